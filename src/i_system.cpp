@@ -1,0 +1,171 @@
+// Orderly quit, fatal errors and the exit-routine list.
+// Depends on: m_argv (the "-nogui" and "-setmem" switches), SDL (message box).
+
+#include "i_system.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <SDL.h>
+
+#include "m_argv.h"
+
+struct exit_routine_t
+{
+    atexit_func_t routine;
+    int32_t run_on_error;
+    exit_routine_t *next;
+};
+
+const char *i_error_title = "Program quit";
+int i_error_safe = 0;
+char *exedir = nullptr;
+
+static exit_routine_t *exit_funcs = nullptr;
+static int32_t already_quitting = 0;
+
+void I_AtExit(atexit_func_t routine, bool run_on_error)
+{
+    exit_routine_t *entry = static_cast<exit_routine_t *>(malloc(sizeof(*entry)));
+    if (entry == nullptr)
+    {
+        // Registration happens early at start-up; nothing sensible remains.
+        fprintf(stderr, "I_AtExit: out of memory\n");
+        exit(-1);
+    }
+    entry->routine = routine;
+    entry->run_on_error = run_on_error;
+    entry->next = exit_funcs;
+    exit_funcs = entry;
+}
+
+void I_Quit()
+{
+    for (exit_routine_t *entry = exit_funcs; entry != nullptr; entry = entry->next)
+    {
+        entry->routine();
+    }
+    SDL_Quit();
+    exit(0);
+}
+
+void I_Error(const char *format, ...)
+{
+    if (already_quitting)
+    {
+        fprintf(stderr, "Warning: recursive call to I_Error detected.\n");
+        exit(-1);
+    }
+    already_quitting = 1;
+
+    va_list args;
+    va_start(args, format);
+    vfprintf(stderr, format, args);
+    va_end(args);
+    fprintf(stderr, "\n\n");
+    fflush(stderr);
+
+    // The message box shows at most 4095 characters.
+    char msgbuf[4096] = {};
+    va_start(args, format);
+    vsnprintf(msgbuf, sizeof(msgbuf), format, args);
+    va_end(args);
+
+    for (exit_routine_t *entry = exit_funcs; entry != nullptr; entry = entry->next)
+    {
+        if (entry->run_on_error)
+        {
+            entry->routine();
+        }
+    }
+
+    if (!M_ParmExists("-nogui"))
+    {
+        SDL_ShowSimpleMessageBox(i_error_safe ? SDL_MESSAGEBOX_INFORMATION
+                                              : SDL_MESSAGEBOX_ERROR,
+                                 i_error_title, msgbuf, nullptr);
+    }
+
+    SDL_Quit();
+    exit(-1);
+}
+
+void *I_Realloc(void *block, size_t size)
+{
+    void *result = realloc(block, size);
+    if (result == nullptr && size != 0)
+    {
+        I_Error("I_Realloc: failed on reallocation of %llu bytes",
+                static_cast<unsigned long long>(size));
+    }
+    return result;
+}
+
+// Memory contents that the classic programs read past the end of arrays,
+// as seen under different systems.
+static unsigned char mem_dump_dos622[10] = {0x57, 0x92, 0x19, 0x00, 0xF4,
+                                            0x06, 0x70, 0x00, 0x16, 0x00};
+static unsigned char mem_dump_win98[10] = {0x9E, 0x0F, 0xC9, 0x00, 0x65,
+                                           0x04, 0x70, 0x00, 0x16, 0x00};
+static unsigned char mem_dump_dosbox[10] = {0x00, 0x00, 0x00, 0xF1, 0x00,
+                                            0x00, 0x00, 0x00, 0x07, 0x00};
+static unsigned char mem_dump_custom[10];
+static const unsigned char *dos_mem_dump = mem_dump_dos622;
+
+static void ChooseMemoryDump()
+{
+    int p = M_CheckParmWithArgs("-setmem", 1);
+    if (p == 0)
+    {
+        return;
+    }
+
+    const char *choice = myargv[p + 1];
+    if (!strcasecmp(choice, "dos622"))
+    {
+        dos_mem_dump = mem_dump_dos622;
+    }
+    else if (!strcasecmp(choice, "dos71"))
+    {
+        dos_mem_dump = mem_dump_win98;
+    }
+    else if (!strcasecmp(choice, "dosbox"))
+    {
+        dos_mem_dump = mem_dump_dosbox;
+    }
+    else
+    {
+        // Up to five values go into the even bytes; the odd ones stay 0.
+        // A value that does not convert leaves its byte 0.
+        for (int i = 0; i < 5 && p + 1 + i < myargc && myargv[p + 1 + i][0] != '-'; ++i)
+        {
+            int32_t val = 0;
+            M_StrToInt(myargv[p + 1 + i], &val);
+            mem_dump_custom[i * 2] = static_cast<unsigned char>(val & 0xff);
+        }
+        dos_mem_dump = mem_dump_custom;
+    }
+}
+
+void I_GetMemoryValue(unsigned int offset, int32_t *value)
+{
+    static bool firsttime = true;
+    if (firsttime)
+    {
+        firsttime = false;
+        ChooseMemoryDump();
+    }
+
+    if (offset + 3 >= sizeof(mem_dump_dos622))
+    {
+        *value = 0;
+        return;
+    }
+    const unsigned char *p = dos_mem_dump + offset;
+    *value = static_cast<int32_t>(static_cast<uint32_t>(p[0]) |
+                                  static_cast<uint32_t>(p[1]) << 8 |
+                                  static_cast<uint32_t>(p[2]) << 16 |
+                                  static_cast<uint32_t>(p[3]) << 24);
+}

@@ -1,0 +1,31 @@
+// System services: the two ways out of the program (orderly quit and fatal
+// error), the exit-routine list they run, and two small helpers that many
+// modules lean on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+using atexit_func_t = void (*)();
+
+// Title of the fatal-error message box; the game's start-up sets its banner.
+extern const char *i_error_title;
+// Set just before an I_Error that reports an ordinary end, not a fault:
+// only the message box icon changes.
+extern int i_error_safe;
+// Folder holding the program, always ending in '/'.
+extern char *exedir;
+
+// Registers an exit routine; the newest runs first.
+void I_AtExit(atexit_func_t routine, bool run_on_error);
+
+[[noreturn]] void I_Quit();
+[[noreturn]] void I_Error(const char *format, ...)
+    __attribute__((format(printf, 1, 2)));
+
+// realloc that ends the program instead of returning null (except for size 0).
+void *I_Realloc(void *block, size_t size);
+
+// Emulated read past the end of a classic array: 4 bytes of the chosen
+// memory dump at offset (offset + 3 < 10), little-endian.
+void I_GetMemoryValue(unsigned int offset, int32_t *value);

@@ -1,0 +1,210 @@
+// Argument vector, switch search and response files.
+// Depends on: i_system (fatal errors), m_misc (string copies).
+
+#include "m_argv.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <strings.h>
+
+#include "i_system.h"
+#include "m_misc.h"
+
+int myargc = 0;
+char **myargv = nullptr;
+
+// A response file may expand the command line to at most this many slots.
+static constexpr int MAXARGVS = 100;
+
+int M_CheckParmWithArgs(const char *check, int num_args)
+{
+    for (int i = 1; i < myargc - num_args; ++i)
+    {
+        if (myargv[i] == nullptr)
+        {
+            return 0;
+        }
+        if (!strcasecmp(check, myargv[i]))
+        {
+            return i;
+        }
+    }
+    return 0;
+}
+
+int M_CheckParm(const char *check)
+{
+    return M_CheckParmWithArgs(check, 0);
+}
+
+bool M_ParmExists(const char *check)
+{
+    return M_CheckParm(check) != 0;
+}
+
+void LoadResponseFile(int position, const char *filename)
+{
+    FILE *handle = fopen(filename, "rb");
+    if (handle == nullptr)
+    {
+        printf("\nNo such response file!");
+        fflush(stdout);
+        exit(1);
+    }
+
+    printf("Found response file %s!\n", filename);
+
+    long size = -1;
+    if (fseek(handle, 0, SEEK_END) == 0)
+    {
+        size = ftell(handle);
+    }
+    if (size < 0 || fseek(handle, 0, SEEK_SET) != 0)
+    {
+        fclose(handle);
+        I_Error("Failed to read full contents of '%s'", filename);
+    }
+
+    const size_t length = static_cast<size_t>(size);
+    char *file = static_cast<char *>(malloc(length + 1));
+    if (file == nullptr)
+    {
+        fclose(handle);
+        I_Error("Failed to read full contents of '%s'", filename);
+    }
+    size_t have = 0;
+    while (have < length)
+    {
+        size_t got = fread(file + have, 1, length - have, handle);
+        if (got == 0)
+        {
+            fclose(handle);
+            free(file);
+            I_Error("Failed to read full contents of '%s'", filename);
+        }
+        have += got;
+    }
+    file[length] = '\0';
+    fclose(handle);
+
+    char **newargv = static_cast<char **>(calloc(MAXARGVS, sizeof(char *)));
+    if (newargv == nullptr)
+    {
+        I_Error("Too many arguments up to the response file!");
+    }
+    if (position >= MAXARGVS)
+    {
+        I_Error("Too many arguments up to the response file!");
+    }
+
+    int newargc = 0;
+    for (int i = 0; i < position; ++i)
+    {
+        newargv[newargc++] = myargv[i];
+    }
+
+    size_t k = 0;
+    while (k < length)
+    {
+        while (k < length && isspace(static_cast<unsigned char>(file[k])))
+        {
+            ++k;
+        }
+        if (k >= length)
+        {
+            break;
+        }
+
+        size_t start;
+        size_t end;
+        if (file[k] == '"')
+        {
+            ++k;
+            start = k;
+            while (k < length && file[k] != '"' && file[k] != '\n')
+            {
+                ++k;
+            }
+            if (k >= length || file[k] == '\n')
+            {
+                I_Error("Quotes unclosed in response file '%s'", filename);
+            }
+            end = k;
+            ++k; // the closing quote
+        }
+        else
+        {
+            start = k;
+            while (k < length && !isspace(static_cast<unsigned char>(file[k])))
+            {
+                ++k;
+            }
+            end = k;
+        }
+
+        if (newargc >= MAXARGVS)
+        {
+            I_Error("Too many arguments in the response file!");
+        }
+        std::string_view arg(file + start, end - start);
+        newargv[newargc++] = M_StringDuplicate(std::string(arg).c_str());
+    }
+
+    const int following = myargc - position - 1;
+    if (newargc + following >= MAXARGVS)
+    {
+        I_Error("Too many arguments following the response file!");
+    }
+    for (int i = position + 1; i < myargc; ++i)
+    {
+        newargv[newargc++] = myargv[i];
+    }
+
+    free(myargv[position]);
+    free(myargv);
+    free(file);
+    myargv = newargv;
+    myargc = newargc;
+}
+
+void M_FindResponseFile()
+{
+    for (int i = 1; i < myargc; ++i)
+    {
+        if (myargv[i][0] == '@')
+        {
+            // The first argument taken from the file is not examined again.
+            LoadResponseFile(i, myargv[i] + 1);
+        }
+    }
+
+    for (;;)
+    {
+        int i = M_CheckParmWithArgs("-response", 1);
+        if (i <= 0)
+        {
+            break;
+        }
+        // Replaced rather than removed so that argument lists stopping at
+        // the next word beginning with '-' still stop here.
+        free(myargv[i]);
+        myargv[i] = M_StringDuplicate("-_");
+        LoadResponseFile(i + 1, myargv[i + 1]);
+    }
+}
+
+bool M_StrToInt(const char *text, int32_t *value)
+{
+    unsigned int uvalue;
+    if (sscanf(text, " 0x%x", &uvalue) == 1 || sscanf(text, " 0X%x", &uvalue) == 1 ||
+        sscanf(text, " 0%o", &uvalue) == 1)
+    {
+        *value = static_cast<int32_t>(uvalue);
+        return true;
+    }
+    return sscanf(text, " %d", value) == 1;
+}

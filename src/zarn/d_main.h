@@ -1,0 +1,5 @@
+// Zarn start-up and main loop.
+#pragma once
+
+// The Zarn game's start-up; never returns.
+[[noreturn]] void D_ZarnMain();

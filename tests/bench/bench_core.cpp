@@ -1,0 +1,3 @@
+// Benchmarks of the platform core.
+
+#include <benchmark/benchmark.h>

@@ -1,0 +1,41 @@
+// Runs a program as a child process and collects what it printed and how it
+// ended, for tests of start-up and exit behaviour.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct process_result_t
+{
+    int exit_status = -1;  // exit status 0..255, or -1 when killed by a signal
+    int signal = 0;        // the signal that ended it, if any
+    std::string out;       // standard output
+    std::string err;       // standard error
+};
+
+// Runs program with args (argument 0 is the program itself) in dir (empty:
+// the current folder) with extra environment entries "NAME=value"; an entry
+// "NAME=" with nothing after '=' removes NAME. Gives up after timeout_s.
+process_result_t RunProcess(const std::string &program, const std::vector<std::string> &args,
+                            const std::vector<std::string> &env = {},
+                            const std::string &dir = "", int timeout_s = 60);
+
+// A fresh empty temporary folder, removed with everything in it on destruction.
+class TempDir
+{
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    const std::string &path() const { return path_; }
+    std::string file(const std::string &name) const { return path_ + "/" + name; }
+    // Writes a file in this folder and returns its path.
+    std::string write(const std::string &name, const std::string &contents) const;
+
+  private:
+    std::string path_;
+};
+
+std::string ReadWholeFile(const std::string &path);
