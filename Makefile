@@ -3,10 +3,11 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build build-asan run test test-release test-asan bench clean
+.PHONY: all deps build build-asan build-fuzz run test test-release test-asan test-fuzz bench clean
 
 all: build
 
@@ -19,6 +20,9 @@ $(BUILD)/build.ninja: | deps
 $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARL_SANITIZE=ON $(CMAKE_ARGS)
 
+$(FUZZ_BUILD)/build.ninja: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARL_FUZZ=ON $(CMAKE_ARGS)
+
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -27,7 +31,7 @@ build-asan: deps $(ASAN_BUILD)/build.ninja
 
 # With no IWAD given, the sample IWAD that the build generates is used.
 run: build
-	SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-} ./$(BUILD)/marl-zarn $(if $(ARGS),$(ARGS),-iwad $(BUILD)/data/marl-sample.wad)
+	./$(BUILD)/marl-zarn $(if $(ARGS),$(ARGS),-iwad $(BUILD)/data/marl-sample.wad)
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -35,10 +39,15 @@ test-release: build
 test-asan: build-asan
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test: test-release test-asan
+# Only the fuzzers and the core they exercise are built with clang.
+test-fuzz: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test: test-release test-asan test-fuzz
 
 bench: build
 	./$(BUILD)/tests/bench/marl-bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

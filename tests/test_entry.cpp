@@ -1,8 +1,284 @@
-// Program entry: bare file arguments, response files and the exit paths.
+// Program entry: bare file arguments, response files, the switch search and
+// the two ways out (orderly quit and fatal error).
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "i_main.h"
+#include "i_system.h"
+#include "m_argv.h"
 #include "process.h"
+
+// Replaces the command line with heap copies of args.
+static void SetArgs(const std::vector<std::string> &args)
+{
+    myargc = static_cast<int>(args.size());
+    myargv = static_cast<char **>(calloc(args.size() + 1, sizeof(char *)));
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        myargv[i] = strdup(args[i].c_str());
+    }
+}
+
+static std::vector<std::string> Args()
+{
+    return std::vector<std::string>(myargv, myargv + myargc);
+}
+
+TEST(Entry, LooseFilesBecomeSwitches)
+{
+    TempDir dir;
+    // A demo header: version 109, skill 2, episode 1, map 1, then zeros.
+    std::string demo(32, '\0');
+    demo[0] = 109;
+    demo[1] = 2;
+    demo[2] = 1;
+    demo[3] = 1;
+    std::string demo_path = dir.write("first.lmp", demo);
+    std::string notdemo_path = dir.write("junk.lmp", std::string(32, '\x7f'));
+    std::string second_demo = dir.write("second.lmp", demo);
+
+    struct
+    {
+        std::vector<std::string> in;
+        std::vector<std::string> out;
+    } cases[] = {
+        {{"prog", "./a.wad", "./b.deh"}, {"prog", "-merge", "./a.wad", "-deh", "./b.deh"}},
+        // One argument that is not a path leaves everything alone.
+        {{"prog", "./a.wad", "-warp", "1"}, {"prog", "./a.wad", "-warp", "1"}},
+        // The first game-data file is the IWAD, a second one is merged.
+        {{"prog", "./x/ZARN.WAD", "/y/zarn2.wad"},
+         {"prog", "-iwad", "./x/ZARN.WAD", "-merge", "/y/zarn2.wad"}},
+        {{"prog", "./readme.txt", "./opts.ini", "./p.bex", "./m.wad"},
+         {"prog", "./readme.txt", "-merge", "./m.wad", "-deh", "./p.bex", "-config", "./opts.ini"}},
+        // A demo by its header; a second demo and a non-demo are merged.
+        {{"prog", notdemo_path, demo_path, second_demo},
+         {"prog", "-merge", notdemo_path, second_demo, "-playdemo", demo_path}},
+    };
+
+    for (const auto &c : cases)
+    {
+        SetArgs(c.in);
+        M_AddLooseFiles();
+        EXPECT_EQ(Args(), c.out) << c.in[1];
+    }
+}
+
+TEST(Entry, SwitchSearch)
+{
+    SetArgs({"prog", "-WARP", "1", "-mb"});
+    EXPECT_EQ(M_CheckParm("-warp"), 1);
+    EXPECT_EQ(M_CheckParmWithArgs("-warp", 1), 1);
+    EXPECT_EQ(M_CheckParmWithArgs("-warp", 3), 0);
+    EXPECT_EQ(M_CheckParmWithArgs("-mb", 1), 0);  // last argument: no value follows
+    EXPECT_EQ(M_CheckParm("-mb"), 3);
+    EXPECT_FALSE(M_ParmExists("-war"));
+}
+
+TEST(Entry, StrToInt)
+{
+    struct
+    {
+        const char *text;
+        bool ok;
+        int32_t value;
+    } cases[] = {
+        {"0x1F", true, 31}, {"  0X1f", true, 31}, {"017", true, 15}, {" 017", true, 15},
+        {"-5", true, -5},   {"08", true, 8},      {"12abc", true, 12}, {"abc", false, 0},
+        {"0xFFFFFFFF", true, -1},
+    };
+    for (const auto &c : cases)
+    {
+        int32_t value = 0;
+        EXPECT_EQ(M_StrToInt(c.text, &value), c.ok) << c.text;
+        if (c.ok)
+        {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+TEST(Entry, ResponseFiles)
+{
+    TempDir dir;
+    std::string inner = dir.write("inner.rsp", "-skill 4");
+    std::string outer = dir.write(
+        "outer.rsp", "-warp 1 \"my file.wad\"\n\t-response " + inner + "\n");
+    std::string empty = dir.write("empty.rsp", "");
+
+    SetArgs({"prog", "@" + outer, "-nomonsters", "@" + empty, "-fast"});
+    M_FindResponseFile();
+    EXPECT_EQ(Args(), (std::vector<std::string>{"prog", "-warp", "1", "my file.wad", "-_",
+                                                "-skill", "4", "-nomonsters", "-fast"}));
+
+    // "-response" as the last argument has nothing to expand.
+    SetArgs({"prog", "-response"});
+    M_FindResponseFile();
+    EXPECT_EQ(Args(), (std::vector<std::string>{"prog", "-response"}));
+
+    // A quote inside an unquoted word is an ordinary character.
+    std::string odd = dir.write("odd.rsp", "ab\"cd \"\"");
+    SetArgs({"prog", "@" + odd});
+    M_FindResponseFile();
+    EXPECT_EQ(Args(), (std::vector<std::string>{"prog", "ab\"cd", ""}));
+}
+
+TEST(EntryDeath, ResponseFileErrors)
+{
+    TempDir dir;
+    std::string unclosed = dir.write("unclosed.rsp", "-warp \"one\ntwo\"");
+    std::string many;
+    for (int i = 0; i < 100; ++i)
+    {
+        many += "-x ";
+    }
+    std::string toomany = dir.write("many.rsp", many);
+    std::string ninety;
+    for (int i = 0; i < 97; ++i)
+    {
+        ninety += "-x ";
+    }
+    std::string nearly = dir.write("nearly.rsp", ninety);
+    std::string longline = dir.write("long.rsp", std::string(100000, 'a') + " -b");
+
+    EXPECT_EXIT(
+        {
+            SetArgs({"prog", "-nogui", "@" + dir.file("missing.rsp")});
+            M_FindResponseFile();
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(
+        {
+            SetArgs({"prog", "-nogui", "@" + unclosed});
+            M_FindResponseFile();
+        },
+        ::testing::ExitedWithCode(255), "Quotes unclosed in response file");
+    EXPECT_EXIT(
+        {
+            SetArgs({"prog", "-nogui", "@" + toomany});
+            M_FindResponseFile();
+        },
+        ::testing::ExitedWithCode(255), "Too many arguments in the response file!");
+    EXPECT_EXIT(
+        {
+            SetArgs({"prog", "-nogui", "@" + nearly, "-a", "-b"});
+            M_FindResponseFile();
+        },
+        ::testing::ExitedWithCode(255), "Too many arguments following the response file!");
+
+    SetArgs({"prog", "@" + longline});
+    M_FindResponseFile();
+    ASSERT_EQ(myargc, 3);
+    EXPECT_EQ(strlen(myargv[1]), 100000u);
+}
+
+TEST(Entry, MissingResponseFileMessage)
+{
+    process_result_t r =
+        RunProcess(MARL_ZARN_BINARY, {"marl-zarn", "-nogui", "@/nonexistent/file.rsp"});
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.out, "\nNo such response file!");
+}
+
+static void SayA() { fputs("exit A\n", stderr); }
+static void SayB() { fputs("exit B\n", stderr); }
+static void SayC() { fputs("exit C\n", stderr); }
+static void Recurse() { I_Error("again"); }
+
+TEST(EntryDeath, ErrorRunsOnlyFlaggedRoutinesNewestFirst)
+{
+    EXPECT_EXIT(
+        {
+            SetArgs({"prog", "-nogui"});
+            I_AtExit(SayA, true);
+            I_AtExit(SayB, false);
+            I_AtExit(SayC, true);
+            I_Error("Broken %d", 42);
+        },
+        ::testing::ExitedWithCode(255), "^Broken 42\n\nexit C\nexit A\n$");
+}
+
+TEST(EntryDeath, QuitRunsEveryRoutineNewestFirst)
+{
+    EXPECT_EXIT(
+        {
+            SetArgs({"prog", "-nogui"});
+            I_AtExit(SayA, true);
+            I_AtExit(SayB, false);
+            I_Quit();
+        },
+        ::testing::ExitedWithCode(0), "^exit B\nexit A\n$");
+}
+
+TEST(EntryDeath, RecursiveErrorWarnsAndStops)
+{
+    EXPECT_EXIT(
+        {
+            SetArgs({"prog", "-nogui"});
+            I_AtExit(SayA, true);
+            I_AtExit(Recurse, true);
+            I_Error("first");
+        },
+        ::testing::ExitedWithCode(255),
+        "^first\n\nWarning: recursive call to I_Error detected.\n$");
+}
+
+TEST(EntryDeath, LongMessagePrintedWhole)
+{
+    std::string longmsg(6000, 'x');
+    EXPECT_EXIT(
+        {
+            SetArgs({"prog", "-nogui"});
+            I_Error("%s", longmsg.c_str());
+        },
+        ::testing::ExitedWithCode(255), "^x{6000}\n\n$");
+}
+
+TEST(EntryDeath, ReallocFailure)
+{
+    EXPECT_EXIT(
+        {
+            SetArgs({"prog", "-nogui"});
+            I_Realloc(nullptr, ~static_cast<size_t>(0) / 2);
+        },
+        ::testing::ExitedWithCode(255), "I_Realloc: failed on reallocation of 9223372036854775807 bytes");
+}
+
+TEST(EntryDeath, MemoryDumps)
+{
+    // The dump is chosen once per process, so each choice runs in a child.
+    struct
+    {
+        std::vector<std::string> args;
+        int32_t at0;
+        int32_t at4;
+    } cases[] = {
+        {{"prog"}, 0x00199257, 0x007006F4},
+        {{"prog", "-setmem", "dos71"}, 0x00C90F9E, 0x00700465},
+        {{"prog", "-setmem", "dosbox"}, static_cast<int32_t>(0xF1000000), 0},
+        {{"prog", "-setmem", "0x10", "0x20", "-warp"}, 2097168, 0},
+        {{"prog", "-setmem", "1", "2", "3", "4", "5", "6"}, 0x00020001, 0x00040003},
+    };
+    for (const auto &c : cases)
+    {
+        EXPECT_EXIT(
+            {
+                SetArgs(c.args);
+                int32_t a = 0;
+                int32_t b = 0;
+                I_GetMemoryValue(0, &a);
+                I_GetMemoryValue(4, &b);
+                exit(a == c.at0 && b == c.at4 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.args.back();
+    }
+}
 
 TEST(Entry, MirelStopsWithClearMessage)
 {
