@@ -1,12 +1,20 @@
 // String, path and file helpers.
-// Depends on: i_system (fatal errors).
+// Depends on: i_system (fatal errors, I_Realloc), z_zone (M_ReadFile's block).
 
 #include "m_misc.h"
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
+#include <sys/stat.h>
 
 #include "i_system.h"
+#include "z_zone.h"
 
 char *M_StringDuplicate(const char *text)
 {
@@ -17,6 +25,129 @@ char *M_StringDuplicate(const char *text)
                 static_cast<long long>(strlen(text)));
     }
     return result;
+}
+
+bool M_StringCopy(char *dest, const char *src, size_t size)
+{
+    if (size == 0)
+    {
+        return false;
+    }
+    size_t length = strlen(src);
+    size_t copied = length < size ? length : size - 1;
+    memcpy(dest, src, copied);
+    dest[copied] = '\0';
+    return length < size;
+}
+
+char *M_StringJoin(const char *first, ...)
+{
+    size_t total = strlen(first) + 1;
+    va_list args;
+    va_start(args, first);
+    for (const char *part = va_arg(args, const char *); part != nullptr;
+         part = va_arg(args, const char *))
+    {
+        total += strlen(part);
+    }
+    va_end(args);
+
+    char *result = static_cast<char *>(malloc(total));
+    if (result == nullptr)
+    {
+        I_Error("M_StringJoin: Failed to allocate new string.");
+    }
+
+    size_t length = strlen(first);
+    memcpy(result, first, length);
+    va_start(args, first);
+    for (const char *part = va_arg(args, const char *); part != nullptr;
+         part = va_arg(args, const char *))
+    {
+        size_t part_length = strlen(part);
+        memcpy(result + length, part, part_length);
+        length += part_length;
+    }
+    va_end(args);
+    result[length] = '\0';
+    return result;
+}
+
+char *M_StringReplace(const char *haystack, const char *needle, const char *replacement)
+{
+    size_t needle_length = strlen(needle);
+    // An empty needle would match everywhere without advancing.
+    if (needle_length == 0)
+    {
+        return M_StringDuplicate(haystack);
+    }
+    size_t replacement_length = strlen(replacement);
+
+    size_t occurrences = 0;
+    for (const char *p = strstr(haystack, needle); p != nullptr;
+         p = strstr(p + needle_length, needle))
+    {
+        ++occurrences;
+    }
+
+    // Each occurrence removes needle_length bytes that the haystack holds, so
+    // the subtraction cannot go below zero.
+    size_t result_length = strlen(haystack) - occurrences * needle_length +
+                           occurrences * replacement_length + 1;
+    char *result = static_cast<char *>(malloc(result_length));
+    if (result == nullptr)
+    {
+        I_Error("M_StringReplace: Failed to allocate new string");
+    }
+
+    char *out = result;
+    const char *in = haystack;
+    for (const char *p = strstr(in, needle); p != nullptr; p = strstr(in, needle))
+    {
+        memcpy(out, in, static_cast<size_t>(p - in));
+        out += p - in;
+        memcpy(out, replacement, replacement_length);
+        out += replacement_length;
+        in = p + needle_length;
+    }
+    size_t rest = strlen(in);
+    memcpy(out, in, rest);
+    out[rest] = '\0';
+    return result;
+}
+
+bool M_StringEndsWith(const char *text, const char *suffix)
+{
+    size_t text_length = strlen(text);
+    size_t suffix_length = strlen(suffix);
+    return text_length >= suffix_length &&
+           strcmp(text + text_length - suffix_length, suffix) == 0;
+}
+
+const char *M_StrCaseStr(const char *haystack, const char *needle)
+{
+    size_t haystack_length = strlen(haystack);
+    size_t needle_length = strlen(needle);
+    if (needle_length > haystack_length)
+    {
+        return nullptr;
+    }
+    for (size_t i = 0; i <= haystack_length - needle_length; ++i)
+    {
+        if (strncasecmp(haystack + i, needle, needle_length) == 0)
+        {
+            return haystack + i;
+        }
+    }
+    return nullptr;
+}
+
+void M_ForceUppercase(char *text)
+{
+    for (unsigned char *p = reinterpret_cast<unsigned char *>(text); *p != '\0'; ++p)
+    {
+        *p = static_cast<unsigned char>(toupper(*p));
+    }
 }
 
 const char *M_BaseName(const char *path)
@@ -34,5 +165,166 @@ char *M_DirName(const char *path)
     }
     char *result = M_StringDuplicate(path);
     result[slash - path] = '\0';
+    return result;
+}
+
+// True when path can be opened for reading, or names a directory.
+static bool SpellingExists(const char *path)
+{
+    FILE *file = fopen(path, "r");
+    if (file != nullptr)
+    {
+        fclose(file);
+        return true;
+    }
+    return errno == EISDIR;
+}
+
+static void LowerCase(char *text)
+{
+    for (unsigned char *p = reinterpret_cast<unsigned char *>(text); *p != '\0'; ++p)
+    {
+        *p = static_cast<unsigned char>(tolower(*p));
+    }
+}
+
+char *M_FileCaseExists(const char *path)
+{
+    char *copy = M_StringDuplicate(path);
+    // Only the file-name part ever changes case, never the folders.
+    char *name = copy + (M_BaseName(copy) - copy);
+
+    if (SpellingExists(copy))
+    {
+        return copy;
+    }
+
+    LowerCase(name);
+    if (SpellingExists(copy))
+    {
+        return copy;
+    }
+
+    M_ForceUppercase(name);
+    if (SpellingExists(copy))
+    {
+        return copy;
+    }
+
+    char *dot = strrchr(name, '.');
+    if (dot != nullptr && dot > name)
+    {
+        LowerCase(dot + 1);
+        if (SpellingExists(copy))
+        {
+            return copy;
+        }
+    }
+
+    if (strlen(name) > 1)
+    {
+        LowerCase(name + 1);
+        if (SpellingExists(copy))
+        {
+            return copy;
+        }
+    }
+
+    free(copy);
+    return nullptr;
+}
+
+int M_ReadFile(const char *path, uint8_t **buffer)
+{
+    FILE *file = fopen(path, "rb");
+    if (file == nullptr)
+    {
+        I_Error("Couldn't read file %s", path);
+    }
+
+    struct stat info;
+    // A folder opens for reading on this system but has no contents to give.
+    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode) || info.st_size < 0)
+    {
+        fclose(file);
+        I_Error("Couldn't read file %s", path);
+    }
+    // The length is returned as an int and one terminating byte is added.
+    if (info.st_size > INT_MAX - 1)
+    {
+        fclose(file);
+        I_Error("Couldn't read file %s: it is too large", path);
+    }
+    size_t length = static_cast<size_t>(info.st_size);
+
+    auto *data = static_cast<uint8_t *>(Z_Malloc(length + 1, PU_STATIC, nullptr));
+    size_t count = fread(data, 1, length, file);
+    fclose(file);
+    if (count < length)
+    {
+        Z_Free(data);
+        I_Error("Couldn't read file %s", path);
+    }
+    data[length] = '\0';
+    *buffer = data;
+    return static_cast<int>(length);
+}
+
+void *M_ArrayGrow(void *array, size_t element_size, int n)
+{
+    int64_t capacity = array == nullptr ? 0 : M_ArrayHeader(array)->capacity;
+    int64_t new_capacity = capacity + n;
+    if (n < 0 || new_capacity > INT32_MAX ||
+        (element_size != 0 &&
+         static_cast<uint64_t>(new_capacity) > (SIZE_MAX - sizeof(m_array_header_t)) / element_size))
+    {
+        I_Error("M_ArrayGrow: cannot grow an array of %lli elements by %i",
+                static_cast<long long>(capacity), n);
+    }
+    size_t bytes = static_cast<size_t>(new_capacity) * element_size + sizeof(m_array_header_t);
+
+    m_array_header_t *header;
+    if (array == nullptr)
+    {
+        header = static_cast<m_array_header_t *>(I_Realloc(nullptr, bytes));
+        header->count = 0;
+    }
+    else
+    {
+        header = static_cast<m_array_header_t *>(I_Realloc(M_ArrayHeader(array), bytes));
+    }
+    header->capacity = static_cast<int32_t>(new_capacity);
+    return header + 1;
+}
+
+void M_ArrayFree(void *array)
+{
+    if (array != nullptr)
+    {
+        free(M_ArrayHeader(array));
+    }
+}
+
+int M_snprintf(char *buffer, size_t size, const char *format, ...)
+{
+    if (size == 0)
+    {
+        return 0;
+    }
+    va_list args;
+    va_start(args, format);
+    int result = vsnprintf(buffer, size, format, args);
+    va_end(args);
+
+    if (result < 0)
+    {
+        buffer[0] = '\0';
+        return 0;
+    }
+    if (static_cast<size_t>(result) >= size)
+    {
+        buffer[size - 1] = '\0';
+        return static_cast<int>(size - 1);
+    }
     return result;
 }
