@@ -1,0 +1,684 @@
+// Configuration folder, binding of settings to program variables, reading
+// and writing the configuration file, and the autoload and screenshot
+// folders chosen from settings.
+// Depends on: i_system (fatal errors, exedir), m_argv ("-config",
+// "-shotdir"), m_misc (string helpers), m_config_table (the rows), SDL (the
+// per-user folder).
+
+#include "m_config.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include "i_system.h"
+#include "m_argv.h"
+#include "m_misc.h"
+
+// configdir and screenshotdir start empty; once set they are heap strings.
+static char no_folder[1] = "";
+
+char *configdir = no_folder;
+const char *default_main_config = "marl-zarn.ini";
+char *autoload_path = nullptr;
+char *screenshotdir = no_folder;
+char *ShotPathConfig = nullptr;
+
+// Both engines keep their files in the same per-user folder.
+static const char *const PREF_APP_NAME = "marl-zarn";
+
+// A name is read as at most this many characters; the rest of a longer name
+// becomes the start of its value.
+static constexpr size_t MAX_NAME_LENGTH = 79;
+// Values longer than this are cut and the rest of their line is dropped, so a
+// long line never spills into the next entry.
+static constexpr size_t MAX_VALUE_LENGTH = 4095;
+
+// The key code of the right shift key, which two scan codes give; it is
+// always written as scan code 54.
+static constexpr int32_t KEY_RSHIFT_CODE = 182;
+static constexpr int32_t RSHIFT_SCANCODE = 54;
+
+static void MakeDirectory(const char *path)
+{
+    // An existing folder is fine; any other failure shows when the folder
+    // is used.
+    mkdir(path, 0755);
+}
+
+static void ReplaceFolder(char **folder, char *value)
+{
+    if (*folder != no_folder)
+    {
+        free(*folder);
+    }
+    *folder = value;
+}
+
+void M_SetConfigDir(const char *folder)
+{
+    char *dir;
+    if (folder != nullptr)
+    {
+        size_t len = strlen(folder);
+        dir = (len > 0 && folder[len - 1] != '/') ? M_StringJoin(folder, "/", nullptr)
+                                                   : M_StringDuplicate(folder);
+    }
+    else
+    {
+        char *pref = SDL_GetPrefPath("", PREF_APP_NAME);
+        if (pref != nullptr)
+        {
+            dir = M_StringDuplicate(pref);
+            SDL_free(pref);
+        }
+        else
+        {
+            dir = M_StringDuplicate(exedir != nullptr ? exedir : "");
+        }
+    }
+
+    if (strcmp(dir, exedir != nullptr ? exedir : "") != 0)
+    {
+        printf("Using %s for configuration and saves\n", dir);
+    }
+    if (dir[0] != '\0')
+    {
+        MakeDirectory(dir);
+    }
+    ReplaceFolder(&configdir, dir);
+}
+
+// The variable row of that name; section titles are not variables.
+static default_t *SearchCollection(const char *name)
+{
+    for (int i = 0; i < zarn_defaults.numdefaults; ++i)
+    {
+        default_t *def = &zarn_defaults.defaults[i];
+        if (def->type != DEFAULT_SECTION && strcmp(name, def->name) == 0)
+        {
+            return def;
+        }
+    }
+    return nullptr;
+}
+
+default_t *GetDefaultForName(const char *name)
+{
+    default_t *def = SearchCollection(name);
+    if (def == nullptr)
+    {
+        I_Error("Unknown configuration variable: '%s'", name);
+    }
+    return def;
+}
+
+enum class variable_kind_t
+{
+    integer,
+    floating,
+    string,
+};
+
+// A row writes through its location as its own type, so a variable of
+// another size would be overrun.
+static bool KindFitsRow(variable_kind_t kind, int32_t type)
+{
+    switch (kind)
+    {
+    case variable_kind_t::integer:
+        return type == DEFAULT_INT || type == DEFAULT_INT_HEX || type == DEFAULT_KEY;
+    case variable_kind_t::floating:
+        return type == DEFAULT_FLOAT;
+    case variable_kind_t::string:
+        return type == DEFAULT_STRING;
+    }
+    return false;
+}
+
+static void BindVariable(const char *name, void *location, variable_kind_t kind)
+{
+    default_t *def = GetDefaultForName(name);
+    if (!KindFitsRow(kind, def->type))
+    {
+        I_Error("Configuration variable '%s' bound to a variable of the wrong type", name);
+    }
+    def->location = location;
+    def->bound = 1;
+}
+
+void M_BindIntVariable(const char *name, int *location)
+{
+    BindVariable(name, location, variable_kind_t::integer);
+}
+
+void M_BindFloatVariable(const char *name, float *location)
+{
+    BindVariable(name, location, variable_kind_t::floating);
+}
+
+void M_BindStringVariable(const char *name, char **location)
+{
+    BindVariable(name, location, variable_kind_t::string);
+}
+
+void M_BindIntVariableKeybind(const char *name, int *location, const char *name2,
+                              int *location2)
+{
+    BindVariable(name, location, variable_kind_t::integer);
+    BindVariable(name2, location2, variable_kind_t::integer);
+}
+
+// Text beginning "0x" is hexadecimal; anything else is read like the "%i"
+// conversion (leading "0" octal, "0X" hexadecimal, optional sign). Numbers
+// wider than 32 bits keep their low 32 bits. False when no digit converts.
+static bool ParseInt(const char *text, int32_t *value)
+{
+    char *end;
+    if (text[0] == '0' && text[1] == 'x')
+    {
+        unsigned long long number = strtoull(text + 2, &end, 16);
+        if (end == text + 2)
+        {
+            return false;
+        }
+        *value = static_cast<int32_t>(static_cast<uint32_t>(number));
+        return true;
+    }
+
+    long long number = strtoll(text, &end, 0);
+    if (end == text)
+    {
+        return false;
+    }
+    *value = static_cast<int32_t>(static_cast<uint32_t>(number));
+    return true;
+}
+
+// The first character after an optional sign that is not a decimal digit is
+// taken as the decimal point, so files written under a locale with a
+// decimal comma read back under any other.
+static float ParseFloat(const char *text)
+{
+    std::string copy(text);
+    size_t i = (copy[0] == '+' || copy[0] == '-') ? 1 : 0;
+    for (; i < copy.size(); ++i)
+    {
+        if (copy[i] < '0' || copy[i] > '9')
+        {
+            copy[i] = localeconv()->decimal_point[0];
+            break;
+        }
+    }
+
+    double number = strtod(copy.c_str(), nullptr);
+    if (number != number)
+    {
+        return 0.0f;
+    }
+    if (number > FLT_MAX)
+    {
+        return FLT_MAX;
+    }
+    if (number < -FLT_MAX)
+    {
+        return -FLT_MAX;
+    }
+    return static_cast<float>(number);
+}
+
+static int32_t ScanCodeToKey(int32_t scancode)
+{
+    if (scancode >= 0 && scancode < 128)
+    {
+        return scantokey[scancode];
+    }
+    if (scancode >= 128 && scancode < 256)
+    {
+        return scancode;
+    }
+    return 0;
+}
+
+void SetVariable(default_t *def, const char *text)
+{
+    int32_t number;
+    switch (def->type)
+    {
+    case DEFAULT_INT:
+    case DEFAULT_INT_HEX:
+        // A value that is no number leaves the variable as it was.
+        if (ParseInt(text, &number) && def->location != nullptr)
+        {
+            *static_cast<int *>(def->location) = number;
+        }
+        break;
+
+    case DEFAULT_STRING:
+        if (def->location != nullptr)
+        {
+            // The old string may still be referenced elsewhere, so it is
+            // replaced, not freed.
+            *static_cast<char **>(def->location) = M_StringDuplicate(text);
+        }
+        break;
+
+    case DEFAULT_FLOAT:
+        if (def->location != nullptr)
+        {
+            *static_cast<float *>(def->location) = ParseFloat(text);
+        }
+        break;
+
+    case DEFAULT_KEY:
+        if (ParseInt(text, &number))
+        {
+            def->untranslated = number;
+            def->translated = ScanCodeToKey(number);
+            if (def->location != nullptr)
+            {
+                *static_cast<int *>(def->location) = def->translated;
+            }
+        }
+        break;
+
+    default:
+        break;
+    }
+}
+
+static const config_range_t *FindRange(const char *name)
+{
+    for (int i = 0; i < num_config_ranges; ++i)
+    {
+        const config_range_t *range = &config_ranges[i];
+        bool match = range->prefix ? strncmp(name, range->name, strlen(range->name)) == 0
+                                   : strcmp(name, range->name) == 0;
+        if (match)
+        {
+            return range;
+        }
+    }
+    return nullptr;
+}
+
+static void ClampToRange(default_t *def)
+{
+    if ((def->type != DEFAULT_INT && def->type != DEFAULT_INT_HEX) || def->location == nullptr)
+    {
+        return;
+    }
+    const config_range_t *range = FindRange(def->name);
+    if (range == nullptr)
+    {
+        return;
+    }
+    int *value = static_cast<int *>(def->location);
+    int limited = *value < range->min ? range->min : *value > range->max ? range->max : *value;
+    if (limited != *value)
+    {
+        fprintf(stderr, "M_LoadDefaults: %s %i is out of range, using %i\n", def->name, *value,
+                limited);
+        *value = limited;
+    }
+}
+
+static bool IsBlank(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+static bool IsPrintable(unsigned char c)
+{
+    return c >= 0x20 && c < 0x7f;
+}
+
+// Applies one entry of the file to its row, when the row exists and is bound.
+static void ApplyEntry(const char *name, std::string &value)
+{
+    default_t *def = SearchCollection(name);
+    if (def == nullptr || !def->bound)
+    {
+        return;
+    }
+
+    // Strip line-end debris (carriage returns, tabs, bytes above 127), then
+    // one pair of enclosing double quotes.
+    value.resize(strlen(value.c_str()));
+    while (!value.empty() && !IsPrintable(static_cast<unsigned char>(value.back())))
+    {
+        value.pop_back();
+    }
+    if (value.size() > 1 && value.front() == '"' && value.back() == '"')
+    {
+        value = value.substr(1, value.size() - 2);
+    }
+
+    SetVariable(def, value.c_str());
+    ClampToRange(def);
+}
+
+// Entries are a name of non-blank characters, blank space (line ends
+// included, so a name alone on a line takes the next line as its value) and
+// a value up to the end of the line.
+static void LoadDefaultCollection(default_collection_t *collection)
+{
+    FILE *handle = fopen(collection->filename, "r");
+    if (handle == nullptr)
+    {
+        return;
+    }
+
+    std::string name;
+    std::string value;
+    int c = getc(handle);
+    for (;;)
+    {
+        while (c != EOF && IsBlank(c))
+        {
+            c = getc(handle);
+        }
+        if (c == EOF)
+        {
+            break;
+        }
+
+        name.clear();
+        while (c != EOF && !IsBlank(c) && name.size() < MAX_NAME_LENGTH)
+        {
+            name.push_back(static_cast<char>(c));
+            c = getc(handle);
+        }
+        while (c != EOF && IsBlank(c))
+        {
+            c = getc(handle);
+        }
+        if (c == EOF)
+        {
+            break;  // a name without a value
+        }
+
+        value.clear();
+        while (c != EOF && c != '\n')
+        {
+            if (value.size() < MAX_VALUE_LENGTH)
+            {
+                value.push_back(static_cast<char>(c));
+            }
+            c = getc(handle);
+        }
+
+        ApplyEntry(name.c_str(), value);
+    }
+
+    fclose(handle);
+}
+
+void M_LoadDefaults()
+{
+    char *path;
+    int p = M_CheckParmWithArgs("-config", 1);
+    if (p != 0)
+    {
+        path = M_StringDuplicate(myargv[p + 1]);
+        printf("\tdefault file: %s\n", path);
+    }
+    else
+    {
+        path = M_StringJoin(configdir, default_main_config, nullptr);
+    }
+
+    free(zarn_defaults.filename);
+    zarn_defaults.filename = path;
+    printf("  saving config in %s\n", path);
+
+    LoadDefaultCollection(&zarn_defaults);
+}
+
+static int32_t KeyToScanCode(const default_t *def)
+{
+    int32_t key = *static_cast<const int *>(def->location);
+    if (key == KEY_RSHIFT_CODE)
+    {
+        return RSHIFT_SCANCODE;
+    }
+    // A key that was not changed since it was read goes back as read, even
+    // when the number gave no key.
+    if (def->untranslated != 0 && key == def->translated)
+    {
+        return def->untranslated;
+    }
+    for (int32_t scancode = 0; scancode < 128; ++scancode)
+    {
+        if (scantokey[scancode] == key)
+        {
+            return scancode;
+        }
+    }
+    return key;
+}
+
+static void WriteDefaults(FILE *handle, const default_collection_t *collection)
+{
+    for (int i = 0; i < collection->numdefaults; ++i)
+    {
+        const default_t *def = &collection->defaults[i];
+        if (def->type == DEFAULT_SECTION)
+        {
+            if (def->name[0] != '\0')
+            {
+                fprintf(handle, "# %s\n", def->name);
+            }
+            else
+            {
+                fputc('\n', handle);
+            }
+            continue;
+        }
+        if (!def->bound || def->location == nullptr)
+        {
+            continue;
+        }
+
+        // Values start in column 30; longer names get one blank.
+        fprintf(handle, "%-29s ", def->name);
+        switch (def->type)
+        {
+        case DEFAULT_INT:
+            fprintf(handle, "%i", *static_cast<const int *>(def->location));
+            break;
+        case DEFAULT_INT_HEX:
+            fprintf(handle, "0x%x", static_cast<unsigned>(*static_cast<const int *>(def->location)));
+            break;
+        case DEFAULT_STRING:
+        {
+            const char *text = *static_cast<char *const *>(def->location);
+            fprintf(handle, "\"%s\"", text != nullptr ? text : "");
+            break;
+        }
+        case DEFAULT_FLOAT:
+            fprintf(handle, "%f", static_cast<double>(*static_cast<const float *>(def->location)));
+            break;
+        case DEFAULT_KEY:
+            fprintf(handle, "%i", KeyToScanCode(def));
+            break;
+        default:
+            break;
+        }
+        fputc('\n', handle);
+    }
+}
+
+static void SaveWarning(const char *path, int error)
+{
+    fprintf(stderr, "M_SaveDefaults: could not write %s: %s\n", path, strerror(error));
+}
+
+// Runs on the fatal-error path too, so nothing here may end the program.
+void M_SaveDefaults()
+{
+    const default_collection_t *collection = &zarn_defaults;
+    if (collection->filename == nullptr)
+    {
+        return;
+    }
+
+    // Replace the file a link points to, not the link.
+    std::string target = collection->filename;
+    if (char *real = realpath(collection->filename, nullptr))
+    {
+        target = real;
+        free(real);
+    }
+
+    // The new file is written beside the old one and renamed over it, so the
+    // old settings survive a write that fails half-way.
+    std::string temp = target + ".XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0)
+    {
+        SaveWarning(collection->filename, errno);
+        return;
+    }
+
+    struct stat old_file;
+    mode_t mode;
+    if (stat(target.c_str(), &old_file) == 0)
+    {
+        mode = old_file.st_mode & 07777;
+    }
+    else
+    {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    fchmod(fd, mode);
+
+    FILE *handle = fdopen(fd, "w");
+    if (handle == nullptr)
+    {
+        int error = errno;
+        close(fd);
+        unlink(temp.c_str());
+        SaveWarning(collection->filename, error);
+        return;
+    }
+
+    WriteDefaults(handle, collection);
+
+    int error = 0;
+    if (fflush(handle) != 0 || ferror(handle))
+    {
+        error = errno != 0 ? errno : EIO;
+    }
+    else if (fsync(fileno(handle)) != 0)
+    {
+        error = errno;
+    }
+    if (fclose(handle) != 0 && error == 0)
+    {
+        error = errno;
+    }
+    if (error == 0 && rename(temp.c_str(), target.c_str()) != 0)
+    {
+        error = errno;
+    }
+    if (error != 0)
+    {
+        unlink(temp.c_str());
+        SaveWarning(collection->filename, error);
+    }
+}
+
+// A WAD base name from the command line becomes a folder under the autoload
+// base; "." or ".." would name the base itself or its parent.
+static bool IsPlainFolderName(const char *name)
+{
+    return name != nullptr && name[0] != '\0' && strcmp(name, ".") != 0 &&
+           strcmp(name, "..") != 0 && strchr(name, '/') == nullptr;
+}
+
+char *M_GetAutoloadDir(const char *wad_name)
+{
+    if (!IsPlainFolderName(wad_name))
+    {
+        fprintf(stderr, "M_GetAutoloadDir: '%s' is not a folder name\n",
+                wad_name != nullptr ? wad_name : "");
+        return nullptr;
+    }
+
+    if (autoload_path == nullptr || autoload_path[0] == '\0')
+    {
+        char *pref = SDL_GetPrefPath("", PREF_APP_NAME);
+        if (pref == nullptr)
+        {
+            fprintf(stderr, "M_GetAutoloadDir: SDL_GetPrefPath failed\n");
+            return nullptr;
+        }
+        autoload_path = M_StringJoin(pref, "autoload", nullptr);
+        SDL_free(pref);
+    }
+    MakeDirectory(autoload_path);
+
+    char *result = M_StringJoin(autoload_path, "/", wad_name, nullptr);
+    MakeDirectory(result);
+    return result;
+}
+
+// The value of a bound string row, or null.
+static char **BoundString(default_t *def)
+{
+    if (def->bound && def->type == DEFAULT_STRING && def->location != nullptr)
+    {
+        return static_cast<char **>(def->location);
+    }
+    return nullptr;
+}
+
+void M_SetScreenshotDir(const char *maps_wad)
+{
+    int p = M_CheckParmWithArgs("-shotdir", 1);
+    if (p != 0)
+    {
+        const char *folder = myargv[p + 1];
+        MakeDirectory(folder);
+        ReplaceFolder(&screenshotdir, M_StringJoin(folder, "/", nullptr));
+        printf("Screenshot directory changed to %s\n", screenshotdir);
+    }
+    else
+    {
+        default_t *def = GetDefaultForName("screenshots_path");
+        char **setting = BoundString(def);
+        char *folder;
+        if (setting != nullptr && *setting != nullptr && (*setting)[0] != '\0')
+        {
+            folder = M_StringDuplicate(*setting);
+        }
+        else
+        {
+            folder = M_StringJoin(configdir, "screenshots", nullptr);
+        }
+        MakeDirectory(folder);
+
+        // The file records the folder actually used.
+        *(setting != nullptr ? setting : &ShotPathConfig) = folder;
+        ReplaceFolder(&screenshotdir, M_StringJoin(folder, "/", nullptr));
+    }
+
+    default_t *organize = GetDefaultForName("organize_screenshots");
+    if (maps_wad != nullptr && organize->bound && organize->location != nullptr &&
+        *static_cast<int *>(organize->location) != 0)
+    {
+        ReplaceFolder(&screenshotdir, M_StringJoin(screenshotdir, maps_wad, "/", nullptr));
+        MakeDirectory(screenshotdir);
+    }
+}
