@@ -1,0 +1,430 @@
+// Tic loop and lockstep synchronisation.
+//
+// Commands are built as the scaled game clock passes (I_GetTime), at most a
+// few tics ahead of the game, stored in a ring of BACKUPTICS slots and run
+// once every player's command for a tic is there: locally built ones at
+// once, the other players' when the network client has delivered them
+// (recvtic). Depends on the timer, the network client and server entry
+// points, and the game's loop interface and hooks.
+
+#include "d_loop.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "i_system.h"
+#include "i_timer.h"
+#include "m_argv.h"
+#include "net_client.h"
+#include "net_server.h"
+
+ticdata_t ticdata[BACKUPTICS];
+
+int32_t maketic;
+int32_t gametic;
+int32_t ticdup = 1;
+int32_t lasttime;
+int32_t skiptics;
+int32_t oldentertics;
+int32_t offsetms;
+int32_t recvtic;
+int32_t localplayer;
+int32_t local_playeringame[NET_MAXPLAYERS];
+int32_t singletics;
+int32_t new_sync = 1;
+
+int vid_uncapped_fps = 0;
+int menu_cap_fps = 0;
+int game_speed = 100;
+
+// Old-synchronisation bookkeeping.
+static uint32_t frameon;  // wraps harmlessly; only its low bits are used
+static int32_t frameskip[4];
+static int32_t oldnettics;
+
+// Largest tic duplication accepted: the value travels as one byte, and a
+// larger one would run gametic into overflow within hours of play.
+static constexpr int MAX_TICDUP = 255;
+// Repeats reaching back further than the ring of commands would resend
+// later commands in place of earlier ones.
+static constexpr int MAX_EXTRATICS = BACKUPTICS - 1;
+
+static void NoEvents() {}
+static void NoTiccmd(ticcmd_t *, int) {}
+static void NoRunTic(ticcmd_t *, int32_t *) {}
+static void NoMenu() {}
+static void NoPump() {}
+static int AnswerNo() { return 0; }
+
+static loop_interface_t registered_interface = {NoEvents, NoTiccmd, NoRunTic, NoMenu};
+static loop_hooks_t hooks = {NoPump, AnswerNo, AnswerNo};
+
+const loop_interface_t *loop_interface = &registered_interface;
+
+void D_RegisterLoopCallbacks(const loop_interface_t *callbacks)
+{
+    registered_interface.ProcessEvents = callbacks->ProcessEvents ? callbacks->ProcessEvents : NoEvents;
+    registered_interface.BuildTiccmd = callbacks->BuildTiccmd ? callbacks->BuildTiccmd : NoTiccmd;
+    registered_interface.RunTic = callbacks->RunTic ? callbacks->RunTic : NoRunTic;
+    registered_interface.RunMenu = callbacks->RunMenu ? callbacks->RunMenu : NoMenu;
+}
+
+void D_RegisterLoopHooks(const loop_hooks_t *new_hooks)
+{
+    hooks.PumpEvents = new_hooks->PumpEvents ? new_hooks->PumpEvents : NoPump;
+    hooks.ScreenVisible = new_hooks->ScreenVisible ? new_hooks->ScreenVisible : AnswerNo;
+    hooks.LevelClockAdvanced =
+        new_hooks->LevelClockAdvanced ? new_hooks->LevelClockAdvanced : AnswerNo;
+}
+
+// Game time in tics, moved by the network client's clock adjustment under
+// the new synchronisation.
+static int GetAdjustedTime()
+{
+    int now = I_GetTime();
+
+    if (new_sync)
+        now += ((offsetms / 65536) * 35) / 1000;
+
+    return now;
+}
+
+bool BuildNewTic()
+{
+    const int gameticdiv = gametic / ticdup;
+
+    hooks.PumpEvents();
+
+    // The menus tick once per attempt, whether or not a command is built.
+    loop_interface->ProcessEvents();
+    loop_interface->RunMenu();
+
+    if (drone)
+        return false;
+
+    const int lead = maketic - gameticdiv;
+    if (new_sync)
+    {
+        if (net_client_connected ? lead > 8 : lead > 2)
+            return false;
+    }
+    else if (lead > 4)
+    {
+        return false;
+    }
+
+    ticcmd_t cmd;
+    memset(&cmd, 0, sizeof(cmd));
+    loop_interface->BuildTiccmd(&cmd, maketic);
+
+    if (net_client_connected)
+        NET_CL_SendTiccmd(&cmd, maketic);
+
+    ticdata_t *slot = &ticdata[maketic % BACKUPTICS];
+    slot->cmds[localplayer] = cmd;
+    slot->ingame[localplayer] = 1;
+    ++maketic;
+
+    return true;
+}
+
+void NetUpdate()
+{
+    if (singletics)
+        return;
+
+    if (net_client_connected)
+        NET_CL_Run();
+    if (server_initialized)
+        NET_SV_Run();
+
+    const int nowtime = GetAdjustedTime() / ticdup;
+    int newtics = nowtime - lasttime;
+    lasttime = nowtime;
+
+    if (newtics < skiptics)
+    {
+        skiptics -= newtics;
+        return;
+    }
+    newtics -= skiptics;
+    skiptics = 0;
+
+    for (int i = 0; i < newtics; ++i)
+    {
+        if (!BuildNewTic())
+            break;
+    }
+}
+
+void D_StartGameLoop()
+{
+    lasttime = GetAdjustedTime() / ticdup;
+}
+
+// Highest tic count for which every player's command is there.
+static int GetLowTic()
+{
+    int lowtic = maketic;
+
+    if (net_client_connected && (drone || recvtic < lowtic))
+        lowtic = recvtic;
+
+    return lowtic;
+}
+
+static bool PlayersInGame()
+{
+    if (!drone)
+        return true;
+
+    // A drone runs tics only while somebody plays.
+    if (net_client_connected)
+    {
+        for (int i = 0; i < NET_MAXPLAYERS; ++i)
+        {
+            if (local_playeringame[i])
+                return true;
+        }
+    }
+    return false;
+}
+
+// Without a server, nobody but the local player can be in game.
+static void SinglePlayerClear(ticdata_t *set)
+{
+    for (int i = 0; i < NET_MAXPLAYERS; ++i)
+    {
+        if (i != localplayer)
+            set->ingame[i] = 0;
+    }
+}
+
+// The repeats of a duplicated command must not repeat chat or special
+// actions (pause, save).
+static void TicdupSquash(ticdata_t *set)
+{
+    for (ticcmd_t &cmd : set->cmds)
+    {
+        cmd.chatchar = 0;
+        if (cmd.buttons & BT_SPECIAL)
+            cmd.buttons = 0;
+    }
+}
+
+// Old synchronisation: a node that is not the key player drifts towards
+// the key player's pace by building one command more, or by skipping one
+// when it has been ahead four frames in a row.
+static void OldNetSync()
+{
+    ++frameon;
+
+    int keyplayer = -1;
+    for (int i = 0; i < NET_MAXPLAYERS; ++i)
+    {
+        if (local_playeringame[i])
+        {
+            keyplayer = i;
+            break;
+        }
+    }
+
+    if (keyplayer < 0 || keyplayer == localplayer)
+        return;
+
+    if (maketic <= recvtic)
+        --lasttime;
+
+    frameskip[frameon % 4] = recvtic < oldnettics;
+    oldnettics = maketic;
+
+    if (frameskip[0] && frameskip[1] && frameskip[2] && frameskip[3])
+        skiptics = 1;
+}
+
+// With uncapped frames, lets the main loop draw an interpolated frame
+// instead of waiting for the next tic.
+static bool ShouldDrawInstead()
+{
+    if (!hooks.ScreenVisible())
+        return false;
+    if (menu_cap_fps)
+        return hooks.LevelClockAdvanced() != 0;
+    return gametic != 0;
+}
+
+void TryRunTics()
+{
+    const int entertic = I_GetTime() / ticdup;
+    const int realtics = entertic - oldentertics;
+    oldentertics = entertic;
+
+    if (singletics)
+        BuildNewTic();
+    else
+        NetUpdate();
+
+    int lowtic = GetLowTic();
+    const int availabletics = lowtic - gametic / ticdup;
+
+    int counts;
+    if (realtics < availabletics - 1)
+        counts = realtics + 1;
+    else if (realtics <= availabletics)
+        counts = realtics;
+    else
+        counts = availabletics;
+
+    if (!new_sync)
+    {
+        if (vid_uncapped_fps && counts == 0 && ShouldDrawInstead())
+            return;
+        if (counts < 1)
+            counts = 1;
+        if (net_client_connected)
+            OldNetSync();
+    }
+    else if (!vid_uncapped_fps)
+    {
+        counts = availabletics < 1 ? 1 : availabletics;
+    }
+    else
+    {
+        if (counts == 0 && ShouldDrawInstead())
+            return;
+        if (counts < 1)
+            counts = 1;
+    }
+
+    // Wait for the commands of every tic to run. Waiting for somebody to be
+    // in game is bounded the same way, so a drone without players sleeps
+    // and returns instead of spinning here.
+    while (!PlayersInGame() || lowtic < gametic / ticdup + counts)
+    {
+        if (!singletics)
+            NetUpdate();
+
+        lowtic = GetLowTic();
+
+        if (lowtic < gametic / ticdup)
+            I_Error("TryRunTics: lowtic < gametic");
+
+        if (!PlayersInGame() || lowtic < gametic / ticdup + counts)
+        {
+            // A stalled network game gives the menus and the screen a
+            // chance to run.
+            if (I_GetTime() / ticdup - entertic > 4)
+                return;
+            I_Sleep(1);
+        }
+    }
+
+    while (counts--)
+    {
+        if (!PlayersInGame())
+            return;
+
+        ticdata_t *set = &ticdata[(gametic / ticdup) % BACKUPTICS];
+
+        if (!net_client_connected)
+            SinglePlayerClear(set);
+
+        for (int i = 0; i < ticdup; ++i)
+        {
+            if (gametic / ticdup >= lowtic)
+                I_Error("gametic>lowtic");
+
+            memcpy(local_playeringame, set->ingame, sizeof(local_playeringame));
+            loop_interface->RunTic(set->cmds, set->ingame);
+            ++gametic;
+
+            TicdupSquash(set);
+        }
+
+        if (!singletics)
+            NetUpdate();
+    }
+}
+
+// The number after a switch, or fallback when the switch is absent. Text
+// that is no number reads as 0 and values beyond int clamp, so the
+// settings check below refuses them instead of running with garbage.
+static int SwitchNumber(const char *name, int fallback)
+{
+    const int p = M_CheckParmWithArgs(name, 1);
+    if (p == 0)
+        return fallback;
+
+    const long value = strtol(myargv[p + 1], nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+void D_ReadLoopSettings(net_gamesettings_t *settings)
+{
+    settings->ticdup = SwitchNumber("-dup", 1);
+    settings->extratics = SwitchNumber("-extratics", 1);
+    settings->new_sync = !M_ParmExists("-oldsync");
+    settings->lowres_turn =
+        M_ParmExists("-shorttics") || (M_ParmExists("-record") && !M_ParmExists("-longtics"));
+}
+
+// The settings index the command slots and size the loop's work per
+// command; refuse any that would not fit before they are used.
+static void CheckSettings(const net_gamesettings_t *settings)
+{
+    if (settings->ticdup < 1 || settings->ticdup > MAX_TICDUP)
+        I_Error("D_StartNetGame: invalid ticdup value (%d)", settings->ticdup);
+    if (settings->extratics < 0 || settings->extratics > MAX_EXTRATICS)
+        I_Error("D_StartNetGame: invalid extratics value (%d)", settings->extratics);
+    if (settings->consoleplayer < 0 || settings->consoleplayer >= NET_MAXPLAYERS)
+        I_Error("D_StartNetGame: invalid consoleplayer value (%d)", settings->consoleplayer);
+}
+
+void D_StartNetGame(net_gamesettings_t *settings)
+{
+    offsetms = 0;
+    recvtic = 0;
+
+    if (net_client_connected)
+    {
+        NET_CL_StartGame(settings);
+
+        while (!NET_CL_GetSettings(settings))
+        {
+            NET_CL_Run();
+            NET_SV_Run();
+
+            if (!net_client_connected)
+                I_Error("Lost connection to server");
+
+            I_Sleep(100);
+        }
+    }
+
+    if (drone)
+        settings->consoleplayer = 0;
+
+    CheckSettings(settings);
+
+    localplayer = settings->consoleplayer;
+    for (int i = 0; i < NET_MAXPLAYERS; ++i)
+        local_playeringame[i] = i < settings->num_players;
+
+    ticdup = settings->ticdup;
+    new_sync = settings->new_sync;
+
+    I_SetTimeScale(net_client_connected ? 100 : game_speed);
+}
+
+void D_QuitNetGame()
+{
+    if (server_initialized)
+        NET_SV_Shutdown();
+    if (net_client_connected)
+        NET_CL_Disconnect();
+}
