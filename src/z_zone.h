@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
 
 // Purge tags. Blocks tagged above PU_LEVSPEC may be reclaimed by the
 // allocator whenever it needs their room, and must have an owner.
@@ -64,13 +63,10 @@ void *Z_Malloc(size_t size, int32_t tag, void *owner);
 
 void Z_Free(void *data);
 
-// file and line name the caller in the messages of a bad tag change.
-void Z_ChangeTag(void *data, int32_t tag, const char *file, int line);
-inline void Z_ChangeTag(void *data, int32_t tag,
-                        std::source_location where = std::source_location::current())
-{
-    Z_ChangeTag(data, tag, where.file_name(), static_cast<int>(where.line()));
-}
+// file and line name the caller in the messages of a bad tag change; left
+// out, they are filled in with the call site.
+void Z_ChangeTag(void *data, int32_t tag, const char *file = __builtin_FILE(),
+                 int line = __builtin_LINE());
 
 // Frees every allocated block whose tag lies in low..high, in every zone.
 void Z_FreeTagRange(int32_t low, int32_t high);

@@ -1,0 +1,93 @@
+// WAD file access through stdio.
+// Depends on: z_zone (the file records), i_system (fatal errors).
+
+#include "w_file.h"
+
+#include <cinttypes>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/stat.h>
+
+#include "i_system.h"
+#include "z_zone.h"
+
+static wad_file_t *StdcOpenFile(const char *path)
+{
+    FILE *fstream = fopen(path, "rb");
+    if (fstream == nullptr)
+    {
+        return nullptr;
+    }
+    // A folder or device opens but cannot be read as a file.
+    struct stat info;
+    if (fstat(fileno(fstream), &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        fclose(fstream);
+        return nullptr;
+    }
+
+    // Lump positions and sizes are 32-bit, so longer files cannot be
+    // addressed; a length that does not fit is refused as unreadable.
+    off_t length = -1;
+    if (fseeko(fstream, 0, SEEK_END) == 0)
+    {
+        length = ftello(fstream);
+    }
+    if (length < 0 || length > INT32_MAX || fseeko(fstream, 0, SEEK_SET) != 0)
+    {
+        fclose(fstream);
+        I_Error("W_OpenFile: %s is not a readable file of at most 2 GiB", path);
+    }
+
+    wad_file_t *file = static_cast<wad_file_t *>(Z_Malloc(sizeof(wad_file_t), PU_STATIC, nullptr));
+    file->file_class = &stdc_wad_file;
+    file->mapped = nullptr;
+    file->length = static_cast<int32_t>(length);
+    file->fstream = fstream;
+    file->path = strdup(path);
+    if (file->path == nullptr)
+    {
+        I_Error("Failed to duplicate string (length %lli)\n",
+                static_cast<long long>(strlen(path)));
+    }
+    return file;
+}
+
+static void StdcCloseFile(wad_file_t *file)
+{
+    fclose(file->fstream);
+    free(file->path);
+    Z_Free(file);
+}
+
+static size_t StdcRead(wad_file_t *file, unsigned int offset, void *buffer, size_t length)
+{
+    if (length == 0)
+    {
+        return 0;
+    }
+    if (fseeko(file->fstream, static_cast<off_t>(offset), SEEK_SET) != 0)
+    {
+        return 0;
+    }
+    return fread(buffer, 1, length, file->fstream);
+}
+
+const wad_file_class_t stdc_wad_file = {StdcOpenFile, StdcCloseFile, StdcRead};
+
+wad_file_t *W_OpenFile(const char *path)
+{
+    return stdc_wad_file.OpenFile(path);
+}
+
+void W_CloseFile(wad_file_t *file)
+{
+    file->file_class->CloseFile(file);
+}
+
+size_t W_Read(wad_file_t *file, unsigned int offset, void *buffer, size_t length)
+{
+    return file->file_class->Read(file, offset, buffer, length);
+}

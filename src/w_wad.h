@@ -1,0 +1,117 @@
+// The lump directory: every lump of every added WAD or single-lump file in
+// load order, name lookup through a hash table, lump sizes and reads, and
+// the lump cache that keeps one zone copy of each lump in use. Lookups give
+// the newest lump of a name, so files added later override earlier ones.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "w_file.h"
+
+using lumpindex_t = int32_t;
+
+// One directory entry. The records of one added file are one calloc'd
+// array that never moves.
+struct lumpinfo_t
+{
+    char name[8];          // NUL-filled after the name; no terminator at 8 characters
+    wad_file_t *wad_file;  // the file that holds the bytes
+    int32_t position;      // offset of the lump in its file
+    int32_t size;          // bytes
+    void *cache;           // cached data in the zone (the block's owner slot) or null
+    int32_t png_size;      // bytes of the picture made from a PNG lump, else 0
+    lumpindex_t next;      // next lump in the same hash bucket, -1 at the end
+};
+
+// The directory, in load order; lump numbers index it.
+extern lumpinfo_t **lumpinfo;
+extern int32_t numlumps;
+// Bucket heads of the name hash (numlumps of them), null while not built.
+extern lumpindex_t *lumphash;
+// Paths of all added files, in order, ending with a null pointer.
+extern char **wad_filenames;
+
+// The one file marked with '~' for reloading at each level start: its name
+// as given, its first lump (-1 when none is marked), its file and records.
+extern char *reloadname;
+extern lumpindex_t reloadlump;
+extern wad_file_t *reloadhandle;
+extern lumpinfo_t *reloadlumps;
+
+// Lump bytes read so far; the loading-disk indicator reads and resets it.
+extern uint32_t recent_bytes_read;
+
+// The flat-name table that the renderer's data start-up builds over the
+// flat section (hash_size slots of lump numbers, -1 empty, linear probing)
+// and W_CheckNumForNameFromTo reads; null and 0 until it is built.
+extern lumpindex_t *flat_hash;
+extern int32_t hash_size;
+
+// Name hash of at most 8 characters (stopping at a NUL), without case.
+uint32_t W_LumpNameHash(const char *name);
+
+// Opens path and appends its lumps; null (and a message) when it cannot be
+// opened. A path beginning with '~' marks the file for reloading. Paths not
+// ending in "wad" are one lump named after the file.
+wad_file_t *W_AddFile(const char *path);
+
+lumpindex_t W_CheckNumForName(const char *name);
+// As W_CheckNumForName, fatal when the name is absent.
+lumpindex_t W_GetNumForName(const char *name);
+// Number of lumps of that name in the whole directory.
+int W_CheckMultipleLumps(const char *name);
+// A flat between lump numbers from (the last) and to (the first): through
+// the flat table when it exists, else by a scan downwards; -1 when absent.
+lumpindex_t W_CheckNumForNameFromTo(const char *name, int from, int to);
+
+int W_LumpLength(lumpindex_t lump);
+// Reads the whole lump into dest (at least W_LumpLength bytes).
+void W_ReadLump(lumpindex_t lump, void *dest);
+
+// Builds the name hash over the whole directory; run once all files are in
+// and again after each reload.
+void W_GenerateHashTable();
+
+// Base name of the file that supplies the maps (the first map lump outside
+// the main data file that is in use), else of the main data file; null
+// without lumps.
+const char *W_MapsSourceWADName();
+
+// Reads the '~'-marked file anew; the level start calls it while one is marked.
+void W_ReloadMarkedFile();
+
+// ---- Lump cache ----
+
+// The lump's data (or the picture made from a PNG lump) in the zone, read
+// on first use and kept in the lump's cache slot with the given tag.
+void *W_CacheLumpNum(lumpindex_t lump, int32_t tag);
+void *W_CacheLumpName(const char *name, int32_t tag);
+// The caller is done with the data: it becomes purgable (tag PU_CACHE).
+// Nothing happens when the lump is not cached (it may have been purged).
+void W_ReleaseLumpNum(lumpindex_t lump);
+void W_ReleaseLumpName(const char *name);
+
+// The picture converter for lumps stored as PNG: returns a new picture
+// allocated in the zone with the given tag and owner and stores its size
+// in *out_size, or returns null when the bytes do not decode. The video
+// layer installs it; without one, PNG lumps are cached as raw bytes.
+using w_png_converter_t = void *(*)(const uint8_t *data, int length, int32_t tag,
+                                    void **owner, int32_t *out_size);
+void W_SetPNGConverter(w_png_converter_t converter);
+
+// ---- Used by the merge operations, tests and tools ----
+
+// Reads the directory of an opened WAD file (path names it in messages) and
+// checks every count, offset and size against the file's length. Returns a
+// new calloc'd array of *count records (name, position and size filled in)
+// or, when the file is malformed, null with the reason in error.
+lumpinfo_t *W_ReadDirectory(wad_file_t *file, const char *path, int32_t *count,
+                            char *error, size_t error_size);
+
+// Closes a file added with W_AddFile, frees its records and forgets it.
+// Its lumps must no longer be in the directory.
+void W_DropAddedFile(wad_file_t *file);
+// Frees the whole directory, closes every file and clears the reload mark
+// and the file-name list, so that files can be added afresh.
+void W_Shutdown();
