@@ -64,12 +64,18 @@ static void AddDemoFile()
     free(file);
 }
 
-static void PrintGameIdentification()
+// The first row of the version table with the emulated version names it.
+static void PrintEmulatedVersion()
 {
-    printf("D_ZarnMain: mission \"%s\", mode %d, version \"%s\", variant %d: %s\n",
-           D_GameMissionString(gamemission), static_cast<int>(gamemode),
-           gameversions[gameversion].description, static_cast<int>(gamevariant),
-           gamedescription != nullptr ? gamedescription : "");
+    for (int i = 0; gameversions[i].description != nullptr; ++i)
+    {
+        if (gameversions[i].version == gameversion)
+        {
+            printf("Emulating the behavior of the '%s' executable.\n",
+                   gameversions[i].description);
+            return;
+        }
+    }
 }
 
 void D_ZarnMain()
@@ -108,7 +114,7 @@ void D_ZarnMain()
     D_DescribeGame();
     M_SetScreenshotDir(nullptr);
 
-    PrintGameIdentification();
+    PrintEmulatedVersion();
 
     printf("D_ZarnMain: the game loop is not part of this build yet.\n");
     I_Quit();
