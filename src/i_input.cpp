@@ -1,0 +1,692 @@
+// Keyboard, mouse and window events, and the mouse acceleration.
+// Depends on: SDL2 (event queue, keyboard, mouse), the video module (window,
+// focus and full-screen state, menu pointer), the timer (millisecond clock),
+// the tic loop (uncapped frame rate setting), the joystick module.
+
+#include "i_input.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include <SDL.h>
+
+#include "d_loop.h"
+#include "i_joystick.h"
+#include "i_system.h"
+#include "i_timer.h"
+#include "i_video.h"
+
+// ---- Globals ----
+
+event_t events[MAXEVENTS];
+int eventhead = 0;
+int eventtail = 0;
+
+int mouse_button_state = 0;
+int SDL_mouseButton = 0;
+
+int text_input_enabled = 1;
+int volume_needs_update = 0;
+int menu_mouse_allow = 0;
+int menu_mouse_x = 0;
+int menu_mouse_y = 0;
+
+int vanilla_keyboard_mapping = 1;
+int mouse_threshold = 10;
+float mouse_acceleration = 2.0f;
+
+// ---- Tables ----
+
+// clang-format off
+const uint8_t scancode_translate_table[NUM_TRANSLATED_SCANCODES] = {
+    0,   0,   0,   0,                                                  // 0..3: none
+    'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm',  // 4..16
+    'n', 'o', 'p', 'q', 'r', 's', 't', 'u', 'v', 'w', 'x', 'y', 'z',  // 17..29
+    '1', '2', '3', '4', '5', '6', '7', '8', '9', '0',                 // 30..39
+    KEY_ENTER, KEY_ESCAPE, KEY_BACKSPACE, KEY_TAB, ' ',               // 40..44
+    '-', '=', '[', ']', '\\',                                         // 45..49
+    0,                                                                // 50: non-US hash
+    ';', '\'', '`', ',', '.', '/',                                    // 51..56
+    KEY_CAPSLOCK,                                                     // 57
+    KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5,                           // 58..62
+    KEY_F6, KEY_F7, KEY_F8, KEY_F9, KEY_F10,                          // 63..67
+    KEY_F11, KEY_F12, KEY_PRTSCR, KEY_SCRLCK, KEY_PAUSE,              // 68..72
+    KEY_INS, KEY_HOME, KEY_PGUP, KEY_DEL, KEY_END, KEY_PGDN,          // 73..78
+    KEY_RIGHTARROW, KEY_LEFTARROW, KEY_DOWNARROW, KEY_UPARROW,        // 79..82
+    KEY_NUMLOCK,                                                      // 83
+    KEYP_DIVIDE, KEYP_MULTIPLY, KEYP_MINUS, KEYP_PLUS,                // 84..87
+    KEY_ENTER,                                                        // 88: keypad Enter
+    KEYP_0 + 1, KEYP_0 + 2, KEYP_0 + 3, KEYP_0 + 4, KEYP_0 + 5,       // 89..93
+    KEYP_0 + 6, KEYP_0 + 7, KEYP_0 + 8, KEYP_0 + 9,                   // 94..97
+    KEYP_0, KEYP_PERIOD,                                              // 98, 99
+    '\\',                                                             // 100: non-US backslash
+    0,   0,                                                           // 101, 102
+    KEY_EQUALS,                                                       // 103: keypad equals
+};
+
+// Shifted characters of the US layout, kept within the characters the
+// games' fonts can show: brackets and backslash do not turn into braces or
+// a bar.
+const uint8_t shiftxform[128] = {
+    0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,
+    16,  17,  18,  19,  20,  21,  22,  23,  24,  25,  26,  27,  28,  29,  30,  31,
+    ' ', '!', '"', '#', '$', '%', '&', '"', '(', ')', '*', '+', '<', '_', '>', '?',
+    ')', '!', '@', '#', '$', '%', '^', '&', '*', '(', ':', ':', '<', '+', '>', '?',
+    '@', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O',
+    'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', '[', '!', ']', '"', '_',
+    '\'', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O',
+    'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', '{', '|', '}', '~', 127,
+};
+// clang-format on
+
+// ---- Game hooks ----
+
+static int NotBlocked() { return 0; }
+static void NoMotion(int, int) {}
+static void NoPrep() {}
+
+static input_game_hooks_t game_hooks = {NotBlocked, NoMotion, NoPrep};
+
+void I_RegisterInputHooks(const input_game_hooks_t *hooks)
+{
+    game_hooks.MouseFrameBlocked = hooks->MouseFrameBlocked ? hooks->MouseFrameBlocked : NotBlocked;
+    game_hooks.AddMouseMotion = hooks->AddMouseMotion ? hooks->AddMouseMotion : NoMotion;
+    game_hooks.PrepTiccmd = hooks->PrepTiccmd ? hooks->PrepTiccmd : NoPrep;
+}
+
+// ---- The event ring ----
+
+static int EventsWaiting()
+{
+    return (eventhead - eventtail + MAXEVENTS) % MAXEVENTS;
+}
+
+void I_PostEvent(const event_t *ev)
+{
+    // A write into the last free slot would make head meet tail and the whole
+    // ring read as empty, losing every queued event (key releases among
+    // them, which would leave keys stuck down). Drop the newcomer instead.
+    const int next = (eventhead + 1) % MAXEVENTS;
+    if (next == eventtail)
+    {
+        return;
+    }
+    events[eventhead] = *ev;
+    eventhead = next;
+}
+
+bool I_PopEvent(event_t *ev)
+{
+    if (eventtail == eventhead)
+    {
+        return false;
+    }
+    *ev = events[eventtail];
+    eventtail = (eventtail + 1) % MAXEVENTS;
+    return true;
+}
+
+static void PostSimple(evtype_t type, int data1, int data2, int data3)
+{
+    event_t ev = {type, data1, data2, data3, 0, 0};
+    I_PostEvent(&ev);
+}
+
+// ---- Keyboard ----
+
+int TranslateKey(int scancode)
+{
+    switch (scancode)
+    {
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+        return KEY_RCTRL;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+        return KEY_RSHIFT;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+        return KEY_RALT;
+    default:
+        if (scancode >= 0 && scancode < NUM_TRANSLATED_SCANCODES)
+        {
+            return scancode_translate_table[scancode];
+        }
+        return 0;
+    }
+}
+
+// The character typed with this key press: the next event waiting in SDL's
+// queue when that is the matching one-byte text-input event. It is only
+// looked at; the pump drops it when it comes to it.
+static int PeekTypedChar()
+{
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) < 1 ||
+        next.type != SDL_TEXTINPUT)
+    {
+        return 0;
+    }
+    const unsigned char first = static_cast<unsigned char>(next.text.text[0]);
+    if (first == 0 || first >= 128 || next.text.text[1] != '\0')
+    {
+        return 0;
+    }
+    return first;
+}
+
+static void HandleKeyDown(const SDL_KeyboardEvent *key)
+{
+    const SDL_Scancode scancode = key->keysym.scancode;
+    const int mod = key->keysym.mod;
+
+    if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
+        (mod & KMOD_ALT) != 0)
+    {
+        vid_fullscreen = !vid_fullscreen;
+        I_ApplyFullscreen();
+        return;
+    }
+
+    const int keycode = TranslateKey(scancode);
+    if (keycode == 0)
+    {
+        return;
+    }
+
+    int data2;
+    int data3 = 0;
+    if (vanilla_keyboard_mapping)
+    {
+        data2 = keycode;
+        if (text_input_enabled)
+        {
+            data3 = keycode;
+            if ((mod & KMOD_SHIFT) != 0 && keycode < 128)
+            {
+                data3 = shiftxform[keycode];
+            }
+        }
+    }
+    else
+    {
+        const SDL_Keycode sym = key->keysym.sym;
+        data2 = sym >= 0 && sym < 128 ? sym : 0;
+        if (text_input_enabled)
+        {
+            if (sym == SDLK_BACKSPACE)
+            {
+                data3 = KEY_BACKSPACE;
+            }
+            else if (sym == SDLK_RETURN)
+            {
+                data3 = KEY_ENTER;
+            }
+            else
+            {
+                data3 = PeekTypedChar();
+            }
+        }
+    }
+
+    PostSimple(ev_keydown, keycode, data2, data3);
+}
+
+static void HandleKeyUp(const SDL_KeyboardEvent *key)
+{
+    const int keycode = TranslateKey(key->keysym.scancode);
+    if (keycode != 0)
+    {
+        PostSimple(ev_keyup, keycode, 0, 0);
+    }
+}
+
+void I_TextInputOn()
+{
+    text_input_enabled = 1;
+    if (!vanilla_keyboard_mapping)
+    {
+        SDL_StartTextInput();
+    }
+}
+
+void I_TextInputOff()
+{
+    text_input_enabled = 0;
+    if (!vanilla_keyboard_mapping)
+    {
+        SDL_StopTextInput();
+    }
+}
+
+// ---- Window ----
+
+static bool InExclusiveFullscreen()
+{
+    return vid_fullscreen && vid_fullscreen_exclusive;
+}
+
+static void HandleWindowEvent(const SDL_WindowEvent *window)
+{
+    if (screen == nullptr || window->windowID != SDL_GetWindowID(screen))
+    {
+        return;
+    }
+
+    switch (window->event)
+    {
+    case SDL_WINDOWEVENT_MOVED: {
+        const int display = SDL_GetWindowDisplayIndex(screen);
+        if (display >= 0)
+        {
+            vid_video_display = display;
+        }
+        if (!vid_fullscreen)
+        {
+            vid_window_position_x = window->data1;
+            vid_window_position_y = window->data2;
+        }
+        break;
+    }
+
+    case SDL_WINDOWEVENT_RESIZED:
+        need_resize = 1;
+        last_resize_time = SDL_GetTicks();
+        break;
+
+    case SDL_WINDOWEVENT_MINIMIZED:
+        screenvisible = 0;
+        break;
+
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        screenvisible = 1;
+        break;
+
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        window_focused = 1;
+        if (InExclusiveFullscreen())
+        {
+            SDL_SetWindowFullscreen(screen, SDL_WINDOW_FULLSCREEN);
+        }
+        volume_needs_update = 1;
+        break;
+
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        window_focused = 0;
+        if (InExclusiveFullscreen())
+        {
+            SDL_SetWindowFullscreen(screen, 0);
+        }
+        volume_needs_update = 1;
+        break;
+
+    default:
+        break;
+    }
+}
+
+// ---- Mouse buttons and menu pointer ----
+
+static bool MouseInUse()
+{
+    return usemouse && !nomouse && window_focused;
+}
+
+static void HandleMenuPointer(const SDL_MouseMotionEvent *motion)
+{
+    if (!menu_mouse_allow || !window_focused)
+    {
+        return;
+    }
+
+    if (vid_aspect_ratio_correct)
+    {
+        // SDL reports positions in the logical size of the picture here.
+        menu_mouse_x = motion->x;
+        menu_mouse_y = vid_aspect_ratio_correct == 1 ? static_cast<int>(motion->y / 1.2)
+                                                     : motion->y;
+    }
+    else
+    {
+        int w = 0;
+        int h = 0;
+        if (renderer != nullptr && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 &&
+            h > 0)
+        {
+            const int x = motion->x < 0 ? 0 : motion->x > w - 1 ? w - 1 : motion->x;
+            const int y = motion->y < 0 ? 0 : motion->y > h - 1 ? h - 1 : motion->y;
+            menu_mouse_x = static_cast<int>(static_cast<int64_t>(x) * SCREENWIDTH / w);
+            menu_mouse_y = static_cast<int>(static_cast<int64_t>(y) * SCREENHEIGHT / h);
+        }
+    }
+
+    SDL_GetMouseState(&menu_mouse_x_sdl, &menu_mouse_y_sdl);
+}
+
+// Bit of an SDL mouse button: left, middle, right are bits 0, 2, 1; buttons
+// 4 to 8 are bits 5 to 9; -1 for any other.
+static int MouseButtonBit(int button)
+{
+    switch (button)
+    {
+    case SDL_BUTTON_LEFT:
+        return MOUSE_BIT_LEFT;
+    case SDL_BUTTON_MIDDLE:
+        return MOUSE_BIT_MIDDLE;
+    case SDL_BUTTON_RIGHT:
+        return MOUSE_BIT_RIGHT;
+    default:
+        return button >= 4 && button <= 8 ? button + 1 : -1;
+    }
+}
+
+static void HandleMouseButton(const SDL_MouseButtonEvent *button)
+{
+    if (!MouseInUse())
+    {
+        return;
+    }
+    const int bit = MouseButtonBit(button->button);
+    if (bit < 0)
+    {
+        return;
+    }
+    if (button->type == SDL_MOUSEBUTTONDOWN)
+    {
+        mouse_button_state |= 1 << bit;
+    }
+    else
+    {
+        mouse_button_state &= ~(1 << bit);
+    }
+    SDL_mouseButton = bit;
+    PostSimple(ev_mouse, mouse_button_state, 0, 0);
+}
+
+static void HandleMouseWheel(const SDL_MouseWheelEvent *wheel)
+{
+    if (!MouseInUse())
+    {
+        return;
+    }
+    // A wheel step is a press and a release of its own button.
+    const int bit = wheel->y > 0 ? MOUSE_BIT_WHEELUP : MOUSE_BIT_WHEELDOWN;
+    SDL_mouseButton = bit;
+    PostSimple(ev_mouse, mouse_button_state | (1 << bit), 0, 0);
+    mouse_button_state &= ~(1 << bit);
+    PostSimple(ev_mouse, mouse_button_state, 0, 0);
+}
+
+// ---- Mouse acceleration ----
+
+// Per-axis history: a ring of per-millisecond motion and its bookkeeping.
+constexpr int ACCEL_SLOTS = 32;
+constexpr int ACCEL_WINDOW_MS = 28;
+constexpr int ACCEL_NEWEST = 32;        // index of the newest slot
+constexpr int ACCEL_OLDEST_BEFORE = 33; // index just before the oldest counted slot
+constexpr int ACCEL_COUNT = 34;         // milliseconds in the window
+constexpr int ACCEL_SUM = 35;           // motion of the counted slots
+constexpr int ACCEL_SIZE = 36;
+
+static int32_t mousex[ACCEL_SIZE];
+static int32_t mousey[ACCEL_SIZE];
+static float x_threshold = 0.0f;
+static float y_threshold = 0.0f;
+static bool basetime_set = false;
+static int32_t basetime = 0;
+static int32_t last_reading_time = 0;
+
+// Sums wrap instead of overflowing; only absurd motion could reach that.
+static int32_t AddWrapping(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+static int32_t WrappingDifference(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+// The settings as used: the ranges the options menu offers.
+static int Threshold()
+{
+    return mouse_threshold < 0 ? 0 : mouse_threshold > 32 ? 32 : mouse_threshold;
+}
+
+static float Acceleration()
+{
+    if (std::isnan(mouse_acceleration))
+    {
+        return 2.0f;
+    }
+    return mouse_acceleration < 1.0f ? 1.0f : mouse_acceleration > 5.0f ? 5.0f : mouse_acceleration;
+}
+
+void I_ResetMouseAccel()
+{
+    for (int i = 0; i < ACCEL_SIZE; ++i)
+    {
+        mousex[i] = 0;
+        mousey[i] = 0;
+    }
+    x_threshold = 0.0f;
+    y_threshold = 0.0f;
+    basetime_set = false;
+    basetime = 0;
+    last_reading_time = 0;
+}
+
+static void RestartWindow(int32_t *axis, int motion)
+{
+    axis[ACCEL_SUM] = motion;
+    axis[1] = motion;
+    axis[ACCEL_NEWEST] = 1;
+    axis[ACCEL_OLDEST_BEFORE] = 0;
+    axis[ACCEL_COUNT] = 1;
+}
+
+static void AdvanceWindow(int32_t *axis, int elapsed)
+{
+    for (int i = 0; i < elapsed; ++i)
+    {
+        axis[ACCEL_NEWEST] = (axis[ACCEL_NEWEST] + 1) % ACCEL_SLOTS;
+        axis[axis[ACCEL_NEWEST]] = 0;
+        if (axis[ACCEL_COUNT] < ACCEL_WINDOW_MS)
+        {
+            ++axis[ACCEL_COUNT];
+        }
+        else
+        {
+            axis[ACCEL_OLDEST_BEFORE] = (axis[ACCEL_OLDEST_BEFORE] + 1) % ACCEL_SLOTS;
+            axis[ACCEL_SUM] = WrappingDifference(axis[ACCEL_SUM], axis[axis[ACCEL_OLDEST_BEFORE]]);
+        }
+    }
+}
+
+static void AddToWindow(int32_t *axis, int motion)
+{
+    axis[axis[ACCEL_NEWEST]] = AddWrapping(axis[axis[ACCEL_NEWEST]], motion);
+    axis[ACCEL_SUM] = AddWrapping(axis[ACCEL_SUM], motion);
+}
+
+void UpdateMouseAccel(int x, int y)
+{
+    const int32_t clock = I_GetTimeMS();
+    if (!basetime_set)
+    {
+        basetime = clock;
+        basetime_set = true;
+    }
+    const int32_t now = WrappingDifference(clock, basetime);
+    const int32_t elapsed = WrappingDifference(now, last_reading_time);
+    last_reading_time = now;
+
+    if (!vid_uncapped_fps)
+    {
+        mousex[ACCEL_SUM] = x;
+        mousey[ACCEL_SUM] = y;
+        x_threshold = static_cast<float>(Threshold());
+        y_threshold = 0.0f;
+        return;
+    }
+
+    // A clock that went backwards counts as a long pause.
+    if (elapsed > ACCEL_WINDOW_MS || elapsed < 0)
+    {
+        RestartWindow(mousex, x);
+        RestartWindow(mousey, y);
+        x_threshold = static_cast<float>(Threshold());
+        y_threshold = 0.0f;
+        return;
+    }
+
+    AdvanceWindow(mousex, elapsed);
+    AdvanceWindow(mousey, elapsed);
+    AddToWindow(mousex, x);
+    AddToWindow(mousey, y);
+
+    // Only the share of the threshold that falls on this reading's time
+    // stays unaccelerated.
+    x_threshold = static_cast<float>(static_cast<double>(Threshold()) * elapsed * TICRATE / 1000.0);
+    y_threshold = 0.0f;
+}
+
+double I_AccelerateMouse(int motion)
+{
+    const int64_t speed = std::llabs(static_cast<int64_t>(mousex[ACCEL_SUM]));
+    if (Threshold() >= speed)
+    {
+        return motion;
+    }
+    const float magnitude = static_cast<float>(std::llabs(static_cast<int64_t>(motion)));
+    const float accelerated = (magnitude - x_threshold) * Acceleration() + x_threshold;
+    return motion < 0 ? -accelerated : accelerated;
+}
+
+double I_AccelerateMouseY(int motion)
+{
+    return static_cast<float>(motion);
+}
+
+// Relative motion since the last read, when the mouse is in use.
+static bool ReadRelativeMotion(int *x, int *y)
+{
+    *x = 0;
+    *y = 0;
+    if (!MouseInUse())
+    {
+        return false;
+    }
+    SDL_GetRelativeMouseState(x, y);
+    UpdateMouseAccel(*x, *y);
+    return true;
+}
+
+static void PostMouseMotion()
+{
+    int x;
+    int y;
+    if (ReadRelativeMotion(&x, &y) && (x != 0 || y != 0))
+    {
+        PostSimple(ev_mouse, mouse_button_state, x, -y);
+    }
+}
+
+void I_ReadMouseFrame()
+{
+    if (game_hooks.MouseFrameBlocked())
+    {
+        return;
+    }
+    SDL_PumpEvents();
+    int x;
+    int y;
+    if (ReadRelativeMotion(&x, &y) && (x != 0 || y != 0))
+    {
+        game_hooks.AddMouseMotion(x, -y);
+    }
+    game_hooks.PrepTiccmd();
+}
+
+// ---- The pump ----
+
+// Most events any one SDL event posts (a wheel step posts two).
+constexpr int MAX_POSTS_PER_EVENT = 2;
+
+void I_PumpEvents()
+{
+    if (!initialized)
+    {
+        return;
+    }
+
+    SDL_PumpEvents();
+
+    SDL_Event sdlevent;
+    for (;;)
+    {
+        // Events that would not fit stay in SDL's queue for the next pump,
+        // so nothing is lost when far more than a ring's worth arrive at once.
+        if (MAXEVENTS - 1 - EventsWaiting() < MAX_POSTS_PER_EVENT)
+        {
+            return;
+        }
+        if (SDL_PeepEvents(&sdlevent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) < 1)
+        {
+            break;
+        }
+
+        switch (sdlevent.type)
+        {
+        case SDL_QUIT:
+            if (screensaver_mode)
+            {
+                I_Quit();
+            }
+            PostSimple(ev_quit, 0, 0, 0);
+            break;
+
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(&sdlevent.window);
+            break;
+
+        case SDL_KEYDOWN:
+            HandleKeyDown(&sdlevent.key);
+            break;
+
+        case SDL_KEYUP:
+            HandleKeyUp(&sdlevent.key);
+            break;
+
+        case SDL_MOUSEMOTION:
+            HandleMenuPointer(&sdlevent.motion);
+            break;
+
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            HandleMouseButton(&sdlevent.button);
+            break;
+
+        case SDL_MOUSEWHEEL:
+            HandleMouseWheel(&sdlevent.wheel);
+            break;
+
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED:
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            I_RefreshControllerState();
+            break;
+
+        default:
+            break;
+        }
+    }
+
+    PostMouseMotion();
+    if (gamepad_enable)
+    {
+        I_PollJoystick();
+    }
+}

@@ -1,0 +1,411 @@
+// Palette effects as colour panes, the colour adjustment shared with the
+// renderers' palette build, and the nearest-colour tables of palette mode.
+// Depends on: SDL2, i_video (frame-buffer surface, renderer, curpane),
+// z_zone (tables), i_system (fatal errors), the game's demo-warp flag.
+
+#include "i_pal.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "i_system.h"
+#include "z_zone.h"
+
+pixel_t pal_color[256];
+
+uint8_t *rgb_to_pal = nullptr;
+uint8_t *additive_lut_8 = nullptr;
+
+SDL_Texture *redpane = nullptr;
+SDL_Texture *yelpane = nullptr;
+SDL_Texture *grnpane = nullptr;
+SDL_Texture *grnspane = nullptr;
+SDL_Texture *bluepane = nullptr;
+SDL_Texture *graypane = nullptr;
+SDL_Texture *orngpane = nullptr;
+
+int red_pane_alpha = 0;
+int yel_pane_alpha = 0;
+int grn_pane_alpha = 0;
+int gray_pane_alpha = 0;
+int orng_pane_alpha = 0;
+
+int vis_smooth_palette = 0;
+int a11y_pal_flash = 0;
+int a11y_colorblind = 0;
+int vid_saturation = 100;
+float vid_contrast = 1.0f;
+float vid_r_intensity = 1.0f;
+float vid_g_intensity = 1.0f;
+float vid_b_intensity = 1.0f;
+int vid_truecolor = 0;
+int vid_gamma = 10;
+
+// ---- Tables ----
+
+static constexpr std::array<float, 100> MakeSaturationPercent()
+{
+    std::array<float, 100> table{};
+    for (int i = 0; i < 99; ++i)
+    {
+        table[i] = static_cast<float>(0.0066 * (100 - i));
+    }
+    table[99] = 0.0f;
+    return table;
+}
+
+constinit const std::array<float, 100> I_SaturationPercent = MakeSaturationPercent();
+
+const double colorblind_matrix[9][3][3] = {
+    {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}},                    // off
+    {{0.56667, 0.43333, 0.0}, {0.55833, 0.44167, 0.0}, {0.0, 0.24167, 0.75833}},  // red-blind
+    {{0.81667, 0.18333, 0.0}, {0.33333, 0.66667, 0.0}, {0.0, 0.125, 0.875}},      // red-weak
+    {{0.625, 0.375, 0.0}, {0.7, 0.3, 0.0}, {0.0, 0.3, 0.7}},                      // green-blind
+    {{0.8, 0.2, 0.0}, {0.25833, 0.74167, 0.0}, {0.0, 0.14167, 0.85833}},          // green-weak
+    {{0.95, 0.05, 0.0}, {0.0, 0.43333, 0.56667}, {0.0, 0.475, 0.525}},            // blue-blind
+    {{0.96667, 0.03333, 0.0}, {0.0, 0.73333, 0.26667}, {0.0, 0.18333, 0.81667}},  // blue-weak
+    {{0.299, 0.587, 0.114}, {0.299, 0.587, 0.114}, {0.299, 0.587, 0.114}},        // monochromacy
+    {{0.618, 0.32, 0.062}, {0.163, 0.775, 0.062}, {0.163, 0.32, 0.516}},  // blue cone monochromacy
+};
+
+struct pane_t
+{
+    SDL_Texture **texture;
+    uint8_t r, g, b;
+};
+
+static constexpr int NUM_PANES = 7;
+
+static const pane_t panes[NUM_PANES] = {
+    {&redpane, 255, 0, 0},      {&yelpane, 215, 186, 69}, {&grnpane, 0, 255, 0},
+    {&grnspane, 44, 92, 36},    {&bluepane, 0, 0, 224},   {&graypane, 130, 130, 130},
+    {&orngpane, 150, 110, 0},
+};
+
+enum pane_row_t
+{
+    PANE_RED,
+    PANE_YELLOW,
+    PANE_GREEN,
+    PANE_GREEN_SUIT,
+    PANE_BLUE,
+    PANE_GRAY,
+    PANE_ORANGE,
+};
+
+// Pane alphas of palette effects 13 to 27 by a11y_pal_flash 0..3.
+static constexpr uint8_t alpha_values[15][4] = {
+    {31, 16, 8, 4},    {51, 26, 12, 10},  {76, 38, 19, 11}, {102, 51, 26, 12},
+    {127, 64, 32, 13}, {153, 77, 38, 14}, {178, 89, 45, 15}, {204, 102, 51, 16},
+    {128, 64, 32, 16}, {127, 64, 32, 0},  {106, 53, 27, 0},  {52, 26, 13, 0},
+    {127, 64, 32, 0},  {96, 48, 24, 0},   {72, 36, 18, 0},
+};
+
+// Row of panes[] that curpane shows, -1 for none; survives the re-creation
+// of the pane textures so that the effect stays on screen.
+static int curpane_row = -1;
+
+// ---- Palette effects ----
+
+static void SelectPane(int row, int alpha)
+{
+    curpane_row = row;
+    curpane = row >= 0 ? *panes[row].texture : nullptr;
+    pane_alpha = std::clamp(alpha, 0, 255);
+}
+
+static int FixedAlpha(int palette)
+{
+    const int flash = std::clamp(a11y_pal_flash, 0, 3);
+    return alpha_values[palette - 13][flash];
+}
+
+void I_SetPalette(int palette)
+{
+    if (demowarp)
+    {
+        return;
+    }
+    if (palette == 0)
+    {
+        SelectPane(-1, 0);
+    }
+    else if (palette >= 1 && palette <= 8)
+    {
+        SelectPane(PANE_RED, vis_smooth_palette && palette == 1 ? red_pane_alpha
+                                                                : palette * 255 / 9);
+    }
+    else if (palette >= 9 && palette <= 12)
+    {
+        SelectPane(PANE_YELLOW, vis_smooth_palette && palette == 9
+                                    ? yel_pane_alpha
+                                    : ((palette - 8) * 255) >> 3);
+    }
+    else if (palette == 13)
+    {
+        SelectPane(PANE_GREEN, FixedAlpha(palette));
+    }
+    else if (palette >= 14 && palette <= 20)
+    {
+        SelectPane(PANE_GREEN_SUIT, vis_smooth_palette ? grn_pane_alpha : FixedAlpha(palette));
+    }
+    else if (palette == 21)
+    {
+        SelectPane(PANE_BLUE, FixedAlpha(palette));
+    }
+    else if (palette >= 22 && palette <= 24)
+    {
+        SelectPane(PANE_GRAY, vis_smooth_palette && palette == 22 ? gray_pane_alpha
+                                                                  : FixedAlpha(palette));
+    }
+    else if (palette >= 25 && palette <= 27)
+    {
+        SelectPane(PANE_ORANGE, vis_smooth_palette ? orng_pane_alpha : FixedAlpha(palette));
+    }
+    else
+    {
+        I_Error("Unknown palette: %d!\n", palette);
+    }
+}
+
+// ---- Colour adjustment ----
+
+// Truncates towards zero and limits to a channel; NaN counts as 0.
+static int ToChannel(double value)
+{
+    if (!(value > 0.0))
+    {
+        return 0;
+    }
+    if (value >= 255.0)
+    {
+        return 255;
+    }
+    return static_cast<int>(value);
+}
+
+void I_SaturationWeights(float *a, float *b)
+{
+    if (vid_saturation < 0)
+    {
+        *a = 0.66f;
+        *b = 0.33f;
+        return;
+    }
+    const int s = std::min(vid_saturation, 200);
+    *a = s < 100 ? I_SaturationPercent[s] : static_cast<float>(-(s - 100) * 0.0066);
+    *b = *a * 0.5f;
+}
+
+pixel_t I_AdjustColor(int r, int g, int b, float a, float b_weight)
+{
+    // Intensity, in single precision.
+    const int ri = ToChannel(static_cast<float>(r) * vid_r_intensity);
+    const int gi = ToChannel(static_cast<float>(g) * vid_g_intensity);
+    const int bi = ToChannel(static_cast<float>(b) * vid_b_intensity);
+
+    // Saturation: each channel moves towards or away from the other two.
+    const float keep = 1.0f - a;
+    int rs = ToChannel(static_cast<float>(ri) * keep + static_cast<float>(gi + bi) * b_weight);
+    int gs = ToChannel(static_cast<float>(gi) * keep + static_cast<float>(ri + bi) * b_weight);
+    int bs = ToChannel(static_cast<float>(bi) * keep + static_cast<float>(ri + gi) * b_weight);
+
+    // Contrast about the middle grey.
+    const float c = vid_contrast;
+    const float k = (1.0f - c) * 128.0f;
+    rs = ToChannel(static_cast<float>(rs) * c + k);
+    gs = ToChannel(static_cast<float>(gs) * c + k);
+    bs = ToChannel(static_cast<float>(bs) * c + k);
+
+    // Colour-blind simulation, in double precision.
+    const double(*m)[3] = colorblind_matrix[std::clamp(a11y_colorblind, 0, 8)];
+    const int ro = ToChannel(m[0][0] * rs + m[0][1] * gs + m[0][2] * bs);
+    const int go = ToChannel(m[1][0] * rs + m[1][1] * gs + m[1][2] * bs);
+    const int bo = ToChannel(m[2][0] * rs + m[2][1] * gs + m[2][2] * bs);
+
+    return 0xff000000u | (static_cast<pixel_t>(ro) << 16) | (static_cast<pixel_t>(go) << 8) |
+           static_cast<pixel_t>(bo);
+}
+
+// ---- Pane textures ----
+
+void I_ForgetColorPanes()
+{
+    for (const pane_t &pane : panes)
+    {
+        *pane.texture = nullptr;
+    }
+    curpane = nullptr;
+}
+
+void I_SetColorPanes(bool recreate_buffer)
+{
+    float a = 0.0f;
+    float b = 0.0f;
+    I_SaturationWeights(&a, &b);
+
+    if (recreate_buffer)
+    {
+        I_CreateFrameBuffer();
+    }
+
+    for (const pane_t &pane : panes)
+    {
+        if (*pane.texture != nullptr)
+        {
+            SDL_DestroyTexture(*pane.texture);
+            *pane.texture = nullptr;
+        }
+        SDL_FillRect(argbbuffer, nullptr, I_AdjustColor(pane.r, pane.g, pane.b, a, b));
+        SDL_Texture *created = SDL_CreateTextureFromSurface(renderer, argbbuffer);
+        if (created == nullptr)
+        {
+            I_Error("I_SetColorPanes: Failed to create pane texture: %s", SDL_GetError());
+        }
+        SDL_SetTextureBlendMode(created, SDL_BLENDMODE_BLEND);
+        *pane.texture = created;
+    }
+
+    // The old handle of the pane in use is gone: show the new one.
+    curpane = curpane_row >= 0 ? *panes[curpane_row].texture : nullptr;
+}
+
+// ---- Palette-mode tables ----
+
+static uint8_t step_val[32];
+static uint8_t pal_r[256];
+static uint8_t pal_g[256];
+static uint8_t pal_b[256];
+static uint8_t diffR[32][256];
+static uint8_t diffG[32][256];
+static uint8_t diffB[32][256];
+static uint8_t dB_min[32];
+
+static void FillAdditiveTable()
+{
+    for (int d = 0; d < 256; ++d)
+    {
+        for (int s = 0; s < 256; ++s)
+        {
+            additive_lut_8[d * 256 + s] = static_cast<uint8_t>(std::min(255, d + (3 * s) / 4));
+        }
+    }
+}
+
+void I_InitPALTransMaps()
+{
+    const bool first = rgb_to_pal == nullptr;
+    if (first)
+    {
+        rgb_to_pal = static_cast<uint8_t *>(Z_Malloc(32768, PU_STATIC, nullptr));
+        for (int i = 0; i < 32; ++i)
+        {
+            step_val[i] = static_cast<uint8_t>((i * 255) / 31);
+        }
+    }
+
+    for (int c = 0; c < 256; ++c)
+    {
+        pal_r[c] = static_cast<uint8_t>(pal_color[c] >> 16);
+        pal_g[c] = static_cast<uint8_t>(pal_color[c] >> 8);
+        pal_b[c] = static_cast<uint8_t>(pal_color[c]);
+    }
+    for (int i = 0; i < 32; ++i)
+    {
+        uint8_t lowest = 255;
+        for (int c = 0; c < 256; ++c)
+        {
+            diffR[i][c] = static_cast<uint8_t>(std::abs(step_val[i] - pal_r[c]));
+            diffG[i][c] = static_cast<uint8_t>(std::abs(step_val[i] - pal_g[c]));
+            diffB[i][c] = static_cast<uint8_t>(std::abs(step_val[i] - pal_b[c]));
+            lowest = std::min(lowest, diffB[i][c]);
+        }
+        dB_min[i] = lowest;
+    }
+
+    // Red-green distances run 0..510.
+    constexpr int MAX_RG = 511;
+    int dRG[256];
+    int count[MAX_RG + 1];
+    int order[256];
+    for (int r5 = 0; r5 < 32; ++r5)
+    {
+        for (int g5 = 0; g5 < 32; ++g5)
+        {
+            // Entries by ascending red-green distance; a stable counting sort
+            // keeps equal distances in palette order.
+            std::fill(count, count + MAX_RG + 1, 0);
+            for (int c = 0; c < 256; ++c)
+            {
+                dRG[c] = diffR[r5][c] + diffG[g5][c];
+                ++count[dRG[c] + 1];
+            }
+            for (int d = 1; d <= MAX_RG; ++d)
+            {
+                count[d] += count[d - 1];
+            }
+            for (int c = 0; c < 256; ++c)
+            {
+                order[count[dRG[c]]++] = c;
+            }
+
+            int best = 0;
+            uint8_t *cell = rgb_to_pal + r5 * 1024 + g5 * 32;
+            for (int b5 = 0; b5 < 32; ++b5)
+            {
+                int best_distance = dRG[best] + diffB[b5][best];
+                const int floor_b = dB_min[b5];
+                if (dRG[order[0]] + floor_b < best_distance)
+                {
+                    for (int k = 0; k < 256 && best_distance > 0; ++k)
+                    {
+                        const int c = order[k];
+                        if (dRG[c] + floor_b >= best_distance)
+                        {
+                            break;
+                        }
+                        const int distance = dRG[c] + diffB[b5][c];
+                        if (distance < best_distance)
+                        {
+                            best_distance = distance;
+                            best = c;
+                        }
+                    }
+                }
+                cell[b5] = static_cast<uint8_t>(best);
+            }
+        }
+    }
+
+    if (additive_lut_8 == nullptr)
+    {
+        additive_lut_8 = static_cast<uint8_t *>(Z_Malloc(65536, PU_STATIC, nullptr));
+        FillAdditiveTable();
+    }
+}
+
+int V_GetPaletteIndex(const uint8_t *palette, int r, int g, int b)
+{
+    int best = 0;
+    int best_distance = INT32_MAX;
+    for (int i = 0; i < 256; ++i)
+    {
+        const int dr = r - palette[3 * i];
+        const int dg = g - palette[3 * i + 1];
+        const int db = b - palette[3 * i + 2];
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < best_distance)
+        {
+            if (distance == 0)
+            {
+                return i;
+            }
+            best_distance = distance;
+            best = i;
+        }
+    }
+    return best;
+}

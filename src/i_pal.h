@@ -1,0 +1,84 @@
+// Palette and colour tables: the current palette as 32-bit colours, the
+// colour panes that show damage, pickup and power-up tints over the finished
+// frame, the colour adjustment (intensity, saturation, contrast, colour-blind
+// simulation) shared with the renderers' palette build, and the lookup tables
+// of palette mode that force blended colours back onto the palette.
+// Depends on: the video module (frame-buffer surface, renderer, curpane),
+// zone memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "i_video.h"
+
+// The current palette as 0xAARRGGBB (alpha 0xFF), indexed by palette index.
+// The renderer's colour set-up rebuilds it.
+extern pixel_t pal_color[256];
+
+// Palette-mode tables, allocated by the first I_InitPALTransMaps and kept.
+// rgb_to_pal[(r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3)] is the nearest
+// palette index; additive_lut_8[d * 256 + s] = min(255, d + 3 * s / 4).
+extern uint8_t *rgb_to_pal;
+extern uint8_t *additive_lut_8;
+
+// The seven pane textures, frame-buffer sized, one opaque colour each.
+extern SDL_Texture *redpane;
+extern SDL_Texture *yelpane;
+extern SDL_Texture *grnpane;
+extern SDL_Texture *grnspane;
+extern SDL_Texture *bluepane;
+extern SDL_Texture *graypane;
+extern SDL_Texture *orngpane;
+
+// Pane alphas the status bars compute for gradual palette effects, used
+// while vis_smooth_palette is on (all 0 until a status bar writes them).
+extern int red_pane_alpha;
+extern int yel_pane_alpha;
+extern int grn_pane_alpha;
+extern int gray_pane_alpha;
+extern int orng_pane_alpha;
+
+// Saturation weight a by vid_saturation 0..99.
+extern const std::array<float, 100> I_SaturationPercent;
+// Colour-blind simulation matrices by a11y_colorblind; row k gives output
+// channel k (red, green, blue) from the input red, green and blue.
+extern const double colorblind_matrix[9][3][3];
+
+// ---- Configuration ----
+
+extern int vis_smooth_palette;
+extern int a11y_pal_flash;    // 0..3, each step a weaker flash
+extern int a11y_colorblind;   // 0..8, index of colorblind_matrix
+extern int vid_saturation;    // percent; 100 unchanged, 0 grey, 200 strongest
+extern float vid_contrast;
+extern float vid_r_intensity;
+extern float vid_g_intensity;
+extern float vid_b_intensity;
+extern int vid_truecolor;     // 0: palette mode
+extern int vid_gamma;
+
+// ---- Operations ----
+
+// Selects the pane and alpha of palette effect 0..27 for the next frames;
+// nothing while a demo warp runs. Any other number is fatal.
+void I_SetPalette(int palette);
+// Re-creates the seven pane textures from the current colour settings; with
+// recreate_buffer the frame-buffer surface is made anew first. The frame
+// buffer is used as scratch and holds the last pane's colour afterwards.
+void I_SetColorPanes(bool recreate_buffer);
+// Drops the pane handles without destroying them (their renderer is gone
+// or about to go); the pane in use is remembered and comes back with the
+// next I_SetColorPanes.
+void I_ForgetColorPanes();
+// Rebuilds rgb_to_pal from pal_color (and fills additive_lut_8 once).
+void I_InitPALTransMaps();
+// Index of the entry of palette (768 bytes of red, green, blue) nearest to
+// the colour; ties keep the lowest index.
+int V_GetPaletteIndex(const uint8_t *palette, int r, int g, int b);
+
+// The saturation weights a and b of the current vid_saturation.
+void I_SaturationWeights(float *a, float *b);
+// Runs one colour through intensity, saturation (weights a, b), contrast and
+// the colour-blind filter; the result has alpha 0xFF.
+pixel_t I_AdjustColor(int r, int g, int b, float a, float b_weight);

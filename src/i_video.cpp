@@ -1,0 +1,1031 @@
+// Video output: window, renderer, textures and the column-major frame buffer,
+// presentation of finished frames, full screen, resizing, the mouse grab and
+// the loading-disk icon.
+// Depends on: SDL2, m_argv (switches), i_timer (frame cap), w_wad (bytes
+// read, the disk picture), v_video (scale steps, V_DrawPatch), i_pal (panes).
+
+#include "i_video.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "d_iwad.h"
+#include "d_loop.h"
+#include "deh_str.h"
+#include "i_pal.h"
+#include "i_system.h"
+#include "i_timer.h"
+#include "m_argv.h"
+#include "m_misc.h"
+#include "v_video.h"
+#include "w_wad.h"
+#include "z_zone.h"
+
+// ---- Screen size ----
+
+int SCREENWIDTH = 0;
+int SCREENHEIGHT = 0;
+int NONWIDEWIDTH = 0;
+int SCREENAREA = 0;
+int WIDESCREENDELTA = 0;
+int actualheight = 0;
+
+// ---- Frame buffer and SDL objects ----
+
+SDL_Surface *argbbuffer = nullptr;
+pixel_t *I_VideoBuffer = nullptr;
+
+SDL_Window *screen = nullptr;
+SDL_Renderer *renderer = nullptr;
+SDL_Texture *texture = nullptr;
+SDL_Texture *texture_upscaled = nullptr;
+SDL_Texture *curpane = nullptr;
+int pane_alpha = 0;
+
+int initialized = 0;
+int noblit = 0;
+int nomouse = 0;
+int nograbmouse_override = 0;
+int screensaver_mode = 0;
+int window_focused = 1;
+int screenvisible = 1;
+int need_resize = 0;
+uint32_t last_resize_time = 0;
+int cleanshot_pending = 0;
+char *window_title = nullptr;
+
+const uint32_t *icon_data = nullptr;
+int icon_w = 0;
+int icon_h = 0;
+
+grabmouse_callback_t mouse_grab_callback = nullptr;
+
+const char *disk_lump_name = "STDISK";
+int loading_disk_xoffs = 0;
+int loading_disk_yoffs = 0;
+int diskicon_enabled = 0;
+
+int mk_fps_value = 0;
+int menu_mouse_x_sdl = 0;
+int menu_mouse_y_sdl = 0;
+
+int video_mirel_engine = 0;
+const char *video_package_string = "Marlune Zarn 9.1";
+int demowarp = 0;
+int enzarn_screen_active = 0;
+void (*video_textscreen_update)() = nullptr;
+
+// ---- Configuration ----
+
+static char empty_string[] = "";
+
+int vid_resolution = 2;
+int vid_widescreen = 0;
+int vid_aspect_ratio_correct = 1;
+int vid_integer_scaling = 0;
+int vid_smooth_scaling = 0;
+int vid_fullscreen = 1;
+int vid_fullscreen_exclusive = 0;
+int vid_video_display = 0;
+int vid_window_width = 640;
+int vid_window_height = 480;
+int vid_window_position_x = 0;
+int vid_window_position_y = 0;
+int vid_window_title_short = 1;
+char *vid_video_driver = empty_string;
+int vid_force_software_renderer = 0;
+int vid_vsync = 1;
+int vid_fpslimit = 0;
+int vid_showfps = 0;
+int vid_diskicon = 1;
+int vid_startup_delay = 35;
+int vid_resize_delay = 35;
+int vid_max_scaling_buffer_pixels = 16000000;
+int mouse_grab = 1;
+int usemouse = 1;
+
+// ---- Module state ----
+
+constexpr int MAX_RESOLUTION = 6;
+constexpr int MAX_WIDESCREEN = 5;
+// Largest window side accepted from the command line.
+constexpr int MAX_WINDOW_SIDE = 16384;
+// Bytes read from WAD files in one frame above which the disk is shown.
+constexpr uint32_t DISK_BYTES_THRESHOLD = 20480;
+
+static bool mouse_grabbed = false;
+// Screen size at the previous AdjustWindowSize, 0 before the first.
+static int adjust_old_width = 0;
+static int adjust_old_height = 0;
+// Upscale factors of the current texture_upscaled.
+static int upscale_width_factor = 0;
+static int upscale_height_factor = 0;
+// Frame counter of the fps display.
+static int fps_frames = 0;
+static uint32_t fps_last_time = 0;
+// End of the previous frame, for the frame-rate cap.
+static uint64_t frame_end_us = 0;
+// I_FinishUpdate is running: a resize event raised by its own window
+// changes must not present again from inside it.
+static bool presenting = false;
+// Window-size switches whose other side follows the picture's aspect once
+// the screen size is known: 0 none, 1 "-width", 2 "-height".
+static int derive_window_side = 0;
+
+// ---- Helpers ----
+
+static int ClampInt(int value, int low, int high)
+{
+    return std::min(std::max(value, low), high);
+}
+
+static int ClampedResolution()
+{
+    vid_resolution = ClampInt(vid_resolution, 1, MAX_RESOLUTION);
+    return vid_resolution;
+}
+
+static int ClampWindowSide(int64_t side)
+{
+    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(side, 1), MAX_WINDOW_SIDE));
+}
+
+// A window side from the command line: a whole number from 1 to
+// MAX_WINDOW_SIDE, else nothing.
+static bool ParseWindowSide(const char *text, int *side)
+{
+    char *end = nullptr;
+    const long value = strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 1 || value > MAX_WINDOW_SIDE)
+    {
+        fprintf(stderr, "I_InitGraphics: Ignoring bad window size '%s'\n", text);
+        return false;
+    }
+    *side = static_cast<int>(value);
+    return true;
+}
+
+static bool IsFullscreenWindow()
+{
+    return screen != nullptr && (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// ---- Screen size ----
+
+int I_ScreenWidthFor(int display_w, int display_h)
+{
+    const int r = ClampedResolution();
+    vid_widescreen = ClampInt(vid_widescreen, 0, MAX_WIDESCREEN);
+    if (vid_widescreen == 0 || vid_aspect_ratio_correct != 1)
+    {
+        return 320 * r;
+    }
+
+    const int64_t h = vid_aspect_ratio_correct == 1 ? 240 * r : 200 * r;
+    int64_t num = 16;
+    int64_t den = 9;
+    if (display_w > 0 && display_h > 0 &&
+        static_cast<int64_t>(display_w) * h >= static_cast<int64_t>(320) * r * display_h)
+    {
+        num = display_w;
+        den = display_h;
+    }
+    switch (vid_widescreen)
+    {
+    case 2: num = 16; den = 10; break;
+    case 3: num = 16; den = 9; break;
+    case 4: num = 21; den = 9; break;
+    case 5: num = 32; den = 9; break;
+    default: break;
+    }
+
+    int64_t w = num * h / den;
+    if (r > 1)
+    {
+        w = ((w * r) & ~static_cast<int64_t>(3)) / r;
+    }
+    w = (w + 3) & ~static_cast<int64_t>(3);
+    return static_cast<int>(std::min<int64_t>(w, MAXWIDTH));
+}
+
+void I_GetScreenDimensions()
+{
+    const int r = ClampedResolution();
+    NONWIDEWIDTH = 320 * r;
+    SCREENHEIGHT = 200 * r;
+
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(vid_video_display, &mode) == 0)
+    {
+        SCREENWIDTH = I_ScreenWidthFor(mode.w, mode.h);
+    }
+    else
+    {
+        SCREENWIDTH = I_ScreenWidthFor(0, 0);
+    }
+
+    SCREENAREA = SCREENWIDTH * SCREENHEIGHT;
+    WIDESCREENDELTA = ((SCREENWIDTH - NONWIDEWIDTH) / r) / 2;
+    actualheight = vid_aspect_ratio_correct == 1 ? SCREENHEIGHT * 6 / 5 : SCREENHEIGHT;
+}
+
+void AdjustWindowSize()
+{
+    if (!vid_aspect_ratio_correct && !vid_integer_scaling)
+    {
+        return;
+    }
+    if (adjust_old_width > 0 && adjust_old_height > 0 && actualheight > 0)
+    {
+        const int64_t ow = adjust_old_width;
+        const int64_t oh = adjust_old_height;
+        int64_t rendered_height = vid_window_height;
+        if (ow * vid_window_height > oh * vid_window_width)
+        {
+            rendered_height = (vid_window_width * oh + ow - 1) / ow;
+        }
+        vid_window_width = ClampWindowSide(rendered_height * SCREENWIDTH / actualheight);
+    }
+    adjust_old_width = SCREENWIDTH;
+    adjust_old_height = actualheight;
+}
+
+// ---- Frame buffer ----
+
+void I_FreeFrameBuffer()
+{
+    if (argbbuffer != nullptr)
+    {
+        if (dest_screen == I_VideoBuffer)
+        {
+            dest_screen = nullptr;
+        }
+        SDL_FreeSurface(argbbuffer);
+        argbbuffer = nullptr;
+        I_VideoBuffer = nullptr;
+    }
+}
+
+void I_CreateFrameBuffer()
+{
+    I_FreeFrameBuffer();
+    // The screen transposed: one surface row per screen column.
+    argbbuffer = SDL_CreateRGBSurfaceWithFormat(0, SCREENHEIGHT, SCREENWIDTH, 32,
+                                                SDL_PIXELFORMAT_ARGB8888);
+    if (argbbuffer == nullptr)
+    {
+        I_Error("I_CreateFrameBuffer: Failed to create a %dx%d frame buffer: %s", SCREENWIDTH,
+                SCREENHEIGHT, SDL_GetError());
+    }
+    I_VideoBuffer = static_cast<pixel_t *>(argbbuffer->pixels);
+    dest_screen = I_VideoBuffer;
+}
+
+static void CreateTexture()
+{
+    if (texture != nullptr)
+    {
+        SDL_DestroyTexture(texture);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                SCREENHEIGHT, SCREENWIDTH);
+    if (texture == nullptr)
+    {
+        I_Error("Error creating a %dx%d screen texture: %s", SCREENHEIGHT, SCREENWIDTH,
+                SDL_GetError());
+    }
+}
+
+// ---- Upscaled texture ----
+
+void I_UpscaleFactors(int out_w, int out_h, int max_w, int max_h, int *wf, int *hf)
+{
+    int64_t w = out_w;
+    int64_t h = out_h;
+    const int64_t sw = SCREENWIDTH;
+    const int64_t ah = actualheight;
+    if (w * ah < h * sw)
+    {
+        h = w * ah / sw;
+    }
+    else
+    {
+        w = h * sw / ah;
+    }
+
+    int64_t width_factor = std::max<int64_t>((w + sw - 1) / sw, 1);
+    int64_t height_factor = std::max<int64_t>((h + SCREENHEIGHT - 1) / SCREENHEIGHT, 1);
+    const int64_t first_width_factor = width_factor;
+    const int64_t first_height_factor = height_factor;
+
+    // A maximum of 0 means the renderer knows no limit.
+    if (max_w > 0)
+    {
+        while (width_factor > 0 && sw * width_factor > max_w)
+        {
+            --width_factor;
+        }
+    }
+    if (max_h > 0)
+    {
+        while (height_factor > 0 && static_cast<int64_t>(SCREENHEIGHT) * height_factor > max_h)
+        {
+            --height_factor;
+        }
+    }
+    if (width_factor <= 0 || height_factor <= 0)
+    {
+        I_Error("CreateUpscaledTexture: Can't create a texture big enough for the whole screen! "
+                "Maximum texture size %dx%d",
+                max_w, max_h);
+    }
+
+    if (vid_max_scaling_buffer_pixels < SCREENAREA)
+    {
+        I_Error("CreateUpscaledTexture: vid_max_scaling_buffer_pixels too small to create a "
+                "texture buffer: %d < %d",
+                vid_max_scaling_buffer_pixels, SCREENAREA);
+    }
+    while (width_factor * height_factor * SCREENAREA > vid_max_scaling_buffer_pixels)
+    {
+        if (width_factor > height_factor)
+        {
+            --width_factor;
+        }
+        else
+        {
+            --height_factor;
+        }
+    }
+
+    if (width_factor != first_width_factor || height_factor != first_height_factor)
+    {
+        printf("CreateUpscaledTexture: Limited texture size to %dx%d (max %d pixels, max texture "
+               "size %dx%d)\n",
+               static_cast<int>(sw * width_factor),
+               static_cast<int>(SCREENHEIGHT * height_factor), vid_max_scaling_buffer_pixels,
+               max_w, max_h);
+    }
+    *wf = static_cast<int>(width_factor);
+    *hf = static_cast<int>(height_factor);
+}
+
+void CreateUpscaledTexture(bool force)
+{
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0)
+    {
+        I_Error("Failed to get renderer output size: %s", SDL_GetError());
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0)
+    {
+        I_Error("CreateUpscaledTexture: SDL_GetRendererInfo() call failed: %s", SDL_GetError());
+    }
+
+    int wf = 0;
+    int hf = 0;
+    I_UpscaleFactors(w, h, info.max_texture_width, info.max_texture_height, &wf, &hf);
+    if (!force && wf == upscale_width_factor && hf == upscale_height_factor)
+    {
+        return;
+    }
+    upscale_width_factor = wf;
+    upscale_height_factor = hf;
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Texture *upscaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_TARGET, SCREENWIDTH * wf,
+                                              SCREENHEIGHT * hf);
+    if (upscaled == nullptr)
+    {
+        I_Error("CreateUpscaledTexture: Failed to create a %dx%d texture: %s", SCREENWIDTH * wf,
+                SCREENHEIGHT * hf, SDL_GetError());
+    }
+    if (texture_upscaled != nullptr)
+    {
+        SDL_DestroyTexture(texture_upscaled);
+    }
+    texture_upscaled = upscaled;
+}
+
+// ---- Window ----
+
+void I_SetGrabMouseCallback(grabmouse_callback_t callback)
+{
+    mouse_grab_callback = callback;
+}
+
+void I_InitWindowTitle()
+{
+    if (screen == nullptr)
+    {
+        return;
+    }
+    const char *base = window_title != nullptr ? window_title : "";
+    if (vid_window_title_short)
+    {
+        SDL_SetWindowTitle(screen, base);
+        return;
+    }
+    char *title = M_StringJoin(base, " - ", video_package_string, nullptr);
+    SDL_SetWindowTitle(screen, title);
+    free(title);
+}
+
+void I_InitWindowIcon()
+{
+    if (screen == nullptr || icon_data == nullptr)
+    {
+        return;
+    }
+    SDL_Surface *surface = SDL_CreateRGBSurfaceFrom(
+        const_cast<uint32_t *>(icon_data), icon_w, icon_h, 32, icon_w * 4, 0xff000000u,
+        0x00ff0000u, 0x0000ff00u, 0x000000ffu);
+    if (surface == nullptr)
+    {
+        return;
+    }
+    SDL_SetWindowIcon(screen, surface);
+    SDL_FreeSurface(surface);
+}
+
+void CenterWindow(int *x, int *y, int width, int height)
+{
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(vid_video_display, &bounds) < 0)
+    {
+        fprintf(stderr, "CenterWindow: Failed to read display bounds for display #%d!\n",
+                vid_video_display);
+        return;
+    }
+    const int spare_w = bounds.w - width;
+    const int spare_h = bounds.h - height;
+    *x = bounds.x + (spare_w < 2 ? 0 : spare_w / 2);
+    *y = bounds.y + (spare_h < 2 ? 0 : spare_h / 2);
+}
+
+void UpdateGrab()
+{
+    if (screensaver_mode)
+    {
+        mouse_grabbed = false;
+        return;
+    }
+    const bool wanted = window_focused && usemouse && !nomouse && !nograbmouse_override &&
+                        mouse_grab &&
+                        (mouse_grab_callback == nullptr || mouse_grab_callback() != 0);
+    if (wanted && !mouse_grabbed)
+    {
+        SDL_SetRelativeMouseMode(SDL_TRUE);
+        SDL_GetRelativeMouseState(nullptr, nullptr);
+    }
+    else if (!wanted && mouse_grabbed)
+    {
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+        SDL_GetRelativeMouseState(nullptr, nullptr);
+        if (screen != nullptr)
+        {
+            SDL_WarpMouseInWindow(screen, menu_mouse_x_sdl, menu_mouse_y_sdl);
+        }
+        SDL_GetRelativeMouseState(nullptr, nullptr);
+    }
+    mouse_grabbed = wanted;
+}
+
+void I_ApplyFullscreen()
+{
+    if (screen == nullptr)
+    {
+        return;
+    }
+    if (vid_fullscreen_exclusive)
+    {
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(vid_video_display, &mode) == 0)
+        {
+            SDL_SetWindowSize(screen, mode.w, mode.h);
+        }
+    }
+    Uint32 flags = 0;
+    if (vid_fullscreen)
+    {
+        flags = vid_fullscreen_exclusive ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    SDL_SetWindowFullscreen(screen, flags);
+    I_InitWindowIcon();
+    if (!vid_fullscreen)
+    {
+        AdjustWindowSize();
+        SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
+    }
+}
+
+void I_SetVSync()
+{
+    if (renderer != nullptr)
+    {
+        SDL_RenderSetVSync(renderer, vid_vsync ? 1 : 0);
+    }
+}
+
+void I_SetLoadingDiskIcon()
+{
+    disk_lump_name = M_CheckParm("-cdrom") > 0 ? "STCDROM" : "STDISK";
+    vid_diskicon = ClampInt(vid_diskicon, 0, 2);
+    loading_disk_xoffs = WIDESCREENDELTA + 304;
+    loading_disk_yoffs = vid_diskicon == 2 ? 0 : 184;
+}
+
+// ---- Start-up ----
+
+// The window-size and mode switches; a later one in this order overrides an
+// earlier one.
+static void ReadVideoSwitches()
+{
+    noblit = M_CheckParm("-noblit") > 0;
+    nograbmouse_override = M_CheckParm("-nograbmouse") > 0;
+    if (M_CheckParm("-window") > 0 || M_CheckParm("-nofullscreen") > 0)
+    {
+        vid_fullscreen = 0;
+    }
+    if (M_CheckParm("-fullscreen") > 0)
+    {
+        vid_fullscreen = 1;
+    }
+    nomouse = M_CheckParm("-nomouse") > 0;
+
+    int side = 0;
+    int i = M_CheckParmWithArgs("-width", 1);
+    if (i > 0 && ParseWindowSide(myargv[i + 1], &side))
+    {
+        vid_window_width = side;
+        derive_window_side = 1;
+        vid_fullscreen = 0;
+    }
+    i = M_CheckParmWithArgs("-height", 1);
+    if (i > 0 && ParseWindowSide(myargv[i + 1], &side))
+    {
+        vid_window_height = side;
+        derive_window_side = 2;
+        vid_fullscreen = 0;
+    }
+    i = M_CheckParmWithArgs("-geometry", 1);
+    if (i > 0)
+    {
+        int w = 0;
+        int h = 0;
+        if (sscanf(myargv[i + 1], "%ix%i", &w, &h) == 2)
+        {
+            if (w >= 1 && h >= 1 && w <= MAX_WINDOW_SIDE && h <= MAX_WINDOW_SIDE)
+            {
+                vid_window_width = w;
+                vid_window_height = h;
+                derive_window_side = 0;
+                vid_fullscreen = 0;
+            }
+            else
+            {
+                fprintf(stderr, "I_InitGraphics: Ignoring bad window size '%s'\n", myargv[i + 1]);
+            }
+        }
+    }
+    i = M_CheckParmWithArgs("-display", 1);
+    if (i > 0)
+    {
+        const int display = atoi(myargv[i + 1]);
+        if (display >= 0)
+        {
+            vid_video_display = display;
+        }
+    }
+
+    static const char *const scale_switches[] = {"-1", "-2", "-3", "-4", "-5", "-6"};
+    for (int factor = 1; factor <= 6; ++factor)
+    {
+        if (M_CheckParm(scale_switches[factor - 1]) > 0)
+        {
+            vid_window_width = 320 * factor;
+            vid_window_height = (vid_aspect_ratio_correct ? 240 : 200) * factor;
+            derive_window_side = 0;
+            vid_fullscreen = 0;
+            break;
+        }
+    }
+}
+
+// "-width" or "-height" alone: the other side follows the picture's aspect.
+static void DeriveWindowSide()
+{
+    if (derive_window_side == 1)
+    {
+        vid_window_height = ClampWindowSide(static_cast<int64_t>(vid_window_width) *
+                                            actualheight / SCREENWIDTH);
+    }
+    else if (derive_window_side == 2)
+    {
+        vid_window_width = ClampWindowSide(static_cast<int64_t>(vid_window_height) *
+                                           SCREENWIDTH / actualheight);
+    }
+    derive_window_side = 0;
+}
+
+static void SetLogicalSize(int width, int height)
+{
+    SDL_RenderSetLogicalSize(renderer, width, height);
+    SDL_RenderSetIntegerScale(renderer, vid_integer_scaling ? SDL_TRUE : SDL_FALSE);
+}
+
+// Window, renderer, textures and panes.
+static void SetVideoMode(const SDL_DisplayMode &mode)
+{
+    const int r = ClampedResolution();
+    int w = vid_window_width;
+    int h = vid_window_height;
+    Uint32 window_flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    int cx = 0;
+    int cy = 0;
+    if (vid_fullscreen)
+    {
+        if (vid_fullscreen_exclusive)
+        {
+            window_flags |= SDL_WINDOW_FULLSCREEN;
+            w = mode.w;
+            h = mode.h;
+        }
+        else
+        {
+            window_flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+        CenterWindow(&cx, &cy, w, h);
+    }
+    if (vid_window_position_x == 0 || vid_window_position_y == 0)
+    {
+        vid_window_position_x = cx / 2 + w / 2;
+        vid_window_position_y = cy / 2 + h / 2;
+    }
+
+    if (screen == nullptr)
+    {
+        screen = SDL_CreateWindow("", vid_window_position_x, vid_window_position_y, w, h,
+                                  window_flags);
+        if (screen == nullptr)
+        {
+            I_Error("Error creating window for video startup: %s", SDL_GetError());
+        }
+    }
+    SDL_SetWindowMinimumSize(screen, SCREENWIDTH / r, actualheight / r);
+    I_InitWindowTitle();
+    I_InitWindowIcon();
+
+    Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE;
+    if (vid_vsync && ((!singletics && mode.refresh_rate > 0) || demowarp))
+    {
+        renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
+    }
+    if (vid_force_software_renderer)
+    {
+        vid_vsync = 0;
+        renderer_flags = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+    }
+    if (renderer != nullptr)
+    {
+        // Destroying the renderer destroys every texture made with it.
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        texture = nullptr;
+        texture_upscaled = nullptr;
+        curpane = nullptr;
+        I_ForgetColorPanes();
+    }
+    renderer = SDL_CreateRenderer(screen, -1, renderer_flags);
+    if (renderer == nullptr && !vid_force_software_renderer)
+    {
+        renderer = SDL_CreateRenderer(screen, -1, renderer_flags | SDL_RENDERER_SOFTWARE);
+        if (renderer != nullptr)
+        {
+            vid_force_software_renderer = 1;
+        }
+    }
+    if (renderer == nullptr)
+    {
+        I_Error("Error creating renderer for screen window: %s", SDL_GetError());
+    }
+
+    if (vid_aspect_ratio_correct || vid_integer_scaling)
+    {
+        SetLogicalSize(SCREENWIDTH, actualheight);
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+
+    I_FreeFrameBuffer();
+    I_SetColorPanes(true);
+    CreateTexture();
+    upscale_width_factor = upscale_height_factor = 0;
+    CreateUpscaledTexture(true);
+
+    int window_w = 0;
+    int window_h = 0;
+    SDL_GetWindowSize(screen, &window_w, &window_h);
+    menu_mouse_x_sdl = static_cast<int>(window_w / 1.3);
+    menu_mouse_y_sdl = static_cast<int>(window_h / 1.3);
+    UpdateGrab();
+}
+
+void I_InitGraphics()
+{
+    free(window_title);
+    window_title = M_StringDuplicate(gamedescription != nullptr ? gamedescription : "");
+    ReadVideoSwitches();
+
+    icon_w = icon_h = 128;
+    icon_data = video_mirel_engine ? mirel_data : zarn_data;
+
+    const char *saver_window = getenv("XSCREENSAVER_WINDOW");
+    if (saver_window != nullptr)
+    {
+        unsigned int window_id = 0;
+        if (sscanf(saver_window, "0x%x", &window_id) == 1)
+        {
+            char value[30];
+            M_snprintf(value, sizeof(value), "%u", window_id);
+            setenv("SDL_WINDOWID", value, 1);
+        }
+    }
+    if (vid_video_driver != nullptr && vid_video_driver[0] != '\0')
+    {
+        setenv("SDL_VIDEODRIVER", vid_video_driver, 1);
+    }
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
+    {
+        I_Error("Failed to initialize video: %s", SDL_GetError());
+    }
+    SDL_AddEventWatch(HandleWindowResize, nullptr);
+    if (screensaver_mode)
+    {
+        vid_fullscreen = 1;
+    }
+
+    I_GetScreenDimensions();
+    V_Init();
+    actualheight = vid_aspect_ratio_correct == 1 ? SCREENHEIGHT * 6 / 5 : SCREENHEIGHT;
+    DeriveWindowSide();
+    AdjustWindowSize();
+
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(vid_video_display, &mode) != 0)
+    {
+        I_Error("Could not get display mode for video display #%d: %s", vid_video_display,
+                SDL_GetError());
+    }
+    SetVideoMode(mode);
+
+    if (vid_fullscreen && !screensaver_mode && vid_startup_delay > 0)
+    {
+        I_Sleep(static_cast<uint32_t>(vid_startup_delay));
+    }
+
+    I_VideoBuffer = static_cast<pixel_t *>(argbbuffer->pixels);
+    dest_screen = I_VideoBuffer;
+    memset(I_VideoBuffer, 0, static_cast<size_t>(SCREENAREA) * sizeof(pixel_t));
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+    {
+    }
+    initialized = 1;
+    I_SetLoadingDiskIcon();
+}
+
+void I_ReInitGraphics()
+{
+    I_GetScreenDimensions();
+    V_Init();
+    if (!initialized)
+    {
+        return;
+    }
+    I_CreateFrameBuffer();
+    CreateTexture();
+    CreateUpscaledTexture(true);
+    actualheight = vid_aspect_ratio_correct == 1 ? SCREENHEIGHT * 6 / 5 : SCREENHEIGHT;
+    if (vid_aspect_ratio_correct == 1)
+    {
+        SetLogicalSize(SCREENWIDTH, actualheight);
+    }
+    else if (vid_aspect_ratio_correct || vid_integer_scaling)
+    {
+        SetLogicalSize(SCREENWIDTH, SCREENHEIGHT);
+    }
+    else
+    {
+        SetLogicalSize(0, 0);
+    }
+    need_resize = 1;
+}
+
+void I_ShutdownGraphics()
+{
+    if (!initialized)
+    {
+        return;
+    }
+    if (!screensaver_mode)
+    {
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+        SDL_GetRelativeMouseState(nullptr, nullptr);
+    }
+    mouse_grabbed = false;
+    SDL_DelEventWatch(HandleWindowResize, nullptr);
+    I_FreeFrameBuffer();
+    if (texture != nullptr)
+    {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (texture_upscaled != nullptr)
+    {
+        SDL_DestroyTexture(texture_upscaled);
+        texture_upscaled = nullptr;
+    }
+    curpane = nullptr;
+    I_ForgetColorPanes();
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    SDL_DestroyWindow(screen);
+    screen = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    adjust_old_width = adjust_old_height = 0;
+    upscale_width_factor = upscale_height_factor = 0;
+    initialized = 0;
+}
+
+// ---- Presentation ----
+
+static void DrawLoadingDisk()
+{
+    if (!vid_diskicon || !diskicon_enabled || demowarp || video_mirel_engine)
+    {
+        return;
+    }
+    if (recent_bytes_read > DISK_BYTES_THRESHOLD)
+    {
+        // Data without the picture simply shows no disk.
+        const lumpindex_t lump = W_CheckNumForName(DEH_String(disk_lump_name));
+        if (lump >= 0)
+        {
+            const patch_t *patch = V_CachePatchNum(lump, PU_STATIC);
+            V_DrawPatch(loading_disk_xoffs, loading_disk_yoffs, patch);
+            W_ReleaseLumpNum(lump);
+        }
+    }
+    recent_bytes_read = 0;
+}
+
+// Draws the column-major texture upright into a w x h area at the current
+// render target: stretched to h x w, turned a quarter clockwise about its
+// centre and flipped so that buffer column x becomes screen column x.
+static void DrawRotated(SDL_Texture *source, int w, int h)
+{
+    SDL_Rect dest;
+    dest.x = (w - h) / 2;
+    dest.y = -dest.x;
+    dest.w = h;
+    dest.h = w;
+    SDL_RenderCopyEx(renderer, source, nullptr, &dest, 90.0, nullptr, SDL_FLIP_VERTICAL);
+}
+
+static void CapFrameRate()
+{
+    if (!vid_uncapped_fps || singletics || vid_fpslimit < 35)
+    {
+        return;
+    }
+    const uint64_t period = 1000000 / static_cast<uint64_t>(vid_fpslimit);
+    for (;;)
+    {
+        const uint64_t now = I_GetTimeUS();
+        const uint64_t elapsed = now - frame_end_us;
+        if (now < frame_end_us || elapsed >= period)
+        {
+            frame_end_us = now;
+            return;
+        }
+        const uint64_t remaining = period - elapsed;
+        if (remaining > 1000)
+        {
+            I_Sleep(static_cast<uint32_t>((remaining - 1000) / 1000));
+        }
+    }
+}
+
+void I_FinishUpdate()
+{
+    if (!initialized || renderer == nullptr || argbbuffer == nullptr)
+    {
+        return;
+    }
+    presenting = true;
+
+    if (need_resize)
+    {
+        const uint64_t now = SDL_GetTicks();
+        if (now <= static_cast<uint64_t>(last_resize_time) + std::max(vid_resize_delay, 0))
+        {
+            presenting = false;
+            return;
+        }
+        if (!IsFullscreenWindow())
+        {
+            SDL_GetWindowSize(screen, &vid_window_width, &vid_window_height);
+            AdjustWindowSize();
+            SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
+        }
+        CreateUpscaledTexture(false);
+        need_resize = 0;
+    }
+
+    UpdateGrab();
+
+    if (vid_showfps)
+    {
+        ++fps_frames;
+        const uint32_t now = SDL_GetTicks();
+        const uint32_t elapsed = now - fps_last_time;
+        if (elapsed > 249)
+        {
+            mk_fps_value = static_cast<int>(static_cast<uint64_t>(fps_frames) * 1000 / elapsed);
+            fps_frames = 0;
+            fps_last_time = now;
+        }
+    }
+
+    DrawLoadingDisk();
+
+    SDL_UpdateTexture(texture, nullptr, argbbuffer->pixels, argbbuffer->pitch);
+
+    if (cleanshot_pending)
+    {
+        presenting = false;
+        return;
+    }
+
+    SDL_RenderClear(renderer);
+    SDL_RendererInfo info;
+    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 &&
+                          (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (!vid_smooth_scaling || software || texture_upscaled == nullptr)
+    {
+        DrawRotated(texture, SCREENWIDTH, actualheight);
+    }
+    else
+    {
+        int uw = 0;
+        int uh = 0;
+        SDL_QueryTexture(texture_upscaled, nullptr, nullptr, &uw, &uh);
+        SDL_SetRenderTarget(renderer, texture_upscaled);
+        DrawRotated(texture, uw, uh);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderCopy(renderer, texture_upscaled, nullptr, nullptr);
+    }
+
+    if (curpane != nullptr)
+    {
+        SDL_SetTextureAlphaMod(curpane, static_cast<Uint8>(ClampInt(pane_alpha, 0, 255)));
+        SDL_RenderCopy(renderer, curpane, nullptr, nullptr);
+    }
+
+    SDL_RenderPresent(renderer);
+    CapFrameRate();
+    presenting = false;
+}
+
+int HandleWindowResize(void *userdata, SDL_Event *event)
+{
+    (void)userdata;
+    if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_RESIZED)
+    {
+        return 0;
+    }
+    if (enzarn_screen_active && !video_mirel_engine)
+    {
+        if (video_textscreen_update != nullptr)
+        {
+            video_textscreen_update();
+        }
+    }
+    else if (initialized && !noblit && !presenting)
+    {
+        I_FinishUpdate();
+    }
+    return 0;
+}

@@ -1,0 +1,694 @@
+// 2D drawing into the frame buffer: pictures with translation, translucency,
+// fades and drop shadows; block copies; flat tiling; filled boxes; the
+// mouse-speed overlay. Picture coordinates are in the 320x200 space and are
+// scaled with the 16.16 steps dx, dy (screen pixels per unit) and dxi, dyi
+// (picture pixels per screen pixel).
+// Depends on: i_video (frame buffer, sizes, vid_resolution), i_pal
+// (pal_color, rgb_to_pal, vid_truecolor), i_input (mouse settings), w_wad
+// (lump cache), i_system.
+
+#include "v_video.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "i_input.h"
+#include "i_pal.h"
+#include "i_system.h"
+#include "w_wad.h"
+
+// ---- Drawing state ----
+
+pixel_t *dest_screen = nullptr;
+int dx = 0;
+int dy = 0;
+int dxi = 0;
+int dyi = 0;
+const uint8_t *dp_translation = nullptr;
+int dp_translucent = 0;
+int msg_text_shadows = 0;
+uint8_t shadow_alpha = 128;
+int max_seen_speed = 0;
+
+// The frame buffer is ARGB8888: its alpha mask is opaque black.
+static constexpr pixel_t ALPHA_MASK = 0xFF000000u;
+
+void V_Init()
+{
+    if (NONWIDEWIDTH == 0 || SCREENHEIGHT == 0)
+    {
+        return;
+    }
+    dx = static_cast<int>((static_cast<int64_t>(NONWIDEWIDTH) << 16) / 320);
+    dy = static_cast<int>((static_cast<int64_t>(SCREENHEIGHT) << 16) / 200);
+    dxi = (320 << 16) / NONWIDEWIDTH + 1;
+    dyi = (200 << 16) / SCREENHEIGHT + 1;
+}
+
+pixel_t V_MakeColor(int r, int g, int b)
+{
+    return ALPHA_MASK | (static_cast<pixel_t>(r & 0xFF) << 16) |
+           (static_cast<pixel_t>(g & 0xFF) << 8) | static_cast<pixel_t>(b & 0xFF);
+}
+
+static int Resolution()
+{
+    return vid_resolution < 1 ? 1 : vid_resolution;
+}
+
+// ---- Pixel rules ----
+
+// 50% blend of a picture colour with the screen.
+static inline pixel_t BlendHalf(pixel_t screen, pixel_t colour)
+{
+    if (vid_truecolor)
+    {
+        // Per-channel floor((a + b) / 2) without carries between channels.
+        return ALPHA_MASK | ((screen & colour) + (((screen ^ colour) & 0x00FEFEFEu) >> 1));
+    }
+    // Palette mode: the channel sums (0..510) keep their top five bits.
+    const unsigned sr = ((screen >> 16) & 0xFF) + ((colour >> 16) & 0xFF);
+    const unsigned sg = ((screen >> 8) & 0xFF) + ((colour >> 8) & 0xFF);
+    const unsigned sb = (screen & 0xFF) + (colour & 0xFF);
+    return pal_color[rgb_to_pal[((sr >> 4) << 10) | ((sg >> 4) << 5) | (sb >> 4)]];
+}
+
+// Shadow darkening with factor a (out of 256).
+static inline pixel_t Darken(pixel_t screen, unsigned a)
+{
+    const unsigned r = (screen >> 16) & 0xFF;
+    const unsigned g = (screen >> 8) & 0xFF;
+    const unsigned b = screen & 0xFF;
+    if (vid_truecolor)
+    {
+        return ALPHA_MASK | (((r * a) >> 8) << 16) | (((g * a) >> 8) << 8) | ((b * a) >> 8);
+    }
+    auto level = [a](unsigned c) {
+        unsigned s = (c * a + 255) >> 8;
+        if (s > 0 && s < 255)
+        {
+            ++s;
+        }
+        return s >> 3;
+    };
+    return pal_color[rgb_to_pal[(level(r) << 10) | (level(g) << 5) | level(b)]];
+}
+
+// The colours of the picture indexes: pal_color itself, or through the
+// translation into table.
+static const pixel_t *ColourTable(pixel_t table[256])
+{
+    if (dp_translation == nullptr)
+    {
+        return pal_color;
+    }
+    for (int i = 0; i < 256; ++i)
+    {
+        table[i] = pal_color[dp_translation[i]];
+    }
+    return table;
+}
+
+// Writes count pixels down a column, the source row stepping by dyi in
+// 16.16 from frac.
+static inline void CopyRun(pixel_t *dest, const uint8_t *source, int count, uint32_t frac,
+                           const pixel_t *colours)
+{
+    const uint32_t step = static_cast<uint32_t>(dyi);
+    for (; count >= 4; count -= 4, dest += 4)
+    {
+        dest[0] = colours[source[frac >> 16]];
+        frac += step;
+        dest[1] = colours[source[frac >> 16]];
+        frac += step;
+        dest[2] = colours[source[frac >> 16]];
+        frac += step;
+        dest[3] = colours[source[frac >> 16]];
+        frac += step;
+    }
+    for (; count > 0; --count, ++dest, frac += step)
+    {
+        *dest = colours[source[frac >> 16]];
+    }
+}
+
+static inline void BlendRun(pixel_t *dest, const uint8_t *source, int count, uint32_t frac,
+                            const pixel_t *colours)
+{
+    const uint32_t step = static_cast<uint32_t>(dyi);
+    for (; count > 0; --count, ++dest, frac += step)
+    {
+        *dest = BlendHalf(*dest, colours[source[frac >> 16]]);
+    }
+}
+
+// ---- Picture validation ----
+
+static int16_t ReadInt16(const uint8_t *p)
+{
+    return static_cast<int16_t>(p[0] | (p[1] << 8));
+}
+
+static int32_t ReadInt32(const uint8_t *p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) |
+                                (static_cast<uint32_t>(p[3]) << 24));
+}
+
+bool V_ValidatePatch(const void *data, size_t size)
+{
+    if (data == nullptr || size < PATCH_HEADER_SIZE)
+    {
+        return false;
+    }
+    const uint8_t *bytes = static_cast<const uint8_t *>(data);
+    const int width = ReadInt16(bytes);
+    if (width < 0 || PATCH_HEADER_SIZE + 4 * static_cast<size_t>(width) > size)
+    {
+        return false;
+    }
+
+    // Columns may share posts (or start inside another column's run), so
+    // remember the post starts already known to lead to a proper column end:
+    // every byte is walked at most once.
+    std::vector<uint8_t> known_good(size, 0);
+    std::vector<size_t> path;
+    for (int c = 0; c < width; ++c)
+    {
+        const int32_t offset = ReadInt32(bytes + PATCH_HEADER_SIZE + 4 * static_cast<size_t>(c));
+        if (offset < 0)
+        {
+            return false;
+        }
+        size_t pos = static_cast<size_t>(offset);
+        path.clear();
+        while (true)
+        {
+            if (pos >= size)
+            {
+                return false;
+            }
+            if (known_good[pos])
+            {
+                break;
+            }
+            path.push_back(pos);
+            if (bytes[pos] == POST_END)
+            {
+                break;
+            }
+            // The length byte, the pad bytes and the pixels; the next post
+            // (or the end byte) must follow inside the lump as well.
+            if (pos + 1 >= size)
+            {
+                return false;
+            }
+            pos += static_cast<size_t>(bytes[pos + 1]) + 4;
+        }
+        for (size_t p : path)
+        {
+            known_good[p] = 1;
+        }
+    }
+    return true;
+}
+
+static patch_t *CheckedPatch(int lump, void *data)
+{
+    const lumpinfo_t *info = lumpinfo[lump];
+    const size_t size = static_cast<size_t>(info->png_size > 0 ? info->png_size : info->size);
+    if (!V_ValidatePatch(data, size))
+    {
+        I_Error("V_CachePatchNum: lump %.8s is not a valid picture", info->name);
+    }
+    return static_cast<patch_t *>(data);
+}
+
+patch_t *V_CachePatchNum(int lump, int32_t tag)
+{
+    void *data = W_CacheLumpNum(lump, tag);
+    return CheckedPatch(lump, data);
+}
+
+patch_t *V_CachePatchName(const char *name, int32_t tag)
+{
+    const int lump = W_GetNumForName(name);
+    return V_CachePatchNum(lump, tag);
+}
+
+// ---- Picture drawers ----
+
+// Running top of the tall-picture rule: a later delta greater than the
+// running top replaces it, one equal or below is added to it.
+static inline int64_t NextTop(int64_t top, uint8_t delta, bool first)
+{
+    if (first || delta > top)
+    {
+        return delta;
+    }
+    return top + delta;
+}
+
+static inline const column_t *NextPost(const column_t *post)
+{
+    return reinterpret_cast<const column_t *>(reinterpret_cast<const uint8_t *>(post) +
+                                              post->length + 4);
+}
+
+// Rows of a post that stay inside its pixels when the source row starts at
+// srcy and steps by dyi (guards odd frame-buffer heights; at 200 x
+// vid_resolution rows the scaled count never exceeds it).
+static inline int64_t RowsInsidePost(int64_t rows, int64_t srcy, int length)
+{
+    const int64_t limit = ((static_cast<int64_t>(length) << 16) - srcy - 1) / dyi + 1;
+    return std::min(rows, std::max<int64_t>(limit, 0));
+}
+
+enum class patch_mode_t
+{
+    plain,     // V_DrawPatch
+    shadowed,  // V_DrawShadowedPatchOptional
+};
+
+template <patch_mode_t mode>
+static void DrawPatchColumns(int x, int y, const patch_t *patch)
+{
+    if (dest_screen == nullptr || dx <= 0 || dy <= 0 || dxi <= 0 || dyi <= 0)
+    {
+        return;
+    }
+    const int64_t xp = static_cast<int64_t>(x) + WIDESCREENDELTA - patch->leftoffset;
+    const int64_t yp = static_cast<int64_t>(y) - patch->topoffset;
+    const int64_t width_end = static_cast<int64_t>(patch->width) << 16;
+
+    int64_t col;
+    int64_t srcx;
+    if (xp < 0)
+    {
+        col = 0;
+        srcx = static_cast<int64_t>(dxi) * ((static_cast<int64_t>(dx) * -xp) >> 16);
+    }
+    else
+    {
+        col = (static_cast<int64_t>(dx) * xp) >> 16;
+        srcx = 0;
+    }
+    if (srcx >= width_end || col >= SCREENWIDTH)
+    {
+        return;
+    }
+
+    const int res = Resolution();
+    const bool shadows = mode == patch_mode_t::shadowed && msg_text_shadows != 0;
+    const int64_t row0 = (static_cast<int64_t>(dy) * yp) >> 16;
+    const bool translucent = dp_translucent != 0;
+    const unsigned shade = shadow_alpha;
+    pixel_t translated[256];
+    const pixel_t *colours = ColourTable(translated);
+
+    for (; col < SCREENWIDTH && srcx < width_end; ++col, srcx += dxi)
+    {
+        pixel_t *column_base = dest_screen + col * SCREENHEIGHT;
+        const column_t *post = V_PatchColumn(patch, static_cast<int>(srcx >> 16));
+        int64_t top = 0;
+        for (bool first = true; post->topdelta != POST_END; post = NextPost(post), first = false)
+        {
+            top = NextTop(top, post->topdelta, first);
+            const int64_t r = (static_cast<int64_t>(dy) * (yp + top)) >> 16;
+            if (mode == patch_mode_t::shadowed && r >= SCREENHEIGHT - res)
+            {
+                continue;
+            }
+            int64_t n = (static_cast<int64_t>(dy) * post->length) >> 16;
+            if (r + n > SCREENHEIGHT)
+            {
+                n = SCREENHEIGHT - r;
+            }
+            if (n <= 0)
+            {
+                break;
+            }
+            int64_t dest_row = row0 + ((static_cast<int64_t>(dy) * top) >> 16);
+            int64_t srcy = 0;
+            if (r < 0)
+            {
+                if (n <= -r)
+                {
+                    continue;
+                }
+                dest_row -= r;
+                n += r;
+                srcy = -r * dyi;
+            }
+            // The two shifts above may leave the run one row higher than r
+            // on frame buffers of odd heights; never write above row 0.
+            if (dest_row < 0)
+            {
+                const int64_t skip = -dest_row;
+                if (n <= skip)
+                {
+                    continue;
+                }
+                dest_row = 0;
+                n -= skip;
+                srcy += skip * dyi;
+            }
+            n = std::min(n, SCREENHEIGHT - dest_row);
+            n = RowsInsidePost(n, srcy, post->length);
+            if (n <= 0)
+            {
+                continue;
+            }
+
+            if (shadows && col + res < SCREENWIDTH)
+            {
+                pixel_t *shadow = dest_screen + (col + res) * SCREENHEIGHT;
+                const int64_t end = std::min<int64_t>(dest_row + res + n, SCREENHEIGHT);
+                for (int64_t row = dest_row + res; row < end; ++row)
+                {
+                    shadow[row] = Darken(shadow[row], shade);
+                }
+            }
+
+            const uint8_t *source = reinterpret_cast<const uint8_t *>(post) + 3;
+            pixel_t *dest = column_base + dest_row;
+            const uint32_t frac = static_cast<uint32_t>(srcy);
+            if (translucent)
+            {
+                BlendRun(dest, source, static_cast<int>(n), frac, colours);
+            }
+            else
+            {
+                CopyRun(dest, source, static_cast<int>(n), frac, colours);
+            }
+        }
+    }
+}
+
+void V_DrawPatch(int x, int y, const patch_t *patch)
+{
+    DrawPatchColumns<patch_mode_t::plain>(x, y, patch);
+}
+
+void V_DrawShadowedPatchOptional(int x, int y, const patch_t *patch)
+{
+    DrawPatchColumns<patch_mode_t::shadowed>(x, y, patch);
+}
+
+void V_DrawFadePatch(int x, int y, const patch_t *patch, int alpha)
+{
+    if (alpha <= 0 || dest_screen == nullptr || dxi <= 0 || dyi <= 0)
+    {
+        return;
+    }
+    const int res = Resolution();
+    const int64_t xp = static_cast<int64_t>(x) + WIDESCREENDELTA - patch->leftoffset;
+    const int64_t yp = static_cast<int64_t>(y) - patch->topoffset;
+    if (xp < 0 || xp + patch->width > SCREENWIDTH / res || yp < 0 ||
+        yp + patch->height > SCREENHEIGHT / res)
+    {
+        return;
+    }
+
+    pixel_t translated[256];
+    const pixel_t *colours = ColourTable(translated);
+    const unsigned a = static_cast<unsigned>(std::min(alpha, 255));
+    const int64_t row0 = (static_cast<int64_t>(dy) * yp) >> 16;
+    const int64_t width_end = static_cast<int64_t>(patch->width) << 16;
+
+    int64_t col = (static_cast<int64_t>(dx) * xp) >> 16;
+    for (int64_t srcx = 0; srcx < width_end && col < SCREENWIDTH; srcx += dxi, ++col)
+    {
+        pixel_t *column_base = dest_screen + col * SCREENHEIGHT;
+        for (const column_t *post = V_PatchColumn(patch, static_cast<int>(srcx >> 16));
+             post->topdelta != POST_END; post = NextPost(post))
+        {
+            const int64_t start = row0 + ((static_cast<int64_t>(dy) * post->topdelta) >> 16);
+            int64_t n = (static_cast<int64_t>(dy) * post->length) >> 16;
+            // The fit test trusts the picture's height, which need not cover
+            // its posts: keep every run inside the column.
+            n = std::min(n, SCREENHEIGHT - start);
+            n = RowsInsidePost(n, 0, post->length);
+            const uint8_t *source = reinterpret_cast<const uint8_t *>(post) + 3;
+            pixel_t *dest = column_base + start;
+            if (a >= 255)
+            {
+                CopyRun(dest, source, static_cast<int>(n), 0, colours);
+                continue;
+            }
+            const uint32_t step = static_cast<uint32_t>(dyi);
+            uint32_t frac = 0;
+            for (int64_t i = 0; i < n; ++i, frac += step)
+            {
+                const pixel_t c = colours[source[frac >> 16]];
+                const pixel_t s = dest[i];
+                const unsigned r = (((s >> 16) & 0xFF) * (255 - a) + ((c >> 16) & 0xFF) * a) >> 8;
+                const unsigned g = (((s >> 8) & 0xFF) * (255 - a) + ((c >> 8) & 0xFF) * a) >> 8;
+                const unsigned b = ((s & 0xFF) * (255 - a) + (c & 0xFF) * a) >> 8;
+                dest[i] = ALPHA_MASK | (r << 16) | (g << 8) | b;
+            }
+        }
+    }
+}
+
+void V_DrawPatchFullScreen(patch_t *patch)
+{
+    patch->leftoffset = 0;
+    patch->topoffset = 0;
+    if (SCREENWIDTH != NONWIDEWIDTH)
+    {
+        V_DrawFilledBox(0, 0, SCREENWIDTH, SCREENHEIGHT, ALPHA_MASK);
+    }
+    // (320 - width) / 2, halves rounded away from zero.
+    const int x = static_cast<int>(std::lround((320.0 - patch->width) / 2.0));
+    V_DrawPatch(x, 0, patch);
+}
+
+// ---- Blocks, flats and boxes ----
+
+void V_DrawBlock(int width, int height, const pixel_t *source)
+{
+    if (height > SCREENHEIGHT || width > SCREENWIDTH)
+    {
+        I_Error("Bad V_DrawBlock");
+    }
+    if (height <= 0 || width <= 0 || source == nullptr)
+    {
+        return;
+    }
+    if (width == SCREENWIDTH && height == SCREENHEIGHT)
+    {
+        std::memcpy(dest_screen, source, sizeof(pixel_t) * static_cast<size_t>(SCREENAREA));
+        return;
+    }
+    for (int c = 0; c < width; ++c)
+    {
+        const size_t offset = static_cast<size_t>(c) * static_cast<size_t>(SCREENHEIGHT);
+        std::memcpy(dest_screen + offset, source + offset,
+                    sizeof(pixel_t) * static_cast<size_t>(height));
+    }
+}
+
+void V_CopyRect(int srcx, int srcy, const pixel_t *source, int width, int height, int destx,
+                int desty)
+{
+    if (srcx < 0 || static_cast<int64_t>(srcx) + width > SCREENWIDTH || srcy < 0 ||
+        static_cast<int64_t>(srcy) + height > SCREENHEIGHT || destx < 0 ||
+        destx > SCREENWIDTH || desty < 0 || desty > SCREENHEIGHT)
+    {
+        return;
+    }
+    width = std::min(width, SCREENWIDTH - destx);
+    height = std::min(height, SCREENHEIGHT - desty);
+    if (width <= 0 || height <= 0 || source == nullptr || dest_screen == nullptr)
+    {
+        return;
+    }
+
+    const size_t stride = static_cast<size_t>(SCREENHEIGHT);
+    const size_t bytes = sizeof(pixel_t) * static_cast<size_t>(height);
+    auto copy_column = [&](int c) {
+        const pixel_t *from = source + static_cast<size_t>(srcx + c) * stride + srcy;
+        pixel_t *to = dest_screen + static_cast<size_t>(destx + c) * stride + desty;
+        std::memmove(to, from, bytes);
+    };
+    // Within one buffer, a copy to the right must start with the last column
+    // so that no source column is overwritten before it is read.
+    if (source == dest_screen && destx > srcx && destx < srcx + width)
+    {
+        for (int c = width - 1; c >= 0; --c)
+        {
+            copy_column(c);
+        }
+    }
+    else
+    {
+        for (int c = 0; c < width; ++c)
+        {
+            copy_column(c);
+        }
+    }
+}
+
+void V_FillFlat(int y0, int y1, int count, const uint8_t *flat, pixel_t *dest)
+{
+    const int rows = y1 - y0;
+    if (count <= 0 || rows <= 0)
+    {
+        return;
+    }
+    const int res = Resolution();
+    // Flat row and the screen rows of it already taken, by floor division so
+    // that a negative start stays inside the flat.
+    int start_row = y0 / res;
+    int start_step = y0 % res;
+    if (start_step < 0)
+    {
+        start_step += res;
+        --start_row;
+    }
+    start_row &= 63;
+
+    for (int c = 0; c < count; ++c)
+    {
+        const int flat_col = (c / res) & 63;
+        pixel_t *out = dest + static_cast<size_t>(c) * static_cast<size_t>(SCREENHEIGHT);
+        int flat_row = start_row;
+        int step = start_step;
+        for (int i = 0; i < rows; ++i)
+        {
+            out[i] = pal_color[flat[flat_row * 64 + flat_col]];
+            if (++step == res)
+            {
+                step = 0;
+                flat_row = (flat_row + 1) & 63;
+            }
+        }
+    }
+}
+
+void V_DrawFilledBox(int x, int y, int width, int height, pixel_t colour)
+{
+    if (x < 0 || y < 0 || static_cast<int64_t>(x) + width > SCREENWIDTH ||
+        static_cast<int64_t>(y) + height > SCREENHEIGHT)
+    {
+        I_Error("Bad V_DrawFilledBox");
+    }
+    if (width <= 0 || height <= 0)
+    {
+        return;
+    }
+    const size_t stride = static_cast<size_t>(SCREENHEIGHT);
+    pixel_t *first = I_VideoBuffer + static_cast<size_t>(x) * stride + y;
+    std::fill(first, first + height, colour);
+    for (int c = 1; c < width; ++c)
+    {
+        std::memcpy(first + static_cast<size_t>(c) * stride, first,
+                    sizeof(pixel_t) * static_cast<size_t>(height));
+    }
+}
+
+// ---- Mouse-speed overlay ----
+
+static void HorizontalLine(int x, int y, int length, pixel_t colour)
+{
+    const int end = std::min(x + length, SCREENWIDTH);
+    for (int i = std::max(x, 0); i < end; ++i)
+    {
+        I_VideoBuffer[static_cast<size_t>(i) * static_cast<size_t>(SCREENHEIGHT) + y] = colour;
+    }
+}
+
+static void VerticalLine(int x, int y, int length, pixel_t colour)
+{
+    if (x < 0 || x >= SCREENWIDTH)
+    {
+        return;
+    }
+    pixel_t *column = I_VideoBuffer + static_cast<size_t>(x) * static_cast<size_t>(SCREENHEIGHT);
+    for (int i = y; i < y + length && i < SCREENHEIGHT; ++i)
+    {
+        column[i] = colour;
+    }
+}
+
+void V_DrawMouseSpeedBox(int speed)
+{
+    const pixel_t bgcolor = V_MakeColor(0x77, 0x77, 0x77);
+    const pixel_t bordercolor = V_MakeColor(0x55, 0x55, 0x55);
+    const pixel_t black = V_MakeColor(0, 0, 0);
+    const pixel_t white = V_MakeColor(0xFF, 0xFF, 0xFF);
+    const pixel_t yellow = V_MakeColor(0xFF, 0xFF, 0);
+
+    const int box_x = SCREENWIDTH - 130;
+    const int box_y = 15;
+    const int box_w = 120;
+    const int box_h = 9;
+
+    V_DrawFilledBox(box_x, box_y, box_w, box_h, bgcolor);
+    HorizontalLine(box_x, box_y, box_w, bordercolor);
+    HorizontalLine(box_x, box_y + box_h - 1, box_w, bordercolor);
+    VerticalLine(box_x, box_y, box_h, bordercolor);
+    VerticalLine(SCREENWIDTH - 11, box_y, box_h, bordercolor);
+
+    const int bar_y = box_y + box_h / 2;
+    HorizontalLine(box_x + 1, bar_y, box_w - 2, black);
+
+    const bool accelerated =
+        mouse_threshold >= 1 && std::fabs(mouse_acceleration - 1.0f) > 0.01f;
+    if (!accelerated)
+    {
+        int length = 0;
+        if (speed > max_seen_speed)
+        {
+            max_seen_speed = speed;
+            length = box_w - 1;
+        }
+        else if (max_seen_speed > 0)
+        {
+            // Before any motion the maximum is 0: no bar rather than a
+            // division by zero.
+            length = static_cast<int>(static_cast<int64_t>(speed) * (box_w - 1) / max_seen_speed);
+        }
+        if (length >= 1)
+        {
+            HorizontalLine(box_x + 1, bar_y, length, white);
+        }
+        return;
+    }
+
+    // Show the speed before acceleration, relative to the threshold.
+    float original = static_cast<float>(speed);
+    if (speed >= mouse_threshold)
+    {
+        original = static_cast<float>(speed - mouse_threshold) / mouse_acceleration +
+                   static_cast<float>(mouse_threshold);
+    }
+    // Saturate before truncating: a zero or tiny acceleration gives a huge,
+    // infinite or undefined value, which can only mean a full bar.
+    if (!(original < 1e6f))
+    {
+        original = 1e6f;
+    }
+    if (original < -1e6f)
+    {
+        original = -1e6f;
+    }
+    const int64_t value = static_cast<int64_t>(original);
+    const int64_t length = value * 40 / mouse_threshold;
+    if (length < 40)
+    {
+        if (length >= 1)
+        {
+            HorizontalLine(box_x + 1, bar_y, static_cast<int>(length), white);
+        }
+        return;
+    }
+    HorizontalLine(box_x + 1, bar_y, 40, white);
+    const int yellow_length = length >= 120 ? 79 : static_cast<int>(length - 40);
+    HorizontalLine(SCREENWIDTH - 90, bar_y, yellow_length, yellow);
+}

@@ -1,0 +1,128 @@
+// 2D drawing into the frame buffer: pictures (patch_t) with translations,
+// translucency, fades and drop shadows, block copies, flat tiling, filled
+// boxes and the mouse-speed overlay. Picture routines take coordinates in a
+// 320x200 space (x counted in the 4:3 area) and scale them to the real frame
+// buffer, which may be wider than 4:3; block, box and copy routines take real
+// pixels. The frame buffer is column-major: pixel x, y at x * SCREENHEIGHT + y.
+// Depends on: the video module (frame buffer and its sizes), the palette
+// module (pal_color, rgb_to_pal, vid_truecolor), the lump cache, the mouse
+// settings.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "i_video.h"
+
+// ---- Picture format ----
+
+// Header of a picture lump, little-endian. columnofs holds width entries:
+// the byte offset, from the start of the picture, of each column's first
+// post.
+struct patch_t
+{
+    int16_t width;       // columns
+    int16_t height;      // rows (only the fade drawer's fit test uses it)
+    int16_t leftoffset;  // picture origin lies this far right of the left edge
+    int16_t topoffset;   // and this far below the top edge
+    int32_t columnofs[];
+};
+static_assert(sizeof(patch_t) == 8, "picture header is 8 bytes");
+
+// One post of a column: top delta, length, a pad byte, length palette
+// indexes, a pad byte. A top delta of 0xFF ends the column. Top deltas
+// follow the tall-picture rule: a delta greater than the running top
+// replaces it, one equal or below is added to it.
+struct post_t
+{
+    uint8_t topdelta;
+    uint8_t length;
+};
+using column_t = post_t;
+
+constexpr uint8_t POST_END = 0xFF;
+constexpr size_t PATCH_HEADER_SIZE = 8;
+
+// First post of column c of a picture (c in 0..width-1).
+inline const column_t *V_PatchColumn(const patch_t *patch, int c)
+{
+    const uint8_t *bytes = reinterpret_cast<const uint8_t *>(patch);
+    int32_t offset;
+    std::memcpy(&offset, bytes + PATCH_HEADER_SIZE + 4 * static_cast<size_t>(c), 4);
+    return reinterpret_cast<const column_t *>(bytes + offset);
+}
+
+// ---- Drawing state ----
+
+// Target of V_DrawPatch, V_DrawFadePatch, V_DrawShadowedPatchOptional,
+// V_DrawBlock and V_CopyRect: a column-major buffer of the frame buffer's
+// size. The video set-up points it at I_VideoBuffer; the display code may
+// point it at a backing screen for a while.
+extern pixel_t *dest_screen;
+
+// Screen pixels per unit of the 320x200 space (16.16) and picture pixels per
+// screen pixel (16.16); V_Init computes them.
+extern int dx, dy, dxi, dyi;
+
+// When set, picture index i is drawn as pal_color[dp_translation[i]].
+extern const uint8_t *dp_translation;
+// When non-zero, V_DrawPatch and V_DrawShadowedPatchOptional blend 50%.
+extern int dp_translucent;
+// Configuration: drop shadows under menu and message text.
+extern int msg_text_shadows;
+// Darkening factor of text shadows (out of 256); the colour set-up sets it.
+extern uint8_t shadow_alpha;
+// Fastest mouse speed V_DrawMouseSpeedBox has shown.
+extern int max_seen_speed;
+
+// V_Init is declared in i_video.h: it computes dx, dy, dxi and dyi from
+// NONWIDEWIDTH and SCREENHEIGHT and keeps them while either is 0.
+
+// ---- Picture validation ----
+
+// True when size bytes at data form a picture that can be drawn without
+// reading outside them: the header and column-offset table fit, and every
+// column's posts, pads and end byte lie inside. A negative width is refused.
+bool V_ValidatePatch(const void *data, size_t size);
+
+// Caches a lump (or the picture made from a PNG lump) with the tag and
+// returns it as a picture, after V_ValidatePatch; a lump that is not a valid
+// picture ends the program with a message naming it. Use these for every
+// picture that comes from the data files.
+patch_t *V_CachePatchNum(int lump, int32_t tag);
+patch_t *V_CachePatchName(const char *name, int32_t tag);
+
+// ---- Pictures (320x200 coordinates) ----
+
+void V_DrawPatch(int x, int y, const patch_t *patch);
+// As V_DrawPatch, plus a darkened drop shadow while msg_text_shadows is on;
+// posts starting in the last vid_resolution rows are not drawn.
+void V_DrawShadowedPatchOptional(int x, int y, const patch_t *patch);
+// Blends the picture at opacity alpha (0..255; 255 and above opaque), only
+// when it fits the screen whole.
+void V_DrawFadePatch(int x, int y, const patch_t *patch, int alpha);
+// Full-screen picture centred on the 4:3 area with its offsets cleared (in
+// the picture itself); a wide screen is cleared to black first.
+void V_DrawPatchFullScreen(patch_t *patch);
+
+// ---- Blocks, flats and boxes (real pixels) ----
+
+// Copies width x height pixels of source (column stride SCREENHEIGHT) to the
+// top-left corner of dest_screen. Larger than the screen is fatal.
+void V_DrawBlock(int width, int height, const pixel_t *source);
+// Copies a rectangle of a screen-sized buffer into dest_screen, clipped;
+// overlapping copies within dest_screen come out as through a temporary.
+void V_CopyRect(int srcx, int srcy, const pixel_t *source, int width, int height,
+                int destx, int desty);
+// Tiles a 64x64 flat (4096 row-major palette indexes) into count columns
+// from dest downwards, rows y0..y1-1 of the screen; each flat pixel covers
+// vid_resolution x vid_resolution screen pixels.
+void V_FillFlat(int y0, int y1, int count, const uint8_t *flat, pixel_t *dest);
+// Fills a rectangle of I_VideoBuffer; one not inside the screen is fatal.
+void V_DrawFilledBox(int x, int y, int width, int height, pixel_t colour);
+// The mouse-speed test overlay in the top-right corner of I_VideoBuffer.
+void V_DrawMouseSpeedBox(int speed);
+
+// Frame-buffer colour from 8-bit channels, alpha opaque.
+pixel_t V_MakeColor(int r, int g, int b);

@@ -1,0 +1,1066 @@
+// Video output and palette effects under SDL's dummy video driver: screen
+// sizes, window geometry from settings and switches, presentation of the
+// column-major frame buffer (read back from the window surface), resizing,
+// full screen, the loading disk, the colour panes, the colour adjustment and
+// the nearest-colour tables.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "d_iwad.h"
+#include "d_loop.h"
+#include "i_pal.h"
+#include "i_timer.h"
+#include "i_video.h"
+#include "m_argv.h"
+#include "process.h"
+#include "v_video.h"
+#include "w_wad.h"
+#include "wad_writer.h"
+#include "z_zone.h"
+
+namespace
+{
+
+void SetArgs(const std::vector<std::string> &args)
+{
+    myargc = static_cast<int>(args.size());
+    myargv = static_cast<char **>(calloc(args.size() + 1, sizeof(char *)));
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        myargv[i] = strdup(args[i].c_str());
+    }
+}
+
+// Settings at their defaults, but windowed and without start-up waits.
+void ResetSettings()
+{
+    vid_resolution = 2;
+    vid_widescreen = 0;
+    vid_aspect_ratio_correct = 1;
+    vid_integer_scaling = 0;
+    vid_smooth_scaling = 0;
+    vid_fullscreen = 0;
+    vid_fullscreen_exclusive = 0;
+    vid_video_display = 0;
+    vid_window_width = 640;
+    vid_window_height = 480;
+    vid_window_position_x = 0;
+    vid_window_position_y = 0;
+    vid_window_title_short = 1;
+    vid_force_software_renderer = 0;
+    vid_vsync = 1;
+    vid_uncapped_fps = 0;
+    vid_fpslimit = 0;
+    vid_diskicon = 1;
+    vid_startup_delay = 0;
+    vid_resize_delay = 35;
+    vid_max_scaling_buffer_pixels = 16000000;
+    vis_smooth_palette = 0;
+    a11y_pal_flash = 0;
+    a11y_colorblind = 0;
+    vid_saturation = 100;
+    vid_contrast = 1.0f;
+    vid_r_intensity = vid_g_intensity = vid_b_intensity = 1.0f;
+    red_pane_alpha = yel_pane_alpha = grn_pane_alpha = gray_pane_alpha = orng_pane_alpha = 0;
+    demowarp = 0;
+    diskicon_enabled = 0;
+    cleanshot_pending = 0;
+    need_resize = 0;
+    last_resize_time = 0;
+    enzarn_screen_active = 0;
+    video_textscreen_update = nullptr;
+    video_mirel_engine = 0;
+}
+
+class VideoTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        SetArgs({"test", "-nogui"});
+        ResetSettings();
+        static char description[] = "Test Game";
+        gamedescription = description;
+    }
+
+    void TearDown() override
+    {
+        I_ShutdownGraphics();
+        I_SetPalette(0);
+    }
+
+    void Init(const std::vector<std::string> &extra = {})
+    {
+        std::vector<std::string> args = {"test", "-nogui"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        SetArgs(args);
+        I_InitGraphics();
+        ASSERT_TRUE(initialized);
+    }
+};
+
+// The window surface as 0xAARRGGBB, row-major, after the last present.
+std::vector<uint32_t> WindowPixels(int *w, int *h)
+{
+    SDL_Surface *surface = SDL_GetWindowSurface(screen);
+    SDL_Surface *argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    *w = argb->w;
+    *h = argb->h;
+    std::vector<uint32_t> pixels(static_cast<size_t>(argb->w) * argb->h);
+    for (int y = 0; y < argb->h; ++y)
+    {
+        memcpy(&pixels[static_cast<size_t>(y) * argb->w],
+               static_cast<uint8_t *>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
+               static_cast<size_t>(argb->w) * 4);
+    }
+    SDL_FreeSurface(argb);
+    return pixels;
+}
+
+// A distinct colour for every screen position.
+pixel_t PatternPixel(int x, int y)
+{
+    return 0xff000000u | (static_cast<pixel_t>(x) << 9) | static_cast<pixel_t>(y);
+}
+
+void FillPattern()
+{
+    for (int x = 0; x < SCREENWIDTH; ++x)
+    {
+        for (int y = 0; y < SCREENHEIGHT; ++y)
+        {
+            I_VideoBuffer[x * SCREENHEIGHT + y] = PatternPixel(x, y);
+        }
+    }
+}
+
+// ---- Screen size ----
+
+struct width_case_t
+{
+    int resolution, widescreen, aspect, display_w, display_h;
+    int width;
+};
+
+TEST_F(VideoTest, WideScreenWidthFollowsRatioAndLimits)
+{
+    const width_case_t cases[] = {
+        {1, 3, 1, 1024, 768, 428},   // 16:9: 426 rounded up to a multiple of 4
+        {2, 3, 1, 1024, 768, 852},   // low bits cleared at double size, then rounded
+        {2, 3, 0, 1024, 768, 640},   // no wide screen without aspect correction
+        {2, 0, 1, 2560, 1080, 640},  // wide screen off
+        {2, 1, 1, 2560, 1080, 1136}, // the display's own ratio
+        {2, 1, 1, 1000, 1000, 852},  // narrower than 4:3: 16:9 instead
+        {2, 1, 1, 0, 0, 852},        // no display mode: 16:9
+        {2, 2, 1, 2560, 1080, 768},  // 16:10 whatever the display
+        {2, 4, 1, 1024, 768, 1120},  // 21:9
+        {6, 5, 1, 1024, 768, 5120},  // 32:9 at the largest size
+        {6, 1, 1, 7680, 1080, 5136}, // cut to the widest frame buffer
+        {0, 3, 1, 1024, 768, 428},   // resolution below range counts as 1
+        {9, 0, 1, 1024, 768, 1920},  // above range counts as 6
+        {1, 9, 1, 1024, 768, 856},   // wide-screen mode above range counts as 5
+    };
+    for (const width_case_t &c : cases)
+    {
+        vid_resolution = c.resolution;
+        vid_widescreen = c.widescreen;
+        vid_aspect_ratio_correct = c.aspect;
+        EXPECT_EQ(I_ScreenWidthFor(c.display_w, c.display_h), c.width)
+            << "resolution " << c.resolution << " widescreen " << c.widescreen << " aspect "
+            << c.aspect << " display " << c.display_w << "x" << c.display_h;
+    }
+}
+
+TEST_F(VideoTest, ScreenDimensionsAndScaleSteps)
+{
+    struct
+    {
+        int resolution, widescreen, aspect;
+        int width, height, delta, actual;
+    } cases[] = {
+        {1, 3, 1, 428, 200, 54, 240},
+        {2, 3, 1, 852, 400, 53, 480},
+        {2, 0, 1, 640, 400, 0, 480},
+        {3, 0, 0, 960, 600, 0, 600},
+        {0, 0, 1, 320, 200, 0, 240},  // 0 would divide by zero: taken as 1
+    };
+    for (const auto &c : cases)
+    {
+        vid_resolution = c.resolution;
+        vid_widescreen = c.widescreen;
+        vid_aspect_ratio_correct = c.aspect;
+        I_GetScreenDimensions();
+        V_Init();
+        EXPECT_EQ(SCREENWIDTH, c.width);
+        EXPECT_EQ(SCREENHEIGHT, c.height);
+        EXPECT_EQ(NONWIDEWIDTH, c.height * 8 / 5);
+        EXPECT_EQ(SCREENAREA, c.width * c.height);
+        EXPECT_EQ(WIDESCREENDELTA, c.delta);
+        EXPECT_EQ(actualheight, c.actual);
+        EXPECT_EQ(dx, NONWIDEWIDTH * 65536 / 320);
+        EXPECT_EQ(dyi, 200 * 65536 / SCREENHEIGHT + 1);
+    }
+}
+
+// ---- Upscaled texture ----
+
+TEST_F(VideoTest, UpscaleFactorsFitOutputAndLimits)
+{
+    vid_resolution = 2;
+    I_GetScreenDimensions();  // 640 x 400 shown as 640 x 480
+    ASSERT_EQ(SCREENWIDTH, 640);
+
+    int wf = 0;
+    int hf = 0;
+    testing::internal::CaptureStdout();
+    I_UpscaleFactors(7680, 4320, 16384, 16384, &wf, &hf);
+    const std::string notice = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(wf, 8);
+    EXPECT_EQ(hf, 7);
+    EXPECT_NE(notice.find("Limited texture size to 5120x2800 (max 16000000 pixels, max texture "
+                          "size 16384x16384)"),
+              std::string::npos)
+        << notice;
+
+    // A maximum of 0 is no limit, not a limit of 0.
+    testing::internal::CaptureStdout();
+    I_UpscaleFactors(1280, 960, 0, 0, &wf, &hf);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(wf, 2);
+    EXPECT_EQ(hf, 3);
+
+    // A tiny output still gets factor 1.
+    I_UpscaleFactors(0, 0, 0, 0, &wf, &hf);
+    EXPECT_EQ(wf, 1);
+    EXPECT_EQ(hf, 1);
+
+    // Maximum texture width between one and two screens: factor 1.
+    testing::internal::CaptureStdout();
+    I_UpscaleFactors(2560, 1920, 1000, 0, &wf, &hf);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(wf, 1);
+    EXPECT_EQ(hf, 5);
+}
+
+TEST_F(VideoTest, UpscaleFactorsFatalWhenNothingFits)
+{
+    vid_resolution = 2;
+    I_GetScreenDimensions();
+    int wf = 0;
+    int hf = 0;
+    EXPECT_EXIT(I_UpscaleFactors(1280, 960, 512, 4096, &wf, &hf),
+                ::testing::ExitedWithCode(255),
+                "Can't create a texture big enough for the whole screen! Maximum texture size "
+                "512x4096");
+    vid_max_scaling_buffer_pixels = 1000;
+    EXPECT_EXIT(I_UpscaleFactors(1280, 960, 0, 0, &wf, &hf), ::testing::ExitedWithCode(255),
+                "vid_max_scaling_buffer_pixels too small to create a texture buffer: 1000 < "
+                "256000");
+}
+
+// ---- Start-up ----
+
+TEST_F(VideoTest, StartUpOpensWindowAtConfiguredGeometry)
+{
+    Init();
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(screen, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(screen, &x, &y);
+    EXPECT_EQ(x, 320);  // no saved position: half the window size in
+    EXPECT_EQ(y, 240);
+    EXPECT_EQ(argbbuffer->w, SCREENHEIGHT);
+    EXPECT_EQ(argbbuffer->h, SCREENWIDTH);
+    EXPECT_EQ(argbbuffer->pitch, SCREENHEIGHT * 4);
+    EXPECT_EQ(I_VideoBuffer, argbbuffer->pixels);
+    EXPECT_EQ(dest_screen, I_VideoBuffer);
+    EXPECT_STREQ(SDL_GetWindowTitle(screen), "Test Game");
+    for (int i = 0; i < SCREENAREA; ++i)
+    {
+        ASSERT_EQ(I_VideoBuffer[i], 0u);
+    }
+    EXPECT_STREQ(disk_lump_name, "STDISK");
+    EXPECT_EQ(loading_disk_xoffs, 304);
+    EXPECT_EQ(loading_disk_yoffs, 184);
+    I_ShutdownGraphics();
+    EXPECT_FALSE(initialized);
+    EXPECT_EQ(screen, nullptr);
+    EXPECT_EQ(I_VideoBuffer, nullptr);
+
+    vid_window_title_short = 0;
+    vid_window_position_x = 10;
+    vid_window_position_y = 20;
+    Init({"-cdrom"});
+    SDL_GetWindowPosition(screen, &x, &y);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+    EXPECT_STREQ(SDL_GetWindowTitle(screen), "Test Game - Marlune Zarn 9.1");
+    EXPECT_STREQ(disk_lump_name, "STCDROM");
+}
+
+TEST_F(VideoTest, WindowSwitchesSetSizeAndLeaveFullScreen)
+{
+    // Every case starts in full screen; a switch that sets the size leaves
+    // it, the others are given "-window" to compare sizes.
+    struct
+    {
+        std::vector<std::string> args;
+        int widescreen, aspect;
+        int width, height;
+    } cases[] = {
+        {{"-window"}, 0, 1, 640, 480},
+        {{"-width", "800"}, 0, 1, 800, 600},   // other side from the 4:3 picture
+        {{"-height", "600"}, 0, 1, 800, 600},
+        {{"-width", "800"}, 0, 0, 800, 500},   // 16:10 without aspect correction
+        {{"-height", "480"}, 3, 1, 852, 480},  // wide picture
+        {{"-window", "-width", "0"}, 0, 1, 640, 480},     // refused
+        {{"-window", "-width", "800x"}, 0, 1, 640, 480},  // refused
+        {{"-geometry", "800x600"}, 0, 1, 800, 600},
+        {{"-window", "-geometry", "800"}, 0, 1, 640, 480},  // one number changes nothing
+        {{"-window", "-geometry", "-5x600"}, 0, 1, 640, 480},
+        {{"-3"}, 0, 1, 960, 720},
+        {{"-3"}, 0, 0, 960, 600},
+        {{"-2", "-5"}, 0, 1, 640, 480},             // the first of them wins
+        {{"-width", "800", "-1"}, 0, 1, 320, 240},  // later rows override earlier ones
+        {{"-geometry", "1000x500", "-width", "800"}, 0, 1, 1000, 500},
+    };
+    for (const auto &c : cases)
+    {
+        ResetSettings();
+        vid_fullscreen = 1;
+        vid_widescreen = c.widescreen;
+        vid_aspect_ratio_correct = c.aspect;
+        Init(c.args);
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(screen, &w, &h);
+        std::string label;
+        for (const std::string &a : c.args)
+        {
+            label += a + " ";
+        }
+        EXPECT_EQ(w, c.width) << label;
+        EXPECT_EQ(h, c.height) << label;
+        EXPECT_EQ(vid_fullscreen, 0) << label;
+        EXPECT_EQ(SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN, 0u) << label;
+        I_ShutdownGraphics();
+    }
+}
+
+TEST_F(VideoTest, FatalWhenDisplayDoesNotExist)
+{
+    vid_video_display = 7;
+    EXPECT_EXIT(Init(), ::testing::ExitedWithCode(255),
+                "Could not get display mode for video display #7");
+    // The size computation alone falls back to 16:9.
+    vid_widescreen = 1;
+    I_GetScreenDimensions();
+    EXPECT_EQ(SCREENWIDTH, 852);
+}
+
+// ---- Presentation ----
+
+TEST_F(VideoTest, PresentedFrameIsUprightAndUnscaledAtOneToOne)
+{
+    vid_resolution = 1;
+    vid_aspect_ratio_correct = 0;
+    vid_window_width = 320;
+    vid_window_height = 200;
+    Init();
+    FillPattern();
+    I_FinishUpdate();
+    int w = 0;
+    int h = 0;
+    const std::vector<uint32_t> pixels = WindowPixels(&w, &h);
+    ASSERT_EQ(w, 320);
+    ASSERT_EQ(h, 200);
+    for (int y = 0; y < h; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            ASSERT_EQ(pixels[y * w + x] & 0xffffff, PatternPixel(x, y) & 0xffffff)
+                << "at " << x << "," << y;
+        }
+    }
+}
+
+// Block pattern: colour by 8x8 block, to check scaled pictures at block
+// centres where nearest and linear sampling agree.
+pixel_t BlockPixel(int x, int y)
+{
+    const uint32_t bx = static_cast<uint32_t>(x / 8);
+    const uint32_t by = static_cast<uint32_t>(y / 8);
+    return 0xff000000u | (((bx * 37) & 0xff) << 16) | (((by * 53) & 0xff) << 8) |
+           (((bx + by) * 29) & 0xff);
+}
+
+void FillBlocks()
+{
+    for (int x = 0; x < SCREENWIDTH; ++x)
+    {
+        for (int y = 0; y < SCREENHEIGHT; ++y)
+        {
+            I_VideoBuffer[x * SCREENHEIGHT + y] = BlockPixel(x, y);
+        }
+    }
+}
+
+// Checks that the picture fills the area (left, top, width, height) of the
+// window, stretched, by sampling the centre of every block.
+void ExpectBlocksIn(const std::vector<uint32_t> &pixels, int w, int left, int top, int width,
+                    int height)
+{
+    int bad = 0;
+    for (int by = 0; by < SCREENHEIGHT / 8; ++by)
+    {
+        for (int bx = 0; bx < SCREENWIDTH / 8; ++bx)
+        {
+            const double cx = (bx * 8 + 4) * static_cast<double>(width) / SCREENWIDTH;
+            const double cy = (by * 8 + 4) * static_cast<double>(height) / SCREENHEIGHT;
+            const int wx = left + static_cast<int>(cx);
+            const int wy = top + static_cast<int>(cy);
+            const uint32_t got = pixels[static_cast<size_t>(wy) * w + wx] & 0xffffff;
+            const uint32_t want = BlockPixel(bx * 8, by * 8) & 0xffffff;
+            if (got != want && ++bad < 5)
+            {
+                ADD_FAILURE() << "block " << bx << "," << by << " at window " << wx << ","
+                              << wy << ": got " << std::hex << got << " want " << want;
+            }
+        }
+    }
+    EXPECT_EQ(bad, 0);
+}
+
+TEST_F(VideoTest, AspectCorrectionAndWideScreenFillTheWindow)
+{
+    // 640 x 400 shown 4:3 in a 640 x 480 window.
+    Init();
+    FillBlocks();
+    I_FinishUpdate();
+    int w = 0;
+    int h = 0;
+    std::vector<uint32_t> pixels = WindowPixels(&w, &h);
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    ExpectBlocksIn(pixels, w, 0, 0, 640, 480);
+    I_ShutdownGraphics();
+
+    // A 16:9 frame buffer in a window of its own shape.
+    vid_widescreen = 3;
+    Init({"-height", "480"});
+    ASSERT_EQ(SCREENWIDTH, 852);
+    FillBlocks();
+    I_FinishUpdate();
+    pixels = WindowPixels(&w, &h);
+    ASSERT_EQ(w, 852);
+    ExpectBlocksIn(pixels, w, 0, 0, 852, 480);
+}
+
+TEST_F(VideoTest, PaneIsBlendedOverTheFrame)
+{
+    vid_resolution = 1;
+    vid_aspect_ratio_correct = 0;
+    vid_window_width = 320;
+    vid_window_height = 200;
+    Init();
+    for (int i = 0; i < SCREENAREA; ++i)
+    {
+        I_VideoBuffer[i] = 0xff0000ffu;  // blue
+    }
+    I_SetPalette(8);  // red at 226
+    I_FinishUpdate();
+    int w = 0;
+    int h = 0;
+    std::vector<uint32_t> pixels = WindowPixels(&w, &h);
+    const uint32_t p = pixels[100 * w + 100];
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 0xff), 226, 2);
+    EXPECT_EQ((p >> 8) & 0xff, 0u);
+    EXPECT_NEAR(static_cast<int>(p & 0xff), 255 - 226, 2);
+
+    I_SetPalette(0);
+    I_FinishUpdate();
+    pixels = WindowPixels(&w, &h);
+    EXPECT_EQ(pixels[100 * w + 100] & 0xffffff, 0x0000ffu);
+}
+
+TEST_F(VideoTest, CleanShotUploadsWithoutPresenting)
+{
+    vid_resolution = 1;
+    vid_aspect_ratio_correct = 0;
+    vid_window_width = 320;
+    vid_window_height = 200;
+    Init();
+    FillPattern();
+    I_FinishUpdate();
+    std::fill(I_VideoBuffer, I_VideoBuffer + SCREENAREA, 0xff00ff00u);
+    cleanshot_pending = 1;
+    I_FinishUpdate();
+    int w = 0;
+    int h = 0;
+    std::vector<uint32_t> pixels = WindowPixels(&w, &h);
+    EXPECT_EQ(pixels[10 * w + 20] & 0xffffff, PatternPixel(20, 10) & 0xffffff);
+}
+
+TEST_F(VideoTest, ResizeWaitsForQuietThenKeepsRenderedHeight)
+{
+    Init();
+    FillBlocks();
+    I_FinishUpdate();
+    int w = 0;
+    int h = 0;
+
+    // Resize events keep coming: no frame is presented.
+    vid_resize_delay = 100000;
+    need_resize = 1;
+    last_resize_time = SDL_GetTicks();
+    std::fill(I_VideoBuffer, I_VideoBuffer + SCREENAREA, 0xff00ff00u);
+    I_FinishUpdate();
+    EXPECT_EQ(need_resize, 1);
+    std::vector<uint32_t> pixels = WindowPixels(&w, &h);
+    ExpectBlocksIn(pixels, w, 0, 0, 640, 480);
+
+    // The user has dragged the window to 1000 x 600 and stopped: the window
+    // takes the picture's aspect at the height the user chose.
+    SDL_SetWindowSize(screen, 1000, 600);
+    vid_resize_delay = 0;
+    last_resize_time = 0;
+    FillBlocks();
+    I_FinishUpdate();
+    EXPECT_EQ(need_resize, 0);
+    SDL_GetWindowSize(screen, &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    pixels = WindowPixels(&w, &h);
+    ASSERT_EQ(w, 800);
+    ExpectBlocksIn(pixels, w, 0, 0, 800, 600);
+}
+
+TEST_F(VideoTest, ResolutionChangeRebuildsBufferAndKeepsWindowHeight)
+{
+    vid_resize_delay = 0;
+    Init();
+    vid_resolution = 3;
+    vid_widescreen = 3;
+    I_ReInitGraphics();
+    EXPECT_EQ(SCREENWIDTH, 1280);
+    EXPECT_EQ(SCREENHEIGHT, 600);
+    EXPECT_EQ(argbbuffer->w, 600);
+    EXPECT_EQ(argbbuffer->h, 1280);
+    EXPECT_EQ(I_VideoBuffer, argbbuffer->pixels);
+    EXPECT_EQ(dest_screen, I_VideoBuffer);
+    EXPECT_EQ(need_resize, 1);
+    FillBlocks();
+    I_FinishUpdate();
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(screen, &w, &h);
+    EXPECT_EQ(h, 480);
+    EXPECT_EQ(w, 480 * 1280 / 720);
+    std::vector<uint32_t> pixels = WindowPixels(&w, &h);
+    ExpectBlocksIn(pixels, w, 0, 0, 853, 480);
+
+    // A resolution of 0 set behind the menu's back is taken as 1.
+    vid_resolution = 0;
+    vid_widescreen = 0;
+    I_ReInitGraphics();
+    EXPECT_EQ(SCREENWIDTH, 320);
+    EXPECT_EQ(WIDESCREENDELTA, 0);
+    EXPECT_EQ(dxi, 65537);
+}
+
+TEST_F(VideoTest, FrameCapWaitsOnlyWhenUncappedWithALimit)
+{
+    vid_resolution = 1;
+    Init();
+    // A clock that moves 5 ms at every reading.
+    static uint64_t counter = 0;
+    static int reads = 0;
+    static const timer_source_t clock = {
+        [] {
+            ++reads;
+            return counter += 5000;
+        },
+        [] { return static_cast<uint64_t>(1000000); },
+        [] { return static_cast<uint32_t>(0); },
+    };
+    I_SetTimerSource(&clock);
+    struct
+    {
+        int uncapped, limit, single;
+        int reads;  // clock readings of the second of two frames
+    } cases[] = {
+        {1, 35, 0, 6},   // period 28571 us: readings until 30000
+        {1, 500, 0, 1},  // period 2000 us: the first reading is already late
+        {1, 34, 0, 0},   // below 35: no cap
+        {1, 0, 0, 0},
+        {0, 35, 0, 0},   // capped frame rate: the tic loop paces frames
+        {1, 35, 1, 0},   // single-tic timing runs flat out
+    };
+    for (const auto &c : cases)
+    {
+        vid_uncapped_fps = c.uncapped;
+        vid_fpslimit = c.limit;
+        singletics = c.single;
+        I_FinishUpdate();
+        reads = 0;
+        I_FinishUpdate();
+        EXPECT_EQ(reads, c.reads) << "uncapped " << c.uncapped << " limit " << c.limit
+                                  << " single " << c.single;
+    }
+    I_SetTimerSource(nullptr);
+    singletics = 0;
+    vid_uncapped_fps = 0;
+}
+
+TEST_F(VideoTest, ResizeEventPresentsOrRedrawsTextScreen)
+{
+    vid_resolution = 1;
+    vid_aspect_ratio_correct = 0;
+    vid_window_width = 320;
+    vid_window_height = 200;
+    Init();
+    std::fill(I_VideoBuffer, I_VideoBuffer + SCREENAREA, 0xff112233u);
+    I_FinishUpdate();
+    FillPattern();
+
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_RESIZED;
+    event.window.windowID = SDL_GetWindowID(screen);
+    event.window.data1 = 320;
+    event.window.data2 = 200;
+    SDL_PushEvent(&event);
+    int w = 0;
+    int h = 0;
+    std::vector<uint32_t> pixels = WindowPixels(&w, &h);
+    EXPECT_EQ(pixels[30 * w + 40] & 0xffffff, PatternPixel(40, 30) & 0xffffff);
+
+    static int redraws = 0;
+    redraws = 0;
+    video_textscreen_update = [] { ++redraws; };
+    enzarn_screen_active = 1;
+    std::fill(I_VideoBuffer, I_VideoBuffer + SCREENAREA, 0xff445566u);
+    SDL_PushEvent(&event);
+    EXPECT_EQ(redraws, 1);
+    pixels = WindowPixels(&w, &h);
+    EXPECT_EQ(pixels[30 * w + 40] & 0xffffff, PatternPixel(40, 30) & 0xffffff);
+
+    // Other window events present nothing.
+    enzarn_screen_active = 0;
+    event.window.event = SDL_WINDOWEVENT_MOVED;
+    SDL_PushEvent(&event);
+    pixels = WindowPixels(&w, &h);
+    EXPECT_EQ(pixels[30 * w + 40] & 0xffffff, PatternPixel(40, 30) & 0xffffff);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+TEST_F(VideoTest, FullScreenToggleAndBack)
+{
+    Init();
+    vid_fullscreen = 1;
+    I_ApplyFullscreen();
+    EXPECT_NE(SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN, 0u);
+    FillBlocks();
+    I_FinishUpdate();
+
+    vid_fullscreen = 0;
+    I_ApplyFullscreen();
+    EXPECT_EQ(SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN, 0u);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(screen, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    FillBlocks();
+    I_FinishUpdate();
+    std::vector<uint32_t> pixels = WindowPixels(&w, &h);
+    ExpectBlocksIn(pixels, w, 0, 0, 640, 480);
+}
+
+// ---- Loading disk ----
+
+class DiskTest : public VideoTest
+{
+  protected:
+    void SetUp() override
+    {
+        VideoTest::SetUp();
+        static bool zone_ready = false;
+        if (!zone_ready)
+        {
+            Z_Init();
+            zone_ready = true;
+        }
+        W_Shutdown();
+        for (int i = 0; i < 256; ++i)
+        {
+            pal_color[i] = 0xff000000u | static_cast<pixel_t>(i) * 0x010101u;
+        }
+        // An 8 x 8 disk of colour 200.
+        WadWriter wad;
+        wad.Add("STDISK", MakePatch(8, 8, std::vector<uint8_t>(64, 200)));
+        W_AddFile(wad.Write(dir.file("disk.wad")).c_str());
+        W_GenerateHashTable();
+    }
+
+    void TearDown() override
+    {
+        VideoTest::TearDown();
+        W_Shutdown();
+    }
+
+    // Screen pixel (x, y) of the 320x200 space, top-left of its block.
+    pixel_t At(int x, int y)
+    {
+        return I_VideoBuffer[(x * vid_resolution) * SCREENHEIGHT + y * vid_resolution];
+    }
+
+    TempDir dir;
+};
+
+TEST_F(DiskTest, DiskDrawnWhereSetOnlyAfterHeavyReads)
+{
+    struct
+    {
+        int diskicon, enabled, warp;
+        uint32_t bytes;
+        bool drawn_bottom, drawn_top;
+    } cases[] = {
+        {1, 1, 0, 20481, true, false},
+        {2, 1, 0, 20481, false, true},
+        {0, 1, 0, 20481, false, false},
+        {1, 1, 0, 20480, false, false},  // not above the threshold
+        {1, 0, 0, 50000, false, false},  // the game has not enabled it
+        {1, 1, 1, 50000, false, false},  // demo warp
+    };
+    Init();
+    for (const auto &c : cases)
+    {
+        vid_diskicon = c.diskicon;
+        diskicon_enabled = c.enabled;
+        demowarp = c.warp;
+        I_SetLoadingDiskIcon();
+        std::fill(I_VideoBuffer, I_VideoBuffer + SCREENAREA, 0xff000000u);
+        recent_bytes_read = c.bytes;
+        I_FinishUpdate();
+        EXPECT_EQ(At(305, 190) == pal_color[200], c.drawn_bottom) << c.diskicon << c.enabled;
+        EXPECT_EQ(At(305, 5) == pal_color[200], c.drawn_top) << c.diskicon << c.enabled;
+        EXPECT_EQ(At(300, 190), 0xff000000u);
+        if (c.enabled && c.diskicon && !c.warp)
+        {
+            EXPECT_EQ(recent_bytes_read, 0u);
+        }
+    }
+    demowarp = 0;
+}
+
+TEST_F(DiskTest, DiskMovesWithWideScreenAndMissingPictureIsHarmless)
+{
+    vid_widescreen = 3;
+    Init();
+    ASSERT_EQ(WIDESCREENDELTA, 53);
+    EXPECT_EQ(loading_disk_xoffs, 357);
+    diskicon_enabled = 1;
+    recent_bytes_read = 30000;
+    I_FinishUpdate();
+    // Picture x is counted in the 4:3 area: the disk keeps its distance
+    // from the right edge of the wide screen (x 357 + 53 = 410 of 426).
+    EXPECT_EQ(I_VideoBuffer[(410 * 2 + 3) * SCREENHEIGHT + 370], pal_color[200]);
+    EXPECT_EQ(I_VideoBuffer[(410 * 2 - 1) * SCREENHEIGHT + 370], 0u);
+    I_ShutdownGraphics();
+
+    // "-cdrom" asks for a picture this data lacks: nothing is drawn.
+    Init({"-cdrom"});
+    diskicon_enabled = 1;
+    recent_bytes_read = 30000;
+    I_FinishUpdate();
+    EXPECT_EQ(recent_bytes_read, 0u);
+    for (int i = 0; i < SCREENAREA; ++i)
+    {
+        ASSERT_EQ(I_VideoBuffer[i], 0u);
+    }
+}
+
+// ---- Palette effects ----
+
+TEST_F(VideoTest, PaletteNumbersChoosePaneAndAlpha)
+{
+    Init();
+    struct
+    {
+        int palette, flash, smooth;
+        SDL_Texture *const *pane;
+        int alpha;
+    } cases[] = {
+        {0, 0, 0, nullptr, -1},
+        {1, 0, 0, &redpane, 28},
+        {8, 0, 0, &redpane, 226},
+        {1, 0, 1, &redpane, 77},   // smooth: the status bar's red alpha
+        {2, 0, 1, &redpane, 56},   // smooth applies to palette 1 only
+        {9, 0, 0, &yelpane, 31},
+        {12, 0, 0, &yelpane, 127},
+        {9, 0, 1, &yelpane, 99},
+        {13, 0, 0, &grnpane, 31},
+        {13, 3, 0, &grnpane, 4},
+        {13, 3, 1, &grnpane, 4},   // no smooth form
+        {14, 0, 0, &grnspane, 51},
+        {20, 2, 0, &grnspane, 51},
+        {14, 0, 1, &grnspane, 0},  // smooth and never set: invisible
+        {21, 1, 0, &bluepane, 64},
+        {22, 0, 0, &graypane, 127},
+        {22, 0, 1, &graypane, 0},
+        {24, 1, 1, &graypane, 26},  // 23 and 24 have no smooth form
+        {25, 0, 0, &orngpane, 127},
+        {27, 2, 0, &orngpane, 18},
+        {26, 0, 1, &orngpane, 0},
+        {15, 9, 0, &grnspane, 11},  // flash setting above range counts as 3
+    };
+    red_pane_alpha = 77;
+    yel_pane_alpha = 99;
+    for (const auto &c : cases)
+    {
+        a11y_pal_flash = c.flash;
+        vis_smooth_palette = c.smooth;
+        I_SetPalette(c.palette);
+        if (c.pane == nullptr)
+        {
+            EXPECT_EQ(curpane, nullptr);
+            continue;
+        }
+        EXPECT_NE(*c.pane, nullptr);
+        EXPECT_EQ(curpane, *c.pane) << "palette " << c.palette;
+        EXPECT_EQ(pane_alpha, c.alpha) << "palette " << c.palette << " flash " << c.flash
+                                       << " smooth " << c.smooth;
+    }
+
+    // A demo warp leaves the pane as it is.
+    I_SetPalette(5);
+    demowarp = 1;
+    I_SetPalette(0);
+    EXPECT_EQ(curpane, redpane);
+    demowarp = 0;
+}
+
+TEST_F(VideoTest, RebuiltPanesReplaceThePaneInUse)
+{
+    Init();
+    I_SetPalette(21);
+    vid_saturation = 0;
+    I_SetColorPanes(false);
+    EXPECT_NE(bluepane, nullptr);
+    EXPECT_EQ(curpane, bluepane);
+    // The frame buffer was scratch: it holds the last (orange) pane's colour.
+    float a = 0;
+    float b = 0;
+    I_SaturationWeights(&a, &b);
+    EXPECT_EQ(I_VideoBuffer[123], I_AdjustColor(150, 110, 0, a, b));
+    I_FinishUpdate();  // presents through the new pane without fault
+}
+
+TEST_F(VideoTest, UnknownPaletteIsFatal)
+{
+    EXPECT_EXIT(I_SetPalette(28), ::testing::ExitedWithCode(255), "Unknown palette: 28!");
+    EXPECT_EXIT(I_SetPalette(-1), ::testing::ExitedWithCode(255), "Unknown palette: -1!");
+}
+
+// ---- Colour adjustment ----
+
+TEST(ColorAdjust, SaturationWeights)
+{
+    struct
+    {
+        int saturation;
+        float a;
+    } cases[] = {
+        {100, 0.0f}, {99, 0.0f}, {0, 0.66f}, {-5, 0.66f}, {50, 0.33f},
+        {200, -0.66f}, {350, -0.66f}, {150, -0.33f},
+    };
+    for (const auto &c : cases)
+    {
+        vid_saturation = c.saturation;
+        float a = 1;
+        float b = 1;
+        I_SaturationWeights(&a, &b);
+        EXPECT_NEAR(a, c.a, 1e-6) << c.saturation;
+        EXPECT_NEAR(b, c.a / 2, 1e-6) << c.saturation;
+    }
+    vid_saturation = 100;
+    EXPECT_FLOAT_EQ(I_SaturationPercent[1], 0.0066f * 99);
+    EXPECT_EQ(I_SaturationPercent[99], 0.0f);
+}
+
+TEST(ColorAdjust, ExactColours)
+{
+    struct
+    {
+        int saturation;
+        float contrast, r_intensity;
+        int colorblind;
+        int r, g, b;
+        pixel_t expected;
+    } cases[] = {
+        {100, 1.0f, 1.0f, 0, 12, 200, 77, 0xff0cc84d},    // unchanged
+        {0, 1.0f, 1.0f, 0, 255, 0, 0, 0xff565454},        // grey: 86.7, 84.15, 84.15
+        {-1, 1.0f, 1.0f, 0, 255, 0, 0, 0xff565454},
+        {200, 1.0f, 1.0f, 0, 200, 100, 50, 0xffff5300},   // 282.5 -> 255, 83.5, -16 -> 0
+        {100, 1.0f, 0.5f, 0, 255, 255, 255, 0xff7fffff},  // red 127.5 -> 127
+        {100, 1.0f, 1e30f, 0, 1, 0, 0, 0xffff0000},       // absurd intensity: limited
+        {100, 0.0f, 1.0f, 0, 10, 250, 99, 0xff808080},    // no contrast: all 128
+        {100, 1.5f, 1.0f, 0, 100, 200, 10, 0xff56ec00},   // 86, 236, -49 -> 0
+        {100, 1.0f, 1.0f, 7, 255, 0, 0, 0xff4c4c4c},      // monochromacy: 76.245
+        {100, 1.0f, 1.0f, 1, 100, 200, 50, 0xff8f9056},   // red-blind: 143.3, 144.2, 86.25
+        {100, 1.0f, 1.0f, 8, 10, 20, 200, 0xff181d6f},    // blue cone: 24.98, 29.53, 111.23
+        {100, 1.0f, 1.0f, 12, 10, 20, 200, 0xff181d6f},   // above range counts as 8
+        {100, 1.0f, 1.0f, 3, 200, 101, 0, 0xffa2aa1e},    // green-blind: 162.9, 170.3, 30.3
+    };
+    for (const auto &c : cases)
+    {
+        vid_saturation = c.saturation;
+        vid_contrast = c.contrast;
+        vid_r_intensity = c.r_intensity;
+        a11y_colorblind = c.colorblind;
+        float a = 0;
+        float b = 0;
+        I_SaturationWeights(&a, &b);
+        EXPECT_EQ(I_AdjustColor(c.r, c.g, c.b, a, b), c.expected)
+            << std::hex << "saturation " << std::dec << c.saturation << " contrast "
+            << c.contrast << " colorblind " << c.colorblind;
+    }
+    vid_saturation = 100;
+    vid_contrast = 1.0f;
+    vid_r_intensity = 1.0f;
+    a11y_colorblind = 0;
+}
+
+// ---- Nearest-colour tables ----
+
+class PalTableTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        static bool zone_ready = false;
+        if (!zone_ready)
+        {
+            Z_Init();
+            zone_ready = true;
+        }
+    }
+
+    static void SetPalette(int index, int r, int g, int b)
+    {
+        pal_color[index] = 0xff000000u | static_cast<pixel_t>(r) << 16 |
+                           static_cast<pixel_t>(g) << 8 | static_cast<pixel_t>(b);
+    }
+};
+
+int Level(int i)
+{
+    return i * 255 / 31;
+}
+
+int CellDistance(int r5, int g5, int b5, pixel_t colour)
+{
+    return std::abs(Level(r5) - static_cast<int>((colour >> 16) & 0xff)) +
+           std::abs(Level(g5) - static_cast<int>((colour >> 8) & 0xff)) +
+           std::abs(Level(b5) - static_cast<int>(colour & 0xff));
+}
+
+TEST_F(PalTableTest, EveryCellGetsANearestEntry)
+{
+    uint32_t seed = 12345;
+    for (int i = 0; i < 256; ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        pal_color[i] = 0xff000000u | (seed >> 8);
+    }
+    SetPalette(0, 0, 0, 0);
+    SetPalette(40, 0, 0, 0);       // a second black
+    SetPalette(77, 8, 16, 24);     // exactly the colour of cell (1, 2, 3)
+    I_InitPALTransMaps();
+    ASSERT_NE(rgb_to_pal, nullptr);
+
+    for (int r5 = 0; r5 < 32; ++r5)
+    {
+        for (int g5 = 0; g5 < 32; ++g5)
+        {
+            for (int b5 = 0; b5 < 32; ++b5)
+            {
+                int best = INT32_MAX;
+                for (int c = 0; c < 256; ++c)
+                {
+                    best = std::min(best, CellDistance(r5, g5, b5, pal_color[c]));
+                }
+                const int chosen = rgb_to_pal[r5 * 1024 + g5 * 32 + b5];
+                ASSERT_EQ(CellDistance(r5, g5, b5, pal_color[chosen]), best)
+                    << r5 << "," << g5 << "," << b5;
+            }
+        }
+    }
+    EXPECT_EQ(rgb_to_pal[0], 0);  // the first black, not the later one
+    EXPECT_EQ(rgb_to_pal[1 * 1024 + 2 * 32 + 3], 77);
+
+    EXPECT_EQ(additive_lut_8[200 * 256 + 100], 255);
+    EXPECT_EQ(additive_lut_8[10 * 256 + 3], 12);
+    EXPECT_EQ(additive_lut_8[0], 0);
+    EXPECT_EQ(additive_lut_8[255 * 256 + 255], 255);
+
+    // A new palette refills the table in place.
+    uint8_t *table = rgb_to_pal;
+    SetPalette(0, 255, 255, 255);
+    I_InitPALTransMaps();
+    EXPECT_EQ(rgb_to_pal, table);
+    EXPECT_EQ(rgb_to_pal[31 * 1024 + 31 * 32 + 31], 0);
+}
+
+TEST_F(PalTableTest, TiesGoToTheCloserRedGreenEntryFirst)
+{
+    for (int i = 0; i < 256; ++i)
+    {
+        SetPalette(i, 255, 255, 255);
+    }
+    SetPalette(1, 8, 0, 0);  // distance 8 from black, all in red
+    SetPalette(2, 0, 0, 8);  // distance 8 from black, all in blue
+    I_InitPALTransMaps();
+    // Equal sums: the entry nearer in red and green is met first.
+    EXPECT_EQ(rgb_to_pal[0], 2);
+    // The next blue level is entry 2's own colour.
+    EXPECT_EQ(rgb_to_pal[1], 2);
+    // Cell (1, 0, 0) is entry 1's colour.
+    EXPECT_EQ(rgb_to_pal[1024], 1);
+}
+
+TEST(PaletteIndex, NearestByEuclideanDistanceLowestOnTie)
+{
+    std::vector<uint8_t> palette(768, 255);
+    const auto Set = [&palette](int i, int r, int g, int b) {
+        palette[3 * i] = static_cast<uint8_t>(r);
+        palette[3 * i + 1] = static_cast<uint8_t>(g);
+        palette[3 * i + 2] = static_cast<uint8_t>(b);
+    };
+    Set(3, 100, 0, 0);
+    Set(4, 0, 100, 0);
+    Set(9, 50, 50, 150);
+    Set(200, 50, 50, 150);
+    EXPECT_EQ(V_GetPaletteIndex(palette.data(), 50, 50, 150), 9);  // exact: the first of two
+    EXPECT_EQ(V_GetPaletteIndex(palette.data(), 90, 5, 0), 3);
+    EXPECT_EQ(V_GetPaletteIndex(palette.data(), 50, 50, 0), 3);  // 3 and 4 tie at 5000
+    EXPECT_EQ(V_GetPaletteIndex(palette.data(), 255, 255, 255), 0);
+}
+
+}  // namespace

@@ -1,0 +1,543 @@
+// Presentation in a real X window: the parent test starts its own Xvfb
+// server and runs this program again as a child with DISPLAY set and the
+// x11 video driver; the child tests open windows, present known patterns
+// and compare a screenshot of the X display (xwd piped to convert) with
+// what the frame buffer held. Without Xvfb, xwd or convert the parent
+// skips; without the child's environment variable the child tests skip.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "d_iwad.h"
+#include "i_pal.h"
+#include "i_video.h"
+#include "m_argv.h"
+#include "process.h"
+#include "w_wad.h"
+#include "wad_writer.h"
+#include "z_zone.h"
+
+namespace
+{
+
+constexpr const char *CHILD_VARIABLE = "MARL_VIDEO_WINDOW_CHILD";
+
+// ---- Parent side ----
+
+bool HaveTool(const char *name)
+{
+    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}
+
+bool PathExists(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// An Xvfb server on a free display number, stopped on destruction.
+class XvfbServer
+{
+  public:
+    XvfbServer()
+    {
+        for (int number = 90; number < 200; ++number)
+        {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+            if (PathExists(socket) || PathExists(lock))
+            {
+                continue;
+            }
+            if (Start(number, socket))
+            {
+                return;
+            }
+        }
+    }
+
+    ~XvfbServer()
+    {
+        if (pid_ > 0)
+        {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+    }
+
+    XvfbServer(const XvfbServer &) = delete;
+    XvfbServer &operator=(const XvfbServer &) = delete;
+
+    bool running() const { return number_ >= 0; }
+    std::string display() const { return ":" + std::to_string(number_); }
+
+  private:
+    bool Start(int number, const std::string &socket)
+    {
+        const std::string display_name = ":" + std::to_string(number);
+        const pid_t pid = fork();
+        if (pid < 0)
+        {
+            return false;
+        }
+        if (pid == 0)
+        {
+            const int devnull = open("/dev/null", O_RDWR);
+            if (devnull >= 0)
+            {
+                dup2(devnull, 0);
+                dup2(devnull, 1);
+                dup2(devnull, 2);
+            }
+            execlp("Xvfb", "Xvfb", display_name.c_str(), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        for (int wait = 0; wait < 100; ++wait)
+        {
+            if (PathExists(socket))
+            {
+                pid_ = pid;
+                number_ = number;
+                return true;
+            }
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid)
+            {
+                return false;  // the number was taken after all
+            }
+            usleep(100 * 1000);
+        }
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        return false;
+    }
+
+    pid_t pid_ = -1;
+    int number_ = -1;
+};
+
+TEST(VideoWindow, RealWindowShowsTheFrameBuffer)
+{
+    if (getenv(CHILD_VARIABLE) != nullptr)
+    {
+        GTEST_SKIP() << "inside the child";
+    }
+    for (const char *tool : {"Xvfb", "xwd", "convert"})
+    {
+        if (!HaveTool(tool))
+        {
+            GTEST_SKIP() << tool << " is not installed";
+        }
+    }
+    XvfbServer server;
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
+
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    ASSERT_GT(length, 0);
+    self[length] = '\0';
+
+    const process_result_t result =
+        RunProcess(self, {self, "--gtest_filter=VideoWindowChild.*"},
+                   {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11",
+                    std::string(CHILD_VARIABLE) + "=1"},
+                   "", 240);
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("[  PASSED  ]"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("[  SKIPPED ]"), std::string::npos) << result.out;
+}
+
+// ---- Child side ----
+
+void SetArgs(const std::vector<std::string> &args)
+{
+    myargc = static_cast<int>(args.size());
+    myargv = static_cast<char **>(calloc(args.size() + 1, sizeof(char *)));
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        myargv[i] = strdup(args[i].c_str());
+    }
+}
+
+struct shot_t
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+
+    uint32_t At(int x, int y) const
+    {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return static_cast<uint32_t>(rgb[i]) << 16 | static_cast<uint32_t>(rgb[i + 1]) << 8 |
+               rgb[i + 2];
+    }
+};
+
+// A screenshot of the whole X display.
+shot_t Screenshot(const std::string &folder)
+{
+    const std::string path = folder + "/root.ppm";
+    const std::string command = "xwd -root -silent | convert xwd:- ppm:" + path;
+    shot_t shot;
+    if (system(command.c_str()) != 0)
+    {
+        ADD_FAILURE() << "screenshot failed: " << command;
+        return shot;
+    }
+    const std::string data = ReadWholeFile(path);
+    // Header: "P6", width, height, maximum value, each after white space
+    // and comment lines, then one white-space byte before the pixels.
+    size_t pos = 0;
+    const auto Token = [&data, &pos]() {
+        for (;;)
+        {
+            while (pos < data.size() && isspace(static_cast<unsigned char>(data[pos])))
+            {
+                ++pos;
+            }
+            if (pos < data.size() && data[pos] == '#')
+            {
+                pos = data.find('\n', pos);
+                pos = pos == std::string::npos ? data.size() : pos;
+                continue;
+            }
+            break;
+        }
+        const size_t begin = pos;
+        while (pos < data.size() && !isspace(static_cast<unsigned char>(data[pos])))
+        {
+            ++pos;
+        }
+        return data.substr(begin, pos - begin);
+    };
+    const std::string magic = Token();
+    shot.width = atoi(Token().c_str());
+    shot.height = atoi(Token().c_str());
+    const int maxval = atoi(Token().c_str());
+    if (magic != "P6" || shot.width <= 0 || shot.height <= 0 || maxval != 255)
+    {
+        ADD_FAILURE() << "unexpected screenshot format";
+        shot.width = shot.height = 0;
+        return shot;
+    }
+    const size_t start = pos + 1;
+    const size_t size = static_cast<size_t>(shot.width) * shot.height * 3;
+    if (data.size() < start + size)
+    {
+        ADD_FAILURE() << "short screenshot";
+        shot.width = shot.height = 0;
+        return shot;
+    }
+    shot.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(start),
+                    data.begin() + static_cast<std::ptrdiff_t>(start + size));
+    return shot;
+}
+
+pixel_t BlockPixel(int x, int y)
+{
+    const uint32_t bx = static_cast<uint32_t>(x / 8);
+    const uint32_t by = static_cast<uint32_t>(y / 8);
+    return 0xff000000u | (((bx * 37) & 0xff) << 16) | (((by * 53) & 0xff) << 8) |
+           (((bx + by) * 29) & 0xff);
+}
+
+void FillBlocks()
+{
+    for (int x = 0; x < SCREENWIDTH; ++x)
+    {
+        for (int y = 0; y < SCREENHEIGHT; ++y)
+        {
+            I_VideoBuffer[x * SCREENHEIGHT + y] = BlockPixel(x, y);
+        }
+    }
+}
+
+bool Near(uint32_t a, uint32_t b, int tolerance)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) >
+            tolerance)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Blocks of the picture not found where a picture stretched over (left,
+// top, width, height) of the display would show them; the disk area
+// (virtual 300..320 x 180..200 of the 4:3 area) is left out when asked.
+int BadBlocks(const shot_t &shot, int left, int top, int width, int height, std::string *first,
+              bool skip_disk = false)
+{
+    int bad = 0;
+    for (int by = 0; by < SCREENHEIGHT / 8; ++by)
+    {
+        for (int bx = 0; bx < SCREENWIDTH / 8; ++bx)
+        {
+            if (skip_disk && bx * 8 >= (300 + WIDESCREENDELTA * 2) * vid_resolution &&
+                by * 8 >= 180 * vid_resolution)
+            {
+                continue;
+            }
+            const int sx = left + static_cast<int>((bx * 8 + 4) * static_cast<double>(width) /
+                                                   SCREENWIDTH);
+            const int sy = top + static_cast<int>((by * 8 + 4) * static_cast<double>(height) /
+                                                  SCREENHEIGHT);
+            if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height)
+            {
+                if (bad++ == 0 && first != nullptr)
+                {
+                    *first = "picture runs off the display at " + std::to_string(sx) + "," +
+                             std::to_string(sy);
+                }
+                continue;
+            }
+            const uint32_t want = BlockPixel(bx * 8, by * 8) & 0xffffff;
+            const uint32_t got = shot.At(sx, sy);
+            if (!Near(got, want, 2))
+            {
+                if (bad++ == 0 && first != nullptr)
+                {
+                    char text[160];
+                    snprintf(text, sizeof(text), "block %d,%d at %d,%d: got %06x want %06x", bx,
+                             by, sx, sy, got, want);
+                    *first = text;
+                }
+            }
+        }
+    }
+    return bad;
+}
+
+class VideoWindowChild : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        if (getenv(CHILD_VARIABLE) == nullptr)
+        {
+            GTEST_SKIP() << "runs only as the child of VideoWindow.RealWindowShowsTheFrameBuffer";
+        }
+        static char description[] = "Window Test";
+        gamedescription = description;
+        vid_resolution = 1;
+        vid_widescreen = 0;
+        vid_aspect_ratio_correct = 1;
+        vid_smooth_scaling = 0;
+        vid_fullscreen = 0;
+        vid_fullscreen_exclusive = 0;
+        vid_window_position_x = 0;
+        vid_window_position_y = 0;
+        vid_startup_delay = 0;
+        vid_resize_delay = 35;
+        vid_vsync = 0;
+        diskicon_enabled = 0;
+        need_resize = 0;
+    }
+
+    void TearDown() override { I_ShutdownGraphics(); }
+
+    void Init(const std::vector<std::string> &extra)
+    {
+        std::vector<std::string> args = {"test", "-nogui", "-nograbmouse"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        SetArgs(args);
+        I_InitGraphics();
+        ASSERT_TRUE(initialized);
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(renderer, &info);
+        printf("renderer: %s\n", info.name);
+    }
+
+    // Presents the frame again until the X server shows the picture over the
+    // window's client area (at the size given, offset by top inside it), or
+    // gives up after a few seconds.
+    void ExpectPicture(int width, int height, int top = 0, bool skip_disk = false)
+    {
+        std::string first;
+        int bad = -1;
+        for (int attempt = 0; attempt < 30 && bad != 0; ++attempt)
+        {
+            I_FinishUpdate();
+            SDL_PumpEvents();
+            SDL_Delay(100);
+            int x = 0;
+            int y = 0;
+            SDL_GetWindowPosition(screen, &x, &y);
+            const shot_t shot = Screenshot(dir.path());
+            if (shot.width == 0)
+            {
+                return;
+            }
+            bad = BadBlocks(shot, x, y + top, width, height, &first, skip_disk);
+        }
+        EXPECT_EQ(bad, 0) << first;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(VideoWindowChild, AspectCorrectedPictureFillsTheWindow)
+{
+    Init({"-2"});  // 320 x 200 shown as 640 x 480
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(screen, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    FillBlocks();
+    ExpectPicture(640, 480);
+}
+
+TEST_F(VideoWindowChild, OneToOneFrameIsExactAndUpright)
+{
+    vid_aspect_ratio_correct = 0;
+    Init({"-geometry", "320x200"});
+    ASSERT_EQ(SCREENWIDTH, 320);
+    for (int x = 0; x < SCREENWIDTH; ++x)
+    {
+        for (int y = 0; y < SCREENHEIGHT; ++y)
+        {
+            I_VideoBuffer[x * SCREENHEIGHT + y] =
+                0xff000000u | static_cast<pixel_t>(x) << 9 | static_cast<pixel_t>(y);
+        }
+    }
+    int bad = -1;
+    std::string first;
+    for (int attempt = 0; attempt < 30 && bad != 0; ++attempt)
+    {
+        I_FinishUpdate();
+        SDL_PumpEvents();
+        SDL_Delay(100);
+        int wx = 0;
+        int wy = 0;
+        SDL_GetWindowPosition(screen, &wx, &wy);
+        const shot_t shot = Screenshot(dir.path());
+        ASSERT_GT(shot.width, 0);
+        bad = 0;
+        for (int y = 0; y < 200; ++y)
+        {
+            for (int x = 0; x < 320; ++x)
+            {
+                const uint32_t want = static_cast<uint32_t>(x) << 9 | static_cast<uint32_t>(y);
+                const uint32_t got = shot.At(wx + x, wy + y);
+                if (got != want && bad++ == 0)
+                {
+                    first = "at " + std::to_string(x) + "," + std::to_string(y);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(bad, 0) << first;
+}
+
+TEST_F(VideoWindowChild, WideScreenPictureFillsAWideWindow)
+{
+    vid_widescreen = 3;
+    Init({"-height", "480"});
+    ASSERT_EQ(SCREENWIDTH, 428);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(screen, &w, &h);
+    EXPECT_EQ(w, 856);
+    EXPECT_EQ(h, 480);
+    FillBlocks();
+    ExpectPicture(856, 480);
+}
+
+TEST_F(VideoWindowChild, SmoothScalingKeepsThePicture)
+{
+    vid_smooth_scaling = 1;
+    vid_window_position_x = 20;
+    vid_window_position_y = 30;
+    Init({"-3"});
+    FillBlocks();
+    ExpectPicture(960, 720);
+}
+
+TEST_F(VideoWindowChild, ResizeFullScreenAndDiskKeepTheFrame)
+{
+    static bool zone_ready = false;
+    if (!zone_ready)
+    {
+        Z_Init();
+        zone_ready = true;
+    }
+    W_Shutdown();
+    for (int i = 0; i < 256; ++i)
+    {
+        pal_color[i] = 0xff000000u | static_cast<pixel_t>(i) * 0x010101u;
+    }
+    WadWriter wad;
+    wad.Add("STDISK", MakePatch(8, 8, std::vector<uint8_t>(64, 250)));
+    W_AddFile(wad.Write(dir.file("disk.wad")).c_str());
+    W_GenerateHashTable();
+
+    Init({"-2"});
+    FillBlocks();
+    ExpectPicture(640, 480);
+
+    // The user makes the window taller: the picture keeps its width and is
+    // centred once the resize settles.
+    SDL_SetWindowSize(screen, 640, 680);
+    SDL_PumpEvents();
+    need_resize = 1;
+    last_resize_time = 0;
+    vid_resize_delay = 0;
+    ExpectPicture(640, 480, 100);
+
+    // Into full screen and back: the picture is still there.
+    vid_fullscreen = 1;
+    I_ApplyFullscreen();
+    I_FinishUpdate();
+    SDL_PumpEvents();
+    SDL_Delay(200);
+    vid_fullscreen = 0;
+    I_ApplyFullscreen();
+    need_resize = 1;
+    int w = 0;
+    int h = 0;
+    SDL_PumpEvents();
+    I_FinishUpdate();
+    SDL_GetWindowSize(screen, &w, &h);
+    ExpectPicture(w, w * 3 / 4, (h - w * 3 / 4) / 2);
+
+    // The loading disk appears in the bottom right corner of the picture.
+    diskicon_enabled = 1;
+    vid_diskicon = 1;
+    I_SetLoadingDiskIcon();
+    recent_bytes_read = 100000;
+    I_FinishUpdate();
+    ExpectPicture(w, w * 3 / 4, (h - w * 3 / 4) / 2, true);
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(screen, &x, &y);
+    const shot_t shot = Screenshot(dir.path());
+    ASSERT_GT(shot.width, 0);
+    const int top = (h - w * 3 / 4) / 2;
+    const int disk_x = x + 308 * w / 320;
+    const int disk_y = y + top + 188 * (w * 3 / 4) / 200;
+    EXPECT_TRUE(Near(shot.At(disk_x, disk_y), 0xfafafa, 2)) << std::hex << shot.At(disk_x, disk_y);
+    W_Shutdown();
+}
+
+}  // namespace
