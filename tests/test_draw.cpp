@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "test_args.h"
 #include "i_input.h"
 #include "i_pal.h"
 #include "i_video.h"
@@ -32,15 +33,6 @@ pixel_t TestColor(int i)
            (static_cast<pixel_t>(255 - i) << 8) | static_cast<pixel_t>((i * 37) & 0xFF);
 }
 
-void SetArgs(const std::vector<std::string> &args)
-{
-    myargc = static_cast<int>(args.size());
-    myargv = static_cast<char **>(calloc(args.size() + 1, sizeof(char *)));
-    for (size_t i = 0; i < args.size(); ++i)
-    {
-        myargv[i] = strdup(args[i].c_str());
-    }
-}
 
 // A picture lump copied into storage aligned like a zone block.
 class Picture

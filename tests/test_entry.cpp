@@ -9,21 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "test_args.h"
 #include "i_main.h"
 #include "i_system.h"
 #include "m_argv.h"
 #include "process.h"
 
 // Replaces the command line with heap copies of args.
-static void SetArgs(const std::vector<std::string> &args)
-{
-    myargc = static_cast<int>(args.size());
-    myargv = static_cast<char **>(calloc(args.size() + 1, sizeof(char *)));
-    for (size_t i = 0; i < args.size(); ++i)
-    {
-        myargv[i] = strdup(args[i].c_str());
-    }
-}
 
 static std::vector<std::string> Args()
 {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "test_args.h"
 #include "d_iwad.h"
 #include "deh_main.h"
 #include "i_system.h"
@@ -27,21 +28,7 @@
 namespace
 {
 
-std::vector<std::string> arg_storage;
-std::vector<char *> arg_pointers;
 
-void SetArgs(std::vector<std::string> args)
-{
-    arg_storage = std::move(args);
-    arg_pointers.clear();
-    for (std::string &arg : arg_storage)
-    {
-        arg_pointers.push_back(arg.data());
-    }
-    arg_pointers.push_back(nullptr);
-    myargc = static_cast<int>(arg_storage.size());
-    myargv = arg_pointers.data();
-}
 
 void ResetDirList()
 {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "test_args.h"
 #include "d_loop.h"
 #include "i_timer.h"
 #include "m_argv.h"
@@ -16,19 +17,7 @@
 namespace
 {
 
-std::vector<std::string> arg_storage;
-std::vector<char *> arg_pointers;
 
-void SetArgs(std::vector<std::string> args)
-{
-    arg_storage = std::move(args);
-    arg_pointers.clear();
-    for (std::string &arg : arg_storage)
-        arg_pointers.push_back(arg.data());
-    arg_pointers.push_back(nullptr);
-    myargc = static_cast<int>(arg_storage.size());
-    myargv = arg_pointers.data();
-}
 
 // A microsecond counter. Each read after the first frozen_reads advances
 // it by step_us, standing in for the time a running program spends between

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "test_args.h"
 #include "i_pal.h"
 #include "m_argv.h"
 #include "process.h"
@@ -27,15 +28,6 @@
 namespace
 {
 
-void SetArgs(const std::vector<std::string> &args)
-{
-    myargc = static_cast<int>(args.size());
-    myargv = static_cast<char **>(calloc(args.size() + 1, sizeof(char *)));
-    for (size_t i = 0; i < args.size(); ++i)
-    {
-        myargv[i] = strdup(args[i].c_str());
-    }
-}
 
 // ---- A small PNG writer ----
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "test_args.h"
 #include "d_iwad.h"
 #include "d_loop.h"
 #include "i_pal.h"
@@ -32,15 +33,6 @@
 namespace
 {
 
-void SetArgs(const std::vector<std::string> &args)
-{
-    myargc = static_cast<int>(args.size());
-    myargv = static_cast<char **>(calloc(args.size() + 1, sizeof(char *)));
-    for (size_t i = 0; i < args.size(); ++i)
-    {
-        myargv[i] = strdup(args[i].c_str());
-    }
-}
 
 // Settings at their defaults, but windowed and without start-up waits.
 void ResetSettings()

@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "test_args.h"
 #include "d_iwad.h"
 #include "i_pal.h"
 #include "i_video.h"
@@ -166,15 +167,6 @@ TEST(VideoWindow, RealWindowShowsTheFrameBuffer)
 
 // ---- Child side ----
 
-void SetArgs(const std::vector<std::string> &args)
-{
-    myargc = static_cast<int>(args.size());
-    myargv = static_cast<char **>(calloc(args.size() + 1, sizeof(char *)));
-    for (size_t i = 0; i < args.size(); ++i)
-    {
-        myargv[i] = strdup(args[i].c_str());
-    }
-}
 
 struct shot_t
 {

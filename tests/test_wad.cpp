@@ -13,21 +13,13 @@
 
 #include <unistd.h>
 
+#include "test_args.h"
 #include "m_argv.h"
 #include "process.h"
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "z_zone.h"
 
-static void SetArgs(const std::vector<std::string> &args)
-{
-    myargc = static_cast<int>(args.size());
-    myargv = static_cast<char **>(calloc(args.size() + 1, sizeof(char *)));
-    for (size_t i = 0; i < args.size(); ++i)
-    {
-        myargv[i] = strdup(args[i].c_str());
-    }
-}
 
 class WadTest : public ::testing::Test
 {

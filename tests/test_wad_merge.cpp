@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "test_args.h"
 #include "m_argv.h"
 #include "m_misc.h"
 #include "process.h"
@@ -16,15 +17,6 @@
 #include "wad_writer.h"
 #include "z_zone.h"
 
-static void SetArgs(const std::vector<std::string> &args)
-{
-    myargc = static_cast<int>(args.size());
-    myargv = static_cast<char **>(calloc(args.size() + 1, sizeof(char *)));
-    for (size_t i = 0; i < args.size(); ++i)
-    {
-        myargv[i] = strdup(args[i].c_str());
-    }
-}
 
 class MergeTest : public ::testing::Test
 {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "test_args.h"
 #include "m_argv.h"
 #include "z_zone.h"
 
@@ -16,21 +17,7 @@ namespace
 constexpr int32_t KiB = 1024;
 constexpr int32_t MiB = 1024 * 1024;
 
-std::vector<std::string> arg_storage;
-std::vector<char *> arg_pointers;
 
-void SetArgs(std::vector<std::string> args)
-{
-    arg_storage = std::move(args);
-    arg_pointers.clear();
-    for (std::string &arg : arg_storage)
-    {
-        arg_pointers.push_back(arg.data());
-    }
-    arg_pointers.push_back(nullptr);
-    myargc = static_cast<int>(arg_storage.size());
-    myargv = arg_pointers.data();
-}
 
 zoneblock_t *Block(void *data)
 {
