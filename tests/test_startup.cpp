@@ -1,135 +1,568 @@
-// The engine's start-up run as a child process on fixture files: the data
-// files load in their fixed order, the configuration file is written at exit
-// and read back, and a missing IWAD ends with the search's message.
+// The engine's start-up: run as a child process on the sample IWAD and on
+// fixtures made from it, it prints its progress lines in their fixed order,
+// loads the data files in order, identifies the game, refuses bad input with
+// clear messages and, on an orderly quit, writes the configuration. The
+// start-up's own services (warp arguments, game name, save folder, end
+// screen, network settings) are checked in process.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "d_builtin.h"
+#include "d_display.h"
+#include "d_iwad.h"
+#include "d_main.h"
+#include "d_net.h"
+#include "deh_main.h"
+#include "deh_str.h"
+#include "i_system.h"
+#include "m_argv.h"
+#include "m_config.h"
+#include "m_menu.h"
+#include "p_saveg.h"
 #include "process.h"
+#include "sha1.h"
+#include "test_args.h"
+#include "w_file.h"
+#include "w_wad.h"
 #include "wad_writer.h"
 
 namespace
 {
 
 // An environment that keeps the engine inside dir: no IWAD folders from the
-// machine, configuration under dir.
+// machine, configuration under dir. The engine runs as a screen saver, which
+// quits on the first quit request, so that a signal ends it in order.
 std::vector<std::string> IsolatedEnv(const TempDir &dir)
 {
-    return {"HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.file("xdg"),
-            "XDG_DATA_DIRS=" + dir.file("xdgdirs"), "ZARNWADDIR=", "ZARNWADPATH="};
+    return {"HOME=" + dir.path(),
+            "XDG_DATA_HOME=" + dir.file("xdg"),
+            "XDG_DATA_DIRS=" + dir.file("xdgdirs"),
+            "ZARNWADDIR=",
+            "ZARNWADPATH=",
+            "XSCREENSAVER_WINDOW=0x0",
+            "SDL_VIDEODRIVER=dummy",
+            "SDL_AUDIODRIVER=dummy"};
 }
 
-std::string MakeIwad(const TempDir &dir, const std::string &name)
+// Runs the engine until it ends by itself or, once it listens for signals,
+// until a terminate signal asks it to quit. A request that comes while the
+// start-up still runs is not seen, so the signal is repeated every half second.
+process_result_t RunEngine(const TempDir &dir, std::vector<std::string> args)
+{
+    static const char script[] =
+        "\"$@\" & pid=$!\n"
+        "while kill -0 $pid 2>/dev/null &&\n"
+        "      ! grep -q '^SigCgt:.*[4-7c-f]...$' /proc/$pid/status 2>/dev/null; do\n"
+        "  sleep 0.05\n"
+        "done\n"
+        "tries=0\n"
+        "while kill -0 $pid 2>/dev/null && [ $tries -lt 120 ]; do\n"
+        "  sleep 0.5; kill -TERM $pid 2>/dev/null; tries=$((tries + 1))\n"
+        "done\n"
+        "kill -KILL $pid 2>/dev/null\n"
+        "wait $pid\n";
+    std::vector<std::string> full = {"sh", "-c", script, "sh", MARL_ZARN_BINARY, "-nogui"};
+    full.insert(full.end(), args.begin(), args.end());
+    return RunProcess("/bin/sh", full, IsolatedEnv(dir), dir.path(), 120);
+}
+
+// The lumps of a WAD file, in order.
+std::vector<WadWriter::lump_t> ReadWad(const std::string &path)
+{
+    std::string bytes = ReadWholeFile(path);
+    auto i32 = [&bytes](size_t at) {
+        uint32_t v = 0;
+        memcpy(&v, bytes.data() + at, 4);
+        return static_cast<size_t>(v);
+    };
+    std::vector<WadWriter::lump_t> lumps;
+    size_t count = i32(4), directory = i32(8);
+    for (size_t i = 0; i < count; ++i)
+    {
+        size_t entry = directory + i * 16;
+        std::string name(bytes.data() + entry + 8, 8);
+        name = name.substr(0, name.find('\0'));
+        lumps.push_back({name, bytes.substr(i32(entry), i32(entry + 4))});
+    }
+    return lumps;
+}
+
+bool IsMapOrDemo(const std::string &name)
+{
+    static const char *const map_lumps[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                                            "SSECTORS", "NODES", "SECTORS", "REJECT",
+                                            "BLOCKMAP"};
+    for (const char *m : map_lumps)
+    {
+        if (name == m)
+        {
+            return true;
+        }
+    }
+    return name.rfind("MAP", 0) == 0 || name.rfind("DEMO", 0) == 0;
+}
+
+// The sample IWAD's lumps without those named in drop.
+WadWriter SampleWithout(const std::vector<std::string> &drop, bool keep_maps = true)
 {
     WadWriter wad(true);
-    wad.Add("PLAYPAL", MakePlaypal());
-    AddMap(wad, "E1M1", MakeSquareRoom());
-    AddMap(wad, "E2M1", MakeSquareRoom());
-    AddMap(wad, "E3M1", MakeSquareRoom());
-    AddMap(wad, "E4M1", MakeSquareRoom());
-    wad.Add("S_START").Add("TROOA1", MakePatch(1, 1, {1}, 255, 0, 0)).Add("S_END");
-    wad.Add("F_START").Add("FLOOR", MakeFlat(3)).Add("F_END");
+    for (const WadWriter::lump_t &lump : ReadWad(MARL_SAMPLE_WAD))
+    {
+        bool dropped = !keep_maps && IsMapOrDemo(lump.name);
+        for (const std::string &d : drop)
+        {
+            dropped = dropped || lump.name == d;
+        }
+        if (!dropped)
+        {
+            wad.Add(lump.name, lump.data);
+        }
+    }
+    return wad;
+}
+
+// A four-episode data file: the sample's pictures with four episode maps.
+std::string MakeEpisodeIwad(const TempDir &dir, const std::string &name)
+{
+    WadWriter wad = SampleWithout({}, false);
+    for (const char *map : {"E1M1", "E2M1", "E3M1", "E4M1"})
+    {
+        AddMap(wad, map, MakeSquareRoom());
+    }
     return wad.Write(dir.file(name));
 }
 
 std::string MakePwad(const TempDir &dir, const std::string &name)
 {
     WadWriter wad(false);
-    wad.Add("DEMO1", std::string(16, '\0'));
     wad.Add("F_START").Add("FLOOR", MakeFlat(7)).Add("F_END");
     return wad.Write(dir.file(name));
 }
 
-size_t Find(const std::string &text, const std::string &what)
+size_t Find(const std::string &text, const std::string &what, size_t from = 0)
 {
-    size_t at = text.find(what);
+    size_t at = text.find(what, from);
     EXPECT_NE(at, std::string::npos) << "missing: " << what << "\nin:\n" << text;
     return at;
 }
 
+size_t Count(const std::string &text, const std::string &what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    {
+        ++n;
+    }
+    return n;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The start-up as a whole
+// ---------------------------------------------------------------------------
+
+TEST(Startup, SampleIwadPrintsTheStartupLinesInOrder)
+{
+    TempDir dir;
+    process_result_t r = RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD, "-skill", "4"});
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+
+    const std::string lines[] = {
+        std::string(24, ' ') + "Marlune Zarn 9.1\n",
+        "Z_Init: Init zone memory allocation daemon. \n",
+        "Using " + dir.file("xdg/marl-zarn/") + " for configuration and saves\n",
+        "M_LoadDefaults: Load system defaults.\n",
+        "  saving config in " + dir.file("xdg/marl-zarn/marl-zarn.ini") + "\n",
+        "W_Init: Init WADfiles.\n",
+        std::string("  adding ") + MARL_SAMPLE_WAD + "\n",
+        "  adding extras.wad\n",
+        "  loaded 0 DEHACKED lumps from PWAD files.\n",
+        "I_Init: Setting up machine state.\n",
+        "NET_Init: Init network subsystem.\n",
+        "M_Init: Init miscellaneous info.\n",
+        "R_Init: Init ZARN refresh daemon - [",
+        "]\nP_Init: Init Playloop state.\n",
+        "S_Init: Setting up sound.\n",
+        "D_CheckNetGame: Checking network game status.\n",
+        "  episode: 1  level: 1  skill: 4\n",
+        "  player 1 of 1 (1 nodes)\n",
+        "Emulating the behavior of the 'Zarn 1.9' executable.\n",
+        "CT_Init: Setting up messages system.\n",
+        "ST_Init: Init status bar.\n",
+        "P_SetupLevel: MAP01",
+    };
+    size_t at = 0;
+    for (const std::string &line : lines)
+    {
+        at = Find(r.out, line, at);
+        if (at == std::string::npos)
+        {
+            break;
+        }
+    }
+    EXPECT_EQ(Count(r.out, "Emulating the behavior"), 1u);
+    EXPECT_EQ(r.err.find("could not add"), std::string::npos) << r.err;
+}
 
 TEST(Startup, LoadsFilesInOrderAndIdentifiesTheGame)
 {
     TempDir dir;
-    std::string iwad = MakeIwad(dir, "zarn.wad");
+    std::string iwad = MakeEpisodeIwad(dir, "zarn.wad");
     std::string a = MakePwad(dir, "a.wad");
     std::string b = MakePwad(dir, "b.wad");
     std::string c = dir.write("c.deh", "Patch File for DeHackEd v3.0\n\n[STRINGS]\n");
 
-    process_result_t r = RunProcess(
-        MARL_ZARN_BINARY,
-        {"marl-zarn", "-nogui", "-iwad", iwad, "-file", a, "-merge", b, "-deh", c},
-        IsolatedEnv(dir), dir.path());
+    process_result_t r =
+        RunEngine(dir, {"-iwad", iwad, "-file", a, "-merge", b, "-deh", c, "-warp", "2", "1"});
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
 
     // Patches come before add-ons; "-merge" before "-file".
-    size_t banner = Find(r.out, "Marlune Zarn 9.1");
-    size_t zone = Find(r.out, "Z_Init: Init zone memory allocation daemon.");
-    size_t winit = Find(r.out, "W_Init: Init WADfiles.\n");
     size_t added = Find(r.out, "  adding " + iwad + "\n");
-    size_t deh = Find(r.out, " loading " + c + "\n");
-    size_t merged_b = Find(r.out, "  merging " + b + "\n");
-    size_t merged_a = Find(r.out, "  merging " + a + "\n");
-    size_t lumps = Find(r.out, "  loaded 0 DEHACKED lumps from PWAD files.\n");
-    size_t version = Find(r.out, "Emulating the behavior of the 'Sovrane Zarn' executable.\n");
-    EXPECT_LT(banner, zone);
-    EXPECT_LT(zone, winit);
-    EXPECT_LT(winit, added);
-    EXPECT_LT(added, deh);
-    EXPECT_LT(deh, merged_b);
-    EXPECT_LT(merged_b, merged_a);
-    EXPECT_LT(merged_a, lumps);
-    EXPECT_LT(lumps, version);
+    size_t deh = Find(r.out, " loading " + c + "\n", added);
+    size_t merged_b = Find(r.out, "  merging " + b + "\n", deh);
+    size_t merged_a = Find(r.out, "  merging " + a + "\n", merged_b);
+    size_t lumps = Find(r.out, "  loaded 0 DEHACKED lumps from PWAD files.\n", merged_a);
+    size_t version =
+        Find(r.out, "Emulating the behavior of the 'Sovrane Zarn' executable.\n", lumps);
+    Find(r.out, "P_SetupLevel: E2M1", version);
 }
 
 TEST(Startup, NoIwadAnywhere)
 {
     TempDir dir;
-    process_result_t r =
-        RunProcess(MARL_ZARN_BINARY, {"marl-zarn", "-nogui"}, IsolatedEnv(dir), dir.path());
+    process_result_t r = RunEngine(dir, {});
     EXPECT_EQ(r.exit_status, 255);
     EXPECT_EQ(r.err.rfind("Game mode indeterminate, no IWAD file was found.", 0), 0u) << r.err;
 }
 
-TEST(Startup, ConfigurationWrittenAtExitAndReadBack)
+TEST(Startup, QuitWritesTheConfigurationThatTheNextStartReads)
 {
     TempDir dir;
-    std::string iwad = MakeIwad(dir, "zarn.wad");
-    std::vector<std::string> env = IsolatedEnv(dir);
     const std::string config = dir.file("xdg/marl-zarn/marl-zarn.ini");
 
-    process_result_t r =
-        RunProcess(MARL_ZARN_BINARY, {"marl-zarn", "-nogui", "-iwad", iwad}, env, dir.path());
+    process_result_t r = RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD});
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
     std::string text = ReadWholeFile(config);
     ASSERT_NE(text.find("autoload_wad"), std::string::npos) << text;
     EXPECT_NE(r.out.find("  adding extras.wad"), std::string::npos);
+    // The random player name made at start-up is kept.
+    size_t name = text.find("player_name");
+    ASSERT_NE(name, std::string::npos);
+    std::string line = text.substr(name, text.find('\n', name) - name);
+    EXPECT_EQ(line.find("\"\""), std::string::npos) << line;
 
     // Switching the extras off in the file is honoured at the next start.
     size_t at = text.find("autoload_wad");
     size_t end = text.find('\n', at);
     text.replace(at, end - at, "autoload_wad                  0");
     dir.write("xdg/marl-zarn/marl-zarn.ini", text);
-    r = RunProcess(MARL_ZARN_BINARY, {"marl-zarn", "-nogui", "-iwad", iwad}, env, dir.path());
+    r = RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD});
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_EQ(r.out.find("  adding extras.wad"), std::string::npos) << r.out;
 
-    // "-config" puts the file elsewhere.
+    // "-config" puts the file elsewhere; "-statdump" writes at exit too.
     const std::string other = dir.file("other.ini");
-    r = RunProcess(MARL_ZARN_BINARY, {"marl-zarn", "-nogui", "-iwad", iwad, "-config", other},
-                   env, dir.path());
+    const std::string stats = dir.file("stats.txt");
+    r = RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD, "-config", other, "-statdump", stats});
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(ReadWholeFile(other).find("autoload_wad"), std::string::npos);
+    Find(r.out, "External statistics registered.\n");
+    Find(r.out, "Statistics captured for 0 level(s)\n");
+    EXPECT_TRUE(std::filesystem::exists(stats));
 }
 
-TEST(Startup, SampleIwadStarts)
+TEST(Startup, CommandLineChoicesAndBadInput)
+{
+    struct startup_case_t
+    {
+        std::vector<std::string> args;
+        int exit_status;
+        const char *output;  // expected on standard output, or null
+        const char *error;   // expected on the error stream, or null
+        bool with_iwad = true;
+    } cases[] = {
+        {{"-warp", "3"}, 0, "P_SetupLevel: MAP03", nullptr},
+        {{"-warp", "7"}, 255, nullptr, "W_GetNumForName: MAP07 not found!"},
+        {{"-skill", "9"}, 0, "skill: 5\n", nullptr},
+        {{"-skill", "0"}, 0, "skill: 1\n", nullptr},
+        {{"-frobnicate", "-warp", "2"}, 0, "P_SetupLevel: MAP02", nullptr},
+        {{"-turbo", "1000"}, 0, "turbo scale: 400%\n", nullptr},
+        {{"-turbo"}, 0, "turbo scale: 200%\n", nullptr},
+        {{"-devparm"}, 0, "Development mode ON.\n", nullptr},
+        {{"-solo-net"}, 0, "  episode: 1  level: 1  skill: 3\n", nullptr},
+        {{"-dup", "0"}, 255, nullptr, "D_StartNetGame: invalid ticdup value (0)"},
+        {{"-dedicated", "-file", "x.wad"}, 255, "Dedicated server mode.",
+         "The command line parameter '-file' was specified to a dedicated server.", false},
+        {{"-connect", "example.invalid"}, 255, nullptr,
+         "D_InitNetGame: Failed to connect to example.invalid:"},
+        {{"-localsearch"}, 0, "\n0 server(s) found.\n", nullptr},
+        {{"-query", "example.invalid"}, 255, nullptr,
+         "NET_QueryAddress: Host 'example.invalid' not found!"},
+    };
+    for (const startup_case_t &c : cases)
+    {
+        TempDir dir;
+        std::vector<std::string> args;
+        if (c.with_iwad)
+        {
+            args = {"-iwad", MARL_SAMPLE_WAD};
+        }
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        process_result_t r = RunEngine(dir, args);
+        std::string what = c.args.empty() ? "" : c.args[0];
+        EXPECT_EQ(r.exit_status, c.exit_status) << what << "\n" << r.out << r.err;
+        if (c.output != nullptr)
+        {
+            EXPECT_NE(r.out.find(c.output), std::string::npos) << what << "\n" << r.out;
+        }
+        if (c.error != nullptr)
+        {
+            EXPECT_NE(r.err.find(c.error), std::string::npos) << what << "\n" << r.err;
+        }
+    }
+}
+
+TEST(Startup, DataWithoutTheLumpsTheStartupNeeds)
+{
+    struct missing_case_t
+    {
+        std::vector<std::string> drop;
+        const char *error;
+    } cases[] = {
+        {{"TEXTURE1"}, "W_GetNumForName: TEXTURE1 not found!"},
+        {{"COLORMAP"}, "COLORMAP"},
+        {{"PLAYPAL"}, "PLAYPAL"},
+        {{"STCFN040"}, "W_GetNumForName: STCFN040 not found!"},
+        {{"MAP01", "MAP02", "MAP03"}, "Unknown or invalid IWAD file."},
+    };
+    for (const missing_case_t &c : cases)
+    {
+        TempDir dir;
+        std::string iwad = SampleWithout(c.drop).Write(dir.file("data.wad"));
+        process_result_t r = RunEngine(dir, {"-iwad", iwad});
+        EXPECT_EQ(r.exit_status, 255) << c.drop[0] << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << c.drop[0] << "\n" << r.err;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Services of the start-up, in process
+// ---------------------------------------------------------------------------
+
+TEST(StartupServices, WarpArguments)
+{
+    struct warp_case_t
+    {
+        gamemode_t mode;
+        std::vector<std::string> args;
+        int episode, map;
+    } cases[] = {
+        {mode_retail, {"-warp", "1", "3"}, 1, 3},
+        {mode_retail, {"-warp", "13"}, 1, 3},
+        {mode_retail, {"-warp", "24", "-skill", "2"}, 2, 4},
+        {mode_commercial, {"-warp", "13"}, 1, 13},
+        {mode_commercial, {"-warp", "7", "5"}, 1, 7},
+    };
+    const gamemode_t saved = gamemode;
+    for (const warp_case_t &c : cases)
+    {
+        std::vector<std::string> args = {"marl-zarn"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SetArgs(args);
+        gamemode = c.mode;
+        int episode = 1, map = 1;
+        D_ParseWarp(M_CheckParm("-warp"), &episode, &map);
+        EXPECT_EQ(episode, c.episode) << c.args[1];
+        EXPECT_EQ(map, c.map) << c.args[1];
+    }
+    gamemode = saved;
+}
+
+TEST(StartupServices, GameNamePrefersAPatchedBanner)
+{
+    const gameversion_t saved = gameversion;
+    gameversion = version_zarn_1_9;
+    char *name = GetGameName("ZARN Registered");
+    EXPECT_STREQ(name, "ZARN Registered");
+    free(name);
+
+    // The key is the banner with the blanks it was centred with.
+    DEH_AddStringReplacement(
+        "                          ZARN System Startup v%i.%i                          ",
+        "   Patched Zarn v%i.%i   ");
+    name = GetGameName("ZARN Registered");
+    EXPECT_STREQ(name, "Patched Zarn v1.9");
+    free(name);
+
+    gameversion = version_zarn_1_666;
+    name = GetGameName("ZARN Registered");
+    EXPECT_STREQ(name, "Patched Zarn v1.6");
+    free(name);
+    gameversion = saved;
+}
+
+TEST(StartupServices, SaveFolder)
 {
     TempDir dir;
-    process_result_t r = RunProcess(
-        MARL_ZARN_BINARY, {"marl-zarn", "-nogui", "-iwad", MARL_SAMPLE_WAD}, IsolatedEnv(dir),
-        dir.path());
-    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    char *saved_configdir = configdir;
+    char *saved_exedir = exedir;
+    const gamemission_t saved_mission = gamemission;
+    gamemission = mission_zarn2;
+    std::string config = dir.path() + "/config/";
+    std::string exe = dir.path() + "/bin/";
+    configdir = config.data();
+    exedir = exe.data();
+    std::filesystem::create_directories(config);
+
+    SetArgs({"marl-zarn"});
+    D_SetSavegameDirectory();
+    EXPECT_EQ(std::string(savegamedir), config + "savegames/zarn2.wad/");
+    EXPECT_TRUE(std::filesystem::is_directory(savegamedir));
+    EXPECT_STREQ(SavePathConfig, savegamedir);
+    EXPECT_EQ(std::string(P_SaveGameFile(3)), config + "savegames/zarn2.wad/zarnsav3.sav");
+    savepage = 1;
+    EXPECT_EQ(std::string(P_SaveGameFile(3)), config + "savegames/zarn2.wad/zarnsav13.sav");
+    savepage = 0;
+
+    // "-savedir" as the last argument counts as absent for the folder but
+    // still keeps the recorded folder unchanged.
+    char before[] = "recorded";
+    SavePathConfig = before;
+    SetArgs({"marl-zarn", "-savedir"});
+    D_SetSavegameDirectory();
+    EXPECT_EQ(std::string(savegamedir), config + "savegames/zarn2.wad/");
+    EXPECT_STREQ(SavePathConfig, "recorded");
+
+    std::string chosen = dir.file("mine");
+    SetArgs({"marl-zarn", "-savedir", chosen});
+    D_SetSavegameDirectory();
+    EXPECT_EQ(std::string(savegamedir), chosen + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(chosen));
+
+    // Configuration kept with the program: saves go to the current folder.
+    configdir = exe.data();
+    SetArgs({"marl-zarn"});
+    D_SetSavegameDirectory();
+    EXPECT_STREQ(savegamedir, "");
+
+    configdir = saved_configdir;
+    exedir = saved_exedir;
+    gamemission = saved_mission;
+}
+
+TEST(StartupServices, EndScreenIsBuiltFromTheLumpsBytesOnly)
+{
+    uint8_t screen[ENZARN_BYTES];
+    const uint8_t short_lump[3] = {'H', 0x1e, 'i'};
+    D_EnzarnScreen(short_lump, 3, screen);
+    EXPECT_EQ(screen[0], 'H');
+    EXPECT_EQ(screen[1], 0x1e);
+    EXPECT_EQ(screen[2], 'i');
+    EXPECT_EQ(screen[3], 0x07);  // the cell the lump ends in
+    EXPECT_EQ(screen[ENZARN_BYTES - 2], ' ');
+    EXPECT_EQ(screen[ENZARN_BYTES - 1], 0x07);
+
+    std::vector<uint8_t> long_lump(ENZARN_BYTES + 100, 'x');
+    D_EnzarnScreen(long_lump.data(), static_cast<int>(long_lump.size()), screen);
+    EXPECT_EQ(screen[ENZARN_BYTES - 1], 'x');
+}
+
+TEST(StartupServices, MissingEndScreenLumpDoesNotEndTheQuitAsAFault)
+{
+    W_Shutdown();
+    SetArgs({"marl-zarn", "-nogui"});
+    vid_enzarn = 1;
+    main_loop_started = 1;
+    D_Enzarn();  // returns: no lump, no screen
+    vid_enzarn = 0;
+    main_loop_started = 0;
+    SUCCEED();
+}
+
+TEST(StartupServices, NetworkSettingsTheGameCannotUseAreRefused)
+{
+    struct settings_case_t
+    {
+        int consoleplayer, num_players, skill;
+        const char *error;
+    } cases[] = {
+        {4, 4, 2, "invalid consoleplayer value \\(4\\)"},
+        {-1, 1, 2, "invalid consoleplayer value \\(-1\\)"},
+        {0, 5, 2, "invalid number of players \\(5\\)"},
+        {0, 0, 2, "invalid number of players \\(0\\)"},
+        {0, 1, 5, "invalid skill value \\(5\\)"},
+        {0, 1, -1, "invalid skill value \\(-1\\)"},
+    };
+    SetArgs({"marl-zarn", "-nogui"});
+    for (const settings_case_t &c : cases)
+    {
+        net_gamesettings_t s{};
+        s.ticdup = 1;
+        s.consoleplayer = c.consoleplayer;
+        s.num_players = c.num_players;
+        s.skill = c.skill;
+        EXPECT_EXIT(D_CheckGameSettings(&s), ::testing::ExitedWithCode(255), c.error);
+    }
+    net_gamesettings_t good{};
+    good.consoleplayer = 3;
+    good.num_players = 4;
+    good.skill = 4;
+    D_CheckGameSettings(&good);
+}
+
+TEST(StartupServices, WadDirectoryDigest)
+{
+    // Two files, the second met first by no lump: numbered by first meeting.
+    wad_file_t file_a{}, file_b{};
+    lumpinfo_t l1{}, l2{}, l3{};
+    memcpy(l1.name, "PLAYPAL", 7);
+    l1.wad_file = &file_b;
+    l1.position = 12;
+    l1.size = 10752;
+    memcpy(l2.name, "ABCDEFGH", 8);  // 8 characters: no terminator in the entry
+    l2.wad_file = &file_a;
+    l2.position = 0x01020304;
+    l2.size = 7;
+    l3 = l1;
+    lumpinfo_t *directory[3] = {&l1, &l2, &l3};
+
+    lumpinfo_t **saved = lumpinfo;
+    int32_t saved_count = numlumps;
+    lumpinfo = directory;
+    numlumps = 3;
+    sha1_digest_t got;
+    D_WadDirectoryDigest(got);
+    lumpinfo = saved;
+    numlumps = saved_count;
+
+    const uint8_t stream[] = {
+        'P', 'L', 'A', 'Y', 'P', 'A', 'L', 0,   0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0x2a, 0,
+        'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0, 0, 0, 0, 1, 1, 2, 3,  4, 0, 0, 0,   7,
+        'P', 'L', 'A', 'Y', 'P', 'A', 'L', 0,   0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0x2a, 0,
+    };
+    sha1_context_t context;
+    SHA1_Init(&context);
+    SHA1_Update(&context, stream, sizeof(stream));
+    sha1_digest_t want;
+    SHA1_Final(want, &context);
+    EXPECT_EQ(memcmp(got, want, sizeof(want)), 0);
+}
+
+TEST(StartupServices, BuiltInPatchesParse)
+{
+    SetArgs({"marl-zarn", "-nogui"});
+    for (const d_builtin_patch_t *patch = zarn_builtin_patches; patch->name != nullptr; ++patch)
+    {
+        ASSERT_GT(patch->length, 0u) << patch->name;
+        EXPECT_EQ(std::string(patch->text, 28), "Patch File for DeHackEd v3.0") << patch->name;
+        EXPECT_TRUE(DEH_LoadMemory(patch->text, patch->length, patch->name)) << patch->name;
+    }
 }

@@ -1,46 +1,227 @@
-// Zarn start-up sequence: memory, configuration, the data files in their
-// fixed order and game identification.
+// Zarn start-up sequence: brings every subsystem up in its fixed order,
+// printing a progress line per step, chooses what runs first (a demo, a
+// saved game, a new game or the title sequence) and enters the main loop.
 // Depends on: the shared platform core (zone, configuration, WAD files,
-// patch files, IWAD search, timer, random numbers).
+// patch files, IWAD identification, timer, random numbers, tic loop), video
+// and input, the sound layer, and every Zarn subsystem's start-up routine.
 
 #include "d_main.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
+#include <strings.h>
 
+#include <SDL.h>
+
+#include "am_map.h"
+#include "ct_chat.h"
+#include "d_builtin.h"
+#include "d_display.h"
 #include "d_iwad.h"
+#include "d_loop.h"
+#include "d_net.h"
+#include "d_settings.h"
+#include "d_zarnloop.h"
 #include "deh_main.h"
 #include "deh_str.h"
+#include "g_game.h"
+#include "g_later.h"
+#include "g_ticcmd.h"
+#include "i_joystick.h"
+#include "i_sound.h"
 #include "i_system.h"
 #include "i_timer.h"
+#include "i_video.h"
 #include "m_argv.h"
 #include "m_config.h"
+#include "m_menu.h"
 #include "m_misc.h"
 #include "m_random.h"
+#include "p_init.h"
+#include "p_saveg.h"
+#include "r_data.h"
+#include "r_main.h"
+#include "s_sound.h"
+#include "sounds.h"
+#include "st_stuff.h"
+#include "statdump.h"
 #include "w_main.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
 static constexpr const char *ZARN_BANNER = "Marlune Zarn 9.1";
 
-bool D_AddFile(const char *path)
+int32_t respawnparm;
+int32_t devparm;
+int32_t startskill;
+int32_t startepisode;
+int32_t startmap;
+int32_t autostart;
+int32_t startloadgame = -1;
+int32_t testcontrols;
+
+static char no_name[] = "";
+char *net_player_name = no_name;
+
+// ---- Tables ----
+
+// Switches a dedicated server refuses: game parameters belong to the first
+// player who joins.
+static constexpr const char *not_dedicated_options[] = {
+    "-deh",     "-iwad",     "-cdrom",    "-gameversion", "-nomonsters", "-respawn",
+    "-fast",    "-altdeath", "-deathmatch", "-turbo",     "-merge",      "-af",
+    "-as",      "-aa",       "-file",     "-wart",        "-skill",      "-episode",
+    "-timer",   "-avg",      "-warp",     "-loadgame",    "-longtics",   "-extratics",
+    "-dup",     "-shorttics",
+};
+
+// Words of the random player name.
+static constexpr const char *adjectives[] = {
+    "Grumpy",    "Ecstatic",  "Surly",      "Prepared",   "Crafty",       "Alert",
+    "Sluggish",  "Testy",     "Reluctant",  "Languid",    "Passive",      "Pacifist",
+    "Aggressive", "Hostile",  "Bubbly",     "Giggly",     "Laughing",     "Crying",
+    "Frowning",  "Torpid",    "Lethargic",  "Manic",      "Patient",      "Protective",
+    "Philosophical", "Enquiring", "Debating", "Furious",  "Laid-Back",    "Easy-Going",
+    "Cromulent", "Excitable", "Tired",      "Exhausted",  "Ruminating",   "Redundant",
+    "Sporty",    "Ginger",    "Scary",      "Posh",       "Baby",
+};
+static constexpr const char *nouns[] = {
+    "Drel",     "Gorgon",  "Warlock",  "Colossus", "Imp",      "Demon",   "Behemoth",
+    "Widow",    "Baron",   "Knight",   "Revenant", "Ettin",    "Minotaur", "Centaur",
+    "Afrit",    "Serpent", "Disciple", "Gargoyle", "Golem",    "Lich",    "Sentinel",
+    "Acolyte",  "Templar", "Reaver",   "Spectre",
+};
+static_assert(sizeof(adjectives) / sizeof(adjectives[0]) == 41);
+static_assert(sizeof(nouns) / sizeof(nouns[0]) == 25);
+
+// The master server that "-search" asks for the list of servers.
+static constexpr const char *MASTER_SERVER = "master.marlune.net:2342";
+
+// ---- Server and query modes ----
+
+// Stand-in until the network server and query tools exist: no transport
+// module can start, so these modes end here.
+[[noreturn]] static void NoNetworkModule(const char *what)
 {
-    printf("  adding %s\n", path);
-    return W_AddFile(path) != nullptr;
+    I_Error("%s: no network module is available, so the network cannot be used.", what);
 }
 
-void D_BindVariables()
+static void DedicatedServer()
 {
+    printf("Dedicated server mode.\n");
+    for (const char *option : not_dedicated_options)
+    {
+        for (int i = 1; i < myargc; ++i)
+        {
+            if (!strcasecmp(myargv[i], option))
+            {
+                I_Error("The command line parameter '%s' was specified to a dedicated "
+                        "server.\nGame parameters should be specified to the first player "
+                        "to join a server, \nnot to the server itself. ",
+                        option);
+            }
+        }
+    }
+    NoNetworkModule("NET_SV_Init");
+}
+
+static void ServerModes()
+{
+    if (M_CheckParm("-dedicated") > 0)
+    {
+        DedicatedServer();
+    }
+    if (M_CheckParm("-search") > 0)
+    {
+        // Without a network module the master server cannot be resolved.
+        printf("Failed to resolve address for the master server %s\n", MASTER_SERVER);
+        exit(0);
+    }
+    int p = M_CheckParmWithArgs("-query", 1);
+    if (p > 0)
+    {
+        I_Error("NET_QueryAddress: Host '%s' not found!", myargv[p + 1]);
+    }
+    if (M_CheckParm("-localsearch") > 0)
+    {
+        // Nothing can answer a broadcast that no module sends.
+        printf("\nSearching for servers on local LAN ...");
+        printf("\n%i server(s) found.\n", 0);
+        exit(0);
+    }
+}
+
+// ---- Options and configuration ----
+
+static void PlaySwitches()
+{
+    nomonsters = M_CheckParm("-nomonsters");
+    respawnparm = M_CheckParm("-respawn");
+    fastparm = M_CheckParm("-fast");
+    devparm = M_CheckParm("-devparm");
+
+    deathmatch = 0;
+    if (M_CheckParm("-deathmatch") > 0)
+    {
+        deathmatch = 1;
+    }
+    if (M_CheckParm("-altdeath") > 0)
+    {
+        deathmatch = 2;
+    }
+    if (M_CheckParm("-dm3") > 0)
+    {
+        deathmatch = 3;
+    }
+
+    if (devparm)
+    {
+        DEH_printf("Development mode ON.\n");
+    }
+    coop_spawns = M_CheckParm("-coop_spawns");
+}
+
+static void Turbo()
+{
+    int p = M_CheckParm("-turbo");
+    if (p == 0)
+    {
+        return;
+    }
+    int scale = 200;
+    if (p < myargc - 1)
+    {
+        scale = atoi(myargv[p + 1]);
+        scale = scale < 10 ? 10 : scale > 400 ? 400 : scale;
+    }
+    DEH_printf("turbo scale: %i%%\n", scale);
+    for (int i = 0; i < 2; ++i)
+    {
+        forwardmove[i] = forwardmove[i] * scale / 100;
+        sidemove[i] = sidemove[i] * scale / 100;
+    }
+}
+
+static void LoadConfiguration()
+{
+    DEH_printf("M_LoadDefaults: Load system defaults.\n");
+    default_main_config = "marl-zarn.ini";
+    D_BindVariables();
     M_BindStringVariable("autoload_path", &autoload_path);
-    M_BindStringVariable("screenshots_path", &ShotPathConfig);
-    M_BindIntVariable("autoload_wad", &autoload_wad);
-    M_BindIntVariable("autoload_deh", &autoload_deh);
+    M_LoadDefaults();
 }
 
-// With "-playdemo" or "-timedemo" the demo file joins the lump directory, so
-// that it can be played by its lump name.
+// ---- Data files ----
+
+// The lump name of a demo given to "-playdemo" or "-timedemo": the demo
+// file joins the lump directory and its last lump is the demo; a name that
+// is no file names a lump of the loaded data.
+static char demolumpname[9];
+
 static void AddDemoFile()
 {
     int p = M_CheckParmWithArgs("-playdemo", 1);
@@ -54,50 +235,35 @@ static void AddDemoFile()
     }
 
     const char *name = myargv[p + 1];
-    char *file = M_StringEndsWith(name, ".lmp") ? M_StringDuplicate(name)
-                                                 : M_StringJoin(name, ".lmp", nullptr);
-    char *found = D_TryFindWADByName(file);
-    if (D_AddFile(found))
+    char file[256];
+    char *upper = M_StringDuplicate(name);
+    M_ForceUppercase(upper);
+    if (M_StringEndsWith(upper, ".LMP"))
     {
-        printf("Playing demo %s.\n", found);
+        M_StringCopy(file, name, sizeof(file));
     }
-    free(file);
+    else
+    {
+        DEH_snprintf(file, sizeof(file), "%s.lmp", name);
+    }
+    free(upper);
+
+    if (D_AddFile(file))
+    {
+        memcpy(demolumpname, lumpinfo[numlumps - 1]->name, 8);
+        demolumpname[8] = '\0';
+    }
+    else
+    {
+        M_StringCopy(demolumpname, name, sizeof(demolumpname));
+    }
+    printf("Playing demo %s.\n", file);
 }
 
-// The first row of the version table with the emulated version names it.
-static void PrintEmulatedVersion()
+static void LoadDataFiles()
 {
-    for (int i = 0; gameversions[i].description != nullptr; ++i)
-    {
-        if (gameversions[i].version == gameversion)
-        {
-            printf("Emulating the behavior of the '%s' executable.\n",
-                   gameversions[i].description);
-            return;
-        }
-    }
-}
+    D_SetGameHooks({zarn_builtin_patches, GetGameName, &deathmatch});
 
-void D_ZarnMain()
-{
-    printf("%*s%s\n", 24, "", ZARN_BANNER);
-
-    Z_Init();
-    i_error_title = ZARN_BANNER;
-
-    M_SetConfigDir(nullptr);
-    DEH_printf("M_LoadDefaults: Load system defaults.\n");
-    default_main_config = "marl-zarn.ini";
-    D_BindVariables();
-    M_LoadDefaults();
-    I_AtExit(M_SaveDefaults, true);
-
-    mk_rand_seed = static_cast<uint32_t>(time(nullptr));
-    I_InitTimer();
-
-    // The data files, in the order that decides which lump and which patch
-    // value wins.
-    DEH_Init();
     D_LocateIWAD();
     DEH_printf("W_Init: Init WADfiles.\n");
     D_AddFile(iwadfile);
@@ -107,15 +273,278 @@ void D_ZarnMain()
     modifiedgame = W_ParseCommandLine();
     W_AutoLoadAddOnWADs();
     AddDemoFile();
+
+    I_AtExit(G_CheckDemoStatusAtExit, true);
+
     D_SetAddOnFlags();
     W_GenerateHashTable();
     W_LoadAddOnDehackedLumps();
     W_AutoLoadAddOnPatches();
+
     D_DescribeGame();
-    M_SetScreenshotDir(nullptr);
+    D_SetSavegameDirectory();
+    M_SetScreenshotDir(W_MapsSourceWADName());
+}
 
-    PrintEmulatedVersion();
+// ---- Machine, sound and network ----
 
-    printf("D_ZarnMain: the game loop is not part of this build yet.\n");
-    I_Quit();
+static void MachineState()
+{
+    DEH_printf("I_Init: Setting up machine state.\n");
+    screensaver_mode = getenv("XSCREENSAVER_WINDOW") != nullptr;
+    SDL_SetHint("SDL_WINDOWS_DISABLE_THREAD_NAMING", "1");
+    I_InitTimer();
+}
+
+// The double-barrelled shotgun needs its sprite and its four sounds.
+static bool HaveSuperShotgun()
+{
+    if (gamemode == mode_commercial)
+    {
+        return true;
+    }
+    if (W_CheckNumForName("sht2a0") < 0)
+    {
+        return false;
+    }
+    for (int sfx : {sfx_dshtgn, sfx_dbopn, sfx_dbload, sfx_dbcls})
+    {
+        if (I_GetSfxLumpNum(&S_sfx[sfx]) == -1)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+static void ChoosePlayerName()
+{
+    if (net_player_name != nullptr && net_player_name[0] != '\0')
+    {
+        return;
+    }
+    srand(static_cast<unsigned>(time(nullptr)));
+    const char *adjective = adjectives[rand() % 41];
+    const char *noun = nouns[rand() % 25];
+    net_player_name = M_StringJoin(adjective, " ", noun, nullptr);
+}
+
+// ---- Start options ----
+
+void D_ParseWarp(int p, int *episode, int *map)
+{
+    const char *arg = myargv[p + 1];
+    if (gamemode == mode_commercial)
+    {
+        *map = atoi(arg);
+        return;
+    }
+    *episode = arg[0] - '0';
+    if (p + 2 < myargc && myargv[p + 2][0] != '-')
+    {
+        *map = myargv[p + 2][0] - '0';
+    }
+    else
+    {
+        *map = arg[0] != '\0' ? arg[1] - '0' : 0;
+    }
+}
+
+static void StartOptions()
+{
+    startepisode = 1;
+    startmap = 1;
+    startskill = gp_default_skill;
+    autostart = 0;
+
+    // The argument is 1-based; anything outside 1..5 is held to the skills
+    // that exist.
+    int p = M_CheckParmWithArgs("-skill", 1);
+    if (p > 0)
+    {
+        int skill = myargv[p + 1][0] - '1';
+        startskill = skill < 0 ? 0 : skill > 4 ? 4 : skill;
+        autostart = 1;
+    }
+
+    p = M_CheckParmWithArgs("-episode", 1);
+    if (p > 0)
+    {
+        startepisode = myargv[p + 1][0] - '0';
+        autostart = 1;
+    }
+
+    timelimit = 0;
+    p = M_CheckParmWithArgs("-timer", 1);
+    if (p > 0)
+    {
+        timelimit = atoi(myargv[p + 1]);
+    }
+    if (M_CheckParm("-avg") > 0)
+    {
+        timelimit = 20;
+    }
+
+    p = M_CheckParmWithArgs("-warp", 1);
+    if (p > 0)
+    {
+        D_ParseWarp(p, &startepisode, &startmap);
+        demowarp = startmap;
+        autostart = 1;
+    }
+
+    if (M_CheckParm("-testcontrols") > 0)
+    {
+        startepisode = 1;
+        startmap = 1;
+        autostart = 1;
+        testcontrols = 1;
+    }
+
+    startloadgame = -1;
+    p = M_CheckParmWithArgs("-loadgame", 1);
+    if (p > 0)
+    {
+        startloadgame = atoi(myargv[p + 1]);
+    }
+}
+
+// ---- What runs first ----
+
+static void ChooseFirst()
+{
+    int p = M_CheckParmWithArgs("-record", 1);
+    if (p > 0)
+    {
+        G_RecordDemo(myargv[p + 1]);
+        autostart = 1;
+    }
+
+    if (M_CheckParmWithArgs("-playdemo", 1) > 0)
+    {
+        singledemo = 1;
+        defdemoname = demolumpname;
+        gameaction = ga_playdemo;
+        if (demowarp || demorecording)
+        {
+            nodrawers = 1;
+            singletics = 1;
+        }
+        return;
+    }
+
+    demowarp = 0;
+    if (M_CheckParmWithArgs("-timedemo", 1) > 0)
+    {
+        nodrawers = M_CheckParm("-nodraw") > 0;
+        timingdemo = 1;
+        singletics = 1;
+        defdemoname = demolumpname;
+        gameaction = ga_playdemo;
+        return;
+    }
+
+    // Same speed in every direction only where no classic recording or
+    // real network game depends on the classic side thrust.
+    bool classic_side = ((demorecording || demoplayback) && !netgame) || (netgame && !solonet);
+    sidemove = !classic_side && compat_auto_sr50 ? forwardmove : sidemove_original;
+
+    if (startloadgame >= 0)
+    {
+        M_StringCopy(savename, P_SaveGameFile(startloadgame), sizeof(savename));
+        gameaction = ga_loadgame;
+    }
+    else if (gameaction != ga_loadgame)
+    {
+        if (netgame || autostart)
+        {
+            G_InitNew(startskill, startepisode, startmap);
+        }
+        else
+        {
+            // The title sequence: its first step runs at the first tic.
+            gameaction = ga_nothing;
+            automapactive = 0;
+            demosequence = -1;
+            advancedemo = 1;
+        }
+    }
+}
+
+// ---- The sequence ----
+
+void D_ZarnMain()
+{
+    DEH_Init();
+    printf("%*s%s\n", 24, "", ZARN_BANNER);
+
+    Z_Init();
+    I_AtExit(I_ShutdownGraphics, true);
+    I_AtExit(D_Enzarn, false);
+    i_error_title = ZARN_BANNER;
+
+    ServerModes();
+
+    PlaySwitches();
+    M_SetConfigDir(nullptr);
+    Turbo();
+    LoadConfiguration();
+
+    rndtable = rndtable_zarn_velmoor;
+    diskicon_enabled = 1;
+    mk_rand_seed = static_cast<uint32_t>(time(nullptr));
+    I_AtExit(M_SaveDefaults, true);
+
+    LoadDataFiles();
+
+    MachineState();
+    I_InitJoystick();
+    I_InitSound(mission_zarn);
+    havessg = HaveSuperShotgun();
+
+    printf("NET_Init: Init network subsystem.\n");
+    ChoosePlayerName();
+    D_ConnectNetGame();
+
+    StartOptions();
+
+    DEH_printf("M_Init: Init miscellaneous info.\n");
+    M_Init();
+
+    R_Init();
+
+    DEH_printf("\nP_Init: Init Playloop state.\n");
+    P_Init();
+
+    S_Init();
+
+    D_CheckNetGame();
+
+    for (int i = 0; gameversions[i].description != nullptr; ++i)
+    {
+        if (gameversions[i].version == gameversion)
+        {
+            DEH_printf("Emulating the behavior of the '%s' executable.\n",
+                       gameversions[i].description);
+            break;
+        }
+    }
+
+    DEH_printf("CT_Init: Setting up messages system.\n");
+    CT_Init();
+
+    DEH_printf("ST_Init: Init status bar.\n");
+    ST_Init();
+    AM_Init();
+
+    int p = M_CheckParmWithArgs("-statdump", 1);
+    if (p > 0)
+    {
+        I_AtExit(StatDump, true);
+        DEH_printf("External statistics registered.\n");
+    }
+
+    ChooseFirst();
+
+    D_ZarnLoop();
 }

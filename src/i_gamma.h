@@ -1,0 +1,20 @@
+// Gamma curves of the colour set-up: 41 curves of 256 entries that map a
+// channel value to its gamma-corrected value, selected by vid_gamma. Curve
+// 10 is the identity (correction off); curves 0..9 darken with exponents
+// 0.50 .. 0.95, curves 11..30 brighten with 1.1 .. 3.0 in steps of 0.1 and
+// curves 31..40 with 3.2 .. 5.0 in steps of 0.2, matching the levels the
+// menus name.
+// Depends on: nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+constexpr int GAMMA_LEVELS = 41;
+
+// gammatable[level][value]: round(255 * (value / 255) ^ (1 / g)) for the
+// level's correction g.
+extern const std::array<std::array<uint8_t, 256>, GAMMA_LEVELS> gammatable;
+
+// The correction factor g of a level 0..40.
+double I_GammaLevelValue(int level);

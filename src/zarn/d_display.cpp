@@ -1,0 +1,778 @@
+// The main loop and the frame display.
+// Depends on: the tic loop, the timer, video and palette, the 2D drawer,
+// post effects, the renderer, the status bar, the automap, the
+// intermission, the finale, the wipes, the menus and font, widgets, the
+// message line, game sound, demos, the tic function and command builder.
+
+#include "d_display.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "am_map.h"
+#include "ct_chat.h"
+#include "d_iwad.h"
+#include "d_loop.h"
+#include "d_main.h"
+#include "d_zarnloop.h"
+#include "deh_str.h"
+#include "f_finale.h"
+#include "f_wipe.h"
+#include "g_game.h"
+#include "g_later.h"
+#include "g_ticcmd.h"
+#include "i_input.h"
+#include "i_pal.h"
+#include "i_shot.h"
+#include "i_system.h"
+#include "i_timer.h"
+#include "m_argv.h"
+#include "m_menu.h"
+#include "m_misc.h"
+#include "mk_widgets.h"
+#include "net_client.h"
+#include "p_local.h"
+#include "p_mobj.h"
+#include "p_setup.h"
+#include "s_sound.h"
+#include "st_stuff.h"
+#include "v_pproc.h"
+#include "v_video.h"
+#include "w_wad.h"
+#include "wi_stuff.h"
+#include "z_zone.h"
+
+int main_loop_started;
+int oldgametic;
+int wipegamestate = GS_DEMOSCREEN;
+fixed_t fractionaltic;
+int vid_screenwipe = 1;
+saveg_preview_t saveg_preview_cache;
+
+// The game state of the previous frame; -1 rebuilds the view border.
+static int oldgamestate = -1;
+
+// ---- Built-in crosshairs: 7 x 7 pictures, drawn centred on the view ----
+
+static constexpr int XHAIR_SIZE = 7;
+static constexpr int NUM_XHAIRS = 7;
+static constexpr uint8_t XHAIR_COLOUR = 176;
+
+// '#' marks a drawn pixel; rows from the top.
+static constexpr const char *xhair_masks[NUM_XHAIRS][XHAIR_SIZE] = {
+    {"   #   ", "   #   ", "       ", "##   ##", "       ", "   #   ", "   #   "},  // cross
+    {"   #   ", "   #   ", "   #   ", "### ###", "   #   ", "   #   ", "   #   "},  // second cross
+    {"#     #", " #   # ", "       ", "       ", "       ", " #   # ", "#     #"},  // x
+    {"  ###  ", " #   # ", "#     #", "#     #", "#     #", " #   # ", "  ###  "},  // circle
+    {"       ", "       ", "       ", "   ####", "   #   ", "   #   ", "   #   "},  // angle
+    {"       ", "       ", "   #   ", "  # #  ", " #   # ", "#######", "       "},  // triangle
+    {"       ", "       ", "       ", "   #   ", "       ", "       ", "       "},  // dot
+};
+
+// Column-post pictures made from the masks, one post per run of pixels.
+static std::vector<uint8_t> xhair_pictures[NUM_XHAIRS];
+
+static void BuildXhair(int n)
+{
+    std::vector<uint8_t> &pic = xhair_pictures[n];
+    pic.clear();
+    const int16_t header[4] = {XHAIR_SIZE, XHAIR_SIZE, 0, 0};
+    for (int16_t v : header)
+    {
+        pic.push_back(static_cast<uint8_t>(v));
+        pic.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    const size_t table = pic.size();
+    pic.resize(table + 4 * XHAIR_SIZE);
+    for (int x = 0; x < XHAIR_SIZE; ++x)
+    {
+        const uint32_t offset = static_cast<uint32_t>(pic.size());
+        for (int i = 0; i < 4; ++i)
+        {
+            pic[table + 4 * x + i] = static_cast<uint8_t>(offset >> (8 * i));
+        }
+        int y = 0;
+        while (y < XHAIR_SIZE)
+        {
+            if (xhair_masks[n][y][x] != '#')
+            {
+                ++y;
+                continue;
+            }
+            int length = 0;
+            while (y + length < XHAIR_SIZE && xhair_masks[n][y + length][x] == '#')
+            {
+                ++length;
+            }
+            pic.push_back(static_cast<uint8_t>(y));
+            pic.push_back(static_cast<uint8_t>(length));
+            pic.push_back(0);
+            pic.insert(pic.end(), length, XHAIR_COLOUR);
+            pic.push_back(0);
+            y += length;
+        }
+        pic.push_back(0xff);
+    }
+}
+
+static const patch_t *Crosshair(int n)
+{
+    if (xhair_pictures[n].empty())
+    {
+        BuildXhair(n);
+    }
+    return reinterpret_cast<const patch_t *>(xhair_pictures[n].data());
+}
+
+// ---- Save preview ----
+
+uint8_t saveg_pixel_to_palette(pixel_t argb)
+{
+    if (rgb_to_pal == nullptr)
+    {
+        return 0;
+    }
+    const int r = (argb >> 16) & 0xff;
+    const int g = (argb >> 8) & 0xff;
+    const int b = argb & 0xff;
+    return rgb_to_pal[(r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3)];
+}
+
+static void CapturePreview()
+{
+    int left = viewwindowx;
+    int top = viewwindowy;
+    int width = scaledviewwidth;
+    int height = viewheight;
+    if (width > NONWIDEWIDTH)
+    {
+        left += (width - NONWIDEWIDTH) / 2;
+        width = NONWIDEWIDTH;
+    }
+    // Clipped to the screen.
+    if (left < 0)
+    {
+        width += left;
+        left = 0;
+    }
+    if (top < 0)
+    {
+        height += top;
+        top = 0;
+    }
+    if (left + width > SCREENWIDTH)
+    {
+        width = SCREENWIDTH - left;
+    }
+    if (top + height > SCREENHEIGHT)
+    {
+        height = SCREENHEIGHT - top;
+    }
+
+    if (width > 0 && height > 0 && I_VideoBuffer != nullptr)
+    {
+        for (int r = 0; r < SAVEPREVIEW_HEIGHT; ++r)
+        {
+            const int y = top + r * height / SAVEPREVIEW_HEIGHT;
+            for (int c = 0; c < SAVEPREVIEW_WIDTH; ++c)
+            {
+                const int x = left + c * width / SAVEPREVIEW_WIDTH;
+                saveg_preview_cache.pixels[r * SAVEPREVIEW_WIDTH + c] =
+                    saveg_pixel_to_palette(I_VideoBuffer[x * SCREENHEIGHT + y]);
+            }
+        }
+        saveg_preview_cache.valid = 1;
+    }
+    saveg_preview_cache.requested = 0;
+}
+
+// ---- Layers of a level frame ----
+
+static void RestoreBorder()
+{
+    if (scaledviewwidth >= SCREENWIDTH || background_buffer == nullptr)
+    {
+        return;
+    }
+    const int e = SCREENHEIGHT - 32 * vid_resolution - viewheight;
+    if (e > 1)
+    {
+        R_VideoErase(0, 0, SCREENWIDTH, e / 2);
+        R_VideoErase(0, viewheight + e / 2, SCREENWIDTH, e / 2 + 1);
+    }
+    const int w = SCREENWIDTH - scaledviewwidth;
+    if (w > 1)
+    {
+        R_VideoErase(0, e / 2, w / 2, viewheight + 1);
+        R_VideoErase(SCREENWIDTH - w / 2, e / 2, w / 2, viewheight + 1);
+    }
+}
+
+static void DrawDemoBar()
+{
+    if (!demo_bar || !demoplayback || deftotaldemotics <= 0)
+    {
+        return;
+    }
+    int64_t width = static_cast<int64_t>(defdemotics) * SCREENWIDTH / deftotaldemotics;
+    if (width > SCREENWIDTH)
+    {
+        width = SCREENWIDTH;
+    }
+    if (width <= 0)
+    {
+        return;
+    }
+    const int r = vid_resolution;
+    V_DrawFilledBox(0, SCREENHEIGHT - 2 * r, static_cast<int>(width), 2 * r, V_MakeColor(0, 0, 0));
+    V_DrawFilledBox(0, SCREENHEIGHT - r, static_cast<int>(width), r, V_MakeColor(255, 255, 255));
+}
+
+static void DrawDemoTimer()
+{
+    if (demoplayback && (demo_timer == 1 || demo_timer == 3))
+    {
+        MK_DemoTimer(demo_timerdir ? deftotaldemotics - defdemotics : defdemotics);
+    }
+    else if (demorecording && (demo_timer == 2 || demo_timer == 3))
+    {
+        MK_DemoTimer(leveltime);
+    }
+}
+
+static void DrawTargetHealth()
+{
+    if (widget_health < 1 || widget_health > 4)
+    {
+        return;
+    }
+    const player_t *p = &players[displayplayer];
+    if (p->aim_target_tics <= 0 || p->aim_target_health == 0)
+    {
+        return;
+    }
+    char text[32];
+    snprintf(text, sizeof(text), "%d/%d", p->aim_target_health, p->aim_target_max_health);
+    const int lift = widget_speed ? 9 : 0;
+    const char *name = p->aim_target_name != nullptr ? p->aim_target_name : "";
+    switch (widget_health)
+    {
+    case 1:
+        M_WriteTextCentered(18, text, nullptr);
+        break;
+    case 2:
+        M_WriteTextCentered(9, name, nullptr);
+        M_WriteTextCentered(18, text, nullptr);
+        break;
+    case 3:
+        M_WriteTextCentered(152 - lift, text, nullptr);
+        break;
+    default:
+        M_WriteTextCentered(144 - lift, name, nullptr);
+        M_WriteTextCentered(152 - lift, text, nullptr);
+        break;
+    }
+}
+
+// The display player's speed in map units per second, measured once per
+// new tic.
+static double speed_value;
+static int speed_tic = -1;
+static fixed_t speed_x;
+static fixed_t speed_y;
+
+static void DrawSpeed()
+{
+    if (!widget_speed)
+    {
+        return;
+    }
+    const mobj_t *mo = players[displayplayer].mobj;
+    if (mo != nullptr && gametic != speed_tic)
+    {
+        const double dx = (static_cast<double>(mo->x) - speed_x) / FRACUNIT;
+        const double dy = (static_cast<double>(mo->y) - speed_y) / FRACUNIT;
+        speed_value = std::sqrt(dx * dx + dy * dy) * 35;
+        speed_x = mo->x;
+        speed_y = mo->y;
+        speed_tic = gametic;
+    }
+    char value[32];
+    snprintf(value, sizeof(value), " %.0f", speed_value);
+    M_WriteText(160 - M_StringWidth("SPD:"), 151, "SPD:", MK_WidgetColor(14));
+    M_WriteText(160, 151, value, MK_WidgetColor(15));
+}
+
+static void DrawCrosshair()
+{
+    if (xhair_draw < 1 || xhair_draw > NUM_XHAIRS || automapactive)
+    {
+        return;
+    }
+    V_DrawPatch(157, dp_screen_size < 11 ? 81 : 97, Crosshair(xhair_draw - 1));
+}
+
+static void DrawStatusBar(bool new_tic)
+{
+    const bool map_replaces_view = automapactive && !automap_overlay;
+    if (map_replaces_view || dp_screen_size <= 10)
+    {
+        const bool needed = map_replaces_view || new_tic || setsizeneeded ||
+                            (menuactive && dp_menu_shading) || pproc_display_effects ||
+                            pproc_plyrview_effects;
+        if (needed)
+        {
+            st_fullupdate = 0;
+            ST_DrawBackground();
+            ST_DrawElementsOriginal();
+        }
+        return;
+    }
+    if (dp_screen_size <= 14)
+    {
+        st_fullupdate = 0;
+        if (st_fullscreen_layout == 1)
+        {
+            ST_DrawElementsRemaster(dp_screen_size >= 13 ? WIDESCREENDELTA : 0);
+        }
+        else if (st_fullscreen_layout == 2)
+        {
+            ST_DrawElementsZarn64();
+        }
+        else
+        {
+            ST_DrawElementsOriginal();
+        }
+    }
+}
+
+// gametic of the last drawn level frame: the classic bar is redrawn only
+// on frames where a new tic has run.
+static int last_level_tic = -1;
+
+// Steps 8 to 15 of a frame; false when the frame ends without being shown.
+static bool DrawLevel(bool cleanshot)
+{
+    R_RenderPlayerView(&players[displayplayer]);
+
+    if (saveg_preview_cache.requested)
+    {
+        CapturePreview();
+    }
+
+    if (post_rendering_hook != nullptr && !cleanshot)
+    {
+        return false;
+    }
+
+    if (oldgamestate != GS_LEVEL)
+    {
+        R_FillBackScreen();
+    }
+    RestoreBorder();
+
+    if (cleanshot)
+    {
+        return true;
+    }
+
+    if (automapactive)
+    {
+        AM_Drawer();
+        AM_LevelNameDrawer();
+    }
+    else if (widget_levelname && widget_enable && dp_screen_size < 15)
+    {
+        AM_LevelNameDrawer();
+    }
+
+    if (widget_enable)
+    {
+        if (dp_screen_size < 15)
+        {
+            MK_LeftWidgets();
+        }
+        DrawDemoBar();
+        DrawDemoTimer();
+        DrawTargetHealth();
+        DrawSpeed();
+    }
+
+    DrawCrosshair();
+
+    const bool new_tic = gametic != last_level_tic;
+    last_level_tic = gametic;
+    DrawStatusBar(new_tic);
+    return true;
+}
+
+// ---- Layers of every frame ----
+
+static void DrawPage()
+{
+    const int lump = W_CheckNumForName(pagename);
+    if (lump >= 0)
+    {
+        V_DrawPatchFullScreen(V_CachePatchNum(lump, PU_CACHE));
+    }
+    else
+    {
+        V_DrawFilledBox(0, 0, SCREENWIDTH, SCREENHEIGHT, V_MakeColor(0, 0, 0));
+    }
+}
+
+static void DrawPauseSign()
+{
+    const int lump = W_CheckNumForName(DEH_String("M_PAUSE"));
+    if (lump < 0)
+    {
+        return;
+    }
+    const int r = vid_resolution;
+    const int x = (scaledviewwidth / r - 68) / 2 + viewwindowx / r - WIDESCREENDELTA;
+    const int y = (automapactive && !automap_overlay) ? 4 : viewwindowy / r + 4;
+    V_DrawPatch(x, y, V_CachePatchNum(lump, PU_CACHE));
+}
+
+static void DrawFrameRate()
+{
+    if (!vid_showfps)
+    {
+        return;
+    }
+    const bool timer_on_line_one = (demoplayback && (demo_timer == 1 || demo_timer == 3)) ||
+                                   (demorecording && (demo_timer == 2 || demo_timer == 3));
+    const int y = timer_on_line_one ? 18 : 9;
+    char value[16];
+    snprintf(value, sizeof(value), "%d", mk_fps_value);
+    const int right = WIDESCREENDELTA + 313;
+    const int label_x = right - M_StringWidth("FPS");
+    M_WriteText(label_x - 4 - M_StringWidth(value), y, value, nullptr);
+    M_WriteText(label_x, y, "FPS", nullptr);
+}
+
+// A message fades over its last 35, 26 or 17 tics with msg_fade 1, 2 or 3.
+static int MessageOpacity(int tics)
+{
+    static constexpr int fade_tics[4] = {0, 35, 26, 17};
+    if (msg_fade >= 1 && msg_fade <= 3 && tics < fade_tics[msg_fade])
+    {
+        return tics * 255 / 35;
+    }
+    return 255;
+}
+
+static void DrawMessages()
+{
+    const player_t *p = &players[displayplayer];
+    if (p->message_tics > 0 && p->message != nullptr)
+    {
+        const int opacity = MessageOpacity(p->message_tics);
+        const int x = msg_alignment == 0 ? -WIDESCREENDELTA
+                      : msg_alignment == 1 ? 0
+                                           : (320 - M_StringWidth(p->message)) / 2;
+        if (opacity < 255)
+        {
+            M_WriteTextFade(x, 0, p->message, opacity);
+        }
+        else
+        {
+            M_WriteText(x, 0, p->message, p->message_color);
+        }
+    }
+    if (p->center_message_tics > 0 && p->center_message != nullptr)
+    {
+        const int opacity = MessageOpacity(p->center_message_tics);
+        const int x = (320 - M_StringWidth(p->center_message)) / 2;
+        if (opacity < 255)
+        {
+            M_WriteTextFade(x, 63, p->center_message, opacity);
+        }
+        else
+        {
+            M_WriteText(x, 63, p->center_message, p->center_message_color);
+        }
+    }
+}
+
+static void Present()
+{
+    if (initialized && !noblit)
+    {
+        I_FinishUpdate();
+    }
+}
+
+static void RunWipe()
+{
+    const size_t bytes = static_cast<size_t>(SCREENAREA) * sizeof(pixel_t);
+    memcpy(wipe_scr_end, I_VideoBuffer, bytes);
+    memcpy(I_VideoBuffer, wipe_scr_start, bytes);
+
+    const bool melt = vid_screenwipe == 1 || vid_screenwipe == 2;
+    int wipestart = I_GetTime() - 1;
+    bool first = true;
+    bool done = false;
+    while (!done)
+    {
+        int tics;
+        if (vid_uncapped_fps && melt)
+        {
+            const int now = I_GetTime();
+            tics = now - wipestart;
+            wipestart = now;
+            fractionaltic = static_cast<fixed_t>(((I_GetTimeScaledMS() * 35) % 1000) * 65536 / 1000);
+        }
+        else
+        {
+            int now;
+            do
+            {
+                I_Sleep(1);
+                now = I_GetTime();
+            } while (now <= wipestart);
+            tics = now - wipestart;
+            wipestart = now;
+        }
+
+        if (melt)
+        {
+            if (first)
+            {
+                wipe_initMelt();
+            }
+            done = wipe_doMelt(tics);
+        }
+        else if (vid_screenwipe == 3)
+        {
+            if (first)
+            {
+                wipe_initCrossfade();
+            }
+            done = wipe_doCrossfade(tics);
+        }
+        else
+        {
+            if (first)
+            {
+                wipe_initFizzle();
+            }
+            done = wipe_doFizzle(tics);
+        }
+        first = false;
+
+        M_Drawer();
+        Present();
+    }
+}
+
+void D_Display()
+{
+    if (nodrawers)
+    {
+        return;
+    }
+
+    if (post_rendering_hook != nullptr)
+    {
+        void (*hook)() = post_rendering_hook;
+        post_rendering_hook = nullptr;
+        hook();
+    }
+
+    if (vid_uncapped_fps)
+    {
+        fractionaltic = static_cast<fixed_t>(((I_GetTimeScaledMS() * 35) % 1000) * 65536 / 1000);
+        I_ReadMouseFrame();
+    }
+
+    if (setsizeneeded)
+    {
+        R_ExecuteSetViewSize();
+        oldgamestate = -1;
+    }
+
+    const bool wipe = gamestate != wipegamestate && vid_screenwipe != 0 && I_VideoBuffer != nullptr;
+    if (wipe)
+    {
+        wipe_EnsureBuffers();
+        memcpy(wipe_scr_start, I_VideoBuffer, static_cast<size_t>(SCREENAREA) * sizeof(pixel_t));
+    }
+
+    const bool cleanshot = cleanshot_pending != 0;
+    if (cleanshot)
+    {
+        post_rendering_hook = R_CleanShotHook;
+    }
+
+    switch (gamestate)
+    {
+    case GS_FINALE:
+        F_Drawer();
+        break;
+    case GS_DEMOSCREEN:
+        DrawPage();
+        break;
+    case GS_INTERMISSION:
+        WI_Drawer();
+        break;
+    case GS_LEVEL:
+        if (gametic != 0 && !DrawLevel(cleanshot))
+        {
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+
+    if (gamestate != oldgamestate && gamestate != GS_LEVEL && !demowarp)
+    {
+        curpane = nullptr;
+    }
+
+    if (testcontrols && usemouse && !nomouse)
+    {
+        V_DrawMouseSpeedBox(testcontrols_mousespeed);
+    }
+
+    wipegamestate = gamestate;
+    oldgamestate = gamestate;
+
+    if (!cleanshot)
+    {
+        if (paused)
+        {
+            DrawPauseSign();
+        }
+        if (widget_enable && gamestate != GS_FINALE)
+        {
+            DrawFrameRate();
+        }
+        DrawMessages();
+        M_Drawer();
+    }
+
+    if (!singletics)
+    {
+        NetUpdate();
+    }
+
+    if (gamestate == GS_LEVEL && (!automapactive || automap_overlay))
+    {
+        const bool overglow = players[displayplayer].fixed_colormap == 0;
+        if (V_PProc_DisplayEffects(overglow))
+        {
+            st_fullupdate = 1;
+        }
+    }
+
+    if (!wipe)
+    {
+        Present();
+        if (cleanshot && post_rendering_hook != nullptr)
+        {
+            void (*hook)() = post_rendering_hook;
+            post_rendering_hook = nullptr;
+            hook();
+        }
+        return;
+    }
+
+    RunWipe();
+}
+
+// ---- Main loop ----
+
+// Sound follows the window focus when snd_mute_inactive is set.
+static void UpdateFocusVolume()
+{
+    if (!snd_mute_inactive || !volume_needs_update)
+    {
+        return;
+    }
+    if (window_focused)
+    {
+        S_SetMusicVolume(musicVolume * 8);
+        if (sfxVolume * 8 > 127)
+        {
+            I_Error("Attempt to set sfx volume at %d", sfxVolume * 8);
+        }
+        S_SetSfxVolume(sfxVolume * 8);
+    }
+    else
+    {
+        for (int c = 0; c < snd_channels; ++c)
+        {
+            S_StopChannel(c);
+        }
+        S_SetMusicVolume(0);
+        S_SetSfxVolume(0);
+    }
+    volume_needs_update = 0;
+}
+
+void D_StartMainLoop()
+{
+    D_RegisterZarnLoop();
+
+    if (demorecording)
+    {
+        G_BeginRecording();
+    }
+    if (gamevariant == variant_rerelease &&
+        (gameaction == ga_playdemo || demoplayback || demorecording || netgame))
+    {
+        printf("Note: these data files are known to desynchronise demos and network games.\n");
+    }
+
+    main_loop_started = 1;
+    free(window_title);
+    window_title = M_StringDuplicate(gamedescription != nullptr ? gamedescription : "");
+
+    I_SetGrabMouseCallback(D_GrabMouseCallback);
+    I_InitGraphics();
+
+    ST_InitElementsBackground();
+    TryRunTics();
+    dest_screen = I_VideoBuffer;
+    R_ExecuteSetViewSize();
+
+    game_speed = game_speed < 3 ? 3 : game_speed > 10000 ? 10000 : game_speed;
+    I_SetTimeScale(net_client_connected ? 100 : game_speed);
+    D_StartGameLoop();
+
+    if (testcontrols)
+    {
+        wipegamestate = gamestate;
+    }
+}
+
+void D_MainLoopPass()
+{
+    TryRunTics();
+
+    if (screenvisible)
+    {
+        D_Display();
+    }
+
+    if (gametic > oldgametic)
+    {
+        UpdateFocusVolume();
+        S_UpdateSounds(players[displayplayer].mobj);
+        oldgametic = gametic;
+    }
+}
+
+void D_ZarnLoop()
+{
+    D_StartMainLoop();
+    for (;;)
+    {
+        D_MainLoopPass();
+    }
+}

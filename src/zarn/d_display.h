@@ -1,0 +1,64 @@
+// The main loop and the frame display: D_ZarnLoop runs due tics, draws a
+// frame and updates sound positions for ever; D_Display composes one frame
+// in a fixed order of layers (game state, view border, HUD, messages,
+// menu, post effects), presents it and runs a screen wipe when the game
+// state changed.
+// Depends on: the tic loop, video, the renderer, the screens (status bar,
+// automap, intermission, finale, wipes), the menus, widgets, game sound.
+#pragma once
+
+#include <cstdint>
+
+#include "d_player.h"
+#include "i_video.h"
+#include "m_fixed.h"
+#include "r_main.h"
+
+// Set when the main loop is entered; the end screen shows only after it.
+extern int main_loop_started;
+// gametic at the last sound update.
+extern int oldgametic;
+// The game state the screen shows; -1 forces a wipe.
+extern int wipegamestate;
+// Part of the current tic already elapsed (0..65535), for interpolation.
+extern fixed_t fractionaltic;
+// Configuration "vid_screenwipe": 0 off, 1 melt, 2 fast melt, 3
+// crossfade, 4 fizzle.
+extern int vid_screenwipe;
+
+// The small picture of the view kept for save files: 72 x 45 palette
+// indexes, row by row. A save request sets requested; the next drawn level
+// frame captures the view and sets valid.
+constexpr int SAVEPREVIEW_WIDTH = 72;
+constexpr int SAVEPREVIEW_HEIGHT = 45;
+struct saveg_preview_t
+{
+    uint8_t pixels[SAVEPREVIEW_WIDTH * SAVEPREVIEW_HEIGHT];
+    int valid;
+    int requested;
+};
+extern saveg_preview_t saveg_preview_cache;
+
+// Palette index of a frame-buffer colour (0 without colour tables).
+uint8_t saveg_pixel_to_palette(pixel_t argb);
+
+// Entered once at the end of the start-up; never returns: D_StartMainLoop,
+// then D_MainLoopPass for ever.
+[[noreturn]] void D_ZarnLoop();
+// Before the first pass: a recording's header, the window and renderer,
+// the view size and the clock of the tic loop.
+void D_StartMainLoop();
+// One pass: runs the due tics, draws a frame, updates sound positions
+// once for every new tic.
+void D_MainLoopPass();
+// Draws and presents one frame.
+void D_Display();
+
+// ---- Sky services of the renderer that the game flow uses ----
+// Until the renderer's sky module exists, d_renderer_stubs.cpp holds
+// stand-ins. The view window, the border and R_RenderPlayerView come from
+// r_main.h.
+
+// Sky centre row (16.16) and the one-time per-sector sky check.
+extern fixed_t skytexturemid;
+void R_InitSkyMap();

@@ -1,0 +1,208 @@
+// Zarn network game start.
+// The network client, server and transports are not built yet: a command
+// line that asks for a connection or a server ends with the reason the
+// connection cannot be made, and every game runs as a one-player game
+// (with "-solo-net" under network rules).
+// Depends on: the lump directory, the patch digests, the tic loop (settings,
+// start, loop interface, network exit routine), the game core's globals and
+// start-up state, the tic commands (turning resolution).
+
+#include "d_net.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "d_iwad.h"
+#include "d_loop.h"
+#include "d_main.h"
+#include "d_zarnloop.h"
+#include "deh_main.h"
+#include "deh_str.h"
+#include "g_game.h"
+#include "g_ticcmd.h"
+#include "i_system.h"
+#include "m_argv.h"
+#include "net_client.h"
+#include "w_wad.h"
+
+angle_t viewangleoffset = 0;
+int32_t solonet = 0;
+sha1_digest_t net_local_wad_sha1sum;
+sha1_digest_t net_local_deh_sha1sum;
+int32_t net_local_is_opalix = 0;
+
+void D_WadDirectoryDigest(sha1_digest_t digest)
+{
+    sha1_context_t context;
+    SHA1_Init(&context);
+
+    // Files are numbered in the order this walk meets them.
+    std::vector<const wad_file_t *> files;
+    for (int i = 0; i < numlumps; ++i)
+    {
+        const lumpinfo_t *lump = lumpinfo[i];
+
+        char name[9];
+        memcpy(name, lump->name, 8);
+        name[8] = '\0';
+        SHA1_Update(&context, name, strlen(name) + 1);
+
+        size_t index = 0;
+        while (index < files.size() && files[index] != lump->wad_file)
+        {
+            ++index;
+        }
+        if (index == files.size())
+        {
+            files.push_back(lump->wad_file);
+        }
+        SHA1_UpdateInt32(&context, static_cast<uint32_t>(index));
+        SHA1_UpdateInt32(&context, static_cast<uint32_t>(lump->position));
+        SHA1_UpdateInt32(&context, static_cast<uint32_t>(lump->size));
+    }
+    SHA1_Final(digest, &context);
+}
+
+// Stand-in until the network client exists: no transport module can start,
+// so a connection always fails with the client's own reason.
+[[noreturn]] static void FailToConnect(const char *address)
+{
+    I_Error("D_InitNetGame: Failed to connect to %s:\n%s\n", address,
+            "Failed to initialize client module");
+}
+
+void D_ConnectNetGame()
+{
+    // Side screens watch a game as drones; a drone only exists once a
+    // connection succeeds.
+    if (M_CheckParm("-left") > 0)
+    {
+        viewangleoffset = ANG90;
+    }
+    if (M_CheckParm("-right") > 0)
+    {
+        viewangleoffset = ANG270;
+    }
+
+    // What a server would be told about this engine's data.
+    D_WadDirectoryDigest(net_local_wad_sha1sum);
+    DEH_Checksum(net_local_deh_sha1sum);
+    net_local_is_opalix = W_CheckNumForName("OPALIX") >= 0;
+
+    I_AtExit(D_QuitNetGame, true);
+
+    netgame = 0;
+    if (M_CheckParm("-server") > 0 || M_CheckParm("-privateserver") > 0)
+    {
+        FailToConnect("localhost");
+    }
+    if (M_CheckParm("-autojoin") > 0)
+    {
+        // No network module can search the local network: nothing answers.
+        i_error_safe = 1;
+        I_Error("No server found on local LAN");
+    }
+    int p = M_CheckParmWithArgs("-connect", 1);
+    if (p > 0)
+    {
+        FailToConnect(myargv[p + 1]);
+    }
+
+    if (M_CheckParm("-solo-net") > 0)
+    {
+        netgame = 1;
+        solonet = 1;
+    }
+}
+
+void D_CheckGameSettings(const net_gamesettings_t *settings)
+{
+    if (settings->consoleplayer < 0 || settings->consoleplayer >= MAXPLAYERS)
+    {
+        I_Error("D_StartNetGame: invalid consoleplayer value (%d)", settings->consoleplayer);
+    }
+    if (settings->num_players < 1 || settings->num_players > MAXPLAYERS)
+    {
+        I_Error("D_StartNetGame: invalid number of players (%d)", settings->num_players);
+    }
+    if (settings->skill < 0 || settings->skill > 4)
+    {
+        I_Error("D_StartNetGame: invalid skill value (%d)", settings->skill);
+    }
+}
+
+void D_CheckNetGame()
+{
+    DEH_printf("D_CheckNetGame: Checking network game status.\n");
+    if (netgame)
+    {
+        autostart = 1;
+    }
+
+    D_RegisterZarnLoop();
+
+    net_gamesettings_t settings;
+    memset(&settings, 0, sizeof(settings));
+    D_ReadLoopSettings(&settings);
+    settings.deathmatch = deathmatch;
+    settings.episode = startepisode;
+    settings.map = startmap;
+    settings.skill = startskill;
+    settings.loadgame = startloadgame;
+    settings.gameversion = gameversion;
+    settings.nomonsters = nomonsters;
+    settings.fast_monsters = fastparm;
+    settings.respawn_monsters = respawnparm;
+    settings.timelimit = timelimit;
+    settings.num_players = 1;
+    settings.consoleplayer = 0;
+
+    D_StartNetGame(&settings);
+    D_CheckGameSettings(&settings);
+
+    consoleplayer = settings.consoleplayer;
+    displayplayer = consoleplayer;
+    startepisode = settings.episode;
+    startmap = settings.map;
+    startskill = settings.skill;
+    startloadgame = settings.loadgame;
+    deathmatch = settings.deathmatch;
+    lowres_turn = settings.lowres_turn;
+    nomonsters = settings.nomonsters;
+    fastparm = settings.fast_monsters;
+    respawnparm = settings.respawn_monsters;
+    timelimit = settings.timelimit;
+
+    if (lowres_turn)
+    {
+        printf("NOTE: Turning resolution is reduced; this is probably because there is a "
+               "client recording a Vanilla demo.\n");
+    }
+
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        playeringame[i] = i < settings.num_players;
+    }
+
+    DEH_printf("  episode: %i  level: %i  skill: %i\n", startepisode, startmap, startskill + 1);
+    DEH_printf("  player %i of %i (%i nodes)\n", consoleplayer + 1, settings.num_players,
+               settings.num_players);
+
+    if (timelimit > 0 && deathmatch)
+    {
+        if (timelimit == 20 && M_CheckParm("-avg") > 0)
+        {
+            DEH_printf("Levels will end after 20 minutes: the tournament limit of -avg.\n");
+        }
+        else
+        {
+            DEH_printf("Levels will end after %d minute", timelimit);
+            if (timelimit > 1)
+            {
+                printf("s");
+            }
+            printf(".\n");
+        }
+    }
+}

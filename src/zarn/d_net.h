@@ -1,0 +1,42 @@
+// Zarn network game start: connecting to (or starting) a server before the
+// subsystems come up, and later agreeing the game settings, registering the
+// game's loop interface and copying the agreed settings into the game.
+// Without a connection both steps set up an ordinary one-player game.
+#pragma once
+
+#include <cstdint>
+
+#include "net_defs.h"
+#include "sha1.h"
+#include "tables.h"
+
+// Extra view angle of a side screen ("-left" 90 degrees, "-right" 270).
+extern angle_t viewangleoffset;
+// "-solo-net": a one-player game under network rules, without a server.
+extern int32_t solonet;
+
+// What this engine tells a server about its data.
+extern sha1_digest_t net_local_wad_sha1sum;
+extern sha1_digest_t net_local_deh_sha1sum;
+extern int32_t net_local_is_opalix;
+
+// The digest of the lump directory: every lump's name (with a terminating
+// zero), then its file's number in order of first appearance, its position
+// and its size as 32-bit big-endian values.
+void D_WadDirectoryDigest(sha1_digest_t digest);
+
+// Before the subsystems start: digests, the exit routine that leaves the
+// network game, and the connection named by "-server", "-privateserver",
+// "-autojoin" or "-connect"; sets netgame.
+void D_ConnectNetGame();
+
+// The network start of the start-up: sets autostart in a network game,
+// registers the loop interface, agrees the settings (with the server when
+// connected), and copies them into the game's globals with the progress
+// lines. Settings that the game cannot use are fatal.
+void D_CheckNetGame();
+
+// Ends the program with a clear message when the agreed settings do not fit
+// this game: console player outside 0..3, player count outside 1..4, skill
+// outside 0..4.
+void D_CheckGameSettings(const net_gamesettings_t *settings);

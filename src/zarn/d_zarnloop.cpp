@@ -1,0 +1,284 @@
+// The Zarn engine's tic function, title sequence and game speed, and its
+// registration with the tic loop.
+// Depends on: the tic loop, the event pump, the game flow, the event
+// dispatcher, the command builder, the menus, game sound, the message
+// line, the identified game, the timer.
+
+#include "d_zarnloop.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "am_map.h"
+#include "ct_chat.h"
+#include "d_display.h"
+#include "d_iwad.h"
+#include "d_player.h"
+#include "deh_str.h"
+#include "g_game.h"
+#include "g_later.h"
+#include "g_ticcmd.h"
+#include "i_input.h"
+#include "i_timer.h"
+#include "i_video.h"
+#include "m_menu.h"
+#include "p_local.h"
+#include "p_mobj.h"
+#include "s_sound.h"
+#include "w_wad.h"
+
+const loop_interface_t zarn_loop_interface = {
+    D_ProcessEvents,
+    G_BuildTiccmd,
+    RunTic,
+    M_Ticker,
+};
+
+int32_t advancedemo;
+int32_t demosequence = -1;
+int32_t pagetic;
+const char *pagename = "TITLEPIC";
+const char *defdemoname;
+int demo_internal = 1;
+
+char exitmsg[EXITMSG_SIZE];
+
+const int game_speed_steps[NUM_GAME_SPEED_STEPS] = {
+    3,    4,    5,    6,    7,    8,    9,    10,   15,   20,   25,   30,
+    35,   40,   45,   50,   60,   70,   80,   90,   100,  150,  200,  250,
+    300,  350,  400,  450,  500,  600,  700,  800,  900,  1000, 1500, 2000,
+    2500, 3000, 3500, 4000, 4500, 5000, 6000, 7000, 8000, 9000, 10000,
+};
+
+static constexpr int MIN_GAME_SPEED = 3;
+static constexpr int MAX_GAME_SPEED = 10000;
+
+// ---- Registration ----
+
+static int ScreenVisible()
+{
+    return screenvisible;
+}
+
+static int LevelClockAdvanced()
+{
+    return realleveltime > oldleveltime;
+}
+
+static int MouseFrameBlocked()
+{
+    return automapactive && automap_mouse_pan && !am_followplayer;
+}
+
+static void AddMouseMotion(int x, int y)
+{
+    mousex += x;
+    mousey += y;
+}
+
+void D_RegisterZarnLoop()
+{
+    D_RegisterLoopCallbacks(&zarn_loop_interface);
+
+    const loop_hooks_t hooks = {I_PumpEvents, ScreenVisible, LevelClockAdvanced};
+    D_RegisterLoopHooks(&hooks);
+
+    const input_game_hooks_t input_hooks = {MouseFrameBlocked, AddMouseMotion, G_PrepTiccmd};
+    I_RegisterInputHooks(&input_hooks);
+}
+
+// ---- The tic function ----
+
+// A player whose in-game flag dropped has left: the console player is
+// told with a message that holds the line, and a recording ends.
+static void PlayerLeft(int i)
+{
+    snprintf(exitmsg, sizeof(exitmsg), "%s", DEH_String("Player 1 left the game"));
+    // The digit stands at index 7; a replaced text too short to have that
+    // position keeps its terminator.
+    if (strlen(exitmsg) > 7)
+    {
+        exitmsg[7] = static_cast<char>(exitmsg[7] + i);
+    }
+
+    playeringame[i] = 0;
+
+    player_t *console = &players[consoleplayer];
+    console->message = exitmsg;
+    console->message_tics = MESSAGETICS;
+    console->message_color = nullptr;
+    ultimatemsg = 1;
+
+    if (players[i].mobj != nullptr)
+    {
+        players[i].mobj->interp_state = 0;
+    }
+
+    if (demorecording)
+    {
+        G_CheckDemoStatus();
+    }
+}
+
+void RunTic(ticcmd_t *cmds, int32_t *ingame)
+{
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        if (!demoplayback && playeringame[i] && !ingame[i])
+        {
+            PlayerLeft(i);
+        }
+    }
+
+    netcmds = cmds;
+
+    if (advancedemo)
+    {
+        D_DoAdvanceDemo();
+    }
+
+    G_Ticker();
+}
+
+// ---- Title sequence ----
+
+static void ShowPage(int tics, const char *name)
+{
+    pagetic = tics;
+    gamestate = GS_DEMOSCREEN;
+    pagename = DEH_String(name);
+}
+
+static void TitlePage(int tics)
+{
+    ShowPage(tics, "TITLEPIC");
+    S_ChangeMusic(S_MK_Get_Music(1), false);
+}
+
+static void DemoStep(const char *name)
+{
+    if (!demo_internal)
+    {
+        return;
+    }
+    defdemoname = DEH_String(name);
+    gameaction = ga_playdemo;
+    if (demowarp || demorecording)
+    {
+        nodrawers = 1;
+        singletics = 1;
+    }
+}
+
+void D_DoAdvanceDemo()
+{
+    players[consoleplayer].player_state = PST_LIVE;
+    advancedemo = 0;
+    usergame = 0;
+    paused = 0;
+    gameaction = ga_nothing;
+
+    const int steps = gameversion == version_sovrane ? 7 : 6;
+    demosequence = (demosequence + 1) % steps;
+
+    switch (demosequence)
+    {
+    case 0:
+        TitlePage(gamemode == mode_commercial ? 385 : 170);
+        break;
+    case 1:
+        DemoStep("demo1");
+        break;
+    case 2:
+        ShowPage(200, "CREDIT");
+        break;
+    case 3:
+        if (!vexhold)
+        {
+            DemoStep("demo2");
+        }
+        break;
+    case 4:
+        if (gamemode == mode_commercial)
+        {
+            TitlePage(385);
+        }
+        else
+        {
+            ShowPage(200, gameversion <= version_zolt ? "HELP2" : "CREDIT");
+        }
+        break;
+    case 5:
+        DemoStep("demo3");
+        break;
+    case 6:
+        DemoStep("demo4");
+        break;
+    default:
+        break;
+    }
+
+    if (gamevariant == variant_rerelease && strcasecmp(pagename, "TITLEPIC") == 0 &&
+        W_CheckNumForName("titlepic") < 0)
+    {
+        pagename = DEH_String("INTERPIC");
+    }
+}
+
+// ---- Game speed ----
+
+static void SpeedMessage(const char *text)
+{
+    CT_SetMessage(&players[consoleplayer], text);
+}
+
+void G_XOM_ChangeGameSpeed(int direction)
+{
+    if (netgame)
+    {
+        SpeedMessage("GAME SPEED NOT AVAILABLE IN MULTIPLAYER");
+        return;
+    }
+
+    int speed;
+    if (direction == 0)
+    {
+        speed = 100;
+    }
+    else if (direction == 1)
+    {
+        speed = MAX_GAME_SPEED;
+        for (int step : game_speed_steps)
+        {
+            if (step > game_speed)
+            {
+                speed = step;
+                break;
+            }
+        }
+    }
+    else if (game_speed > MAX_GAME_SPEED)
+    {
+        speed = MAX_GAME_SPEED;
+    }
+    else
+    {
+        speed = MIN_GAME_SPEED;
+        for (int step : game_speed_steps)
+        {
+            if (step < game_speed)
+            {
+                speed = step;
+            }
+        }
+    }
+    speed = speed < MIN_GAME_SPEED ? MIN_GAME_SPEED : speed > MAX_GAME_SPEED ? MAX_GAME_SPEED : speed;
+
+    game_speed = speed;
+    I_SetTimeScale(game_speed);
+
+    static char message[32];
+    snprintf(message, sizeof(message), "GAME SPEED: %d%%", game_speed);
+    SpeedMessage(message);
+}

@@ -1,0 +1,56 @@
+// The Zarn engine's side of the tic loop: the four callbacks it registers
+// (events, command building, the tic function, the menu ticker), the tic
+// function RunTic with player departures and the title sequence, and the
+// key-driven game-speed change.
+// Depends on: the tic loop, the event pump, the game flow, the menus,
+// game sound, the message line.
+#pragma once
+
+#include <cstdint>
+
+#include "d_loop.h"
+
+// { D_ProcessEvents, G_BuildTiccmd, RunTic, M_Ticker }.
+extern const loop_interface_t zarn_loop_interface;
+
+// ---- Title sequence ----
+
+extern int32_t advancedemo;    // move the title sequence one step at the next tic
+extern int32_t demosequence;   // current step; -1 before the first
+extern int32_t pagetic;        // tics the current page stays up
+extern const char *pagename;   // lump of the page the demo screen shows
+extern const char *defdemoname;  // demo to play
+// Configuration "demo_internal": the title sequence plays its demos.
+extern int demo_internal;
+
+// The departure message "Player N left the game".
+constexpr int EXITMSG_SIZE = 80;
+extern char exitmsg[EXITMSG_SIZE];
+
+// ---- Game speed ----
+
+// The 47 game-speed steps in percent, ascending.
+constexpr int NUM_GAME_SPEED_STEPS = 47;
+extern const int game_speed_steps[NUM_GAME_SPEED_STEPS];
+
+// Registers zarn_loop_interface with the tic loop, and the window and
+// mouse hooks the loop and the event pump call (the event pump itself,
+// window visibility, the level clock, the per-frame mouse reading). Run
+// once by the start-up before the network game starts; running it again
+// changes nothing.
+void D_RegisterZarnLoop();
+
+// Hands every queued input event to the menu, then to the game's
+// responders (slot ProcessEvents).
+void D_ProcessEvents();
+
+// One game tic for every player: departures, the title sequence, the game
+// flow.
+void RunTic(ticcmd_t *cmds, int32_t *ingame);
+
+// Moves the title sequence on by one step.
+void D_DoAdvanceDemo();
+
+// Direction 1 one step faster, 0 back to 100 %, anything else one step
+// slower; refused in network games.
+void G_XOM_ChangeGameSpeed(int direction);

@@ -1,0 +1,518 @@
+// The game flow: one game tic of the game core. It respawns players,
+// performs the pending game action, hands every player its command for the
+// tic (through the demo when one plays or records), checks the network
+// consistency bytes, runs the pause and save specials and then the tickers
+// of the current game state.
+// Depends on: the play tic driver, the level loader's starts, the status
+// bar, the automap, chat, the intermission, the finale, the command
+// builder's requests, the display's save preview, demos, saves, rewind,
+// level completion, game sound, the message line, screenshots, the
+// command line.
+
+#include <cstdio>
+#include <cstring>
+
+#include "am_map.h"
+#include "ct_chat.h"
+#include "d_display.h"
+#include "d_loop.h"
+#include "d_main.h"
+#include "d_zarnloop.h"
+#include "deh_str.h"
+#include "f_finale.h"
+#include "g_controls.h"
+#include "g_game.h"
+#include "g_later.h"
+#include "g_ticcmd.h"
+#include "i_shot.h"
+#include "i_system.h"
+#include "m_argv.h"
+#include "m_random.h"
+#include "mk_widgets.h"
+#include "p_local.h"
+#include "p_mobj.h"
+#include "p_setup.h"
+#include "p_tick.h"
+#include "s_sound.h"
+#include "st_stuff.h"
+#include "wi_stuff.h"
+#include "d_iwad.h"
+
+int32_t usergame;
+int32_t totalleveltimes;
+int32_t qvtabnum = -1;
+int32_t d_skill;
+int32_t d_episode;
+int32_t d_map;
+int32_t singledemo;
+int32_t netdemo;
+int32_t defdemotics;
+int32_t deftotaldemotics;
+
+uint8_t consistancy[MAXPLAYERS][128];
+int32_t turbodetected[MAXPLAYERS];
+
+char savedescription[32];
+int32_t savegameslot;
+char savename[256];
+
+ticcmd_t *netcmds;
+
+// Forward thrust above this marks a player as using a turbo.
+static constexpr int TURBOTHRESHOLD = 50;
+
+static const char *const player_names[MAXPLAYERS] = {
+    "Green: ",
+    "Indigo: ",
+    "Brown: ",
+    "Red: ",
+};
+
+static char turbomessage[80];
+
+// Game state of the previous tic.
+static int32_t oldgamestate = GS_LEVEL;
+
+// Range of the aim that tells the health widget and the crosshair what is
+// in front of the display player.
+static constexpr fixed_t WIDGET_AIM_RANGE = 2048 * FRACUNIT;
+
+void G_ReadGameParms()
+{
+    respawnparm = M_CheckParm("-respawn");
+    fastparm = M_CheckParm("-fast");
+    nomonsters = M_CheckParm("-nomonsters");
+}
+
+void G_DeferedInitNew(int skill, int episode, int map)
+{
+    d_skill = skill;
+    d_episode = episode;
+    d_map = map;
+    gameaction = ga_newgame;
+}
+
+// ---- Reborn players of a network game ----
+
+static void RebornInNetGame(int player)
+{
+    player_t *p = &players[player];
+    if (p->mobj != nullptr)
+    {
+        p->mobj->player = nullptr;
+    }
+
+    if (deathmatch)
+    {
+        G_DeathMatchSpawnPlayer(player);
+        return;
+    }
+
+    if (G_CheckSpot(player, &playerstarts[player]))
+    {
+        P_SpawnPlayer(&playerstarts[player]);
+        return;
+    }
+
+    // Another player's start, marked as this player's for the spawn.
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        if (G_CheckSpot(player, &playerstarts[i]))
+        {
+            playerstarts[i].type = static_cast<int16_t>(player + 1);
+            P_SpawnPlayer(&playerstarts[i]);
+            playerstarts[i].type = static_cast<int16_t>(i + 1);
+            return;
+        }
+    }
+
+    P_SpawnPlayer(&playerstarts[player]);
+}
+
+// ---- Game actions ----
+
+static void DoNewGame()
+{
+    G_ReadGameParms();
+    qvtabnum = -1;
+    demoplayback = 0;
+    netdemo = 0;
+    netgame = 0;
+    deathmatch = 0;
+    singletics = 0;
+    for (int i = 1; i < MAXPLAYERS; ++i)
+    {
+        playeringame[i] = 0;
+    }
+    coop_spawns = 0;
+    consoleplayer = 0;
+    G_RewindReenable();
+    if (!rewind_restoring)
+    {
+        G_RewindClearQueue();
+    }
+    G_InitNew(d_skill, d_episode, d_map);
+    gameaction = ga_nothing;
+}
+
+static void DoLoadGame()
+{
+    G_ReadGameParms();
+    if (startloadgame == -1)
+    {
+        netdemo = 0;
+        netgame = 0;
+        deathmatch = 0;
+    }
+    gameaction = ga_nothing;
+
+    FILE *file = fopen(savename, "rb");
+    if (file != nullptr)
+    {
+        fclose(file);
+        G_DoLoadGame();
+    }
+    if (!mouse_look)
+    {
+        players[consoleplayer].look_dir = 0;
+    }
+}
+
+static void DoSaveGame()
+{
+    // No frame has been drawn since the request: the save travels again in
+    // the next command, so that it is written with a current preview.
+    if (saveg_preview_cache.requested)
+    {
+        gameaction = ga_nothing;
+        sendsave = 1;
+        return;
+    }
+    G_DoSaveGame();
+}
+
+static void DoWorldDone()
+{
+    qvtabnum = -1;
+    gamestate = GS_LEVEL;
+    G_RewindReenable();
+    gamemap = wminfo.next + 1;
+    G_DoLoadLevel();
+    gameaction = ga_nothing;
+    markpointnum = 0;
+}
+
+static void DoScreenShot()
+{
+    V_ScreenShot();
+    if (devparm)
+    {
+        CT_SetMessage(&players[consoleplayer], DEH_String("screen shot"));
+    }
+    gameaction = ga_nothing;
+}
+
+static void RunGameAction()
+{
+    switch (gameaction)
+    {
+    case ga_loadlevel:
+        G_DoLoadLevel();
+        break;
+    case ga_newgame:
+        DoNewGame();
+        break;
+    case ga_loadgame:
+        DoLoadGame();
+        break;
+    case ga_savegame:
+        DoSaveGame();
+        break;
+    case ga_playdemo:
+        G_DoPlayDemo();
+        break;
+    case ga_completed:
+        G_DoCompleted();
+        break;
+    case ga_victory:
+        F_StartFinale();
+        break;
+    case ga_worlddone:
+        DoWorldDone();
+        break;
+    case ga_screenshot:
+        DoScreenShot();
+        break;
+    case ga_rewind:
+        G_DoRewind();
+        break;
+    default:
+        // An unknown request would repeat for ever.
+        gameaction = ga_nothing;
+        break;
+    }
+}
+
+// ---- Commands of the tic ----
+
+static bool MenuStopsLocalGame()
+{
+    return menuactive && !demoplayback && !netgame;
+}
+
+static void CheckConsistency(int i, const ticcmd_t *cmd)
+{
+    if (!netgame || netdemo || gametic % ticdup != 0)
+    {
+        return;
+    }
+    const int slot = (gametic / ticdup) % BACKUPTICS;
+    if (gametic > BACKUPTICS && consistancy[i][slot] != cmd->consistancy)
+    {
+        I_Error("consistency failure (%i should be %i)", cmd->consistancy, consistancy[i][slot]);
+    }
+    const mobj_t *mobj = players[i].mobj;
+    consistancy[i][slot] = static_cast<uint8_t>(mobj != nullptr ? mobj->x : m_rndindex);
+}
+
+static void ReadCommands()
+{
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        if (!playeringame[i])
+        {
+            continue;
+        }
+        ticcmd_t *cmd = &players[i].cmd;
+        *cmd = netcmds[i];
+
+        if (demoplayback)
+        {
+            G_ReadDemoTiccmd(cmd);
+        }
+
+        if (demorecording)
+        {
+            if (G_KeyDown(key_demo_quit) || G_KeyDown(key_demo_quit2))
+            {
+                G_CheckDemoStatus();
+            }
+            if (demorecording)
+            {
+                G_WriteDemoTiccmd(cmd);
+            }
+        }
+
+        if (cmd->forwardmove > TURBOTHRESHOLD)
+        {
+            turbodetected[i] = 1;
+        }
+        if ((gametic & 31) == 0 && ((gametic >> 5) % MAXPLAYERS) == i && turbodetected[i])
+        {
+            snprintf(turbomessage, sizeof(turbomessage), "%s is turbo!", player_names[i]);
+            CT_SetMessage(&players[consoleplayer], turbomessage);
+            turbodetected[i] = 0;
+        }
+
+        CheckConsistency(i, cmd);
+    }
+
+    if (demoplayback || demorecording)
+    {
+        ++defdemotics;
+    }
+
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        if (!playeringame[i] || (players[i].cmd.buttons & BT_SPECIAL) == 0)
+        {
+            continue;
+        }
+        const ticcmd_t &cmd = players[i].cmd;
+        switch (cmd.buttons & BT_SPECIALMASK)
+        {
+        case BTS_PAUSE:
+            paused ^= 1;
+            if (paused == 0)
+            {
+                S_ResumeSound();
+            }
+            else
+            {
+                S_PauseSound();
+            }
+            break;
+
+        case BTS_SAVEGAME:
+            if (demoplayback)
+            {
+                break;
+            }
+            if (savedescription[0] == '\0')
+            {
+                snprintf(savedescription, sizeof(savedescription), "%s", "NET GAME");
+            }
+            gameaction = ga_savegame;
+            // The slot's high bits travel in the second buttons byte.
+            savegameslot = ((cmd.buttons & BTS_SAVEMASK) >> BTS_SAVESHIFT) | (cmd.buttons2 << 3);
+            saveg_preview_cache.valid = 0;
+            saveg_preview_cache.requested = 1;
+            if (demorecording && paused)
+            {
+                sendpause = 1;
+            }
+            break;
+
+        default:
+            break;
+        }
+    }
+}
+
+// ---- The tic ----
+
+void G_Ticker()
+{
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        if (playeringame[i] && players[i].player_state == PST_REBORN)
+        {
+            if (!netgame)
+            {
+                gameaction = ga_loadlevel;
+            }
+            else
+            {
+                RebornInNetGame(i);
+            }
+        }
+    }
+
+    while (gameaction != ga_nothing)
+    {
+        RunGameAction();
+    }
+
+    if (!(paused & 2) && !MenuStopsLocalGame())
+    {
+        ReadCommands();
+    }
+    else
+    {
+        ++demostarttic;
+    }
+
+    if (oldgamestate == GS_INTERMISSION && gamestate != GS_INTERMISSION)
+    {
+        WI_unloadData();
+    }
+    oldgamestate = gamestate;
+    oldleveltime = realleveltime;
+
+    if (gamestate == GS_INTERMISSION && ((paused & 2) || MenuStopsLocalGame()))
+    {
+        return;
+    }
+
+    switch (gamestate)
+    {
+    case GS_LEVEL:
+        P_Ticker();
+        ST_Ticker();
+        if (automapactive)
+        {
+            AM_Ticker();
+        }
+        G_RewindKeyframe();
+        if (netgame)
+        {
+            CT_Ticker();
+        }
+        if (widget_health || (xhair_draw && xhair_color > 1))
+        {
+            mobj_t *mobj = players[displayplayer].mobj;
+            if (mobj != nullptr)
+            {
+                P_AimLineAttack(mobj, mobj->angle, WIDGET_AIM_RANGE, 1);
+            }
+        }
+        break;
+    case GS_INTERMISSION:
+        WI_Ticker();
+        break;
+    case GS_FINALE:
+        F_Ticker();
+        break;
+    case GS_DEMOSCREEN:
+        if (--pagetic < 0)
+        {
+            advancedemo = 1;
+        }
+        break;
+    default:
+        break;
+    }
+
+    player_t *display = &players[displayplayer];
+    if (display->message_tics > 0)
+    {
+        --display->message_tics;
+    }
+    if (display->message_tics == 0)
+    {
+        ultimatemsg = 0;
+    }
+    if (display->center_message_tics > 0)
+    {
+        --display->center_message_tics;
+    }
+    MK_RefreshTimeWidgets();
+}
+
+// ---- End of the intermission ----
+
+void G_WorldDone()
+{
+    gameaction = ga_worlddone;
+    if (secretexit)
+    {
+        players[consoleplayer].did_secret = 1;
+    }
+
+    if (vexhold)
+    {
+        if (gamemap == 8)
+        {
+            F_StartFinale();
+        }
+        return;
+    }
+
+    if (gamemode != mode_commercial)
+    {
+        if (gamemap == 8 || (gameversion == version_frux && gamemap == 5))
+        {
+            gameaction = ga_victory;
+        }
+        return;
+    }
+
+    switch (gamemap)
+    {
+    case 15:
+    case 31:
+        if (!secretexit)
+        {
+            break;
+        }
+        [[fallthrough]];
+    case 6:
+    case 11:
+    case 20:
+    case 30:
+        F_StartFinale();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,1251 @@
+// BSP tree readers for the four node formats, the blockmap (loaded and
+// checked, or built from the lines), the reject table with its padding,
+// line grouping by sector, the slime-trail fix and the seg drawing values.
+// Every index read from a lump is checked before it is used, and a node
+// tree must be free of cycles, so that malformed maps stop with a message
+// instead of reading outside the tables or walking the tree forever.
+// Depends on: the lump directory, zone memory, zlib, the level tables
+// (p_setup), the renderer's view origin and angle routines (r_main).
+
+#include "p_bsp.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <zlib.h>
+
+#include "i_pal.h"
+#include "i_system.h"
+#include "m_argv.h"
+#include "p_local.h"
+#include "p_mapdata.h"
+#include "p_setup.h"
+#include "r_main.h"
+#include "w_wad.h"
+#include "z_zone.h"
+
+int32_t *blockmaplump;
+int32_t *blockmap;
+fixed_t bmaporgx;
+fixed_t bmaporgy;
+int32_t bmapwidth;
+int32_t bmapheight;
+mobj_t **blocklinks;
+int32_t blockmap_alloc_width;
+int32_t blockmap_alloc_height;
+
+uint8_t *rejectmatrix;
+int32_t totallines;
+
+// Entries of blockmaplump.
+static int32_t blockmap_words;
+
+// ---- Helpers ----
+
+const char *P_MapLumpLabel(int32_t lump)
+{
+    static char label[64];
+    char name[9] = {};
+    if (lump >= 0 && lump < numlumps)
+    {
+        memcpy(name, lumpinfo[lump]->name, 8);
+    }
+    snprintf(label, sizeof(label), "%s of %s, lump %d", name, mapmarkername, lump);
+    return label;
+}
+
+uint8_t *P_ReadMapLump(int32_t lump, int32_t *length)
+{
+    *length = W_LumpLength(lump);
+    const size_t size = *length > 0 ? static_cast<size_t>(*length) : 1;
+    // Level tag: a read abandoned by a fatal error goes with the next level.
+    uint8_t *data = static_cast<uint8_t *>(Z_Malloc(size, PU_LEVEL, nullptr));
+    if (*length > 0)
+    {
+        W_ReadLump(lump, data);
+    }
+    return data;
+}
+
+// Record i of a table of T read from lump bytes (unaligned, little-endian).
+template <typename T>
+static T Record(const uint8_t *data, size_t i)
+{
+    T record;
+    memcpy(&record, data + i * sizeof(T), sizeof(T));
+    return record;
+}
+
+// A level-tagged table of count zeroed records.
+template <typename T>
+static T *LevelTable(size_t count)
+{
+    const size_t bytes = count * sizeof(T);
+    T *table = static_cast<T *>(Z_Malloc(bytes > 0 ? bytes : 1, PU_LEVEL, nullptr));
+    memset(static_cast<void *>(table), 0, bytes);
+    return table;
+}
+
+// The conversion of a double to int32 as the x86 instruction does it:
+// values outside the range give INT32_MIN instead of undefined behaviour.
+static int32_t TruncToInt32(double value)
+{
+    if (!(value > -2147483649.0 && value < 2147483648.0))
+    {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(value);
+}
+
+static fixed_t Int16ToFixed(int16_t value)
+{
+    return IntToFixed(value);
+}
+
+// ---- Blockmap ----
+
+// For every entry of blockmaplump, the index of the first -1 at or after
+// it, or blockmap_words when there is none (malloc'd).
+static int32_t *ListEnds()
+{
+    int32_t *ends = static_cast<int32_t *>(malloc((static_cast<size_t>(blockmap_words) + 1) * sizeof(int32_t)));
+    if (ends == nullptr)
+    {
+        I_Error("P_LoadBlockMap: out of memory (%s)", mapmarkername);
+    }
+    ends[blockmap_words] = blockmap_words;
+    for (int32_t i = blockmap_words - 1; i >= 0; --i)
+    {
+        ends[i] = blockmaplump[i] == -1 ? i : ends[i + 1];
+    }
+    return ends;
+}
+
+bool P_LoadBlockMap(int32_t lump)
+{
+    const int32_t length = W_LumpLength(lump);
+    if (M_CheckParm("-blockmap") || length < 8 || length / 2 > 65535)
+    {
+        return false;
+    }
+
+    int32_t bytes_length = 0;
+    uint8_t *data = P_ReadMapLump(lump, &bytes_length);
+    const int32_t count = length / 2;
+    blockmap_words = count;
+    blockmaplump = static_cast<int32_t *>(Z_Malloc(static_cast<size_t>(count) * sizeof(int32_t), PU_LEVEL, nullptr));
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const uint16_t word = static_cast<uint16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+        if (i < 2)
+        {
+            blockmaplump[i] = static_cast<int16_t>(word);
+        }
+        else if (i < 4)
+        {
+            blockmaplump[i] = word;
+        }
+        else
+        {
+            blockmaplump[i] = word == 0xFFFF ? -1 : word;
+        }
+    }
+    Z_Free(data);
+
+    blockmap = blockmaplump + 4;
+    bmaporgx = IntToFixed(blockmaplump[0]);
+    bmaporgy = IntToFixed(blockmaplump[1]);
+    bmapwidth = blockmaplump[2];
+    bmapheight = blockmaplump[3];
+
+    // The offset table must fit, and every offset must start a list that
+    // ends inside the lump.
+    const int64_t cells = static_cast<int64_t>(bmapwidth) * bmapheight;
+    if (4 + cells > count)
+    {
+        I_Error("P_LoadBlockMap: %d x %d cells need more words than the %d there are (%s)",
+                bmapwidth, bmapheight, count, P_MapLumpLabel(lump));
+    }
+    int32_t *ends = ListEnds();
+    for (int64_t b = 0; b < cells; ++b)
+    {
+        const int32_t offset = blockmap[b];
+        if (offset < 0 || offset >= count)
+        {
+            free(ends);
+            I_Error("P_LoadBlockMap: cell %d has the list offset %d outside the lump (%s)",
+                    static_cast<int>(b), offset, P_MapLumpLabel(lump));
+        }
+        if (ends[offset] == count)
+        {
+            free(ends);
+            I_Error("P_LoadBlockMap: the list of cell %d has no end (%s)", static_cast<int>(b),
+                    P_MapLumpLabel(lump));
+        }
+    }
+    free(ends);
+
+    blockmap_alloc_width = bmapwidth;
+    blockmap_alloc_height = bmapheight;
+    blocklinks = LevelTable<mobj_t *>(static_cast<size_t>(cells));
+    return true;
+}
+
+void P_CheckBlockMapLines()
+{
+    // Every entry inside a cell's list names a line: mark the spans that
+    // lists cover (a difference array) and check each covered entry once.
+    const int64_t cells = static_cast<int64_t>(blockmap_alloc_width) * blockmap_alloc_height;
+    int32_t *cover = static_cast<int32_t *>(calloc(static_cast<size_t>(blockmap_words) + 1, sizeof(int32_t)));
+    if (cover == nullptr)
+    {
+        I_Error("P_LoadBlockMap: out of memory");
+    }
+    int32_t *ends = ListEnds();
+    for (int64_t b = 0; b < cells; ++b)
+    {
+        cover[blockmap[b]] += 1;
+        cover[ends[blockmap[b]]] -= 1;
+    }
+    free(ends);
+    int32_t depth = 0;
+    for (int32_t i = 0; i < blockmap_words; ++i)
+    {
+        depth += cover[i];
+        if (depth > 0 && blockmaplump[i] >= numlines)
+        {
+            const int32_t line = blockmaplump[i];
+            free(cover);
+            I_Error("P_LoadBlockMap: a cell list names the non-existent linedef %d (%s)", line,
+                    P_MapLumpLabel(maplumpnum + ML_BLOCKMAP));
+        }
+    }
+    free(cover);
+}
+
+namespace
+{
+struct cell_list_t
+{
+    int32_t count;
+    int32_t capacity;
+    int32_t *lines;
+};
+}  // namespace
+
+void P_CreateBlockMap()
+{
+    int32_t minx = INT32_MAX;
+    int32_t miny = INT32_MAX;
+    int32_t maxx = INT32_MIN;
+    int32_t maxy = INT32_MIN;
+    for (int32_t i = 0; i < numvertexes; ++i)
+    {
+        const int32_t x = vertexes[i].x >> FRACBITS;
+        const int32_t y = vertexes[i].y >> FRACBITS;
+        minx = x < minx ? x : minx;
+        miny = y < miny ? y : miny;
+        maxx = x > maxx ? x : maxx;
+        maxy = y > maxy ? y : maxy;
+    }
+    if (numvertexes == 0)
+    {
+        minx = miny = maxx = maxy = 0;
+    }
+
+    bmaporgx = IntToFixed(minx);
+    bmaporgy = IntToFixed(miny);
+    bmapwidth = ((maxx - minx) >> 7) + 1;
+    bmapheight = ((maxy - miny) >> 7) + 1;
+    const int32_t cells = bmapwidth * bmapheight;
+
+    cell_list_t *lists = static_cast<cell_list_t *>(calloc(static_cast<size_t>(cells), sizeof(cell_list_t)));
+    if (lists == nullptr)
+    {
+        I_Error("P_CreateBlockMap: out of memory");
+    }
+
+    // Walk the cells each line crosses, stepping a block at a time along
+    // whichever axis the error term says the line leaves the cell by.
+    for (int32_t i = 0; i < numlines; ++i)
+    {
+        const line_t *line = &lines[i];
+        const int32_t x = (line->v1->x >> FRACBITS) - minx;
+        const int32_t y = (line->v1->y >> FRACBITS) - miny;
+        const int32_t ax = line->dx >> FRACBITS;
+        const int32_t ay = line->dy >> FRACBITS;
+        const int32_t sx = ax < 0 ? -1 : 1;
+        const int32_t sy = ay < 0 ? -1 : 1;
+        const int64_t adx = ax < 0 ? -static_cast<int64_t>(ax) : ax;
+        const int64_t ady = ay < 0 ? -static_cast<int64_t>(ay) : ay;
+
+        int64_t e;
+        if (ax == 0)
+        {
+            e = 1;
+        }
+        else if (ay == 0)
+        {
+            e = -1;
+        }
+        else
+        {
+            e = (((x >> 7) << 7) + (sx > 0 ? 127 : 0) - x) * ady * sx -
+                (((y >> 7) << 7) + (sy > 0 ? 127 : 0) - y) * adx * sy;
+        }
+
+        int64_t b = static_cast<int64_t>(y >> 7) * bmapwidth + (x >> 7);
+        const int32_t ex = (line->v2->x >> FRACBITS) - minx;
+        const int32_t ey = (line->v2->y >> FRACBITS) - miny;
+        const int64_t bend = static_cast<int64_t>(ey >> 7) * bmapwidth + (ex >> 7);
+
+        while (b >= 0 && b < cells)
+        {
+            cell_list_t &list = lists[b];
+            if (list.count == list.capacity)
+            {
+                list.capacity = list.capacity == 0 ? 8 : list.capacity * 2;
+                list.lines = static_cast<int32_t *>(
+                    I_Realloc(list.lines, static_cast<size_t>(list.capacity) * sizeof(int32_t)));
+            }
+            list.lines[list.count++] = i;
+
+            if (b == bend)
+            {
+                break;
+            }
+            if (e < 0)
+            {
+                e += ady * 128;
+                b += sx;
+            }
+            else
+            {
+                e -= adx * 128;
+                b += static_cast<int64_t>(sy) * bmapwidth;
+            }
+        }
+    }
+
+    // 4 header words, the offsets, the shared empty list, then the lists.
+    size_t total = 4 + static_cast<size_t>(cells) + 2;
+    for (int32_t b = 0; b < cells; ++b)
+    {
+        if (lists[b].count > 0)
+        {
+            total += static_cast<size_t>(lists[b].count) + 2;
+        }
+    }
+    if (total > INT32_MAX / sizeof(int32_t))
+    {
+        I_Error("P_CreateBlockMap: the blockmap of %s is too large", mapmarkername);
+    }
+    blockmaplump = static_cast<int32_t *>(Z_Malloc(total * sizeof(int32_t), PU_LEVEL, nullptr));
+    blockmap_words = static_cast<int32_t>(total);
+    blockmaplump[0] = blockmaplump[1] = blockmaplump[2] = blockmaplump[3] = 0;
+    const int32_t empty = cells + 4;
+    blockmaplump[empty] = 0;
+    blockmaplump[empty + 1] = -1;
+    int32_t next = empty + 2;
+    for (int32_t b = 0; b < cells; ++b)
+    {
+        cell_list_t &list = lists[b];
+        if (list.count == 0)
+        {
+            blockmaplump[4 + b] = empty;
+            continue;
+        }
+        blockmaplump[4 + b] = next;
+        blockmaplump[next++] = 0;
+        for (int32_t j = list.count - 1; j >= 0; --j)
+        {
+            blockmaplump[next++] = list.lines[j];
+        }
+        blockmaplump[next++] = -1;
+        free(list.lines);
+    }
+    free(lists);
+
+    blockmap = blockmaplump + 4;
+    blockmap_alloc_width = bmapwidth;
+    blockmap_alloc_height = bmapheight;
+    blocklinks = LevelTable<mobj_t *>(static_cast<size_t>(cells));
+}
+
+// ---- Segs ----
+
+// The back sector of two-sided lines that lack their second side and whose
+// seg side has no middle texture: heights from the emulated memory past the
+// classic side table.
+static sector_t *NullSector()
+{
+    static sector_t null_sector;
+    static bool built = false;
+    if (!built)
+    {
+        built = true;
+        memset(static_cast<void *>(&null_sector), 0, sizeof(null_sector));
+        I_GetMemoryValue(0, &null_sector.floor_height);
+        I_GetMemoryValue(4, &null_sector.ceiling_height);
+    }
+    return &null_sector;
+}
+
+// Fills seg i from its record fields, checking every index.
+static void LoadSeg(int32_t i, int64_t v1, int64_t v2, angle_t angle, int32_t linenum, int32_t side,
+                    bool deep, int32_t lump)
+{
+    seg_t *seg = &segs[i];
+    if (v1 < 0 || v1 >= numvertexes || v2 < 0 || v2 >= numvertexes)
+    {
+        I_Error("P_LoadSegs: seg %d references a non-existent vertex %lld (%s)", i,
+                static_cast<long long>(v1 < 0 || v1 >= numvertexes ? v1 : v2), P_MapLumpLabel(lump));
+    }
+    seg->v1 = &vertexes[v1];
+    seg->v2 = &vertexes[v2];
+    seg->angle = angle;
+
+    if (linenum >= numlines)
+    {
+        I_Error("P_LoadSegs: seg %d references a non-existent linedef %d", i, linenum);
+    }
+    line_t *line = &lines[linenum];
+    seg->line_def = line;
+
+    if (side != 0 && side != 1)
+    {
+        I_Error("P_LoadSegs: seg %d has side %d, not 0 or 1 (%s)", i, side, P_MapLumpLabel(lump));
+    }
+    const uint16_t sidenum = line->side_num[side];
+    if (sidenum >= numsides)
+    {
+        I_Error("P_LoadSegs: linedef %d for seg %d references a non-existent sidedef %d", linenum, i,
+                sidenum);
+    }
+    seg->side_def = &sides[sidenum];
+    seg->front_sector = seg->side_def->sector;
+
+    // Distance from the line's start on this side, from whole map units.
+    const vertex_t *start = side ? line->v2 : line->v1;
+    const double dx = WrapSub(seg->v1->x, start->x) >> FRACBITS;
+    const double dy = WrapSub(seg->v1->y, start->y) >> FRACBITS;
+    seg->offset = TruncToInt32(sqrt(dx * dx + dy * dy) * 65536.0);
+
+    seg->back_sector = nullptr;
+    if (line->flags & ML_TWOSIDED)
+    {
+        const uint16_t other = line->side_num[side ^ 1];
+        if (other < numsides)
+        {
+            seg->back_sector = sides[other].sector;
+        }
+        else if (seg->side_def->mid_texture != 0)
+        {
+            if (deep)
+            {
+                fprintf(stderr, "P_LoadSegs: Linedef %d has two-sided flag set, but no second sidedef\n",
+                        linenum);
+            }
+            else
+            {
+                fprintf(stderr, "P_LoadSegs: Linedef %u has two-sided flag set, but no second sidedef\n",
+                        static_cast<unsigned>(linenum));
+            }
+        }
+        else
+        {
+            seg->back_sector = NullSector();
+        }
+    }
+}
+
+// Every subsector's seg range must lie inside the seg table.
+static void CheckSubsectorRanges(int32_t lump)
+{
+    for (int32_t i = 0; i < numsubsectors; ++i)
+    {
+        const subsector_t &ss = subsectors[i];
+        if (ss.first_seg < 0 || static_cast<int64_t>(ss.first_seg) + ss.seg_count > numsegs)
+        {
+            I_Error("P_LoadSubsectors: subsector %d takes segs %d to %lld, but there are %d (%s)", i,
+                    ss.first_seg, static_cast<long long>(ss.first_seg) + ss.seg_count - 1, numsegs,
+                    P_MapLumpLabel(lump));
+        }
+    }
+}
+
+// ---- Nodes ----
+
+// Children must name existing nodes or subsectors, and the tree under the
+// root must have no cycle: the point lookup and the renderer walk it.
+static void CheckNodes(int32_t lump)
+{
+    for (int32_t i = 0; i < numnodes; ++i)
+    {
+        for (int side = 0; side < 2; ++side)
+        {
+            const int32_t child = nodes[i].children[side];
+            if (child == -1)
+            {
+                continue;
+            }
+            const uint32_t bits = static_cast<uint32_t>(child);
+            if (bits & NF_SUBSECTOR)
+            {
+                if ((bits & ~NF_SUBSECTOR) >= static_cast<uint32_t>(numsubsectors))
+                {
+                    I_Error("P_LoadNodes: node %d references a non-existent subsector %u (%s)", i,
+                            bits & ~NF_SUBSECTOR, P_MapLumpLabel(lump));
+                }
+            }
+            else if (child >= numnodes)
+            {
+                I_Error("P_LoadNodes: node %d references a non-existent node %d (%s)", i, child,
+                        P_MapLumpLabel(lump));
+            }
+        }
+    }
+    if (numnodes == 0)
+    {
+        return;
+    }
+
+    // Depth-first walk from the root with an explicit stack; a node met
+    // again while it is on the stack closes a cycle.
+    enum : uint8_t { UNSEEN, OPEN, DONE };
+    uint8_t *state = static_cast<uint8_t *>(calloc(static_cast<size_t>(numnodes), 1));
+    struct frame_t
+    {
+        int32_t node;
+        int32_t side;
+    };
+    frame_t *stack = static_cast<frame_t *>(malloc(static_cast<size_t>(numnodes) * sizeof(frame_t)));
+    if (state == nullptr || stack == nullptr)
+    {
+        I_Error("P_LoadNodes: out of memory (%s)", P_MapLumpLabel(lump));
+    }
+    int32_t depth = 0;
+    stack[depth++] = {numnodes - 1, 0};
+    state[numnodes - 1] = OPEN;
+    while (depth > 0)
+    {
+        frame_t &top = stack[depth - 1];
+        if (top.side == 2)
+        {
+            state[top.node] = DONE;
+            --depth;
+            continue;
+        }
+        const int32_t child = nodes[top.node].children[top.side++];
+        if (static_cast<uint32_t>(child) & NF_SUBSECTOR)
+        {
+            continue;
+        }
+        if (state[child] == OPEN)
+        {
+            free(state);
+            free(stack);
+            I_Error("P_LoadNodes: the node tree loops back to node %d (%s)", child, P_MapLumpLabel(lump));
+        }
+        if (state[child] == UNSEEN)
+        {
+            state[child] = OPEN;
+            stack[depth++] = {child, 0};
+        }
+    }
+    free(state);
+    free(stack);
+}
+
+// No nodes at all: tolerated for a map of one subsector.
+static bool NoNodes(int32_t count)
+{
+    if (count > 0)
+    {
+        return false;
+    }
+    if (numsubsectors > 1)
+    {
+        I_Error("P_LoadNodes: No nodes in map!");
+    }
+    fprintf(stderr, "P_LoadNodes: No nodes in map, but only one subsector.\n");
+    numnodes = 0;
+    nodes = nullptr;
+    return true;
+}
+
+static void SetNodeGeometry(node_t *node, const int16_t partition[4], const int16_t bbox[2][4])
+{
+    node->x = Int16ToFixed(partition[0]);
+    node->y = Int16ToFixed(partition[1]);
+    node->dx = Int16ToFixed(partition[2]);
+    node->dy = Int16ToFixed(partition[3]);
+    for (int j = 0; j < 2; ++j)
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            node->bbox[j][k] = Int16ToFixed(bbox[j][k]);
+        }
+    }
+}
+
+// ---- Classic format ----
+
+void P_LoadSubsectors(int32_t lump)
+{
+    int32_t length = 0;
+    uint8_t *data = P_ReadMapLump(lump, &length);
+    numsubsectors = length >> 2;
+    if (numsubsectors == 0)
+    {
+        Z_Free(data);
+        I_Error("P_LoadSubsectors: No subsectors in map! (lump %d)", lump);
+    }
+    subsectors = LevelTable<subsector_t>(static_cast<size_t>(numsubsectors));
+    for (int32_t i = 0; i < numsubsectors; ++i)
+    {
+        const mapsubsector_t ms = Record<mapsubsector_t>(data, static_cast<size_t>(i));
+        subsectors[i].seg_count = ms.seg_count;
+        subsectors[i].first_seg = ms.first_seg;
+    }
+    Z_Free(data);
+}
+
+void P_LoadNodes(int32_t lump)
+{
+    int32_t length = 0;
+    uint8_t *data = P_ReadMapLump(lump, &length);
+    const int32_t count = length / static_cast<int32_t>(sizeof(mapnode_t));
+    if (NoNodes(count))
+    {
+        Z_Free(data);
+        return;
+    }
+    numnodes = count;
+    nodes = LevelTable<node_t>(static_cast<size_t>(numnodes));
+    for (int32_t i = 0; i < numnodes; ++i)
+    {
+        const mapnode_t mn = Record<mapnode_t>(data, static_cast<size_t>(i));
+        const int16_t partition[4] = {mn.x, mn.y, mn.dx, mn.dy};
+        SetNodeGeometry(&nodes[i], partition, mn.bbox);
+        for (int j = 0; j < 2; ++j)
+        {
+            const uint16_t child = mn.children[j];
+            if (child == 0xFFFF)
+            {
+                nodes[i].children[j] = -1;
+            }
+            else if (child & 0x8000)
+            {
+                // A subsector number past the table becomes subsector 0.
+                uint32_t number = child & 0x7FFFu;
+                if (number >= static_cast<uint32_t>(numsubsectors))
+                {
+                    number = 0;
+                }
+                nodes[i].children[j] = static_cast<int32_t>(number | NF_SUBSECTOR);
+            }
+            else
+            {
+                nodes[i].children[j] = child;
+            }
+        }
+    }
+    Z_Free(data);
+    CheckNodes(lump);
+}
+
+void P_LoadSegs(int32_t lump)
+{
+    int32_t length = 0;
+    uint8_t *data = P_ReadMapLump(lump, &length);
+    numsegs = length / static_cast<int32_t>(sizeof(mapseg_t));
+    segs = LevelTable<seg_t>(static_cast<size_t>(numsegs));
+    for (int32_t i = 0; i < numsegs; ++i)
+    {
+        const mapseg_t ms = Record<mapseg_t>(data, static_cast<size_t>(i));
+        const angle_t angle = static_cast<angle_t>(static_cast<uint16_t>(ms.angle)) << 16;
+        LoadSeg(i, ms.v1, ms.v2, angle, ms.line, ms.side, false, lump);
+    }
+    Z_Free(data);
+    CheckSubsectorRanges(maplumpnum + ML_SSECTORS);
+}
+
+// ---- DeePBSP ----
+
+void P_LoadSubsectors_DeePBSP(int32_t lump)
+{
+    int32_t length = 0;
+    uint8_t *data = P_ReadMapLump(lump, &length);
+    numsubsectors = length / static_cast<int32_t>(sizeof(mapsubsector_deep_t));
+    if (numsubsectors == 0)
+    {
+        Z_Free(data);
+        I_Error("P_LoadSubsectors: No subsectors in map!");
+    }
+    subsectors = LevelTable<subsector_t>(static_cast<size_t>(numsubsectors));
+    for (int32_t i = 0; i < numsubsectors; ++i)
+    {
+        const mapsubsector_deep_t ms = Record<mapsubsector_deep_t>(data, static_cast<size_t>(i));
+        subsectors[i].seg_count = ms.seg_count;
+        subsectors[i].first_seg = ms.first_seg;
+    }
+    Z_Free(data);
+}
+
+void P_LoadNodes_DeePBSP(int32_t lump)
+{
+    int32_t length = 0;
+    uint8_t *data = P_ReadMapLump(lump, &length);
+    const int32_t count = length >= 8 ? (length - 8) >> 5 : 0;
+    if (NoNodes(count))
+    {
+        Z_Free(data);
+        return;
+    }
+    numnodes = count;
+    nodes = LevelTable<node_t>(static_cast<size_t>(numnodes));
+    for (int32_t i = 0; i < numnodes; ++i)
+    {
+        const mapnode_deep_t mn = Record<mapnode_deep_t>(data + 8, static_cast<size_t>(i));
+        const int16_t partition[4] = {mn.x, mn.y, mn.dx, mn.dy};
+        SetNodeGeometry(&nodes[i], partition, mn.bbox);
+        nodes[i].children[0] = static_cast<int32_t>(mn.children[0]);
+        nodes[i].children[1] = static_cast<int32_t>(mn.children[1]);
+    }
+    Z_Free(data);
+    CheckNodes(lump);
+}
+
+void P_LoadSegs_DeePBSP(int32_t lump)
+{
+    int32_t length = 0;
+    uint8_t *data = P_ReadMapLump(lump, &length);
+    numsegs = length >> 4;
+    segs = LevelTable<seg_t>(static_cast<size_t>(numsegs));
+    for (int32_t i = 0; i < numsegs; ++i)
+    {
+        const mapseg_deep_t ms = Record<mapseg_deep_t>(data, static_cast<size_t>(i));
+        const angle_t angle = static_cast<angle_t>(static_cast<uint16_t>(ms.angle)) << 16;
+        LoadSeg(i, ms.v1, ms.v2, angle, ms.line, ms.side, true, lump);
+    }
+    Z_Free(data);
+    CheckSubsectorRanges(maplumpnum + ML_SSECTORS);
+}
+
+// ---- VORNIX ----
+
+uint8_t *P_InflateVORNIX(const uint8_t *data, size_t size, size_t *out_size, const char *what)
+{
+    z_stream zs;
+    memset(&zs, 0, sizeof(zs));
+    zs.next_in = const_cast<Bytef *>(data);
+    zs.avail_in = static_cast<uInt>(size);
+    if (inflateInit(&zs) != Z_OK)
+    {
+        I_Error("P_LoadNodes: Error during VORNIX nodes decompression initialization!");
+    }
+
+    // Start at 2.5 times the lump (magic included) and double as needed.
+    size_t capacity = static_cast<size_t>(static_cast<double>(size + 4) * 2.5);
+    if (capacity < 16)
+    {
+        capacity = 16;
+    }
+    if (capacity > VORNIX_MAX_INFLATED)
+    {
+        capacity = VORNIX_MAX_INFLATED;
+    }
+    uint8_t *output = static_cast<uint8_t *>(I_Realloc(nullptr, capacity));
+    zs.next_out = output;
+    zs.avail_out = static_cast<uInt>(capacity);
+
+    for (;;)
+    {
+        const int result = inflate(&zs, Z_SYNC_FLUSH);
+        if (result == Z_STREAM_END)
+        {
+            break;
+        }
+        if ((result == Z_OK || result == Z_BUF_ERROR) && zs.avail_out == 0)
+        {
+            if (capacity >= VORNIX_MAX_INFLATED)
+            {
+                inflateEnd(&zs);
+                free(output);
+                I_Error("P_LoadNodes: VORNIX nodes inflate to more than %zu bytes (%s)",
+                        VORNIX_MAX_INFLATED, what);
+            }
+            const size_t used = capacity;
+            capacity = capacity * 2 > VORNIX_MAX_INFLATED ? VORNIX_MAX_INFLATED : capacity * 2;
+            output = static_cast<uint8_t *>(I_Realloc(output, capacity));
+            zs.next_out = output + used;
+            zs.avail_out = static_cast<uInt>(capacity - used);
+            continue;
+        }
+        if (result == Z_OK && zs.avail_in > 0)
+        {
+            continue;
+        }
+        inflateEnd(&zs);
+        free(output);
+        I_Error("P_LoadNodes: Error during VORNIX nodes decompression!");
+    }
+
+    const float ratio = zs.total_in > 0 ? static_cast<float>(zs.total_out) / static_cast<float>(zs.total_in) : 0.0f;
+    fprintf(stderr, "P_LoadNodes: VORNIX nodes compression ratio %.3f\n", static_cast<double>(ratio));
+    *out_size = zs.total_out;
+    inflateEnd(&zs);
+    return output;
+}
+
+namespace
+{
+// Reads a node stream front to back; running out of bytes is fatal.
+struct stream_reader_t
+{
+    const uint8_t *p;
+    size_t left;
+    int32_t lump;
+
+    void Need(size_t bytes)
+    {
+        if (bytes > left)
+        {
+            I_Error("P_LoadNodes: VORNIX nodes end early: %zu more bytes needed, %zu left (%s)", bytes,
+                    left, P_MapLumpLabel(lump));
+        }
+    }
+
+    uint32_t U32()
+    {
+        Need(4);
+        uint32_t v;
+        memcpy(&v, p, 4);
+        p += 4;
+        left -= 4;
+        return v;
+    }
+
+    // Room for count records of size bytes, checked before any allocation.
+    void NeedRecords(uint32_t count, size_t size)
+    {
+        if (count > left / size)
+        {
+            I_Error("P_LoadNodes: VORNIX nodes announce %u records of %zu bytes, only %zu bytes left (%s)",
+                    count, size, left, P_MapLumpLabel(lump));
+        }
+    }
+
+    template <typename T>
+    T Take()
+    {
+        Need(sizeof(T));
+        T record;
+        memcpy(&record, p, sizeof(T));
+        p += sizeof(T);
+        left -= sizeof(T);
+        return record;
+    }
+};
+}  // namespace
+
+// The vertex table grows by the stream's new vertexes; lines are moved to
+// the new table when it has to be reallocated.
+static void LoadVORNIXVertexes(stream_reader_t &reader)
+{
+    const uint32_t original = reader.U32();
+    const uint32_t added = reader.U32();
+    if (original > static_cast<uint32_t>(numvertexes))
+    {
+        I_Error("P_LoadNodes: VORNIX nodes expect %u original vertexes, the map has %d (%s)", original,
+                numvertexes, P_MapLumpLabel(reader.lump));
+    }
+    reader.NeedRecords(added, sizeof(mapvertex_vornix_t));
+    const int64_t total = static_cast<int64_t>(original) + added;
+
+    if (total != numvertexes)
+    {
+        vertex_t *table = LevelTable<vertex_t>(static_cast<size_t>(total));
+        memcpy(table, vertexes, sizeof(vertex_t) * original);
+        for (int32_t i = 0; i < numlines; ++i)
+        {
+            const int64_t v1 = lines[i].v1 - vertexes;
+            const int64_t v2 = lines[i].v2 - vertexes;
+            if (v1 >= total || v2 >= total)
+            {
+                I_Error("P_LoadNodes: linedef %d uses vertex %lld, which the VORNIX nodes drop (%s)", i,
+                        static_cast<long long>(v1 >= total ? v1 : v2), P_MapLumpLabel(reader.lump));
+            }
+            lines[i].v1 = &table[v1];
+            lines[i].v2 = &table[v2];
+        }
+        Z_Free(vertexes);
+        vertexes = table;
+        numvertexes = static_cast<int32_t>(total);
+    }
+
+    for (uint32_t i = 0; i < added; ++i)
+    {
+        const mapvertex_vornix_t mv = reader.Take<mapvertex_vornix_t>();
+        vertex_t &v = vertexes[original + i];
+        v.x = v.draw_x = mv.x;
+        v.y = v.draw_y = mv.y;
+        v.moved = 0;
+    }
+}
+
+// The inflated stream being read. Kept here rather than in a local so that
+// one abandoned by a fatal error (which a test harness may survive) is
+// freed by the next load instead of leaking.
+static uint8_t *vornix_inflated;
+
+void P_LoadNodes_VORNIX(int32_t lump, bool compressed)
+{
+    free(vornix_inflated);
+    vornix_inflated = nullptr;
+
+    int32_t length = 0;
+    uint8_t *data = P_ReadMapLump(lump, &length);
+    if (length < 4)
+    {
+        I_Error("P_LoadNodes: VORNIX nodes without their magic (%s)", P_MapLumpLabel(lump));
+    }
+    stream_reader_t reader{data + 4, static_cast<size_t>(length) - 4, lump};
+    if (compressed)
+    {
+        size_t size = 0;
+        vornix_inflated = P_InflateVORNIX(data + 4, static_cast<size_t>(length) - 4, &size, P_MapLumpLabel(lump));
+        Z_Free(data);
+        data = nullptr;
+        reader = {vornix_inflated, size, lump};
+    }
+
+    LoadVORNIXVertexes(reader);
+
+    // Subsectors: their first segs are the running sum of the seg counts.
+    const uint32_t subsector_count = reader.U32();
+    if (subsector_count == 0)
+    {
+        I_Error("P_LoadNodes: No subsectors in map!");
+    }
+    reader.NeedRecords(subsector_count, 4);
+    numsubsectors = static_cast<int32_t>(subsector_count);
+    subsectors = LevelTable<subsector_t>(subsector_count);
+    uint64_t first = 0;
+    for (uint32_t i = 0; i < subsector_count; ++i)
+    {
+        const uint32_t count = reader.U32();
+        subsectors[i].first_seg = static_cast<int32_t>(first);
+        subsectors[i].seg_count = static_cast<int32_t>(count);
+        first += count;
+    }
+
+    const uint32_t seg_count = reader.U32();
+    if (seg_count != first)
+    {
+        I_Error("P_LoadNodes: Incorrect number of segs in VORNIX nodes!");
+    }
+    reader.NeedRecords(seg_count, sizeof(mapseg_vornix_t));
+    numsegs = static_cast<int32_t>(seg_count);
+    segs = LevelTable<seg_t>(seg_count);
+    for (uint32_t i = 0; i < seg_count; ++i)
+    {
+        const mapseg_vornix_t ms = reader.Take<mapseg_vornix_t>();
+        LoadSeg(static_cast<int32_t>(i), ms.v1, ms.v2, 0, ms.line, ms.side, false, lump);
+        seg_t *seg = &segs[i];
+        viewx = seg->v1->x;
+        viewy = seg->v1->y;
+        seg->angle = R_PointToAngleSlope(seg->v2->x, seg->v2->y);
+    }
+
+    const uint32_t node_count = reader.U32();
+    reader.NeedRecords(node_count, sizeof(mapnode_vornix_t));
+    numnodes = static_cast<int32_t>(node_count);
+    nodes = LevelTable<node_t>(node_count);
+    for (uint32_t i = 0; i < node_count; ++i)
+    {
+        const mapnode_vornix_t mn = reader.Take<mapnode_vornix_t>();
+        const int16_t partition[4] = {mn.x, mn.y, mn.dx, mn.dy};
+        SetNodeGeometry(&nodes[i], partition, mn.bbox);
+        nodes[i].children[0] = static_cast<int32_t>(mn.children[0]);
+        nodes[i].children[1] = static_cast<int32_t>(mn.children[1]);
+    }
+
+    free(vornix_inflated);
+    vornix_inflated = nullptr;
+    if (data != nullptr)
+    {
+        Z_Free(data);
+    }
+    CheckNodes(lump);
+}
+
+// ---- Grouping lines by sector ----
+
+// Grows a box by a point; a coordinate that lowers the minimum is never
+// tested against the maximum.
+static void AddToBox(fixed_t *box, fixed_t x, fixed_t y)
+{
+    if (x < box[BOXLEFT])
+    {
+        box[BOXLEFT] = x;
+    }
+    else if (x > box[BOXRIGHT])
+    {
+        box[BOXRIGHT] = x;
+    }
+    if (y < box[BOXBOTTOM])
+    {
+        box[BOXBOTTOM] = y;
+    }
+    else if (y > box[BOXTOP])
+    {
+        box[BOXTOP] = y;
+    }
+}
+
+void P_GroupLines()
+{
+    for (int32_t i = 0; i < numsubsectors; ++i)
+    {
+        subsector_t *ss = &subsectors[i];
+        ss->sector = nullptr;
+        for (int32_t j = 0; j < ss->seg_count; ++j)
+        {
+            const seg_t *seg = &segs[ss->first_seg + j];
+            if (seg->side_def != nullptr)
+            {
+                ss->sector = seg->side_def->sector;
+                break;
+            }
+        }
+        if (ss->sector == nullptr)
+        {
+            I_Error("P_GroupLines: Subsector %d is not part of any sector!", i);
+        }
+    }
+
+    totallines = 0;
+    for (int32_t i = 0; i < numlines; ++i)
+    {
+        line_t *line = &lines[i];
+        ++line->front_sector->line_count;
+        ++totallines;
+        if (line->back_sector != nullptr && line->back_sector != line->front_sector)
+        {
+            ++line->back_sector->line_count;
+            ++totallines;
+        }
+    }
+
+    line_t **buffer = LevelTable<line_t *>(static_cast<size_t>(totallines));
+    for (int32_t i = 0; i < numsectors; ++i)
+    {
+        sectors[i].lines = buffer;
+        buffer += sectors[i].line_count;
+        sectors[i].line_count = 0;
+    }
+    for (int32_t i = 0; i < numlines; ++i)
+    {
+        line_t *line = &lines[i];
+        sector_t *front = line->front_sector;
+        front->lines[front->line_count++] = line;
+        sector_t *back = line->back_sector;
+        if (back != nullptr && back != front)
+        {
+            back->lines[back->line_count++] = line;
+        }
+    }
+
+    for (int32_t i = 0; i < numsectors; ++i)
+    {
+        sector_t *sector = &sectors[i];
+        fixed_t box[4] = {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN};
+        for (int32_t j = 0; j < sector->line_count; ++j)
+        {
+            const line_t *line = sector->lines[j];
+            AddToBox(box, line->v1->x, line->v1->y);
+            AddToBox(box, line->v2->x, line->v2->y);
+        }
+
+        sector->sound_origin.x = WrapAdd(box[BOXRIGHT], box[BOXLEFT]) >> 1;
+        sector->sound_origin.y = WrapAdd(box[BOXTOP], box[BOXBOTTOM]) >> 1;
+
+        constexpr fixed_t margin = 32 * FRACUNIT;
+        int32_t block = WrapAdd(WrapSub(box[BOXTOP], bmaporgy), margin) >> MAPBLOCKSHIFT;
+        sector->block_box[BOXTOP] = block >= bmapheight ? bmapheight - 1 : block;
+        block = WrapSub(WrapSub(box[BOXBOTTOM], bmaporgy), margin) >> MAPBLOCKSHIFT;
+        sector->block_box[BOXBOTTOM] = block < 0 ? 0 : block;
+        block = WrapAdd(WrapSub(box[BOXRIGHT], bmaporgx), margin) >> MAPBLOCKSHIFT;
+        sector->block_box[BOXRIGHT] = block >= bmapwidth ? bmapwidth - 1 : block;
+        block = WrapSub(WrapSub(box[BOXLEFT], bmaporgx), margin) >> MAPBLOCKSHIFT;
+        sector->block_box[BOXLEFT] = block < 0 ? 0 : block;
+    }
+}
+
+// ---- Reject ----
+
+// Fills the missing tail of a short REJECT lump with what the classic
+// program found in memory after it.
+static void PadRejectArray(uint8_t *array, size_t length)
+{
+    const uint32_t rejectpad[4] = {
+        static_cast<uint32_t>(totallines) * 4 + 24,  // size of the line-pointer block
+        0,                                           // zone block owner
+        50,                                          // zone block tag
+        0x1d4a11,                                    // zone block identity
+    };
+    uint8_t bytes[16];
+    for (int i = 0; i < 4; ++i)
+    {
+        for (int j = 0; j < 4; ++j)
+        {
+            bytes[i * 4 + j] = static_cast<uint8_t>(rejectpad[i] >> (8 * j));
+        }
+    }
+
+    if (length <= sizeof(bytes))
+    {
+        memcpy(array, bytes, length);
+        return;
+    }
+    memcpy(array, bytes, sizeof(bytes));
+    fprintf(stderr, "PadRejectArray: REJECT lump too short to pad! (%u > %zu)\n",
+            static_cast<unsigned>(length), sizeof(bytes));
+    memset(array + sizeof(bytes), M_CheckParm("-reject_pad_with_ff") ? 0xFF : 0x00,
+           length - sizeof(bytes));
+}
+
+void P_LoadReject(int32_t lump)
+{
+    const uint64_t needed = (static_cast<uint64_t>(numsectors) * static_cast<uint64_t>(numsectors) + 7) >> 3;
+    const int32_t length = W_LumpLength(lump);
+    if (static_cast<uint64_t>(length) >= needed)
+    {
+        rejectmatrix = static_cast<uint8_t *>(Z_Malloc(length > 0 ? static_cast<size_t>(length) : 1, PU_LEVEL, nullptr));
+        if (length > 0)
+        {
+            W_ReadLump(lump, rejectmatrix);
+        }
+        return;
+    }
+    rejectmatrix = static_cast<uint8_t *>(Z_Malloc(static_cast<size_t>(needed), PU_LEVEL, nullptr));
+    if (length > 0)
+    {
+        W_ReadLump(lump, rejectmatrix);
+    }
+    PadRejectArray(rejectmatrix + length, static_cast<size_t>(needed) - static_cast<size_t>(length));
+}
+
+// ---- Slime trails ----
+
+void P_RemoveSlimeTrails()
+{
+    for (int32_t i = 0; i < numsegs; ++i)
+    {
+        const line_t *line = segs[i].line_def;
+        if (line->dx == 0 || line->dy == 0)
+        {
+            continue;
+        }
+        for (vertex_t *v : {segs[i].v1, segs[i].v2})
+        {
+            if (v->moved)
+            {
+                continue;
+            }
+            v->moved = 1;
+            if (v == line->v1 || v == line->v2)
+            {
+                continue;
+            }
+            // Project onto the line in 128-bit integers: the products of
+            // map-unit squares and 16.16 coordinates exceed 64 bits.
+            const __int128 a = line->dx >> FRACBITS;
+            const __int128 b = line->dy >> FRACBITS;
+            const __int128 s = a * a + b * b;
+            if (s == 0)
+            {
+                continue;  // a line shorter than a unit on both axes
+            }
+            const __int128 x0 = line->v1->x;
+            const __int128 y0 = line->v1->y;
+            const __int128 x = v->x;
+            const __int128 y = v->y;
+            const __int128 px = (a * a * x + b * b * x0 + a * b * (y - y0)) / s;
+            const __int128 py = (b * b * y + a * a * y0 + a * b * (x - x0)) / s;
+            const __int128 limit = 8 * FRACUNIT;
+            const __int128 mx = px - x;
+            const __int128 my = py - y;
+            if (mx > limit || mx < -limit || my > limit || my < -limit)
+            {
+                v->draw_x = v->x;
+                v->draw_y = v->y;
+            }
+            else
+            {
+                v->draw_x = static_cast<fixed_t>(px);
+                v->draw_y = static_cast<fixed_t>(py);
+            }
+        }
+    }
+}
+
+// ---- Seg drawing values ----
+
+void P_SegLengths(bool contrast_only)
+{
+    const int32_t c = vis_fake_contrast ? LIGHTBRIGHT : 0;
+    const int32_t k = vid_truecolor ? c : 0;
+
+    for (int32_t i = 0; i < numsegs; ++i)
+    {
+        seg_t *seg = &segs[i];
+        const int32_t ddx = WrapSub(seg->v2->draw_x, seg->v1->draw_x);
+        const int32_t ddy = WrapSub(seg->v2->draw_y, seg->v1->draw_y);
+
+        if (!contrast_only)
+        {
+            const double fdx = ddx;
+            const double fdy = ddy;
+            seg->length = TruncToInt32(sqrt(fdx * fdx + fdy * fdy) * 0.5);
+
+            viewx = seg->v1->draw_x;
+            viewy = seg->v1->draw_y;
+            angle_t a = R_PointToAngleBrisko(seg->v2->draw_x, seg->v2->draw_y);
+            // Keep the map's angle when the drawn one strays 30 degrees or
+            // more (the shorter way round).
+            const angle_t diff = a - seg->angle;
+            const angle_t shorter = diff > ANG180 ? 0u - diff : diff;
+            if (shorter >= 0x15555556u)
+            {
+                a = seg->angle;
+            }
+            seg->render_angle = a;
+        }
+
+        if (ddy == 0)
+        {
+            seg->fake_contrast = -c;
+            continue;
+        }
+        const int32_t fine = static_cast<int32_t>(seg->render_angle >> ANGLETOFINESHIFT);
+        const int32_t s = finesine[fine] < 0 ? -finesine[fine] : finesine[fine];
+        if (s <= 32759)
+        {
+            seg->fake_contrast = static_cast<int32_t>(static_cast<int64_t>(s) * k / 32760) - k;
+        }
+        else if (ddx == 0)
+        {
+            seg->fake_contrast = c;
+        }
+        else
+        {
+            const int32_t t = finecosine[fine] < 0 ? -finecosine[fine] : finecosine[fine];
+            seg->fake_contrast = t > 32759 ? 0 : k - static_cast<int32_t>(static_cast<int64_t>(t) * k / 32760);
+        }
+    }
+}

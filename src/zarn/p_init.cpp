@@ -1,0 +1,34 @@
+// One-time start-up of the play simulation.
+// Depends on: the switch and animation lists, the sprite definitions.
+
+#include "p_init.h"
+
+#include <cstring>
+
+#include "i_system.h"
+#include "p_spec.h"
+#include "r_things.h"
+
+// Switch-reset entries the list starts with.
+constexpr int32_t INITIAL_BUTTONS = 16;
+
+void P_Init()
+{
+    P_InitSwitchList();
+
+    maxbuttons = INITIAL_BUTTONS;
+    buttonlist = static_cast<button_t *>(
+        I_Realloc(buttonlist, static_cast<size_t>(maxbuttons) * sizeof(*buttonlist)));
+    memset(buttonlist, 0, static_cast<size_t>(maxbuttons) * sizeof(*buttonlist));
+
+    P_InitPicAnims();
+
+    // The whole row, not only the current screen width: the screen size is
+    // not known yet and may change later.
+    for (int32_t &x : negonearray)
+    {
+        x = -1;
+    }
+
+    R_InitSprites();
+}

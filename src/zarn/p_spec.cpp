@@ -1,0 +1,419 @@
+// Surface animations: the list of animated wall textures and flats, built
+// from the ANIMATED lump or a built-in table, the offset tables of swirling
+// liquids, and the per-tic update that writes animation frames into the
+// renderer's texture and flat translations, scrolls walls and puts pressed
+// switches back.
+// Depends on: the lump directory, patch strings, the fine sine table, the
+// renderer's texture and flat tables, the level data, the level clock and
+// the game sound.
+
+#include "p_spec.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "deh_str.h"
+#include "g_game.h"
+#include "i_system.h"
+#include "m_fixed.h"
+#include "p_setup.h"
+#include "r_data.h"
+#include "s_sound.h"
+#include "sounds.h"
+#include "tables.h"
+#include "w_wad.h"
+#include "z_zone.h"
+
+anim_t *anims;
+anim_t *lastanim;
+int32_t maxanims;
+
+int vis_swirling_liquids = 0;
+
+int32_t *offsets;
+int32_t *offsets1;
+int32_t *offsets2;
+int32_t *offsets3;
+int32_t *offset_frames[SWIRL_FRAMES];
+int32_t *offset_frames1[SWIRL_FRAMES];
+int32_t *offset_frames2[SWIRL_FRAMES];
+int32_t *offset_frames3[SWIRL_FRAMES];
+
+// ---- Built-in animation tables ----
+
+constexpr uint8_t ANIM_FLAT = 0;
+constexpr uint8_t ANIM_TEXTURE = 1;
+constexpr uint8_t ANIM_END = 255;
+
+struct animdef_t
+{
+    uint8_t type;       // ANIM_FLAT, ANIM_END or any other value for wall textures
+    const char *last;   // last picture
+    const char *first;  // first picture
+    int32_t speed;
+};
+
+static constexpr animdef_t animdefs_vanilla[] = {
+    {ANIM_FLAT, "NUKAGE3", "NUKAGE1", 8},
+    {ANIM_FLAT, "FWATER4", "FWATER1", 8},
+    {ANIM_FLAT, "SWATER4", "SWATER1", 8},
+    {ANIM_FLAT, "LAVA4", "LAVA1", 8},
+    {ANIM_FLAT, "BLOOD3", "BLOOD1", 8},
+    {ANIM_FLAT, "RROCK08", "RROCK05", 8},
+    {ANIM_FLAT, "SLIME04", "SLIME01", 8},
+    {ANIM_FLAT, "SLIME08", "SLIME05", 8},
+    {ANIM_FLAT, "SLIME12", "SLIME09", 8},
+
+    {ANIM_TEXTURE, "BLODGR4", "BLODGR1", 8},
+    {ANIM_TEXTURE, "SLADRIP3", "SLADRIP1", 8},
+    {ANIM_TEXTURE, "BLODRIP4", "BLODRIP1", 8},
+    {ANIM_TEXTURE, "FIREWALL", "FIREWALA", 8},
+    {ANIM_TEXTURE, "GSTFONT3", "GSTFONT1", 8},
+    {ANIM_TEXTURE, "FIRELAVA", "FIRELAV3", 8},
+    {ANIM_TEXTURE, "FIREMAG3", "FIREMAG1", 8},
+    {ANIM_TEXTURE, "FIREBLU2", "FIREBLU1", 8},
+    {ANIM_TEXTURE, "ROCKRED3", "ROCKRED1", 8},
+    {ANIM_TEXTURE, "BFALL4", "BFALL1", 8},
+    {ANIM_TEXTURE, "SFALL4", "SFALL1", 8},
+    {ANIM_TEXTURE, "WFALL4", "WFALL1", 8},
+    {ANIM_TEXTURE, "DBRAIN4", "DBRAIN1", 8},
+
+    {ANIM_END, "", "", 0},
+};
+
+// The same with the liquids swirling; the speed picks the swirl style.
+static constexpr animdef_t animdefs_swirling[] = {
+    {ANIM_FLAT, "NUKAGE3", "NUKAGE1", 65537},
+    {ANIM_FLAT, "FWATER4", "FWATER1", 65536},
+    {ANIM_FLAT, "SWATER4", "SWATER1", 65536},
+    {ANIM_FLAT, "LAVA4", "LAVA1", 65538},
+    {ANIM_FLAT, "BLOOD3", "BLOOD1", 65537},
+    {ANIM_FLAT, "RROCK08", "RROCK05", 8},
+    {ANIM_FLAT, "SLIME04", "SLIME01", 65537},
+    {ANIM_FLAT, "SLIME08", "SLIME05", 65539},
+    {ANIM_FLAT, "SLIME12", "SLIME09", 8},
+
+    {ANIM_TEXTURE, "BLODGR4", "BLODGR1", 8},
+    {ANIM_TEXTURE, "SLADRIP3", "SLADRIP1", 8},
+    {ANIM_TEXTURE, "BLODRIP4", "BLODRIP1", 8},
+    {ANIM_TEXTURE, "FIREWALL", "FIREWALA", 8},
+    {ANIM_TEXTURE, "GSTFONT3", "GSTFONT1", 8},
+    {ANIM_TEXTURE, "FIRELAVA", "FIRELAV3", 8},
+    {ANIM_TEXTURE, "FIREMAG3", "FIREMAG1", 8},
+    {ANIM_TEXTURE, "FIREBLU2", "FIREBLU1", 8},
+    {ANIM_TEXTURE, "ROCKRED3", "ROCKRED1", 8},
+    {ANIM_TEXTURE, "BFALL4", "BFALL1", 8},
+    {ANIM_TEXTURE, "SFALL4", "SFALL1", 8},
+    {ANIM_TEXTURE, "WFALL4", "WFALL1", 8},
+    {ANIM_TEXTURE, "DBRAIN4", "DBRAIN1", 8},
+
+    {ANIM_END, "", "", 0},
+};
+
+// An ANIMATED record: type byte, last name char[9], first name char[9],
+// int32 speed.
+constexpr int ANIM_RECORD_SIZE = 23;
+
+// ---- Swirling liquids ----
+
+// (k x sine) >> 16 with the fine-angle index wrapped to one turn.
+static int Wave(int k, const fixed_t *table, int index)
+{
+    return (k * table[index & FINEMASK]) >> FRACBITS;
+}
+
+// Texel (Y << 6) | X that swirl style 'style' shows at row r, column c of
+// frame f.
+static int32_t SwirlTexel(int style, int f, int r, int c)
+{
+    const fixed_t *fs = finesine;
+    const fixed_t *fc = finecosine;
+    int y;
+    int x;
+
+    switch (style)
+    {
+    case 0:
+        y = r + 128 + Wave(2, fs, 900 + 160 * f + 128 * c) + Wave(2, fs, 300 + 128 * f + 256 * r);
+        x = c + 128 + Wave(2, fs, 900 + 160 * f + 128 * r) + Wave(2, fs, 300 + 128 * f + 256 * c);
+        break;
+    case 1:
+        y = r + Wave(3, fs, 64 * f + 256 * c);
+        x = c + Wave(3, fs, 128 * f + 128 * r);
+        break;
+    case 2:
+        y = r + Wave(8, fs, 64 * (((f >> 1) + c) & 63) + r);
+        x = c + Wave(8, fs, 64 * (((f >> 1) + r) & 63) + c);
+        break;
+    default:
+        y = r + Wave(2, fc, 64 * f + 128 * (r + c));
+        x = c + Wave(2, fs, 64 * f + 128 * (r + c));
+        break;
+    }
+    return ((y & 63) << 6) | (x & 63);
+}
+
+static int32_t *BuildSwirlTable(int style, int32_t **frames)
+{
+    const size_t size = static_cast<size_t>(SWIRL_FRAMES) * SWIRL_FRAME_SIZE * sizeof(int32_t);
+    auto *table = static_cast<int32_t *>(I_Realloc(nullptr, size));
+
+    for (int f = 0; f < SWIRL_FRAMES; ++f)
+    {
+        int32_t *frame = table + f * SWIRL_FRAME_SIZE;
+        frames[f] = frame;
+        for (int r = 0; r < 64; ++r)
+        {
+            for (int c = 0; c < 64; ++c)
+            {
+                frame[r * 64 + c] = SwirlTexel(style, f, r, c);
+            }
+        }
+    }
+    return table;
+}
+
+static void BuildSwirlTables()
+{
+    offsets = BuildSwirlTable(0, offset_frames);
+    offsets1 = BuildSwirlTable(1, offset_frames1);
+    offsets2 = BuildSwirlTable(2, offset_frames2);
+    offsets3 = BuildSwirlTable(3, offset_frames3);
+}
+
+// ---- Building the animation list ----
+
+// Enters one definition; true when it needs the swirl tables.
+static bool AddAnim(uint8_t type, const char *last_name, const char *first_name, int32_t speed)
+{
+    const ptrdiff_t used = lastanim - anims;
+    if (used >= maxanims)
+    {
+        const int32_t newmax = maxanims != 0 ? maxanims * 2 : 32;
+        anims = static_cast<anim_t *>(
+            I_Realloc(anims, static_cast<size_t>(newmax) * sizeof(*anims)));
+        maxanims = newmax;
+        lastanim = anims + used;
+    }
+
+    const char *first = DEH_String(first_name);
+    const char *last = DEH_String(last_name);
+
+    if (type != ANIM_FLAT)
+    {
+        if (first[0] != '-' && R_CheckTextureNumForName(first) == -1)
+        {
+            return false;
+        }
+        lastanim->pic_num = R_TextureNumForName(last);
+        lastanim->base_pic = R_TextureNumForName(first);
+    }
+    else
+    {
+        if (W_CheckNumForName(first) == -1)
+        {
+            return false;
+        }
+        lastanim->pic_num = R_FlatNumForName(last);
+        lastanim->base_pic = R_FlatNumForName(first);
+    }
+
+    lastanim->is_texture = type;
+    lastanim->num_pics = lastanim->pic_num - lastanim->base_pic + 1;
+    lastanim->speed = speed;
+
+    // The per-tic update divides the level clock by the speed.
+    if (speed <= 0)
+    {
+        fprintf(stderr, "P_InitPicAnims: bad speed %d from %s to %s\n", speed, first, last);
+        return false;
+    }
+
+    if (lastanim->pic_num == lastanim->base_pic || speed > SWIRL_SPEED)
+    {
+        ++lastanim;
+        return true;
+    }
+    if (lastanim->pic_num > lastanim->base_pic)
+    {
+        ++lastanim;
+        return false;
+    }
+    fprintf(stderr, "P_InitPicAnims: bad cycle from %s to %s\n", first, last);
+    return false;
+}
+
+// Name field of a lump record: at most 9 bytes, terminated here.
+struct recordname_t
+{
+    char text[10];
+};
+
+static recordname_t RecordName(const uint8_t *field)
+{
+    recordname_t name{};
+    memcpy(name.text, field, 9);
+    return name;
+}
+
+void P_InitPicAnims()
+{
+    lastanim = anims;
+    bool swirls = false;
+
+    const int lump = W_CheckNumForName("ANIMATED");
+    if (lump >= 0)
+    {
+        const int length = W_LumpLength(lump);
+        if (length > 0)
+        {
+            const auto *data = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
+            // A lump without its end record ends with its last whole record.
+            const int records = length / ANIM_RECORD_SIZE;
+            for (int i = 0; i < records && data[i * ANIM_RECORD_SIZE] != ANIM_END; ++i)
+            {
+                const uint8_t *record = data + i * ANIM_RECORD_SIZE;
+                const recordname_t last = RecordName(record + 1);
+                const recordname_t first = RecordName(record + 10);
+                const uint32_t speed = static_cast<uint32_t>(record[19]) |
+                                       (static_cast<uint32_t>(record[20]) << 8) |
+                                       (static_cast<uint32_t>(record[21]) << 16) |
+                                       (static_cast<uint32_t>(record[22]) << 24);
+                swirls |= AddAnim(record[0], last.text, first.text, static_cast<int32_t>(speed));
+            }
+            W_ReleaseLumpNum(lump);
+        }
+    }
+    else
+    {
+        const animdef_t *table = vis_swirling_liquids ? animdefs_swirling : animdefs_vanilla;
+        for (const animdef_t *def = table; def->type != ANIM_END; ++def)
+        {
+            swirls |= AddAnim(def->type, def->last, def->first, def->speed);
+        }
+    }
+
+    if (swirls && offsets == nullptr)
+    {
+        BuildSwirlTables();
+    }
+}
+
+// ---- Per-tic update ----
+
+static void AnimatePictures()
+{
+    for (const anim_t *anim = anims; anim < lastanim; ++anim)
+    {
+        if (anim->num_pics <= 0)
+        {
+            continue;
+        }
+        const int64_t phase = leveltime / anim->speed;
+        for (int i = anim->base_pic; i < anim->base_pic + anim->num_pics; ++i)
+        {
+            const int32_t pic = anim->base_pic + static_cast<int32_t>((phase + i) % anim->num_pics);
+            if (anim->is_texture)
+            {
+                texturetranslation[i] = pic;
+            }
+            else if (anim->speed > SWIRL_SPEED || anim->num_pics == 1)
+            {
+                // Speeds 65537..65539 choose swirl styles 2..4, anything
+                // else style 1.
+                const bool styled = anim->speed >= 65537 && anim->speed <= 65539;
+                flattranslation[i] = styled ? 65535 - anim->speed : -1;
+            }
+            else
+            {
+                flattranslation[i] = pic;
+            }
+        }
+    }
+}
+
+// Wall offsets scroll one unit a tic and wrap around at 32 bits.
+static fixed_t AddWrapped(fixed_t a, fixed_t b)
+{
+    return static_cast<fixed_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+static void ScrollWalls()
+{
+    for (int i = 0; i < numlinespecials; ++i)
+    {
+        const line_t *line = linespeciallist[i];
+        side_t *side = &sides[line->side_num[0]];
+        if (line->special == 48)
+        {
+            side->scroll_offset = AddWrapped(side->scroll_offset, FRACUNIT);
+        }
+        else if (line->special == 85)
+        {
+            side->scroll_offset = AddWrapped(side->scroll_offset, -FRACUNIT);
+        }
+        side->texture_offset = side->scroll_offset;
+    }
+}
+
+// True when a channel already plays the switch-reset sound from origin.
+static bool ResetSoundPlaying(const sound_origin_t *origin)
+{
+    if (channels == nullptr)
+    {
+        return false;
+    }
+    for (int c = 0; c < snd_channels; ++c)
+    {
+        if (channels[c].sfxinfo == &S_sfx[sfx_swtchn] && channels[c].origin == origin)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+static void ResetSwitches()
+{
+    for (int i = 0; i < maxbuttons; ++i)
+    {
+        button_t &button = buttonlist[i];
+        if (button.timer == 0 || --button.timer != 0)
+        {
+            continue;
+        }
+
+        side_t *side = &sides[button.line->side_num[0]];
+        const auto texture = static_cast<int16_t>(button.texture);
+        switch (button.position)
+        {
+        case SWITCH_TOP:
+            side->top_texture = texture;
+            break;
+        case SWITCH_MIDDLE:
+            side->mid_texture = texture;
+            break;
+        case SWITCH_BOTTOM:
+            side->bottom_texture = texture;
+            break;
+        default:
+            break;
+        }
+
+        // A mover still working behind the switch makes the noise instead.
+        const sector_t *back = button.line->back_sector;
+        if ((back == nullptr || back->special_data == nullptr) &&
+            !ResetSoundPlaying(button.sound_origin))
+        {
+            p_special_sound(button.sound_origin, sfx_swtchn);
+        }
+        memset(&button, 0, sizeof(button));
+    }
+}
+
+void P_AnimateSurfaces()
+{
+    AnimatePictures();
+    ScrollWalls();
+    ResetSwitches();
+}

@@ -1,0 +1,356 @@
+// The play tic driver: the order of one world tic, the thinker list and
+// its walk, the spectator camera, the swirling-liquid flow, the brightmap
+// flicker of light sources and the deathmatch item respawn.
+// Depends on: the player thinker (p_user), map objects (p_mobj), surface
+// animations (p_spec), the renderer's fuzz phase and BSP lookup, game
+// sound, zone memory, the cosmetic random stream and the game core's
+// globals.
+
+#include "p_tick.h"
+
+#include "g_game.h"
+#include "g_ticcmd.h"
+#include "info.h"
+#include "m_random.h"
+#include "p_local.h"
+#include "p_mobj.h"
+#include "p_setup.h"
+#include "p_spec.h"
+#include "p_user.h"
+#include "r_draw.h"
+#include "r_main.h"
+#include "s_sound.h"
+#include "z_zone.h"
+
+// Tics an item of the second deathmatch mode stays away.
+static constexpr int32_t ITEM_RESPAWN_DELAY = 30 * 35;
+
+// Entries of the renderer's fuzz table.
+static constexpr int32_t FUZZ_TABLE_SIZE = 50;
+
+thinker_t thinkercap = {&thinkercap, &thinkercap, nullptr};
+
+fixed_t XOM_camera_x;
+fixed_t XOM_camera_y;
+fixed_t XOM_camera_z;
+angle_t XOM_camera_ang;
+int XOM_camera_lookdir;
+int XOM_camera_oldlookdir;
+
+fixed_t swirlCoord_x;
+fixed_t swirlCoord_y;
+static int32_t swirl_index;
+
+int vis_brightmaps = 0;
+int32_t bmap_count_common;
+
+const fixed_t SwirlFlowSine[SWIRL_FLOW_STEPS] = {
+    0, 6433, 12863, 19285, 25695, 32089, 38465, 44817,
+    51142, 57436, 63696, 69917, 76096, 82230, 88314, 94344,
+    100318, 106232, 112081, 117863, 123574, 129210, 134769, 140246,
+    145639, 150945, 156159, 161279, 166302, 171225, 176045, 180759,
+    185364, 189857, 194236, 198498, 202640, 206660, 210556, 214325,
+    217965, 221473, 224848, 228088, 231190, 234153, 236975, 239655,
+    242189, 244578, 246820, 248913, 250856, 252648, 254288, 255774,
+    257107, 258285, 259307, 260173, 260882, 261434, 261828, 262065,
+    262144, 262065, 261828, 261434, 260882, 260173, 259307, 258285,
+    257107, 255774, 254288, 252648, 250856, 248913, 246820, 244578,
+    242189, 239655, 236975, 234153, 231190, 228088, 224848, 221473,
+    217965, 214325, 210556, 206660, 202640, 198498, 194236, 189857,
+    185364, 180759, 176045, 171225, 166302, 161279, 156159, 150945,
+    145639, 140246, 134769, 129210, 123574, 117863, 112081, 106232,
+    100318, 94344, 88314, 82230, 76096, 69917, 63696, 57436,
+    51142, 44817, 38465, 32089, 25695, 19285, 12863, 6433,
+    0, -6433, -12863, -19285, -25695, -32089, -38465, -44817,
+    -51142, -57436, -63696, -69917, -76096, -82230, -88314, -94344,
+    -100318, -106232, -112081, -117863, -123574, -129210, -134769, -140246,
+    -145639, -150945, -156159, -161279, -166302, -171225, -176045, -180759,
+    -185364, -189857, -194236, -198498, -202640, -206660, -210556, -214325,
+    -217965, -221473, -224848, -228088, -231190, -234153, -236975, -239655,
+    -242189, -244578, -246820, -248913, -250856, -252648, -254288, -255774,
+    -257107, -258285, -259307, -260173, -260882, -261434, -261828, -262065,
+    -262144, -262065, -261828, -261434, -260882, -260173, -259307, -258285,
+    -257107, -255774, -254288, -252648, -250856, -248913, -246820, -244578,
+    -242189, -239655, -236975, -234153, -231190, -228088, -224848, -221473,
+    -217965, -214325, -210556, -206660, -202640, -198498, -194236, -189857,
+    -185364, -180759, -176045, -171225, -166302, -161279, -156159, -150945,
+    -145639, -140246, -134769, -129210, -123574, -117863, -112081, -106232,
+    -100318, -94344, -88314, -82230, -76096, -69917, -63696, -57436,
+    -51142, -44817, -38465, -32089, -25695, -19285, -12863, -6433,
+};
+
+const fixed_t SwirlFlowCosine[SWIRL_FLOW_STEPS] = {
+    262144, 262065, 261828, 261434, 260882, 260173, 259307, 258285,
+    257107, 255774, 254288, 252648, 250856, 248913, 246820, 244578,
+    242189, 239655, 236975, 234153, 231190, 228088, 224848, 221473,
+    217965, 214325, 210556, 206660, 202640, 198498, 194236, 189857,
+    185364, 180759, 176045, 171225, 166302, 161279, 156159, 150945,
+    145639, 140246, 134769, 129210, 123574, 117863, 112081, 106232,
+    100318, 94344, 88314, 82230, 76096, 69917, 63696, 57436,
+    51142, 44817, 38465, 32089, 25695, 19285, 12863, 6433,
+    0, -6433, -12863, -19285, -25695, -32089, -38465, -44817,
+    -51142, -57436, -63696, -69917, -76096, -82230, -88314, -94344,
+    -100318, -106232, -112081, -117863, -123574, -129210, -134769, -140246,
+    -145639, -150945, -156159, -161279, -166302, -171225, -176045, -180759,
+    -185364, -189857, -194236, -198498, -202640, -206660, -210556, -214325,
+    -217965, -221473, -224848, -228088, -231190, -234153, -236975, -239655,
+    -242189, -244578, -246820, -248913, -250856, -252648, -254288, -255774,
+    -257107, -258285, -259307, -260173, -260882, -261434, -261828, -262065,
+    -262144, -262065, -261828, -261434, -260882, -260173, -259307, -258285,
+    -257107, -255774, -254288, -252648, -250856, -248913, -246820, -244578,
+    -242189, -239655, -236975, -234153, -231190, -228088, -224848, -221473,
+    -217965, -214325, -210556, -206660, -202640, -198498, -194236, -189857,
+    -185364, -180759, -176045, -171225, -166302, -161279, -156159, -150945,
+    -145639, -140246, -134769, -129210, -123574, -117863, -112081, -106232,
+    -100318, -94344, -88314, -82230, -76096, -69917, -63696, -57436,
+    -51142, -44817, -38465, -32089, -25695, -19285, -12863, -6433,
+    0, 6433, 12863, 19285, 25695, 32089, 38465, 44817,
+    51142, 57436, 63696, 69917, 76096, 82230, 88314, 94344,
+    100318, 106232, 112081, 117863, 123574, 129210, 134769, 140246,
+    145639, 150945, 156159, 161279, 166302, 171225, 176045, 180759,
+    185364, 189857, 194236, 198498, 202640, 206660, 210556, 214325,
+    217965, 221473, 224848, 228088, 231190, 234153, 236975, 239655,
+    242189, 244578, 246820, 248913, 250856, 252648, 254288, 255774,
+    257107, 258285, 259307, 260173, 260882, 261434, 261828, 262065,
+};
+
+// ---- Thinker list ----
+
+void P_ClearThinkers()
+{
+    thinkercap.prev = &thinkercap;
+    thinkercap.next = &thinkercap;
+}
+
+void P_LinkThinker(thinker_t *thinker)
+{
+    thinker->prev = thinkercap.prev;
+    thinkercap.prev->next = thinker;
+    thinker->next = &thinkercap;
+    thinkercap.prev = thinker;
+}
+
+void P_MarkThinkerRemoved(thinker_t *thinker)
+{
+    thinker->think_fn = P_RemovedMark();
+}
+
+// ---- Brightmap flicker ----
+
+static bool FlickersSixteen(int32_t sprite)
+{
+    switch (sprite)
+    {
+    case SPR_FCAN:
+    case SPR_POL3:
+    case SPR_CAND:
+    case SPR_CBRA:
+    case SPR_TBLU:
+    case SPR_TGRN:
+    case SPR_TRED:
+    case SPR_SMBT:
+    case SPR_SMGT:
+    case SPR_SMRT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+static bool FlickersSix(int32_t sprite)
+{
+    return sprite == SPR_FCAN || sprite == SPR_CEYE || sprite == SPR_FSKU;
+}
+
+// New flicker values of a light source, from the cosmetic generator so
+// that the simulation stream is never touched.
+static void UpdateFlicker(mobj_t *mobj)
+{
+    if (!vis_brightmaps)
+    {
+        mobj->bmap_phase = 0;
+        mobj->bmap_phase6 = 0;
+        return;
+    }
+    if (bmap_count_common != 1)
+    {
+        return;
+    }
+    if (FlickersSixteen(mobj->sprite))
+    {
+        mobj->bmap_phase = static_cast<int32_t>((MK_NextSeed() >> 17) & 15);
+    }
+    if (FlickersSix(mobj->sprite))
+    {
+        mobj->bmap_phase6 = static_cast<int32_t>((MK_NextSeed() >> 17) % 6);
+    }
+}
+
+// ---- Thinker walk ----
+
+static void RunOne(thinker_t *thinker)
+{
+    if (thinker->think_fn == P_MobjThinker)
+    {
+        UpdateFlicker(reinterpret_cast<mobj_t *>(thinker));
+    }
+    thinker->think_fn(thinker);
+}
+
+void P_RunThinkers()
+{
+    // The links are read again after every call: a thinker may add
+    // thinkers (they run in this pass) and mark itself removed.
+    thinker_t *thinker = thinkercap.next;
+    while (thinker != &thinkercap)
+    {
+        if (xom_freeze)
+        {
+            // Only player bodies move while the world is frozen; nothing
+            // is freed until it thaws.
+            if (thinker->think_fn == P_MobjThinker &&
+                reinterpret_cast<mobj_t *>(thinker)->type == MT_PLAYER)
+            {
+                RunOne(thinker);
+            }
+        }
+        else if (P_ThinkerRemoved(thinker))
+        {
+            thinker_t *next = thinker->next;
+            next->prev = thinker->prev;
+            thinker->prev->next = next;
+            Z_Free(thinker);
+            thinker = next;
+            continue;
+        }
+        else if (thinker->think_fn != nullptr)
+        {
+            RunOne(thinker);
+        }
+        thinker = thinker->next;
+    }
+}
+
+// ---- Per-tic world updates ----
+
+// The fuzz drawers start every frame of a tic from the same phase; when no
+// frame moved it during the last tic, it moves one step here.
+static void AdvanceFuzz()
+{
+    if (fuzzpos == fuzzpos_tic)
+    {
+        fuzzpos = (fuzzpos + 1) % FUZZ_TABLE_SIZE;
+    }
+    fuzzpos_tic = fuzzpos;
+}
+
+static void AdvanceSwirl()
+{
+    if (!vis_swirling_liquids)
+    {
+        return;
+    }
+    swirl_index = (swirl_index + 1) & (SWIRL_FLOW_STEPS - 1);
+    swirlCoord_x = SwirlFlowSine[swirl_index];
+    swirlCoord_y = SwirlFlowCosine[swirl_index];
+}
+
+// The second and third deathmatch modes bring picked-up items back after
+// 30 seconds, one item a tic at most.
+static void RespawnSpecials()
+{
+    if (deathmatch != 2 && deathmatch != 3)
+    {
+        return;
+    }
+    if (iquehead == iquetail)
+    {
+        return;
+    }
+    if (WrapSub(leveltime, itemrespawntime[iquetail]) < ITEM_RESPAWN_DELAY)
+    {
+        return;
+    }
+
+    const mapthing_t *mthing = &itemrespawnque[iquetail];
+    const fixed_t x = IntToFixed(mthing->x);
+    const fixed_t y = IntToFixed(mthing->y);
+
+    const subsector_t *ss = R_PointInSubsector(x, y);
+    mobj_t *fog = P_SpawnMobj(x, y, ss->sector->floor_height, MT_IFOG);
+    S_StartSound(fog, sfx_itmbk);
+
+    // The queue only holds spawn points of items that were spawned, so the
+    // type is found unless a patch changed the editor numbers since.
+    const int32_t type = P_FindZarnedNum(static_cast<uint32_t>(mthing->type));
+    if (type < NUMMOBJTYPES)
+    {
+        const fixed_t z = (mobjinfo[type].flags & MF_SPAWNCEILING) ? ONCEILINGZ : ONFLOORZ;
+        mobj_t *mobj = P_SpawnMobjSafe(x, y, z, type, 0);
+        mobj->spawn_point = *mthing;
+        mobj->angle = static_cast<angle_t>(mthing->angle / 45) * ANG45;
+    }
+
+    iquetail = (iquetail + 1) & (ITEMQUESIZE - 1);
+}
+
+// ---- The tic ----
+
+void P_Ticker()
+{
+    // These run even while the game stands still.
+    player_t *display = &players[displayplayer];
+    if (display->aim_target_tics > 0)
+    {
+        --display->aim_target_tics;
+    }
+    player_t *console = &players[consoleplayer];
+    if (console->cheat_key_hold > 0)
+    {
+        --console->cheat_key_hold;
+    }
+
+    if (paused)
+    {
+        return;
+    }
+    // A menu stops a local game, except on the first tic of a level, which
+    // must run to set the view height.
+    if (menuactive && !netgame && !demoplayback && console->view_z != 1)
+    {
+        return;
+    }
+
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        if (playeringame[i])
+        {
+            P_PlayerThink(&players[i]);
+        }
+    }
+
+    P_RunThinkers();
+
+    bmap_count_common = (bmap_count_common + 1) & 3;
+
+    if (!xom_freeze)
+    {
+        if (levelTimer == 1)
+        {
+            --levelTimeCount;
+            if (levelTimeCount == 0)
+            {
+                secretexit = 0;
+                gameaction = ga_completed;
+            }
+        }
+
+        P_AnimateSurfaces();
+        AdvanceFuzz();
+        AdvanceSwirl();
+        RespawnSpecials();
+        leveltime = WrapAdd(leveltime, 1);
+    }
+
+    realleveltime = WrapAdd(realleveltime, 1);
+}

@@ -1,0 +1,561 @@
+// Column and span drawers: the innermost loops of the 3D view. Each member
+// reads its inputs from the dc_ / ds_ globals and writes the column-major
+// frame buffer through the view window tables.
+// Depends on: r_main.h (window tables, view size), i_video.h, i_pal.h,
+// v_video.h (shadow_alpha), r_light.h (fuzz_alpha, palette reverse
+// lookup), d_settings.h (fuzz style), g_game.h (level tics), m_random.h.
+
+#include "r_draw.h"
+
+#include <algorithm>
+
+#include "d_settings.h"
+#include "g_game.h"
+#include "i_pal.h"
+#include "i_video.h"
+#include "m_random.h"
+#include "r_data.h"
+#include "r_main.h"
+#include "v_video.h"
+
+// ---- Globals ----
+
+const uint8_t no_brightmap[256] = {};
+
+int dc_x;
+int dc_yl;
+int dc_yh;
+fixed_t dc_iscale;
+fixed_t dc_texturemid;
+const uint8_t *dc_source;
+int dc_texheight;
+const lighttable_t *dc_colormap[2];
+const uint8_t *dc_brightmap = no_brightmap;
+const uint8_t *dc_translation;
+
+const int fuzzoffset[FUZZTABLE] = {
+    1, -1, 1, -1, 1, 1, -1, 1, 1, -1, 1, 1, 1, -1, 1, 1, 1, -1, -1, -1, -1, 1, -1, -1, 1,
+    1, 1, 1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, -1, -1, -1, 1, 1, 1, 1, -1, 1, 1, -1, 1,
+};
+int fuzzpos;
+int fuzzpos_tic;
+
+int ds_y;
+int ds_x1;
+int ds_x2;
+fixed_t ds_xfrac;
+fixed_t ds_yfrac;
+fixed_t ds_xstep;
+fixed_t ds_ystep;
+const uint8_t *ds_source;
+const lighttable_t *ds_colormap[2];
+const uint8_t *ds_brightmap = no_brightmap;
+
+drawfunc_t colfunc = R_DrawColumn;
+drawfunc_t basecolfunc = R_DrawColumn;
+drawfunc_t fuzzcolfunc = R_DrawFuzzColumn;
+drawfunc_t fuzzbwcolfunc = R_DrawFuzzBWColumn;
+drawfunc_t transcolfunc = R_DrawTranslatedColumn;
+drawfunc_t tlcolfunc = R_DrawTLColumn;
+drawfunc_t tladdcolfunc = R_DrawTLAddColumn;
+drawfunc_t fuzztlcolfunc = R_DrawFuzzTLColumn;
+drawfunc_t transtlfuzzcolfunc = R_DrawFuzzTLTransColumn;
+drawfunc_t shadowcolfunc = R_DrawShadowColumn;
+drawfunc_t spanfunc = R_DrawSpan;
+
+void R_SetDrawFuncs(int lowdetail)
+{
+    const bool low = lowdetail != 0;
+    colfunc = basecolfunc = low ? R_DrawColumnLow : R_DrawColumn;
+    fuzzcolfunc = low ? R_DrawFuzzColumnLow : R_DrawFuzzColumn;
+    fuzzbwcolfunc = low ? R_DrawFuzzBWColumnLow : R_DrawFuzzBWColumn;
+    transcolfunc = low ? R_DrawTranslatedColumnLow : R_DrawTranslatedColumn;
+    tlcolfunc = low ? R_DrawTLColumnLow : R_DrawTLColumn;
+    tladdcolfunc = low ? R_DrawTLAddColumnLow : R_DrawTLAddColumn;
+    fuzztlcolfunc = low ? R_DrawFuzzTLColumnLow : R_DrawFuzzTLColumn;
+    transtlfuzzcolfunc = low ? R_DrawFuzzTLTransColumnLow : R_DrawFuzzTLTransColumn;
+    shadowcolfunc = low ? R_DrawShadowColumnLow : R_DrawShadowColumn;
+    spanfunc = low ? R_DrawSpanLow : R_DrawSpan;
+}
+
+// ---- Shared helpers ----
+
+// Wrapping 16.16 sums: the texture position may run past the int range on
+// extreme scales and must wrap rather than overflow.
+static inline fixed_t AddWrap(fixed_t a, fixed_t b)
+{
+    return static_cast<fixed_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+static inline fixed_t StartFrac()
+{
+    const uint32_t rows = static_cast<uint32_t>(dc_yl - centery);
+    return AddWrap(dc_texturemid, static_cast<fixed_t>(rows * static_cast<uint32_t>(dc_iscale)));
+}
+
+static inline pixel_t Lit(const lighttable_t *const cm[2], const uint8_t *bright, uint8_t texel)
+{
+    return cm[bright[texel] ? 1 : 0][texel];
+}
+
+static inline pixel_t PaletteOf5(uint32_t r5, uint32_t g5, uint32_t b5)
+{
+    return pal_color[rgb_to_pal[r5 * 1024 + g5 * 32 + b5]];
+}
+
+// (BG + 3 FG) / 4 per channel; the caller swaps the arguments for 3 : 1.
+static inline pixel_t BlendQuarter(pixel_t bg, pixel_t fg)
+{
+    if (!vid_truecolor)
+    {
+        const uint32_t r = ((bg >> 16) & 0xFF) + 3 * ((fg >> 16) & 0xFF);
+        const uint32_t g = ((bg >> 8) & 0xFF) + 3 * ((fg >> 8) & 0xFF);
+        const uint32_t b = (bg & 0xFF) + 3 * (fg & 0xFF);
+        return PaletteOf5(r >> 5, g >> 5, b >> 5);
+    }
+    const uint32_t rb = (((bg & 0xFF00FFu) + 3 * (fg & 0xFF00FFu)) >> 2) & 0xFF00FFu;
+    const uint32_t g = (((bg & 0xFF00u) + 3 * (fg & 0xFF00u)) >> 2) & 0xFF00u;
+    return rb | g | 0xFF000000u;
+}
+
+static inline pixel_t BlendAdd(pixel_t bg, pixel_t fg)
+{
+    const uint32_t br = (bg >> 16) & 0xFF, bgc = (bg >> 8) & 0xFF, bb = bg & 0xFF;
+    const uint32_t fr = (fg >> 16) & 0xFF, fgc = (fg >> 8) & 0xFF, fb = fg & 0xFF;
+    if (!vid_truecolor)
+    {
+        return PaletteOf5(additive_lut_8[br * 256 + fr] >> 3, additive_lut_8[bgc * 256 + fgc] >> 3,
+                          additive_lut_8[bb * 256 + fb] >> 3);
+    }
+    return 0xFF000000u | (static_cast<uint32_t>(additive_lut_32[br + fr]) << 16) |
+           (static_cast<uint32_t>(additive_lut_32[bgc + fgc]) << 8) | additive_lut_32[bb + fb];
+}
+
+static inline pixel_t DarkenTrue(pixel_t c, uint32_t a)
+{
+    return ((((c & 0xFF00FFu) * a) >> 8) & 0xFF00FFu) | ((((c & 0xFF00u) * a) >> 8) & 0xFF00u) |
+           0xFF000000u;
+}
+
+static inline pixel_t DarkenPalette(pixel_t c, uint32_t a)
+{
+    auto ch = [a](uint32_t v) {
+        const uint32_t d = (v * a + 255) >> 8;
+        return std::min<uint32_t>(31, (d + 1) >> 3);
+    };
+    return PaletteOf5(ch((c >> 16) & 0xFF), ch((c >> 8) & 0xFF), ch(c & 0xFF));
+}
+
+static inline pixel_t Shadow(pixel_t bg)
+{
+    return vid_truecolor ? DarkenTrue(bg, shadow_alpha) : DarkenPalette(bg, shadow_alpha);
+}
+
+static inline pixel_t FuzzColour(pixel_t c)
+{
+    if (vid_truecolor)
+        return DarkenTrue(c, fuzz_alpha);
+    if (fixedcolormap || !colormaps_idx)
+        return DarkenPalette(c, fuzz_alpha);
+    const int index = std::max(0, R_ColormapIndexOfColor(c));
+    return pal_color[colormaps_idx[6 * 256 + index]];
+}
+
+static inline pixel_t FuzzGray(pixel_t c)
+{
+    const uint32_t a = fuzz_alpha;
+    const uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    if (vid_truecolor)
+    {
+        const uint32_t v = ((r + g + b) * a) / 768;
+        return v * 0x010101u | 0xFF000000u;
+    }
+    const uint32_t wr = (a * 77) >> 8, wg = (a * 150) >> 8, wb = (a * 29) >> 8;
+    const uint32_t g5 = (r * wr + g * wg + b * wb) >> 11;
+    return PaletteOf5(g5, g5, g5);
+}
+
+// Frame columns written by a drawn column: one, or two in low detail.
+struct FrameCols
+{
+    int count;
+    int ofs[2];
+};
+
+static inline FrameCols ColumnsOf(bool low, int x)
+{
+    if (low)
+        return {2, {columnofs[flipviewwidth[2 * x]], columnofs[flipviewwidth[2 * x + 1]]}};
+    return {1, {columnofs[flipviewwidth[x]], 0}};
+}
+
+// ---- Plain and translated columns ----
+
+template <bool Low>
+static void DrawColumnGeneric()
+{
+    if (dc_yh < dc_yl)
+        return;
+    const FrameCols cols = ColumnsOf(Low, dc_x);
+    const int count = dc_yh - dc_yl + 1;
+    pixel_t *row = ylookup[dc_yl];
+    const int h = dc_texheight;
+    auto put = [&](int i, pixel_t p) {
+        row[cols.ofs[0] + i] = p;
+        if (Low)
+            row[cols.ofs[1] + i] = p;
+    };
+
+    if ((h & (h - 1)) == 0)
+    {
+        // Power of two (or 0: mask of all bits, no wrap).
+        const int mask = h - 1;
+        fixed_t frac = StartFrac();
+        for (int i = 0; i < count; ++i)
+        {
+            const uint8_t texel = dc_source[(frac >> FRACBITS) & mask];
+            put(i, Lit(dc_colormap, dc_brightmap, texel));
+            frac = AddWrap(frac, dc_iscale);
+        }
+        return;
+    }
+
+    const int64_t H = static_cast<int64_t>(h) << FRACBITS;
+    int64_t frac = StartFrac();
+    frac = ((frac % H) + H) % H;
+    // A step of at least one texture height would need many subtractions.
+    const int64_t step = dc_iscale >= 0 ? dc_iscale % H : (H - ((-static_cast<int64_t>(dc_iscale)) % H)) % H;
+    for (int i = 0; i < count; ++i)
+    {
+        const uint8_t texel = dc_source[frac >> FRACBITS];
+        put(i, Lit(dc_colormap, dc_brightmap, texel));
+        frac += step;
+        while (frac >= H)
+            frac -= H;
+    }
+}
+
+void R_DrawColumn()
+{
+    DrawColumnGeneric<false>();
+}
+
+void R_DrawColumnLow()
+{
+    DrawColumnGeneric<true>();
+}
+
+template <bool Low>
+static void DrawTranslatedGeneric()
+{
+    if (dc_yh < dc_yl)
+        return;
+    const FrameCols cols = ColumnsOf(Low, dc_x);
+    pixel_t *row = ylookup[dc_yl];
+    fixed_t frac = StartFrac();
+    for (int i = 0, count = dc_yh - dc_yl + 1; i < count; ++i)
+    {
+        const uint8_t texel = dc_source[frac >> FRACBITS];
+        const pixel_t p = dc_colormap[dc_brightmap[texel] ? 1 : 0][dc_translation[texel]];
+        row[cols.ofs[0] + i] = p;
+        if (Low)
+            row[cols.ofs[1] + i] = p;
+        frac = AddWrap(frac, dc_iscale);
+    }
+}
+
+void R_DrawTranslatedColumn()
+{
+    DrawTranslatedGeneric<false>();
+}
+
+void R_DrawTranslatedColumnLow()
+{
+    DrawTranslatedGeneric<true>();
+}
+
+// ---- Blending columns ----
+// BlendPixel makes the new pixel from the frame pixel and the texture
+// position. At vid_resolution 2 and above rows go in pairs: one texel and
+// one blend per pair, written into both rows.
+
+enum class Blend
+{
+    TL,
+    TLAdd,
+    FuzzTL,
+    FuzzTLTrans,
+    Shadow,
+};
+
+template <Blend B>
+static inline pixel_t BlendPixel(pixel_t bg, fixed_t frac)
+{
+    if constexpr (B == Blend::Shadow)
+    {
+        (void)frac;
+        return Shadow(bg);
+    }
+    else
+    {
+        const uint8_t texel = dc_source[frac >> FRACBITS];
+        if constexpr (B == Blend::TL)
+            return BlendQuarter(bg, Lit(dc_colormap, dc_brightmap, texel));
+        else if constexpr (B == Blend::TLAdd)
+            return BlendAdd(bg, Lit(dc_colormap, dc_brightmap, texel));
+        else if constexpr (B == Blend::FuzzTL)
+            return BlendQuarter(Lit(dc_colormap, dc_brightmap, texel), bg);
+        else
+            return BlendQuarter(dc_colormap[0][dc_translation[texel]], bg);
+    }
+}
+
+template <Blend B, bool Low>
+static void DrawBlendGeneric()
+{
+    if (dc_yh < dc_yl)
+        return;
+    const FrameCols cols = ColumnsOf(Low, dc_x);
+    pixel_t *row = ylookup[dc_yl];
+    const int count = dc_yh - dc_yl + 1;
+    fixed_t frac = StartFrac();
+    const int pair = vid_resolution >= 2 ? 2 : 1;
+    const fixed_t step = static_cast<fixed_t>(static_cast<uint32_t>(dc_iscale) * static_cast<uint32_t>(pair));
+    for (int i = 0; i < count; i += pair)
+    {
+        const int rows = std::min(pair, count - i);
+        for (int c = 0; c < cols.count; ++c)
+        {
+            pixel_t *p = row + cols.ofs[c] + i;
+            const pixel_t v = BlendPixel<B>(p[0], frac);
+            for (int k = 0; k < rows; ++k)
+                p[k] = v;
+        }
+        frac = AddWrap(frac, step);
+    }
+}
+
+void R_DrawTLColumn()
+{
+    DrawBlendGeneric<Blend::TL, false>();
+}
+void R_DrawTLColumnLow()
+{
+    DrawBlendGeneric<Blend::TL, true>();
+}
+void R_DrawTLAddColumn()
+{
+    DrawBlendGeneric<Blend::TLAdd, false>();
+}
+void R_DrawTLAddColumnLow()
+{
+    DrawBlendGeneric<Blend::TLAdd, true>();
+}
+void R_DrawFuzzTLColumn()
+{
+    DrawBlendGeneric<Blend::FuzzTL, false>();
+}
+void R_DrawFuzzTLColumnLow()
+{
+    DrawBlendGeneric<Blend::FuzzTL, true>();
+}
+void R_DrawFuzzTLTransColumn()
+{
+    DrawBlendGeneric<Blend::FuzzTLTrans, false>();
+}
+void R_DrawFuzzTLTransColumnLow()
+{
+    DrawBlendGeneric<Blend::FuzzTLTrans, true>();
+}
+void R_DrawShadowColumn()
+{
+    DrawBlendGeneric<Blend::Shadow, false>();
+}
+void R_DrawShadowColumnLow()
+{
+    DrawBlendGeneric<Blend::Shadow, true>();
+}
+
+// ---- Fuzz ----
+
+// The pixel `rows` rows from frame index p, following the frame-buffer
+// bounds rule: before the start reads SCREENHEIGHT - 1 further on instead;
+// at or past the end gives -1 (leave the pixel alone).
+static inline ptrdiff_t FuzzSource(ptrdiff_t p, int rows)
+{
+    ptrdiff_t s = p + rows;
+    if (s < 0)
+        s = p + SCREENHEIGHT - 1;
+    if (s >= SCREENAREA)
+        return -1;
+    return s;
+}
+
+static inline void FuzzAdvance(bool rerandom)
+{
+    if (++fuzzpos == FUZZTABLE)
+        fuzzpos = rerandom ? MK_Random() % (FUZZTABLE - 1) : 0;
+}
+
+template <bool Low, bool Gray>
+static void DrawFuzzGeneric()
+{
+    bool cutoff = false;
+    if (dc_yh == viewheight - 1)
+    {
+        dc_yh = viewheight - 2;
+        cutoff = true;
+    }
+    if (dc_yh < dc_yl)
+        return;
+
+    const int r = vid_resolution;
+    const bool block = r >= 2 && (Gray || vis_improved_fuzz <= 3);
+    const bool rerandom = !Gray && vis_improved_fuzz == 1 && realleveltime > oldleveltime;
+    pixel_t *const fb = I_VideoBuffer;
+    auto colour = [](pixel_t c) { return Gray ? FuzzGray(c) : FuzzColour(c); };
+
+    // Frame columns drawn and their width.
+    int x0 = 0;
+    int width = 1;
+    int ofs[2];
+    int ncols = 1;
+    if (block)
+    {
+        int fc;
+        if (!Low)
+        {
+            if (dc_x % r != 0)
+                return;
+            fc = dc_x;
+        }
+        else if ((2 * dc_x) % r == 0)
+            fc = 2 * dc_x;
+        else if ((2 * dc_x + 1) % r == 0)
+            fc = 2 * dc_x + 1;
+        else
+            return;
+        x0 = flipviewwidth[fc];
+        width = std::min(r, scaledviewwidth - x0);
+        if (width <= 0)
+            return;
+        ofs[0] = columnofs[x0];
+    }
+    else
+    {
+        const FrameCols cols = ColumnsOf(Low, dc_x);
+        ncols = cols.count;
+        ofs[0] = cols.ofs[0];
+        ofs[1] = cols.ofs[1];
+    }
+
+    if (block)
+    {
+        int y = dc_yl;
+        int rows = r - (dc_yl % r);
+        while (y <= dc_yh)
+        {
+            rows = std::min(rows, dc_yh - y + 1);
+            pixel_t *top = ylookup[y] + ofs[0];
+            const ptrdiff_t s = FuzzSource(top - fb, fuzzoffset[fuzzpos]);
+            if (s >= 0)
+            {
+                const pixel_t v = colour(fb[s]);
+                for (int c = 0; c < width; ++c)
+                    for (int k = 0; k < rows; ++k)
+                        top[c * SCREENHEIGHT + k] = v;
+            }
+            FuzzAdvance(rerandom);
+            y += rows;
+            rows = r;
+        }
+    }
+    else
+    {
+        for (int y = dc_yl; y <= dc_yh; ++y)
+        {
+            for (int c = 0; c < ncols; ++c)
+            {
+                pixel_t *p = ylookup[y] + ofs[c];
+                const ptrdiff_t s = FuzzSource(p - fb, fuzzoffset[fuzzpos]);
+                if (s >= 0)
+                    *p = colour(fb[s]);
+            }
+            FuzzAdvance(rerandom);
+        }
+    }
+
+    if (cutoff)
+    {
+        // The last row of the view copies itself or the row above, never
+        // the row below the view.
+        const int y = dc_yh + 1;
+        const int rows = (fuzzoffset[fuzzpos] - 1) / 2;
+        const int n = block ? width : ncols;
+        for (int c = 0; c < n; ++c)
+        {
+            pixel_t *p = ylookup[y] + (block ? ofs[0] + c * SCREENHEIGHT : ofs[c]);
+            const ptrdiff_t s = FuzzSource(p - fb, rows);
+            if (s >= 0)
+                *p = colour(fb[s]);
+        }
+    }
+}
+
+void R_DrawFuzzColumn()
+{
+    DrawFuzzGeneric<false, false>();
+}
+void R_DrawFuzzColumnLow()
+{
+    DrawFuzzGeneric<true, false>();
+}
+void R_DrawFuzzBWColumn()
+{
+    DrawFuzzGeneric<false, true>();
+}
+void R_DrawFuzzBWColumnLow()
+{
+    DrawFuzzGeneric<true, true>();
+}
+
+// ---- Spans ----
+
+template <bool Low>
+static void DrawSpanGeneric()
+{
+    if (ds_x2 < ds_x1)
+        return;
+    pixel_t *row = ylookup[ds_y];
+    uint32_t xfrac = static_cast<uint32_t>(ds_xfrac);
+    uint32_t yfrac = static_cast<uint32_t>(ds_yfrac);
+    const uint32_t xstep = static_cast<uint32_t>(ds_xstep);
+    const uint32_t ystep = static_cast<uint32_t>(ds_ystep);
+    for (int x = ds_x1; x <= ds_x2; ++x)
+    {
+        const unsigned spot = (((yfrac >> 16) & 63) << 6) | ((xfrac >> 16) & 63);
+        const uint8_t texel = ds_source[spot];
+        const pixel_t p = Lit(ds_colormap, ds_brightmap, texel);
+        if (Low)
+        {
+            row[columnofs[flipviewwidth[2 * x]]] = p;
+            row[columnofs[flipviewwidth[2 * x + 1]]] = p;
+        }
+        else
+        {
+            row[columnofs[flipviewwidth[x]]] = p;
+        }
+        xfrac += xstep;
+        yfrac += ystep;
+    }
+}
+
+void R_DrawSpan()
+{
+    DrawSpanGeneric<false>();
+}
+
+void R_DrawSpanLow()
+{
+    DrawSpanGeneric<true>();
+}

@@ -1,0 +1,103 @@
+// Column and span drawers of the 3D view: every vertical run of the view
+// (walls, sky, masked posts, sprites) and every horizontal run of a floor
+// or ceiling is drawn by one of these routines from the dc_ or ds_ inputs
+// the caller sets. Pixels are addressed through the view window tables
+// (ylookup, columnofs, flipviewwidth), so mirroring and low detail need no
+// test here.
+// Depends on: the view window tables (r_main.h), the frame buffer and its
+// size, the palette tables (palette mode), the colour tables (fuzz and
+// shadow strength, palette reverse lookup), the cosmetic random numbers.
+#pragma once
+
+#include <cstdint>
+
+#include "m_fixed.h"
+#include "r_light.h"
+
+// ---- Column inputs ----
+
+extern int dc_x;            // drawn column
+extern int dc_yl;           // first row, inclusive
+extern int dc_yh;           // last row, inclusive
+extern fixed_t dc_iscale;   // texture rows per screen row
+extern fixed_t dc_texturemid;  // texture row at centery
+extern const uint8_t *dc_source;
+// Wrap height for R_DrawColumn: power of two masks, other values take the
+// modulo, 0 does not wrap.
+extern int dc_texheight;
+// [0] the lit row, [1] the row for texels the brightmap marks.
+extern const lighttable_t *dc_colormap[2];
+// 256 entries; nonzero marks a bright palette index. Never null: defaults
+// to no_brightmap.
+extern const uint8_t *dc_brightmap;
+extern const uint8_t *dc_translation;
+
+// A brightmap with no bright index.
+extern const uint8_t no_brightmap[256];
+
+// ---- Fuzz state ----
+
+constexpr int FUZZTABLE = 50;
+extern const int fuzzoffset[FUZZTABLE];
+extern int fuzzpos;
+extern int fuzzpos_tic;  // fuzzpos at the start of the current tic
+
+// ---- Drawer pointers (chosen by the detail level) ----
+
+using drawfunc_t = void (*)();
+
+extern drawfunc_t colfunc;
+extern drawfunc_t basecolfunc;
+extern drawfunc_t fuzzcolfunc;
+extern drawfunc_t fuzzbwcolfunc;
+extern drawfunc_t transcolfunc;
+extern drawfunc_t tlcolfunc;
+extern drawfunc_t tladdcolfunc;
+extern drawfunc_t fuzztlcolfunc;
+extern drawfunc_t transtlfuzzcolfunc;
+extern drawfunc_t shadowcolfunc;
+extern drawfunc_t spanfunc;
+
+// Points every drawer pointer at the full-detail (0) or low-detail (1)
+// member.
+void R_SetDrawFuncs(int lowdetail);
+
+// ---- Column drawers (rows dc_yl .. dc_yh of column dc_x) ----
+
+void R_DrawColumn();
+void R_DrawColumnLow();
+void R_DrawTranslatedColumn();
+void R_DrawTranslatedColumnLow();
+void R_DrawTLColumn();
+void R_DrawTLColumnLow();
+void R_DrawTLAddColumn();
+void R_DrawTLAddColumnLow();
+void R_DrawFuzzTLColumn();
+void R_DrawFuzzTLColumnLow();
+void R_DrawFuzzTLTransColumn();
+void R_DrawFuzzTLTransColumnLow();
+void R_DrawShadowColumn();
+void R_DrawShadowColumnLow();
+// The fuzz members lower dc_yh by one when it is the view's last row and
+// draw that row from the row itself or the one above.
+void R_DrawFuzzColumn();
+void R_DrawFuzzColumnLow();
+void R_DrawFuzzBWColumn();
+void R_DrawFuzzBWColumnLow();
+
+// ---- Span inputs ----
+
+extern int ds_y;
+extern int ds_x1;
+extern int ds_x2;
+extern fixed_t ds_xfrac;
+extern fixed_t ds_yfrac;
+extern fixed_t ds_xstep;
+extern fixed_t ds_ystep;
+extern const uint8_t *ds_source;  // 64 x 64 flat, row by row
+extern const lighttable_t *ds_colormap[2];
+extern const uint8_t *ds_brightmap;  // never null: defaults to no_brightmap
+
+// Columns ds_x1 .. ds_x2 of view row ds_y.
+void R_DrawSpan();
+void R_DrawSpanLow();

@@ -1,0 +1,390 @@
+// Renderer view state and the point and angle services that the play code
+// and the level loader share with the renderer.
+// Depends on: fixed point and the angle tables, the level's nodes and
+// subsectors (p_setup).
+
+#include "r_main.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "am_map.h"
+#include "d_display.h"
+#include "d_loop.h"
+#include "d_net.h"
+#include "d_player.h"
+#include "d_settings.h"
+#include "g_game.h"
+#include "g_ticcmd.h"
+#include "i_shot.h"
+#include "p_local.h"
+#include "p_mapdata.h"
+#include "p_mobj.h"
+#include "p_setup.h"
+#include "p_spec.h"
+#include "r_bsp.h"
+#include "r_segs.h"
+#include "st_stuff.h"
+#include "v_pproc.h"
+
+fixed_t viewx;
+fixed_t viewy;
+
+int vis_fake_contrast = 1;
+
+// Differences of coordinates wrap at 32 bits (WrapSub, p_local.h).
+
+int R_PointOnSide(fixed_t x, fixed_t y, const node_t *node)
+{
+    if (node->dx == 0)
+    {
+        if (x <= node->x)
+        {
+            return node->dy > 0;
+        }
+        return node->dy < 0;
+    }
+    if (node->dy == 0)
+    {
+        if (y <= node->y)
+        {
+            return node->dx < 0;
+        }
+        return node->dx > 0;
+    }
+
+    const fixed_t dx = WrapSub(x, node->x);
+    const fixed_t dy = WrapSub(y, node->y);
+
+    // When the two cross products have different signs the side follows
+    // from the signs alone.
+    if ((node->dy ^ node->dx ^ dx ^ dy) & static_cast<int32_t>(0x80000000u))
+    {
+        return ((node->dy ^ dx) & static_cast<int32_t>(0x80000000u)) != 0;
+    }
+
+    const fixed_t left = FixedMul(node->dy >> FRACBITS, dx);
+    const fixed_t right = FixedMul(dy, node->dx >> FRACBITS);
+    return right >= left;
+}
+
+subsector_t *R_PointInSubsector(fixed_t x, fixed_t y)
+{
+    if (numnodes == 0)
+    {
+        return subsectors;
+    }
+
+    // The loader guarantees that node children are in range and that the
+    // tree has no cycle, so this walk ends at a leaf.
+    int32_t nodenum = numnodes - 1;
+    while ((static_cast<uint32_t>(nodenum) & NF_SUBSECTOR) == 0)
+    {
+        const node_t *node = &nodes[nodenum];
+        nodenum = node->children[R_PointOnSide(x, y, node)];
+    }
+    // A missing child (-1) stands for the first subsector.
+    if (nodenum == -1)
+    {
+        return subsectors;
+    }
+    return &subsectors[static_cast<uint32_t>(nodenum) & ~NF_SUBSECTOR];
+}
+
+// The octant method on a vector given as two (possibly 33-bit) components
+// that already fit 32 bits.
+static angle_t VectorToAngle(int64_t dx, int64_t dy)
+{
+    if (dx == 0 && dy == 0)
+    {
+        return 0;
+    }
+
+    // Magnitudes as unsigned: |INT32_MIN| fits.
+    const uint32_t ax = static_cast<uint32_t>(dx >= 0 ? dx : -dx);
+    const uint32_t ay = static_cast<uint32_t>(dy >= 0 ? dy : -dy);
+
+    if (dx >= 0)
+    {
+        if (dy >= 0)
+        {
+            if (ax > ay)
+            {
+                return tantoangle[SlopeDiv(ay, ax)];                   // octant 0
+            }
+            return ANG90 - 1 - tantoangle[SlopeDiv(ax, ay)];           // octant 1
+        }
+        if (ax > ay)
+        {
+            return 0u - tantoangle[SlopeDiv(ay, ax)];                  // octant 7
+        }
+        return ANG270 + tantoangle[SlopeDiv(ax, ay)];                  // octant 6
+    }
+    if (dy >= 0)
+    {
+        if (ax > ay)
+        {
+            return ANG180 - 1 - tantoangle[SlopeDiv(ay, ax)];          // octant 3
+        }
+        return ANG90 + tantoangle[SlopeDiv(ax, ay)];                   // octant 2
+    }
+    if (ax > ay)
+    {
+        return ANG180 + tantoangle[SlopeDiv(ay, ax)];                  // octant 4
+    }
+    return ANG270 - 1 - tantoangle[SlopeDiv(ax, ay)];                  // octant 5
+}
+
+angle_t R_PointToAngleSlope(fixed_t x, fixed_t y)
+{
+    // The differences wrap at 32 bits, as in the classic arithmetic.
+    return VectorToAngle(WrapSub(x, viewx), WrapSub(y, viewy));
+}
+
+angle_t R_PointToAngleBrisko(fixed_t x, fixed_t y)
+{
+    int64_t dx = static_cast<int64_t>(x) - viewx;
+    int64_t dy = static_cast<int64_t>(y) - viewy;
+    // A difference of two 32-bit values needs at most 33 bits; one halving
+    // brings both back into 32 bits and keeps the direction.
+    if (dx > INT32_MAX || dx < INT32_MIN || dy > INT32_MAX || dy < INT32_MIN)
+    {
+        dx >>= 1;
+        dy >>= 1;
+    }
+    return VectorToAngle(dx, dy);
+}
+
+// ---- Frame set-up ----
+
+player_t *viewplayer;
+fixed_t viewz;
+angle_t viewangle;
+fixed_t viewsin;
+fixed_t viewcos;
+int extralight;
+lighttable_t *fixedcolormap;
+lighttable_t **walllights;
+
+fixed_t XOM_camera_oldx;
+fixed_t XOM_camera_oldy;
+fixed_t XOM_camera_oldz;
+angle_t XOM_camera_oldang;
+
+mkrender_t MKRender;
+
+// old + (new - old) * fractionaltic in 16.16, the product in 64 bits.
+static fixed_t LerpFixed(fixed_t from, fixed_t to)
+{
+    const int64_t d = static_cast<int64_t>(to) - from;
+    return static_cast<fixed_t>(static_cast<uint32_t>(from)
+                                + static_cast<uint32_t>((d * fractionaltic) >> 16));
+}
+
+angle_t LerpAngle(angle_t oldangle, angle_t newangle)
+{
+    if (newangle == oldangle)
+    {
+        return newangle;
+    }
+    const double f = fractionaltic / 65536.0;
+    if (newangle > oldangle)
+    {
+        const angle_t d = newangle - oldangle;
+        if (d <= 0xBFFFFFFFu)
+        {
+            return oldangle + static_cast<angle_t>(static_cast<int64_t>(d * f));
+        }
+        return oldangle - static_cast<angle_t>(static_cast<int64_t>((oldangle - newangle) * f));
+    }
+    const angle_t d = oldangle - newangle;
+    if (d <= 0xBFFFFFFFu)
+    {
+        return oldangle - static_cast<angle_t>(static_cast<int64_t>(d * f));
+    }
+    return oldangle + static_cast<angle_t>(static_cast<int64_t>((newangle - oldangle) * f));
+}
+
+static void SetupFrame(player_t *player)
+{
+    viewplayer = player;
+    const mobj_t *mo = player->mobj;
+    int pitchsource;
+    const int camera_lookdir = XOM_camera_lookdir;
+
+    if (xom_spectating)
+    {
+        if (vid_uncapped_fps)
+        {
+            viewx = LerpFixed(XOM_camera_oldx, XOM_camera_x);
+            viewy = LerpFixed(XOM_camera_oldy, XOM_camera_y);
+            viewz = LerpFixed(XOM_camera_oldz, XOM_camera_z);
+            viewangle = LerpAngle(XOM_camera_oldang, XOM_camera_ang);
+            pitchsource = LerpFixed(XOM_camera_oldlookdir, XOM_camera_lookdir);
+        }
+        else
+        {
+            viewx = XOM_camera_x;
+            viewy = XOM_camera_y;
+            viewz = XOM_camera_z;
+            viewangle = XOM_camera_ang;
+            pitchsource = XOM_camera_lookdir;
+        }
+    }
+    else if (vid_uncapped_fps && leveltime > 1 && mo->interp_state == 1 && realleveltime > oldleveltime)
+    {
+        viewx = LerpFixed(mo->old_x, mo->x);
+        viewy = LerpFixed(mo->old_y, mo->y);
+        viewz = LerpFixed(player->old_view_z, player->view_z);
+        pitchsource = player->old_look_dir
+                      + static_cast<int>((player->look_dir - player->old_look_dir) * (fractionaltic / 65536.0));
+        if (player == &players[consoleplayer] && player->player_state != PST_DEAD && !demoplayback
+            && !demorecording && !netgame && mo->reaction_time == 0)
+        {
+            viewangle = mo->angle + localview.angle - localview.ticangle
+                        + LerpAngle(localview.oldticangle, localview.ticangle) + viewangleoffset;
+        }
+        else
+        {
+            viewangle = LerpAngle(mo->old_angle, mo->angle) + viewangleoffset;
+        }
+    }
+    else
+    {
+        viewx = mo->x;
+        viewy = mo->y;
+        viewz = player->view_z;
+        viewangle = mo->angle + viewangleoffset;
+        pitchsource = player->look_dir;
+    }
+
+    XOM_camera_oldx = viewx;
+    XOM_camera_oldy = viewy;
+    XOM_camera_oldz = viewz;
+    XOM_camera_oldang = viewangle;
+    XOM_camera_oldlookdir = camera_lookdir;
+    XOM_camera_lookdir = std::clamp(XOM_camera_lookdir, -880, 720);
+
+    extralight = dp_level_brightness + player->extra_light;
+
+    const int pitch = std::clamp(pitchsource / 8, -LOOKDIRMIN, LOOKDIRMAX);
+    const int newcentery = viewheight / 2 + vid_resolution * pitch * std::min(dp_screen_size, 11) / 10;
+    if (newcentery != centery)
+    {
+        centery = newcentery;
+        centeryfrac = centery << FRACBITS;
+        yslope = yslopes[pitch + LOOKDIRMIN];
+    }
+
+    viewsin = finesine[viewangle >> ANGLETOFINESHIFT];
+    viewcos = finecosine[viewangle >> ANGLETOFINESHIFT];
+
+    if (player->fixed_colormap != 0 && colormaps != nullptr)
+    {
+        fixedcolormap = colormaps + static_cast<size_t>(player->fixed_colormap) * (NUMCOLORMAPS / 32) * 256;
+        walllights = scalelightfixed;
+        for (int i = 0; i < MAXLIGHTSCALE; ++i)
+        {
+            scalelightfixed[i] = fixedcolormap;
+        }
+    }
+    else
+    {
+        fixedcolormap = nullptr;
+    }
+    ++validcount;
+}
+
+static void ClearFrame()
+{
+    std::memset(solidcol, 0, sizeof(solidcol));
+    ds_p = drawsegs;
+    for (int x = 0; x < viewwidth; ++x)
+    {
+        floorclip[x] = viewheight;
+        ceilingclip[x] = -1;
+    }
+    lastopening = openings;
+}
+
+static void ScrollWallsBetweenTics()
+{
+    if (xom_freeze || !vid_uncapped_fps || realleveltime <= oldleveltime)
+    {
+        return;
+    }
+    for (int i = 0; i < numlinespecials; ++i)
+    {
+        const line_t *line = linespeciallist[i];
+        if (line->side_num[0] == 0xFFFF)
+        {
+            continue;
+        }
+        side_t *side = &sides[line->side_num[0]];
+        if (line->special == 48)
+        {
+            side->texture_offset = static_cast<fixed_t>(static_cast<uint32_t>(side->scroll_offset)
+                                                        + static_cast<uint32_t>(fractionaltic));
+        }
+        else if (line->special == 85)
+        {
+            side->texture_offset = static_cast<fixed_t>(static_cast<uint32_t>(side->scroll_offset)
+                                                        - static_cast<uint32_t>(fractionaltic));
+        }
+    }
+}
+
+void R_RenderPlayerView(player_t *player)
+{
+    MKRender = {};
+    SetupFrame(player);
+
+    if (V_PProc_ViewStart(viewwindowx, viewwindowy, scaledviewwidth, viewheight))
+    {
+        st_fullupdate = 1;
+    }
+    ClearFrame();
+
+    if (automapactive && !automap_overlay)
+    {
+        R_RenderBSPNode(numnodes - 1);
+        return;
+    }
+    if (!singletics)
+    {
+        NetUpdate();
+    }
+    ScrollWallsBetweenTics();
+
+    R_RenderBSPNode(numnodes - 1);
+    if (!singletics)
+    {
+        NetUpdate();
+    }
+    MKRender.openings = static_cast<int32_t>(lastopening - openings);
+
+    // The plane phase, the masked phase and the weapon sprites join here
+    // as their modules are added.
+    if (!singletics)
+    {
+        NetUpdate();
+    }
+    if (post_supersample != 0)
+    {
+        V_PProc_SuperSample(dp_screen_size < 11 ? 32 * vid_resolution : 0);
+    }
+    if (!singletics)
+    {
+        NetUpdate();
+    }
+    V_PProc_PlayerViewEffects();
+}
+
+void R_CleanShotHook()
+{
+    V_ScreenShot();
+    setblocks = dp_screen_size;
+    setdetail = dp_detail_level;
+    setsizeneeded = 1;
+    cleanshot_pending = 0;
+}

@@ -1,0 +1,72 @@
+// Visplanes: the floors and ceilings of a frame. The BSP walk asks for the
+// plane of each subsector's floor and ceiling, the wall code marks per
+// column which rows belong to it, and the plane phase then draws sky planes
+// as columns of the sky texture and all others as spans of a 64 x 64 flat.
+// Depends on: the view set-up and window tables (r_main.h), the drawers
+// (r_draw.h), textures and flats (r_data.h), light tables (r_light.h), the
+// per-sector skies (r_sky.h), the level's lines and sides (sky transfer),
+// the swirl tables of the play code and the lump cache.
+#pragma once
+
+#include <cstdint>
+
+#include "i_video.h"
+#include "m_fixed.h"
+#include "r_light.h"
+#include "r_main.h"
+
+// Column value of top[] for "not covered".
+constexpr uint16_t PLANE_NOCOLUMN = 0xFFFF;
+
+// A plane record. top and bottom point into cols so that the span builder
+// may read and write one entry before first and after last.
+struct visplane_t
+{
+    visplane_t *link;     // next in the hash bucket or in the free list
+    fixed_t height;       // sky planes: 1 when above the eye at creation, else 0
+    int32_t flat;         // flat number, skyflatnum, or a line number | 0x80000000
+    int32_t lightlevel;   // 0 for sky planes
+    uint16_t colorbank;   // 0 for sky planes
+    int32_t first;        // first column used; SCREENWIDTH when none
+    int32_t last;         // last column used; -1 when none
+    uint16_t *top;        // MAXWIDTH entries, guarded at -1 and MAXWIDTH
+    uint16_t *bottom;     // the same
+    uint16_t cols[2 * MAXWIDTH + 4];
+};
+
+constexpr int MAXVISPLANES = 128;  // hash buckets
+extern visplane_t *visplanes[MAXVISPLANES];
+extern visplane_t *freetail;
+extern visplane_t **freehead;
+
+// Per-frame plane state.
+extern fixed_t planeheight;
+extern lighttable_t **planezlight;
+extern int planecolorbank;
+extern fixed_t swirlFlow_x;
+extern fixed_t swirlFlow_y;
+// Per view row.
+extern int spanstart[MAXHEIGHT];
+extern fixed_t cachedheight[MAXHEIGHT];
+extern fixed_t cacheddistance[MAXHEIGHT];
+extern fixed_t cachedxstep[MAXHEIGHT];
+extern fixed_t cachedystep[MAXHEIGHT];
+
+// The plane with these values, created when missing. Sky flats (skyflatnum
+// or negative) lose light and bank, and their height becomes one bit.
+visplane_t *R_FindPlane(fixed_t height, int32_t flat, int32_t lightlevel, int colorbank);
+// Always a fresh plane with these values covering start .. stop.
+visplane_t *R_DupPlane(fixed_t height, int32_t flat, int32_t lightlevel, int colorbank,
+                       int start, int stop);
+// pl widened to start .. stop, or a duplicate when one of those columns of
+// pl is already marked.
+visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop);
+
+// Moves every plane of the hash to the free list and clears the row cache
+// (frame start).
+void R_ClearPlanes();
+// The plane phase: draws every marked plane.
+void R_DrawPlanes();
+// Row y, columns x1 .. x2 of the current plane. A span outside the view is
+// fatal.
+void R_MapPlane(int y, int x1, int x2);

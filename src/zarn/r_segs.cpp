@@ -1,0 +1,724 @@
+// Wall segments and draw segments: the run set-up (distance, exact scale
+// stepping, texture mid-lines, plane marking, silhouettes) and the column
+// loop that draws the upper, middle and lower walls front to back.
+// Depends on: r_bsp (current seg and sectors, solidcol), r_main (view
+// values and tables), r_data (textures), r_light (scalelight), the
+// coloured-light banks, the automap's flags.
+
+#include "r_segs.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "am_map.h"
+#include "i_system.h"
+#include "p_mapdata.h"
+#include "r_bsp.h"
+#include "r_collight.h"
+#include "r_data.h"
+#include "r_light.h"
+#include "r_main.h"
+#include "r_things.h"
+
+drawseg_t *drawsegs;
+int32_t maxdrawsegs;
+drawseg_t *ds_p;
+
+int32_t *openings;
+int32_t maxopenings;
+int32_t *lastopening;
+
+int32_t ceilingclip[MAXWIDTH];
+int32_t floorclip[MAXWIDTH];
+
+int32_t rw_x;
+int32_t rw_stopx;
+angle_t rw_normalangle;
+fixed_t rw_distance;
+
+// Largest wall scale and row precision by the height class of the front
+// sector (taller sectors need more integer bits for their rows).
+struct scale_value_t
+{
+    fixed_t max_scale;
+    int32_t height_bits;
+};
+static constexpr scale_value_t scale_values[8] = {
+    {0x8000000, 12}, {0x4000000, 12}, {0x4000000, 11}, {0x2000000, 11},
+    {0x2000000, 10}, {0x1000000, 10}, {0x1000000, 9},  {0x800000, 9},
+};
+
+static fixed_t max_rwscale = 0x8000000;
+static int heightbits = 12;
+static int64_t heightunit = 1 << 12;
+static int invhgtbits = 4;
+static int lastheight;
+
+static angle_t rw_centerangle;
+static fixed_t rw_offset;
+static fixed_t rw_scale;
+static fixed_t rw_scalestep;
+static int64_t rw_scalerem;
+static int64_t rw_scaleerr;
+static int64_t rw_scalespan64;
+
+static int64_t worldtop;
+static int64_t worldbottom;
+static int64_t worldhigh;
+static int64_t worldlow;
+static int64_t topfrac, topstep, bottomfrac, bottomstep;
+static int64_t pixhigh, pixhighstep, pixlow, pixlowstep;
+static bool have_pixhigh;
+static bool have_pixlow;
+static int64_t rw_worldtopcorr, rw_worldbottomcorr, rw_worldhighcorr, rw_worldlowcorr;
+
+static int toptexture;
+static int midtexture;
+static int bottomtexture;
+static bool maskedtexture;
+static bool segtextured;
+static bool markfloor;
+static bool markceiling;
+static bool didsolidcol;
+static fixed_t rw_toptexturemid;
+static fixed_t rw_midtexturemid;
+static fixed_t rw_bottomtexturemid;
+static int32_t *maskedtexturecol;
+
+// Light rows of the column being drawn.
+static const lighttable_t *wall_colormap;
+
+static fixed_t ClampToFixed(int64_t v)
+{
+    return static_cast<fixed_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Draws rows yl .. yh of view column x from one opaque texture column.
+static void DrawWallColumn(int x, int yl, int yh, fixed_t texturemid, uint32_t iscale, int texnum, int texcol)
+{
+    if (yl > yh || yl < 0 || yh >= viewheight || x < 0 || x >= viewwidth)
+    {
+        return;
+    }
+    const uint8_t *source = R_GetColumn(texnum, texcol);
+    const int height = textureheight[texnum] >> FRACBITS;
+    if (source == nullptr || height <= 0 || ylookup[0] == nullptr)
+    {
+        return;
+    }
+    const lighttable_t *colormap = wall_colormap;
+    const int copies = 1 << detailshift;
+    const bool pow2 = (height & (height - 1)) == 0;
+    for (int k = 0; k < copies; ++k)
+    {
+        const int px = (x << detailshift) + k;
+        if (px >= scaledviewwidth)
+        {
+            break;
+        }
+        const int ofs = columnofs[flipviewwidth[px]];
+        int64_t frac = static_cast<int64_t>(texturemid) + static_cast<int64_t>(yl - centery) * iscale;
+        for (int y = yl; y <= yh; ++y)
+        {
+            int row = static_cast<int>(frac >> FRACBITS);
+            row = pow2 ? (row & (height - 1)) : ((row % height) + height) % height;
+            ylookup[y][ofs] = colormap[source[row]];
+            frac += iscale;
+        }
+    }
+}
+
+static void GrowOpenings(int64_t need)
+{
+    if (need <= maxopenings)
+    {
+        return;
+    }
+    int64_t newmax = maxopenings == 0 ? 16384 : maxopenings;
+    while (newmax < need)
+    {
+        newmax *= 2;
+    }
+    if (newmax > INT32_MAX / 2)
+    {
+        I_Error("I_Realloc: failed on reallocation of %llu bytes",
+                static_cast<unsigned long long>(newmax) * sizeof(int32_t));
+    }
+    int32_t *old = openings;
+    const ptrdiff_t used = old != nullptr ? lastopening - old : 0;
+    auto *fresh = static_cast<int32_t *>(I_Realloc(old, static_cast<size_t>(newmax) * sizeof(int32_t)));
+    if (old != nullptr && fresh != old)
+    {
+        // Move every stored pointer into the old array by the same distance;
+        // the shared full-height arrays are not part of it.
+        const auto move = [&](int32_t *&p, int32_t x1) {
+            if (p == nullptr)
+            {
+                return;
+            }
+            const uintptr_t at = reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(x1) * sizeof(int32_t);
+            const uintptr_t lo = reinterpret_cast<uintptr_t>(old);
+            const uintptr_t hi = lo + static_cast<uintptr_t>(used) * sizeof(int32_t);
+            if (at >= lo && at < hi)
+            {
+                p = reinterpret_cast<int32_t *>(reinterpret_cast<uintptr_t>(p) - lo
+                                                + reinterpret_cast<uintptr_t>(fresh));
+            }
+        };
+        for (drawseg_t *ds = drawsegs; ds < ds_p; ++ds)
+        {
+            move(ds->sprtopclip, ds->x1);
+            move(ds->sprbottomclip, ds->x1);
+            move(ds->maskedtexturecol, ds->x1);
+        }
+        if (maskedtexturecol != nullptr)
+        {
+            move(maskedtexturecol, rw_x);
+        }
+    }
+    openings = fresh;
+    lastopening = fresh + used;
+    maxopenings = static_cast<int32_t>(newmax);
+}
+
+static fixed_t ScaleFromGlobalAngle(int x, angle_t drawangle)
+{
+    const int64_t num = (static_cast<int64_t>(finesine[(xtoviewangle[x] + viewangle - drawangle) >> ANGLETOFINESHIFT])
+                         * projection)
+                        >> 16;
+    const int64_t num_shifted = static_cast<int64_t>(static_cast<int32_t>(num)) << detailshift;
+    const int32_t n = static_cast<int32_t>(num_shifted);
+    const int32_t den = static_cast<int32_t>(
+        (static_cast<int64_t>(finesine[(xtoviewangle[x] + ANG90) >> ANGLETOFINESHIFT]) * rw_distance) >> 16);
+    if ((n >> 16) < den)
+    {
+        const fixed_t scale = FixedDiv(n, den);
+        return std::clamp<fixed_t>(scale, 256, max_rwscale);
+    }
+    return max_rwscale;
+}
+
+static void SetHeightPrecision(sector_t *sec)
+{
+    const uint32_t diff = static_cast<uint32_t>(sec->interp_ceiling_height)
+                          - static_cast<uint32_t>(sec->interp_floor_height);
+    int h = static_cast<int32_t>(diff) >> FRACBITS;
+    if (h < 1)
+    {
+        h = 1;
+    }
+    if (h == lastheight)
+    {
+        return;
+    }
+    lastheight = h;
+    int index;
+    if (h == sec->cached_height)
+    {
+        index = sec->scale_index;
+    }
+    else
+    {
+        sec->cached_height = h;
+        index = 0;
+        for (int v = h >> 8; v != 0; v >>= 1)
+        {
+            ++index;
+        }
+        sec->scale_index = index;
+    }
+    index = std::clamp(index, 0, 7);
+    max_rwscale = scale_values[index].max_scale;
+    heightbits = scale_values[index].height_bits;
+    heightunit = int64_t{1} << heightbits;
+    invhgtbits = 16 - heightbits;
+}
+
+static void WrapColumn(int texnum, int &texcol)
+{
+    const int width = texturewidth[texnum];
+    if (width <= 0)
+    {
+        texcol = 0;
+        return;
+    }
+    if ((width & (width - 1)) == 0)
+    {
+        texcol &= width - 1;
+    }
+    else
+    {
+        while (texcol < 0)
+        {
+            texcol += width;
+        }
+        texcol %= width;
+    }
+}
+
+// Draws the columns of one run (planes are marked but only walls drawn).
+static void RenderSegLoop(int first, int stop)
+{
+    for (rw_x = first; rw_x < stop; ++rw_x)
+    {
+        const int x = rw_x;
+        const int cc = ceilingclip[x];
+        const int fc = floorclip[x];
+
+        int yl = static_cast<int>((topfrac + heightunit - 1) >> heightbits);
+        if (yl < cc + 1)
+        {
+            yl = cc + 1;
+        }
+        if (markceiling)
+        {
+            const int bottom = std::min(yl - 1, fc - 1);
+            ceilingclip[x] = bottom;
+        }
+
+        int yh = static_cast<int>(bottomfrac >> heightbits);
+        if (yh >= fc)
+        {
+            yh = fc - 1;
+        }
+        if (markfloor)
+        {
+            const int top = std::max(yh, ceilingclip[x]) + 1;
+            floorclip[x] = top;
+        }
+
+        int texcol = 0;
+        uint32_t iscale = 0;
+        if (segtextured)
+        {
+            const angle_t angle = (rw_centerangle + xtoviewangle[x]) >> ANGLETOFINESHIFT;
+            const int64_t t = (static_cast<int64_t>(finetangent[angle & (FINEANGLES / 2 - 1)]) * rw_distance) >> 16;
+            texcol = static_cast<int32_t>(static_cast<uint32_t>(rw_offset) - static_cast<uint32_t>(t)) >> FRACBITS;
+            if (fixedcolormap != nullptr)
+            {
+                wall_colormap = fixedcolormap;
+            }
+            else
+            {
+                int index = (rw_scale / std::max(vid_resolution, 1)) >> LIGHTSCALESHIFT;
+                index = std::clamp(index, 0, MAXLIGHTSCALE - 1);
+                wall_colormap = R_ColLight_Apply(frontsector->color_bank, walllights[index]);
+            }
+            iscale = 0xFFFFFFFFu / static_cast<uint32_t>(rw_scale);
+        }
+
+        if (midtexture != 0)
+        {
+            int col = texcol;
+            WrapColumn(midtexture, col);
+            DrawWallColumn(x, yl, yh, rw_midtexturemid, iscale, midtexture, col);
+            ceilingclip[x] = viewheight;
+            floorclip[x] = -1;
+        }
+        else
+        {
+            if (toptexture != 0)
+            {
+                int mid = static_cast<int>(pixhigh >> heightbits);
+                pixhigh += pixhighstep;
+                if (mid >= floorclip[x])
+                {
+                    mid = floorclip[x] - 1;
+                }
+                if (mid >= yl)
+                {
+                    int col = texcol;
+                    WrapColumn(toptexture, col);
+                    DrawWallColumn(x, yl, mid, rw_toptexturemid, iscale, toptexture, col);
+                    ceilingclip[x] = mid;
+                }
+                else
+                {
+                    ceilingclip[x] = yl - 1;
+                }
+            }
+            else if (markceiling)
+            {
+                ceilingclip[x] = yl - 1;
+            }
+
+            if (bottomtexture != 0)
+            {
+                int mid = static_cast<int>((pixlow + heightunit - 1) >> heightbits);
+                pixlow += pixlowstep;
+                if (mid <= ceilingclip[x])
+                {
+                    mid = ceilingclip[x] + 1;
+                }
+                if (mid <= yh)
+                {
+                    int col = texcol;
+                    WrapColumn(bottomtexture, col);
+                    DrawWallColumn(x, mid, yh, rw_bottomtexturemid, iscale, bottomtexture, col);
+                    floorclip[x] = mid;
+                }
+                else
+                {
+                    floorclip[x] = yh + 1;
+                }
+            }
+            else if (markfloor)
+            {
+                floorclip[x] = yh + 1;
+            }
+
+            if ((markceiling || markfloor) && ceilingclip[x] + 1 >= floorclip[x])
+            {
+                solidcol[x] = 1;
+                didsolidcol = true;
+            }
+            if (maskedtexture)
+            {
+                maskedtexturecol[x] = texcol;
+            }
+        }
+
+        rw_scale += rw_scalestep;
+        topfrac += topstep;
+        bottomfrac += bottomstep;
+        if (rw_scalerem != 0)
+        {
+            rw_scaleerr += rw_scalerem;
+            if (rw_scaleerr >= rw_scalespan64)
+            {
+                rw_scaleerr -= rw_scalespan64;
+                rw_scale += 1;
+                topfrac -= rw_worldtopcorr;
+                bottomfrac -= rw_worldbottomcorr;
+                if (have_pixhigh)
+                {
+                    pixhigh -= rw_worldhighcorr;
+                }
+                if (have_pixlow)
+                {
+                    pixlow -= rw_worldlowcorr;
+                }
+            }
+            else if (rw_scaleerr <= -rw_scalespan64)
+            {
+                rw_scaleerr += rw_scalespan64;
+                rw_scale -= 1;
+                topfrac += rw_worldtopcorr;
+                bottomfrac += rw_worldbottomcorr;
+                if (have_pixhigh)
+                {
+                    pixhigh += rw_worldhighcorr;
+                }
+                if (have_pixlow)
+                {
+                    pixlow += rw_worldlowcorr;
+                }
+            }
+        }
+    }
+}
+
+static void StoreWallRange(int first, int stop)
+{
+    MKRender.segs++;
+    if (ds_p == drawsegs + maxdrawsegs)
+    {
+        const int32_t newmax = maxdrawsegs ? maxdrawsegs * 2 : 128;
+        const ptrdiff_t used = ds_p - drawsegs;
+        drawsegs = static_cast<drawseg_t *>(I_Realloc(drawsegs, static_cast<size_t>(newmax) * sizeof(drawseg_t)));
+        ds_p = drawsegs + used;
+        maxdrawsegs = newmax;
+    }
+    if (first >= viewwidth || stop - 1 < first)
+    {
+        I_Error("Bad R_RenderWallRange: %i to %i", first, stop - 1);
+    }
+    linedef->flags |= ML_MAPPED;
+    if (automapactive && !automap_overlay)
+    {
+        return;
+    }
+
+    const seg_t *seg = curline;
+    const int64_t dx = (static_cast<int64_t>(seg->v2->draw_x) - seg->v1->draw_x) >> 1;
+    const int64_t dy = (static_cast<int64_t>(seg->v2->draw_y) - seg->v1->draw_y) >> 1;
+    const int64_t vx = (static_cast<int64_t>(viewx) - seg->v1->draw_x) >> 1;
+    const int64_t vy = (static_cast<int64_t>(viewy) - seg->v1->draw_y) >> 1;
+    const int64_t len = seg->length != 0 ? seg->length : 1;
+    rw_normalangle = seg->render_angle + ANG90;
+    rw_distance = ClampToFixed(2 * ((dy * vx - dx * vy) / len));
+
+    drawseg_t *ds = ds_p;
+    ds->curline = curline;
+    ds->x1 = first;
+    ds->x2 = stop - 1;
+    rw_x = first;
+    rw_stopx = stop;
+    maskedtexturecol = nullptr;
+
+    GrowOpenings((lastopening - openings) + 4 * static_cast<int64_t>(stop - first));
+
+    SetHeightPrecision(frontsector);
+
+    rw_scale = ds->scale1 = ScaleFromGlobalAngle(first, seg->render_angle);
+    rw_scalespan64 = stop - 1 - first;
+    if (stop - 1 > first)
+    {
+        ds->scale2 = ScaleFromGlobalAngle(stop - 1, seg->render_angle);
+        const int64_t d = static_cast<int64_t>(ds->scale2) - ds->scale1;
+        rw_scalestep = static_cast<fixed_t>(d / rw_scalespan64);
+        rw_scalerem = d % rw_scalespan64;
+    }
+    else
+    {
+        ds->scale2 = ds->scale1;
+        rw_scalestep = 0;
+        rw_scalerem = 0;
+    }
+    rw_scaleerr = 0;
+    ds->scalestep = rw_scalestep;
+
+    worldtop = static_cast<int64_t>(frontsector->interp_ceiling_height) - viewz;
+    worldbottom = static_cast<int64_t>(frontsector->interp_floor_height) - viewz;
+    toptexture = midtexture = bottomtexture = 0;
+    maskedtexture = false;
+    ds->maskedtexturecol = nullptr;
+
+    if (backsector == nullptr)
+    {
+        midtexture = texturetranslation[sidedef->mid_texture];
+        markfloor = markceiling = true;
+        int64_t mid = (linedef->flags & ML_DONTPEGBOTTOM)
+                          ? static_cast<int64_t>(frontsector->interp_floor_height)
+                                + textureheight[sidedef->mid_texture] - viewz
+                          : worldtop;
+        rw_midtexturemid = static_cast<fixed_t>(static_cast<uint32_t>(mid) + static_cast<uint32_t>(sidedef->row_offset));
+        ds->silhouette = SIL_BOTH;
+        ds->sprtopclip = screenheightarray;
+        ds->sprbottomclip = negonearray;
+        ds->bsilheight = INT32_MAX;
+        ds->tsilheight = INT32_MIN;
+        segtextured = midtexture != 0;
+    }
+    else
+    {
+        ds->sprtopclip = ds->sprbottomclip = nullptr;
+        ds->silhouette = SIL_NONE;
+        const fixed_t ff = frontsector->interp_floor_height;
+        const fixed_t fcl = frontsector->interp_ceiling_height;
+        const fixed_t bf = backsector->interp_floor_height;
+        const fixed_t bc = backsector->interp_ceiling_height;
+        if (linedef->r_flags & RL_CLOSED)
+        {
+            ds->silhouette = SIL_BOTH;
+            ds->sprtopclip = screenheightarray;
+            ds->sprbottomclip = negonearray;
+            ds->bsilheight = INT32_MAX;
+            ds->tsilheight = INT32_MIN;
+        }
+        else
+        {
+            if (ff > bf)
+            {
+                ds->silhouette = SIL_BOTTOM;
+                ds->bsilheight = ff;
+            }
+            else if (bf > viewz)
+            {
+                ds->silhouette = SIL_BOTTOM;
+                ds->bsilheight = INT32_MAX;
+            }
+            if (fcl < bc)
+            {
+                ds->silhouette |= SIL_TOP;
+                ds->tsilheight = fcl;
+            }
+            else if (bc < viewz)
+            {
+                ds->silhouette |= SIL_TOP;
+                ds->tsilheight = INT32_MIN;
+            }
+        }
+
+        worldhigh = static_cast<int64_t>(bc) - viewz;
+        worldlow = static_cast<int64_t>(bf) - viewz;
+        if (frontsector->ceiling_pic == skyflatnum && backsector->ceiling_pic == skyflatnum)
+        {
+            worldtop = worldhigh;
+        }
+
+        markfloor = !(worldlow == worldbottom && backsector->floor_pic == frontsector->floor_pic
+                      && backsector->light_level == frontsector->light_level
+                      && backsector->color_bank == frontsector->color_bank);
+        markceiling = !(worldhigh == worldtop && backsector->ceiling_pic == frontsector->ceiling_pic
+                        && backsector->light_level == frontsector->light_level
+                        && backsector->color_bank == frontsector->color_bank);
+        if (bc <= ff || bf >= fcl)
+        {
+            markceiling = markfloor = true;
+        }
+
+        if (worldhigh < worldtop)
+        {
+            toptexture = texturetranslation[sidedef->top_texture];
+            const int64_t mid = (linedef->flags & ML_DONTPEGTOP)
+                                    ? worldtop
+                                    : static_cast<int64_t>(bc) + textureheight[sidedef->top_texture] - viewz;
+            rw_toptexturemid = static_cast<fixed_t>(static_cast<uint32_t>(mid)
+                                                    + static_cast<uint32_t>(sidedef->row_offset));
+        }
+        if (worldlow > worldbottom)
+        {
+            bottomtexture = texturetranslation[sidedef->bottom_texture];
+            const int64_t mid = (linedef->flags & ML_DONTPEGBOTTOM) ? worldtop : worldlow;
+            rw_bottomtexturemid = static_cast<fixed_t>(static_cast<uint32_t>(mid)
+                                                       + static_cast<uint32_t>(sidedef->row_offset));
+        }
+        if (sidedef->mid_texture != 0)
+        {
+            maskedtexture = true;
+            maskedtexturecol = lastopening - first;
+            ds->maskedtexturecol = maskedtexturecol;
+            lastopening += stop - first;
+        }
+        segtextured = toptexture != 0 || bottomtexture != 0 || maskedtexture;
+    }
+
+    if (segtextured)
+    {
+        rw_offset = static_cast<fixed_t>(static_cast<uint32_t>(seg->offset)
+                                         + static_cast<uint32_t>(sidedef->texture_offset)
+                                         + static_cast<uint32_t>(2 * static_cast<int32_t>((dx * vx + dy * vy) / len)));
+        rw_centerangle = viewangle - seg->render_angle;
+        if (fixedcolormap == nullptr)
+        {
+            const int light = (frontsector->light_level >> LIGHTSEGSHIFT) + extralight * LIGHTBRIGHT
+                              + seg->fake_contrast;
+            walllights = scalelight[std::clamp(light, 0, LIGHTLEVELS - 1)];
+        }
+    }
+    if (frontsector->interp_floor_height >= viewz)
+    {
+        markfloor = false;
+    }
+    if (frontsector->interp_ceiling_height <= viewz && frontsector->ceiling_pic != skyflatnum)
+    {
+        markceiling = false;
+    }
+
+    worldtop >>= invhgtbits;
+    worldbottom >>= invhgtbits;
+    const int64_t c = static_cast<int64_t>(centeryfrac) >> invhgtbits;
+    topfrac = c - ((worldtop * rw_scale) >> 16);
+    topstep = -((worldtop * rw_scalestep) >> 16);
+    bottomfrac = c - ((worldbottom * rw_scale) >> 16);
+    bottomstep = -((worldbottom * rw_scalestep) >> 16);
+    rw_worldtopcorr = worldtop >> 16;
+    rw_worldbottomcorr = worldbottom >> 16;
+    have_pixhigh = have_pixlow = false;
+    if (backsector != nullptr)
+    {
+        worldhigh >>= invhgtbits;
+        worldlow >>= invhgtbits;
+        if (worldhigh < worldtop)
+        {
+            pixhigh = c - ((worldhigh * rw_scale) >> 16);
+            pixhighstep = -((worldhigh * rw_scalestep) >> 16);
+            rw_worldhighcorr = worldhigh >> 16;
+            have_pixhigh = true;
+        }
+        if (worldlow > worldbottom)
+        {
+            pixlow = c - ((worldlow * rw_scale) >> 16);
+            pixlowstep = -((worldlow * rw_scalestep) >> 16);
+            rw_worldlowcorr = worldlow >> 16;
+            have_pixlow = true;
+        }
+    }
+
+    // Planes: without a plane record nothing is marked.
+    if (ceilingplane == nullptr)
+    {
+        markceiling = false;
+    }
+    if (floorplane == nullptr)
+    {
+        markfloor = false;
+    }
+
+    didsolidcol = false;
+    RenderSegLoop(first, stop);
+
+    if (backsector != nullptr && didsolidcol)
+    {
+        if (!(ds->silhouette & SIL_BOTTOM))
+        {
+            ds->silhouette |= SIL_BOTTOM;
+            ds->bsilheight = backsector->floor_height;
+        }
+        if (!(ds->silhouette & SIL_TOP))
+        {
+            ds->silhouette |= SIL_TOP;
+            ds->tsilheight = backsector->ceiling_height;
+        }
+    }
+    if (ds->sprtopclip == nullptr && ((ds->silhouette & SIL_TOP) || maskedtexture))
+    {
+        std::memcpy(lastopening, ceilingclip + first, sizeof(int32_t) * static_cast<size_t>(stop - first));
+        ds->sprtopclip = lastopening - first;
+        lastopening += stop - first;
+    }
+    if (ds->sprbottomclip == nullptr && ((ds->silhouette & SIL_BOTTOM) || maskedtexture))
+    {
+        std::memcpy(lastopening, floorclip + first, sizeof(int32_t) * static_cast<size_t>(stop - first));
+        ds->sprbottomclip = lastopening - first;
+        lastopening += stop - first;
+    }
+    if (maskedtexture && !(ds->silhouette & SIL_TOP))
+    {
+        ds->silhouette |= SIL_TOP;
+        ds->tsilheight = INT32_MIN;
+    }
+    if (maskedtexture && !(ds->silhouette & SIL_BOTTOM))
+    {
+        ds->silhouette |= SIL_BOTTOM;
+        ds->bsilheight = INT32_MAX;
+    }
+    ds_p++;
+}
+
+void R_ClipWallSegment(int first, int last, int solid)
+{
+    while (first < last)
+    {
+        if (solidcol[first])
+        {
+            const void *p = std::memchr(solidcol + first, 0, static_cast<size_t>(last - first));
+            if (p == nullptr)
+            {
+                return;
+            }
+            first = static_cast<int>(static_cast<const uint8_t *>(p) - solidcol);
+            continue;
+        }
+        const void *p = std::memchr(solidcol + first, 1, static_cast<size_t>(last - first));
+        const int stop = p != nullptr ? static_cast<int>(static_cast<const uint8_t *>(p) - solidcol) : last;
+        StoreWallRange(first, stop);
+        if (solid)
+        {
+            std::memset(solidcol + first, 1, static_cast<size_t>(stop - first));
+        }
+        first = stop;
+    }
+}
+
+void R_ShutdownSegs()
+{
+    free(drawsegs);
+    drawsegs = ds_p = nullptr;
+    maxdrawsegs = 0;
+    free(openings);
+    openings = lastopening = nullptr;
+    maxopenings = 0;
+}

@@ -1,0 +1,1107 @@
+// Game flow: requested actions run at the start of the next tic, new games
+// check their skill, episode and map and apply the rule switches, players
+// are placed with the body queue and the teleport fog of the classic
+// machines, the tic function handles departures and the title sequence,
+// save and pause specials travel through the commands, the game speed
+// steps, and the whole program starts the named level ("-warp" and
+// friends) and shows its frame in a real window.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "ct_chat.h"
+#include "d_display.h"
+#include "d_iwad.h"
+#include "d_loop.h"
+#include "d_main.h"
+#include "d_zarnloop.h"
+#include "deh_str.h"
+#include "g_controls.h"
+#include "g_game.h"
+#include "g_ticcmd.h"
+#include "i_shot.h"
+#include "i_system.h"
+#include "i_timer.h"
+#include "i_video.h"
+#include "info.h"
+#include "m_random.h"
+#include "p_local.h"
+#include "p_mobj.h"
+#include "p_setup.h"
+#include "process.h"
+#include "r_data.h"
+#include "test_args.h"
+#include "w_wad.h"
+#include "wad_writer.h"
+#include "z_zone.h"
+
+namespace
+{
+
+// ---- Fixture data ----
+
+// Palette and colour maps, flats, one wall patch and the textures NOTEX, WALL and the skies (SKY3
+// is 200 rows tall, the others 128); no sprites.
+void AddResources(WadWriter &wad)
+{
+    std::string pnames;
+    AppendInt32(pnames, 1);
+    AppendName8(pnames, "WALLP");
+
+    const std::vector<std::pair<const char *, int>> textures = {
+        {"NOTEX", 64}, {"WALL", 128}, {"SKY1", 128}, {"SKY2", 128}, {"SKY3", 200}, {"SKY4", 128},
+    };
+    std::string lump;
+    AppendInt32(lump, static_cast<int32_t>(textures.size()));
+    const int32_t record = 22 + 10;
+    for (size_t i = 0; i < textures.size(); ++i)
+    {
+        AppendInt32(lump, static_cast<int32_t>(4 + 4 * textures.size() + i * record));
+    }
+    for (const auto &[name, height] : textures)
+    {
+        AppendName8(lump, name);
+        AppendInt32(lump, 0);  // masked
+        AppendInt16(lump, 64);
+        AppendInt16(lump, static_cast<int16_t>(height));
+        AppendInt32(lump, 0);  // column directory
+        AppendInt16(lump, 1);
+        for (int16_t v : {0, 0, 0, 1, 0})
+        {
+            AppendInt16(lump, v);
+        }
+    }
+
+    wad.Add("PLAYPAL", MakePlaypal())
+        .Add("COLORMAP", MakeColormap())
+        .Add("F_START")
+        .Add("FLOOR", MakeFlat(1))
+        .Add("CEIL", MakeFlat(2))
+        .Add("F_SKY1", MakeFlat(3))
+        .Add("F_END")
+        .Add("WALLP", MakePatch(8, 8, std::vector<uint8_t>(64, 5)))
+        .Add("PNAMES", pnames)
+        .Add("TEXTURE1", lump)
+        .Add("S_START")
+        .Add("S_END");
+}
+
+// A room with the player 1 start, a second start and, unless asked not
+// to, one monster (editor number 3004).
+wad_map_t Room(bool monster = true)
+{
+    wad_map_t map = MakeSquareRoom(512);
+    map.things.push_back({64, 64, 0, 2, 7});
+    if (monster)
+    {
+        map.things.push_back({400, 400, 0, 3004, 7});
+    }
+    return map;
+}
+
+const char *const map_markers[] = {"E1M1", "E1M2", "E1M9", "E2M1", "E3M1", "E4M1",
+                                   "E5M1", "E6M1", "MAP01", "MAP13", "MAP21"};
+
+int CountMonsters()
+{
+    int count = 0;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        if (t->think_fn == P_MobjThinker &&
+            (reinterpret_cast<mobj_t *>(t)->flags & MF_COUNTKILL) != 0)
+        {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The newest teleport fog in the thinker list.
+const mobj_t *LastFog()
+{
+    const mobj_t *found = nullptr;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        if (t->think_fn == P_MobjThinker && reinterpret_cast<mobj_t *>(t)->type == MT_TFOG)
+        {
+            found = reinterpret_cast<mobj_t *>(t);
+        }
+    }
+    return found;
+}
+
+void ResetGame()
+{
+    gamemode = mode_retail;
+    gamemission = mission_zarn;
+    gameversion = version_zarn_1_9;
+    gamevariant = variant_none;
+    vexhold = false;
+    kovas2 = false;
+    gamestate = GS_DEMOSCREEN;
+    gameaction = ga_nothing;
+    deathmatch = 0;
+    netgame = 0;
+    netdemo = 0;
+    nomonsters = 0;
+    fastparm = 0;
+    respawnparm = 0;
+    demoplayback = 0;
+    demorecording = 0;
+    singledemo = 0;
+    menuactive = 0;
+    paused = 0;
+    precache = 0;
+    consoleplayer = 0;
+    displayplayer = 0;
+    gametic = 0;
+    ticdup = 1;
+    pagetic = 1000;
+    ultimatemsg = 0;
+    msg_show = 1;
+    mouse_look = 0;
+    compat_pistol_start = 0;
+    saveg_preview_cache = saveg_preview_t{};
+    savedescription[0] = '\0';
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        playeringame[i] = i == 0;
+        players[i] = player_t{};
+        turbodetected[i] = 0;
+    }
+    G_ClearInput();
+}
+
+class GameFlowTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        SetArgs({"test", "-nogui"});
+        ResetGame();
+        memset(cmds, 0, sizeof(cmds));
+        for (int i = 0; i < NET_MAXPLAYERS; ++i)
+        {
+            ingame[i] = i == 0;
+        }
+    }
+
+    void TearDown() override
+    {
+        W_Shutdown();
+        R_ShutdownData();
+        ResetGame();
+    }
+
+    // A fresh lump directory with the resources and every map of
+    // map_markers.
+    void LoadWad()
+    {
+        WadWriter wad(true);
+        AddResources(wad);
+        for (const char *marker : map_markers)
+        {
+            AddMap(wad, marker, Room(strcmp(marker, "E1M2") != 0));
+        }
+        W_Shutdown();
+        R_ShutdownData();
+        const std::string path = wad.Write(dir.file("game.wad"));
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        if (mainzone == nullptr)
+        {
+            Z_Init();
+        }
+        const bool added = W_AddFile(path.c_str()) != nullptr;
+        W_GenerateHashTable();
+        R_InitData();
+        ::testing::internal::GetCapturedStdout();
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(added);
+    }
+
+    // Runs one tic through the tic function; what the level set-up
+    // printed lands in out.
+    void Tic()
+    {
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        RunTic(cmds, ingame);
+        ++gametic;
+        out = ::testing::internal::GetCapturedStdout();
+        ::testing::internal::GetCapturedStderr();
+    }
+
+    void NewGame(int skill, int episode, int map)
+    {
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        G_InitNew(skill, episode, map);
+        out = ::testing::internal::GetCapturedStdout();
+        ::testing::internal::GetCapturedStderr();
+    }
+
+    TempDir dir;
+    ticcmd_t cmds[NET_MAXPLAYERS];
+    int32_t ingame[NET_MAXPLAYERS];
+    std::string out;
+};
+
+// ---- Actions and new games ----
+
+TEST_F(GameFlowTest, RequestedNewGameStartsAtTheNextTic)
+{
+    LoadWad();
+    G_DeferedInitNew(3, 1, 2);
+    EXPECT_EQ(gameaction, ga_newgame);
+    EXPECT_EQ(gamestate, GS_DEMOSCREEN);  // nothing happens before the tic
+
+    Tic();
+    EXPECT_EQ(gameaction, ga_nothing);
+    EXPECT_EQ(gamestate, GS_LEVEL);
+    EXPECT_EQ(gameskill, 3);
+    EXPECT_STREQ(mapmarkername, "E1M2");
+    EXPECT_EQ(out.rfind("P_SetupLevel: E1M2", 0), 0u) << out;
+    ASSERT_NE(players[0].mobj, nullptr);
+    // The action ran before the world's tic, so the new level has run one.
+    EXPECT_EQ(leveltime, 1);
+
+    // A reborn player outside a network game restarts the level next tic.
+    Tic();
+    EXPECT_EQ(leveltime, 2);
+    players[0].player_state = PST_REBORN;
+    Tic();
+    EXPECT_EQ(out.rfind("P_SetupLevel: E1M2", 0), 0u) << out;
+    EXPECT_EQ(leveltime, 1);
+    EXPECT_EQ(players[0].player_state, PST_LIVE);
+}
+
+TEST_F(GameFlowTest, NewGameChecksSkillEpisodeAndMap)
+{
+    LoadWad();
+    struct new_game_case_t
+    {
+        gameversion_t version;
+        gamemode_t mode;
+        int skill, episode, map;
+        int want_skill, want_episode, want_map;
+        const char *marker;
+    };
+    const new_game_case_t cases[] = {
+        {version_zarn_1_9, mode_retail, 5, 1, 1, 4, 1, 1, "E1M1"},
+        {version_zarn_1_9, mode_retail, -1, 1, 1, 0, 1, 1, "E1M1"},  // "-skill 0"
+        {version_zarn_1_9, mode_retail, 2, 0, 1, 2, 1, 1, "E1M1"},
+        {version_zarn_1_9, mode_retail, 2, 5, 1, 2, 3, 1, "E3M1"},
+        {version_zarn_1_9, mode_retail, 2, 1, 0, 2, 1, 1, "E1M1"},
+        {version_zarn_1_9, mode_retail, 2, 1, 10, 2, 1, 9, "E1M9"},
+        {version_sovrane, mode_retail, 2, 5, 1, 2, 5, 1, "E5M1"},
+        {version_sovrane, mode_retail, 2, 0, 1, 2, 4, 1, "E4M1"},
+        {version_frux, mode_retail, 2, 6, 1, 2, 6, 1, "E6M1"},
+        {version_zarn_1_9, mode_shareware, 2, 3, 1, 2, 1, 1, "E1M1"},
+        {version_zarn_1_9, mode_commercial, 2, 1, 13, 2, 1, 13, "MAP13"},
+    };
+    for (const new_game_case_t &c : cases)
+    {
+        gameversion = c.version;
+        gamemode = c.mode;
+        NewGame(c.skill, c.episode, c.map);
+        SCOPED_TRACE(::testing::Message() << "skill " << c.skill << " episode " << c.episode
+                                          << " map " << c.map);
+        EXPECT_EQ(gameskill, c.want_skill);
+        EXPECT_EQ(gameepisode, c.want_episode);
+        EXPECT_EQ(gamemap, c.want_map);
+        EXPECT_STREQ(mapmarkername, c.marker);
+        EXPECT_EQ(gamestate, GS_LEVEL);
+        EXPECT_EQ(usergame, 1);
+    }
+}
+
+TEST_F(GameFlowTest, RuleSwitchesApplyToTheNewGame)
+{
+    LoadWad();
+    P_SetFastMonsters(false);
+    const int32_t run_tics = states[S_SARG_RUN1].tics;
+    const int32_t missile_speed = mobjinfo[MT_TROOPSHOT].speed;
+
+    SetArgs({"test", "-nogui", "-fast", "-respawn", "-nomonsters"});
+    G_DeferedInitNew(2, 1, 1);
+    Tic();
+    EXPECT_NE(nomonsters, 0);
+    EXPECT_EQ(respawnmonsters, 1);
+    EXPECT_EQ(states[S_SARG_RUN1].tics, run_tics / 2);
+    EXPECT_EQ(mobjinfo[MT_TROOPSHOT].speed, 20 * FRACUNIT);
+    EXPECT_EQ(CountMonsters(), 0);
+
+    // Without the switches everything goes back, also after nightmare.
+    SetArgs({"test", "-nogui"});
+    G_DeferedInitNew(4, 1, 1);
+    Tic();
+    EXPECT_EQ(respawnmonsters, 1);
+    EXPECT_EQ(states[S_SARG_RUN1].tics, run_tics / 2);
+    G_DeferedInitNew(2, 1, 1);
+    Tic();
+    EXPECT_EQ(nomonsters, 0);
+    EXPECT_EQ(respawnmonsters, 0);
+    EXPECT_EQ(states[S_SARG_RUN1].tics, run_tics);
+    EXPECT_EQ(mobjinfo[MT_TROOPSHOT].speed, missile_speed);
+    EXPECT_EQ(CountMonsters(), 1);
+}
+
+TEST_F(GameFlowTest, SkyFollowsEpisodeMapAndMouseLook)
+{
+    LoadWad();
+    struct sky_case_t
+    {
+        gamemode_t mode;
+        int episode, map, look;
+        const char *sky;
+        fixed_t mid;
+    };
+    const sky_case_t cases[] = {
+        {mode_retail, 1, 1, 0, "SKY1", 100 * FRACUNIT},
+        {mode_retail, 1, 1, 1, "SKY1", -28 * FRACUNIT},
+        {mode_retail, 2, 1, 0, "SKY2", 100 * FRACUNIT},
+        {mode_retail, 3, 1, 1, "SKY3", 200 * FRACUNIT},  // a tall sky ignores mouse look
+        {mode_retail, 4, 1, 0, "SKY4", 100 * FRACUNIT},
+        {mode_commercial, 1, 13, 0, "SKY2", 100 * FRACUNIT},
+        {mode_commercial, 1, 21, 0, "SKY3", 200 * FRACUNIT},
+    };
+    gameversion = version_sovrane;
+    for (const sky_case_t &c : cases)
+    {
+        gamemode = c.mode;
+        mouse_look = c.look;
+        NewGame(2, c.episode, c.map);
+        EXPECT_EQ(skytexture, R_CheckTextureNumForName(c.sky)) << c.sky;
+        EXPECT_EQ(skytexturemid, c.mid) << c.sky;
+    }
+}
+
+TEST_F(GameFlowTest, LevelEntryClearsHeldInputAndPause)
+{
+    LoadWad();
+    gamekeydown['w'] = true;
+    mousebuttons[0] = true;
+    mousex = 99;
+    sendpause = 1;
+    sendsave = 1;
+    paused = 1;
+    NewGame(2, 1, 1);
+    EXPECT_FALSE(gamekeydown['w']);
+    EXPECT_FALSE(mousebuttons[0]);
+    EXPECT_EQ(mousex, 0);
+    EXPECT_EQ(sendpause, 0);
+    EXPECT_EQ(sendsave, 0);
+    EXPECT_EQ(paused, 0);
+}
+
+TEST_F(GameFlowTest, PistolStartIsRefusedWhileRecording)
+{
+    LoadWad();
+    compat_pistol_start = 1;
+    demorecording = 1;
+    EXPECT_EXIT(G_InitNew(2, 1, 1), ::testing::ExitedWithCode(255),
+                "Pistol start game mode is not supported for demos and network play");
+}
+
+// ---- Player placement ----
+
+TEST_F(GameFlowTest, CheckSpotQueuesTheBodyAndPlacesTheFogLikeTheClassicMachines)
+{
+    LoadWad();
+    NewGame(2, 1, 1);
+    ASSERT_NE(players[0].mobj, nullptr);
+
+    struct fog_case_t
+    {
+        int16_t angle;
+        fixed_t dx, dy;
+    };
+    const fog_case_t cases[] = {
+        {0, 20 * finecosine[0], 20 * finesine[0]},
+        {90, 20 * finecosine[2048], 20 * finesine[2048]},
+        {-44, 20 * finecosine[0], 20 * finesine[0]},
+        {200, 500, 876761216},
+        {250, 1311720, -1309700},
+        {300, 500, 500},
+        {330, 927160, 1311720},
+        {360, 0, 500},
+    };
+    const int16_t x = 128;
+    const int16_t y = 160;
+    int queued = bodyqueslot;
+    for (const fog_case_t &c : cases)
+    {
+        const mapthing_t spot = {x, y, c.angle, 1, 7};
+        ASSERT_EQ(G_CheckSpot(0, &spot), 1) << c.angle;
+        EXPECT_EQ(bodyqueslot, ++queued);
+        const mobj_t *fog = LastFog();
+        ASSERT_NE(fog, nullptr);
+        EXPECT_EQ(fog->x, WrapAdd(x * FRACUNIT, c.dx)) << c.angle;
+        EXPECT_EQ(fog->y, WrapAdd(y * FRACUNIT, c.dy)) << c.angle;
+    }
+
+    const mapthing_t odd = {x, y, 405, 1, 7};
+    EXPECT_EXIT(G_CheckSpot(0, &odd), ::testing::ExitedWithCode(255),
+                "G_CheckSpot: unexpected angle 9216");
+
+    // On the monster the body does not fit.
+    const mapthing_t blocked = {400, 400, 0, 1, 7};
+    EXPECT_EQ(G_CheckSpot(0, &blocked), 0);
+}
+
+TEST_F(GameFlowTest, FirstSpawnIsRefusedOnlyWhereAnEarlierPlayerStands)
+{
+    LoadWad();
+    NewGame(2, 1, 1);
+    const mobj_t *first = players[0].mobj;
+    ASSERT_NE(first, nullptr);
+    players[1].mobj = nullptr;
+    const mapthing_t same = {static_cast<int16_t>(first->x >> FRACBITS),
+                             static_cast<int16_t>(first->y >> FRACBITS), 0, 2, 7};
+    const mapthing_t other = {64, 64, 0, 2, 7};
+    const int queued = bodyqueslot;
+    EXPECT_EQ(G_CheckSpot(1, &same), 0);
+    EXPECT_EQ(G_CheckSpot(1, &other), 1);
+    EXPECT_EQ(bodyqueslot, queued);  // no body to queue on a first spawn
+}
+
+// ---- Commands of a tic ----
+
+TEST_F(GameFlowTest, SaveSpecialCarriesEverySlotAndWaitsForThePreview)
+{
+    gamestate = GS_DEMOSCREEN;
+    cmds[0].buttons = 0x82 + (9 & 7) * 4;
+    cmds[0].buttons2 = 9 >> 3;
+    Tic();
+    EXPECT_EQ(gameaction, ga_savegame);
+    EXPECT_EQ(savegameslot, 9);
+    EXPECT_STREQ(savedescription, "NET GAME");
+    EXPECT_EQ(saveg_preview_cache.requested, 1);
+
+    // No frame was drawn since the request: the save goes out again.
+    memset(cmds, 0, sizeof(cmds));
+    Tic();
+    EXPECT_EQ(gameaction, ga_nothing);
+    EXPECT_EQ(sendsave, 1);
+
+    // Saves are not taken from a demo being played.
+    sendsave = 0;
+    demoplayback = 1;
+    cmds[0].buttons = 0x82;
+    Tic();
+    EXPECT_EQ(gameaction, ga_nothing);
+}
+
+TEST_F(GameFlowTest, PauseSpecialTogglesTheGamePauseAndLocalPauseSkipsCommands)
+{
+    gamestate = GS_DEMOSCREEN;
+    cmds[0].buttons = BT_SPECIAL | BTS_PAUSE;
+    Tic();
+    EXPECT_EQ(paused, 1);
+    Tic();
+    EXPECT_EQ(paused, 0);
+
+    paused = 2;
+    cmds[0].forwardmove = 10;
+    const int start = demostarttic;
+    Tic();
+    EXPECT_EQ(players[0].cmd.forwardmove, 0);
+    EXPECT_EQ(demostarttic, start + 1);
+}
+
+TEST_F(GameFlowTest, TurboWarningNamesThePlayer)
+{
+    gamestate = GS_DEMOSCREEN;
+    cmds[0].forwardmove = 60;
+    gametic = 0;
+    Tic();
+    EXPECT_STREQ(players[0].message, "Green:  is turbo!");
+    EXPECT_EQ(turbodetected[0], 0);
+}
+
+TEST_F(GameFlowTest, ConsistencyFailureStopsANetGame)
+{
+    gamestate = GS_DEMOSCREEN;
+    netgame = 1;
+    gametic = 200;
+    consistancy[0][200 % 128] = 5;
+    cmds[0].consistancy = 7;
+    EXPECT_EXIT(RunTic(cmds, ingame), ::testing::ExitedWithCode(255),
+                "consistency failure \\(7 should be 5\\)");
+    netgame = 0;
+}
+
+TEST_F(GameFlowTest, DeparturesAreAnnouncedAndEndARecording)
+{
+    gamestate = GS_DEMOSCREEN;
+    playeringame[1] = 1;
+    playeringame[3] = 1;
+    ingame[1] = 0;
+    ingame[3] = 0;
+    demorecording = 1;
+    Tic();
+    EXPECT_EQ(playeringame[1], 0);
+    EXPECT_EQ(playeringame[3], 0);
+    EXPECT_STREQ(players[0].message, "Player 4 left the game");  // the later one
+    EXPECT_EQ(players[0].message_tics, MESSAGETICS - 1);
+    EXPECT_EQ(ultimatemsg, 1);
+    EXPECT_EQ(demorecording, 0);
+
+    // A replaced text keeps its digit position, and a short one its end.
+    for (const auto &[text, shown] : std::vector<std::pair<const char *, const char *>>{
+             {"Gamer #1 quit", "Gamer #2 quit"}, {"Bye", "Bye"}})
+    {
+        DEH_AddStringReplacement("Player 1 left the game", text);
+        playeringame[1] = 1;
+        Tic();
+        EXPECT_STREQ(players[0].message, shown);
+    }
+    DEH_AddStringReplacement("Player 1 left the game", "Player 1 left the game");
+}
+
+// ---- Title sequence ----
+
+TEST_F(GameFlowTest, TitleSequenceStepsByVersion)
+{
+    struct step_t
+    {
+        const char *page;  // null: a demo step
+        const char *demo;
+    };
+    const auto Run = [](int steps) {
+        std::vector<std::string> seen;
+        demosequence = -1;
+        for (int i = 0; i < steps; ++i)
+        {
+            gameaction = ga_nothing;
+            defdemoname = nullptr;
+            D_DoAdvanceDemo();
+            seen.push_back(gameaction == ga_playdemo ? std::string("demo:") + defdemoname
+                                                     : std::string(pagename) + ":" +
+                                                           std::to_string(pagetic));
+        }
+        return seen;
+    };
+
+    gameversion = version_zarn_1_9;
+    EXPECT_EQ(Run(7), (std::vector<std::string>{"TITLEPIC:170", "demo:demo1", "CREDIT:200",
+                                                "demo:demo2", "HELP2:200", "demo:demo3",
+                                                "TITLEPIC:170"}));
+    gameversion = version_sovrane;
+    EXPECT_EQ(Run(8), (std::vector<std::string>{"TITLEPIC:170", "demo:demo1", "CREDIT:200",
+                                                "demo:demo2", "CREDIT:200", "demo:demo3",
+                                                "demo:demo4", "TITLEPIC:170"}));
+    gameversion = version_zarn_1_9;
+    gamemode = mode_commercial;
+    vexhold = true;
+    demo_internal = 0;
+    // Without demos the demo steps change nothing: the page stays.
+    EXPECT_EQ(Run(5), (std::vector<std::string>{"TITLEPIC:385", "TITLEPIC:385", "CREDIT:200",
+                                                "CREDIT:200", "TITLEPIC:385"}));
+    demo_internal = 1;
+}
+
+TEST_F(GameFlowTest, PagesAdvanceWhenTheirTimeRunsOut)
+{
+    gamestate = GS_DEMOSCREEN;
+    pagetic = 2;
+    advancedemo = 0;
+    Tic();
+    Tic();
+    EXPECT_EQ(advancedemo, 0);
+    Tic();
+    EXPECT_EQ(advancedemo, 1);
+    advancedemo = 0;
+}
+
+// ---- End of a level ----
+
+TEST_F(GameFlowTest, WorldDoneChoosesTheNextStep)
+{
+    struct done_case_t
+    {
+        gamemode_t mode;
+        gameversion_t version;
+        bool vexhold_set;
+        int map;
+        int secret;
+        int action;
+        int state;
+    };
+    const done_case_t cases[] = {
+        {mode_retail, version_zarn_1_9, false, 3, 0, ga_worlddone, GS_INTERMISSION},
+        {mode_retail, version_zarn_1_9, false, 8, 0, ga_victory, GS_INTERMISSION},
+        {mode_retail, version_frux, false, 5, 0, ga_victory, GS_INTERMISSION},
+        {mode_commercial, version_zarn_1_9, false, 6, 0, ga_nothing, GS_FINALE},
+        {mode_commercial, version_zarn_1_9, false, 7, 0, ga_worlddone, GS_INTERMISSION},
+        {mode_commercial, version_zarn_1_9, false, 15, 0, ga_worlddone, GS_INTERMISSION},
+        {mode_commercial, version_zarn_1_9, false, 15, 1, ga_nothing, GS_FINALE},
+        {mode_commercial, version_zarn_1_9, true, 8, 0, ga_nothing, GS_FINALE},
+        {mode_commercial, version_zarn_1_9, true, 6, 0, ga_worlddone, GS_INTERMISSION},
+    };
+    for (const done_case_t &c : cases)
+    {
+        gamemode = c.mode;
+        gameversion = c.version;
+        vexhold = c.vexhold_set;
+        gamemap = c.map;
+        secretexit = c.secret;
+        gamestate = GS_INTERMISSION;
+        G_WorldDone();
+        EXPECT_EQ(gameaction, c.action) << "map " << c.map;
+        EXPECT_EQ(gamestate, c.state) << "map " << c.map;
+        EXPECT_EQ(players[0].did_secret, c.secret) << "map " << c.map;
+        players[0].did_secret = 0;
+    }
+    secretexit = 0;
+}
+
+// ---- Game speed ----
+
+TEST_F(GameFlowTest, GameSpeedStepsThroughItsTable)
+{
+    struct speed_case_t
+    {
+        int from, direction, to;
+    };
+    const speed_case_t cases[] = {
+        {100, 1, 150},  {10000, 1, 10000}, {3, -1, 3},    {12, -1, 10},  {100, -1, 90},
+        {100, 0, 100},  {777, 0, 100},     {777, 1, 800}, {777, -1, 700}, {20000, -1, 10000},
+        {20000, 1, 10000}, {1, 1, 3},      {9, 1, 10},
+    };
+    for (const speed_case_t &c : cases)
+    {
+        game_speed = c.from;
+        G_XOM_ChangeGameSpeed(c.direction);
+        EXPECT_EQ(game_speed, c.to) << c.from << " " << c.direction;
+        EXPECT_EQ(I_GetTimeScale(), c.to);
+        EXPECT_EQ(std::string(players[0].message), "GAME SPEED: " + std::to_string(c.to) + "%");
+    }
+
+    netgame = 1;
+    game_speed = 100;
+    G_XOM_ChangeGameSpeed(1);
+    EXPECT_EQ(game_speed, 100);
+    EXPECT_STREQ(players[0].message, "GAME SPEED NOT AVAILABLE IN MULTIPLAYER");
+    netgame = 0;
+    I_SetTimeScale(100);
+}
+
+// ---- The whole program ----
+
+std::vector<std::string> IsolatedEnv(const TempDir &dir)
+{
+    return {"HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.file("xdg"),
+            "XDG_CONFIG_HOME=" + dir.file("xdgconfig"), "XDG_DATA_DIRS=" + dir.file("xdgdirs"),
+            "ZARNWADDIR=", "ZARNWADPATH="};
+}
+
+// The program runs until it is told to stop: SDL turns the termination
+// signal into a quit event, and the quit ends in an orderly exit. The
+// signal is sent only once SDL catches it (SigCgt of the process), two
+// seconds later, and then every two seconds, since one that arrives before
+// the window's events are read may be lost; after a minute the program is
+// killed.
+process_result_t RunUntilStopped(const std::vector<std::string> &args, const TempDir &dir)
+{
+    const std::string script =
+        "\"$@\" & p=$!\n"
+        "(\n"
+        "  i=0\n"
+        "  while [ $i -lt 900 ]; do\n"
+        "    m=$(sed -n 's/^SigCgt:[[:space:]]*//p' /proc/$p/status)\n"
+        "    [ -n \"$m\" ] || exit 0\n"
+        "    [ $(( (0x$m >> 14) & 1 )) -eq 1 ] && break\n"
+        "    sleep 0.1; i=$((i + 1))\n"
+        "  done\n"
+        "  sleep 2\n"
+        "  j=0\n"
+        "  while [ $j -lt 30 ]; do kill -TERM $p || exit 0; sleep 2; j=$((j + 1)); done\n"
+        "  kill -KILL $p\n"
+        ") >/dev/null 2>&1 &\n"
+        "k=$!\n"
+        "wait $p; s=$?\n"
+        "kill $k 2>/dev/null\n"
+        "exit $s\n";
+    std::vector<std::string> argv = {"sh", "-c", script, "sh", MARL_ZARN_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcess("/bin/sh", argv, IsolatedEnv(dir), dir.path(), 240);
+}
+
+TEST(GameProgram, WarpAndRuleSwitchesStartTheNamedLevel)
+{
+    TempDir dir;
+    const process_result_t r =
+        RunUntilStopped({"-nogui", "-iwad", MARL_SAMPLE_WAD, "-warp", "2", "-skill", "5",
+                         "-nomonsters", "-fast", "-respawn"},
+                        dir);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("P_SetupLevel: MAP02"), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(r.out.find("P_SetupLevel: MAP01"), std::string::npos) << r.out;
+}
+
+TEST(GameProgram, WithoutAStartSwitchTheTitleLoopRuns)
+{
+    TempDir dir;
+    const process_result_t r =
+        RunUntilStopped({"-nogui", "-iwad", MARL_SAMPLE_WAD}, dir);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("P_SetupLevel:"), std::string::npos) << r.out;
+}
+
+// ---- The frame in a real window ----
+// The parent starts its own Xvfb server and runs this program again as a
+// child with DISPLAY set; the child runs the whole start-up on the sample
+// data with "-warp" and, after the game has run for a while, compares an
+// X screenshot of the window with the frame the engine presented.
+
+constexpr const char *WINDOW_CHILD = "MARL_GAMEFLOW_WINDOW_CHILD";
+
+bool HaveTool(const char *name)
+{
+    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}
+
+bool PathExists(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+class XvfbServer
+{
+  public:
+    XvfbServer()
+    {
+        for (int number = 120; number < 240; ++number)
+        {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+            if (!PathExists(socket) && !PathExists(lock) && Start(number, socket))
+            {
+                return;
+            }
+        }
+    }
+
+    ~XvfbServer()
+    {
+        if (pid_ > 0)
+        {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    XvfbServer(const XvfbServer &) = delete;
+    XvfbServer &operator=(const XvfbServer &) = delete;
+
+    bool running() const { return number_ >= 0; }
+    std::string display() const { return ":" + std::to_string(number_); }
+
+  private:
+    bool Start(int number, const std::string &socket)
+    {
+        const std::string display_name = ":" + std::to_string(number);
+        const pid_t pid = fork();
+        if (pid < 0)
+        {
+            return false;
+        }
+        if (pid == 0)
+        {
+            const int devnull = open("/dev/null", O_RDWR);
+            if (devnull >= 0)
+            {
+                dup2(devnull, 0);
+                dup2(devnull, 1);
+                dup2(devnull, 2);
+            }
+            execlp("Xvfb", "Xvfb", display_name.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+                   "tcp", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        for (int wait = 0; wait < 100; ++wait)
+        {
+            if (PathExists(socket))
+            {
+                pid_ = pid;
+                number_ = number;
+                return true;
+            }
+            if (waitpid(pid, nullptr, WNOHANG) == pid)
+            {
+                return false;
+            }
+            usleep(100 * 1000);
+        }
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        return false;
+    }
+
+    pid_t pid_ = -1;
+    int number_ = -1;
+};
+
+TEST(GameWindow, FrameAfterWarpReachesTheScreen)
+{
+    if (getenv(WINDOW_CHILD) != nullptr)
+    {
+        GTEST_SKIP() << "inside the child";
+    }
+    for (const char *tool : {"Xvfb", "xwd", "convert"})
+    {
+        if (!HaveTool(tool))
+        {
+            GTEST_SKIP() << tool << " is not installed";
+        }
+    }
+    XvfbServer server;
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
+
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    ASSERT_GT(length, 0);
+    self[length] = '\0';
+
+    TempDir dir;
+    std::vector<std::string> env = IsolatedEnv(dir);
+    env.push_back("DISPLAY=" + server.display());
+    env.push_back("SDL_VIDEODRIVER=x11");
+    env.push_back(std::string(WINDOW_CHILD) + "=" + dir.path());
+    if (const char *keep = getenv("MARL_GAMEFLOW_SHOT"))
+    {
+        env.push_back(std::string("MARL_GAMEFLOW_SHOT=") + keep);
+    }
+    const process_result_t r =
+        RunProcess(self, {self, "--gtest_filter=GameWindowChild.*"}, env, dir.path(), 120);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("frame on screen matches"), std::string::npos) << r.out << r.err;
+}
+
+// ---- Child side ----
+
+struct shot_t
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+
+    uint32_t At(int x, int y) const
+    {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return static_cast<uint32_t>(rgb[i]) << 16 | static_cast<uint32_t>(rgb[i + 1]) << 8 |
+               rgb[i + 2];
+    }
+};
+
+// A screenshot of the whole X display, empty on failure.
+shot_t Screenshot(const std::string &folder)
+{
+    const std::string path = folder + "/root.ppm";
+    const std::string command = "xwd -root -silent | convert xwd:- ppm:" + path;
+    shot_t shot;
+    if (system(command.c_str()) != 0)
+    {
+        return shot;
+    }
+    const std::string data = ReadWholeFile(path);
+    size_t pos = 0;
+    const auto Token = [&data, &pos]() {
+        for (;;)
+        {
+            while (pos < data.size() && isspace(static_cast<unsigned char>(data[pos])))
+            {
+                ++pos;
+            }
+            if (pos < data.size() && data[pos] == '#')
+            {
+                pos = data.find('\n', pos);
+                pos = pos == std::string::npos ? data.size() : pos;
+                continue;
+            }
+            break;
+        }
+        const size_t begin = pos;
+        while (pos < data.size() && !isspace(static_cast<unsigned char>(data[pos])))
+        {
+            ++pos;
+        }
+        return data.substr(begin, pos - begin);
+    };
+    const std::string magic = Token();
+    const int width = atoi(Token().c_str());
+    const int height = atoi(Token().c_str());
+    const int maxval = atoi(Token().c_str());
+    const size_t start = pos + 1;
+    if (magic != "P6" || width <= 0 || height <= 0 || maxval != 255 ||
+        data.size() < start + static_cast<size_t>(width) * height * 3)
+    {
+        return shot;
+    }
+    shot.width = width;
+    shot.height = height;
+    shot.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(start),
+                    data.begin() + static_cast<std::ptrdiff_t>(start) +
+                        static_cast<std::ptrdiff_t>(static_cast<size_t>(width) * height * 3));
+    return shot;
+}
+
+// Pixels of the presented frame that the window does not show, and the
+// number of distinct colours of the frame.
+int Mismatches(const shot_t &shot, int left, int top, std::string *first)
+{
+    int bad = 0;
+    for (int y = 0; y < SCREENHEIGHT; ++y)
+    {
+        for (int x = 0; x < SCREENWIDTH; ++x)
+        {
+            const uint32_t want = I_VideoBuffer[x * SCREENHEIGHT + y] & 0xffffff;
+            const int sx = left + x;
+            const int sy = top + y;
+            const uint32_t got =
+                (sx < shot.width && sy < shot.height) ? shot.At(sx, sy) : 0xffffffffu;
+            if (got != want && bad++ == 0)
+            {
+                char text[128];
+                snprintf(text, sizeof(text), "pixel %d,%d: got %06x want %06x", x, y, got, want);
+                *first = text;
+            }
+        }
+    }
+    return bad;
+}
+
+int DistinctColours()
+{
+    std::set<uint32_t> colours;
+    for (int i = 0; i < SCREENAREA; ++i)
+    {
+        colours.insert(I_VideoBuffer[i] & 0xffffff);
+    }
+    return static_cast<int>(colours.size());
+}
+
+// Compares the last presented frame with the screen and ends the process.
+[[noreturn]] void CompareAndExit()
+{
+    const std::string folder = getenv(WINDOW_CHILD);
+    int bad = -1;
+    std::string first;
+    for (int attempt = 0; attempt < 30 && bad != 0; ++attempt)
+    {
+        I_FinishUpdate();
+        SDL_PumpEvents();
+        SDL_Delay(100);
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(screen, &x, &y);
+        const shot_t shot = Screenshot(folder);
+        if (shot.width > 0)
+        {
+            bad = Mismatches(shot, x, y, &first);
+        }
+    }
+    // MARL_GAMEFLOW_SHOT=file.png keeps the screenshot for a look at it.
+    if (const char *keep = getenv("MARL_GAMEFLOW_SHOT"))
+    {
+        const std::string command = "convert " + folder + "/root.ppm " + keep;
+        if (system(command.c_str()) != 0)
+        {
+            printf("could not keep the screenshot\n");
+        }
+    }
+    const int colours = DistinctColours();
+    printf("state %d, gametic %d, %dx%d, %d colours, %d mismatches %s\n", gamestate, gametic,
+           SCREENWIDTH, SCREENHEIGHT, colours, bad, first.c_str());
+    const bool ok = bad == 0 && gamestate == GS_LEVEL && gametic > 0 && colours >= 2;
+    if (ok)
+    {
+        printf("frame on screen matches\n");
+    }
+    fflush(stdout);
+    _exit(ok ? 0 : 1);
+}
+
+// The clock of the child: SDL's counters, with a look at the wall clock on
+// every reading, which arms the comparison once the game has run for two
+// seconds (and gives up after thirty).
+uint64_t child_start_ms;
+bool comparison_armed;
+
+uint64_t ChildCounter()
+{
+    const uint64_t now = SDL_GetTicks64();
+    if (child_start_ms == 0)
+    {
+        child_start_ms = now;
+    }
+    if (!comparison_armed && gamestate == GS_LEVEL && gametic > 35 &&
+        now - child_start_ms > 2000)
+    {
+        comparison_armed = true;
+        post_rendering_hook = CompareAndExit;
+    }
+    if (now - child_start_ms > 30000)
+    {
+        printf("no level frame within thirty seconds (state %d, gametic %d)\n", gamestate,
+               gametic);
+        fflush(stdout);
+        _exit(2);
+    }
+    return SDL_GetPerformanceCounter();
+}
+
+uint64_t ChildFrequency()
+{
+    return SDL_GetPerformanceFrequency();
+}
+
+uint32_t ChildTicks()
+{
+    return SDL_GetTicks();
+}
+
+TEST(GameWindowChild, RunsTheGameAndComparesItsFrame)
+{
+    const char *folder = getenv(WINDOW_CHILD);
+    if (folder == nullptr)
+    {
+        GTEST_SKIP() << "runs only as the child of GameWindow.FrameAfterWarpReachesTheScreen";
+    }
+    const std::string config = std::string(folder) + "/window.ini";
+    FILE *file = fopen(config.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("vid_aspect_ratio_correct 0\nvid_resolution 1\nvid_widescreen 0\nvid_fullscreen 0\n"
+          "vid_startup_delay 0\nvid_vsync 0\nvid_screenwipe 0\nvid_smooth_scaling 0\n"
+          "vid_window_position_x 0\nvid_window_position_y 0\nmouse_enable 0\n",
+          file);
+    fclose(file);
+
+    static const timer_source_t clock = {ChildCounter, ChildFrequency, ChildTicks};
+    I_SetTimerSource(&clock);
+    SetArgs({"marl-zarn", "-nogui", "-iwad", MARL_SAMPLE_WAD, "-config", config, "-warp", "1",
+             "-window", "-geometry", "320x200", "-nograbmouse"});
+    D_ZarnMain();
+}
+
+}  // namespace
