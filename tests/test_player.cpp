@@ -1149,16 +1149,16 @@ TEST_F(PlayerTest, ThinkersRunInOrderNewOnesInTheSamePassRemovedOnesFreedNext)
 {
     counters.clear();
     counter_t *parent = AddCounter(true);
-    counter_t *doomed = AddCounter();
+    counter_t *removed_one = AddCounter();
     Tic();
     ASSERT_EQ(counters.size(), 3u);
     EXPECT_EQ(parent->calls, 1);
     EXPECT_EQ(counters[2]->calls, 1);  // added during the pass, ran in it
 
-    P_MarkThinkerRemoved(&doomed->thinker);
-    EXPECT_TRUE(InList(&doomed->thinker));
+    P_MarkThinkerRemoved(&removed_one->thinker);
+    EXPECT_TRUE(InList(&removed_one->thinker));
     Tic();
-    EXPECT_FALSE(InList(&doomed->thinker));
+    EXPECT_FALSE(InList(&removed_one->thinker));
     EXPECT_EQ(parent->calls, 2);
 }
 

@@ -350,7 +350,7 @@ TEST_F(ZoneDeathTest, UnusableZoneSizes)
     }
 }
 
-TEST_F(ZoneDeathTest, HeapCheckFindsDamage)
+TEST_F(ZoneDeathTest, HeapCheckSpotsCorruption)
 {
     struct
     {
