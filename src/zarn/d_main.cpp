@@ -50,6 +50,7 @@
 #include "st_stuff.h"
 #include "statdump.h"
 #include "w_main.h"
+#include "v_png.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -263,6 +264,9 @@ static void AddDemoFile()
 static void LoadDataFiles()
 {
     D_SetGameHooks({zarn_builtin_patches, GetGameName, &deathmatch});
+
+    // Lumps stored as PNG become pictures when they are cached.
+    W_SetPNGConverter(V_PNGToPatch);
 
     D_LocateIWAD();
     DEH_printf("W_Init: Init WADfiles.\n");
