@@ -348,7 +348,7 @@ TEST_F(GameFlowTest, RuleSwitchesApplyToTheNewGame)
     EXPECT_EQ(mobjinfo[MT_TROOPSHOT].speed, 20 * FRACUNIT);
     EXPECT_EQ(CountMonsters(), 0);
 
-    // Without the switches everything goes back, also after nightmare.
+    // Without the switches everything goes back, also after the hardest skill.
     SetArgs({"test", "-nogui"});
     G_DeferedInitNew(4, 1, 1);
     Tic();
@@ -820,7 +820,8 @@ class XvfbServer
   private:
     bool Start(int number, const std::string &socket)
     {
-        const std::string display_name = ":" + std::to_string(number);
+        char display_name[16];
+        snprintf(display_name, sizeof(display_name), ":%d", number);
         const pid_t pid = fork();
         if (pid < 0)
         {
@@ -835,7 +836,7 @@ class XvfbServer
                 dup2(devnull, 1);
                 dup2(devnull, 2);
             }
-            execlp("Xvfb", "Xvfb", display_name.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+            execlp("Xvfb", "Xvfb", display_name, "-screen", "0", "1024x768x24", "-nolisten",
                    "tcp", static_cast<char *>(nullptr));
             _exit(127);
         }

@@ -98,6 +98,8 @@ void ResetGame()
     gp_revealed_secrets = 0;
     vis_brightmaps = 0;
     deh_bfg_cells_per_shot = 40;
+    vid_fov = 90;
+    fovdiff = 1.0f;
     savename[0] = '\0';
     iquehead = 0;
     iquetail = 0;
@@ -780,6 +782,50 @@ TEST_F(PlayerTest, PatchedAmmoTypesNeverReachPastTheCounters)
     }
 }
 
+// The two-ball plasma weapon of patched tables aims like the others: the
+// look direction and the field of view are local choices that recorded and
+// network games leave out.
+TEST_F(PlayerTest, OldBfgFollowsTheLookOnlyOutsideDemosAndNetGames)
+{
+    player_->ready_weapon = wp_plasma;
+    player_->ammo[am_cell] = 0;
+    player_->weapon_sprites[PS_WEAPON].y_offset = WEAPONTOP;
+    auto fire = [&](int32_t look) {
+        for (mobj_t *ball : ObjectsOfType(MT_PLASMA1))
+        {
+            P_RemoveMobj(ball);
+        }
+        M_ClearRandom();
+        player_->look_dir = look;
+        A_FireOldBFG(mobj_, player_, &player_->weapon_sprites[PS_WEAPON]);
+        const std::vector<mobj_t *> balls = ObjectsOfType(MT_PLASMA1);
+        return balls.size() == 1 ? balls[0]->mom_z : INT32_MIN;
+    };
+
+    const fixed_t level = fire(0);
+    EXPECT_EQ(player_->ammo[am_cell], -1);  // no floor
+    EXPECT_EQ(ObjectsOfType(MT_PLASMA2).size(), 1u);
+
+    compat_vertical_aiming = 1;
+    vid_fov = 110;
+    fovdiff = 90.0f / 110;
+    for (int32_t *flag : {&demoplayback, &demorecording, &netgame})
+    {
+        *flag = 1;
+        EXPECT_EQ(fire(500), level);
+        *flag = 0;
+    }
+    EXPECT_GT(fire(500), level);
+
+    // The widest view looking up steepest corrects the slope past 45
+    // degrees; the climb stays at 45.
+    vid_fov = 135;
+    fovdiff = 90.0f / 135;
+    const fixed_t steep = fire(720);
+    EXPECT_GT(steep, fire(500));
+    EXPECT_EQ(fire(700), steep);
+}
+
 // ---- Weapon sprite states ----
 
 TEST_F(PlayerTest, ZeroTicChainsRunThroughInOneCall)
@@ -995,6 +1041,18 @@ TEST_F(PlayerTest, SecretCountsOnceAndExitFloorEndsTheLevel)
 
 TEST_F(PlayerTest, UnknownFloorSpecialIsReportedOnceInARow)
 {
+    // Another sector reported last, whatever ran before.
+    sector_t other{};
+    other.special = 98;
+    subsector_t elsewhere{&other, 0, 0};
+    subsector_t *const here = mobj_->subsector;
+    mobj_->subsector = &elsewhere;
+    ::testing::internal::CaptureStderr();
+    P_PlayerInSpecialSector(player_);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "P_PlayerInSpecialSector: unknown special 98\n");
+    mobj_->subsector = here;
+
     level_->sector(0)->special = 99;
     ::testing::internal::CaptureStderr();
     P_PlayerThink(player_);
@@ -1035,28 +1093,40 @@ TEST_F(PlayerTest, PowersCountDownAndBlinkAtTheEnd)
 
 TEST_F(PlayerTest, DeadViewSinksAndTurnsTowardTheKiller)
 {
-    // The killer stands due north.
-    mobj_t *killer = P_SpawnMobj(512 * U, 900 * U, ONFLOORZ, MT_TROOP);
-    player_->player_state = PST_DEAD;
-    player_->attacker = killer;
-    player_->damage_count = 50;
-    mobj_->angle = 0;
-
-    std::vector<angle_t> angles;
-    for (int tic = 0; tic < 40; ++tic)
+    // The killer stands due north, then due south: the view turns five
+    // degrees a tic the short way round and locks on within five degrees.
+    struct
     {
-        player_->cmd = Cmd();
-        P_PlayerThink(player_);
-        angles.push_back(mobj_->angle);
+        fixed_t y;
+        angle_t step;
+    } killers[] = {{900 * U, ANG5}, {100 * U, 0u - ANG5}};
+    for (const auto &k : killers)
+    {
+        SCOPED_TRACE(k.y / U);
+        mobj_t *killer = P_SpawnMobj(512 * U, k.y, ONFLOORZ, MT_TROOP);
+        viewx = mobj_->x;
+        viewy = mobj_->y;
+        const angle_t target = R_PointToAngleSlope(killer->x, killer->y);
+        player_->player_state = PST_DEAD;
+        player_->view_height = VIEWHEIGHT;
+        player_->attacker = killer;
+        player_->damage_count = 50;
+        mobj_->angle = 0;
+
+        std::vector<angle_t> angles;
+        for (int tic = 0; tic < 40; ++tic)
+        {
+            player_->cmd = Cmd();
+            P_PlayerThink(player_);
+            angles.push_back(mobj_->angle);
+        }
+        EXPECT_EQ(player_->view_height, 6 * U);
+        EXPECT_EQ(angles[0], k.step);
+        EXPECT_EQ(angles[17], 18 * k.step);  // still short of a quarter turn
+        EXPECT_EQ(angles[18], target);
+        EXPECT_EQ(angles[39], target);
+        EXPECT_EQ(player_->damage_count, 50 - (40 - 18));
     }
-    EXPECT_EQ(player_->view_height, 6 * U);
-    EXPECT_EQ(angles[0], ANG5);
-    EXPECT_EQ(angles[17], 18 * ANG5);  // still 10 short of a quarter turn
-    // Within five degrees it locks on (straight north is a quarter turn
-    // less the smallest step).
-    EXPECT_EQ(angles[18], ANG90 - 1);
-    EXPECT_EQ(angles[39], ANG90 - 1);
-    EXPECT_EQ(player_->damage_count, 50 - (40 - 18));
 }
 
 struct use_case_t
@@ -1064,18 +1134,21 @@ struct use_case_t
     const char *name;
     int32_t netgame, playback, action;
     const char *save;
+    int buttons;
     int32_t state, gameaction;
 };
 
 TEST_F(PlayerTest, UseWhenDead)
 {
     const use_case_t cases[] = {
-        {"net game", 1, 0, 0, "", PST_REBORN, ga_nothing},
-        {"demo", 0, 1, 0, "", PST_REBORN, ga_nothing},
-        {"restart", 0, 0, 0, "save.dsg", PST_DEAD, ga_loadlevel},
-        {"load the save", 0, 0, 1, "save.dsg", PST_DEAD, ga_loadgame},
-        {"no save yet", 0, 0, 1, "", PST_REBORN, ga_nothing},
-        {"nothing", 0, 0, 2, "save.dsg", PST_DEAD, ga_nothing},
+        {"net game", 1, 0, 0, "", BT_USE, PST_REBORN, ga_nothing},
+        {"demo", 0, 1, 0, "", BT_USE, PST_REBORN, ga_nothing},
+        {"restart", 0, 0, 0, "save.dsg", BT_USE, PST_DEAD, ga_loadlevel},
+        {"load the save", 0, 0, 1, "save.dsg", BT_USE, PST_DEAD, ga_loadgame},
+        {"no save yet", 0, 0, 1, "", BT_USE, PST_REBORN, ga_nothing},
+        {"nothing", 0, 0, 2, "save.dsg", BT_USE, PST_DEAD, ga_nothing},
+        // The bit that marks a save request is the use bit.
+        {"save request", 1, 0, 0, "", BT_SPECIAL | BTS_SAVEGAME, PST_DEAD, ga_nothing},
     };
     for (const use_case_t &c : cases)
     {
@@ -1086,7 +1159,7 @@ TEST_F(PlayerTest, UseWhenDead)
         strcpy(savename, c.save);
         gameaction = ga_nothing;
         player_->player_state = PST_DEAD;
-        player_->cmd = Cmd(0, 0, 0, BT_USE);
+        player_->cmd = Cmd(0, 0, 0, c.buttons);
         P_PlayerThink(player_);
         EXPECT_EQ(player_->player_state, c.state);
         EXPECT_EQ(gameaction, c.gameaction);

@@ -320,7 +320,7 @@ static void DrawStatusBar(bool new_tic)
     const bool map_replaces_view = automapactive && !automap_overlay;
     if (map_replaces_view || dp_screen_size <= 10)
     {
-        const bool needed = map_replaces_view || new_tic || setsizeneeded ||
+        const bool needed = map_replaces_view || new_tic || st_fullupdate ||
                             (menuactive && dp_menu_shading) || pproc_display_effects ||
                             pproc_plyrview_effects;
         if (needed)

@@ -1,5 +1,5 @@
-// Stand-ins for routines of play modules that are not built yet (weapon
-// sprites, the status bar), so that map objects link and run. Each moves
+// Stand-ins for routines of play modules that are not built yet (the
+// status bar), so that map objects link and run. Each moves
 // to its own module when that module is written, and this file shrinks
 // with it.
 // Depends on: map objects and geometry.
@@ -9,10 +9,6 @@
 #include "p_local.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
-
-// ---- Weapons: the slope of the next hitscan shot ----
-
-fixed_t bulletslope;
 
 // ---- Status bar and messages ----
 

@@ -51,6 +51,7 @@ static constexpr int32_t BFG_SWITCH_CELLS = 40;
 
 int phys_weapon_alignment = 0;
 fixed_t bob_scale = FRACUNIT;
+fixed_t bulletslope;
 
 // ---- Helpers ----
 

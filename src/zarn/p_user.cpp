@@ -391,7 +391,10 @@ static void DeathThink(player_t *player)
         --player->damage_count;
     }
 
-    if (player->cmd.buttons & BT_USE)
+    // A special command (pause, save) carries no buttons: the bit that
+    // marks a save request must not read as use.
+    const uint8_t buttons = player->cmd.buttons;
+    if ((buttons & BT_USE) && !(buttons & BT_SPECIAL))
     {
         if (demorecording || demoplayback || netgame)
         {

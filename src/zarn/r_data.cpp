@@ -247,6 +247,11 @@ void R_InitFlats()
             flat_hash[slot] = lump;
         }
     }
+
+    // The level start looks the sky flat up again; until then unknown flat
+    // names already fall back to it.
+    const lumpindex_t sky = W_CheckNumForNameFromTo(DEH_String("F_SKY1"), lastflat, firstflat);
+    skyflatnum = sky >= firstflat && sky <= lastflat ? sky - firstflat : 0;
 }
 
 int32_t R_FlatNumForName(const char *name)
@@ -860,9 +865,6 @@ void R_InitData()
 {
     R_InitFlats();
     printf(".");
-
-    const lumpindex_t sky = W_CheckNumForNameFromTo(DEH_String("F_SKY1"), lastflat, firstflat);
-    skyflatnum = sky >= firstflat && sky <= lastflat ? sky - firstflat : 0;
 
     // Brightmap definitions would be read here; textures keep no_brightmap.
     printf(".");

@@ -112,7 +112,8 @@ void R_Init();
 // progress dots. Missing F_START, F_END, S_START, S_END, TEXTURE1, PLAYPAL
 // or COLORMAP is fatal.
 void R_InitData();
-// The steps of R_InitData.
+// The picture steps of R_InitData, which are all that loading a level
+// needs: flat numbering (and the sky flat), wall textures, sprite sizes.
 void R_InitFlats();
 void R_InitTextures();
 void R_InitSpriteLumps();

@@ -160,8 +160,7 @@ std::vector<lump_t> Resources()
     return {{"F_START", ""}, {"FLOOR", Flat(1)},   {"CEIL", Flat(2)},
             {"F_SKY1", Flat(3)}, {"F_END", ""},   {"WALLP", Patch()},
             {"PNAMES", pnames}, {"TEXTURE1", textures}, {"S_START", ""},
-            {"S_END", ""}, {"PLAYPAL", std::string(768, '\x40')},
-            {"COLORMAP", std::string(34 * 256, '\0')}};
+            {"S_END", ""}};
 }
 
 // The map lumps of a 256-unit room with a player start and a monster, its
@@ -302,7 +301,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     W_GenerateHashTable();
-    R_InitData();
+    // Only the picture tables: the colour set-up would dominate every run.
+    R_InitFlats();
+    R_InitTextures();
+    R_InitSpriteLumps();
 
     static char *args_blockmap[] = {const_cast<char *>("fuzz"), const_cast<char *>("-nogui"),
                                     const_cast<char *>("-blockmap"), nullptr};
