@@ -51,26 +51,28 @@ std::vector<std::string> IsolatedEnv(const TempDir &dir)
             "SDL_AUDIODRIVER=dummy"};
 }
 
-// Runs the engine until it ends by itself or, once it listens for signals,
-// until a terminate signal asks it to quit. A request that comes while the
-// start-up still runs is not seen, so the signal is repeated every half second.
+// Runs the engine until it ends by itself or, while it catches the
+// terminate signal, until that signal asks it to quit. A request that comes
+// before the main loop reads events is not seen, so the signal is repeated;
+// it is sent only while the handler is in place, never during the last steps
+// of the exit, when the default action would end the program.
 process_result_t RunEngine(const TempDir &dir, std::vector<std::string> args)
 {
     static const char script[] =
         "\"$@\" & pid=$!\n"
-        "while kill -0 $pid 2>/dev/null &&\n"
-        "      ! grep -q '^SigCgt:.*[4-7c-f]...$' /proc/$pid/status 2>/dev/null; do\n"
-        "  sleep 0.05\n"
-        "done\n"
         "tries=0\n"
-        "while kill -0 $pid 2>/dev/null && [ $tries -lt 120 ]; do\n"
-        "  sleep 0.5; kill -TERM $pid 2>/dev/null; tries=$((tries + 1))\n"
+        "while kill -0 $pid 2>/dev/null && [ $tries -lt 600 ]; do\n"
+        "  sleep 0.2; tries=$((tries + 1))\n"
+        "  if [ $((tries % 8)) -eq 0 ] &&\n"
+        "     grep -q '^SigCgt:.*[4-7c-f]...$' /proc/$pid/status 2>/dev/null; then\n"
+        "    kill -TERM $pid 2>/dev/null\n"
+        "  fi\n"
         "done\n"
         "kill -KILL $pid 2>/dev/null\n"
         "wait $pid\n";
     std::vector<std::string> full = {"sh", "-c", script, "sh", MARL_ZARN_BINARY, "-nogui"};
     full.insert(full.end(), args.begin(), args.end());
-    return RunProcess("/bin/sh", full, IsolatedEnv(dir), dir.path(), 120);
+    return RunProcess("/bin/sh", full, IsolatedEnv(dir), dir.path(), 180);
 }
 
 // The lumps of a WAD file, in order.

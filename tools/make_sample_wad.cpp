@@ -1031,7 +1031,9 @@ wad_map_t BuildMap(const map_builder_t &builder)
     };
 
     // Lines are made by the first rectangle (in list order) that reaches
-    // them, so rooms listed before doors and lifts face those lines.
+    // them, so rooms listed before doors and lifts face those lines and
+    // carry their specials: the door opens and the lift lowers when used
+    // from either room.
     std::map<std::pair<uint16_t, uint16_t>, uint16_t> line_index;
     std::string segs;
     std::string ssectors;
@@ -1078,11 +1080,6 @@ wad_map_t BuildMap(const map_builder_t &builder)
                     {
                         def.special = 62;  // lift lowered by use, repeatable
                         def.tag = static_cast<int16_t>(o.tag);
-                    }
-                    if (r.kind == rect_t::LIFT && o.kind == rect_t::ROOM)
-                    {
-                        def.special = 88;  // lift lowered by walking off it
-                        def.tag = static_cast<int16_t>(r.tag);
                     }
                 }
                 else if (r.kind == rect_t::EXIT)
@@ -1217,7 +1214,6 @@ wad_map_t BuildMap(const map_builder_t &builder)
 // ---- Layout of one map: columns left to right over a strip 384 high ----
 
 constexpr int STRIP = 384;
-constexpr int SOLID_HEIGHT = 320;
 
 struct column_plan_t
 {
@@ -1232,18 +1228,20 @@ void AddColumn(map_builder_t &m, int x, const column_plan_t &plan, int tag)
 {
     const char *ceiling_flat = plan.sky ? "F_SKY1" : plan.kind == rect_t::ROOM ? "CEILLITE" : "CEIL1";
     const char *floor_flat = plan.kind == rect_t::LIFT ? "LIFTFLAT" : "FLOOR1";
-    if (plan.kind == rect_t::ROOM)
+    if (plan.kind != rect_t::EXIT)
     {
+        // Rooms, doors and lifts span the whole strip, so movers only
+        // border the rooms they join.
         m.rects.push_back({x, 0, x + plan.width, STRIP, plan.floor, plan.ceiling, floor_flat,
-                           ceiling_flat, 192, 0, rect_t::ROOM, plan.wall});
+                           ceiling_flat, plan.kind == rect_t::ROOM ? 192 : 176, tag, plan.kind,
+                           plan.wall});
         return;
     }
-    // Connectors are a passage in the middle with solid blocks above and
-    // below it.
-    int half = plan.kind == rect_t::EXIT ? 32 : 64;
-    int y0 = STRIP / 2 - half, y1 = STRIP / 2 + half;
+    // The exit is an alcove in the middle of the end wall, between two
+    // closed blocks (floor and ceiling at the alcove's floor).
+    int y0 = STRIP / 2 - 32, y1 = STRIP / 2 + 32;
     auto solid = [&](int ya, int yb) {
-        m.rects.push_back({x, ya, x + plan.width, yb, SOLID_HEIGHT, SOLID_HEIGHT, "FLOOR1", "CEIL1",
+        m.rects.push_back({x, ya, x + plan.width, yb, plan.floor, plan.floor, "FLOOR1", "CEIL1",
                            160, 0, rect_t::SOLID, "MWALL2"});
     };
     solid(0, y0);

@@ -49,8 +49,8 @@
 #include "sounds.h"
 #include "st_stuff.h"
 #include "statdump.h"
-#include "w_main.h"
 #include "v_png.h"
+#include "w_main.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
