@@ -348,6 +348,11 @@ const char *DEH_FileName(const deh_context_t *context)
     return context->filename;
 }
 
+bool DEH_IsFile(const deh_context_t *context)
+{
+    return context->type == DEH_INPUT_FILE;
+}
+
 int DEH_LineNumber(const deh_context_t *context)
 {
     return context->linenum;

@@ -35,6 +35,8 @@ void DEH_SaveLineStart(deh_context_t *context);
 bool DEH_RestoreLineStart(deh_context_t *context);
 
 const char *DEH_FileName(const deh_context_t *context);
+// True when the context reads a file (not a lump or a text in memory).
+bool DEH_IsFile(const deh_context_t *context);
 // Number of the line being read, from 1.
 int DEH_LineNumber(const deh_context_t *context);
 bool DEH_HadError(const deh_context_t *context);

@@ -1,11 +1,14 @@
 // Sound and music back ends: module choice and the back-end settings.
-// Stand-in until the modules exist: no module is ever chosen.
+// Stand-in until the modules exist: no module is ever chosen and the SDL
+// and music-pack music modules are silent records; the song and volume
+// routings are already real.
 // Depends on: m_argv, m_config (the "music_pack_path" row), m_misc, SDL.
 
 #include "i_sound.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 
 #include <SDL.h>
@@ -18,6 +21,49 @@ sound_module_t *sound_module = nullptr;
 music_module_t *music_module = nullptr;
 music_module_t *active_music_module = nullptr;
 bool music_packs_active = false;
+
+// ---- Silent music modules ----
+
+static bool NoMusicInit()
+{
+    return false;
+}
+
+static void NoMusicOp()
+{
+}
+
+static void NoMusicVolume(int)
+{
+}
+
+static void *NoMusicRegister(void *, int)
+{
+    return nullptr;
+}
+
+static void NoMusicUnregister(void *)
+{
+}
+
+static void NoMusicPlay(void *, bool)
+{
+}
+
+static bool NoMusicPlaying()
+{
+    return false;
+}
+
+music_module_t music_sdl_module = {
+    nullptr, 0, NoMusicInit, NoMusicOp, NoMusicVolume, NoMusicOp, NoMusicOp,
+    NoMusicRegister, NoMusicUnregister, NoMusicPlay, NoMusicOp, NoMusicPlaying, nullptr,
+};
+
+music_module_t music_pack_module = {
+    nullptr, 0, NoMusicInit, NoMusicOp, NoMusicVolume, NoMusicOp, NoMusicOp,
+    NoMusicRegister, NoMusicUnregister, NoMusicPlay, NoMusicOp, NoMusicPlaying, NoMusicOp,
+};
 
 // String settings start on static text; reading the configuration replaces
 // the pointer and never frees the old value.
@@ -34,6 +80,7 @@ int snd_pitchshift = -1;
 char *snd_musiccmd = no_text;
 char *snd_dmxoption = default_dmxoption;
 int opl_io_port = 0x388;
+int opl_drv_ver = 2;
 int use_libsamplerate = 1;
 float libsamplerate_scale = 0.65f;
 char *music_pack_path = no_text;
@@ -131,4 +178,40 @@ int I_GetSfxLumpNum(sfxinfo_t *sfx)
         return 0;
     }
     return sound_module->GetSfxLumpNum(sfx);
+}
+
+void *I_RegisterSong(void *data, int len)
+{
+    if (music_packs_active)
+    {
+        if (void *handle = music_pack_module.RegisterSong(data, len))
+        {
+            active_music_module = &music_pack_module;
+            return handle;
+        }
+    }
+
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    const bool midi = len >= 5 && bytes != nullptr &&
+                      (memcmp(bytes, "MThd", 4) == 0 || memcmp(bytes, "MUS\x1a", 4) == 0);
+    if (midi)
+    {
+        active_music_module = music_module;
+        return music_module != nullptr ? music_module->RegisterSong(data, len) : nullptr;
+    }
+    active_music_module = &music_sdl_module;
+    return music_sdl_module.RegisterSong(data, len);
+}
+
+void I_SetMusicVolume(int volume)
+{
+    if (music_module == nullptr)
+    {
+        return;
+    }
+    music_module->SetMusicVolume(volume);
+    if (music_module != &music_sdl_module)
+    {
+        music_sdl_module.SetMusicVolume(volume);
+    }
 }

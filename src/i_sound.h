@@ -3,8 +3,9 @@
 // numbers, and the back-end settings both engines bind.
 //
 // Stand-in: no module exists yet, so I_InitSound chooses none and every
-// effect and song stays silent; the settings, the music-pack folder and the
-// driver line of the start-up are already real.
+// effect and song stays silent; the settings, the music-pack folder, the
+// driver line of the start-up and the song and volume routings are already
+// real.
 // Depends on: the configuration table (music-pack folder), SDL (per-user
 // folder, audio driver name).
 #pragma once
@@ -71,6 +72,12 @@ extern music_module_t *music_module;
 extern music_module_t *active_music_module;
 extern bool music_packs_active;
 
+// The SDL mixer music module, which also plays every song that is neither
+// MUS nor MIDI data, and the music-pack module, asked first for each song.
+// Stand-ins: neither starts nor registers a song; every operation exists.
+extern music_module_t music_sdl_module;
+extern music_module_t music_pack_module;
+
 // ---- Configuration ----
 
 extern int snd_sfxdevice;
@@ -88,6 +95,10 @@ extern char *music_pack_path;     // empty: created under the per-user folder
 extern char *timidity_cfg_path;
 extern char *gus_patch_path;
 extern int gus_ram_kb;
+
+// Voice-allocation variant of the OPL music player, 0..2; the game's sound
+// start-up sets it from the emulated executable version.
+extern int opl_drv_ver;
 
 extern int fsynth_chorus_active;
 extern float fsynth_chorus_depth;
@@ -111,3 +122,12 @@ extern char *fsynth_sf_path;
 void I_InitSound(int mission);
 // The active effects module's lump number of the effect; 0 without one.
 int I_GetSfxLumpNum(sfxinfo_t *sfx);
+// Registers a song (a lump that stays cached while it is current) with the
+// module that suits it: the music-pack module when it has a substitute,
+// else music_module for MUS and MIDI data, else the SDL music module; that
+// module becomes active_music_module (null for MUS or MIDI data without a
+// music module). Returns the module's handle, null when none was made.
+void *I_RegisterSong(void *data, int len);
+// Music volume 0..127 to music_module and, when that is another module,
+// to the SDL music module as well; nothing without a music module.
+void I_SetMusicVolume(int volume);

@@ -21,6 +21,7 @@ struct exit_routine_t
 
 const char *i_error_title = "Program quit";
 int i_error_safe = 0;
+int i_error_success = 0;
 char *exedir = nullptr;
 
 static exit_routine_t *exit_funcs = nullptr;
@@ -89,7 +90,9 @@ void I_Error(const char *format, ...)
     }
 
     SDL_Quit();
-    exit(-1);
+    // An orderly end reported through this path (a timing run, a written
+    // demo) is a success for whoever started the program.
+    exit(i_error_success ? 0 : -1);
 }
 
 void *I_Realloc(void *block, size_t size)

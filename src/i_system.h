@@ -10,9 +10,12 @@ using atexit_func_t = void (*)();
 
 // Title of the fatal-error message box; the game's start-up sets its banner.
 extern const char *i_error_title;
-// Set just before an I_Error that reports an ordinary end, not a fault:
-// only the message box icon changes.
+// Set just before an I_Error whose message is not a fault of the program:
+// the message box shows the information icon.
 extern int i_error_safe;
+// Set just before an I_Error that reports a finished job (a timing run, a
+// written demo): the exit status is 0 instead of 255.
+extern int i_error_success;
 // Folder holding the program, always ending in '/'.
 extern char *exedir;
 

@@ -20,6 +20,7 @@
 #include "d_loop.h"
 #include "g_game.h"
 #include "info.h"
+#include "level_common.h"
 #include "m_argv.h"
 #include "m_random.h"
 #include "p_action.h"
@@ -94,15 +95,10 @@ class World
         {
             side_table_.assign(static_cast<size_t>(numlines) * 2, side_t{});
         }
-        lists_.assign(static_cast<size_t>(numsectors), {});
+        BuildSectorLineLists(sectors, numsectors, lines, numlines, lists_);
         for (int32_t i = 0; i < numlines; ++i)
         {
             line_t *ld = &lines[i];
-            lists_[ld->front_sector - sectors].push_back(ld);
-            if (ld->back_sector != nullptr && ld->back_sector != ld->front_sector)
-            {
-                lists_[ld->back_sector - sectors].push_back(ld);
-            }
             if (with_sides)
             {
                 side_table_[2 * i].sector = ld->front_sector;
@@ -116,11 +112,6 @@ class World
         }
         sides = with_sides ? side_table_.data() : nullptr;
         numsides = static_cast<int32_t>(side_table_.size());
-        for (int32_t s = 0; s < numsectors; ++s)
-        {
-            sectors[s].lines = lists_[s].data();
-            sectors[s].line_count = static_cast<int32_t>(lists_[s].size());
-        }
 
         if (numsectors <= 4096)
         {
@@ -165,7 +156,7 @@ class World
   private:
     HandLevel level_;
     std::vector<side_t> side_table_;
-    std::vector<std::vector<line_t *>> lists_;
+    std::vector<line_t *> lists_;
     std::vector<uint8_t> reject_;
     std::vector<subsector_t> subsector_table_;
     std::vector<node_t> node_table_;
@@ -1911,7 +1902,6 @@ TEST_F(Enemy, MonstersChasingTakeTheSameCourseEveryRun)
         w.Line(900, 600, 900, 1400, 0);
         w.Install();
         M_ClearRandom();
-        mk_rand_seed = 1;  // corpses take a cosmetic mirror bit into their health
         AddPlayer(0, 1600 * U, 1024 * U);
         P_NoiseAlert(players[0].mobj, players[0].mobj);
         const int32_t types[] = {MT_POSSESSED, MT_SHOTGUY, MT_TROOP, MT_SERGEANT, MT_UNDEAD,

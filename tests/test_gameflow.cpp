@@ -33,6 +33,7 @@
 #include "d_zarnloop.h"
 #include "deh_str.h"
 #include "g_controls.h"
+#include "g_demo.h"
 #include "g_game.h"
 #include "g_ticcmd.h"
 #include "i_shot.h"
@@ -44,11 +45,13 @@
 #include "p_local.h"
 #include "p_mobj.h"
 #include "p_setup.h"
+#include "play_state.h"
 #include "process.h"
 #include "r_data.h"
 #include "test_args.h"
 #include "w_wad.h"
 #include "wad_writer.h"
+#include "xvfb.h"
 #include "z_zone.h"
 
 namespace
@@ -60,46 +63,13 @@ namespace
 // is 200 rows tall, the others 128); no sprites.
 void AddResources(WadWriter &wad)
 {
-    std::string pnames;
-    AppendInt32(pnames, 1);
-    AppendName8(pnames, "WALLP");
-
-    const std::vector<std::pair<const char *, int>> textures = {
-        {"NOTEX", 64}, {"WALL", 128}, {"SKY1", 128}, {"SKY2", 128}, {"SKY3", 200}, {"SKY4", 128},
-    };
-    std::string lump;
-    AppendInt32(lump, static_cast<int32_t>(textures.size()));
-    const int32_t record = 22 + 10;
-    for (size_t i = 0; i < textures.size(); ++i)
-    {
-        AppendInt32(lump, static_cast<int32_t>(4 + 4 * textures.size() + i * record));
-    }
-    for (const auto &[name, height] : textures)
-    {
-        AppendName8(lump, name);
-        AppendInt32(lump, 0);  // masked
-        AppendInt16(lump, 64);
-        AppendInt16(lump, static_cast<int16_t>(height));
-        AppendInt32(lump, 0);  // column directory
-        AppendInt16(lump, 1);
-        for (int16_t v : {0, 0, 0, 1, 0})
-        {
-            AppendInt16(lump, v);
-        }
-    }
-
-    wad.Add("PLAYPAL", MakePlaypal())
-        .Add("COLORMAP", MakeColormap())
-        .Add("F_START")
-        .Add("FLOOR", MakeFlat(1))
-        .Add("CEIL", MakeFlat(2))
-        .Add("F_SKY1", MakeFlat(3))
-        .Add("F_END")
-        .Add("WALLP", MakePatch(8, 8, std::vector<uint8_t>(64, 5)))
-        .Add("PNAMES", pnames)
-        .Add("TEXTURE1", lump)
-        .Add("S_START")
-        .Add("S_END");
+    wad.Add("PLAYPAL", MakePlaypal()).Add("COLORMAP", MakeColormap());
+    AddLevelPictures(wad, {{"NOTEX", 64, 64},
+                           {"WALL", 64, 128},
+                           {"SKY1", 64, 128},
+                           {"SKY2", 64, 128},
+                           {"SKY3", 64, 200},
+                           {"SKY4", 64, 128}});
 }
 
 // A room with the player 1 start, a second start and, unless asked not
@@ -148,30 +118,9 @@ const mobj_t *LastFog()
 
 void ResetGame()
 {
-    gamemode = mode_retail;
-    gamemission = mission_zarn;
-    gameversion = version_zarn_1_9;
-    gamevariant = variant_none;
-    vexhold = false;
+    ResetGameSession();
     kovas2 = false;
-    gamestate = GS_DEMOSCREEN;
-    gameaction = ga_nothing;
-    deathmatch = 0;
-    netgame = 0;
-    netdemo = 0;
-    nomonsters = 0;
-    fastparm = 0;
-    respawnparm = 0;
-    demoplayback = 0;
-    demorecording = 0;
-    singledemo = 0;
-    menuactive = 0;
-    paused = 0;
     precache = 0;
-    consoleplayer = 0;
-    displayplayer = 0;
-    gametic = 0;
-    ticdup = 1;
     pagetic = 1000;
     ultimatemsg = 0;
     msg_show = 1;
@@ -181,11 +130,8 @@ void ResetGame()
     savedescription[0] = '\0';
     for (int i = 0; i < MAXPLAYERS; ++i)
     {
-        playeringame[i] = i == 0;
-        players[i] = player_t{};
         turbodetected[i] = 0;
     }
-    G_ClearInput();
 }
 
 class GameFlowTest : public ::testing::Test
@@ -219,21 +165,7 @@ class GameFlowTest : public ::testing::Test
         {
             AddMap(wad, marker, Room(strcmp(marker, "E1M2") != 0));
         }
-        W_Shutdown();
-        R_ShutdownData();
-        const std::string path = wad.Write(dir.file("game.wad"));
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
-        if (mainzone == nullptr)
-        {
-            Z_Init();
-        }
-        const bool added = W_AddFile(path.c_str()) != nullptr;
-        W_GenerateHashTable();
-        R_InitData();
-        ::testing::internal::GetCapturedStdout();
-        ::testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(added);
+        ASSERT_TRUE(LoadTestWad(wad, dir.file("game.wad")));
     }
 
     // Runs one tic through the tic function; what the level set-up
@@ -501,12 +433,20 @@ TEST_F(GameFlowTest, SaveSpecialCarriesEverySlotAndWaitsForThePreview)
     EXPECT_EQ(gameaction, ga_nothing);
     EXPECT_EQ(sendsave, 1);
 
-    // Saves are not taken from a demo being played.
+    // Saves are not taken from a demo being played: the demo's one record
+    // asks for a save.
+    uint8_t record[4] = {0, 0, 0, 0x82};
     sendsave = 0;
+    demobuffer = record;
+    demo_p = record;
+    demoend = record + sizeof(record);
+    longtics = 0;
     demoplayback = 1;
     cmds[0].buttons = 0x82;
     Tic();
     EXPECT_EQ(gameaction, ga_nothing);
+    demoplayback = 0;
+    demobuffer = demo_p = demoend = nullptr;
 }
 
 TEST_F(GameFlowTest, PauseSpecialTogglesTheGamePauseAndLocalPauseSkipsCommands)
@@ -774,95 +714,6 @@ TEST(GameProgram, WithoutAStartSwitchTheTitleLoopRuns)
 
 constexpr const char *WINDOW_CHILD = "MARL_GAMEFLOW_WINDOW_CHILD";
 
-bool HaveTool(const char *name)
-{
-    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return system(command.c_str()) == 0;
-}
-
-bool PathExists(const std::string &path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
-
-class XvfbServer
-{
-  public:
-    XvfbServer()
-    {
-        for (int number = 120; number < 240; ++number)
-        {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            if (!PathExists(socket) && !PathExists(lock) && Start(number, socket))
-            {
-                return;
-            }
-        }
-    }
-
-    ~XvfbServer()
-    {
-        if (pid_ > 0)
-        {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    XvfbServer(const XvfbServer &) = delete;
-    XvfbServer &operator=(const XvfbServer &) = delete;
-
-    bool running() const { return number_ >= 0; }
-    std::string display() const { return ":" + std::to_string(number_); }
-
-  private:
-    bool Start(int number, const std::string &socket)
-    {
-        char display_name[16];
-        snprintf(display_name, sizeof(display_name), ":%d", number);
-        const pid_t pid = fork();
-        if (pid < 0)
-        {
-            return false;
-        }
-        if (pid == 0)
-        {
-            const int devnull = open("/dev/null", O_RDWR);
-            if (devnull >= 0)
-            {
-                dup2(devnull, 0);
-                dup2(devnull, 1);
-                dup2(devnull, 2);
-            }
-            execlp("Xvfb", "Xvfb", display_name, "-screen", "0", "1024x768x24", "-nolisten",
-                   "tcp", static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        for (int wait = 0; wait < 100; ++wait)
-        {
-            if (PathExists(socket))
-            {
-                pid_ = pid;
-                number_ = number;
-                return true;
-            }
-            if (waitpid(pid, nullptr, WNOHANG) == pid)
-            {
-                return false;
-            }
-            usleep(100 * 1000);
-        }
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        return false;
-    }
-
-    pid_t pid_ = -1;
-    int number_ = -1;
-};
-
 TEST(GameWindow, FrameAfterWarpReachesTheScreen)
 {
     if (getenv(WINDOW_CHILD) != nullptr)
@@ -876,13 +727,11 @@ TEST(GameWindow, FrameAfterWarpReachesTheScreen)
             GTEST_SKIP() << tool << " is not installed";
         }
     }
-    XvfbServer server;
+    XvfbServer server("1024x768x24", 120, 240);
     ASSERT_TRUE(server.running()) << "Xvfb did not start";
 
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    ASSERT_GT(length, 0);
-    self[length] = '\0';
+    const std::string self = SelfPath();
+    ASSERT_FALSE(self.empty());
 
     TempDir dir;
     std::vector<std::string> env = IsolatedEnv(dir);
@@ -901,75 +750,9 @@ TEST(GameWindow, FrameAfterWarpReachesTheScreen)
 
 // ---- Child side ----
 
-struct shot_t
-{
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-
-    uint32_t At(int x, int y) const
-    {
-        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-        return static_cast<uint32_t>(rgb[i]) << 16 | static_cast<uint32_t>(rgb[i + 1]) << 8 |
-               rgb[i + 2];
-    }
-};
-
-// A screenshot of the whole X display, empty on failure.
-shot_t Screenshot(const std::string &folder)
-{
-    const std::string path = folder + "/root.ppm";
-    const std::string command = "xwd -root -silent | convert xwd:- ppm:" + path;
-    shot_t shot;
-    if (system(command.c_str()) != 0)
-    {
-        return shot;
-    }
-    const std::string data = ReadWholeFile(path);
-    size_t pos = 0;
-    const auto Token = [&data, &pos]() {
-        for (;;)
-        {
-            while (pos < data.size() && isspace(static_cast<unsigned char>(data[pos])))
-            {
-                ++pos;
-            }
-            if (pos < data.size() && data[pos] == '#')
-            {
-                pos = data.find('\n', pos);
-                pos = pos == std::string::npos ? data.size() : pos;
-                continue;
-            }
-            break;
-        }
-        const size_t begin = pos;
-        while (pos < data.size() && !isspace(static_cast<unsigned char>(data[pos])))
-        {
-            ++pos;
-        }
-        return data.substr(begin, pos - begin);
-    };
-    const std::string magic = Token();
-    const int width = atoi(Token().c_str());
-    const int height = atoi(Token().c_str());
-    const int maxval = atoi(Token().c_str());
-    const size_t start = pos + 1;
-    if (magic != "P6" || width <= 0 || height <= 0 || maxval != 255 ||
-        data.size() < start + static_cast<size_t>(width) * height * 3)
-    {
-        return shot;
-    }
-    shot.width = width;
-    shot.height = height;
-    shot.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(start),
-                    data.begin() + static_cast<std::ptrdiff_t>(start) +
-                        static_cast<std::ptrdiff_t>(static_cast<size_t>(width) * height * 3));
-    return shot;
-}
-
 // Pixels of the presented frame that the window does not show, and the
 // number of distinct colours of the frame.
-int Mismatches(const shot_t &shot, int left, int top, std::string *first)
+int Mismatches(const x_shot_t &shot, int left, int top, std::string *first)
 {
     int bad = 0;
     for (int y = 0; y < SCREENHEIGHT; ++y)
@@ -1016,7 +799,7 @@ int DistinctColours()
         int x = 0;
         int y = 0;
         SDL_GetWindowPosition(screen, &x, &y);
-        const shot_t shot = Screenshot(folder);
+        const x_shot_t shot = XScreenshot(folder);
         if (shot.width > 0)
         {
             bad = Mismatches(shot, x, y, &first);

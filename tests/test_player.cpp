@@ -29,6 +29,7 @@
 #include "p_setup.h"
 #include "p_tick.h"
 #include "p_user.h"
+#include "play_state.h"
 #include "r_main.h"
 #include "test_args.h"
 #include "world_checksum.h"
@@ -71,48 +72,7 @@ bool WeaponReady(const player_t *p)
 // Every game global these tests touch, back at its start value.
 void ResetGame()
 {
-    gameskill = 2;
-    leveltime = 0;
-    realleveltime = 0;
-    paused = 0;
-    menuactive = 0;
-    netgame = 0;
-    demoplayback = 0;
-    demorecording = 0;
-    deathmatch = 0;
-    xom_freeze = 0;
-    xom_spectating = 0;
-    havessg = 1;
-    gameaction = ga_nothing;
-    secretexit = 0;
-    levelTimer = 0;
-    levelTimeCount = 0;
-    phys_weapon_alignment = 0;
-    compat_vertical_aiming = 0;
-    bob_scale = FRACUNIT;
-    always_run = 1;
-    a11y_move_bob = 20;
-    a11y_weapon_bob = 20;
-    phys_breathing = 0;
-    gp_death_use_action = 0;
-    gp_revealed_secrets = 0;
-    vis_brightmaps = 0;
-    deh_bfg_cells_per_shot = 40;
-    vid_fov = 90;
-    fovdiff = 1.0f;
-    savename[0] = '\0';
-    iquehead = 0;
-    iquetail = 0;
-    consoleplayer = 0;
-    displayplayer = 0;
-    localview = localview_t{};
-    M_ClearRandom();
-    mk_rand_seed = 1;
-    for (int i = 0; i < MAXPLAYERS; ++i)
-    {
-        playeringame[i] = 0;
-        players[i] = player_t{};
-    }
+    ResetPlayState();
 }
 
 // A square room of one sector (floor 0, ceiling 128) with its blockmap.
@@ -328,6 +288,79 @@ TEST_F(PlayerTest, WalksTurnsAndStrafesThroughTheRoom)
     }
     EXPECT_GT(mobj_->x, x0);
     EXPECT_NEAR(mobj_->y, y0, U);
+}
+
+// A body whose box overlaps a one-sided wall at spawn is blocked in every
+// move that leaves its box on the wall, away from the wall too, so it turns
+// and fires where it stands without a crash or a hang. It gets off the wall
+// only by one move that carries its whole box clear, to either side: a
+// blocked body's momentum keeps building up to the speed its command gives
+// (30 units at most), and the wall slide's last resort moves by all of it
+// at once, so running it can leave the wall on either side.
+TEST_F(PlayerTest, PlayerSpawnedInsideAWallLeavesOnlyByOneMoveThatClearsIt)
+{
+    const struct
+    {
+        const char *name;
+        int16_t x, y, angle;  // angle in degrees
+        ticcmd_t cmd;
+        bool escapes;
+    } cases[] = {
+        {"8 units over, walking back into it", 8, 512, 0, Cmd(-50), false},
+        {"8 units over, strafing along it", 8, 512, 0, Cmd(0, 40), false},
+        {"8 units over, backing off along it", 8, 512, 0, Cmd(-25, -40), false},
+        {"8 units over, walking away", 8, 512, 0, Cmd(50), true},
+        {"centre on it, running away", 0, 512, 0, Cmd(127), true},
+        {"centre on it, walking back through it", 0, 512, 0, Cmd(-50), true},
+        {"8 units over, running back through it", 8, 512, 0, Cmd(-128), true},
+        {"12 units over a corner, running away", 4, 4, 45, Cmd(127), true},
+        {"12 units over a corner, walking into it", 4, 4, 45, Cmd(-50), false},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        P_RemoveMobj(players[0].mobj);
+        player_ = SpawnPlayer(c.x, c.y, c.angle);
+        mobj_ = player_->mobj;
+        GiveArsenal();
+        const fixed_t x0 = mobj_->x;
+        const fixed_t y0 = mobj_->y;
+        const angle_t a0 = mobj_->angle;
+        const int32_t bullets = player_->ammo[am_clip];
+
+        // A full turn on the spot, firing the pistol.
+        for (int tic = 0; tic < 64; ++tic)
+        {
+            Tic(Cmd(0, 0, 0x400, BT_ATTACK));
+            ASSERT_EQ(mobj_->x, x0);
+            ASSERT_EQ(mobj_->y, y0);
+        }
+        EXPECT_EQ(mobj_->angle, a0);
+        EXPECT_LT(player_->ammo[am_clip], bullets);
+
+        for (int tic = 0; tic < 70; ++tic)
+        {
+            Tic(c.cmd);
+            ASSERT_LE(std::abs(mobj_->mom_x), 30 * U);
+            ASSERT_LE(std::abs(mobj_->mom_y), 30 * U);
+            if (!c.escapes)
+            {
+                ASSERT_EQ(mobj_->x, x0) << "tic " << tic;
+                ASSERT_EQ(mobj_->y, y0) << "tic " << tic;
+            }
+        }
+        if (c.escapes)
+        {
+            // The box no longer touches the west wall, nor the south one
+            // when it started on the corner.
+            EXPECT_GE(std::abs(mobj_->x), 16 * U);
+            if (c.y < 16)
+            {
+                EXPECT_GE(std::abs(mobj_->y), 16 * U);
+            }
+        }
+        EXPECT_EQ(player_->health, 100);
+    }
 }
 
 // ---- Looking ----
@@ -1378,36 +1411,6 @@ TEST_F(PlayerTest, BrightmapFlickerDrawsOnlyCosmeticNumbers)
 
 // ---- Determinism and bad input ----
 
-uint64_t PlayerChecksum(uint64_t hash)
-{
-    auto add = [&](int64_t v) {
-        for (int i = 0; i < 8; ++i)
-        {
-            hash ^= (static_cast<uint64_t>(v) >> (8 * i)) & 0xFF;
-            hash *= 0x100000001b3ull;
-        }
-    };
-    const player_t &p = players[0];
-    add(p.health);
-    add(p.view_z);
-    add(p.look_dir);
-    add(p.ready_weapon);
-    add(p.pending_weapon);
-    for (int32_t a : p.ammo)
-    {
-        add(a);
-    }
-    for (const pspdef_t &psp : p.weapon_sprites)
-    {
-        add(StateOf(psp));
-        add(psp.tics);
-        add(psp.x_offset);
-        add(psp.y_offset);
-    }
-    add(leveltime);
-    return hash;
-}
-
 // A scripted game: the same seed gives the same commands.
 std::vector<uint64_t> PlayScript(uint32_t seed, int tics)
 {
@@ -1443,7 +1446,7 @@ std::vector<uint64_t> PlayScript(uint32_t seed, int tics)
             cmd.lookfly = static_cast<uint8_t>(rng() % 16);
         }
         Tic(cmd);
-        sums.push_back(PlayerChecksum(WorldChecksum()));
+        sums.push_back(FullWorldChecksum());
     }
     return sums;
 }

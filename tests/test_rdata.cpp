@@ -26,6 +26,7 @@
 #include "r_draw.h"
 #include "r_light.h"
 #include "r_main.h"
+#include "render_fixture.h"
 #include "test_args.h"
 #include "v_video.h"
 #include "w_wad.h"
@@ -50,17 +51,6 @@ struct texdef_t
     int16_t width, height;
     std::vector<placement_t> patches;
 };
-
-std::string MakePnames(const std::vector<std::string> &names)
-{
-    std::string bytes;
-    AppendInt32(bytes, static_cast<int32_t>(names.size()));
-    for (const std::string &name : names)
-    {
-        AppendName8(bytes, name);
-    }
-    return bytes;
-}
 
 std::string MakeTextureLump(const std::vector<texdef_t> &defs)
 {
@@ -88,14 +78,6 @@ std::string MakeTextureLump(const std::vector<texdef_t> &defs)
     return directory + records;
 }
 
-// A picture of one colour.
-std::string Solid(int width, int height, uint8_t colour, int left = 0, int top = 0)
-{
-    return MakePatch(width, height,
-                     std::vector<uint8_t>(static_cast<size_t>(width) * height, colour), -1, left,
-                     top);
-}
-
 // Every lump a renderer start-up needs, with a few flats, a stand-in
 // picture and the border pictures; callers add picture and texture lumps.
 void AddBaseLumps(WadWriter &wad, bool with_wipcnt = true)
@@ -109,18 +91,13 @@ void AddBaseLumps(WadWriter &wad, bool with_wipcnt = true)
         .Add("F_END");
     if (with_wipcnt)
     {
-        wad.Add("WIPCNT", Solid(4, 4, 99));
+        wad.Add("WIPCNT", MakeSolidPatch(4, 4, 99));
     }
-    const char *borders[] = {"brdr_t", "brdr_b", "brdr_l", "brdr_r",
-                             "brdr_tl", "brdr_tr", "brdr_bl", "brdr_br"};
-    for (int i = 0; i < 8; ++i)
-    {
-        wad.Add(borders[i], Solid(8, 8, static_cast<uint8_t>(200 + i)));
-    }
+    AddBorderPictures(wad);
     wad.Add("S_START")
-        .Add("SPRTA0", Solid(6, 9, 5, 3, 7))
+        .Add("SPRTA0", MakeSolidPatch(6, 9, 5, 3, 7))
         .Add("SS_START")
-        .Add("SPRTB0", Solid(2, 2, 5, -1, -2))
+        .Add("SPRTB0", MakeSolidPatch(2, 2, 5, -1, -2))
         .Add("S_END");
 }
 
@@ -156,12 +133,7 @@ class RDataTest : public ::testing::Test
     void SetUp() override
     {
         SetArgs({"test", "-nogui"});
-        if (mainzone == nullptr)
-        {
-            Z_Init();
-        }
-        W_Shutdown();
-        R_ShutdownData();
+        UnloadRenderData();
         vid_truecolor = 0;
         vid_gamma = 10;
         vid_saturation = 100;
@@ -206,7 +178,7 @@ class RDataTest : public ::testing::Test
         {
             wad.Add(name, data);
         }
-        wad.Add("PNAMES", MakePnames(pnames)).Add("TEXTURE1", MakeTextureLump(defs));
+        wad.Add("PNAMES", MakePnamesLump(pnames)).Add("TEXTURE1", MakeTextureLump(defs));
         AddFile(wad, "base.wad");
         InitData();
     }
@@ -226,7 +198,7 @@ class RDataTest : public ::testing::Test
 
 TEST_F(RDataTest, PatchesComposeIntoBothComposites)
 {
-    Load({{"PTOP", Solid(4, 4, 7)}, {"PSMALL", Solid(2, 2, 9)}}, {"PTOP", "PSMALL"},
+    Load({{"PTOP", MakeSolidPatch(4, 4, 7)}, {"PSMALL", MakeSolidPatch(2, 2, 9)}}, {"PTOP", "PSMALL"},
          {{"ONE", 4, 16, {{0, 8, 0}}},                // one patch: drawn from row 0
           {"TWO", 4, 16, {{0, 8, 0}, {0, 0, 1}}},     // columns 0..1 hold two patches
           {"GAP", 8, 4, {{0, 0, 0}}}});               // columns 4..7 have none
@@ -302,7 +274,7 @@ TEST_F(RDataTest, TallTextureSplitsPostsAndReadsBack)
 
 TEST_F(RDataTest, CompositesBelongToTheLevelAndAreBuiltAgain)
 {
-    Load({{"P", Solid(4, 4, 7)}}, {"P"}, {{"A", 4, 4, {{0, 0, 0}}}, {"B", 4, 4, {{0, 0, 0}}}});
+    Load({{"P", MakeSolidPatch(4, 4, 7)}}, {"P"}, {{"A", 4, 4, {{0, 0, 0}}}, {"B", 4, 4, {{0, 0, 0}}}});
     const int a = R_TextureNumForName("A");
     EXPECT_EQ(texturecomposite2[a], nullptr);
     EXPECT_EQ(OpaqueColumn(a, 0), std::vector<int>(4, 7));
@@ -317,7 +289,7 @@ TEST_F(RDataTest, CompositesBelongToTheLevelAndAreBuiltAgain)
 
 TEST_F(RDataTest, PrecacheBuildsTheSkyAndItsAnimationFrames)
 {
-    Load({{"P", Solid(4, 4, 7)}}, {"P"},
+    Load({{"P", MakeSolidPatch(4, 4, 7)}}, {"P"},
          {{"A", 4, 4, {{0, 0, 0}}}, {"B", 4, 4, {{0, 0, 0}}}, {"C", 4, 4, {{0, 0, 0}}}});
     const int b = R_TextureNumForName("B");
     const int c = R_TextureNumForName("C");
@@ -344,11 +316,11 @@ TEST_F(RDataTest, EachTextureLumpUsesThePatchNamesOfItsOwnFile)
     // p2: TEXTURE1 [NEWEST] only, so it takes the newest PNAMES (p1's).
     WadWriter base(true);
     AddBaseLumps(base);
-    base.Add("PA", Solid(4, 4, 1)).Add("PB", Solid(4, 4, 2));
-    base.Add("PNAMES", MakePnames({"PA"}))
+    base.Add("PA", MakeSolidPatch(4, 4, 1)).Add("PB", MakeSolidPatch(4, 4, 2));
+    base.Add("PNAMES", MakePnamesLump({"PA"}))
         .Add("TEXTURE1", MakeTextureLump({{"SAME", 4, 4, {{0, 0, 0}}}}));
     WadWriter p1;
-    p1.Add("PNAMES", MakePnames({"PB"}))
+    p1.Add("PNAMES", MakePnamesLump({"PB"}))
         .Add("TEXTURE1", MakeTextureLump({{"SAME", 4, 4, {{0, 0, 0}}}}));
     WadWriter p2;
     p2.Add("TEXTURE1", MakeTextureLump({{"NEWEST", 4, 4, {{0, 0, 0}}}}));
@@ -368,7 +340,7 @@ TEST_F(RDataTest, EachTextureLumpUsesThePatchNamesOfItsOwnFile)
 
 TEST_F(RDataTest, NameLookups)
 {
-    Load({{"P", Solid(4, 4, 7)}}, {"P"}, {{"FIRST", 4, 4, {{0, 0, 0}}}, {"WALL", 4, 4, {{0, 0, 0}}}});
+    Load({{"P", MakeSolidPatch(4, 4, 7)}}, {"P"}, {{"FIRST", 4, 4, {{0, 0, 0}}}, {"WALL", 4, 4, {{0, 0, 0}}}});
 
     struct
     {
@@ -401,7 +373,7 @@ TEST_F(RDataTest, NameLookups)
 
 TEST_F(RDataTest, SpritePicturesAreMeasured)
 {
-    Load({{"P", Solid(4, 4, 7)}}, {"P"}, {{"WALL", 4, 4, {{0, 0, 0}}}});
+    Load({{"P", MakeSolidPatch(4, 4, 7)}}, {"P"}, {{"WALL", 4, 4, {{0, 0, 0}}}});
     ASSERT_EQ(numspritelumps, 3);
     EXPECT_EQ(spritewidth[0], 6 << FRACBITS);
     EXPECT_EQ(spriteoffset[0], 3 << FRACBITS);
@@ -416,11 +388,11 @@ TEST_F(RDataTest, SpritePicturesAreMeasured)
 TEST_F(RDataTest, BadPatchesBecomeTheStandIn)
 {
     // A column of the last picture claims 200 texels its lump does not hold.
-    std::string overrun = Solid(2, 4, 6);
+    std::string overrun = MakeSolidPatch(2, 4, 6);
     overrun += std::string("\0\xC8\0", 3);
     PutInt32(overrun, 12, static_cast<int32_t>(overrun.size() - 3));
 
-    Load({{"GOOD", Solid(4, 4, 7)}, {"OVERRUN", overrun}},
+    Load({{"GOOD", MakeSolidPatch(4, 4, 7)}, {"OVERRUN", overrun}},
          {"GOOD", "NOPE", "FLOOR7_2", "OVERRUN"},
          {{"MISSING", 4, 4, {{0, 0, 1}}},     // names a lump that does not exist
           {"NEGATIVE", 4, 4, {{0, 0, -1}}},   // index before the patch names
@@ -481,7 +453,7 @@ TEST_F(RDataTest, BadDefinitionsAreFatal)
         W_Shutdown();
         WadWriter wad(true);
         AddBaseLumps(wad);
-        wad.Add("P", Solid(4, 4, 7)).Add("PNAMES", MakePnames({"P"})).Add("TEXTURE1", c.texture1);
+        wad.Add("P", MakeSolidPatch(4, 4, 7)).Add("PNAMES", MakePnamesLump({"P"})).Add("TEXTURE1", c.texture1);
         AddFile(wad, "bad.wad");
         W_GenerateHashTable();
         EXPECT_EXIT(R_InitData(), ::testing::ExitedWithCode(255), c.message) << c.what;
@@ -508,8 +480,8 @@ TEST_F(RDataTest, MissingOrShortDataLumpsAreFatal)
         W_Shutdown();
         WadWriter full(true);
         AddBaseLumps(full);
-        full.Add("P", Solid(4, 4, 7))
-            .Add("PNAMES", MakePnames({"P"}))
+        full.Add("P", MakeSolidPatch(4, 4, 7))
+            .Add("PNAMES", MakePnamesLump({"P"}))
             .Add("TEXTURE1", MakeTextureLump({{"T", 4, 4, {{0, 0, 0}}}}));
         WadWriter wad(true);
         for (const WadWriter::lump_t &lump : full.lumps())
@@ -534,7 +506,7 @@ class ColormapTest : public RDataTest
     void SetUp() override
     {
         RDataTest::SetUp();
-        Load({{"P", Solid(4, 4, 7)}}, {"P"}, {{"WALL", 4, 4, {{0, 0, 0}}}});
+        Load({{"P", MakeSolidPatch(4, 4, 7)}}, {"P"}, {{"WALL", 4, 4, {{0, 0, 0}}}});
     }
 
     // The colour of palette index of COLORMAP row `row`, entry j.
@@ -715,27 +687,14 @@ class ViewTest : public ColormapTest
 
     void TearDown() override
     {
-        if (background_buffer != nullptr)
-        {
-            Z_Free(background_buffer);
-            background_buffer = nullptr;
-        }
-        I_VideoBuffer = nullptr;
-        dest_screen = nullptr;
+        ReleaseFrame();
         ColormapTest::TearDown();
     }
 
     // A frame buffer for resolution r, 4:3 or 16:9.
     void SetScreen(int r, bool wide)
     {
-        vid_resolution = r;
-        vid_widescreen = wide ? 3 : 0;
-        vid_aspect_ratio_correct = 1;
-        NONWIDEWIDTH = 320 * r;
-        SCREENHEIGHT = 200 * r;
-        SCREENWIDTH = I_ScreenWidthFor(0, 0);
-        SCREENAREA = SCREENWIDTH * SCREENHEIGHT;
-        WIDESCREENDELTA = ((SCREENWIDTH - NONWIDEWIDTH) / r) / 2;
+        SetScreenSize(r, wide);
         V_Init();
         frame.assign(static_cast<size_t>(SCREENAREA), 0);
         I_VideoBuffer = frame.data();

@@ -1,11 +1,13 @@
 // The 3D view: a fixture level of three rooms (a step up with a lower
 // ceiling, a step down under the sky, a pillar) drawn from fixed
 // viewpoints at several resolutions, 4:3 and wide screen, both detail
-// levels and colour modes, compared with recorded frame checksums; views
-// from inside a wall or outside the map stay inside the view window; the
-// eye's interpolation between tics.
+// levels and colour modes, compared with recorded frame checksums; every
+// pixel of the view painted (walls, floors, ceilings and sky meet without
+// gaps); upper and lower textures placed by their pegging flags; the sky
+// where F_SKY1 is; bad data and views from inside a wall or outside the
+// map stay inside the view window; the eye's interpolation between tics.
 //
-// RENDER_TEST_DUMP=<dir> writes every checked view as <dir>/<name>.ppm, to
+// RENDER_TEST_DUMP=<dir> writes every checked view as <dir>/<name>.png, to
 // look at when a checksum has to be recorded again.
 
 #include <gtest/gtest.h>
@@ -14,15 +16,19 @@
 #include <cstdio>
 #include <tuple>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
+
 
 #include "am_map.h"
 #include "d_display.h"
 #include "d_settings.h"
+#include "g_controls.h"
 #include "i_pal.h"
 #include "d_loop.h"
 #include "d_player.h"
+#include "d_iwad.h"
 #include "g_game.h"
 #include "grid_level.h"
 #include "i_video.h"
@@ -30,13 +36,18 @@
 #include "p_local.h"
 #include "p_mapdata.h"
 #include "p_mobj.h"
+#include "p_init.h"
 #include "p_setup.h"
 #include "process.h"
 #include "r_bsp.h"
+#include "r_draw.h"
 #include "r_data.h"
 #include "r_light.h"
+#include "r_plane.h"
 #include "r_main.h"
 #include "r_segs.h"
+#include "render_fixture.h"
+#include "r_sky.h"
 #include "test_args.h"
 #include "v_video.h"
 #include "w_wad.h"
@@ -45,30 +56,6 @@
 
 namespace
 {
-
-std::string MakeTexture1(const std::vector<std::tuple<std::string, int, int, int>> &defs)
-{
-    // name, width, height, patch number (placed at 0, 0)
-    std::string directory;
-    std::string records;
-    AppendInt32(directory, static_cast<int32_t>(defs.size()));
-    const size_t base = 4 + 4 * defs.size();
-    for (const auto &[name, width, height, patch] : defs)
-    {
-        AppendInt32(directory, static_cast<int32_t>(base + records.size()));
-        AppendName8(records, name);
-        AppendInt32(records, 0);
-        AppendInt16(records, width);
-        AppendInt16(records, height);
-        AppendInt32(records, 0);
-        AppendInt16(records, 1);
-        for (int v : {0, 0, patch, 1, 0})
-        {
-            AppendInt16(records, v);
-        }
-    }
-    return directory + records;
-}
 
 // A picture whose colour changes every 8 columns and every 16 rows, so
 // that pegging, offsets and scaling show in the drawn view.
@@ -86,62 +73,106 @@ std::string Stripes(int width, int height, int base)
     return MakePatch(width, height, pixels);
 }
 
+// A 64 x 64 checkerboard of 8-texel squares in two colours.
+std::string Checker(uint8_t a, uint8_t b)
+{
+    std::vector<uint8_t> pixels(64 * 64);
+    for (int i = 0; i < 64 * 64; ++i)
+    {
+        pixels[static_cast<size_t>(i)] = ((i / 8) % 2) ^ ((i / 512) % 2) ? a : b;
+    }
+    return MakeFlat(pixels);
+}
+
+// One call of the column drawer, recorded while StartRecording is in force.
+struct column_call_t
+{
+    int x, yl, yh;
+    fixed_t iscale, texturemid;
+    const uint8_t *source;
+    const lighttable_t *colormap;
+};
+std::vector<column_call_t> column_calls;
+drawfunc_t recorded_drawer;
+
+void RecordColumn()
+{
+    column_calls.push_back({dc_x, dc_yl, dc_yh, dc_iscale, dc_texturemid, dc_source, dc_colormap[0]});
+    recorded_drawer();
+}
+
+// Puts RecordColumn in front of the column drawer of the current detail.
+void StartRecording()
+{
+    recorded_drawer = basecolfunc;
+    colfunc = RecordColumn;
+    column_calls.clear();
+}
+
+// The texture whose opaque composite holds source, or -1.
+int TextureOfColumn(const uint8_t *source)
+{
+    for (int t = 0; t < numtextures; ++t)
+    {
+        const uint8_t *base = texturecomposite2[t];
+        const size_t size = static_cast<size_t>(texturewidth[t]) * static_cast<size_t>(textureheight[t] >> FRACBITS);
+        if (base != nullptr && source >= base && source < base + size)
+        {
+            return t;
+        }
+    }
+    return -1;
+}
+
 class RenderTest : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
         SetArgs({"test", "-nogui"});
-        if (mainzone == nullptr)
-        {
-            Z_Init();
-        }
-        W_Shutdown();
-        R_ShutdownData();
-        vid_truecolor = 0;
-        singletics = 1;
-        vid_uncapped_fps = 0;
-        automapactive = 0;
-        xom_spectating = 0;
-        vid_fov = 90;
-        dp_screen_size = 11;
-        gp_flip_levels = 0;
-        dp_level_brightness = 0;
-        gametic = 10;
-        leveltime = realleveltime = oldleveltime = 10;
+        UnloadRenderData();
+        ResetViewSettings();
 
         WadWriter wad(true);
         wad.Add("PLAYPAL", MakePlaypal()).Add("COLORMAP", MakeColormap());
-        wad.Add("F_START").Add("FLOOR", MakeFlat(33)).Add("FLOOR7_2", MakeFlat(40)).Add("F_SKY1", MakeFlat(2)).Add("F_END");
+        // SHORT is a flat lump of the wrong size; BROKEN a texture naming a
+        // patch that is not in the data.
+        wad.Add("F_START").Add("FLOOR", Checker(33, 100)).Add("CEIL", Checker(120, 140));
+        wad.Add("FLOOR7_2", MakeFlat(40)).Add("F_SKY1", MakeFlat(2));
+        wad.Add("SHORT", std::string(100, '\x21')).Add("F_END");
         wad.Add("S_START").Add("S_END");
-        const char *borders[] = {"brdr_t", "brdr_b", "brdr_l", "brdr_r",
-                                 "brdr_tl", "brdr_tr", "brdr_bl", "brdr_br"};
-        for (int i = 0; i < 8; ++i)
-        {
-            wad.Add(borders[i], MakePatch(8, 8, std::vector<uint8_t>(64, static_cast<uint8_t>(200 + i))));
-        }
+        AddBorderPictures(wad);
         wad.Add("PWALL", Stripes(64, 128, 64)).Add("PSTEP", Stripes(32, 32, 160));
-        wad.Add("PSKY", Stripes(256, 128, 192));
+        wad.Add("PSKY", Stripes(256, 128, 192)).Add("PUPPER", Stripes(32, 64, 96));
         std::string pnames;
-        AppendInt32(pnames, 3);
-        for (const char *n : {"PWALL", "PSTEP", "PSKY"})
+        AppendInt32(pnames, 5);
+        for (const char *n : {"PWALL", "PSTEP", "PSKY", "PUPPER", "PMISSING"})
         {
             AppendName8(pnames, n);
         }
         wad.Add("PNAMES", pnames);
-        wad.Add("TEXTURE1", MakeTexture1({{"NOTEX", 8, 8, 0},
+        wad.Add("TEXTURE1", MakeTexturesLump({{"NOTEX", 8, 8, 0},
                                           {"WALL", 64, 128, 0},
                                           {"STEP", 32, 32, 1},
-                                          {"SKY1", 256, 128, 2}}));
+                                          {"SKY1", 256, 128, 2},
+                                          {"UPPER", 32, 64, 3},
+                                          {"BROKEN", 64, 64, 4}}));
         ASSERT_NE(W_AddFile(wad.Write(dir.file("render.wad")).c_str()), nullptr);
         W_GenerateHashTable();
         ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         R_InitData();
         R_InitLightTables();
+        ::testing::internal::GetCapturedStderr();
         ::testing::internal::GetCapturedStdout();
         skyflatnum = R_FlatNumForName("F_SKY1");
         wall = R_TextureNumForName("WALL");
         step = R_TextureNumForName("STEP");
+        upper = R_TextureNumForName("UPPER");
+        skytexture = R_TextureNumForName("SKY1");
+        skytexturemid = 100 * FRACUNIT;
+        mouse_look = 0;
+        timingdemo = 0;
 
         // 8 x 6 cells of 64 units: room 0 on the left, a raised room with a
         // lower ceiling at the bottom right, a sunken room under the sky
@@ -152,6 +183,10 @@ class RenderTest : public ::testing::Test
         level.Solid(1, 4);
         level.Install();
         level.sector(1)->light_level = 255;
+        for (int i = 0; i < 3; ++i)
+        {
+            level.sector(i)->ceiling_pic = static_cast<int16_t>(R_FlatNumForName("CEIL"));
+        }
         level.sector(2)->ceiling_pic = static_cast<int16_t>(skyflatnum);
         for (int i = 0; i < level.num_lines(); ++i)
         {
@@ -163,17 +198,9 @@ class RenderTest : public ::testing::Test
             }
             for (int s = 0; s < 2; ++s)
             {
-                sides[line->side_num[s]].top_texture = static_cast<int16_t>(step);
+                sides[line->side_num[s]].top_texture = static_cast<int16_t>(upper);
                 sides[line->side_num[s]].bottom_texture = static_cast<int16_t>(step);
             }
-        }
-        // The grid leaves the segs' map angles at 0; the drawn angles are
-        // checked against them.
-        for (int i = 0; i < numsegs; ++i)
-        {
-            viewx = segs[i].v1->x;
-            viewy = segs[i].v1->y;
-            segs[i].angle = R_PointToAngleBrisko(segs[i].v2->x, segs[i].v2->y);
         }
         P_SegLengths(false);
 
@@ -185,14 +212,11 @@ class RenderTest : public ::testing::Test
 
     void TearDown() override
     {
-        if (background_buffer != nullptr)
-        {
-            Z_Free(background_buffer);
-            background_buffer = nullptr;
-        }
-        I_VideoBuffer = nullptr;
-        dest_screen = nullptr;
+        ReleaseFrame();
         R_ShutdownSegs();
+        R_SetDrawFuncs(0);
+        column_calls.clear();
+        skytexture = -1;
         W_Shutdown();
         R_ShutdownData();
         singletics = 0;
@@ -200,14 +224,7 @@ class RenderTest : public ::testing::Test
 
     void SetScreen(int r, bool wide, int blocks, int detail)
     {
-        vid_resolution = r;
-        vid_widescreen = wide ? 3 : 0;
-        vid_aspect_ratio_correct = 1;
-        NONWIDEWIDTH = 320 * r;
-        SCREENHEIGHT = 200 * r;
-        SCREENWIDTH = I_ScreenWidthFor(0, 0);
-        SCREENAREA = SCREENWIDTH * SCREENHEIGHT;
-        WIDESCREENDELTA = ((SCREENWIDTH - NONWIDEWIDTH) / r) / 2;
+        SetScreenSize(r, wide);
         V_Init();
         frame.assign(static_cast<size_t>(SCREENAREA), kSentinel);
         I_VideoBuffer = frame.data();
@@ -238,26 +255,22 @@ class RenderTest : public ::testing::Test
 
     void Dump(const std::string &name) const
     {
-        const char *where = std::getenv("RENDER_TEST_DUMP");
-        if (where == nullptr)
+        EXPECT_TRUE(DumpFramePNG("RENDER_TEST_DUMP", name, frame));
+    }
+
+    // Number of pixels of the view window that still hold the sentinel:
+    // columns or rows that neither a wall, a plane nor the sky painted.
+    int UnpaintedInsideWindow() const
+    {
+        int count = 0;
+        for (int x = viewwindowx; x < viewwindowx + scaledviewwidth; ++x)
         {
-            return;
-        }
-        FILE *f = std::fopen((std::string(where) + "/" + name + ".ppm").c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fprintf(f, "P6\n%d %d\n255\n", SCREENWIDTH, SCREENHEIGHT);
-        for (int y = 0; y < SCREENHEIGHT; ++y)
-        {
-            for (int x = 0; x < SCREENWIDTH; ++x)
+            for (int y = viewwindowy; y < viewwindowy + viewheight; ++y)
             {
-                const pixel_t p = frame[static_cast<size_t>(x) * SCREENHEIGHT + y];
-                const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
-                                              static_cast<unsigned char>(p >> 8),
-                                              static_cast<unsigned char>(p)};
-                std::fwrite(rgb, 1, 3, f);
+                count += frame[static_cast<size_t>(x) * SCREENHEIGHT + y] == kSentinel;
             }
         }
-        std::fclose(f);
+        return count;
     }
 
     // Number of pixels outside the view window that no longer hold the
@@ -287,6 +300,7 @@ class RenderTest : public ::testing::Test
     std::vector<pixel_t> frame;
     int wall = 0;
     int step = 0;
+    int upper = 0;
 };
 
 struct view_case_t
@@ -299,19 +313,24 @@ struct view_case_t
     double cx, cy;
     angle_t angle;
     int floor;
+    int look;  // look direction
     uint64_t checksum;
 };
 
 TEST_F(RenderTest, FixedViewsMatchTheirRecordedFrames)
 {
     const view_case_t cases[] = {
-        {"east_r1", 1, false, 0, 0, 1.5, 1.5, 0, 0, 0xb0046e6b10653727ull},
-        {"east_r2_wide", 2, true, 0, 0, 1.5, 1.5, 0, 0, 0xd8d61e886f83082bull},
-        {"east_r2_low", 2, false, 1, 0, 1.5, 1.5, 0, 0, 0xe29b9306c96dd7c3ull},
-        {"northeast_r1_tc", 1, false, 0, 1, 0.5, 0.5, ANG45, 0, 0x31a9d06737725116ull},
-        {"northeast_r6_wide_tc", 6, true, 0, 1, 0.5, 0.5, ANG45, 0, 0xe88bdb14cee10437ull},
-        {"from_raised_r2", 2, false, 0, 1, 7.5, 1.0, ANG90 + ANG45, 24, 0x737c9b5ebccdce81ull},
-        {"from_sunken_r1_low", 1, true, 1, 0, 6.5, 5.5, ANG180 + ANG45, -16, 0xe1b488953b97ed43ull},
+        {"east_r1", 1, false, 0, 0, 1.5, 1.5, 0, 0, 0, 0x906be59690077ed3ull},
+        {"east_r2_wide", 2, true, 0, 0, 1.5, 1.5, 0, 0, 0, 0x722bc19c0f06582bull},
+        {"east_r2_low", 2, false, 1, 0, 1.5, 1.5, 0, 0, 0, 0x3c0c67a75a2d0743ull},
+        {"northeast_r1_tc", 1, false, 0, 1, 0.5, 0.5, ANG45, 0, 0, 0xaf22c8c3b3b1a1b5ull},
+        {"northeast_r6_wide_tc", 6, true, 0, 1, 0.5, 0.5, ANG45, 0, 0, 0x8e258d0193c5e266ull},
+        {"northeast_r6_low", 6, false, 1, 0, 0.5, 0.5, ANG45, 0, 0, 0x77a4aa250c805073ull},
+        {"from_raised_r2", 2, false, 0, 1, 7.5, 1.0, ANG90 + ANG45, 24, 0, 0x4cda971b029116a6ull},
+        {"from_sunken_r1_low", 1, true, 1, 0, 6.5, 5.5, ANG180 + ANG45, -16, 0, 0xa469f80c18026ae3ull},
+        {"sky_up_r2_wide_tc", 2, true, 0, 1, 2.5, 4.5, ANG45 / 2, 0, 400, 0x59caef517abaa08bull},
+        {"sky_up_r1_low_tc", 1, false, 1, 1, 2.5, 4.5, ANG45 / 2, 0, 400, 0x88b95bff2998fcafull},
+        {"floor_down_r2", 2, false, 0, 0, 3.5, 1.5, ANG90 + ANG45, 0, -600, 0x89b0a2d970687137ull},
     };
     for (const view_case_t &c : cases)
     {
@@ -323,13 +342,17 @@ TEST_F(RenderTest, FixedViewsMatchTheirRecordedFrames)
         ::testing::internal::GetCapturedStdout();
         SetScreen(c.resolution, c.wide, 11, c.detail);
         Place(c.cx, c.cy, c.angle, c.floor);
+        players[0].look_dir = c.look;
         R_RenderPlayerView(&players[0]);
         Dump(c.name);
         EXPECT_EQ(WrittenOutsideWindow(), 0);
+        EXPECT_EQ(UnpaintedInsideWindow(), 0);
         EXPECT_GT(MKRender.segs, 0);
+        EXPECT_GT(MKRender.planes, 0);
         EXPECT_EQ(Checksum(), c.checksum)
             << std::hex << "0x" << Checksum() << " (look at the dumped view before recording it)";
     }
+    players[0].look_dir = 0;
 }
 
 TEST_F(RenderTest, ViewsFromInsideAWallOrOutsideTheMapStayInTheWindow)
@@ -451,6 +474,7 @@ TEST_F(RenderTest, EyeIsInterpolatedOnlyWhenUncappedAndATicAdvanced)
         {"first tic", 1, 1, 11, 10, 1, mo.x, ANG90},
         {"teleported", 1, 10, 11, 10, 0, mo.x, ANG90},
         {"paused", 1, 10, 10, 10, 1, mo.x, ANG90},
+        {"timing demo", 1, 10, 11, 10, 1, mo.x, ANG90},
     };
     for (const auto &c : cases)
     {
@@ -460,12 +484,14 @@ TEST_F(RenderTest, EyeIsInterpolatedOnlyWhenUncappedAndATicAdvanced)
         realleveltime = c.real;
         oldleveltime = c.old;
         mo.interp_state = c.interp;
+        timingdemo = std::string(c.what) == "timing demo";
         R_RenderPlayerView(&players[0]);
         EXPECT_EQ(viewx, c.x);
         EXPECT_EQ(viewy, mo.y);
         EXPECT_EQ(viewangle, c.angle);
     }
     demoplayback = 0;
+    timingdemo = 0;
     vid_uncapped_fps = 0;
     fractionaltic = 0;
 }
@@ -482,6 +508,7 @@ TEST_F(RenderTest, LookingUpAndDownMovesTheHorizonWithinTheSlopeRows)
         EXPECT_EQ(centery, viewheight / 2 + 2 * pitch * 11 / 10) << look;
         EXPECT_EQ(yslope, yslopes[pitch + 110]) << look;
         EXPECT_EQ(WrittenOutsideWindow(), 0);
+        EXPECT_EQ(UnpaintedInsideWindow(), 0) << look;
     }
     players[0].look_dir = 0;
 }
@@ -598,6 +625,382 @@ TEST_F(RenderTest, ScrollingWallsMoveBetweenTicsWhenUncapped)
     vid_uncapped_fps = 0;
     xom_freeze = 0;
     fractionaltic = 0;
+}
+
+TEST_F(RenderTest, PlanesAreSharedOnlyByEqualValuesAndDuplicatedWhereMarked)
+{
+    SetScreen(1, false, 11, 0);
+    viewz = 41 * FRACUNIT;
+    R_ClearPlanes();
+    const int32_t flat = R_FlatNumForName("FLOOR");
+    visplane_t *floor = R_FindPlane(0, flat, 160, 0);
+    EXPECT_EQ(R_FindPlane(0, flat, 160, 0), floor);
+    EXPECT_NE(R_FindPlane(0, flat, 160, 2), floor);  // another colour bank
+    EXPECT_NE(R_FindPlane(0, flat, 176, 0), floor);
+    // A sky ceiling below the eye and a sky floor above it stay apart,
+    // whatever their light; two sky ceilings share one plane.
+    visplane_t *low_sky = R_FindPlane(20 * FRACUNIT, skyflatnum, 100, 1);
+    visplane_t *high_sky = R_FindPlane(200 * FRACUNIT, skyflatnum, 160, 0);
+    EXPECT_NE(low_sky, high_sky);
+    EXPECT_EQ(R_FindPlane(300 * FRACUNIT, skyflatnum, 0, 0), high_sky);
+    EXPECT_EQ(high_sky->height, 1);
+    EXPECT_EQ(low_sky->height, 0);
+
+    // Widened while its columns are free; a duplicate once one is marked.
+    EXPECT_EQ(R_CheckPlane(floor, 10, 20), floor);
+    EXPECT_EQ(floor->first, 10);
+    EXPECT_EQ(floor->last, 20);
+    EXPECT_EQ(R_CheckPlane(floor, 30, 40), floor);
+    EXPECT_EQ(floor->last, 40);
+    floor->top[35] = 150;
+    floor->bottom[35] = 199;
+    visplane_t *dup = R_CheckPlane(floor, 35, 50);
+    EXPECT_NE(dup, floor);
+    EXPECT_EQ(dup->first, 35);
+    EXPECT_EQ(dup->last, 50);
+    EXPECT_EQ(dup->flat, flat);
+
+    // Every plane of the hash is counted, drawn or not; a new frame
+    // recycles the records.
+    MKRender = {};
+    R_DrawPlanes();
+    EXPECT_EQ(MKRender.planes, 6);
+    R_ClearPlanes();
+    EXPECT_EQ(R_FindPlane(0, flat, 160, 0)->first, SCREENWIDTH);
+    EXPECT_NE(freetail, nullptr);
+}
+
+TEST_F(RenderTest, SpansOutsideTheViewAreFatal)
+{
+    SetScreen(1, false, 11, 0);
+    R_ClearPlanes();
+    planeheight = 41 * FRACUNIT;
+    planezlight = zlight[0];
+    const struct
+    {
+        int y, x1, x2;
+    } cases[] = {{10, 20, 10}, {10, -1, 10}, {10, 0, 320}, {200, 0, 10}, {-1, 0, 10}};
+    for (const auto &c : cases)
+    {
+        EXPECT_EXIT(R_MapPlane(c.y, c.x1, c.x2), ::testing::ExitedWithCode(255), "R_MapPlane: ")
+            << c.y << " " << c.x1 << " " << c.x2;
+    }
+}
+
+// The texture row drawn at the top pixel of a wall part, by the column
+// drawer's own position rule.
+int TopRow(const column_call_t &c, int height)
+{
+    const int64_t frac = static_cast<int64_t>(c.texturemid) + static_cast<int64_t>(c.yl - centery) * c.iscale;
+    const int row = static_cast<int>(frac >> FRACBITS);
+    return ((row % height) + height) % height;
+}
+
+TEST_F(RenderTest, UpperAndLowerTexturesFollowTheirPeggingFlagsAndRowOffset)
+{
+    // Looking east across room 0 (floor 0, ceiling 128) at the raised room
+    // (floor 24, ceiling 96): a 32-unit upper wall of the 64-row UPPER and
+    // a 24-unit lower wall of the 32-row STEP.
+    const struct
+    {
+        const char *what;
+        int16_t flags;
+        int row_offset;
+        int upper_top, lower_top;  // texture rows at the parts' top edges
+    } cases[] = {
+        {"pegged to the back sector", 0, 0, 32, 0},
+        {"upper unpegged", ML_DONTPEGTOP, 0, 0, 0},
+        {"lower unpegged", ML_DONTPEGBOTTOM, 0, 32, 8},
+        {"both unpegged", ML_DONTPEGTOP | ML_DONTPEGBOTTOM, 0, 0, 8},
+        {"row offset", 0, 5, 37, 5},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // The three lines between the rooms, one per cell edge.
+        for (int cy = 0; cy < 3; ++cy)
+        {
+            line_t *line = level.EdgeLine(3, cy, GridLevel::EAST);
+            ASSERT_NE(line, nullptr);
+            line->flags = static_cast<int16_t>(ML_TWOSIDED | c.flags);
+            for (int s = 0; s < 2; ++s)
+            {
+                sides[line->side_num[s]].row_offset = c.row_offset * FRACUNIT;
+            }
+        }
+        SetScreen(2, false, 11, 0);
+        StartRecording();
+        // Far enough back that both parts lie wholly inside the view.
+        Place(0.5, 1.5, 0);
+        R_RenderPlayerView(&players[0]);
+        int uppers = 0;
+        int lowers = 0;
+        for (const column_call_t &call : column_calls)
+        {
+            // The middle third of the view sees only this line.
+            if (call.x < viewwidth / 3 || call.x > 2 * viewwidth / 3)
+            {
+                continue;
+            }
+            const int texture = TextureOfColumn(call.source);
+            const int height = texture == upper ? 64 : texture == step ? 32 : 0;
+            if (height == 0)
+            {
+                continue;
+            }
+            EXPECT_GT(call.yl, 0) << "column " << call.x;
+            const int expected = texture == upper ? c.upper_top : c.lower_top;
+            // The top pixel's centre lies just below the part's top edge.
+            const int d = ((TopRow(call, height) - expected) % height + height) % height;
+            EXPECT_LE(d, 1) << "column " << call.x << (texture == upper ? " upper" : " lower");
+            (texture == upper ? uppers : lowers)++;
+        }
+        EXPECT_GT(uppers, viewwidth / 4);
+        EXPECT_GT(lowers, viewwidth / 4);
+    }
+}
+
+TEST_F(RenderTest, SkyIsDrawnFullBrightWhereTheCeilingIsTheSkyFlat)
+{
+    SetScreen(2, true, 11, 0);
+    const struct
+    {
+        const char *what;
+        double cx, cy;
+        angle_t angle;
+        int floor;
+        int mouselook;
+        bool sky;
+    } cases[] = {
+        {"from under the sky", 6.0, 3.2, ANG90, -16, 0, true},
+        {"into the sunken room", 2.5, 4.5, ANG45 / 2, 0, 0, true},
+        {"mouse look stretches a short sky", 6.0, 3.2, ANG90, -16, 1, true},
+        {"the raised room has a ceiling", 6.0, 1.5, 0, 24, 0, false},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mouse_look = c.mouselook;
+        StartRecording();
+        Place(c.cx, c.cy, c.angle, c.floor);
+        players[0].look_dir = 720;  // looking up
+        R_RenderPlayerView(&players[0]);
+        int sky_columns = 0;
+        for (const column_call_t &call : column_calls)
+        {
+            if (TextureOfColumn(call.source) != skytexture)
+            {
+                continue;
+            }
+            ++sky_columns;
+            EXPECT_EQ(call.colormap, colormaps);
+            EXPECT_EQ(call.texturemid, c.mouselook ? 100 * FRACUNIT * 128 / 228 : 100 * FRACUNIT);
+            EXPECT_EQ(call.iscale, c.mouselook ? static_cast<fixed_t>(int64_t{pspriteiscale} * 128 / 228)
+                                               : pspriteiscale);
+            EXPECT_GE(call.yl, 0);
+            EXPECT_LT(call.yh, viewheight);
+        }
+        EXPECT_EQ(sky_columns > 0, c.sky);
+        EXPECT_EQ(UnpaintedInsideWindow(), 0);
+    }
+    players[0].look_dir = 0;
+    mouse_look = 0;
+}
+
+TEST_F(RenderTest, BadTexturesAndFlatsAreDrawnInsideTheWindow)
+{
+    // A wall texture whose patch is missing and a flat lump of 100 bytes
+    // on every floor and ceiling; views at the largest frame in both
+    // detail levels. The sanitizer build catches any read past the lump.
+    const int broken = R_TextureNumForName("BROKEN");
+    const int16_t shortflat = static_cast<int16_t>(R_FlatNumForName("SHORT"));
+    for (int i = 0; i < numsides; ++i)
+    {
+        sides[i].mid_texture = sides[i].mid_texture != 0 ? static_cast<int16_t>(broken) : 0;
+        sides[i].top_texture = static_cast<int16_t>(broken);
+        sides[i].bottom_texture = static_cast<int16_t>(broken);
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        level.sector(i)->floor_pic = shortflat;
+        level.sector(i)->ceiling_pic = shortflat;
+    }
+    for (int detail : {0, 1})
+    {
+        SCOPED_TRACE(detail);
+        SetScreen(6, true, 11, detail);
+        Place(1.5, 1.5, ANG45 / 2);
+        R_RenderPlayerView(&players[0]);
+        EXPECT_EQ(WrittenOutsideWindow(), 0);
+        EXPECT_EQ(UnpaintedInsideWindow(), 0);
+    }
+}
+
+TEST_F(RenderTest, PerSectorSkiesAreFoundOnceWhenAllThreeFlatsExist)
+{
+    const struct
+    {
+        const char *what;
+        std::vector<std::string> flats;
+        int expected;
+    } cases[] = {
+        {"all three", {"F_RSKY1", "F_RSKY2", "F_RSKY3"}, 1},
+        {"without the third", {"F_RSKY1", "F_RSKY2"}, 0},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        W_Shutdown();
+        R_ShutdownData();
+        WadWriter wad(true);
+        wad.Add("PLAYPAL", MakePlaypal()).Add("COLORMAP", MakeColormap());
+        wad.Add("F_START").Add("F_SKY1", MakeFlat(2));
+        for (const std::string &f : c.flats)
+        {
+            wad.Add(f, MakeFlat(7));
+        }
+        wad.Add("F_END").Add("S_START").Add("S_END").Add("PSKY", Stripes(64, 128, 192));
+        std::string pnames;
+        AppendInt32(pnames, 1);
+        AppendName8(pnames, "PSKY");
+        wad.Add("PNAMES", pnames);
+        wad.Add("TEXTURE1",
+                MakeTexturesLump({{"NOTEX", 8, 8, 0}, {"SKY1", 64, 128, 0}, {"SKY2", 64, 128, 0}, {"SKY3", 64, 128, 0}}));
+        ASSERT_NE(W_AddFile(wad.Write(dir.file(std::string("sky") + std::to_string(c.expected) + ".wad")).c_str()),
+                  nullptr);
+        W_GenerateHashTable();
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        R_InitData();
+        ::testing::internal::GetCapturedStderr();
+        ::testing::internal::GetCapturedStdout();
+
+        check_remaster_sky = 0;
+        have_remaster_sky = -1;
+        R_InitSkyMap();
+        EXPECT_EQ(have_remaster_sky, c.expected);
+        EXPECT_EQ(check_remaster_sky, 1);
+        if (c.expected)
+        {
+            EXPECT_EQ(skyflatnum_r3, R_FlatNumForName("F_RSKY3"));
+            EXPECT_EQ(skytexture_r2, R_TextureNumForName("SKY2"));
+        }
+        // Once only: a second call changes nothing.
+        have_remaster_sky = 7;
+        R_InitSkyMap();
+        EXPECT_EQ(have_remaster_sky, 7);
+    }
+    check_remaster_sky = 0;
+    have_remaster_sky = 0;
+}
+
+// The first map of the sample IWAD, loaded by the level loader, drawn
+// from its player start turned round in steps and from under its sky:
+// every pixel of the view is painted (walls, floors, ceilings and sky
+// close every column).
+TEST(SampleLevelRender, EveryDirectionFromTheStartAndTheSkyRoomIsFullyPainted)
+{
+    SetArgs({"test", "-nogui"});
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    UnloadRenderData();
+    ASSERT_NE(W_AddFile(MARL_SAMPLE_WAD), nullptr);
+    W_GenerateHashTable();
+    R_InitData();
+    P_Init();
+    vid_truecolor = 0;
+    R_InitColormaps();
+    R_InitLightTables();
+    gamemode = mode_commercial;
+    gamemission = mission_zarn2;
+    gameversion = version_zarn_1_9;
+    gameskill = 2;
+    deathmatch = netgame = demoplayback = 0;
+    singletics = 1;
+    consoleplayer = 0;
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        playeringame[i] = i == 0;
+        players[i] = player_t{};
+    }
+    skyflatnum = R_FlatNumForName("F_SKY1");
+    skytexture = R_TextureNumForName("SKY1");
+    skytexturemid = 100 * FRACUNIT;
+    P_SetupLevel(1, 1);
+    ::testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(players[0].mobj, nullptr);
+    // The eye height the player thinker would set on its first tic.
+    players[0].view_z = players[0].mobj->z + 41 * FRACUNIT;
+
+    for (const auto &[r, wide, detail] : {std::tuple{2, false, 0}, std::tuple{1, true, 1}})
+    {
+        SetScreenSize(r, wide);
+        V_Init();
+        std::vector<pixel_t> frame(static_cast<size_t>(SCREENAREA));
+        I_VideoBuffer = frame.data();
+        dest_screen = I_VideoBuffer;
+        R_SetViewSize(11, detail);
+        R_ExecuteSetViewSize();
+        for (int step = 0; step < 16; ++step)
+        {
+            SCOPED_TRACE(step);
+            std::fill(frame.begin(), frame.end(), 0x12345678u);
+            players[0].mobj->angle = static_cast<angle_t>(step) << 28;
+            R_RenderPlayerView(&players[0]);
+            int unpainted = 0;
+            for (pixel_t p : frame)
+            {
+                unpainted += p == 0x12345678u;
+            }
+            EXPECT_EQ(unpainted, 0);
+            EXPECT_TRUE(DumpFramePNG("RENDER_TEST_DUMP",
+                                     "sample_r" + std::to_string(r) + "_" + std::to_string(step), frame));
+        }
+    }
+
+    // From the room under the sky (x 848..1232, floor 64), looking up and
+    // east: the sky fills the top of the view.
+    {
+        std::vector<pixel_t> frame(static_cast<size_t>(SCREENAREA), 0x12345678u);
+        I_VideoBuffer = frame.data();
+        dest_screen = I_VideoBuffer;
+        R_ExecuteSetViewSize();
+        StartRecording();
+        mobj_t *mo = players[0].mobj;
+        const fixed_t x = mo->x, y = mo->y;
+        mo->x = 900 * FRACUNIT;
+        mo->y = 192 * FRACUNIT;
+        mo->angle = 0;
+        players[0].view_z = (64 + 41) * FRACUNIT;
+        players[0].look_dir = 400;
+        // Looking up needs mouse look, which centres a short sky higher
+        // and stretches it.
+        mouse_look = 1;
+        skytexturemid = -28 * FRACUNIT;
+        R_RenderPlayerView(&players[0]);
+        mouse_look = 0;
+        mo->x = x;
+        mo->y = y;
+        players[0].look_dir = 0;
+        int sky = 0;
+        for (const column_call_t &call : column_calls)
+        {
+            sky += TextureOfColumn(call.source) == skytexture;
+        }
+        EXPECT_GT(sky, viewwidth / 2);
+        EXPECT_EQ(std::count(frame.begin(), frame.end(), 0x12345678u), 0);
+        EXPECT_TRUE(DumpFramePNG("RENDER_TEST_DUMP", "sample_sky", frame));
+        R_SetDrawFuncs(0);
+        column_calls.clear();
+    }
+
+    ReleaseFrame();
+    R_ShutdownSegs();
+    skytexture = -1;
+    singletics = 0;
+    W_Shutdown();
+    R_ShutdownData();
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "process.h"
 #include "w_wad.h"
 #include "wad_writer.h"
+#include "xvfb.h"
 #include "z_zone.h"
 
 namespace
@@ -38,101 +39,6 @@ namespace
 constexpr const char *CHILD_VARIABLE = "MARL_VIDEO_WINDOW_CHILD";
 
 // ---- Parent side ----
-
-bool HaveTool(const char *name)
-{
-    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return system(command.c_str()) == 0;
-}
-
-bool PathExists(const std::string &path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
-
-// An Xvfb server on a free display number, stopped on destruction.
-class XvfbServer
-{
-  public:
-    XvfbServer()
-    {
-        for (int number = 90; number < 200; ++number)
-        {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            if (PathExists(socket) || PathExists(lock))
-            {
-                continue;
-            }
-            if (Start(number, socket))
-            {
-                return;
-            }
-        }
-    }
-
-    ~XvfbServer()
-    {
-        if (pid_ > 0)
-        {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-    }
-
-    XvfbServer(const XvfbServer &) = delete;
-    XvfbServer &operator=(const XvfbServer &) = delete;
-
-    bool running() const { return number_ >= 0; }
-    std::string display() const { return ":" + std::to_string(number_); }
-
-  private:
-    bool Start(int number, const std::string &socket)
-    {
-        const std::string display_name = ":" + std::to_string(number);
-        const pid_t pid = fork();
-        if (pid < 0)
-        {
-            return false;
-        }
-        if (pid == 0)
-        {
-            const int devnull = open("/dev/null", O_RDWR);
-            if (devnull >= 0)
-            {
-                dup2(devnull, 0);
-                dup2(devnull, 1);
-                dup2(devnull, 2);
-            }
-            execlp("Xvfb", "Xvfb", display_name.c_str(), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        for (int wait = 0; wait < 100; ++wait)
-        {
-            if (PathExists(socket))
-            {
-                pid_ = pid;
-                number_ = number;
-                return true;
-            }
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid)
-            {
-                return false;  // the number was taken after all
-            }
-            usleep(100 * 1000);
-        }
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        return false;
-    }
-
-    pid_t pid_ = -1;
-    int number_ = -1;
-};
 
 TEST(VideoWindow, RealWindowShowsTheFrameBuffer)
 {
@@ -147,13 +53,11 @@ TEST(VideoWindow, RealWindowShowsTheFrameBuffer)
             GTEST_SKIP() << tool << " is not installed";
         }
     }
-    XvfbServer server;
+    XvfbServer server("1280x1024x24", 90, 200);
     ASSERT_TRUE(server.running()) << "Xvfb did not start";
 
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    ASSERT_GT(length, 0);
-    self[length] = '\0';
+    const std::string self = SelfPath();
+    ASSERT_FALSE(self.empty());
 
     const process_result_t result =
         RunProcess(self, {self, "--gtest_filter=VideoWindowChild.*"},
@@ -168,77 +72,15 @@ TEST(VideoWindow, RealWindowShowsTheFrameBuffer)
 // ---- Child side ----
 
 
-struct shot_t
+// A screenshot of the whole X display; a failure fails the test.
+x_shot_t Screenshot(const std::string &folder)
 {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-
-    uint32_t At(int x, int y) const
+    std::string error;
+    x_shot_t shot = XScreenshot(folder, &error);
+    if (shot.width == 0)
     {
-        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-        return static_cast<uint32_t>(rgb[i]) << 16 | static_cast<uint32_t>(rgb[i + 1]) << 8 |
-               rgb[i + 2];
+        ADD_FAILURE() << error;
     }
-};
-
-// A screenshot of the whole X display.
-shot_t Screenshot(const std::string &folder)
-{
-    const std::string path = folder + "/root.ppm";
-    const std::string command = "xwd -root -silent | convert xwd:- ppm:" + path;
-    shot_t shot;
-    if (system(command.c_str()) != 0)
-    {
-        ADD_FAILURE() << "screenshot failed: " << command;
-        return shot;
-    }
-    const std::string data = ReadWholeFile(path);
-    // Header: "P6", width, height, maximum value, each after white space
-    // and comment lines, then one white-space byte before the pixels.
-    size_t pos = 0;
-    const auto Token = [&data, &pos]() {
-        for (;;)
-        {
-            while (pos < data.size() && isspace(static_cast<unsigned char>(data[pos])))
-            {
-                ++pos;
-            }
-            if (pos < data.size() && data[pos] == '#')
-            {
-                pos = data.find('\n', pos);
-                pos = pos == std::string::npos ? data.size() : pos;
-                continue;
-            }
-            break;
-        }
-        const size_t begin = pos;
-        while (pos < data.size() && !isspace(static_cast<unsigned char>(data[pos])))
-        {
-            ++pos;
-        }
-        return data.substr(begin, pos - begin);
-    };
-    const std::string magic = Token();
-    shot.width = atoi(Token().c_str());
-    shot.height = atoi(Token().c_str());
-    const int maxval = atoi(Token().c_str());
-    if (magic != "P6" || shot.width <= 0 || shot.height <= 0 || maxval != 255)
-    {
-        ADD_FAILURE() << "unexpected screenshot format";
-        shot.width = shot.height = 0;
-        return shot;
-    }
-    const size_t start = pos + 1;
-    const size_t size = static_cast<size_t>(shot.width) * shot.height * 3;
-    if (data.size() < start + size)
-    {
-        ADD_FAILURE() << "short screenshot";
-        shot.width = shot.height = 0;
-        return shot;
-    }
-    shot.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(start),
-                    data.begin() + static_cast<std::ptrdiff_t>(start + size));
     return shot;
 }
 
@@ -277,7 +119,7 @@ bool Near(uint32_t a, uint32_t b, int tolerance)
 // Blocks of the picture not found where a picture stretched over (left,
 // top, width, height) of the display would show them; the disk area
 // (virtual 300..320 x 180..200 of the 4:3 area) is left out when asked.
-int BadBlocks(const shot_t &shot, int left, int top, int width, int height, std::string *first,
+int BadBlocks(const x_shot_t &shot, int left, int top, int width, int height, std::string *first,
               bool skip_disk = false)
 {
     int bad = 0;
@@ -375,7 +217,7 @@ class VideoWindowChild : public ::testing::Test
             int x = 0;
             int y = 0;
             SDL_GetWindowPosition(screen, &x, &y);
-            const shot_t shot = Screenshot(dir.path());
+            const x_shot_t shot = Screenshot(dir.path());
             if (shot.width == 0)
             {
                 return;
@@ -423,7 +265,7 @@ TEST_F(VideoWindowChild, OneToOneFrameIsExactAndUpright)
         int wx = 0;
         int wy = 0;
         SDL_GetWindowPosition(screen, &wx, &wy);
-        const shot_t shot = Screenshot(dir.path());
+        const x_shot_t shot = Screenshot(dir.path());
         ASSERT_GT(shot.width, 0);
         bad = 0;
         for (int y = 0; y < 200; ++y)
@@ -523,7 +365,7 @@ TEST_F(VideoWindowChild, ResizeFullScreenAndDiskKeepTheFrame)
     int x = 0;
     int y = 0;
     SDL_GetWindowPosition(screen, &x, &y);
-    const shot_t shot = Screenshot(dir.path());
+    const x_shot_t shot = Screenshot(dir.path());
     ASSERT_GT(shot.width, 0);
     const int top = (h - w * 3 / 4) / 2;
     const int disk_x = x + 308 * w / 320;

@@ -721,8 +721,10 @@ std::string MakePnames(const std::vector<wall_patch_t> &patches)
 void AddTextures(WadWriter &wad)
 {
     std::vector<wall_patch_t> patches = WallPatches();
+    // Texture 0 means "no texture" to the renderer and is never drawn, so
+    // the first entry is a placeholder no map uses.
     std::vector<texture_def_t> textures = {
-        {"MWALL1", 64, 128, 0}, {"MWALL2", 64, 128, 1}, {"MDOOR1", 64, 128, 2},
+        {"MNOTEX", 64, 128, 0}, {"MWALL1", 64, 128, 0}, {"MWALL2", 64, 128, 1}, {"MDOOR1", 64, 128, 2},
         {"MLIFT1", 64, 64, 3},  {"SKY1", 256, 128, 6},
     };
     // Every switch pair the game knows, so that none is reported missing.

@@ -40,6 +40,7 @@
 #include "s_sound.h"
 #include "st_stuff.h"
 #include "v_pproc.h"
+#include "v_trans.h"
 #include "v_video.h"
 #include "w_wad.h"
 #include "wi_stuff.h"
@@ -256,23 +257,33 @@ static void DrawTargetHealth()
     }
     char text[32];
     snprintf(text, sizeof(text), "%d/%d", p->aim_target_health, p->aim_target_max_health);
+    // Red up to a quarter of the spawn health, yellow up to a half.
+    const uint8_t *colour = nullptr;
+    if (widget_scheme)
+    {
+        const int64_t health = p->aim_target_health;
+        const int64_t max_health = p->aim_target_max_health;
+        colour = cr[health * 4 <= max_health   ? CR_RED
+                    : health * 2 <= max_health ? CR_YELLOW
+                                               : CR_GREEN];
+    }
     const int lift = widget_speed ? 9 : 0;
     const char *name = p->aim_target_name != nullptr ? p->aim_target_name : "";
     switch (widget_health)
     {
     case 1:
-        M_WriteTextCentered(18, text, nullptr);
+        fontcenteredfunc(18, text, colour);
         break;
     case 2:
-        M_WriteTextCentered(9, name, nullptr);
-        M_WriteTextCentered(18, text, nullptr);
+        fontcenteredfunc(9, name, nullptr);
+        fontcenteredfunc(18, text, colour);
         break;
     case 3:
-        M_WriteTextCentered(152 - lift, text, nullptr);
+        fontcenteredfunc(152 - lift, text, colour);
         break;
     default:
-        M_WriteTextCentered(144 - lift, name, nullptr);
-        M_WriteTextCentered(152 - lift, text, nullptr);
+        fontcenteredfunc(144 - lift, name, nullptr);
+        fontcenteredfunc(152 - lift, text, colour);
         break;
     }
 }
@@ -302,8 +313,8 @@ static void DrawSpeed()
     }
     char value[32];
     snprintf(value, sizeof(value), " %.0f", speed_value);
-    M_WriteText(160 - M_StringWidth("SPD:"), 151, "SPD:", MK_WidgetColor(14));
-    M_WriteText(160, 151, value, MK_WidgetColor(15));
+    fontfunc(160 - widthfunc("SPD:"), 151, "SPD:", MK_WidgetColor(14));
+    fontfunc(160, 151, value, MK_WidgetColor(15));
 }
 
 static void DrawCrosshair()
@@ -437,21 +448,27 @@ static void DrawPauseSign()
     V_DrawPatch(x, y, V_CachePatchNum(lump, PU_CACHE));
 }
 
+// The frame-rate counter and the local time at the top right, below the
+// demo timer when that is shown.
 static void DrawFrameRate()
 {
-    if (!vid_showfps)
-    {
-        return;
-    }
     const bool timer_on_line_one = (demoplayback && (demo_timer == 1 || demo_timer == 3)) ||
                                    (demorecording && (demo_timer == 2 || demo_timer == 3));
-    const int y = timer_on_line_one ? 18 : 9;
-    char value[16];
-    snprintf(value, sizeof(value), "%d", mk_fps_value);
+    int y = timer_on_line_one ? 18 : 9;
     const int right = WIDESCREENDELTA + 313;
-    const int label_x = right - M_StringWidth("FPS");
-    M_WriteText(label_x - 4 - M_StringWidth(value), y, value, nullptr);
-    M_WriteText(label_x, y, "FPS", nullptr);
+    if (vid_showfps)
+    {
+        char value[16];
+        snprintf(value, sizeof(value), "%d", mk_fps_value);
+        const int label_x = right - widthfunc("FPS");
+        fontfunc(label_x - 4 - widthfunc(value), y, value, cr[CR_LIGHTGRAY_DARK]);
+        fontfunc(label_x, y, "FPS", cr[CR_LIGHTGRAY_DARK]);
+        y += 9;
+    }
+    if (msg_local_time)
+    {
+        fontfunc(right - widthfunc(MK_Local_Time), y, MK_Local_Time, cr[CR_GRAY]);
+    }
 }
 
 // A message fades over its last 35, 26 or 17 tics with msg_fade 1, 2 or 3.

@@ -13,6 +13,7 @@
 #include "i_video.h"
 #include "m_fixed.h"
 #include "r_main.h"
+#include "r_sky.h"  // the sky services the game flow uses
 
 // Set when the main loop is entered; the end screen shows only after it.
 extern int main_loop_started;
@@ -53,12 +54,3 @@ void D_StartMainLoop();
 void D_MainLoopPass();
 // Draws and presents one frame.
 void D_Display();
-
-// ---- Sky services of the renderer that the game flow uses ----
-// Until the renderer's sky module exists, d_renderer_stubs.cpp holds
-// stand-ins. The view window, the border and R_RenderPlayerView come from
-// r_main.h.
-
-// Sky centre row (16.16) and the one-time per-sector sky check.
-extern fixed_t skytexturemid;
-void R_InitSkyMap();

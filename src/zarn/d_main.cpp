@@ -28,6 +28,7 @@
 #include "d_zarnloop.h"
 #include "deh_main.h"
 #include "deh_str.h"
+#include "deh_zarn.h"
 #include "g_game.h"
 #include "g_later.h"
 #include "g_ticcmd.h"
@@ -41,6 +42,7 @@
 #include "m_menu.h"
 #include "m_misc.h"
 #include "m_random.h"
+#include "mk_widgets.h"
 #include "p_init.h"
 #include "p_saveg.h"
 #include "r_data.h"
@@ -479,6 +481,7 @@ static void ChooseFirst()
 
 void D_ZarnMain()
 {
+    DEH_ZarnSetSections();
     DEH_Init();
     printf("%*s%s\n", 24, "", ZARN_BANNER);
 
@@ -536,6 +539,7 @@ void D_ZarnMain()
 
     DEH_printf("CT_Init: Setting up messages system.\n");
     CT_Init();
+    MK_InitWidgetFont();
 
     DEH_printf("ST_Init: Init status bar.\n");
     ST_Init();

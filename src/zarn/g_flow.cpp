@@ -176,6 +176,9 @@ static void DoLoadGame()
     {
         players[consoleplayer].look_dir = 0;
     }
+    // Only the first load comes from "-loadgame"; later ones from the menus
+    // ask about another WAD and end network play again.
+    startloadgame = -1;
 }
 
 static void DoSaveGame()
@@ -291,7 +294,9 @@ static void ReadCommands()
             G_ReadDemoTiccmd(cmd);
         }
 
-        if (demorecording)
+        // While a played demo is to be continued by a recording, nothing is
+        // written until the recording takes over.
+        if (demorecording && !demoplayback)
         {
             if (G_KeyDown(key_demo_quit) || G_KeyDown(key_demo_quit2))
             {
@@ -333,7 +338,8 @@ static void ReadCommands()
         {
         case BTS_PAUSE:
             paused ^= 1;
-            if (paused == 0)
+            // Music muted by a zero volume stays paused.
+            if (paused == 0 && musicVolume != 0)
             {
                 S_ResumeSound();
             }

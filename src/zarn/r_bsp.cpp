@@ -16,7 +16,9 @@
 #include "p_setup.h"
 #include "r_data.h"
 #include "r_main.h"
+#include "r_plane.h"
 #include "r_segs.h"
+#include "r_things.h"
 
 uint8_t solidcol[MAXWIDTH];
 
@@ -49,7 +51,7 @@ static fixed_t Lerp16(fixed_t from, fixed_t to)
 
 void R_InterpolateSectorHeights(sector_t *sector)
 {
-    if (vid_uncapped_fps && sector->old_gametic == gametic - 1 && sector->special_data != nullptr)
+    if (R_InterpolateFrames() && sector->old_gametic == gametic - 1 && sector->special_data != nullptr)
     {
         sector->interp_floor_height = Lerp16(sector->old_floor_height, sector->floor_height);
         sector->interp_ceiling_height = Lerp16(sector->old_ceiling_height, sector->ceiling_height);
@@ -226,10 +228,31 @@ static void Subsector(int num)
     frontsector = sub->sector;
     R_InterpolateSectorHeights(frontsector);
 
-    // Planes are collected by the plane module once it is part of the
-    // frame; until then no plane is marked and walls alone are drawn.
-    floorplane = nullptr;
-    ceilingplane = nullptr;
+    // A sky flat may be replaced by the sector's sky-transfer line.
+    const auto planeflat = [](const sector_t *sec, int16_t pic) -> int32_t {
+        return pic == skyflatnum && sec->sky < 0 ? sec->sky : pic;
+    };
+    if (frontsector->interp_floor_height < viewz)
+    {
+        floorplane = R_FindPlane(frontsector->interp_floor_height, planeflat(frontsector, frontsector->floor_pic),
+                                 frontsector->light_level, frontsector->color_bank);
+    }
+    else
+    {
+        floorplane = nullptr;
+    }
+    if (frontsector->interp_ceiling_height > viewz || frontsector->ceiling_pic == skyflatnum)
+    {
+        ceilingplane = R_FindPlane(frontsector->interp_ceiling_height,
+                                   planeflat(frontsector, frontsector->ceiling_pic), frontsector->light_level,
+                                   frontsector->color_bank);
+    }
+    else
+    {
+        ceilingplane = nullptr;
+    }
+
+    R_AddSprites(frontsector);
 
     for (int i = 0; i < sub->seg_count; i++)
     {

@@ -28,10 +28,12 @@
 #include "p_mobj.h"
 #include "p_setup.h"
 #include "p_spec.h"
+#include "r_bmaps.h"
 #include "r_draw.h"
 #include "r_light.h"
 #include "r_main.h"
 #include "r_things.h"
+#include "v_trans.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -573,8 +575,7 @@ void R_InitTextures()
             texture_t *texture = ReadTextureRecord(data, texlength[l], ReadInt32(data + 4 + 4 * i),
                                                    lookup, texstart[l], wipcnt);
             textures[t] = texture;
-            // No texel is bright until brightmap definitions say otherwise.
-            texturebrightmap[t] = no_brightmap;
+            texturebrightmap[t] = BM_LookupTexture(texture->name);
 
             texturecolumnlump[t] = StaticArray<int16_t>(static_cast<size_t>(texture->width));
             texturecolumnofs[t] = StaticArray<uint32_t>(static_cast<size_t>(texture->width));
@@ -866,7 +867,7 @@ void R_InitData()
     R_InitFlats();
     printf(".");
 
-    // Brightmap definitions would be read here; textures keep no_brightmap.
+    BM_InitBrightmaps();
     printf(".");
 
     R_InitTextures();
@@ -878,7 +879,7 @@ void R_InitData()
     R_InitColormaps();
     printf(".");
 
-    // Colour ranges of text and menus are set up by their own module.
+    V_InitColorTranslation();
     printf(".");
 
     for (int i = 0; i < 511; ++i)

@@ -23,7 +23,10 @@
 #include "p_setup.h"
 #include "p_spec.h"
 #include "r_bsp.h"
+#include "r_masked.h"
+#include "r_plane.h"
 #include "r_segs.h"
+#include "r_things.h"
 #include "st_stuff.h"
 #include "v_pproc.h"
 
@@ -205,6 +208,11 @@ angle_t LerpAngle(angle_t oldangle, angle_t newangle)
     return oldangle + static_cast<angle_t>(static_cast<int64_t>((newangle - oldangle) * f));
 }
 
+bool R_InterpolateFrames()
+{
+    return vid_uncapped_fps && !timingdemo;
+}
+
 static void SetupFrame(player_t *player)
 {
     viewplayer = player;
@@ -214,7 +222,7 @@ static void SetupFrame(player_t *player)
 
     if (xom_spectating)
     {
-        if (vid_uncapped_fps)
+        if (R_InterpolateFrames())
         {
             viewx = LerpFixed(XOM_camera_oldx, XOM_camera_x);
             viewy = LerpFixed(XOM_camera_oldy, XOM_camera_y);
@@ -231,7 +239,7 @@ static void SetupFrame(player_t *player)
             pitchsource = XOM_camera_lookdir;
         }
     }
-    else if (vid_uncapped_fps && leveltime > 1 && mo->interp_state == 1 && realleveltime > oldleveltime)
+    else if (R_InterpolateFrames() && leveltime > 1 && mo->interp_state == 1 && realleveltime > oldleveltime)
     {
         viewx = LerpFixed(mo->old_x, mo->x);
         viewy = LerpFixed(mo->old_y, mo->y);
@@ -305,11 +313,14 @@ static void ClearFrame()
         ceilingclip[x] = -1;
     }
     lastopening = openings;
+    R_ClearPlanes();
+    planecolorbank = 0;
+    R_ClearSprites();
 }
 
 static void ScrollWallsBetweenTics()
 {
-    if (xom_freeze || !vid_uncapped_fps || realleveltime <= oldleveltime)
+    if (xom_freeze || !R_InterpolateFrames() || realleveltime <= oldleveltime)
     {
         return;
     }
@@ -357,21 +368,26 @@ void R_RenderPlayerView(player_t *player)
     ScrollWallsBetweenTics();
 
     R_RenderBSPNode(numnodes - 1);
+    R_ProjectNearbySprites();
     if (!singletics)
     {
         NetUpdate();
     }
     MKRender.openings = static_cast<int32_t>(lastopening - openings);
 
-    // The plane phase, the masked phase and the weapon sprites join here
-    // as their modules are added.
+    R_DrawPlanes();
     if (!singletics)
     {
         NetUpdate();
     }
+    R_DrawMasked();
     if (post_supersample != 0)
     {
         V_PProc_SuperSample(dp_screen_size < 11 ? 32 * vid_resolution : 0);
+    }
+    if (viewangleoffset == 0 && !xom_spectating && !cleanshot_pending)
+    {
+        R_DrawWeaponSprites();
     }
     if (!singletics)
     {

@@ -148,6 +148,11 @@ extern mkrender_t MKRender;
 // than three quarters of a turn goes the other way round.
 angle_t LerpAngle(angle_t oldangle, angle_t newangle);
 
+// True when frames are drawn between tics: the frame rate is uncapped and
+// no timing demo runs (a timing run shows every tic as it stands, so its
+// pictures do not depend on the clock).
+bool R_InterpolateFrames();
+
 // Draws the player's view into the view window.
 void R_RenderPlayerView(player_t *player);
 // After the frame of a screenshot without HUD: takes it and asks for the

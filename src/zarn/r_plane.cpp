@@ -19,6 +19,7 @@
 #include "p_setup.h"
 #include "p_spec.h"
 #include "p_tick.h"
+#include "r_bmaps.h"
 #include "r_collight.h"
 #include "r_data.h"
 #include "r_draw.h"
@@ -424,8 +425,8 @@ static void DrawFlatPlane(visplane_t *pl)
         swirlFlow_x = style == 1 ? swirlCoord_x : swirlCoord_x >> 2;
         swirlFlow_y = style == 1 ? swirlCoord_y : swirlCoord_y >> 2;
     }
-    // Flat brightmaps are not defined yet: every flat draws with the lit row.
-    ds_brightmap = no_brightmap;
+    // The flat drawn: the animation frame, or the swirling flat itself.
+    ds_brightmap = BM_LookupFlat(style != 0 ? flat : t);
 
     const int64_t dz = static_cast<int64_t>(pl->height) - viewz;
     planeheight = static_cast<fixed_t>(dz < 0 ? -dz : dz);

@@ -1,9 +1,10 @@
 // Wall segments and draw segments: the run set-up (distance, exact scale
 // stepping, texture mid-lines, plane marking, silhouettes) and the column
 // loop that draws the upper, middle and lower walls front to back.
-// Depends on: r_bsp (current seg and sectors, solidcol), r_main (view
-// values and tables), r_data (textures), r_light (scalelight), the
-// coloured-light banks, the automap's flags.
+// Depends on: r_bsp (current seg and sectors, solidcol, the subsector's
+// planes), r_main (view values and tables), r_plane (plane checks), r_draw
+// (colfunc and its dc_ inputs), r_data (textures), r_light (scalelight),
+// the coloured-light banks, the automap's flags.
 
 #include "r_segs.h"
 
@@ -14,11 +15,14 @@
 #include "am_map.h"
 #include "i_system.h"
 #include "p_mapdata.h"
+#include "p_tick.h"
 #include "r_bsp.h"
 #include "r_collight.h"
 #include "r_data.h"
+#include "r_draw.h"
 #include "r_light.h"
 #include "r_main.h"
+#include "r_plane.h"
 #include "r_things.h"
 
 drawseg_t *drawsegs;
@@ -86,47 +90,33 @@ static fixed_t rw_midtexturemid;
 static fixed_t rw_bottomtexturemid;
 static int32_t *maskedtexturecol;
 
-// Light rows of the column being drawn.
-static const lighttable_t *wall_colormap;
-
 static fixed_t ClampToFixed(int64_t v)
 {
     return static_cast<fixed_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-// Draws rows yl .. yh of view column x from one opaque texture column.
-static void DrawWallColumn(int x, int yl, int yh, fixed_t texturemid, uint32_t iscale, int texnum, int texcol)
+// Draws rows yl .. yh of view column dc_x from one texture column through
+// colfunc; the light rows and dc_iscale are already set for the column.
+static void DrawWallPart(int yl, int yh, fixed_t texturemid, int texnum, int texcol)
 {
-    if (yl > yh || yl < 0 || yh >= viewheight || x < 0 || x >= viewwidth)
+    // The clip arrays keep every row inside the view; the test guards the
+    // drawers against a wall set up from inconsistent data.
+    if (yl > yh || yl < 0 || yh >= viewheight)
     {
         return;
     }
-    const uint8_t *source = R_GetColumn(texnum, texcol);
-    const int height = textureheight[texnum] >> FRACBITS;
-    if (source == nullptr || height <= 0 || ylookup[0] == nullptr)
+    dc_source = R_GetColumn(texnum, texcol);
+    if (dc_source == nullptr)
     {
         return;
     }
-    const lighttable_t *colormap = wall_colormap;
-    const int copies = 1 << detailshift;
-    const bool pow2 = (height & (height - 1)) == 0;
-    for (int k = 0; k < copies; ++k)
-    {
-        const int px = (x << detailshift) + k;
-        if (px >= scaledviewwidth)
-        {
-            break;
-        }
-        const int ofs = columnofs[flipviewwidth[px]];
-        int64_t frac = static_cast<int64_t>(texturemid) + static_cast<int64_t>(yl - centery) * iscale;
-        for (int y = yl; y <= yh; ++y)
-        {
-            int row = static_cast<int>(frac >> FRACBITS);
-            row = pow2 ? (row & (height - 1)) : ((row % height) + height) % height;
-            ylookup[y][ofs] = colormap[source[row]];
-            frac += iscale;
-        }
-    }
+    dc_texheight = textureheight[texnum] >> FRACBITS;
+    const uint8_t *bright = texturebrightmap != nullptr ? texturebrightmap[texnum] : nullptr;
+    dc_brightmap = bright != nullptr ? bright : no_brightmap;
+    dc_texturemid = texturemid;
+    dc_yl = yl;
+    dc_yh = yh;
+    colfunc();
 }
 
 static void GrowOpenings(int64_t need)
@@ -257,7 +247,7 @@ static void WrapColumn(int texnum, int &texcol)
     }
 }
 
-// Draws the columns of one run (planes are marked but only walls drawn).
+// Draws the columns of one run and marks its floor and ceiling rows.
 static void RenderSegLoop(int first, int stop)
 {
     for (rw_x = first; rw_x < stop; ++rw_x)
@@ -274,6 +264,11 @@ static void RenderSegLoop(int first, int stop)
         if (markceiling)
         {
             const int bottom = std::min(yl - 1, fc - 1);
+            if (cc + 1 <= bottom)
+            {
+                ceilingplane->top[x] = static_cast<uint16_t>(cc + 1);
+                ceilingplane->bottom[x] = static_cast<uint16_t>(bottom);
+            }
             ceilingclip[x] = bottom;
         }
 
@@ -285,11 +280,15 @@ static void RenderSegLoop(int first, int stop)
         if (markfloor)
         {
             const int top = std::max(yh, ceilingclip[x]) + 1;
+            if (top <= fc - 1)
+            {
+                floorplane->top[x] = static_cast<uint16_t>(top);
+                floorplane->bottom[x] = static_cast<uint16_t>(fc - 1);
+            }
             floorclip[x] = top;
         }
 
         int texcol = 0;
-        uint32_t iscale = 0;
         if (segtextured)
         {
             const angle_t angle = (rw_centerangle + xtoviewangle[x]) >> ANGLETOFINESHIFT;
@@ -297,22 +296,24 @@ static void RenderSegLoop(int first, int stop)
             texcol = static_cast<int32_t>(static_cast<uint32_t>(rw_offset) - static_cast<uint32_t>(t)) >> FRACBITS;
             if (fixedcolormap != nullptr)
             {
-                wall_colormap = fixedcolormap;
+                dc_colormap[0] = dc_colormap[1] = fixedcolormap;
             }
             else
             {
                 int index = (rw_scale / std::max(vid_resolution, 1)) >> LIGHTSCALESHIFT;
                 index = std::clamp(index, 0, MAXLIGHTSCALE - 1);
-                wall_colormap = R_ColLight_Apply(frontsector->color_bank, walllights[index]);
+                dc_colormap[0] = R_ColLight_Apply(frontsector->color_bank, walllights[index]);
+                dc_colormap[1] = vis_brightmaps ? colormaps : dc_colormap[0];
             }
-            iscale = 0xFFFFFFFFu / static_cast<uint32_t>(rw_scale);
+            dc_iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(rw_scale));
+            dc_x = x;
         }
 
         if (midtexture != 0)
         {
             int col = texcol;
             WrapColumn(midtexture, col);
-            DrawWallColumn(x, yl, yh, rw_midtexturemid, iscale, midtexture, col);
+            DrawWallPart(yl, yh, rw_midtexturemid, midtexture, col);
             ceilingclip[x] = viewheight;
             floorclip[x] = -1;
         }
@@ -330,7 +331,7 @@ static void RenderSegLoop(int first, int stop)
                 {
                     int col = texcol;
                     WrapColumn(toptexture, col);
-                    DrawWallColumn(x, yl, mid, rw_toptexturemid, iscale, toptexture, col);
+                    DrawWallPart(yl, mid, rw_toptexturemid, toptexture, col);
                     ceilingclip[x] = mid;
                 }
                 else
@@ -355,7 +356,7 @@ static void RenderSegLoop(int first, int stop)
                 {
                     int col = texcol;
                     WrapColumn(bottomtexture, col);
-                    DrawWallColumn(x, mid, yh, rw_bottomtexturemid, iscale, bottomtexture, col);
+                    DrawWallPart(mid, yh, rw_bottomtexturemid, bottomtexture, col);
                     floorclip[x] = mid;
                 }
                 else
@@ -637,14 +638,36 @@ static void StoreWallRange(int first, int stop)
         }
     }
 
-    // Planes: without a plane record nothing is marked.
-    if (ceilingplane == nullptr)
+    // Planes, ceiling first: widen the subsector's plane over this run, or
+    // take a fresh one where its columns are already marked.
+    bool ceilingchecked = false;
+    if (markceiling)
     {
-        markceiling = false;
+        if (ceilingplane == nullptr)
+        {
+            markceiling = false;
+        }
+        else
+        {
+            ceilingplane = R_CheckPlane(ceilingplane, first, stop - 1);
+            ceilingchecked = true;
+        }
     }
-    if (floorplane == nullptr)
+    if (markfloor)
     {
-        markfloor = false;
+        if (floorplane == nullptr)
+        {
+            markfloor = false;
+        }
+        else if (ceilingchecked && floorplane == ceilingplane)
+        {
+            floorplane = R_DupPlane(ceilingplane->height, ceilingplane->flat, ceilingplane->lightlevel,
+                                    ceilingplane->colorbank, first, stop - 1);
+        }
+        else
+        {
+            floorplane = R_CheckPlane(floorplane, first, stop - 1);
+        }
     }
 
     didsolidcol = false;

@@ -1,20 +1,50 @@
-// Sprite definitions built from the sprite lump names at start-up.
-// A picture lump is named after its sprite (4 characters), then a frame
-// letter and a direction character, optionally followed by a second frame
-// letter and direction that show the same picture mirrored.
-// Depends on: the lump directory, zone memory, patch strings, the sprite
-// names of the game tables and the renderer's sprite lump range.
+// Sprites: the sprite definitions built from the sprite lump names at
+// start-up, and the per-frame sprite work of the 3D view. A picture lump is
+// named after its sprite (4 characters), then a frame letter and a
+// direction character, optionally followed by a second frame letter and
+// direction that show the same picture mirrored. Every frame, the things of
+// the visited sectors become vissprites (culled by depth, side and height,
+// with the picture for the viewing angle, the light rows and the drawer
+// their flags ask for); the masked phase sorts them and draws each one
+// clipped by the walls in front of it; the weapon sprites go on top.
+// Depends on: the lump directory and cache, zone memory, patch strings, the
+// game tables, the sprite lump range and sizes (r_data), the view values and
+// tables (r_main), the light tables, the column drawers, the draw segments
+// and the masked-wall code.
 
 #include "r_things.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "am_map.h"
+#include "d_display.h"
 #include "d_iwad.h"
+#include "d_loop.h"
+#include "d_player.h"
+#include "d_settings.h"
 #include "deh_str.h"
+#include "g_game.h"
 #include "i_system.h"
 #include "info.h"
+#include "p_local.h"
+#include "p_mapdata.h"
+#include "p_mobj.h"
+#include "p_setup.h"
+#include "p_tick.h"
+#include "r_bmaps.h"
+#include "r_bsp.h"
+#include "r_collight.h"
 #include "r_data.h"
+#include "r_draw.h"
+#include "r_main.h"
+#include "r_masked.h"
+#include "r_segs.h"
+#include "v_trans.h"
+#include "v_video.h"
 #include "w_main.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -219,4 +249,1196 @@ void R_InitSpriteDefs(const char *const *namelist)
 void R_InitSprites()
 {
     R_InitSpriteDefs(sprnames);
+}
+
+// ---- Projected sprites ----
+
+vissprite_t *vissprites;
+int num_vissprite;
+int num_vissprite_alloc;
+vissprite_t **vissprite_ptrs;
+static int num_vissprite_ptrs;
+
+lighttable_t **spritelights;
+int spritecolorbank;
+
+int32_t *mfloorclip;
+int32_t *mceilingclip;
+fixed_t spryscale;
+int64_t sprtopscreen;
+
+// Sprite numbers and thing types with a rule of their own.
+static_assert(SPR_BAR1 == 57 && SPR_FCAN == 59 && SPR_BON2 == 61 && SPR_COLU == 94, "sprite numbers");
+static_assert(SPR_POL3 == 100 && SPR_CAND == 112 && SPR_CBRA == 113, "sprite numbers");
+static_assert(SPR_CEYE == 118 && SPR_FSKU == 119 && SPR_TBLU == 121 && SPR_TGRN == 122, "sprite numbers");
+static_assert(SPR_TRED == 123 && SPR_SMBT == 124 && SPR_SMGT == 125 && SPR_SMRT == 126, "sprite numbers");
+static_assert(SPR_TLMP == 136 && SPR_TLP2 == 137 && SPR_QRB1 == 138, "sprite numbers");
+static_assert(MT_HEAD == 14 && MT_BRUISER == 15 && MT_KNIGHT == 17 && MT_BABY == 20, "thing types");
+static_assert(MT_BLOOD == 38 && MT_SOULSPHERE == 55 && MT_INV == 56 && MT_INS == 58 && MT_MEGA == 62,
+              "thing types");
+static_assert(S_GIBS == 895, "crushed remains state");
+
+// The invisibility entry of a player's power timers.
+static constexpr int power_invisibility = 2;
+
+// Depth limits of projected things (16.16 map units).
+static constexpr int64_t MINZ = 4 * FRACUNIT;
+static constexpr int64_t MAXZ = 8192 * FRACUNIT;
+
+static int64_t FixedMul64(int64_t a, int64_t b)
+{
+    return (a * b) >> FRACBITS;
+}
+
+static fixed_t ClampFixed(int64_t v)
+{
+    return static_cast<fixed_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// old + (new - old) * fractionaltic, wrapping like the map arithmetic.
+static fixed_t LerpTic(fixed_t from, fixed_t to)
+{
+    const int64_t d = static_cast<int64_t>(to) - from;
+    return static_cast<fixed_t>(static_cast<uint32_t>(from)
+                                + static_cast<uint32_t>((d * fractionaltic) >> 16));
+}
+
+// The lit row n of the current sector, through its coloured-light bank.
+static const lighttable_t *LitRow(int n)
+{
+    const lighttable_t *row = spritelights[std::clamp(n, 0, MAXLIGHTSCALE - 1)];
+    return spritecolorbank != 0 ? R_ColLight_Apply(spritecolorbank, row) : row;
+}
+
+// Row n of the colormaps, untinted.
+static const lighttable_t *ColormapRow(int n)
+{
+    return colormaps + 256 * static_cast<size_t>(std::clamp(n, 0, NUMCOLORMAPS - 1));
+}
+
+static void SetSpriteLightsFromSector(const sector_t *sector)
+{
+    const int light = (sector->light_level >> LIGHTSEGSHIFT) + extralight * LIGHTBRIGHT;
+    spritelights = scalelight[std::clamp(light, 0, LIGHTLEVELS - 1)];
+    spritecolorbank = sector->color_bank;
+}
+
+// Light rows of an ordinary (not fuzzy, not full-bright) thing. Light
+// sources glow: their bright parts keep a fixed or flickering row and some
+// are dimmed less with distance.
+static void SetThingRows(vissprite_t *vis, const mobj_t *thing, int index)
+{
+    const int F = thing->bmap_phase << BMAPANIMSHIFT;
+    const int F6 = thing->bmap_phase6 << BMAPANIMSHIFT;
+    const auto dimmed = [index](int factor) { return std::min(factor * index, BMAPMAXDIMINDEX); };
+    const lighttable_t *lit;
+    const lighttable_t *bright;
+    switch (thing->sprite)
+    {
+    case SPR_BAR1:
+    case SPR_BON2:
+        lit = LitRow(index);
+        bright = LitRow(BMAPMAXDIMINDEX);
+        break;
+    case SPR_FCAN:
+        lit = LitRow(dimmed(2));
+        bright = ColormapRow(F6);
+        break;
+    case SPR_COLU:
+    case SPR_TLMP:
+    case SPR_TLP2:
+        lit = LitRow(dimmed(2));
+        bright = ColormapRow(0);
+        break;
+    case SPR_CAND:
+    case SPR_CBRA:
+        lit = LitRow(dimmed(2));
+        bright = ColormapRow(F);
+        break;
+    case SPR_POL3:
+        lit = bright = ColormapRow(F / 3);
+        break;
+    case SPR_CEYE:
+    case SPR_FSKU:
+        lit = bright = ColormapRow(F6);
+        break;
+    case SPR_TBLU:
+    case SPR_TGRN:
+    case SPR_TRED:
+        lit = LitRow(dimmed(4));
+        bright = ColormapRow(F / 3);
+        break;
+    case SPR_SMBT:
+    case SPR_SMGT:
+    case SPR_SMRT:
+        lit = bright = ColormapRow(F / 4);
+        break;
+    default:
+        lit = LitRow(index);
+        bright = ColormapRow(0);
+        break;
+    }
+    vis->colormap[0] = lit;
+    vis->colormap[1] = bright;
+}
+
+// Blood and crushed remains of some monsters are drawn in their colour.
+static const uint8_t *BloodTranslation(const mobj_t *thing)
+{
+    if (vis_colored_blood == 0 || thing->target == nullptr)
+    {
+        return nullptr;
+    }
+    if (thing->type != MT_BLOOD && thing->state != &states[S_GIBS])
+    {
+        return nullptr;
+    }
+    const int source = thing->target->type;
+    if (gamemission == mission_zolt)
+    {
+        return source == MT_BABY ? cr[CR_RED2GREEN] : nullptr;
+    }
+    if (source == MT_BRUISER || source == MT_KNIGHT)
+    {
+        return cr[CR_RED2GREEN];
+    }
+    if (source == MT_HEAD)
+    {
+        return cr[CR_RED2BLUE];
+    }
+    return nullptr;
+}
+
+static bool IsFloatingPowerup(int type)
+{
+    return type == MT_SOULSPHERE || type == MT_INV || type == MT_INS || type == MT_MEGA;
+}
+
+static vissprite_t *NewVisSprite()
+{
+    if (num_vissprite == num_vissprite_alloc)
+    {
+        const int old = num_vissprite_alloc;
+        if (old > INT_MAX / 4)
+        {
+            I_Error("I_Realloc: failed on reallocation of %llu bytes",
+                    static_cast<unsigned long long>(old) * 2 * sizeof(vissprite_t));
+        }
+        num_vissprite_alloc = old != 0 ? old * 2 : 128;
+        vissprites = static_cast<vissprite_t *>(
+            I_Realloc(vissprites, static_cast<size_t>(num_vissprite_alloc) * sizeof(vissprite_t)));
+        std::memset(vissprites + old, 0, static_cast<size_t>(num_vissprite_alloc - old) * sizeof(vissprite_t));
+    }
+    return &vissprites[num_vissprite++];
+}
+
+// The first and last screen column of sprite lump lump whose left edge lies
+// tx (fixed point) right of the view centre, drawn at scale; false when the
+// sprite lies wholly left or right of the view.
+static bool SpriteColumns(int64_t tx, int lump, fixed_t scale, int64_t *x1, int64_t *x2)
+{
+    *x1 = (centerxfrac + FixedMul64(tx, scale)) >> FRACBITS;
+    if (*x1 > viewwidth)
+    {
+        return false;
+    }
+    *x2 = ((centerxfrac + FixedMul64(tx + spritewidth[lump], scale)) >> FRACBITS) - 1;
+    return *x2 >= 0;
+}
+
+// Clips the columns x1..x2 to the view and sets the lump, the picture
+// column at the first drawn column and the step per column (iscale, or
+// backwards through a mirrored picture).
+static void SetVisColumns(vissprite_t *vis, int lump, int64_t x1, int64_t x2, fixed_t iscale,
+                          bool mirrored)
+{
+    vis->x1 = static_cast<int>(std::max<int64_t>(x1, 0));
+    vis->x2 = static_cast<int>(std::min<int64_t>(x2, viewwidth - 1));
+    vis->texstep = mirrored ? -iscale : iscale;
+    int64_t start = mirrored ? static_cast<int64_t>(spritewidth[lump]) - 1 : 0;
+    if (vis->x1 > x1)
+    {
+        start += static_cast<int64_t>(vis->texstep) * (vis->x1 - x1);
+    }
+    vis->texstart = ClampFixed(start);
+    vis->lump = lump;
+}
+
+void R_ProjectSprite(mobj_t *thing)
+{
+    fixed_t x = thing->x;
+    fixed_t y = thing->y;
+    fixed_t z = thing->z;
+    angle_t angle = thing->angle;
+    const bool levelran = realleveltime > oldleveltime;
+
+    if (R_InterpolateFrames() && thing->interp_state == 1 && levelran && !(xom_freeze && thing->type != 0))
+    {
+        x = LerpTic(thing->old_x, thing->x);
+        y = LerpTic(thing->old_y, thing->y);
+        z = LerpTic(thing->old_z, thing->z);
+        angle = LerpAngle(thing->old_angle, thing->angle);
+    }
+    if (phys_floating_powerups && IsFloatingPowerup(thing->type))
+    {
+        // fractionaltic only means something while frames are uncapped.
+        z = R_InterpolateFrames() && levelran && !xom_freeze ? LerpTic(thing->old_bob_z, thing->bob_z)
+                                                          : thing->bob_z;
+    }
+
+    // Depth and side in the view's frame.
+    const int64_t tr_x = static_cast<int64_t>(x) - viewx;
+    const int64_t tr_y = static_cast<int64_t>(y) - viewy;
+    const int64_t tz = FixedMul64(tr_x, viewcos) + FixedMul64(tr_y, viewsin);
+    if (tz < MINZ || tz > MAXZ)
+    {
+        return;
+    }
+    int64_t tx = FixedMul64(tr_x, viewsin) - FixedMul64(tr_y, viewcos);
+    if ((tx < 0 ? -tx : tx) / max_project_slope > tz)
+    {
+        return;
+    }
+    const fixed_t xscale = ClampFixed((static_cast<int64_t>(projection) << 16) / tz);
+
+    const int sprite = thing->sprite;
+    if (sprite < 0 || sprite >= numsprites)
+    {
+        I_Error("R_ProjectSprite: invalid sprite number %i", sprite);
+    }
+    const spritedef_t *sprdef = &sprites[sprite];
+    const int framenum = thing->frame & 0x7FFF;
+    if (sprdef->numframes == 0)
+    {
+        if (sprite == SPR_QRB1)
+        {
+            return;
+        }
+        I_Error("R_ProjectSprite: invalid sprite frame %i : %i", sprite, thing->frame);
+    }
+    if (framenum >= sprdef->numframes)
+    {
+        I_Error("R_ProjectSprite: invalid sprite frame %i : %i", sprite, thing->frame);
+    }
+    const spriteframe_t *sprframe = &sprdef->spriteframes[framenum];
+
+    int slot = 0;
+    if (sprframe->rotate != 0)
+    {
+        if (sprframe->rotate == -1)
+        {
+            return;
+        }
+        const angle_t ang = R_PointToAngleSlope(x, y);
+        const angle_t a = gp_flip_levels ? angle - ang : ang - angle;
+        if (sprframe->rotate == 1)
+        {
+            slot = static_cast<int>((a + 0x90000000u) >> 29);
+        }
+        else
+        {
+            const angle_t v = a + 0x88000000u;
+            slot = static_cast<int>((v >> 29) + ((v >> 25) & 8));
+        }
+    }
+    const int lump = sprframe->lump[slot];
+    if (lump < 0 || lump >= numspritelumps)
+    {
+        return;
+    }
+    const bool flipcorpse = vis_flip_corpses && (thing->flags & MF_MIRRORALLOWED) && !(thing->flags & MF_SHOOTABLE)
+                            && (thing->health & 1);
+    const bool mirrored = ((sprframe->flip[slot] != 0) != (gp_flip_levels != 0)) != flipcorpse;
+
+    // Columns.
+    tx -= mirrored ? static_cast<int64_t>(spritewidth[lump]) - spriteoffset[lump] : spriteoffset[lump];
+    int64_t x1 = 0;
+    int64_t x2 = 0;
+    if (!SpriteColumns(tx, lump, xscale, &x1, &x2))
+    {
+        return;
+    }
+
+    // Above or below the view.
+    const int64_t topz = static_cast<int64_t>(z) + spritetopoffset[lump];
+    const fixed_t s = ClampFixed(static_cast<int64_t>(xscale) << detailshift);
+    if (topz < static_cast<int64_t>(viewz) - FixedDiv((viewheight - centery) << FRACBITS, s)
+        || z > static_cast<int64_t>(viewz) + FixedDiv(centery << FRACBITS, s))
+    {
+        return;
+    }
+
+    vissprite_t *vis = NewVisSprite();
+    SetVisColumns(vis, lump, x1, x2, FixedDiv(FRACUNIT, xscale), mirrored);
+    vis->x = x;
+    vis->y = y;
+    vis->z = z;
+    vis->topz = ClampFixed(topz);
+    vis->scale = s;
+    vis->texturemid = ClampFixed(topz - viewz);
+    vis->flags = thing->flags;
+    vis->translation = nullptr;
+    vis->thing = thing;
+    vis->brightmap = BM_LookupSprite(thing->sprite);
+
+    int index = (xscale / std::max(vid_resolution, 1)) >> (LIGHTSCALESHIFT - detailshift);
+    index = std::clamp(index, 0, MAXLIGHTSCALE - 1);
+    if ((thing->flags & MF_SHADOW) && vis_improved_fuzz != 2)
+    {
+        vis->colormap[0] = vis->colormap[1] = nullptr;
+    }
+    else if (fixedcolormap != nullptr)
+    {
+        vis->colormap[0] = vis->colormap[1] = fixedcolormap;
+    }
+    else if (thing->frame & FF_FULLBRIGHT)
+    {
+        vis->colormap[0] = vis->colormap[1] = ColormapRow(0);
+    }
+    else
+    {
+        SetThingRows(vis, thing, index);
+    }
+
+    vis->translation = BloodTranslation(thing);
+    vis->additive = (thing->flags & MF_TRANSLUCENT) ? (thing->frame & FF_FULLBRIGHT) : 0;
+}
+
+// ---- Things near the visited sectors ----
+
+static mobj_t **nearby_sprites;
+static int nearby_sprites_count;
+static int nearby_sprites_capacity;
+static mobj_t **nearby_sprites_seen;
+static int nearby_sprites_seen_size;
+
+static size_t SeenSlot(const mobj_t *thing, int size)
+{
+    const uintptr_t p = reinterpret_cast<uintptr_t>(thing);
+    return ((p >> 4) ^ (p >> 20)) & static_cast<uintptr_t>(size - 1);
+}
+
+static bool SeenContains(const mobj_t *thing)
+{
+    if (nearby_sprites_seen_size == 0)
+    {
+        return false;
+    }
+    for (size_t i = SeenSlot(thing, nearby_sprites_seen_size);; i = (i + 1) & (nearby_sprites_seen_size - 1))
+    {
+        if (nearby_sprites_seen[i] == thing)
+        {
+            return true;
+        }
+        if (nearby_sprites_seen[i] == nullptr)
+        {
+            return false;
+        }
+    }
+}
+
+static void SeenInsert(mobj_t *thing)
+{
+    size_t i = SeenSlot(thing, nearby_sprites_seen_size);
+    while (nearby_sprites_seen[i] != nullptr)
+    {
+        i = (i + 1) & (nearby_sprites_seen_size - 1);
+    }
+    nearby_sprites_seen[i] = thing;
+}
+
+// Keeps the set at most three quarters full.
+static void SeenReserve()
+{
+    int size = nearby_sprites_seen_size;
+    if (size == 0)
+    {
+        size = 128;
+    }
+    else if (static_cast<int64_t>(nearby_sprites_count) * 4 + 4 >= static_cast<int64_t>(size) * 3)
+    {
+        size *= 2;
+    }
+    else
+    {
+        return;
+    }
+    nearby_sprites_seen =
+        static_cast<mobj_t **>(I_Realloc(nearby_sprites_seen, static_cast<size_t>(size) * sizeof(mobj_t *)));
+    nearby_sprites_seen_size = size;
+    std::memset(nearby_sprites_seen, 0, static_cast<size_t>(size) * sizeof(mobj_t *));
+    for (int i = 0; i < nearby_sprites_count; ++i)
+    {
+        SeenInsert(nearby_sprites[i]);
+    }
+}
+
+static void AddNearbySprite(mobj_t *thing)
+{
+    if (SeenContains(thing))
+    {
+        return;
+    }
+    SeenReserve();
+    SeenInsert(thing);
+    if (nearby_sprites_count == nearby_sprites_capacity)
+    {
+        const int capacity = nearby_sprites_capacity != 0 ? nearby_sprites_capacity * 2 : 128;
+        nearby_sprites =
+            static_cast<mobj_t **>(I_Realloc(nearby_sprites, static_cast<size_t>(capacity) * sizeof(mobj_t *)));
+        nearby_sprites_capacity = capacity;
+    }
+    nearby_sprites[nearby_sprites_count++] = thing;
+}
+
+// Things of unvisited neighbours whose box reaches within 32 units of a
+// two-sided line they share with the sector. Every shared line is tested,
+// not only the first one met for each neighbour: a thing near a later line
+// of the same neighbour overlaps into this sector just the same. The seen
+// set keeps each thing listed once.
+static void CollectNearbySprites(const sector_t *sector)
+{
+    for (int i = 0; i < sector->line_count; ++i)
+    {
+        const line_t *line = sector->lines[i];
+        if (!(line->flags & ML_TWOSIDED) || line->front_sector == nullptr || line->back_sector == nullptr)
+        {
+            continue;
+        }
+        const sector_t *other = line->front_sector != sector ? line->front_sector
+                                : line->back_sector != sector ? line->back_sector
+                                                              : nullptr;
+        if (other == nullptr || other->validcount == validcount)
+        {
+            continue;
+        }
+        const ptrdiff_t num = other - sectors;
+        if (num < 0 || num >= numsectors)
+        {
+            continue;
+        }
+
+        const int64_t grow = 0x200000;
+        const int64_t left = static_cast<int64_t>(std::min(line->v1->x, line->v2->x)) - grow;
+        const int64_t right = static_cast<int64_t>(std::max(line->v1->x, line->v2->x)) + grow;
+        const int64_t bottom = static_cast<int64_t>(std::min(line->v1->y, line->v2->y)) - grow;
+        const int64_t top = static_cast<int64_t>(std::max(line->v1->y, line->v2->y)) + grow;
+        for (mobj_t *thing = other->thing_list; thing != nullptr; thing = thing->sector_next)
+        {
+            const int64_t tx = thing->x;
+            const int64_t ty = thing->y;
+            const int64_t r = thing->radius;
+            if (tx + r >= left && tx - r <= right && ty + r >= bottom && ty - r <= top)
+            {
+                AddNearbySprite(thing);
+            }
+        }
+    }
+}
+
+void R_AddSprites(sector_t *sector)
+{
+    if (automapactive && !automap_overlay)
+    {
+        return;
+    }
+    if (sector->validcount == validcount)
+    {
+        return;
+    }
+    sector->validcount = validcount;
+    SetSpriteLightsFromSector(sector);
+    for (mobj_t *thing = sector->thing_list; thing != nullptr; thing = thing->sector_next)
+    {
+        R_ProjectSprite(thing);
+    }
+    CollectNearbySprites(sector);
+}
+
+void R_ProjectNearbySprites()
+{
+    for (int i = 0; i < nearby_sprites_count; ++i)
+    {
+        mobj_t *thing = nearby_sprites[i];
+        const sector_t *own = thing->subsector != nullptr ? thing->subsector->sector : nullptr;
+        if (own == nullptr || own->validcount == validcount)
+        {
+            continue;
+        }
+        SetSpriteLightsFromSector(own);
+        R_ProjectSprite(thing);
+    }
+    nearby_sprites_count = 0;
+}
+
+// ---- Column cache of R_DrawMaskedColumn ----
+
+// One post of the cached picture column: its unclipped rows, texels and
+// texture mid-line.
+struct sprun_t
+{
+    int first;
+    int last;
+    const uint8_t *source;
+    fixed_t texturemid;
+};
+static constexpr int SPRUN_MAX = 256;
+static sprun_t sprun[SPRUN_MAX];
+// -1 nothing recorded yet, -2 too many posts, else the posts recorded.
+static int sprun_count = -1;
+static const uint8_t *sprun_col;
+static fixed_t sprun_scale;
+static fixed_t sprun_iscale;
+static fixed_t sprun_texmid;
+static int64_t sprun_top;
+static int sprun_prev_x = INT_MIN;
+static int sprun_prev_floor;
+static int sprun_prev_ceil;
+static const lighttable_t *sprun_prev_cm0;
+static const lighttable_t *sprun_prev_cm1;
+static const uint8_t *sprun_prev_bm;
+
+void R_ClearSprites()
+{
+    num_vissprite = 0;
+    nearby_sprites_count = 0;
+    if (nearby_sprites_seen != nullptr)
+    {
+        std::memset(nearby_sprites_seen, 0, static_cast<size_t>(nearby_sprites_seen_size) * sizeof(mobj_t *));
+    }
+    // The previous frame's columns are gone: nothing may be copied from them.
+    sprun_prev_x = INT_MIN;
+}
+
+// Draws rows first .. last (clipped to ceil + 1 .. floor - 1) of a post.
+static void DrawPostRows(int64_t first, int64_t last, int ceil, int floor, const uint8_t *source, fixed_t mid)
+{
+    if (last >= floor)
+    {
+        last = floor - 1;
+    }
+    if (first <= ceil)
+    {
+        first = ceil + 1;
+    }
+    // The clip arrays keep rows inside the view; stay inside it whatever
+    // they hold.
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, viewheight - 1);
+    if (first > last)
+    {
+        return;
+    }
+    dc_yl = static_cast<int>(first);
+    dc_yh = static_cast<int>(last);
+    dc_source = source;
+    dc_texturemid = mid;
+    colfunc();
+}
+
+// The posts' unclipped rows for the current scale and top.
+static void PostRows(int top, int length, int64_t *first, int64_t *last)
+{
+    *first = (sprtopscreen + static_cast<int64_t>(spryscale) * top + 0xFFFF) >> FRACBITS;
+    *last = (sprtopscreen + static_cast<int64_t>(spryscale) * (top + length) - 1) >> FRACBITS;
+}
+
+// Copies the recorded posts' rows, clipped and merged, from the previous
+// screen column into this one.
+static void CopyPreviousColumn(int ceil, int floor)
+{
+    const bool low = detailshift != 0;
+    const int src = low ? columnofs[flipviewwidth[2 * sprun_prev_x]] : columnofs[flipviewwidth[sprun_prev_x]];
+    const int dst0 = low ? columnofs[flipviewwidth[2 * dc_x]] : columnofs[flipviewwidth[dc_x]];
+    const int dst1 = low ? columnofs[flipviewwidth[2 * dc_x + 1]] : dst0;
+    const auto copy = [&](int from, int to) {
+        from = std::max(from, 0);
+        to = std::min(to, viewheight - 1);
+        for (int y = from; y <= to; ++y)
+        {
+            pixel_t *row = ylookup[y];
+            row[dst0] = row[src];
+            row[dst1] = row[src];
+        }
+    };
+    bool open = false;
+    int runfirst = 0;
+    int runlast = 0;
+    for (int i = 0; i < sprun_count; ++i)
+    {
+        const int first = std::max(sprun[i].first, ceil + 1);
+        const int last = std::min(sprun[i].last, floor - 1);
+        if (first > last)
+        {
+            continue;
+        }
+        if (open && first <= runlast + 1)
+        {
+            runlast = std::max(runlast, last);
+            continue;
+        }
+        if (open)
+        {
+            copy(runfirst, runlast);
+        }
+        open = true;
+        runfirst = first;
+        runlast = last;
+    }
+    if (open)
+    {
+        copy(runfirst, runlast);
+    }
+}
+
+void R_DrawMaskedColumn(const uint8_t *column)
+{
+    dc_texheight = 0;
+    const int ceil = mceilingclip[dc_x];
+    const int floor = mfloorclip[dc_x];
+    const fixed_t base = dc_texturemid;
+
+    const bool samekey = column == sprun_col && spryscale == sprun_scale && dc_iscale == sprun_iscale
+                         && base == sprun_texmid && sprtopscreen == sprun_top;
+    if (samekey && sprun_count >= 0)
+    {
+        if (colfunc == basecolfunc && dc_x == sprun_prev_x + 1 && ceil == sprun_prev_ceil && floor == sprun_prev_floor
+            && dc_colormap[0] == sprun_prev_cm0 && dc_colormap[1] == sprun_prev_cm1 && dc_brightmap == sprun_prev_bm)
+        {
+            CopyPreviousColumn(ceil, floor);
+            sprun_prev_x = dc_x;
+            return;
+        }
+        for (int i = 0; i < sprun_count; ++i)
+        {
+            DrawPostRows(sprun[i].first, sprun[i].last, ceil, floor, sprun[i].source, sprun[i].texturemid);
+        }
+    }
+    else
+    {
+        // A new key is only drawn; the second call with it records.
+        bool record = samekey && sprun_count == -1;
+        if (!samekey)
+        {
+            sprun_col = column;
+            sprun_scale = spryscale;
+            sprun_iscale = dc_iscale;
+            sprun_texmid = base;
+            sprun_top = sprtopscreen;
+            sprun_count = -1;
+        }
+        int recorded = 0;
+        int top = -1;
+        for (const uint8_t *post = column; post[0] != POST_END; post += post[1] + 4)
+        {
+            const int delta = post[0];
+            const int length = post[1];
+            top = (top < 0 || delta > top) ? delta : top + delta;
+            int64_t first;
+            int64_t last;
+            PostRows(top, length, &first, &last);
+            const fixed_t mid = static_cast<fixed_t>(static_cast<uint32_t>(base) - (static_cast<uint32_t>(top) << 16));
+            if (record)
+            {
+                if (recorded == SPRUN_MAX)
+                {
+                    record = false;
+                    sprun_count = -2;
+                }
+                else
+                {
+                    sprun[recorded++] = {static_cast<int>(std::clamp<int64_t>(first, INT_MIN / 2, INT_MAX / 2)),
+                                         static_cast<int>(std::clamp<int64_t>(last, INT_MIN / 2, INT_MAX / 2)),
+                                         post + 3, mid};
+                }
+            }
+            DrawPostRows(first, last, ceil, floor, post + 3, mid);
+        }
+        if (record)
+        {
+            sprun_count = recorded;
+        }
+    }
+
+    dc_texturemid = base;
+    sprun_prev_x = dc_x;
+    sprun_prev_floor = floor;
+    sprun_prev_ceil = ceil;
+    sprun_prev_cm0 = dc_colormap[0];
+    sprun_prev_cm1 = dc_colormap[1];
+    sprun_prev_bm = dc_brightmap;
+}
+
+// ---- Drawing a vissprite ----
+
+// Sprite pictures are checked once, the first time they are drawn: a bad
+// one ends the program with a message naming its lump.
+static uint8_t *spritelump_checked;
+static int spritelump_checked_size;
+
+static const patch_t *SpritePatch(int lump)
+{
+    if (spritelump_checked_size != numspritelumps)
+    {
+        std::free(spritelump_checked);
+        spritelump_checked = static_cast<uint8_t *>(std::calloc(static_cast<size_t>(std::max(numspritelumps, 1)), 1));
+        if (spritelump_checked == nullptr)
+        {
+            I_Error("I_Realloc: failed on reallocation of %llu bytes",
+                    static_cast<unsigned long long>(numspritelumps));
+        }
+        spritelump_checked_size = numspritelumps;
+    }
+    if (!spritelump_checked[lump])
+    {
+        const patch_t *patch = V_CachePatchNum(firstspritelump + lump, PU_CACHE);
+        spritelump_checked[lump] = 1;
+        return patch;
+    }
+    return static_cast<const patch_t *>(W_CacheLumpNum(firstspritelump + lump, PU_CACHE));
+}
+
+[[noreturn]] static void BadTextureColumn()
+{
+    I_Error("R_DrawSpriteRange: bad texturecolumn");
+}
+
+// Picture column of drawn column x of a vissprite, checked against the width.
+static int SpriteColumn(const vissprite_t *vis, int x, int width)
+{
+    const int64_t p = static_cast<int64_t>(vis->texstart) + static_cast<int64_t>(vis->texstep) * (x - vis->x1);
+    if (p < 0 || (p >> FRACBITS) >= width)
+    {
+        BadTextureColumn();
+    }
+    return static_cast<int>(p >> FRACBITS);
+}
+
+// The thing's shadow: the picture squashed to a tenth of its height and
+// standing on the floor under each of its columns, darkening what is there.
+static void DrawSpriteShadow(const vissprite_t *vis, const patch_t *patch)
+{
+    colfunc = shadowcolfunc;
+    const fixed_t absstep = vis->texstep < 0 ? -vis->texstep : vis->texstep;
+    dc_iscale = FixedDiv(absstep, 6553) >> detailshift;
+    spryscale = static_cast<fixed_t>((static_cast<int64_t>(vis->scale) * 6553) >> 16);
+    const angle_t side = (viewangle - ANG90) >> ANGLETOFINESHIFT;
+    const fixed_t cosine = finecosine[side];
+    const fixed_t sine = finesine[side];
+    const int64_t lowest = static_cast<int64_t>(vis->z) - 8 * FRACUNIT;
+    const int64_t highest = std::min<int64_t>(static_cast<int64_t>(vis->z) + 8 * FRACUNIT,
+                                              static_cast<int64_t>(viewz) - 2 * FRACUNIT);
+    const int width = patch->width;
+    const fixed_t topoffset = spritetopoffset[vis->lump];
+
+    for (dc_x = vis->x1; dc_x <= vis->x2; ++dc_x)
+    {
+        const int64_t p = static_cast<int64_t>(vis->texstart) + static_cast<int64_t>(vis->texstep) * (dc_x - vis->x1);
+        int64_t k = p - spriteoffset[vis->lump];
+        if (vis->texstep < 0)
+        {
+            k = -k;
+        }
+        const fixed_t px = static_cast<fixed_t>(static_cast<uint32_t>(vis->x) + static_cast<uint32_t>(FixedMul64(cosine, k)));
+        const fixed_t py = static_cast<fixed_t>(static_cast<uint32_t>(vis->y) + static_cast<uint32_t>(FixedMul64(sine, k)));
+        sector_t *sector = R_PointInSubsector(px, py)->sector;
+        R_InterpolateSectorHeights(sector);
+        const int64_t floorz = sector->interp_floor_height;
+        if (floorz < lowest || floorz > highest)
+        {
+            continue;
+        }
+        const int col = SpriteColumn(vis, dc_x, width);
+        dc_texturemid = ClampFixed(topoffset
+                                   + static_cast<int64_t>(FixedDiv(ClampFixed(static_cast<int64_t>(vis->texturemid) - vis->z
+                                                                              + floorz - topoffset),
+                                                                   6553)));
+        sprtopscreen = static_cast<int64_t>(centeryfrac) - FixedMul64(spryscale, dc_texturemid);
+        R_DrawMaskedColumn(reinterpret_cast<const uint8_t *>(V_PatchColumn(patch, col)));
+    }
+}
+
+// The lit row of one column of a sprite, from the sector at that column's
+// point at the sprite's depth.
+static const lighttable_t *ColumnLight(const vissprite_t *vis)
+{
+    const fixed_t s = vis->scale >> detailshift;
+    if (s < 1)
+    {
+        return vis->colormap[0];
+    }
+    const fixed_t inv = FixedDiv(FRACUNIT, s);
+    const fixed_t depth = FixedMul(projection, inv);
+    const int64_t sidedist = FixedMul64((static_cast<int64_t>(dc_x) << FRACBITS) - centerxfrac, inv);
+    const fixed_t px = ClampFixed(static_cast<int64_t>(viewx) + FixedMul64(viewcos, depth) + FixedMul64(viewsin, sidedist));
+    const fixed_t py = ClampFixed(static_cast<int64_t>(viewy) + FixedMul64(viewsin, depth) - FixedMul64(viewcos, sidedist));
+    const sector_t *sector = R_PointInSubsector(px, py)->sector;
+    const int light = std::clamp((sector->light_level >> LIGHTSEGSHIFT) + extralight * LIGHTBRIGHT, 0, LIGHTLEVELS - 1);
+    const int index = std::min((s / std::max(vid_resolution, 1)) >> (LIGHTSCALESHIFT - detailshift), MAXLIGHTSCALE - 1);
+    return R_ColLight_Apply(sector->color_bank, scalelight[light][std::max(index, 0)]);
+}
+
+void R_DrawVisSprite(const vissprite_t *vis)
+{
+    const patch_t *patch = SpritePatch(vis->lump);
+    dc_brightmap = vis->brightmap != nullptr ? vis->brightmap : no_brightmap;
+    dc_colormap[0] = vis->colormap[0];
+    dc_colormap[1] = vis->colormap[1];
+
+    const bool translated = (vis->flags & MF_TRANSLATIONMASK) != 0;
+    drawfunc_t drawer;
+    if (vis->colormap[0] == nullptr)
+    {
+        drawer = vis_improved_fuzz == 3 ? fuzzbwcolfunc : fuzzcolfunc;
+    }
+    else if ((vis->flags & MF_SHADOW) && vis_improved_fuzz == 2)
+    {
+        drawer = translated ? transtlfuzzcolfunc : fuzztlcolfunc;
+    }
+    else if (translated || vis->translation != nullptr)
+    {
+        drawer = transcolfunc;
+    }
+    else if ((vis->flags & MF_TRANSLUCENT) && vis_translucency != 0)
+    {
+        drawer = vis->additive != 0 && vis_translucency == 1 ? tladdcolfunc : tlcolfunc;
+    }
+    else
+    {
+        drawer = colfunc;
+    }
+    if (translated)
+    {
+        const int t = (vis->flags & MF_TRANSLATIONMASK) >> MF_TRANSSHIFT;
+        dc_translation = translationtables + 256 * static_cast<size_t>(t - 1);
+    }
+    else if (vis->translation != nullptr)
+    {
+        dc_translation = vis->translation;
+    }
+
+    if (vis_sprite_shadows && vis->thing != nullptr && (vis->thing->flags & (MF_SHOOTABLE | MF_CORPSE))
+        && !(vis->thing->flags & MF_SHADOW) && vis->scale > 0x3FFF && vis->colormap[0] != nullptr)
+    {
+        DrawSpriteShadow(vis, patch);
+        dc_colormap[0] = vis->colormap[0];
+        dc_colormap[1] = vis->colormap[1];
+    }
+
+    dc_texturemid = vis->texturemid;
+    spryscale = vis->scale;
+    colfunc = drawer;
+    dc_iscale = (vis->texstep < 0 ? -vis->texstep : vis->texstep) >> detailshift;
+    sprtopscreen = static_cast<int64_t>(centeryfrac) - ((static_cast<int64_t>(vis->texturemid) * vis->scale) >> 16);
+
+    const bool perColumnLight = vis_sprite_light && vis->thing != nullptr && vis->colormap[0] != nullptr
+                                && fixedcolormap == nullptr && !(vis->thing->frame & FF_FULLBRIGHT);
+    const int width = patch->width;
+    for (dc_x = vis->x1; dc_x <= vis->x2; ++dc_x)
+    {
+        const int col = SpriteColumn(vis, dc_x, width);
+        dc_colormap[0] = perColumnLight ? ColumnLight(vis) : vis->colormap[0];
+        R_DrawMaskedColumn(reinterpret_cast<const uint8_t *>(V_PatchColumn(patch, col)));
+    }
+    colfunc = basecolfunc;
+}
+
+// ---- Sorting ----
+
+// Merge sort by scale, nearest first, keeping the order of equal scales.
+static void msort(vissprite_t **s, vissprite_t **t, int n)
+{
+    if (n >= 16)
+    {
+        const int n1 = n / 2;
+        const int n2 = n - n1;
+        vissprite_t **s1 = s;
+        vissprite_t **s2 = s + n1;
+        msort(s1, t, n1);
+        msort(s2, t, n2);
+        vissprite_t **d = t;
+        int i1 = n1;
+        int i2 = n2;
+        while (i1 > 0 && i2 > 0)
+        {
+            if ((*s2)->scale > (*s1)->scale)
+            {
+                *d++ = *s2++;
+                --i2;
+            }
+            else
+            {
+                *d++ = *s1++;
+                --i1;
+            }
+        }
+        while (i1 > 0)
+        {
+            *d++ = *s1++;
+            --i1;
+        }
+        while (i2 > 0)
+        {
+            *d++ = *s2++;
+            --i2;
+        }
+        std::memcpy(s, t, static_cast<size_t>(n) * sizeof(*s));
+        return;
+    }
+    for (int i = 1; i < n; ++i)
+    {
+        vissprite_t *temp = s[i];
+        int j = i;
+        while (j > 0 && s[j - 1]->scale < temp->scale)
+        {
+            s[j] = s[j - 1];
+            --j;
+        }
+        s[j] = temp;
+    }
+}
+
+void R_SortVisSprites()
+{
+    if (num_vissprite == 0)
+    {
+        return;
+    }
+    if (num_vissprite_ptrs < num_vissprite * 2)
+    {
+        std::free(vissprite_ptrs);
+        num_vissprite_ptrs = num_vissprite_alloc * 2;
+        vissprite_ptrs = static_cast<vissprite_t **>(std::malloc(static_cast<size_t>(num_vissprite_ptrs) * sizeof(*vissprite_ptrs)));
+        if (vissprite_ptrs == nullptr)
+        {
+            I_Error("I_Realloc: failed on reallocation of %llu bytes",
+                    static_cast<unsigned long long>(num_vissprite_ptrs) * sizeof(*vissprite_ptrs));
+        }
+    }
+    for (int i = 0; i < num_vissprite; ++i)
+    {
+        vissprite_ptrs[i] = &vissprites[num_vissprite - 1 - i];
+    }
+    msort(vissprite_ptrs, vissprite_ptrs + num_vissprite, num_vissprite);
+}
+
+// ---- Clipping a vissprite ----
+
+// Side of the seg's line (from its first vertex toward its second) on which
+// a point lies: 0 the side the wall is seen from.
+static int PointOnSegSide(fixed_t x, fixed_t y, const seg_t *seg)
+{
+    node_t node{};
+    node.x = seg->v1->x;
+    node.y = seg->v1->y;
+    node.dx = static_cast<fixed_t>(static_cast<uint32_t>(seg->v2->x) - static_cast<uint32_t>(seg->v1->x));
+    node.dy = static_cast<fixed_t>(static_cast<uint32_t>(seg->v2->y) - static_cast<uint32_t>(seg->v1->y));
+    return R_PointOnSide(x, y, &node);
+}
+
+void R_DrawSprite(vissprite_t *spr)
+{
+    static int32_t clipbot[MAXWIDTH];
+    static int32_t cliptop[MAXWIDTH];
+    for (int x = spr->x1; x <= spr->x2; ++x)
+    {
+        clipbot[x] = cliptop[x] = -2;
+    }
+
+    if (drawsegs_xrange_size != 0 && drawsegs_xrange != nullptr)
+    {
+        for (int i = 0; i < drawsegs_xrange_count; ++i)
+        {
+            const drawseg_xrange_t &item = drawsegs_xrange[i];
+            const int dsx1 = static_cast<int>(item.x1x2 & 0xFFFF);
+            const int dsx2 = static_cast<int>(item.x1x2 >> 16);
+            if (dsx1 > spr->x2 || dsx2 < spr->x1)
+            {
+                continue;
+            }
+            drawseg_t *ds = item.user;
+            const int r1 = std::max(ds->x1, spr->x1);
+            const int r2 = std::min(ds->x2, spr->x2);
+            const fixed_t hi = std::max(ds->scale1, ds->scale2);
+            const fixed_t lo = std::min(ds->scale1, ds->scale2);
+
+            if (spr->scale > hi || (spr->scale > lo && PointOnSegSide(spr->x, spr->y, ds->curline) == 0))
+            {
+                if (ds->maskedtexturecol != nullptr)
+                {
+                    R_RenderMaskedSegRange(ds, r1, r2);
+                }
+                continue;
+            }
+
+            int silhouette = ds->silhouette;
+            if (spr->z >= ds->bsilheight)
+            {
+                silhouette &= ~SIL_BOTTOM;
+            }
+            if (spr->topz <= ds->tsilheight)
+            {
+                silhouette &= ~SIL_TOP;
+            }
+            if ((silhouette & SIL_BOTTOM) && ds->sprbottomclip != nullptr)
+            {
+                for (int x = r1; x <= r2; ++x)
+                {
+                    if (clipbot[x] == -2)
+                    {
+                        clipbot[x] = ds->sprbottomclip[x];
+                    }
+                }
+            }
+            if ((silhouette & SIL_TOP) && ds->sprtopclip != nullptr)
+            {
+                for (int x = r1; x <= r2; ++x)
+                {
+                    if (cliptop[x] == -2)
+                    {
+                        cliptop[x] = ds->sprtopclip[x];
+                    }
+                }
+            }
+        }
+    }
+
+    for (int x = spr->x1; x <= spr->x2; ++x)
+    {
+        if (clipbot[x] == -2)
+        {
+            clipbot[x] = viewheight;
+        }
+        if (cliptop[x] == -2)
+        {
+            cliptop[x] = -1;
+        }
+    }
+    mfloorclip = clipbot;
+    mceilingclip = cliptop;
+    R_DrawVisSprite(spr);
+}
+
+// ---- Weapon sprites ----
+
+static void DrawWeaponSprite(const player_t *player, const pspdef_t *psp)
+{
+    const state_t *state = psp->state;
+    const int sprite = state->sprite;
+    if (sprite < 0 || sprite >= numsprites)
+    {
+        I_Error("R_ProjectSprite: invalid sprite number %i ", sprite);
+    }
+    const spritedef_t *sprdef = &sprites[sprite];
+    if ((state->frame & 0x7FFF) >= sprdef->numframes)
+    {
+        I_Error("R_ProjectSprite: invalid sprite frame %i : %i ", sprite, state->frame);
+    }
+    const spriteframe_t *sprframe = &sprdef->spriteframes[state->frame & 0x7FFF];
+    const int lump = sprframe->lump[0];
+    if (lump < 0 || lump >= numspritelumps)
+    {
+        return;
+    }
+
+    fixed_t sx = psp->draw_x;
+    fixed_t sy = psp->draw_y;
+    if (R_InterpolateFrames() && realleveltime > oldleveltime)
+    {
+        sx = LerpTic(psp->prev_draw_x, psp->draw_x);
+        sy = LerpTic(psp->prev_draw_y, psp->draw_y);
+    }
+
+    const bool mirrored = (sprframe->flip[0] != 0) != (gp_flip_levels != 0);
+    const int64_t fromcentre = static_cast<int64_t>(sx) - (160 << FRACBITS);
+    const int64_t tx = mirrored ? -fromcentre + spriteoffset[lump] - spritewidth[lump] : fromcentre - spriteoffset[lump];
+    int64_t x1 = 0;
+    int64_t x2 = 0;
+    if (!SpriteColumns(tx, lump, pspritescale, &x1, &x2))
+    {
+        return;
+    }
+
+    vissprite_t vis{};
+    vis.flags = 0;
+    vis.translation = nullptr;
+    vis.thing = nullptr;
+    // Looking up or down moves the horizon, not the weapon.
+    const int64_t lookshift = FixedMul64(static_cast<int64_t>(centery - viewheight / 2) << FRACBITS, pspriteiscale) >> detailshift;
+    vis.texturemid = ClampFixed((100 << FRACBITS) + FRACUNIT / (vid_resolution + 1)
+                                - (static_cast<int64_t>(sy) - spritetopoffset[lump]) + lookshift);
+    SetVisColumns(&vis, lump, x1, x2, pspriteiscale, mirrored);
+    vis.scale = pspritescale << detailshift;
+
+    const int invisibility = player->powers[power_invisibility];
+    if (invisibility > 128 || (invisibility & 8))
+    {
+        if (vis_improved_fuzz != 2)
+        {
+            vis.colormap[0] = vis.colormap[1] = nullptr;
+        }
+        else
+        {
+            vis.flags = MF_SHADOW;
+            vis.colormap[0] = vis.colormap[1] = fixedcolormap != nullptr ? fixedcolormap : LitRow(MAXLIGHTSCALE - 1);
+        }
+    }
+    else if (fixedcolormap != nullptr)
+    {
+        vis.colormap[0] = vis.colormap[1] = fixedcolormap;
+    }
+    else if (state->frame & FF_FULLBRIGHT)
+    {
+        vis.colormap[0] = vis.colormap[1] = ColormapRow(0);
+    }
+    else
+    {
+        vis.colormap[0] = LitRow(MAXLIGHTSCALE - 1);
+        vis.colormap[1] = ColormapRow(0);
+    }
+    vis.brightmap = BM_LookupState(static_cast<int>(state - states));
+
+    R_DrawVisSprite(&vis);
+}
+
+void R_DrawWeaponSprites()
+{
+    const player_t *player = viewplayer;
+    if (player == nullptr || player->mobj == nullptr || player->mobj->subsector == nullptr)
+    {
+        return;
+    }
+    SetSpriteLightsFromSector(player->mobj->subsector->sector);
+    mfloorclip = screenheightarray;
+    mceilingclip = negonearray;
+    for (int i = 0; i < NUMPSPRITES; ++i)
+    {
+        const pspdef_t *psp = &player->weapon_sprites[i];
+        if (psp->state != nullptr)
+        {
+            DrawWeaponSprite(player, psp);
+        }
+    }
+}
+
+void R_ShutdownSprites()
+{
+    std::free(vissprites);
+    vissprites = nullptr;
+    num_vissprite = num_vissprite_alloc = 0;
+    std::free(vissprite_ptrs);
+    vissprite_ptrs = nullptr;
+    num_vissprite_ptrs = 0;
+    std::free(nearby_sprites);
+    nearby_sprites = nullptr;
+    nearby_sprites_count = nearby_sprites_capacity = 0;
+    std::free(nearby_sprites_seen);
+    nearby_sprites_seen = nullptr;
+    nearby_sprites_seen_size = 0;
+    std::free(spritelump_checked);
+    spritelump_checked = nullptr;
+    spritelump_checked_size = 0;
+    sprun_col = nullptr;
+    sprun_count = -1;
+    sprun_prev_x = INT_MIN;
 }

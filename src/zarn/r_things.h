@@ -1,14 +1,30 @@
-// Sprite definitions: for every sprite name of the game tables, its frames
-// and, per frame, the picture lump and mirror flag of each viewing direction,
-// built once at start-up from the lumps between the sprite markers. Also the
-// all -1 clip row that the renderer uses for unclipped sprites.
-// Depends on: the lump directory, zone memory, patch strings, the game
-// tables' sprite names and the renderer's sprite lump range.
+// Sprites: the sprite definitions built once at start-up from the lumps
+// between the sprite markers (for every sprite name of the game tables its
+// frames and, per frame, the picture and mirror flag of each viewing
+// direction), and the per-frame sprite work of the 3D view: projecting the
+// things of the visited sectors (and things of unvisited neighbours that
+// reach into them) into vissprites, sorting them by distance, clipping each
+// against the walls in front of it and drawing it column by column with
+// the drawer its flags ask for, and drawing the player's weapon over the
+// view. Also the all -1 clip row used for unclipped sprites.
+// Depends on: the lump directory and cache, zone memory, patch strings, the
+// game tables (sprite names, states), the sprite lump range and sizes
+// (r_data), the view values and tables (r_main), the light tables, the
+// column drawers (r_draw), the draw segments (r_segs) and the masked-wall
+// code (r_masked).
 #pragma once
 
 #include <cstdint>
 
 #include "i_video.h"
+#include "m_fixed.h"
+#include "r_light.h"
+
+struct mobj_t;
+struct sector_t;
+struct player_t;
+
+// ---- Sprite definitions ----
 
 // Directions per frame: slots 0..7 are eight directions 45 degrees apart,
 // slots 8..15 the in-between ones of sixteen-direction sprites.
@@ -53,3 +69,82 @@ void R_InitSpriteDefs(const char *const *namelist);
 // 'A'..'G' (directions 1..16). Bad characters and conflicting pictures are
 // fatal; only R_InitSpriteDefs calls it.
 void R_InstallSpriteLump(int lump, int frame, char rotation, bool flipped);
+
+// ---- Projected sprites ----
+
+struct vissprite_t
+{
+    int x1, x2;            // drawn columns, within 0 .. viewwidth - 1
+    fixed_t x, y;          // the thing's (interpolated) position
+    fixed_t z, topz;       // its bottom and the top of its picture
+    fixed_t texstart;      // picture column at x1
+    fixed_t scale;         // screen scale, shifted left by detailshift
+    fixed_t texstep;       // picture columns per drawn column; negative: mirrored
+    fixed_t texturemid;    // topz - viewz
+    int lump;              // picture, relative to firstspritelump
+    const lighttable_t *colormap[2];  // lit row, bright-texel row; both null: fuzz
+    const uint8_t *brightmap;
+    int flags;             // the thing's flags
+    const uint8_t *translation;       // colour translation or null
+    mobj_t *thing;         // null for weapon sprites
+    int additive;          // translucent things: nonzero for a full-bright frame
+};
+
+extern vissprite_t *vissprites;
+extern int num_vissprite;        // used this frame
+extern int num_vissprite_alloc;  // capacity
+
+// Light row set (from scalelight) and coloured-light bank of the sector
+// whose things are being projected.
+extern lighttable_t **spritelights;
+extern int spritecolorbank;
+
+// Column state of the sprite or masked wall being drawn: the clip arrays
+// (rows up to and including mceilingclip[x] and from mfloorclip[x] down are
+// covered), the scale and the 16.16 screen row of the picture's top.
+extern int32_t *mfloorclip;
+extern int32_t *mceilingclip;
+extern fixed_t spryscale;
+extern int64_t sprtopscreen;
+
+// Configuration: "vis_colored_blood" lives with the play code (p_local.h);
+// the other sprite settings are in d_settings.h.
+
+// Start of a frame: no vissprites, no nearby things, no remembered column.
+void R_ClearSprites();
+
+// The sprite step of the BSP walk for a visited sector: once per sector
+// and frame, projects its things lit by its light and collects the things
+// of unvisited neighbours that stand within 32 units of a shared two-sided
+// line. Nothing while the automap is up without overlay.
+void R_AddSprites(sector_t *sector);
+// After the walk: projects each collected nearby thing whose own sector
+// the walk did not reach, lit by that sector; empties the list.
+void R_ProjectNearbySprites();
+
+// Culls a thing and stores a vissprite for it; spritelights and
+// spritecolorbank must be set for its sector.
+void R_ProjectSprite(mobj_t *thing);
+
+// The vissprites nearest first (equal scales keep their projection order):
+// num_vissprite entries, valid after R_SortVisSprites until the next frame.
+extern vissprite_t **vissprite_ptrs;
+void R_SortVisSprites();
+
+// Clips a sorted vissprite against the draw segments in front of it and
+// draws it; masked walls behind it draw their overlapping columns first,
+// so the sprite covers them. drawsegs_xrange must name the list to use.
+void R_DrawSprite(vissprite_t *spr);
+// Draws a vissprite through mfloorclip and mceilingclip.
+void R_DrawVisSprite(const vissprite_t *vis);
+
+// Draws the posts of one picture column at dc_x with spryscale,
+// sprtopscreen, dc_texturemid, dc_iscale, the clip arrays and colfunc set.
+// The column must be well formed (posts, pads and the end byte readable).
+void R_DrawMaskedColumn(const uint8_t *column);
+
+// The view player's weapon and its flash over the view, unclipped.
+void R_DrawWeaponSprites();
+
+// Frees the vissprite and nearby-thing arrays (tests).
+void R_ShutdownSprites();

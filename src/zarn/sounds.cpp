@@ -365,7 +365,7 @@ constinit sfxinfo_t S_sfx[NUMSFX] = {
 };
 
 // Fields: name, lump number, data, handle.
-constinit musicinfo_t S_music[NUMMUSIC] = {
+constinit music_t S_music[NUMMUSIC] = {
     {nullptr, 0, nullptr, nullptr},  // 0
     {"e1m1", 0, nullptr, nullptr},  // 1
     {"e1m2", 0, nullptr, nullptr},  // 2

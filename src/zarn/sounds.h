@@ -49,7 +49,7 @@ enum sfxenum_t : int32_t
 };
 
 // One song.
-struct musicinfo_t
+struct music_t
 {
     const char *name;  // lump name without its "d_" prefix; null: none
     int32_t lumpnum;   // 0 not looked up yet, -1 known missing
@@ -81,4 +81,4 @@ enum musicenum_t : int32_t
 };
 
 extern sfxinfo_t S_sfx[NUMSFX];
-extern musicinfo_t S_music[NUMMUSIC];
+extern music_t S_music[NUMMUSIC];

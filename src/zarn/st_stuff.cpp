@@ -3,7 +3,12 @@
 
 #include "st_stuff.h"
 
+#include "d_player.h"
 #include "deh_str.h"
+#include "g_game.h"
+#include "mk_widgets.h"
+#include "p_mobj.h"
+#include "p_setup.h"
 #include "v_video.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -33,8 +38,50 @@ bool ST_Responder(const event_t *)
     return false;
 }
 
+// The on-screen widgets read their counters from MKWidget, filled here
+// once per tic from the player whose view is shown.
+static void ST_UpdateWidgetCounters()
+{
+    const player_t *plyr = &players[displayplayer];
+    if (plyr->mobj != nullptr)
+    {
+        MKWidget.x = plyr->mobj->x >> 16;
+        MKWidget.y = plyr->mobj->y >> 16;
+        MKWidget.ang = static_cast<int32_t>(plyr->mobj->angle / 11930464u);
+    }
+    MKWidget.kills = totalkilled;
+    MKWidget.totalkills = totalkills;
+    MKWidget.items = plyr->item_count;
+    MKWidget.totalitems = totalitems;
+    MKWidget.secrets = plyr->secret_count;
+    MKWidget.totalsecrets = totalsecret;
+    if (deathmatch)
+    {
+        for (int i = 0; i < MAXPLAYERS; ++i)
+        {
+            if (!playeringame[i])
+            {
+                continue;
+            }
+            // Frags against the others minus the player's own deaths by
+            // his hand, summed without signed overflow.
+            uint32_t sum = 0;
+            for (int j = 0; j < MAXPLAYERS; ++j)
+            {
+                if (j != i)
+                {
+                    sum += static_cast<uint32_t>(players[i].frags[j]);
+                }
+            }
+            sum -= static_cast<uint32_t>(players[i].frags[i]);
+            MKWidget.frags[i] = static_cast<int32_t>(sum);
+        }
+    }
+}
+
 void ST_Ticker()
 {
+    ST_UpdateWidgetCounters();
 }
 
 void ST_DrawBackground()

@@ -1,6 +1,375 @@
-// Colour translations. Stand-in: no translation is built yet (all null).
-// Depends on: nothing.
+// Colour translation ranges: built once from the game palette by fixed
+// colour rules, each colour recoloured and brought back onto the palette
+// by a nearest-colour search.
+// Depends on: the lump directory and cache, patch strings, string helpers.
 
 #include "v_trans.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "deh_str.h"
+#include "i_system.h"
+#include "m_misc.h"
+#include "w_wad.h"
+
 uint8_t *cr[CRMAX];
+char *crstr[CRMAX];
+
+// ---- Tables ----
+
+static uint8_t generated[CR_GENERATED][256];
+static uint8_t red2blue[256];
+static uint8_t red2green[256];
+// Copies of the data's blood translations. The raw lump bytes are read, so
+// a lump that merely looks like a PNG picture is not converted first.
+static uint8_t data_blue[256];
+static uint8_t data_green[256];
+
+// Blood recoloured from red to blue or green: every index stays except the
+// red ramp and the few reds outside it.
+static void BuildBloodTables()
+{
+    for (int i = 0; i < 256; ++i)
+    {
+        red2blue[i] = static_cast<uint8_t>(i);
+        red2green[i] = static_cast<uint8_t>(i);
+    }
+    for (int i : {44, 45, 47, 67})
+    {
+        red2blue[i] = 207;
+        red2green[i] = 127;
+    }
+    for (int i = 176; i <= 191; ++i)
+    {
+        red2blue[i] = static_cast<uint8_t>(200 + (i - 176) / 2);
+    }
+    for (int i = 176; i <= 188; ++i)
+    {
+        red2green[i] = static_cast<uint8_t>(114 + (i - 176));
+    }
+    red2green[189] = 126;
+    red2green[190] = red2green[191] = 127;
+}
+
+// ---- Colour rules ----
+
+struct rgbf_t
+{
+    float r, g, b;
+};
+
+// Single-precision factors that the rules use where the nearest value of
+// the decimal number would give other tables.
+static constexpr float F0_2 = 0.19999993f;
+static constexpr float F0_6625 = 0.66249996f;
+static constexpr float F0_4_BLUE = 0.39999986f;
+static constexpr float F0_1 = 0.10000014f;
+static constexpr float F0_45 = 0.45000005f;
+static constexpr float F0_7 = 0.70000005f;
+static constexpr float F0_9_PURPLE = 0.9000001f;
+
+// Hue in degrees, saturation and value to RGB.
+static rgbf_t HsvToRgb(float degrees, float s, float v)
+{
+    if (degrees >= 360.0f)
+    {
+        degrees -= 360.0f;
+    }
+    const float h6 = degrees / 60.0f;
+    const int k = static_cast<int>(h6);
+    const float f = h6 - static_cast<float>(k);
+    const float p = v * (1.0f - s);
+    const float q = v * (1.0f - s * f);
+    const float t = v * (1.0f - s * (1.0f - f));
+    switch (k)
+    {
+    case 0:
+        return {v, t, p};
+    case 1:
+        return {q, v, p};
+    case 2:
+        return {p, v, t};
+    case 3:
+        return {p, q, v};
+    case 4:
+        return {t, p, v};
+    default:
+        return {v, p, q};
+    }
+}
+
+// The HSV rules of the menu steps and the yellows: a colour without
+// saturation stays gray.
+static rgbf_t HsvOrGray(float degrees, float s, float v)
+{
+    if (s < 0.0001f)
+    {
+        return {v, v, v};
+    }
+    return HsvToRgb(degrees, s, v);
+}
+
+static rgbf_t Gray(float x)
+{
+    return {x, x, x};
+}
+
+// The recoloured channels of one palette colour (r, g, b in 0..1) in range.
+static rgbf_t ApplyRange(int range, float r, float g, float b)
+{
+    // RGB to HSV; the hue is kept as a fraction of a turn.
+    const float v = std::max(r, std::max(g, b));
+    const float m = std::min(r, std::min(g, b));
+    float s = 0.0f;
+    float hue = 0.0f;
+    if (v > 0.0001f)
+    {
+        const float d = v - m;
+        s = d / v;
+        if (s >= 0.0001f)
+        {
+            float h;
+            if (r == v)
+            {
+                h = (g - b) / d;
+            }
+            else if (g == v)
+            {
+                h = 2.0f + (b - r) / d;
+            }
+            else
+            {
+                h = 4.0f + (r - g) / d;
+            }
+            h *= 60.0f;
+            if (h < 0.0f)
+            {
+                h += 360.0f;
+            }
+            hue = h / 360.0f;
+        }
+    }
+    const float deg = hue * 360.0f;
+
+    switch (range)
+    {
+    case CR_MENU_BRIGHT5: return HsvOrGray(deg, s, 1.5f * v);
+    case CR_MENU_BRIGHT4: return HsvOrGray(deg, s, 1.4f * v);
+    case CR_MENU_BRIGHT3: return HsvOrGray(deg, s, 1.3f * v);
+    case CR_MENU_BRIGHT2: return HsvOrGray(deg, s, 1.2f * v);
+    case CR_MENU_BRIGHT1: return HsvOrGray(deg, s, 1.1f * v);
+    case CR_MENU_DARK1: return HsvOrGray(deg, s, 0.9f * v);
+    case CR_MENU_DARK2: return HsvOrGray(deg, s, 0.8f * v);
+    case CR_MENU_DARK3: return HsvOrGray(deg, s, F0_7 * v);
+    case CR_MENU_DARK4: return HsvOrGray(deg, s, 0.6f * v);
+    case CR_RED: return {v, 0.0f, 0.0f};
+    case CR_RED_BRIGHT: return {1.5f * v, 0.0f, 0.0f};
+    case CR_DARKRED: return {0.666f * v, 0.0f, 0.0f};
+    case CR_GREEN: return HsvToRgb((1.0f - v) * 140.0f + 144.0f * v, 1.0f, v);
+    case CR_GREEN_BRIGHT:
+    {
+        const float x = 1.5f * v;
+        return {F0_2 * x, x, 0.0f};
+    }
+    case CR_GREEN_HX:
+    {
+        const float x = 0.8f * v;
+        return {0.25f * x, x, F0_6625 * x};
+    }
+    case CR_GREEN_HX_BRIGHT:
+    {
+        const float x = 1.15f * v;
+        return {0.25f * x, x, F0_6625 * x};
+    }
+    case CR_DARKGREEN:
+    {
+        const float x = 0.666f * v;
+        return {F0_2 * x, x, 0.0f};
+    }
+    case CR_DARKGREEN_BRIGHT:
+    {
+        const float x = 0.888f * v;
+        return {F0_2 * x, x, 0.0f};
+    }
+    case CR_OLIVE:
+    {
+        const float x = 0.5f * v;
+        return {0.75f * x, x, 0.5f * x};
+    }
+    case CR_OLIVE_BRIGHT:
+    {
+        const float x = 0.65f * v;
+        return {0.75f * x, x, 0.5f * x};
+    }
+    case CR_BLUE:
+    {
+        const float x = 2.1f * v;
+        return {0.0f, F0_4_BLUE * x, x};
+    }
+    case CR_BLUE2:
+    {
+        const float x = 1.2f * v;
+        return {0.0f, F0_1 * x, x};
+    }
+    case CR_BLUE2_BRIGHT:
+    {
+        const float x = 1.55f * v;
+        return {0.0f, F0_1 * x, x};
+    }
+    case CR_YELLOW: return HsvOrGray(53.0f * v + 7.0f, 1.0f - 0.4f * v, 0.8f * v + F0_2);
+    case CR_YELLOW_BRIGHT: return HsvOrGray(53.0f * v + 7.0f, 1.0f - 0.4f * v, 1.05f * v + F0_2);
+    case CR_ORANGE:
+    {
+        const float x = 1.15f * v;
+        return {x, F0_45 * x, 0.0f};
+    }
+    case CR_ORANGE_BRIGHT:
+    {
+        const float x = 1.4f * v;
+        return {x, F0_45 * x, 0.0f};
+    }
+    case CR_ORANGE_HR:
+    {
+        const float x = 1.15f * v;
+        return {x, 0.4662f * x, 0.0f};
+    }
+    case CR_ORANGE_HR_BRIGHT:
+    {
+        const float x = 1.4f * v;
+        return {x, 0.4662f * x, 0.0f};
+    }
+    case CR_WHITE: return Gray(v);
+    case CR_GRAY: return Gray(0.5f * v);
+    case CR_GRAY_BRIGHT: return Gray(0.75f * v);
+    case CR_LIGHTGRAY: return Gray(0.8f * v);
+    case CR_LIGHTGRAY_BRIGHT: return Gray(1.05f * v);
+    case CR_LIGHTGRAY_DARK: return Gray(0.6f * v);
+    case CR_BROWN:
+    {
+        const float x = 0.65f * v;
+        return {x, F0_7 * x, 0.25f * x};
+    }
+    case CR_FLAME:
+    {
+        const float x = 1.75f * v;
+        return {x, 0.75f * x, 0.0f};
+    }
+    default:  // CR_PURPLE
+        return {v, 0.0f, F0_9_PURPLE * v};
+    }
+}
+
+// Index of the palette colour nearest to (r, g, b); the lowest index wins
+// ties.
+static uint8_t NearestColor(const uint8_t *palette, int r, int g, int b)
+{
+    int best = 0;
+    int64_t best_dist = INT64_MAX;
+    for (int i = 0; i < 256; ++i)
+    {
+        const int64_t dr = r - palette[3 * i];
+        const int64_t dg = g - palette[3 * i + 1];
+        const int64_t db = b - palette[3 * i + 2];
+        const int64_t dist = dr * dr + dg * dg + db * db;
+        if (dist < best_dist)
+        {
+            best = i;
+            best_dist = dist;
+            if (dist == 0)
+            {
+                break;
+            }
+        }
+    }
+    return static_cast<uint8_t>(best);
+}
+
+static void BuildRanges()
+{
+    const lumpindex_t lump = W_GetNumForName(DEH_String("PLAYPAL"));
+    const int length = W_LumpLength(lump);
+    if (length < 768)
+    {
+        I_Error("V_InitColorTranslation: PLAYPAL is shorter than a palette (%i bytes)", length);
+    }
+    std::vector<uint8_t> lump_data(static_cast<size_t>(length));
+    W_ReadLump(lump, lump_data.data());
+    const uint8_t *palette = lump_data.data();
+
+    // With the data's own status-bar digits, index 109 is a gray they
+    // depend on: it keeps its colour in every range.
+    const bool keep_109 = W_CheckMultipleLumps("sttnum0") <= 1;
+
+    for (int i = 0; i < CR_GENERATED; ++i)
+    {
+        for (int j = 0; j < 256; ++j)
+        {
+            if (keep_109 && j == 109)
+            {
+                generated[i][j] = 109;
+                continue;
+            }
+            const float r = static_cast<float>(palette[3 * j] / 255.0);
+            const float g = static_cast<float>(palette[3 * j + 1] / 255.0);
+            const float b = static_cast<float>(palette[3 * j + 2] / 255.0);
+            const rgbf_t c = ApplyRange(i, r, g, b);
+            generated[i][j] = NearestColor(palette, static_cast<int>(c.r * 255.0f),
+                                           static_cast<int>(c.g * 255.0f),
+                                           static_cast<int>(c.b * 255.0f));
+        }
+        cr[i] = generated[i];
+    }
+}
+
+// Copies the first 256 bytes of the named lump into table; false when the
+// lump is missing or too short.
+static bool DataTranslation(const char *name, uint8_t table[256])
+{
+    const lumpindex_t lump = W_CheckNumForName(DEH_String(name));
+    if (lump < 0)
+    {
+        return false;
+    }
+    const int length = W_LumpLength(lump);
+    if (length < 256)
+    {
+        fprintf(stderr, "V_InitColorTranslation: lump %s is shorter than 256 bytes, ignored\n",
+                DEH_String(name));
+        return false;
+    }
+    std::vector<uint8_t> data(static_cast<size_t>(length));
+    W_ReadLump(lump, data.data());
+    std::copy(data.begin(), data.begin() + 256, table);
+    return true;
+}
+
+void V_InitColorTranslation()
+{
+    BuildBloodTables();
+    BuildRanges();
+
+    cr[CR_RED2BLUE] = red2blue;
+    cr[CR_RED2GREEN] = red2green;
+    if (DataTranslation("CRGREEN", data_green))
+    {
+        cr[CR_RED2GREEN] = data_green;
+    }
+    if (DataTranslation("CRBLUE2", data_blue) || DataTranslation("CRBLUE", data_blue))
+    {
+        cr[CR_RED2BLUE] = data_blue;
+    }
+
+    // The escapes are made once; the blood tables get theirs by the same
+    // rule so that every entry is a valid text.
+    for (int i = 0; i < CRMAX; ++i)
+    {
+        if (crstr[i] == nullptr)
+        {
+            const char escape[3] = {'~', static_cast<char>('0' + i), '\0'};
+            crstr[i] = M_StringDuplicate(escape);
+        }
+    }
+}

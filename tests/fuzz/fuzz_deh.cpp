@@ -1,15 +1,19 @@
 // Fuzzes the patch-file parser and the printf-format vetting.
 //
 // The first input byte chooses what to do: with bit 7 clear the rest is a
-// patch text parsed from memory with a small set of sections (bit 0 allows
-// long strings, bit 1 the "[STRINGS]" section); with bit 7 set the rest is
+// patch text parsed from memory (bit 0 allows long strings, bit 1 the
+// "[STRINGS]" section), with a small set of sections, or with bit 2 set
+// with every section of the Zarn game writing into its live tables (bit 3
+// allows long cheats, bit 4 clears "apply cheats"); with bit 7 set the rest is
 // a replacement for a few fixed formats, which are then printed, so that a
 // replacement the vetting lets through but that misreads the arguments
 // shows up under the sanitizers.
 //
 // Text sections are read but register nothing, and replacements of the
 // fixed formats overwrite each other, so memory does not grow from one
-// input to the next.
+// input to the next; [STRINGS] lines can only replace the fixed set of
+// mnemonic texts. The game tables keep what earlier inputs wrote, which
+// the sections must cope with as they would with several patches.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +23,7 @@
 #include <string>
 
 #include "deh_main.h"
+#include "deh_zarn.h"
 #include "m_argv.h"
 #include "z_zone.h"
 
@@ -106,6 +111,9 @@ bool Setup()
     myargc = 2;
     myargv = args;
     Z_Init();
+    // The Zarn sections' start-up defaults, then the small set.
+    DEH_ZarnSetSections();
+    DEH_Init();
     DEH_SetSections(fuzz_sections);
     DEH_Init();
     bex_notext = 1;
@@ -159,6 +167,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     deh_allow_long_strings = control & 1;
     deh_allow_extended_strings = (control >> 1) & 1;
+    const bool zarn = (control >> 2) & 1;
+    deh_allow_long_cheats = (control >> 3) & 1;
+    deh_apply_cheats = ((control >> 4) & 1) == 0;
+    // Switching tables does not run the init operations again.
+    DEH_SetSections(zarn ? zarn_deh_section_types : fuzz_sections);
     deh_context_t *context = DEH_OpenMemory(data, size, "fuzz.deh");
     DEH_ParseContext(context);
     DEH_CloseFile(context);

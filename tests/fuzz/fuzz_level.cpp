@@ -19,199 +19,44 @@
 // input instead. Everything the loader allocates carries the level tag
 // and is freed by the next load.
 
-#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
 #include "d_iwad.h"
+#include "exit_trap.h"
 #include "g_game.h"
 #include "m_argv.h"
 #include "p_setup.h"
+#include "process.h"
 #include "r_data.h"
 #include "r_main.h"
 #include "w_wad.h"
+#include "wad_writer.h"
 #include "z_zone.h"
-
-namespace
-{
-
-jmp_buf level_failed;
-volatile bool loading_level = false;
-
-}  // namespace
-
-// A fatal error while a level loads returns to the harness.
-extern "C" void exit(int status) noexcept
-{
-    if (loading_level)
-    {
-        loading_level = false;
-        longjmp(level_failed, 1);
-    }
-    using exit_t = void (*)(int);
-    static exit_t real_exit = reinterpret_cast<exit_t>(dlsym(RTLD_NEXT, "exit"));
-    if (real_exit != nullptr)
-    {
-        real_exit(status);
-    }
-    _exit(status);
-}
 
 namespace
 {
 
 char wad_path[64];
 
-void Put16(std::string &out, int v)
-{
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void Put32(std::string &out, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-    {
-        out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
-    }
-}
-
-void PutName(std::string &out, const char *name)
-{
-    char padded[8] = {};
-    memcpy(padded, name, strnlen(name, 8));
-    out.append(padded, 8);
-}
-
-struct lump_t
-{
-    std::string name;
-    std::string data;
-};
-
-std::string BuildWad(const std::vector<lump_t> &lumps)
-{
-    std::string body;
-    std::string directory;
-    for (const lump_t &lump : lumps)
-    {
-        Put32(directory, static_cast<int32_t>(12 + body.size()));
-        Put32(directory, static_cast<int32_t>(lump.data.size()));
-        PutName(directory, lump.name.c_str());
-        body += lump.data;
-    }
-    std::string wad = "PWAD";
-    Put32(wad, static_cast<int32_t>(lumps.size()));
-    Put32(wad, static_cast<int32_t>(12 + body.size()));
-    return wad + body + directory;
-}
-
-// A 64 x 64 flat of one colour.
-std::string Flat(char colour)
-{
-    return std::string(4096, colour);
-}
-
-// An 8 x 8 column-post picture of one colour.
-std::string Patch()
-{
-    std::string out;
-    Put16(out, 8);
-    Put16(out, 8);
-    Put16(out, 0);
-    Put16(out, 0);
-    for (int x = 0; x < 8; ++x)
-    {
-        Put32(out, 8 + 32 + x * 13);
-    }
-    for (int x = 0; x < 8; ++x)
-    {
-        out += std::string("\x00\x08\x00", 3) + std::string(8, '\x05') + std::string("\x00\xFF", 2);
-    }
-    return out;
-}
-
-std::vector<lump_t> Resources()
-{
-    std::string pnames;
-    Put32(pnames, 1);
-    PutName(pnames, "WALLP");
-    std::string textures;
-    Put32(textures, 1);
-    Put32(textures, 8);
-    PutName(textures, "WALL");
-    Put32(textures, 0);
-    Put16(textures, 64);
-    Put16(textures, 128);
-    Put32(textures, 0);
-    Put16(textures, 1);
-    for (int v : {0, 0, 0, 1, 0})
-    {
-        Put16(textures, v);
-    }
-    return {{"F_START", ""}, {"FLOOR", Flat(1)},   {"CEIL", Flat(2)},
-            {"F_SKY1", Flat(3)}, {"F_END", ""},   {"WALLP", Patch()},
-            {"PNAMES", pnames}, {"TEXTURE1", textures}, {"S_START", ""},
-            {"S_END", ""}};
-}
-
 // The map lumps of a 256-unit room with a player start and a monster, its
-// four walls in one subsector.
+// four walls in one subsector: no nodes (one subsector), no blockmap (so
+// that the setup builds one), a one-byte reject.
 std::vector<std::string> DefaultLumps()
 {
-    std::string things;
-    for (int v : {128, 128, 0, 1, 7, 64, 64, 90, 3004, 7})
-    {
-        Put16(things, v);
-    }
-    std::string lines;
-    std::string sides;
-    std::string segs;
-    const int angles[4] = {0x4000, 0, 0xC000, 0x8000};
-    for (int i = 0; i < 4; ++i)
-    {
-        for (int v : {i, (i + 1) % 4, 1, 0, 0, i, 0xFFFF})
-        {
-            Put16(lines, v);
-        }
-        Put16(sides, 0);
-        Put16(sides, 0);
-        PutName(sides, "-");
-        PutName(sides, "-");
-        PutName(sides, "WALL");
-        Put16(sides, 0);
-        for (int v : {i, (i + 1) % 4, angles[i], i, 0, 0})
-        {
-            Put16(segs, v);
-        }
-    }
-    std::string vertexes;
-    for (int v : {0, 0, 0, 256, 256, 256, 256, 0})
-    {
-        Put16(vertexes, v);
-    }
-    std::string subsectors;
-    Put16(subsectors, 4);
-    Put16(subsectors, 0);
-    std::string sectors;
-    Put16(sectors, 0);
-    Put16(sectors, 128);
-    PutName(sectors, "FLOOR");
-    PutName(sectors, "CEIL");
-    for (int v : {160, 0, 0})
-    {
-        Put16(sectors, v);
-    }
-    // No nodes (one subsector), no blockmap (built), a one-byte reject.
-    return {things, lines, sides, vertexes, segs, subsectors, "", sectors, std::string(1, '\0'), ""};
+    wad_map_t room = MakeSquareRoom(256);
+    room.things = {{128, 128, 0, 1, 7}, {64, 64, 90, 3004, 7}};
+    return {MakeThings(room.things),    MakeLinedefs(room.linedefs), MakeSidedefs(room.sidedefs),
+            MakeVertexes(room.vertexes), room.segs,                  room.ssectors,
+            "",                          MakeSectors(room.sectors),  room.reject,
+            ""};
 }
 
 void Setup()
@@ -271,25 +116,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     const bool commercial = (control & 2) != 0;
-    std::vector<lump_t> wad = Resources();
-    wad.push_back({commercial ? "MAP01" : "E1M1", ""});
+    WadWriter wad;
+    AddLevelPictures(wad, {{"WALL", 64, 128}});
+    wad.Add(commercial ? "MAP01" : "E1M1");
     for (int i = 0; i < 10; ++i)
     {
-        wad.push_back({names[i], lumps[static_cast<size_t>(i)]});
+        wad.Add(names[i], lumps[static_cast<size_t>(i)]);
     }
     if (control & 1)
     {
-        wad.push_back({"BEHAVIOR", std::string(8, '\0')});
+        wad.Add("BEHAVIOR", std::string(8, '\0'));
     }
 
-    const std::string bytes = BuildWad(wad);
-    FILE *f = fopen(wad_path, "wb");
-    if (f == nullptr)
-    {
-        return 0;
-    }
-    const bool written = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (fclose(f) != 0 || !written)
+    if (!WriteWholeFile(wad_path, wad.Build()))
     {
         return 0;
     }
@@ -327,11 +166,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         players[i] = player_t{};
     }
 
-    if (setjmp(level_failed) == 0)
+    if (setjmp(exit_trap) == 0)
     {
-        loading_level = true;
+        exit_trap_armed = true;
         P_SetupLevel(1, 1);
-        loading_level = false;
+        exit_trap_armed = false;
 
         // The loaded tables must hold together: walk every point lookup
         // the play code will make at the vertexes.

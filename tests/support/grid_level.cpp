@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level_common.h"
 #include "m_fixed.h"
 #include "p_bsp.h"
 #include "p_local.h"
 #include "p_mapdata.h"
+#include "p_movers.h"
 #include "p_setup.h"
 #include "z_zone.h"
 
@@ -33,33 +35,7 @@ GridLevel::GridLevel(int cols, int rows, int cell, int org_x, int org_y)
 
 GridLevel::~GridLevel()
 {
-    Z_FreeTagRange(PU_LEVEL, PU_LEVSPEC);
-    P_ClearThinkers();
-
-    vertexes = nullptr;
-    numvertexes = 0;
-    sectors = nullptr;
-    numsectors = 0;
-    sides = nullptr;
-    numsides = 0;
-    lines = nullptr;
-    numlines = 0;
-    segs = nullptr;
-    numsegs = 0;
-    subsectors = nullptr;
-    numsubsectors = 0;
-    nodes = nullptr;
-    numnodes = 0;
-    rejectmatrix = nullptr;
-    blockmaplump = nullptr;
-    blockmap = nullptr;
-    blocklinks = nullptr;
-    bmaporgx = 0;
-    bmaporgy = 0;
-    bmapwidth = 0;
-    bmapheight = 0;
-    blockmap_alloc_width = 0;
-    blockmap_alloc_height = 0;
+    EndTestLevel();
 }
 
 fixed_t GridLevel::X(double cells) const
@@ -256,8 +232,6 @@ void GridLevel::Install()
         line_t &ld = lines_[i];
         ld.v1 = v1;
         ld.v2 = v2;
-        ld.dx = v2->x - v1->x;
-        ld.dy = v2->y - v1->y;
         ld.front_sector = &sectors_[static_cast<size_t>(s.front)];
         ld.back_sector = s.back >= 0 ? &sectors_[static_cast<size_t>(s.back)] : nullptr;
         ld.flags = s.back >= 0 ? ML_TWOSIDED : ML_BLOCKING;
@@ -274,22 +248,7 @@ void GridLevel::Install()
             sides_.push_back(side);
         }
 
-        ld.bbox[BOXLEFT] = std::min(v1->x, v2->x);
-        ld.bbox[BOXRIGHT] = std::max(v1->x, v2->x);
-        ld.bbox[BOXBOTTOM] = std::min(v1->y, v2->y);
-        ld.bbox[BOXTOP] = std::max(v1->y, v2->y);
-        if (ld.dx == 0)
-        {
-            ld.slope_type = ST_VERTICAL;
-        }
-        else if (ld.dy == 0)
-        {
-            ld.slope_type = ST_HORIZONTAL;
-        }
-        else
-        {
-            ld.slope_type = FixedDiv(ld.dy, ld.dx) > 0 ? ST_POSITIVE : ST_NEGATIVE;
-        }
+        SetLineGeometry(&ld);
     }
 
     // One subsector per cell with the segs of its edges; solid cells have
@@ -312,6 +271,13 @@ void GridLevel::Install()
             seg.side_def = &sides_[ld.side_num[spec.reversed ? 1 : 0]];
             seg.front_sector = spec.reversed ? ld.back_sector : ld.front_sector;
             seg.back_sector = spec.reversed ? ld.front_sector : ld.back_sector;
+            // The seg's direction as a map stores it (16-bit binary angle);
+            // its offset stays 0 since every seg spans its whole line.
+            const double turns = std::atan2(static_cast<double>(seg.v2->y) - seg.v1->y,
+                                            static_cast<double>(seg.v2->x) - seg.v1->x)
+                                 / (2.0 * M_PI);
+            const auto bam16 = static_cast<uint32_t>(std::lround((turns < 0 ? turns + 1.0 : turns) * 65536.0));
+            seg.angle = (bam16 & 0xFFFFu) << 16;
             segs_.push_back(seg);
         }
     }
@@ -327,33 +293,7 @@ void GridLevel::Install()
     const int32_t bm_y = org_y_ - 8;
     const int32_t width = (cols_ * cell_ + 16) / 128 + 1;
     const int32_t height = (rows_ * cell_ + 16) / 128 + 1;
-    const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
-    blockmap_lump_.assign(4 + cells, 0);
-    blockmap_lump_[0] = bm_x;
-    blockmap_lump_[1] = bm_y;
-    blockmap_lump_[2] = width;
-    blockmap_lump_[3] = height;
-    for (int32_t by = 0; by < height; ++by)
-    {
-        for (int32_t bx = 0; bx < width; ++bx)
-        {
-            blockmap_lump_[4 + static_cast<size_t>(by * width + bx)] =
-                static_cast<int32_t>(blockmap_lump_.size());
-            const fixed_t left = Units(bm_x + bx * 128);
-            const fixed_t bottom = Units(bm_y + by * 128);
-            for (size_t i = 0; i < lines_.size(); ++i)
-            {
-                const line_t &ld = lines_[i];
-                if (ld.bbox[BOXRIGHT] >= left && ld.bbox[BOXLEFT] < left + MAPBLOCKSIZE &&
-                    ld.bbox[BOXTOP] >= bottom && ld.bbox[BOXBOTTOM] < bottom + MAPBLOCKSIZE)
-                {
-                    blockmap_lump_.push_back(static_cast<int32_t>(i));
-                }
-            }
-            blockmap_lump_.push_back(-1);
-        }
-    }
-    blocklinks_.assign(cells, nullptr);
+    blockmap_lump_ = BuildBlockmapLump(lines_, bm_x, bm_y, width, height);
 
     // Block boxes: the cells the sector's lines reach, 32 units wider.
     for (size_t s = 0; s < sectors_.size(); ++s)
@@ -389,6 +329,31 @@ void GridLevel::Install()
             std::max((box[BOXLEFT] - Units(bm_x) - margin) >> MAPBLOCKSHIFT, 0);
     }
 
+    // Each sector's lines, and its sound origin in the middle of their
+    // bounding box; the movers and light effects walk these lists.
+    BuildSectorLineLists(sectors_.data(), static_cast<int32_t>(sectors_.size()), lines_.data(),
+                         static_cast<int32_t>(lines_.size()), line_lists_);
+    for (sector_t &sec : sectors_)
+    {
+        if (sec.line_count == 0)
+        {
+            continue;
+        }
+        fixed_t left = INT32_MAX, right = INT32_MIN, bottom = INT32_MAX, top = INT32_MIN;
+        for (int32_t i = 0; i < sec.line_count; ++i)
+        {
+            const line_t *ld = sec.lines[i];
+            left = std::min(left, ld->bbox[BOXLEFT]);
+            right = std::max(right, ld->bbox[BOXRIGHT]);
+            bottom = std::min(bottom, ld->bbox[BOXBOTTOM]);
+            top = std::max(top, ld->bbox[BOXTOP]);
+        }
+        sec.sound_origin.x =
+            static_cast<fixed_t>((static_cast<int64_t>(left) + static_cast<int64_t>(right)) / 2);
+        sec.sound_origin.y =
+            static_cast<fixed_t>((static_cast<int64_t>(bottom) + static_cast<int64_t>(top)) / 2);
+    }
+
     const size_t n = sectors_.size();
     reject_.assign((n * n + 7) / 8, 0);
     for (const auto &[s1, s2] : rejects_)
@@ -413,17 +378,11 @@ void GridLevel::Install()
     numnodes = static_cast<int32_t>(nodes_.size());
     rejectmatrix = reject_.data();
 
-    blockmaplump = blockmap_lump_.data();
-    blockmap = blockmap_lump_.data() + 4;
-    blocklinks = blocklinks_.data();
-    bmaporgx = Units(bm_x);
-    bmaporgy = Units(bm_y);
-    bmapwidth = width;
-    bmapheight = height;
-    blockmap_alloc_width = width;
-    blockmap_alloc_height = height;
+    InstallBlockmap(blockmap_lump_, blocklinks_);
 
     P_ClearThinkers();
+    P_ClearActiveCeilings();
+    P_ClearActivePlats();
 }
 
 line_t *GridLevel::EdgeLine(int cx, int cy, edge_t edge)

@@ -4,9 +4,11 @@
 // room are solid. Install() makes the lines (one-sided against solid cells
 // and the grid's edge, two-sided between different rooms, one per cell
 // edge), one subsector per cell with its segs, a BSP tree that splits the
-// grid along cell boundaries, a blockmap, sector block boxes and a reject
-// table, and points the level globals at them. The destructor frees the
-// level's zone memory, empties the thinker list and clears the globals.
+// grid along cell boundaries, a blockmap, sector block boxes, line lists and
+// sound origins, and a reject table, points the level globals at them and
+// empties the thinker and mover lists as a level start does. The destructor
+// frees the level's zone memory, empties the thinker and mover lists and
+// clears the globals.
 #pragma once
 
 #include <cstddef>
@@ -98,6 +100,7 @@ class GridLevel
     std::vector<subsector_t> subsectors_;
     std::vector<node_t> nodes_;
     std::vector<uint8_t> reject_;
+    std::vector<line_t *> line_lists_;
     std::vector<int32_t> blockmap_lump_;
     std::vector<mobj_t *> blocklinks_;
 };

@@ -177,3 +177,11 @@ std::string ReadWholeFile(const std::string &path)
     ss << in.rdbuf();
     return ss.str();
 }
+
+bool WriteWholeFile(const std::string &path, const std::string &contents)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    out.close();
+    return static_cast<bool>(out);
+}

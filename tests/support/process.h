@@ -38,4 +38,7 @@ class TempDir
     std::string path_;
 };
 
+// The whole file's bytes; empty when it cannot be read.
 std::string ReadWholeFile(const std::string &path);
+// Writes contents as the whole file; false when it cannot be written in full.
+bool WriteWholeFile(const std::string &path, const std::string &contents);

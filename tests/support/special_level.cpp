@@ -7,6 +7,7 @@
 #include "d_loop.h"
 #include "g_game.h"
 #include "info.h"
+#include "level_common.h"
 #include "m_random.h"
 #include "p_bsp.h"
 #include "p_local.h"
@@ -54,29 +55,7 @@ SpecialLevel::SpecialLevel()
 
 SpecialLevel::~SpecialLevel()
 {
-    Z_FreeTagRange(PU_LEVEL, PU_LEVSPEC);
-    P_ClearThinkers();
-    P_ClearActiveCeilings();
-    P_ClearActivePlats();
-
-    vertexes = nullptr;
-    numvertexes = 0;
-    sectors = nullptr;
-    numsectors = 0;
-    sides = nullptr;
-    numsides = 0;
-    lines = nullptr;
-    numlines = 0;
-    subsectors = nullptr;
-    numsubsectors = 0;
-    nodes = nullptr;
-    numnodes = 0;
-    blockmaplump = nullptr;
-    blockmap = nullptr;
-    blocklinks = nullptr;
-    bmaporgx = bmaporgy = 0;
-    bmapwidth = bmapheight = 0;
-    blockmap_alloc_width = blockmap_alloc_height = 0;
+    EndTestLevel();
 }
 
 int SpecialLevel::AddSector(int32_t floor, int32_t ceiling, int16_t tag, int32_t width)
@@ -161,14 +140,9 @@ void SpecialLevel::Install()
         line_t &ld = lines_[i];
         ld.v1 = v1;
         ld.v2 = v2;
-        ld.dx = v2->x - v1->x;
-        ld.dy = v2->y - v1->y;
-        ld.slope_type = ST_VERTICAL;
+        SetLineGeometry(&ld);
         ld.special = plan.special;
         ld.tag = plan.tag;
-        ld.bbox[BOXLEFT] = ld.bbox[BOXRIGHT] = v1->x;
-        ld.bbox[BOXBOTTOM] = std::min(v1->y, v2->y);
-        ld.bbox[BOXTOP] = std::max(v1->y, v2->y);
         ld.sound_origin.x = v1->x;
         ld.sound_origin.y = (v1->y + v2->y) / 2;
 
@@ -196,23 +170,8 @@ void SpecialLevel::Install()
     }
 
     // ---- Line lists, in line order ----
-    std::vector<std::vector<line_t *>> lists(nsec);
-    for (line_t &ld : lines_)
-    {
-        lists[static_cast<size_t>(ld.front_sector - sectors_.data())].push_back(&ld);
-        if (ld.back_sector != nullptr && ld.back_sector != ld.front_sector)
-        {
-            lists[static_cast<size_t>(ld.back_sector - sectors_.data())].push_back(&ld);
-        }
-    }
-    line_lists_.clear();
-    for (const auto &list : lists)
-    {
-        line_lists_.insert(line_lists_.end(), list.begin(), list.end());
-    }
-    // Exactly sized, so that a read past the last sector's lines leaves
-    // the allocation (the sanitizers see it).
-    line_lists_.shrink_to_fit();
+    BuildSectorLineLists(sectors_.data(), static_cast<int32_t>(nsec), lines_.data(),
+                         static_cast<int32_t>(lines_.size()), line_lists_);
 
     // ---- Blockmap ----
     const int32_t total_width = strips_.back().x1;
@@ -220,43 +179,12 @@ void SpecialLevel::Install()
     const int32_t org_y = -MARGIN_CELLS * 128;
     const int32_t width = (total_width + 127) / 128 + 2 * MARGIN_CELLS;
     const int32_t height = (DEPTH + 127) / 128 + 2 * MARGIN_CELLS;
-    const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
-    blockmap_lump_.assign(4 + cells, 0);
-    blockmap_lump_[0] = org_x;
-    blockmap_lump_[1] = org_y;
-    blockmap_lump_[2] = width;
-    blockmap_lump_[3] = height;
-    for (int32_t cy = 0; cy < height; ++cy)
-    {
-        for (int32_t cx = 0; cx < width; ++cx)
-        {
-            blockmap_lump_[4 + static_cast<size_t>(cy * width + cx)] =
-                static_cast<int32_t>(blockmap_lump_.size());
-            const fixed_t left = IntToFixed(org_x + cx * 128);
-            const fixed_t bottom = IntToFixed(org_y + cy * 128);
-            for (size_t i = 0; i < lines_.size(); ++i)
-            {
-                const line_t &ld = lines_[i];
-                if (ld.bbox[BOXRIGHT] >= left && ld.bbox[BOXLEFT] < left + MAPBLOCKSIZE &&
-                    ld.bbox[BOXTOP] >= bottom && ld.bbox[BOXBOTTOM] < bottom + MAPBLOCKSIZE)
-                {
-                    blockmap_lump_.push_back(static_cast<int32_t>(i));
-                }
-            }
-            blockmap_lump_.push_back(-1);
-        }
-    }
-    blocklinks_.assign(cells, nullptr);
+    blockmap_lump_ = BuildBlockmapLump(lines_, org_x, org_y, width, height);
 
-    // ---- Sectors: line lists, sound origins, block boxes ----
-    size_t next = 0;
+    // ---- Sectors: sound origins, block boxes ----
     for (size_t s = 0; s < nsec; ++s)
     {
         sector_t &sector = sectors_[s];
-        sector.line_count = static_cast<int32_t>(lists[s].size());
-        sector.lines = line_lists_.data() + next;
-        next += lists[s].size();
-
         const strip_t &strip = strips_[s];
         sector.sound_origin.x = IntToFixed((strip.x0 + strip.x1) / 2);
         sector.sound_origin.y = IntToFixed(DEPTH / 2);
@@ -304,15 +232,7 @@ void SpecialLevel::Install()
     nodes = nodes_.empty() ? nullptr : nodes_.data();
     numnodes = static_cast<int32_t>(nnodes);
 
-    blockmaplump = blockmap_lump_.data();
-    blockmap = blockmap_lump_.data() + 4;
-    blocklinks = blocklinks_.data();
-    bmaporgx = IntToFixed(org_x);
-    bmaporgy = IntToFixed(org_y);
-    bmapwidth = width;
-    bmapheight = height;
-    blockmap_alloc_width = width;
-    blockmap_alloc_height = height;
+    InstallBlockmap(blockmap_lump_, blocklinks_);
 
     P_ClearThinkers();
     P_ClearActiveCeilings();

@@ -296,6 +296,75 @@ std::string MakeFlat(uint8_t colour)
     return std::string(4096, static_cast<char>(colour));
 }
 
+std::string MakeSolidPatch(int width, int height, uint8_t colour, int left_offset, int top_offset)
+{
+    if (width < 1 || height < 1 || width > 32767 || height > 32767)
+    {
+        throw std::invalid_argument("MakeSolidPatch: bad size");
+    }
+    return MakePatch(width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height, colour), -1,
+                     left_offset, top_offset);
+}
+
+// ---- Textures ----
+
+std::string MakePnamesLump(const std::vector<std::string> &names)
+{
+    std::string lump;
+    AppendInt32(lump, static_cast<int32_t>(names.size()));
+    for (const std::string &name : names)
+    {
+        AppendName8(lump, name);
+    }
+    return lump;
+}
+
+std::string MakeTexturesLump(const std::vector<wad_texture_t> &textures)
+{
+    constexpr size_t ENTRY = 22 + 10;  // header and one patch record
+    std::string lump;
+    AppendInt32(lump, static_cast<int32_t>(textures.size()));
+    for (size_t i = 0; i < textures.size(); ++i)
+    {
+        AppendInt32(lump, static_cast<int32_t>(4 + 4 * textures.size() + i * ENTRY));
+    }
+    for (const wad_texture_t &t : textures)
+    {
+        AppendName8(lump, t.name);
+        AppendInt32(lump, 0);  // masked
+        AppendInt16(lump, t.width);
+        AppendInt16(lump, t.height);
+        AppendInt32(lump, 0);  // column directory
+        AppendInt16(lump, 1);  // one patch: x, y, number, step dir, colour map
+        for (int32_t v : {0, 0, t.patch, 1, 0})
+        {
+            AppendInt16(lump, v);
+        }
+    }
+    return lump;
+}
+
+void AddLevelPictures(WadWriter &wad, const std::vector<wad_texture_t> &textures,
+                      const std::vector<WadWriter::lump_t> &sprites, const std::string &wall_patch)
+{
+    const std::string patch =
+        wall_patch.empty() ? MakePatch(8, 8, std::vector<uint8_t>(64, 5)) : wall_patch;
+    wad.Add("F_START")
+        .Add("FLOOR", MakeFlat(1))
+        .Add("CEIL", MakeFlat(2))
+        .Add("F_SKY1", MakeFlat(3))
+        .Add("F_END")
+        .Add("WALLP", patch)
+        .Add("PNAMES", MakePnamesLump({"WALLP"}))
+        .Add("TEXTURE1", MakeTexturesLump(textures))
+        .Add("S_START");
+    for (const WadWriter::lump_t &sprite : sprites)
+    {
+        wad.Add(sprite.name, sprite.data.empty() ? patch : sprite.data);
+    }
+    wad.Add("S_END");
+}
+
 // ---- Map lumps ----
 
 std::string MakeThings(const std::vector<wad_thing_t> &things)

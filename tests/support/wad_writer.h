@@ -64,9 +64,37 @@ std::string MakeColormap(const std::string &base = MakeBasePalette());
 // 254 rows use relative post offsets with marker posts every 254 rows.
 std::string MakePatch(int width, int height, const std::vector<uint8_t> &pixels,
                       int transparent = -1, int left_offset = 0, int top_offset = 0);
+// A picture of width x height in one colour throughout.
+std::string MakeSolidPatch(int width, int height, uint8_t colour, int left_offset = 0, int top_offset = 0);
 // A 64 x 64 flat: 4096 indexes, or one colour throughout.
 std::string MakeFlat(const std::vector<uint8_t> &pixels);
 std::string MakeFlat(uint8_t colour);
+
+// ---- Textures ----
+
+// PNAMES: the count, then each patch name as 8 bytes.
+std::string MakePnamesLump(const std::vector<std::string> &names);
+
+// A TEXTURE1 entry made of one patch, PNAMES number patch, at (0, 0).
+struct wad_texture_t
+{
+    std::string name;
+    int width, height;
+    int patch = 0;
+};
+
+// TEXTURE1 (or TEXTURE2): the count, the offsets, then the 32-byte
+// entries of the textures in order.
+std::string MakeTexturesLump(const std::vector<wad_texture_t> &textures);
+
+// The picture lumps of a test level, in order: the flats FLOOR, CEIL and
+// F_SKY1 (colours 1, 2 and 3) between F_START and F_END; the wall patch
+// WALLP (wall_patch, or an 8 x 8 picture of colour 5 when that is empty);
+// PNAMES naming WALLP; TEXTURE1 with the textures, each made of WALLP; and
+// the sprites between S_START and S_END (a sprite with no data is WALLP).
+void AddLevelPictures(WadWriter &wad, const std::vector<wad_texture_t> &textures,
+                      const std::vector<WadWriter::lump_t> &sprites = {},
+                      const std::string &wall_patch = {});
 
 // ---- Map lumps ----
 

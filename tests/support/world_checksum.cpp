@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "g_game.h"
 #include "info.h"
+#include "level_common.h"
 #include "m_random.h"
 #include "p_bsp.h"
 #include "p_local.h"
 #include "p_mobj.h"
+#include "p_movers.h"
 #include "p_setup.h"
 #include "z_zone.h"
 
@@ -51,7 +54,97 @@ uint64_t WorldChecksum()
         sum.Add(mo->mom_z);
         sum.Add(mo->angle);
         sum.Add(mo->state != nullptr ? mo->state - states : -1);
-        sum.Add(mo->health);
+        // Corpses and decorations that may be drawn mirrored have a bit from
+        // the clock-seeded cosmetic generator subtracted from their health
+        // made even ((health & ~1) - bit); nothing in the simulation reads
+        // it, and runs with different cosmetic seeds must agree, so the
+        // even value is hashed.
+        const bool mirror_bit = (mo->flags & MF_MIRRORALLOWED) && !(mo->flags & MF_SHOOTABLE);
+        const int64_t health = mo->health;
+        sum.Add(mirror_bit ? health + (health & 1) : health);
+    }
+    return sum.hash;
+}
+
+uint64_t SectorChecksum()
+{
+    fnv1a_t sum;
+    for (int32_t i = 0; i < numsectors; ++i)
+    {
+        const sector_t &sec = sectors[i];
+        sum.Add(sec.floor_height);
+        sum.Add(sec.ceiling_height);
+        sum.Add(sec.light_level);
+        sum.Add(sec.special);
+    }
+    return sum.hash;
+}
+
+uint64_t PlayerChecksum(const player_t &player)
+{
+    fnv1a_t sum;
+    sum.Add(player.player_state);
+    sum.Add(player.health);
+    sum.Add(player.armor_points);
+    sum.Add(player.armor_type);
+    sum.Add(player.view_z);
+    sum.Add(player.view_height);
+    sum.Add(player.delta_view_height);
+    sum.Add(player.look_dir);
+    sum.Add(player.ready_weapon);
+    sum.Add(player.pending_weapon);
+    sum.Add(player.attack_held);
+    sum.Add(player.use_held);
+    sum.Add(player.refire_count);
+    for (int32_t v : player.weapons_owned)
+    {
+        sum.Add(v);
+    }
+    for (int32_t v : player.ammo)
+    {
+        sum.Add(v);
+    }
+    for (int32_t v : player.max_ammo)
+    {
+        sum.Add(v);
+    }
+    for (int32_t v : player.powers)
+    {
+        sum.Add(v);
+    }
+    for (int32_t v : player.cards)
+    {
+        sum.Add(v);
+    }
+    for (const pspdef_t &psp : player.weapon_sprites)
+    {
+        sum.Add(psp.state != nullptr ? psp.state - states : -1);
+        sum.Add(psp.tics);
+        sum.Add(psp.x_offset);
+        sum.Add(psp.y_offset);
+    }
+    sum.Add(player.kill_count);
+    sum.Add(player.item_count);
+    sum.Add(player.secret_count);
+    sum.Add(player.damage_count);
+    sum.Add(player.bonus_count);
+    sum.Add(player.extra_light);
+    return sum.hash;
+}
+
+uint64_t FullWorldChecksum()
+{
+    fnv1a_t sum;
+    sum.Add(static_cast<int64_t>(WorldChecksum()));
+    sum.Add(static_cast<int64_t>(SectorChecksum()));
+    sum.Add(leveltime);
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        if (playeringame[i])
+        {
+            sum.Add(i);
+            sum.Add(static_cast<int64_t>(PlayerChecksum(players[i])));
+        }
     }
     return sum.hash;
 }
@@ -67,28 +160,7 @@ HandLevel::HandLevel(int32_t width, int32_t height, int32_t org_x, int32_t org_y
 
 HandLevel::~HandLevel()
 {
-    Z_FreeTagRange(PU_LEVEL, PU_LEVSPEC);
-    P_ClearThinkers();
-
-    vertexes = nullptr;
-    numvertexes = 0;
-    sectors = nullptr;
-    numsectors = 0;
-    lines = nullptr;
-    numlines = 0;
-    subsectors = nullptr;
-    numsubsectors = 0;
-    nodes = nullptr;
-    numnodes = 0;
-    blockmaplump = nullptr;
-    blockmap = nullptr;
-    blocklinks = nullptr;
-    bmaporgx = 0;
-    bmaporgy = 0;
-    bmapwidth = 0;
-    bmapheight = 0;
-    blockmap_alloc_width = 0;
-    blockmap_alloc_height = 0;
+    EndTestLevel();
 }
 
 int HandLevel::AddSector(int32_t floor, int32_t ceiling)
@@ -129,65 +201,18 @@ void HandLevel::Install()
         line_t &ld = lines_[i];
         ld.v1 = v1;
         ld.v2 = v2;
-        ld.dx = v2->x - v1->x;
-        ld.dy = v2->y - v1->y;
         ld.side_num[0] = 0;
         ld.side_num[1] = s.back >= 0 ? 1 : NO_SIDE_NUM;
         ld.flags = s.back >= 0 ? ML_TWOSIDED : 0;
         ld.front_sector = &sectors_[static_cast<size_t>(s.front)];
         ld.back_sector = s.back >= 0 ? &sectors_[static_cast<size_t>(s.back)] : nullptr;
-        ld.bbox[BOXLEFT] = std::min(v1->x, v2->x);
-        ld.bbox[BOXRIGHT] = std::max(v1->x, v2->x);
-        ld.bbox[BOXBOTTOM] = std::min(v1->y, v2->y);
-        ld.bbox[BOXTOP] = std::max(v1->y, v2->y);
-        if (ld.dx == 0)
-        {
-            ld.slope_type = ST_VERTICAL;
-        }
-        else if (ld.dy == 0)
-        {
-            ld.slope_type = ST_HORIZONTAL;
-        }
-        else
-        {
-            ld.slope_type = FixedDiv(ld.dy, ld.dx) > 0 ? ST_POSITIVE : ST_NEGATIVE;
-        }
+        SetLineGeometry(&ld);
     }
 
     subsectors_.assign(1, subsector_t{&sectors_[0], 0, 0});
 
-    // Blockmap lump: origin and size, one offset per cell, then the lists.
-    const size_t cells = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-    blockmap_lump_.assign(4 + cells, 0);
-    blockmap_lump_[0] = org_x_ >> FRACBITS;
-    blockmap_lump_[1] = org_y_ >> FRACBITS;
-    blockmap_lump_[2] = width_;
-    blockmap_lump_[3] = height_;
-    for (int32_t cy = 0; cy < height_; ++cy)
-    {
-        for (int32_t cx = 0; cx < width_; ++cx)
-        {
-            blockmap_lump_[4 + static_cast<size_t>(cy * width_ + cx)] =
-                static_cast<int32_t>(blockmap_lump_.size());
-            if (leading_zero_)
-            {
-                blockmap_lump_.push_back(0);
-            }
-            const fixed_t left = org_x_ + cx * MAPBLOCKSIZE;
-            const fixed_t bottom = org_y_ + cy * MAPBLOCKSIZE;
-            for (size_t i = 0; i < lines_.size(); ++i)
-            {
-                const line_t &ld = lines_[i];
-                if (ld.bbox[BOXRIGHT] >= left && ld.bbox[BOXLEFT] < left + MAPBLOCKSIZE &&
-                    ld.bbox[BOXTOP] >= bottom && ld.bbox[BOXBOTTOM] < bottom + MAPBLOCKSIZE)
-                {
-                    blockmap_lump_.push_back(static_cast<int32_t>(i));
-                }
-            }
-            blockmap_lump_.push_back(-1);
-        }
-    }
-    blocklinks_.assign(cells, nullptr);
+    blockmap_lump_ = BuildBlockmapLump(lines_, org_x_ >> FRACBITS, org_y_ >> FRACBITS, width_,
+                                       height_, leading_zero_);
 
     vertexes = vertexes_.data();
     numvertexes = static_cast<int32_t>(vertexes_.size());
@@ -200,15 +225,9 @@ void HandLevel::Install()
     nodes = nullptr;
     numnodes = 0;
 
-    blockmaplump = blockmap_lump_.data();
-    blockmap = blockmap_lump_.data() + 4;
-    blocklinks = blocklinks_.data();
-    bmaporgx = org_x_;
-    bmaporgy = org_y_;
-    bmapwidth = width_;
-    bmapheight = height_;
-    blockmap_alloc_width = width_;
-    blockmap_alloc_height = height_;
+    InstallBlockmap(blockmap_lump_, blocklinks_);
 
     P_ClearThinkers();
+    P_ClearActiveCeilings();
+    P_ClearActivePlats();
 }

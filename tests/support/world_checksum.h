@@ -7,13 +7,28 @@
 #include <cstdint>
 #include <vector>
 
+#include "d_player.h"
 #include "m_fixed.h"
 #include "r_defs.h"
 
 // 64-bit FNV-1a over the simulation random index and, in thinker order,
-// every map object's type, position, momentum, angle, state and health.
-// Two runs that agree on it tic after tic took the same course.
+// every map object's type, position, momentum, angle, state and health
+// (without the cosmetic mirror bit that corpses and decorations keep in
+// it). Two runs that agree on it tic after tic took the same course.
 uint64_t WorldChecksum();
+
+// Every sector's floor and ceiling height, light level and special, in
+// sector order: movers and light effects show here.
+uint64_t SectorChecksum();
+
+// The state of a player record that the simulation decides: health, armour,
+// view height, look, weapons, ammunition, weapon sprites, power counters,
+// keys and level statistics.
+uint64_t PlayerChecksum(const player_t &player);
+
+// WorldChecksum, SectorChecksum, the level clock and PlayerChecksum of every
+// player in the game folded into one value.
+uint64_t FullWorldChecksum();
 
 // A level built in memory. The constructor starts zone memory when none
 // is running; Install() points the level globals (sectors, lines, subsectors,

@@ -1,0 +1,754 @@
+// Demo recording and playback. See g_demo.h.
+// Depends on: the game flow and new games, the tic command, the lump
+// directory, zone memory, memory streams, the command line, the timer,
+// game sound, rewind, saves, fatal errors.
+
+#include "g_demo.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "d_iwad.h"
+#include "d_loop.h"
+#include "d_main.h"
+#include "d_net.h"
+#include "d_zarnloop.h"
+#include "deh_main.h"
+#include "g_controls.h"
+#include "g_game.h"
+#include "g_later.h"
+#include "g_ticcmd.h"
+#include "i_system.h"
+#include "i_timer.h"
+#include "m_argv.h"
+#include "m_misc.h"
+#include "memio.h"
+#include "p_saveg.h"
+#include "p_setup.h"
+#include "r_data.h"
+#include "s_sound.h"
+#include "w_file.h"
+#include "w_wad.h"
+#include "z_zone.h"
+
+int32_t longtics;
+uint8_t *demobuffer;
+uint8_t *demo_p;
+uint8_t *demoend;
+char *demoname;
+char *orig_demoname;
+int32_t starttime;
+
+// The command being filled when playback ends; the end of playback marks
+// it when a recording takes over.
+static ticcmd_t *last_cmd;
+
+// Counter of the demo name series, kept for the whole run so that a name
+// once tried is never tried again.
+static int demo_name_counter;
+
+static constexpr const char *DEMO_PORTNAME = "Marlune Zarn 9.1";
+static constexpr const char *DEMO_VERSIONS_PAGE = "https://www.marlune.net/zarn/versions";
+// Header with its version byte; a shorter lump holds no demo.
+static constexpr int HEADER_SIZE = 13;
+// The writer grows the buffer while a record could reach its last bytes.
+static constexpr ptrdiff_t DEMO_GROW_MARGIN = 16;
+// Smallest recording buffer: room for the header and a few records, so
+// that the doubling rule always has something to double.
+static constexpr size_t DEMO_MIN_BUFFER = 1024;
+// "-maxdemo" in KiB is limited to 1 GiB.
+static constexpr long DEMO_MAX_KIB = 1024 * 1024;
+
+static int RecordSize()
+{
+    return longtics ? 5 : 4;
+}
+
+// ---- Recording ----
+
+void G_RecordDemo(const char *name)
+{
+    if (orig_demoname == nullptr)
+    {
+        orig_demoname = M_StringDuplicate(name);
+    }
+    usergame = 0;
+
+    const size_t size = strlen(name) + 11;
+    if (demoname != nullptr)
+    {
+        Z_Free(demoname);
+    }
+    demoname = static_cast<char *>(Z_Malloc(size, PU_STATIC, nullptr));
+    M_snprintf(demoname, size, "%s.lmp", name);
+
+    for (;;)
+    {
+        FILE *existing = fopen(demoname, "rb");
+        if (existing == nullptr)
+        {
+            break;
+        }
+        fclose(existing);
+        // Past the five-digit series every further name would overwrite a
+        // file of the series, so the recording is refused instead.
+        if (demo_name_counter > 99999)
+        {
+            I_Error("G_RecordDemo: no free demo file name for %s", name);
+        }
+        M_snprintf(demoname, size, "%s-%05d.lmp", name, demo_name_counter);
+        ++demo_name_counter;
+    }
+
+    size_t buffer_size = DEMO_DEFAULT_BUFFER;
+    const int p = M_CheckParmWithArgs("-maxdemo", 1);
+    if (p > 0)
+    {
+        long kib = strtol(myargv[p + 1], nullptr, 10);
+        kib = kib < 1 ? 1 : kib > DEMO_MAX_KIB ? DEMO_MAX_KIB : kib;
+        buffer_size = static_cast<size_t>(kib) * 1024;
+    }
+    if (buffer_size < DEMO_MIN_BUFFER)
+    {
+        buffer_size = DEMO_MIN_BUFFER;
+    }
+    demobuffer = static_cast<uint8_t *>(Z_Malloc(buffer_size, PU_STATIC, nullptr));
+    demo_p = demobuffer;
+    demoend = demobuffer + buffer_size;
+    demorecording = 1;
+}
+
+void G_BeginRecording()
+{
+    demo_p = demobuffer;
+
+    if (M_ParmExists("-longtics") && !M_ParmExists("-strictdemos"))
+    {
+        printf("Warning: Recording a demo file with a non-vanilla extension (%s). Use "
+               "-strictdemos to disable this extension.\n",
+               "Zarn 1.91 demo format");
+        lowres_turn = 0;
+        longtics = 1;
+        *demo_p++ = DEMO_VERSION_LONGTICS;
+    }
+    else
+    {
+        longtics = 0;
+        lowres_turn = 1;
+        if (gameversion != version_zarn_1_2)
+        {
+            const bool classic = gameversion >= version_zarn_1_666 && gameversion <= version_zarn_1_8;
+            *demo_p++ = static_cast<uint8_t>(classic ? 104 + gameversion : 109);
+        }
+    }
+
+    *demo_p++ = static_cast<uint8_t>(gameskill);
+    *demo_p++ = static_cast<uint8_t>(gameepisode);
+    *demo_p++ = static_cast<uint8_t>(gamemap);
+    if (longtics || gameversion != version_zarn_1_2)
+    {
+        *demo_p++ = static_cast<uint8_t>(deathmatch);
+        *demo_p++ = static_cast<uint8_t>(respawnparm);
+        *demo_p++ = static_cast<uint8_t>(fastparm);
+        *demo_p++ = static_cast<uint8_t>(nomonsters);
+        *demo_p++ = static_cast<uint8_t>(consoleplayer);
+    }
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        *demo_p++ = static_cast<uint8_t>(playeringame[i]);
+    }
+}
+
+// Doubles the recording buffer, keeping its contents and positions.
+static void GrowDemoBuffer()
+{
+    const size_t size = static_cast<size_t>(demoend - demobuffer);
+    const size_t position = static_cast<size_t>(demo_p - demobuffer);
+    if (size > static_cast<size_t>(INT32_MAX) / 2)
+    {
+        I_Error("G_WriteDemoTiccmd: demo buffer would exceed %i bytes", INT32_MAX);
+    }
+    uint8_t *grown = static_cast<uint8_t *>(Z_Malloc(size * 2, PU_STATIC, nullptr));
+    memcpy(grown, demobuffer, size);
+    Z_Free(demobuffer);
+    demobuffer = grown;
+    demo_p = grown + position;
+    demoend = grown + size * 2;
+}
+
+void G_WriteDemoTiccmd(ticcmd_t *cmd)
+{
+    uint8_t *start = demo_p;
+    const uint16_t turn = static_cast<uint16_t>(cmd->angleturn);
+    *demo_p++ = static_cast<uint8_t>(cmd->forwardmove);
+    *demo_p++ = static_cast<uint8_t>(cmd->sidemove);
+    if (longtics)
+    {
+        *demo_p++ = static_cast<uint8_t>(turn & 0xFF);
+    }
+    *demo_p++ = static_cast<uint8_t>(turn >> 8);
+    *demo_p++ = cmd->buttons;
+    demo_p = start;
+
+    if (demoend - demo_p < DEMO_GROW_MARGIN)
+    {
+        GrowDemoBuffer();
+    }
+
+    G_ReadDemoTiccmd(cmd);
+}
+
+// ---- Footer ----
+
+static void PutInt32(memfile_t *stream, int32_t value)
+{
+    const uint32_t v = static_cast<uint32_t>(value);
+    const uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                              static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+    mem_fwrite(bytes, 1, 4, stream);
+}
+
+static void PutEntry(memfile_t *stream, int32_t position, int32_t size, const char *name)
+{
+    PutInt32(stream, position);
+    PutInt32(stream, size);
+    char padded[8] = {};
+    memcpy(padded, name, strnlen(name, sizeof(padded)));
+    mem_fwrite(padded, 1, sizeof(padded), stream);
+}
+
+static void PutQuotedBaseName(memfile_t *stream, const char *path)
+{
+    mem_fputs(" \"", stream);
+    mem_fputs(M_BaseName(path), stream);
+    mem_fputs("\"", stream);
+}
+
+// The command line that reproduces the recorded game.
+static void PutCommandLine(memfile_t *stream)
+{
+    mem_fputs("-iwad", stream);
+    if (wad_filenames != nullptr && wad_filenames[0] != nullptr)
+    {
+        PutQuotedBaseName(stream, wad_filenames[0]);
+        if (wad_filenames[1] != nullptr)
+        {
+            mem_fputs(" -file", stream);
+            for (int i = 1; wad_filenames[i] != nullptr; ++i)
+            {
+                PutQuotedBaseName(stream, wad_filenames[i]);
+            }
+        }
+    }
+    if (deh_filenames != nullptr && deh_filenames[0] != nullptr)
+    {
+        mem_fputs(" -deh", stream);
+        for (int i = 0; deh_filenames[i] != nullptr; ++i)
+        {
+            PutQuotedBaseName(stream, deh_filenames[i]);
+        }
+    }
+
+    switch (gameversion)
+    {
+    case version_zarn_1_2:
+        mem_fputs(" -complevel 0", stream);
+        break;
+    case version_zarn_1_666:
+        mem_fputs(" -complevel 1", stream);
+        break;
+    case version_zarn_1_9:
+        mem_fputs(" -complevel 2", stream);
+        break;
+    case version_sovrane:
+        mem_fputs(" -complevel 3", stream);
+        break;
+    case version_vendrix:
+        mem_fputs(" -complevel 4", stream);
+        break;
+    default:
+        break;
+    }
+
+    if (M_ParmExists("-solo-net"))
+    {
+        mem_fputs(" -solo-net", stream);
+    }
+}
+
+std::string G_DemoFooter()
+{
+    // The command line first, to know its length.
+    memfile_t *cmdline = mem_open_write(1024);
+    PutCommandLine(cmdline);
+    void *cmd_bytes = nullptr;
+    size_t cmd_length = 0;
+    mem_buffer(cmdline, &cmd_bytes, &cmd_length);
+
+    const int32_t L = static_cast<int32_t>(strlen(DEMO_PORTNAME));
+    const int32_t C = static_cast<int32_t>(cmd_length);
+
+    memfile_t *stream = mem_open_write(1024);
+    mem_fputs("PWAD", stream);
+    PutInt32(stream, 4);
+    PutInt32(stream, 14 + L + C);
+    mem_fputs(DEMO_PORTNAME, stream);
+    mem_fputs("\n", stream);
+    mem_fwrite(cmd_bytes, 1, cmd_length, stream);
+    mem_fputs("\n", stream);
+    PutEntry(stream, 12, L, "PORTNAME");
+    PutEntry(stream, 12 + L, 1, "");
+    PutEntry(stream, 13 + L, C, "CMDLINE");
+    PutEntry(stream, 13 + L + C, 1, "");
+
+    void *bytes = nullptr;
+    size_t length = 0;
+    mem_buffer(stream, &bytes, &length);
+    std::string footer(static_cast<const char *>(bytes), length);
+    mem_close(stream);
+    mem_close(cmdline);
+    return footer;
+}
+
+// ---- Playback ----
+
+int32_t G_CountDemoTics(const uint8_t *body, const uint8_t *end, int players, bool long_turns)
+{
+    const ptrdiff_t step = static_cast<ptrdiff_t>(players) * (long_turns ? 5 : 4);
+    if (step <= 0)
+    {
+        return 0;
+    }
+    int32_t tics = 0;
+    while (end - body >= step && *body != DEMOMARKER)
+    {
+        ++tics;
+        body += step;
+    }
+    return tics;
+}
+
+void G_ReadDemoTiccmd(ticcmd_t *cmd)
+{
+    // A demo without its end marker ends where its last whole record ends.
+    if (demoend - demo_p < RecordSize() || *demo_p == DEMOMARKER)
+    {
+        last_cmd = cmd;
+        G_CheckDemoStatus();
+        return;
+    }
+
+    if (demoplayback && singledemo && !netgame &&
+        (G_KeyDown(key_demo_quit) || G_KeyDown(key_demo_quit2)))
+    {
+        // Take-over: the played part becomes the start of a new recording.
+        char *name = M_StringDuplicate(defdemoname);
+        if (key_demo_quit >= 0 && key_demo_quit < NUMKEYS)
+        {
+            gamekeydown[key_demo_quit] = false;
+        }
+        if (key_demo_quit2 >= 0 && key_demo_quit2 < NUMKEYS)
+        {
+            gamekeydown[key_demo_quit2] = false;
+        }
+        uint8_t *played = demobuffer;
+        uint8_t *played_p = demo_p;
+        uint8_t *played_end = demoend;
+        G_RecordDemo(name);
+        free(name);
+        Z_Free(demobuffer);
+        demobuffer = played;
+        demo_p = played_p;
+        demoend = played_end;
+
+        last_cmd = cmd;
+        G_CheckDemoStatus();
+        return;
+    }
+
+    cmd->forwardmove = static_cast<int8_t>(*demo_p++);
+    cmd->sidemove = static_cast<int8_t>(*demo_p++);
+    if (longtics)
+    {
+        const uint16_t low = *demo_p++;
+        const uint16_t high = *demo_p++;
+        cmd->angleturn = static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
+    }
+    else
+    {
+        cmd->angleturn = static_cast<int16_t>(static_cast<uint16_t>(*demo_p++ << 8));
+    }
+    cmd->buttons = *demo_p++;
+}
+
+static const char *DemoVersionDescription(int version)
+{
+    if (version >= 0 && version <= 4)
+    {
+        return "v1.0/v1.1/v1.2";
+    }
+    switch (version)
+    {
+    case 104:
+        return "v1.4";
+    case 105:
+        return "v1.5";
+    case 106:
+        return "v1.6/v1.666";
+    case 107:
+        return "v1.7/v1.7a";
+    case 108:
+        return "v1.8";
+    case 109:
+        return "v1.9";
+    case 111:
+        return "v1.91 hack demo?";
+    default:
+        break;
+    }
+    static char unknown[16];
+    M_snprintf(unknown, sizeof(unknown), "%i.%i (unknown)", version / 100, version % 100);
+    return unknown;
+}
+
+static int ExpectedDemoVersion()
+{
+    if (gameversion >= version_zarn_1_666 && gameversion <= version_zarn_1_8)
+    {
+        return 104 + gameversion;
+    }
+    return 109;
+}
+
+// A refused demo stops a single demo; in the title sequence it is reported
+// and skipped.
+static void RefuseDemo(const char *message)
+{
+    // Nothing was played, so a recording has nothing to continue from.
+    demorecording = 0;
+    if (singledemo)
+    {
+        I_Error("%s", message);
+    }
+    fprintf(stderr, "%s\n", message);
+    demoplayback = 1;
+    G_CheckDemoStatus();
+}
+
+static void RefuseDemoVersion(int version)
+{
+    char message[512];
+    M_snprintf(message, sizeof(message),
+               "Demo is from a different game version!\n(read %i, should be %i)\n\n"
+               "*** You may need to upgrade your version of Zarn to v1.9. ***\n"
+               "    See: %s\n    This appears to be %s.",
+               version, ExpectedDemoVersion(), DEMO_VERSIONS_PAGE,
+               DemoVersionDescription(version));
+    RefuseDemo(message);
+}
+
+// Whether the demo of this version byte plays with the emulated version;
+// long-tic demos also set longtics.
+static bool AcceptDemoVersion(int version, int lump)
+{
+    if (version == DEMO_VERSION_LONGTICS)
+    {
+        if (M_ParmExists("-strictdemos"))
+        {
+            return false;
+        }
+        const wad_file_t *file = lumpinfo[lump]->wad_file;
+        const char *path = file != nullptr ? file->path : nullptr;
+        const size_t length = path != nullptr ? strlen(path) : 0;
+        if (length >= 4 && strcasecmp(path + length - 4, ".lmp") == 0)
+        {
+            printf("Warning: Playing back a demo file with a non-vanilla extension (%s). Use "
+                   "-strictdemos to disable this extension.\n",
+                   "Zarn 1.91 demo format");
+            longtics = 1;
+            return true;
+        }
+        printf("Warning: WAD contains demo with a non-vanilla extension (%s)\n",
+               "Zarn 1.91 demo format");
+        return false;
+    }
+    if (gameversion >= version_zarn_1_666 && gameversion <= version_zarn_1_8)
+    {
+        return version == 104 + gameversion;
+    }
+    return version == 109 || (gameversion == version_zarn_1_2 && version < 5);
+}
+
+void G_DoPlayDemo()
+{
+    if (demorecording && demobuffer != nullptr)
+    {
+        // The played demo becomes the start of the recording.
+        Z_Free(demobuffer);
+        demobuffer = nullptr;
+    }
+
+    const int lump = W_GetNumForName(defdemoname);
+    gameaction = ga_nothing;
+    const int length = W_LumpLength(lump);
+    demobuffer = static_cast<uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
+    demo_p = demobuffer;
+    demoend = demobuffer + length;
+
+    if (length < HEADER_SIZE)
+    {
+        demoplayback = 1;
+        // Not even a header to continue a recording from.
+        demorecording = 0;
+        G_CheckDemoStatus();
+        return;
+    }
+
+    longtics = 0;
+    const int version = demo_p[0];
+    const bool old_form = version < 5;
+    if (!old_form)
+    {
+        ++demo_p;
+    }
+    if (!AcceptDemoVersion(version, lump))
+    {
+        RefuseDemoVersion(version);
+        return;
+    }
+
+    // The header is taken apart before anything of the game changes, so
+    // that a refused header leaves the game as it was.
+    const int skill = *demo_p++;
+    const int episode = *demo_p++;
+    const int map = *demo_p++;
+    int header[5] = {};  // deathmatch, respawn, fast, no monsters, console player
+    if (!old_form)
+    {
+        for (int &value : header)
+        {
+            value = *demo_p++;
+        }
+    }
+    int ingame[MAXPLAYERS];
+    for (int &flag : ingame)
+    {
+        flag = *demo_p++;
+    }
+
+    const int console = header[4];
+    if (console >= MAXPLAYERS || !ingame[console])
+    {
+        char message[128];
+        M_snprintf(message, sizeof(message),
+                   "Demo %s names player %i, who is not in the game.", defdemoname, console + 1);
+        RefuseDemo(message);
+        return;
+    }
+
+    deathmatch = header[0];
+    respawnparm = header[1];
+    fastparm = header[2];
+    nomonsters = header[3];
+    consoleplayer = console;
+    int players = 0;
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        playeringame[i] = ingame[i];
+        players += ingame[i] ? 1 : 0;
+    }
+
+    if (playeringame[1] || M_ParmExists("-solo-net") || M_ParmExists("-netdemo"))
+    {
+        netgame = 1;
+        netdemo = 1;
+        solonet = 1;
+        // A multi-player demo cannot be continued by a recording.
+        demorecording = 0;
+    }
+
+    precache = 0;
+    G_RewindReenable();
+    if (!rewind_restoring)
+    {
+        G_RewindClearQueue();
+    }
+    if (M_ParmExists("-loadgame") && startloadgame >= 0)
+    {
+        M_StringCopy(savename, P_SaveGameFile(startloadgame), sizeof(savename));
+        gameaction = ga_nothing;
+        FILE *save = fopen(savename, "rb");
+        if (save != nullptr)
+        {
+            fclose(save);
+            G_DoLoadGame();
+        }
+    }
+    else
+    {
+        G_InitNew(skill, episode, map);
+    }
+    precache = 1;
+
+    starttime = I_GetTime();
+    usergame = 0;
+    demostarttic = gametic;
+    demoplayback = 1;
+    defdemotics = 0;
+    deftotaldemotics = G_CountDemoTics(demo_p, demoend, players, longtics != 0);
+}
+
+// ---- End of a demo ----
+
+// Playback ends; a recording set up continues from the played part.
+static void EndPlayback(ticcmd_t *cmd)
+{
+    // Playback may be ended with no demo lump behind it (nothing loaded).
+    const int lump = defdemoname != nullptr ? W_CheckNumForName(defdemoname) : -1;
+
+    demoplayback = 0;
+    netdemo = 0;
+    netgame = 0;
+    deathmatch = 0;
+    for (int i = 1; i < MAXPLAYERS; ++i)
+    {
+        playeringame[i] = 0;
+    }
+
+    if (demorecording)
+    {
+        consoleplayer = 0;
+        const size_t played = static_cast<size_t>(demo_p - demobuffer);
+        size_t size = played * 2;
+        if (size < DEMO_MIN_BUFFER)
+        {
+            size = DEMO_MIN_BUFFER;
+        }
+        uint8_t *buffer = static_cast<uint8_t *>(Z_Malloc(size, PU_STATIC, nullptr));
+        memcpy(buffer, demobuffer, played);
+        if (lump >= 0)
+        {
+            W_ReleaseLumpNum(lump);
+        }
+        Z_Free(demobuffer);
+        demobuffer = buffer;
+        demo_p = buffer + played;
+        demoend = buffer + size;
+
+        nodrawers = 0;
+        singletics = 0;
+        if (gamestate == GS_LEVEL)
+        {
+            S_Start();
+        }
+        if (cmd != nullptr)
+        {
+            cmd->buttons |= BT_TAKEOVER;
+        }
+        return;
+    }
+
+    if (lump >= 0)
+    {
+        W_ReleaseLumpNum(lump);
+    }
+    demobuffer = nullptr;
+    demo_p = nullptr;
+    demoend = nullptr;
+    respawnparm = 0;
+    fastparm = 0;
+    nomonsters = 0;
+    consoleplayer = 0;
+    if (singledemo)
+    {
+        I_Quit();
+    }
+    advancedemo = 1;
+}
+
+// Writes the whole buffer to the demo file; true when every byte arrived.
+static bool WriteDemoFile(const uint8_t *bytes, size_t length)
+{
+    FILE *file = fopen(demoname, "wb");
+    if (file == nullptr)
+    {
+        return false;
+    }
+    const bool written = fwrite(bytes, 1, length, file) == length;
+    const bool closed = fclose(file) == 0;
+    return written && closed;
+}
+
+static void EndRecording()
+{
+    if (demobuffer == nullptr)
+    {
+        // The buffer went to a played demo that never started.
+        demorecording = 0;
+        return;
+    }
+
+    if (demo_p >= demoend)
+    {
+        GrowDemoBuffer();
+    }
+    *demo_p++ = DEMOMARKER;
+
+    const std::string footer = G_DemoFooter();
+    while (static_cast<size_t>(demoend - demo_p) < footer.size())
+    {
+        GrowDemoBuffer();
+    }
+    memcpy(demo_p, footer.data(), footer.size());
+    demo_p += footer.size();
+
+    const bool ok = WriteDemoFile(demobuffer, static_cast<size_t>(demo_p - demobuffer));
+    Z_Free(demobuffer);
+    demobuffer = nullptr;
+    demo_p = nullptr;
+    demoend = nullptr;
+    demorecording = 0;
+
+    const char *format = ok ? "Demo %s recorded%c" : "Failed to record Demo %s%c";
+    if (gameaction == ga_newgame)
+    {
+        fprintf(stderr, format, demoname, '\n');
+        return;
+    }
+    // A failed recording keeps the error icon: only a written demo is an
+    // orderly end.
+    i_error_safe = ok ? 1 : 0;
+    i_error_success = ok ? 1 : 0;
+    I_Error(format, demoname, '\0');
+}
+
+void G_CheckDemoStatus()
+{
+    ticcmd_t *cmd = last_cmd;
+    last_cmd = nullptr;
+
+    if (timingdemo)
+    {
+        const int32_t realtics = I_GetTime() - starttime;
+        const float fps = static_cast<float>(gametic) * TICRATE / static_cast<float>(realtics);
+        timingdemo = 0;
+        demoplayback = 0;
+        i_error_safe = 1;
+        i_error_success = 1;
+        I_Error("Timed %i gametics in %i realtics.\nAverage fps: %f", gametic, realtics,
+                static_cast<double>(fps));
+    }
+
+    if (demoplayback)
+    {
+        EndPlayback(cmd);
+        return;
+    }
+
+    if (demorecording)
+    {
+        EndRecording();
+    }
+}

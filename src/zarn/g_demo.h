@@ -1,0 +1,70 @@
+// Demo recording and playback: the demo file (a header with the starting
+// conditions, one record per player per tic, an end marker and an
+// information footer), recording into a growing buffer, playback from a
+// lump with its version checks, the hand-over from playback to recording,
+// timing demos, and the end of every demo.
+// Depends on: the game flow and new games, the tic command, the lump
+// directory, zone memory, memory streams, the command line, the timer,
+// game sound, rewind, saves, fatal errors.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "d_ticcmd.h"
+
+// The byte that stands where the next record's forward move would.
+constexpr uint8_t DEMOMARKER = 0x80;
+// Button bit of the tic at which a recording continued a played demo.
+constexpr uint8_t BT_TAKEOVER = 0x40;
+// Version byte of demos with 16-bit turns.
+constexpr uint8_t DEMO_VERSION_LONGTICS = 111;
+// Recording buffer without "-maxdemo".
+constexpr int DEMO_DEFAULT_BUFFER = 128 * 1024;
+
+// ---- State (the flags demoplayback, demorecording, timingdemo, singledemo,
+// netdemo, defdemotics, deftotaldemotics live with the game state) ----
+
+extern int32_t longtics;       // records carry 16-bit turns (5 bytes)
+extern uint8_t *demobuffer;    // recording buffer, or the played lump's data
+extern uint8_t *demo_p;        // read or write position
+extern uint8_t *demoend;       // end of the buffer or of the lump
+extern char *demoname;         // file of the recording
+extern char *orig_demoname;    // first name given to G_RecordDemo
+extern int32_t starttime;      // I_GetTime at the start of playback
+
+// ---- Recording ----
+
+// Prepares a recording under the first free name of the series name.lmp,
+// name-00000.lmp, name-00001.lmp ... and allocates its buffer ("-maxdemo"
+// in KiB, else 128 KiB).
+void G_RecordDemo(const char *name);
+// Writes the header of the game being recorded at the buffer start.
+void G_BeginRecording();
+// Appends cmd to the recording and reads it back into cmd, so that the
+// game runs exactly what the demo holds.
+void G_WriteDemoTiccmd(ticcmd_t *cmd);
+
+// ---- Playback ----
+
+// The play-demo action: plays the lump named by defdemoname. A demo of a
+// different version, or whose header names a player outside the game, is
+// refused: fatal for a single demo, else reported and skipped.
+void G_DoPlayDemo();
+// Fills forward, side, turn and buttons of cmd from the demo; at the end
+// marker (or the end of the lump) the demo ends.
+void G_ReadDemoTiccmd(ticcmd_t *cmd);
+
+// Ends the current demo: the timing report of a timing demo, the end of
+// playback (or its hand-over to a recording set up), or the end of a
+// recording, which writes the file.
+void G_CheckDemoStatus();
+
+// ---- Pieces exposed for tests ----
+
+// The footer appended after the end marker: a PWAD image holding the
+// version text and the command line that reproduce the game.
+std::string G_DemoFooter();
+// Number of tics a demo body holds: whole records from body up to the end
+// marker or the end, with players records per tic.
+int32_t G_CountDemoTics(const uint8_t *body, const uint8_t *end, int players, bool long_turns);

@@ -1,0 +1,312 @@
+// Saving and loading games: the save action through a temporary file and
+// an atomic rename, the recovery file when the save folder cannot be
+// written, and the load action with its version and WAD checks.
+// Depends on: the save-game stream, the game flow, the level start, the
+// renderer's view size and border, messages, game sound, the menus' page.
+
+#include "g_save.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ct_chat.h"
+#include "d_display.h"
+#include "d_iwad.h"
+#include "d_main.h"
+#include "deh_str.h"
+#include "g_game.h"
+#include "g_later.h"
+#include "i_system.h"
+#include "i_video.h"
+#include "m_misc.h"
+#include "p_local.h"
+#include "p_saveg.h"
+#include "p_setup.h"
+#include "p_user.h"
+#include "r_main.h"
+#include "s_sound.h"
+#include "sounds.h"
+#include "w_wad.h"
+
+int32_t force_loadgame;
+char save_required_wad[260];
+char save_current_wad[260];
+char save_mapname[9];
+
+static void PrintPrompt(const char *text, int)
+{
+    fprintf(stderr, "%s\n", text);
+}
+
+loadgame_prompt_t loadgame_prompt = PrintPrompt;
+
+// ---- Saving ----
+
+static void RedrawBorder()
+{
+    // Without a frame buffer there is no border to redraw.
+    if (I_VideoBuffer != nullptr)
+    {
+        R_FillBackScreen();
+    }
+}
+
+// The recovery file in the shared temporary folder: never through a
+// symbolic link, and only a file of our own.
+static FILE *OpenRecoveryFile(const char *path)
+{
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+    {
+        return nullptr;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid())
+    {
+        close(fd);
+        return nullptr;
+    }
+    FILE *file = fdopen(fd, "wb");
+    if (file == nullptr)
+    {
+        close(fd);
+    }
+    return file;
+}
+
+static void WriteSaveFile(FILE *file)
+{
+    save_stream = file;
+    save_memstream = nullptr;
+    save_memwrite_active = 0;
+    savegame_error = 0;
+
+    P_ArchiveGameImage(savedescription);
+    P_ArchiveTotalTime();
+    P_ArchiveAutomap();
+    P_ArchiveSecretMarks();
+    P_ArchiveResume();
+    P_ArchiveSavePreview();
+
+    if (fflush(file) != 0 || ferror(file))
+    {
+        savegame_error = 1;
+    }
+    if (fclose(file) != 0)
+    {
+        savegame_error = 1;
+    }
+    save_stream = nullptr;
+}
+
+void G_DoSaveGame()
+{
+    const std::string temp_path = std::string(savegamedir != nullptr ? savegamedir : "") + "temp.sav";
+    const std::string slot_path = P_SaveGameFile(savegameslot);
+
+    FILE *file = fopen(temp_path.c_str(), "wb");
+    std::string recovery_path;
+    if (file == nullptr)
+    {
+        const char *tmpdir = getenv("TMPDIR");
+        recovery_path = std::string(tmpdir != nullptr && tmpdir[0] != '\0' ? tmpdir : "/tmp") +
+                        "/recovery.sav";
+        file = OpenRecoveryFile(recovery_path.c_str());
+        if (file == nullptr)
+        {
+            I_Error("Failed to open either '%s' or '%s' to write savegame.", temp_path.c_str(),
+                    recovery_path.c_str());
+        }
+    }
+
+    WriteSaveFile(file);
+
+    if (!recovery_path.empty())
+    {
+        I_Error("Failed to open savegame file '%s' for writing.\n"
+                "But your game has been saved to '%s' for recovery.",
+                temp_path.c_str(), recovery_path.c_str());
+    }
+
+    gameaction = ga_nothing;
+
+    // A save that could not be written completely must not replace the
+    // slot's good file: the old file stays and the player is told.
+    if (savegame_error || rename(temp_path.c_str(), slot_path.c_str()) != 0)
+    {
+        remove(temp_path.c_str());
+        fprintf(stderr, "G_DoSaveGame: could not write '%s'; the slot keeps its old file.\n",
+                slot_path.c_str());
+        CT_SetMessage(&players[consoleplayer], DEH_String("game not saved."));
+        RedrawBorder();
+        return;
+    }
+
+    savedescription[0] = '\0';
+    M_StringCopy(savename, slot_path.c_str(), sizeof(savename));
+    CT_SetMessage(&players[consoleplayer], DEH_String("game saved."));
+    RedrawBorder();
+}
+
+// ---- Loading ----
+
+static void CloseLoadFile()
+{
+    if (save_stream != nullptr)
+    {
+        fclose(save_stream);
+        save_stream = nullptr;
+    }
+}
+
+// The map's lump name from the header.
+static void MapLumpName(const savegame_header_t *header, char out[9])
+{
+    if (gamemode == mode_commercial)
+    {
+        M_snprintf(out, 9, "MAP%02d", header->map);
+    }
+    else
+    {
+        M_snprintf(out, 9, "E%dM%d", header->episode, header->map);
+    }
+}
+
+// True when the load goes ahead; otherwise the question was put (or the
+// start-up load stopped silently) and the file is closed by the caller.
+static bool CheckMapWad(const savegame_header_t *header)
+{
+    const bool from_startup = startloadgame >= 0;
+    MapLumpName(header, save_mapname);
+    const int lump = W_CheckNumForName(save_mapname);
+    const char *recorded = header->wadname;
+
+    if (lump < 0)
+    {
+        if (recorded[0] == '\0')
+        {
+            return true;
+        }
+        if (from_startup)
+        {
+            return false;
+        }
+        M_StringCopy(save_required_wad, recorded, sizeof(save_required_wad));
+        const std::string text = std::string("this savegame requires the file\n") + recorded + "\n" +
+                                 "to restore a map that is\n" + "currently not available!\n\n" +
+                                 "press a key.";
+        loadgame_prompt(text.c_str(), 0);
+        S_StartSound(nullptr, sfx_swtchn);
+        return false;
+    }
+
+    const char *path = lumpinfo[lump]->wad_file != nullptr ? lumpinfo[lump]->wad_file->path : nullptr;
+    const char *current = "";
+    if (path != nullptr)
+    {
+        const char *slash = strrchr(path, '/');
+        current = slash != nullptr ? slash + 1 : path;
+    }
+    if (recorded[0] == '\0' || strcasecmp(recorded, current) == 0)
+    {
+        return true;
+    }
+    if (from_startup)
+    {
+        return false;
+    }
+    M_StringCopy(save_required_wad, recorded, sizeof(save_required_wad));
+    M_StringCopy(save_current_wad, current, sizeof(save_current_wad));
+    const std::string text = std::string("this savegame requires the file\n") + recorded + "\n" +
+                             "to restore " + save_mapname + ".\n\n" + "continue to restore from\n" +
+                             current + "?\n\n" + "press y or n.";
+    loadgame_prompt(text.c_str(), 1);
+    S_StartSound(nullptr, sfx_swtchn);
+    return false;
+}
+
+void G_DoLoadGame()
+{
+    const bool forced = force_loadgame != 0;
+    force_loadgame = 0;
+    savegame_error = 0;
+    save_memstream = nullptr;
+    save_memwrite_active = 0;
+
+    save_stream = fopen(savename, "rb");
+    if (save_stream == nullptr)
+    {
+        return;
+    }
+
+    savegame_header_t header;
+    if (!P_ReadSaveGameHeader(&header))
+    {
+        CloseLoadFile();
+        return;
+    }
+    // Nothing of the running game has changed yet: a save without the
+    // player at this keyboard is refused here, not half-loaded.
+    if (!header.ingame[consoleplayer])
+    {
+        fprintf(stderr, "G_DoLoadGame: '%s' has no player %d; not loaded.\n", savename,
+                consoleplayer + 1);
+        CloseLoadFile();
+        return;
+    }
+    if (!forced && !CheckMapWad(&header))
+    {
+        CloseLoadFile();
+        return;
+    }
+
+    fastparm = saveg_read8() != 0;
+    respawnparm = saveg_read8() != 0;
+    coop_spawns = saveg_read8() != 0;
+
+    P_ApplySaveGameHeader(&header);
+    G_InitNew(header.skill, header.episode, header.map);
+    leveltime = header.leveltime;
+
+    P_UnArchivePlayers();
+    P_UnArchiveWorld();
+    P_UnArchiveThinkers();
+    P_UnArchiveSpecials();
+    if (saveg_read8() != SAVEGAME_EOF)
+    {
+        I_Error("Bad savegame");
+    }
+    P_UnArchiveTotalTime();
+    P_UnArchiveAutomap();
+    P_UnArchiveSecretMarks();
+    P_UnArchiveResume(SAVEPREVIEW_TOTAL);
+    P_RestoreTargets();
+    const bool truncated = savegame_error != 0;
+    CloseLoadFile();
+    if (truncated)
+    {
+        I_Error("Bad savegame: '%s' ends too early", savename);
+    }
+
+    if (setsizeneeded)
+    {
+        R_ExecuteSetViewSize();
+    }
+    RedrawBorder();
+
+    if (players[consoleplayer].health < 1)
+    {
+        savename[0] = '\0';
+    }
+    if (!demoplayback && !demorecording && !netgame && gp_death_use_action == 1)
+    {
+        players[consoleplayer].use_held = 1;
+    }
+}

@@ -1,0 +1,45 @@
+// Pieces shared by the renderer tests and benchmarks: the screen size
+// globals for a resolution, the view border pictures, and frames written
+// out as PNG files to look at. Needs neither GoogleTest nor a window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "i_video.h"
+
+class WadWriter;
+
+// Sets the screen size globals for resolution multiple r: 4:3, or 16:9
+// wide screen when wide is set, with aspect ratio correction
+// (vid_resolution, vid_widescreen, vid_aspect_ratio_correct, NONWIDEWIDTH,
+// SCREENWIDTH, SCREENHEIGHT, SCREENAREA, WIDESCREENDELTA). Allocates
+// nothing.
+void SetScreenSize(int r, bool wide);
+
+// Starts the zone when needed and shuts down the loaded files and the
+// picture tables, for a test that loads its own WAD.
+void UnloadRenderData();
+
+// The view settings back to one start: palette mode, one tic per frame,
+// capped frame rate, no automap, no spectating, field of view 90, full
+// screen view, no mirrored levels, no extra level brightness, and the
+// game tic and the level clocks at 10.
+void ResetViewSettings();
+
+// Frees the view border's background picture and lets go of the frame
+// buffer (I_VideoBuffer and dest_screen back to null).
+void ReleaseFrame();
+
+// Adds the eight view border pictures "brdr_t" ... "brdr_br", each 8 x 8
+// of one colour (200 to 207, in that order).
+void AddBorderPictures(WadWriter &wad);
+
+// Writes the column-major true-colour frame of width x height as an 8-bit
+// RGB PNG file; false when the file cannot be written.
+bool WriteFramePNG(const std::string &path, const std::vector<pixel_t> &frame, int width, int height);
+
+// When the environment variable env_var names a folder, writes the frame
+// (SCREENWIDTH x SCREENHEIGHT) there as <name>.png; otherwise does nothing.
+// Returns false only when a file should have been written and was not.
+bool DumpFramePNG(const char *env_var, const std::string &name, const std::vector<pixel_t> &frame);

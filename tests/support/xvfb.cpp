@@ -1,0 +1,172 @@
+#include "xvfb.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "process.h"
+
+namespace
+{
+
+bool PathExists(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+void SetError(std::string *error, const std::string &text)
+{
+    if (error != nullptr)
+    {
+        *error = text;
+    }
+}
+
+}  // namespace
+
+bool HaveTool(const char *name)
+{
+    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}
+
+std::string SelfPath()
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (length <= 0)
+    {
+        return {};
+    }
+    return std::string(self, static_cast<size_t>(length));
+}
+
+XvfbServer::XvfbServer(const char *geometry, int first_display, int last_display)
+{
+    for (int number = first_display; number < last_display; ++number)
+    {
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+        if (!PathExists(socket) && !PathExists(lock) && Start(number, socket, geometry))
+        {
+            return;
+        }
+    }
+}
+
+XvfbServer::~XvfbServer()
+{
+    if (pid_ > 0)
+    {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool XvfbServer::Start(int number, const std::string &socket, const char *geometry)
+{
+    const std::string display_name = ":" + std::to_string(number);
+    const pid_t pid = fork();
+    if (pid < 0)
+    {
+        return false;
+    }
+    if (pid == 0)
+    {
+        const int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0)
+        {
+            dup2(devnull, 0);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+        }
+        execlp("Xvfb", "Xvfb", display_name.c_str(), "-screen", "0", geometry, "-nolisten",
+               "tcp", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    // The server is up once its socket appears; an early exit means another
+    // server took the number in the meantime.
+    for (int wait = 0; wait < 100; ++wait)
+    {
+        if (PathExists(socket))
+        {
+            pid_ = pid;
+            number_ = number;
+            return true;
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+        {
+            return false;
+        }
+        usleep(100 * 1000);
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return false;
+}
+
+x_shot_t XScreenshot(const std::string &folder, std::string *error)
+{
+    const std::string path = folder + "/root.ppm";
+    const std::string command = "xwd -root -silent | convert xwd:- ppm:" + path;
+    x_shot_t shot;
+    if (system(command.c_str()) != 0)
+    {
+        SetError(error, "screenshot failed: " + command);
+        return shot;
+    }
+    const std::string data = ReadWholeFile(path);
+    // Header: "P6", width, height, maximum value, each after white space
+    // and comment lines, then one white-space byte before the pixels.
+    size_t pos = 0;
+    const auto Token = [&data, &pos]() {
+        for (;;)
+        {
+            while (pos < data.size() && isspace(static_cast<unsigned char>(data[pos])))
+            {
+                ++pos;
+            }
+            if (pos < data.size() && data[pos] == '#')
+            {
+                pos = data.find('\n', pos);
+                pos = pos == std::string::npos ? data.size() : pos;
+                continue;
+            }
+            break;
+        }
+        const size_t begin = pos;
+        while (pos < data.size() && !isspace(static_cast<unsigned char>(data[pos])))
+        {
+            ++pos;
+        }
+        return data.substr(begin, pos - begin);
+    };
+    const std::string magic = Token();
+    const int width = atoi(Token().c_str());
+    const int height = atoi(Token().c_str());
+    const int maxval = atoi(Token().c_str());
+    if (magic != "P6" || width <= 0 || height <= 0 || maxval != 255)
+    {
+        SetError(error, "unexpected screenshot format");
+        return shot;
+    }
+    const size_t start = pos + 1;
+    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    if (data.size() < start || data.size() - start < size)
+    {
+        SetError(error, "short screenshot");
+        return shot;
+    }
+    shot.width = width;
+    shot.height = height;
+    shot.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(start),
+                    data.begin() + static_cast<std::ptrdiff_t>(start + size));
+    return shot;
+}

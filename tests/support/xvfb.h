@@ -1,0 +1,62 @@
+// Helpers for tests that show frames in a real X window: a private Xvfb
+// server for a child test process, a check for the X tools, the path of the
+// running test program and a screenshot of the whole X display.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// True when the shell finds the program on PATH.
+bool HaveTool(const char *name);
+
+// The running test program's own path (to run it again as a child), empty
+// when it cannot be read.
+std::string SelfPath();
+
+// An Xvfb server with one screen of the given geometry ("1024x768x24") on
+// the first display number from first_display to last_display - 1 that has
+// neither a socket nor a lock file, without TCP; stopped on destruction.
+// Separate ranges keep test programs that run at the same time apart.
+class XvfbServer
+{
+  public:
+    XvfbServer(const char *geometry, int first_display, int last_display);
+    ~XvfbServer();
+    XvfbServer(const XvfbServer &) = delete;
+    XvfbServer &operator=(const XvfbServer &) = delete;
+
+    bool running() const { return number_ >= 0; }
+    // ":N", the value for DISPLAY.
+    std::string display() const { return ":" + std::to_string(number_); }
+
+  private:
+    bool Start(int number, const std::string &socket, const char *geometry);
+
+    pid_t pid_ = -1;
+    int number_ = -1;
+};
+
+// A screenshot as 24-bit RGB rows, top row first.
+struct x_shot_t
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+
+    // 0xRRGGBB of pixel (x, y); both must lie inside the shot.
+    uint32_t At(int x, int y) const
+    {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) +
+                          static_cast<size_t>(x)) * 3;
+        return static_cast<uint32_t>(rgb[i]) << 16 | static_cast<uint32_t>(rgb[i + 1]) << 8 |
+               rgb[i + 2];
+    }
+};
+
+// The whole X display of DISPLAY, through "xwd -root" piped to convert into
+// folder/root.ppm. On failure the shot is empty (width 0) and *error, when
+// given, says why.
+x_shot_t XScreenshot(const std::string &folder, std::string *error = nullptr);

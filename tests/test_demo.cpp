@@ -1,0 +1,789 @@
+// Demos: a game recorded on the sample data plays back with the same world
+// at every tic; the header, records, end marker and footer are laid out as
+// the classic machines and other ports expect; versions are checked;
+// bad demos (truncated, wrong version, absent maps, players that are not
+// there) are refused or end cleanly; playback hands over to a recording;
+// and the whole program records, plays and times demos.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <regex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <unistd.h>
+
+#include "d_iwad.h"
+#include "d_loop.h"
+#include "d_main.h"
+#include "d_zarnloop.h"
+#include "g_controls.h"
+#include "g_demo.h"
+#include "g_game.h"
+#include "g_ticcmd.h"
+#include "m_random.h"
+#include "p_init.h"
+#include "p_local.h"
+#include "p_setup.h"
+#include "play_state.h"
+#include "process.h"
+#include "r_data.h"
+#include "test_args.h"
+#include "w_wad.h"
+#include "wad_writer.h"
+#include "world_checksum.h"
+#include "z_zone.h"
+
+namespace
+{
+
+void ResetGame()
+{
+    ResetGameSession();
+    gamemode = mode_commercial;
+    gamemission = mission_zarn2;
+    timingdemo = 0;
+    advancedemo = 0;
+    singletics = 0;
+    nodrawers = 0;
+    demobuffer = demo_p = demoend = nullptr;
+    longtics = 0;
+    mk_rand_seed = 1;
+}
+
+// One tic of a scripted player: walk, strafe, turn, fire and use.
+ticcmd_t Script(int tic)
+{
+    ticcmd_t cmd{};
+    const int phase = tic / 20;
+    cmd.forwardmove = static_cast<int8_t>(phase % 3 == 2 ? -25 : 50);
+    cmd.sidemove = static_cast<int8_t>(phase % 4 == 1 ? 24 : 0);
+    cmd.angleturn = static_cast<int16_t>(phase % 2 == 0 ? 0x0234 : -0x0500);
+    cmd.buttons = static_cast<uint8_t>((tic % 7 == 0 ? BT_ATTACK : 0) | (tic % 30 == 5 ? BT_USE : 0));
+    return cmd;
+}
+
+std::string Header(std::vector<int> bytes)
+{
+    std::string h;
+    for (int b : bytes)
+    {
+        h.push_back(static_cast<char>(b));
+    }
+    return h;
+}
+
+class DemoTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        SetArgs({"test", "-nogui"});
+        ResetGame();
+        memset(cmds, 0, sizeof(cmds));
+        for (int i = 0; i < NET_MAXPLAYERS; ++i)
+        {
+            ingame[i] = i == 0;
+        }
+        ASSERT_NE(getcwd(old_dir, sizeof(old_dir)), nullptr);
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    }
+
+    void TearDown() override
+    {
+        if (demorecording && demobuffer != nullptr)
+        {
+            Z_Free(demobuffer);
+        }
+        EXPECT_EQ(chdir(old_dir), 0);
+        W_Shutdown();
+        R_ShutdownData();
+        ResetGame();
+    }
+
+    // The sample IWAD in a fresh lump directory, with the tables the play
+    // simulation needs.
+    void LoadSample()
+    {
+        W_Shutdown();
+        R_ShutdownData();
+        Quiet([] {
+            if (mainzone == nullptr)
+            {
+                Z_Init();
+            }
+            ASSERT_NE(W_AddFile(MARL_SAMPLE_WAD), nullptr);
+            W_GenerateHashTable();
+            R_InitData();
+            P_Init();
+        });
+    }
+
+    // Adds a demo file; returns its lump name.
+    std::string AddDemo(const std::string &file, const std::string &bytes)
+    {
+        const std::string path = dir.write(file, bytes);
+        Quiet([&] {
+            ASSERT_NE(W_AddFile(path.c_str()), nullptr);
+            W_GenerateHashTable();
+        });
+        return LastLump();
+    }
+
+    void Quiet(const std::function<void()> &work)
+    {
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        work();
+        out = ::testing::internal::GetCapturedStdout();
+        err = ::testing::internal::GetCapturedStderr();
+    }
+
+    // Name of the newest lump.
+    static std::string LastLump()
+    {
+        return std::string(lumpinfo[numlumps - 1]->name, strnlen(lumpinfo[numlumps - 1]->name, 8));
+    }
+
+    void Tic()
+    {
+        Quiet([this] { RunTic(cmds, ingame); });
+        ++gametic;
+    }
+
+    // Starts playing the lump; the first tic runs the play-demo action.
+    void Play(const std::string &lump)
+    {
+        static char name[9];
+        snprintf(name, sizeof(name), "%s", lump.c_str());
+        defdemoname = name;
+        gameaction = ga_playdemo;
+    }
+
+    // Records tics tics of the script on MAP01 into name.lmp and returns
+    // the world checksum after every tic. The recording is finished in a
+    // child, as the end of a recording stops the program.
+    std::vector<uint64_t> Record(const std::string &name, int tics)
+    {
+        std::vector<uint64_t> sums;
+        Quiet([&] {
+            G_RecordDemo(name.c_str());
+            G_InitNew(2, 1, 1);
+            G_BeginRecording();
+        });
+        for (int t = 0; t < tics; ++t)
+        {
+            cmds[0] = Script(t);
+            Tic();
+            sums.push_back(WorldChecksum());
+        }
+        EXPECT_EXIT(G_CheckDemoStatus(), ::testing::ExitedWithCode(0),
+                    "Demo " + name + "\\.lmp recorded");
+        Z_Free(demobuffer);
+        demobuffer = nullptr;
+        demorecording = 0;
+        return sums;
+    }
+
+    TempDir dir;
+    char old_dir[4096] = {};
+    ticcmd_t cmds[NET_MAXPLAYERS];
+    int32_t ingame[NET_MAXPLAYERS];
+    std::string out, err;
+};
+
+// ---- Recording and playback ----
+
+TEST_F(DemoTest, PlaybackReproducesTheRecordedWorldAtEveryTic)
+{
+    LoadSample();
+    constexpr int TICS = 350;
+    const std::vector<uint64_t> recorded = Record("walk", TICS);
+    ASSERT_NE(recorded.front(), recorded.back());
+
+    // The file: header, one 4-byte record per tic, end marker, footer.
+    const std::string file = ReadWholeFile(dir.file("walk.lmp"));
+    ASSERT_GT(file.size(), 13u + TICS * 4 + 1 + 12);
+    EXPECT_EQ(file.substr(0, 13), Header({109, 2, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+    for (int t = 0; t < TICS; t += 37)
+    {
+        const ticcmd_t cmd = Script(t);
+        EXPECT_EQ(file.substr(13 + t * 4, 4),
+                  Header({static_cast<uint8_t>(cmd.forwardmove), static_cast<uint8_t>(cmd.sidemove),
+                          static_cast<uint16_t>(cmd.angleturn) >> 8, cmd.buttons}))
+            << "tic " << t;
+    }
+    EXPECT_EQ(static_cast<uint8_t>(file[13 + TICS * 4]), DEMOMARKER);
+    EXPECT_EQ(file.substr(13 + TICS * 4 + 1, 4), "PWAD");
+
+    // Playback with no input of its own.
+    ResetGame();
+    Play(AddDemo("walk.lmp", file));
+    std::vector<uint64_t> played;
+    for (int t = 0; t < TICS; ++t)
+    {
+        Tic();
+        ASSERT_EQ(demoplayback, 1) << "tic " << t << err;
+        played.push_back(WorldChecksum());
+        ASSERT_EQ(played[t], recorded[t]) << "the worlds part at tic " << t;
+    }
+    EXPECT_EQ(deftotaldemotics, TICS);
+    EXPECT_EQ(defdemotics, TICS);
+    Tic();  // the end marker
+    EXPECT_EQ(demoplayback, 0);
+    EXPECT_EQ(advancedemo, 1);
+}
+
+TEST_F(DemoTest, HeaderAndTurnsFollowTheEmulatedVersionAndLongTics)
+{
+    Quiet([] {
+        if (mainzone == nullptr)
+        {
+            Z_Init();
+        }
+    });
+    gameskill = 3;
+    gameepisode = 2;
+    gamemap = 7;
+    deathmatch = 1;
+    respawnparm = 4;
+    consoleplayer = 1;
+    playeringame[1] = 1;
+    struct version_case_t
+    {
+        gameversion_t version;
+        bool long_tics;
+        std::string header;
+        int16_t turn_read_back;
+    } cases[] = {
+        {version_zarn_1_2, false, Header({3, 2, 7, 1, 1, 0, 0}), 0x1200},
+        {version_zarn_1_5, false, Header({109, 3, 2, 7, 1, 4, 0, 0, 1, 1, 1, 0, 0}), 0x1200},
+        {version_zarn_1_666, false, Header({106, 3, 2, 7, 1, 4, 0, 0, 1, 1, 1, 0, 0}), 0x1200},
+        {version_zarn_1_7, false, Header({107, 3, 2, 7, 1, 4, 0, 0, 1, 1, 1, 0, 0}), 0x1200},
+        {version_zarn_1_8, false, Header({108, 3, 2, 7, 1, 4, 0, 0, 1, 1, 1, 0, 0}), 0x1200},
+        {version_zarn_1_9, false, Header({109, 3, 2, 7, 1, 4, 0, 0, 1, 1, 1, 0, 0}), 0x1200},
+        {version_sovrane, false, Header({109, 3, 2, 7, 1, 4, 0, 0, 1, 1, 1, 0, 0}), 0x1200},
+        {version_zarn_1_2, true, Header({111, 3, 2, 7, 1, 4, 0, 0, 1, 1, 1, 0, 0}), 0x1234},
+        {version_zarn_1_8, true, Header({111, 3, 2, 7, 1, 4, 0, 0, 1, 1, 1, 0, 0}), 0x1234},
+    };
+    for (const version_case_t &c : cases)
+    {
+        SCOPED_TRACE("version " + std::to_string(c.version) + (c.long_tics ? " long tics" : ""));
+        if (c.long_tics)
+        {
+            SetArgs({"test", "-nogui", "-longtics", "-maxdemo", "0"});
+        }
+        else
+        {
+            SetArgs({"test", "-nogui", "-maxdemo", "0"});
+        }
+        gameversion = c.version;
+        Quiet([] {
+            G_RecordDemo("header");
+            G_BeginRecording();
+        });
+        ASSERT_GE(demoend - demobuffer, 1024);  // the smallest buffer
+        EXPECT_EQ(std::string(reinterpret_cast<char *>(demobuffer), demo_p - demobuffer), c.header);
+        EXPECT_EQ(lowres_turn, c.long_tics ? 0 : 1);
+
+        // The game runs what the demo holds, turns included; the buffer
+        // grows as records are added.
+        const size_t header = c.header.size();
+        for (int i = 0; i < 1000; ++i)
+        {
+            ticcmd_t cmd{};
+            cmd.forwardmove = static_cast<int8_t>(i % 100 - 50);
+            cmd.angleturn = 0x1234;
+            cmd.buttons = BT_ATTACK;
+            G_WriteDemoTiccmd(&cmd);
+            ASSERT_EQ(cmd.angleturn, c.turn_read_back);
+            ASSERT_EQ(cmd.forwardmove, i % 100 - 50);
+        }
+        const size_t record = c.long_tics ? 5 : 4;
+        EXPECT_EQ(static_cast<size_t>(demo_p - demobuffer), header + 1000 * record);
+        EXPECT_EQ(static_cast<int8_t>(demobuffer[header + 999 * record]), 999 % 100 - 50);
+        EXPECT_EQ(G_CountDemoTics(demobuffer + header, demo_p, 2, c.long_tics), 500);
+        Z_Free(demobuffer);
+        demobuffer = nullptr;
+        demorecording = 0;
+    }
+    EXPECT_NE(out.find("Warning: Recording a demo file with a non-vanilla extension (Zarn 1.91 "
+                       "demo format)."),
+              std::string::npos)
+        << out;
+}
+
+TEST_F(DemoTest, NamesOfExistingFilesAreSkippedAndNeverReused)
+{
+    Quiet([] {
+        if (mainzone == nullptr)
+        {
+            Z_Init();
+        }
+    });
+    dir.write("take.lmp", "x");
+    dir.write("take-00000.lmp", "x");
+    auto record = [](const char *name) {
+        G_RecordDemo(name);
+        Z_Free(demobuffer);
+        demobuffer = nullptr;
+        demorecording = 0;
+        return std::string(demoname);
+    };
+    EXPECT_EQ(record("fresh"), "fresh.lmp");
+    // The first name of the run is kept for restarts from the menu.
+    ASSERT_NE(orig_demoname, nullptr);
+    const std::string first = orig_demoname;
+    EXPECT_EQ(record("take"), "take-00001.lmp");
+    dir.write("take-00001.lmp", "x");
+    EXPECT_EQ(record("take"), "take-00002.lmp");
+    EXPECT_EQ(record("other"), "other.lmp");
+    dir.write("other.lmp", "x");
+    // The series counter is shared by every name of the run.
+    EXPECT_EQ(record("other"), "other-00003.lmp");
+    EXPECT_EQ(orig_demoname, first);
+}
+
+TEST_F(DemoTest, FinishedRecordingStopsTheProgramUnlessANewGameIsPending)
+{
+    Quiet([] {
+        if (mainzone == nullptr)
+        {
+            Z_Init();
+        }
+    });
+    // A file that cannot be written is reported as such.
+    Quiet([] {
+        G_RecordDemo("no/such/folder/lost");
+        G_BeginRecording();
+    });
+    EXPECT_EXIT(G_CheckDemoStatus(), ::testing::ExitedWithCode(255),
+                "Failed to record Demo no/such/folder/lost\\.lmp");
+
+    // Restarted from the menu with a new game: written, and the game goes on.
+    Quiet([] {
+        G_RecordDemo("again");
+        G_BeginRecording();
+    });
+    ticcmd_t cmd{};
+    cmd.forwardmove = 9;
+    G_WriteDemoTiccmd(&cmd);
+    gameaction = ga_newgame;
+    Quiet([] { G_CheckDemoStatus(); });
+    EXPECT_EQ(err, "Demo again.lmp recorded\n");
+    EXPECT_EQ(demorecording, 0);
+    EXPECT_EQ(demobuffer, nullptr);
+    const std::string file = ReadWholeFile(dir.file("again.lmp"));
+    ASSERT_GT(file.size(), 18u);
+    EXPECT_EQ(file.substr(13, 6), Header({9, 0, 0, 0, DEMOMARKER, 'P'}));
+}
+
+TEST_F(DemoTest, FooterIsAWadNamingTheEngineAndTheCommandLine)
+{
+    LoadSample();
+    const std::string extra = dir.write("extra.wad", WadWriter().Add("NOTHING", "x").Build());
+    Quiet([&] {
+        ASSERT_NE(W_AddFile(extra.c_str()), nullptr);
+    });
+    SetArgs({"test", "-nogui", "-solo-net"});
+    const std::string footer = G_DemoFooter();
+
+    const std::string port = "Marlune Zarn 9.1";
+    const std::string cmdline =
+        "-iwad \"marl-sample.wad\" -file \"extra.wad\" -complevel 2 -solo-net";
+    const int32_t L = static_cast<int32_t>(port.size());
+    const int32_t C = static_cast<int32_t>(cmdline.size());
+    std::string expected = "PWAD";
+    AppendInt32(expected, 4);
+    AppendInt32(expected, 14 + L + C);
+    expected += port + "\n" + cmdline + "\n";
+    for (const auto &[position, size, name] : std::vector<std::tuple<int32_t, int32_t, std::string>>{
+             {12, L, "PORTNAME"}, {12 + L, 1, ""}, {13 + L, C, "CMDLINE"}, {13 + L + C, 1, ""}})
+    {
+        AppendInt32(expected, position);
+        AppendInt32(expected, size);
+        AppendName8(expected, name);
+    }
+    EXPECT_EQ(footer, expected);
+
+    // The compatibility level follows the emulated version.
+    for (const auto &[version, level] : std::vector<std::pair<gameversion_t, const char *>>{
+             {version_zarn_1_2, " -complevel 0"}, {version_zarn_1_666, " -complevel 1"},
+             {version_sovrane, " -complevel 3"}, {version_vendrix, " -complevel 4"},
+             {version_zarn_1_8, nullptr}})
+    {
+        gameversion = version;
+        const std::string text = G_DemoFooter();
+        EXPECT_EQ(text.find(" -complevel"), level == nullptr ? std::string::npos : text.find(level))
+            << version;
+    }
+}
+
+// ---- Playback of demos made in code ----
+
+// A 1.9 demo of player 1 alone on map map: header and tics records.
+std::string MadeDemo(int map, int tics, int version = 109)
+{
+    std::string demo = Header({version, 2, 1, map, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+    for (int t = 0; t < tics; ++t)
+    {
+        demo += Header({25, 0, t % 5, 0});
+    }
+    demo.push_back(static_cast<char>(DEMOMARKER));
+    return demo;
+}
+
+TEST_F(DemoTest, VersionBytesAreAcceptedOnlyByTheirOwnVersion)
+{
+    LoadSample();
+    struct accept_case_t
+    {
+        gameversion_t version;
+        std::string demo;
+        bool accepted;
+        const char *message;  // the refusal's details
+    } cases[] = {
+        {version_zarn_1_9, MadeDemo(1, 3, 109), true, nullptr},
+        {version_zarn_1_5, MadeDemo(1, 3, 109), true, nullptr},
+        {version_sovrane, MadeDemo(1, 3, 109), true, nullptr},
+        {version_zarn_1_666, MadeDemo(1, 3, 106), true, nullptr},
+        {version_zarn_1_7, MadeDemo(1, 3, 107), true, nullptr},
+        {version_zarn_1_8, MadeDemo(1, 3, 108), true, nullptr},
+        {version_zarn_1_2, Header({2, 1, 1, 1, 0, 0, 0}) + MadeDemo(1, 3).substr(13), true, nullptr},
+        {version_zarn_1_2, MadeDemo(1, 3, 109), true, nullptr},
+        {version_zarn_1_9, MadeDemo(1, 3, 106), false,
+         "(read 106, should be 109)\n\n*** You may need to upgrade your version of Zarn to v1.9. "
+         "***\n    See: https://www.marlune.net/zarn/versions\n    This appears to be "
+         "v1.6/v1.666."},
+        {version_zarn_1_666, MadeDemo(1, 3, 109), false, "(read 109, should be 106)"},
+        {version_zarn_1_8, MadeDemo(1, 3, 107), false, "This appears to be v1.7/v1.7a."},
+        {version_zarn_1_9, Header({2, 1, 1, 1, 0, 0, 0}) + MadeDemo(1, 3).substr(13), false,
+         "This appears to be v1.0/v1.1/v1.2."},
+        {version_zarn_1_9, MadeDemo(1, 3, 104), false, "This appears to be v1.4."},
+        {version_zarn_1_9, MadeDemo(1, 3, 213), false, "This appears to be 2.13 (unknown)."},
+    };
+    int n = 0;
+    for (const accept_case_t &c : cases)
+    {
+        SCOPED_TRACE("case " + std::to_string(n));
+        ResetGame();
+        gameversion = c.version;
+        // Built by appending: gcc 12 at -O3 warns falsely about "v" + text.
+        std::string file = std::to_string(n++);
+        file.insert(0, 1, 'v');
+        file += ".lmp";
+        Play(AddDemo(file, c.demo));
+        Tic();
+        if (c.accepted)
+        {
+            EXPECT_EQ(demoplayback, 1) << err;
+            EXPECT_EQ(gamemap, 1);
+            EXPECT_EQ(gameskill, 2);
+            EXPECT_EQ(deftotaldemotics, 3);
+            continue;
+        }
+        // In the title sequence the demo is reported and skipped...
+        EXPECT_EQ(demoplayback, 0);
+        EXPECT_EQ(advancedemo, 1);
+        EXPECT_NE(err.find("Demo is from a different game version!\n"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        // ...and named on the command line it stops the program.
+        ResetGame();
+        gameversion = c.version;
+        singledemo = 1;
+        Play(LastLump());
+        EXPECT_EXIT(RunTic(cmds, ingame), ::testing::ExitedWithCode(255),
+                    "Demo is from a different game version!");
+    }
+}
+
+TEST_F(DemoTest, LongTicDemosPlayFromFilesButNotFromWads)
+{
+    LoadSample();
+    std::string demo = Header({111, 2, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+    for (int t = 0; t < 4; ++t)
+    {
+        demo += Header({25, 0, 0x34, 0x12, 0});
+    }
+    demo.push_back(static_cast<char>(DEMOMARKER));
+
+    Play(AddDemo("long.lmp", demo));
+    Tic();
+    EXPECT_EQ(demoplayback, 1) << err;
+    EXPECT_EQ(longtics, 1);
+    EXPECT_EQ(players[0].cmd.angleturn, 0x1234);
+    EXPECT_NE(out.find("Warning: Playing back a demo file with a non-vanilla extension"),
+              std::string::npos);
+    EXPECT_EQ(deftotaldemotics, 4);
+
+    // "-strictdemos" refuses it; inside a WAD it is always refused.
+    ResetGame();
+    SetArgs({"test", "-nogui", "-strictdemos"});
+    Play("LONG");
+    Tic();
+    EXPECT_EQ(demoplayback, 0);
+    EXPECT_NE(err.find("(read 111, should be 109)"), std::string::npos) << err;
+    EXPECT_NE(err.find("This appears to be v1.91 hack demo?."), std::string::npos) << err;
+
+    ResetGame();
+    SetArgs({"test", "-nogui"});
+    const std::string wad = dir.write("demos.wad", WadWriter().Add("LONGDEMO", demo).Build());
+    Quiet([&] {
+        ASSERT_NE(W_AddFile(wad.c_str()), nullptr);
+        W_GenerateHashTable();
+    });
+    Play("LONGDEMO");
+    Tic();
+    EXPECT_EQ(demoplayback, 0);
+    EXPECT_NE(out.find("Warning: WAD contains demo with a non-vanilla extension"), std::string::npos);
+    EXPECT_NE(err.find("(read 111, should be 109)"), std::string::npos) << err;
+}
+
+TEST_F(DemoTest, BadDemosEndCleanlyOrAreRefusedWithAMessage)
+{
+    LoadSample();
+    std::string two_and_a_half = MadeDemo(1, 2);
+    two_and_a_half.back() = 25;  // half a record where the end marker stood
+    two_and_a_half.push_back(0);
+    std::string console_absent = MadeDemo(1, 2);
+    console_absent[8] = 1;  // player 2 is the console player, but not in the game
+    std::string console_beyond = MadeDemo(1, 2);
+    console_beyond[8] = 7;
+    std::string nobody = MadeDemo(1, 2);
+    nobody[9] = 0;  // no player in the game at all
+    struct bad_case_t
+    {
+        const char *what;
+        std::string demo;
+        int tics_played;      // -1: refused
+        const char *message;  // on the error stream, or null
+    } cases[] = {
+        {"12 bytes", MadeDemo(1, 0).substr(0, 12), 0, nullptr},
+        {"only a header", MadeDemo(1, 0).substr(0, 13), 0, nullptr},
+        {"end marker first", MadeDemo(1, 0), 0, nullptr},
+        {"no end marker", two_and_a_half, 2, nullptr},
+        {"console player not in the game", console_absent, -1,
+         "Demo CONSOLEA names player 2, who is not in the game."},
+        {"console player beyond the slots", console_beyond, -1,
+         "Demo CONSOLEB names player 8, who is not in the game."},
+        {"no player", nobody, -1, "names player 1, who is not in the game."},
+    };
+    const char *const names[] = {"short", "header", "marker", "cut", "consolea", "consoleb",
+                                 "nobody"};
+    int n = 0;
+    for (const bad_case_t &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ResetGame();
+        Play(AddDemo(std::string(names[n++]) + ".lmp", c.demo));
+        int played = 0;
+        for (int t = 0; t < 10; ++t)
+        {
+            Tic();
+            if (!demoplayback)
+            {
+                break;
+            }
+            ++played;
+        }
+        EXPECT_EQ(demoplayback, 0);
+        EXPECT_EQ(advancedemo, 1);
+        EXPECT_EQ(played, c.tics_played < 0 ? 0 : c.tics_played);
+        EXPECT_EQ(playeringame[0], 1);  // a refused header changes nothing
+        if (c.message != nullptr)
+        {
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+            ResetGame();
+            singledemo = 1;
+            Play(LastLump());
+            EXPECT_EXIT(RunTic(cmds, ingame), ::testing::ExitedWithCode(255), c.message);
+        }
+    }
+
+    // A single demo that ends at once quits the program in order.
+    ResetGame();
+    singledemo = 1;
+    Play("SHORT");
+    EXPECT_EXIT(RunTic(cmds, ingame), ::testing::ExitedWithCode(0), "");
+
+    // A header naming a map the data lack stops with the lump's name.
+    ResetGame();
+    Play(AddDemo("absent.lmp", MadeDemo(9, 3)));
+    EXPECT_EXIT(RunTic(cmds, ingame), ::testing::ExitedWithCode(255),
+                "W_GetNumForName: MAP09 not found!");
+    // A demo lump that does not exist at all.
+    ResetGame();
+    Play("NOSUCH");
+    EXPECT_EXIT(RunTic(cmds, ingame), ::testing::ExitedWithCode(255),
+                "W_GetNumForName: NOSUCH not found!");
+}
+
+TEST_F(DemoTest, DemoQuitKeyHandsPlaybackOverToARecording)
+{
+    LoadSample();
+    const std::string played = MadeDemo(1, 50);
+    const std::string lump = AddDemo("hand.lmp", played);
+    singledemo = 1;
+    nodrawers = 1;
+    singletics = 1;
+    key_demo_quit = 'q';
+    Play(lump);
+    for (int t = 0; t < 20; ++t)
+    {
+        Tic();
+        ASSERT_EQ(demoplayback, 1);
+    }
+    // Tic 21 takes over: it and the next ones come from the player.
+    gamekeydown['q'] = true;
+    cmds[0].forwardmove = -7;
+    cmds[0].buttons = BT_USE;
+    Tic();
+    EXPECT_EQ(demoplayback, 0);
+    EXPECT_EQ(demorecording, 1);
+    EXPECT_FALSE(gamekeydown['q']);
+    EXPECT_EQ(nodrawers, 0);
+    EXPECT_EQ(singletics, 0);
+    EXPECT_EQ(players[0].cmd.forwardmove, -7);
+    EXPECT_EQ(players[0].cmd.buttons, BT_USE | BT_TAKEOVER);
+    cmds[0].buttons = 0;
+    for (int t = 0; t < 5; ++t)
+    {
+        Tic();
+    }
+    // The recording is named after the lump; the played file keeps its name.
+    EXPECT_EXIT(G_CheckDemoStatus(), ::testing::ExitedWithCode(0), "Demo HAND\\.lmp recorded");
+
+    const std::string file = ReadWholeFile(dir.file("HAND.lmp"));
+    const size_t body = 13 + 20 * 4;
+    ASSERT_GT(file.size(), body + 6 * 4 + 1);
+    EXPECT_EQ(file.substr(0, body), played.substr(0, body));
+    EXPECT_EQ(file.substr(body, 8), Header({static_cast<uint8_t>(-7), 0, 0, BT_USE | BT_TAKEOVER,
+                                            static_cast<uint8_t>(-7), 0, 0, 0}));
+    EXPECT_EQ(static_cast<uint8_t>(file[body + 6 * 4]), DEMOMARKER);
+    EXPECT_EQ(file.substr(body + 6 * 4 + 1, 4), "PWAD");
+}
+
+TEST_F(DemoTest, MultiPlayerDemosAreNeverContinued)
+{
+    LoadSample();
+    std::string demo = Header({109, 2, 1, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0});
+    for (int t = 0; t < 3; ++t)
+    {
+        demo += Header({25, 0, 0, 0, 10, 0, 0, 0});
+    }
+    demo.push_back(static_cast<char>(DEMOMARKER));
+    ingame[1] = 1;
+    Quiet([] { G_RecordDemo("net"); });
+    Play(AddDemo("net.lmp", demo));
+    Tic();
+    EXPECT_EQ(demoplayback, 1);
+    EXPECT_EQ(netdemo, 1);
+    EXPECT_EQ(netgame, 1);
+    EXPECT_EQ(demorecording, 0);
+    EXPECT_EQ(deftotaldemotics, 3);
+    EXPECT_EQ(players[1].cmd.forwardmove, 10);
+    for (int t = 0; t < 3; ++t)
+    {
+        Tic();
+    }
+    EXPECT_EQ(demoplayback, 0);
+    EXPECT_EQ(netgame, 0);
+    EXPECT_EQ(playeringame[1], 0);
+}
+
+// ---- The whole program ----
+
+std::vector<std::string> IsolatedEnv(const TempDir &dir)
+{
+    return {"HOME=" + dir.path(),
+            "XDG_DATA_HOME=" + dir.file("xdg"),
+            "XDG_CONFIG_HOME=" + dir.file("xdgconfig"),
+            "XDG_DATA_DIRS=" + dir.file("xdgdirs"),
+            "ZARNWADDIR=",
+            "ZARNWADPATH=",
+            "SDL_VIDEODRIVER=dummy",
+            "SDL_AUDIODRIVER=dummy"};
+}
+
+process_result_t RunZarn(const TempDir &dir, std::vector<std::string> args)
+{
+    args.insert(args.begin(), {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD});
+    return RunProcess(MARL_ZARN_BINARY, args, IsolatedEnv(dir), dir.path(), 120);
+}
+
+// Runs the program until a termination signal, sent once SDL catches it,
+// makes it quit in order.
+process_result_t RunZarnUntilStopped(const TempDir &dir, const std::vector<std::string> &args)
+{
+    const std::string script =
+        "\"$@\" & p=$!\n"
+        "i=0\n"
+        "while kill -0 $p 2>/dev/null && [ $i -lt 600 ]; do\n"
+        "  sleep 0.2; i=$((i + 1))\n"
+        "  if [ $i -ge 15 ] && grep -q '^SigCgt:.*[4-7c-f]...$' /proc/$p/status 2>/dev/null; then\n"
+        "    kill -TERM $p 2>/dev/null\n"
+        "  fi\n"
+        "done\n"
+        "kill -KILL $p 2>/dev/null\n"
+        "wait $p\n";
+    std::vector<std::string> argv = {"sh", "-c", script, "sh", MARL_ZARN_BINARY, "-nogui",
+                                     "-iwad", MARL_SAMPLE_WAD};
+    argv.insert(argv.end(), args.begin(), args.end());
+    // As a screen saver the program quits at the first quit request.
+    std::vector<std::string> env = IsolatedEnv(dir);
+    env.push_back("XSCREENSAVER_WINDOW=0x0");
+    return RunProcess("/bin/sh", argv, env, dir.path(), 180);
+}
+
+TEST(DemoProgram, TimingDemoReportsItsTicsWithAndWithoutDrawing)
+{
+    const std::regex timed("Timed 420 gametics in [0-9]+ realtics\\.\nAverage fps: ([0-9.]+|inf)");
+    for (const bool nodraw : {true, false})
+    {
+        TempDir dir;
+        // The smallest frame keeps the drawing run short.
+        const std::string config = dir.write("small.ini", "vid_resolution 1\n");
+        std::vector<std::string> args = {"-config", config, "-timedemo", "demo1"};
+        if (nodraw)
+        {
+            args.push_back("-nodraw");
+        }
+        const process_result_t r = RunZarn(dir, args);
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_TRUE(std::regex_search(r.err, timed)) << r.err;
+    }
+}
+
+TEST(DemoProgram, RecordedDemoPlaysAndTimesThroughTheProgram)
+{
+    TempDir dir;
+    process_result_t r = RunZarnUntilStopped(dir, {"-record", "run", "-warp", "2"});
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.err.find("Demo run.lmp recorded"), std::string::npos) << r.err;
+    const std::string file = ReadWholeFile(dir.file("run.lmp"));
+    ASSERT_GT(file.size(), 13u);
+    EXPECT_EQ(file.substr(0, 4), Header({109, 2, 1, 2}));
+    const size_t marker = file.find("PWAD");
+    ASSERT_NE(marker, std::string::npos);
+    ASSERT_EQ(static_cast<uint8_t>(file[marker - 1]), DEMOMARKER);
+    const int tics = static_cast<int>((marker - 1 - 13) / 4);
+    ASSERT_GT(tics, 0);
+    EXPECT_NE(file.find("-iwad \"marl-sample.wad\""), std::string::npos);
+
+    r = RunZarn(dir, {"-playdemo", "run"});
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Playing demo run.lmp.\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("P_SetupLevel: MAP02"), std::string::npos) << r.out;
+
+    r = RunZarn(dir, {"-timedemo", "run.lmp", "-nodraw"});
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.err.find("Timed " + std::to_string(tics) + " gametics in "), std::string::npos)
+        << r.err;
+}
+
+}  // namespace

@@ -1,0 +1,921 @@
+// Save games: a saved and reloaded game runs on tic for tic like the game
+// that was never saved; every kind of mover, light effect and switch comes
+// back; the file keeps its layout (header, padding, preview at the end);
+// other versions and damaged tags are refused without touching the game;
+// the slot file is replaced only by a complete save and a failed save
+// keeps the old one; the recovery file and the WAD question; and damaged
+// files (truncated, impossible numbers) end in a clear fatal error, never
+// in a crash.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ct_chat.h"
+#include "d_display.h"
+#include "d_iwad.h"
+#include "d_loop.h"
+#include "d_main.h"
+#include "d_zarnloop.h"
+#include "g_controls.h"
+#include "g_ticcmd.h"
+#include "g_game.h"
+#include "g_rewind.h"
+#include "g_save.h"
+#include "info.h"
+#include "m_menu.h"
+#include "m_misc.h"
+#include "m_random.h"
+#include "memio.h"
+#include "p_lights.h"
+#include "p_local.h"
+#include "p_mobj.h"
+#include "p_movers.h"
+#include "p_saveg.h"
+#include "p_setup.h"
+#include "p_spec.h"
+#include "p_user.h"
+#include "play_state.h"
+#include "process.h"
+#include "r_data.h"
+#include "special_level.h"
+#include "test_args.h"
+#include "w_wad.h"
+#include "wad_writer.h"
+#include "world_checksum.h"
+#include "z_zone.h"
+
+namespace
+{
+
+// ---- The test level ----
+
+// Sectors of the row of small rooms north of the main room, west to east.
+struct row_sector_t
+{
+    int16_t floor, ceiling, special, tag;
+};
+const row_sector_t row_sectors[] = {
+    {0, 128, 0, 0},   // 1 plain
+    {0, 0, 0, 1},     // 2 door
+    {64, 128, 0, 2},  // 3 lift
+    {0, 128, 0, 3},   // 4 crusher
+    {0, 128, 0, 4},   // 5 stairs (quarter-unit steps)
+    {0, 128, 1, 0},   // 6 random flicker
+    {0, 128, 2, 0},   // 7 strobe
+    {0, 128, 8, 0},   // 8 glow
+    {0, 128, 17, 0},  // 9 fire flicker
+    {0, 128, 10, 0},  // 10 door closing after 30 seconds
+    {0, 128, 12, 0},  // 11 synchronised strobe
+    {0, 96, 0, 5},    // 12 crushing floor
+    {32, 128, 0, 6},  // 13 perpetual lift
+};
+constexpr int ROW = static_cast<int>(std::size(row_sectors));
+
+// A 512-unit room with the player facing a barrel, monsters in three
+// corners and a stimpack; north of it a row of 64-unit rooms whose
+// sectors carry every mover and light effect.
+wad_map_t TestMap()
+{
+    wad_map_t map = MakeSquareRoom(512);
+    map.things.push_back({450, 450, 0, 3004, 7});
+    map.things.push_back({60, 450, 0, 3001, 7});
+    map.things.push_back({450, 60, 0, 3001, 7});
+    map.things.push_back({360, 256, 0, 2035, 7});
+    map.things.push_back({120, 256, 0, 2011, 7});
+
+    const int16_t y0 = 1024, y1 = 1088;
+    const uint16_t base = static_cast<uint16_t>(map.vertexes.size());
+    for (int c = 0; c <= ROW; ++c)
+    {
+        map.vertexes.push_back({static_cast<int16_t>(64 * c), y0});
+        map.vertexes.push_back({static_cast<int16_t>(64 * c), y1});
+    }
+    auto bottom = [&](int c) { return static_cast<uint16_t>(base + 2 * c); };
+    auto top = [&](int c) { return static_cast<uint16_t>(base + 2 * c + 1); };
+    auto side = [&](uint16_t sector, const char *mid) {
+        map.sidedefs.push_back({0, 0, "-", "-", mid, sector});
+        return static_cast<uint16_t>(map.sidedefs.size() - 1);
+    };
+    for (int c = 0; c < ROW; ++c)
+    {
+        const row_sector_t &s = row_sectors[c];
+        map.sectors.push_back({s.floor, s.ceiling, "FLOOR", "CEIL", 160, s.special, s.tag});
+        const auto sector = static_cast<uint16_t>(1 + c);
+        map.linedefs.push_back({bottom(c + 1), bottom(c), 1, 0, 0, side(sector, "WALL"), NO_SIDE});
+        map.linedefs.push_back({top(c), top(c + 1), 1, 0, 0, side(sector, "WALL"), NO_SIDE});
+        if (c == 0)
+        {
+            map.linedefs.push_back({bottom(0), top(0), 1, 0, 0, side(sector, "WALL"), NO_SIDE});
+        }
+        else
+        {
+            const uint16_t front = side(sector, "-");
+            const uint16_t back = side(static_cast<uint16_t>(sector - 1), "-");
+            map.linedefs.push_back({bottom(c), top(c), 4, 0, 0, front, back});
+        }
+        if (c == ROW - 1)
+        {
+            map.linedefs.push_back({top(ROW), bottom(ROW), 1, 0, 0, side(sector, "WALL"), NO_SIDE});
+        }
+    }
+    map.blockmap = MakeBlockmap(map.vertexes, map.linedefs);
+    return map;
+}
+
+// The command of tic t: walking back and forth, turning now and then,
+// firing every few tics.
+ticcmd_t Command(int t)
+{
+    ticcmd_t cmd{};
+    cmd.forwardmove = static_cast<int8_t>(((t / 24) % 2) != 0 ? 20 : -20);
+    cmd.sidemove = static_cast<int8_t>(((t / 40) % 3) - 1) * 10;
+    cmd.angleturn = static_cast<int16_t>((t % 90) < 6 ? 640 : ((t % 90) < 12 ? -640 : 0));
+    cmd.buttons = (t % 9) == 0 ? BT_ATTACK : 0;
+    return cmd;
+}
+
+void ResetGame()
+{
+    ResetGameSession();
+    coop_spawns = 0;
+    precache = 0;
+    ultimatemsg = 0;
+    msg_show = 1;
+    mouse_look = 0;
+    compat_pistol_start = 0;
+    gp_death_use_action = 0;
+    startloadgame = -1;
+    savepage = 0;
+    force_loadgame = 0;
+    rewind_enable = 0;
+    saveg_preview_cache = saveg_preview_t{};
+    savedescription[0] = '\0';
+    savename[0] = '\0';
+}
+
+class SaveTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        SetArgs({"test", "-nogui"});
+        ResetGame();
+        old_savegamedir_ = savegamedir;
+        folder_ = dir.path() + "/";
+        savegamedir = folder_.data();
+        LoadWad();
+        NewGame();
+    }
+
+    void TearDown() override
+    {
+        savegamedir = old_savegamedir_;
+        loadgame_prompt = saved_prompt_;
+        W_Shutdown();
+        R_ShutdownData();
+        ResetGame();
+    }
+
+    void LoadWad(const char *name = "game.wad")
+    {
+        WadWriter wad(true);
+        wad.Add("PLAYPAL", MakePlaypal()).Add("COLORMAP", MakeColormap());
+        AddLevelPictures(wad, {{"NOTEX", 64, 64}, {"WALL", 64, 128}, {"SKY1", 64, 128}});
+        AddMap(wad, "E1M1", TestMap());
+        AddMap(wad, "E1M2", TestMap());
+        ASSERT_TRUE(LoadTestWad(wad, dir.file(name)));
+    }
+
+    void NewGame()
+    {
+        Quiet([] { G_InitNew(2, 1, 1); });
+    }
+
+    // Runs f with the console output captured and dropped.
+    static void Quiet(const std::function<void()> &f)
+    {
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        f();
+        ::testing::internal::GetCapturedStdout();
+        last_err_ = ::testing::internal::GetCapturedStderr();
+    }
+
+    // One tic through the tic function with the command of tic t.
+    void Tic(int t)
+    {
+        ticcmd_t cmds[NET_MAXPLAYERS] = {};
+        int32_t ingame[NET_MAXPLAYERS] = {};
+        cmds[0] = Command(t);
+        ingame[0] = 1;
+        Quiet([&] { RunTic(cmds, ingame); });
+        ++gametic;
+    }
+
+    // Checksums after each of the tics from..to-1.
+    std::vector<uint64_t> Run(int from, int to)
+    {
+        std::vector<uint64_t> sums;
+        for (int t = from; t < to; ++t)
+        {
+            Tic(t);
+            sums.push_back(WorldChecksum());
+        }
+        return sums;
+    }
+
+    std::string Save(int slot = 0, const char *description = "TEST")
+    {
+        savegameslot = slot;
+        M_StringCopy(savedescription, description, sizeof(savedescription));
+        Quiet([] { G_DoSaveGame(); });
+        return P_SaveGameFile(slot);
+    }
+
+    void Load(const std::string &path)
+    {
+        Quiet([&] { LoadLoud(path); });
+    }
+
+    // Without capturing the output: death tests read the error stream.
+    static void LoadLoud(const std::string &path)
+    {
+        M_StringCopy(savename, path.c_str(), sizeof(savename));
+        G_DoLoadGame();
+    }
+
+    static void SaveLoud()
+    {
+        savegameslot = 0;
+        G_DoSaveGame();
+    }
+
+    std::string Bytes(const std::string &path) { return ReadWholeFile(path); }
+
+    void Write(const std::string &path, const std::string &bytes)
+    {
+        FILE *f = fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+
+    // Offset of the first map object record in a file of the current level.
+    size_t FirstMobjRecord() { return (MobjClassByte() + 1 + 3) & ~static_cast<size_t>(3); }
+
+    size_t MobjClassByte()
+    {
+        size_t pos = 320 + PLAYER_RECORD_SIZE;  // one player
+        pos += static_cast<size_t>(numsectors) * 14;
+        for (int i = 0; i < numlines; ++i)
+        {
+            pos += 6;
+            for (uint16_t s : lines[i].side_num)
+            {
+                pos += s != NO_SIDE_NUM ? 10 : 0;
+            }
+        }
+        return pos;
+    }
+
+    void StartAllMovers()
+    {
+        line_t trigger{};
+        const std::pair<int, std::function<void()>> starts[] = {
+            {1, [&] { EV_DoDoor(&trigger, DOOR_NORMAL); }},
+            {2, [&] { EV_DoPlat(&trigger, PLAT_DOWN_WAIT_UP_STAY, 0); }},
+            {3, [&] { EV_DoCeiling(&trigger, CEILING_CRUSH_AND_RAISE); }},
+            {4, [&] { EV_BuildStairs(&trigger, 0); }},
+            {5, [&] { EV_DoFloor(&trigger, FLOOR_RAISE_CRUSH); }},
+            {6, [&] { EV_DoPlat(&trigger, PLAT_PERPETUAL_RAISE, 0); }},
+        };
+        for (const auto &[tag, start] : starts)
+        {
+            trigger.tag = static_cast<int16_t>(tag);
+            trigger.front_sector = &sectors[0];
+            Quiet(start);
+        }
+    }
+
+    TempDir dir;
+    std::string folder_;
+    char *old_savegamedir_ = nullptr;
+    loadgame_prompt_t saved_prompt_ = loadgame_prompt;
+    static std::string last_err_;
+};
+
+std::string SaveTest::last_err_;
+
+// ---- Round trips ----
+
+TEST_F(SaveTest, LoadedGameRunsOnExactlyLikeTheGameThatWasNotSaved)
+{
+    StartAllMovers();
+    Run(0, 150);
+    const std::string path = Save();
+    const std::vector<uint64_t> expected = Run(150, 600);
+
+    Load(path);
+    EXPECT_EQ(Run(150, 600), expected);
+}
+
+TEST_F(SaveTest, ClassicFileWithoutResumeBlockStillLoads)
+{
+    StartAllMovers();
+    Run(0, 13);  // the stairs stand between whole units
+    const std::string path = Save();
+    const fixed_t stairs = sectors[5].floor_height;
+    ASSERT_NE(stairs & (FRACUNIT - 1), 0);
+    const int32_t things = CountThings(MT_BARREL) + CountThings(MT_POSSESSED);
+
+    std::string bytes = Bytes(path);
+    const size_t magic = bytes.rfind("MKRS", bytes.size() - SAVEPREVIEW_TOTAL);
+    ASSERT_NE(magic, std::string::npos);
+    bytes.erase(magic, bytes.size() - SAVEPREVIEW_TOTAL - magic);
+    Write(path, bytes);
+
+    Load(path);
+    EXPECT_EQ(gamestate, GS_LEVEL);
+    EXPECT_EQ(sectors[5].floor_height, stairs & ~(FRACUNIT - 1)) << "files keep whole units";
+    EXPECT_EQ(CountThings(MT_BARREL) + CountThings(MT_POSSESSED), things);
+    Run(13, 200);  // and the game goes on
+}
+
+// A comparable description of every thinker and switch.
+std::vector<std::string> Snapshot()
+{
+    std::vector<std::string> out;
+    char line[200];
+    auto sec = [](const sector_t *s) { return static_cast<int>(s - sectors); };
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        const think_t fn = t->think_fn;
+        if (fn == P_MobjThinker)
+        {
+            const auto *m = reinterpret_cast<const mobj_t *>(t);
+            snprintf(line, sizeof(line), "mobj %d %d %d %d %d %d %d tgt=%d", m->type, m->x, m->y,
+                     m->z, static_cast<int>(m->state - states), m->health, m->flags,
+                     m->target != nullptr ? m->target->type : -1);
+        }
+        else if (fn == T_MoveCeiling || (fn == nullptr && reinterpret_cast<ceiling_t *>(t)->sector == &sectors[4]))
+        {
+            const auto *c = reinterpret_cast<const ceiling_t *>(t);
+            snprintf(line, sizeof(line), "ceiling %s %d %d %d %d %d %d %d", fn ? "run" : "paused",
+                     c->kind, sec(c->sector), c->bottom_height, c->top_height, c->speed,
+                     c->direction, c->old_direction);
+        }
+        else if (fn == T_VerticalDoor)
+        {
+            const auto *d = reinterpret_cast<const vldoor_t *>(t);
+            snprintf(line, sizeof(line), "door %d %d %d %d %d %d", d->kind, sec(d->sector),
+                     d->top_height, d->direction, d->top_wait, d->top_countdown);
+        }
+        else if (fn == T_MoveFloor)
+        {
+            const auto *f = reinterpret_cast<const floormove_t *>(t);
+            snprintf(line, sizeof(line), "floor %d %d %d %d %d %d %d", f->kind, f->crush,
+                     sec(f->sector), f->direction, f->texture, f->dest_height, f->speed);
+        }
+        else if (fn == T_PlatRaise)
+        {
+            const auto *p = reinterpret_cast<const plat_t *>(t);
+            snprintf(line, sizeof(line), "plat %d %d %d %d %d %d %d", sec(p->sector), p->low,
+                     p->high, p->wait, p->count, p->status, p->kind);
+        }
+        else if (fn == T_LightFlash)
+        {
+            const auto *l = reinterpret_cast<const lightflash_t *>(t);
+            snprintf(line, sizeof(line), "flash %d %d %d %d %d %d", sec(l->sector), l->count,
+                     l->max_light, l->min_light, l->max_time, l->min_time);
+        }
+        else if (fn == T_StrobeFlash)
+        {
+            const auto *s = reinterpret_cast<const strobe_t *>(t);
+            snprintf(line, sizeof(line), "strobe %d %d %d %d %d %d", sec(s->sector), s->count,
+                     s->min_light, s->max_light, s->dark_time, s->bright_time);
+        }
+        else if (fn == T_Glow)
+        {
+            const auto *g = reinterpret_cast<const glow_t *>(t);
+            snprintf(line, sizeof(line), "glow %d %d %d %d", sec(g->sector), g->min_light,
+                     g->max_light, g->direction);
+        }
+        else if (fn == T_FireFlicker)
+        {
+            const auto *f = reinterpret_cast<const fireflicker_t *>(t);
+            snprintf(line, sizeof(line), "fire %d %d %d %d", sec(f->sector), f->count, f->min_light,
+                     f->max_light);
+        }
+        else
+        {
+            snprintf(line, sizeof(line), "other thinker");
+        }
+        out.push_back(line);
+    }
+    for (int32_t i = 0; i < maxbuttons; ++i)
+    {
+        if (buttonlist[i].timer != 0)
+        {
+            snprintf(line, sizeof(line), "button %d %d %d %d",
+                     static_cast<int>(buttonlist[i].line - lines), buttonlist[i].position,
+                     buttonlist[i].texture, buttonlist[i].timer);
+            out.push_back(line);
+        }
+    }
+    for (int i = 0; i < numsectors; ++i)
+    {
+        snprintf(line, sizeof(line), "sector %d %d %d %d %d %d mover=%d", i, sectors[i].floor_height,
+                 sectors[i].ceiling_height, sectors[i].light_level, sectors[i].special,
+                 sectors[i].old_special, sectors[i].special_data != nullptr);
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST_F(SaveTest, EveryThinkerKindAndSwitchComesBack)
+{
+    StartAllMovers();
+    Run(0, 40);
+    line_t trigger{};
+    trigger.tag = 3;
+    EV_PauseCrushers(&trigger);  // a suspended crusher: think routine null
+    P_StartButton(&lines[0], SWITCH_MIDDLE, 1, 30);
+    sectors[1].old_special = 9;
+    const std::vector<std::string> before = Snapshot();
+    const std::string path = Save();
+
+    for (const char *kind : {"ceiling paused", "door", "floor", "plat", "flash", "strobe", "glow",
+                             "fire", "button", "mobj"})
+    {
+        EXPECT_TRUE(std::any_of(before.begin(), before.end(),
+                                [&](const std::string &s) { return s.rfind(kind, 0) == 0; }))
+            << "the fixture lacks " << kind;
+    }
+
+    NewGame();
+    Load(path);
+    EXPECT_EQ(Snapshot(), before);
+
+    // The paused crusher is listed again, so its line can restart it.
+    ceiling_t *paused_ceiling = nullptr;
+    for (ceiling_t *c : activeceilings)
+    {
+        if (c != nullptr && c->sector == &sectors[4])
+        {
+            paused_ceiling = c;
+        }
+    }
+    ASSERT_NE(paused_ceiling, nullptr);
+    EXPECT_EQ(paused_ceiling->thinker.think_fn, nullptr);
+    int plats = 0;
+    for (plat_t *p : activeplats)
+    {
+        plats += p != nullptr;
+    }
+    EXPECT_EQ(plats, 2);
+}
+
+TEST_F(SaveTest, ObjectLinksPointAtTheSameObjectsAfterALoad)
+{
+    Run(0, 200);
+    std::vector<std::pair<int32_t, int32_t>> before;  // (object, target) list positions
+    auto collect = [] {
+        std::vector<mobj_t *> objects;
+        for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+        {
+            if (t->think_fn == P_MobjThinker)
+            {
+                objects.push_back(reinterpret_cast<mobj_t *>(t));
+            }
+        }
+        std::vector<std::pair<int32_t, int32_t>> links;
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            const auto found = std::find(objects.begin(), objects.end(), objects[i]->target);
+            links.emplace_back(static_cast<int32_t>(i),
+                               found != objects.end() ? static_cast<int32_t>(found - objects.begin()) : -1);
+        }
+        return links;
+    };
+    before = collect();
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](auto p) { return p.second >= 0; }))
+        << "no monster has a target yet";
+    const std::string path = Save();
+    Load(path);
+    EXPECT_EQ(collect(), before);
+}
+
+// ---- Layout ----
+
+TEST_F(SaveTest, FileLayoutHeaderPaddingAndPreview)
+{
+    saveg_preview_cache.valid = 1;
+    memset(saveg_preview_cache.pixels, 7, sizeof(saveg_preview_cache.pixels));
+    leveltime = 0x123456;
+    const std::string bytes = Bytes(Save(0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+
+    EXPECT_EQ(bytes.substr(0, 24), std::string("ABCDEFGHIJKLMNOPQRSTUVW") + '\0');
+    EXPECT_EQ(bytes.substr(24, 16), std::string("version 109") + std::string(5, '\0'));
+    EXPECT_EQ(bytes[40], 2);    // skill
+    EXPECT_EQ(bytes[41], 1);    // episode
+    EXPECT_EQ(bytes[42], 1);    // map
+    EXPECT_EQ(static_cast<uint8_t>(bytes[43]), 255);  // no music override
+    EXPECT_EQ(bytes.substr(44, 4), std::string("\1\0\0\0", 4));
+    EXPECT_EQ(bytes.substr(48, 3), "\x12\x34\x56");
+    EXPECT_EQ(bytes.substr(51, 4), "PWAD");
+    EXPECT_EQ(std::string(bytes.c_str() + 55), "game.wad");
+    EXPECT_EQ(bytes.substr(315, 5), std::string(5, '\0')) << "options and padding to 320";
+    // The first map object: its class byte, then zeros up to a multiple of 4.
+    const size_t mobj = FirstMobjRecord();
+    EXPECT_EQ(bytes[MobjClassByte()], 1);
+    EXPECT_EQ(mobj % 4, 0u);
+    EXPECT_EQ(bytes.substr(MobjClassByte() + 1, mobj - MobjClassByte() - 1),
+              std::string(mobj - MobjClassByte() - 1, '\0'));
+    int32_t type;
+    memcpy(&type, bytes.data() + mobj + 88, 4);
+    EXPECT_EQ(type, MT_PLAYER);
+
+    const std::string trailer = bytes.substr(bytes.size() - 12);
+    EXPECT_EQ(trailer, std::string("MSVP\x01\x48\x2d\x00\xa8\x0c\x00\x00", 12));
+    EXPECT_EQ(bytes.substr(bytes.size() - SAVEPREVIEW_TOTAL, SAVEPREVIEW_BYTES),
+              std::string(SAVEPREVIEW_BYTES, '\7'));
+}
+
+TEST_F(SaveTest, VersionTextFollowsTheEmulatedVersion)
+{
+    const std::pair<gameversion_t, const char *> cases[] = {
+        {version_zarn_1_2, "version 109"},   {version_zarn_1_666, "version 106"},
+        {version_zarn_1_7, "version 107"},   {version_zarn_1_8, "version 108"},
+        {version_zarn_1_9, "version 109"},   {version_frux, "version 109"},
+    };
+    for (const auto &[version, text] : cases)
+    {
+        gameversion = version;
+        char out[VERSIONSIZE];
+        P_SaveGameVersionText(out);
+        EXPECT_STREQ(out, text) << version;
+    }
+}
+
+TEST_F(SaveTest, EmptyDescriptionIsAllZeros)
+{
+    const std::string bytes = Bytes(Save(1, ""));
+    EXPECT_EQ(bytes.substr(0, 24), std::string(24, '\0'));
+}
+
+// ---- Refusals that leave the game alone ----
+
+TEST_F(SaveTest, OtherVersionOrDamagedTagIsIgnored)
+{
+    Run(0, 30);
+    const std::string path = Save();
+    const std::string good = Bytes(path);
+    Run(30, 60);
+    const uint64_t sum = WorldChecksum();
+    const int32_t time = leveltime;
+
+    struct damage_t
+    {
+        const char *what;
+        std::function<void(std::string &)> apply;
+        gameversion_t version;
+    };
+    const damage_t cases[] = {
+        {"other version", [](std::string &) {}, version_zarn_1_8},
+        {"version text", [](std::string &b) { b[33] = '8'; }, version_zarn_1_9},
+        {"tag", [](std::string &b) { b[51] = 'I'; }, version_zarn_1_9},
+        {"cut in the tag", [](std::string &b) { b.resize(53); }, version_zarn_1_9},
+    };
+    for (const damage_t &c : cases)
+    {
+        std::string bytes = good;
+        c.apply(bytes);
+        Write(path, bytes);
+        gameversion = c.version;
+        Load(path);
+        gameversion = version_zarn_1_9;
+        EXPECT_EQ(WorldChecksum(), sum) << c.what;
+        EXPECT_EQ(leveltime, time) << c.what;
+        EXPECT_EQ(playeringame[1], 0) << c.what;
+    }
+}
+
+TEST_F(SaveTest, MissingFileLoadsNothing)
+{
+    const uint64_t sum = WorldChecksum();
+    Load(dir.file("nothing.sav"));
+    EXPECT_EQ(WorldChecksum(), sum);
+}
+
+// ---- Slot files ----
+
+TEST_F(SaveTest, SaveReplacesTheSlotFileThroughTheTemporaryFile)
+{
+    savepage = 2;
+    const std::string path = Save(3);
+    EXPECT_EQ(path, dir.file("zarnsav23.sav"));
+    EXPECT_STREQ(savename, path.c_str());
+    EXPECT_EQ(savedescription[0], '\0');
+    EXPECT_STREQ(players[0].message, "game saved.");
+    EXPECT_NE(access(path.c_str(), F_OK), -1);
+    EXPECT_EQ(access(dir.file("temp.sav").c_str(), F_OK), -1);
+}
+
+TEST_F(SaveTest, FailedSaveKeepsTheOldSlotFileAndSaysSo)
+{
+    if (access("/dev/full", W_OK) != 0)
+    {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    const std::string slot = dir.write("zarnsav0.sav", "OLD");
+    ASSERT_EQ(symlink("/dev/full", dir.file("temp.sav").c_str()), 0);
+    savename[0] = '\0';
+
+    Save(0);
+    EXPECT_EQ(Bytes(slot), "OLD");
+    EXPECT_STREQ(players[0].message, "game not saved.");
+    EXPECT_EQ(savename[0], '\0');
+    struct stat info;
+    EXPECT_NE(lstat(dir.file("temp.sav").c_str(), &info), 0) << "the temporary file is removed";
+}
+
+TEST_F(SaveTest, UnwritableSaveFolderGoesToTheRecoveryFile)
+{
+    TempDir tmp;
+    const std::string missing = dir.file("no-such-folder") + "/";
+    savegamedir = const_cast<char *>(missing.c_str());
+    setenv("TMPDIR", tmp.path().c_str(), 1);
+    EXPECT_EXIT(SaveLoud(), ::testing::ExitedWithCode(255), "But your game has been saved to '.*recovery.sav'");
+    EXPECT_NE(access((tmp.path() + "/recovery.sav").c_str(), F_OK), -1);
+
+    // A link planted at the recovery path is not followed.
+    remove((tmp.path() + "/recovery.sav").c_str());
+    const std::string victim = tmp.write("victim", "KEEP");
+    ASSERT_EQ(symlink(victim.c_str(), (tmp.path() + "/recovery.sav").c_str()), 0);
+    EXPECT_EXIT(SaveLoud(), ::testing::ExitedWithCode(255), "Failed to open either");
+    EXPECT_EQ(Bytes(victim), "KEEP");
+    unsetenv("TMPDIR");
+}
+
+// ---- The WAD question ----
+
+TEST_F(SaveTest, SaveFromAnotherWadAsksAndTheAnswerLoadsIt)
+{
+    static std::vector<std::pair<std::string, int>> prompts;
+    prompts.clear();
+    loadgame_prompt = [](const char *text, int yes_no) { prompts.emplace_back(text, yes_no); };
+
+    Run(0, 20);
+    const std::string path = Save();
+    std::string bytes = Bytes(path);
+    memset(bytes.data() + 55, 0, 260);
+    memcpy(bytes.data() + 55, "other.wad", 9);
+    Write(path, bytes);
+    Run(20, 40);
+    const int32_t time = leveltime;
+
+    Load(path);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].first, "this savegame requires the file\nother.wad\nto restore E1M1.\n\n"
+                                "continue to restore from\ngame.wad?\n\npress y or n.");
+    EXPECT_EQ(prompts[0].second, 1);
+    EXPECT_EQ(leveltime, time) << "nothing loaded before the answer";
+
+    force_loadgame = 1;
+    Load(path);
+    EXPECT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(leveltime, 20);
+    EXPECT_EQ(force_loadgame, 0);
+
+    // A map that no loaded file has.
+    bytes[42] = 7;
+    Write(path, bytes);
+    Load(path);
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[1].first, "this savegame requires the file\nother.wad\nto restore a map that "
+                                "is\ncurrently not available!\n\npress a key.");
+
+    // From "-loadgame" at start-up: silence.
+    startloadgame = 5;
+    Load(path);
+    EXPECT_EQ(prompts.size(), 2u);
+}
+
+TEST_F(SaveTest, DeadPlayersSaveIsNotOfferedAgain)
+{
+    players[0].health = 0;
+    players[0].mobj->health = 0;
+    const std::string path = Save();
+    Load(path);
+    EXPECT_EQ(savename[0], '\0');
+}
+
+// ---- Damaged files ----
+
+TEST_F(SaveTest, TruncatedFilesEndInAClearErrorOrAreIgnored)
+{
+    StartAllMovers();
+    Run(0, 60);
+    const std::string path = Save();
+    const std::string good = Bytes(path);
+    // Without the resume block and the preview a file still loads the
+    // classic way, so the cuts stop before the block.
+    const size_t body_end = good.rfind("MKRS", good.size() - SAVEPREVIEW_TOTAL);
+    ASSERT_NE(body_end, std::string::npos);
+
+    // Inside the header: refused, nothing happens.
+    for (size_t length : {size_t{0}, size_t{10}, size_t{40}, size_t{54}})
+    {
+        Write(path, good.substr(0, length));
+        const uint64_t sum = WorldChecksum();
+        Load(path);
+        EXPECT_EQ(WorldChecksum(), sum) << length;
+    }
+    // Anywhere in the body: a fatal error naming the damage.
+    for (size_t length = 320; length < body_end; length += (body_end - 320) / 23)
+    {
+        Write(path, good.substr(0, length));
+        EXPECT_EXIT(LoadLoud(path), ::testing::ExitedWithCode(255), "Bad savegame|Unknown tclass")
+            << length;
+    }
+}
+
+TEST_F(SaveTest, ImpossibleNumbersInMapObjectsAreRefused)
+{
+    Run(0, 10);
+    const std::string path = Save();
+    const std::string good = Bytes(path);
+    const size_t mobj = FirstMobjRecord();
+    struct patch_t
+    {
+        size_t offset;
+        int32_t value;
+        const char *message;
+    };
+    const patch_t cases[] = {
+        {88, NUMMOBJTYPES, "Bad savegame: object 1 has type 250"},
+        {88, -1, "Bad savegame: object 1 has type -1"},
+        {100, NUMSTATES, "Bad savegame: object state 4000"},
+        {36, NUMSPRITES + 3, "Bad savegame: object 1 has sprite"},
+        {132, 3, "Bad savegame: object 1 is the body of player 3"},
+        {132, 0, "Bad savegame: player 1 has no body"},
+        {112, 9, "Bad savegame: object 1 moves in direction 9"},
+        {136, 4, "Bad savegame: object 1 looks for player 4"},
+    };
+    for (const patch_t &c : cases)
+    {
+        std::string bytes = good;
+        memcpy(bytes.data() + mobj + c.offset, &c.value, 4);
+        Write(path, bytes);
+        EXPECT_EXIT(LoadLoud(path), ::testing::ExitedWithCode(255), c.message) << c.offset;
+    }
+}
+
+TEST_F(SaveTest, ImpossibleNumbersInPlayersAndSidesAreRefused)
+{
+    const std::string path = Save();
+    const std::string good = Bytes(path);
+    struct patch_t
+    {
+        size_t offset;
+        int32_t value;
+        const char *message;
+    };
+    const size_t player = 320;
+    const size_t first_side = 320 + PLAYER_RECORD_SIZE + static_cast<size_t>(numsectors) * 14 + 6;
+    const patch_t cases[] = {
+        {player + 4, 7, "Bad savegame: player 1 has state 7"},
+        {player + 112, 9, "Bad savegame: player 1 holds weapon 9"},
+        {player + 116, 11, "Bad savegame: player 1 changes to weapon 11"},
+        {player + 248 - 4, 4, "Bad savegame: player 1 has colour 4"},
+        {player + 248 - 8, 40, "Bad savegame: player 1 has colour map 40"},
+        {player + 248, NUMSTATES + 1, "Bad savegame: weapon sprite state"},
+        {player + 284, 5000, "Bad savegame: player 1 looks at 5000"},
+        {first_side + 4, 0x7fff, "Bad savegame: side 0 has texture 32767"},
+    };
+    for (const patch_t &c : cases)
+    {
+        std::string bytes = good;
+        memcpy(bytes.data() + c.offset, &c.value, c.offset == first_side + 4 ? 2 : 4);
+        Write(path, bytes);
+        EXPECT_EXIT(LoadLoud(path), ::testing::ExitedWithCode(255), c.message) << c.offset;
+    }
+}
+
+// Runs the specials reader over hand-made bytes (memory form).
+void ReadSpecials(const std::string &bytes)
+{
+    save_memstream = mem_open_read(bytes.data(), bytes.size());
+    P_UnArchiveSpecials();
+    mem_close(save_memstream);
+    save_memstream = nullptr;
+}
+
+std::string Special(uint8_t tclass, std::initializer_list<int32_t> values, bool words = true)
+{
+    std::string bytes(1, static_cast<char>(tclass));
+    bytes.append(3, '\0');
+    if (words)
+    {
+        AppendInt32(bytes, 0);
+        AppendInt32(bytes, 0);
+        AppendInt32(bytes, 1);
+    }
+    for (int32_t v : values)
+    {
+        AppendInt32(bytes, v);
+    }
+    bytes.push_back(9);
+    return bytes;
+}
+
+TEST_F(SaveTest, ImpossibleNumbersInSpecialsAreRefused)
+{
+    struct case_t
+    {
+        std::string bytes;
+        const char *message;
+    };
+    const case_t cases[] = {
+        {Special(0, {0, 999, 0, 0, 0, 0, 0, 0, 0}), "Bad savegame: a ceiling acts on sector 999"},
+        {Special(1, {0, -1, 0, 0, 0, 0, 0}), "Bad savegame: a door acts on sector -1"},
+        {Special(3, {numsectors, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), "Bad savegame: a lift acts on sector"},
+        {Special(4, {1000, 0, 0, 0, 0, 0}), "Bad savegame: a light flash acts on sector 1000"},
+        {Special(5, {-5, 0, 0, 0, 0, 0}), "Bad savegame: a strobe acts on sector -5"},
+        {Special(6, {77, 0, 0, 0}), "Bad savegame: a glow acts on sector 77"},
+        {Special(7, {77, 0, 0, 0}, false), "Bad savegame: a fire flicker acts on sector 77"},
+        {Special(8, {99999, 1, 1, 10}, false), "Bad savegame: a switch is on line 99999"},
+        {Special(8, {0, 3, 1, 10}, false), "Bad savegame: a switch is at position 3"},
+        {Special(8, {0, 1, 500, 10}, false), "Bad savegame: a switch puts back texture 500"},
+        {Special(11, {}), "P_UnarchiveSpecials:Unknown tclass 11 in savegame"},
+    };
+    for (const case_t &c : cases)
+    {
+        EXPECT_EXIT(ReadSpecials(c.bytes), ::testing::ExitedWithCode(255), c.message);
+    }
+    // The floor record's flat is 16 bits wide.
+    std::string floor(1, '\2');
+    floor.append(3, '\0');
+    for (int32_t v : {0, 0, 1, 0, 0, 1, 0, 0})  // thinker words, kind .. new special
+    {
+        AppendInt32(floor, v);
+    }
+    AppendInt16(floor, 300);
+    AppendInt32(floor, 0);
+    AppendInt32(floor, 0);
+    floor.push_back(9);
+    EXPECT_EXIT(ReadSpecials(floor), ::testing::ExitedWithCode(255), "Bad savegame: a floor takes flat 300");
+}
+
+TEST_F(SaveTest, MissingEndMarkerAndHugeMarkCountAreFatal)
+{
+    const std::string path = Save();
+    std::string bytes = Bytes(path);
+    const size_t magic = bytes.rfind("MKRS", bytes.size() - SAVEPREVIEW_TOTAL);
+    ASSERT_NE(magic, std::string::npos);
+    // Before the resume block: secret marks, automap (37 bytes), total time.
+    const size_t automap = magic - static_cast<size_t>(numsectors) * 2 - 37;
+    const size_t eof = automap - 4;
+    ASSERT_EQ(bytes[eof], SAVEGAME_EOF);
+
+    std::string no_eof = bytes;
+    no_eof[eof] = 0x1c;
+    Write(path, no_eof);
+    EXPECT_EXIT(LoadLoud(path), ::testing::ExitedWithCode(255), "Bad savegame");
+
+    std::string marks = bytes;
+    const int32_t huge = 0x10000000;
+    memcpy(marks.data() + automap + 1 + 4 + 16 + 8, &huge, 4);
+    Write(path, marks);
+    EXPECT_EXIT(LoadLoud(path), ::testing::ExitedWithCode(255), "Bad savegame: 268435456 automap marks");
+}
+
+TEST_F(SaveTest, ResumeBlockThatDoesNotMatchIsRefused)
+{
+    const std::string path = Save();
+    std::string bytes = Bytes(path);
+    const size_t magic = bytes.rfind("MKRS", bytes.size() - SAVEPREVIEW_TOTAL);
+    ASSERT_NE(magic, std::string::npos);
+    std::string index = bytes;
+    index[magic + 8] = '\x00';
+    index[magic + 9] = '\x01';  // random index 256
+    Write(path, index);
+    EXPECT_EXIT(LoadLoud(path), ::testing::ExitedWithCode(255), "Bad savegame: random index 256");
+
+    std::string sectors_count = bytes;
+    sectors_count[magic + 24] = static_cast<char>(numsectors + 1);
+    Write(path, sectors_count);
+    EXPECT_EXIT(LoadLoud(path), ::testing::ExitedWithCode(255), "resume block describes another level");
+}
+
+}  // namespace
