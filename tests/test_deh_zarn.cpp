@@ -457,6 +457,13 @@ TEST_F(DehZarn, SectionRulesAndTheirWarnings)
         // [STRINGS]
         {"[STRINGS]\nNOSUCHTEXT = x\nggsaved = kept.\n", "",
          [] { return strcmp(DEH_String("game saved."), "kept.") == 0; }},
+        {"[strings]\nggsaved = kept.\n", "test.deh:2: warning: Parse error on section start",
+         [] { return strcmp(DEH_String("game saved."), "kept.") == 0; }},
+        // Pointer rows name a frame.
+        {"Pointer 5 (Frame 4000)\nCodep Frame = 1\n",
+         "test.deh:2: warning: Invalid frame number: 4000", [] { return true; }},
+        {"Pointer 5 (Frame x)\nCodep Frame = 1\n",
+         "test.deh:2: warning: Parse error on section start", [] { return true; }},
     };
 
     for (const rule_case_t &c : cases)
