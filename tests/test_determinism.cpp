@@ -310,6 +310,8 @@ struct run_t
 // One run from the start. Without commands the bot drives and its commands
 // are recorded; with commands they are played back. The cosmetic seed is
 // the start of the clock-seeded generator (mirrored corpses and the like).
+constexpr uint64_t GOLDEN_COURSE = 0x7a7d6e2d35e0a9a5ull;
+
 run_t PlayRun(const std::vector<ticcmd_t> *replay, uint32_t cosmetic_seed = 1)
 {
     ResetGame();
@@ -421,6 +423,23 @@ TEST(Determinism, OneDifferentCommandChangesTheCourse)
     }
     EXPECT_NE(first.sums[200], second.sums[200]);
     EXPECT_NE(first.sums.back(), second.sums.back());
+}
+
+// The course of the scripted run, folded into one value. The engine always
+// agrees with itself, so this pins what the other tests cannot: a change to
+// a table or a rule that classic recordings depend on shows up here. When a
+// deliberate change of such a rule moves it, record the new value with the
+// reason in the commit.
+TEST(Determinism, TheScriptedRunTakesItsRecordedCourse)
+{
+    SetArgs({"test", "-nogui"});
+    const run_t run = PlayRun(nullptr);
+    uint64_t folded = 14695981039346656037ull;
+    for (uint64_t sum : run.sums)
+    {
+        folded = (folded ^ sum) * 1099511628211ull;
+    }
+    EXPECT_EQ(folded, GOLDEN_COURSE) << std::hex << "0x" << folded;
 }
 
 }  // namespace
