@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "r_defs.h"
+#include "p_world.h"
 
 // Sets the line's dx, dy, bounding box and slope type from its vertexes.
 void SetLineGeometry(line_t *ld);

@@ -12,7 +12,7 @@
 
 #include "p_bsp.h"
 #include "p_mapdata.h"
-#include "r_defs.h"
+#include "p_world.h"
 
 // ---- The level ----
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "m_fixed.h"
-#include "r_defs.h"
+#include "p_world.h"
 #include "tables.h"
 
 struct mobj_t;

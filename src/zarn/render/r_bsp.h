@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "i_video.h"
-#include "r_defs.h"
+#include "p_world.h"
 
 struct visplane_t;
 

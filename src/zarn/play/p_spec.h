@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "r_defs.h"
+#include "p_world.h"
 
 // ---- Surface animations ----
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "m_fixed.h"
-#include "r_defs.h"
+#include "p_world.h"
 
 // ---- Blockmap ----
 

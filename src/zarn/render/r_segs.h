@@ -11,7 +11,7 @@
 
 #include "i_video.h"
 #include "m_fixed.h"
-#include "r_defs.h"
+#include "p_world.h"
 
 // Silhouette bits of a draw segment.
 constexpr int32_t SIL_NONE = 0;

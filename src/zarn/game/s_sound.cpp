@@ -22,7 +22,7 @@
 #include "m_random.h"
 #include "p_mobj.h"
 #include "p_setup.h"
-#include "r_defs.h"
+#include "p_world.h"
 #include "r_main.h"
 #include "tables.h"
 #include "w_wad.h"

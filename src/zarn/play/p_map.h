@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "m_fixed.h"
-#include "r_defs.h"
+#include "p_world.h"
 
 struct mobj_t;
 struct intercept_t;

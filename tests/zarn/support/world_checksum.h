@@ -9,7 +9,7 @@
 
 #include "d_player.h"
 #include "m_fixed.h"
-#include "r_defs.h"
+#include "p_world.h"
 
 // 64-bit FNV-1a over the simulation random index and, in thinker order,
 // every map object's type, position, momentum, angle, state and health

@@ -17,7 +17,7 @@
 #include "d_think.h"
 #include "m_fixed.h"
 #include "p_local.h"
-#include "r_defs.h"
+#include "p_world.h"
 
 struct button_t;
 

@@ -11,7 +11,7 @@
 #include "d_think.h"
 #include "m_fixed.h"
 #include "p_attack.h"
-#include "r_defs.h"
+#include "p_world.h"
 #include "tables.h"
 
 struct mobj_t;

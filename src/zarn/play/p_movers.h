@@ -14,7 +14,7 @@
 
 #include "d_think.h"
 #include "m_fixed.h"
-#include "r_defs.h"
+#include "p_world.h"
 
 struct mobj_t;
 struct player_t;

@@ -17,7 +17,7 @@
 #include <tuple>
 #include <vector>
 
-#include "r_defs.h"
+#include "p_world.h"
 
 class GridLevel
 {

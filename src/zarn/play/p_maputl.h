@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "m_fixed.h"
-#include "r_defs.h"
+#include "p_world.h"
 
 struct mobj_t;
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "d_think.h"
-#include "r_defs.h"
+#include "p_world.h"
 
 // Light levels are int16 in the sector and int32 in these records.
 

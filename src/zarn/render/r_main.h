@@ -10,7 +10,7 @@
 
 #include "i_video.h"
 #include "m_fixed.h"
-#include "r_defs.h"
+#include "p_world.h"
 #include "r_light.h"
 #include "tables.h"
 

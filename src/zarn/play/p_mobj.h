@@ -14,7 +14,7 @@
 #include "d_think.h"
 #include "m_fixed.h"
 #include "p_mapdata.h"
-#include "r_defs.h"
+#include "p_world.h"
 #include "tables.h"
 
 struct mobjinfo_t;
