@@ -1,0 +1,53 @@
+// Writes the project's own sample IWAD, so that the engine can start and
+// play without any game data: a palette and light tables, a 5 x 7 font,
+// title, menu, status-bar and intermission pictures, wall textures with
+// their patches, flats, sprites for the player, two kinds of monsters,
+// weapons, pickups and effects, three small maps with a door, a lift,
+// monsters, pickups and an exit switch, three short demos and an end
+// screen. Everything is drawn here from code; each group of lumps has its
+// own file in this folder.
+//
+// Usage: make-sample-wad OUTPUT.wad
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "sample.h"
+
+int main(int argc, char **argv)
+{
+    if (argc != 2)
+    {
+        fprintf(stderr, "usage: %s OUTPUT.wad\n", argv[0]);
+        return 2;
+    }
+
+    try
+    {
+        const std::string palette = MakeSamplePalette();
+        WadWriter wad(true);
+        wad.Add("PLAYPAL", MakePlaypal(palette));
+        wad.Add("COLORMAP", MakeColormap(palette));
+        wad.Add("ENZARN", EndScreen());
+        wad.Add("DEMO1", Demo(1, 12, 4));
+        wad.Add("DEMO2", Demo(2, 12, -4));
+        wad.Add("DEMO3", Demo(3, 12, 6));
+        AddMaps(wad);
+        AddPages(wad);
+        AddMenuPictures(wad);
+        AddFont(wad);
+        AddStatusBar(wad);
+        AddIntermission(wad);
+        AddTextures(wad);
+        AddFlats(wad);
+        AddSprites(wad);
+        wad.Write(argv[1]);
+    }
+    catch (const std::exception &e)
+    {
+        fprintf(stderr, "%s: %s\n", argv[0], e.what());
+        return 1;
+    }
+    return 0;
+}

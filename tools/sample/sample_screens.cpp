@@ -1,0 +1,305 @@
+// Pictures of the screens: title and credit pages, menu pictures, the HUD
+// font, the status bar, the intermission and the end screen.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sample.h"
+
+// ---------------------------------------------------------------------------
+// Pictures of the screens
+// ---------------------------------------------------------------------------
+
+canvas_t Page(const std::string &title, const std::string &subtitle, int ramp)
+{
+    canvas_t c(320, 200);
+    for (int y = 0; y < 200; ++y)
+    {
+        c.Box(0, y, 320, 1, C(ramp, 15 - std::min(15, y / 14)));
+    }
+    for (int i = 0; i < 40; ++i)
+    {
+        c.Disc((i * 97) % 320, (i * 53) % 120, 1 + i % 2, C(YELLOW, 2 + i % 6));
+    }
+    c.Box(0, 150, 320, 50, C(EARTH, 12));
+    int scale = title.size() > 10 ? 3 : 4;
+    Text(c, (320 - TextWidth(title, scale)) / 2, 40, title, scale, C(YELLOW, 0), C(RED, 12));
+    Text(c, (320 - TextWidth(subtitle, 2)) / 2, 110, subtitle, 2, C(GREY, 1), 0);
+    return c;
+}
+
+void AddPages(WadWriter &wad)
+{
+    wad.Add("TITLEPIC", MakePatch(320, 200, Page("MARLUNE", "SAMPLE DATA", BLUE).Opaque()));
+    wad.Add("CREDIT", MakePatch(320, 200, Page("CREDITS", "MADE BY THE PROJECT", GREEN).Opaque()));
+    wad.Add("HELP", MakePatch(320, 200, Page("HELP", "W A S D  CTRL  SPACE", STONE).Opaque()));
+    wad.Add("HELP1", MakePatch(320, 200, Page("HELP", "W A S D  CTRL  SPACE", STONE).Opaque()));
+    wad.Add("INTERPIC", MakePatch(320, 200, Page("", "", EARTH).Opaque()));
+    wad.Add("BOSSBACK", MakePatch(320, 200, Page("", "", RED).Opaque()));
+}
+
+void AddMenuPictures(WadWriter &wad)
+{
+    canvas_t logo(200, 60);
+    Text(logo, 4, 4, "MARLUNE", 4, C(RED, 1), C(RED, 13));
+    wad.Add("M_ZARN", logo.Patch());
+
+    static const std::pair<const char *, const char *> items[] = {
+        {"M_NGAME", "NEW GAME"},      {"M_OPTION", "OPTIONS"},   {"M_LOADG", "LOAD GAME"},
+        {"M_SAVEG", "SAVE GAME"},     {"M_RDTHIS", "READ THIS!"}, {"M_QUITG", "QUIT GAME"},
+        {"M_NEWG", "NEW GAME"},       {"M_SKILL", "CHOOSE SKILL LEVEL:"},
+        {"M_JKILL", "I'M TOO YOUNG TO DIE."}, {"M_ROUGH", "HEY, NOT TOO ROUGH."},
+        {"M_HURT", "HURT ME PLENTY."}, {"M_ULTRA", "ULTRA-VIOLENCE."},
+        {"M_NMARE", "NIGHTMARE!"},     {"M_EPISOD", "WHICH EPISODE?"},
+        {"M_EPI1", "EPISODE 1"},       {"M_EPI2", "EPISODE 2"},   {"M_EPI3", "EPISODE 3"},
+        {"M_EPI4", "EPISODE 4"},       {"M_SFXVOL", "SFX VOLUME"}, {"M_MUSVOL", "MUSIC VOLUME"},
+        {"M_SVOL", "SOUND VOLUME"},    {"M_PAUSE", "PAUSE"},      {"M_LOADG", "LOAD GAME"},
+    };
+    for (const auto &item : items)
+    {
+        bool seen = false;
+        for (const auto &lump : wad.lumps())
+        {
+            seen = seen || lump.name == item.first;
+        }
+        if (!seen)
+        {
+            wad.Add(item.first, Label(item.second, 2, C(TEXTRED, 0)));
+        }
+    }
+
+    for (int i = 0; i < 2; ++i)
+    {
+        canvas_t skull(16, 16);
+        skull.Disc(8, 8, 7, C(GREY, 2 + i * 3));
+        skull.Box(4, 6, 3, 3, 0);
+        skull.Box(9, 6, 3, 3, 0);
+        skull.Box(5, 11, 6, 2, C(RED, 4));
+        wad.Add(i == 0 ? "M_SKULL1" : "M_SKULL2", skull.Patch());
+    }
+
+    const char *thermo[] = {"M_THERML", "M_THERMM", "M_THERMR", "M_THERMO"};
+    for (int i = 0; i < 4; ++i)
+    {
+        canvas_t t(8, 13);
+        t.Box(0, 2, 8, 9, i == 3 ? C(RED, 2) : C(GREY, 8));
+        t.Box(0, 2, 8, 1, C(GREY, 2));
+        wad.Add(thermo[i], t.Patch());
+    }
+    const char *slot[] = {"M_LSLEFT", "M_LSCNTR", "M_LSRGHT"};
+    for (int i = 0; i < 3; ++i)
+    {
+        canvas_t t(8, 14);
+        t.Box(0, 0, 8, 14, C(STONE, 10));
+        t.Box(0, 0, 8, 1, C(STONE, 4));
+        wad.Add(slot[i], t.Patch());
+    }
+}
+
+void AddFont(WadWriter &wad)
+{
+    for (int i = 0; i < FONT_COUNT; ++i)
+    {
+        canvas_t c(6, 8);
+        Text(c, 0, 0, std::string(1, static_cast<char>(FONT_FIRST + i)), 1, C(TEXTRED, 0));
+        char name[9];
+        snprintf(name, sizeof(name), "STCFN%03d", FONT_FIRST + i);
+        wad.Add(name, c.Patch());
+    }
+}
+
+// A face: a disc with eyes; the look and mood vary with the index.
+std::string Face(int pain, int look, int mood)
+{
+    canvas_t c(24, 29);
+    c.Disc(12, 14, 11, C(FLESH, 2 + pain * 2));
+    int eye = look == 1 ? 2 : look == 2 ? -2 : 0;
+    c.Box(6 + eye, 10, 3, 3, mood == 3 ? C(RED, 0) : 0);
+    c.Box(15 + eye, 10, 3, 3, mood == 3 ? C(RED, 0) : 0);
+    if (mood == 1)
+    {
+        c.Disc(12, 21, 3, 0);  // ouch
+    }
+    else if (mood == 2)
+    {
+        c.Box(7, 20, 10, 2, 0);  // grin
+        c.Box(6, 18, 2, 2, 0);
+        c.Box(16, 18, 2, 2, 0);
+    }
+    else
+    {
+        c.Box(8, 20, 8, 1, 0);
+    }
+    if (pain > 0)
+    {
+        c.Box(4, 5 + pain, 3, 2, C(RED, 3));
+    }
+    return c.Patch();
+}
+
+void AddStatusBar(WadWriter &wad)
+{
+    canvas_t bar(320, 32);
+    bar.Box(0, 0, 320, 32, C(STONE, 9));
+    bar.Box(0, 0, 320, 1, C(STONE, 5));
+    for (int x : {0, 48, 104, 143, 179, 235, 280})
+    {
+        bar.Box(x, 1, 1, 31, C(STONE, 12));
+    }
+    wad.Add("STBAR", bar.Patch());
+
+    canvas_t arms(40, 32);
+    arms.Box(0, 0, 40, 32, C(STONE, 8));
+    Text(arms, 8, 24, "ARMS", 1, C(GREY, 4), -1);
+    wad.Add("STARMS", arms.Patch());
+
+    for (int i = 0; i < 4; ++i)
+    {
+        static constexpr int colours[4] = {GREEN, 6, BROWN, RED};
+        canvas_t back(32, 32);
+        back.Box(0, 0, 32, 32, C(colours[i], 9));
+        char name[9];
+        snprintf(name, sizeof(name), "STFB%d", i);
+        wad.Add(name, back.Patch());
+    }
+
+    char name[9];
+    for (int pain = 0; pain < 5; ++pain)
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            snprintf(name, sizeof(name), "STFST%d%d", pain, k);
+            wad.Add(name, Face(pain, k, 0));
+        }
+        snprintf(name, sizeof(name), "STFTR%d0", pain);
+        wad.Add(name, Face(pain, 1, 0));
+        snprintf(name, sizeof(name), "STFTL%d0", pain);
+        wad.Add(name, Face(pain, 2, 0));
+        snprintf(name, sizeof(name), "STFOUCH%d", pain);
+        wad.Add(name, Face(pain, 0, 1));
+        snprintf(name, sizeof(name), "STFEVL%d", pain);
+        wad.Add(name, Face(pain, 0, 2));
+        snprintf(name, sizeof(name), "STFKILL%d", pain);
+        wad.Add(name, Face(pain, 0, 3));
+    }
+    wad.Add("STFGOD0", Face(0, 0, 2));
+    {
+        canvas_t dead(24, 29);
+        dead.Disc(12, 14, 11, C(FLESH, 12));
+        Text(dead, 6, 8, "X", 1, 0, -1);
+        Text(dead, 14, 8, "X", 1, 0, -1);
+        wad.Add("STFDEAD0", dead.Patch());
+    }
+
+    for (int i = 0; i < 6; ++i)
+    {
+        static constexpr int colours[3] = {BLUE, YELLOW, RED};
+        canvas_t key(7, 7);
+        if (i < 3)
+        {
+            key.Box(1, 0, 5, 7, C(colours[i], 2));
+        }
+        else
+        {
+            key.Disc(3, 3, 3, C(colours[i - 3], 2));
+        }
+        snprintf(name, sizeof(name), "STKEYS%d", i);
+        wad.Add(name, key.Patch());
+    }
+
+    for (int d = 0; d < 10; ++d)
+    {
+        std::string digit(1, static_cast<char>('0' + d));
+        canvas_t tall(14, 16);
+        Text(tall, 0, 1, digit, 2, C(RED, 1), C(RED, 12));
+        snprintf(name, sizeof(name), "STTNUM%d", d);
+        wad.Add(name, tall.Patch());
+
+        canvas_t small_y(4, 6);
+        Text(small_y, 0, 0, digit, 1, C(YELLOW, 0), -1);
+        snprintf(name, sizeof(name), "STYSNUM%d", d);
+        wad.Add(name, small_y.Patch());
+
+        canvas_t small_g(4, 6);
+        Text(small_g, 0, 0, digit, 1, C(GREY, 4), -1);
+        snprintf(name, sizeof(name), "STGNUM%d", d);
+        wad.Add(name, small_g.Patch());
+    }
+    canvas_t percent(14, 16);
+    Text(percent, 0, 1, "%", 2, C(RED, 1), C(RED, 12));
+    wad.Add("STTPRCNT", percent.Patch());
+    canvas_t minus(14, 16);
+    Text(minus, 0, 1, "-", 2, C(RED, 1), C(RED, 12));
+    wad.Add("STTMINUS", minus.Patch());
+
+    canvas_t disk(16, 16);
+    disk.Box(1, 1, 14, 14, C(BLUE, 8));
+    disk.Box(4, 1, 8, 5, C(GREY, 3));
+    disk.Box(3, 9, 10, 6, C(GREY, 1));
+    wad.Add("STDISK", disk.Patch());
+}
+
+void AddIntermission(WadWriter &wad)
+{
+    static const std::pair<const char *, const char *> words[] = {
+        {"WIF", "FINISHED"},   {"WIENTER", "ENTERING"}, {"WIOSTK", "KILLS"},
+        {"WIOSTI", "ITEMS"},   {"WIOSTS", "SCRT"},      {"WIOSTF", "F."},
+        {"WISCRT2", "SECRET"}, {"WIPAR", "PAR"},        {"WITIME", "TIME"},
+        {"WISUCKS", "SUCKS"},  {"WIFRGS", "FRAGS"},     {"WIKILRS", "KILLERS"},
+        {"WIVCTMS", "VICTIMS"}, {"WIMSTT", "TOTAL"},    {"WIMINUS", "-"},
+        {"WIPCNT", "%"},       {"WICOLON", ":"},        {"WIOBJ", "ITEMS"},
+        {"CWILV00", "THE GATE"}, {"CWILV01", "THE STEPS"}, {"CWILV02", "THE YARD"},
+    };
+    for (const auto &word : words)
+    {
+        wad.Add(word.first, Label(word.second, 2, C(TEXTRED, 0)));
+    }
+    for (int d = 0; d < 10; ++d)
+    {
+        char name[9];
+        snprintf(name, sizeof(name), "WINUM%d", d);
+        wad.Add(name, Label(std::string(1, static_cast<char>('0' + d)), 2, C(TEXTRED, 0)));
+    }
+    canvas_t splat(16, 16);
+    splat.Disc(8, 8, 7, C(RED, 3));
+    wad.Add("WISPLAT", splat.Patch());
+    for (int i = 0; i < 2; ++i)
+    {
+        wad.Add(i == 0 ? "WIURH0" : "WIURH1", Label("YOU ARE HERE", 1, C(YELLOW, i * 4)));
+    }
+}
+
+// The end screen: 80 x 25 cells of character and attribute.
+std::string EndScreen()
+{
+    std::string screen;
+    for (int row = 0; row < 25; ++row)
+    {
+        for (int col = 0; col < 80; ++col)
+        {
+            screen.push_back(' ');
+            screen.push_back(static_cast<char>(row == 0 ? 0x1f : 0x07));
+        }
+    }
+    auto put = [&screen](int row, const std::string &text, uint8_t attribute) {
+        int col = (80 - static_cast<int>(text.size())) / 2;
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            size_t cell = static_cast<size_t>(row * 80 + col) + i;
+            screen[cell * 2] = text[i];
+            screen[cell * 2 + 1] = static_cast<char>(attribute);
+        }
+    };
+    put(0, "Marlune sample data", 0x1f);
+    put(10, "Thank you for playing the sample levels.", 0x0e);
+    put(12, "Everything in this file was drawn by the project's own tools.", 0x07);
+    put(24, "Press any key.", 0x0a);
+    return screen;
+}
