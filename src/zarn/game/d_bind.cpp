@@ -17,7 +17,7 @@
 #include "d_zarnloop.h"
 #include "g_controls.h"
 #include "g_game.h"
-#include "g_later.h"
+#include "g_rewind.h"
 #include "i_input.h"
 #include "i_joystick.h"
 #include "i_pal.h"

@@ -21,7 +21,7 @@
 #include "f_finale.h"
 #include "g_controls.h"
 #include "g_game.h"
-#include "g_later.h"
+#include "g_rewind.h"
 #include "g_ticcmd.h"
 #include "i_input.h"
 #include "i_pal.h"

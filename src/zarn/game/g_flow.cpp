@@ -15,14 +15,18 @@
 #include "am_map.h"
 #include "ct_chat.h"
 #include "d_display.h"
+#include "d_iwad.h"
 #include "d_loop.h"
 #include "d_main.h"
 #include "d_zarnloop.h"
 #include "deh_str.h"
 #include "f_finale.h"
+#include "g_complete.h"
 #include "g_controls.h"
+#include "g_demo.h"
 #include "g_game.h"
-#include "g_later.h"
+#include "g_rewind.h"
+#include "g_save.h"
 #include "g_ticcmd.h"
 #include "i_shot.h"
 #include "i_system.h"
@@ -36,7 +40,6 @@
 #include "s_sound.h"
 #include "st_stuff.h"
 #include "wi_stuff.h"
-#include "d_iwad.h"
 
 int32_t usergame;
 int32_t totalleveltimes;

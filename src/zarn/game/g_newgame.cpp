@@ -20,7 +20,7 @@
 #include "deh_str.h"
 #include "g_controls.h"
 #include "g_game.h"
-#include "g_later.h"
+#include "g_rewind.h"
 #include "g_ticcmd.h"
 #include "i_system.h"
 #include "info.h"

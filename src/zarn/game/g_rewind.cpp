@@ -16,7 +16,6 @@
 #include "d_main.h"
 #include "deh_str.h"
 #include "g_game.h"
-#include "g_later.h"
 #include "i_system.h"
 #include "i_timer.h"
 #include "i_video.h"

@@ -22,7 +22,6 @@
 #include "d_main.h"
 #include "deh_str.h"
 #include "g_game.h"
-#include "g_later.h"
 #include "i_system.h"
 #include "i_video.h"
 #include "m_misc.h"

@@ -88,8 +88,6 @@ void P_LoadThings(int32_t lump);
 void P_LoadLineDefs(int32_t lump);
 
 // ---- Services of other modules that the level start uses ----
-// Declared here until their own modules exist; p_setup_stubs.cpp holds
-// stand-ins that do only what the level start relies on.
 
 // Light thinkers for sector specials 1, 2/3/4/12/13, 8 and 17; each sets
 // the sector's special to 0.
@@ -111,7 +109,7 @@ void G_DeathMatchSpawnPlayer(int player);
 // the level.
 extern int32_t st_keyorskull[3];
 
-// Level-name tables of the heads-up display.
+// Level-name tables (info_mapnames.cpp), read into the level's name.
 constexpr int NUM_MAPNAMES = 63;             // 7 episodes of 9 maps
 constexpr int NUM_MAPNAMES_COMMERCIAL = 96;  // three sets of 32 maps
 constexpr int NUM_MAPNAMES_FRUX = 45;        // 5 episodes of 9 maps

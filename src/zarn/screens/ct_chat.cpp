@@ -17,6 +17,9 @@ int msg_alignment = 0;
 int msg_fade = 0;
 int msg_local_time = 0;
 
+// A priority message holds the message line.
+int32_t ultimatemsg;
+
 int32_t chatmodeon;
 
 uint8_t ChatQueue[CHAT_QUEUE_SIZE];

@@ -20,6 +20,12 @@ int st_blinking_keys = 0;
 
 int32_t st_palette;
 
+// Redraw the whole bar on the next frame.
+int32_t st_fullupdate;
+
+// Skull keys spawned on this level, per key colour (3 for a skull).
+int32_t st_keyorskull[3];
+
 // The bar's picture; null when the data have none.
 static patch_t *stbar;
 
@@ -77,6 +83,12 @@ static void ST_UpdateWidgetCounters()
             MKWidget.frags[i] = static_cast<int32_t>(sum);
         }
     }
+}
+
+// Status-bar restart for a new player view: nothing to reset until the bar
+// keeps its own state.
+void ST_Start()
+{
 }
 
 void ST_Ticker()

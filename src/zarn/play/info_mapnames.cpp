@@ -1,20 +1,9 @@
-// Stand-ins for services of modules that are not built yet (the status
-// bar and the heads-up display's level names), doing only what the level start
-// relies on. Each moves to its own module when that module is written, and
-// this file shrinks with it.
-// Depends on: the level (p_setup), map objects, the random streams.
+// Level-name tables, read by the level start into the level's display name.
+// Stand-in: each name is the map's marker name until the game's texts are
+// written.
+// Depends on: the level start's table sizes.
 
-#include "g_game.h"
-#include "i_system.h"
-#include "m_random.h"
-#include "p_mobj.h"
 #include "p_setup.h"
-
-// ---- Status bar ----
-
-int32_t st_keyorskull[3];
-
-// ---- Level names: the map's marker name until the display's texts exist ----
 
 #define EPISODE_NAMES(e)                                                                   \
     "E" #e "M1", "E" #e "M2", "E" #e "M3", "E" #e "M4", "E" #e "M5", "E" #e "M6", "E" #e "M7", \
