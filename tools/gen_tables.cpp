@@ -8,10 +8,13 @@
 //   /tmp/gen_tables > src/tables.cpp
 //
 // How each table is made:
-// - finesine: sin((i + 0.5) * 2 pi / 8192) * 65536 in double precision,
-//   truncated towards zero. Computing every entry (the extra quarter turn
-//   included) from the formula keeps the table exactly periodic and
-//   symmetric.
+// - finesine: the angle (i + 0.5) * pi * 2 / 8192, with pi written as
+//   3.141592657, rounded to single precision; its sine in double precision
+//   times 65536, truncated towards zero. The single-precision angle is what
+//   recorded demos depend on: it moves 33 entries one unit away from the
+//   double-precision formula, so the table is not exactly symmetric or
+//   periodic (entry 4147 is -2588 while entry 51, half a turn back, is
+//   2587).
 // - finetangent: the angle (i - 2048 + 0.5) * pi / 4096 rounded to single
 //   precision, its tangent rounded to single precision, times 65536,
 //   truncated towards zero. The single-precision angle is what gives the
@@ -28,7 +31,9 @@ static const double kPi = 3.14159265358979323846;
 
 static int32_t FineSine(int i)
 {
-    return static_cast<int32_t>(std::sin((i + 0.5) * 2.0 * kPi / 8192.0) * 65536.0);
+    const double pi = 3.141592657;
+    const float angle = static_cast<float>((i + 0.5) * pi * 2 / 8192);
+    return static_cast<int32_t>(std::sin(static_cast<double>(angle)) * 65536.0);
 }
 
 static int32_t FineTangent(int i)

@@ -129,28 +129,39 @@ TEST(Tables, TellingEntries)
     }
 }
 
-TEST(Tables, SineAndCosineFollowTheFormulaAndItsSymmetries)
+// The entries where the table is one unit away from the exact formula (the
+// angle is rounded to single precision before its sine is taken). Recorded
+// demos go out of step when any of these is off by one, so each is pinned.
+TEST(Tables, SineEntriesOffTheExactFormula)
+{
+    struct
+    {
+        int index;
+        fixed_t value;
+    } entries[] = {
+        {455, 22433},   {1080, 48305},  {2268, 64600},  {3212, 41088},  {3324, 36556},
+        {3640, 22433},  {3822, 13646},  {4147, -2588},  {4551, -22433}, {4959, -40299},
+        {5174, -48236}, {6722, -59189}, {7111, -48305}, {7140, -47307}, {7170, -46251},
+        {7328, -40299}, {7396, -37550}, {7420, -36556}, {7947, -12217}, {8077, -5747},
+        {8140, -2588},  {8262, 3542},   {8306, 5747},   {8821, 30427},  {8823, 30516},
+        {8963, 36556},  {9055, 40299},  {9259, 47861},  {9272, 48305},  {9325, 50064},
+        {9451, 53912},  {9465, 54309},  {10019, 64600},
+    };
+    for (const auto &e : entries)
+    {
+        EXPECT_EQ(finesine[e.index], e.value) << "finesine[" << e.index << "]";
+    }
+}
+
+TEST(Tables, SineIsWithinOneOfTheFormulaAndCosineIsTheSameData)
 {
     EXPECT_EQ(finecosine, finesine + 2048);
     for (int i = 0; i < FINESINE_COUNT; ++i)
     {
-        const double exact = std::sin((i + 0.5) * 2 * kPi / FINEANGLES) * 65536;
-        ASSERT_LE(std::fabs(finesine[i] - exact), 1.0) << "finesine[" << i << "]";
-    }
-    for (int i = 0; i < FINEANGLES / 4; ++i)
-    {
-        ASSERT_EQ(finesine[i + FINEANGLES], finesine[i]) << i;
-        ASSERT_EQ(finesine[2047 - i], finesine[2048 + i]) << i;
-    }
-    for (int i = 0; i < FINEANGLES / 2; ++i)
-    {
-        ASSERT_EQ(finesine[i + 4096], -finesine[i]) << i;
-    }
-    // The cosine of any fine angle is reachable and is the sine a quarter
-    // turn on.
-    for (int i = 0; i < FINEANGLES; ++i)
-    {
-        ASSERT_EQ(finecosine[i], finesine[(i + 2048) & FINEMASK]) << i;
+        // Within one unit of the formula truncated to a whole number.
+        const auto formula =
+            static_cast<int32_t>(std::sin((i + 0.5) * 2 * kPi / FINEANGLES) * 65536);
+        ASSERT_LE(std::abs(finesine[i] - formula), 1) << "finesine[" << i << "]";
     }
 }
 

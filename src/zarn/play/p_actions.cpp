@@ -465,7 +465,9 @@ void A_SkullAttack(mobj_t *actor, player_t *, pspdef_t *)
     actor->mom_z = WrapSub(WrapAdd(dest->z, dest->height >> 1), actor->z) / dist;
 }
 
-// Spits a lost soul along angle, unless the level has more than 20.
+// Spits a lost soul along angle, unless the level already has 20 or more
+// (recorded demos depend on the exact limit: a 21st soul changes every later
+// random draw).
 static void A_PainShootSkull(mobj_t *actor, angle_t angle)
 {
     int count = 0;
@@ -476,7 +478,7 @@ static void A_PainShootSkull(mobj_t *actor, angle_t angle)
             ++count;
         }
     }
-    if (count > MAX_SKULLS)
+    if (count >= MAX_SKULLS)
     {
         return;
     }

@@ -475,7 +475,11 @@ void P_RadiusAttack(mobj_t *spot, mobj_t *source, int32_t damage)
     bombsource = source;
     bombdamage = damage;
 
-    const fixed_t d = IntToFixed(damage);
+    // An object is hurt when its box comes within the blast, so the scan
+    // reaches the largest radius further than the damage distance; an object
+    // whose centre lies in a cell beyond that is left alone, as recorded
+    // demos expect.
+    const fixed_t d = WrapAdd(IntToFixed(damage), MAXRADIUS);
     int32_t yl = WrapSub(WrapSub(spot->y, d), bmaporgy) >> MAPBLOCKSHIFT;
     int32_t yh = WrapSub(WrapAdd(spot->y, d), bmaporgy) >> MAPBLOCKSHIFT;
     int32_t xl = WrapSub(WrapSub(spot->x, d), bmaporgx) >> MAPBLOCKSHIFT;

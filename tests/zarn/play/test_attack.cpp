@@ -503,20 +503,44 @@ TEST_F(Attack, ExplosionDamageFallsWithBoxDistance)
     EXPECT_EQ(cyborg->health, mobjinfo[MT_CYBORG].spawn_health);
 }
 
-TEST_F(Attack, ExplosionScansOnlyTheCellsAroundItsCentre)
+TEST_F(Attack, ExplosionScansTheBlastWidenedByTheLargestRadius)
 {
     Finish();
-    mobj_t *spot = Spawn(MT_ROCKET, 500, 500, 0);
-    // Damage 100 scans cells 3..4 (x 384..639). Both arachnotrons (radius
-    // 64) reach into the blast; only the one whose centre is in a scanned
-    // cell is hurt.
-    mobj_t *inside = Spawn(MT_BABY, 630, 500);
-    mobj_t *outside = Spawn(MT_BABY, 641, 500);
-    inside->health = outside->health = 1000;
+    // A barrel's blast of 128 at x 500 scans 128 + 32 units each way, cells
+    // 2..5 (x 256..767) of the 128-unit grid.
+    mobj_t *barrel = Spawn(MT_BARREL, 500, 500);
+    struct reach_case_t
+    {
+        const char *what;
+        int32_t x;
+        fixed_t radius;  // 0: the type's own
+        int32_t damage;
+    };
+    const reach_case_t cases[] = {
+        // Centre in cell 5, beyond the blast, but the box (radius 20) reaches
+        // within 121 units of it.
+        {"centre in the next cell, box in the blast", 641, 0, 128 - (141 - 20)},
+        {"centre at the scan's last unit", 767, 150 * FRACUNIT, 128 - (267 - 150)},
+        // In cell 6 the box would reach the blast, but the cell is not scanned.
+        {"centre past the scanned cells", 768, 150 * FRACUNIT, 0},
+    };
+    std::vector<mobj_t *> victims;
+    for (const reach_case_t &c : cases)
+    {
+        mobj_t *mo = Spawn(MT_POSSESSED, c.x, 500 + 40 * static_cast<int32_t>(victims.size()));
+        if (c.radius != 0)
+        {
+            mo->radius = c.radius;
+        }
+        mo->health = 1000;
+        victims.push_back(mo);
+    }
 
-    P_RadiusAttack(spot, nullptr, 100);
-    EXPECT_EQ(inside->health, 1000 - (100 - (130 - 64)));
-    EXPECT_EQ(outside->health, 1000);
+    P_RadiusAttack(barrel, nullptr, 128);
+    for (size_t i = 0; i < victims.size(); ++i)
+    {
+        EXPECT_EQ(victims[i]->health, 1000 - cases[i].damage) << cases[i].what;
+    }
 }
 
 TEST_F(Attack, ExplosionNeedsSightAndBlamesItsSource)

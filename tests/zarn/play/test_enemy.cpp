@@ -1258,21 +1258,25 @@ TEST_F(Enemy, TracerSteersOnlyEveryFourthTicOfTheDemo)
     EXPECT_EQ(CountType(MT_SMOKE), 1);
 }
 
-TEST_F(Enemy, PainElementalSpitsNothingWhenTheLevelHasOver20Souls)
+TEST_F(Enemy, PainElementalStopsSpittingAt20Souls)
 {
     World w(16, 16);
     Room(w, 2048);
     w.Install();
     mobj_t *pl = AddPlayer(0, 1500 * U, 1024 * U);
-    for (int i = 0; i < 21; ++i)
+    for (int i = 0; i < 19; ++i)
     {
         Spawn(MT_SKULL, (100 + 40 * i) * U, 300 * U);
     }
     mobj_t *pain = Spawn(MT_PAIN, 512 * U, 1024 * U);
     pain->target = pl;
+    // With 19 souls a 20th is spat; from then on neither the attack nor the
+    // death releases any.
+    A_PainAttack(pain, nullptr, nullptr);
+    EXPECT_EQ(CountType(MT_SKULL), 20);
     A_PainAttack(pain, nullptr, nullptr);
     A_PainDie(pain, nullptr, nullptr);
-    EXPECT_EQ(CountType(MT_SKULL), 21);
+    EXPECT_EQ(CountType(MT_SKULL), 20);
 }
 
 TEST_F(Enemy, SkullSpatIntoAWallDiesAtOnce)
