@@ -417,6 +417,7 @@ static bool DrawLevel(bool cleanshot)
     const bool new_tic = gametic != last_level_tic;
     last_level_tic = gametic;
     DrawStatusBar(new_tic);
+    CT_DrawChatLine();
     return true;
 }
 
@@ -468,50 +469,6 @@ static void DrawFrameRate()
     if (msg_local_time)
     {
         fontfunc(right - widthfunc(MK_Local_Time), y, MK_Local_Time, cr[CR_GRAY]);
-    }
-}
-
-// A message fades over its last 35, 26 or 17 tics with msg_fade 1, 2 or 3.
-static int MessageOpacity(int tics)
-{
-    static constexpr int fade_tics[4] = {0, 35, 26, 17};
-    if (msg_fade >= 1 && msg_fade <= 3 && tics < fade_tics[msg_fade])
-    {
-        return tics * 255 / 35;
-    }
-    return 255;
-}
-
-static void DrawMessages()
-{
-    const player_t *p = &players[displayplayer];
-    if (p->message_tics > 0 && p->message != nullptr)
-    {
-        const int opacity = MessageOpacity(p->message_tics);
-        const int x = msg_alignment == 0 ? -WIDESCREENDELTA
-                      : msg_alignment == 1 ? 0
-                                           : (320 - M_StringWidth(p->message)) / 2;
-        if (opacity < 255)
-        {
-            M_WriteTextFade(x, 0, p->message, opacity);
-        }
-        else
-        {
-            M_WriteText(x, 0, p->message, p->message_color);
-        }
-    }
-    if (p->center_message_tics > 0 && p->center_message != nullptr)
-    {
-        const int opacity = MessageOpacity(p->center_message_tics);
-        const int x = (320 - M_StringWidth(p->center_message)) / 2;
-        if (opacity < 255)
-        {
-            M_WriteTextFade(x, 63, p->center_message, opacity);
-        }
-        else
-        {
-            M_WriteText(x, 63, p->center_message, p->center_message_color);
-        }
     }
 }
 
@@ -669,7 +626,7 @@ void D_Display()
         {
             DrawFrameRate();
         }
-        DrawMessages();
+        CT_DrawMessages();
         M_Drawer();
     }
 

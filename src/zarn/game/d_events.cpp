@@ -349,7 +349,7 @@ static void GameKeyState(const event_t *ev)
 
 static bool LevelResponders(const event_t *ev)
 {
-    if (netgame && CT_Responder(ev))
+    if (netgame && CT_ChatResponder(ev))
     {
         return true;
     }

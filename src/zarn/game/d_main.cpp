@@ -537,7 +537,6 @@ void D_ZarnMain()
         }
     }
 
-    DEH_printf("CT_Init: Setting up messages system.\n");
     CT_Init();
     MK_InitWidgetFont();
 

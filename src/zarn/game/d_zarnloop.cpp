@@ -104,11 +104,7 @@ static void PlayerLeft(int i)
 
     playeringame[i] = 0;
 
-    player_t *console = &players[consoleplayer];
-    console->message = exitmsg;
-    console->message_tics = MESSAGETICS;
-    console->message_color = nullptr;
-    ultimatemsg = 1;
+    CT_SetMessage(&players[consoleplayer], exitmsg, 1);
 
     if (players[i].mobj != nullptr)
     {

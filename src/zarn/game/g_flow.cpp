@@ -435,7 +435,7 @@ void G_Ticker()
         G_RewindKeyframe();
         if (netgame)
         {
-            CT_Ticker();
+            CT_ChatTicker();
         }
         if (widget_health || (xhair_draw && xhair_color > 1))
         {
@@ -462,19 +462,7 @@ void G_Ticker()
         break;
     }
 
-    player_t *display = &players[displayplayer];
-    if (display->message_tics > 0)
-    {
-        --display->message_tics;
-    }
-    if (display->message_tics == 0)
-    {
-        ultimatemsg = 0;
-    }
-    if (display->center_message_tics > 0)
-    {
-        --display->center_message_tics;
-    }
+    CT_TickMessages();
     MK_RefreshTimeWidgets();
 }
 

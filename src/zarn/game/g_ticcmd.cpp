@@ -540,11 +540,7 @@ void G_BuildTiccmd(ticcmd_t *cmd, int maketic)
         }
     }
 
-    if (ChatQueueHead != ChatQueueTail)
-    {
-        c->chatchar = ChatQueue[ChatQueueHead];
-        ChatQueueHead = (ChatQueueHead + 1) % CHAT_QUEUE_SIZE;
-    }
+    c->chatchar = CT_NextChatChar();
 
     if (KeyPair(key_fire, key_fire2) || G_MouseButtonDown(mousebfire) ||
         G_MouseButtonDown(mousebfire2) || G_JoyButtonDown(joybfire))
