@@ -2,7 +2,8 @@
 // PNG (zlib, chunks written here) or JPEG (stb_image_write), and placing it
 // under the first free numbered name without ever replacing a file.
 // Depends on: i_video (renderer, textures, sizes, cleanshot_pending),
-// m_config (screenshotdir), m_misc, zlib, stb_image_write.
+// m_config (screenshotdir), m_misc, m_atomic (writing the file), zlib,
+// stb_image_write.
 
 #include "i_shot.h"
 
@@ -20,6 +21,7 @@
 #include <cstring>
 
 #include "i_video.h"
+#include "m_atomic.h"
 #include "m_config.h"
 #include "m_misc.h"
 
@@ -309,41 +311,23 @@ static char *ReserveName(const char *extension)
 // path when complete; on failure nothing is left behind.
 static bool WritePicture(const char *path, bool jpeg, const uint8_t *pixels, int width, int height)
 {
-    char *temp = M_StringJoin(path, ".XXXXXX", nullptr);
-    const int fd = mkstemp(temp);
-    // mkstemp makes the file private; a picture gets the usual permissions.
-    const mode_t mask = umask(0);
-    umask(mask);
-    FILE *file = fd >= 0 && fchmod(fd, 0666 & ~mask) == 0 ? fdopen(fd, "wb") : nullptr;
-    if (file == nullptr)
+    atomic_file_t file;
+    if (!M_AtomicOpen(&file, path, "V_ScreenShot"))
     {
-        if (fd >= 0)
-        {
-            close(fd);
-            unlink(temp);
-        }
-        free(temp);
         return false;
     }
     bool ok;
     if (jpeg)
     {
-        ok = stbi_write_jpg_to_func(stbi_write_fwrite_callback, file, width, height, 4, pixels,
+        ok = stbi_write_jpg_to_func(stbi_write_fwrite_callback, file.stream, width, height, 4, pixels,
                                     std::clamp(screenshots_jpg_quality, 1, 100)) != 0;
     }
     else
     {
-        ok = WritePNG(file, pixels, width, height, screenshots_png_compression);
+        ok = WritePNG(file.stream, pixels, width, height, screenshots_png_compression);
     }
-    ok = fflush(file) == 0 && ferror(file) == 0 && ok;
-    ok = fclose(file) == 0 && ok;
-    ok = ok && rename(temp, path) == 0;
-    if (!ok)
-    {
-        unlink(temp);
-    }
-    free(temp);
-    return ok;
+    file.failed = !ok;
+    return M_AtomicCommit(&file);
 }
 
 bool V_ScreenShot()
@@ -367,7 +351,7 @@ bool V_ScreenShot()
         ok = WritePicture(path, jpeg, pixels, width, height);
         if (!ok)
         {
-            fprintf(stderr, "V_ScreenShot: Couldn't write %s.\n", path);
+            // The writer said why; the reserved name is given back.
             unlink(path);
         }
     }

@@ -21,6 +21,7 @@
 
 #include "i_system.h"
 #include "m_argv.h"
+#include "m_atomic.h"
 #include "m_misc.h"
 
 // configdir and screenshotdir start empty; once set they are heap strings.
@@ -440,6 +441,11 @@ void M_LoadDefaults()
     zarn_defaults.filename = path;
     printf("  saving config in %s\n", path);
 
+    // A write killed half-way leaves its temporary file beside the file.
+    char *folder = M_DirName(path);
+    M_RemoveStaleTemporaryFiles(folder);
+    free(folder);
+
     LoadDefaultCollection(&zarn_defaults);
 }
 
@@ -517,11 +523,6 @@ static void WriteDefaults(FILE *handle, const default_collection_t *collection)
     }
 }
 
-static void SaveWarning(const char *path, int error)
-{
-    fprintf(stderr, "M_SaveDefaults: could not write %s: %s\n", path, strerror(error));
-}
-
 // Runs on the fatal-error path too, so nothing here may end the program.
 void M_SaveDefaults()
 {
@@ -531,72 +532,13 @@ void M_SaveDefaults()
         return;
     }
 
-    // Replace the file a link points to, not the link.
-    std::string target = collection->filename;
-    if (char *real = realpath(collection->filename, nullptr))
+    atomic_file_t file;
+    if (!M_AtomicOpen(&file, collection->filename, "M_SaveDefaults"))
     {
-        target = real;
-        free(real);
-    }
-
-    // The new file is written beside the old one and renamed over it, so the
-    // old settings survive a write that fails half-way.
-    std::string temp = target + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-    {
-        SaveWarning(collection->filename, errno);
         return;
     }
-
-    struct stat old_file;
-    mode_t mode;
-    if (stat(target.c_str(), &old_file) == 0)
-    {
-        mode = old_file.st_mode & 07777;
-    }
-    else
-    {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    fchmod(fd, mode);
-
-    FILE *handle = fdopen(fd, "w");
-    if (handle == nullptr)
-    {
-        int error = errno;
-        close(fd);
-        unlink(temp.c_str());
-        SaveWarning(collection->filename, error);
-        return;
-    }
-
-    WriteDefaults(handle, collection);
-
-    int error = 0;
-    if (fflush(handle) != 0 || ferror(handle))
-    {
-        error = errno != 0 ? errno : EIO;
-    }
-    else if (fsync(fileno(handle)) != 0)
-    {
-        error = errno;
-    }
-    if (fclose(handle) != 0 && error == 0)
-    {
-        error = errno;
-    }
-    if (error == 0 && rename(temp.c_str(), target.c_str()) != 0)
-    {
-        error = errno;
-    }
-    if (error != 0)
-    {
-        unlink(temp.c_str());
-        SaveWarning(collection->filename, error);
-    }
+    WriteDefaults(file.stream, collection);
+    M_AtomicCommit(&file);
 }
 
 // A WAD base name from the command line becomes a folder under the autoload
@@ -681,4 +623,5 @@ void M_SetScreenshotDir(const char *maps_wad)
         ReplaceFolder(&screenshotdir, M_StringJoin(screenshotdir, maps_wad, "/", nullptr));
         MakeDirectory(screenshotdir);
     }
+    M_RemoveStaleTemporaryFiles(screenshotdir);
 }

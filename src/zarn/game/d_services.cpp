@@ -25,6 +25,7 @@
 #include "i_system.h"
 #include "i_video.h"
 #include "m_argv.h"
+#include "m_atomic.h"
 #include "m_config.h"
 #include "m_misc.h"
 #include "net_client.h"
@@ -125,6 +126,8 @@ static void ReplaceSaveDir(char *dir)
         free(savegamedir);
     }
     savegamedir = dir;
+    // Saves killed half-way leave their temporary files here.
+    M_RemoveStaleTemporaryFiles(savegamedir);
 }
 
 void D_SetSavegameDirectory()

@@ -1,6 +1,7 @@
 // Level completion and the levelstat line. See g_complete.h.
 // Depends on: the game flow, the players, the status bar, the automap, the
-// intermission, string replacement, the statistics dump, the command line.
+// intermission, string replacement, the statistics dump, the command line,
+// atomic file writing.
 
 #include "g_complete.h"
 
@@ -12,6 +13,7 @@
 #include "deh_str.h"
 #include "g_game.h"
 #include "m_argv.h"
+#include "m_atomic.h"
 #include "m_misc.h"
 #include "p_local.h"
 #include "p_mobj.h"
@@ -198,17 +200,49 @@ static void FormatLevelTime(char *buffer, size_t size, int32_t tics)
     }
 }
 
+// The lines written earlier in this run, copied into the new file.
+static void CopyOldLines(atomic_file_t *file)
+{
+    FILE *old = fopen("levelstat.txt", "rb");
+    if (old == nullptr)
+    {
+        return;
+    }
+    char buffer[4096];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof(buffer), old)) > 0)
+    {
+        if (fwrite(buffer, 1, count, file->stream) != count)
+        {
+            file->failed = true;
+            break;
+        }
+    }
+    if (ferror(old))
+    {
+        file->failed = true;
+    }
+    fclose(old);
+}
+
 void G_WriteLevelStat()
 {
+    // The first completion of a run starts the file afresh; later ones
+    // add a line. The whole file is rewritten each time, so that a failure
+    // never loses the lines already there.
     static bool truncated = false;
 
-    FILE *stream = fopen("levelstat.txt", truncated ? "a" : "w");
-    if (stream == nullptr)
+    atomic_file_t file;
+    if (!M_AtomicOpen(&file, "levelstat.txt", "G_WriteLevelStat"))
     {
         fprintf(stderr, "G_WriteLevelStat: Unable to open levelstat.txt for writing!\n");
         return;
     }
-    truncated = true;
+    FILE *stream = file.stream;
+    if (truncated)
+    {
+        CopyOldLines(&file);
+    }
 
     char levelname[8];
     if (gamemode == mode_commercial)
@@ -248,7 +282,14 @@ void G_WriteLevelStat()
     fprintf(stream, "%s%s - %s (%s)  K: %d/%d  I: %d/%d  S: %d/%d\n", levelname,
             secretexit ? "s" : "", levelTimeString, totalTimeString, kills, totalkills, items,
             totalitems, secrets, totalsecret);
-    fclose(stream);
+    if (M_AtomicCommit(&file))
+    {
+        truncated = true;
+    }
+    else
+    {
+        fprintf(stderr, "G_WriteLevelStat: Unable to open levelstat.txt for writing!\n");
+    }
 }
 
 // ---- The completed action ----

@@ -1,7 +1,7 @@
 // Demo recording and playback. See g_demo.h.
 // Depends on: the game flow and new games, the tic command, the lump
 // directory, zone memory, memory streams, the command line, the timer,
-// game sound, rewind, saves, fatal errors.
+// game sound, rewind, saves, fatal errors, atomic file writing.
 
 #include "g_demo.h"
 
@@ -24,6 +24,7 @@
 #include "i_system.h"
 #include "i_timer.h"
 #include "m_argv.h"
+#include "m_atomic.h"
 #include "m_misc.h"
 #include "memio.h"
 #include "p_saveg.h"
@@ -669,19 +670,6 @@ static void EndPlayback(ticcmd_t *cmd)
     advancedemo = 1;
 }
 
-// Writes the whole buffer to the demo file; true when every byte arrived.
-static bool WriteDemoFile(const uint8_t *bytes, size_t length)
-{
-    FILE *file = fopen(demoname, "wb");
-    if (file == nullptr)
-    {
-        return false;
-    }
-    const bool written = fwrite(bytes, 1, length, file) == length;
-    const bool closed = fclose(file) == 0;
-    return written && closed;
-}
-
 static void EndRecording()
 {
     if (demobuffer == nullptr)
@@ -705,7 +693,8 @@ static void EndRecording()
     memcpy(demo_p, footer.data(), footer.size());
     demo_p += footer.size();
 
-    const bool ok = WriteDemoFile(demobuffer, static_cast<size_t>(demo_p - demobuffer));
+    const bool ok = M_WriteFileAtomic(demoname, demobuffer, static_cast<size_t>(demo_p - demobuffer),
+                                      "G_CheckDemoStatus");
     Z_Free(demobuffer);
     demobuffer = nullptr;
     demo_p = nullptr;

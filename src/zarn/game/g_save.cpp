@@ -1,6 +1,5 @@
-// Saving and loading games: the save action through a temporary file and
-// an atomic rename, the recovery file when the save folder cannot be
-// written, and the load action with its version and WAD checks.
+// Saving and loading games: the save action through an atomic file write,
+// the recovery file when the save folder cannot be written, and the load action with its version and WAD checks.
 // Depends on: the save-game stream, the game flow, the level start, the
 // renderer's view size and border, messages, game sound, the menus' page.
 
@@ -24,6 +23,7 @@
 #include "g_game.h"
 #include "i_system.h"
 #include "i_video.h"
+#include "m_atomic.h"
 #include "m_misc.h"
 #include "p_local.h"
 #include "p_saveg.h"
@@ -80,6 +80,8 @@ static FILE *OpenRecoveryFile(const char *path)
     return file;
 }
 
+// Writes the whole game image; savegame_error tells whether every byte
+// arrived.
 static void WriteSaveFile(FILE *file)
 {
     save_stream = file;
@@ -98,51 +100,42 @@ static void WriteSaveFile(FILE *file)
     {
         savegame_error = 1;
     }
-    if (fclose(file) != 0)
-    {
-        savegame_error = 1;
-    }
     save_stream = nullptr;
 }
 
 void G_DoSaveGame()
 {
-    const std::string temp_path = std::string(savegamedir != nullptr ? savegamedir : "") + "temp.sav";
     const std::string slot_path = P_SaveGameFile(savegameslot);
 
-    FILE *file = fopen(temp_path.c_str(), "wb");
-    std::string recovery_path;
-    if (file == nullptr)
+    atomic_file_t file;
+    if (!M_AtomicOpen(&file, slot_path.c_str(), "G_DoSaveGame"))
     {
         const char *tmpdir = getenv("TMPDIR");
-        recovery_path = std::string(tmpdir != nullptr && tmpdir[0] != '\0' ? tmpdir : "/tmp") +
-                        "/recovery.sav";
-        file = OpenRecoveryFile(recovery_path.c_str());
-        if (file == nullptr)
+        const std::string recovery_path =
+            std::string(tmpdir != nullptr && tmpdir[0] != '\0' ? tmpdir : "/tmp") + "/recovery.sav";
+        FILE *recovery = OpenRecoveryFile(recovery_path.c_str());
+        if (recovery == nullptr)
         {
-            I_Error("Failed to open either '%s' or '%s' to write savegame.", temp_path.c_str(),
+            I_Error("Failed to open either '%s' or '%s' to write savegame.", slot_path.c_str(),
                     recovery_path.c_str());
         }
-    }
-
-    WriteSaveFile(file);
-
-    if (!recovery_path.empty())
-    {
+        WriteSaveFile(recovery);
+        fclose(recovery);
         I_Error("Failed to open savegame file '%s' for writing.\n"
                 "But your game has been saved to '%s' for recovery.",
-                temp_path.c_str(), recovery_path.c_str());
+                slot_path.c_str(), recovery_path.c_str());
     }
+
+    WriteSaveFile(file.stream);
+    file.failed = savegame_error != 0;
 
     gameaction = ga_nothing;
 
     // A save that could not be written completely must not replace the
     // slot's good file: the old file stays and the player is told.
-    if (savegame_error || rename(temp_path.c_str(), slot_path.c_str()) != 0)
+    if (!M_AtomicCommit(&file))
     {
-        remove(temp_path.c_str());
-        fprintf(stderr, "G_DoSaveGame: could not write '%s'; the slot keeps its old file.\n",
-                slot_path.c_str());
+        fprintf(stderr, "G_DoSaveGame: the slot keeps its old file.\n");
         CT_SetMessage(&players[consoleplayer], DEH_String("game not saved."));
         RedrawBorder();
         return;

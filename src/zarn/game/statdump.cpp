@@ -1,5 +1,6 @@
 // Statistics dump of "-statdump". See statdump.h.
-// Depends on: the intermission record, the command line.
+// Depends on: the intermission record, the command line, atomic file
+// writing.
 
 #include "statdump.h"
 
@@ -7,6 +8,7 @@
 #include <cstring>
 
 #include "m_argv.h"
+#include "m_atomic.h"
 
 wminfo_t captured_stats[MAX_CAPTURES];
 int num_captured_stats = 0;
@@ -185,19 +187,23 @@ void StatDump()
     }
 
     const char *target = myargv[p + 1];
-    const bool to_stdout = strcmp(target, "-") == 0;
-    FILE *stream = to_stdout ? stdout : fopen(target, "w");
-    if (stream == nullptr)
+    if (strcmp(target, "-") == 0)
     {
-        fprintf(stderr, "StatDump: Unable to open %s for writing\n", target);
+        for (int i = 0; i < num_captured_stats; ++i)
+        {
+            PrintStats(stdout, captured_stats[i]);
+        }
+        return;
+    }
+
+    atomic_file_t file;
+    if (!M_AtomicOpen(&file, target, "StatDump"))
+    {
         return;
     }
     for (int i = 0; i < num_captured_stats; ++i)
     {
-        PrintStats(stream, captured_stats[i]);
+        PrintStats(file.stream, captured_stats[i]);
     }
-    if (!to_stdout)
-    {
-        fclose(stream);
-    }
+    M_AtomicCommit(&file);
 }

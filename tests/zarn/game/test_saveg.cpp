@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
+#include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +36,7 @@
 #include "g_rewind.h"
 #include "g_save.h"
 #include "info.h"
+#include "m_atomic.h"
 #include "m_menu.h"
 #include "m_misc.h"
 #include "m_random.h"
@@ -619,7 +624,25 @@ TEST_F(SaveTest, MissingFileLoadsNothing)
 
 // ---- Slot files ----
 
-TEST_F(SaveTest, SaveReplacesTheSlotFileThroughTheTemporaryFile)
+// Names in the save folder that look like leftover temporary files.
+std::vector<std::string> TemporaryFiles(const TempDir &dir)
+{
+    std::vector<std::string> found;
+    if (DIR *d = opendir(dir.path().c_str()))
+    {
+        while (const dirent *entry = readdir(d))
+        {
+            if (M_IsAtomicTempName(entry->d_name))
+            {
+                found.emplace_back(entry->d_name);
+            }
+        }
+        closedir(d);
+    }
+    return found;
+}
+
+TEST_F(SaveTest, SaveReplacesTheSlotFileThroughATemporaryFile)
 {
     savepage = 2;
     const std::string path = Save(3);
@@ -628,25 +651,29 @@ TEST_F(SaveTest, SaveReplacesTheSlotFileThroughTheTemporaryFile)
     EXPECT_EQ(savedescription[0], '\0');
     EXPECT_STREQ(players[0].message, "game saved.");
     EXPECT_NE(access(path.c_str(), F_OK), -1);
-    EXPECT_EQ(access(dir.file("temp.sav").c_str(), F_OK), -1);
+    EXPECT_TRUE(TemporaryFiles(dir).empty());
 }
 
 TEST_F(SaveTest, FailedSaveKeepsTheOldSlotFileAndSaysSo)
 {
-    if (access("/dev/full", W_OK) != 0)
-    {
-        GTEST_SKIP() << "no /dev/full";
-    }
     const std::string slot = dir.write("zarnsav0.sav", "OLD");
-    ASSERT_EQ(symlink("/dev/full", dir.file("temp.sav").c_str()), 0);
     savename[0] = '\0';
 
+    // A file-size limit makes the write fail half-way, as a full disk would.
+    rlimit old_limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit small = old_limit;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
     Save(0);
+    signal(SIGXFSZ, old_handler);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old_limit), 0);
+
     EXPECT_EQ(Bytes(slot), "OLD");
     EXPECT_STREQ(players[0].message, "game not saved.");
     EXPECT_EQ(savename[0], '\0');
-    struct stat info;
-    EXPECT_NE(lstat(dir.file("temp.sav").c_str(), &info), 0) << "the temporary file is removed";
+    EXPECT_TRUE(TemporaryFiles(dir).empty()) << "the temporary file is removed";
 }
 
 TEST_F(SaveTest, UnwritableSaveFolderGoesToTheRecoveryFile)

@@ -299,7 +299,8 @@ TEST_F(LevelStatTest, OneLinePerCompletionInAFileTruncatedByTheFirst)
     ::testing::internal::CaptureStderr();
     G_WriteLevelStat();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "G_WriteLevelStat: Unable to open levelstat.txt for writing!\n");
+    EXPECT_EQ(err, "G_WriteLevelStat: could not write levelstat.txt: it is not a regular file\n"
+                   "G_WriteLevelStat: Unable to open levelstat.txt for writing!\n");
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
 }
 
@@ -430,7 +431,7 @@ TEST_F(StatsTest, DumpNamesLevelsInTheStyleTheCapturesShow)
     ::testing::internal::CaptureStderr();
     StatDump();
     ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("StatDump: Unable to open"),
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("StatDump: could not write"),
               std::string::npos);
 }
 

@@ -1,0 +1,299 @@
+// Atomic file writing: a temporary file beside the target, flushed to disk
+// and renamed over it, then the folder flushed; stale temporary files of
+// killed writers removed at start-up.
+// Depends on: the C library and POSIX file calls only (it runs on the
+// fatal-error path, so nothing here may end the program).
+
+#include "m_atomic.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Temporary files are named target + TEMP_MARK + pid + "-" + six random
+// characters, so that a start-up can tell its own leftovers from anything
+// else in the folder and see whether their writer still runs.
+static constexpr char TEMP_MARK[] = ".marl-tmp-";
+
+atomic_file_t::~atomic_file_t()
+{
+    if (stream != nullptr)
+    {
+        M_AtomicDiscard(this);
+    }
+}
+
+static void Fail(const atomic_file_t *file, const char *what, int error)
+{
+    if (error != 0)
+    {
+        fprintf(stderr, "%s: could not write %s: %s: %s\n", file->who.c_str(), file->path.c_str(),
+                what, strerror(error));
+    }
+    else
+    {
+        fprintf(stderr, "%s: could not write %s: %s\n", file->who.c_str(), file->path.c_str(), what);
+    }
+}
+
+static std::string FolderOf(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+    {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// True when the file has no write permission for us. Checked on the mode
+// bits as well as with access(), which always allows the superuser.
+static bool ReadOnly(const char *path, const struct stat *info)
+{
+    return (info->st_mode & 0222) == 0 || access(path, W_OK) != 0;
+}
+
+bool M_AtomicOpen(atomic_file_t *file, const char *path, const char *who)
+{
+    if (file->stream != nullptr)
+    {
+        M_AtomicDiscard(file);
+    }
+    file->path = path;
+    file->who = who;
+    file->failed = false;
+
+    // Through a symbolic link the file it names is replaced, not the link.
+    file->target = path;
+    if (char *real = realpath(path, nullptr))
+    {
+        file->target = real;
+        free(real);
+    }
+
+    mode_t mode;
+    struct stat info;
+    if (stat(file->target.c_str(), &info) == 0)
+    {
+        // A device, a pipe or a folder is never replaced by a plain file,
+        // and a file made read-only is left as it is.
+        if (!S_ISREG(info.st_mode))
+        {
+            Fail(file, "it is not a regular file", 0);
+            return false;
+        }
+        if (ReadOnly(file->target.c_str(), &info))
+        {
+            Fail(file, "it is read-only", 0);
+            return false;
+        }
+        mode = info.st_mode & 07777;
+    }
+    else
+    {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    file->temp = file->target + TEMP_MARK + std::to_string(static_cast<long>(getpid())) + "-XXXXXX";
+    const int fd = mkstemp(file->temp.data());
+    if (fd < 0)
+    {
+        const int error = errno;
+        const std::string what = "cannot create a temporary file in " + FolderOf(file->target);
+        Fail(file, what.c_str(), error);
+        return false;
+    }
+    // mkstemp makes the file private; the result gets the target's mode.
+    fchmod(fd, mode);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+
+    file->stream = fdopen(fd, "wb");
+    if (file->stream == nullptr)
+    {
+        const int error = errno;
+        close(fd);
+        unlink(file->temp.c_str());
+        Fail(file, "cannot open the temporary file", error);
+        return false;
+    }
+    return true;
+}
+
+void M_AtomicDiscard(atomic_file_t *file)
+{
+    if (file->stream == nullptr)
+    {
+        return;
+    }
+    fclose(file->stream);
+    file->stream = nullptr;
+    unlink(file->temp.c_str());
+}
+
+// Makes the rename itself durable. Some file systems cannot flush a
+// folder (EINVAL); that is no failure of the write.
+static void SyncFolder(const atomic_file_t *file)
+{
+    const std::string folder = FolderOf(file->target);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        return;
+    }
+    if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+    {
+        fprintf(stderr, "%s: %s was written, but flushing its folder to disk failed: %s\n",
+                file->who.c_str(), file->path.c_str(), strerror(errno));
+    }
+    close(fd);
+}
+
+bool M_AtomicCommit(atomic_file_t *file)
+{
+    if (file->stream == nullptr)
+    {
+        return false;
+    }
+    FILE *stream = file->stream;
+    file->stream = nullptr;
+
+    const char *what = nullptr;
+    int error = 0;
+    if (file->failed)
+    {
+        what = "writing failed";
+    }
+    else if (fflush(stream) != 0 || ferror(stream))
+    {
+        what = "writing failed";
+        error = errno != 0 ? errno : EIO;
+    }
+    else if (fsync(fileno(stream)) != 0)
+    {
+        what = "flushing to disk failed";
+        error = errno;
+    }
+    if (fclose(stream) != 0 && what == nullptr)
+    {
+        what = "closing failed";
+        error = errno;
+    }
+    if (what == nullptr && rename(file->temp.c_str(), file->target.c_str()) != 0)
+    {
+        what = "renaming the temporary file failed";
+        error = errno;
+    }
+    if (what != nullptr)
+    {
+        unlink(file->temp.c_str());
+        Fail(file, what, error);
+        return false;
+    }
+    SyncFolder(file);
+    return true;
+}
+
+bool M_WriteFileAtomic(const char *path, const void *data, size_t length, const char *who)
+{
+    atomic_file_t file;
+    if (!M_AtomicOpen(&file, path, who))
+    {
+        return false;
+    }
+    if (length > 0 && fwrite(data, 1, length, file.stream) != length)
+    {
+        const int error = errno;
+        M_AtomicDiscard(&file);
+        Fail(&file, "writing failed", error);
+        return false;
+    }
+    return M_AtomicCommit(&file);
+}
+
+// The writer's process number when name is one of our temporary files,
+// else 0.
+static long TempFileOwner(const char *name)
+{
+    const char *mark = strstr(name, TEMP_MARK);
+    if (mark == nullptr || mark == name)
+    {
+        return 0;
+    }
+    // The last mark counts: a target's own name may contain one.
+    for (const char *next = strstr(mark + 1, TEMP_MARK); next != nullptr;
+         next = strstr(next + 1, TEMP_MARK))
+    {
+        mark = next;
+    }
+    const char *p = mark + sizeof(TEMP_MARK) - 1;
+    long pid = 0;
+    const char *digits = p;
+    while (*p >= '0' && *p <= '9' && p - digits < 10)
+    {
+        pid = pid * 10 + (*p - '0');
+        ++p;
+    }
+    if (p == digits || *p != '-')
+    {
+        return 0;
+    }
+    ++p;
+    for (int i = 0; i < 6; ++i)
+    {
+        const char c = p[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+        {
+            return 0;
+        }
+    }
+    return p[6] == '\0' && pid > 0 ? pid : 0;
+}
+
+bool M_IsAtomicTempName(const char *name)
+{
+    return TempFileOwner(name) != 0;
+}
+
+int M_RemoveStaleTemporaryFiles(const char *folder)
+{
+    DIR *dir = opendir(folder != nullptr && folder[0] != '\0' ? folder : ".");
+    if (dir == nullptr)
+    {
+        return 0;
+    }
+    const std::string base = folder != nullptr && folder[0] != '\0' ? folder : ".";
+    int removed = 0;
+    while (const dirent *entry = readdir(dir))
+    {
+        const long pid = TempFileOwner(entry->d_name);
+        if (pid == 0 || pid == static_cast<long>(getpid()))
+        {
+            continue;
+        }
+        // A writer that still runs may be about to rename its file.
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+        {
+            continue;
+        }
+        const std::string path = base + (base.back() == '/' ? "" : "/") + entry->d_name;
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid())
+        {
+            continue;
+        }
+        if (unlink(path.c_str()) == 0)
+        {
+            ++removed;
+        }
+    }
+    closedir(dir);
+    return removed;
+}

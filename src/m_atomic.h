@@ -1,0 +1,57 @@
+// Writing files so that a failure never costs the old one: every file the
+// engines write (configuration, screenshots, save games, demos, level and
+// statistics logs) goes to a temporary file in the target's own folder, is
+// flushed to disk and only then renamed over the target, after which the
+// folder is flushed too. A crash, a kill or a full disk at any point leaves
+// either the old file or the complete new one, plus at worst a temporary
+// file of a recognisable name that the next start-up removes.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// A file being written. Open it with M_AtomicOpen, write through stream,
+// then M_AtomicCommit or M_AtomicDiscard; a record that goes out of scope
+// still open is discarded.
+struct atomic_file_t
+{
+    FILE *stream = nullptr;  // where the bytes go; null unless open
+    std::string path;        // the target as the caller named it
+    std::string target;      // the file replaced (a symbolic link's target)
+    std::string temp;        // the temporary file beside it
+    std::string who;         // the writer's name in messages
+    // A writer that hit an error of its own sets this; the commit then
+    // discards the file instead of replacing the target.
+    bool failed = false;
+
+    atomic_file_t() = default;
+    atomic_file_t(const atomic_file_t &) = delete;
+    atomic_file_t &operator=(const atomic_file_t &) = delete;
+    ~atomic_file_t();
+};
+
+// Starts writing path. False, with a message on stderr naming who, path and
+// the reason, when the target exists but is not a regular file or is
+// read-only, or when no temporary file can be made in its folder.
+bool M_AtomicOpen(atomic_file_t *file, const char *path, const char *who);
+
+// Flushes the bytes to disk, renames the temporary file over the target
+// (which keeps its permissions) and flushes the folder. False, with a
+// message naming the step that failed, when any step fails or the writer
+// set failed; the target is then untouched and the temporary file removed.
+bool M_AtomicCommit(atomic_file_t *file);
+
+// Closes and removes the temporary file; the target is untouched.
+void M_AtomicDiscard(atomic_file_t *file);
+
+// The whole of data as the new contents of path, as above.
+bool M_WriteFileAtomic(const char *path, const void *data, size_t length, const char *who);
+
+// True when name has the pattern of a temporary file of this module.
+bool M_IsAtomicTempName(const char *name);
+
+// Removes the temporary files that a killed writer left in folder: files of
+// this module's pattern, owned by this user, whose writing process no
+// longer runs. Returns how many were removed.
+int M_RemoveStaleTemporaryFiles(const char *folder);

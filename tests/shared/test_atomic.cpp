@@ -1,0 +1,231 @@
+// Atomic file writing: the new file replaces the old only when complete,
+// keeps the old file's permissions and a link's target, refuses files that
+// are not plain writable files, leaves nothing behind on failure, and the
+// leftovers of a killed writer are removed at the next start.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "m_atomic.h"
+#include "process.h"
+
+namespace
+{
+
+std::vector<std::string> Names(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *dir = opendir(folder.c_str()))
+    {
+        while (const dirent *entry = readdir(dir))
+        {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+            {
+                names.push_back(name);
+            }
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t Mode(const std::string &path)
+{
+    struct stat info{};
+    stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// A process number that no process has: one of a child that has ended.
+pid_t DeadPid()
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+}  // namespace
+
+TEST(AtomicFile, WritesNewFilesAndReplacesOldOnesKeepingTheirMode)
+{
+    TempDir dir;
+    const std::string path = dir.file("a.txt");
+    ASSERT_TRUE(M_WriteFileAtomic(path.c_str(), "first", 5, "test"));
+    EXPECT_EQ(ReadWholeFile(path), "first");
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(Mode(path), 0666 & ~mask);
+
+    chmod(path.c_str(), 0640);
+    ASSERT_TRUE(M_WriteFileAtomic(path.c_str(), "second", 6, "test"));
+    EXPECT_EQ(ReadWholeFile(path), "second");
+    EXPECT_EQ(Mode(path), 0640u);
+
+    // Through a link, the link stays and the file it names is replaced.
+    const std::string link = dir.file("link.txt");
+    ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(M_WriteFileAtomic(link.c_str(), "third", 5, "test"));
+    struct stat info{};
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(ReadWholeFile(path), "third");
+
+    // Empty contents are a file too.
+    ASSERT_TRUE(M_WriteFileAtomic(path.c_str(), nullptr, 0, "test"));
+    EXPECT_EQ(ReadWholeFile(path), "");
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.txt", "link.txt"}));
+}
+
+TEST(AtomicFile, RefusesWhatItMustNotReplaceAndSaysWhy)
+{
+    TempDir dir;
+    const std::string kept = dir.write("readonly.txt", "KEEP");
+    chmod(kept.c_str(), 0444);
+    ASSERT_EQ(mkdir(dir.file("folder").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0644), 0);
+
+    struct
+    {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {kept, "it is read-only"},
+        {dir.file("folder"), "it is not a regular file"},
+        {dir.file("fifo"), "it is not a regular file"},
+        {"/dev/null", "it is not a regular file"},
+        {dir.file("missing/x.txt"), "cannot create a temporary file in " + dir.file("missing") +
+                                        ": No such file or directory"},
+    };
+    for (const auto &c : cases)
+    {
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(M_WriteFileAtomic(c.path.c_str(), "new", 3, "Writer"));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Writer: could not write " + c.path + ": " + c.reason + "\n");
+    }
+    EXPECT_EQ(ReadWholeFile(kept), "KEEP");
+    struct stat info{};
+    ASSERT_EQ(stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"fifo", "folder", "readonly.txt"}));
+}
+
+TEST(AtomicFile, FailedOrAbandonedWritesKeepTheOldFile)
+{
+    TempDir dir;
+    const std::string path = dir.write("data.bin", "OLD");
+
+    // A write that fails half-way (here a file-size limit, as a full disk).
+    rlimit old_limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit small = old_limit;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    const std::string big(10000, 'x');
+    ::testing::internal::CaptureStderr();
+    const bool written = M_WriteFileAtomic(path.c_str(), big.data(), big.size(), "test");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    signal(SIGXFSZ, old_handler);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    EXPECT_FALSE(written);
+    EXPECT_NE(err.find("test: could not write " + path + ": writing failed: File too large"),
+              std::string::npos)
+        << err;
+
+    // A writer that reports its own failure, and one that never commits.
+    {
+        atomic_file_t file;
+        ASSERT_TRUE(M_AtomicOpen(&file, path.c_str(), "test"));
+        fputs("NEW", file.stream);
+        file.failed = true;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(M_AtomicCommit(&file));
+        ::testing::internal::GetCapturedStderr();
+    }
+    {
+        atomic_file_t file;
+        ASSERT_TRUE(M_AtomicOpen(&file, path.c_str(), "test"));
+        fputs("NEW", file.stream);
+    }
+    EXPECT_EQ(ReadWholeFile(path), "OLD");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"data.bin"});
+}
+
+TEST(AtomicFile, StaleTemporaryFilesOfEndedWritersAreRemoved)
+{
+    TempDir dir;
+    const std::string path = dir.write("marl-zarn.ini", "OLD");
+
+    // A writer killed before its commit leaves its temporary file.
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        atomic_file_t file;
+        if (M_AtomicOpen(&file, path.c_str(), "test"))
+        {
+            fputs("HALF", file.stream);
+            fflush(file.stream);
+        }
+        _exit(0);  // no destructors: as if killed
+    }
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::vector<std::string> left = Names(dir.path());
+    ASSERT_EQ(left.size(), 2u);
+    const std::string temp = left[0] == "marl-zarn.ini" ? left[1] : left[0];
+    EXPECT_TRUE(M_IsAtomicTempName(temp.c_str())) << temp;
+
+    // Files that are not the leftovers of an ended writer stay: one of a
+    // live process, look-alikes, another user's file, a folder.
+    const std::string live = "x.ini.marl-tmp-" + std::to_string(getppid()) + "-abcDEF";
+    const std::string dead = "x.ini.marl-tmp-" + std::to_string(DeadPid()) + "-";
+    const std::vector<std::string> kept = {live,
+                                           "plain.txt",
+                                           dead + "abcde",
+                                           dead + "abcdefg",
+                                           dead + "abc-ef",
+                                           "x.ini.marl-tmp--abcdef",
+                                           dead + "other1",
+                                           dead + "folder"};
+    for (size_t i = 0; i + 2 < kept.size(); ++i)
+    {
+        dir.write(kept[i], "x");
+    }
+    // Only the superuser can give a file away; others test it as their own
+    // file of a dead writer, which goes.
+    const bool root = geteuid() == 0;
+    dir.write(kept[kept.size() - 2], "x");
+    if (root)
+    {
+        ASSERT_EQ(chown(dir.file(kept[kept.size() - 2]).c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(mkdir(dir.file(kept.back()).c_str(), 0755), 0);
+    dir.write(dead + "gone12", "x");
+
+    EXPECT_EQ(M_RemoveStaleTemporaryFiles(dir.path().c_str()), root ? 2 : 3);
+    std::vector<std::string> expected = kept;
+    if (!root)
+    {
+        expected.erase(expected.end() - 2);
+    }
+    expected.push_back("marl-zarn.ini");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(dir.path()), expected);
+    EXPECT_EQ(ReadWholeFile(path), "OLD");
+}
