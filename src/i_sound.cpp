@@ -1,8 +1,10 @@
-// Sound and music back ends: module choice and the back-end settings.
-// Stand-in until the modules exist: no module is ever chosen and the SDL
-// and music-pack music modules are silent records; the song and volume
-// routings are already real.
-// Depends on: m_argv, m_config (the "music_pack_path" row), m_misc, SDL.
+// Sound and music back ends: the driver tables, the null drivers, module
+// choice at start-up, the song and volume routings and the back-end
+// settings.
+// Stand-in: the SDL music and music-pack modules are silent records that
+// never start; their modules replace them.
+// Depends on: m_argv, m_config (the "music_pack_path" row), m_misc, the
+// video layer's screen-saver flag, SDL.
 
 #include "i_sound.h"
 
@@ -13,57 +15,123 @@
 
 #include <SDL.h>
 
+#include "i_video.h"
 #include "m_argv.h"
 #include "m_config.h"
 #include "m_misc.h"
 
-sound_module_t *sound_module = nullptr;
-music_module_t *music_module = nullptr;
-music_module_t *active_music_module = nullptr;
-bool music_packs_active = false;
+// ---- Null drivers ----
 
-// ---- Silent music modules ----
+static bool NullInitSound(int)
+{
+    return true;
+}
 
-static bool NoMusicInit()
+static void NullOp()
+{
+}
+
+static int NullSfxLumpNum(sfxinfo_t *)
+{
+    return 0;
+}
+
+static void NullSoundParams(int, int, int)
+{
+}
+
+static int NullStartSound(sfxinfo_t *, int, int, int, int)
+{
+    return 0;
+}
+
+static void NullHandle(int)
+{
+}
+
+static bool NullIsPlaying(int)
 {
     return false;
 }
 
-static void NoMusicOp()
+static void NullPrecache(sfxinfo_t *, int)
 {
 }
 
-static void NoMusicVolume(int)
+static bool NullInitMusic()
+{
+    return true;
+}
+
+static bool NoInitMusic()
+{
+    return false;
+}
+
+static void NullVolume(int)
 {
 }
 
-static void *NoMusicRegister(void *, int)
+static void *NullRegister(void *, int)
 {
     return nullptr;
 }
 
-static void NoMusicUnregister(void *)
+static void NullUnregister(void *)
 {
 }
 
-static void NoMusicPlay(void *, bool)
+static void NullPlay(void *, bool)
 {
 }
 
-static bool NoMusicPlaying()
+static bool NullMusicPlaying()
 {
     return false;
 }
 
+sound_module_t sound_null_module = {
+    nullptr,        0,          NullInitSound, NullOp,         NullSfxLumpNum, NullOp,
+    NullSoundParams, NullStartSound, NullHandle, NullIsPlaying, NullPrecache,
+};
+
+music_module_t music_null_module = {
+    nullptr,      0,          NullInitMusic, NullOp, NullVolume, NullOp, NullOp,
+    NullRegister, NullUnregister, NullPlay,  NullOp, NullMusicPlaying, NullOp,
+};
+
+// Stand-ins until their modules are written: they never start.
 music_module_t music_sdl_module = {
-    nullptr, 0, NoMusicInit, NoMusicOp, NoMusicVolume, NoMusicOp, NoMusicOp,
-    NoMusicRegister, NoMusicUnregister, NoMusicPlay, NoMusicOp, NoMusicPlaying, nullptr,
+    nullptr,      0,          NoInitMusic, NullOp, NullVolume, NullOp, NullOp,
+    NullRegister, NullUnregister, NullPlay, NullOp, NullMusicPlaying, NullOp,
 };
 
 music_module_t music_pack_module = {
-    nullptr, 0, NoMusicInit, NoMusicOp, NoMusicVolume, NoMusicOp, NoMusicOp,
-    NoMusicRegister, NoMusicUnregister, NoMusicPlay, NoMusicOp, NoMusicPlaying, NoMusicOp,
+    nullptr,      0,          NoInitMusic, NullOp, NullVolume, NullOp, NullOp,
+    NullRegister, NullUnregister, NullPlay, NullOp, NullMusicPlaying, NullOp,
 };
+
+// ---- Driver tables ----
+
+// The order decides which module wins when two claim a device and both
+// start.
+const sound_driver_t sound_modules[] = {
+    {"null", &sound_null_module},
+    {nullptr, nullptr},
+};
+
+const music_driver_t music_modules[] = {
+    {"sdl", &music_sdl_module},
+    {"null", &music_null_module},
+    {nullptr, nullptr},
+};
+
+sound_module_t *sound_module = &sound_null_module;
+music_module_t *music_module = &music_null_module;
+music_module_t *active_music_module = &music_null_module;
+bool music_packs_active = false;
+
+// ---- Settings ----
 
 // String settings start on static text; reading the configuration replaces
 // the pointer and never frees the old value.
@@ -102,6 +170,8 @@ float fsynth_reverb_roomsize = 0.6f;
 float fsynth_reverb_width = 4.0f;
 float fsynth_gain = 1.0f;
 char *fsynth_sf_path = no_text;
+
+// ---- Music-pack folder ----
 
 static constexpr const char music_pack_readme[] =
     "Extract music packs into this directory in .flac or .ogg format;\n"
@@ -155,29 +225,121 @@ static void SetMusicPackDir()
     }
 }
 
+// ---- Choice ----
+
+// A module without device numbers (a null driver) serves every device.
+static bool ServesDevice(const snddevice_t *devices, int count, int device)
+{
+    if (count <= 0 || devices == nullptr)
+    {
+        return true;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        if (devices[i] == device)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Optional operations a module left out become no-ops, so that callers
+// never test for them.
+static void FillSoundModule(sound_module_t *module)
+{
+    if (module->PrecacheSounds == nullptr)
+    {
+        module->PrecacheSounds = NullPrecache;
+    }
+}
+
+static void FillMusicModule(music_module_t *module)
+{
+    if (module->PollMusic == nullptr)
+    {
+        module->PollMusic = NullOp;
+    }
+}
+
+static sound_module_t *ChooseSoundModule(int device, int mission)
+{
+    for (const sound_driver_t *d = sound_modules; d->name != nullptr; ++d)
+    {
+        sound_module_t *module = d->module;
+        FillSoundModule(module);
+        if (ServesDevice(module->sound_devices, module->num_sound_devices, device) &&
+            module->InitSound(mission))
+        {
+            return module;
+        }
+    }
+    return &sound_null_module;
+}
+
+static music_module_t *ChooseMusicModule(int device)
+{
+    for (const music_driver_t *d = music_modules; d->name != nullptr; ++d)
+    {
+        music_module_t *module = d->module;
+        FillMusicModule(module);
+        if (ServesDevice(module->sound_devices, module->num_sound_devices, device) &&
+            module->InitMusic())
+        {
+            return module;
+        }
+    }
+    return &music_null_module;
+}
+
 void I_InitSound(int mission)
 {
-    (void)mission;
-    SetMusicPackDir();
+    const bool nosound = M_CheckParm("-nosound") > 0;
+    const bool nosfx = M_CheckParm("-nosfx") > 0;
+    const bool nomusic = M_CheckParm("-nomusic") > 0;
+    const bool nomusicpacks = M_CheckParm("-nomusicpacks") > 0;
 
-    // No effects or music module is built yet: whatever the devices and
-    // switches say, effects and music stay silent.
-    sound_module = nullptr;
-    music_module = nullptr;
-    active_music_module = nullptr;
-    music_packs_active = false;
+    SetMusicPackDir();
+    FillMusicModule(&music_sdl_module);
+    FillMusicModule(&music_pack_module);
+
+    if (!nosound && !screensaver_mode)
+    {
+        if (!nosfx)
+        {
+            sound_module = ChooseSoundModule(snd_sfxdevice, mission);
+        }
+        if (!nomusic)
+        {
+            music_module = ChooseMusicModule(snd_musicdevice);
+            // Songs in other formats than MUS and MIDI still play through
+            // the SDL music module when another module plays MIDI.
+            if (music_module != &music_sdl_module && music_module != &music_null_module)
+            {
+                music_sdl_module.InitMusic();
+            }
+            active_music_module = music_module;
+            if (!nomusicpacks && music_module != &music_null_module)
+            {
+                music_packs_active = music_pack_module.InitMusic();
+            }
+        }
+    }
 
     const char *driver = SDL_GetCurrentAudioDriver();
     fprintf(stderr, "I_InitSound: SDL audio driver is %s\n", driver != nullptr ? driver : "none");
 }
 
+// ---- Routings ----
+
 int I_GetSfxLumpNum(sfxinfo_t *sfx)
 {
-    if (sound_module == nullptr)
-    {
-        return 0;
-    }
     return sound_module->GetSfxLumpNum(sfx);
+}
+
+bool I_MusicDeviceActive()
+{
+    return music_module != &music_null_module;
 }
 
 void *I_RegisterSong(void *data, int len)
@@ -197,7 +359,7 @@ void *I_RegisterSong(void *data, int len)
     if (midi)
     {
         active_music_module = music_module;
-        return music_module != nullptr ? music_module->RegisterSong(data, len) : nullptr;
+        return music_module->RegisterSong(data, len);
     }
     active_music_module = &music_sdl_module;
     return music_sdl_module.RegisterSong(data, len);
@@ -205,7 +367,7 @@ void *I_RegisterSong(void *data, int len)
 
 void I_SetMusicVolume(int volume)
 {
-    if (music_module == nullptr)
+    if (music_module == &music_null_module)
     {
         return;
     }

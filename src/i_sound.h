@@ -1,19 +1,31 @@
 // Sound and music back ends: the effects and music module classes, the
-// chosen modules, the start-up that picks them from the configured device
-// numbers, and the back-end settings both engines bind.
+// driver tables they are chosen from, the chosen modules, the start-up that
+// picks them from the configured device numbers, the song and volume
+// routings, and the back-end settings both engines bind.
 //
-// Stand-in: no module exists yet, so I_InitSound chooses none and every
-// effect and song stays silent; the settings, the music-pack folder, the
-// driver line of the start-up and the song and volume routings are already
-// real.
+// Every table ends in a null driver that starts whatever happens, so the
+// chosen module pointers always name a module and no caller tests them.
 // Depends on: the configuration table (music-pack folder), SDL (per-user
 // folder, audio driver name).
 #pragma once
 
 #include <cstdint>
 
-// The game's record of one sound effect (each game defines it).
-struct sfxinfo_t;
+// One sound effect of a game's table; the back ends read the name, the link
+// and the lump number. Both engines share the layout.
+struct sfxinfo_t
+{
+    const char *tagname;    // null in every row of the Zarn game
+    char name[9];           // lump name without its prefix
+    int32_t priority;       // smaller is more important
+    sfxinfo_t *link;        // plays this record's sample instead; mostly null
+    int32_t pitch;          // pitch of the linked sample; -1 unlinked
+    int32_t volume;         // added to the effects volume when linked; -1 unlinked
+    int32_t usefulness;     // use count; -1 before the first start
+    int32_t lumpnum;        // -1: not looked up yet
+    int32_t numchannels;    // not used by the Zarn game
+    void *driver_data;      // not used by the Zarn game
+};
 
 // Device numbers of "snd_sfxdevice" and "snd_musicdevice".
 enum snddevice_t : int32_t
@@ -32,20 +44,28 @@ enum snddevice_t : int32_t
     SNDDEVICE_FSYNTH = 11,
 };
 
-// An effects back end.
+// An effects back end. Volumes are 0..127, separation 0..254 (128 centre),
+// pitch 0..255 (127 unshifted).
 struct sound_module_t
 {
+    // Device numbers that select this module; a module without any (the
+    // null driver) serves every device number.
     const snddevice_t *sound_devices;
     int32_t num_sound_devices;
-    bool (*Init)(int mission);
-    void (*Shutdown)();
+    // mission: the game's mission number (lump-name prefixes depend on it).
+    bool (*InitSound)(int mission);
+    void (*ShutdownSound)();
+    // Lump number of the effect's data, -1 when absent.
     int (*GetSfxLumpNum)(sfxinfo_t *sfx);
-    void (*Update)();
+    // Once per game tic, before the channels are updated.
+    void (*UpdateSound)();
     void (*UpdateSoundParams)(int handle, int vol, int sep);
+    // Handle (the channel number) or -1 when the sound cannot play.
     int (*StartSound)(sfxinfo_t *sfx, int channel, int vol, int sep, int pitch);
     void (*StopSound)(int handle);
     bool (*SoundIsPlaying)(int handle);
-    void (*CacheSounds)(sfxinfo_t *sounds, int num_sounds);  // may be null
+    // May be left null by a module: start-up fills in a no-op.
+    void (*PrecacheSounds)(sfxinfo_t *sounds, int num_sounds);
 };
 
 // A music back end.
@@ -53,28 +73,55 @@ struct music_module_t
 {
     const snddevice_t *sound_devices;
     int32_t num_sound_devices;
-    bool (*Init)();
-    void (*Shutdown)();
+    bool (*InitMusic)();
+    void (*ShutdownMusic)();
     void (*SetMusicVolume)(int volume);
-    void (*PauseMusic)();
-    void (*ResumeMusic)();
+    void (*PauseSong)();
+    void (*ResumeSong)();
+    // data: a lump that stays cached while the song is current. Returns an
+    // opaque handle, null on failure.
     void *(*RegisterSong)(void *data, int len);
     void (*UnRegisterSong)(void *handle);
     void (*PlaySong)(void *handle, bool looping);
     void (*StopSong)();
     bool (*MusicIsPlaying)();
-    void (*Poll)();  // may be null
+    // Once per game tic on the current song's module. May be left null by
+    // a module: start-up fills in a no-op.
+    void (*PollMusic)();
 };
 
-// The chosen modules; null while none runs.
+// One row of a driver table: a module under its name.
+struct sound_driver_t
+{
+    const char *name;
+    sound_module_t *module;
+};
+
+struct music_driver_t
+{
+    const char *name;
+    music_module_t *module;
+};
+
+// The driver tables, in the order in which start-up tries them; each ends
+// with its null driver and then a row with a null name.
+extern const sound_driver_t sound_modules[];
+extern const music_driver_t music_modules[];
+
+// The null drivers: they start, answer "not playing" and play nothing. The
+// null effects module gives lump number 0 and handle 0 for every sound.
+extern sound_module_t sound_null_module;
+extern music_module_t music_null_module;
+
+// The chosen modules; the null drivers until a real one starts.
 extern sound_module_t *sound_module;
 extern music_module_t *music_module;
+// The module of the current song (pause, resume, stop, poll go to it).
 extern music_module_t *active_music_module;
 extern bool music_packs_active;
 
 // The SDL mixer music module, which also plays every song that is neither
 // MUS nor MIDI data, and the music-pack module, asked first for each song.
-// Stand-ins: neither starts nor registers a song; every operation exists.
 extern music_module_t music_sdl_module;
 extern music_module_t music_pack_module;
 
@@ -120,14 +167,18 @@ extern char *fsynth_sf_path;
 // Picks and starts the modules (mission: the game's mission number, which
 // modules use for lump-name prefixes). Prints the SDL audio driver line.
 void I_InitSound(int mission);
-// The active effects module's lump number of the effect; 0 without one.
+// The active effects module's lump number of the effect (0 from the null
+// driver).
 int I_GetSfxLumpNum(sfxinfo_t *sfx);
 // Registers a song (a lump that stays cached while it is current) with the
 // module that suits it: the music-pack module when it has a substitute,
 // else music_module for MUS and MIDI data, else the SDL music module; that
-// module becomes active_music_module (null for MUS or MIDI data without a
-// music module). Returns the module's handle, null when none was made.
+// module becomes active_music_module. Returns the module's handle, null
+// when none was made.
 void *I_RegisterSong(void *data, int len);
-// Music volume 0..127 to music_module and, when that is another module,
-// to the SDL music module as well; nothing without a music module.
+// Music volume 0..127 to music_module and, when that is another real
+// module, to the SDL music module as well.
 void I_SetMusicVolume(int volume);
+// True when a music device plays MUS and MIDI songs (a real music module
+// was chosen).
+bool I_MusicDeviceActive();

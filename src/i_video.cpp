@@ -746,8 +746,13 @@ void I_InitGraphics()
     window_title = M_StringDuplicate(gamedescription != nullptr ? gamedescription : "");
     ReadVideoSwitches();
 
-    icon_w = icon_h = 128;
-    icon_data = video_mirel_engine ? mirel_data : zarn_data;
+    // The engine's own icon when it registered one, else the built-in
+    // picture of its kind.
+    if (icon_data == nullptr)
+    {
+        icon_w = icon_h = 128;
+        icon_data = video_mirel_engine ? mirel_data : zarn_data;
+    }
 
     const char *saver_window = getenv("XSCREENSAVER_WINDOW");
     if (saver_window != nullptr)

@@ -67,7 +67,8 @@ extern int cleanshot_pending;
 extern char *window_title;
 
 // Window icon: icon_w x icon_h pixels, red in the top byte, alpha in the
-// lowest; I_InitGraphics picks the engine's own picture.
+// lowest; set from the engine's settings record, else I_InitGraphics
+// picks the built-in picture of the engine's kind.
 extern const uint32_t *icon_data;
 extern int icon_w;
 extern int icon_h;

@@ -691,8 +691,6 @@ static void UpdateFocusVolume()
 
 void D_StartMainLoop()
 {
-    D_RegisterZarnLoop();
-
     if (demorecording)
     {
         G_BeginRecording();
@@ -707,7 +705,6 @@ void D_StartMainLoop()
     free(window_title);
     window_title = M_StringDuplicate(gamedescription != nullptr ? gamedescription : "");
 
-    I_SetGrabMouseCallback(D_GrabMouseCallback);
     I_InitGraphics();
 
     ST_InitElementsBackground();

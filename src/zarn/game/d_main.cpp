@@ -21,6 +21,7 @@
 #include "ct_chat.h"
 #include "d_builtin.h"
 #include "d_display.h"
+#include "d_engine.h"
 #include "d_iwad.h"
 #include "d_loop.h"
 #include "d_net.h"
@@ -212,7 +213,6 @@ static void Turbo()
 static void LoadConfiguration()
 {
     DEH_printf("M_LoadDefaults: Load system defaults.\n");
-    default_main_config = "marl-zarn.ini";
     D_BindVariables();
     M_BindStringVariable("autoload_path", &autoload_path);
     M_LoadDefaults();
@@ -265,8 +265,6 @@ static void AddDemoFile()
 
 static void LoadDataFiles()
 {
-    D_SetGameHooks({zarn_builtin_patches, GetGameName, &deathmatch});
-
     // Lumps stored as PNG become pictures when they are cached.
     W_SetPNGConverter(V_PNGToPatch);
 
@@ -479,16 +477,33 @@ static void ChooseFirst()
 
 // ---- The sequence ----
 
+// What this engine sets on the shared layer.
+static const d_game_hooks_t zarn_game_hooks = {zarn_builtin_patches, GetGameName, &deathmatch};
+
+static const engine_settings_t zarn_engine = {
+    ZARN_BANNER,
+    "marl-zarn.ini",
+    0,
+    zarn_data,
+    128,
+    128,
+    &zarn_loop_interface,
+    &zarn_loop_hooks,
+    &zarn_input_hooks,
+    D_GrabMouseCallback,
+    zarn_deh_section_types,
+    &zarn_game_hooks,
+};
+
 void D_ZarnMain()
 {
-    DEH_ZarnSetSections();
+    D_SetEngine(&zarn_engine);
     DEH_Init();
     printf("%*s%s\n", 24, "", ZARN_BANNER);
 
     Z_Init();
     I_AtExit(I_ShutdownGraphics, true);
     I_AtExit(D_Enzarn, false);
-    i_error_title = ZARN_BANNER;
 
     ServerModes();
 

@@ -16,7 +16,6 @@
 #include "d_iwad.h"
 #include "d_loop.h"
 #include "d_main.h"
-#include "d_zarnloop.h"
 #include "deh_main.h"
 #include "deh_str.h"
 #include "g_game.h"
@@ -139,8 +138,6 @@ void D_CheckNetGame()
     {
         autostart = 1;
     }
-
-    D_RegisterZarnLoop();
 
     net_gamesettings_t settings;
     memset(&settings, 0, sizeof(settings));

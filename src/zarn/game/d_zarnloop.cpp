@@ -1,5 +1,5 @@
-// The Zarn engine's tic function, title sequence and game speed, and its
-// registration with the tic loop.
+// The Zarn engine's tic function, title sequence and game speed, and the
+// hooks it gives the tic loop and the event pump.
 // Depends on: the tic loop, the event pump, the game flow, the event
 // dispatcher, the command builder, the menus, game sound, the message
 // line, the identified game, the timer.
@@ -77,16 +77,8 @@ static void AddMouseMotion(int x, int y)
     mousey += y;
 }
 
-void D_RegisterZarnLoop()
-{
-    D_RegisterLoopCallbacks(&zarn_loop_interface);
-
-    const loop_hooks_t hooks = {I_PumpEvents, ScreenVisible, LevelClockAdvanced};
-    D_RegisterLoopHooks(&hooks);
-
-    const input_game_hooks_t input_hooks = {MouseFrameBlocked, AddMouseMotion, G_PrepTiccmd};
-    I_RegisterInputHooks(&input_hooks);
-}
+const loop_hooks_t zarn_loop_hooks = {I_PumpEvents, ScreenVisible, LevelClockAdvanced};
+const input_game_hooks_t zarn_input_hooks = {MouseFrameBlocked, AddMouseMotion, G_PrepTiccmd};
 
 // ---- The tic function ----
 

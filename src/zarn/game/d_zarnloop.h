@@ -1,4 +1,4 @@
-// The Zarn engine's side of the tic loop: the four callbacks it registers
+// The Zarn engine's side of the tic loop: the four callbacks it hands over
 // (events, command building, the tic function, the menu ticker), the tic
 // function RunTic with player departures and the title sequence, and the
 // key-driven game-speed change.
@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "d_loop.h"
+#include "i_input.h"
 
 // { D_ProcessEvents, G_BuildTiccmd, RunTic, M_Ticker }.
 extern const loop_interface_t zarn_loop_interface;
@@ -33,12 +34,12 @@ extern char exitmsg[EXITMSG_SIZE];
 constexpr int NUM_GAME_SPEED_STEPS = 47;
 extern const int game_speed_steps[NUM_GAME_SPEED_STEPS];
 
-// Registers zarn_loop_interface with the tic loop, and the window and
-// mouse hooks the loop and the event pump call (the event pump itself,
-// window visibility, the level clock, the per-frame mouse reading). Run
-// once by the start-up before the network game starts; running it again
-// changes nothing.
-void D_RegisterZarnLoop();
+// The window and mouse hooks the tic loop and the event pump call (the
+// event pump itself, window visibility, the level clock, the per-frame
+// mouse reading); the start-up hands them to the shared layer in the
+// engine's settings record.
+extern const loop_hooks_t zarn_loop_hooks;
+extern const input_game_hooks_t zarn_input_hooks;
 
 // Hands every queued input event to the menu, then to the game's
 // responders (slot ProcessEvents).

@@ -204,7 +204,7 @@ void S_StopChannel(int cnum)
     {
         return;
     }
-    if (sound_module != nullptr && sound_module->SoundIsPlaying(c.handle))
+    if (sound_module->SoundIsPlaying(c.handle))
     {
         sound_module->StopSound(c.handle);
     }
@@ -337,15 +337,11 @@ void S_StartSound(const void *origin, int sfx_id)
 
     if (sfx->lumpnum < 0)
     {
-        sfx->lumpnum = sound_module != nullptr ? I_GetSfxLumpNum(sfx) : 0;
+        sfx->lumpnum = I_GetSfxLumpNum(sfx);
     }
 
     c.pitch = Clamp(pitch, 0, 255);
-    if (sound_module == nullptr)
-    {
-        c.handle = 0;
-    }
-    else if (sfx->lumpnum < 0)
+    if (sfx->lumpnum < 0)
     {
         // The sound's lump is missing: the module would fail to cache it.
         // The channel counts as refused and is freed at the next update.
@@ -360,14 +356,8 @@ void S_StartSound(const void *origin, int sfx_id)
 
 void S_UpdateSounds(mobj_t *listener)
 {
-    if (sound_module != nullptr)
-    {
-        sound_module->Update();
-    }
-    if (active_music_module != nullptr && active_music_module->Poll != nullptr)
-    {
-        active_music_module->Poll();
-    }
+    sound_module->UpdateSound();
+    active_music_module->PollMusic();
     if (channels == nullptr)
     {
         return;
@@ -381,7 +371,7 @@ void S_UpdateSounds(mobj_t *listener)
         {
             continue;
         }
-        if (sound_module == nullptr || !sound_module->SoundIsPlaying(c.handle))
+        if (!sound_module->SoundIsPlaying(c.handle))
         {
             S_StopChannel(cnum);
             continue;
@@ -426,10 +416,7 @@ void S_PauseSound()
 {
     if (mus_playing != nullptr && !mus_paused)
     {
-        if (active_music_module != nullptr)
-        {
-            active_music_module->PauseMusic();
-        }
+        active_music_module->PauseSong();
         mus_paused = true;
     }
 }
@@ -438,10 +425,7 @@ void S_ResumeSound()
 {
     if (mus_playing != nullptr && mus_paused)
     {
-        if (active_music_module != nullptr)
-        {
-            active_music_module->ResumeMusic();
-        }
+        active_music_module->ResumeSong();
         mus_paused = false;
     }
 }
@@ -470,16 +454,13 @@ void S_StopMusic()
         return;
     }
     music_module_t *module = active_music_module;
-    if (module != nullptr)
+    // A paused song is resumed first so that the module stops cleanly.
+    if (mus_paused)
     {
-        // A paused song is resumed first so that the module stops cleanly.
-        if (mus_paused)
-        {
-            module->ResumeMusic();
-        }
-        module->StopSong();
-        module->UnRegisterSong(mus_playing->handle);
+        module->ResumeSong();
     }
+    module->StopSong();
+    module->UnRegisterSong(mus_playing->handle);
     if (mus_playing->data != nullptr && mus_playing->lumpnum > 0 &&
         mus_playing->lumpnum < numlumps)
     {
@@ -522,7 +503,7 @@ static lumpindex_t SongLump(music_t *music)
     M_snprintf(lumpname, sizeof(lumpname), "d_%s", name);
     const lumpindex_t lump = W_CheckNumForName(lumpname);
     music->lumpnum = lump >= 0 ? lump : -1;
-    if (lump < 0 && music_module != nullptr)
+    if (lump < 0 && I_MusicDeviceActive())
     {
         // A level or screen without its song plays on in silence; the
         // missing lump is worth a word only when music could be heard.
@@ -566,10 +547,7 @@ void S_ChangeMusic(int music_id, int looping)
     music->data = W_CacheLumpNum(lump, PU_STATIC);
     const int length = W_LumpLength(lump);
     music->handle = I_RegisterSong(music->data, length);
-    if (active_music_module != nullptr)
-    {
-        active_music_module->PlaySong(music->handle, looping != 0);
-    }
+    active_music_module->PlaySong(music->handle, looping != 0);
     mus_playing = music;
 }
 
@@ -724,10 +702,7 @@ void S_Init()
     }
 
     // The spare rows are not precached.
-    if (sound_module != nullptr && sound_module->CacheSounds != nullptr)
-    {
-        sound_module->CacheSounds(S_sfx, NUMGAMESFX);
-    }
+    sound_module->PrecacheSounds(S_sfx, NUMGAMESFX);
 
     const int sfx = Times8(sfxVolume);
     if (static_cast<unsigned>(sfx) > 127u)
@@ -775,17 +750,14 @@ void S_Init()
 
 void S_Shutdown()
 {
-    if (sound_module != nullptr)
-    {
-        sound_module->Shutdown();
-    }
+    sound_module->ShutdownSound();
     if (music_packs_active)
     {
-        music_pack_module.Shutdown();
+        music_pack_module.ShutdownMusic();
     }
-    music_sdl_module.Shutdown();
-    if (music_module != nullptr && music_module != &music_sdl_module)
+    music_sdl_module.ShutdownMusic();
+    if (music_module != &music_sdl_module)
     {
-        music_module->Shutdown();
+        music_module->ShutdownMusic();
     }
 }

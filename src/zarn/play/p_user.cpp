@@ -231,8 +231,7 @@ void P_CalcHeight(player_t *player)
 // then "getpow" when it has that, else none (0).
 static int SecretSound()
 {
-    if (sound_module == nullptr || sound_module->GetSfxLumpNum == nullptr ||
-        sound_module->GetSfxLumpNum(&S_sfx[sfx_secret]) != -1)
+    if (I_GetSfxLumpNum(&S_sfx[sfx_secret]) != -1)
     {
         return sfx_secret;
     }

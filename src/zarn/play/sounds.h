@@ -1,25 +1,12 @@
 // The sound-effect and music tables of the Zarn game: every sound effect
 // and song by its number, as the game tables, the game code and patch
 // files name them.
-// Depends on: nothing.
+// Depends on: the sound back ends' effect record.
 #pragma once
 
 #include <cstdint>
 
-// One sound effect; the sound back ends read these records too.
-struct sfxinfo_t
-{
-    const char *tagname;    // null in every row of this game
-    char name[9];           // lump name without its prefix
-    int32_t priority;       // smaller is more important
-    sfxinfo_t *link;        // plays this record's sample instead; mostly null
-    int32_t pitch;          // pitch of the linked sample; -1 unlinked
-    int32_t volume;         // added to the effects volume when linked; -1 unlinked
-    int32_t usefulness;     // use count; -1 before the first start
-    int32_t lumpnum;        // -1: not looked up yet
-    int32_t numchannels;    // not used by this game
-    void *driver_data;      // not used by this game
-};
+#include "i_sound.h"  // sfxinfo_t, the record the back ends read too
 
 // Sound numbers. Rows NUMGAMESFX..FIRSTSPARESFX - 1 are empty and free for
 // patches; FIRSTSPARESFX..NUMSFX - 1 are the spare sounds "fre000"..

@@ -197,7 +197,7 @@ class Sound : public ::testing::Test
         music_sdl_module = sdl_module;
         sound_module = &fake_sound;
         music_module = &opl_module;
-        active_music_module = nullptr;
+        active_music_module = &music_null_module;
         music_packs_active = false;
 
         channels = saved_channels_;
@@ -247,9 +247,9 @@ class Sound : public ::testing::Test
             W_Shutdown();
         }
         memset(channels, 0, sizeof(channel_t) * MAX_CHANNELS);
-        sound_module = nullptr;
-        music_module = nullptr;
-        active_music_module = nullptr;
+        sound_module = &sound_null_module;
+        music_module = &music_null_module;
+        active_music_module = &music_null_module;
         music_sdl_module = saved_sdl_;
         players[0].mobj = nullptr;
         players[0].weapon_sound_origin = nullptr;
@@ -614,7 +614,7 @@ TEST_F(Sound, MissingSoundLumpIsSkippedAndFreed)
 
 TEST_F(Sound, WithoutAModuleSoundsHoldChannelsUntilTheNextUpdate)
 {
-    sound_module = nullptr;
+    sound_module = &sound_null_module;
     sound_origin_t near = Origin(10, 0);
     S_sfx[sfx_barexp].lumpnum = -1;
     S_StartSound(&near, sfx_barexp);
