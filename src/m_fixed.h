@@ -1,6 +1,7 @@
 // Fixed-point numbers: 16.16 signed values for coordinates, heights, speeds
-// and scales. Every result is bit-exact on every machine, because demos and
-// network games replay the same arithmetic on each node.
+// and scales, and the 32-bit wrapping arithmetic that both simulations use.
+// Every result is bit-exact on every machine, because demos and network
+// games replay the same arithmetic on each node.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,37 @@ using fixed_t = int32_t;
 
 constexpr int FRACBITS = 16;
 constexpr fixed_t FRACUNIT = 1 << FRACBITS;
+
+// ---- Wrapping arithmetic ----
+// The classic simulations rely on 32-bit two's-complement wrap-around;
+// these do it without signed overflow.
+
+inline int32_t WrapAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+inline int32_t WrapSub(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+inline int32_t WrapMul(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
+// |a|, with |INT32_MIN| staying INT32_MIN as on the classic machines.
+inline int32_t WrapAbs(int32_t a)
+{
+    return a < 0 ? WrapSub(0, a) : a;
+}
+
+// A whole-unit map coordinate as 16.16.
+inline fixed_t IntToFixed(int32_t units)
+{
+    return static_cast<fixed_t>(static_cast<uint32_t>(units) << FRACBITS);
+}
 
 // The 64-bit product shifted right arithmetically by 16 and cut to 32 bits,
 // so it rounds towards minus infinity: FixedMul(32768, -3) is -2.

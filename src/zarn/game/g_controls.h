@@ -4,8 +4,10 @@
 // configuration file; the initial values are the defaults. Key bindings
 // are key codes (0: none); mouse and gamepad bindings are button numbers
 // (-1: none). Every control has a second binding, named with the suffix 2.
-// Depends on: nothing.
+// Depends on: the simulation's view of the game core (always_run).
 #pragma once
+
+#include "p_game.h"
 
 // ---- Movement and actions ----
 
@@ -147,7 +149,8 @@ extern int joybautomap;   // "joybtn_toggle_automap"
 
 // ---- Input settings ----
 
-extern int always_run;           // run unless the speed control is held
+// always_run (run unless the speed control is held): p_game.h, included
+// above.
 extern int mouse_look;           // vertical mouse motion looks up and down
 extern int mouse_novert;         // vertical mouse motion does nothing
 extern int mouse_y_invert;

@@ -13,6 +13,8 @@
 
 #include "d_ticcmd.h"
 #include "m_fixed.h"
+#include "p_game.h"
+#include "p_tick.h"
 #include "tables.h"
 
 // ---- Buttons of this engine beyond the shared ones ----
@@ -66,33 +68,19 @@ struct carry_t
     double vert;
 };
 
-// The console player's view as the mouse has already turned it.
-struct localview_t
-{
-    angle_t oldticangle;  // ticangle one tic earlier
-    angle_t ticangle;     // moved by the player thinker
-    int16_t ticangleturn; // part of this tic's turn the view has not shown yet
-    double rawangle;      // negative sum of the mouse turn since the last command
-    angle_t angle;        // mouse turn already applied to the view
-};
+// localview_t and localview, the console player's view as the mouse has
+// already turned it: p_game.h, included above.
 
 extern ticcmd_t basecmd;
 extern carry_t carry;
 extern carry_t prevcarry;
-extern localview_t localview;
 extern int turnheld;
 
 // The spectator camera's run state, taken from the last built command.
 extern int xom_camzspeed;
 
-// The free spectator camera (kept by the play tic driver): the builder
-// moves and turns it while spectating.
-extern fixed_t XOM_camera_x;
-extern fixed_t XOM_camera_y;
-extern fixed_t XOM_camera_z;
-extern angle_t XOM_camera_ang;
-extern int XOM_camera_lookdir;     // -880..720
-extern int XOM_camera_oldlookdir;
+// The free spectator camera (XOM_camera_x ...), which the builder moves
+// and turns while spectating: p_tick.h, included above.
 
 // The control test's mouse speed (|motion| of the latest mouse event).
 extern int testcontrols_mousespeed;
@@ -103,8 +91,7 @@ extern int testcontrols_mousespeed;
 void G_BuildTiccmd(ticcmd_t *cmd, int maketic);
 // Folds the pending mouse motion into basecmd and localview.
 void G_PrepTiccmd();
-// A run control is held.
-bool speedkeydown();
+// speedkeydown (a run control is held): p_game.h.
 // Vertical mouse value of a motion count.
 double CalcMouseVert(int count);
 // Clears every held key, button, axis, the carried remainders, the local

@@ -225,6 +225,22 @@ void S_StopOriginSound(const void *origin)
     }
 }
 
+bool S_OriginPlaying(const void *origin, int sfx_id)
+{
+    if (sfx_id < 1 || sfx_id >= NUMSFX)
+    {
+        return false;
+    }
+    for (int c = 0; channels != nullptr && c < snd_channels && c < MAX_CHANNELS; ++c)
+    {
+        if (channels[c].sfxinfo == &S_sfx[sfx_id] && channels[c].origin == origin)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void S_StopAllSound()
 {
     for (int c = 0; c < snd_channels; ++c)

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "m_fixed.h"
+#include "p_game.h"
 #include "sounds.h"
 
 struct mobj_t;
@@ -86,15 +87,10 @@ void S_Shutdown();
 
 // ---- Effects ----
 
-// Starts sound effect sfx_id at the origin's position, or without a place
-// (centred, full effects volume) with a null origin. Does nothing while
-// drawing is off (timing runs, demo fast-forward) or the effects volume is
-// 0; a number outside 1..NUMSFX - 1 is fatal ("Bad sfx #: %d").
-void S_StartSound(const void *origin, int sfx_id);
+// S_StartSound, S_StopOriginSound and S_OriginPlaying, which the play code
+// uses: p_game.h, included above.
 // Stops the sound of channel cnum, if any, and frees the channel.
 void S_StopChannel(int cnum);
-// Stops the first busy channel whose origin is origin (null included).
-void S_StopOriginSound(const void *origin);
 // Stops every busy channel among the first snd_channels.
 void S_StopAllSound();
 // Once per new game tic (and when the displayed player changes): lets the
@@ -112,9 +108,7 @@ bool S_AdjustSoundParams(const mobj_t *listener, fixed_t x, fixed_t y, fixed_t z
 
 // ---- Music ----
 
-// Level start (and the end of a demo): stops every channel and starts the
-// level's song.
-void S_Start();
+// S_Start, the level start of the music: p_game.h.
 // Plays song music_id (1..LASTPLAYABLEMUSIC, else fatal "Bad music number
 // %d"); nothing when it is already the current song.
 void S_ChangeMusic(int music_id, int looping);

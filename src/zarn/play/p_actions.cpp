@@ -14,7 +14,6 @@
 
 #include "d_iwad.h"
 #include "d_loop.h"
-#include "g_game.h"
 #include "i_system.h"
 #include "info.h"
 #include "m_random.h"
@@ -22,6 +21,8 @@
 #include "p_attack.h"
 #include "p_bsp.h"
 #include "p_enemy.h"
+#include "p_game.h"
+#include "p_geom.h"
 #include "p_inter.h"
 #include "p_local.h"
 #include "p_map.h"
@@ -29,8 +30,7 @@
 #include "p_mobj.h"
 #include "p_movers.h"
 #include "p_sight.h"
-#include "r_main.h"
-#include "s_sound.h"
+#include "sounds.h"
 
 static_assert(S_VILE_HEAL1 == 266, "the arch-vile's healing pose is state 266");
 static_assert(S_BRAINEXPLODE1 == 799, "the brain-explosion rocket starts at state 799");

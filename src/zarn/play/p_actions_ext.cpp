@@ -17,6 +17,7 @@
 #include "p_action.h"
 #include "p_attack.h"
 #include "p_enemy.h"
+#include "p_game.h"
 #include "p_inter.h"
 #include "p_local.h"
 #include "p_maputl.h"
@@ -24,7 +25,7 @@
 #include "p_pspr.h"
 #include "p_setup.h"
 #include "p_spec.h"
-#include "s_sound.h"
+#include "sounds.h"
 
 // The largest blast damage whose debris cloud A_Mushroom fires in full:
 // 64 x 64 fireballs. A patched damage beyond it would spawn millions.

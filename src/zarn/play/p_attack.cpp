@@ -7,19 +7,19 @@
 #include "p_attack.h"
 
 #include "deh_str.h"
-#include "g_game.h"
 #include "info.h"
 #include "p_bsp.h"
+#include "p_game.h"
+#include "p_geom.h"
 #include "p_inter.h"
 #include "p_local.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
+#include "p_render.h"
 #include "p_setup.h"
 #include "p_sight.h"
 #include "p_spec.h"
-#include "r_data.h"
-#include "r_main.h"
-#include "s_sound.h"
+#include "sounds.h"
 
 mobj_t *shootthing;
 fixed_t shootz;

@@ -5,7 +5,8 @@
 // tree must be free of cycles, so that malformed maps stop with a message
 // instead of reading outside the tables or walking the tree forever.
 // Depends on: the lump directory, zone memory, zlib, the level tables
-// (p_setup), the renderer's view origin and angle routines (r_main).
+// (p_setup), the plane geometry's origin and angle routines (p_geom), the
+// renderer's contrast settings (p_render).
 
 #include "p_bsp.h"
 
@@ -19,10 +20,11 @@
 #include "i_pal.h"
 #include "i_system.h"
 #include "m_argv.h"
+#include "p_geom.h"
 #include "p_local.h"
 #include "p_mapdata.h"
+#include "p_render.h"
 #include "p_setup.h"
-#include "r_main.h"
 #include "w_wad.h"
 #include "z_zone.h"
 

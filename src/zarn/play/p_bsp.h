@@ -8,7 +8,8 @@
 // Every index read from these lumps is checked before it is used: a
 // malformed level ends with a fatal error that names the lump and the map.
 // Depends on: the lump directory, zone memory, zlib, the level tables of
-// the level loader, and the renderer's angle services.
+// the level loader, the plane geometry (p_geom) and the renderer's contrast
+// settings (p_render).
 #pragma once
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "g_game.h"
+#include "p_game.h"
 #include "p_local.h"
 #include "p_movers.h"
 #include "p_setup.h"

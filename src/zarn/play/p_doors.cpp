@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ct_chat.h"
 #include "d_player.h"
 #include "deh_str.h"
 #include "p_attack.h"
+#include "p_game.h"
 #include "p_local.h"
 #include "p_mobj.h"
 #include "p_movers.h"

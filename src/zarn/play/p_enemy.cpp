@@ -5,7 +5,7 @@
 // here comes from the simulation stream in a fixed order: demos and network
 // games replay it.
 // Depends on: map objects, movement and collision, line of sight, line
-// specials, the renderer's angle routine, game sound and the game core's
+// specials, the plane geometry (p_geom), game sound and the game core's
 // globals.
 
 #include "p_enemy.h"
@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "d_iwad.h"
-#include "g_game.h"
 #include "i_system.h"
 #include "info.h"
 #include "m_random.h"
 #include "p_action.h"
+#include "p_game.h"
+#include "p_geom.h"
 #include "p_local.h"
 #include "p_map.h"
 #include "p_mapdata.h"
@@ -26,8 +27,7 @@
 #include "p_setup.h"
 #include "p_sight.h"
 #include "p_spec.h"
-#include "r_main.h"
-#include "s_sound.h"
+#include "sounds.h"
 
 // ---- Tables ----
 
@@ -54,13 +54,6 @@ static constexpr fixed_t MELEE_REACH_1_2 = 64 * FRACUNIT;
 static constexpr int32_t SKILL_NIGHTMARE = 4;
 
 mobj_t *soundtarget;
-
-angle_t P_AngleToMobj(const mobj_t *from, const mobj_t *to)
-{
-    viewx = from->x;
-    viewy = from->y;
-    return R_PointToAngleSlope(to->x, to->y);
-}
 
 // ---- Hearing ----
 

@@ -4,7 +4,7 @@
 // boss brain's list of spawn targets. The action routines themselves are
 // declared in p_action.h.
 // Depends on: map objects, movement and collision, line of sight, line
-// specials, the renderer's angle routine, game sound, the random streams
+// specials, the plane geometry (p_geom), game sound, the random streams
 // and the game core's globals.
 #pragma once
 
@@ -79,11 +79,6 @@ bool P_Move(mobj_t *actor);
 // Chooses and tries a new direction toward the target; movedir becomes
 // DI_NODIR when no direction works. Fatal without a target.
 void P_NewChaseDir(mobj_t *actor);
-
-// ---- Helpers shared by the monster actions ----
-
-// Angle from one object's position to another's.
-angle_t P_AngleToMobj(const mobj_t *from, const mobj_t *to);
 
 // ---- The boss brain ----
 

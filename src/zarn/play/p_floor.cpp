@@ -10,14 +10,14 @@
 
 #include "d_iwad.h"
 #include "d_loop.h"
-#include "g_game.h"
 #include "m_argv.h"
+#include "p_game.h"
 #include "p_local.h"
 #include "p_map.h"
 #include "p_movers.h"
+#include "p_render.h"
 #include "p_setup.h"
 #include "p_spec.h"
-#include "r_data.h"
 #include "sounds.h"
 #include "z_zone.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "i_system.h"
+#include "p_render.h"
 #include "p_spec.h"
-#include "r_things.h"
 
 // Switch-reset entries the list starts with.
 constexpr int32_t INITIAL_BUTTONS = 16;
@@ -22,13 +22,6 @@ void P_Init()
     memset(buttonlist, 0, static_cast<size_t>(maxbuttons) * sizeof(*buttonlist));
 
     P_InitPicAnims();
-
-    // The whole row, not only the current screen width: the screen size is
-    // not known yet and may change later.
-    for (int32_t &x : negonearray)
-    {
-        x = -1;
-    }
 
     R_InitSprites();
 }

@@ -7,23 +7,21 @@
 
 #include <cstdint>
 
-#include "am_map.h"
-#include "ct_chat.h"
 #include "d_iwad.h"
 #include "deh_str.h"
-#include "g_game.h"
 #include "i_pal.h"
 #include "i_system.h"
 #include "info.h"
 #include "m_random.h"
+#include "p_game.h"
+#include "p_geom.h"
 #include "p_local.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
 #include "p_pspr.h"
 #include "p_setup.h"
 #include "p_sight.h"
-#include "r_main.h"
-#include "s_sound.h"
+#include "sounds.h"
 
 int32_t deh_green_armor_class = 1;
 int32_t deh_blue_armor_class = 2;
@@ -664,9 +662,7 @@ void P_KillMobj(mobj_t *source, mobj_t *target, int32_t damage)
 // Pushes the target away from the inflictor.
 static void Thrust(mobj_t *target, const mobj_t *inflictor, int32_t damage)
 {
-    viewx = inflictor->x;
-    viewy = inflictor->y;
-    angle_t angle = R_PointToAngleSlope(target->x, target->y);
+    angle_t angle = P_AngleToMobj(inflictor, target);
 
     // The product wraps at 32 bits as on the classic machines; a patched
     // mass of 0 makes the target immovable rather than dividing by zero.

@@ -10,17 +10,16 @@
 #include <cstdio>
 
 #include "d_iwad.h"
-#include "g_game.h"
 #include "i_system.h"
 #include "info.h"
 #include "p_attack.h"
+#include "p_game.h"
 #include "p_lights.h"
 #include "p_local.h"
 #include "p_mobj.h"
 #include "p_movers.h"
 #include "p_setup.h"
 #include "p_spec.h"
-#include "s_sound.h"
 #include "sounds.h"
 #include "w_wad.h"
 

@@ -44,37 +44,6 @@ constexpr fixed_t MISSILERANGE = 2048 * FRACUNIT;
 // Entries of the deathmatch item-respawn ring.
 constexpr int ITEMQUESIZE = 128;
 
-// ---- Wrapping arithmetic ----
-// The classic simulation relies on 32-bit two's-complement wrap-around;
-// these do it without signed overflow.
-
-inline int32_t WrapAdd(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-inline int32_t WrapSub(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
-inline int32_t WrapMul(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-
-// |a|, with |INT32_MIN| staying INT32_MIN as on the classic machines.
-inline int32_t WrapAbs(int32_t a)
-{
-    return a < 0 ? WrapSub(0, a) : a;
-}
-
-// A whole-unit map coordinate as 16.16.
-inline fixed_t IntToFixed(int32_t units)
-{
-    return static_cast<fixed_t>(static_cast<uint32_t>(units) << FRACBITS);
-}
-
 // ---- Visit stamp ----
 
 // Searches stamp lines, sectors and objects with this instead of clearing

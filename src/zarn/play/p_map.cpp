@@ -14,20 +14,19 @@
 #include <cstdlib>
 
 #include "d_iwad.h"
-#include "g_game.h"
 #include "i_system.h"
 #include "info.h"
 #include "m_argv.h"
 #include "m_random.h"
 #include "p_bsp.h"
+#include "p_game.h"
+#include "p_geom.h"
 #include "p_inter.h"
 #include "p_local.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
 #include "p_setup.h"
 #include "p_spec.h"
-#include "r_main.h"
-#include "s_sound.h"
 #include "sounds.h"
 
 mobj_t *tmthing;

@@ -1,20 +1,20 @@
 // Map geometry utilities, blockmap linking and iteration, and path
 // traversal with the intercept-table overflow emulation.
-// Depends on: the level data and blockmap (p_setup, p_bsp), the renderer's
-// subsector lookup, the game core's demo and network flags, I_Realloc.
+// Depends on: the level data and blockmap (p_setup, p_bsp), the plane
+// geometry (p_geom), the game core's demo and network flags, I_Realloc.
 
 #include "p_maputl.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "g_game.h"
 #include "i_system.h"
 #include "p_bsp.h"
+#include "p_game.h"
+#include "p_geom.h"
 #include "p_local.h"
 #include "p_mobj.h"
 #include "p_setup.h"
-#include "r_main.h"
 
 int32_t validcount = 1;
 
@@ -35,14 +35,6 @@ intercept_t *intercept_p;
 int32_t num_intercepts;
 
 // ---- Geometry ----
-
-fixed_t P_AproxDistance(fixed_t dx, fixed_t dy)
-{
-    dx = WrapAbs(dx);
-    dy = WrapAbs(dy);
-    const fixed_t shorter = dx < dy ? dx : dy;
-    return WrapSub(WrapAdd(dx, dy), shorter >> 1);
-}
 
 int32_t P_PointOnLineSide(fixed_t x, fixed_t y, const line_t *line)
 {

@@ -5,13 +5,14 @@
 // through the blockmap to hand its line and object crossings (intercepts)
 // to a callback nearest first, with the emulation of the classic
 // intercept-table overflow that recorded demos depend on.
-// Depends on: the level data and blockmap, the renderer's subsector
-// lookup, fixed point, the game core's demo and network flags.
+// Depends on: the level data and blockmap, the shared plane geometry
+// (p_geom), fixed point, the game core's demo and network flags.
 #pragma once
 
 #include <cstdint>
 
 #include "m_fixed.h"
+#include "p_geom.h"
 #include "p_world.h"
 
 struct mobj_t;
@@ -68,9 +69,8 @@ extern intercept_t *intercept_p;  // next free entry
 extern int32_t num_intercepts;    // capacity in entries
 
 // ---- Geometry ----
-
-// |dx| + |dy| - min(|dx|, |dy|) / 2.
-fixed_t P_AproxDistance(fixed_t dx, fixed_t dy);
+// P_AproxDistance, the subsector of a point and the angle routines:
+// p_geom.h, included above.
 
 // 0 front, 1 back; a point on the line counts as its back.
 int32_t P_PointOnLineSide(fixed_t x, fixed_t y, const line_t *line);

@@ -15,18 +15,17 @@
 
 #include "d_iwad.h"
 #include "d_loop.h"
-#include "g_game.h"
 #include "i_pal.h"
 #include "i_system.h"
 #include "info.h"
 #include "m_random.h"
 #include "p_bsp.h"
+#include "p_game.h"
+#include "p_geom.h"
 #include "p_local.h"
 #include "p_map.h"
 #include "p_maputl.h"
-#include "r_data.h"
-#include "r_main.h"
-#include "s_sound.h"
+#include "p_render.h"
 #include "sounds.h"
 #include "z_zone.h"
 
@@ -233,19 +232,6 @@ mobj_t *P_SpawnMobjSafe(fixed_t x, fixed_t y, fixed_t z, int32_t type, int32_t s
     return mobj;
 }
 
-// Stops the first channel that plays a sound from this object.
-static void StopObjectSound(const mobj_t *mobj)
-{
-    for (int i = 0; channels != nullptr && i < snd_channels; ++i)
-    {
-        if (channels[i].sfxinfo != nullptr && channels[i].origin == mobj)
-        {
-            S_StopChannel(i);
-            return;
-        }
-    }
-}
-
 void P_RemoveMobj(mobj_t *mobj)
 {
     if ((mobj->flags & MF_SPECIAL) && !(mobj->flags & MF_DROPPED) &&
@@ -263,7 +249,7 @@ void P_RemoveMobj(mobj_t *mobj)
     }
 
     P_UnsetThingPosition(mobj);
-    StopObjectSound(mobj);
+    S_StopOriginSound(mobj);
     P_MarkThinkerRemoved(&mobj->thinker);
 }
 
@@ -330,9 +316,7 @@ mobj_t *P_SpawnMissile(mobj_t *source, mobj_t *dest, int32_t type)
     }
     th->target = source;
 
-    viewx = source->x;
-    viewy = source->y;
-    angle_t an = R_PointToAngleSlope(dest->x, dest->y);
+    angle_t an = P_AngleToMobj(source, dest);
 
     // A partly invisible target is hard to aim at.
     if (dest->flags & MF_SHADOW)

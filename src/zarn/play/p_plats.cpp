@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "d_iwad.h"
-#include "g_game.h"
 #include "i_system.h"
 #include "m_random.h"
+#include "p_game.h"
 #include "p_local.h"
 #include "p_movers.h"
 #include "p_setup.h"

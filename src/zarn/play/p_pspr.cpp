@@ -5,25 +5,25 @@
 // The order of the P_Random draws and state changes here is part of what
 // demos and network games replay.
 // Depends on: the game tables (info), map objects (p_mobj), aiming,
-// hitscan, damage and monster hearing (p_local), game sound, the renderer's
-// angle routine and field of view, the game core's globals and controls.
+// hitscan, damage and monster hearing (p_local), the plane geometry
+// (p_geom), the renderer's field of view (p_render), game sound and the
+// game core's globals and controls (p_game).
 
 #include "p_pspr.h"
 
-#include "g_controls.h"
-#include "g_game.h"
-#include "g_ticcmd.h"
 #include "i_system.h"
 #include "info.h"
 #include "m_random.h"
 #include "p_action.h"
 #include "p_attack.h"
 #include "p_enemy.h"
+#include "p_game.h"
+#include "p_geom.h"
 #include "p_inter.h"
 #include "p_local.h"
 #include "p_mobj.h"
-#include "r_main.h"
-#include "s_sound.h"
+#include "p_render.h"
+#include "sounds.h"
 #include "tables.h"
 
 // States entered by number.
@@ -479,14 +479,6 @@ static void GunShot(mobj_t *mobj, bool accurate)
     P_LineAttack(mobj, angle, MISSILERANGE, bulletslope, damage);
 }
 
-// Angle from a to b.
-static angle_t AngleBetween(const mobj_t *a, const mobj_t *b)
-{
-    viewx = a->x;
-    viewy = a->y;
-    return R_PointToAngleSlope(b->x, b->y);
-}
-
 // The firing pose of the player's body.
 static void AttackPose(mobj_t *mobj)
 {
@@ -676,7 +668,7 @@ void A_Punch(mobj_t *mobj, player_t *player, pspdef_t *)
     if (linetarget != nullptr)
     {
         S_StartSound(player->weapon_sound_origin, sfx_punch);
-        mobj->angle = AngleBetween(mobj, linetarget);
+        mobj->angle = P_AngleToMobj(mobj, linetarget);
     }
 }
 
@@ -700,7 +692,7 @@ void A_Saw(mobj_t *mobj, player_t *player, pspdef_t *)
     S_StartSound(player->weapon_sound_origin, sfx_sawhit);
 
     // Pull toward the target.
-    const angle_t a = AngleBetween(mobj, linetarget);
+    const angle_t a = P_AngleToMobj(mobj, linetarget);
     const angle_t delta = a - mobj->angle;
     if (delta > ANG180)
     {

@@ -5,9 +5,9 @@
 // sectors) are checked, so a malformed map ends with a fatal error that
 // names the lump instead of reading outside a table.
 // Depends on: the lump directory, zone memory, patch strings, the timer,
-// coloured sector lighting, the renderer's data (r_data), the BSP steps
+// coloured sector lighting, the renderer's data (p_render), the BSP steps
 // (p_bsp), map objects (p_mobj), the game tables (info) and the game
-// core's globals (g_game).
+// core's globals (p_game).
 
 #include "p_setup.h"
 
@@ -18,19 +18,19 @@
 #include "d_iwad.h"
 #include "d_loop.h"
 #include "deh_str.h"
-#include "g_game.h"
 #include "i_system.h"
 #include "i_timer.h"
 #include "i_video.h"
 #include "info.h"
 #include "m_random.h"
 #include "p_enemy.h"
+#include "p_game.h"
 #include "p_local.h"
 #include "p_mobj.h"
+#include "p_render.h"
 #include "p_spec.h"
 #include "r_collight.h"
-#include "r_data.h"
-#include "s_sound.h"
+#include "sounds.h"
 #include "w_file.h"
 #include "w_wad.h"
 #include "z_zone.h"

@@ -13,12 +13,11 @@
 #include <cstring>
 
 #include "deh_str.h"
-#include "g_game.h"
 #include "i_system.h"
 #include "m_fixed.h"
+#include "p_game.h"
+#include "p_render.h"
 #include "p_setup.h"
-#include "r_data.h"
-#include "s_sound.h"
 #include "sounds.h"
 #include "tables.h"
 #include "w_wad.h"
@@ -356,23 +355,6 @@ static void ScrollWalls()
     }
 }
 
-// True when a channel already plays the switch-reset sound from origin.
-static bool ResetSoundPlaying(const sound_origin_t *origin)
-{
-    if (channels == nullptr)
-    {
-        return false;
-    }
-    for (int c = 0; c < snd_channels; ++c)
-    {
-        if (channels[c].sfxinfo == &S_sfx[sfx_swtchn] && channels[c].origin == origin)
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 static void ResetSwitches()
 {
     for (int i = 0; i < maxbuttons; ++i)
@@ -403,7 +385,7 @@ static void ResetSwitches()
         // A mover still working behind the switch makes the noise instead.
         const sector_t *back = button.line->back_sector;
         if ((back == nullptr || back->special_data == nullptr) &&
-            !ResetSoundPlaying(button.sound_origin))
+            !S_OriginPlaying(button.sound_origin, sfx_swtchn))
         {
             p_special_sound(button.sound_origin, sfx_swtchn);
         }

@@ -2,31 +2,27 @@
 // its walk, the spectator camera, the swirling-liquid flow, the brightmap
 // flicker of light sources and the deathmatch item respawn.
 // Depends on: the player thinker (p_user), map objects (p_mobj), surface
-// animations (p_spec), the renderer's fuzz phase and BSP lookup, game
-// sound, zone memory, the cosmetic random stream and the game core's
-// globals.
+// animations (p_spec), the renderer's fuzz phase (p_render), the plane
+// geometry (p_geom), game sound, zone memory, the cosmetic random stream
+// and the game core's globals (p_game).
 
 #include "p_tick.h"
 
-#include "g_game.h"
-#include "g_ticcmd.h"
 #include "info.h"
 #include "m_random.h"
+#include "p_game.h"
+#include "p_geom.h"
 #include "p_local.h"
 #include "p_mobj.h"
+#include "p_render.h"
 #include "p_setup.h"
 #include "p_spec.h"
 #include "p_user.h"
-#include "r_draw.h"
-#include "r_main.h"
-#include "s_sound.h"
+#include "sounds.h"
 #include "z_zone.h"
 
 // Tics an item of the second deathmatch mode stays away.
 static constexpr int32_t ITEM_RESPAWN_DELAY = 30 * 35;
-
-// Entries of the renderer's fuzz table.
-static constexpr int32_t FUZZ_TABLE_SIZE = 50;
 
 thinker_t thinkercap = {&thinkercap, &thinkercap, nullptr};
 
@@ -233,17 +229,6 @@ void P_RunThinkers()
 
 // ---- Per-tic world updates ----
 
-// The fuzz drawers start every frame of a tic from the same phase; when no
-// frame moved it during the last tic, it moves one step here.
-static void AdvanceFuzz()
-{
-    if (fuzzpos == fuzzpos_tic)
-    {
-        fuzzpos = (fuzzpos + 1) % FUZZ_TABLE_SIZE;
-    }
-    fuzzpos_tic = fuzzpos;
-}
-
 static void AdvanceSwirl()
 {
     if (!vis_swirling_liquids)
@@ -346,7 +331,7 @@ void P_Ticker()
         }
 
         P_AnimateSurfaces();
-        AdvanceFuzz();
+        R_AdvanceFuzzTic();
         AdvanceSwirl();
         RespawnSpecials();
         leveltime = WrapAdd(leveltime, 1);

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "m_fixed.h"
+#include "tables.h"
 
 // One tic of the world (called by the game flow once per tic while a level
 // is played, after every player's cmd holds the tic's command).
@@ -20,6 +21,17 @@ void P_Ticker();
 // Runs every thinker once, in list order, and frees the ones marked
 // removed (none while the freeze mode is on, when only player bodies run).
 void P_RunThinkers();
+
+// ---- Spectator camera ----
+
+// The free camera of the spectator mode: the tic command builder moves and
+// turns it, the renderer looks through it.
+extern fixed_t XOM_camera_x;
+extern fixed_t XOM_camera_y;
+extern fixed_t XOM_camera_z;
+extern angle_t XOM_camera_ang;
+extern int XOM_camera_lookdir;     // -880..720
+extern int XOM_camera_oldlookdir;
 
 // ---- Swirling liquids ----
 

@@ -3,28 +3,28 @@
 // The order of the steps and of the P_Random draws is part of what demos
 // and network games replay.
 // Depends on: map objects (p_mobj), the weapon sprites (p_pspr), use and
-// damage (p_attack, p_inter), the renderer's BSP lookup and angle routine,
-// game sound and the sound modules, the colour translations, and the game
-// core's globals and local view.
+// damage (p_attack, p_inter), the plane geometry (p_geom), game sound and
+// the sound modules, the renderer's colour translation (p_render), and the
+// game core's globals and local view (p_game).
 
 #include "p_user.h"
 
 #include <cstdio>
 
-#include "g_game.h"
-#include "g_ticcmd.h"
 #include "i_sound.h"
 #include "info.h"
 #include "m_random.h"
 #include "p_attack.h"
+#include "p_game.h"
+#include "p_geom.h"
 #include "p_inter.h"
 #include "p_local.h"
 #include "p_mobj.h"
 #include "p_pspr.h"
+#include "p_render.h"
 #include "p_setup.h"
-#include "r_main.h"
-#include "s_sound.h"
-#include "v_trans.h"
+#include "p_tick.h"
+#include "sounds.h"
 
 // Look direction limits (the renderer's pitch table covers them).
 static constexpr int32_t LOOKDIR_MIN = -880;
@@ -241,7 +241,7 @@ static int SecretSound()
 static void RevealSecret(player_t *player)
 {
     const int sound = SecretSound();
-    const uint8_t *yellow = cr[CR_YELLOW];
+    const uint8_t *yellow = V_YellowTranslation();
 
     if (gp_revealed_secrets == 1)
     {
@@ -364,9 +364,7 @@ static void DeathThink(player_t *player)
     mobj_t *attacker = player->attacker;
     if (attacker != nullptr && attacker != mobj)
     {
-        viewx = mobj->x;
-        viewy = mobj->y;
-        const angle_t angle = R_PointToAngleSlope(attacker->x, attacker->y);
+        const angle_t angle = P_AngleToMobj(mobj, attacker);
         const angle_t delta = angle - mobj->angle;
         if (delta < ANG5 || delta > 0u - ANG5)
         {

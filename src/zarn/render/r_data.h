@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "m_fixed.h"
+#include "p_render.h"
 
 // One patch placement of a wall texture.
 struct texpatch_t
@@ -34,14 +35,14 @@ struct texture_t
 
 // ---- Wall textures (every array has numtextures entries) ----
 
-extern int32_t numtextures;
+// numtextures, textureheight, texturetranslation and the name lookups,
+// which the play code uses too: p_render.h, included above.
 extern texture_t **textures;
 // numtextures buckets, chained through texture_t::next.
 extern texture_t **textures_hashtable;
 extern int32_t *texturewidth;
 // (Largest power of two not above the width) - 1; 0 for widths below 2.
 extern int32_t *texturewidthmask;
-extern fixed_t *textureheight;  // height << 16
 // Per column: the patch lump when exactly one patch covers it, else -1.
 extern int16_t **texturecolumnlump;
 // Per column: offset in the masked composite of the column's first post
@@ -59,16 +60,12 @@ extern uint8_t **texturecomposite;
 extern uint8_t **texturecomposite2;
 // 256 bytes per texture: palette indexes drawn with the bright row.
 extern const uint8_t **texturebrightmap;
-// numtextures + 1 entries; identity at start, animation frames later.
-extern int32_t *texturetranslation;
 
 // ---- Flats ----
 
 extern int32_t firstflat;  // lump after F_START
 extern int32_t lastflat;   // lump before F_END
-extern int32_t numflats;
-// numflats + 1 entries; identity at start. -1 .. -4 draw a swirling flat.
-extern int32_t *flattranslation;
+// numflats, flattranslation and skyflatnum: p_render.h.
 
 // ---- Sprite pictures ----
 
@@ -83,7 +80,6 @@ extern fixed_t *spritetopoffset;
 
 // ---- Other tables ----
 
-extern int32_t skyflatnum;   // flat number of the sky
 extern int32_t skytexture;   // texture number of the sky, -1 unset
 
 // Three 256-entry colour remaps for player colours: the green ramp
@@ -98,8 +94,7 @@ extern uint8_t additive_lut_32[511];
 extern int original_playpal;
 extern int original_colormap;
 
-// Set when graphics should be read in at level start.
-extern int32_t precache;
+// precache and R_PrecacheLevel, the level precache: p_render.h.
 
 // ---- Operations ----
 
@@ -127,19 +122,8 @@ const uint8_t *R_GetColumn(int texnum, int col);
 // its posts, ended by a top delta of 255.
 const uint8_t *R_GetMaskedColumn(int texnum, int col);
 
-// Texture number of an 8-character name (any case): 0 for a name that
-// begins with '-', 0 and a warning for an unknown name.
-int32_t R_TextureNumForName(const char *name);
-// The same, -1 for an unknown name, without a warning.
-int32_t R_CheckTextureNumForName(const char *name);
-
-// Flat number (lump - firstflat) of a name; skyflatnum and a warning when
-// there is none.
-int32_t R_FlatNumForName(const char *name);
-
-// Reads in the flats, wall textures (composites included) and sprite
-// pictures the loaded level uses.
-void R_PrecacheLevel();
+// R_TextureNumForName, R_CheckTextureNumForName, R_FlatNumForName and
+// R_PrecacheLevel: p_render.h.
 
 // Frees the picture tables and the colour tables so that R_InitData can run
 // again (tests; before the zone itself is shut down).

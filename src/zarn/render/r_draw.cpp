@@ -40,6 +40,15 @@ const int fuzzoffset[FUZZTABLE] = {
 int fuzzpos;
 int fuzzpos_tic;
 
+void R_AdvanceFuzzTic()
+{
+    if (fuzzpos == fuzzpos_tic)
+    {
+        fuzzpos = (fuzzpos + 1) % FUZZTABLE;
+    }
+    fuzzpos_tic = fuzzpos;
+}
+
 int ds_y;
 int ds_x1;
 int ds_x2;

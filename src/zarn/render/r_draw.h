@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "m_fixed.h"
+#include "p_render.h"
 #include "r_light.h"
 
 // ---- Column inputs ----
@@ -41,6 +42,7 @@ constexpr int FUZZTABLE = 50;
 extern const int fuzzoffset[FUZZTABLE];
 extern int fuzzpos;
 extern int fuzzpos_tic;  // fuzzpos at the start of the current tic
+// R_AdvanceFuzzTic, the per-tic step: p_render.h.
 
 // ---- Drawer pointers (chosen by the detail level) ----
 

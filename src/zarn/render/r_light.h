@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "i_video.h"
+#include "p_render.h"
 #include "r_collight.h"
 
 // One colour of a colormap row.
@@ -21,7 +22,7 @@ using lighttable_t = pixel_t;
 
 extern int32_t LIGHTLEVELS;      // sector light levels: 16 palette, 256 true colour
 extern int32_t LIGHTSEGSHIFT;    // sector light (0..255) >> this = light level
-extern int32_t LIGHTBRIGHT;      // light levels of one brightness step
+// LIGHTBRIGHT, light levels of one brightness step: p_render.h.
 extern int32_t MAXLIGHTSCALE;    // entries per scalelight row
 extern int32_t LIGHTSCALESHIFT;  // wall or sprite scale >> this = scalelight column
 extern int32_t MAXLIGHTZ;        // entries per zlight row

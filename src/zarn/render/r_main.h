@@ -1,41 +1,24 @@
-// Renderer view state and the geometry services the play code and the
-// level loader use: the view origin, the BSP leaf containing a point and
-// the angle from the view origin to a point; and the view window with every
-// table that depends on its size (r_view.cpp).
-// Depends on: fixed point, the angle tables, the level's BSP tree, the
-// frame buffer's sizes, the light tables.
+// Renderer view state: the view window with every table that depends on
+// its size (r_view.cpp) and the set-up of each frame.
+// Depends on: fixed point, the angle tables, the shared plane geometry
+// (p_geom), the frame buffer's sizes, the light tables.
 #pragma once
 
 #include <cstdint>
 
 #include "i_video.h"
 #include "m_fixed.h"
+#include "p_geom.h"
+#include "p_render.h"
 #include "p_world.h"
 #include "r_light.h"
 #include "tables.h"
 
-// View origin. The play code stores a position here before asking for an
-// angle from it; the renderer sets it again for every frame.
-extern fixed_t viewx;
-extern fixed_t viewy;
+// The view origin viewx, viewy and the point and angle routines the
+// renderer shares with the play code: p_geom.h, included above.
 
-// LIGHTBRIGHT and the other light constants: r_light.h.
-
-// Configuration: walls along x drawn darker and along y brighter.
-extern int vis_fake_contrast;
-
-// 0 front (right) or 1 back (left) of a BSP partition.
-int R_PointOnSide(fixed_t x, fixed_t y, const node_t *node);
-
-// The BSP leaf that contains the point; the first subsector when the level
-// has no nodes. Never fails.
-subsector_t *R_PointInSubsector(fixed_t x, fixed_t y);
-
-// Angle of the vector from (viewx, viewy) to (x, y); 0 for a zero vector.
-angle_t R_PointToAngleSlope(fixed_t x, fixed_t y);
-// The same for vectors whose coordinate differences do not fit 32 bits:
-// such differences are halved first.
-angle_t R_PointToAngleBrisko(fixed_t x, fixed_t y);
+// LIGHTBRIGHT and the other light constants: r_light.h. vis_fake_contrast,
+// vid_fov and fovdiff, which the play code reads: p_render.h.
 
 // ---- View window, detail, wide screen and field of view ----
 // R_ExecuteSetViewSize turns the requested size, detail, wide-screen mode
@@ -51,7 +34,6 @@ constexpr int LOOKDIRMAX = 90;
 constexpr int LOOKDIRS = LOOKDIRMIN + 1 + LOOKDIRMAX;
 
 // Configuration read by the view set-up.
-extern int vid_fov;          // field of view in degrees (45..135)
 extern int dp_screen_size;   // configured screen size (3..15)
 extern int dp_detail_level;  // configured detail: 0 high, 1 low
 extern int gp_flip_levels;   // levels drawn mirrored left to right
@@ -74,7 +56,6 @@ extern int centery;                   // the frame set-up moves it with the pitc
 extern fixed_t centerxfrac;
 extern fixed_t centeryfrac;
 extern fixed_t centerxfrac_nonwide;
-extern float fovdiff;                 // 90 / vid_fov
 extern fixed_t fovscale;              // tangent of half the horizontal field of view
 extern fixed_t projection;            // focal length: centerxfrac / fovscale
 

@@ -248,6 +248,12 @@ void R_InitSpriteDefs(const char *const *namelist)
 
 void R_InitSprites()
 {
+    // The whole row, not only the current screen width: the screen size is
+    // not known yet and may change later.
+    for (int32_t &x : negonearray)
+    {
+        x = -1;
+    }
     R_InitSpriteDefs(sprnames);
 }
 

@@ -18,6 +18,7 @@
 
 #include "i_video.h"
 #include "m_fixed.h"
+#include "p_render.h"
 #include "r_light.h"
 
 struct mobj_t;
@@ -59,8 +60,7 @@ extern int32_t numsprites;
 // Clip row of -1 in every column, whatever the view size.
 extern int32_t negonearray[MAXWIDTH];
 
-// Builds sprites from the game's sprite-name table (sprnames).
-void R_InitSprites();
+// R_InitSprites, run by the play start-up: p_render.h.
 // The same from any null-terminated name table.
 void R_InitSpriteDefs(const char *const *namelist);
 

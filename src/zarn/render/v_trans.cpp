@@ -18,6 +18,11 @@
 uint8_t *cr[CRMAX];
 char *crstr[CRMAX];
 
+const uint8_t *V_YellowTranslation()
+{
+    return cr[CR_YELLOW];
+}
+
 // ---- Tables ----
 
 static uint8_t generated[CR_GENERATED][256];

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "p_render.h"
+
 // Range numbers: index into cr and crstr.
 enum cr_range_t : int
 {
@@ -64,6 +66,7 @@ constexpr int CR_GENERATED = CR_PURPLE + 1;
 extern uint8_t *cr[CRMAX];
 // Text escape of each range: "~" and the character 48 + range number.
 extern char *crstr[CRMAX];
+// V_YellowTranslation (cr[CR_YELLOW]), for the play code: p_render.h.
 
 // Builds every range from PLAYPAL (fatal when missing or shorter than one
 // palette) and installs the data's CRGREEN and CRBLUE2 / CRBLUE lumps over

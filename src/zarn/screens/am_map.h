@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "i_input.h"
+#include "p_game.h"
 
 // ---- Configuration ----
 
@@ -30,7 +31,8 @@ extern int automap_mini_zoom;
 
 // ---- State ----
 
-extern int32_t automapactive;    // the automap is shown
+// automapactive (the automap is shown) and AM_CloseMap, which the play code
+// uses too: p_game.h, included above.
 extern int32_t am_followplayer;  // the view follows the player
 extern int32_t markpointnum;     // marks placed
 
@@ -39,8 +41,6 @@ void AM_Init();
 void AM_LevelInit(int reinit);
 // Opens the automap centred on the display player.
 void AM_initVariables();
-// Closes the automap.
-void AM_CloseMap();
 // Per-tic animation while the automap is open.
 void AM_Ticker();
 // The automap keys and, while it is open, mouse panning; true when used.

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "i_input.h"
+#include "p_game.h"
 
 struct patch_t;
 struct player_t;
@@ -33,13 +34,7 @@ extern int msg_local_time;  // show the local time
 // A priority message holds the message line while set.
 extern int32_t ultimatemsg;
 
-// Posts text on the player's message line for MESSAGETICS. An ordinary
-// message (priority 0) is dropped while a priority message holds the line
-// or messages are off; a priority message (1) is always taken and holds
-// the line. colour is a colour translation (null: none). The text is not
-// copied: it must outlive the message.
-void CT_SetMessage(player_t *player, const char *text, int priority = 0,
-                   const uint8_t *colour = nullptr);
+// CT_SetMessage, which the play code uses too: p_game.h, included above.
 // Once per tic in every game state: the displayed player's message timers.
 void CT_TickMessages();
 // Once per frame: the displayed player's message line and centre message.
