@@ -33,6 +33,7 @@
 #include "p_setup.h"
 #include "s_sound.h"
 #include "sounds.h"
+#include "st_cheat.h"
 #include "st_stuff.h"
 
 // A key press of a control's first or second binding; unbound controls (0)

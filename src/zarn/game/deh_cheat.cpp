@@ -1,35 +1,10 @@
 // The Cheat section: "<cheat name> = <new sequence>" replaces the text of a
-// cheat record; the built-in length stays in the record. Also the cheat
-// records themselves and the cheat values the Misc section sets.
-// Depends on: the patch core, the cheat-sequence matcher record.
+// cheat record; the built-in length stays in the record.
+// Depends on: the patch core, the cheat records of the cheat module.
 
 #include <strings.h>
 
 #include "deh_zarn.h"
-
-// ---- The cheat records and values ----
-
-cheatseq_t cheat_mus = cht_Define("qvtab", 2);
-cheatseq_t cheat_choppers = cht_Define("qvsalumbek", 0);
-cheatseq_t cheat_god = cht_Define("qvzur", 0);
-cheatseq_t cheat_ammo = cht_Define("qvwex", 0);
-cheatseq_t cheat_ammonokey = cht_Define("qvlo", 0);
-cheatseq_t cheat_noclip = cht_Define("qvronkelaw", 0);
-cheatseq_t cheat_commercial_noclip = cht_Define("qvmurt", 0);
-cheatseq_t cheat_powerup[7] = {
-    cht_Define("qvfanyoru", 0), cht_Define("qvfanyort", 0), cht_Define("qvfanyorj", 0),
-    cht_Define("qvfanyorq", 0), cht_Define("qvfanyorb", 0), cht_Define("qvfanyork", 0),
-    cht_Define("qvfanyor", 0),
-};
-cheatseq_t cheat_clev = cht_Define("qvhowa", 2);
-cheatseq_t cheat_mypos = cht_Define("qvtelix", 0);
-cheatseq_t cheat_amap = cht_Define("qvgo", 0);
-
-int32_t deh_god_mode_health = 100;
-int32_t deh_qvlo_armor = 200;
-int32_t deh_qvlo_armor_class = 2;
-int32_t deh_qvwex_armor = 200;
-int32_t deh_qvwex_armor_class = 2;
 
 // ---- The section ----
 

@@ -3,11 +3,10 @@
 // ([STRINGS], [PARS], [CODEPTR], INCLUDE) that write straight into the live
 // game tables at start-up, the section table handed to the patch core (with
 // the core's Text section seventh), the tables the sections keep (original
-// action of every state, the mnemonic text table), the cheat
-// records and cheat values patches may change, and the digest operations
+// action of every state, the mnemonic text table), and the digest operations
 // that the network start compares between players.
 // Depends on: the patch core (deh_main.h), the game tables (info.h), the
-// sound table (sounds.h), the cheat matcher record (m_cheat.h).
+// sound table (sounds.h), the cheat records (st_cheat.h).
 #pragma once
 
 #include <cstddef>
@@ -17,6 +16,7 @@
 #include "deh_main.h"
 #include "info.h"
 #include "m_cheat.h"
+#include "st_cheat.h"  // the cheat records and values the sections change
 
 // ---- The section table ----
 
@@ -57,31 +57,6 @@ extern actionf_t codeptrs[NUMSTATES];
 
 // Set while an included patch file is read; such a file may not include.
 extern int bex_nested;
-
-// ---- Cheats ----
-
-// The cheat records that the Cheat section edits, in its key order. The
-// cheat matcher feeds typed keys to these records.
-extern cheatseq_t cheat_mus;                  // "Change music", 2 parameters
-extern cheatseq_t cheat_choppers;             // "Chainsaw"
-extern cheatseq_t cheat_god;                  // "God mode"
-extern cheatseq_t cheat_ammo;                 // "Ammo & Keys"
-extern cheatseq_t cheat_ammonokey;            // "Ammo"
-extern cheatseq_t cheat_noclip;               // "No Clipping 1"
-extern cheatseq_t cheat_commercial_noclip;    // "No Clipping 2"
-// Power-up toggles 0..5 (invulnerability, strength, invisibility,
-// radiation suit, computer map, light amplification), then the prompt.
-extern cheatseq_t cheat_powerup[7];
-extern cheatseq_t cheat_clev;                 // "Level Warp", 2 parameters
-extern cheatseq_t cheat_mypos;                // "Player Position"
-extern cheatseq_t cheat_amap;                 // "Map cheat"
-
-// Values of the cheat effects that the Misc section may change.
-extern int32_t deh_god_mode_health;    // 100
-extern int32_t deh_qvlo_armor;         // 200
-extern int32_t deh_qvlo_armor_class;   // 2
-extern int32_t deh_qvwex_armor;        // 200
-extern int32_t deh_qvwex_armor_class;  // 2
 
 // ---- Mnemonic texts ----
 

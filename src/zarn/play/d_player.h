@@ -22,6 +22,29 @@ constexpr int NUMWEAPONSLOTS = 9;
 constexpr int NUMAMMOSLOTS = 4; // bullets, shells, cells, rockets
 constexpr int NUMPSPRITES = 2;  // the weapon, its flash
 
+// Entries of powers[]; strength counts up from 1, the map is a flag, the
+// others are tic timers.
+enum : int32_t
+{
+    PW_INVULNERABILITY = 0,
+    PW_STRENGTH = 1,
+    PW_INVISIBILITY = 2,
+    PW_IRONFEET = 3,
+    PW_ALLMAP = 4,
+    PW_INFRARED = 5,
+};
+
+// Entries of cards[]: key cards, then skull keys, each blue, yellow, red.
+enum : int32_t
+{
+    IT_BLUECARD = 0,
+    IT_YELLOWCARD = 1,
+    IT_REDCARD = 2,
+    IT_BLUESKULL = 3,
+    IT_YELLOWSKULL = 4,
+    IT_REDSKULL = 5,
+};
+
 // player_state values.
 enum : int32_t
 {

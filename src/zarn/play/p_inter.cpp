@@ -35,12 +35,6 @@ int phys_ssg_tear_monsters = 0;
 int phys_toss_drop = 0;
 
 // Powers (player powers[]) and how long the timed ones last, in tics.
-static constexpr int PW_INVULNERABILITY = 0;
-static constexpr int PW_STRENGTH = 1;
-static constexpr int PW_INVISIBILITY = 2;
-static constexpr int PW_IRONFEET = 3;
-static constexpr int PW_ALLMAP = 4;
-static constexpr int PW_INFRARED = 5;
 static constexpr int32_t INVULNTICS = 30 * 35;
 static constexpr int32_t INVISTICS = 60 * 35;
 static constexpr int32_t IRONTICS = 60 * 35;

@@ -42,6 +42,10 @@ void AM_CloseMap()
     automapactive = 0;
 }
 
+void AM_SetMapCenter(fixed_t, fixed_t)
+{
+}
+
 void AM_Ticker()
 {
 }

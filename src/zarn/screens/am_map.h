@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "i_input.h"
+#include "m_fixed.h"
 #include "p_game.h"
 
 // ---- Configuration ----
@@ -41,6 +42,8 @@ void AM_Init();
 void AM_LevelInit(int reinit);
 // Opens the automap centred on the display player.
 void AM_initVariables();
+// Centres the map window on a world point (the "next" cheats).
+void AM_SetMapCenter(fixed_t x, fixed_t y);
 // Per-tic animation while the automap is open.
 void AM_Ticker();
 // The automap keys and, while it is open, mouse panning; true when used.

@@ -39,11 +39,6 @@ void ST_InitElementsBackground()
 {
 }
 
-bool ST_Responder(const event_t *)
-{
-    return false;
-}
-
 // The on-screen widgets read their counters from MKWidget, filled here
 // once per tic from the player whose view is shown.
 static void ST_UpdateWidgetCounters()

@@ -25,8 +25,6 @@ extern int32_t st_palette;
 // background the bar is drawn over.
 void ST_Init();
 void ST_InitElementsBackground();
-// Cheat codes typed on the keyboard; true when the key was consumed.
-bool ST_Responder(const event_t *ev);
 // Per-tic status-bar state.
 void ST_Ticker();
 // The classic bar's background (at the bottom of the 4:3 area).
