@@ -1,9 +1,11 @@
 // The lump directory and the lump cache: adding WAD and single-lump files,
 // name lookups with and without the hash table, reads, rejection of
-// malformed files, the '~' reload mark and cached lump data.
+// malformed files, the '~' reload mark, cached lump data, and map lumps
+// read as checked record tables.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "test_args.h"
 #include "m_argv.h"
 #include "process.h"
+#include "w_maplump.h"
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "z_zone.h"
@@ -622,4 +625,62 @@ TEST(WadWriter, LumpMakersProduceClassicLayouts)
     EXPECT_EQ(Le16(bm, list0 + 6), -1);
     size_t list4 = static_cast<size_t>(Le16(bm, 8 + 2 * 4)) * 2;
     EXPECT_EQ(Le16(bm, list4 + 2), -1);
+}
+
+// ---- Map lumps as record tables ----
+
+TEST_F(WadTest, MapTablesCountWholeRecordsAfterTheirHeader)
+{
+    const std::string path = dir.file("map.wad");
+    WadWriter().Add("E1M1").Add("SEGS", std::string(50, 'x')).Add("NODES", std::string(3, 'y')).Write(path);
+    ASSERT_NE(W_AddFile(path.c_str()), nullptr);
+
+    struct
+    {
+        int32_t lump;
+        size_t header, size;
+        int32_t count;
+    } cases[] = {
+        {1, 0, 12, 4},  // 48 bytes of records, two bytes left over
+        {1, 8, 16, 2},  // a signature, then 32-byte records
+        {1, 0, 1, 50},
+        {2, 8, 32, 0},  // shorter than the header
+        {2, 0, 4, 0},
+    };
+    for (const auto &c : cases)
+    {
+        maptable_t table = W_ReadMapTable("test", c.lump, "E1M1", c.header, c.size);
+        EXPECT_EQ(table.count, c.count) << c.lump << " " << c.header << " " << c.size;
+        EXPECT_EQ(table.length, c.lump == 1 ? 50u : 3u);
+        W_FreeMapTable(&table);
+        EXPECT_EQ(table.data, nullptr);
+    }
+    maptable_t table = W_ReadMapTable("test", 1, "E1M1", 2, 4);
+    EXPECT_EQ(W_MapRecord<uint32_t>(table, 11), 0x78787878u);
+    W_FreeMapTable(&table);
+
+    EXPECT_EQ(std::string(W_MapLumpLabel(1, "E1M1")), "SEGS of E1M1, lump 1 in " + path);
+}
+
+TEST_F(WadTest, MapTableCountsAndSizesAreCheckedWithTheirMapAndFile)
+{
+    const std::string path = dir.file("map.wad");
+    WadWriter().Add("MAP01").Add("NODES", std::string(40, 'z')).Write(path);
+    ASSERT_NE(W_AddFile(path.c_str()), nullptr);
+
+    W_CheckMapRecords("P_LoadNodes", 3, 12, 36, 1, "MAP01");  // fits exactly
+    EXPECT_EXIT(W_CheckMapRecords("P_LoadNodes", 4, 12, 36, 1, "MAP01"), ::testing::ExitedWithCode(255),
+                "P_LoadNodes: 4 records of 12 bytes announced, but only 36 bytes left \\(NODES of MAP01, "
+                "lump 1 in .*map\\.wad\\)");
+    // A count whose product with the size would wrap is refused all the same.
+    EXPECT_EXIT(W_CheckMapRecords("P_LoadNodes", 0x4000000000000001ull, 4, 36, 1, "MAP01"),
+                ::testing::ExitedWithCode(255), "announced, but only 36 bytes left");
+    EXPECT_EXIT(W_NewMapTable("P_LoadSegs", 0x100000000ull, 64, 1, "MAP01"), ::testing::ExitedWithCode(255),
+                "P_LoadSegs: 4294967296 records of 64 bytes are more than a table can hold \\(NODES of MAP01");
+    EXPECT_EXIT(W_ReadMapTable("P_LoadThings", 7, "MAP01", 0, 10), ::testing::ExitedWithCode(255),
+                "P_LoadThings: map MAP01 has no lump 7: the directory ends at lump 1");
+
+    auto *table = static_cast<uint8_t *>(W_NewMapTable("P_LoadSegs", 10, 3, 1, "MAP01"));
+    EXPECT_EQ(std::count(table, table + 30, 0), 30);
+    Z_Free(table);
 }

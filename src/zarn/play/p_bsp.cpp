@@ -4,9 +4,10 @@
 // Every index read from a lump is checked before it is used, and a node
 // tree must be free of cycles, so that malformed maps stop with a message
 // instead of reading outside the tables or walking the tree forever.
-// Depends on: the lump directory, zone memory, zlib, the level tables
-// (p_setup), the plane geometry's origin and angle routines (p_geom), the
-// renderer's contrast settings (p_render).
+// Depends on: the lump directory and its checked map-lump tables
+// (w_maplump), zone memory, zlib, the level tables (p_setup), the plane
+// geometry's origin and angle routines (p_geom), the renderer's contrast
+// settings (p_render).
 
 #include "p_bsp.h"
 
@@ -25,6 +26,7 @@
 #include "p_mapdata.h"
 #include "p_render.h"
 #include "p_setup.h"
+#include "w_maplump.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -48,46 +50,14 @@ static int32_t blockmap_words;
 
 const char *P_MapLumpLabel(int32_t lump)
 {
-    static char label[64];
-    char name[9] = {};
-    if (lump >= 0 && lump < numlumps)
-    {
-        memcpy(name, lumpinfo[lump]->name, 8);
-    }
-    snprintf(label, sizeof(label), "%s of %s, lump %d", name, mapmarkername, lump);
-    return label;
+    return W_MapLumpLabel(lump, mapmarkername);
 }
 
-uint8_t *P_ReadMapLump(int32_t lump, int32_t *length)
-{
-    *length = W_LumpLength(lump);
-    const size_t size = *length > 0 ? static_cast<size_t>(*length) : 1;
-    // Level tag: a read abandoned by a fatal error goes with the next level.
-    uint8_t *data = static_cast<uint8_t *>(Z_Malloc(size, PU_LEVEL, nullptr));
-    if (*length > 0)
-    {
-        W_ReadLump(lump, data);
-    }
-    return data;
-}
-
-// Record i of a table of T read from lump bytes (unaligned, little-endian).
+// A level-tagged table of count zeroed records, made for lump.
 template <typename T>
-static T Record(const uint8_t *data, size_t i)
+static T *LevelTable(size_t count, int32_t lump)
 {
-    T record;
-    memcpy(&record, data + i * sizeof(T), sizeof(T));
-    return record;
-}
-
-// A level-tagged table of count zeroed records.
-template <typename T>
-static T *LevelTable(size_t count)
-{
-    const size_t bytes = count * sizeof(T);
-    T *table = static_cast<T *>(Z_Malloc(bytes > 0 ? bytes : 1, PU_LEVEL, nullptr));
-    memset(static_cast<void *>(table), 0, bytes);
-    return table;
+    return W_NewMapTableOf<T>("P_SetupLevel", count, lump, mapmarkername);
 }
 
 // The conversion of a double to int32 as the x86 instruction does it:
@@ -133,14 +103,13 @@ bool P_LoadBlockMap(int32_t lump)
         return false;
     }
 
-    int32_t bytes_length = 0;
-    uint8_t *data = P_ReadMapLump(lump, &bytes_length);
-    const int32_t count = length / 2;
+    maptable_t table = W_ReadMapTable("P_LoadBlockMap", lump, mapmarkername, 0, 2);
+    const int32_t count = table.count;
     blockmap_words = count;
-    blockmaplump = static_cast<int32_t *>(Z_Malloc(static_cast<size_t>(count) * sizeof(int32_t), PU_LEVEL, nullptr));
+    blockmaplump = LevelTable<int32_t>(static_cast<size_t>(count), lump);
     for (int32_t i = 0; i < count; ++i)
     {
-        const uint16_t word = static_cast<uint16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+        const uint16_t word = W_MapRecord<uint16_t>(table, i);
         if (i < 2)
         {
             blockmaplump[i] = static_cast<int16_t>(word);
@@ -154,7 +123,7 @@ bool P_LoadBlockMap(int32_t lump)
             blockmaplump[i] = word == 0xFFFF ? -1 : word;
         }
     }
-    Z_Free(data);
+    W_FreeMapTable(&table);
 
     blockmap = blockmaplump + 4;
     bmaporgx = IntToFixed(blockmaplump[0]);
@@ -191,7 +160,7 @@ bool P_LoadBlockMap(int32_t lump)
 
     blockmap_alloc_width = bmapwidth;
     blockmap_alloc_height = bmapheight;
-    blocklinks = LevelTable<mobj_t *>(static_cast<size_t>(cells));
+    blocklinks = LevelTable<mobj_t *>(static_cast<size_t>(cells), maplumpnum + ML_BLOCKMAP);
     return true;
 }
 
@@ -373,7 +342,7 @@ void P_CreateBlockMap()
     blockmap = blockmaplump + 4;
     blockmap_alloc_width = bmapwidth;
     blockmap_alloc_height = bmapheight;
-    blocklinks = LevelTable<mobj_t *>(static_cast<size_t>(cells));
+    blocklinks = LevelTable<mobj_t *>(static_cast<size_t>(cells), maplumpnum + ML_BLOCKMAP);
 }
 
 // ---- Segs ----
@@ -578,163 +547,142 @@ static bool NoNodes(int32_t count)
     return true;
 }
 
-static void SetNodeGeometry(node_t *node, const int16_t partition[4], const int16_t bbox[2][4])
+// A node record of any format: the partition and boxes in map units; the
+// children converted by the format's rule.
+template <typename T, typename ChildRule>
+static void SetNode(node_t *node, const T &record, ChildRule child)
 {
-    node->x = Int16ToFixed(partition[0]);
-    node->y = Int16ToFixed(partition[1]);
-    node->dx = Int16ToFixed(partition[2]);
-    node->dy = Int16ToFixed(partition[3]);
+    node->x = Int16ToFixed(record.x);
+    node->y = Int16ToFixed(record.y);
+    node->dx = Int16ToFixed(record.dx);
+    node->dy = Int16ToFixed(record.dy);
     for (int j = 0; j < 2; ++j)
     {
         for (int k = 0; k < 4; ++k)
         {
-            node->bbox[j][k] = Int16ToFixed(bbox[j][k]);
+            node->bbox[j][k] = Int16ToFixed(record.bbox[j][k]);
         }
+        node->children[j] = child(record.children[j]);
     }
 }
 
-// ---- Classic format ----
-
-void P_LoadSubsectors(int32_t lump)
+// Classic 16-bit children: 0xFFFF is none, bit 15 a subsector; a
+// subsector number past the table becomes subsector 0.
+static int32_t ClassicChild(uint16_t child)
 {
-    int32_t length = 0;
-    uint8_t *data = P_ReadMapLump(lump, &length);
-    numsubsectors = length >> 2;
+    if (child == 0xFFFF)
+    {
+        return -1;
+    }
+    if (child & 0x8000)
+    {
+        uint32_t number = child & 0x7FFFu;
+        if (number >= static_cast<uint32_t>(numsubsectors))
+        {
+            number = 0;
+        }
+        return static_cast<int32_t>(number | NF_SUBSECTOR);
+    }
+    return child;
+}
+
+// 32-bit children (DeePBSP and VORNIX) are stored as they are.
+static int32_t WideChild(uint32_t child)
+{
+    return static_cast<int32_t>(child);
+}
+
+// ---- Classic and DeePBSP formats ----
+
+// The two formats differ only in their record layouts (and the nodes'
+// signature); each step below reads either.
+
+// SSECTORS: seg count and first seg of every subsector.
+template <typename T>
+static void LoadSubsectorTable(int32_t lump)
+{
+    maptable_t table = W_ReadMapTable("P_LoadSubsectors", lump, mapmarkername, 0, sizeof(T));
+    numsubsectors = table.count;
     if (numsubsectors == 0)
     {
-        Z_Free(data);
-        I_Error("P_LoadSubsectors: No subsectors in map! (lump %d)", lump);
+        W_FreeMapTable(&table);
+        I_Error("P_LoadSubsectors: No subsectors in map! (%s)", P_MapLumpLabel(lump));
     }
-    subsectors = LevelTable<subsector_t>(static_cast<size_t>(numsubsectors));
+    subsectors = LevelTable<subsector_t>(static_cast<size_t>(numsubsectors), lump);
     for (int32_t i = 0; i < numsubsectors; ++i)
     {
-        const mapsubsector_t ms = Record<mapsubsector_t>(data, static_cast<size_t>(i));
+        const T ms = W_MapRecord<T>(table, i);
         subsectors[i].seg_count = ms.seg_count;
         subsectors[i].first_seg = ms.first_seg;
     }
-    Z_Free(data);
+    W_FreeMapTable(&table);
+}
+
+// NODES: header bytes (the DeePBSP signature), then the node records.
+template <typename T, typename ChildRule>
+static void LoadNodeTable(int32_t lump, size_t header, ChildRule child)
+{
+    maptable_t table = W_ReadMapTable("P_LoadNodes", lump, mapmarkername, header, sizeof(T));
+    if (NoNodes(table.count))
+    {
+        W_FreeMapTable(&table);
+        return;
+    }
+    numnodes = table.count;
+    nodes = LevelTable<node_t>(static_cast<size_t>(numnodes), lump);
+    for (int32_t i = 0; i < numnodes; ++i)
+    {
+        SetNode(&nodes[i], W_MapRecord<T>(table, i), child);
+    }
+    W_FreeMapTable(&table);
+    CheckNodes(lump);
+}
+
+// SEGS: the common seg step for every record.
+template <typename T>
+static void LoadSegTable(int32_t lump, bool deep)
+{
+    maptable_t table = W_ReadMapTable("P_LoadSegs", lump, mapmarkername, 0, sizeof(T));
+    numsegs = table.count;
+    segs = LevelTable<seg_t>(static_cast<size_t>(numsegs), lump);
+    for (int32_t i = 0; i < numsegs; ++i)
+    {
+        const T ms = W_MapRecord<T>(table, i);
+        const angle_t angle = static_cast<angle_t>(static_cast<uint16_t>(ms.angle)) << 16;
+        LoadSeg(i, ms.v1, ms.v2, angle, ms.line, ms.side, deep, lump);
+    }
+    W_FreeMapTable(&table);
+    CheckSubsectorRanges(maplumpnum + ML_SSECTORS);
+}
+
+void P_LoadSubsectors(int32_t lump)
+{
+    LoadSubsectorTable<mapsubsector_t>(lump);
 }
 
 void P_LoadNodes(int32_t lump)
 {
-    int32_t length = 0;
-    uint8_t *data = P_ReadMapLump(lump, &length);
-    const int32_t count = length / static_cast<int32_t>(sizeof(mapnode_t));
-    if (NoNodes(count))
-    {
-        Z_Free(data);
-        return;
-    }
-    numnodes = count;
-    nodes = LevelTable<node_t>(static_cast<size_t>(numnodes));
-    for (int32_t i = 0; i < numnodes; ++i)
-    {
-        const mapnode_t mn = Record<mapnode_t>(data, static_cast<size_t>(i));
-        const int16_t partition[4] = {mn.x, mn.y, mn.dx, mn.dy};
-        SetNodeGeometry(&nodes[i], partition, mn.bbox);
-        for (int j = 0; j < 2; ++j)
-        {
-            const uint16_t child = mn.children[j];
-            if (child == 0xFFFF)
-            {
-                nodes[i].children[j] = -1;
-            }
-            else if (child & 0x8000)
-            {
-                // A subsector number past the table becomes subsector 0.
-                uint32_t number = child & 0x7FFFu;
-                if (number >= static_cast<uint32_t>(numsubsectors))
-                {
-                    number = 0;
-                }
-                nodes[i].children[j] = static_cast<int32_t>(number | NF_SUBSECTOR);
-            }
-            else
-            {
-                nodes[i].children[j] = child;
-            }
-        }
-    }
-    Z_Free(data);
-    CheckNodes(lump);
+    LoadNodeTable<mapnode_t>(lump, 0, ClassicChild);
 }
 
 void P_LoadSegs(int32_t lump)
 {
-    int32_t length = 0;
-    uint8_t *data = P_ReadMapLump(lump, &length);
-    numsegs = length / static_cast<int32_t>(sizeof(mapseg_t));
-    segs = LevelTable<seg_t>(static_cast<size_t>(numsegs));
-    for (int32_t i = 0; i < numsegs; ++i)
-    {
-        const mapseg_t ms = Record<mapseg_t>(data, static_cast<size_t>(i));
-        const angle_t angle = static_cast<angle_t>(static_cast<uint16_t>(ms.angle)) << 16;
-        LoadSeg(i, ms.v1, ms.v2, angle, ms.line, ms.side, false, lump);
-    }
-    Z_Free(data);
-    CheckSubsectorRanges(maplumpnum + ML_SSECTORS);
+    LoadSegTable<mapseg_t>(lump, false);
 }
-
-// ---- DeePBSP ----
 
 void P_LoadSubsectors_DeePBSP(int32_t lump)
 {
-    int32_t length = 0;
-    uint8_t *data = P_ReadMapLump(lump, &length);
-    numsubsectors = length / static_cast<int32_t>(sizeof(mapsubsector_deep_t));
-    if (numsubsectors == 0)
-    {
-        Z_Free(data);
-        I_Error("P_LoadSubsectors: No subsectors in map!");
-    }
-    subsectors = LevelTable<subsector_t>(static_cast<size_t>(numsubsectors));
-    for (int32_t i = 0; i < numsubsectors; ++i)
-    {
-        const mapsubsector_deep_t ms = Record<mapsubsector_deep_t>(data, static_cast<size_t>(i));
-        subsectors[i].seg_count = ms.seg_count;
-        subsectors[i].first_seg = ms.first_seg;
-    }
-    Z_Free(data);
+    LoadSubsectorTable<mapsubsector_deep_t>(lump);
 }
 
 void P_LoadNodes_DeePBSP(int32_t lump)
 {
-    int32_t length = 0;
-    uint8_t *data = P_ReadMapLump(lump, &length);
-    const int32_t count = length >= 8 ? (length - 8) >> 5 : 0;
-    if (NoNodes(count))
-    {
-        Z_Free(data);
-        return;
-    }
-    numnodes = count;
-    nodes = LevelTable<node_t>(static_cast<size_t>(numnodes));
-    for (int32_t i = 0; i < numnodes; ++i)
-    {
-        const mapnode_deep_t mn = Record<mapnode_deep_t>(data + 8, static_cast<size_t>(i));
-        const int16_t partition[4] = {mn.x, mn.y, mn.dx, mn.dy};
-        SetNodeGeometry(&nodes[i], partition, mn.bbox);
-        nodes[i].children[0] = static_cast<int32_t>(mn.children[0]);
-        nodes[i].children[1] = static_cast<int32_t>(mn.children[1]);
-    }
-    Z_Free(data);
-    CheckNodes(lump);
+    LoadNodeTable<mapnode_deep_t>(lump, sizeof(DEEPBSP_SIGNATURE), WideChild);
 }
 
 void P_LoadSegs_DeePBSP(int32_t lump)
 {
-    int32_t length = 0;
-    uint8_t *data = P_ReadMapLump(lump, &length);
-    numsegs = length >> 4;
-    segs = LevelTable<seg_t>(static_cast<size_t>(numsegs));
-    for (int32_t i = 0; i < numsegs; ++i)
-    {
-        const mapseg_deep_t ms = Record<mapseg_deep_t>(data, static_cast<size_t>(i));
-        const angle_t angle = static_cast<angle_t>(static_cast<uint16_t>(ms.angle)) << 16;
-        LoadSeg(i, ms.v1, ms.v2, angle, ms.line, ms.side, true, lump);
-    }
-    Z_Free(data);
-    CheckSubsectorRanges(maplumpnum + ML_SSECTORS);
+    LoadSegTable<mapseg_deep_t>(lump, true);
 }
 
 // ---- VORNIX ----
@@ -834,11 +782,7 @@ struct stream_reader_t
     // Room for count records of size bytes, checked before any allocation.
     void NeedRecords(uint32_t count, size_t size)
     {
-        if (count > left / size)
-        {
-            I_Error("P_LoadNodes: VORNIX nodes announce %u records of %zu bytes, only %zu bytes left (%s)",
-                    count, size, left, P_MapLumpLabel(lump));
-        }
+        W_CheckMapRecords("P_LoadNodes: VORNIX nodes", count, size, left, lump, mapmarkername);
     }
 
     template <typename T>
@@ -870,7 +814,7 @@ static void LoadVORNIXVertexes(stream_reader_t &reader)
 
     if (total != numvertexes)
     {
-        vertex_t *table = LevelTable<vertex_t>(static_cast<size_t>(total));
+        vertex_t *table = LevelTable<vertex_t>(static_cast<size_t>(total), reader.lump);
         memcpy(table, vertexes, sizeof(vertex_t) * original);
         for (int32_t i = 0; i < numlines; ++i)
         {
@@ -909,19 +853,18 @@ void P_LoadNodes_VORNIX(int32_t lump, bool compressed)
     free(vornix_inflated);
     vornix_inflated = nullptr;
 
-    int32_t length = 0;
-    uint8_t *data = P_ReadMapLump(lump, &length);
-    if (length < 4)
+    // The magic, then the stream.
+    maptable_t table = W_ReadMapTable("P_LoadNodes", lump, mapmarkername, 4, 1);
+    if (table.length < 4)
     {
         I_Error("P_LoadNodes: VORNIX nodes without their magic (%s)", P_MapLumpLabel(lump));
     }
-    stream_reader_t reader{data + 4, static_cast<size_t>(length) - 4, lump};
+    stream_reader_t reader{table.data + 4, table.length - 4, lump};
     if (compressed)
     {
         size_t size = 0;
-        vornix_inflated = P_InflateVORNIX(data + 4, static_cast<size_t>(length) - 4, &size, P_MapLumpLabel(lump));
-        Z_Free(data);
-        data = nullptr;
+        vornix_inflated = P_InflateVORNIX(table.data + 4, table.length - 4, &size, P_MapLumpLabel(lump));
+        W_FreeMapTable(&table);
         reader = {vornix_inflated, size, lump};
     }
 
@@ -935,7 +878,7 @@ void P_LoadNodes_VORNIX(int32_t lump, bool compressed)
     }
     reader.NeedRecords(subsector_count, 4);
     numsubsectors = static_cast<int32_t>(subsector_count);
-    subsectors = LevelTable<subsector_t>(subsector_count);
+    subsectors = LevelTable<subsector_t>(subsector_count, lump);
     uint64_t first = 0;
     for (uint32_t i = 0; i < subsector_count; ++i)
     {
@@ -952,7 +895,7 @@ void P_LoadNodes_VORNIX(int32_t lump, bool compressed)
     }
     reader.NeedRecords(seg_count, sizeof(mapseg_vornix_t));
     numsegs = static_cast<int32_t>(seg_count);
-    segs = LevelTable<seg_t>(seg_count);
+    segs = LevelTable<seg_t>(seg_count, lump);
     for (uint32_t i = 0; i < seg_count; ++i)
     {
         const mapseg_vornix_t ms = reader.Take<mapseg_vornix_t>();
@@ -966,22 +909,15 @@ void P_LoadNodes_VORNIX(int32_t lump, bool compressed)
     const uint32_t node_count = reader.U32();
     reader.NeedRecords(node_count, sizeof(mapnode_vornix_t));
     numnodes = static_cast<int32_t>(node_count);
-    nodes = LevelTable<node_t>(node_count);
+    nodes = LevelTable<node_t>(node_count, lump);
     for (uint32_t i = 0; i < node_count; ++i)
     {
-        const mapnode_vornix_t mn = reader.Take<mapnode_vornix_t>();
-        const int16_t partition[4] = {mn.x, mn.y, mn.dx, mn.dy};
-        SetNodeGeometry(&nodes[i], partition, mn.bbox);
-        nodes[i].children[0] = static_cast<int32_t>(mn.children[0]);
-        nodes[i].children[1] = static_cast<int32_t>(mn.children[1]);
+        SetNode(&nodes[i], reader.Take<mapnode_vornix_t>(), WideChild);
     }
 
     free(vornix_inflated);
     vornix_inflated = nullptr;
-    if (data != nullptr)
-    {
-        Z_Free(data);
-    }
+    W_FreeMapTable(&table);
     CheckNodes(lump);
 }
 
@@ -1043,7 +979,7 @@ void P_GroupLines()
         }
     }
 
-    line_t **buffer = LevelTable<line_t *>(static_cast<size_t>(totallines));
+    line_t **buffer = LevelTable<line_t *>(static_cast<size_t>(totallines), maplumpnum + ML_LINEDEFS);
     for (int32_t i = 0; i < numsectors; ++i)
     {
         sectors[i].lines = buffer;

@@ -81,11 +81,9 @@ void P_SegLengths(bool contrast_only);
 
 // ---- Helpers shared with the level setup ----
 
-// "NAME of MAP, lump N" for messages about a map lump.
+// "NAME of MAP, lump N in FILE" for messages about a lump of the map
+// being loaded (W_MapLumpLabel with its marker name).
 const char *P_MapLumpLabel(int32_t lump);
-// The whole lump in a new level-tagged zone block (raw bytes, never
-// converted from PNG as the lump cache would); free it with Z_Free.
-uint8_t *P_ReadMapLump(int32_t lump, int32_t *length);
 
 // Inflates a zlib stream (the part of a "ZNOD" lump after the magic) into
 // a new malloc'd buffer of *out_size bytes. A broken, truncated or

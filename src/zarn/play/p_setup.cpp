@@ -4,8 +4,9 @@
 // Record fields that index other tables (line vertexes and sides, side
 // sectors) are checked, so a malformed map ends with a fatal error that
 // names the lump instead of reading outside a table.
-// Depends on: the lump directory, zone memory, patch strings, the timer,
-// coloured sector lighting, the renderer's data (p_render), the BSP steps
+// Depends on: the lump directory and its checked map-lump tables
+// (w_maplump), zone memory, patch strings, the timer, coloured sector
+// lighting, the renderer's data (p_render), the BSP steps
 // (p_bsp), map objects (p_mobj), the game tables (info) and the game
 // core's globals (p_game).
 
@@ -32,6 +33,7 @@
 #include "r_collight.h"
 #include "sounds.h"
 #include "w_file.h"
+#include "w_maplump.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -80,55 +82,37 @@ static constexpr int16_t commercial_only_types[] = {64, 65, 66, 67, 68, 69, 71, 
 static constexpr int16_t untagged_specials[] = {0,  1,  11, 26, 27,  28,  31,  32,  33, 34,
                                                 48, 51, 52, 85, 117, 118, 124, 271, 272};
 
-template <typename T>
-static T Record(const uint8_t *data, int32_t i)
-{
-    T record;
-    memcpy(&record, data + static_cast<size_t>(i) * sizeof(T), sizeof(T));
-    return record;
-}
-
-template <typename T>
-static T *LevelTable(int32_t count)
-{
-    const size_t bytes = static_cast<size_t>(count) * sizeof(T);
-    T *table = static_cast<T *>(Z_Malloc(bytes > 0 ? bytes : 1, PU_LEVEL, nullptr));
-    memset(static_cast<void *>(table), 0, bytes);
-    return table;
-}
-
 // ---- Vertexes, sectors, sides ----
 
 static void P_LoadVertexes(int32_t lump)
 {
-    int32_t length = 0;
-    uint8_t *data = P_ReadMapLump(lump, &length);
-    numvertexes = length / static_cast<int32_t>(sizeof(mapvertex_t));
-    vertexes = LevelTable<vertex_t>(numvertexes);
+    maptable_t table = W_ReadMapTable("P_LoadVertexes", lump, mapmarkername, 0, sizeof(mapvertex_t));
+    numvertexes = table.count;
+    vertexes = W_NewMapTableOf<vertex_t>("P_LoadVertexes", numvertexes, lump, mapmarkername);
     for (int32_t i = 0; i < numvertexes; ++i)
     {
-        const mapvertex_t mv = Record<mapvertex_t>(data, i);
+        const mapvertex_t mv = W_MapRecord<mapvertex_t>(table, i);
         vertex_t &v = vertexes[i];
         v.x = v.draw_x = IntToFixed(mv.x);
         v.y = v.draw_y = IntToFixed(mv.y);
         v.moved = 0;
     }
-    Z_Free(data);
+    W_FreeMapTable(&table);
 }
 
 static void P_LoadSectors(int32_t lump)
 {
-    if (lump >= numlumps || W_LumpLength(lump) < static_cast<int32_t>(sizeof(mapsector_t)))
+    maptable_t table = W_ReadMapTable("P_LoadSectors", lump, mapmarkername, 0, sizeof(mapsector_t));
+    numsectors = table.count;
+    if (numsectors == 0)
     {
-        I_Error("P_LoadSectors: No sectors in map! (lump %d)", lump);
+        W_FreeMapTable(&table);
+        I_Error("P_LoadSectors: No sectors in map! (%s)", P_MapLumpLabel(lump));
     }
-    int32_t length = 0;
-    uint8_t *data = P_ReadMapLump(lump, &length);
-    numsectors = length / static_cast<int32_t>(sizeof(mapsector_t));
-    sectors = LevelTable<sector_t>(numsectors);
+    sectors = W_NewMapTableOf<sector_t>("P_LoadSectors", numsectors, lump, mapmarkername);
     for (int32_t i = 0; i < numsectors; ++i)
     {
-        const mapsector_t ms = Record<mapsector_t>(data, i);
+        const mapsector_t ms = W_MapRecord<mapsector_t>(table, i);
         sector_t &sector = sectors[i];
         sector.floor_height = IntToFixed(ms.floor_height);
         sector.ceiling_height = IntToFixed(ms.ceiling_height);
@@ -144,19 +128,18 @@ static void P_LoadSectors(int32_t lump)
         sector.old_ceiling_height = sector.interp_ceiling_height = sector.ceiling_height;
         sector.sound_origin.z = WrapAdd(sector.floor_height, sector.ceiling_height) >> 1;
     }
-    Z_Free(data);
+    W_FreeMapTable(&table);
     R_ColLight_LoadMapLUT(mapmarkername, &sectors[0].color_bank, numsectors, sizeof(sector_t));
 }
 
 static void P_LoadSideDefs(int32_t lump)
 {
-    int32_t length = 0;
-    uint8_t *data = P_ReadMapLump(lump, &length);
-    numsides = length / static_cast<int32_t>(sizeof(mapsidedef_t));
-    sides = LevelTable<side_t>(numsides);
+    maptable_t table = W_ReadMapTable("P_LoadSideDefs", lump, mapmarkername, 0, sizeof(mapsidedef_t));
+    numsides = table.count;
+    sides = W_NewMapTableOf<side_t>("P_LoadSideDefs", numsides, lump, mapmarkername);
     for (int32_t i = 0; i < numsides; ++i)
     {
-        const mapsidedef_t ms = Record<mapsidedef_t>(data, i);
+        const mapsidedef_t ms = W_MapRecord<mapsidedef_t>(table, i);
         side_t &side = sides[i];
         side.texture_offset = IntToFixed(ms.texture_offset);
         side.row_offset = IntToFixed(ms.row_offset);
@@ -165,14 +148,14 @@ static void P_LoadSideDefs(int32_t lump)
         side.mid_texture = static_cast<int16_t>(R_TextureNumForName(ms.mid_texture));
         if (ms.sector >= numsectors)
         {
-            Z_Free(data);
+            W_FreeMapTable(&table);
             I_Error("P_LoadSideDefs: sidedef %d references a non-existent sector %u (%s)", i,
                     static_cast<unsigned>(ms.sector), P_MapLumpLabel(lump));
         }
         side.sector = &sectors[ms.sector];
         side.scroll_offset = side.texture_offset;
     }
-    Z_Free(data);
+    W_FreeMapTable(&table);
 }
 
 // ---- Lines ----
@@ -259,16 +242,15 @@ static bool IsUntaggedSpecial(int16_t special)
 
 void P_LoadLineDefs(int32_t lump)
 {
-    int32_t length = 0;
-    uint8_t *data = P_ReadMapLump(lump, &length);
-    numlines = length / static_cast<int32_t>(sizeof(maplinedef_t));
-    lines = LevelTable<line_t>(numlines);
+    maptable_t table = W_ReadMapTable("P_LoadLineDefs", lump, mapmarkername, 0, sizeof(maplinedef_t));
+    numlines = table.count;
+    lines = W_NewMapTableOf<line_t>("P_LoadLineDefs", numlines, lump, mapmarkername);
 
     int32_t unknown = 0;
     int32_t untagged = 0;
     for (int32_t i = 0; i < numlines; ++i)
     {
-        const maplinedef_t ml = Record<maplinedef_t>(data, i);
+        const maplinedef_t ml = W_MapRecord<maplinedef_t>(table, i);
         line_t *line = &lines[i];
         line->flags = static_cast<uint16_t>(ml.flags);
         line->special = ml.special;
@@ -293,7 +275,7 @@ void P_LoadLineDefs(int32_t lump)
         line->sound_origin.z =
             WrapAdd(line->front_sector->floor_height, line->front_sector->ceiling_height) >> 1;
     }
-    Z_Free(data);
+    W_FreeMapTable(&table);
 
     if (unknown > 0)
     {
@@ -312,15 +294,15 @@ void P_LoadLineDefs(int32_t lump)
 // Lines of the Mirel format: no tags, one-byte specials, arguments unread.
 static void P_LoadLineDefs_Mirel(int32_t lump)
 {
-    int32_t length = 0;
-    uint8_t *data = P_ReadMapLump(lump, &length);
-    numlines = length / static_cast<int32_t>(sizeof(maplinedef_mirel_t));
-    lines = LevelTable<line_t>(numlines);
+    maptable_t table =
+        W_ReadMapTable("P_LoadLineDefs", lump, mapmarkername, 0, sizeof(maplinedef_mirel_t));
+    numlines = table.count;
+    lines = W_NewMapTableOf<line_t>("P_LoadLineDefs", numlines, lump, mapmarkername);
 
     int32_t unknown = 0;
     for (int32_t i = 0; i < numlines; ++i)
     {
-        const maplinedef_mirel_t ml = Record<maplinedef_mirel_t>(data, i);
+        const maplinedef_mirel_t ml = W_MapRecord<maplinedef_mirel_t>(table, i);
         line_t *line = &lines[i];
         line->flags = ml.flags;
         line->special = ml.special;
@@ -338,7 +320,7 @@ static void P_LoadLineDefs_Mirel(int32_t lump)
         line->sound_origin.y = line->bbox[BOXTOP] / 2 + line->bbox[BOXBOTTOM] / 2;
         line->sound_origin.z = 0;
     }
-    Z_Free(data);
+    W_FreeMapTable(&table);
 
     if (unknown > 0)
     {
@@ -365,13 +347,12 @@ static bool IsCommercialOnly(int16_t type)
 
 void P_LoadThings(int32_t lump)
 {
-    int32_t length = 0;
-    uint8_t *data = P_ReadMapLump(lump, &length);
-    const int32_t count = length / static_cast<int32_t>(sizeof(mapthing_t));
+    maptable_t table = W_ReadMapTable("P_LoadThings", lump, mapmarkername, 0, sizeof(mapthing_t));
+    const int32_t count = table.count;
 
     for (int32_t i = 0; i < count; ++i)
     {
-        const mapthing_t mt = Record<mapthing_t>(data, i);
+        const mapthing_t mt = W_MapRecord<mapthing_t>(table, i);
 
         if (gamemode != mode_commercial && IsCommercialOnly(mt.type))
         {
@@ -471,7 +452,7 @@ void P_LoadThings(int32_t lump)
             st_keyorskull[2] = 3;
         }
     }
-    Z_Free(data);
+    W_FreeMapTable(&table);
 
     if (!deathmatch)
     {
@@ -647,7 +628,6 @@ static int32_t FindMapFormat(int32_t m)
         format |= MFMT_NONODES;
     }
 
-    W_LumpLength(m + ML_BLOCKMAP);  // the last map lump must exist
     return format;
 }
 
@@ -710,6 +690,14 @@ void P_SetupLevel(int32_t episode, int32_t map)
     }
     const int32_t m = W_GetNumForName(mapmarkername);
     maplumpnum = m;
+    // Every map lump up to the blockmap must follow the marker.
+    if (m + ML_BLOCKMAP >= numlumps)
+    {
+        const wad_file_t *file = lumpinfo[m]->wad_file;
+        I_Error("P_SetupLevel: map %s in %s is cut short: %d of its %d lumps follow its marker",
+                mapmarkername, file != nullptr && file->path != nullptr ? file->path : "?",
+                numlumps - 1 - m, static_cast<int>(ML_BLOCKMAP));
+    }
     leveltime = realleveltime = oldleveltime = 0;
 
     loadedmapformat = FindMapFormat(m);

@@ -988,13 +988,13 @@ std::string BlockmapLump(std::vector<int32_t> words)
 
 const bad_map_t bad_maps[] = {
     {"LineVertex", nodes_t::classic, [](two_rooms_t &r) { r.map.linedefs[1].v2 = 99; }, nullptr,
-     "P_LoadLineDefs: linedef 1 references a non-existent vertex 99 \\(LINEDEFS of E1M1"},
+     "P_LoadLineDefs: linedef 1 references a non-existent vertex 99 \\(LINEDEFS of E1M1, lump [0-9]+ in .+\\.wad\\)"},
     {"LineSide", nodes_t::classic, [](two_rooms_t &r) { r.map.linedefs[4].left = 50; }, nullptr,
      "P_LoadLineDefs: linedef 4 references a non-existent sidedef 50"},
     {"SideSector", nodes_t::classic, [](two_rooms_t &r) { r.map.sidedefs[2].sector = 7; }, nullptr,
      "P_LoadSideDefs: sidedef 2 references a non-existent sector 7 \\(SIDEDEFS of E1M1"},
     {"NoSectors", nodes_t::classic, [](two_rooms_t &r) { r.map.sectors.clear(); }, nullptr,
-     "P_LoadSectors: No sectors in map! \\(lump [0-9]+\\)"},
+     "P_LoadSectors: No sectors in map! \\(SECTORS of E1M1, lump [0-9]+ in .+\\.wad\\)"},
     {"SegVertex", nodes_t::classic, [](two_rooms_t &r) { r.bsp.segs[1].v2 = 40; }, nullptr,
      "P_LoadSegs: seg 1 references a non-existent vertex 40"},
     {"DeepSegVertex", nodes_t::deep, [](two_rooms_t &r) { r.bsp.segs[1].v1 = 0xFFFFFFFFu; }, nullptr,
@@ -1010,7 +1010,7 @@ const bad_map_t bad_maps[] = {
     {"EmptySubsector", nodes_t::classic, [](two_rooms_t &r) { r.bsp.subsectors[1].seg_count = 0; },
      nullptr, "P_GroupLines: Subsector 1 is not part of any sector!"},
     {"NoSubsectors", nodes_t::classic, nullptr, [](wad_map_t &m) { m.ssectors.clear(); },
-     "P_LoadSubsectors: No subsectors in map! \\(lump [0-9]+\\)"},
+     "P_LoadSubsectors: No subsectors in map! \\(SSECTORS of E1M1, lump [0-9]+ in .+\\.wad\\)"},
     {"DeepNoSubsectors", nodes_t::deep, nullptr, [](wad_map_t &m) { m.ssectors.resize(5); },
      "P_LoadSubsectors: No subsectors in map!"},
     {"NoNodes", nodes_t::classic, nullptr, [](wad_map_t &m) { m.nodes.clear(); },
@@ -1024,11 +1024,11 @@ const bad_map_t bad_maps[] = {
     {"DeepNodeLeaf", nodes_t::deep, [](two_rooms_t &r) { r.bsp.nodes[0].children[1] = LEAF | 7; },
      nullptr, "P_LoadNodes: node 0 references a non-existent subsector 7"},
     {"VornixTruncated", nodes_t::xnod, nullptr, [](wad_map_t &m) { m.nodes.resize(m.nodes.size() - 3); },
-     "P_LoadNodes: VORNIX nodes announce 1 records of 32 bytes, only 29 bytes left \\(NODES of E1M1"},
+     "P_LoadNodes: VORNIX nodes: 1 records of 32 bytes announced, but only 29 bytes left \\(NODES of E1M1"},
     {"VornixCountCut", nodes_t::xnod, nullptr, [](wad_map_t &m) { m.nodes.resize(14); },
      "P_LoadNodes: VORNIX nodes end early: 4 more bytes needed, 2 left \\(NODES of E1M1"},
     {"VornixHugeCount", nodes_t::xnod, nullptr, [](wad_map_t &m) { PutInt32(m.nodes, 12, 0x10000000); },
-     "P_LoadNodes: VORNIX nodes announce 268435456 records of 4 bytes"},
+     "P_LoadNodes: VORNIX nodes: 268435456 records of 4 bytes announced"},
     {"VornixSegCount", nodes_t::xnod, nullptr, [](wad_map_t &m) { PutInt32(m.nodes, 4 + 8 + 4 + 4, 5); },
      "P_LoadNodes: Incorrect number of segs in VORNIX nodes!"},
     {"VornixOriginalVertexes", nodes_t::znod, nullptr,
@@ -1065,9 +1065,13 @@ TEST_F(LevelTest, MissingMapLumpsAreFatal)
     LoadMap(MakeSquareRoom());
     EXPECT_EXIT(P_SetupLevel(1, 9), ::testing::ExitedWithCode(255), "W_GetNumForName: E1M9 not found!");
 
-    // A marker at the very end of the directory: its BLOCKMAP is missing.
+    // A marker near the end of the directory: its lumps are cut short.
     LoadWad([](WadWriter &wad) { wad.Add("E1M1").Add("THINGS", MakeThings({{64, 64, 0, 1, 7}})); });
-    EXPECT_EXIT(P_SetupLevel(1, 1), ::testing::ExitedWithCode(255), "W_LumpLength: [0-9]+ >= numlumps");
+    EXPECT_EXIT(P_SetupLevel(1, 1), ::testing::ExitedWithCode(255),
+                "P_SetupLevel: map E1M1 in .+\\.wad is cut short: 1 of its 10 lumps follow its marker");
+    LoadWad([](WadWriter &wad) { wad.Add("E1M1"); });
+    EXPECT_EXIT(P_SetupLevel(1, 1), ::testing::ExitedWithCode(255),
+                "P_SetupLevel: map E1M1 in .+\\.wad is cut short: 0 of its 10 lumps follow its marker");
 }
 
 TEST_F(LevelTest, DeathmatchNeedsFourStarts)

@@ -1,0 +1,59 @@
+// Map lumps read as tables of fixed-size records, for the level loaders of
+// both engines. A table's record count comes from the lump's length; every
+// count that sizes an allocation or a read (a count stored inside a lump
+// included) is checked first, and every error names the lump, its map and
+// the file it came from.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// One map lump, read whole: header bytes, then count whole records (a
+// partial record at the end is ignored, as the classic loaders did).
+struct maptable_t
+{
+    uint8_t *data = nullptr;  // the lump's bytes, a level-tagged zone block
+    size_t length = 0;        // bytes in the lump
+    size_t header = 0;        // bytes before the first record
+    size_t record_size = 1;
+    int32_t count = 0;
+    int32_t lump = -1;
+};
+
+// "NAME of MAP, lump N in FILE", for messages about a map lump (one static
+// buffer, valid until the next call).
+const char *W_MapLumpLabel(int32_t lump, const char *map);
+
+// Reads lump, a lump of map, as header bytes and records of record_size
+// bytes. The raw bytes are read, never a picture converted from PNG. A lump
+// number past the directory is fatal, with who as the message's prefix.
+maptable_t W_ReadMapTable(const char *who, int32_t lump, const char *map, size_t header,
+                          size_t record_size);
+// Frees the table's bytes now rather than with the level.
+void W_FreeMapTable(maptable_t *table);
+
+// Record i of the table, copied out of the (unaligned, little-endian) lump.
+template <typename T>
+T W_MapRecord(const maptable_t &table, int32_t i)
+{
+    T record;
+    memcpy(static_cast<void *>(&record), table.data + table.header + static_cast<size_t>(i) * sizeof(T),
+           sizeof(T));
+    return record;
+}
+
+// Fatal unless count records of size bytes fit in the left bytes of lump:
+// for counts that a lump states about the records that follow.
+void W_CheckMapRecords(const char *who, uint64_t count, size_t size, size_t left, int32_t lump,
+                       const char *map);
+
+// A zeroed level-tagged table of count records of size bytes, made from
+// lump; a size that overflows or that no allocation can hold is fatal.
+void *W_NewMapTable(const char *who, uint64_t count, size_t size, int32_t lump, const char *map);
+
+template <typename T>
+T *W_NewMapTableOf(const char *who, uint64_t count, int32_t lump, const char *map)
+{
+    return static_cast<T *>(W_NewMapTable(who, count, sizeof(T), lump, map));
+}
