@@ -1,8 +1,8 @@
 // Surface animations: the list of animated wall textures and flats, built
-// from the ANIMATED lump or a built-in table, the offset tables of swirling
-// liquids, and the per-tic update that writes animation frames into the
-// renderer's texture and flat translations, scrolls walls and puts pressed
-// switches back.
+// from the ANIMATED lump or the built-in table (p_tables.cpp), the offset
+// tables of swirling liquids, and the per-tic update that writes animation
+// frames into the renderer's texture and flat translations, scrolls walls
+// and puts pressed switches back.
 // Depends on: the lump directory, patch strings, the fine sine table, the
 // renderer's texture and flat tables, the level data, the level clock and
 // the game sound.
@@ -37,77 +37,6 @@ int32_t *offset_frames[SWIRL_FRAMES];
 int32_t *offset_frames1[SWIRL_FRAMES];
 int32_t *offset_frames2[SWIRL_FRAMES];
 int32_t *offset_frames3[SWIRL_FRAMES];
-
-// ---- Built-in animation tables ----
-
-constexpr uint8_t ANIM_FLAT = 0;
-constexpr uint8_t ANIM_TEXTURE = 1;
-constexpr uint8_t ANIM_END = 255;
-
-struct animdef_t
-{
-    uint8_t type;       // ANIM_FLAT, ANIM_END or any other value for wall textures
-    const char *last;   // last picture
-    const char *first;  // first picture
-    int32_t speed;
-};
-
-static constexpr animdef_t animdefs_vanilla[] = {
-    {ANIM_FLAT, "NUKAGE3", "NUKAGE1", 8},
-    {ANIM_FLAT, "FWATER4", "FWATER1", 8},
-    {ANIM_FLAT, "SWATER4", "SWATER1", 8},
-    {ANIM_FLAT, "LAVA4", "LAVA1", 8},
-    {ANIM_FLAT, "BLOOD3", "BLOOD1", 8},
-    {ANIM_FLAT, "RROCK08", "RROCK05", 8},
-    {ANIM_FLAT, "SLIME04", "SLIME01", 8},
-    {ANIM_FLAT, "SLIME08", "SLIME05", 8},
-    {ANIM_FLAT, "SLIME12", "SLIME09", 8},
-
-    {ANIM_TEXTURE, "BLODGR4", "BLODGR1", 8},
-    {ANIM_TEXTURE, "SLADRIP3", "SLADRIP1", 8},
-    {ANIM_TEXTURE, "BLODRIP4", "BLODRIP1", 8},
-    {ANIM_TEXTURE, "FIREWALL", "FIREWALA", 8},
-    {ANIM_TEXTURE, "GSTFONT3", "GSTFONT1", 8},
-    {ANIM_TEXTURE, "FIRELAVA", "FIRELAV3", 8},
-    {ANIM_TEXTURE, "FIREMAG3", "FIREMAG1", 8},
-    {ANIM_TEXTURE, "FIREBLU2", "FIREBLU1", 8},
-    {ANIM_TEXTURE, "ROCKRED3", "ROCKRED1", 8},
-    {ANIM_TEXTURE, "BFALL4", "BFALL1", 8},
-    {ANIM_TEXTURE, "SFALL4", "SFALL1", 8},
-    {ANIM_TEXTURE, "WFALL4", "WFALL1", 8},
-    {ANIM_TEXTURE, "DBRAIN4", "DBRAIN1", 8},
-
-    {ANIM_END, "", "", 0},
-};
-
-// The same with the liquids swirling; the speed picks the swirl style.
-static constexpr animdef_t animdefs_swirling[] = {
-    {ANIM_FLAT, "NUKAGE3", "NUKAGE1", 65537},
-    {ANIM_FLAT, "FWATER4", "FWATER1", 65536},
-    {ANIM_FLAT, "SWATER4", "SWATER1", 65536},
-    {ANIM_FLAT, "LAVA4", "LAVA1", 65538},
-    {ANIM_FLAT, "BLOOD3", "BLOOD1", 65537},
-    {ANIM_FLAT, "RROCK08", "RROCK05", 8},
-    {ANIM_FLAT, "SLIME04", "SLIME01", 65537},
-    {ANIM_FLAT, "SLIME08", "SLIME05", 65539},
-    {ANIM_FLAT, "SLIME12", "SLIME09", 8},
-
-    {ANIM_TEXTURE, "BLODGR4", "BLODGR1", 8},
-    {ANIM_TEXTURE, "SLADRIP3", "SLADRIP1", 8},
-    {ANIM_TEXTURE, "BLODRIP4", "BLODRIP1", 8},
-    {ANIM_TEXTURE, "FIREWALL", "FIREWALA", 8},
-    {ANIM_TEXTURE, "GSTFONT3", "GSTFONT1", 8},
-    {ANIM_TEXTURE, "FIRELAVA", "FIRELAV3", 8},
-    {ANIM_TEXTURE, "FIREMAG3", "FIREMAG1", 8},
-    {ANIM_TEXTURE, "FIREBLU2", "FIREBLU1", 8},
-    {ANIM_TEXTURE, "ROCKRED3", "ROCKRED1", 8},
-    {ANIM_TEXTURE, "BFALL4", "BFALL1", 8},
-    {ANIM_TEXTURE, "SFALL4", "SFALL1", 8},
-    {ANIM_TEXTURE, "WFALL4", "WFALL1", 8},
-    {ANIM_TEXTURE, "DBRAIN4", "DBRAIN1", 8},
-
-    {ANIM_END, "", "", 0},
-};
 
 // An ANIMATED record: type byte, last name char[9], first name char[9],
 // int32 speed.
@@ -285,10 +214,10 @@ void P_InitPicAnims()
     }
     else
     {
-        const animdef_t *table = vis_swirling_liquids ? animdefs_swirling : animdefs_vanilla;
-        for (const animdef_t *def = table; def->type != ANIM_END; ++def)
+        for (const animdef_t *def = animdefs; def->type != ANIM_END; ++def)
         {
-            swirls |= AddAnim(def->type, def->last, def->first, def->speed);
+            swirls |= AddAnim(def->type, def->last, def->first,
+                              vis_swirling_liquids ? def->swirl_speed : def->speed);
         }
     }
 

@@ -53,6 +53,22 @@ extern int32_t *offset_frames1[SWIRL_FRAMES];
 extern int32_t *offset_frames2[SWIRL_FRAMES];
 extern int32_t *offset_frames3[SWIRL_FRAMES];
 
+// The built-in animations (p_tables.cpp), used when no ANIMATED lump
+// exists: one row per range, ending in an ANIM_END row.
+constexpr uint8_t ANIM_FLAT = 0;
+constexpr uint8_t ANIM_TEXTURE = 1;
+constexpr uint8_t ANIM_END = 255;
+
+struct animdef_t
+{
+    uint8_t type;         // ANIM_FLAT, ANIM_END or any other value for wall textures
+    const char *last;     // last picture
+    const char *first;    // first picture
+    int32_t speed;        // tics per picture
+    int32_t swirl_speed;  // the same with vis_swirling_liquids, or a swirl style
+};
+extern const animdef_t animdefs[];
+
 // (Re)builds the animation list from the ANIMATED lump or, without one,
 // from the built-in table that vis_swirling_liquids selects. The menu calls
 // it again when that setting changes.

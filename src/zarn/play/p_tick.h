@@ -41,11 +41,10 @@ extern int XOM_camera_oldlookdir;
 extern fixed_t swirlCoord_x;
 extern fixed_t swirlCoord_y;
 
-// One turn of the flow in 256 steps: x from the sine, y from the cosine
-// table, 4 map units either way.
+// One turn of the flow in 256 steps, 4 map units either way (p_tables.cpp):
+// x from the sine, y from the cosine, which is the sine a quarter turn on.
 constexpr int SWIRL_FLOW_STEPS = 256;
 extern const fixed_t SwirlFlowSine[SWIRL_FLOW_STEPS];
-extern const fixed_t SwirlFlowCosine[SWIRL_FLOW_STEPS];
 
 // ---- Brightmap flicker ----
 

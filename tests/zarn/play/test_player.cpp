@@ -27,9 +27,11 @@
 #include "p_mobj.h"
 #include "p_pspr.h"
 #include "p_setup.h"
+#include "p_spec.h"
 #include "p_tick.h"
 #include "p_user.h"
 #include "play_state.h"
+#include "r_draw.h"
 #include "r_main.h"
 #include "test_args.h"
 #include "world_checksum.h"
@@ -1327,6 +1329,56 @@ TEST_F(PlayerTest, TimeLimitEndsTheLevel)
     EXPECT_EQ(gameaction, ga_nothing);
     Tic();
     EXPECT_EQ(gameaction, ga_completed);
+}
+
+// The renderer's per-tic phases: the swirl flow turns a step a tic on a
+// circle of 4 units (a quarter turn takes 64 tics, x following the sine and
+// y the cosine), the fuzz phase moves one step when no frame moved it; a
+// frozen tic moves neither.
+TEST_F(PlayerTest, SwirlFlowAndFuzzPhaseStepOncePerUnfrozenTic)
+{
+    vis_swirling_liquids = 1;
+    Tic();
+    const fixed_t x0 = swirlCoord_x;
+    const fixed_t y0 = swirlCoord_y;
+    const int64_t r2 = static_cast<int64_t>(x0) * x0 + static_cast<int64_t>(y0) * y0;
+    const int64_t four = 4 * U;
+    EXPECT_NEAR(static_cast<double>(r2), static_cast<double>(four * four), 2.0 * four);
+    xom_freeze = 1;
+    Tic();
+    xom_freeze = 0;
+    EXPECT_EQ(swirlCoord_x, x0);
+    for (int i = 0; i < 64; ++i)
+    {
+        Tic();
+    }
+    EXPECT_EQ(swirlCoord_x, y0);
+    EXPECT_EQ(swirlCoord_y, -x0);
+    vis_swirling_liquids = 0;
+
+    struct
+    {
+        int pos;
+        int tic;
+        int expected;
+    } const cases[] = {
+        {5, 5, 6},    // no frame drew fuzz during the tic
+        {9, 5, 9},    // a frame moved it already
+        {49, 49, 0},  // wraps at the table's end
+    };
+    for (const auto &c : cases)
+    {
+        fuzzpos = c.pos;
+        fuzzpos_tic = c.tic;
+        Tic();
+        EXPECT_EQ(fuzzpos, c.expected) << c.pos << " " << c.tic;
+        EXPECT_EQ(fuzzpos_tic, c.expected);
+    }
+    fuzzpos = fuzzpos_tic = 3;
+    xom_freeze = 1;
+    Tic();
+    xom_freeze = 0;
+    EXPECT_EQ(fuzzpos, 3);
 }
 
 TEST_F(PlayerTest, DeathmatchItemsComeBackAfterThirtySeconds)
