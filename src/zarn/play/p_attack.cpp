@@ -40,15 +40,6 @@ static mobj_t dummy_mobj;
 // The current aim fills the aimed-target widget.
 static int32_t aim_display_only;
 
-// Object types the radius attack leaves alone.
-static constexpr int32_t TYPE_SPIDER = 19;
-static constexpr int32_t TYPE_CYBORG = 21;
-// Object types the aimed-target widget never names.
-static constexpr int32_t TYPE_PLAYER = 0;
-static constexpr int32_t TYPE_BARREL = 30;
-// Lost souls get puffs instead of blood when all blood is coloured.
-static constexpr int32_t TYPE_SKULL = 18;
-
 // The one special that can be used from its back side too.
 static constexpr int16_t SPECIAL_EITHER_SIDE = 124;
 
@@ -242,7 +233,8 @@ int32_t PTR_AimTraverse(intercept_t *in)
     aimslope = (thingtop + thingbottom) / 2;
     linetarget = th;
 
-    if (aim_display_only && th->tics > 0 && th->type != TYPE_PLAYER && th->type != TYPE_BARREL)
+    // The aimed-target widget names monsters, not players or barrels.
+    if (aim_display_only && th->tics > 0 && th->type != MT_PLAYER && th->type != MT_BARREL)
     {
         player_t *viewer = &players[displayplayer];
         viewer->aim_target_health = th->health;
@@ -425,7 +417,8 @@ int32_t PTR_ShootTraverse(intercept_t *in)
     fixed_t z;
     ShotPoint(in->frac, 10 * FRACUNIT, &x, &y, &z);
 
-    if ((th->flags & MF_NOBLOOD) || (th->type == TYPE_SKULL && vis_colored_blood == 2))
+    // Lost souls get puffs instead of blood when all blood is coloured.
+    if ((th->flags & MF_NOBLOOD) || (th->type == MT_SKULL && vis_colored_blood == 2))
     {
         P_SpawnPuffSafe(x, y, z, 0);
     }
@@ -449,7 +442,8 @@ int32_t PIT_RadiusAttack(mobj_t *thing)
     {
         return 1;
     }
-    if (thing->type == TYPE_SPIDER || thing->type == TYPE_CYBORG)
+    // The two big bosses shrug off explosions.
+    if (thing->type == MT_SPIDER || thing->type == MT_CYBORG)
     {
         return 1;
     }

@@ -34,7 +34,7 @@ int32_t deh_megasphere_health = 200;
 int phys_ssg_tear_monsters = 0;
 int phys_toss_drop = 0;
 
-// Powers (player powers[]) and how long the timed ones last, in tics.
+// How long the timed powers last, in tics.
 static constexpr int32_t INVULNTICS = 30 * 35;
 static constexpr int32_t INVISTICS = 60 * 35;
 static constexpr int32_t IRONTICS = 60 * 35;
@@ -43,10 +43,6 @@ static constexpr int32_t INFRATICS = 120 * 35;
 // Flash strength a pickup adds, and its cap.
 static constexpr int32_t BONUSADD = 6;
 static constexpr int32_t BONUSMAX = 140;
-
-// Object types with rules of their own.
-static constexpr int32_t TYPE_VILE = 3;
-static constexpr int32_t TYPE_SKULL = 18;
 
 // Sector special that never lets damage kill a player.
 static constexpr int16_t SECTOR_NO_KILL = 11;
@@ -555,7 +551,7 @@ void P_KillMobj(mobj_t *source, mobj_t *target, int32_t damage)
     }
 
     target->flags &= ~(MF_SHOOTABLE | MF_FLOAT | MF_SKULLFLY);
-    if (target->type != TYPE_SKULL)
+    if (target->type != MT_SKULL)
     {
         target->flags &= ~MF_NOGRAVITY;
     }
@@ -803,7 +799,7 @@ void P_DamageMobj(mobj_t *target, mobj_t *inflictor, mobj_t *source, int32_t dam
     // Infighting: the target turns on whoever hurt it, unless it is busy
     // with another target (the arch-vile never is) or the culprit is an
     // arch-vile.
-    if (target->target_hold != 0 && target->type != TYPE_VILE)
+    if (target->target_hold != 0 && target->type != MT_VILE)
     {
         return;
     }
@@ -815,7 +811,7 @@ void P_DamageMobj(mobj_t *target, mobj_t *inflictor, mobj_t *source, int32_t dam
     {
         return;
     }
-    if (source->type == TYPE_VILE)
+    if (source->type == MT_VILE)
     {
         return;
     }

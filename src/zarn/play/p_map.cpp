@@ -57,7 +57,7 @@ fixed_t tmymove;
 int aud_crushed_corpse = 0;
 
 // Sprite that crushed NOBLOOD objects show instead of gibs.
-static constexpr int32_t SPRITE_CRUSHED_NOBLOOD = 138;
+static constexpr int32_t SPRITE_CRUSHED_NOBLOOD = SPR_QRB1;
 
 // ---- Special-line overflow emulation ----
 

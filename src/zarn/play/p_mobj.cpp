@@ -29,18 +29,6 @@
 #include "sounds.h"
 #include "z_zone.h"
 
-// Object types and states that this module creates or enters by number.
-static constexpr int32_t TYPE_PLAYER = 0;
-static constexpr int32_t TYPE_PUFF = 37;
-static constexpr int32_t TYPE_BLOOD = 38;
-static constexpr int32_t TYPE_SOULSPHERE = 55;
-static constexpr int32_t TYPE_INVULNERABILITY = 56;
-static constexpr int32_t TYPE_INVISIBILITY = 58;
-static constexpr int32_t TYPE_MEGASPHERE = 62;
-static constexpr int32_t STATE_BLOOD_MEDIUM = 91;
-static constexpr int32_t STATE_BLOOD_SMALL = 92;
-static constexpr int32_t STATE_PUFF_MELEE = 95;
-
 // Zero-tic chains longer than this are taken as a cycle.
 static constexpr int32_t STATE_CYCLE_LIMIT = 1000001;
 
@@ -144,8 +132,8 @@ void P_SetMobjState(mobj_t *mobj, int32_t s)
 
 static bool IsFloatingPowerUp(int32_t type)
 {
-    return type == TYPE_SOULSPHERE || type == TYPE_INVULNERABILITY ||
-           type == TYPE_INVISIBILITY || type == TYPE_MEGASPHERE;
+    return type == MT_SOULSPHERE || type == MT_INV ||
+           type == MT_INS || type == MT_MEGA;
 }
 
 // One draw of the clock-seeded cosmetic generator.
@@ -235,7 +223,7 @@ mobj_t *P_SpawnMobjSafe(fixed_t x, fixed_t y, fixed_t z, int32_t type, int32_t s
 void P_RemoveMobj(mobj_t *mobj)
 {
     if ((mobj->flags & MF_SPECIAL) && !(mobj->flags & MF_DROPPED) &&
-        mobj->type != TYPE_INVULNERABILITY && mobj->type != TYPE_INVISIBILITY)
+        mobj->type != MT_INV && mobj->type != MT_INS)
     {
         itemrespawnque[iquehead] = mobj->spawn_point;
         itemrespawntime[iquehead] = leveltime;
@@ -415,7 +403,7 @@ void P_SpawnPuffSafe(fixed_t x, fixed_t y, fixed_t z, int32_t safe)
     const int r2 = draw();
     z = WrapAdd(z, (r1 - r2) * (1 << 10));
 
-    mobj_t *th = P_SpawnMobjSafe(x, y, z, TYPE_PUFF, safe);
+    mobj_t *th = P_SpawnMobjSafe(x, y, z, MT_PUFF, safe);
     th->mom_z = FRACUNIT;
     th->tics -= draw() & 3;
     if (th->tics < 1)
@@ -438,7 +426,7 @@ void P_SpawnPuffSafe(fixed_t x, fixed_t y, fixed_t z, int32_t safe)
     // A melee attack shows no spark.
     if (attackrange == MELEERANGE)
     {
-        P_SetMobjState(th, safe ? P_SafeState(STATE_PUFF_MELEE) : STATE_PUFF_MELEE);
+        P_SetMobjState(th, safe ? P_SafeState(S_PUFF3) : S_PUFF3);
     }
 
     th->interp_state = -1;
@@ -450,7 +438,7 @@ void P_SpawnBloodSplat(fixed_t x, fixed_t y, fixed_t z, int32_t damage, mobj_t *
     const int r2 = P_Random();
     z = WrapAdd(z, (r1 - r2) * (1 << 10));
 
-    mobj_t *th = P_SpawnMobj(x, y, z, TYPE_BLOOD);
+    mobj_t *th = P_SpawnMobj(x, y, z, MT_BLOOD);
     th->mom_z = 2 * FRACUNIT;
     th->tics -= P_Random() & 3;
     if (th->tics < 1)
@@ -460,11 +448,11 @@ void P_SpawnBloodSplat(fixed_t x, fixed_t y, fixed_t z, int32_t damage, mobj_t *
 
     if (damage <= 12 && damage >= 9)
     {
-        P_SetMobjState(th, STATE_BLOOD_MEDIUM);
+        P_SetMobjState(th, S_BLOOD2);
     }
     else if (damage < 9)
     {
-        P_SetMobjState(th, STATE_BLOOD_SMALL);
+        P_SetMobjState(th, S_BLOOD3);
     }
 
     th->target = victim;
@@ -501,7 +489,7 @@ void P_SpawnPlayer(const mapthing_t *mthing)
     }
 
     mobj_t *mobj = P_SpawnMobj(IntToFixed(mthing->x), IntToFixed(mthing->y), ONFLOORZ,
-                               TYPE_PLAYER);
+                               MT_PLAYER);
 
     // Players 2 to 4 wear the other colours.
     if (playernum > 0)
@@ -639,9 +627,6 @@ static constexpr int16_t MAXGEAR = 22;
 
 // Dead monsters respawn after this many tics at the earliest.
 static constexpr int32_t RESPAWN_TICS = 12 * 35;
-static constexpr int32_t STATE_PLAY = 149;
-static constexpr int32_t STATE_PLAY_RUN1 = 150;
-static constexpr int32_t STATE_PLAY_RUN4 = 153;
 
 // The body its player controls (not a second start's copy of it).
 static bool IsPlayerBody(const mobj_t *mobj)
@@ -771,9 +756,9 @@ static void XYMovement(mobj_t *mo)
         if (player != nullptr && player->mobj != nullptr && player->mobj->state != nullptr)
         {
             const ptrdiff_t st = player->mobj->state - states;
-            if (st >= STATE_PLAY_RUN1 && st <= STATE_PLAY_RUN4)
+            if (st >= S_PLAY_RUN1 && st <= S_PLAY_RUN4)
             {
-                P_SetMobjState(player->mobj, STATE_PLAY);
+                P_SetMobjState(player->mobj, S_PLAY);
             }
         }
         mo->mom_x = 0;

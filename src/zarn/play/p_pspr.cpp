@@ -657,7 +657,7 @@ void A_Punch(mobj_t *mobj, player_t *player, pspdef_t *)
     }
 
     int32_t damage = (P_Random() % 10 + 1) * 2;
-    if (player->powers[1] != 0)
+    if (player->powers[PW_STRENGTH] != 0)
     {
         damage *= 10;
     }

@@ -280,7 +280,7 @@ void P_PlayerInSpecialSector(player_t *player)
     case 16:
         // Strongest floors: the suit protects, mostly. The draw is made on
         // every tic on such a floor.
-        if (player->powers[3] != 0 && P_Random() >= 5)
+        if (player->powers[PW_IRONFEET] != 0 && P_Random() >= 5)
         {
             break;
         }
@@ -291,14 +291,14 @@ void P_PlayerInSpecialSector(player_t *player)
         break;
 
     case 5:
-        if (HurtTic() && player->powers[3] == 0)
+        if (HurtTic() && player->powers[PW_IRONFEET] == 0)
         {
             P_DamageMobj(mobj, nullptr, nullptr, 10);
         }
         break;
 
     case 7:
-        if (HurtTic() && player->powers[3] == 0)
+        if (HurtTic() && player->powers[PW_IRONFEET] == 0)
         {
             P_DamageMobj(mobj, nullptr, nullptr, 5);
         }
@@ -484,7 +484,7 @@ static void ChangeWeapon(player_t *player, int slot)
         {
             player->pending_weapon = wp_chainsaw;
         }
-        else if (player->powers[1] != 0 && owned[wp_fist])
+        else if (player->powers[PW_STRENGTH] != 0 && owned[wp_fist])
         {
             player->pending_weapon = wp_fist;
         }
@@ -543,29 +543,29 @@ static void CountDownPowers(player_t *player)
     int32_t *powers = player->powers;
 
     // Strength counts up: it lasts, and the count fades its red tint.
-    if (powers[1] != 0)
+    if (powers[PW_STRENGTH] != 0)
     {
-        powers[1] = WrapAdd(powers[1], 1);
+        powers[PW_STRENGTH] = WrapAdd(powers[PW_STRENGTH], 1);
     }
-    if (powers[0] != 0)
+    if (powers[PW_INVULNERABILITY] != 0)
     {
-        powers[0] = WrapSub(powers[0], 1);
+        powers[PW_INVULNERABILITY] = WrapSub(powers[PW_INVULNERABILITY], 1);
     }
-    if (powers[2] != 0)
+    if (powers[PW_INVISIBILITY] != 0)
     {
-        powers[2] = WrapSub(powers[2], 1);
-        if (powers[2] == 0)
+        powers[PW_INVISIBILITY] = WrapSub(powers[PW_INVISIBILITY], 1);
+        if (powers[PW_INVISIBILITY] == 0)
         {
             player->mobj->flags &= ~MF_SHADOW;
         }
     }
-    if (powers[5] != 0)
+    if (powers[PW_INFRARED] != 0)
     {
-        powers[5] = WrapSub(powers[5], 1);
+        powers[PW_INFRARED] = WrapSub(powers[PW_INFRARED], 1);
     }
-    if (powers[3] != 0)
+    if (powers[PW_IRONFEET] != 0)
     {
-        powers[3] = WrapSub(powers[3], 1);
+        powers[PW_IRONFEET] = WrapSub(powers[PW_IRONFEET], 1);
     }
     if (player->damage_count != 0)
     {
@@ -578,13 +578,14 @@ static void CountDownPowers(player_t *player)
 
     // A running-out power blinks in its last 128 tics.
     const auto shows = [](int32_t left) { return left > 128 || (left & 8) != 0; };
-    if (powers[0] != 0)
+    if (powers[PW_INVULNERABILITY] != 0)
     {
-        player->fixed_colormap = shows(powers[0]) ? 32 : (powers[5] != 0 ? 1 : 0);
+        player->fixed_colormap =
+            shows(powers[PW_INVULNERABILITY]) ? 32 : (powers[PW_INFRARED] != 0 ? 1 : 0);
     }
-    else if (powers[5] != 0)
+    else if (powers[PW_INFRARED] != 0)
     {
-        player->fixed_colormap = shows(powers[5]) ? 1 : 0;
+        player->fixed_colormap = shows(powers[PW_INFRARED]) ? 1 : 0;
     }
     else
     {

@@ -478,7 +478,8 @@ void R_ProjectSprite(mobj_t *thing)
     angle_t angle = thing->angle;
     const bool levelran = realleveltime > oldleveltime;
 
-    if (R_InterpolateFrames() && thing->interp_state == 1 && levelran && !(xom_freeze && thing->type != 0))
+    if (R_InterpolateFrames() && thing->interp_state == 1 && levelran &&
+        !(xom_freeze && thing->type != MT_PLAYER))
     {
         x = LerpTic(thing->old_x, thing->x);
         y = LerpTic(thing->old_y, thing->y);
