@@ -702,6 +702,9 @@ const config_range_t config_ranges[] = {
     {"automap_mini_shading", 0, 13, false},  // 13 means black
     {"a11y_pal_flash", 0, 3, false},
     {"a11y_colorblind", 0, 8, false},     // 9 colour matrices
+    {"gp_default_skill", 0, 4, false},    // a row of the skill page
+    {"menu_highlight", 0, 2, false},
+    {"menu_esc_key", 0, 1, false},
     {"mouseb_", -1, 7, true},             // 8 mouse buttons, -1 none
     {"joybtn_", -1, 19, true},            // 20 gamepad buttons, -1 none
 };

@@ -1,5 +1,5 @@
-// Pictures of the screens: title and credit pages, menu pictures, the HUD
-// font, the status bar, the intermission and the end screen.
+// Pictures of the screens: title and credit pages, the HUD font, the status
+// bar, the intermission and the end screen.
 
 #include <algorithm>
 #include <cstdio>
@@ -43,64 +43,6 @@ void AddPages(WadWriter &wad)
     wad.Add("HELP1", MakePatch(320, 200, Page("HELP", "W A S D  CTRL  SPACE", STONE).Opaque()));
     wad.Add("INTERPIC", MakePatch(320, 200, Page("", "", EARTH).Opaque()));
     wad.Add("BOSSBACK", MakePatch(320, 200, Page("", "", RED).Opaque()));
-}
-
-void AddMenuPictures(WadWriter &wad)
-{
-    canvas_t logo(200, 60);
-    Text(logo, 4, 4, "MARLUNE", 4, C(RED, 1), C(RED, 13));
-    wad.Add("M_ZARN", logo.Patch());
-
-    static const std::pair<const char *, const char *> items[] = {
-        {"M_NGAME", "NEW GAME"},      {"M_OPTION", "OPTIONS"},   {"M_LOADG", "LOAD GAME"},
-        {"M_SAVEG", "SAVE GAME"},     {"M_RDTHIS", "READ THIS!"}, {"M_QUITG", "QUIT GAME"},
-        {"M_NEWG", "NEW GAME"},       {"M_SKILL", "CHOOSE SKILL LEVEL:"},
-        {"M_JKILL", "I'M TOO YOUNG TO DIE."}, {"M_ROUGH", "HEY, NOT TOO ROUGH."},
-        {"M_HURT", "HURT ME PLENTY."}, {"M_ULTRA", "ULTRA-VIOLENCE."},
-        {"M_NMARE", "NIGHTMARE!"},     {"M_EPISOD", "WHICH EPISODE?"},
-        {"M_EPI1", "EPISODE 1"},       {"M_EPI2", "EPISODE 2"},   {"M_EPI3", "EPISODE 3"},
-        {"M_EPI4", "EPISODE 4"},       {"M_SFXVOL", "SFX VOLUME"}, {"M_MUSVOL", "MUSIC VOLUME"},
-        {"M_SVOL", "SOUND VOLUME"},    {"M_PAUSE", "PAUSE"},      {"M_LOADG", "LOAD GAME"},
-    };
-    for (const auto &item : items)
-    {
-        bool seen = false;
-        for (const auto &lump : wad.lumps())
-        {
-            seen = seen || lump.name == item.first;
-        }
-        if (!seen)
-        {
-            wad.Add(item.first, Label(item.second, 2, C(TEXTRED, 0)));
-        }
-    }
-
-    for (int i = 0; i < 2; ++i)
-    {
-        canvas_t skull(16, 16);
-        skull.Disc(8, 8, 7, C(GREY, 2 + i * 3));
-        skull.Box(4, 6, 3, 3, 0);
-        skull.Box(9, 6, 3, 3, 0);
-        skull.Box(5, 11, 6, 2, C(RED, 4));
-        wad.Add(i == 0 ? "M_SKULL1" : "M_SKULL2", skull.Patch());
-    }
-
-    const char *thermo[] = {"M_THERML", "M_THERMM", "M_THERMR", "M_THERMO"};
-    for (int i = 0; i < 4; ++i)
-    {
-        canvas_t t(8, 13);
-        t.Box(0, 2, 8, 9, i == 3 ? C(RED, 2) : C(GREY, 8));
-        t.Box(0, 2, 8, 1, C(GREY, 2));
-        wad.Add(thermo[i], t.Patch());
-    }
-    const char *slot[] = {"M_LSLEFT", "M_LSCNTR", "M_LSRGHT"};
-    for (int i = 0; i < 3; ++i)
-    {
-        canvas_t t(8, 14);
-        t.Box(0, 0, 8, 14, C(STONE, 10));
-        t.Box(0, 0, 8, 1, C(STONE, 4));
-        wad.Add(slot[i], t.Patch());
-    }
 }
 
 void AddFont(WadWriter &wad)

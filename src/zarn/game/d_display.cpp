@@ -37,6 +37,7 @@
 #include "p_local.h"
 #include "p_mobj.h"
 #include "p_setup.h"
+#include "r_light.h"
 #include "s_sound.h"
 #include "st_stuff.h"
 #include "v_pproc.h"
@@ -132,6 +133,13 @@ static const patch_t *Crosshair(int n)
 
 uint8_t saveg_pixel_to_palette(pixel_t argb)
 {
+    // A colour the palette-mode colour maps made is found exactly; others
+    // (true colour, blends) take the nearest entry of their 15-bit colour.
+    const int exact = R_ColormapIndexOfColor(argb);
+    if (exact >= 0)
+    {
+        return static_cast<uint8_t>(exact);
+    }
     if (rgb_to_pal == nullptr)
     {
         return 0;

@@ -190,7 +190,10 @@ static bool CheckMapWad(const savegame_header_t *header)
         {
             return false;
         }
+        // No file could stand in: the answer must not force this load.
         M_StringCopy(save_required_wad, recorded, sizeof(save_required_wad));
+        save_current_wad[0] = '\0';
+        save_mapname[0] = '\0';
         const std::string text = std::string("this savegame requires the file\n") + recorded + "\n" +
                                  "to restore a map that is\n" + "currently not available!\n\n" +
                                  "press a key.";

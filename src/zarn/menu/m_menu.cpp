@@ -1,15 +1,26 @@
-// The menus. Stand-in: see m_menu.h.
-// Depends on: the HUD font, the 2D drawer, the game flow, the controls.
+// The menu framework: the state of the open menu, start-up, opening the
+// menu and switching pages, the per-tic step (pointer hover, skull blink,
+// cursor glow, row fades), the pointer row test, page groups turned like
+// the pages of a book, message boxes and slider mouse control.
+// Depends on: the game state (menuactive, game settings), the classic and
+// save pages (m_classic.cpp, m_saveload.cpp), the gamepad settings, the
+// timer, game sound.
 
-#include "m_menu.h"
+#include "m_local.h"
 
-#include <cctype>
+#include <algorithm>
 
-#include "ct_chat.h"
+#include "d_settings.h"
 #include "g_controls.h"
 #include "g_game.h"
-#include "i_system.h"
-#include "v_video.h"
+#include "i_joystick.h"
+#include "i_timer.h"
+#include "i_video.h"
+#include "m_tables.h"
+#include "s_sound.h"
+#include "sounds.h"
+
+// ---- Configuration ----
 
 int menu_highlight = 1;
 int menu_esc_key = 0;
@@ -19,154 +30,315 @@ int compat_auto_sr50 = 0;
 int32_t savepage;
 int32_t level_select[LEVEL_SELECT_ITEMS];
 
-// The skill a new game from the stand-in menu starts with (0-based).
-static constexpr int STANDIN_SKILL = 2;
+// ---- State ----
 
-void M_Init()
+menu_t *currentMenu = &MainDef;
+int16_t itemOn;
+int16_t whichSkull;
+int16_t skullAnimCounter = 10;
+int16_t cursor_tics;
+int cursor_direction;
+
+int messageToPrint;
+const char *messageString;
+void (*messageRoutine)(int key);
+int messageNeedsInput;
+int messageLastMenuActive;
+int messageFillBG;
+
+int quickSaveSlot = -1;
+int menu_mouse_allow_click;
+
+int KbdIsBinding;
+int MouseIsBinding;
+int GamepadIsBinding;
+menu_capture_t menu_capture;
+
+int mousewait;
+int shade_wait;
+int joybuttons_prev;
+int joybuttons_blocked;
+
+// ---- Page groups ----
+// Pages turned like the pages of a book: each group is a cycle that the
+// page-turning inputs walk forwards or backwards. The options pages list
+// their groups here.
+
+struct page_group_t
 {
-    menuactive = 0;
+    menu_t *const *pages;
+    int count;
+};
+
+static const page_group_t page_groups[] = {
+    {nullptr, 0},
+};
+
+// ---- Sounds ----
+
+void M_StartSound(int sfx)
+{
+    S_StartSound(nullptr, sfx);
 }
 
-bool M_Responder(const event_t *ev)
+int M_FadeOpacity(int step)
 {
-    if (ev->type == ev_quit)
-    {
-        I_Quit();
-    }
-    if (ev->type != ev_keydown)
-    {
-        return menuactive != 0;
-    }
-
-    const int key = ev->data1;
-    if (key != 0 && (key == key_menu_screenshot || key == key_menu_screenshot2))
-    {
-        gameaction = ga_screenshot;
-        return true;
-    }
-    if (!menuactive)
-    {
-        if (key == key_menu_activate)
-        {
-            M_StartControlPanel();
-            return true;
-        }
-        return false;
-    }
-
-    if (key == key_menu_activate || key == key_menu_back)
-    {
-        menuactive = 0;
-    }
-    else if (key == key_menu_forward)
-    {
-        menuactive = 0;
-        G_DeferedInitNew(STANDIN_SKILL, 1, 1);
-    }
-    else if (key == key_menu_quit || key == key_menu_quit2)
-    {
-        I_Quit();
-    }
-    return true;
+    return fade_opacity[std::clamp(step, 0, NUM_FADE_STEPS - 1)];
 }
 
-void M_Ticker()
+// ---- Opening and switching pages ----
+
+static void ClearFades(menu_t *page)
 {
+    for (int i = 0; i < page->numitems; ++i)
+    {
+        page->menuitems[i].fade = 0;
+    }
 }
 
-void M_Drawer()
+static bool Binding()
 {
-    if (menuactive)
-    {
-        M_WriteTextCentered(90, "ENTER: NEW GAME   ESC: BACK   F10: QUIT", nullptr);
-    }
+    return KbdIsBinding || MouseIsBinding || GamepadIsBinding;
 }
 
 void M_StartControlPanel()
 {
     menuactive = 1;
-}
-
-void M_MK_RemasterOST(int)
-{
-}
-
-// ---- Font ----
-
-static const patch_t *Glyph(char ch)
-{
-    const int c = toupper(static_cast<unsigned char>(ch)) - HU_FONTSTART;
-    return (c >= 0 && c < HU_FONTSIZE) ? hu_font[c] : nullptr;
-}
-
-static int GlyphWidth(const patch_t *glyph)
-{
-    return glyph == nullptr ? 4 : glyph->width;
-}
-
-int M_StringWidth(const char *text)
-{
-    int widest = 0;
-    int width = 0;
-    for (const char *p = text; *p != '\0'; ++p)
+    currentMenu = &MainDef;
+    ClearFades(&MainDef);
+    if (menu_mouse_allow)
     {
-        if (*p == '\n')
+        MainDef.lastOn = -1;
+    }
+    itemOn = MainDef.lastOn;
+    menu_mouse_allow = 0;
+}
+
+void M_SetupNextMenu(menu_t *page)
+{
+    currentMenu = page;
+    ClearFades(page);
+    if (menu_mouse_allow)
+    {
+        page->lastOn = -1;
+        itemOn = -1;
+        if (!Binding())
         {
-            width = 0;
-            continue;
-        }
-        width += GlyphWidth(Glyph(*p));
-        if (width > widest)
-        {
-            widest = width;
+            itemOn = static_cast<int16_t>(M_PointerRow());
         }
     }
-    return widest;
+    else
+    {
+        itemOn = page->lastOn;
+    }
 }
 
-// Draws with the given opacity (255 opaque) and translation.
-static void WriteText(int x, int y, const char *text, const uint8_t *translation, int opacity)
+void M_StartMessage(const char *text, void (*routine)(int key), int needs_input)
 {
-    const uint8_t *const old_translation = dp_translation;
-    dp_translation = translation;
-    int cx = x;
-    int cy = y;
-    for (const char *p = text; *p != '\0'; ++p)
+    messageLastMenuActive = menuactive;
+    messageToPrint = 1;
+    messageString = text;
+    messageRoutine = routine;
+    messageNeedsInput = needs_input;
+    menuactive = 1;
+}
+
+// ---- Pointer ----
+
+int M_PointerRow()
+{
+    const menu_t *page = currentMenu;
+    const int r = vid_resolution;
+    const int d = WIDESCREENDELTA;
+    const int pitch = page->smallfont ? SMALL_PITCH : LUMP_PITCH;
+    const int64_t row_height = static_cast<int64_t>(r) * pitch;
+    const int64_t top = static_cast<int64_t>(r) * page->y;
+
+    if (menu_mouse_x < static_cast<int64_t>(r) * (d + page->x) ||
+        menu_mouse_x > static_cast<int64_t>(r) * (d + 320 - page->x) || menu_mouse_y < top ||
+        menu_mouse_y > top + row_height * page->numitems)
     {
-        if (*p == '\n')
+        return -1;
+    }
+
+    int64_t t = top;
+    for (int i = 0; i < page->numitems; ++i, t += row_height)
+    {
+        const menuitem_t &item = page->menuitems[i];
+        if (item.kind == ITEM_SPACER)
         {
-            cx = x;
-            cy += 8;
             continue;
         }
-        const patch_t *glyph = Glyph(*p);
-        if (glyph != nullptr)
+        if (menu_mouse_y < t)
         {
-            if (opacity >= 255)
-            {
-                V_DrawShadowedPatchOptional(cx, cy, glyph);
-            }
-            else
-            {
-                V_DrawFadePatch(cx, cy, glyph, opacity);
-            }
+            return -1;
         }
-        cx += GlyphWidth(glyph);
+        const int64_t h = item.kind == ITEM_SLIDER ? row_height * (page->smallfont ? 3 : 2)
+                                                   : row_height;
+        if (menu_mouse_y <= t + h)
+        {
+            return i;
+        }
     }
-    dp_translation = old_translation;
+    return -1;
 }
 
-void M_WriteText(int x, int y, const char *text, const uint8_t *translation)
+void M_MK_HandleSliderMouseControl(int x, int y, int steps, int *value, int low, int high)
 {
-    WriteText(x, y, text, translation, 255);
+    if (!menu_mouse_allow_click)
+    {
+        return;
+    }
+    const int r = vid_resolution;
+    const int d = WIDESCREENDELTA;
+    const int width = r * (8 * steps + 4);
+    const int left = r * (d + x + 6);
+    if (menu_mouse_x < left || menu_mouse_x > left + width || menu_mouse_y < r * y ||
+        menu_mouse_y > r * (y + 16) || itemOn < 0 || itemOn >= currentMenu->numitems)
+    {
+        return;
+    }
+    const menuitem_t &row = currentMenu->menuitems[itemOn];
+    if (row.kind != ITEM_SLIDER)
+    {
+        return;
+    }
+
+    const int before = *value;
+    const float share = static_cast<float>(menu_mouse_x - left + 5) / static_cast<float>(width);
+    *value = low + static_cast<int>(share * static_cast<float>(high - low));
+    if (row.handler != nullptr)
+    {
+        row.handler(-1);
+    }
+    menu_mouse_allow_click = 0;
+    if (*value != before)
+    {
+        M_StartSound(sfx_stnmov);
+    }
 }
 
-void M_WriteTextCentered(int y, const char *text, const uint8_t *translation)
+// ---- Page turning ----
+
+void M_ScrollPages(int direction)
 {
-    WriteText((320 - M_StringWidth(text)) / 2, y, text, translation, 255);
+    currentMenu->lastOn = itemOn;
+
+    if (currentMenu == &LoadDef || currentMenu == &SaveDef)
+    {
+        const int32_t before = savepage;
+        if (direction == 0 && savepage > 0)
+        {
+            --savepage;
+        }
+        else if (direction != 0 && savepage <= 14)
+        {
+            ++savepage;
+        }
+        if (savepage != before)
+        {
+            M_StartSound(sfx_pstop);
+        }
+        quickSaveSlot = -1;
+        M_ReadSaveStrings();
+        return;
+    }
+
+    for (const page_group_t &group : page_groups)
+    {
+        for (int i = 0; i < group.count; ++i)
+        {
+            if (group.pages[i] != currentMenu)
+            {
+                continue;
+            }
+            const int next = direction != 0 ? (i + 1) % group.count
+                                             : (i + group.count - 1) % group.count;
+            M_SetupNextMenu(group.pages[next]);
+            M_StartSound(sfx_pstop);
+            return;
+        }
+    }
 }
 
-void M_WriteTextFade(int x, int y, const char *text, int opacity)
+// ---- Ticker ----
+
+void M_Ticker()
 {
-    WriteText(x, y, text, nullptr, opacity);
+    if (!menuactive)
+    {
+        return;
+    }
+
+    if (menu_mouse_allow && !Binding())
+    {
+        itemOn = static_cast<int16_t>(M_PointerRow());
+    }
+
+    if (--skullAnimCounter <= 0)
+    {
+        whichSkull ^= 1;
+        skullAnimCounter = 8;
+    }
+
+    cursor_tics = static_cast<int16_t>(cursor_tics + (cursor_direction == 0 ? 1 : -1));
+    if (cursor_tics <= 0 || cursor_tics >= 15)
+    {
+        cursor_direction ^= 1;
+    }
+
+    for (int i = 0; i < currentMenu->numitems; ++i)
+    {
+        menuitem_t &item = currentMenu->menuitems[i];
+        if (menu_highlight == 1)
+        {
+            item.fade = i == itemOn ? 5 : static_cast<int16_t>(std::max(item.fade - 1, 0));
+        }
+        else if (menu_highlight == 2)
+        {
+            item.fade = i == itemOn ? 5 : 0;
+        }
+        else
+        {
+            item.fade = 0;
+        }
+    }
+}
+
+// ---- Start-up ----
+
+void M_Init()
+{
+    currentMenu = &MainDef;
+    whichSkull = 0;
+    menuactive = 0;
+    skullAnimCounter = 10;
+    messageToPrint = 0;
+    messageString = nullptr;
+    messageLastMenuActive = 0;
+    quickSaveSlot = -1;
+
+    // The configuration clamps the default skill; the row must exist even
+    // when nightmare is missing below.
+    const int skill = std::clamp(gp_default_skill, 0, NUM_SKILLS - 1);
+    NewDef.lastOn = static_cast<int16_t>(skill);
+    level_select[0] = skill;
+
+    if (use_analog == 0 && joystick_x_axis == 0 && joystick_y_axis == 1 &&
+        joystick_strafe_axis == -1 && joystick_look_axis == -1)
+    {
+        use_analog = 1;
+        joystick_x_axis = 2;
+        joystick_strafe_axis = 0;
+        joystick_look_axis = 3;
+    }
+
+    M_ClassicInit();
+    M_SaveLoadInit();
+
+    if (NewDef.lastOn >= NewDef.numitems)
+    {
+        NewDef.lastOn = static_cast<int16_t>(NewDef.numitems - 1);
+    }
+    itemOn = MainDef.lastOn;
 }

@@ -1,0 +1,1041 @@
+// Menu input: M_Responder, the first responder of every event. It turns
+// gamepad and mouse input into the keyboard's menu keys, answers the
+// window's quit request, routes keys to save-name entry, message boxes and
+// binding captures, handles the function keys of a running game (help,
+// save, load, volume, detail, quick save and load, end game, messages,
+// quit, screenshots, screen size, the level keys and gamma) and moves
+// through the open pages. The order of these steps decides which one gets
+// a key; the first that decides ends the call.
+// Depends on: the menu framework and pages, the controls, the game flow
+// and demos, the renderer's view size and colour tables, the palette, the
+// status bar's palette, the message line, chat, the automap, the timer.
+
+#include "m_local.h"
+
+#include <cstring>
+
+#include "am_map.h"
+#include "ct_chat.h"
+#include "d_iwad.h"
+#include "d_loop.h"
+#include "d_main.h"
+#include "deh_str.h"
+#include "g_controls.h"
+#include "g_demo.h"
+#include "g_game.h"
+#include "i_joystick.h"
+#include "i_pal.h"
+#include "i_system.h"
+#include "i_timer.h"
+#include "i_video.h"
+#include "m_tables.h"
+#include "p_local.h"
+#include "r_light.h"
+#include "r_main.h"
+#include "sounds.h"
+#include "st_stuff.h"
+#include "w_wad.h"
+
+// Where the key being handled came from: typed characters and the
+// pointer rules depend on it.
+enum key_source_t
+{
+    FROM_KEYBOARD,
+    FROM_MOUSE,
+    FROM_GAMEPAD,
+};
+
+// Pages that stay open after a message box on them is answered.
+static menu_t *const keep_open_after_prompt[] = {&LoadDef, &SaveDef, &MK_Def_Main};
+
+static bool Is(int key, int binding)
+{
+    return key != 0 && key == binding;
+}
+
+static bool Is(int key, int binding, int binding2)
+{
+    return key != 0 && (key == binding || key == binding2);
+}
+
+static bool PromptWaiting()
+{
+    return messageToPrint != 0;
+}
+
+static bool BindingCapture()
+{
+    return KbdIsBinding || MouseIsBinding || GamepadIsBinding;
+}
+
+static menuitem_t *CursorRow()
+{
+    if (itemOn < 0 || itemOn >= currentMenu->numitems)
+    {
+        return nullptr;
+    }
+    return &currentMenu->menuitems[itemOn];
+}
+
+// ---- Quit request ----
+
+static void QuitRequest()
+{
+    if (menuactive && messageToPrint && messageRoutine == M_QuitResponse)
+    {
+        // The yes answer, sound and all.
+        M_QuitResponse(key_menu_confirm != 0 ? key_menu_confirm : key_menu_forward);
+        I_Quit();
+    }
+    M_StartSound(sfx_swtchn);
+    M_QuitZARN(0);
+}
+
+// ---- Gamepad ----
+
+// The menu key of a gamepad event, or -1; false when the event is a
+// binding capture that took nothing.
+static bool GamepadKey(const event_t *ev, int *key, bool *consumed)
+{
+    const int now = I_GetTime();
+    const int buttons = ev->data1;
+    joybuttons_blocked &= buttons;
+
+    if (GamepadIsBinding)
+    {
+        const int pressed = buttons & ~joybuttons_prev;
+        joybuttons_prev = buttons;
+        if (pressed == 0)
+        {
+            *consumed = false;
+            return false;
+        }
+        int button = 0;
+        while (button < 20 && (pressed & (1 << button)) == 0)
+        {
+            ++button;
+        }
+        if (menu_capture.GamepadButton != nullptr)
+        {
+            menu_capture.GamepadButton(button);
+        }
+        joybuttons_blocked |= 1 << button;
+        joywait = now + 5;
+        *consumed = true;
+        return false;
+    }
+
+    if (ev->data3 < 0)
+    {
+        *key = key_menu_up;
+        joywait = now + 5;
+    }
+    else if (ev->data3 > 0)
+    {
+        *key = key_menu_down;
+        joywait = now + 5;
+    }
+    if (ev->data2 < 0)
+    {
+        *key = key_menu_left;
+        joywait = now + 2;
+    }
+    else if (ev->data2 > 0)
+    {
+        *key = key_menu_right;
+        joywait = now + 2;
+    }
+
+    auto held = [&](int button) {
+        return button >= 0 && button < 20 && (buttons & (1 << button)) != 0 &&
+               (joybuttons_blocked & (1 << button)) == 0;
+    };
+    if (held(joybfire))
+    {
+        *key = PromptWaiting() ? key_menu_confirm : saveStringEnter ? KEY_ENTER : key_menu_forward;
+        joywait = now + 5;
+    }
+    if (held(joybuse))
+    {
+        *key = PromptWaiting() ? key_menu_abort : saveStringEnter ? KEY_ESCAPE : key_menu_back;
+        joywait = now + 5;
+    }
+    if (held(joybmenu))
+    {
+        *key = key_menu_activate;
+        joywait = now + 5;
+    }
+    joybuttons_prev = buttons;
+    return true;
+}
+
+// ---- Mouse ----
+
+// The menu key of a mouse event, or -1; consumed tells whether an event
+// that makes no key is still used.
+static int MouseKey(const event_t *ev, bool *consumed)
+{
+    const int now = I_GetTime();
+    const bool motion = ev->data2 != 0 || ev->data3 != 0;
+    *consumed = false;
+    if (now <= mousewait)
+    {
+        return -1;
+    }
+
+    if (MouseIsBinding)
+    {
+        if (ev->data1 == 0 || motion)
+        {
+            return -1;
+        }
+        if (menu_capture.MouseButton != nullptr)
+        {
+            menu_capture.MouseButton(SDL_mouseButton);
+        }
+        mousewait = now + 5;
+        *consumed = true;
+        return -1;
+    }
+
+    int key = -1;
+    if ((ev->data1 & 1) != 0)
+    {
+        if (itemOn == -1)
+        {
+            return -1;
+        }
+        const menuitem_t *row = CursorRow();
+        if (menuactive && row != nullptr && row->kind == ITEM_SLIDER)
+        {
+            menu_mouse_allow_click = 1;
+        }
+        else if (!motion)
+        {
+            if (!menuactive && !usergame && !demorecording)
+            {
+                M_StartControlPanel();
+            }
+            else
+            {
+                key = PromptWaiting() ? key_menu_confirm : key_menu_forward;
+            }
+            mousewait = now + 1;
+        }
+    }
+    else if ((ev->data1 & 2) != 0 && !motion)
+    {
+        if (!menuactive && !usergame && !demorecording)
+        {
+            M_StartControlPanel();
+        }
+        else if (PromptWaiting())
+        {
+            key = key_menu_abort;
+        }
+        else if (saveStringEnter)
+        {
+            M_CancelSaveName();
+            key = key_menu_abort;
+        }
+        else
+        {
+            key = key_menu_back;
+        }
+        mousewait = now + 1;
+    }
+
+    const bool down = (ev->data1 & 16) != 0;
+    const bool up = (ev->data1 & 8) != 0;
+    if (menuactive && (down || up))
+    {
+        const menuitem_t *row = CursorRow();
+        if (row == nullptr ||
+            (currentMenu->arrows_turn_pages && !saveStringEnter && !KbdIsBinding))
+        {
+            M_ScrollPages(down ? 1 : 0);
+        }
+        else if (row->kind >= ITEM_VALUE && row->handler != nullptr)
+        {
+            const bool choice = row->kind == ITEM_CHOICE;
+            row->handler(down ? (choice ? 1 : 0) : (choice ? 0 : 1));
+            M_StartSound(sfx_stnmov);
+        }
+        mousewait = now;
+    }
+    return key;
+}
+
+// ---- Function keys of a running game ----
+
+static void ApplyScreenSize()
+{
+    setsizeneeded = 1;
+    setblocks = dp_screen_size;
+    setdetail = dp_detail_level;
+    M_StartSound(sfx_stnmov);
+}
+
+static bool ScreenSizeKey(int key)
+{
+    if (Is(key, key_menu_decscreen))
+    {
+        if (automapactive)
+        {
+            return false;
+        }
+        if (dp_screen_size <= 3)
+        {
+            return true;
+        }
+        const int before = dp_screen_size;
+        dp_screen_size = before - 1;
+        if (!vid_widescreen)
+        {
+            // Sizes 13 and 14 exist only on a wide screen.
+            if (dp_screen_size == 15)
+            {
+                dp_screen_size = 12;
+            }
+            else if (before == 13 || before == 14)
+            {
+                dp_screen_size = before - 3;
+            }
+        }
+        ApplyScreenSize();
+        return true;
+    }
+    if (Is(key, key_menu_incscreen))
+    {
+        if (automapactive)
+        {
+            return false;
+        }
+        if (dp_screen_size >= 15)
+        {
+            return true;
+        }
+        ++dp_screen_size;
+        if (!vid_widescreen && dp_screen_size == 13)
+        {
+            dp_screen_size = 15;
+        }
+        ApplyScreenSize();
+        return true;
+    }
+    return false;
+}
+
+static void OpenOnPage(menu_t *page, int16_t row)
+{
+    M_StartControlPanel();
+    currentMenu = page;
+    itemOn = row;
+    M_StartSound(sfx_swtchn);
+}
+
+static void ToggleDetail()
+{
+    dp_detail_level = dp_detail_level ? 0 : 1;
+    setsizeneeded = 1;
+    setblocks = dp_screen_size;
+    setdetail = dp_detail_level;
+    CT_SetMessage(&players[consoleplayer], DEH_String(dp_detail_level ? "Low detail" : "High detail"));
+    M_StartSound(sfx_swtchn);
+}
+
+// True when a function key took the key.
+static bool FunctionKey(int key, bool *consumed)
+{
+    *consumed = true;
+    if (ScreenSizeKey(key))
+    {
+        return true;
+    }
+    if (Is(key_menu_decscreen, key) || Is(key_menu_incscreen, key))
+    {
+        // A size key while the automap is shown: left to the automap.
+        *consumed = false;
+        return true;
+    }
+    if (Is(key, key_menu_help, key_menu_help2))
+    {
+        OpenOnPage(gameversion >= version_sovrane ? &ReadDef2 : &ReadDef1, 0);
+    }
+    else if (Is(key, key_menu_save, key_menu_save2))
+    {
+        M_StartControlPanel();
+        M_StartSound(sfx_swtchn);
+        M_SaveGame(0);
+    }
+    else if (Is(key, key_menu_load, key_menu_load2))
+    {
+        M_StartControlPanel();
+        M_StartSound(sfx_swtchn);
+        M_LoadGame(0);
+    }
+    else if (Is(key, key_menu_volume, key_menu_volume2))
+    {
+        OpenOnPage(&SoundDef, SoundDef.lastOn);
+    }
+    else if (Is(key, key_menu_detail, key_menu_detail2))
+    {
+        ToggleDetail();
+    }
+    else if (Is(key, key_menu_qsave, key_menu_qsave2))
+    {
+        M_QuickSave();
+    }
+    else if (Is(key, key_menu_endgame, key_menu_endgame2))
+    {
+        M_StartSound(sfx_swtchn);
+        M_EndGame(0);
+    }
+    else if (Is(key, key_menu_messages, key_menu_messages2))
+    {
+        M_ChangeMessages(0);
+        M_StartSound(sfx_swtchn);
+    }
+    else if (Is(key, key_menu_qload, key_menu_qload2))
+    {
+        M_QuickLoad();
+    }
+    else if (Is(key, key_menu_quit, key_menu_quit2))
+    {
+        M_StartSound(sfx_swtchn);
+        M_QuitZARN(0);
+    }
+    else
+    {
+        return false;
+    }
+    return true;
+}
+
+// ---- Level keys ----
+
+// The successor of every map of the current data set, by the table with
+// this data set's changes.
+struct level_order_t
+{
+    int8_t episodic[NEXT_EPISODES][NEXT_MAPS];
+    int8_t numbered[NEXT_NUMBERED];
+};
+
+static level_order_t LevelOrder()
+{
+    level_order_t order;
+    memcpy(order.episodic, zarn_next, sizeof(order.episodic));
+    memcpy(order.numbered, zarn2_next, sizeof(order.numbered));
+
+    if (gamemode == mode_registered)
+    {
+        order.episodic[2][7] = 11;
+    }
+    if (kovas && !kovas2)
+    {
+        order.episodic[4][7] = 11;
+    }
+    if (!kovas && !kovas2)
+    {
+        order.episodic[3][7] = 11;
+    }
+    if (kovas2 && !kovas)
+    {
+        order.episodic[3][7] = 61;
+    }
+    if (gameversion == version_frux)
+    {
+        order.episodic[0][2] = 14;
+        order.episodic[0][4] = 11;
+    }
+
+    if (W_CheckNumForName("map31") < 0)
+    {
+        order.numbered[14] = 16;
+    }
+    if (gamemission == mission_zolt)
+    {
+        order.numbered[30] = 16;
+        order.numbered[20] = 1;
+    }
+    return order;
+}
+
+// The successor of the current map; false when the map has none.
+bool M_NextLevel(int *episode, int *map)
+{
+    const level_order_t order = LevelOrder();
+    if (gamemode == mode_commercial)
+    {
+        if (gamemap < 1 || gamemap > NEXT_NUMBERED)
+        {
+            return false;
+        }
+        *episode = gameepisode;
+        *map = order.numbered[gamemap - 1];
+        return true;
+    }
+    if (gameepisode < 1 || gameepisode > NEXT_EPISODES || gamemap < 1 || gamemap > NEXT_MAPS)
+    {
+        return false;
+    }
+    const int next = order.episodic[gameepisode - 1][gamemap - 1];
+    *episode = next / 10;
+    *map = next % 10;
+    return true;
+}
+
+// The map whose successor is the current map; false when none is.
+bool M_PrevLevel(int *episode, int *map)
+{
+    const level_order_t order = LevelOrder();
+    if (gamemode == mode_commercial)
+    {
+        for (int i = 0; i < NEXT_NUMBERED; ++i)
+        {
+            if (order.numbered[i] == gamemap)
+            {
+                *episode = gameepisode;
+                *map = i + 1;
+                return true;
+            }
+        }
+        return false;
+    }
+    const int current = gameepisode * 10 + gamemap;
+    for (int e = 0; e < NEXT_EPISODES; ++e)
+    {
+        for (int m = 0; m < NEXT_MAPS; ++m)
+        {
+            if (order.episodic[e][m] == current)
+            {
+                *episode = e + 1;
+                *map = m + 1;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+static void StartMap(int episode, int map)
+{
+    G_DeferedInitNew(gameskill, episode, map);
+    savename[0] = '\0';
+}
+
+static bool OnLevelOrIntermission()
+{
+    return gamestate == GS_LEVEL || gamestate == GS_INTERMISSION;
+}
+
+// True when a level key acted.
+static bool LevelKey(int key)
+{
+    if (netgame && !netdemo)
+    {
+        return false;
+    }
+    int episode = 0;
+    int map = 0;
+
+    if (Is(key, key_prevlevel, key_prevlevel2))
+    {
+        if (demorecording || demoplayback || netgame || !OnLevelOrIntermission())
+        {
+            return false;
+        }
+        if (!M_PrevLevel(&episode, &map))
+        {
+            episode = gameepisode;
+            map = gamemap;
+        }
+        StartMap(episode, map);
+        return true;
+    }
+
+    if (Is(key, key_reloadlevel, key_reloadlevel2))
+    {
+        if (demoplayback)
+        {
+            if (demowarp)
+            {
+                nodrawers = 0;
+                singletics = 0;
+            }
+            G_DoPlayDemo();
+            return true;
+        }
+        if (!OnLevelOrIntermission())
+        {
+            return false;
+        }
+        if (demorecording)
+        {
+            gamemap = startmap;
+            StartMap(gameepisode, startmap);
+            M_RestartRecording(gameskill, gameepisode, startmap);
+        }
+        else
+        {
+            StartMap(gameepisode, gamemap);
+        }
+        return true;
+    }
+
+    if (Is(key, key_nextlevel, key_nextlevel2))
+    {
+        if (demoplayback)
+        {
+            demo_gotonextlvl = 1;
+            nodrawers = 1;
+            if (!timingdemo)
+            {
+                singletics = 1;
+            }
+            return true;
+        }
+        if (!OnLevelOrIntermission() || !M_NextLevel(&episode, &map))
+        {
+            return false;
+        }
+        StartMap(episode, map);
+        if (demorecording)
+        {
+            M_RestartRecording(gameskill, episode, map);
+        }
+        return true;
+    }
+    return false;
+}
+
+// ---- Gamma ----
+
+// Re-selects the status bar's tint; none is chosen (-1) between a level's
+// start and the status bar's next tic, and that is not an error.
+static void ReapplyPalette()
+{
+    if (st_palette >= 0)
+    {
+        I_SetPalette(st_palette);
+    }
+}
+
+static bool GammaKey(int key)
+{
+    int step = 0;
+    if (Is(key, key_menu_gammad, key_menu_gammad2))
+    {
+        step = Is(key, key_menu_gamma, key_menu_gamma2) ? 1 : -1;
+    }
+    else if (Is(key, key_menu_gamma, key_menu_gamma2))
+    {
+        step = 1;
+    }
+    if (step == 0)
+    {
+        return false;
+    }
+
+    const int before = vid_gamma;
+    int level = vid_gamma + step;
+    if (level < 0)
+    {
+        level = NUM_GAMMA_LEVELS - 1;
+    }
+    else if (level > NUM_GAMMA_LEVELS - 1)
+    {
+        level = 0;
+    }
+    vid_gamma = level;
+    if (vid_gamma != before)
+    {
+        M_StartSound(sfx_stnmov);
+    }
+    CT_SetMessage(&players[consoleplayer], DEH_String(gammalvls[level].message));
+    ReapplyPalette();
+    R_InitColormaps();
+    I_InitPALTransMaps();
+    R_FillBackScreen();
+    st_fullupdate = 1;
+    return true;
+}
+
+// ---- Navigation of the open menu ----
+
+static bool IsSpacer(int row)
+{
+    return currentMenu->menuitems[row].kind == ITEM_SPACER;
+}
+
+static void CursorDown()
+{
+    const int n = currentMenu->numitems;
+    int row = itemOn;
+    for (int tries = 0; tries < n; ++tries)
+    {
+        row = row + 1 >= n ? 0 : row + 1;
+        if (!IsSpacer(row))
+        {
+            break;
+        }
+    }
+    itemOn = static_cast<int16_t>(row);
+    M_StartSound(sfx_pstop);
+}
+
+static void CursorUp()
+{
+    const int n = currentMenu->numitems;
+    int row = itemOn == -1 ? n : itemOn;
+    for (int tries = 0; tries < n; ++tries)
+    {
+        row = row <= 0 ? n - 1 : row - 1;
+        if (!IsSpacer(row))
+        {
+            break;
+        }
+    }
+    itemOn = static_cast<int16_t>(row);
+    M_StartSound(sfx_pstop);
+}
+
+static void CloseMenu()
+{
+    currentMenu->lastOn = itemOn;
+    menuactive = 0;
+    menu_mouse_allow = 0;
+    M_StartSound(sfx_swtchx);
+}
+
+static void Back()
+{
+    currentMenu->lastOn = itemOn;
+    if (currentMenu->prevMenu != nullptr)
+    {
+        menu_t *page = currentMenu->prevMenu;
+        currentMenu = page;
+        for (int i = 0; i < page->numitems; ++i)
+        {
+            page->menuitems[i].fade = 0;
+        }
+        if (menu_mouse_allow)
+        {
+            page->lastOn = -1;
+        }
+        itemOn = page->lastOn;
+        M_StartSound(sfx_swtchn);
+        if (menu_mouse_allow && !BindingCapture())
+        {
+            itemOn = static_cast<int16_t>(M_PointerRow());
+        }
+    }
+    else if (currentMenu == &MainDef)
+    {
+        M_StartSound(sfx_swtchx);
+        menuactive = 0;
+        menu_mouse_allow = 0;
+    }
+}
+
+static bool HotKey(int key, int ch)
+{
+    const bool lockkey = key == KEY_PAUSE || key == KEY_CAPSLOCK || key == KEY_NUMLOCK ||
+                         key == KEY_SCRLCK;
+    if (ch == 0 && !lockkey)
+    {
+        return false;
+    }
+    const int n = currentMenu->numitems;
+    for (int i = 1; i <= n; ++i)
+    {
+        const int row = (itemOn + i + n) % n;
+        if (static_cast<unsigned char>(currentMenu->menuitems[row].hotkey) == ch)
+        {
+            itemOn = static_cast<int16_t>(row);
+            M_StartSound(sfx_pstop);
+            return true;
+        }
+    }
+    return false;
+}
+
+static bool MenuKey(int key, int ch)
+{
+    menuitem_t *row = CursorRow();
+
+    if (Is(key, key_menu_down))
+    {
+        CursorDown();
+        return true;
+    }
+    if (Is(key, key_menu_up))
+    {
+        CursorUp();
+        return true;
+    }
+    if (Is(key, key_menu_activate) &&
+        (menu_esc_key == 0 || currentMenu == &SoundDef || currentMenu == &MainDef ||
+         currentMenu == &LoadDef || currentMenu == &SaveDef))
+    {
+        CloseMenu();
+        return true;
+    }
+    if (Is(key, key_menu_back) || Is(key, key_menu_activate))
+    {
+        Back();
+        return true;
+    }
+    if (Is(key, key_menu_left) || Is(key, key_menu_right))
+    {
+        const int direction = Is(key, key_menu_right) ? 1 : 0;
+        if (currentMenu->arrows_turn_pages || row == nullptr)
+        {
+            M_ScrollPages(direction);
+        }
+        else if (row->kind >= ITEM_VALUE && row->handler != nullptr)
+        {
+            row->handler(direction);
+        }
+        return true;
+    }
+    if (Is(key, key_menu_forward) && row != nullptr)
+    {
+        if (row->handler == nullptr || row->kind == ITEM_INERT)
+        {
+            return true;
+        }
+        currentMenu->lastOn = itemOn;
+        if (row->kind == ITEM_VALUE || row->kind == ITEM_CHOICE)
+        {
+            row->handler(1);
+            M_StartSound(sfx_stnmov);
+        }
+        else
+        {
+            row->handler(itemOn);
+            M_StartSound(sfx_pistol);
+        }
+        return true;
+    }
+    if (key == KEY_DEL)
+    {
+        if (currentMenu == &LoadDef || currentMenu == &SaveDef)
+        {
+            M_DeleteSlotPrompt();
+            return true;
+        }
+        return menu_capture.Delete != nullptr && menu_capture.Delete();
+    }
+    if (key == KEY_PGUP || key == KEY_PGDN)
+    {
+        if (!currentMenu->pgupdn_turn_pages)
+        {
+            return false;
+        }
+        M_ScrollPages(key == KEY_PGDN ? 1 : 0);
+        return true;
+    }
+    return HotKey(key, ch);
+}
+
+// ---- Message boxes ----
+
+static bool AnswerMessage(int key)
+{
+    if (messageNeedsInput)
+    {
+        if (Is(key, key_menu_quit, key_menu_quit2) && messageRoutine == M_QuitResponse)
+        {
+            I_Quit();
+        }
+        if (key != KEY_SPACE && key != KEY_ESCAPE && !Is(key, key_menu_confirm) &&
+            !Is(key, key_menu_abort) && !Is(key, key_menu_forward))
+        {
+            return false;
+        }
+    }
+
+    menuactive = messageLastMenuActive;
+    messageFillBG = 0;
+    messageToPrint = 0;
+    if (messageRoutine != nullptr)
+    {
+        messageRoutine(key);
+    }
+
+    // An answer that opened another box leaves the menu as that box set it.
+    bool keep_open = messageToPrint != 0;
+    for (const menu_t *page : keep_open_after_prompt)
+    {
+        keep_open = keep_open || currentMenu == page;
+    }
+    if (!keep_open)
+    {
+        menuactive = 0;
+    }
+    M_StartSound(sfx_swtchx);
+    return true;
+}
+
+// ---- The responder ----
+
+bool M_Responder(const event_t *ev)
+{
+    if (ev->type == ev_quit)
+    {
+        QuitRequest();
+        return true;
+    }
+
+    int key = -1;
+    int ch = 0;
+    key_source_t source = FROM_KEYBOARD;
+
+    if (ev->type == ev_joystick)
+    {
+        bool consumed = false;
+        if (!GamepadKey(ev, &key, &consumed))
+        {
+            return consumed;
+        }
+        source = FROM_GAMEPAD;
+    }
+    else
+    {
+        if ((ev->type == ev_keydown || ev->type == ev_keyup || ev->type == ev_mouse) &&
+            (ev->data2 != 0 || ev->data3 != 0))
+        {
+            menu_mouse_allow = 1;
+            menu_mouse_allow_click = 0;
+        }
+        if (ev->type == ev_mouse)
+        {
+            bool consumed = false;
+            key = MouseKey(ev, &consumed);
+            if (key == -1)
+            {
+                return consumed;
+            }
+            source = FROM_MOUSE;
+        }
+        else if (ev->type == ev_keydown)
+        {
+            menu_mouse_allow = 0;
+            key = ev->data1;
+            ch = ev->data2;
+        }
+        else
+        {
+            return false;
+        }
+    }
+
+    if (key == -1)
+    {
+        return false;
+    }
+
+    if (saveStringEnter)
+    {
+        int typed = 0;
+        if (source == FROM_KEYBOARD && ev->type == ev_keydown)
+        {
+            typed = vanilla_keyboard_mapping ? ev->data1 : ev->data3;
+        }
+        M_SaveNameKey(key, typed);
+        return true;
+    }
+
+    if (messageToPrint)
+    {
+        return AnswerMessage(key);
+    }
+
+    if (KbdIsBinding)
+    {
+        if (source == FROM_MOUSE)
+        {
+            return false;
+        }
+        if (key == KEY_ESCAPE)
+        {
+            KbdIsBinding = 0;
+            return false;
+        }
+        if (menu_capture.Key != nullptr)
+        {
+            menu_capture.Key(key);
+        }
+        KbdIsBinding = 0;
+        return true;
+    }
+    if (MouseIsBinding && source != FROM_MOUSE)
+    {
+        MouseIsBinding = 0;
+        return false;
+    }
+    if (GamepadIsBinding)
+    {
+        if (key == KEY_ESCAPE)
+        {
+            GamepadIsBinding = 0;
+        }
+        return false;
+    }
+
+    if (devparm && Is(key, key_menu_help, key_menu_help2))
+    {
+        M_StartSound(sfx_tink);
+        gameaction = ga_screenshot;
+        return true;
+    }
+
+    if (Is(key, key_menu_screenshot, key_menu_screenshot2))
+    {
+        M_StartSound(sfx_tink);
+        gameaction = ga_screenshot;
+        return true;
+    }
+    if (Is(key, key_menu_cleanshot, key_menu_cleanshot2))
+    {
+        setsizeneeded = 1;
+        setblocks = 15;
+        setdetail = dp_detail_level;
+        M_StartSound(sfx_tink);
+        cleanshot_pending = 1;
+        return true;
+    }
+
+    if (!menuactive && !chatmodeon && key != 0)
+    {
+        bool consumed = true;
+        if (FunctionKey(key, &consumed))
+        {
+            return consumed;
+        }
+        if (LevelKey(key))
+        {
+            return true;
+        }
+    }
+
+    if (GammaKey(key))
+    {
+        return true;
+    }
+
+    if (!menuactive)
+    {
+        if (Is(key, key_menu_activate))
+        {
+            M_StartControlPanel();
+            M_StartSound(sfx_swtchn);
+            return true;
+        }
+        return false;
+    }
+
+    return MenuKey(key, ch);
+}

@@ -1,0 +1,499 @@
+// The menus in the running engine on the sample IWAD, driven by key
+// events: a new game from the main page starts the chosen skill; a save
+// typed on the save page writes its slot file, the load page shows it and
+// loading it resumes the very same world; quick save and quick load; a
+// slot deleted behind its prompt; a save made with another WAD asks before
+// it loads; the quit prompt and the window's close request; end game.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "d_display.h"
+#include "d_loop.h"
+#include "engine_script.h"
+#include "g_game.h"
+#include "g_save.h"
+#include "g_ticcmd.h"
+#include "i_input.h"
+#include "i_pal.h"
+#include "i_video.h"
+#include "m_local.h"
+#include "process.h"
+#include "world_checksum.h"
+
+namespace
+{
+
+// ---- Parent side ----
+
+void RunChild(const char *name)
+{
+    TempDir dir;
+    const process_result_t r = RunScriptChild(std::string("MenuGame.") + name, dir);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+}
+
+#define SCRIPT_TEST(Name)                                                                         \
+    void Name##Script();                                                                         \
+    TEST(MenuGame, Name)                                                                         \
+    {                                                                                            \
+        if (IsScriptChild())                                                                     \
+        {                                                                                        \
+            Name##Script();                                                                      \
+        }                                                                                        \
+        RunChild(#Name);                                                                         \
+    }                                                                                            \
+    void Name##Script()
+
+// ---- Child helpers ----
+
+bool Playing()
+{
+    return gamestate == GS_LEVEL && usergame && !menuactive && gameaction == ga_nothing;
+}
+
+script_step_t Key(const char *what, int key, int wait = 2)
+{
+    return {what, nullptr, [key] { PostKey(key); }, wait};
+}
+
+script_step_t WaitFor(const char *what, std::function<bool()> ready)
+{
+    return {what, std::move(ready), nullptr, 1};
+}
+
+script_step_t Check(const char *what, std::function<void()> act)
+{
+    return {what, nullptr, std::move(act), 0};
+}
+
+std::string SlotPath(int slot)
+{
+    return ScriptFolder() + "/saves/zarnsav" + std::to_string(slot) + ".sav";
+}
+
+bool SlotExists(int slot)
+{
+    struct stat info;
+    return stat(SlotPath(slot).c_str(), &info) == 0;
+}
+
+// The level time written in a slot file's header (big-endian, 24 bits).
+int SlotLevelTime(int slot)
+{
+    FILE *file = fopen(SlotPath(slot).c_str(), "rb");
+    if (file == nullptr)
+    {
+        return -1;
+    }
+    uint8_t header[51] = {};
+    const size_t got = fread(header, 1, sizeof(header), file);
+    fclose(file);
+    return got == sizeof(header) ? header[48] << 16 | header[49] << 8 | header[50] : -1;
+}
+
+// The movement of level tic t: walking, turning and firing in turns, the
+// same for a game that was saved and loaded as for one never saved.
+void ScriptedCommand(ticcmd_t *cmd, int t)
+{
+    cmd->forwardmove = static_cast<int8_t>(((t / 24) % 2) != 0 ? 20 : -20);
+    cmd->sidemove = static_cast<int8_t>((((t / 40) % 3) - 1) * 10);
+    cmd->angleturn = static_cast<int16_t>((t % 90) < 6 ? 640 : ((t % 90) < 12 ? -640 : 0));
+    if ((cmd->buttons & BT_SPECIAL) == 0)
+    {
+        cmd->buttons = (t % 9) == 0 ? BT_ATTACK : 0;
+    }
+}
+
+// The world and the player's game state. The view's bob follows the
+// level's run counter, which a save does not keep, so the view height and
+// the weapon's drawn offsets are left out: they are only what is seen.
+uint64_t GameChecksum()
+{
+    player_t player = players[consoleplayer];
+    player.view_z = 0;
+    for (pspdef_t &psp : player.weapon_sprites)
+    {
+        psp.x_offset = 0;
+        psp.y_offset = 0;
+    }
+    return WorldChecksum() ^ (SectorChecksum() * 3) ^ (PlayerChecksum(player) * 7) ^
+           static_cast<uint64_t>(leveltime);
+}
+
+// Drives the console player by ScriptedCommand from the level time the
+// tic will run at: a load pending at the tic's start takes the save's.
+void DriveByLevelTime()
+{
+    script_command_hook = [](ticcmd_t *cmd) {
+        if (gameaction == ga_loadgame)
+        {
+            FILE *file = fopen(savename, "rb");
+            uint8_t header[51] = {};
+            if (file != nullptr)
+            {
+                if (fread(header, 1, sizeof(header), file) != sizeof(header))
+                {
+                    header[48] = header[49] = header[50] = 0;
+                }
+                fclose(file);
+            }
+            ScriptedCommand(cmd, header[48] << 16 | header[49] << 8 | header[50]);
+        }
+        else if (gamestate == GS_LEVEL)
+        {
+            ScriptedCommand(cmd, leveltime);
+        }
+    };
+}
+
+// Starts a game on MAP01 at the middle skill and waits until it plays.
+std::vector<std::string> WarpArgs()
+{
+    return {"-warp", "1", "-skill", "3"};
+}
+
+// Steps that save into the cursor row of the save page under name.
+std::vector<script_step_t> SaveSteps(int row, const std::string &name)
+{
+    std::vector<script_step_t> steps = {
+        Key("F2 opens the save page", KEY_F2),
+        Check("the save page is up", [] { SCRIPT_CHECK(menuactive && currentMenu == &SaveDef); }),
+    };
+    for (int i = 0; i < row; ++i)
+    {
+        steps.push_back(Key("down", KEY_DOWNARROW));
+    }
+    steps.push_back(Key("enter starts the name", KEY_ENTER));
+    steps.push_back(Check("the proposed name is the map's", [] {
+        SCRIPT_CHECK(saveStringEnter);
+        SCRIPT_CHECK(std::string(M_SaveSlotName(saveSlot)) == "MAP01");
+    }));
+    for (int i = 0; i < 5; ++i)
+    {
+        steps.push_back(Key("backspace", KEY_BACKSPACE, 1));
+    }
+    for (script_step_t &step : TypeText(name))
+    {
+        steps.push_back(std::move(step));
+    }
+    steps.push_back(Key("enter saves", KEY_ENTER));
+    steps.push_back(WaitFor("the slot file is written", [row] { return SlotExists(row) && Playing(); }));
+    return steps;
+}
+
+// ---- Scripts ----
+
+SCRIPT_TEST(NewGameFromTheMainPageStartsTheChosenSkill)
+{
+    RunEngineScript(
+        {},
+        {
+            WaitFor("the title loop runs", [] { return main_loop_started && gametic > 5; }),
+            Key("escape opens the menu", KEY_ESCAPE),
+            Check("main page", [] {
+                SCRIPT_CHECK(menuactive && currentMenu == &MainDef);
+                SCRIPT_CHECK_EQ(MainDef.numitems, 5);  // the map set has no help row
+            }),
+            Key("enter: new game", KEY_ENTER),
+            Check("the skill page opens on the default skill", [] {
+                SCRIPT_CHECK(currentMenu == &NewDef);
+                SCRIPT_CHECK_EQ(itemOn, 2);
+            }),
+            Key("up", KEY_UPARROW),
+            Key("enter: skill 1", KEY_ENTER),
+            WaitFor("the level starts", [] { return Playing(); }),
+            Check("skill 1 on MAP01", [] {
+                SCRIPT_CHECK_EQ(gameskill, 1);
+                SCRIPT_CHECK_EQ(gamemap, 1);
+                SCRIPT_CHECK(!demoplayback);
+            }),
+        });
+}
+
+SCRIPT_TEST(SaveAndLoadResumeTheSameWorld)
+{
+    static std::map<int, uint64_t> never_loaded;
+    static std::map<int, uint64_t> loaded;
+    static std::map<int, uint64_t> *record = &never_loaded;
+    static int saved_at = -1;
+    DriveByLevelTime();
+    script_after_tic_hook = [] {
+        if (gamestate == GS_LEVEL && !menuactive && gameaction == ga_nothing)
+        {
+            (*record)[leveltime] = GameChecksum();
+        }
+    };
+
+    std::vector<script_step_t> steps = {
+        WaitFor("the level plays", [] { return Playing() && leveltime >= 70; }),
+    };
+    for (script_step_t &step : SaveSteps(0, "ALPHA"))
+    {
+        steps.push_back(std::move(step));
+    }
+    steps.push_back(Check("the save records its level time", [] {
+        saved_at = SlotLevelTime(0);
+        SCRIPT_CHECK(saved_at >= 70);
+    }));
+    steps.push_back(WaitFor("two hundred more tics", [] { return leveltime >= saved_at + 200; }));
+    steps.push_back(Key("F3 opens the load page", KEY_F3, 3));
+    steps.push_back(Check("the load page shows the slot", [] {
+        SCRIPT_CHECK(currentMenu == &LoadDef);
+        SCRIPT_CHECK_EQ(itemOn, 0);
+        SCRIPT_CHECK(std::string(M_SaveSlotName(0)) == "ALPHA");
+        SCRIPT_CHECK_EQ(LoadMenu[0].kind, ITEM_ACTION);
+        SCRIPT_CHECK_EQ(LoadMenu[1].kind, ITEM_INERT);
+        SCRIPT_CHECK(std::string(M_SaveSlotName(1)) == "empty slot");
+        int skill = 0, episode = 0, map = 0, time = 0;
+        SCRIPT_CHECK(M_SaveSlotSummary(0, &skill, &episode, &map, &time));
+        SCRIPT_CHECK_EQ(skill, 2);
+        SCRIPT_CHECK_EQ(map, 1);
+        SCRIPT_CHECK_EQ(time, saved_at);
+        // The frame drawn with the page shows the slot's picture.
+        const uint8_t *pixels = nullptr;
+        SCRIPT_CHECK(M_SaveSlotPreview(0, &pixels));
+        if (pixels != nullptr)
+        {
+            int same = 0;
+            for (int r = 0; r < 45; ++r)
+            {
+                for (int c = 0; c < 72; ++c)
+                {
+                    const pixel_t shown = I_VideoBuffer[(234 + c) * SCREENHEIGHT + 26 + r];
+                    same += shown == pal_color[pixels[r * 72 + c]];
+                }
+            }
+            SCRIPT_CHECK_EQ(same, 72 * 45);
+        }
+    }));
+    steps.push_back({"enter loads", nullptr, [] {
+                         record = &loaded;
+                         PostKey(KEY_ENTER);
+                     },
+                     2});
+    steps.push_back(WaitFor("the loaded game plays on", [] { return leveltime >= saved_at + 200; }));
+    steps.push_back(Check("every tic matches the game never loaded", [] {
+        int compared = 0;
+        for (int t = saved_at + 1; t <= saved_at + 200; ++t)
+        {
+            const auto a = never_loaded.find(t);
+            const auto b = loaded.find(t);
+            if (a == never_loaded.end() || b == loaded.end() || a->second != b->second)
+            {
+                ScriptCheck(false, "level tic " + std::to_string(t) + " differs", __FILE__, __LINE__);
+                break;
+            }
+            ++compared;
+        }
+        SCRIPT_CHECK_EQ(compared, 200);
+    }));
+    RunEngineScript(WarpArgs(), std::move(steps));
+}
+
+SCRIPT_TEST(QuickSaveAndQuickLoad)
+{
+    static int first_save = -1;
+    RunEngineScript(
+        WarpArgs(),
+        {
+            WaitFor("the level plays", [] { return Playing() && leveltime >= 35; }),
+            Key("F6 without a quick slot opens the save page", KEY_F6),
+            Check("save page, quick slot to be chosen", [] {
+                SCRIPT_CHECK(menuactive && currentMenu == &SaveDef);
+                SCRIPT_CHECK_EQ(quickSaveSlot, -2);
+            }),
+            Key("enter starts the name", KEY_ENTER),
+            Key("enter saves the proposed name", KEY_ENTER),
+            WaitFor("slot 0 written", [] { return SlotExists(0) && Playing(); }),
+            Check("slot 0 is the quick slot", [] {
+                SCRIPT_CHECK_EQ(quickSaveSlot, 0);
+                first_save = SlotLevelTime(0);
+            }),
+            WaitFor("later", [] { return leveltime >= first_save + 70; }),
+            Key("F6 saves at once", KEY_F6),
+            Check("no page opened", [] { SCRIPT_CHECK(!menuactive); }),
+            WaitFor("slot 0 written again", [] { return SlotLevelTime(0) > first_save + 60; }),
+            WaitFor("later still", [] { return leveltime >= SlotLevelTime(0) + 70; }),
+            Key("F9 loads at once", KEY_F9, 3),
+            Check("back at the quick save", [] {
+                SCRIPT_CHECK(!menuactive);
+                SCRIPT_CHECK(leveltime >= SlotLevelTime(0) && leveltime < SlotLevelTime(0) + 10);
+            }),
+        });
+}
+
+SCRIPT_TEST(DeleteAsksFirst)
+{
+    std::vector<script_step_t> steps = {
+        WaitFor("the level plays", [] { return Playing() && leveltime >= 35; }),
+    };
+    for (script_step_t &step : SaveSteps(1, "DOOMED"))
+    {
+        steps.push_back(std::move(step));
+    }
+    const std::vector<script_step_t> rest = {
+        Key("F3", KEY_F3),
+        Check("the load page remembers the saved slot", [] { SCRIPT_CHECK_EQ(itemOn, 1); }),
+        Key("delete", KEY_DEL),
+        Check("the prompt names the slot", [] {
+            SCRIPT_CHECK_EQ(messageToPrint, 2);
+            SCRIPT_CHECK(messageString != nullptr &&
+                         std::string(messageString) ==
+                             "delete savegame\n\n\"DOOMED\" ?\n\npress y or n.");
+        }),
+        Key("n keeps it", 'n'),
+        Check("kept, still on the load page", [] {
+            SCRIPT_CHECK(SlotExists(1));
+            SCRIPT_CHECK(menuactive && currentMenu == &LoadDef && !messageToPrint);
+        }),
+        Key("delete again", KEY_DEL),
+        Key("y deletes", 'y'),
+        Check("gone, the page stays open and shows an empty slot", [] {
+            SCRIPT_CHECK(!SlotExists(1));
+            SCRIPT_CHECK(menuactive && currentMenu == &LoadDef);
+            SCRIPT_CHECK_EQ(LoadMenu[1].kind, ITEM_INERT);
+            SCRIPT_CHECK(std::string(M_SaveSlotName(1)) == "empty slot");
+        }),
+        Key("delete on an empty slot", KEY_DEL),
+        Check("does nothing", [] { SCRIPT_CHECK(!messageToPrint); }),
+    };
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    RunEngineScript(WarpArgs(), std::move(steps));
+}
+
+SCRIPT_TEST(SaveFromAnotherWadAsksBeforeLoading)
+{
+    std::vector<script_step_t> steps = {
+        WaitFor("the level plays", [] { return Playing() && leveltime >= 35; }),
+    };
+    for (script_step_t &step : SaveSteps(0, "ELSEWHERE"))
+    {
+        steps.push_back(std::move(step));
+    }
+    const std::vector<script_step_t> rest = {
+        Check("the file names another WAD", [] {
+            FILE *file = fopen(SlotPath(0).c_str(), "r+b");
+            SCRIPT_CHECK(file != nullptr);
+            char name[260] = "OTHER.WAD";
+            SCRIPT_CHECK(fseek(file, 55, SEEK_SET) == 0);
+            SCRIPT_CHECK_EQ(fwrite(name, 1, sizeof(name), file), sizeof(name));
+            fclose(file);
+        }),
+        Key("F3", KEY_F3),
+        Key("enter asks to load", KEY_ENTER, 3),
+        Check("the question", [] {
+            SCRIPT_CHECK_EQ(messageToPrint, 2);
+            SCRIPT_CHECK(menuactive);
+            SCRIPT_CHECK(messageString != nullptr &&
+                         strstr(messageString, "this savegame requires the file\nOTHER.WAD\n") ==
+                             messageString);
+            SCRIPT_CHECK(strstr(messageString, "press y or n.") != nullptr);
+        }),
+        Key("n opens the load page again", 'n'),
+        Check("load page", [] {
+            SCRIPT_CHECK(menuactive && currentMenu == &LoadDef && !messageToPrint);
+            SCRIPT_CHECK(save_current_wad[0] == '\0');
+        }),
+        Key("enter asks again", KEY_ENTER, 3),
+        Key("y loads it anyway", 'y', 3),
+        WaitFor("the game plays", [] { return Playing(); }),
+        Check("loaded", [] { SCRIPT_CHECK(leveltime < SlotLevelTime(0) + 10); }),
+    };
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    RunEngineScript(WarpArgs(), std::move(steps));
+}
+
+SCRIPT_TEST(EndGameReturnsToTheTitle)
+{
+    RunEngineScript(WarpArgs(),
+                    {
+                        WaitFor("the level plays", [] { return Playing() && leveltime >= 20; }),
+                        Key("F7", KEY_F7),
+                        Check("the prompt", [] {
+                            SCRIPT_CHECK(messageToPrint && messageRoutine != nullptr);
+                        }),
+                        Key("y", 'y', 4),
+                        Check("the title sequence runs again", [] {
+                            SCRIPT_CHECK(!menuactive);
+                            SCRIPT_CHECK(!usergame);
+                        }),
+                        Key("F7 outside a game", KEY_F7),
+                        Check("refused without a prompt", [] { SCRIPT_CHECK(!messageToPrint); }),
+                    });
+}
+
+// The quit scripts end with the engine's own exit, so they print their
+// marker before the last key and expect no "script done".
+void RunQuitChild(const char *name)
+{
+    TempDir dir;
+    const process_result_t r = RunScriptChild(std::string("MenuQuit.") + name, dir);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("about to quit"), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(r.out.find("check failed"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("script done"), std::string::npos) << r.out;
+}
+
+TEST(MenuQuit, F10ThenF10QuitsAtOnce)
+{
+    if (!IsScriptChild())
+    {
+        RunQuitChild("F10ThenF10QuitsAtOnce");
+        return;
+    }
+    RunEngineScript({},
+                    {
+                        WaitFor("the title loop runs", [] { return main_loop_started && gametic > 5; }),
+                        Key("F10", KEY_F10),
+                        Check("the quit prompt", [] {
+                            SCRIPT_CHECK(messageRoutine == M_QuitResponse);
+                            SCRIPT_CHECK(messageString != nullptr &&
+                                         strstr(messageString, "\n\n(press y to quit to linux.)") != nullptr);
+                        }),
+                        Key("n closes it", 'n'),
+                        Check("closed", [] { SCRIPT_CHECK(!messageToPrint && !menuactive); }),
+                        Key("F10 again", KEY_F10),
+                        {"F10 on the prompt", nullptr, [] {
+                             printf("about to quit\n");
+                             fflush(stdout);
+                             PostKey(KEY_F10);
+                         },
+                         35},
+                        Check("still running", [] { SCRIPT_CHECK(false); }),
+                    });
+}
+
+TEST(MenuQuit, CloseRequestTwiceQuits)
+{
+    if (!IsScriptChild())
+    {
+        RunQuitChild("CloseRequestTwiceQuits");
+        return;
+    }
+    RunEngineScript({},
+                    {
+                        WaitFor("the title loop runs", [] { return main_loop_started && gametic > 5; }),
+                        {"the window's close request", nullptr, [] { PostQuit(); }, 2},
+                        Check("shows the quit prompt", [] {
+                            SCRIPT_CHECK(menuactive && messageRoutine == M_QuitResponse);
+                        }),
+                        {"closed again while it is up", nullptr, [] {
+                             printf("about to quit\n");
+                             fflush(stdout);
+                             PostQuit();
+                         },
+                         35 * 4},
+                        Check("still running", [] { SCRIPT_CHECK(false); }),
+                    },
+                    "aud_exit_sounds 1\n");
+}
+
+}  // namespace

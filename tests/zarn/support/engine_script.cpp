@@ -1,0 +1,231 @@
+// The whole engine driven by a script (see engine_script.h).
+
+#include "engine_script.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "d_loop.h"
+#include "d_main.h"
+#include "d_zarnloop.h"
+#include "g_game.h"
+#include "i_input.h"
+#include "i_timer.h"
+#include "test_args.h"
+#include "xvfb.h"
+
+namespace
+{
+
+constexpr const char *CHILD_ENV = "MARL_ENGINE_SCRIPT_CHILD";
+// The game clock runs this many times faster than real time.
+constexpr uint64_t CLOCK_SPEED = 4;
+// Built tics a step may wait for its condition.
+constexpr int STEP_TIMEOUT = 35 * 30;
+
+std::vector<script_step_t> script;
+size_t next_step;
+int step_wait;
+int step_waited;
+int failures;
+int32_t built_tics;
+loop_interface_t wrapped;
+
+[[noreturn]] void Finish(int status, const char *text)
+{
+    printf("%s (%d failed checks)\n", text, failures);
+    fflush(stdout);
+    fflush(stderr);
+    _exit(status);
+}
+
+void RunSteps()
+{
+    if (step_wait > 0)
+    {
+        --step_wait;
+        return;
+    }
+    while (next_step < script.size())
+    {
+        script_step_t &step = script[next_step];
+        if (step.ready && !step.ready())
+        {
+            if (++step_waited > STEP_TIMEOUT)
+            {
+                printf("step not ready in time: %s\n", step.what.c_str());
+                Finish(2, "script stopped");
+            }
+            return;
+        }
+        step_waited = 0;
+        printf("step: %s\n", step.what.c_str());
+        fflush(stdout);
+        ++next_step;
+        if (step.act)
+        {
+            step.act();
+        }
+        step_wait = step.wait_tics;
+        if (step_wait > 0)
+        {
+            return;
+        }
+    }
+    Finish(failures == 0 ? 0 : 1, "script done");
+}
+
+void ScriptEvents()
+{
+    ++built_tics;
+    RunSteps();
+    D_ProcessEvents();
+}
+
+void ScriptRunTic(ticcmd_t *cmds, int32_t *ingame)
+{
+    if (script_command_hook)
+    {
+        script_command_hook(&cmds[consoleplayer]);
+    }
+    RunTic(cmds, ingame);
+    if (script_after_tic_hook)
+    {
+        script_after_tic_hook();
+    }
+}
+
+// The clock: SDL's counter, sped up. Every reading also checks whether the
+// game has registered its loop interface yet, and wraps it once it has.
+uint64_t ScriptCounter()
+{
+    if (loop_interface->ProcessEvents == D_ProcessEvents)
+    {
+        wrapped = *loop_interface;
+        wrapped.ProcessEvents = ScriptEvents;
+        wrapped.RunTic = ScriptRunTic;
+        D_RegisterLoopCallbacks(&wrapped);
+    }
+    return SDL_GetPerformanceCounter() * CLOCK_SPEED;
+}
+
+uint64_t ScriptFrequency()
+{
+    return SDL_GetPerformanceFrequency();
+}
+
+uint32_t ScriptTicks()
+{
+    return SDL_GetTicks();
+}
+
+void Post(evtype_t type, int data1, int data2, int data3)
+{
+    event_t ev = {type, data1, data2, data3, 0, 0};
+    I_PostEvent(&ev);
+}
+
+}  // namespace
+
+std::function<void(ticcmd_t *cmd)> script_command_hook;
+std::function<void()> script_after_tic_hook;
+
+process_result_t RunScriptChild(const std::string &filter, const TempDir &dir,
+                                const std::vector<std::string> &env, int timeout_s)
+{
+    const std::string self = SelfPath();
+    std::vector<std::string> full_env = {"HOME=" + dir.path(),
+                                         "XDG_DATA_HOME=" + dir.file("xdg"),
+                                         "XDG_CONFIG_HOME=" + dir.file("xdgconfig"),
+                                         "XDG_DATA_DIRS=" + dir.file("xdgdirs"),
+                                         "ZARNWADDIR=",
+                                         "ZARNWADPATH=",
+                                         "SDL_VIDEODRIVER=dummy",
+                                         "SDL_AUDIODRIVER=dummy",
+                                         std::string(CHILD_ENV) + "=" + dir.path()};
+    full_env.insert(full_env.end(), env.begin(), env.end());
+    return RunProcess(self, {self, "--gtest_filter=" + filter}, full_env, dir.path(), timeout_s);
+}
+
+bool IsScriptChild()
+{
+    return getenv(CHILD_ENV) != nullptr;
+}
+
+std::string ScriptFolder()
+{
+    const char *folder = getenv(CHILD_ENV);
+    return folder != nullptr ? folder : "";
+}
+
+void RunEngineScript(const std::vector<std::string> &args, std::vector<script_step_t> steps,
+                     const std::string &extra_config)
+{
+    const std::string folder = ScriptFolder();
+    const std::string config = folder + "/script.ini";
+    FILE *file = fopen(config.c_str(), "w");
+    if (file == nullptr)
+    {
+        Finish(2, "no configuration file");
+    }
+    fputs("vid_resolution 1\nvid_widescreen 0\nvid_fullscreen 0\nvid_startup_delay 0\n"
+          "vid_vsync 0\nvid_screenwipe 0\nvid_aspect_ratio_correct 0\nmouse_enable 0\n",
+          file);
+    fputs(extra_config.c_str(), file);
+    fclose(file);
+
+    script = std::move(steps);
+    static const timer_source_t clock = {ScriptCounter, ScriptFrequency, ScriptTicks};
+    I_SetTimerSource(&clock);
+
+    std::vector<std::string> argv = {"marl-zarn", "-nogui", "-iwad", MARL_SAMPLE_WAD,
+                                     "-config",   config,   "-savedir", folder + "/saves"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    SetArgs(argv);
+    D_ZarnMain();
+}
+
+void ScriptCheck(bool ok, const std::string &text, const char *file, int line)
+{
+    if (!ok)
+    {
+        ++failures;
+        printf("check failed at %s:%d: %s\n", file, line, text.c_str());
+        fflush(stdout);
+    }
+}
+
+void PostKeyDown(int key, int ch)
+{
+    Post(ev_keydown, key, key, ch);
+}
+
+void PostKey(int key, int ch)
+{
+    PostKeyDown(key, ch);
+    Post(ev_keyup, key, 0, 0);
+}
+
+void PostQuit()
+{
+    Post(ev_quit, 0, 0, 0);
+}
+
+std::vector<script_step_t> TypeText(const std::string &text)
+{
+    std::vector<script_step_t> steps;
+    for (char c : text)
+    {
+        const int lower = c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+        steps.push_back({std::string("type ") + c, nullptr, [lower, c] { PostKey(lower, c); }, 1});
+    }
+    return steps;
+}
+
+int32_t ScriptTic()
+{
+    return built_tics;
+}

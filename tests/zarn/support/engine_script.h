@@ -1,0 +1,77 @@
+// The whole engine driven by a script: a test runs itself again as a child
+// process, and the child runs the real start-up and main loop on the
+// sample IWAD (SDL's dummy video and audio) while a list of steps posts
+// input events and checks the game between tics. Steps run in order from
+// the loop's event step, keyed to built tics, so a script does the same
+// on every run however fast frames come. The clock runs several times
+// faster than real time to keep runs short.
+//
+// Parent side: RunScriptChild runs the named test of this program as the
+// child and returns what it printed. Child side: the test body calls
+// RunEngineScript when IsScriptChild() is true (and skips otherwise).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "d_ticcmd.h"
+#include "process.h"
+
+// ---- Parent side ----
+
+// Runs "--gtest_filter=filter" of this program as the child in dir (the
+// configuration and save folders live there), with extra environment
+// entries. The child ends within timeout_s.
+process_result_t RunScriptChild(const std::string &filter, const TempDir &dir,
+                                const std::vector<std::string> &env = {}, int timeout_s = 180);
+
+// ---- Child side ----
+
+// True inside the child that RunScriptChild started.
+bool IsScriptChild();
+// The folder the parent gave the child.
+std::string ScriptFolder();
+
+struct script_step_t
+{
+    std::string what;               // named in failure messages
+    std::function<bool()> ready;    // null: ready at once; waited for (up to 30 s of tics)
+    std::function<void()> act;      // posts events, checks state; may be null
+    int wait_tics = 2;              // built tics before the next step is looked at
+};
+
+// Called with the console player's command of every tic the game runs,
+// before the tic (buttons with the special bit set are the game's own).
+extern std::function<void(ticcmd_t *cmd)> script_command_hook;
+// Called after every tic the game runs.
+extern std::function<void()> script_after_tic_hook;
+
+// Runs the engine with the arguments (after the program name, with the
+// sample IWAD, "-nogui" and a configuration file in the script folder
+// added) and the steps; never returns. The child exits 0 after printing
+// "script done" when every check passed, 1 when a check failed, 2 when a
+// step was not ready in time. extra_config lines go into the configuration.
+[[noreturn]] void RunEngineScript(const std::vector<std::string> &args,
+                                  std::vector<script_step_t> steps,
+                                  const std::string &extra_config = "");
+
+// A failed check inside a step: printed with its place and counted.
+void ScriptCheck(bool ok, const std::string &text, const char *file, int line);
+#define SCRIPT_CHECK(cond) ScriptCheck((cond), #cond, __FILE__, __LINE__)
+#define SCRIPT_CHECK_EQ(a, b)                                                                     \
+    ScriptCheck((a) == (b), std::string(#a " == " #b ": ") + std::to_string(a) + " vs " +        \
+                                std::to_string(b),                                               \
+                __FILE__, __LINE__)
+
+// Posts a key press and its release (data2 the key, data3 the character).
+void PostKey(int key, int ch = 0);
+// Posts a key press only.
+void PostKeyDown(int key, int ch = 0);
+// Posts the window's quit request.
+void PostQuit();
+// Steps that type text on the keyboard, one key per step.
+std::vector<script_step_t> TypeText(const std::string &text);
+// Built tics so far.
+int32_t ScriptTic();
