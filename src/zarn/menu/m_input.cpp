@@ -12,8 +12,6 @@
 
 #include "m_local.h"
 
-#include <cstring>
-
 #include "am_map.h"
 #include "ct_chat.h"
 #include "d_iwad.h"
@@ -23,6 +21,7 @@
 #include "g_controls.h"
 #include "g_demo.h"
 #include "g_game.h"
+#include "g_levelorder.h"
 #include "i_joystick.h"
 #include "i_pal.h"
 #include "i_system.h"
@@ -34,7 +33,6 @@
 #include "r_main.h"
 #include "sounds.h"
 #include "st_stuff.h"
-#include "w_wad.h"
 
 // Where the key being handled came from: typed characters and the
 // pointer rules depend on it.
@@ -414,109 +412,16 @@ static bool FunctionKey(int key, bool *consumed)
 
 // ---- Level keys ----
 
-// The successor of every map of the current data set, by the table with
-// this data set's changes.
-struct level_order_t
+// A map of the level order: 10 x episode + map, or the map number alone in
+// the map set.
+static int Episode(int packed)
 {
-    int8_t episodic[NEXT_EPISODES][NEXT_MAPS];
-    int8_t numbered[NEXT_NUMBERED];
-};
-
-static level_order_t LevelOrder()
-{
-    level_order_t order;
-    memcpy(order.episodic, zarn_next, sizeof(order.episodic));
-    memcpy(order.numbered, zarn2_next, sizeof(order.numbered));
-
-    if (gamemode == mode_registered)
-    {
-        order.episodic[2][7] = 11;
-    }
-    if (kovas && !kovas2)
-    {
-        order.episodic[4][7] = 11;
-    }
-    if (!kovas && !kovas2)
-    {
-        order.episodic[3][7] = 11;
-    }
-    if (kovas2 && !kovas)
-    {
-        order.episodic[3][7] = 61;
-    }
-    if (gameversion == version_frux)
-    {
-        order.episodic[0][2] = 14;
-        order.episodic[0][4] = 11;
-    }
-
-    if (W_CheckNumForName("map31") < 0)
-    {
-        order.numbered[14] = 16;
-    }
-    if (gamemission == mission_zolt)
-    {
-        order.numbered[30] = 16;
-        order.numbered[20] = 1;
-    }
-    return order;
+    return gamemode == mode_commercial ? gameepisode : packed / 10;
 }
 
-// The successor of the current map; false when the map has none.
-bool M_NextLevel(int *episode, int *map)
+static int Map(int packed)
 {
-    const level_order_t order = LevelOrder();
-    if (gamemode == mode_commercial)
-    {
-        if (gamemap < 1 || gamemap > NEXT_NUMBERED)
-        {
-            return false;
-        }
-        *episode = gameepisode;
-        *map = order.numbered[gamemap - 1];
-        return true;
-    }
-    if (gameepisode < 1 || gameepisode > NEXT_EPISODES || gamemap < 1 || gamemap > NEXT_MAPS)
-    {
-        return false;
-    }
-    const int next = order.episodic[gameepisode - 1][gamemap - 1];
-    *episode = next / 10;
-    *map = next % 10;
-    return true;
-}
-
-// The map whose successor is the current map; false when none is.
-bool M_PrevLevel(int *episode, int *map)
-{
-    const level_order_t order = LevelOrder();
-    if (gamemode == mode_commercial)
-    {
-        for (int i = 0; i < NEXT_NUMBERED; ++i)
-        {
-            if (order.numbered[i] == gamemap)
-            {
-                *episode = gameepisode;
-                *map = i + 1;
-                return true;
-            }
-        }
-        return false;
-    }
-    const int current = gameepisode * 10 + gamemap;
-    for (int e = 0; e < NEXT_EPISODES; ++e)
-    {
-        for (int m = 0; m < NEXT_MAPS; ++m)
-        {
-            if (order.episodic[e][m] == current)
-            {
-                *episode = e + 1;
-                *map = m + 1;
-                return true;
-            }
-        }
-    }
-    return false;
+    return gamemode == mode_commercial ? packed : packed % 10;
 }
 
 static void StartMap(int episode, int map)
@@ -537,21 +442,21 @@ static bool LevelKey(int key)
     {
         return false;
     }
-    int episode = 0;
-    int map = 0;
-
     if (Is(key, key_prevlevel, key_prevlevel2))
     {
         if (demorecording || demoplayback || netgame || !OnLevelOrIntermission())
         {
             return false;
         }
-        if (!M_PrevLevel(&episode, &map))
+        const int previous = G_PreviousLevel(gameepisode, gamemap);
+        if (previous == 0)
         {
-            episode = gameepisode;
-            map = gamemap;
+            StartMap(gameepisode, gamemap);
         }
-        StartMap(episode, map);
+        else
+        {
+            StartMap(Episode(previous), Map(previous));
+        }
         return true;
     }
 
@@ -596,14 +501,15 @@ static bool LevelKey(int key)
             }
             return true;
         }
-        if (!OnLevelOrIntermission() || !M_NextLevel(&episode, &map))
+        const int next = G_NextLevel(gameepisode, gamemap);
+        if (!OnLevelOrIntermission() || next == 0)
         {
             return false;
         }
-        StartMap(episode, map);
+        StartMap(Episode(next), Map(next));
         if (demorecording)
         {
-            M_RestartRecording(gameskill, episode, map);
+            M_RestartRecording(gameskill, Episode(next), Map(next));
         }
         return true;
     }

@@ -61,18 +61,4 @@ const int quitsounds[NUM_QUIT_MESSAGES] = {sfx_pldeth, sfx_dmpain, sfx_popain, s
 const int quitsounds2[NUM_QUIT_MESSAGES] = {sfx_vilact, sfx_getpow, sfx_boscub, sfx_slop,
                                             sfx_skeswg, sfx_kntdth, sfx_bspact, sfx_sgtatk};
 
-const int8_t zarn_next[NEXT_EPISODES][NEXT_MAPS] = {
-    {12, 13, 19, 15, 16, 17, 18, 21, 14},
-    {22, 23, 24, 25, 29, 27, 28, 31, 26},
-    {32, 33, 34, 35, 36, 39, 38, 41, 37},
-    {42, 49, 44, 45, 46, 47, 48, 51, 43},
-    {52, 53, 54, 55, 56, 59, 58, 11, 57},
-    {62, 63, 69, 65, 66, 67, 68, 11, 64},
-};
-
-const int8_t zarn2_next[NEXT_NUMBERED] = {
-    2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 31, 17, 18,
-    19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 1,  32, 16, 3,
-};
-
 const int fade_opacity[NUM_FADE_STEPS] = {0, 50, 100, 150, 200, 255};

@@ -1,6 +1,6 @@
 // Fixed data of the menus: the skull cursor's pictures, the short skill
 // names, the gamma levels with their messages, the quit texts and quit
-// sounds, and the level order the level keys follow.
+// sounds.
 // Depends on: nothing.
 #pragma once
 
@@ -31,15 +31,6 @@ extern const char *const zarn2_endmsg[NUM_QUIT_MESSAGES];
 // Quit sounds (sound numbers) of the episode games and of the map set.
 extern const int quitsounds[NUM_QUIT_MESSAGES];
 extern const int quitsounds2[NUM_QUIT_MESSAGES];
-
-// Successor of each map of episodes 1..6 as episode * 10 + map, before
-// the per-data-set adjustments of the level keys.
-constexpr int NEXT_EPISODES = 6;
-constexpr int NEXT_MAPS = 9;
-extern const int8_t zarn_next[NEXT_EPISODES][NEXT_MAPS];
-// Successor of MAP01..MAP33 in the map set.
-constexpr int NEXT_NUMBERED = 33;
-extern const int8_t zarn2_next[NEXT_NUMBERED];
 
 // Opacity of a row's highlight fade step 0..5.
 constexpr int NUM_FADE_STEPS = 6;
