@@ -272,6 +272,7 @@ enum class patch_mode_t
 {
     plain,     // V_DrawPatch
     shadowed,  // V_DrawShadowedPatchOptional
+    flipped,   // V_DrawPatchFlipped
 };
 
 template <patch_mode_t mode>
@@ -305,15 +306,18 @@ static void DrawPatchColumns(int x, int y, const patch_t *patch)
     const int res = Resolution();
     const bool shadows = mode == patch_mode_t::shadowed && msg_text_shadows != 0;
     const int64_t row0 = (static_cast<int64_t>(dy) * yp) >> 16;
-    const bool translucent = dp_translucent != 0;
+    constexpr bool flipped = mode == patch_mode_t::flipped;
+    const bool translucent = !flipped && dp_translucent != 0;
     const unsigned shade = shadow_alpha;
     pixel_t translated[256];
-    const pixel_t *colours = ColourTable(translated);
+    const pixel_t *colours = flipped ? pal_color : ColourTable(translated);
 
     for (; col < SCREENWIDTH && srcx < width_end; ++col, srcx += dxi)
     {
         pixel_t *column_base = dest_screen + col * SCREENHEIGHT;
-        const column_t *post = V_PatchColumn(patch, static_cast<int>(srcx >> 16));
+        const int picture_column = static_cast<int>(srcx >> 16);
+        const column_t *post =
+            V_PatchColumn(patch, flipped ? patch->width - 1 - picture_column : picture_column);
         int64_t top = 0;
         for (bool first = true; post->topdelta != POST_END; post = NextPost(post), first = false)
         {
@@ -397,6 +401,11 @@ void V_DrawPatch(int x, int y, const patch_t *patch)
 void V_DrawShadowedPatchOptional(int x, int y, const patch_t *patch)
 {
     DrawPatchColumns<patch_mode_t::shadowed>(x, y, patch);
+}
+
+void V_DrawPatchFlipped(int x, int y, const patch_t *patch)
+{
+    DrawPatchColumns<patch_mode_t::flipped>(x, y, patch);
 }
 
 void V_DrawFadePatch(int x, int y, const patch_t *patch, int alpha)

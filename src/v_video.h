@@ -99,6 +99,9 @@ void V_DrawPatch(int x, int y, const patch_t *patch);
 // As V_DrawPatch, plus a darkened drop shadow while msg_text_shadows is on;
 // posts starting in the last vid_resolution rows are not drawn.
 void V_DrawShadowedPatchOptional(int x, int y, const patch_t *patch);
+// The picture mirrored left to right over the area V_DrawPatch would
+// cover, in plain palette colours (no translation or translucency).
+void V_DrawPatchFlipped(int x, int y, const patch_t *patch);
 // Blends the picture at opacity alpha (0..255; 255 and above opaque), only
 // when it fits the screen whole.
 void V_DrawFadePatch(int x, int y, const patch_t *patch, int alpha);

@@ -488,69 +488,6 @@ static void Present()
     }
 }
 
-static void RunWipe()
-{
-    const size_t bytes = static_cast<size_t>(SCREENAREA) * sizeof(pixel_t);
-    memcpy(wipe_scr_end, I_VideoBuffer, bytes);
-    memcpy(I_VideoBuffer, wipe_scr_start, bytes);
-
-    const bool melt = vid_screenwipe == 1 || vid_screenwipe == 2;
-    int wipestart = I_GetTime() - 1;
-    bool first = true;
-    bool done = false;
-    while (!done)
-    {
-        int tics;
-        if (vid_uncapped_fps && melt)
-        {
-            const int now = I_GetTime();
-            tics = now - wipestart;
-            wipestart = now;
-            fractionaltic = static_cast<fixed_t>(((I_GetTimeScaledMS() * 35) % 1000) * 65536 / 1000);
-        }
-        else
-        {
-            int now;
-            do
-            {
-                I_Sleep(1);
-                now = I_GetTime();
-            } while (now <= wipestart);
-            tics = now - wipestart;
-            wipestart = now;
-        }
-
-        if (melt)
-        {
-            if (first)
-            {
-                wipe_initMelt();
-            }
-            done = wipe_doMelt(tics);
-        }
-        else if (vid_screenwipe == 3)
-        {
-            if (first)
-            {
-                wipe_initCrossfade();
-            }
-            done = wipe_doCrossfade(tics);
-        }
-        else
-        {
-            if (first)
-            {
-                wipe_initFizzle();
-            }
-            done = wipe_doFizzle(tics);
-        }
-        first = false;
-
-        M_Drawer();
-        Present();
-    }
-}
-
 void D_Display()
 {
     if (nodrawers)
@@ -577,12 +514,7 @@ void D_Display()
         oldgamestate = -1;
     }
 
-    const bool wipe = gamestate != wipegamestate && vid_screenwipe != 0 && I_VideoBuffer != nullptr;
-    if (wipe)
-    {
-        wipe_EnsureBuffers();
-        memcpy(wipe_scr_start, I_VideoBuffer, static_cast<size_t>(SCREENAREA) * sizeof(pixel_t));
-    }
+    const bool wipe = wipe_CaptureStart(gamestate);
 
     const bool cleanshot = cleanshot_pending != 0;
     if (cleanshot)
@@ -599,7 +531,7 @@ void D_Display()
         DrawPage();
         break;
     case GS_INTERMISSION:
-        WI_Drawer();
+        WI_DrawIntermission();
         break;
     case GS_LEVEL:
         if (gametic != 0 && !DrawLevel(cleanshot))
@@ -664,7 +596,7 @@ void D_Display()
         return;
     }
 
-    RunWipe();
+    wipe_RunLoop(M_Drawer, Present);
 }
 
 // ---- Main loop ----

@@ -449,7 +449,7 @@ bool G_Responder(const event_t *ev)
         return true;
     }
 
-    if (gamestate == GS_FINALE && F_Responder(ev))
+    if (gamestate == GS_FINALE && F_CastKeyDown(ev))
     {
         return true;
     }

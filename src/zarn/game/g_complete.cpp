@@ -45,6 +45,8 @@ const int32_t npars[9] = {75, 105, 120, 105, 210, 105, 165, 105, 135};
 
 const int32_t fruxpars[6] = {0, 120, 360, 480, 200, 360};
 
+wminfo_t wminfo;
+
 int32_t bex_pars[7][10];
 int32_t bex_cpars[32];
 
@@ -396,5 +398,5 @@ void G_DoCompleted()
         StatCopy(&wminfo);
     }
 
-    WI_Start(&wminfo);
+    WI_BeginIntermission(&wminfo);
 }

@@ -413,7 +413,7 @@ void G_Ticker()
 
     if (oldgamestate == GS_INTERMISSION && gamestate != GS_INTERMISSION)
     {
-        WI_unloadData();
+        WI_ReleasePictures();
     }
     oldgamestate = gamestate;
     oldleveltime = realleveltime;
@@ -447,10 +447,10 @@ void G_Ticker()
         }
         break;
     case GS_INTERMISSION:
-        WI_Ticker();
+        WI_TickIntermission();
         break;
     case GS_FINALE:
-        F_Ticker();
+        F_TickFinale();
         break;
     case GS_DEMOSCREEN:
         if (--pagetic < 0)

@@ -1,6 +1,7 @@
 // The player record and its two weapon sprites: everything the simulation
 // keeps about one player between tics, read by the status bar, the
-// renderer and the save code.
+// renderer and the save code; and the record of a finished level that the
+// intermission shows.
 // Depends on: fixed point and the tic command.
 #pragma once
 
@@ -159,3 +160,38 @@ enum : int32_t
     CF_NOTARGET = 8,
     CF_BUDDHA = 16,
 };
+
+// ---- The finished level, as the intermission shows it ----
+
+// One player's line of a finished level.
+struct wbplayerstruct_t
+{
+    int32_t in;        // in the game
+    int32_t skills;    // kills
+    int32_t sitems;
+    int32_t ssecret;
+    int32_t stime;     // tics
+    int32_t frags[MAXPLAYERS];
+    int32_t score;     // spare, never set
+};
+
+// The finished level (maps and episode 0-based).
+struct wminfo_t
+{
+    int32_t epsd;
+    int32_t didsecret;
+    int32_t last;
+    int32_t next;
+    int32_t maxkills;
+    int32_t maxitems;
+    int32_t maxsecret;
+    int32_t maxfrags;
+    int32_t partime;   // tics
+    int32_t pnum;      // the player whose view the intermission shows
+    wbplayerstruct_t plyr[MAXPLAYERS];
+    int32_t totaltimes;
+};
+
+// Filled by the level completion; the level start sets its maximum frags
+// and par time, the completion the rest.
+extern wminfo_t wminfo;

@@ -23,6 +23,7 @@
 #include "i_timer.h"
 #include "i_video.h"
 #include "info.h"
+#include "info_mapnames.h"
 #include "m_random.h"
 #include "p_enemy.h"
 #include "p_game.h"
@@ -661,6 +662,9 @@ void P_SetupLevel(int32_t episode, int32_t map)
         players[i].kill_count = players[i].item_count = players[i].secret_count = 0;
     }
     totalkills = totalitems = totalsecret = totalkilled = 0;
+    // The completion fills the rest of the record; these two start afresh.
+    wminfo.maxfrags = 0;
+    wminfo.partime = 180;
     players[consoleplayer].view_z = 1;
     if (demowarp == map)
     {

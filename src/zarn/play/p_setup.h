@@ -109,12 +109,3 @@ void G_DeathMatchSpawnPlayer(int player);
 // the level.
 extern int32_t st_keyorskull[3];
 
-// Level-name tables (info_mapnames.cpp), read into the level's name.
-constexpr int NUM_MAPNAMES = 63;             // 7 episodes of 9 maps
-constexpr int NUM_MAPNAMES_COMMERCIAL = 96;  // three sets of 32 maps
-constexpr int NUM_MAPNAMES_FRUX = 45;        // 5 episodes of 9 maps
-constexpr int NUM_MAPNAMES_VEXHOLD = 9;
-extern const char *mapnames[NUM_MAPNAMES];
-extern const char *mapnames_commercial[NUM_MAPNAMES_COMMERCIAL];
-extern const char *mapnames_frux[NUM_MAPNAMES_FRUX];
-extern const char *mapnames_vexhold[NUM_MAPNAMES_VEXHOLD];

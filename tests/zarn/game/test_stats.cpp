@@ -22,6 +22,9 @@
 #include "process.h"
 #include "statdump.h"
 #include "test_args.h"
+#include "w_wad.h"
+#include "wad_writer.h"
+#include "z_zone.h"
 #include "wi_stuff.h"
 
 namespace
@@ -30,6 +33,23 @@ namespace
 class StatsTest : public ::testing::Test
 {
   protected:
+    // The intermission that every completion starts needs its two player
+    // markers.
+    static void SetUpTestSuite()
+    {
+        static TempDir dir;
+        WadWriter wad(true);
+        wad.Add("STFST01", MakeSolidPatch(8, 8, 1)).Add("STFDEAD0", MakeSolidPatch(8, 8, 2));
+        if (mainzone == nullptr)
+        {
+            Z_Init();
+        }
+        W_Shutdown();
+        ASSERT_NE(W_AddFile(wad.Write(dir.file("markers.wad")).c_str()), nullptr);
+        W_GenerateHashTable();
+    }
+    static void TearDownTestSuite() { W_Shutdown(); }
+
     void SetUp() override
     {
         SetArgs({"test", "-nogui"});
