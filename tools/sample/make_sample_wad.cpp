@@ -1,6 +1,6 @@
 // Writes the project's own sample IWAD, so that the engine can start and
 // play without any game data: a palette and light tables, a 5 x 7 font,
-// title, menu, status-bar and intermission pictures, wall textures with
+// title, menu, status-bar, intermission and finale pictures, wall textures with
 // their patches, flats, sprites for the player, two kinds of monsters,
 // weapons, pickups and effects, three small maps with a door, a lift,
 // monsters, pickups and an exit switch, three short demos and an end
@@ -39,6 +39,7 @@ int main(int argc, char **argv)
         AddFont(wad);
         AddStatusBar(wad);
         AddIntermission(wad);
+        AddFinale(wad);
         AddTextures(wad);
         AddFlats(wad);
         AddSprites(wad);

@@ -129,6 +129,7 @@ void AddMenuPictures(WadWriter &wad);   // menu pages, cursor, slots, view borde
 void AddFont(WadWriter &wad);           // the HUD font
 void AddStatusBar(WadWriter &wad);
 void AddIntermission(WadWriter &wad);
+void AddFinale(WadWriter &wad);       // finale flats and the cast call's background
 std::string EndScreen();                // the end screen's 80 x 25 cells
 void AddTextures(WadWriter &wad);
 void AddFlats(WadWriter &wad);

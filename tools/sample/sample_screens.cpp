@@ -41,8 +41,6 @@ void AddPages(WadWriter &wad)
     wad.Add("CREDIT", MakePatch(320, 200, Page("CREDITS", "MADE BY THE PROJECT", GREEN).Opaque()));
     wad.Add("HELP", MakePatch(320, 200, Page("HELP", "W A S D  CTRL  SPACE", STONE).Opaque()));
     wad.Add("HELP1", MakePatch(320, 200, Page("HELP", "W A S D  CTRL  SPACE", STONE).Opaque()));
-    wad.Add("INTERPIC", MakePatch(320, 200, Page("", "", EARTH).Opaque()));
-    wad.Add("BOSSBACK", MakePatch(320, 200, Page("", "", RED).Opaque()));
 }
 
 void AddFont(WadWriter &wad)
@@ -188,8 +186,53 @@ void AddStatusBar(WadWriter &wad)
     wad.Add("STDISK", disk.Patch());
 }
 
+// The intermission's background: a night over a ridge with a lit
+// outpost, and a panel behind the figures.
+canvas_t InterBackground()
+{
+    canvas_t c(320, 200);
+    for (int y = 0; y < 200; ++y)
+    {
+        c.Box(0, y, 320, 1, C(BLUE, 15 - std::min(9, y / 16)));
+    }
+    for (int i = 0; i < 70; ++i)
+    {
+        c.Set((i * 131 + 17) % 320, (i * 71 + 5) % 110, C(YELLOW, i % 5));
+    }
+    c.Disc(262, 38, 18, C(STONE, 6));
+    c.Disc(256, 34, 16, C(STONE, 3));
+    for (int x = 0; x < 320; ++x)
+    {
+        // A ridge of two overlapping slopes.
+        const int ridge = 120 + ((x * 7) % 40 < 20 ? (x * 7) % 40 : 40 - (x * 7) % 40) / 2 +
+                          ((x / 53) % 2 == 0 ? (x % 53) / 4 : 13 - (x % 53) / 4);
+        c.Box(x, ridge, 1, 200 - ridge, C(EARTH, 13));
+        c.Box(x, ridge, 1, 2, C(EARTH, 9));
+    }
+    c.Box(40, 118, 24, 14, C(STONE, 11));
+    c.Box(44, 121, 4, 4, C(YELLOW, 1));
+    c.Box(54, 121, 4, 4, C(YELLOW, 1));
+    c.Box(51, 106, 2, 12, C(STONE, 9));
+    c.Disc(52, 105, 2, C(RED, 1));
+    // The panel the statistics sit on.
+    for (int y = 40; y < 196; ++y)
+    {
+        for (int x = 8; x < 312; ++x)
+        {
+            if ((x + y) % 2 == 0)
+            {
+                c.Set(x, y, C(GREY, 14));
+            }
+        }
+    }
+    c.Frame(8, 40, 304, 156, C(STONE, 7));
+    return c;
+}
+
 void AddIntermission(WadWriter &wad)
 {
+    wad.Add("INTERPIC", MakePatch(320, 200, InterBackground().Opaque()));
+
     static const std::pair<const char *, const char *> words[] = {
         {"WIF", "FINISHED"},   {"WIENTER", "ENTERING"}, {"WIOSTK", "KILLS"},
         {"WIOSTI", "ITEMS"},   {"WIOSTS", "SCRT"},      {"WIOSTF", "F."},
@@ -197,7 +240,7 @@ void AddIntermission(WadWriter &wad)
         {"WISUCKS", "SUCKS"},  {"WIFRGS", "FRAGS"},     {"WIKILRS", "KILLERS"},
         {"WIVCTMS", "VICTIMS"}, {"WIMSTT", "TOTAL"},    {"WIMINUS", "-"},
         {"WIPCNT", "%"},       {"WICOLON", ":"},        {"WIOBJ", "ITEMS"},
-        {"CWILV00", "THE GATE"}, {"CWILV01", "THE STEPS"}, {"CWILV02", "THE YARD"},
+        {"CWILV00", "GATEWAY"}, {"CWILV01", "SERVICE TUNNELS"}, {"CWILV02", "THE GAUNTLET RUN"},
     };
     for (const auto &word : words)
     {
@@ -215,6 +258,19 @@ void AddIntermission(WadWriter &wad)
     for (int i = 0; i < 2; ++i)
     {
         wad.Add(i == 0 ? "WIURH0" : "WIURH1", Label("YOU ARE HERE", 1, C(YELLOW, i * 4)));
+    }
+    // The players' colour panels of the co-operative and deathmatch tables.
+    static constexpr int player_ramps[4] = {GREEN, 6, BROWN, RED};
+    for (int i = 0; i < 4; ++i)
+    {
+        canvas_t back(24, 26);
+        back.Box(0, 0, 24, 26, C(player_ramps[i], 7));
+        back.Frame(0, 0, 24, 26, C(player_ramps[i], 2));
+        char name[9];
+        snprintf(name, sizeof(name), "STPB%d", i);
+        wad.Add(name, back.Patch());
+        snprintf(name, sizeof(name), "WIBP%d", i + 1);
+        wad.Add(name, back.Patch());
     }
 }
 

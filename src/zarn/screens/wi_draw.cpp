@@ -195,6 +195,10 @@ static bool Fits(int x, int y, const patch_t *p)
 // spot of map index n of the episode.
 static void WI_drawOnLnode(int n, patch_t *const *pictures)
 {
+    if (pictures[0] == nullptr)
+    {
+        return;  // the data has no such picture: nothing to place
+    }
     const wipoint_t &spot = wi_lnodes[wi.wbs->epsd][n];
     for (int i = 0; i < 2 && pictures[i] != nullptr; ++i)
     {
