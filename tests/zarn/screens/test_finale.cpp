@@ -839,9 +839,9 @@ TEST_F(CastTest, TheMemberIsDrawnOverItsStageWithItsNameAndAnOddFrameIsSkipped)
         const char *name;
         uint64_t checksum;
     } cases[] = {
-        {false, 0, "cast_plain", 0x9b83f72488bfe597ull},
-        {true, 0, "cast_mirrored", 0xb64d574059311897ull},
-        {false, 5, "cast_frame_out_of_range", 0xd3db9130da4fe65bull},
+        {false, 0, "cast_plain", 0xd7043af17975d87full},
+        {true, 0, "cast_mirrored", 0x482a9b2f183a285full},
+        {false, 5, "cast_frame_out_of_range", 0x3b0430b93d22d383ull},
     };
     const state_t saved = states[S_POSS_RUN1];
     for (const case_t &c : cases)
@@ -853,8 +853,16 @@ TEST_F(CastTest, TheMemberIsDrawnOverItsStageWithItsNameAndAnOddFrameIsSkipped)
         cast.caststate = &states[S_POSS_RUN1];
         F_Drawer();
         screen.Dump(std::string("f_") + c.name);
-        EXPECT_EQ(screen.Checksum(), c.checksum)
-            << std::hex << "0x" << screen.Checksum() << " (look at the dumped screen before recording it)";
+        // The stage and the member above the name; the name is the menu
+        // font's, checked only for being there.
+        EXPECT_EQ(screen.ChecksumRows(0, 176), c.checksum)
+            << std::hex << "0x" << screen.ChecksumRows(0, 176) << " (look at the dumped screen before recording it)";
+        bool name_drawn = false;
+        for (int x = 100; x < 220; ++x)
+        {
+            name_drawn = name_drawn || screen.IndexAt(x, 183) != C_BOSSBACK;
+        }
+        EXPECT_TRUE(name_drawn);
         if (c.frame == 0)
         {
             // The picture's darker half lies left of x 160, or right of it

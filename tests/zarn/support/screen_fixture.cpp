@@ -149,6 +149,19 @@ uint64_t ScreenBuffer::Checksum() const
     return h;
 }
 
+uint64_t ScreenBuffer::ChecksumRows(int y0, int y1) const
+{
+    uint64_t h = 1469598103934665603ull;
+    for (int x = 0; x < SCREENWIDTH; ++x)
+    {
+        for (int y = y0; y < y1; ++y)
+        {
+            h = (h ^ frame[static_cast<size_t>(x) * static_cast<size_t>(SCREENHEIGHT) + y]) * 1099511628211ull;
+        }
+    }
+    return h;
+}
+
 void ScreenBuffer::Dump(const std::string &name) const
 {
     DumpFramePNG("SCREENS_TEST_DUMP", name, frame);

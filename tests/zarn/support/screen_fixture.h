@@ -44,6 +44,8 @@ class ScreenBuffer
     // The palette index at x, y of the frame (real pixels).
     int IndexAt(int x, int y) const;
     uint64_t Checksum() const;
+    // The checksum of rows y0..y1-1 of every column only.
+    uint64_t ChecksumRows(int y0, int y1) const;
     // Writes the frame as <name>.png into the folder SCREENS_TEST_DUMP
     // names, when it names one.
     void Dump(const std::string &name) const;
