@@ -162,7 +162,9 @@ static void LoadAnimationFrames()
 
 static void WI_LoadPictures()
 {
-    loaded.clear();
+    // A second start without a release in between gives back the first
+    // start's pictures before taking new ones.
+    WI_ReleasePictures();
     wi_pics = wi_pictures_t{};
 
     if (gamemode == mode_commercial)
