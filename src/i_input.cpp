@@ -15,6 +15,7 @@
 #include "i_system.h"
 #include "i_timer.h"
 #include "i_video.h"
+#include "m_fixed.h"
 
 // ---- Globals ----
 
@@ -437,17 +438,6 @@ static bool basetime_set = false;
 static int32_t basetime = 0;
 static int32_t last_reading_time = 0;
 
-// Sums wrap instead of overflowing; only absurd motion could reach that.
-static int32_t AddWrapping(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-static int32_t WrappingDifference(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
 // The settings as used: the ranges the options menu offers.
 static int Threshold()
 {
@@ -499,15 +489,15 @@ static void AdvanceWindow(int32_t *axis, int elapsed)
         else
         {
             axis[ACCEL_OLDEST_BEFORE] = (axis[ACCEL_OLDEST_BEFORE] + 1) % ACCEL_SLOTS;
-            axis[ACCEL_SUM] = WrappingDifference(axis[ACCEL_SUM], axis[axis[ACCEL_OLDEST_BEFORE]]);
+            axis[ACCEL_SUM] = WrapSub(axis[ACCEL_SUM], axis[axis[ACCEL_OLDEST_BEFORE]]);
         }
     }
 }
 
 static void AddToWindow(int32_t *axis, int motion)
 {
-    axis[axis[ACCEL_NEWEST]] = AddWrapping(axis[axis[ACCEL_NEWEST]], motion);
-    axis[ACCEL_SUM] = AddWrapping(axis[ACCEL_SUM], motion);
+    axis[axis[ACCEL_NEWEST]] = WrapAdd(axis[axis[ACCEL_NEWEST]], motion);
+    axis[ACCEL_SUM] = WrapAdd(axis[ACCEL_SUM], motion);
 }
 
 void UpdateMouseAccel(int x, int y)
@@ -518,8 +508,8 @@ void UpdateMouseAccel(int x, int y)
         basetime = clock;
         basetime_set = true;
     }
-    const int32_t now = WrappingDifference(clock, basetime);
-    const int32_t elapsed = WrappingDifference(now, last_reading_time);
+    const int32_t now = WrapSub(clock, basetime);
+    const int32_t elapsed = WrapSub(now, last_reading_time);
     last_reading_time = now;
 
     if (!vid_uncapped_fps)

@@ -543,15 +543,7 @@ void A_Scream(mobj_t *actor, player_t *, pspdef_t *)
     default:
         break;
     }
-    // The two largest monsters die at full volume everywhere.
-    if (actor->type == MT_SPIDER || actor->type == MT_CYBORG)
-    {
-        S_StartSound(nullptr, sound);
-    }
-    else
-    {
-        S_StartSound(actor, sound);
-    }
+    P_StartMonsterSound(actor, sound);
 }
 
 void A_XScream(mobj_t *actor, player_t *, pspdef_t *)

@@ -195,20 +195,12 @@ bool EV_DoCeiling(line_t *line, int32_t kind)
 
     bool started = false;
     int32_t secnum = -1;
-    while ((secnum = P_FindSectorFromLineTag(line, secnum)) >= 0)
+    while (sector_t *sector = P_NextIdleTaggedSector(line, &secnum))
     {
-        sector_t *sector = &sectors[secnum];
-        if (sector->special_data != nullptr)
-        {
-            continue;
-        }
         started = true;
 
-        auto *ceiling = static_cast<ceiling_t *>(Z_Malloc(sizeof(ceiling_t), PU_LEVSPEC, nullptr));
-        memset(static_cast<void *>(ceiling), 0, sizeof(*ceiling));
-        P_LinkThinker(&ceiling->thinker);
+        ceiling_t *ceiling = P_NewSpecialThinker<ceiling_t>(T_MoveCeiling);
         sector->special_data = &ceiling->thinker;
-        ceiling->thinker.think_fn = T_MoveCeiling;
         ceiling->sector = sector;
         ceiling->kind = kind;
         ceiling->speed = CEILSPEED;

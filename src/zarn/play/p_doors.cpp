@@ -158,11 +158,8 @@ void T_VerticalDoor(thinker_t *thinker)
 // A zeroed door record that owns the sector, appended to the thinker list.
 static vldoor_t *NewDoor(sector_t *sector, int32_t kind)
 {
-    auto *door = static_cast<vldoor_t *>(Z_Malloc(sizeof(vldoor_t), PU_LEVSPEC, nullptr));
-    memset(static_cast<void *>(door), 0, sizeof(*door));
-    P_LinkThinker(&door->thinker);
+    vldoor_t *door = P_NewSpecialThinker<vldoor_t>(T_VerticalDoor);
     sector->special_data = &door->thinker;
-    door->thinker.think_fn = T_VerticalDoor;
     door->sector = sector;
     door->kind = kind;
     door->top_wait = VDOORWAIT;
@@ -174,13 +171,8 @@ bool EV_DoDoor(line_t *line, int32_t kind)
 {
     bool started = false;
     int32_t secnum = -1;
-    while ((secnum = P_FindSectorFromLineTag(line, secnum)) >= 0)
+    while (sector_t *sector = P_NextIdleTaggedSector(line, &secnum))
     {
-        sector_t *sector = &sectors[secnum];
-        if (sector->special_data != nullptr)
-        {
-            continue;
-        }
         started = true;
         vldoor_t *door = NewDoor(sector, kind);
         const void *origin = &sector->sound_origin;

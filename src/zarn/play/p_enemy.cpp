@@ -497,6 +497,19 @@ void P_NewChaseDir(mobj_t *actor)
 
 // ---- Actions ----
 
+void P_StartMonsterSound(mobj_t *actor, int sound)
+{
+    // The two largest monsters are heard everywhere at full volume.
+    if (actor->type == MT_SPIDER || actor->type == MT_CYBORG)
+    {
+        S_StartSound(nullptr, sound);
+    }
+    else
+    {
+        S_StartSound(actor, sound);
+    }
+}
+
 void A_Look(mobj_t *actor, player_t *, pspdef_t *)
 {
     actor->target_hold = 0;
@@ -536,15 +549,7 @@ void A_Look(mobj_t *actor, player_t *, pspdef_t *)
         default:
             break;
         }
-        // The two largest monsters are heard everywhere.
-        if (actor->type == MT_SPIDER || actor->type == MT_CYBORG)
-        {
-            S_StartSound(nullptr, sound);
-        }
-        else
-        {
-            S_StartSound(actor, sound);
-        }
+        P_StartMonsterSound(actor, sound);
     }
 
     P_SetMobjState(actor, actor->info->see_state);

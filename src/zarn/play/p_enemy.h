@@ -80,6 +80,12 @@ bool P_Move(mobj_t *actor);
 // DI_NODIR when no direction works. Fatal without a target.
 void P_NewChaseDir(mobj_t *actor);
 
+// ---- Sounds ----
+
+// Starts a monster's sight or death sound from it; the two largest
+// monsters are heard everywhere at full volume.
+void P_StartMonsterSound(mobj_t *actor, int sound);
+
 // ---- The boss brain ----
 
 // Forgets the spawn targets the brain found; the level start runs it so

@@ -150,10 +150,7 @@ void T_MoveFloor(thinker_t *thinker)
 // A zeroed floor record that owns the sector, appended to the thinker list.
 static floormove_t *NewFloor(sector_t *sector, int32_t kind)
 {
-    auto *floor = static_cast<floormove_t *>(Z_Malloc(sizeof(floormove_t), PU_LEVSPEC, nullptr));
-    memset(static_cast<void *>(floor), 0, sizeof(*floor));
-    P_LinkThinker(&floor->thinker);
-    floor->thinker.think_fn = T_MoveFloor;
+    floormove_t *floor = P_NewSpecialThinker<floormove_t>(T_MoveFloor);
     sector->special_data = &floor->thinker;
     floor->kind = kind;
     floor->sector = sector;
@@ -253,13 +250,8 @@ bool EV_DoFloor(line_t *line, int32_t kind)
 {
     bool started = false;
     int32_t secnum = -1;
-    while ((secnum = P_FindSectorFromLineTag(line, secnum)) >= 0)
+    while (sector_t *sector = P_NextIdleTaggedSector(line, &secnum))
     {
-        sector_t *sector = &sectors[secnum];
-        if (sector->special_data != nullptr)
-        {
-            continue;
-        }
         started = true;
         floormove_t *floor = NewFloor(sector, kind);
         const fixed_t height = sector->floor_height;
@@ -352,13 +344,8 @@ bool EV_BuildStairs(line_t *line, int32_t kind)
 
     bool started = false;
     int32_t secnum = -1;
-    while ((secnum = P_FindSectorFromLineTag(line, secnum)) >= 0)
+    while (sector_t *sector = P_NextIdleTaggedSector(line, &secnum))
     {
-        sector_t *sector = &sectors[secnum];
-        if (sector->special_data != nullptr)
-        {
-            continue;
-        }
         started = true;
 
         fixed_t height = WrapAdd(sector->floor_height, stairsize);
@@ -454,14 +441,8 @@ bool EV_DoDonut(line_t *line)
 {
     bool started = false;
     int32_t secnum = -1;
-    while ((secnum = P_FindSectorFromLineTag(line, secnum)) >= 0)
+    while (sector_t *s1 = P_NextIdleTaggedSector(line, &secnum))
     {
-        sector_t *s1 = &sectors[secnum];
-        if (s1->special_data != nullptr)
-        {
-            continue;
-        }
-
         // A sector without lines has no ring either.
         sector_t *s2 = s1->line_count > 0 ? P_AdjacentSector(s1->lines[0], s1) : nullptr;
         if (s2 == nullptr)

@@ -13,14 +13,11 @@
 #include "p_spec.h"
 #include "z_zone.h"
 
-// A zeroed record with the level-specials tag, appended to the thinker list.
+// A new light effect of the sector.
 template <typename T>
 static T *NewLight(sector_t *sector, think_t think)
 {
-    auto *light = static_cast<T *>(Z_Malloc(sizeof(T), PU_LEVSPEC, nullptr));
-    memset(static_cast<void *>(light), 0, sizeof(T));
-    P_LinkThinker(&light->thinker);
-    light->thinker.think_fn = think;
+    T *light = P_NewSpecialThinker<T>(think);
     light->sector = sector;
     return light;
 }
@@ -184,13 +181,8 @@ void EV_LightTurnOn(line_t *line, int32_t level)
 void EV_StrobeTaggedLights(line_t *line)
 {
     int32_t secnum = -1;
-    while ((secnum = P_FindSectorFromLineTag(line, secnum)) >= 0)
+    while (sector_t *sector = P_NextIdleTaggedSector(line, &secnum))
     {
-        sector_t *sector = &sectors[secnum];
-        if (sector->special_data != nullptr)
-        {
-            continue;
-        }
         P_SpawnStrobeFlash(sector, SLOWDARK, 0);
     }
 }

@@ -49,6 +49,19 @@ int32_t P_FindSectorFromLineTag(const line_t *line, int32_t start)
     return -1;
 }
 
+sector_t *P_NextIdleTaggedSector(const line_t *line, int32_t *secnum)
+{
+    while ((*secnum = P_FindSectorFromLineTag(line, *secnum)) >= 0)
+    {
+        sector_t *sector = &sectors[*secnum];
+        if (sector->special_data == nullptr)
+        {
+            return sector;
+        }
+    }
+    return nullptr;
+}
+
 sector_t *P_AdjacentSector(const line_t *line, const sector_t *sector)
 {
     if (!(line->flags & ML_TWOSIDED))

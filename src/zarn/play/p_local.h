@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "d_player.h"
 #include "d_think.h"
@@ -13,6 +14,7 @@
 #include "p_attack.h"
 #include "p_world.h"
 #include "tables.h"
+#include "z_zone.h"
 
 struct mobj_t;
 
@@ -63,6 +65,19 @@ void P_LinkThinker(thinker_t *thinker);
 // Marks a thinker removed; the tic driver unlinks and frees it on its next
 // pass, so pointers to it stay valid for the rest of the tic.
 void P_MarkThinkerRemoved(thinker_t *thinker);
+
+// A zeroed record of a mover or light effect (T starts with its thinker_t
+// member thinker) with the level-specials tag, appended to the list with
+// the given think routine.
+template <typename T>
+T *P_NewSpecialThinker(think_t think)
+{
+    auto *record = static_cast<T *>(Z_Malloc(sizeof(T), PU_LEVSPEC, nullptr));
+    memset(static_cast<void *>(record), 0, sizeof(T));
+    P_LinkThinker(&record->thinker);
+    record->thinker.think_fn = think;
+    return record;
+}
 
 // ---- Settings read by the simulation ----
 // The three compat_ settings act only outside demos and network games,

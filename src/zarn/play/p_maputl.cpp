@@ -540,9 +540,7 @@ static int32_t StoreIntercept(fixed_t frac, int32_t isaline, void *d, const char
     return 1;
 }
 
-// Fraction along trace at which it crosses dl (0 for parallel lines),
-// saturated by FixedDiv when the quotient does not fit.
-static fixed_t InterceptVector(const divline_t *v2, const divline_t *v1)
+fixed_t P_InterceptVector(const divline_t *v2, const divline_t *v1)
 {
     const fixed_t den = WrapSub(FixedMul(v1->dy >> 8, v2->dx), FixedMul(v1->dx >> 8, v2->dy));
     if (den == 0)
@@ -577,7 +575,7 @@ int32_t PIT_AddLineIntercepts(line_t *line)
 
     divline_t dl;
     P_MakeDivline(line, &dl);
-    const fixed_t frac = InterceptVector(&trace, &dl);
+    const fixed_t frac = P_InterceptVector(&trace, &dl);
     if (frac < 0)
     {
         return 1;  // behind the start, or an overflowing quotient of differing signs
@@ -621,7 +619,7 @@ int32_t PIT_AddThingIntercepts(mobj_t *thing)
     }
 
     const divline_t dl = {x1, y1, WrapSub(x2, x1), WrapSub(y2, y1)};
-    const fixed_t frac = InterceptVector(&trace, &dl);
+    const fixed_t frac = P_InterceptVector(&trace, &dl);
     if (frac < 0)
     {
         return 1;
@@ -654,7 +652,7 @@ int32_t PIT_CompatAddLineIntercepts(line_t *line)
         return 0;  // sight blocked
     }
 
-    return StoreIntercept(InterceptVector(&trace, &dl), 1, line, nullptr);
+    return StoreIntercept(P_InterceptVector(&trace, &dl), 1, line, nullptr);
 }
 
 int32_t P_TraverseIntercepts(traverser_t func, fixed_t maxfrac)

@@ -79,6 +79,9 @@ int32_t P_PointOnDivlineSide(fixed_t x, fixed_t y, const divline_t *line);
 // line crosses it.
 int32_t P_BoxOnLineSide(const fixed_t *box, const line_t *line);
 void P_MakeDivline(const line_t *line, divline_t *dl);
+// Fraction along v2 at which it crosses v1 (0 for parallel lines),
+// saturated by FixedDiv when the quotient does not fit.
+fixed_t P_InterceptVector(const divline_t *v2, const divline_t *v1);
 
 // Sets the four opening globals for a two-sided line; a line without a
 // second side sets openrange to 0 and leaves the other three as they were.

@@ -173,22 +173,14 @@ bool EV_DoPlat(line_t *line, int32_t kind, int32_t amount)
 
     bool started = false;
     int32_t secnum = -1;
-    while ((secnum = P_FindSectorFromLineTag(line, secnum)) >= 0)
+    while (sector_t *sector = P_NextIdleTaggedSector(line, &secnum))
     {
-        sector_t *sector = &sectors[secnum];
-        if (sector->special_data != nullptr)
-        {
-            continue;
-        }
         started = true;
 
-        auto *plat = static_cast<plat_t *>(Z_Malloc(sizeof(plat_t), PU_LEVSPEC, nullptr));
-        memset(static_cast<void *>(plat), 0, sizeof(*plat));
-        P_LinkThinker(&plat->thinker);
+        plat_t *plat = P_NewSpecialThinker<plat_t>(T_PlatRaise);
         plat->kind = kind;
         plat->sector = sector;
         sector->special_data = &plat->thinker;
-        plat->thinker.think_fn = T_PlatRaise;
         plat->crush = 0;
         plat->tag = line->tag;
 

@@ -82,19 +82,6 @@ static int32_t NodeSide(fixed_t x, fixed_t y, const node_t *node)
     return DivlineSide(x, y, &dl);
 }
 
-// Fraction along the trace v2 at which it crosses v1, saturating.
-static fixed_t InterceptVector2(const divline_t *v2, const divline_t *v1)
-{
-    const fixed_t den = WrapSub(FixedMul(v1->dy >> 8, v2->dx), FixedMul(v1->dx >> 8, v2->dy));
-    if (den == 0)
-    {
-        return 0;
-    }
-    const fixed_t num = WrapAdd(FixedMul(WrapSub(v1->x, v2->x) >> 8, v1->dy),
-                                FixedMul(WrapSub(v2->y, v1->y) >> 8, v1->dx));
-    return FixedDiv(num, den);
-}
-
 int32_t P_CrossSubsector(int32_t num)
 {
     if (num < 0 || num >= numsubsectors)
@@ -162,7 +149,7 @@ int32_t P_CrossSubsector(int32_t num)
             return 0;
         }
 
-        const fixed_t frac = InterceptVector2(&strace, &divl);
+        const fixed_t frac = P_InterceptVector(&strace, &divl);
 
         if (front->floor_height != back->floor_height)
         {

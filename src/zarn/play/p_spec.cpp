@@ -171,13 +171,7 @@ static bool AddAnim(uint8_t type, const char *last_name, const char *first_name,
     return false;
 }
 
-// Name field of a lump record: at most 9 bytes, terminated here.
-struct recordname_t
-{
-    char text[10];
-};
-
-static recordname_t RecordName(const uint8_t *field)
+recordname_t P_RecordName(const uint8_t *field)
 {
     recordname_t name{};
     memcpy(name.text, field, 9);
@@ -201,8 +195,8 @@ void P_InitPicAnims()
             for (int i = 0; i < records && data[i * ANIM_RECORD_SIZE] != ANIM_END; ++i)
             {
                 const uint8_t *record = data + i * ANIM_RECORD_SIZE;
-                const recordname_t last = RecordName(record + 1);
-                const recordname_t first = RecordName(record + 10);
+                const recordname_t last = P_RecordName(record + 1);
+                const recordname_t first = P_RecordName(record + 10);
                 const uint32_t speed = static_cast<uint32_t>(record[19]) |
                                        (static_cast<uint32_t>(record[20]) << 8) |
                                        (static_cast<uint32_t>(record[21]) << 16) |
@@ -261,11 +255,6 @@ static void AnimatePictures()
 }
 
 // Wall offsets scroll one unit a tic and wrap around at 32 bits.
-static fixed_t AddWrapped(fixed_t a, fixed_t b)
-{
-    return static_cast<fixed_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
 static void ScrollWalls()
 {
     for (int i = 0; i < numlinespecials; ++i)
@@ -274,11 +263,11 @@ static void ScrollWalls()
         side_t *side = &sides[line->side_num[0]];
         if (line->special == 48)
         {
-            side->scroll_offset = AddWrapped(side->scroll_offset, FRACUNIT);
+            side->scroll_offset = WrapAdd(side->scroll_offset, FRACUNIT);
         }
         else if (line->special == 85)
         {
-            side->scroll_offset = AddWrapped(side->scroll_offset, -FRACUNIT);
+            side->scroll_offset = WrapAdd(side->scroll_offset, -FRACUNIT);
         }
         side->texture_offset = side->scroll_offset;
     }

@@ -69,6 +69,14 @@ struct animdef_t
 };
 extern const animdef_t animdefs[];
 
+// A name field of an ANIMATED or SWITCHES record: at most 9 bytes,
+// terminated here.
+struct recordname_t
+{
+    char text[10];
+};
+recordname_t P_RecordName(const uint8_t *field);
+
 // (Re)builds the animation list from the ANIMATED lump or, without one,
 // from the built-in table that vis_swirling_liquids selects. The menu calls
 // it again when that setting changes.
@@ -152,6 +160,10 @@ bool EV_Teleport(line_t *line, int32_t side, mobj_t *thing);
 // Index of the first sector after index start (-1 to begin) whose tag is
 // the line's, or -1. Warns on every call for a line without a tag.
 int32_t P_FindSectorFromLineTag(const line_t *line, int32_t start);
+// The next sector after index *secnum (-1 to begin) whose tag is the line's
+// and that no mover owns (special_data null), or null; *secnum becomes its
+// index (-1 at the end). The caller may move *secnum between calls.
+sector_t *P_NextIdleTaggedSector(const line_t *line, int32_t *secnum);
 // The sector on the other side of a two-sided line; null for a one-sided one.
 sector_t *P_AdjacentSector(const line_t *line, const sector_t *sector);
 // Extremes over the sectors adjacent through the sector's two-sided lines.

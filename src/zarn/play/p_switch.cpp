@@ -84,19 +84,6 @@ static constexpr switchdef_t alphSwitchList_vanilla[] = {
 // A SWITCHES record: off name char[9], on name char[9], int16 level.
 constexpr int SWITCH_RECORD_SIZE = 20;
 
-// Name of a lump record field: at most 9 bytes, terminated here.
-struct recordname_t
-{
-    char text[10];
-};
-
-static recordname_t RecordName(const uint8_t *field)
-{
-    recordname_t name{};
-    memcpy(name.text, field, 9);
-    return name;
-}
-
 static void GrowSwitchList()
 {
     const int32_t newmax = maxswitches != 0 ? maxswitches * 2 : 50;
@@ -163,8 +150,8 @@ void P_InitSwitchList()
             {
                 continue;
             }
-            const recordname_t name1 = RecordName(record);
-            const recordname_t name2 = RecordName(record + 9);
+            const recordname_t name1 = P_RecordName(record);
+            const recordname_t name2 = P_RecordName(record + 9);
             AddSwitch(index, name1.text, name2.text);
         }
         W_ReleaseLumpNum(lump);
