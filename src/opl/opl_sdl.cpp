@@ -1,0 +1,362 @@
+// The SDL OPL driver. See opl_sdl.h.
+// Depends on: opl_queue, opl3, SDL, SDL_mixer.
+
+#include "opl_sdl.h"
+
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "opl3.h"
+#include "opl_queue.h"
+
+struct opl_timer_t
+{
+    uint32_t rate;  // counts per second
+    bool enabled;
+    uint32_t value;       // start value
+    uint64_t expire_time;  // on the current_time clock
+};
+
+// Guarded by queue_mutex.
+static opl_callback_queue_t callback_queue;
+static uint64_t current_time;  // microseconds of audio generated
+static uint64_t pause_offset;  // of which generated while paused
+
+static std::atomic<bool> opl_sdl_paused{false};
+
+static SDL_mutex *callback_mutex = nullptr;
+static SDL_mutex *queue_mutex = nullptr;
+static SDL_mutex *chip_mutex = nullptr;
+
+// Guarded by chip_mutex (with the chip itself).
+static uint32_t register_num;
+static opl_timer_t timer1 = {12500, false, 0, 0};
+static opl_timer_t timer2 = {3125, false, 0, 0};
+
+static int mixing_freq;
+static std::vector<int16_t> mix_buffer;  // one second of stereo samples
+static bool opened_mixer = false;
+
+// ---- Clock ----
+
+static uint64_t CurrentTime()
+{
+    SDL_LockMutex(queue_mutex);
+    const uint64_t now = current_time;
+    SDL_UnlockMutex(queue_mutex);
+    return now;
+}
+
+// Runs every callback that is due. Called and returns with queue_mutex held.
+static void RunDueCallbacks()
+{
+    while (!OPL_Queue_IsEmpty(&callback_queue) &&
+           OPL_Queue_Peek(&callback_queue) + pause_offset <= current_time)
+    {
+        opl_callback_t callback;
+        void *data;
+        OPL_Queue_Pop(&callback_queue, &callback, &data);
+        SDL_UnlockMutex(queue_mutex);
+
+        // A callback may queue new callbacks, so the queue is not held.
+        SDL_LockMutex(callback_mutex);
+        callback(data);
+        SDL_UnlockMutex(callback_mutex);
+
+        SDL_LockMutex(queue_mutex);
+    }
+}
+
+void OPL_Mix_Callback(int, void *stream, int len, void *)
+{
+    if (len <= 0 || mixing_freq <= 0)
+    {
+        return;
+    }
+    auto *out = static_cast<Uint8 *>(stream);
+    const uint64_t total = static_cast<uint64_t>(len) / 4;
+    const uint64_t buffer_frames = mix_buffer.size() / 2;
+    uint64_t filled = 0;
+
+    while (filled < total)
+    {
+        SDL_LockMutex(queue_mutex);
+        uint64_t chunk = total - filled;
+        if (!opl_sdl_paused.load() && !OPL_Queue_IsEmpty(&callback_queue))
+        {
+            const uint64_t due = OPL_Queue_Peek(&callback_queue) + pause_offset;
+            if (due <= current_time)
+            {
+                chunk = 0;  // run it first
+            }
+            else
+            {
+                const uint64_t wait = ((due - current_time) * static_cast<uint64_t>(mixing_freq) +
+                                       999999) / 1000000;
+                if (wait < chunk)
+                {
+                    chunk = wait;
+                }
+            }
+        }
+        SDL_UnlockMutex(queue_mutex);
+        if (chunk > buffer_frames)
+        {
+            chunk = buffer_frames;
+        }
+
+        if (chunk > 0)
+        {
+            SDL_LockMutex(chip_mutex);
+            OPL3_GenerateStream(&opl_chip, mix_buffer.data(), static_cast<uint32_t>(chunk));
+            SDL_UnlockMutex(chip_mutex);
+            SDL_MixAudioFormat(out + filled * 4, reinterpret_cast<const Uint8 *>(mix_buffer.data()),
+                               AUDIO_S16LSB, static_cast<Uint32>(chunk * 4), SDL_MIX_MAXVOLUME);
+        }
+
+        SDL_LockMutex(queue_mutex);
+        const uint64_t elapsed = chunk * 1000000 / static_cast<uint64_t>(mixing_freq);
+        current_time += elapsed;
+        if (opl_sdl_paused.load())
+        {
+            pause_offset += elapsed;
+        }
+        RunDueCallbacks();
+        SDL_UnlockMutex(queue_mutex);
+
+        filled += chunk;
+    }
+}
+
+// ---- Driver slots ----
+
+static void OPL_SDL_Shutdown()
+{
+    Mix_UnregisterEffect(MIX_CHANNEL_POST, OPL_Mix_Callback);
+    if (opened_mixer)
+    {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        opened_mixer = false;
+    }
+    OPL_Queue_Clear(&callback_queue);
+    mix_buffer.clear();
+    mix_buffer.shrink_to_fit();
+    mixing_freq = 0;
+    SDL_DestroyMutex(callback_mutex);
+    SDL_DestroyMutex(queue_mutex);
+    SDL_DestroyMutex(chip_mutex);
+    callback_mutex = queue_mutex = chip_mutex = nullptr;
+}
+
+// Largest power of two not above the samples of 100 ms.
+static int ChunkSize(uint32_t rate)
+{
+    const uint32_t limit = rate * 100 / 1000;
+    int size = 1;
+    while (static_cast<uint32_t>(size) * 2 <= limit)
+    {
+        size *= 2;
+    }
+    return size;
+}
+
+static bool OPL_SDL_Init(uint32_t)
+{
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
+        {
+            fprintf(stderr, "Unable to set up sound.\n");
+            return false;
+        }
+        if (Mix_OpenAudioDevice(static_cast<int>(opl_sample_rate), AUDIO_S16LSB, 2,
+                                ChunkSize(opl_sample_rate), nullptr,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0)
+        {
+            fprintf(stderr, "Error initialising SDL_mixer: %s\n", Mix_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        opened_mixer = true;
+    }
+
+    opl_sdl_paused = false;
+    pause_offset = 0;
+    OPL_Queue_Clear(&callback_queue);
+    current_time = 0;
+    register_num = 0;
+    timer1.enabled = timer2.enabled = false;
+
+    int freq = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    if (format != AUDIO_S16LSB || channels != 2 || freq < 49)
+    {
+        fprintf(stderr, "OPL_SDL only supports native signed 16-bit LSB, stereo format!\n");
+        if (opened_mixer)
+        {
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            opened_mixer = false;
+        }
+        return false;
+    }
+    mixing_freq = freq;
+    mix_buffer.assign(static_cast<size_t>(freq) * 2, 0);
+    OPL3_ResetForRate(&opl_chip, static_cast<uint32_t>(freq));
+
+    callback_mutex = SDL_CreateMutex();
+    queue_mutex = SDL_CreateMutex();
+    chip_mutex = SDL_CreateMutex();
+    Mix_RegisterEffect(MIX_CHANNEL_POST, OPL_Mix_Callback, nullptr, nullptr);
+    return true;
+}
+
+static uint32_t OPL_SDL_PortRead(opl_port_t port)
+{
+    if (port == OPL_REGISTER_PORT_OPL3)
+    {
+        return 0xFF;
+    }
+    const uint64_t now = CurrentTime();
+    uint32_t result = 0;
+    SDL_LockMutex(chip_mutex);
+    if (timer1.enabled && now > timer1.expire_time)
+    {
+        result |= 0x80 | 0x40;
+    }
+    if (timer2.enabled && now > timer2.expire_time)
+    {
+        result |= 0x80 | 0x20;
+    }
+    SDL_UnlockMutex(chip_mutex);
+    return result;
+}
+
+static void StartTimer(opl_timer_t *timer)
+{
+    timer->expire_time = CurrentTime() + (256 - uint64_t{timer->value}) * 1000000 / timer->rate;
+}
+
+// Called with chip_mutex held.
+static void WriteRegister(uint32_t reg, uint32_t value)
+{
+    switch (reg)
+    {
+    case OPL_REG_TIMER1:
+        timer1.value = value;
+        if (timer1.enabled)
+        {
+            StartTimer(&timer1);
+        }
+        break;
+    case OPL_REG_TIMER2:
+        timer2.value = value;
+        if (timer2.enabled)
+        {
+            StartTimer(&timer2);
+        }
+        break;
+    case OPL_REG_TIMER_CTRL:
+        if (value & 0x80)
+        {
+            timer1.enabled = false;
+            timer2.enabled = false;
+            break;
+        }
+        if ((value & 0x40) == 0)
+        {
+            timer1.enabled = (value & 0x01) != 0;
+            if (timer1.enabled)
+            {
+                StartTimer(&timer1);
+            }
+        }
+        if ((value & 0x20) == 0)
+        {
+            timer2.enabled = (value & 0x02) != 0;
+            if (timer2.enabled)
+            {
+                StartTimer(&timer2);
+            }
+        }
+        break;
+    default:
+        OPL3_BufferWrite(&opl_chip, static_cast<uint16_t>(reg), static_cast<uint8_t>(value));
+        break;
+    }
+}
+
+static void OPL_SDL_PortWrite(opl_port_t port, uint32_t value)
+{
+    SDL_LockMutex(chip_mutex);
+    if (port == OPL_REGISTER_PORT)
+    {
+        register_num = value & 0xFF;
+    }
+    else if (port == OPL_REGISTER_PORT_OPL3)
+    {
+        register_num = (value & 0xFF) | 0x100;
+    }
+    else
+    {
+        WriteRegister(register_num, value & 0xFF);
+    }
+    SDL_UnlockMutex(chip_mutex);
+}
+
+static void OPL_SDL_SetCallback(uint64_t us, opl_callback_t callback, void *data)
+{
+    SDL_LockMutex(queue_mutex);
+    OPL_Queue_Push(&callback_queue, callback, data, current_time - pause_offset + us);
+    SDL_UnlockMutex(queue_mutex);
+}
+
+static void OPL_SDL_ClearCallbacks()
+{
+    SDL_LockMutex(queue_mutex);
+    OPL_Queue_Clear(&callback_queue);
+    SDL_UnlockMutex(queue_mutex);
+}
+
+static void OPL_SDL_Lock()
+{
+    SDL_LockMutex(callback_mutex);
+}
+
+static void OPL_SDL_Unlock()
+{
+    SDL_UnlockMutex(callback_mutex);
+}
+
+static void OPL_SDL_SetPaused(int paused)
+{
+    opl_sdl_paused = paused != 0;
+}
+
+static void OPL_SDL_AdjustCallbacks(float factor)
+{
+    SDL_LockMutex(queue_mutex);
+    OPL_Queue_AdjustCallbacks(&callback_queue, current_time - pause_offset, factor);
+    SDL_UnlockMutex(queue_mutex);
+}
+
+const opl_driver_t opl_sdl_driver = {
+    "SDL",
+    OPL_SDL_Init,
+    OPL_SDL_Shutdown,
+    OPL_SDL_PortRead,
+    OPL_SDL_PortWrite,
+    OPL_SDL_SetCallback,
+    OPL_SDL_ClearCallbacks,
+    OPL_SDL_Lock,
+    OPL_SDL_Unlock,
+    OPL_SDL_SetPaused,
+    OPL_SDL_AdjustCallbacks,
+};
