@@ -25,7 +25,7 @@ static const opl_driver_t *driver = nullptr;
 static bool init_stage_reg_writes = false;
 
 // How long the detection waits for the audio thread before it gives up.
-static constexpr uint32_t WAIT_TIMEOUT_MS = 3000;
+static constexpr uint32_t WAIT_TIMEOUT_MS = 2000;
 
 void OPL_SetSampleRate(uint32_t rate)
 {
