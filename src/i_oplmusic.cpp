@@ -13,7 +13,7 @@
 #include "deh_str.h"
 #include "i_oplmusic_tables.h"
 #include "midifile.h"
-#include "opl.h"
+#include "opl/opl.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -171,18 +171,31 @@ static genmidi_instr_t ReadInstrument(const uint8_t *p)
     return instr;
 }
 
-// Copies the bank out of the lump; false when the lump is too short.
-static bool LoadInstrumentTable()
+// The bank's lump, or -1 (with a message) when it is missing or too short
+// to hold the bank. Without a bank the module does not start, so a data
+// set without one plays no OPL music rather than stopping the program.
+static lumpindex_t FindInstrumentTable()
 {
     const char *name = DEH_String("genmidi");
-    const lumpindex_t lump = W_GetNumForName(name);
+    const lumpindex_t lump = W_CheckNumForName(name);
+    if (lump < 0)
+    {
+        fprintf(stderr, "I_OPL_InitMusic: no %s lump; no OPL music.\n", name);
+        return -1;
+    }
     const int length = W_LumpLength(lump);
     if (length < GENMIDI_BANK_SIZE)
     {
         fprintf(stderr, "I_OPL_InitMusic: %s lump is %d bytes, needs %d; no OPL music.\n", name,
                 length, GENMIDI_BANK_SIZE);
-        return false;
+        return -1;
     }
+    return lump;
+}
+
+// Copies the bank out of its lump.
+static void LoadInstrumentTable(lumpindex_t lump)
+{
     const auto *data = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
     const uint8_t *p = data + GENMIDI_HEADER_SIZE;
     for (genmidi_instr_t &instr : main_instrs)
@@ -196,7 +209,6 @@ static bool LoadInstrumentTable()
         p += GENMIDI_INSTR_SIZE;
     }
     W_ReleaseLumpNum(lump);
-    return true;
 }
 
 // ---- Voices ----
@@ -815,6 +827,12 @@ static void InitVoices()
 
 static bool I_OPL_InitMusic()
 {
+    const lumpindex_t bank = FindInstrumentTable();
+    if (bank < 0)
+    {
+        return false;
+    }
+
     OPL_SetSampleRate(static_cast<uint32_t>(snd_samplerate));
     const opl_init_result_t chip = OPL_Init(static_cast<uint32_t>(opl_io_port));
     if (chip == OPL_INIT_NONE)
@@ -832,12 +850,7 @@ static bool I_OPL_InitMusic()
     opl_stereo_correct = strstr(options, "-reverse") != nullptr;
 
     OPL_ResetChipRegisters(opl_opl3mode);
-
-    if (!LoadInstrumentTable())
-    {
-        OPL_Shutdown();
-        return false;
-    }
+    LoadInstrumentTable(bank);
 
     InitVoices();
     tracks = nullptr;

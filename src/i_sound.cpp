@@ -4,7 +4,7 @@
 // Stand-in: the SDL music and music-pack modules are silent records that
 // never start; their modules replace them.
 // Depends on: m_argv, m_config (the "music_pack_path" row), m_misc, the
-// video layer's screen-saver flag, SDL.
+// video layer's screen-saver flag, i_oplmusic (the OPL music module), SDL.
 
 #include "i_sound.h"
 
@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 
+#include "i_oplmusic.h"
 #include "i_video.h"
 #include "m_argv.h"
 #include "m_config.h"
@@ -122,6 +123,7 @@ const sound_driver_t sound_modules[] = {
 
 const music_driver_t music_modules[] = {
     {"sdl", &music_sdl_module},
+    {"opl", &music_opl_module},
     {"null", &music_null_module},
     {nullptr, nullptr},
 };

@@ -87,7 +87,7 @@ TEST(OplDisk, SongNotesAppearInTheWrittenAudioAtTheirTimes)
 
     snd_samplerate = 44100;
     ::testing::internal::CaptureStdout();
-    const bool started = music_opl_module.Init();
+    const bool started = music_opl_module.InitMusic();
     const std::string said = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(started) << said;
     EXPECT_EQ(said, "OPL_Init: Using driver 'SDL'.\n");
@@ -111,7 +111,7 @@ TEST(OplDisk, SongNotesAppearInTheWrittenAudioAtTheirTimes)
     }
     music_opl_module.StopSong();
     music_opl_module.UnRegisterSong(song);
-    music_opl_module.Shutdown();
+    music_opl_module.ShutdownMusic();
 
     const std::vector<int16_t> audio = ReadSamples(out);
     ASSERT_GE(static_cast<long>(audio.size()), want / 2);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "i_sound.h"
 #include "midi_writer.h"
 #include "opl.h"
+#include "opl3.h"
 #include "opl_queue.h"
 #include "process.h"
 #include "test_args.h"
@@ -47,9 +49,11 @@ struct recorder_t
     uint64_t now;
     uint64_t pause_offset;
     bool paused;
+    bool to_chip;  // writes also go to the emulated chip
 };
 
 recorder_t rec;
+opl3_state_t chip;
 
 bool RecInit(uint32_t)
 {
@@ -98,6 +102,10 @@ void RecWrite(opl_port_t port, uint32_t value)
     }
     rec.regs[rec.register_num] = value;
     rec.writes.push_back({rec.now, rec.register_num, value});
+    if (rec.to_chip)
+    {
+        OPL3_WriteReg(&chip, static_cast<uint16_t>(rec.register_num), static_cast<uint8_t>(value));
+    }
 }
 
 void RecSetCallback(uint64_t us, opl_callback_t callback, void *data)
@@ -154,6 +162,25 @@ void Advance(uint64_t us)
         callback(data);
     }
     rec.now = end;
+}
+
+// As Advance, rendering the chip at 44100 Hz meanwhile; appends to audio.
+void Render(uint64_t us, std::vector<int16_t> *audio)
+{
+    const uint64_t end = rec.now + us;
+    while (rec.now < end)
+    {
+        uint64_t next = end;
+        if (!OPL_Queue_IsEmpty(&rec.queue))
+        {
+            next = std::min(end, OPL_Queue_Peek(&rec.queue) + rec.pause_offset);
+        }
+        const uint64_t frames = next * 44100 / 1000000 - rec.now * 44100 / 1000000;
+        const size_t at = audio->size();
+        audio->resize(at + frames * 2);
+        OPL3_GenerateStream(&chip, audio->data() + at, static_cast<uint32_t>(frames));
+        Advance(next - rec.now);
+    }
 }
 
 // ---- The chip as the writes left it ----
@@ -294,7 +321,7 @@ class OplMusic : public ::testing::Test
         unsetenv("OPL_DRIVER");
         W_Shutdown();
         wad_ = WadWriter(true).Add("GENMIDI", TestBank(short_bank_)).Write(dir_.file("bank.wad"));
-        W_AddFile(wad_.c_str());
+        W_AddFile(sample_bank_ ? MARL_SAMPLE_WAD : wad_.c_str());
         W_GenerateHashTable();
         OPL_SetDriverList(recorder_list);
         saved_option_ = snd_dmxoption;
@@ -310,7 +337,7 @@ class OplMusic : public ::testing::Test
             {
                 music_opl_module.UnRegisterSong(song);
             }
-            music_opl_module.Shutdown();
+            music_opl_module.ShutdownMusic();
         }
         songs_.clear();
         started_ = false;
@@ -325,7 +352,7 @@ class OplMusic : public ::testing::Test
     {
         opl_drv_ver = version;
         snd_dmxoption = const_cast<char *>(opl3 ? "-opl3" : "");
-        ASSERT_TRUE(music_opl_module.Init());
+        ASSERT_TRUE(music_opl_module.InitMusic());
         started_ = true;
         rec.starting = false;
         music_opl_module.SetMusicVolume(volume);
@@ -370,6 +397,7 @@ class OplMusic : public ::testing::Test
     }
 
     bool short_bank_ = false;
+    bool sample_bank_ = false;
 
   private:
     TempDir dir_;
@@ -737,12 +765,12 @@ TEST_F(OplMusic, PauseStopsTimeAndMelodyButLetsDrumsRingAndResumeGoesOn)
     Advance(100000);
     ASSERT_TRUE(Keyed(0));
     ASSERT_TRUE(Keyed(1));
-    music_opl_module.PauseMusic();
+    music_opl_module.PauseSong();
     EXPECT_FALSE(Keyed(0)) << "a melodic note is keyed off";
     EXPECT_TRUE(Keyed(1)) << "a drum rings out";
     Advance(10000000);
     EXPECT_EQ(KeyOns().size(), 2u) << "no event while paused";
-    music_opl_module.ResumeMusic();
+    music_opl_module.ResumeSong();
     EXPECT_FALSE(Keyed(0)) << "resuming does not key notes on again";
     Advance(399999);
     EXPECT_EQ(KeyOns().size(), 2u);
@@ -805,13 +833,79 @@ TEST_F(OplMusic, MoreTracksThanTheQueueHoldsPlayTheFirst64)
     EXPECT_EQ(KeyOns().size(), 64u);
 }
 
-TEST_F(OplMusic, ShortBankRefusesToStart)
+TEST_F(OplMusic, MissingOrShortBankRefusesToStartWithoutTouchingTheChip)
 {
     short_bank_ = true;
     SetUp();
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(music_opl_module.Init());
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("genmidi lump is 6307 bytes"), std::string::npos) << err;
-    EXPECT_NE(err.find("no OPL music"), std::string::npos) << err;
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(music_opl_module.InitMusic());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "no driver was started";
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "I_OPL_InitMusic: genmidi lump is 6307 bytes, needs 6308; no OPL music.\n");
+
+    W_Shutdown();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(music_opl_module.InitMusic());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "I_OPL_InitMusic: no genmidi lump; no OPL music.\n");
+    EXPECT_FALSE(music_opl_module.MusicIsPlaying());
+}
+
+// The sample IWAD's bank: every instrument sounds without clipping, and the
+// short drums die away within a second.
+TEST_F(OplMusic, SampleBankInstrumentsSound)
+{
+    // Peak and root mean square of the interleaved samples of a stretch of
+    // seconds.
+    auto measure = [](const std::vector<int16_t> &a, double from, double to, int *peak) {
+        const size_t first = static_cast<size_t>(from * 44100) * 2;
+        const size_t last = std::min(a.size(), static_cast<size_t>(to * 44100) * 2);
+        double sum = 0;
+        *peak = 0;
+        for (size_t i = first; i < last; ++i)
+        {
+            sum += static_cast<double>(a[i]) * a[i];
+            *peak = std::max(*peak, std::abs(static_cast<int>(a[i])));
+        }
+        return std::sqrt(sum / static_cast<double>(last - first));
+    };
+    // Plays one note of a program (128 and up: drum key 35 + program - 128)
+    // on a freshly started module and returns 1.5 seconds of audio.
+    auto play = [this](int program) {
+        TearDown();
+        sample_bank_ = true;
+        SetUp();
+        Start(2, true);
+        OPL3_ResetForRate(&chip, 44100);
+        rec.to_chip = true;
+        OPL_ResetChipRegisters(true);
+        const int key = program < 128 ? 60 : 35 + program - 128;
+        const int channel = program < 128 ? 0 : 9;
+        MidiTrack t;
+        t.Event(0, 0xC0, static_cast<uint8_t>(program & 0x7F))
+            .NoteOn(0, channel, key, 110)
+            .NoteOff(program < 128 ? 480 : 48, channel, key);
+        Play(Song(t));
+        std::vector<int16_t> audio;
+        Render(1500000, &audio);
+        return audio;
+    };
+    const int short_drums[] = {36, 37, 38, 42, 75};
+    for (int program = 0; program < 128 + 47; ++program)
+    {
+        const std::vector<int16_t> audio = play(program);
+        int peak;
+        measure(audio, 0, 1.5, &peak);
+        EXPECT_GT(peak, 1000) << "program " << program;
+        EXPECT_LT(peak, 32767) << "program " << program;
+        const int key = 35 + program - 128;
+        if (program >= 128 &&
+            std::find(std::begin(short_drums), std::end(short_drums), key) != std::end(short_drums))
+        {
+            int late_peak;
+            measure(audio, 1.0, 1.5, &late_peak);
+            EXPECT_LT(late_peak, peak / 100) << "key " << key;
+        }
+    }
 }

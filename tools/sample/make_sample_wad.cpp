@@ -3,8 +3,8 @@
 // title, menu, status-bar, intermission and finale pictures, wall textures with
 // their patches, flats, sprites for the player, two kinds of monsters,
 // weapons, pickups and effects, three small maps with a door, a lift,
-// monsters, pickups and an exit switch, three short demos and an end
-// screen. Everything is drawn here from code; each group of lumps has its
+// monsters, pickups and an exit switch, three short demos, an end screen
+// and an FM instrument bank for OPL music. Everything is drawn here from code; each group of lumps has its
 // own file in this folder.
 //
 // Usage: make-sample-wad OUTPUT.wad
@@ -30,6 +30,7 @@ int main(int argc, char **argv)
         wad.Add("PLAYPAL", MakePlaypal(palette));
         wad.Add("COLORMAP", MakeColormap(palette));
         wad.Add("ENZARN", EndScreen());
+        wad.Add("GENMIDI", SampleGenmidi());
         wad.Add("DEMO1", Demo(1, 12, 4));
         wad.Add("DEMO2", Demo(2, 12, -4));
         wad.Add("DEMO3", Demo(3, 12, 6));

@@ -135,5 +135,6 @@ void AddTextures(WadWriter &wad);
 void AddFlats(WadWriter &wad);
 void AddSprites(WadWriter &wad);
 void AddMaps(WadWriter &wad);           // MAP01 .. MAP03
+std::string SampleGenmidi();            // the FM instrument bank ("GENMIDI")
 // A demo on a map: a version 1.9 header and short tic records.
 std::string Demo(int map, int seconds, int turn);
