@@ -4,8 +4,8 @@
 // their patches, flats, sprites for the player, two kinds of monsters,
 // weapons, pickups and effects, three small maps with a door, a lift,
 // monsters, pickups and an exit switch, three short demos, an end screen
-// and an FM instrument bank for OPL music. Everything is drawn here from code; each group of lumps has its
-// own file in this folder.
+// and an FM instrument bank for OPL music. Everything is drawn here from
+// code; each group of lumps has its own file in this folder.
 //
 // Usage: make-sample-wad OUTPUT.wad
 
