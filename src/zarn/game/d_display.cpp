@@ -39,6 +39,7 @@
 #include "p_setup.h"
 #include "r_light.h"
 #include "s_sound.h"
+#include "st_draw.h"
 #include "st_stuff.h"
 #include "v_pproc.h"
 #include "v_trans.h"
@@ -334,44 +335,6 @@ static void DrawCrosshair()
     V_DrawPatch(157, dp_screen_size < 11 ? 81 : 97, Crosshair(xhair_draw - 1));
 }
 
-static void DrawStatusBar(bool new_tic)
-{
-    const bool map_replaces_view = automapactive && !automap_overlay;
-    if (map_replaces_view || dp_screen_size <= 10)
-    {
-        const bool needed = map_replaces_view || new_tic || st_fullupdate ||
-                            (menuactive && dp_menu_shading) || pproc_display_effects ||
-                            pproc_plyrview_effects;
-        if (needed)
-        {
-            st_fullupdate = 0;
-            ST_DrawBackground();
-            ST_DrawElementsOriginal();
-        }
-        return;
-    }
-    if (dp_screen_size <= 14)
-    {
-        st_fullupdate = 0;
-        if (st_fullscreen_layout == 1)
-        {
-            ST_DrawElementsRemaster(dp_screen_size >= 13 ? WIDESCREENDELTA : 0);
-        }
-        else if (st_fullscreen_layout == 2)
-        {
-            ST_DrawElementsZarn64();
-        }
-        else
-        {
-            ST_DrawElementsOriginal();
-        }
-    }
-}
-
-// gametic of the last drawn level frame: the classic bar is redrawn only
-// on frames where a new tic has run.
-static int last_level_tic = -1;
-
 // Steps 8 to 15 of a frame; false when the frame ends without being shown.
 static bool DrawLevel(bool cleanshot)
 {
@@ -422,9 +385,7 @@ static bool DrawLevel(bool cleanshot)
 
     DrawCrosshair();
 
-    const bool new_tic = gametic != last_level_tic;
-    last_level_tic = gametic;
-    DrawStatusBar(new_tic);
+    ST_DrawStatusBar();
     CT_DrawChatLine();
     return true;
 }

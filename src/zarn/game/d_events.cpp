@@ -119,7 +119,7 @@ static bool ToggleSpectator()
         return false;
     }
     xom_spectating = !xom_spectating;
-    I_SetPalette(xom_spectating ? 0 : st_palette);
+    ST_RestorePalette();
     Message(xom_spectating ? "SPECTATOR MODE ON" : "SPECTATOR MODE OFF");
     return true;
 }

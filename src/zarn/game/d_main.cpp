@@ -50,6 +50,7 @@
 #include "r_main.h"
 #include "s_sound.h"
 #include "sounds.h"
+#include "st_draw.h"
 #include "st_stuff.h"
 #include "statdump.h"
 #include "v_png.h"

@@ -121,6 +121,6 @@ void P_InitWeaponSprites(player_t *player);
 extern int32_t ultimatemsg;
 // The status bar redraws everything on the next frame.
 extern int32_t st_fullupdate;
-// Restarts the status bar for the displayed player (face, palette and
-// remembered health reset, owned weapons copied).
-void ST_Start();
+// Restarts the status bar for the displayed player (normal palette; face,
+// palette choice and remembered health reset; owned weapons copied).
+void ST_ResetForPlayer();

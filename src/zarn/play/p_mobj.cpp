@@ -5,8 +5,8 @@
 // ledges, gravity and landing, state timing and respawning monsters).
 // Depends on: the game tables (info), geometry and linking (p_maputl), the
 // movement, aiming and weapon modules (p_map, p_local), the blockmap, game
-// sound, zone memory, the random streams, the palette, the sky flat and the
-// game core's globals.
+// sound, zone memory, the random streams, the sky flat, the status bar's
+// restart and the game core's globals.
 
 #include "p_mobj.h"
 
@@ -15,7 +15,6 @@
 
 #include "d_iwad.h"
 #include "d_loop.h"
-#include "i_pal.h"
 #include "i_system.h"
 #include "info.h"
 #include "m_random.h"
@@ -535,8 +534,7 @@ void P_SpawnPlayer(const mapthing_t *mthing)
 
     if (playernum == consoleplayer)
     {
-        I_SetPalette(0);
-        ST_Start();
+        ST_ResetForPlayer();
     }
 }
 
