@@ -690,7 +690,11 @@ const config_range_t config_ranges[] = {
     {"dp_detail_level", 0, 1, false},     // a shift count
     {"dp_menu_shading", 0, 12, false},    // 13 shade factors
     {"dp_level_brightness", 0, 8, false},
-    {"msg_fade", 0, 3, false},
+    {"msg_fade", 0, 3, false},            // 4 fade lengths
+    {"msg_alignment", 0, 2, false},
+    {"st_fullscreen_layout", 0, 2, false},
+    {"xhair_draw", 0, 7, false},          // 7 crosshair pictures, 0 none
+    {"xhair_color", 0, 3, false},
     {"sfx_volume", 0, 15, false},
     {"music_volume", 0, 15, false},
     {"snd_channels", 1, 16, false},

@@ -563,6 +563,8 @@ TEST_F(ConfigTest, IndexLikeValuesAreClampedWhenRead)
         {"joybtn_use", "20", 19},       {"automap_mini_size", "0", 1},
         {"vid_gamma", "41", 40},        {"vid_fov", "0", 45},
         {"dp_detail_level", "40", 1},   {"mouse_threshold", "9999", 9999},
+        {"msg_fade", "4", 3},           {"msg_alignment", "-1", 0},
+        {"a11y_pal_flash", "7", 3},     {"xhair_draw", "8", 7},
     };
     for (const auto &c : cases)
     {

@@ -34,6 +34,7 @@
 #include "m_misc.h"
 #include "mk_widgets.h"
 #include "net_client.h"
+#include "p_attack.h"
 #include "p_local.h"
 #include "p_mobj.h"
 #include "p_setup.h"
@@ -326,13 +327,37 @@ static void DrawSpeed()
     fontfunc(160, 151, value, MK_WidgetColor(15));
 }
 
+// The crosshair's colour by xhair_color: 0 red; 1 by the display player's
+// health; 2 blue while something is aimed at, else red; 3 blue while
+// aiming, else by health; other values the picture's own colour.
+static const uint8_t *CrosshairColour()
+{
+    const int health = players[displayplayer].health;
+    const int by_health = health >= 67 ? CR_GREEN : health >= 34 ? CR_YELLOW : CR_RED;
+    switch (xhair_color)
+    {
+    case 0:
+        return cr[CR_RED];
+    case 1:
+        return cr[by_health];
+    case 2:
+        return cr[linetarget != nullptr ? CR_BLUE2 : CR_RED];
+    case 3:
+        return cr[linetarget != nullptr ? CR_BLUE2 : by_health];
+    default:
+        return nullptr;
+    }
+}
+
 static void DrawCrosshair()
 {
     if (xhair_draw < 1 || xhair_draw > NUM_XHAIRS || automapactive)
     {
         return;
     }
+    dp_translation = CrosshairColour();
     V_DrawPatch(157, dp_screen_size < 11 ? 81 : 97, Crosshair(xhair_draw - 1));
+    dp_translation = nullptr;
 }
 
 // Steps 8 to 15 of a frame; false when the frame ends without being shown.

@@ -518,16 +518,6 @@ static bool LevelKey(int key)
 
 // ---- Gamma ----
 
-// Re-selects the status bar's tint; none is chosen (-1) between a level's
-// start and the status bar's next tic, and that is not an error.
-static void ReapplyPalette()
-{
-    if (st_palette >= 0)
-    {
-        I_SetPalette(st_palette);
-    }
-}
-
 static bool GammaKey(int key)
 {
     int step = 0;
@@ -560,7 +550,7 @@ static bool GammaKey(int key)
         M_StartSound(sfx_stnmov);
     }
     CT_SetMessage(&players[consoleplayer], DEH_String(gammalvls[level].message));
-    ReapplyPalette();
+    ST_RestorePalette();
     R_InitColormaps();
     I_InitPALTransMaps();
     R_FillBackScreen();

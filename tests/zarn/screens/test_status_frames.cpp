@@ -16,12 +16,15 @@
 #include <vector>
 
 #include "ct_chat.h"
+#include "d_display.h"
 #include "d_iwad.h"
 #include "d_loop.h"
 #include "g_game.h"
 #include "i_pal.h"
 #include "i_video.h"
 #include "m_random.h"
+#include "mk_widgets.h"
+#include "p_attack.h"
 #include "info.h"
 #include "p_init.h"
 #include "p_mobj.h"
@@ -38,6 +41,7 @@
 #include "st_draw.h"
 #include "st_stuff.h"
 #include "test_args.h"
+#include "v_trans.h"
 #include "v_video.h"
 #include "w_wad.h"
 
@@ -84,7 +88,9 @@ const frame_case_t kFrames[] = {
     {"z64_14_wide", 14, true, 2, 0, 0x965974dd463d6fd9ull},
 };
 
-TEST(StatusFrames, SampleIwadFramesMatchTheirRecordedHashes)
+// The sample IWAD's first map with the player in it, the status bar and
+// the HUD font loaded; a health and inventory that fill every element.
+void LoadSampleLevel()
 {
     SetArgs({"test_status_frames", "-nogui"});
     ::testing::internal::CaptureStdout();
@@ -136,6 +142,21 @@ TEST(StatusFrames, SampleIwadFramesMatchTheirRecordedHashes)
     {
         ST_Ticker();
     }
+}
+
+void UnloadSampleLevel()
+{
+    st_fullscreen_layout = 0;
+    st_colored_stbar = 0;
+    ReleaseFrame();
+    R_ShutdownSegs();
+    skytexture = -1;
+}
+
+TEST(StatusFrames, SampleIwadFramesMatchTheirRecordedHashes)
+{
+    LoadSampleLevel();
+    player_t &p = players[0];
 
     const char *dump = getenv("STATUS_TEST_DUMP");
     for (const frame_case_t &c : kFrames)
@@ -168,11 +189,83 @@ TEST(StatusFrames, SampleIwadFramesMatchTheirRecordedHashes)
             EXPECT_TRUE(DumpFramePNG("STATUS_TEST_DUMP", c.name, frame));
         }
     }
-    st_fullscreen_layout = 0;
-    st_colored_stbar = 0;
-    ReleaseFrame();
-    R_ShutdownSegs();
-    skytexture = -1;
+    UnloadSampleLevel();
+}
+
+// The frame display puts the crosshair in the colour its setting asks for,
+// the status bar under the view, the typed chat line and the message line.
+TEST(StatusFrames, TheFrameDisplayDrawsCrosshairBarChatAndMessages)
+{
+    LoadSampleLevel();
+    SetScreenSize(1, false);
+    V_Init();
+    std::vector<pixel_t> frame(static_cast<size_t>(SCREENAREA));
+    I_VideoBuffer = frame.data();
+    dest_screen = I_VideoBuffer;
+    R_SetViewSize(10, 0);
+    R_ExecuteSetViewSize();
+    ST_InitElementsBackground();
+    gamestate = GS_LEVEL;
+    wipegamestate = GS_LEVEL;
+    vid_screenwipe = 0;
+    widget_enable = 0;
+    dp_screen_size = 10;
+    xhair_draw = 1;  // the cross: its top arm at (160, 81) with the bar
+    players[0].message = "A";
+    players[0].message_tics = 10;
+    mobj_t *const target = players[0].mobj;
+
+    const struct
+    {
+        int setting;
+        int health;
+        bool aiming;
+        int range;  // -1: the picture's own colour
+    } cases[] = {
+        {0, 100, true, CR_RED},   {1, 100, false, CR_GREEN},   {1, 50, false, CR_YELLOW},
+        {1, 33, false, CR_RED},   {2, 100, true, CR_BLUE2},    {2, 100, false, CR_RED},
+        {3, 100, true, CR_BLUE2}, {3, 20, false, CR_RED},      {7, 100, false, -1},
+    };
+    for (const auto &c : cases)
+    {
+        xhair_color = c.setting;
+        players[0].health = c.health;
+        linetarget = c.aiming ? target : nullptr;
+        ++gametic;
+        D_Display();
+        const uint8_t index = 176;  // the crosshair pictures' colour
+        const pixel_t expect = pal_color[c.range < 0 ? index : cr[c.range][index]];
+        EXPECT_EQ(frame[static_cast<size_t>(160) * SCREENHEIGHT + 81], expect)
+            << "setting " << c.setting << " health " << c.health;
+    }
+    linetarget = nullptr;
+
+    // The bar's background under the view, the message line at the top,
+    // and the chat line below it while typing in a network game.
+    auto lit = [&frame](int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int x = x0; x < x1; ++x)
+        {
+            for (int y = y0; y < y1; ++y)
+            {
+                count += frame[static_cast<size_t>(x) * SCREENHEIGHT + y] != pal_color[0];
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(lit(0, 168, 320, 200), 320 * 20) << "the bar";
+    netgame = 1;
+    chatmodeon = 1;
+    std::fill(frame.begin(), frame.end(), pal_color[0]);
+    ++gametic;
+    D_Display();
+    EXPECT_GT(lit(0, 0, 8, 8), 0) << "the message";
+    EXPECT_GT(lit(0, 10, 8, 18), 0) << "the chat cursor";
+    netgame = 0;
+    chatmodeon = 0;
+    xhair_draw = 0;
+    players[0].message = nullptr;
+    UnloadSampleLevel();
 }
 
 }  // namespace
