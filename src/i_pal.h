@@ -45,6 +45,12 @@ extern const std::array<float, 100> I_SaturationPercent;
 // channel k (red, green, blue) from the input red, green and blue.
 extern const double colorblind_matrix[9][3][3];
 
+// Darkening factors out of 256 by shading level 0..12 (menu background,
+// automap overlay and minimap).
+constexpr int NUM_SHADE_FACTORS = 13;
+constexpr uint8_t I_ShadeFactor[NUM_SHADE_FACTORS] = {240, 224, 208, 192, 176, 160, 144,
+                                                      112, 96,  80,  64,  48,  32};
+
 // ---- Configuration ----
 
 extern int vis_smooth_palette;

@@ -580,6 +580,42 @@ void V_FillFlat(int y0, int y1, int count, const uint8_t *flat, pixel_t *dest)
     }
 }
 
+// One channel darkened by factor in palette mode, cut to 5 bits.
+static uint32_t ShadeChannel5(uint32_t c, uint32_t factor)
+{
+    c = (c * factor + 255) >> 8;
+    return (c + (c != 0 ? 1 : 0) - (c == 255 ? 1 : 0)) >> 3;
+}
+
+void V_ShadeRect(int x, int y, int width, int height, int factor)
+{
+    const int x0 = std::max(x, 0);
+    const int y0 = std::max(y, 0);
+    const int x1 = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(x) + width, SCREENWIDTH));
+    const int y1 = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(y) + height, SCREENHEIGHT));
+    const uint32_t f = static_cast<uint32_t>(std::clamp(factor, 0, 256));
+    for (int c = x0; c < x1; ++c)
+    {
+        pixel_t *column = I_VideoBuffer + static_cast<size_t>(c) * SCREENHEIGHT;
+        for (int r = y0; r < y1; ++r)
+        {
+            const pixel_t p = column[r];
+            if (vid_truecolor)
+            {
+                column[r] = (((p & 0xff00u) * f >> 8) & 0xff00u) |
+                            (((p & 0xff00ffu) * f >> 8) & 0xff00ffu) | 0xff000000u;
+            }
+            else
+            {
+                const uint32_t red = ShadeChannel5((p >> 16) & 0xff, f);
+                const uint32_t green = ShadeChannel5((p >> 8) & 0xff, f);
+                const uint32_t blue = ShadeChannel5(p & 0xff, f);
+                column[r] = pal_color[rgb_to_pal[red << 10 | green << 5 | blue]];
+            }
+        }
+    }
+}
+
 void V_DrawFilledBox(int x, int y, int width, int height, pixel_t colour)
 {
     if (x < 0 || y < 0 || static_cast<int64_t>(x) + width > SCREENWIDTH ||

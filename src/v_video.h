@@ -124,6 +124,10 @@ void V_CopyRect(int srcx, int srcy, const pixel_t *source, int width, int height
 void V_FillFlat(int y0, int y1, int count, const uint8_t *flat, pixel_t *dest);
 // Fills a rectangle of I_VideoBuffer; one not inside the screen is fatal.
 void V_DrawFilledBox(int x, int y, int width, int height, pixel_t colour);
+// Darkens a rectangle of I_VideoBuffer, clipped to the screen, by factor
+// out of 256 (an I_ShadeFactor entry). In palette mode the darkened colour
+// is moved back onto the palette.
+void V_ShadeRect(int x, int y, int width, int height, int factor);
 // The mouse-speed test overlay in the top-right corner of I_VideoBuffer.
 void V_DrawMouseSpeedBox(int speed);
 

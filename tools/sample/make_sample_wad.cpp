@@ -39,6 +39,7 @@ int main(int argc, char **argv)
         AddMenuPictures(wad);
         AddFont(wad);
         AddStatusBar(wad);
+        AddAutomapPictures(wad);
         AddIntermission(wad);
         AddFinale(wad);
         AddTextures(wad);

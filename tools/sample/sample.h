@@ -128,6 +128,7 @@ void AddPages(WadWriter &wad);          // title and credit pages
 void AddMenuPictures(WadWriter &wad);   // menu pages, cursor, slots, view border
 void AddFont(WadWriter &wad);           // the HUD font
 void AddStatusBar(WadWriter &wad);
+void AddAutomapPictures(WadWriter &wad);  // the mark digits
 void AddIntermission(WadWriter &wad);
 void AddFinale(WadWriter &wad);       // finale flats and the cast call's background
 std::string EndScreen();                // the end screen's 80 x 25 cells

@@ -391,9 +391,16 @@ static bool DrawLevel(bool cleanshot)
         AM_Drawer();
         AM_LevelNameDrawer();
     }
-    else if (widget_levelname && widget_enable && dp_screen_size < 15)
+    else
     {
-        AM_LevelNameDrawer();
+        if (automap_mini)
+        {
+            AM_MiniDrawer();
+        }
+        if (widget_levelname && widget_enable && dp_screen_size < 15)
+        {
+            AM_LevelNameDrawer();
+        }
     }
 
     if (widget_enable)

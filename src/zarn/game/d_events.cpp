@@ -358,7 +358,7 @@ static bool LevelResponders(const event_t *ev)
     {
         return true;
     }
-    if (AM_Responder(ev))
+    if (AM_HandleEvent(ev))
     {
         return true;
     }

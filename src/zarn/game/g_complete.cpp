@@ -346,7 +346,7 @@ void G_DoCompleted()
 
     if (automapactive)
     {
-        AM_CloseMap();
+        AM_Close();
     }
 
     if (gamemode != mode_commercial && gameversion != version_frux && gamemap == 9)

@@ -196,7 +196,7 @@ void G_InitNew(int skill, int episode, int map)
     usergame = 1;
     paused = 0;
     demoplayback = 0;
-    AM_CloseMap();
+    AM_Close();
     totalleveltimes = 0;
     defdemotics = 0;
     demostarttic = gametic;

@@ -1477,38 +1477,51 @@ void P_ArchiveGameImage(const char *description)
 
 void P_ArchiveAutomap()
 {
-    // The automap keeps no view of its own yet: its place, scale and marks
-    // are written as a closed map at the origin with no marks.
     saveg_write8(automapactive ? 1 : 0);
     saveg_write32(am_followplayer);
-    saveg_write64(0);
-    saveg_write64(0);
-    saveg_write32(FRACUNIT);
-    saveg_write32(0);
-    saveg_write32(0);
-    saveg_write32(0);
+    saveg_write64(m_x);
+    saveg_write64(m_y);
+    saveg_write32(scale_mtof);
+    saveg_write32(static_cast<int32_t>(mapangle));
+    saveg_write32(markpointnum);
+    for (int i = 0; i < markpointnum; ++i)
+    {
+        saveg_write64(markpoints[i].x);
+        saveg_write64(markpoints[i].y);
+    }
+    saveg_write32(am_grid);
 }
 
 void P_UnArchiveAutomap()
 {
-    const uint8_t active = saveg_read8();
+    if (saveg_read8() != 0)
+    {
+        // Opened as its key would, then set to the saved view.
+        AM_Start();
+        if (automap_overlay == 0)
+        {
+            st_fullupdate = 1;
+        }
+    }
     am_followplayer = saveg_read32();
-    saveg_read64();
-    saveg_read64();
-    saveg_read32();  // scale
-    saveg_read32();  // rotation
+    m_x = saveg_read64();
+    m_y = saveg_read64();
+    scale_mtof = saveg_read32();
+    mapangle = static_cast<angle_t>(saveg_read32());
+    AM_RestoreScale();
+
     const int32_t marks = saveg_read32();
     if (marks < 0 || static_cast<uint64_t>(marks) * 16 > saveg_bytes_left())
     {
         BadSave("%d automap marks", marks);
     }
-    ReadSkip(static_cast<size_t>(marks) * 16);
-    markpointnum = 0;
-    saveg_read32();  // grid
-    if (active != 0)
+    AM_ResizeMarks(marks);
+    for (int i = 0; i < marks; ++i)
     {
-        AM_initVariables();
+        markpoints[i].x = saveg_read64();
+        markpoints[i].y = saveg_read64();
     }
+    am_grid = saveg_read32();
 }
 
 // ---- Secret marks, total time, preview ----

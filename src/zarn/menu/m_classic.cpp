@@ -419,7 +419,7 @@ static void M_EndGameResponse(int key)
     p->message_tics = 1;
     p->center_message = nullptr;
     p->center_message_tics = 1;
-    AM_CloseMap();
+    AM_Close();
     demosequence = -1;
     advancedemo = 1;
 }

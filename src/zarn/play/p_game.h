@@ -157,4 +157,4 @@ void CT_SetMessage(player_t *player, const char *text, int priority = 0,
 
 extern int32_t automapactive;  // the automap is shown
 // Closes the automap.
-void AM_CloseMap();
+void AM_Close();

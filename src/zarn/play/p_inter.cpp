@@ -597,7 +597,7 @@ void P_KillMobj(mobj_t *source, mobj_t *target, int32_t damage)
 
         if (player == &players[consoleplayer] && automapactive && !demoplayback)
         {
-            AM_CloseMap();
+            AM_Close();
         }
     }
 

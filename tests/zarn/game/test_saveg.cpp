@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "am_map.h"
 #include "ct_chat.h"
 #include "d_display.h"
 #include "d_iwad.h"
@@ -50,6 +51,7 @@
 #include "p_spec.h"
 #include "p_user.h"
 #include "play_state.h"
+#include "render_fixture.h"
 #include "process.h"
 #include "r_data.h"
 #include "special_level.h"
@@ -902,6 +904,64 @@ TEST_F(SaveTest, ImpossibleNumbersInSpecialsAreRefused)
     AppendInt32(floor, 0);
     floor.push_back(9);
     EXPECT_EXIT(ReadSpecials(floor), ::testing::ExitedWithCode(255), "Bad savegame: a floor takes flat 300");
+}
+
+TEST_F(SaveTest, AutomapViewMarksAndGridComeBack)
+{
+    SetScreenSize(1, false);
+    AM_Start();
+    am_followplayer = 0;
+    AM_SetMapCenter(100 * FRACUNIT, 300 * FRACUNIT);
+    for (int i = 0; i < 3; ++i)
+    {
+        event_t mark{};
+        mark.type = ev_keydown;
+        mark.data1 = key_map_mark;
+        Quiet([&] { AM_HandleEvent(&mark); });
+        AM_SetMapCenter((200 + 50 * i) * FRACUNIT, 100 * FRACUNIT);
+    }
+    scale_mtof = 600000;
+    AM_RestoreScale();
+    am_grid = 1;
+    mapangle = 0x12345678;
+    const int64_t x = m_x, y = m_y;
+    const std::vector<mappoint_t> marks(markpoints, markpoints + markpointnum);
+    const std::string path = Save();
+
+    AM_Close();
+    am_followplayer = 1;
+    am_grid = 0;
+    AM_ResizeMarks(0);
+    m_x = m_y = 0;
+    scale_mtof = 13107;
+    mapangle = 0;
+    Load(path);
+    EXPECT_EQ(automapactive, 1);
+    EXPECT_EQ(am_followplayer, 0);
+    EXPECT_EQ(m_x, x);
+    EXPECT_EQ(m_y, y);
+    EXPECT_EQ(scale_mtof, 600000);
+    EXPECT_EQ(scale_ftom, FixedDiv(FRACUNIT, 600000));
+    EXPECT_EQ(m_w, FTOM(f_w));
+    EXPECT_EQ(m_x2, m_x + m_w);
+    EXPECT_EQ(mapangle, 0x12345678u);
+    EXPECT_EQ(am_grid, 1);
+    ASSERT_EQ(markpointnum, 3);
+    EXPECT_EQ(markpointnum_max, 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(markpoints[i].x, marks[static_cast<size_t>(i)].x);
+        EXPECT_EQ(markpoints[i].y, marks[static_cast<size_t>(i)].y);
+    }
+    // A closed map stays closed, with no marks.
+    AM_Close();
+    AM_ResizeMarks(0);
+    Load(Save());
+    EXPECT_EQ(automapactive, 0);
+    EXPECT_EQ(markpointnum, 0);
+    AM_ResizeMarks(0);
+    am_followplayer = 1;
+    am_grid = 0;
 }
 
 TEST_F(SaveTest, MissingEndMarkerAndHugeMarkCountAreFatal)

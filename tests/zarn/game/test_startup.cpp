@@ -343,6 +343,7 @@ TEST(Startup, DataWithoutTheLumpsTheStartupNeeds)
         {{"COLORMAP"}, "COLORMAP"},
         {{"PLAYPAL"}, "PLAYPAL"},
         {{"STCFN040"}, "W_GetNumForName: STCFN040 not found!"},
+        {{"AMMNUM7"}, "W_GetNumForName: AMMNUM7 not found!"},
         {{"MAP01", "MAP02", "MAP03"}, "Unknown or invalid IWAD file."},
     };
     for (const missing_case_t &c : cases)
