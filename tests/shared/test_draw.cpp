@@ -611,6 +611,45 @@ TEST_F(DrawTest, FilledBoxMustLieInsideTheScreen)
                 "Bad V_DrawFilledBox");
 }
 
+TEST_F(DrawTest, ShadeRectDarkensInsideTheScreenInBothColourModes)
+{
+    // True colour: each channel times the factor out of 256.
+    Screen(1, 320);
+    vid_truecolor = 1;
+    std::fill(buffer.begin(), buffer.end(), 0xFF8040C0u);
+    V_ShadeRect(-5, -5, 10, 10, 128);
+    EXPECT_EQ(At(buffer, 0, 0), 0xFF402060u);
+    EXPECT_EQ(At(buffer, 4, 4), 0xFF402060u);
+    EXPECT_EQ(At(buffer, 5, 4), 0xFF8040C0u);
+    EXPECT_EQ(At(buffer, 4, 5), 0xFF8040C0u);
+    V_ShadeRect(318, 198, 50, 50, I_ShadeFactor[12]);
+    EXPECT_EQ(At(buffer, 319, 199), 0xFF100818u);
+    EXPECT_EQ(At(buffer, 317, 199), 0xFF8040C0u);
+    const std::vector<pixel_t> before = buffer;
+    V_ShadeRect(320, 0, 5, 5, 32);
+    V_ShadeRect(0, -20, 5, 5, 32);
+    EXPECT_EQ(buffer, before);
+
+    // Palette mode: each channel rounded up, cut to five bits (255 gives
+    // 31) and looked up in rgb_to_pal.
+    std::vector<uint8_t> to_pal(32768);
+    for (size_t k = 0; k < to_pal.size(); ++k)
+    {
+        to_pal[k] = static_cast<uint8_t>(k % 251);
+    }
+    uint8_t *saved = rgb_to_pal;
+    rgb_to_pal = to_pal.data();
+    vid_truecolor = 0;
+    std::fill(buffer.begin(), buffer.end(), 0xFFFFFF00u);
+    V_ShadeRect(0, 0, 2, 1, 32);
+    // 255 -> 32 -> 4; 0 -> 0.
+    EXPECT_EQ(At(buffer, 1, 0), pal_color[((4 << 10) | (4 << 5) | 0) % 251]);
+    std::fill(buffer.begin(), buffer.end(), 0xFFFF0000u);
+    V_ShadeRect(0, 0, 1, 1, 256);
+    EXPECT_EQ(At(buffer, 0, 0), pal_color[(31 << 10) % 251]);
+    rgb_to_pal = saved;
+}
+
 TEST_F(DrawTest, MouseSpeedBox)
 {
     const pixel_t white = 0xFFFFFFFFu;
