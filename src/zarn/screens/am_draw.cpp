@@ -279,7 +279,7 @@ void AM_drawWalls()
 {
     const int s = automap_scheme >= 1 && automap_scheme < NUM_SCHEMES ? automap_scheme : 0;
     const am_scheme_t &scheme = am_schemes[s];
-    const bool allmap = plr != nullptr && plr->powers[POWER_ALLMAP] != 0;
+    const bool allmap = plr != nullptr && plr->powers[PW_ALLMAP] != 0;
 
     for (int i = 0; i < numlines; ++i)
     {
@@ -402,7 +402,7 @@ void AM_drawPlayers()
         ObjectPosition(p->mobj, &pt);
         AM_transformPoint(&pt);
         const angle_t angle = automap_rotate ? p->mobj->angle : ObjectAngle(p->mobj);
-        const int colour = p->powers[POWER_INVISIBILITY] ? 246 : Colour(slot_colours[i]);
+        const int colour = p->powers[PW_INVISIBILITY] ? 246 : Colour(slot_colours[i]);
         AM_drawLineCharacter(player_arrow, NUM_PLAYER_ARROW_LINES, 0, angle, colour, pt.x, pt.y);
     }
 }

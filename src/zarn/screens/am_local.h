@@ -169,7 +169,3 @@ int AM_Thickness(int setting);
 int64_t AM_SnapToPixel(int64_t c);
 // The first part of every full-map frame: follow, zoom, key and mouse pan.
 void AM_UpdateWindow();
-
-// Power slots of player_t read here.
-constexpr int POWER_INVISIBILITY = 2;
-constexpr int POWER_ALLMAP = 4;

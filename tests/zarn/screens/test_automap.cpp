@@ -535,7 +535,7 @@ TEST_F(AutomapTest, SecretsRevealAndComputerMapDecideWhatIsShown)
     // hidden until revealed.
     floor->flags &= static_cast<uint16_t>(~ML_MAPPED);
     EXPECT_EQ(colour(floor), 0);
-    player_->powers[POWER_ALLMAP] = 1;
+    player_->powers[PW_ALLMAP] = 1;
     automap_scheme = 3;
     EXPECT_EQ(colour(floor), 99);
     floor->flags |= ML_DONTDRAW;
@@ -627,7 +627,7 @@ TEST_F(AutomapTest, NetworkArrowsInSlotColoursAndDeathmatchHidesTheViewer)
     PlaceBody(1, 480, 160, 0);
     PlaceBody(2, 80, 60, 90);
     PlaceBody(3, 80, 280, 180);
-    players[3].powers[POWER_INVISIBILITY] = 100;
+    players[3].powers[PW_INVISIBILITY] = 100;
     OpenWholeLevel();
     Draw("coop");
     EXPECT_TRUE(Near(160, 160, 1, 112));
