@@ -1095,6 +1095,40 @@ TEST_F(AutomapTest, ScaleFollowsAFrameHeightChange)
     EXPECT_EQ(scale_mtof, FixedDiv(min_scale_mtof, 45875));
 }
 
+TEST_F(AutomapTest, ThicknessSettingsGiveDiscRadii)
+{
+    const struct
+    {
+        int res, setting, radius;
+    } cases[] = {{1, 0, 0}, {1, 3, 3}, {1, 6, 0}, {2, 6, 1}, {4, 6, 2}, {6, 6, 3}, {1, 7, 0}, {1, -1, 0}};
+    for (const auto &c : cases)
+    {
+        vid_resolution = c.res;
+        EXPECT_EQ(AM_Thickness(c.setting), c.radius) << c.res << " " << c.setting;
+    }
+    vid_resolution = 1;
+}
+
+TEST_F(AutomapTest, RotationHoldsItsAngleInOverlayWithoutFollowing)
+{
+    automap_rotate = 1;
+    AM_Start();
+    players[0].mobj->angle = ANG45;
+    Draw();
+    EXPECT_EQ(mapangle, ANG90 - ANG45);
+    automap_overlay = 1;
+    am_followplayer = 0;
+    players[0].mobj->angle = ANG180;
+    Draw();
+    EXPECT_EQ(mapangle, ANG90 - ANG45);  // held while looking around
+    automap_mini = 1;
+    AM_MiniDrawer();
+    EXPECT_EQ(mapangle, ANG90 - ANG45);
+    am_followplayer = 1;
+    Draw();
+    EXPECT_EQ(mapangle, ANG90 - ANG180);
+}
+
 TEST_F(AutomapTest, DeathmatchShowsEveryLineFromTheStart)
 {
     for (int i = 0; i < numlines; ++i)
@@ -1476,6 +1510,17 @@ TEST_F(AutomapTest, MousePansByItsMotionWithinTheLevel)
     EXPECT_EQ(m_y, y + FTOM(-2));
     EXPECT_EQ(mouse_pan_x, 0);
     EXPECT_EQ(mouse_pan_y, 0);
+
+    // Mirrored levels reverse horizontal motion.
+    gp_flip_levels = 1;
+    move.data2 = 7;
+    move.data3 = 0;
+    mouse_pan_sub_x = 0;
+    AM_HandleEvent(&move);
+    const int64_t before = m_x;
+    AM_Drawer();
+    EXPECT_EQ(m_x, before - FTOM(1));
+    gp_flip_levels = 0;
 
     // Far past the edge: the centre stops at the bound.
     move.data2 = 100000;
