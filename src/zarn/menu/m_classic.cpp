@@ -11,7 +11,9 @@
 
 #include "m_local.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "am_map.h"
 #include "ct_chat.h"
@@ -122,8 +124,32 @@ menu_t SoundDef = {4, &MK_Def_Main, SoundMenu, M_DrawSound, 80, 64, 0, 0, 0, 0};
 
 // ---- Start-up adjustments ----
 
+// The pages as the tables give them, before the adjustments of a version
+// and data set; start-up begins from these so that it can run again.
+static void RestorePages()
+{
+    static const menuitem_t main_rows[MAIN_ROWS] = {
+        {ITEM_ACTION, 0, "M_NGAME", M_NewGame, 'n'},  {ITEM_ACTION, 0, "M_OPTION", M_Choose_MK_Main, 'o'},
+        {ITEM_ACTION, 0, "M_LOADG", M_LoadGame, 'l'}, {ITEM_ACTION, 0, "M_SAVEG", M_SaveGame, 's'},
+        {ITEM_ACTION, 0, "M_RDTHIS", M_ReadThis, 'r'}, {ITEM_ACTION, 0, "M_QUITG", M_QuitZARN, 'q'},
+    };
+    std::copy(std::begin(main_rows), std::end(main_rows), MainMenu);
+    MainDef.numitems = MAIN_ROWS;
+    MainDef.y = 64;
+    EpiDef.menuitems = EpisodeMenu;
+    NewDef.numitems = 5;
+    NewDef.prevMenu = &EpiDef;
+    ReadDef1.routine = M_DrawReadThis1;
+    ReadDef1.x = 280;
+    ReadDef1.y = 185;
+    ReadMenu1[0].handler = M_ReadThis2;
+    ReadDef2.prevMenu = &ReadDef1;
+    ReadDef2.routine = M_DrawReadThis2;
+}
+
 void M_ClassicInit()
 {
+    RestorePages();
     if (gameversion >= version_sovrane)
     {
         ReadDef2.prevMenu = nullptr;
@@ -143,6 +169,10 @@ void M_ClassicInit()
         ReadDef1.x = 330;
         ReadDef1.y = 165;
         ReadMenu1[0].handler = M_FinishReadThis;
+    }
+    if (MainDef.lastOn >= MainDef.numitems)
+    {
+        MainDef.lastOn = 0;
     }
 
     int episodes = 4;
@@ -395,11 +425,7 @@ void M_ChangeMessages(int)
     const bool was_on = msg_show != 0;
     msg_show = was_on ? 0 : 1;
     // A priority message: it stays even now that messages are off.
-    player_t *p = &players[consoleplayer];
-    p->message = DEH_String(was_on ? "Messages OFF" : "Messages ON");
-    p->message_tics = MESSAGETICS;
-    p->message_color = nullptr;
-    ultimatemsg = 1;
+    CT_SetMessage(&players[consoleplayer], DEH_String(was_on ? "Messages OFF" : "Messages ON"), 1);
 }
 
 static void M_EndGameResponse(int key)

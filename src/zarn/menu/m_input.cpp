@@ -639,7 +639,13 @@ static bool HotKey(int key, int ch)
 {
     const bool lockkey = key == KEY_PAUSE || key == KEY_CAPSLOCK || key == KEY_NUMLOCK ||
                          key == KEY_SCRLCK;
-    if (ch == 0 && !lockkey)
+    if (lockkey)
+    {
+        // These keys type no character: they find the next row without
+        // a hot key.
+        ch = 0;
+    }
+    else if (ch == 0)
     {
         return false;
     }

@@ -430,6 +430,60 @@ SCRIPT_TEST(EndGameReturnsToTheTitle)
                     });
 }
 
+// A new game chosen while a demo is recorded ends that recording and
+// starts the next one under the first name, with the new game's skill and
+// map in its header.
+TEST(MenuDemo, NewGameRestartsTheRecording)
+{
+    if (!IsScriptChild())
+    {
+        TempDir dir;
+        const process_result_t r = RunScriptChild("MenuDemo.NewGameRestartsTheRecording", dir);
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_EQ(r.out.find("check failed"), std::string::npos) << r.out;
+        const std::string first = ReadWholeFile(dir.file("rec.lmp"));
+        const std::string second = ReadWholeFile(dir.file("rec-00000.lmp"));
+        ASSERT_GE(first.size(), 14u) << r.out << r.err;
+        ASSERT_GE(second.size(), 14u) << r.out << r.err;
+        EXPECT_EQ(first[1], 2);   // skill of "-skill 3"
+        EXPECT_EQ(second[1], 3);  // the skill chosen on the page
+        EXPECT_EQ(second[2], 1);
+        EXPECT_EQ(second[3], 1);
+        EXPECT_GT(second.size(), 13u + 4u * 20u);  // some twenty tics of play
+        return;
+    }
+    RunEngineScript({"-warp", "1", "-skill", "3", "-record", "rec"},
+                    {
+                        WaitFor("recording", [] { return Playing() && demorecording && leveltime >= 10; }),
+                        Key("escape", KEY_ESCAPE),
+                        Key("new game", KEY_ENTER),
+                        Key("down to skill 3", KEY_DOWNARROW),
+                        Key("enter", KEY_ENTER),
+                        WaitFor("the new game plays", [] { return Playing() && gameskill == 3 && leveltime >= 25; }),
+                        Check("still recording", [] { SCRIPT_CHECK(demorecording); }),
+                        {"q ends the recording", nullptr, [] { PostKeyDown('q'); }, 35},
+                        Check("still running", [] { SCRIPT_CHECK(false); }),
+                    });
+}
+
+// The clean-screenshot key writes a picture of the view without the HUD
+// and then puts the view size back.
+SCRIPT_TEST(CleanScreenshotKeyWritesAPicture)
+{
+    static std::string shots;
+    shots = ScriptFolder() + "/shots";
+    RunEngineScript({"-warp", "1", "-shotdir", shots},
+                    {
+                        WaitFor("the level plays", [] { return Playing() && leveltime >= 10; }),
+                        Key("the clean-screenshot key", 'x'),
+                        WaitFor("a picture is written", [] {
+                            return ReadWholeFile(shots + "/ZARN00.png").size() > 8;
+                        }),
+                        WaitFor("the view size comes back", [] { return !cleanshot_pending && setblocks == 10; }),
+                    },
+                    "key_menu_cleanshot 45\n");  // the scan code of x
+}
+
 // The quit scripts end with the engine's own exit, so they print their
 // marker before the last key and expect no "script done".
 void RunQuitChild(const char *name)

@@ -1,0 +1,564 @@
+// The load and save pages in process: slot files crafted here (short,
+// without a name's zero byte, with a damaged header or preview trailer)
+// read as far as their bytes go and never further; the bottom line's
+// texts; typing a name; the quick-slot transitions; page turning; the
+// delete prompt; the answer to the loader's WAD question; paths too long
+// to load; and the preview drawn block by block.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "d_display.h"
+#include "d_iwad.h"
+#include "d_main.h"
+#include "g_controls.h"
+#include "g_game.h"
+#include "g_save.h"
+#include "g_ticcmd.h"
+#include "i_pal.h"
+#include "m_local.h"
+#include "menu_fixture.h"
+#include "p_saveg.h"
+#include "r_light.h"
+#include "sounds.h"
+#include "v_trans.h"
+#include "wad_writer.h"
+
+namespace
+{
+
+using SaveMenu = MenuFixture;
+
+// A slot file: the 24-byte name, the header up to the level time, padding
+// and the preview with its trailer, each part optional or damaged.
+struct slot_file_t
+{
+    std::string name = std::string("SLOT\0", 5);
+    bool header = true;
+    uint8_t skill = 2, episode = 1, map = 3;
+    uint32_t leveltime = 0x010203;
+    size_t body = 400;  // bytes between the header and the preview
+    bool preview = true;
+    std::string tag = "MSVP";
+    uint8_t version = 1, width = 72, height = 45;
+    int32_t count = 3240;
+    size_t cut = 0;  // bytes cut off the end
+};
+
+std::string SlotBytes(const slot_file_t &s)
+{
+    std::string bytes = s.name;
+    if (s.header)
+    {
+        bytes.resize(24, '\0');
+        bytes.append(16, 'v');
+        bytes += static_cast<char>(s.skill);
+        bytes += static_cast<char>(s.episode);
+        bytes += static_cast<char>(s.map);
+        bytes += '\xff';
+        bytes.append("\1\0\0\0", 4);
+        bytes += static_cast<char>(s.leveltime >> 16);
+        bytes += static_cast<char>(s.leveltime >> 8);
+        bytes += static_cast<char>(s.leveltime);
+        bytes.append(s.body, 'b');
+    }
+    if (s.preview)
+    {
+        for (int i = 0; i < 3240; ++i)
+        {
+            bytes += static_cast<char>(i % 251);
+        }
+        bytes += s.tag;
+        bytes += static_cast<char>(s.version);
+        bytes += static_cast<char>(s.width);
+        bytes += static_cast<char>(s.height);
+        bytes += '\0';
+        AppendInt32(bytes, s.count);
+    }
+    bytes.resize(bytes.size() - std::min(s.cut, bytes.size()));
+    return bytes;
+}
+
+class SaveMenuTest : public MenuFixture
+{
+  protected:
+    std::string Slot(int slot) const
+    {
+        return dir_.file("zarnsav" + std::to_string(slot + 10 * savepage) + ".sav");
+    }
+    void Write(int slot, const std::string &bytes) const { ASSERT_TRUE(WriteWholeFile(Slot(slot), bytes)); }
+    void Write(int slot, const slot_file_t &s) const { Write(slot, SlotBytes(s)); }
+
+    void Play()
+    {
+        usergame = 1;
+        gamestate = GS_LEVEL;
+        gameepisode = 1;
+        gamemap = 1;
+    }
+};
+
+// ---- Reading the slots ----
+
+TEST_F(SaveMenuTest, SlotFilesShowWhatTheirBytesHold)
+{
+    struct slot_case_t
+    {
+        const char *what;
+        std::string bytes;  // empty: no file
+        const char *name;
+        int kind;
+        bool summary;
+        bool picture;
+    };
+    slot_file_t good;
+    slot_file_t no_trailer = good;
+    no_trailer.preview = false;
+    slot_file_t bad_count = good;
+    bad_count.count = 3241;
+    slot_file_t bad_tag = good;
+    bad_tag.tag = "MSVQ";
+    slot_file_t bad_version = good;
+    bad_version.version = 2;
+    slot_file_t bad_size = good;
+    bad_size.width = 71;
+    slot_file_t short_header = good;
+    short_header.header = false;
+    short_header.preview = false;
+    short_header.name = std::string(24, 'N') + "vvvvvvvvvvvvvvvvvv";  // 42 bytes
+    // A trailer that is right but whose picture would start before byte 0.
+    std::string trailer_only = std::string("TINY", 4) + std::string(20, '\0');
+    trailer_only += "MSVP";
+    trailer_only += std::string("\1\x48\x2d\0", 4);
+    AppendInt32(trailer_only, 3240);
+
+    const slot_case_t cases[] = {
+        {"no file", "", "empty slot", ITEM_INERT, false, false},
+        {"whole file", SlotBytes(good), "SLOT", ITEM_ACTION, true, true},
+        {"shorter than the name", "SHORT", "SHORT", ITEM_INERT, false, false},
+        {"name without a zero byte", SlotBytes([] {
+             slot_file_t s;
+             s.name = "ABCDEFGHIJKLMNOPQRSTUVWX";
+             return s;
+         }()),
+         "ABCDEFGHIJKLMNOPQRSTUVW", ITEM_ACTION, true, true},
+        {"name only", std::string("ONLY\0", 5) + std::string(19, '\0'), "ONLY", ITEM_ACTION, false, false},
+        {"header cut before the level time", short_header.name, "NNNNNNNNNNNNNNNNNNNNNNN", ITEM_ACTION,
+         false, false},
+        {"no preview trailer", SlotBytes(no_trailer), "SLOT", ITEM_ACTION, true, false},
+        {"wrong pixel count", SlotBytes(bad_count), "SLOT", ITEM_ACTION, true, false},
+        {"wrong tag", SlotBytes(bad_tag), "SLOT", ITEM_ACTION, true, false},
+        {"wrong version", SlotBytes(bad_version), "SLOT", ITEM_ACTION, true, false},
+        {"wrong width", SlotBytes(bad_size), "SLOT", ITEM_ACTION, true, false},
+        {"preview offset before the start", trailer_only, "TINY", ITEM_ACTION, false, false},
+    };
+    for (const slot_case_t &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        remove(Slot(0).c_str());
+        // A long name read earlier must leave nothing behind.
+        Write(1, std::string(24, 'X'));
+        if (!c.bytes.empty())
+        {
+            Write(0, c.bytes);
+        }
+        M_ReadSaveStrings();
+        EXPECT_STREQ(M_SaveSlotName(0), c.name);
+        EXPECT_EQ(LoadMenu[0].kind, c.kind);
+        int skill = 0, episode = 0, map = 0, time = 0;
+        EXPECT_EQ(M_SaveSlotSummary(0, &skill, &episode, &map, &time), c.summary);
+        if (c.summary)
+        {
+            EXPECT_EQ(skill, 2);
+            EXPECT_EQ(episode, 1);
+            EXPECT_EQ(map, 3);
+            EXPECT_EQ(time, 0x010203);  // big-endian
+        }
+        const uint8_t *pixels = nullptr;
+        EXPECT_EQ(M_SaveSlotPreview(0, &pixels), c.picture);
+        if (c.picture)
+        {
+            EXPECT_EQ(pixels[0], 0);
+            EXPECT_EQ(pixels[3239], 3239 % 251);
+        }
+    }
+}
+
+TEST_F(SaveMenuTest, UnreadableSaveFolderShowsEmptySlots)
+{
+    // The folder is a file: nothing under it opens.
+    const std::string file_dir = dir_.file("notafolder");
+    ASSERT_TRUE(WriteWholeFile(file_dir, "x"));
+    const std::string folder = file_dir + "/";
+    char *saved = savegamedir;
+    savegamedir = const_cast<char *>(folder.c_str());
+    M_ReadSaveStrings();
+    for (int slot = 0; slot < 8; ++slot)
+    {
+        EXPECT_STREQ(M_SaveSlotName(slot), "empty slot");
+        EXPECT_EQ(LoadMenu[slot].kind, ITEM_INERT);
+    }
+    savegamedir = saved;
+}
+
+TEST_F(SaveMenuTest, BottomLineTexts)
+{
+    struct time_case_t
+    {
+        int32_t tics;
+        const char *text;
+    };
+    const time_case_t times[] = {
+        {0, "0:00"}, {35 * 61, "1:01"}, {125999, "59:59"}, {126000, "1:00:00"}, {35 * 3725, "1:02:05"},
+    };
+    char text[32];
+    for (const time_case_t &t : times)
+    {
+        M_SaveSlotTimeText(t.tics, text, sizeof(text));
+        EXPECT_STREQ(text, t.text);
+    }
+    M_SaveSlotMapText(2, 5, text, sizeof(text));
+    EXPECT_STREQ(text, "E2M5");
+    M_SaveSlotMapText(0, 7, text, sizeof(text));
+    EXPECT_STREQ(text, "MAP07");
+    gamemode = mode_commercial;
+    M_SaveSlotMapText(1, 12, text, sizeof(text));
+    EXPECT_STREQ(text, "MAP12");
+}
+
+// Draws text into a second frame as the page would and compares the area.
+TEST_F(SaveMenuTest, BottomLineShowsSummaryAndPageMarks)
+{
+    slot_file_t odd;
+    odd.skill = 7;
+    Write(0, odd);
+    M_StartControlPanel();
+    M_LoadGame(0);
+    itemOn = 0;
+    M_Drawer();
+    const std::vector<pixel_t> page = frame_;
+
+    auto drawn_alone = [&](int x, int y, const char *text, int range) {
+        Clear();
+        M_WriteText(x, y, text, cr[range]);
+        for (int dx = 0; dx < M_StringWidth(text); ++dx)
+        {
+            for (int dy = 0; dy < kGlyphHeight; ++dy)
+            {
+                const size_t i = static_cast<size_t>(x + dx) * SCREENHEIGHT + static_cast<size_t>(y + dy);
+                if (frame_[i] != kBackground && frame_[i] != page[i])
+                {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    const char *skill = "SKILL: ?";
+    EXPECT_TRUE(drawn_alone(234 + (72 - M_StringWidth(skill)) / 2, 112, skill, CR_MENU_DARK1));
+    const char *page_text = "PAGE 1/16";
+    EXPECT_TRUE(drawn_alone(39 + 84 - M_StringWidth(page_text) / 2, 151, page_text, CR_MENU_DARK1));
+    EXPECT_TRUE(drawn_alone(167, 151, "PGDN >", CR_MENU_DARK2));
+    // No "< PGUP" on the first page.
+    EXPECT_NE(page[39 * SCREENHEIGHT + 151], RangeColour(CR_MENU_DARK2));
+    menuactive = 0;
+}
+
+TEST_F(SaveMenuTest, PreviewIsDrawnBlockByBlockOrBlack)
+{
+    Screen(2, 2 * 320);
+    Write(0, slot_file_t{});
+    M_StartControlPanel();
+    M_LoadGame(0);
+    itemOn = 0;
+    M_Drawer();
+    for (int r : {0, 44})
+    {
+        for (int c : {0, 71})
+        {
+            const pixel_t want = pal_color[(r * 72 + c) % 251];
+            for (int d = 0; d < 4; ++d)
+            {
+                EXPECT_EQ(At(2 * (234 + c) + d % 2, 2 * (26 + r) + d / 2), want);
+            }
+        }
+    }
+    EXPECT_EQ(At(2 * 226, 2 * 18), IndexColour(206));  // frame corner
+
+    itemOn = 1;  // an empty slot
+    M_Drawer();
+    EXPECT_EQ(At(2 * 234, 2 * 26), 0xFF000000u);
+    EXPECT_EQ(At(2 * 305 + 1, 2 * 70 + 1), 0xFF000000u);
+    menuactive = 0;
+}
+
+TEST_F(SaveMenuTest, PreviewColoursOfAPaletteFrameComeBackExactly)
+{
+    vid_truecolor = 0;
+    R_InitColormaps();
+    I_InitPALTransMaps();
+    int exact = 0;
+    for (int i = 0; i < 256; ++i)
+    {
+        exact += pal_color[saveg_pixel_to_palette(pal_color[i])] == pal_color[i];
+    }
+    EXPECT_EQ(exact, 256);
+    vid_truecolor = 1;
+}
+
+// ---- Typing a name ----
+
+TEST_F(SaveMenuTest, ProposedNames)
+{
+    struct proposal_case_t
+    {
+        gamemode_t mode;
+        int episode, map;
+        const char *old_name;
+        const char *proposed;
+    };
+    const proposal_case_t cases[] = {
+        {mode_retail, 2, 5, nullptr, "E2M5"},
+        {mode_commercial, 1, 7, nullptr, "MAP07"},
+        {mode_retail, 1, 4, "E1M1 START", "E1M4"},
+        {mode_retail, 1, 4, "map03 too", "E1M4"},
+        {mode_retail, 1, 4, "E1", "E1"},
+        {mode_retail, 1, 4, "MAP1X", "MAP1X"},
+        {mode_retail, 1, 4, "my base", "MY BASE"},
+    };
+    Play();
+    for (const proposal_case_t &c : cases)
+    {
+        SCOPED_TRACE(c.proposed);
+        gamemode = c.mode;
+        gameepisode = c.episode;
+        gamemap = c.map;
+        remove(Slot(0).c_str());
+        if (c.old_name != nullptr)
+        {
+            std::string bytes = c.old_name;
+            bytes.resize(24, '\0');
+            Write(0, bytes);
+        }
+        M_ReadSaveStrings();
+        M_SaveSelect(0);
+        EXPECT_STREQ(M_SaveSlotName(0), c.proposed);
+        EXPECT_EQ(saveCharIndex, static_cast<int>(strlen(c.proposed)));
+        EXPECT_EQ(text_input_enabled, 1);
+        M_SaveNameKey(KEY_ESCAPE, 0);
+        EXPECT_STREQ(M_SaveSlotName(0), c.old_name != nullptr ? c.old_name : "empty slot");
+        EXPECT_EQ(text_input_enabled, 0);
+    }
+}
+
+TEST_F(SaveMenuTest, TypingUpperCasesAndRefusesWhatTheFontCannotShow)
+{
+    Play();
+    M_StartControlPanel();
+    M_SaveGame(0);
+    M_SaveSelect(3);
+    for (int i = 0; i < 4; ++i)
+    {
+        Key(KEY_BACKSPACE);
+    }
+    EXPECT_STREQ(M_SaveSlotName(3), "");
+    Key('a', 'a');
+    Key('{', '{');    // above the font
+    Key(KEY_F1, 0);   // no character
+    M_SaveNameKey('x', -3);  // a negative byte
+    M_SaveNameKey('x', 300);
+    Key('1', '1');
+    EXPECT_STREQ(M_SaveSlotName(3), "A1");
+
+    // At most 23 characters.
+    for (int i = 0; i < 30; ++i)
+    {
+        Key('i', 'i');
+    }
+    EXPECT_EQ(strlen(M_SaveSlotName(3)), 23u);
+
+    // Wide glyphs stop once the name is 160 pixels wide.
+    while (saveCharIndex > 0)
+    {
+        Key(KEY_BACKSPACE);
+    }
+    for (int i = 0; i < 30; ++i)
+    {
+        Key('w', 'w');  // 9 pixels wide here
+    }
+    EXPECT_EQ(M_StringWidth(M_SaveSlotName(3)), 18 * 9);
+    EXPECT_TRUE(saveStringEnter);
+    M_SaveNameKey(KEY_ESCAPE, 0);
+}
+
+TEST_F(SaveMenuTest, EnterSavesANameAndNothingWithoutOne)
+{
+    Play();
+    M_StartControlPanel();
+    M_SaveGame(0);
+    M_SaveSelect(2);
+    while (saveCharIndex > 0)
+    {
+        Key(KEY_BACKSPACE);
+    }
+    Key(KEY_ENTER);
+    EXPECT_FALSE(saveStringEnter);
+    EXPECT_EQ(sendsave, 0);
+    EXPECT_TRUE(menuactive);
+
+    // Until the slots are read again the slot keeps its empty name.
+    M_ReadSaveStrings();
+    quickSaveSlot = -2;
+    M_SaveSelect(2);
+    Key(KEY_ENTER);
+    EXPECT_EQ(sendsave, 1);
+    EXPECT_EQ(savegameslot, 2);
+    EXPECT_STREQ(savedescription, "E1M1");
+    EXPECT_EQ(saveg_preview_cache.requested, 1);
+    EXPECT_EQ(saveg_preview_cache.valid, 0);
+    EXPECT_FALSE(menuactive);
+    EXPECT_EQ(quickSaveSlot, 2);
+    EXPECT_EQ(LoadDef.lastOn, 2);
+
+    // A right click cancels and reads the slot again.
+    sendsave = 0;
+    M_StartControlPanel();
+    M_SaveGame(0);
+    M_SaveSelect(4);
+    Key('z', 'z');
+    Event(ev_mouse, 2);
+    EXPECT_FALSE(saveStringEnter);
+    EXPECT_STREQ(M_SaveSlotName(4), "empty slot");
+    EXPECT_TRUE(menuactive);
+    menuactive = 0;
+}
+
+// ---- Quick keys, page turning, deleting ----
+
+TEST_F(SaveMenuTest, QuickSlotTransitions)
+{
+    Play();
+    Write(5, slot_file_t{});
+    M_ReadSaveStrings();
+    quickSaveSlot = 5;
+    Key(KEY_F9);
+    EXPECT_EQ(gameaction, ga_loadgame);
+    EXPECT_EQ(std::string(savename), Slot(5));
+    gameaction = ga_nothing;
+
+    Key(KEY_F6);
+    EXPECT_EQ(sendsave, 1);
+    EXPECT_EQ(savegameslot, 5);
+    EXPECT_STREQ(savedescription, "SLOT");
+    EXPECT_FALSE(menuactive);
+
+    // Turning a save page forgets the quick slot, even when the page stays.
+    M_StartControlPanel();
+    M_LoadGame(0);
+    Sounds();
+    Key(KEY_PGUP);
+    EXPECT_EQ(savepage, 0);
+    EXPECT_EQ(quickSaveSlot, -1);
+    EXPECT_TRUE(Sounds().empty());
+    savepage = 15;
+    Key(KEY_PGDN);
+    EXPECT_EQ(savepage, 15);
+    Key(KEY_PGUP);
+    EXPECT_EQ(savepage, 14);
+    EXPECT_EQ(Sounds(), std::vector<int>{sfx_pstop});
+    savepage = 0;
+    menuactive = 0;
+
+    // In a network game quick load is refused, except while a demo plays.
+    netgame = 1;
+    Key(KEY_F9);
+    EXPECT_TRUE(messageToPrint);
+    EXPECT_EQ(gameaction, ga_nothing);
+    messageToPrint = 0;
+    menuactive = 0;
+    demoplayback = 1;
+    quickSaveSlot = 5;
+    Key(KEY_F9);
+    EXPECT_EQ(gameaction, ga_loadgame);
+    netgame = 0;
+    demoplayback = 0;
+}
+
+TEST_F(SaveMenuTest, DeletePromptTargetsTheSlotItNamed)
+{
+    Write(1, slot_file_t{});
+    quickSaveSlot = 1;
+    M_StartControlPanel();
+    M_LoadGame(0);
+    itemOn = 0;
+    EXPECT_TRUE(Key(KEY_DEL));  // an empty slot: used, nothing asked
+    EXPECT_FALSE(messageToPrint);
+    itemOn = 1;
+    EXPECT_TRUE(Key(KEY_DEL));
+    EXPECT_EQ(messageToPrint, 2);
+    EXPECT_STREQ(messageString, "delete savegame\n\n\"SLOT\" ?\n\npress y or n.");
+    itemOn = 0;  // the pointer wandered meanwhile
+    Key('y', 'y');
+    struct stat info;
+    EXPECT_NE(stat(Slot(1).c_str(), &info), 0);
+    EXPECT_EQ(quickSaveSlot, -1);
+    EXPECT_EQ(LoadMenu[1].kind, ITEM_INERT);
+    EXPECT_TRUE(menuactive);
+    menuactive = 0;
+}
+
+// ---- Loading ----
+
+TEST_F(SaveMenuTest, PathTooLongToLoadIsRefused)
+{
+    const std::string folder = dir_.path() + "/" + std::string(240, 'd') + "/";
+    char *saved = savegamedir;
+    savegamedir = const_cast<char *>(folder.c_str());
+    strcpy(savename, "before");
+    M_StartControlPanel();
+    M_LoadSelect(0);
+    EXPECT_EQ(gameaction, ga_nothing);
+    EXPECT_STREQ(savename, "before");
+    EXPECT_TRUE(messageToPrint);
+    savegamedir = saved;
+    messageToPrint = 0;
+    menuactive = 0;
+}
+
+TEST_F(SaveMenuTest, AnswersToTheLoadersWadQuestion)
+{
+    // The map comes from another file: yes loads anyway.
+    strcpy(save_required_wad, "OTHER.WAD");
+    strcpy(save_current_wad, "menu.wad");
+    strcpy(save_mapname, "E1M1");
+    loadgame_prompt("this savegame requires the file\nOTHER.WAD\n...", 1);
+    EXPECT_EQ(messageToPrint, 2);
+    EXPECT_TRUE(messageNeedsInput);
+    EXPECT_TRUE(menuactive);
+    Key('y', 'y');
+    EXPECT_EQ(force_loadgame, 1);
+    EXPECT_EQ(gameaction, ga_loadgame);
+    EXPECT_EQ(save_required_wad[0], '\0');
+    EXPECT_EQ(save_current_wad[0], '\0');
+    EXPECT_EQ(save_mapname[0], '\0');
+    force_loadgame = 0;
+    gameaction = ga_nothing;
+
+    // No file holds the map: any key, y too, opens the load page instead.
+    menuactive = 0;
+    strcpy(save_required_wad, "OTHER.WAD");
+    loadgame_prompt("this savegame requires the file\nOTHER.WAD\n...", 0);
+    Key('y', 'y');
+    EXPECT_EQ(force_loadgame, 0);
+    EXPECT_EQ(gameaction, ga_nothing);
+    EXPECT_TRUE(menuactive);
+    EXPECT_EQ(currentMenu, &LoadDef);
+    menuactive = 0;
+}
+
+}  // namespace
