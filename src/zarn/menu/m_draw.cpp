@@ -25,11 +25,6 @@
 #include "w_wad.h"
 #include "z_zone.h"
 
-// Darkening factor out of 256 of each shading level (level n uses entry n).
-static constexpr int NUM_SHADE_LEVELS = 13;
-static constexpr int shade_factor[NUM_SHADE_LEVELS] = {240, 224, 208, 192, 176, 160, 144,
-                                                       112, 96,  80,  64,  48,  32};
-
 // Longest line of a message box.
 static constexpr int MESSAGE_LINE = 79;
 
@@ -359,28 +354,6 @@ void M_DrawScrollPages(int x, int y, int row, const char *pages)
 
 // ---- The layers ----
 
-static void ShadeBackground()
-{
-    const unsigned f = static_cast<unsigned>(shade_factor[std::clamp(dp_menu_shading, 0, 12)]);
-    pixel_t *p = I_VideoBuffer;
-    pixel_t *const end = I_VideoBuffer + SCREENAREA;
-    if (vid_truecolor)
-    {
-        // Red and blue in one multiply, green in another.
-        for (; p < end; ++p)
-        {
-            const pixel_t rb = ((*p & 0xFF00FFu) * f >> 8) & 0xFF00FFu;
-            const pixel_t g = ((*p & 0x00FF00u) * f >> 8) & 0x00FF00u;
-            *p = OPAQUE | rb | g;
-        }
-        return;
-    }
-    for (; p < end; ++p)
-    {
-        *p = Shade(*p, f);
-    }
-}
-
 static void FillWithFlat(const char *name)
 {
     const int lump = W_GetNumForName(name);
@@ -486,7 +459,8 @@ void M_Drawer()
     {
         if (dp_menu_shading != 0 && I_GetTime() > shade_wait && I_VideoBuffer != nullptr)
         {
-            ShadeBackground();
+            V_ShadeRect(0, 0, SCREENWIDTH, SCREENHEIGHT,
+                        I_ShadeFactor[std::clamp(dp_menu_shading, 0, NUM_SHADE_FACTORS - 1)]);
         }
         st_fullupdate = 1;
     }

@@ -274,54 +274,49 @@ static void ApplyScreenSize()
     M_StartSound(sfx_stnmov);
 }
 
-static bool ScreenSizeKey(int key)
+// What a function key did.
+enum key_result_t
 {
-    if (Is(key, key_menu_decscreen))
+    KEY_NOT_MINE,   // not this key: the next step looks at it
+    KEY_USED,       // decided and consumed
+    KEY_LEFT_ALONE, // decided, not consumed: other responders may take it
+};
+
+static key_result_t ScreenSizeKey(int key)
+{
+    const bool smaller = Is(key, key_menu_decscreen);
+    if (!smaller && !Is(key, key_menu_incscreen))
     {
-        if (automapactive)
-        {
-            return false;
-        }
-        if (dp_screen_size <= 3)
-        {
-            return true;
-        }
-        const int before = dp_screen_size;
-        dp_screen_size = before - 1;
-        if (!vid_widescreen)
-        {
-            // Sizes 13 and 14 exist only on a wide screen.
-            if (dp_screen_size == 15)
-            {
-                dp_screen_size = 12;
-            }
-            else if (before == 13 || before == 14)
-            {
-                dp_screen_size = before - 3;
-            }
-        }
-        ApplyScreenSize();
-        return true;
+        return KEY_NOT_MINE;
     }
-    if (Is(key, key_menu_incscreen))
+    if (automapactive)
     {
-        if (automapactive)
+        return KEY_LEFT_ALONE;
+    }
+    if (smaller ? dp_screen_size <= 3 : dp_screen_size >= 15)
+    {
+        return KEY_USED;
+    }
+    const int before = dp_screen_size;
+    dp_screen_size = before + (smaller ? -1 : 1);
+    if (!vid_widescreen)
+    {
+        // Sizes 13 and 14 exist only on a wide screen.
+        if (smaller && dp_screen_size == 15)
         {
-            return false;
+            dp_screen_size = 12;
         }
-        if (dp_screen_size >= 15)
+        else if (smaller && (before == 13 || before == 14))
         {
-            return true;
+            dp_screen_size = before - 3;
         }
-        ++dp_screen_size;
-        if (!vid_widescreen && dp_screen_size == 13)
+        else if (!smaller && dp_screen_size == 13)
         {
             dp_screen_size = 15;
         }
-        ApplyScreenSize();
-        return true;
     }
-    return false;
+    ApplyScreenSize();
+    return KEY_USED;
 }
 
 static void OpenOnPage(menu_t *page, int16_t row)
@@ -342,19 +337,12 @@ static void ToggleDetail()
     M_StartSound(sfx_swtchn);
 }
 
-// True when a function key took the key.
-static bool FunctionKey(int key, bool *consumed)
+static key_result_t FunctionKey(int key)
 {
-    *consumed = true;
-    if (ScreenSizeKey(key))
+    const key_result_t size = ScreenSizeKey(key);
+    if (size != KEY_NOT_MINE)
     {
-        return true;
-    }
-    if (Is(key_menu_decscreen, key) || Is(key_menu_incscreen, key))
-    {
-        // A size key while the automap is shown: left to the automap.
-        *consumed = false;
-        return true;
+        return size;
     }
     if (Is(key, key_menu_help, key_menu_help2))
     {
@@ -405,9 +393,9 @@ static bool FunctionKey(int key, bool *consumed)
     }
     else
     {
-        return false;
+        return KEY_NOT_MINE;
     }
-    return true;
+    return KEY_USED;
 }
 
 // ---- Level keys ----
@@ -912,10 +900,10 @@ bool M_Responder(const event_t *ev)
 
     if (!menuactive && !chatmodeon && key != 0)
     {
-        bool consumed = true;
-        if (FunctionKey(key, &consumed))
+        const key_result_t result = FunctionKey(key);
+        if (result != KEY_NOT_MINE)
         {
-            return consumed;
+            return result == KEY_USED;
         }
         if (LevelKey(key))
         {

@@ -174,6 +174,50 @@ TEST_F(MenuInput, StepsInTheirOrder)
     msg_show = 1;
 }
 
+TEST_F(MenuInput, EpisodeThenSkillRequestsTheNewGame)
+{
+    struct episode_case_t
+    {
+        bool kovas1, kovas2;
+        int row, episode;
+    };
+    const episode_case_t cases[] = {{false, false, 1, 2}, {true, true, 4, 5}, {false, true, 4, 6}};
+    gameversion = version_sovrane;
+    for (const episode_case_t &c : cases)
+    {
+        SCOPED_TRACE(c.row);
+        kovas = c.kovas1;
+        kovas2 = c.kovas2;
+        Restart();
+        gameaction = ga_nothing;
+        strcpy(savename, "old.sav");
+        M_StartControlPanel();
+        Key(KEY_ENTER);
+        ASSERT_EQ(currentMenu, &EpiDef);
+        itemOn = static_cast<int16_t>(c.row);
+        Key(KEY_ENTER);
+        ASSERT_EQ(currentMenu, &NewDef);
+        EXPECT_EQ(itemOn, 2);  // the default skill
+        Key(KEY_UPARROW);
+        Key(KEY_ENTER);
+        EXPECT_FALSE(menuactive);
+        EXPECT_EQ(gameaction, ga_newgame);
+        EXPECT_EQ(d_skill, 1);
+        EXPECT_EQ(d_episode, c.episode);
+        EXPECT_EQ(d_map, 1);
+        EXPECT_EQ(savename[0], '\0');
+
+        // The pages remember the episode and skill chosen last.
+        M_StartControlPanel();
+        Key(KEY_ENTER);
+        EXPECT_EQ(itemOn, c.row);
+        Key(KEY_ENTER);
+        EXPECT_EQ(itemOn, 1);
+        menuactive = 0;
+    }
+    kovas = kovas2 = false;
+}
+
 // ---- Cursor, hot keys, page flags ----
 
 TEST_F(MenuInput, CursorSkipsSpacersAndLockKeysReachRowsWithoutHotKeys)
