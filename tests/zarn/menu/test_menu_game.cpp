@@ -16,6 +16,7 @@
 
 #include "d_display.h"
 #include "d_loop.h"
+#include "d_settings.h"
 #include "engine_script.h"
 #include "g_game.h"
 #include "g_save.h"
@@ -257,28 +258,33 @@ SCRIPT_TEST(SaveAndLoadResumeTheSameWorld)
         SCRIPT_CHECK_EQ(skill, 2);
         SCRIPT_CHECK_EQ(map, 1);
         SCRIPT_CHECK_EQ(time, saved_at);
-        // The frame drawn with the page shows the slot's picture.
         const uint8_t *pixels = nullptr;
         SCRIPT_CHECK(M_SaveSlotPreview(0, &pixels));
-        if (pixels != nullptr)
+    }));
+    steps.push_back(WaitFor("a frame shows the slot's picture", [] {
+        const uint8_t *pixels = nullptr;
+        if (!M_SaveSlotPreview(0, &pixels))
         {
-            int same = 0;
-            for (int r = 0; r < 45; ++r)
+            return false;
+        }
+        for (int r = 0; r < 45; ++r)
+        {
+            for (int c = 0; c < 72; ++c)
             {
-                for (int c = 0; c < 72; ++c)
+                if (I_VideoBuffer[(234 + c) * SCREENHEIGHT + 26 + r] != pal_color[pixels[r * 72 + c]])
                 {
-                    const pixel_t shown = I_VideoBuffer[(234 + c) * SCREENHEIGHT + 26 + r];
-                    same += shown == pal_color[pixels[r * 72 + c]];
+                    return false;
                 }
             }
-            SCRIPT_CHECK_EQ(same, 72 * 45);
         }
+        return true;
     }));
     steps.push_back({"enter loads", nullptr, [] {
                          record = &loaded;
                          PostKey(KEY_ENTER);
                      },
                      2});
+    steps.push_back(WaitFor("the save is loaded", [] { return Playing() && leveltime < saved_at + 100; }));
     steps.push_back(WaitFor("the loaded game plays on", [] { return leveltime >= saved_at + 200; }));
     steps.push_back(Check("every tic matches the game never loaded", [] {
         int compared = 0;
@@ -322,10 +328,10 @@ SCRIPT_TEST(QuickSaveAndQuickLoad)
             Check("no page opened", [] { SCRIPT_CHECK(!menuactive); }),
             WaitFor("slot 0 written again", [] { return SlotLevelTime(0) > first_save + 60; }),
             WaitFor("later still", [] { return leveltime >= SlotLevelTime(0) + 70; }),
-            Key("F9 loads at once", KEY_F9, 3),
-            Check("back at the quick save", [] {
-                SCRIPT_CHECK(!menuactive);
-                SCRIPT_CHECK(leveltime >= SlotLevelTime(0) && leveltime < SlotLevelTime(0) + 10);
+            Key("F9 loads at once", KEY_F9, 1),
+            Check("no page opened", [] { SCRIPT_CHECK(!menuactive); }),
+            WaitFor("back at the quick save", [] {
+                return Playing() && leveltime >= SlotLevelTime(0) && leveltime < SlotLevelTime(0) + 10;
             }),
         });
 }
@@ -388,7 +394,8 @@ SCRIPT_TEST(SaveFromAnotherWadAsksBeforeLoading)
             fclose(file);
         }),
         Key("F3", KEY_F3),
-        Key("enter asks to load", KEY_ENTER, 3),
+        Key("enter asks to load", KEY_ENTER, 1),
+        WaitFor("the loader asks", [] { return messageToPrint != 0; }),
         Check("the question", [] {
             SCRIPT_CHECK_EQ(messageToPrint, 2);
             SCRIPT_CHECK(menuactive);
@@ -402,8 +409,9 @@ SCRIPT_TEST(SaveFromAnotherWadAsksBeforeLoading)
             SCRIPT_CHECK(menuactive && currentMenu == &LoadDef && !messageToPrint);
             SCRIPT_CHECK(save_current_wad[0] == '\0');
         }),
-        Key("enter asks again", KEY_ENTER, 3),
-        Key("y loads it anyway", 'y', 3),
+        Key("enter asks again", KEY_ENTER, 1),
+        WaitFor("the loader asks again", [] { return messageToPrint != 0; }),
+        Key("y loads it anyway", 'y', 1),
         WaitFor("the game plays", [] { return Playing(); }),
         Check("loaded", [] { SCRIPT_CHECK(leveltime < SlotLevelTime(0) + 10); }),
     };
@@ -420,11 +428,9 @@ SCRIPT_TEST(EndGameReturnsToTheTitle)
                         Check("the prompt", [] {
                             SCRIPT_CHECK(messageToPrint && messageRoutine != nullptr);
                         }),
-                        Key("y", 'y', 4),
-                        Check("the title sequence runs again", [] {
-                            SCRIPT_CHECK(!menuactive);
-                            SCRIPT_CHECK(!usergame);
-                        }),
+                        Key("y", 'y', 1),
+                        Check("the menu closed", [] { SCRIPT_CHECK(!menuactive); }),
+                        WaitFor("the title sequence runs again", [] { return !usergame; }),
                         Key("F7 outside a game", KEY_F7),
                         Check("refused without a prompt", [] { SCRIPT_CHECK(!messageToPrint); }),
                     });
@@ -482,6 +488,27 @@ SCRIPT_TEST(CleanScreenshotKeyWritesAPicture)
                         WaitFor("the view size comes back", [] { return !cleanshot_pending && setblocks == 10; }),
                     },
                     "key_menu_cleanshot 45\n");  // the scan code of x
+}
+
+SCRIPT_TEST(OutOfRangeMenuSettingsAreBroughtIntoRange)
+{
+    RunEngineScript({},
+                    {
+                        WaitFor("the title loop runs", [] { return main_loop_started && gametic > 5; }),
+                        Check("the settings are in range", [] {
+                            SCRIPT_CHECK_EQ(gp_default_skill, 4);
+                            SCRIPT_CHECK_EQ(menu_highlight, 2);
+                            SCRIPT_CHECK_EQ(menu_esc_key, 0);
+                            SCRIPT_CHECK_EQ(dp_menu_shading, 12);
+                        }),
+                        Key("escape", KEY_ESCAPE),
+                        Key("new game", KEY_ENTER),
+                        Check("the skill page's row exists", [] {
+                            SCRIPT_CHECK(currentMenu == &NewDef);
+                            SCRIPT_CHECK(itemOn >= 0 && itemOn < NewDef.numitems);
+                        }),
+                    },
+                    "gp_default_skill 9\nmenu_highlight 7\nmenu_esc_key -3\ndp_menu_shading 99\n");
 }
 
 // The quit scripts end with the engine's own exit, so they print their
