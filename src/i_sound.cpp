@@ -1,20 +1,23 @@
 // Sound and music back ends: the driver tables, the null drivers, module
-// choice at start-up, the song and volume routings and the back-end
-// settings.
-// Stand-in: the SDL music and music-pack modules are silent records that
-// never start; their modules replace them.
-// Depends on: m_argv, m_config (the "music_pack_path" row), m_misc, the
-// video layer's screen-saver flag, i_oplmusic (the OPL music module), SDL.
+// choice at start-up, the Timidity configuration hand-over, the song and
+// volume routings and the back-end settings.
+// Stand-in: the music-pack module is a silent record that never starts
+// until its module is written.
+// Depends on: m_argv, m_config (the "music_pack_path" row), m_misc, gusconf,
+// the video layer's screen-saver flag, i_oplmusic (the OPL music module), SDL.
 
 #include "i_sound.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
+#include "gusconf.h"
 #include "i_oplmusic.h"
 #include "i_video.h"
 #include "m_argv.h"
@@ -101,12 +104,7 @@ music_module_t music_null_module = {
     NullRegister, NullUnregister, NullPlay,  NullOp, NullMusicPlaying, NullOp,
 };
 
-// Stand-ins until their modules are written: they never start.
-music_module_t music_sdl_module = {
-    nullptr,      0,          NoInitMusic, NullOp, NullVolume, NullOp, NullOp,
-    NullRegister, NullUnregister, NullPlay, NullOp, NullMusicPlaying, NullOp,
-};
-
+// Stand-in until its module is written: it never starts.
 music_module_t music_pack_module = {
     nullptr,      0,          NoInitMusic, NullOp, NullVolume, NullOp, NullOp,
     NullRegister, NullUnregister, NullPlay, NullOp, NullMusicPlaying, NullOp,
@@ -117,11 +115,13 @@ music_module_t music_pack_module = {
 // The order decides which module wins when two claim a device and both
 // start.
 const sound_driver_t sound_modules[] = {
+    {"sdl", &sound_sdl_module},
     {"null", &sound_null_module},
     {nullptr, nullptr},
 };
 
 const music_driver_t music_modules[] = {
+    {"fluidsynth", &music_fl_module},
     {"sdl", &music_sdl_module},
     {"opl", &music_opl_module},
     {"null", &music_null_module},
@@ -227,6 +227,86 @@ static void SetMusicPackDir()
     }
 }
 
+// ---- Timidity configuration ----
+
+char *temp_timidity_cfg = nullptr;
+static char *temp_timidity_dir = nullptr;
+
+void I_RemoveTempTimidityConfig()
+{
+    if (temp_timidity_cfg != nullptr)
+    {
+        remove(temp_timidity_cfg);
+        free(temp_timidity_cfg);
+        temp_timidity_cfg = nullptr;
+    }
+    if (temp_timidity_dir != nullptr)
+    {
+        rmdir(temp_timidity_dir);
+        free(temp_timidity_dir);
+        temp_timidity_dir = nullptr;
+    }
+}
+
+// The user's own Timidity configuration, included by a two-line file.
+static bool WriteNativeMidiConfig(const char *path)
+{
+    if (timidity_cfg_path == nullptr || timidity_cfg_path[0] == '\0')
+    {
+        return false;
+    }
+    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (fd < 0)
+    {
+        return false;
+    }
+    FILE *handle = fdopen(fd, "w");
+    if (handle == nullptr)
+    {
+        close(fd);
+        return false;
+    }
+    char *dir = M_DirName(timidity_cfg_path);
+    fprintf(handle, "dir %s\n", dir);
+    fprintf(handle, "source %s\n", timidity_cfg_path);
+    free(dir);
+    return fclose(handle) == 0;
+}
+
+// Devices 5 and 8 let SDL_mixer's Timidity render MIDI with a configuration
+// written for this run. It goes into a folder of its own that only this
+// user can enter, never straight into the shared temporary folder, where
+// another user could plant a file or a link under the expected name.
+void I_PrepareTimidityConfig()
+{
+    if (snd_musicdevice != SNDDEVICE_GUS && snd_musicdevice != SNDDEVICE_GENMIDI)
+    {
+        return;
+    }
+    I_RemoveTempTimidityConfig();
+
+    const char *tmp = getenv("TMPDIR");
+    char *templ = M_StringJoin(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp",
+                               "/marl-timidity-XXXXXX", nullptr);
+    if (mkdtemp(templ) == nullptr)
+    {
+        free(templ);
+        return;
+    }
+    temp_timidity_dir = templ;
+    temp_timidity_cfg = M_StringJoin(templ, "/timidity.cfg", nullptr);
+
+    const bool written = snd_musicdevice == SNDDEVICE_GUS ? GUS_WriteConfig(temp_timidity_cfg)
+                                                          : WriteNativeMidiConfig(temp_timidity_cfg);
+    if (!written)
+    {
+        I_RemoveTempTimidityConfig();
+        return;
+    }
+    setenv("TIMIDITY_CFG", temp_timidity_cfg, 1);
+    setenv("SDL_MIXER_DISABLE_FLUIDSYNTH", "1", 1);
+}
+
 // ---- Choice ----
 
 // A module without device numbers (a null driver) serves every device.
@@ -307,6 +387,10 @@ void I_InitSound(int mission)
 
     if (!nosound && !screensaver_mode)
     {
+        if (!nomusic)
+        {
+            I_PrepareTimidityConfig();
+        }
         if (!nosfx)
         {
             sound_module = ChooseSoundModule(snd_sfxdevice, mission);

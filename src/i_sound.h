@@ -120,10 +120,25 @@ extern music_module_t *music_module;
 extern music_module_t *active_music_module;
 extern bool music_packs_active;
 
-// The SDL mixer music module, which also plays every song that is neither
-// MUS nor MIDI data, and the music-pack module, asked first for each song.
+// The modules of the tables (devices in brackets): SDL mixer effects
+// (3, 4, 5, 6, 7, 9), FluidSynth music (11) and SDL mixer music (4 to 9),
+// which also plays every song that is neither MUS nor MIDI data whatever
+// the device; and the music-pack module, asked first for each song.
+extern sound_module_t sound_sdl_module;
+extern music_module_t music_fl_module;
 extern music_module_t music_sdl_module;
 extern music_module_t music_pack_module;
+
+// The Timidity configuration written for music devices 5 and 8, in a
+// private folder of its own; null when none was written.
+extern char *temp_timidity_cfg;
+// Deletes that file and its folder and forgets them (the SDL music module
+// does this once SDL_mixer has read it).
+void I_RemoveTempTimidityConfig();
+// For music devices 5 and 8 writes that file and points SDL_mixer at it
+// through the environment ("TIMIDITY_CFG", and FluidSynth inside SDL_mixer
+// disabled). Part of I_InitSound; exposed for tests.
+void I_PrepareTimidityConfig();
 
 // ---- Configuration ----
 

@@ -575,3 +575,53 @@ wad_map_t MakeSquareRoom(int16_t size)
     map.blockmap = MakeBlockmap(map.vertexes, map.linedefs);
     return map;
 }
+
+// ---- Sounds and music ----
+
+std::string MakeSfxLump(int rate, const std::vector<uint8_t> &samples)
+{
+    std::string lump;
+    AppendInt16(lump, 3);
+    AppendInt16(lump, rate);
+    AppendInt32(lump, static_cast<int32_t>(samples.size() + 32));
+    const char lead = static_cast<char>(samples.empty() ? 128 : samples.front());
+    const char tail = static_cast<char>(samples.empty() ? 128 : samples.back());
+    lump.append(16, lead);
+    lump.append(samples.begin(), samples.end());
+    lump.append(16, tail);
+    return lump;
+}
+
+std::string MakeWaveLump(int rate, int bits, const std::string &data, int channels, int format)
+{
+    std::string lump = "RIFF";
+    AppendInt32(lump, static_cast<int32_t>(36 + data.size()));
+    lump += "WAVEfmt ";
+    AppendInt32(lump, 16);
+    AppendInt16(lump, format);
+    AppendInt16(lump, channels);
+    AppendInt32(lump, rate);
+    AppendInt32(lump, rate * channels * bits / 8);
+    AppendInt16(lump, channels * bits / 8);
+    AppendInt16(lump, bits);
+    lump += "data";
+    AppendInt32(lump, static_cast<int32_t>(data.size()));
+    lump += data;
+    return lump;
+}
+
+std::string MakeMusLump(const std::string &score, const std::vector<uint16_t> &instruments)
+{
+    std::string lump = "MUS\x1a";
+    AppendInt16(lump, static_cast<int32_t>(score.size()));
+    AppendInt16(lump, static_cast<int32_t>(16 + 2 * instruments.size()));
+    AppendInt16(lump, 1);  // primary channels
+    AppendInt16(lump, 0);  // secondary channels
+    AppendInt16(lump, static_cast<int32_t>(instruments.size()));
+    AppendInt16(lump, 0);  // reserved
+    for (uint16_t instrument : instruments)
+    {
+        AppendInt16(lump, instrument);
+    }
+    return lump + score;
+}

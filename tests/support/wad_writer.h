@@ -164,3 +164,17 @@ void AddMap(WadWriter &wad, const std::string &marker, const wad_map_t &map);
 // facing east, one subsector of four segs and no nodes, a zero reject
 // table and a blockmap.
 wad_map_t MakeSquareRoom(int16_t size = 256);
+
+// ---- Sounds and music ----
+
+// A format-3 effect lump: format 3, rate, the declared sample count, then
+// 16 lead-in bytes, the samples that play (8-bit unsigned, 128 silence) and
+// 16 tail bytes. The declared count is samples + 32.
+std::string MakeSfxLump(int rate, const std::vector<uint8_t> &samples);
+// A RIFF/WAVE file: the 44-byte header with the given fields and the data
+// bytes as they stand (8-bit unsigned or 16-bit signed little-endian).
+std::string MakeWaveLump(int rate, int bits, const std::string &data, int channels = 1,
+                         int format = 1);
+// A MUS lump: the header (score length and start, one primary channel,
+// the instrument list) followed by the score bytes as given.
+std::string MakeMusLump(const std::string &score, const std::vector<uint16_t> &instruments = {});

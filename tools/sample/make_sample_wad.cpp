@@ -3,8 +3,9 @@
 // title, menu, status-bar, intermission and finale pictures, wall textures with
 // their patches, flats, sprites for the player, two kinds of monsters,
 // weapons, pickups and effects, three small maps with a door, a lift,
-// monsters, pickups and an exit switch, three short demos, an end screen
-// and an FM instrument bank for OPL music. Everything is drawn here from
+// monsters, pickups and an exit switch, three short demos, an end screen,
+// an FM instrument bank for OPL music, sound effects and songs. Everything
+// is drawn (or synthesised) here from
 // code; each group of lumps has its own file in this folder.
 //
 // Usage: make-sample-wad OUTPUT.wad
@@ -45,6 +46,8 @@ int main(int argc, char **argv)
         AddTextures(wad);
         AddFlats(wad);
         AddSprites(wad);
+        AddSounds(wad);
+        AddMusic(wad);
         wad.Write(argv[1]);
     }
     catch (const std::exception &e)

@@ -139,3 +139,5 @@ void AddMaps(WadWriter &wad);           // MAP01 .. MAP03
 std::string SampleGenmidi();            // the FM instrument bank ("GENMIDI")
 // A demo on a map: a version 1.9 header and short tic records.
 std::string Demo(int map, int seconds, int turn);
+void AddSounds(WadWriter &wad);          // the effects the sample maps and menus use
+void AddMusic(WadWriter &wad);           // songs for the title, maps and screens

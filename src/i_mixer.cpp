@@ -1,0 +1,61 @@
+// Opening the SDL mixer for music modules.
+// Depends on: i_sound (snd_samplerate), SDL, SDL_mixer.
+
+#include "i_mixer.h"
+
+#include <cstdio>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "i_sound.h"
+
+bool I_MixerIsOpen()
+{
+    int freq;
+    Uint16 format;
+    int channels;
+    return Mix_QuerySpec(&freq, &format, &channels) != 0;
+}
+
+bool I_OpenMusicMixer(bool *opened_here)
+{
+    *opened_here = false;
+    if (I_MixerIsOpen())
+    {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
+    {
+        fprintf(stderr, "Unable to set up sound.\n");
+        return false;
+    }
+    if (Mix_OpenAudioDevice(snd_samplerate, AUDIO_S16LSB, 2, 1024, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0)
+    {
+        fprintf(stderr, "Error initializing SDL_mixer: %s\n", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudio(0);
+    *opened_here = true;
+    return true;
+}
+
+void I_CloseMusicMixer()
+{
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int I_MixerRate()
+{
+    int freq;
+    Uint16 format;
+    int channels;
+    if (Mix_QuerySpec(&freq, &format, &channels) != 0)
+    {
+        return freq;
+    }
+    return snd_samplerate;
+}
