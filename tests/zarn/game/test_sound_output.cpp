@@ -198,13 +198,15 @@ TEST(SoundOutput, DemoPlaysTheSongAndTheMonsterOnTheLeft)
     EXPECT_GT(music.left, 100.0);
     EXPECT_NEAR(music.left, music.right, music.left * 0.05);
 
-    // The monster's sight sound comes soon after, from the left: it looks
-    // for the player within its first ten tics (a screen wipe may hold the
-    // first tic back by up to a second).
+    // The monster's sight sound comes after, from the left: it looks for
+    // the player within its first ten tics, which follow the screen wipe
+    // into the level (the song starts before the wipe; the wipe's length
+    // depends on how fast frames are drawn, so the bound is loose here; the
+    // effects module's own test times an effect to the tic).
     const size_t sided = FirstSidedFrame(run.frames, 500);
     ASSERT_NE(sided, SIZE_MAX);
     EXPECT_GT(sided, song);
-    EXPECT_LT(sided - song, 2 * 44100u);
+    EXPECT_LT(sided - song, 5 * 44100u);
     const energy_t monster = Energy(run.frames, sided, 4410);
     EXPECT_GT(monster.left, 1.5 * monster.right);
 }
