@@ -444,6 +444,26 @@ TEST_F(StatusDraw, RestoreRectanglesFollowResolutionAndWideScreen)
     {
         EXPECT_EQ(memcmp(&st_elements_bg[i], &expected[i], sizeof(expected[i])), 0) << i;
     }
+
+    // A frame buffer bigger than any the bar has seen, before the
+    // rectangles are fitted again: the backing screen follows the frame.
+    dp_screen_size = 10;
+    st_fullupdate = 1;
+    Draw();
+    vid_resolution = 6;
+    NONWIDEWIDTH = 320 * 6;
+    SCREENWIDTH = 5120;
+    SCREENHEIGHT = 1200;
+    SCREENAREA = SCREENWIDTH * SCREENHEIGHT;
+    WIDESCREENDELTA = ((SCREENWIDTH - NONWIDEWIDTH) / 6) / 2;
+    scaledviewwidth = SCREENWIDTH;
+    buffer_.assign(static_cast<size_t>(SCREENAREA), kBackground);
+    I_VideoBuffer = buffer_.data();
+    dest_screen = I_VideoBuffer;
+    V_Init();
+    Draw();
+    EXPECT_EQ(At(1, 199), BAR);
+    EXPECT_EQ(At(-WIDESCREENDELTA, 199), FLAT);
 }
 
 TEST_F(StatusDraw, WideBarPictureIsCentredAndTheTwoPieceBarIsUsedWithoutIt)
