@@ -341,7 +341,7 @@ SCRIPT_TEST(DeleteAsksFirst)
     std::vector<script_step_t> steps = {
         WaitFor("the level plays", [] { return Playing() && leveltime >= 35; }),
     };
-    for (script_step_t &step : SaveSteps(1, "DOOMED"))
+    for (script_step_t &step : SaveSteps(1, "LOSTGAME"))
     {
         steps.push_back(std::move(step));
     }
@@ -353,7 +353,7 @@ SCRIPT_TEST(DeleteAsksFirst)
             SCRIPT_CHECK_EQ(messageToPrint, 2);
             SCRIPT_CHECK(messageString != nullptr &&
                          std::string(messageString) ==
-                             "delete savegame\n\n\"DOOMED\" ?\n\npress y or n.");
+                             "delete savegame\n\n\"LOSTGAME\" ?\n\npress y or n.");
         }),
         Key("n keeps it", 'n'),
         Check("kept, still on the load page", [] {
