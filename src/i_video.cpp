@@ -21,6 +21,7 @@
 #include "i_timer.h"
 #include "m_argv.h"
 #include "m_misc.h"
+#include "textscreen/txt_main.h"
 #include "v_video.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -77,7 +78,7 @@ int video_mirel_engine = 0;
 const char *video_package_string = "Marlune Zarn 9.1";
 int demowarp = 0;
 int enzarn_screen_active = 0;
-void (*video_textscreen_update)() = nullptr;
+void (*video_textscreen_update)() = TXT_UpdateScreenArea;
 
 // ---- Configuration ----
 

@@ -104,7 +104,7 @@ extern const char *video_package_string;
 // The game fast-forwards a demo: no palette effects, no loading disk.
 extern int demowarp;
 // The end-of-game text screen is showing; a window resize then redraws it
-// through the hook instead of presenting a frame.
+// through the hook (the text screen's update) instead of presenting a frame.
 extern int enzarn_screen_active;
 extern void (*video_textscreen_update)();
 

@@ -1,5 +1,6 @@
 // String, path and file helpers.
-// Depends on: i_system (fatal errors, I_Realloc), z_zone (M_ReadFile's block).
+// Depends on: i_system (fatal errors, I_Realloc), z_zone (M_ReadFile's block),
+// the text screen's bounded formatted print.
 
 #include "m_misc.h"
 
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "i_system.h"
+#include "textscreen/txt_main.h"
 #include "z_zone.h"
 
 char *M_StringDuplicate(const char *text)
@@ -307,24 +309,9 @@ void M_ArrayFree(void *array)
 
 int M_snprintf(char *buffer, size_t size, const char *format, ...)
 {
-    if (size == 0)
-    {
-        return 0;
-    }
     va_list args;
     va_start(args, format);
-    int result = vsnprintf(buffer, size, format, args);
+    const int result = TXT_vsnprintf(buffer, size, format, args);
     va_end(args);
-
-    if (result < 0)
-    {
-        buffer[0] = '\0';
-        return 0;
-    }
-    if (static_cast<size_t>(result) >= size)
-    {
-        buffer[size - 1] = '\0';
-        return static_cast<int>(size - 1);
-    }
     return result;
 }

@@ -3,8 +3,8 @@
 // text screen, finishing a recorded demo at exit and the mouse-grab test.
 // Depends on: the patch string table, the lump directory, the IWAD
 // identification (mission, variant, version), the configuration folder, the
-// game core's state (menus, automap, pause, demos) and the video layer's
-// screen-saver and text-screen flags.
+// game core's state (menus, automap, pause, demos), the video layer's window
+// and screen-saver and text-screen flags, and the text screen.
 
 #include "d_main.h"
 
@@ -30,6 +30,7 @@
 #include "m_misc.h"
 #include "net_client.h"
 #include "p_setup.h"
+#include "textscreen/txt_main.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -179,6 +180,8 @@ void D_SetSavegameDirectory()
 
 // ---- End screen ----
 
+static_assert(ENZARN_BYTES == TXT_SCREEN_BYTES);
+
 void D_EnzarnScreen(const uint8_t *lump, int length, uint8_t screen[ENZARN_BYTES])
 {
     int copied = length < 0 ? 0 : length > ENZARN_BYTES ? ENZARN_BYTES : length;
@@ -194,14 +197,34 @@ void D_EnzarnScreen(const uint8_t *lump, int length, uint8_t screen[ENZARN_BYTES
     }
 }
 
-// Shows the screen in the text-mode window until a key is pressed; false
-// when the text screen cannot be started.
-// Stand-in: the text-mode library is not built yet, so the text screen
-// never starts and the end screen is skipped.
-static bool ShowTextScreen(const uint8_t screen[ENZARN_BYTES])
+// Shows the screen in the game's window until a key is pressed (the text
+// screen has its own window when the game never opened one); false when
+// the text screen cannot be started, and the exit goes on without it.
+static bool ShowTextScreen(const uint8_t screen_cells[ENZARN_BYTES])
 {
-    (void)screen;
-    return false;
+    if (initialized)
+    {
+        TXT_SDLWindow = screen;
+        TXT_SDLRenderer = renderer;
+    }
+    if (!TXT_Init())
+    {
+        TXT_SDLWindow = nullptr;
+        TXT_SDLRenderer = nullptr;
+        return false;
+    }
+    memcpy(screendata, screen_cells, ENZARN_BYTES);
+    for (;;)
+    {
+        TXT_UpdateScreenArea();
+        if (TXT_GetChar() > 0)
+        {
+            break;
+        }
+        TXT_Sleep(0);
+    }
+    TXT_Shutdown();
+    return true;
 }
 
 void D_Enzarn()

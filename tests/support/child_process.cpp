@@ -1,0 +1,177 @@
+// Background child processes for tests.
+
+#include "child_process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+ChildProcess::ChildProcess(const std::string &program, const std::vector<std::string> &args,
+                           const std::vector<std::string> &env, const std::string &dir)
+{
+    static int counter = 0;
+    const std::string base = dir + "/child-" + std::to_string(getpid()) + "-" +
+                             std::to_string(counter++);
+    out_path_ = base + ".out";
+    err_path_ = base + ".err";
+    const int out = open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0)
+    {
+        throw std::runtime_error("cannot create the output files of a child process");
+    }
+
+    pid_ = fork();
+    if (pid_ < 0)
+    {
+        throw std::runtime_error("fork failed");
+    }
+    if (pid_ == 0)
+    {
+        dup2(out, 1);
+        dup2(err, 2);
+        close(out);
+        close(err);
+        const int devnull = open("/dev/null", O_RDONLY);
+        if (devnull >= 0)
+        {
+            dup2(devnull, 0);
+        }
+        if (!dir.empty() && chdir(dir.c_str()) != 0)
+        {
+            _exit(127);
+        }
+        setenv("ASAN_OPTIONS", "detect_leaks=0:allocator_may_return_null=1", 0);
+        for (const std::string &entry : env)
+        {
+            const size_t eq = entry.find('=');
+            const std::string name = entry.substr(0, eq);
+            if (eq == std::string::npos || eq + 1 == entry.size())
+            {
+                unsetenv(name.c_str());
+            }
+            else
+            {
+                setenv(name.c_str(), entry.c_str() + eq + 1, 1);
+            }
+        }
+        std::vector<char *> argv;
+        for (const std::string &a : args)
+        {
+            argv.push_back(const_cast<char *>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out);
+    close(err);
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (Running())
+    {
+        kill(pid_, SIGKILL);
+        Wait(10);
+    }
+}
+
+bool ChildProcess::Running()
+{
+    if (reaped_ || pid_ <= 0)
+    {
+        return false;
+    }
+    const pid_t done = waitpid(pid_, &status_, WNOHANG);
+    if (done == pid_)
+    {
+        reaped_ = true;
+        return false;
+    }
+    return true;
+}
+
+void ChildProcess::Signal(int sig)
+{
+    if (Running())
+    {
+        kill(pid_, sig);
+    }
+}
+
+bool ChildProcess::CatchesSignal(int sig) const
+{
+    const std::string status = ReadWholeFile("/proc/" + std::to_string(pid_) + "/status");
+    const size_t at = status.find("SigCgt:");
+    if (at == std::string::npos)
+    {
+        return false;
+    }
+    const unsigned long long mask = strtoull(status.c_str() + at + 7, nullptr, 16);
+    return (mask >> (sig - 1)) & 1;
+}
+
+std::string ChildProcess::Output() const
+{
+    return ReadWholeFile(out_path_);
+}
+
+std::string ChildProcess::Errors() const
+{
+    return ReadWholeFile(err_path_);
+}
+
+process_result_t ChildProcess::Wait(int timeout_s)
+{
+    const time_t deadline = time(nullptr) + timeout_s;
+    while (Running())
+    {
+        if (time(nullptr) > deadline)
+        {
+            kill(pid_, SIGKILL);
+            while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR)
+            {
+            }
+            reaped_ = true;
+            break;
+        }
+        usleep(20000);
+    }
+    process_result_t result;
+    if (WIFEXITED(status_))
+    {
+        result.exit_status = WEXITSTATUS(status_);
+    }
+    else if (WIFSIGNALED(status_))
+    {
+        result.signal = WTERMSIG(status_);
+    }
+    result.out = Output();
+    result.err = Errors();
+    return result;
+}
+
+bool WaitForOutput(ChildProcess &child, const std::string &text, int timeout_s)
+{
+    const time_t deadline = time(nullptr) + timeout_s;
+    for (;;)
+    {
+        if (child.Output().find(text) != std::string::npos)
+        {
+            return true;
+        }
+        if (!child.Running() || time(nullptr) > deadline)
+        {
+            return child.Output().find(text) != std::string::npos;
+        }
+        usleep(20000);
+    }
+}

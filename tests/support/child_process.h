@@ -1,0 +1,48 @@
+// A program started in the background, for tests that deal with it while it
+// runs (a server to query, a game to send signals to): its output goes to
+// files, the test signals it and waits for its end.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+class ChildProcess
+{
+  public:
+    // Starts program with args (argument 0 first) in dir with extra
+    // environment entries as RunProcess takes them. Standard output and
+    // error go to files in dir.
+    ChildProcess(const std::string &program, const std::vector<std::string> &args,
+                 const std::vector<std::string> &env, const std::string &dir);
+    // Kills a child still running and reaps it.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool Running();
+    void Signal(int sig);
+    // True once the child has a handler installed for the signal.
+    bool CatchesSignal(int sig) const;
+    // What the child printed so far.
+    std::string Output() const;
+    std::string Errors() const;
+    // Waits up to timeout_s for the end, then kills it; the exit status and
+    // everything it printed.
+    process_result_t Wait(int timeout_s);
+
+  private:
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool reaped_ = false;
+    std::string out_path_;
+    std::string err_path_;
+};
+
+// Waits up to timeout_s for the child's standard output to contain text;
+// false when it did not (or the child ended without printing it).
+bool WaitForOutput(ChildProcess &child, const std::string &text, int timeout_s);
