@@ -2,7 +2,7 @@
 // voices, the three voice-allocation variants, volume and frequency
 // calculation, and the track callbacks that play a song's events at their
 // times. See i_oplmusic.h.
-// Depends on: opl, midifile, memio, w_wad, deh_str, i_sound.
+// Depends on: opl, midifile, mus2mid, memio, w_wad, deh_str, i_sound.
 
 #include "i_oplmusic.h"
 
@@ -12,7 +12,9 @@
 
 #include "deh_str.h"
 #include "i_oplmusic_tables.h"
+#include "memio.h"
 #include "midifile.h"
+#include "mus2mid.h"
 #include "opl/opl.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -965,6 +967,21 @@ static void *I_OPL_RegisterSong(void *data, int len)
     if (length > 4 && memcmp(data, "MThd", 4) == 0)
     {
         result = MIDI_LoadFileFromData(data, length);
+    }
+    else
+    {
+        // Anything else is taken for MUS and converted first.
+        memfile_t *instream = mem_open_read(data, length);
+        memfile_t *outstream = mem_open_write(1024);
+        if (mus2mid(instream, outstream) == 0)
+        {
+            void *midi;
+            size_t midi_length;
+            mem_buffer(outstream, &midi, &midi_length);
+            result = MIDI_LoadFileFromData(midi, midi_length);
+        }
+        mem_close(instream);
+        mem_close(outstream);
     }
     if (result != nullptr && MIDI_TicksPerBeat(result) == 0)
     {

@@ -817,6 +817,28 @@ TEST_F(OplMusic, RefusedSongsAndBadDataBytes)
     EXPECT_EQ(CarrierLevel(0), Level(100, 100));
 }
 
+TEST_F(OplMusic, MusSongsAreConvertedAndPlayedAtTheirTimes)
+{
+    Start(2, false);
+    // A MUS song on channel 0: key 60 at once, key 62 70 ticks (0.5 s at 140
+    // a second) later, then the end.
+    std::string mus = std::string("MUS\x1a", 4);
+    const uint8_t score[] = {0x90, 0x80 | 60, 100, 70, 0x90, 0x80 | 62, 100, 70, 0x60};
+    for (int v : {static_cast<int>(sizeof(score)), 16, 1, 0, 0, 0})
+    {
+        mus += static_cast<char>(v & 0xFF);
+        mus += static_cast<char>(v >> 8);
+    }
+    mus.append(reinterpret_cast<const char *>(score), sizeof(score));
+    ASSERT_NE(Play(mus), nullptr);
+    Advance(2000000);
+    const std::vector<write_t> ons = KeyOns();
+    ASSERT_EQ(ons.size(), 2u);
+    EXPECT_EQ(ons[0].time, 0u);
+    EXPECT_EQ(ons[1].time, 500000u);
+    EXPECT_EQ(Frequency(1), NoteFreq(62));
+}
+
 TEST_F(OplMusic, MoreTracksThanTheQueueHoldsPlayTheFirst64)
 {
     Start(2, true);
