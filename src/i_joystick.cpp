@@ -12,6 +12,7 @@
 #include "i_input.h"
 #include "i_system.h"
 #include "i_timer.h"
+#include "m_config.h"
 #include "m_misc.h"
 
 // ---- Globals ----
@@ -78,9 +79,7 @@ static void StoreGuid(SDL_JoystickGUID guid)
     {
         return;
     }
-    // The old text may be the built-in empty string or one the configuration
-    // reader made; like the reader, replace it without freeing.
-    joystick_guid = M_StringDuplicate(text);
+    M_SetStringVariable(&joystick_guid, text);
 }
 
 static bool ValidIndex(int index, int count)

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -266,9 +267,7 @@ void SetVariable(default_t *def, const char *text)
     case DEFAULT_STRING:
         if (def->location != nullptr)
         {
-            // The old string may still be referenced elsewhere, so it is
-            // replaced, not freed.
-            *static_cast<char **>(def->location) = M_StringDuplicate(text);
+            M_SetStringVariable(static_cast<char **>(def->location), text);
         }
         break;
 
@@ -293,6 +292,28 @@ void SetVariable(default_t *def, const char *text)
 
     default:
         break;
+    }
+}
+
+// The string values this module made. Built-in values are literals or
+// static buffers and are never freed; only these are. Never destroyed, as
+// settings are still read after static destructors have run.
+static std::unordered_set<char *> &OwnedStrings()
+{
+    static auto *owned = new std::unordered_set<char *>;
+    return *owned;
+}
+
+void M_SetStringVariable(char **location, const char *value)
+{
+    char *old = *location;
+    char *copy = M_StringDuplicate(value);
+    *location = copy;
+    std::unordered_set<char *> &owned = OwnedStrings();
+    owned.insert(copy);
+    if (old != nullptr && owned.erase(old) > 0)
+    {
+        free(old);
     }
 }
 
@@ -566,8 +587,10 @@ char *M_GetAutoloadDir(const char *wad_name)
             fprintf(stderr, "M_GetAutoloadDir: SDL_GetPrefPath failed\n");
             return nullptr;
         }
-        autoload_path = M_StringJoin(pref, "autoload", nullptr);
+        char *folder = M_StringJoin(pref, "autoload", nullptr);
         SDL_free(pref);
+        M_SetStringVariable(&autoload_path, folder);
+        free(folder);
     }
     MakeDirectory(autoload_path);
 
@@ -612,8 +635,9 @@ void M_SetScreenshotDir(const char *maps_wad)
         MakeDirectory(folder);
 
         // The file records the folder actually used.
-        *(setting != nullptr ? setting : &ShotPathConfig) = folder;
+        M_SetStringVariable(setting != nullptr ? setting : &ShotPathConfig, folder);
         ReplaceFolder(&screenshotdir, M_StringJoin(folder, "/", nullptr));
+        free(folder);
     }
 
     default_t *organize = GetDefaultForName("organize_screenshots");

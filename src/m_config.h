@@ -94,6 +94,12 @@ default_t *GetDefaultForName(const char *name);
 // Parses text into the row's variable by the row's type.
 void SetVariable(default_t *def, const char *text);
 
+// Gives a string setting a new value: the variable gets its own heap copy
+// of value, and its old value is freed when the configuration made it (a
+// built-in value is never freed). Code that needs a string setting beyond
+// the moment keeps its own copy.
+void M_SetStringVariable(char **location, const char *value);
+
 // Chooses the file ("-config FILE" or configdir + default_main_config) and
 // reads it into the bound variables; a missing file keeps the built-in values.
 void M_LoadDefaults();

@@ -47,7 +47,9 @@ struct added_file_t
     lumpinfo_t *records;
     int32_t count;
 };
-static std::vector<added_file_t> added_files;
+// Never destroyed: files stay open until exit, after static destructors
+// have run, and the records of merged files are only held here.
+static std::vector<added_file_t> &added_files = *new std::vector<added_file_t>;
 
 static const uint8_t png_signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 

@@ -746,7 +746,7 @@ TEST_F(ConfigTest, ScreenshotFolderFollowsSwitchSettingAndMapsWad)
     EXPECT_TRUE(fs::is_directory(dir.file("screenshots")));
 
     // The setting names the folder; organising adds one per maps WAD.
-    shot_path = strdup(dir.file("shots").c_str());
+    M_SetStringVariable(&shot_path, dir.file("shots").c_str());
     organize = 1;
     M_SetScreenshotDir("maps.wad");
     EXPECT_EQ(std::string(screenshotdir), dir.file("shots/maps.wad/"));

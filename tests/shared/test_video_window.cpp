@@ -62,7 +62,7 @@ TEST(VideoWindow, RealWindowShowsTheFrameBuffer)
     const process_result_t result =
         RunProcess(self, {self, "--gtest_filter=VideoWindowChild.*"},
                    {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11",
-                    std::string(CHILD_VARIABLE) + "=1"},
+                    std::string(CHILD_VARIABLE) + "=1", XWINDOW_CHILD_ASAN_OPTIONS},
                    "", 240);
     EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("[  PASSED  ]"), std::string::npos) << result.out;

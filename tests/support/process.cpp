@@ -50,9 +50,9 @@ process_result_t RunProcess(const std::string &program, const std::vector<std::s
         {
             _exit(127);
         }
-        // Engines built with the sanitizers keep long-lived data until exit
-        // by design; leak reports would only change their exit status.
-        setenv("ASAN_OPTIONS", "detect_leaks=0:allocator_may_return_null=1", 0);
+        // Engines built with the sanitizers report leaks at exit; a leak
+        // fails the run with its own exit status.
+        setenv("ASAN_OPTIONS", "detect_leaks=1:allocator_may_return_null=1", 0);
         for (const std::string &entry : env)
         {
             size_t eq = entry.find('=');

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 // Allocation failures are tested, so the sanitizer allocator must return
-// null instead of aborting. The engine keeps long-lived data in globals until
-// exit by design, so leak reports are off.
+// null instead of aborting. Leaks are reported: data kept until exit stays
+// reachable from globals, so what is reported is lost.
 extern "C" const char *__asan_default_options()
 {
-    return "allocator_may_return_null=1:detect_leaks=0";
+    return "allocator_may_return_null=1:detect_leaks=1";
 }
 
 extern "C" const char *__ubsan_default_options()

@@ -16,6 +16,13 @@ bool HaveTool(const char *name);
 // when it cannot be read.
 std::string SelfPath();
 
+// Environment entry for a child that opens a real X window: the X, D-Bus
+// and GL driver libraries keep allocations past exit that the leak check
+// cannot tell from ours, so it is off in such children (on everywhere
+// else).
+inline constexpr const char *XWINDOW_CHILD_ASAN_OPTIONS =
+    "ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1";
+
 // An Xvfb server with one screen of the given geometry ("1024x768x24") on
 // the first display number from first_display to last_display - 1 that has
 // neither a socket nor a lock file, without TCP; stopped on destruction.

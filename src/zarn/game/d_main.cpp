@@ -331,7 +331,9 @@ static void ChoosePlayerName()
     srand(static_cast<unsigned>(time(nullptr)));
     const char *adjective = adjectives[rand() % 41];
     const char *noun = nouns[rand() % 25];
-    net_player_name = M_StringJoin(adjective, " ", noun, nullptr);
+    char *name = M_StringJoin(adjective, " ", noun, nullptr);
+    M_SetStringVariable(&net_player_name, name);
+    free(name);
 }
 
 // ---- Start options ----

@@ -164,7 +164,7 @@ void D_SetSavegameDirectory()
     // The file records the folder in use; the recorded value never chooses it.
     if (!M_ParmExists("-savedir") && !M_ParmExists("-cdrom"))
     {
-        SavePathConfig = M_StringDuplicate(base);
+        M_SetStringVariable(&SavePathConfig, base);
     }
 
     const char *maps_wad = W_MapsSourceWADName();

@@ -834,6 +834,11 @@ static std::vector<loaded_mobj_t> loaded_mobjs;
 static bool resume_read;
 static std::vector<int32_t> resume_positions;
 static std::vector<int32_t> resume_sound_targets;
+// Working tables of the resume reader, kept here rather than in locals so
+// that a load abandoned by a fatal error (which a test harness survives)
+// leaves nothing behind; the next load reuses them.
+static std::vector<fixed_t> resume_heights;
+static std::vector<int32_t> resume_sorted;
 
 static void NumberThinkers()
 {
@@ -1640,7 +1645,8 @@ bool P_UnArchiveResume(size_t trailing)
     {
         BadSave("the resume block describes another level");
     }
-    std::vector<fixed_t> heights(static_cast<size_t>(numsectors) * 2);
+    std::vector<fixed_t> &heights = resume_heights;
+    heights.assign(static_cast<size_t>(numsectors) * 2, 0);
     resume_sound_targets.assign(static_cast<size_t>(numsectors), 0);
     for (int i = 0; i < numsectors; ++i)
     {
@@ -1659,7 +1665,8 @@ bool P_UnArchiveResume(size_t trailing)
     {
         position = saveg_read32();
     }
-    std::vector<int32_t> sorted = resume_positions;
+    std::vector<int32_t> &sorted = resume_sorted;
+    sorted = resume_positions;
     std::sort(sorted.begin(), sorted.end());
     if (!sorted.empty() && (sorted.front() < 1 || std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()))
     {

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 #include <zlib.h>
 
 #include "i_pal.h"
@@ -196,15 +197,67 @@ void P_CheckBlockMapLines()
     free(cover);
 }
 
-namespace
+// Most words a built blockmap may have: it is one zone block.
+static constexpr uint64_t MAX_BLOCKMAP_WORDS = INT32_MAX / sizeof(int32_t);
+
+// Calls visit(b) for every cell b that the line crosses, from its first
+// vertex on, stepping a cell at a time along whichever axis the error term
+// says the line leaves the cell by, until the cell of its second vertex or
+// the edge of the map. A line of 32768 units or more has a length that the
+// 32-bit dx and dy cannot hold (their sign would turn and the walk go the
+// wrong way, across every cell of the map), so the length is taken in 64
+// bits, which gives the same value for every shorter line.
+template <typename Visit>
+static void WalkLine(const line_t *line, int32_t minx, int32_t miny, int32_t cells, Visit visit)
 {
-struct cell_list_t
-{
-    int32_t count;
-    int32_t capacity;
-    int32_t *lines;
-};
-}  // namespace
+    const int32_t x = (line->v1->x >> FRACBITS) - minx;
+    const int32_t y = (line->v1->y >> FRACBITS) - miny;
+    const int64_t ax = (static_cast<int64_t>(line->v2->x) - line->v1->x) >> FRACBITS;
+    const int64_t ay = (static_cast<int64_t>(line->v2->y) - line->v1->y) >> FRACBITS;
+    const int32_t sx = ax < 0 ? -1 : 1;
+    const int32_t sy = ay < 0 ? -1 : 1;
+    const int64_t adx = ax < 0 ? -ax : ax;
+    const int64_t ady = ay < 0 ? -ay : ay;
+
+    int64_t e;
+    if (ax == 0)
+    {
+        e = 1;
+    }
+    else if (ay == 0)
+    {
+        e = -1;
+    }
+    else
+    {
+        e = (((x >> 7) << 7) + (sx > 0 ? 127 : 0) - x) * ady * sx -
+            (((y >> 7) << 7) + (sy > 0 ? 127 : 0) - y) * adx * sy;
+    }
+
+    int64_t b = static_cast<int64_t>(y >> 7) * bmapwidth + (x >> 7);
+    const int32_t ex = (line->v2->x >> FRACBITS) - minx;
+    const int32_t ey = (line->v2->y >> FRACBITS) - miny;
+    const int64_t bend = static_cast<int64_t>(ey >> 7) * bmapwidth + (ex >> 7);
+
+    while (b >= 0 && b < cells)
+    {
+        visit(static_cast<int32_t>(b));
+        if (b == bend)
+        {
+            break;
+        }
+        if (e < 0)
+        {
+            e += ady * 128;
+            b += sx;
+        }
+        else
+        {
+            e -= adx * 128;
+            b += static_cast<int64_t>(sy) * bmapwidth;
+        }
+    }
+}
 
 void P_CreateBlockMap()
 {
@@ -232,112 +285,55 @@ void P_CreateBlockMap()
     bmapheight = ((maxy - miny) >> 7) + 1;
     const int32_t cells = bmapwidth * bmapheight;
 
-    cell_list_t *lists = static_cast<cell_list_t *>(calloc(static_cast<size_t>(cells), sizeof(cell_list_t)));
-    if (lists == nullptr)
-    {
-        I_Error("P_CreateBlockMap: out of memory");
-    }
-
-    // Walk the cells each line crosses, stepping a block at a time along
-    // whichever axis the error term says the line leaves the cell by.
+    // First pass: the length of every cell's list, and so the size of the
+    // lump (4 header words, the offsets, the shared empty list, then the
+    // lists with their 0 and -1), checked before anything is built.
+    std::vector<int32_t> counts(static_cast<size_t>(cells), 0);
+    uint64_t total = 4 + static_cast<uint64_t>(cells) + 2;
     for (int32_t i = 0; i < numlines; ++i)
     {
-        const line_t *line = &lines[i];
-        const int32_t x = (line->v1->x >> FRACBITS) - minx;
-        const int32_t y = (line->v1->y >> FRACBITS) - miny;
-        const int32_t ax = line->dx >> FRACBITS;
-        const int32_t ay = line->dy >> FRACBITS;
-        const int32_t sx = ax < 0 ? -1 : 1;
-        const int32_t sy = ay < 0 ? -1 : 1;
-        const int64_t adx = ax < 0 ? -static_cast<int64_t>(ax) : ax;
-        const int64_t ady = ay < 0 ? -static_cast<int64_t>(ay) : ay;
-
-        int64_t e;
-        if (ax == 0)
-        {
-            e = 1;
-        }
-        else if (ay == 0)
-        {
-            e = -1;
-        }
-        else
-        {
-            e = (((x >> 7) << 7) + (sx > 0 ? 127 : 0) - x) * ady * sx -
-                (((y >> 7) << 7) + (sy > 0 ? 127 : 0) - y) * adx * sy;
-        }
-
-        int64_t b = static_cast<int64_t>(y >> 7) * bmapwidth + (x >> 7);
-        const int32_t ex = (line->v2->x >> FRACBITS) - minx;
-        const int32_t ey = (line->v2->y >> FRACBITS) - miny;
-        const int64_t bend = static_cast<int64_t>(ey >> 7) * bmapwidth + (ex >> 7);
-
-        while (b >= 0 && b < cells)
-        {
-            cell_list_t &list = lists[b];
-            if (list.count == list.capacity)
+        WalkLine(&lines[i], minx, miny, cells, [&](int32_t b) {
+            total += counts[static_cast<size_t>(b)] == 0 ? 3 : 1;
+            ++counts[static_cast<size_t>(b)];
+            if (total > MAX_BLOCKMAP_WORDS)
             {
-                list.capacity = list.capacity == 0 ? 8 : list.capacity * 2;
-                list.lines = static_cast<int32_t *>(
-                    I_Realloc(list.lines, static_cast<size_t>(list.capacity) * sizeof(int32_t)));
+                I_Error("P_CreateBlockMap: the blockmap of %s is too large", mapmarkername);
             }
-            list.lines[list.count++] = i;
-
-            if (b == bend)
-            {
-                break;
-            }
-            if (e < 0)
-            {
-                e += ady * 128;
-                b += sx;
-            }
-            else
-            {
-                e -= adx * 128;
-                b += static_cast<int64_t>(sy) * bmapwidth;
-            }
-        }
+        });
     }
 
-    // 4 header words, the offsets, the shared empty list, then the lists.
-    size_t total = 4 + static_cast<size_t>(cells) + 2;
-    for (int32_t b = 0; b < cells; ++b)
-    {
-        if (lists[b].count > 0)
-        {
-            total += static_cast<size_t>(lists[b].count) + 2;
-        }
-    }
-    if (total > INT32_MAX / sizeof(int32_t))
-    {
-        I_Error("P_CreateBlockMap: the blockmap of %s is too large", mapmarkername);
-    }
-    blockmaplump = static_cast<int32_t *>(Z_Malloc(total * sizeof(int32_t), PU_LEVEL, nullptr));
+    blockmaplump = static_cast<int32_t *>(Z_Malloc(static_cast<size_t>(total) * sizeof(int32_t), PU_LEVEL, nullptr));
     blockmap_words = static_cast<int32_t>(total);
     blockmaplump[0] = blockmaplump[1] = blockmaplump[2] = blockmaplump[3] = 0;
     const int32_t empty = cells + 4;
     blockmaplump[empty] = 0;
     blockmaplump[empty + 1] = -1;
+
+    // Each cell's list in block order; fill[b] is the last free slot of
+    // its list, filled backwards so that the lines come out in reverse
+    // order of their numbers.
+    std::vector<int32_t> fill(static_cast<size_t>(cells), 0);
     int32_t next = empty + 2;
     for (int32_t b = 0; b < cells; ++b)
     {
-        cell_list_t &list = lists[b];
-        if (list.count == 0)
+        const int32_t count = counts[static_cast<size_t>(b)];
+        if (count == 0)
         {
             blockmaplump[4 + b] = empty;
             continue;
         }
         blockmaplump[4 + b] = next;
-        blockmaplump[next++] = 0;
-        for (int32_t j = list.count - 1; j >= 0; --j)
-        {
-            blockmaplump[next++] = list.lines[j];
-        }
-        blockmaplump[next++] = -1;
-        free(list.lines);
+        blockmaplump[next] = 0;
+        blockmaplump[next + count + 1] = -1;
+        fill[static_cast<size_t>(b)] = next + count;
+        next += count + 2;
     }
-    free(lists);
+
+    // Second pass: the same walks write the lines.
+    for (int32_t i = 0; i < numlines; ++i)
+    {
+        WalkLine(&lines[i], minx, miny, cells, [&](int32_t b) { blockmaplump[fill[static_cast<size_t>(b)]--] = i; });
+    }
 
     blockmap = blockmaplump + 4;
     blockmap_alloc_width = bmapwidth;

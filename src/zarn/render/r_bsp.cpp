@@ -7,6 +7,7 @@
 #include "r_bsp.h"
 
 #include <cstring>
+#include <vector>
 
 #include "d_display.h"
 #include "d_loop.h"
@@ -262,16 +263,42 @@ static void Subsector(int num)
 
 void R_RenderBSPNode(int bspnum)
 {
-    while (bspnum >= 0)
+    // Front to back: the child on the viewer's side first, then the other
+    // one when its box can still be seen. The nodes whose far child is
+    // still to be decided wait on an explicit stack, not the call stack,
+    // so that a degenerate tree as deep as it has nodes cannot overflow it.
+    struct pending_t
     {
-        const node_t *bsp = &nodes[bspnum];
-        const int side = R_PointOnSide(viewx, viewy, bsp);
-        R_RenderBSPNode(bsp->children[side]);
-        if (!CheckBBox(bsp->bbox[side ^ 1]))
+        int node;
+        int side;
+    };
+    static std::vector<pending_t> pending;
+    pending.clear();
+
+    for (;;)
+    {
+        while (bspnum >= 0)
         {
-            return;
+            const int side = R_PointOnSide(viewx, viewy, &nodes[bspnum]);
+            pending.push_back({bspnum, side});
+            bspnum = nodes[bspnum].children[side];
         }
-        bspnum = bsp->children[side ^ 1];
+        Subsector(bspnum == -1 ? 0 : static_cast<int>(static_cast<uint32_t>(bspnum) & ~NF_SUBSECTOR));
+
+        for (;;)
+        {
+            if (pending.empty())
+            {
+                return;
+            }
+            const pending_t next = pending.back();
+            pending.pop_back();
+            const node_t *bsp = &nodes[next.node];
+            if (CheckBBox(bsp->bbox[next.side ^ 1]))
+            {
+                bspnum = bsp->children[next.side ^ 1];
+                break;
+            }
+        }
     }
-    Subsector(bspnum == -1 ? 0 : static_cast<int>(static_cast<uint32_t>(bspnum) & ~NF_SUBSECTOR));
 }

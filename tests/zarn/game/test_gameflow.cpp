@@ -737,6 +737,7 @@ TEST(GameWindow, FrameAfterWarpReachesTheScreen)
     std::vector<std::string> env = IsolatedEnv(dir);
     env.push_back("DISPLAY=" + server.display());
     env.push_back("SDL_VIDEODRIVER=x11");
+    env.push_back(XWINDOW_CHILD_ASAN_OPTIONS);
     env.push_back(std::string(WINDOW_CHILD) + "=" + dir.path());
     if (const char *keep = getenv("MARL_GAMEFLOW_SHOT"))
     {

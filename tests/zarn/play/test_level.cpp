@@ -770,6 +770,77 @@ TEST_F(LevelTest, BlockmapIsBuiltWhenMissingOrAskedFor)
     EXPECT_EQ(sectors[1].block_box[BOXTOP], 2);
 }
 
+// Lines of 32768 units and more, whose 16.16 lengths do not fit 32 bits:
+// the built blockmap lists each only in cells its bounding box touches,
+// and the four walls of a 40000-unit room fill exactly the 313 cells
+// along each side.
+TEST_F(LevelTest, BuiltBlockmapFollowsLinesTooLongForTheirFixedPointLength)
+{
+    wad_map_t map;
+    map.vertexes = {{-20000, -20000}, {-20000, 20000}, {20000, 20000}, {20000, -20000}};
+    for (uint16_t i = 0; i < 4; ++i)
+    {
+        map.linedefs.push_back({i, static_cast<uint16_t>((i + 1) % 4), 1, 0, 0, i, NO_SIDE});
+        map.sidedefs.push_back({0, 0, "-", "-", "WALL", 0});
+    }
+    // The diagonals, both ways: every length component wraps.
+    map.linedefs.push_back({3, 1, 1, 0, 0, 4, NO_SIDE});
+    map.linedefs.push_back({2, 0, 1, 0, 0, 5, NO_SIDE});
+    map.sidedefs.push_back({0, 0, "-", "-", "WALL", 0});
+    map.sidedefs.push_back({0, 0, "-", "-", "WALL", 0});
+    map.sectors = {{0, 128, "FLOOR", "CEIL", 160, 0, 0}};
+    map.things = {{0, 0, 0, 1, 7}};
+    const int16_t angles[4] = {0x4000, 0, -0x4000, -0x8000};
+    for (int i = 0; i < 4; ++i)
+    {
+        for (int32_t v : {static_cast<int32_t>(map.linedefs[i].v1), static_cast<int32_t>(map.linedefs[i].v2),
+                          static_cast<int32_t>(angles[i]), i, 0, 0})
+        {
+            AppendInt16(map.segs, v);
+        }
+    }
+    AppendInt16(map.ssectors, 4);
+    AppendInt16(map.ssectors, 0);
+    map.reject = std::string(1, '\0');
+    LoadMap(map);
+    Setup();
+
+    ASSERT_EQ(bmapwidth, 313);
+    ASSERT_EQ(bmapheight, 313);
+    std::vector<int> cells_of(map.linedefs.size(), 0);
+    for (int32_t b = 0; b < bmapwidth * bmapheight; ++b)
+    {
+        const int32_t cx = b % bmapwidth, cy = b / bmapwidth;
+        for (const int32_t *entry = blockmaplump + blockmap[b] + 1; *entry != -1; ++entry)
+        {
+            ASSERT_GE(*entry, 0);
+            ASSERT_LT(*entry, numlines);
+            ++cells_of[static_cast<size_t>(*entry)];
+            // The cell touches the line's bounding box.
+            const line_t *line = &lines[*entry];
+            auto cell = [](fixed_t v, fixed_t origin) {
+                return static_cast<int32_t>((static_cast<int64_t>(v) - origin) >> 23);
+            };
+            const int32_t left = cell(line->bbox[BOXLEFT], bmaporgx);
+            const int32_t right = cell(line->bbox[BOXRIGHT], bmaporgx);
+            const int32_t bottom = cell(line->bbox[BOXBOTTOM], bmaporgy);
+            const int32_t top = cell(line->bbox[BOXTOP], bmaporgy);
+            EXPECT_TRUE(cx >= left && cx <= right && cy >= bottom && cy <= top)
+                << "line " << *entry << " in cell (" << cx << ", " << cy << ")";
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(cells_of[static_cast<size_t>(i)], 313) << "wall " << i;
+    }
+    for (int i = 4; i < 6; ++i)
+    {
+        // A diagonal crosses each column and row once, and through corners.
+        EXPECT_GE(cells_of[static_cast<size_t>(i)], 313) << "diagonal " << i;
+        EXPECT_LE(cells_of[static_cast<size_t>(i)], 2 * 313) << "diagonal " << i;
+    }
+}
+
 // ---- Reject ----
 
 TEST_F(LevelTest, ShortRejectIsPadded)

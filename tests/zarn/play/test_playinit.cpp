@@ -131,8 +131,10 @@ class PlayInitTest : public ::testing::Test
         W_Shutdown();
         R_ShutdownData();
 
-        // Start every test from the state of a fresh run; the old blocks
-        // are simply dropped.
+        // Start every test from the state of a fresh run.
+        free(switchlist);
+        free(anims);
+        free(buttonlist);
         switchlist = nullptr;
         numswitches = 0;
         maxswitches = 0;
@@ -247,6 +249,7 @@ TEST_F(PlayInitTest, BuiltInSwitchesFollowTheDataSet)
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.mode);
+        free(switchlist);
         switchlist = nullptr;
         maxswitches = 0;
         gamemode = c.mode;
@@ -297,6 +300,7 @@ TEST_F(PlayInitTest, SwitchesLumpWithoutPairsOrEndRecord)
     // No end record and a torn last record: whole records only.
     W_Shutdown();
     R_ShutdownData();
+    free(switchlist);
     switchlist = nullptr;
     maxswitches = 0;
     const std::string torn = SwitchRecord("SW1A", "SW2A", 1) + SwitchRecord("SW1A", "SW2A", 1);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <tuple>
@@ -998,6 +1000,116 @@ TEST(SampleLevelRender, EveryDirectionFromTheStartAndTheSkyRoomIsFullyPainted)
     ReleaseFrame();
     R_ShutdownSegs();
     skytexture = -1;
+    singletics = 0;
+    W_Shutdown();
+    R_ShutdownData();
+}
+
+// A map whose node tree is one chain as deep as it has nodes (an add-on
+// can hold hundreds of thousands in the 32-bit node formats): it loads and
+// is drawn with the call stack of a small thread, so the walk of the tree
+// does not take a stack frame per level.
+TEST(DeepNodeTree, AChainOfNodesLoadsAndIsDrawnOnASmallStack)
+{
+    constexpr int32_t NODES = 100000;
+    TempDir dir;
+    wad_map_t map = MakeSquareRoom(256);
+    // Walls and flats of the sample data.
+    for (wad_sidedef_t &side : map.sidedefs)
+    {
+        side.middle = "MWALL1";
+    }
+    map.sectors[0].floor_flat = "FLOOR1";
+    map.sectors[0].ceiling_flat = "CEIL1";
+    // The room's one subsector and its segs in the 32-bit format.
+    map.segs.clear();
+    const int16_t angles[4] = {0x4000, 0, -0x4000, -0x8000};
+    for (int i = 0; i < 4; ++i)
+    {
+        AppendInt32(map.segs, map.linedefs[i].v1);
+        AppendInt32(map.segs, map.linedefs[i].v2);
+        AppendInt16(map.segs, angles[i]);
+        AppendInt16(map.segs, i);
+        AppendInt16(map.segs, 0);
+        AppendInt16(map.segs, 0);
+    }
+    map.ssectors.clear();
+    AppendInt16(map.ssectors, 4);
+    AppendInt32(map.ssectors, 0);
+    // Every node splits along y = -1000, below the room: the room lies on
+    // side 1, which leads to the next node down; side 0 is the subsector.
+    map.nodes = std::string("xNd4\0\0\0\0", 8);
+    for (int32_t i = 0; i < NODES; ++i)
+    {
+        for (int16_t v : {0, -1000, 1, 0, 256, 0, 0, 256, 256, 0, 0, 256})
+        {
+            AppendInt16(map.nodes, v);
+        }
+        AppendInt32(map.nodes, static_cast<int32_t>(0x80000000u));
+        AppendInt32(map.nodes, i == 0 ? static_cast<int32_t>(0x80000000u) : i - 1);
+    }
+    WadWriter pwad;
+    AddMap(pwad, "MAP01", map);
+
+    SetArgs({"test", "-nogui"});
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    UnloadRenderData();
+    ASSERT_NE(W_AddFile(MARL_SAMPLE_WAD), nullptr);
+    ASSERT_NE(W_AddFile(pwad.Write(dir.file("deep.wad")).c_str()), nullptr);
+    W_GenerateHashTable();
+    R_InitData();
+    P_Init();
+    vid_truecolor = 0;
+    R_InitColormaps();
+    R_InitLightTables();
+    gamemode = mode_commercial;
+    gamemission = mission_zarn2;
+    gameversion = version_zarn_1_9;
+    gameskill = 2;
+    deathmatch = netgame = demoplayback = 0;
+    singletics = 1;
+    consoleplayer = 0;
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        playeringame[i] = i == 0;
+        players[i] = player_t{};
+    }
+    skyflatnum = R_FlatNumForName("F_SKY1");
+    P_SetupLevel(1, 1);
+    ::testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(numnodes, NODES);
+    ASSERT_NE(players[0].mobj, nullptr);
+    players[0].view_z = players[0].mobj->z + 41 * FRACUNIT;
+
+    SetScreenSize(2, false);
+    V_Init();
+    std::vector<pixel_t> frame(static_cast<size_t>(SCREENAREA), 0x12345678u);
+    I_VideoBuffer = frame.data();
+    dest_screen = I_VideoBuffer;
+    R_SetViewSize(11, 0);
+    R_ExecuteSetViewSize();
+
+    // 256 KiB of stack: far less than one frame per node would need.
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attr,
+                             [](void *) -> void * {
+                                 R_RenderPlayerView(&players[0]);
+                                 return nullptr;
+                             },
+                             nullptr),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), 0x12345678u), 0) << "the room closes every column";
+
+    ReleaseFrame();
+    R_ShutdownSegs();
     singletics = 0;
     W_Shutdown();
     R_ShutdownData();
