@@ -52,6 +52,11 @@ void I_Quit()
     exit(0);
 }
 
+bool I_ErrorInProgress()
+{
+    return already_quitting != 0;
+}
+
 void I_Error(const char *format, ...)
 {
     if (already_quitting)

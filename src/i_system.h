@@ -16,6 +16,11 @@ extern int i_error_safe;
 // Set just before an I_Error that reports a finished job (a timing run, a
 // written demo): the exit status is 0 instead of 255.
 extern int i_error_success;
+
+// True while I_Error runs its exit routines: they must not end in a fatal
+// error of their own.
+bool I_ErrorInProgress();
+
 // Folder holding the program, always ending in '/'.
 extern char *exedir;
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "d_iwad.h"
 #include "d_loop.h"
@@ -766,14 +767,37 @@ void I_InitGraphics()
             setenv("SDL_WINDOWID", value, 1);
         }
     }
-    if (vid_video_driver != nullptr && vid_video_driver[0] != '\0')
+    // A configured driver that SDL does not have must not stop the start:
+    // the driver SDL would choose on its own is tried instead.
+    const char *outer_driver = getenv("SDL_VIDEODRIVER");
+    const std::string saved_driver = outer_driver != nullptr ? outer_driver : "";
+    const bool had_driver = outer_driver != nullptr;
+    const bool configured = vid_video_driver != nullptr && vid_video_driver[0] != '\0';
+    if (configured)
     {
         setenv("SDL_VIDEODRIVER", vid_video_driver, 1);
     }
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
     {
-        I_Error("Failed to initialize video: %s", SDL_GetError());
+        if (!configured)
+        {
+            I_Error("Failed to initialize video: %s", SDL_GetError());
+        }
+        fprintf(stderr, "I_InitGraphics: vid_video_driver \"%s\" does not start (%s); using the default driver\n",
+                vid_video_driver, SDL_GetError());
+        if (had_driver)
+        {
+            setenv("SDL_VIDEODRIVER", saved_driver.c_str(), 1);
+        }
+        else
+        {
+            unsetenv("SDL_VIDEODRIVER");
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
+        {
+            I_Error("Failed to initialize video: %s", SDL_GetError());
+        }
     }
     SDL_AddEventWatch(HandleWindowResize, nullptr);
     if (screensaver_mode)

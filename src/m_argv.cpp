@@ -4,12 +4,17 @@
 #include "m_argv.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <strings.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "i_system.h"
 #include "m_misc.h"
@@ -48,48 +53,49 @@ bool M_ParmExists(const char *check)
 
 void LoadResponseFile(int position, const char *filename)
 {
-    FILE *handle = fopen(filename, "rb");
-    if (handle == nullptr)
+    // Without waiting for a writer, so that a pipe cannot hold up the
+    // start; only a regular file has contents of a known length.
+    const int fd = open(filename, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
     {
-        printf("\nNo such response file!");
+        printf("\nNo such response file: %s\n", filename);
         fflush(stdout);
         exit(1);
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        close(fd);
+        I_Error("Failed to read full contents of '%s': it is not a regular file", filename);
     }
 
     printf("Found response file %s!\n", filename);
 
-    long size = -1;
-    if (fseek(handle, 0, SEEK_END) == 0)
-    {
-        size = ftell(handle);
-    }
-    if (size < 0 || fseek(handle, 0, SEEK_SET) != 0)
-    {
-        fclose(handle);
-        I_Error("Failed to read full contents of '%s'", filename);
-    }
-
-    const size_t length = static_cast<size_t>(size);
+    const size_t length = static_cast<size_t>(info.st_size);
     char *file = static_cast<char *>(malloc(length + 1));
     if (file == nullptr)
     {
-        fclose(handle);
+        close(fd);
         I_Error("Failed to read full contents of '%s'", filename);
     }
     size_t have = 0;
     while (have < length)
     {
-        size_t got = fread(file + have, 1, length - have, handle);
-        if (got == 0)
+        const ssize_t got = read(fd, file + have, length - have);
+        if (got <= 0)
         {
-            fclose(handle);
+            if (got < 0 && errno == EINTR)
+            {
+                continue;
+            }
+            close(fd);
             free(file);
             I_Error("Failed to read full contents of '%s'", filename);
         }
-        have += got;
+        have += static_cast<size_t>(got);
     }
     file[length] = '\0';
-    fclose(handle);
+    close(fd);
 
     char **newargv = static_cast<char **>(calloc(MAXARGVS, sizeof(char *)));
     if (newargv == nullptr)

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -388,12 +389,62 @@ static void ApplyEntry(const char *name, std::string &value)
     ClampToRange(def);
 }
 
+// Whether the file named by the collection may be written at exit. It is
+// not when it could not be read (the user's settings would be lost), when it
+// is no regular file (a device, a pipe, a folder) or when it is read-only;
+// the reader says so once.
+static bool config_writable = true;
+
+static void KeepConfigFile(const char *path, const char *why)
+{
+    fprintf(stderr, "M_LoadDefaults: %s %s; the settings of this run are not saved to it.\n",
+            path, why);
+    config_writable = false;
+}
+
+// Opens the configuration file for reading when it is a regular file that
+// can be read; null otherwise (a missing file quietly, anything else with
+// the message above). A pipe is opened without waiting for a writer and
+// then refused, so that it cannot hold up the start.
+static FILE *OpenConfigFile(const char *path)
+{
+    config_writable = true;
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+    {
+        if (errno != ENOENT)
+        {
+            const std::string why = std::string("could not be read: ") + strerror(errno);
+            KeepConfigFile(path, why.c_str());
+        }
+        return nullptr;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        close(fd);
+        KeepConfigFile(path, "is not a regular file");
+        return nullptr;
+    }
+    if ((info.st_mode & 0222) == 0 || access(path, W_OK) != 0)
+    {
+        KeepConfigFile(path, "is read-only");
+    }
+    FILE *handle = fdopen(fd, "r");
+    if (handle == nullptr)
+    {
+        close(fd);
+        KeepConfigFile(path, "could not be read");
+    }
+    return handle;
+}
+
 // Entries are a name of non-blank characters, blank space (line ends
 // included, so a name alone on a line takes the next line as its value) and
 // a value up to the end of the line.
 static void LoadDefaultCollection(default_collection_t *collection)
 {
-    FILE *handle = fopen(collection->filename, "r");
+    FILE *handle = OpenConfigFile(collection->filename);
     if (handle == nullptr)
     {
         return;
@@ -441,6 +492,11 @@ static void LoadDefaultCollection(default_collection_t *collection)
         ApplyEntry(name.c_str(), value);
     }
 
+    if (ferror(handle))
+    {
+        const std::string why = std::string("could not be read to its end: ") + strerror(errno);
+        KeepConfigFile(collection->filename, why.c_str());
+    }
     fclose(handle);
 }
 
@@ -548,7 +604,7 @@ static void WriteDefaults(FILE *handle, const default_collection_t *collection)
 void M_SaveDefaults()
 {
     const default_collection_t *collection = &zarn_defaults;
-    if (collection->filename == nullptr)
+    if (collection->filename == nullptr || !config_writable)
     {
         return;
     }

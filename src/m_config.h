@@ -101,10 +101,13 @@ void SetVariable(default_t *def, const char *text);
 void M_SetStringVariable(char **location, const char *value);
 
 // Chooses the file ("-config FILE" or configdir + default_main_config) and
-// reads it into the bound variables; a missing file keeps the built-in values.
+// reads it into the bound variables; a missing file keeps the built-in
+// values. A file that cannot be read, is not a regular file or is read-only
+// is marked, with one message on stderr, never to be written.
 void M_LoadDefaults();
 // Writes every bound row to the file, replacing it only once the new one is
-// complete. A file that cannot be written gets a warning on stderr.
+// complete, unless reading marked it. A file that cannot be written gets a
+// warning on stderr.
 void M_SaveDefaults();
 
 // Heap path of the autoload folder for a WAD base name, created when missing;

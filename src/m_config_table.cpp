@@ -671,6 +671,10 @@ const int32_t scantokey[128] = {
 // engine accepts, so a hand-edited file cannot reach past a table.
 const config_range_t config_ranges[] = {
     {"vid_resolution", 1, 6, false},      // frame-buffer multiple, also a divisor
+    {"vid_window_width", 1, 16384, false},   // larger windows cannot be made
+    {"vid_window_height", 1, 16384, false},
+    {"vid_fullscreen_width", 0, 16384, false},
+    {"vid_fullscreen_height", 0, 16384, false},
     {"vid_widescreen", 0, 5, false},
     {"vid_screenwipe", 0, 4, false},
     {"vid_diskicon", 0, 2, false},

@@ -633,21 +633,77 @@ TEST_F(ConfigTest, UnwritableFileGivesWarning)
     std::string err = Save();
     EXPECT_NE(err.find("M_SaveDefaults: could not write " + missing), std::string::npos) << err;
 
-    // The path is a folder: it is left alone and no temporary file remains.
-    fs::create_directory(dir.file("taken.ini"));
-    SetArgs({"-config", dir.file("taken.ini")});
+}
+
+// What could not be read, or is no plain writable file, is never replaced:
+// the user's settings stay, a device or pipe stays what it is, and the
+// reason is given once when the file is read.
+TEST_F(ConfigTest, FilesThatCannotBeReadOrReplacedAreLeftAlone)
+{
+    int threshold = 10;
+    M_BindIntVariable("mouse_threshold", &threshold);
+    // A pipe with no writer must not hold up the start.
+    alarm(20);
+
+    fs::create_directory(dir.file("folder.ini"));
+    ASSERT_EQ(mkfifo(dir.file("pipe.ini").c_str(), 0644), 0);
+    const std::string readonly = dir.write("readonly.ini", "mouse_threshold 4\n");
+    chmod(readonly.c_str(), 0444);
+    struct
+    {
+        std::string path;
+        std::string why;
+        int threshold;  // after reading
+    } cases[] = {
+        {dir.file("folder.ini"), "is not a regular file", 10},
+        {dir.file("pipe.ini"), "is not a regular file", 10},
+        {"/dev/null", "is not a regular file", 10},
+        {readonly, "is read-only", 4},
+    };
+    for (const auto &c : cases)
+    {
+        threshold = 10;
+        SetArgs({"-config", c.path});
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        M_LoadDefaults();
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "M_LoadDefaults: " + c.path + " " + c.why +
+                      "; the settings of this run are not saved to it.\n");
+        EXPECT_EQ(threshold, c.threshold) << c.path;
+        threshold = 12;
+        EXPECT_EQ(Save(), "") << c.path;
+    }
+    alarm(0);
+    EXPECT_TRUE(fs::is_directory(dir.file("folder.ini")));
+    EXPECT_TRUE(fs::is_fifo(dir.file("pipe.ini")));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(ReadWholeFile(readonly), "mouse_threshold 4\n");
+
+    // A file that cannot be read (only without the superuser's rights).
+    if (geteuid() != 0)
+    {
+        const std::string locked = dir.write("locked.ini", "mouse_threshold 4\n");
+        chmod(locked.c_str(), 0200);
+        SetArgs({"-config", locked});
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        M_LoadDefaults();
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("could not be read"), std::string::npos);
+        Save();
+        chmod(locked.c_str(), 0600);
+        EXPECT_EQ(ReadWholeFile(locked), "mouse_threshold 4\n");
+    }
+
+    // A missing file is no reason to keep quiet: it is written.
+    SetArgs({"-config", dir.file("new.ini")});
     ::testing::internal::CaptureStdout();
     M_LoadDefaults();
     ::testing::internal::GetCapturedStdout();
-    err = Save();
-    EXPECT_NE(err.find("M_SaveDefaults: could not write"), std::string::npos) << err;
-    EXPECT_TRUE(fs::is_directory(dir.file("taken.ini")));
-    int entries = 0;
-    for ([[maybe_unused]] const auto &entry : fs::directory_iterator(dir.path()))
-    {
-        ++entries;
-    }
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(Save(), "");
+    EXPECT_EQ(ValueOf(ReadWholeFile(dir.file("new.ini")), "mouse_threshold"), "12");
 }
 
 TEST_F(ConfigTest, BindingMistakesAreFatal)

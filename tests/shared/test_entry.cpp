@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -169,12 +171,25 @@ TEST(EntryDeath, ResponseFileErrors)
     EXPECT_EQ(strlen(myargv[1]), 100000u);
 }
 
-TEST(Entry, MissingResponseFileMessage)
+TEST(Entry, ResponseFilesThatAreMissingOrNotPlainFiles)
 {
     process_result_t r =
         RunProcess(MARL_ZARN_BINARY, {"marl-zarn", "-nogui", "@/nonexistent/file.rsp"});
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(r.out, "\nNo such response file!");
+    EXPECT_EQ(r.out, "\nNo such response file: /nonexistent/file.rsp\n");
+
+    // A folder has no contents to read, and a pipe without a writer must
+    // not hold up the start: both are refused at once.
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0644), 0);
+    for (const std::string &path : {dir.path(), dir.file("pipe")})
+    {
+        r = RunProcess(MARL_ZARN_BINARY, {"marl-zarn", "-nogui", "@" + path}, {}, "", 20);
+        EXPECT_EQ(r.exit_status, 255) << path;
+        EXPECT_NE(r.err.find("Failed to read full contents of '" + path + "': it is not a regular file"),
+                  std::string::npos)
+            << r.err;
+    }
 }
 
 static void SayA() { fputs("exit A\n", stderr); }

@@ -261,6 +261,11 @@ void D_Enzarn()
 
 void G_CheckDemoStatusAtExit()
 {
+    if (I_ErrorInProgress())
+    {
+        G_EndDemoAtError();
+        return;
+    }
     G_CheckDemoStatus();
 }
 

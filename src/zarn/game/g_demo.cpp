@@ -430,7 +430,9 @@ static void RefuseDemo(const char *message)
 {
     // Nothing was played, so a recording has nothing to continue from.
     demorecording = 0;
-    if (singledemo)
+    // A demo named on the command line that cannot play is a failure of
+    // the run, not a success.
+    if (singledemo || timingdemo)
     {
         I_Error("%s", message);
     }
@@ -483,6 +485,13 @@ static bool AcceptDemoVersion(int version, int lump)
     return version == 109 || (gameversion == version_zarn_1_2 && version < 5);
 }
 
+// The file that holds the demo lump, for messages.
+static const char *DemoFileName(int lump)
+{
+    const wad_file_t *file = lumpinfo[lump]->wad_file;
+    return file != nullptr && file->path != nullptr ? file->path : "?";
+}
+
 void G_DoPlayDemo()
 {
     if (demorecording && demobuffer != nullptr)
@@ -501,6 +510,11 @@ void G_DoPlayDemo()
 
     if (length < HEADER_SIZE)
     {
+        if (singledemo || timingdemo)
+        {
+            I_Error("G_DoPlayDemo: demo %s in %s is too short to play (%d bytes)", defdemoname,
+                    DemoFileName(lump), length);
+        }
         demoplayback = 1;
         // Not even a header to continue a recording from.
         demorecording = 0;
@@ -600,6 +614,14 @@ void G_DoPlayDemo()
     demoplayback = 1;
     defdemotics = 0;
     deftotaldemotics = G_CountDemoTics(demo_p, demoend, players, longtics != 0);
+
+    // A demo named on the command line that holds no tic would end at once
+    // and report a run of nothing as done; only a recording set up to take
+    // over from its start has a use for it.
+    if ((singledemo || timingdemo) && deftotaldemotics == 0 && !demorecording)
+    {
+        I_Error("G_DoPlayDemo: demo %s in %s holds no tics", defdemoname, DemoFileName(lump));
+    }
 }
 
 // ---- End of a demo ----
@@ -670,7 +692,10 @@ static void EndPlayback(ticcmd_t *cmd)
     advancedemo = 1;
 }
 
-static void EndRecording()
+// Ends the recording and writes the file. during_error: a fatal error is
+// ending the program, so the message goes to the error stream rather than
+// through a fatal error of its own.
+static void EndRecording(bool during_error)
 {
     if (demobuffer == nullptr)
     {
@@ -702,7 +727,7 @@ static void EndRecording()
     demorecording = 0;
 
     const char *format = ok ? "Demo %s recorded%c" : "Failed to record Demo %s%c";
-    if (gameaction == ga_newgame)
+    if (gameaction == ga_newgame || during_error)
     {
         fprintf(stderr, format, demoname, '\n');
         return;
@@ -739,6 +764,17 @@ void G_CheckDemoStatus()
 
     if (demorecording)
     {
-        EndRecording();
+        EndRecording(false);
+    }
+}
+
+void G_EndDemoAtError()
+{
+    // A timing run cut short has no timing to report.
+    timingdemo = 0;
+    demoplayback = 0;
+    if (demorecording)
+    {
+        EndRecording(true);
     }
 }

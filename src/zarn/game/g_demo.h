@@ -49,7 +49,9 @@ void G_WriteDemoTiccmd(ticcmd_t *cmd);
 
 // The play-demo action: plays the lump named by defdemoname. A demo of a
 // different version, or whose header names a player outside the game, is
-// refused: fatal for a single demo, else reported and skipped.
+// refused: fatal for a single or timing demo, else reported and skipped.
+// A single or timing demo that is too short for a header, or holds no tic,
+// is fatal too.
 void G_DoPlayDemo();
 // Fills forward, side, turn and buttons of cmd from the demo; at the end
 // marker (or the end of the lump) the demo ends.
@@ -59,6 +61,11 @@ void G_ReadDemoTiccmd(ticcmd_t *cmd);
 // playback (or its hand-over to a recording set up), or the end of a
 // recording, which writes the file.
 void G_CheckDemoStatus();
+// The same while a fatal error ends the program: a recording is written
+// and reported on the error stream, a timing run dropped, never with a
+// fatal error of its own (which would cut the remaining exit routines
+// short).
+void G_EndDemoAtError();
 
 // ---- Pieces exposed for tests ----
 

@@ -605,11 +605,37 @@ TEST_F(DemoTest, BadDemosEndCleanlyOrAreRefusedWithAMessage)
         }
     }
 
-    // A single demo that ends at once quits the program in order.
+    // A demo named on the command line (to play or to time) that has
+    // nothing to play is a failed run, with its reason and its file.
+    const struct
+    {
+        const char *lump;
+        const char *message;
+    } empty_cases[] = {
+        {"SHORT", "G_DoPlayDemo: demo SHORT in .*short\\.lmp is too short to play \\(12 bytes\\)"},
+        {"HEADER", "G_DoPlayDemo: demo HEADER in .*header\\.lmp holds no tics"},
+        {"MARKER", "G_DoPlayDemo: demo MARKER in .*marker\\.lmp holds no tics"},
+    };
+    for (const auto &c : empty_cases)
+    {
+        for (const bool timing : {false, true})
+        {
+            SCOPED_TRACE(c.lump);
+            ResetGame();
+            singledemo = timing ? 0 : 1;
+            timingdemo = timing ? 1 : 0;
+            Play(c.lump);
+            EXPECT_EXIT(RunTic(cmds, ingame), ::testing::ExitedWithCode(255), c.message);
+        }
+    }
+    // A refused version is a failure of a timing run too.
     ResetGame();
-    singledemo = 1;
-    Play("SHORT");
-    EXPECT_EXIT(RunTic(cmds, ingame), ::testing::ExitedWithCode(0), "");
+    timingdemo = 1;
+    std::string other_version = MadeDemo(1, 2);
+    other_version[0] = 48;
+    Play(AddDemo("version.lmp", other_version));
+    EXPECT_EXIT(RunTic(cmds, ingame), ::testing::ExitedWithCode(255), "Demo is from a different game version!");
+    timingdemo = 0;
 
     // A header naming a map the data lack stops with the lump's name.
     ResetGame();
@@ -756,6 +782,45 @@ TEST(DemoProgram, TimingDemoReportsItsTicsWithAndWithoutDrawing)
         const process_result_t r = RunZarn(dir, args);
         EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
         EXPECT_TRUE(std::regex_search(r.err, timed)) << r.err;
+    }
+}
+
+// A demo named on the command line that is missing, refused or holds
+// nothing to play fails the run with one message; the exit routines still
+// run in full (the configuration is written), with no second fatal error.
+TEST(DemoProgram, DemosThatCannotPlayFailTheRun)
+{
+    TempDir dir;
+    dir.write("short.lmp", std::string("\x6d\x02\x01\x01", 4));
+    std::string empty = Header({109, 2, 1, 1}) + std::string("\0\0\0\0\0\x01\0\0\0", 9);
+    dir.write("empty.lmp", empty + std::string(1, static_cast<char>(DEMOMARKER)));
+    std::string other = empty;
+    other[0] = 48;
+    dir.write("other.lmp", other + std::string(1, static_cast<char>(DEMOMARKER)));
+    const struct
+    {
+        const char *demo;
+        const char *message;
+    } cases[] = {
+        {"short", "G_DoPlayDemo: demo SHORT in short.lmp is too short to play (4 bytes)"},
+        {"empty", "G_DoPlayDemo: demo EMPTY in empty.lmp holds no tics"},
+        {"other", "Demo is from a different game version!"},
+        {"missing", "W_GetNumForName: missing not found!"},
+    };
+    for (const auto &c : cases)
+    {
+        for (const char *how : {"-playdemo", "-timedemo"})
+        {
+            SCOPED_TRACE(std::string(how) + " " + c.demo);
+            const std::string config = dir.file("marl-zarn.ini");
+            remove(config.c_str());
+            const process_result_t r = RunZarn(dir, {"-config", config, how, c.demo});
+            EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("Timed"), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("recursive"), std::string::npos) << r.err;
+            EXPECT_NE(ReadWholeFile(config).find("vid_resolution"), std::string::npos);
+        }
     }
 }
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -279,6 +282,33 @@ TEST(Startup, QuitWritesTheConfigurationThatTheNextStartReads)
     Find(r.out, "External statistics registered.\n");
     Find(r.out, "Statistics captured for 0 level(s)\n");
     EXPECT_TRUE(std::filesystem::exists(stats));
+}
+
+// Settings that no window could be made with fall back with a message
+// naming the setting, and the engine starts; the temporary files that a
+// configuration write killed half-way left behind are removed.
+TEST(Startup, UnusableVideoSettingsFallBackAndStaleTemporaryFilesGo)
+{
+    TempDir dir;
+    const std::string config = dir.write("xdg/marl-zarn/marl-zarn.ini",
+                                         "vid_fullscreen 0\nvid_window_width 100000\n"
+                                         "vid_video_driver \"nosuch\"\n");
+    // A writer that no longer runs: a child that has ended.
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    const std::string stale = config + ".marl-tmp-" + std::to_string(child) + "-AbCd12";
+    WriteWholeFile(stale, "half a configuration");
+
+    const process_result_t r = RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD});
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    Find(r.err, "M_LoadDefaults: vid_window_width 100000 is out of range, using 16384\n");
+    Find(r.err, "I_InitGraphics: vid_video_driver \"nosuch\" does not start");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_NE(ReadWholeFile(config).find("vid_window_width              16384"), std::string::npos);
 }
 
 TEST(Startup, CommandLineChoicesAndBadInput)
