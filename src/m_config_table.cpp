@@ -713,7 +713,7 @@ const config_range_t config_ranges[] = {
     {"gp_default_skill", 0, 4, false},    // a row of the skill page
     {"menu_highlight", 0, 2, false},
     {"menu_esc_key", 0, 1, false},
-    {"mouseb_", -1, 7, true},             // 8 mouse buttons, -1 none
+    {"mouseb_", -1, 9, true},             // 10 mouse buttons, -1 none
     {"joybtn_", -1, 19, true},            // 20 gamepad buttons, -1 none
 };
 

@@ -559,7 +559,7 @@ TEST_F(ConfigTest, IndexLikeValuesAreClampedWhenRead)
         {"vid_resolution", "0", 1},     {"vid_resolution", "7", 6},
         {"a11y_colorblind", "9", 8},    {"a11y_pal_flash", "-1", 0},
         {"post_motionblur", "6", 5},    {"post_vignette", "99", 4},
-        {"mouseb_fire", "8", 7},        {"mouseb_arti_all2", "-5", -1},
+        {"mouseb_fire", "10", 9},       {"mouseb_arti_all2", "-5", -1},
         {"joybtn_use", "20", 19},       {"automap_mini_size", "0", 1},
         {"vid_gamma", "41", 40},        {"vid_fov", "0", 45},
         {"dp_detail_level", "40", 1},   {"mouse_threshold", "9999", 9999},

@@ -121,7 +121,7 @@ extern int key_multi_msgplayer[NUM_MSGPLAYER_KEYS];
 extern int key_multi_msgplayer2[NUM_MSGPLAYER_KEYS];
 extern int key_message_refresh, key_message_refresh2;
 
-// ---- Mouse buttons (0..7, -1 none) ----
+// ---- Mouse buttons (0..9, -1 none) ----
 
 extern int mousebfire, mousebfire2;
 extern int mousebforward, mousebforward2;

@@ -40,14 +40,14 @@ extern int lowres_turn;
 // ---- Input state recorded by the event dispatcher ----
 
 constexpr int NUMKEYS = 256;
-constexpr int MAX_MOUSE_BUTTONS = 8;
+constexpr int MAX_MOUSE_BUTTONS = 10;  // left, right, middle, wheel up and down, five more
 constexpr int MAX_JOY_BUTTONS = 20;
 
 extern bool gamekeydown[NUMKEYS];
 // Mouse and gamepad buttons, each with a readable slot at index -1 that
 // stays clear, so that the binding -1 (none) reads as "up".
-extern bool *const mousebuttons;        // [-1 .. 7]
-extern bool *const mousebutton_latch;   // [-1 .. 7]: pressed since the last command
+extern bool *const mousebuttons;        // [-1 .. 9]
+extern bool *const mousebutton_latch;   // [-1 .. 9]: pressed since the last command
 extern bool *const joybuttons;          // [-1 .. 19]
 extern int mousex;                      // accumulated mouse motion
 extern int mousey;

@@ -365,6 +365,12 @@ static void FillWithFlat(const char *name)
     V_FillFlat(0, SCREENHEIGHT, SCREENWIDTH, flat, I_VideoBuffer);
 }
 
+void M_DrawFlatBackground()
+{
+    st_fullupdate = 1;
+    FillWithFlat(DEH_String("FLOOR4_8"));
+}
+
 static void DrawMessage()
 {
     const int height = hu_font[0] != nullptr ? hu_font[0]->height : 8;

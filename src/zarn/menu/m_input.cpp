@@ -12,6 +12,8 @@
 
 #include "m_local.h"
 
+#include "m_bindings.h"
+
 #include "am_map.h"
 #include "ct_chat.h"
 #include "d_iwad.h"
@@ -44,7 +46,9 @@ enum key_source_t
 };
 
 // Pages that stay open after a message box on them is answered.
-static menu_t *const keep_open_after_prompt[] = {&LoadDef, &SaveDef, &MK_Def_Main};
+static menu_t *const keep_open_after_prompt[] = {&LoadDef,           &SaveDef,
+                                                 &MK_Def_Main,       &MK_Def_Keybinds_6,
+                                                 &MK_Def_MouseBinds, &MK_Def_GamepadBinds};
 
 static bool Is(int key, int binding)
 {
@@ -112,6 +116,12 @@ static bool GamepadKey(const event_t *ev, int *key, bool *consumed)
         while (button < 20 && (pressed & (1 << button)) == 0)
         {
             ++button;
+        }
+        if (button == 20)
+        {
+            // Only bits beyond the gamepad's buttons: nothing to bind.
+            *consumed = false;
+            return false;
         }
         if (menu_capture.GamepadButton != nullptr)
         {
@@ -183,13 +193,17 @@ static int MouseKey(const event_t *ev, bool *consumed)
 
     if (MouseIsBinding)
     {
-        if (ev->data1 == 0 || motion)
+        // Only a press binds: the release of one button while another is
+        // held still carries a button bit, but not the released one's.
+        const int button = SDL_mouseButton;
+        if (ev->data1 == 0 || motion || button < 0 || button > 30 ||
+            (ev->data1 & (1 << button)) == 0)
         {
             return -1;
         }
         if (menu_capture.MouseButton != nullptr)
         {
-            menu_capture.MouseButton(SDL_mouseButton);
+            menu_capture.MouseButton(button);
         }
         mousewait = now + 5;
         *consumed = true;

@@ -152,6 +152,9 @@ int M_FadeOpacity(int step);
 
 // Thermometer of steps positions with the knob at value.
 void M_DrawThermo(int x, int y, int steps, int value, int row);
+// Covers the whole frame with the flat "FLOOR4_8" (pages that hide the
+// game) and asks the status bar to redraw itself afterwards.
+void M_DrawFlatBackground();
 
 // ---- Classic pages ----
 

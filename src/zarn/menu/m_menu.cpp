@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include "m_bindings.h"
+
 #include "d_settings.h"
 #include "g_controls.h"
 #include "g_game.h"
@@ -71,7 +73,8 @@ struct page_group_t
 };
 
 static const page_group_t page_groups[] = {
-    {nullptr, 0},
+    {KeybindsMenus, NUM_KEYBIND_PAGES},
+    {GamepadMenus, NUM_GAMEPAD_PAGES},
 };
 
 // ---- Sounds ----
@@ -335,6 +338,7 @@ void M_Init()
 
     M_ClassicInit();
     M_SaveLoadInit();
+    M_BindingsInit();
 
     if (NewDef.lastOn >= NewDef.numitems)
     {
