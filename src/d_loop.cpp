@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "d_iwad.h"
 #include "i_system.h"
 #include "i_timer.h"
 #include "m_argv.h"
@@ -392,6 +393,18 @@ void D_StartNetGame(net_gamesettings_t *settings)
 
     if (net_client_connected)
     {
+        // The server refuses settings it cannot start; the controller, whose
+        // settings count, says why at once instead of waiting for nothing.
+        if (net_client_wait_data.is_controller)
+        {
+            const char *refusal = NET_SV_CheckSettings(gamemode, gamemission, settings);
+            if (refusal != nullptr)
+            {
+                I_Error("D_StartNetGame: the server would refuse these game settings: %s.",
+                        refusal);
+            }
+        }
+
         NET_CL_StartGame(settings);
 
         while (!NET_CL_GetSettings(settings))

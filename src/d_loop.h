@@ -10,9 +10,6 @@
 #include "d_ticcmd.h"
 #include "net_defs.h"
 
-// Slots of the tic buffer; tic t lives in slot t modulo BACKUPTICS.
-constexpr int BACKUPTICS = 128;
-
 // The commands of one built tic, indexed by player number.
 struct ticdata_t
 {

@@ -1,22 +1,57 @@
-// The network game client: connects to a server, sends the local tic
-// commands and hands the merged commands of all players to the tic loop.
-// Only the entry points and flags the tic loop and the network start use
-// exist yet; without a connection they do nothing.
+// The network game client. Every engine that plays a network game is one,
+// the engine that runs the server too: it connects to a server, waits in
+// the waiting room until the controller launches the game, sends its
+// settings, then sends its own tic commands and hands the merged commands
+// of all players to the tic loop as complete tics. It measures its latency
+// to keep every player's clock in step, asks for lost tics again,
+// acknowledges what has arrived and leaves in an orderly way at exit.
+// Depends on: packets, contexts and addresses, reliable connections, the
+// protocol records, the tic loop (ticdata, recvtic, offsetms), the server
+// (polled while this process runs one), the transports, the timer.
 #pragma once
 
 #include "d_ticcmd.h"
 #include "net_defs.h"
 
-// True while a connection to a server is open.
+// True from the start of a connection attempt until the client closes.
 extern bool net_client_connected;
 // This node only watches: it has no player and builds no commands.
 extern bool drone;
+// The last valid waiting-room data, and whether any has arrived since the
+// connection was made.
+extern net_waitdata_t net_client_wait_data;
+extern bool net_client_received_wait_data;
+// Connected and waiting for the launch: the waiting dialog runs while set.
+extern bool net_waiting_for_launch;
+// Why the last connection attempt failed (null after a success).
+extern char *net_client_reject_reason;
+// What this client told the server about its data.
+extern sha1_digest_t net_local_wad_sha1sum;
+extern sha1_digest_t net_local_deh_sha1sum;
+extern int32_t net_local_is_opalix;
+// The player name sent in the connection request (configuration
+// "player_name"; the start-up invents one when it is empty).
+extern char *net_player_name;
 
+// The network part of an engine's network-game start-up: starts a server
+// ("-server", "-privateserver") and joins it through the loopback, or
+// finds one ("-autojoin") or resolves one ("-connect"); connects (fatal on
+// failure) and waits in the waiting room until the launch. False when the
+// command line asks for no network game. "-drone" sets the drone flag of
+// the connect data. The game core registers D_QuitNetGame itself.
+bool D_InitNetGame(net_connect_data_t *connect_data);
+
+// Connects to addr: a connection request every second until the server
+// answers, gives up after 5 seconds. False with net_client_reject_reason
+// set when it fails.
+bool NET_CL_Connect(net_addr_t *addr, const net_connect_data_t *data);
 // Polls the connection once; nothing unless connected.
 void NET_CL_Run();
 // Sends the settings to the server as the request to start the game,
 // starting the command differences from an all-zero command.
 void NET_CL_StartGame(const net_gamesettings_t *settings);
+// Asks the server to launch the game (only the controller's request counts).
+void NET_CL_LaunchGame();
 // Hands the local command for tic maketic to the server.
 void NET_CL_SendTiccmd(const ticcmd_t *ticcmd, int maketic);
 // Copies the settings the server started the game with; false while the
@@ -24,3 +59,11 @@ void NET_CL_SendTiccmd(const ticcmd_t *ticcmd, int maketic);
 bool NET_CL_GetSettings(net_gamesettings_t *settings);
 // Leaves the game in an orderly way and closes the client.
 void NET_CL_Disconnect();
+
+// Steps of the tic exchange, open for tests: send tics start..end of the
+// send queue; ask for tics start..end again; read a game-data message and
+// a waiting-room message (the type already read).
+void NET_CL_SendTics(int start, int end);
+void NET_CL_SendResendRequest(int start, int end);
+void NET_CL_ParseGameData(net_packet_t *packet);
+void NET_CL_ParseWaitingData(net_packet_t *packet);

@@ -1,16 +1,95 @@
 // Records shared by the network client, the server, the transports and the
-// tic loop: packets, addresses, the transport class, the game settings that
-// the network start agrees on and the player limit of the protocol.
+// tic loop: packets, addresses, the transport class, contexts, reliable
+// connections, the wire protocol's numbers and records, and the game
+// settings that the network start agrees on.
+// Depends on: the tic command record and the SHA-1 digest type.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "d_ticcmd.h"
+#include "sha1.h"
+
 // Most players a game can hold (the protocol carries 8 command slots).
 constexpr int NET_MAXPLAYERS = 8;
+// Client slots of a server: players and watching drones together.
+constexpr int MAXNETNODES = 16;
+// Slots of every tic window and queue; tic t lives in slot t modulo this.
+constexpr int BACKUPTICS = 128;
+// Modules one context can poll.
+constexpr int MAX_MODULES = 16;
+// The default UDP port of the game and of the master server.
+constexpr int DEFAULT_PORT = 2342;
+// Longest player name or address text that the waiting data carries,
+// without its terminator.
+constexpr int MAXPLAYERNAME = 29;
+
+// The protocol version text both engines send in the connection request
+// and its reply, and the version text of query answers.
+constexpr const char NET_VERSION[] = "Marl 9.1";
+constexpr const char NET_QUERY_VERSION[] = "Marlune Zarn 9.1";
+
+// First field of a connection request; the older value only earns a
+// rejection that names this version.
+constexpr uint32_t NET_MAGIC_NUMBER = 0x56ABE18Cu;
+constexpr uint32_t NET_OLD_MAGIC_NUMBER = 0xCCD974D4u;
+
+// Bit of the type field that marks a reliable message (a sequence byte
+// follows the type).
+constexpr unsigned NET_RELIABLE_PACKET = 0x8000;
+
+// Game protocol message types.
+enum net_packet_type_t : int
+{
+    NET_PACKET_TYPE_SYN = 0,
+    NET_PACKET_TYPE_REJECTED = 2,
+    NET_PACKET_TYPE_KEEPALIVE = 3,
+    NET_PACKET_TYPE_WAITING_DATA = 4,
+    NET_PACKET_TYPE_GAMESTART = 5,
+    NET_PACKET_TYPE_GAMEDATA = 6,
+    NET_PACKET_TYPE_GAMEDATA_ACK = 7,
+    NET_PACKET_TYPE_DISCONNECT = 8,
+    NET_PACKET_TYPE_DISCONNECT_ACK = 9,
+    NET_PACKET_TYPE_RELIABLE_ACK = 10,
+    NET_PACKET_TYPE_GAMEDATA_RESEND = 11,
+    NET_PACKET_TYPE_CONSOLE_MESSAGE = 12,
+    NET_PACKET_TYPE_QUERY = 13,
+    NET_PACKET_TYPE_QUERY_RESPONSE = 14,
+    NET_PACKET_TYPE_LAUNCH = 15,
+    NET_PACKET_TYPE_NAT_HOLE_PUNCH = 16,
+};
+
+// Master protocol message types (never reliable).
+enum net_master_packet_type_t : int
+{
+    NET_MASTER_PACKET_TYPE_ADD = 0,
+    NET_MASTER_PACKET_TYPE_ADD_RESPONSE = 1,
+    NET_MASTER_PACKET_TYPE_QUERY = 2,
+    NET_MASTER_PACKET_TYPE_QUERY_RESPONSE = 3,
+    NET_MASTER_PACKET_TYPE_NAT_HOLE_PUNCH = 10,
+    NET_MASTER_PACKET_TYPE_NAT_HOLE_PUNCH_ALL = 11,
+};
+
+// Protocols by number; only the first has a name on the wire.
+enum net_protocol_t : int32_t
+{
+    NET_PROTOCOL_QUORBELLE_ZARN_0 = 0,
+    NET_NUM_PROTOCOLS = 1,
+    NET_PROTOCOL_UNKNOWN = 2,
+};
+
+// States of the client and of the server.
+enum net_game_state_t : int32_t
+{
+    NET_STATE_WAITING_LAUNCH = 0,
+    NET_STATE_WAITING_START = 1,
+    NET_STATE_IN_GAME = 2,
+};
 
 // The game settings that every node of a game shares. In-memory record:
-// 17 signed 32-bit values, then one class per player.
+// 17 signed 32-bit values, then one class per player. (On the wire the
+// episode travels after the three monster flags.)
 struct net_gamesettings_t
 {
     int32_t ticdup;            // game tics run per built command, 1 or more
@@ -34,6 +113,80 @@ struct net_gamesettings_t
 };
 
 static_assert(sizeof(net_gamesettings_t) == (17 + NET_MAXPLAYERS) * 4);
+
+// What a client tells the server about its game in the connection request.
+struct net_connect_data_t
+{
+    int32_t gamemode;
+    int32_t gamemission;
+    int32_t lowres_turn;   // the client's game needs 8-bit turning
+    int32_t drone;         // a watching client without a player
+    int32_t max_players;   // players the client's game supports
+    int32_t is_opalix;     // the client runs the free replacement data
+    sha1_digest_t wad_sha1sum;
+    sha1_digest_t deh_sha1sum;
+    int32_t player_class;
+};
+
+// The waiting room as the server describes it to one client.
+struct net_waitdata_t
+{
+    int32_t num_players;
+    int32_t num_drones;
+    int32_t ready_players;
+    int32_t max_players;
+    int32_t is_controller;   // the receiving client may launch the game
+    int32_t consoleplayer;   // the receiving client's number, -1 for a drone
+    char player_names[NET_MAXPLAYERS][MAXPLAYERNAME + 1];
+    char player_addrs[NET_MAXPLAYERS][MAXPLAYERNAME + 1];
+    sha1_digest_t wad_sha1sum;  // the controller's
+    sha1_digest_t deh_sha1sum;
+    int32_t is_opalix;
+};
+
+// Flags of a tic command difference: which fields follow.
+enum : uint32_t
+{
+    NET_TICDIFF_FORWARD = 1 << 0,
+    NET_TICDIFF_STRAFE = 1 << 1,
+    NET_TICDIFF_TURN = 1 << 2,
+    NET_TICDIFF_BUTTONS = 1 << 3,
+    NET_TICDIFF_CONSISTANCY = 1 << 4,
+    NET_TICDIFF_CHATCHAR = 1 << 5,
+    NET_TICDIFF_LOOKFLY = 1 << 6,   // look/fly byte and artifact byte
+    NET_TICDIFF_INVENTORY = 1 << 7, // second buttons byte and inventory value
+};
+
+// A tic command as a difference from the same player's previous one.
+struct net_ticdiff_t
+{
+    uint32_t diff;  // NET_TICDIFF_* flags
+    ticcmd_t cmd;   // the fields named by diff; the rest unused
+};
+
+// One merged tic as the server sends it to a client: the commands of the
+// players whose in-game flag is set.
+struct net_tic_t
+{
+    int32_t latency;  // largest latency reported by those players, ms
+    int32_t seq;      // the tic number; -1 for an unused queue entry
+    int32_t ingame[NET_MAXPLAYERS];
+    net_ticdiff_t cmds[NET_MAXPLAYERS];
+};
+
+// A server's answer to a query. The texts point into the packet that was
+// read (or the caller's strings when writing).
+struct net_querydata_t
+{
+    const char *version;
+    int32_t server_state;
+    int32_t num_players;
+    int32_t max_players;
+    int32_t gamemode;
+    int32_t gamemission;
+    const char *description;
+    int32_t protocol;
+};
 
 // A message being built or parsed: a growable byte buffer with a write
 // length and a separate read position. Fields are big-endian on the wire.
@@ -73,4 +226,54 @@ struct net_module_t
     void (*FreeAddress)(net_addr_t *addr);
     // This module's address record for a text, or null.
     net_addr_t *(*ResolveAddress)(const char *text);
+};
+
+// The modules that one party (client, server, query) polls together.
+struct net_context_t
+{
+    net_module_t *modules[MAX_MODULES];
+    int32_t num_modules;
+};
+
+// States of a reliable connection.
+enum net_connstate_t : int32_t
+{
+    NET_CONN_STATE_CONNECTING = 0,
+    NET_CONN_STATE_CONNECTED = 1,
+    NET_CONN_STATE_DISCONNECTING = 2,
+    NET_CONN_STATE_DISCONNECTED = 3,
+    // The peer asked to disconnect; this end lingers to answer repeats.
+    NET_CONN_STATE_DISCONNECTED_SLEEP = 4,
+};
+
+enum net_disconnect_reason_t : int32_t
+{
+    NET_DISCONNECT_LOCAL = 0,
+    NET_DISCONNECT_REMOTE = 1,
+    NET_DISCONNECT_TIMEOUT = 2,
+};
+
+// A reliable message waiting for its acknowledgement.
+struct net_reliable_entry_t
+{
+    net_packet_t *packet;  // the whole message, header included
+    int32_t sent_time;     // -1: never sent
+    int32_t seq;
+    net_reliable_entry_t *next;
+};
+
+// One end of a link between the game client and the game server.
+struct net_connection_t
+{
+    int32_t state;              // net_connstate_t
+    int32_t disconnect_reason;  // net_disconnect_reason_t
+    net_addr_t *addr;
+    int32_t protocol;           // net_protocol_t
+    int32_t disconnect_send_time;
+    int32_t disconnect_tries;
+    int32_t keepalive_sent;
+    int32_t keepalive_received;
+    net_reliable_entry_t *reliable_queue;
+    int32_t send_seq;           // 0..255, for the next reliable message
+    int32_t recv_seq;           // 0..255, expected next from the peer
 };

@@ -1,7 +1,9 @@
 // The transport table and the null transport.
-// Depends on: the network records.
+// Depends on: the network records, the UDP transport.
 
 #include "net_module.h"
+
+#include "net_sdl.h"
 
 #include <cstdio>
 
@@ -41,6 +43,7 @@ net_module_t net_null_module = {
 };
 
 const net_driver_t net_modules[] = {
+    {"udp", &netlib_module},
     {"null", &net_null_module},
     {nullptr, nullptr},
 };

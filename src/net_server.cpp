@@ -1,15 +1,1519 @@
-// Game server: the entry points the tic loop and its shutdown call. No
-// server can be started yet, so there is nothing to poll or shut down.
+// The game server (see net_server.h).
+//
+// Slots are polled in order; player numbers follow the slot order of the
+// clients present whenever they are assigned (before waiting data, at
+// admission, launch and game start), and stay fixed once the game runs.
+// The receive window holds every player's command for BACKUPTICS tics; a
+// client's stream stops at the first tic for which another connected
+// player's command is missing, so the whole game waits for it.
+//
+// Every peer's packet is checked before it is used; a bad one is logged
+// and dropped. Answers to strangers (query answers and rejections) are
+// limited in rate, so the server cannot be used to flood a third party.
+// Depends on: packets, contexts and addresses, the debug log, reliable
+// connections, the protocol records, the game tables, the UDP transport,
+// the client (polled at shutdown), the query layer (master address), the
+// timer, the command line.
 
 #include "net_server.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "d_iwad.h"
+#include "i_system.h"
+#include "i_timer.h"
+#include "m_argv.h"
+#include "m_misc.h"
+#include "net_client.h"
+#include "net_common.h"
+#include "net_io.h"
+#include "net_packet.h"
+#include "net_query.h"
+#include "net_sdl.h"
+#include "net_structrw.h"
+
 bool server_initialized = false;
+bool registered_with_master = false;
+bool got_master_response = false;
+
+// Milliseconds: waiting data is repeated, lost commands asked for again,
+// a silent player's stall broken, the registration refreshed, the master
+// resolved afresh, and the shutdown given up after these.
+static constexpr int WAITDATA_PERIOD = 1000;
+static constexpr int RESEND_TIMEOUT = 300;
+static constexpr int DEADLOCK_TIME = 1000;
+static constexpr int MASTER_REFRESH_PERIOD = 30000;
+static constexpr int MASTER_RESOLVE_PERIOD = 8 * 60 * 60 * 1000;
+static constexpr int SHUTDOWN_TIMEOUT = 5000;
+// How far a client's stream may run beyond the lowest acknowledged tic,
+// and a lone player beyond the window.
+static constexpr int MAX_ACK_LEAD = 40;
+static constexpr int MAX_SOLO_LEAD = 10;
+// Tics asked for at once when a player has gone silent.
+static constexpr int DEADLOCK_RESEND_SPAN = 5;
+// Repeats further back than the tic queue would send later tics.
+static constexpr int MAX_EXTRATICS = BACKUPTICS - 1;
+// Answers to strangers per second.
+static constexpr int MAX_STRANGER_ANSWERS = 20;
+// How long a refused start waits for its explanation to be delivered.
+static constexpr int ABORT_GRACE = 2000;
+
+struct net_client_t
+{
+    bool active;
+    int32_t player_number;  // 0..7 for a player, -1 for a drone
+    net_addr_t *addr;       // one reference held
+    net_connection_t connection;
+    int32_t waitdata_send_time;  // -1: never
+    char *name;
+    bool ready;                  // has sent GAMESTART
+    int32_t connect_time;        // decides the controller
+    int32_t gamedata_time;
+    bool lowres_turn;
+    int32_t send_tic;            // next tic to put into tic_queue
+    net_tic_t tic_queue[BACKUPTICS];
+    uint32_t acked_tic;          // every tic before it has reached the client
+    int32_t max_players;
+    bool drone;
+    sha1_digest_t wad_sha1sum;
+    sha1_digest_t deh_sha1sum;
+    bool is_opalix;
+    int32_t player_class;
+};
+
+// One player's command for one tic of the receive window.
+struct recv_entry_t
+{
+    bool active;
+    int32_t latency;
+    int32_t resend_time;  // 0: never asked for again
+    net_ticdiff_t diff;
+};
+
+static net_context_t *server_context = nullptr;
+static net_client_t clients[MAXNETNODES];
+static net_client_t *sv_players[NET_MAXPLAYERS];
+static int server_state = NET_STATE_WAITING_LAUNCH;
+static int sv_gamemode = mode_indetermined;
+static int sv_gamemission = mission_none;
+static net_gamesettings_t sv_settings;
+
+static recv_entry_t recvwindow[BACKUPTICS][NET_MAXPLAYERS];
+static uint32_t recvwindow_start;
+
+static net_addr_t *master_server = nullptr;
+static int32_t master_refresh_time;
+static int32_t master_resolve_time;
+
+// A start being aborted: when, or -1.
+static int32_t abort_time = -1;
+
+static int32_t stranger_window_start;
+static int stranger_answers;
+
+static int32_t Elapsed(int32_t now, int32_t then)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(then));
+}
+
+static int32_t Stamp(int32_t now)
+{
+    return now != 0 ? now : 1;
+}
+
+// ---- Derived values ----
+
+static bool ClientConnected(const net_client_t *client)
+{
+    return client->active && client->connection.state == NET_CONN_STATE_CONNECTED;
+}
+
+static int NumPlayers()
+{
+    int count = 0;
+    for (const net_client_t *player : sv_players)
+    {
+        if (player != nullptr && ClientConnected(player))
+            ++count;
+    }
+    return count;
+}
+
+static int NumDrones()
+{
+    int count = 0;
+    for (const net_client_t &client : clients)
+    {
+        if (ClientConnected(&client) && client.drone)
+            ++count;
+    }
+    return count;
+}
+
+static int NumReadyPlayers()
+{
+    int count = 0;
+    for (const net_client_t &client : clients)
+    {
+        if (ClientConnected(&client) && !client.drone && client.ready)
+            ++count;
+    }
+    return count;
+}
+
+static int NumClients()
+{
+    int count = 0;
+    for (const net_client_t &client : clients)
+    {
+        if (ClientConnected(&client))
+            ++count;
+    }
+    return count;
+}
+
+static int MaxPlayers()
+{
+    for (const net_client_t &client : clients)
+    {
+        if (ClientConnected(&client))
+            return client.max_players;
+    }
+    return NET_MAXPLAYERS;
+}
+
+static net_client_t *Controller()
+{
+    net_client_t *best = nullptr;
+    for (net_client_t &client : clients)
+    {
+        if (ClientConnected(&client) && !client.drone &&
+            (best == nullptr || Elapsed(client.connect_time, best->connect_time) < 0))
+        {
+            best = &client;
+        }
+    }
+    return best;
+}
+
+static uint32_t LowestAck()
+{
+    bool any = false;
+    uint32_t lowest = 0;
+    for (const net_client_t &client : clients)
+    {
+        if (ClientConnected(&client) && (!any || client.acked_tic < lowest))
+        {
+            lowest = client.acked_tic;
+            any = true;
+        }
+    }
+    return lowest;
+}
+
+static void AssignPlayers()
+{
+    int pl = 0;
+    for (net_client_t &client : clients)
+    {
+        if (!ClientConnected(&client))
+        {
+            continue;
+        }
+        if (!client.drone && pl < NET_MAXPLAYERS)
+        {
+            sv_players[pl] = &client;
+            client.player_number = pl;
+            ++pl;
+        }
+        else
+        {
+            client.player_number = -1;
+        }
+    }
+    for (; pl < NET_MAXPLAYERS; ++pl)
+    {
+        sv_players[pl] = nullptr;
+    }
+}
+
+// ---- Sending ----
+
+// Whether another answer may go to an address that has no connection.
+static bool MayAnswerStranger()
+{
+    const int32_t now = I_GetTimeMS();
+    if (Elapsed(now, stranger_window_start) >= 1000)
+    {
+        stranger_window_start = now;
+        stranger_answers = 0;
+    }
+    if (stranger_answers >= MAX_STRANGER_ANSWERS)
+    {
+        return false;
+    }
+    ++stranger_answers;
+    return true;
+}
+
+static void SendReject(net_addr_t *addr, const char *reason)
+{
+    if (!MayAnswerStranger())
+    {
+        return;
+    }
+    NET_Log("server: sending reject to %s", NET_AddrToString(addr));
+    net_packet_t *packet = NET_NewPacket(10);
+    NET_WriteInt16(packet, NET_PACKET_TYPE_REJECTED);
+    NET_WriteString(packet, reason);
+    NET_SendPacket(addr, packet);
+    NET_FreePacket(packet);
+}
+
+static void SendConsoleMessage(net_client_t *client, const char *format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+static void SendConsoleMessage(net_client_t *client, const char *format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+
+    net_packet_t *packet = NET_Conn_NewReliable(&client->connection,
+                                                NET_PACKET_TYPE_CONSOLE_MESSAGE);
+    NET_WriteString(packet, text);
+}
+
+static void BroadcastMessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+static void BroadcastMessage(const char *format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+
+    for (net_client_t &client : clients)
+    {
+        if (ClientConnected(&client))
+        {
+            SendConsoleMessage(&client, "%s", text);
+        }
+    }
+    printf("%s\n", text);
+}
+
+// Where an address text lies, for what the waiting room shows of it.
+enum addr_locality_t
+{
+    ADDR_LOCAL,
+    ADDR_LAN,
+    ADDR_REMOTE,
+};
+
+static addr_locality_t Locality(const char *text)
+{
+    if (strcmp(text, "local client") == 0 || strncmp(text, "127.", 4) == 0)
+        return ADDR_LOCAL;
+    if (strncmp(text, "10.", 3) == 0 || strncmp(text, "192.168.", 8) == 0)
+        return ADDR_LAN;
+    return ADDR_REMOTE;
+}
+
+static void SendWaitingData(net_client_t *client)
+{
+    AssignPlayers();
+
+    net_waitdata_t wait;
+    memset(&wait, 0, sizeof(wait));
+    wait.num_players = NumPlayers();
+    wait.num_drones = NumDrones();
+    wait.ready_players = NumReadyPlayers();
+    wait.max_players = MaxPlayers();
+    net_client_t *controller = Controller();
+    wait.is_controller = client == controller;
+    wait.consoleplayer = client->player_number;
+
+    const net_client_t *source = controller != nullptr ? controller : client;
+    memcpy(wait.wad_sha1sum, source->wad_sha1sum, sizeof(sha1_digest_t));
+    memcpy(wait.deh_sha1sum, source->deh_sha1sum, sizeof(sha1_digest_t));
+    wait.is_opalix = source->is_opalix;
+
+    char receiver_text[128];
+    M_snprintf(receiver_text, sizeof(receiver_text), "%s", NET_AddrToString(client->addr));
+    const bool receiver_remote = Locality(receiver_text) == ADDR_REMOTE;
+
+    for (int i = 0; i < wait.num_players && i < NET_MAXPLAYERS; ++i)
+    {
+        const net_client_t *player = sv_players[i];
+        if (player == nullptr)
+        {
+            continue;
+        }
+        M_snprintf(wait.player_names[i], sizeof(wait.player_names[i]), "%s", player->name);
+
+        const char *shown = NET_AddrToString(player->addr);
+        if (receiver_remote && player != client)
+        {
+            const addr_locality_t locality = Locality(shown);
+            if (locality == ADDR_LAN)
+                shown = "[LAN player]";
+            else if (locality == ADDR_REMOTE)
+                shown = "[address hidden]";
+        }
+        M_snprintf(wait.player_addrs[i], sizeof(wait.player_addrs[i]), "%s", shown);
+    }
+
+    net_packet_t *packet = NET_NewPacket(10);
+    NET_WriteInt16(packet, NET_PACKET_TYPE_WAITING_DATA);
+    NET_WriteWaitData(packet, &wait);
+    NET_Conn_SendPacket(&client->connection, packet);
+    NET_FreePacket(packet);
+}
+
+// ---- Admission ----
+
+static const char *ModeName(int mode)
+{
+    switch (mode)
+    {
+    case mode_shareware:
+        return "shareware";
+    case mode_registered:
+        return "registered";
+    case mode_commercial:
+        return "commercial";
+    case mode_retail:
+        return "retail";
+    default:
+        return "unknown";
+    }
+}
+
+static const char *MissionName(int mission)
+{
+    return mission >= 0 && mission <= mission_brevok
+               ? D_GameMissionString(static_cast<gamemission_t>(mission))
+               : "none";
+}
+
+// A slot that is given up: its name, address and queued messages go.
+static void ReleaseSlot(net_client_t *client)
+{
+    client->active = false;
+    free(client->name);
+    client->name = nullptr;
+    NET_Conn_FreeQueue(&client->connection);
+    NET_ReleaseAddress(client->addr);
+    client->addr = nullptr;
+}
+
+static void InitClientSlot(net_client_t *client, net_addr_t *addr, int protocol,
+                           const net_connect_data_t *data, const char *name)
+{
+    client->active = true;
+    client->connect_time = I_GetTimeMS();
+    NET_Conn_InitServer(&client->connection, addr, protocol);
+    client->addr = addr;
+    NET_ReferenceAddress(addr);
+    client->waitdata_send_time = -1;
+    client->send_tic = 0;
+    client->acked_tic = 0;
+    client->ready = false;
+    client->gamedata_time = 0;
+    memset(client->tic_queue, 0, sizeof(client->tic_queue));
+    for (net_tic_t &tic : client->tic_queue)
+    {
+        tic.seq = -1;
+    }
+    NET_Log("server: initialized new client from %s", NET_AddrToString(addr));
+
+    memcpy(client->wad_sha1sum, data->wad_sha1sum, sizeof(sha1_digest_t));
+    memcpy(client->deh_sha1sum, data->deh_sha1sum, sizeof(sha1_digest_t));
+    client->is_opalix = data->is_opalix != 0;
+    client->max_players = data->max_players;
+    client->name = M_StringDuplicate(name);
+    client->lowres_turn = data->lowres_turn != 0;
+    client->drone = data->drone != 0;
+    client->player_class = data->player_class;
+    client->player_number = -1;
+}
+
+static void ParseSYN(net_packet_t *packet, net_client_t *client, net_addr_t *addr)
+{
+    NET_Log("server: processing SYN packet");
+
+    unsigned int magic;
+    if (!NET_ReadInt32(packet, &magic))
+    {
+        NET_Log("server: error: no magic number for SYN");
+        return;
+    }
+    if (magic == NET_OLD_MAGIC_NUMBER)
+    {
+        NET_Log("server: error: client using old magic number: %u", magic);
+        char reason[256];
+        M_snprintf(reason, sizeof(reason),
+                   "You are using an old client version that is not supported by this "
+                   "server. This server is running %s.",
+                   NET_VERSION);
+        SendReject(addr, reason);
+        return;
+    }
+    if (magic != NET_MAGIC_NUMBER)
+    {
+        NET_Log("server: error: wrong magic number: %u", magic);
+        return;
+    }
+
+    const char *client_version = NET_ReadSafeString(packet);
+    if (client_version == nullptr)
+    {
+        NET_Log("server: error: no version from client");
+        return;
+    }
+    const int protocol = NET_ReadProtocolList(packet);
+    if (protocol == NET_PROTOCOL_UNKNOWN)
+    {
+        char reason[256];
+        M_snprintf(reason, sizeof(reason),
+                   "Version mismatch: server version is: %s; client is: %s. No common "
+                   "compatible protocol could be negotiated.",
+                   NET_VERSION, client_version);
+        SendReject(addr, reason);
+        NET_Log("server: error: no common protocol");
+        return;
+    }
+
+    net_connect_data_t data;
+    if (!NET_ReadConnectData(packet, &data))
+    {
+        NET_Log("server: error: failed to read connect data");
+        return;
+    }
+    // The player class indexes the game's class tables: only its three.
+    if (!D_ModeMissionValid(static_cast<gamemission_t>(data.gamemission),
+                            static_cast<gamemode_t>(data.gamemode)) ||
+        data.max_players > NET_MAXPLAYERS || data.player_class < 0 || data.player_class > 2)
+    {
+        NET_Log("server: error: invalid connect data, max_players=%d, gamemission=%d, "
+                "gamemode=%d",
+                data.max_players, data.gamemission, data.gamemode);
+        return;
+    }
+
+    const char *name = NET_ReadSafeString(packet);
+    if (name == nullptr)
+    {
+        NET_Log("server: error: failed to read player name");
+        return;
+    }
+
+    // A client admitted already repeats its request while the reply is on
+    // its way: it must not be refused (as full, or as late) for it.
+    if (client != nullptr && client->active &&
+        client->connection.state != NET_CONN_STATE_DISCONNECTED)
+    {
+        NET_Log("server: client is already initialized (duplicate SYN?)");
+        return;
+    }
+
+    if (server_state != NET_STATE_WAITING_LAUNCH)
+    {
+        NET_Log("server: error: not in waiting launch state, server_state=%d", server_state);
+        SendReject(addr, "Server is not currently accepting connections");
+        return;
+    }
+
+    AssignPlayers();
+    const int num_players = NumPlayers();
+    const int max_players = MaxPlayers();
+    if ((!data.drone && num_players >= max_players) || NumClients() >= MAXNETNODES)
+    {
+        NET_Log("server: no more players, num_players=%d, max=%d", num_players, max_players);
+        SendReject(addr, "Server is full!");
+        return;
+    }
+
+    if (num_players == 0 && !data.drone)
+    {
+        sv_gamemode = data.gamemode;
+        sv_gamemission = data.gamemission;
+        NET_Log("server: new game, mode=%d, mission=%d", sv_gamemode, sv_gamemission);
+    }
+
+    if (data.gamemode != sv_gamemode || data.gamemission != sv_gamemission)
+    {
+        char reason[128];
+        NET_Log("server: wrong mode/mission, %d != %d || %d != %d", data.gamemode, sv_gamemode,
+                data.gamemission, sv_gamemission);
+        M_snprintf(reason, sizeof(reason), "Game mismatch: server is %s (%s), client is %s (%s)",
+                   MissionName(sv_gamemission), ModeName(sv_gamemode),
+                   MissionName(data.gamemission), ModeName(data.gamemode));
+        SendReject(addr, reason);
+        return;
+    }
+
+    if (client != nullptr)
+    {
+        // Its earlier connection has closed: the slot is taken afresh.
+        ReleaseSlot(client);
+        client = nullptr;
+    }
+    for (net_client_t &slot : clients)
+    {
+        if (!slot.active)
+        {
+            client = &slot;
+            break;
+        }
+    }
+    if (client == nullptr)
+    {
+        return;
+    }
+
+    InitClientSlot(client, addr, protocol, &data, name);
+
+    net_packet_t *reply = NET_Conn_NewReliable(&client->connection, NET_PACKET_TYPE_SYN);
+    NET_WriteString(reply, NET_VERSION);
+    NET_WriteProtocol(reply, protocol);
+}
+
+static void SendQueryResponse(net_addr_t *addr)
+{
+    if (!MayAnswerStranger())
+    {
+        return;
+    }
+    NET_Log("server: sending query response to %s", NET_AddrToString(addr));
+
+    AssignPlayers();
+    net_querydata_t query;
+    query.version = NET_QUERY_VERSION;
+    query.server_state = server_state;
+    query.num_players = NumPlayers();
+    query.max_players = MaxPlayers();
+    query.gamemode = sv_gamemode;
+    query.gamemission = sv_gamemission;
+    const int p = M_CheckParmWithArgs("-servername", 1);
+    query.description = p > 0 ? myargv[p + 1] : "Unnamed server";
+    query.protocol = NET_PROTOCOL_QUORBELLE_ZARN_0;
+
+    net_packet_t *packet = NET_NewPacket(64);
+    NET_WriteInt16(packet, NET_PACKET_TYPE_QUERY_RESPONSE);
+    NET_WriteQueryData(packet, &query);
+    NET_SendPacket(addr, packet);
+    NET_FreePacket(packet);
+}
+
+// ---- Game start ----
+
+const char *NET_SV_CheckSettings(int gamemode, int gamemission, const net_gamesettings_t *s)
+{
+    if (s->ticdup < 1)
+        return "the tic duplication is below 1";
+    if (s->extratics < 0 || s->extratics > MAX_EXTRATICS)
+        return "the extra tics lie outside 0 to 127";
+    if (s->deathmatch < 0 || s->deathmatch > 3)
+        return "the deathmatch mode lies outside 0 to 3";
+    if (s->skill < -1 || s->skill > 4)
+        return "the skill lies outside the game's skills";
+    if (!D_GameVersionValid(static_cast<gamemission_t>(gamemission),
+                            static_cast<gameversion_t>(s->gameversion)))
+        return "the emulated version does not belong to this game";
+    if (!D_EpisodeMapValid(static_cast<gamemission_t>(gamemission),
+                           static_cast<gamemode_t>(gamemode), s->episode, s->map))
+        return "the episode or map does not exist in this game";
+    return nullptr;
+}
+
+static void EndGame()
+{
+    server_state = NET_STATE_WAITING_LAUNCH;
+    sv_gamemode = mode_indetermined;
+    abort_time = -1;
+    for (net_client_t &client : clients)
+    {
+        if (client.active)
+        {
+            NET_Conn_Disconnect(&client.connection);
+        }
+    }
+}
+
+static void CheckStartGame()
+{
+    for (const net_client_t &client : clients)
+    {
+        if (ClientConnected(&client) && !client.ready)
+        {
+            NET_Log("server: not all clients ready to start yet");
+            return;
+        }
+    }
+    NET_Log("server: all clients ready, starting game");
+
+    AssignPlayers();
+
+    sv_settings.lowres_turn = 0;
+    for (const net_client_t *player : sv_players)
+    {
+        if (player != nullptr && player->lowres_turn)
+            sv_settings.lowres_turn = 1;
+    }
+    sv_settings.num_players = NumPlayers();
+    for (int i = 0; i < NET_MAXPLAYERS; ++i)
+    {
+        sv_settings.player_classes[i] = sv_players[i] != nullptr ? sv_players[i]->player_class : 0;
+    }
+
+    const int32_t now = I_GetTimeMS();
+    for (net_client_t &client : clients)
+    {
+        if (!ClientConnected(&client))
+        {
+            continue;
+        }
+        client.gamedata_time = now;
+        net_gamesettings_t settings = sv_settings;
+        settings.consoleplayer = client.player_number;
+        net_packet_t *packet = NET_Conn_NewReliable(&client.connection, NET_PACKET_TYPE_GAMESTART);
+        NET_WriteSettings(packet, &settings);
+    }
+
+    NET_Log("server: beginning game state");
+    server_state = NET_STATE_IN_GAME;
+    memset(recvwindow, 0, sizeof(recvwindow));
+    recvwindow_start = 0;
+}
+
+static void ParseGameStart(net_packet_t *packet, net_client_t *client)
+{
+    NET_Log("server: processing game start packet");
+    if (server_state != NET_STATE_WAITING_START)
+    {
+        NET_Log("server: error: not in waiting start state, server_state=%d", server_state);
+        return;
+    }
+    if (abort_time >= 0)
+    {
+        return;
+    }
+
+    if (client == Controller())
+    {
+        net_gamesettings_t settings;
+        memset(&settings, 0, sizeof(settings));
+        if (!NET_ReadSettings(packet, &settings))
+        {
+            NET_Log("server: error: no settings from controller");
+            return;
+        }
+        const char *refusal = NET_SV_CheckSettings(sv_gamemode, sv_gamemission, &settings);
+        if (refusal != nullptr)
+        {
+            // Nobody could start: tell everyone why, then end the start
+            // once the message has had time to arrive.
+            NET_Log("server: error: invalid game settings");
+            BroadcastMessage("Game startup aborted: the server refused the controller's game "
+                             "settings (%s).",
+                             refusal);
+            abort_time = Stamp(I_GetTimeMS());
+            return;
+        }
+        sv_settings = settings;
+    }
+
+    client->ready = true;
+    CheckStartGame();
+
+    for (net_client_t &other : clients)
+    {
+        if (ClientConnected(&other) && other.ready)
+        {
+            SendWaitingData(&other);
+        }
+    }
+}
+
+static void ParseLaunch(net_client_t *client)
+{
+    NET_Log("server: processing launch packet");
+    net_client_t *controller = Controller();
+    if (client != controller)
+    {
+        NET_Log("server: error: this client isn't the controller, %d != %d",
+                client->player_number, controller != nullptr ? controller->player_number : -1);
+        return;
+    }
+    if (server_state != NET_STATE_WAITING_LAUNCH)
+    {
+        NET_Log("server: error: not in waiting launch state, state=%d", server_state);
+        return;
+    }
+
+    NET_Log("server: sending launch to all clients");
+    AssignPlayers();
+    const int num_players = NumPlayers();
+    for (net_client_t &other : clients)
+    {
+        if (ClientConnected(&other))
+        {
+            net_packet_t *packet = NET_Conn_NewReliable(&other.connection, NET_PACKET_TYPE_LAUNCH);
+            NET_WriteInt8(packet, static_cast<unsigned>(num_players));
+        }
+    }
+    server_state = NET_STATE_WAITING_START;
+}
+
+// ---- Tic exchange ----
+
+static void SendTics(net_client_t *client, uint32_t start, uint32_t end)
+{
+    const int64_t first = start;
+    const int64_t last = end;
+    if (last < first || last - first >= BACKUPTICS)
+    {
+        return;
+    }
+    // Every range asked for is checked against the queue first; this is
+    // the last guard against sending another tic in a tic's place.
+    for (int64_t tic = first; tic <= last; ++tic)
+    {
+        if (client->tic_queue[tic % BACKUPTICS].seq != tic)
+        {
+            NET_Log("server: error: wanted to send %d, but %d is in its place",
+                    static_cast<int>(tic), client->tic_queue[tic % BACKUPTICS].seq);
+            return;
+        }
+    }
+
+    net_packet_t *packet = NET_NewPacket(500);
+    NET_WriteInt16(packet, NET_PACKET_TYPE_GAMEDATA);
+    NET_WriteInt8(packet, start & 0xFF);
+    NET_WriteInt8(packet, static_cast<unsigned>(last - first + 1));
+    for (int64_t tic = first; tic <= last; ++tic)
+    {
+        NET_WriteFullTiccmd(packet, &client->tic_queue[tic % BACKUPTICS],
+                            sv_settings.lowres_turn != 0);
+    }
+    NET_Conn_SendPacket(&client->connection, packet);
+    NET_FreePacket(packet);
+}
+
+static void SendResendRequest(net_client_t *client, uint32_t start, uint32_t end)
+{
+    NET_Log("server: send resend to %s for tics %u-%u", NET_AddrToString(client->addr), start, end);
+
+    net_packet_t *packet = NET_NewPacket(20);
+    NET_WriteInt16(packet, NET_PACKET_TYPE_GAMEDATA_RESEND);
+    NET_WriteInt32(packet, start);
+    NET_WriteInt8(packet, (end - start + 1) & 0xFF);
+    NET_Conn_SendPacket(&client->connection, packet);
+    NET_FreePacket(packet);
+
+    const int32_t now = Stamp(I_GetTimeMS());
+    const int player = client->player_number;
+    if (player < 0 || player >= NET_MAXPLAYERS)
+    {
+        return;
+    }
+    for (int64_t tic = start; tic <= static_cast<int64_t>(end); ++tic)
+    {
+        const int64_t row = tic - recvwindow_start;
+        if (row >= 0 && row < BACKUPTICS)
+        {
+            recvwindow[row][player].resend_time = now;
+        }
+    }
+}
+
+static void RaiseAck(net_client_t *client, int ack)
+{
+    if (ack > 0 && static_cast<uint32_t>(ack) > client->acked_tic)
+    {
+        NET_Log("server: acknowledged up to %d", ack);
+        client->acked_tic = static_cast<uint32_t>(ack);
+    }
+}
+
+static void ParseGameData(net_packet_t *packet, net_client_t *client)
+{
+    if (server_state != NET_STATE_IN_GAME)
+    {
+        NET_Log("server: error: not in game state: server_state=%d", server_state);
+        return;
+    }
+    const int player = client->player_number;
+    if (client->drone || player < 0 || player >= NET_MAXPLAYERS)
+    {
+        NET_Log("server: error: game data from a drone?");
+        return;
+    }
+
+    unsigned int low_ack;
+    unsigned int low_seq;
+    unsigned int num_tics;
+    if (!NET_ReadInt8(packet, &low_ack) || !NET_ReadInt8(packet, &low_seq) ||
+        !NET_ReadInt8(packet, &num_tics))
+    {
+        NET_Log("server: error: failed to read header");
+        return;
+    }
+    NET_Log("server: got game data, seq=%u, num_tics=%u, ackseq=%u", low_seq, num_tics, low_ack);
+
+    const int ack = NET_ExpandTicNum(static_cast<int>(recvwindow_start), low_ack);
+    const int seq = NET_ExpandTicNum(static_cast<int>(recvwindow_start), low_seq);
+
+    for (unsigned int i = 0; i < num_tics; ++i)
+    {
+        int latency;
+        net_ticdiff_t diff;
+        if (!NET_ReadSInt16(packet, &latency) ||
+            !NET_ReadTiccmdDiff(packet, &diff, sv_settings.lowres_turn != 0))
+        {
+            return;
+        }
+        const int64_t row = static_cast<int64_t>(seq) + i - recvwindow_start;
+        if (row < 0 || row >= BACKUPTICS)
+        {
+            continue;
+        }
+        recv_entry_t &entry = recvwindow[row][player];
+        entry.active = true;
+        entry.latency = latency;
+        entry.diff = diff;
+        client->gamedata_time = I_GetTimeMS();
+        NET_Log("server: stored tic %u for player %d", static_cast<unsigned>(seq + i), player);
+    }
+
+    RaiseAck(client, ack);
+
+    // Commands from further ahead: those missing before them were lost.
+    int64_t resend_end = static_cast<int64_t>(seq) - recvwindow_start;
+    if (resend_end <= 0)
+    {
+        return;
+    }
+    if (resend_end > BACKUPTICS - 1)
+    {
+        resend_end = BACKUPTICS - 1;
+    }
+    int64_t resend_start = resend_end - 1;
+    while (resend_start >= 0 && !recvwindow[resend_start][player].active &&
+           recvwindow[resend_start][player].resend_time == 0)
+    {
+        --resend_start;
+    }
+    ++resend_start;
+    if (resend_start < resend_end)
+    {
+        NET_Log("server: request resend for %u-%u before %d",
+                recvwindow_start + static_cast<uint32_t>(resend_start),
+                recvwindow_start + static_cast<uint32_t>(resend_end - 1), seq);
+        SendResendRequest(client, recvwindow_start + static_cast<uint32_t>(resend_start),
+                          recvwindow_start + static_cast<uint32_t>(resend_end - 1));
+    }
+}
+
+static void ParseGameDataAck(net_packet_t *packet, net_client_t *client)
+{
+    NET_Log("server: processing game data ack packet");
+    if (server_state != NET_STATE_IN_GAME)
+    {
+        NET_Log("server: error: not in game state, server_state=%d", server_state);
+        return;
+    }
+    unsigned int low_ack;
+    if (!NET_ReadInt8(packet, &low_ack))
+    {
+        NET_Log("server: error: missing acknowledgement field");
+        return;
+    }
+    RaiseAck(client, NET_ExpandTicNum(static_cast<int>(recvwindow_start), low_ack));
+}
+
+static void ParseResendRequest(net_packet_t *packet, net_client_t *client)
+{
+    NET_Log("server: processing resend request");
+    unsigned int start;
+    unsigned int count;
+    if (!NET_ReadInt32(packet, &start) || !NET_ReadInt8(packet, &count))
+    {
+        NET_Log("server: error: missing fields for resend");
+        return;
+    }
+    // Only tics already built for this client: never past send_tic, never
+    // an unused queue entry, and a count of 0 asks for nothing.
+    const int64_t first = start;
+    const int64_t last = first + count - 1;
+    if (count == 0 || last >= client->send_tic)
+    {
+        NET_Log("server: error: don't have tic %u any more, can't resend", start);
+        return;
+    }
+    for (int64_t tic = first; tic <= last; ++tic)
+    {
+        if (client->tic_queue[tic % BACKUPTICS].seq != tic)
+        {
+            NET_Log("server: error: don't have tic %d any more, can't resend",
+                    static_cast<int>(tic));
+            return;
+        }
+    }
+    NET_Log("server: resending tics %u-%u", start, static_cast<unsigned>(last));
+    SendTics(client, start, static_cast<uint32_t>(last));
+}
+
+static void PumpSendQueue(net_client_t *client)
+{
+    const uint32_t lowest_ack = LowestAck();
+    if (static_cast<int32_t>(static_cast<uint32_t>(client->send_tic) - lowest_ack) > MAX_ACK_LEAD)
+    {
+        return;
+    }
+
+    const int64_t row = static_cast<int64_t>(client->send_tic) - recvwindow_start;
+    if (row < 0 || row >= BACKUPTICS)
+    {
+        return;
+    }
+
+    int others = 0;
+    for (int p = 0; p < NET_MAXPLAYERS; ++p)
+    {
+        if (p == client->player_number || sv_players[p] == nullptr ||
+            !ClientConnected(sv_players[p]))
+        {
+            continue;
+        }
+        if (!recvwindow[row][p].active)
+        {
+            return;
+        }
+        ++others;
+    }
+
+    if (others == 0 && row > MAX_SOLO_LEAD)
+    {
+        return;
+    }
+
+    net_tic_t &tic = client->tic_queue[client->send_tic % BACKUPTICS];
+    memset(&tic, 0, sizeof(tic));
+    tic.seq = client->send_tic;
+    for (int p = 0; p < NET_MAXPLAYERS; ++p)
+    {
+        if (p == client->player_number || sv_players[p] == nullptr || !recvwindow[row][p].active)
+        {
+            continue;
+        }
+        tic.ingame[p] = 1;
+        tic.cmds[p] = recvwindow[row][p].diff;
+        if (recvwindow[row][p].latency > tic.latency)
+        {
+            tic.latency = recvwindow[row][p].latency;
+        }
+    }
+
+    int32_t start = client->send_tic - sv_settings.extratics;
+    if (start < 0)
+        start = 0;
+    NET_Log("server: send tics %d-%d to %s", start, client->send_tic,
+            NET_AddrToString(client->addr));
+    SendTics(client, static_cast<uint32_t>(start), static_cast<uint32_t>(client->send_tic));
+    ++client->send_tic;
+}
+
+static void CheckDeadlock(net_client_t *client)
+{
+    const int32_t now = I_GetTimeMS();
+    if (Elapsed(now, client->gamedata_time) <= DEADLOCK_TIME)
+    {
+        return;
+    }
+    NET_Log("server: no gamedata from %s since %d - deadlock?", NET_AddrToString(client->addr),
+            client->gamedata_time);
+
+    const int player = client->player_number;
+    if (player < 0 || player >= NET_MAXPLAYERS)
+    {
+        return;
+    }
+    int row = 0;
+    while (row < BACKUPTICS && recvwindow[row][player].active)
+    {
+        ++row;
+    }
+    if (row == BACKUPTICS)
+    {
+        return;
+    }
+
+    const uint32_t first = recvwindow_start + static_cast<uint32_t>(row);
+    NET_Log("server: deadlock: sending resend request for %u-%u", first,
+            first + DEADLOCK_RESEND_SPAN);
+    SendResendRequest(client, first, first + DEADLOCK_RESEND_SPAN);
+    client->gamedata_time = now;
+
+    if (static_cast<int64_t>(client->acked_tic) < client->send_tic)
+    {
+        NET_Log("server: also resending tics %u-%d to break deadlock", client->acked_tic,
+                client->send_tic - 1);
+        SendTics(client, client->acked_tic, static_cast<uint32_t>(client->send_tic - 1));
+    }
+}
+
+static void AdvanceWindow()
+{
+    if (NumPlayers() == 0)
+    {
+        return;
+    }
+    const uint32_t lowest = LowestAck();
+    while (recvwindow_start < lowest)
+    {
+        for (int p = 0; p < NET_MAXPLAYERS; ++p)
+        {
+            if (sv_players[p] != nullptr && ClientConnected(sv_players[p]) &&
+                !recvwindow[0][p].active)
+            {
+                return;
+            }
+        }
+        memmove(&recvwindow[0], &recvwindow[1], sizeof(recvwindow[0]) * (BACKUPTICS - 1));
+        memset(&recvwindow[BACKUPTICS - 1], 0, sizeof(recvwindow[0]));
+        ++recvwindow_start;
+        NET_Log("server: advanced receive window to %u", recvwindow_start);
+    }
+}
+
+static void CheckResends()
+{
+    const int32_t now = I_GetTimeMS();
+    for (int p = 0; p < NET_MAXPLAYERS; ++p)
+    {
+        net_client_t *client = sv_players[p];
+        if (client == nullptr || !ClientConnected(client))
+        {
+            continue;
+        }
+        int run_start = -1;
+        int32_t run_time = 0;
+        for (int row = 0; row <= BACKUPTICS; ++row)
+        {
+            bool needs = false;
+            if (row < BACKUPTICS)
+            {
+                const recv_entry_t &entry = recvwindow[row][p];
+                needs = !entry.active && entry.resend_time != 0 &&
+                        Elapsed(now, entry.resend_time) > RESEND_TIMEOUT;
+            }
+            if (needs && run_start < 0)
+            {
+                run_start = row;
+                run_time = recvwindow[row][p].resend_time;
+            }
+            else if (!needs && run_start >= 0)
+            {
+                NET_Log("server: resend request to %s timed out for %u-%u (%d)",
+                        NET_AddrToString(client->addr),
+                        recvwindow_start + static_cast<uint32_t>(run_start),
+                        recvwindow_start + static_cast<uint32_t>(row - 1), run_time);
+                SendResendRequest(client, recvwindow_start + static_cast<uint32_t>(run_start),
+                                  recvwindow_start + static_cast<uint32_t>(row - 1));
+                run_start = -1;
+            }
+        }
+    }
+}
+
+// ---- Polling ----
+
+static void RunClient(net_client_t *client)
+{
+    NET_Conn_Run(&client->connection);
+
+    if (client->connection.state == NET_CONN_STATE_DISCONNECTED &&
+        client->connection.disconnect_reason == NET_DISCONNECT_TIMEOUT)
+    {
+        NET_Log("server: client at %s timed out", NET_AddrToString(client->addr));
+        BroadcastMessage("Client '%s' timed out and disconnected", client->name);
+    }
+
+    if (client->connection.state == NET_CONN_STATE_DISCONNECTED)
+    {
+        client->active = false;
+        if (server_state == NET_STATE_WAITING_START && !client->drone)
+        {
+            BroadcastMessage("Game startup aborted because player '%s' disconnected.",
+                             client->name);
+            EndGame();
+        }
+        ReleaseSlot(client);
+
+        if (NumPlayers() == 0)
+        {
+            NET_Log("server: no player clients left, game ended");
+            EndGame();
+        }
+        return;
+    }
+
+    if (!ClientConnected(client))
+    {
+        return;
+    }
+
+    if (server_state == NET_STATE_WAITING_LAUNCH)
+    {
+        const int32_t now = I_GetTimeMS();
+        if (client->waitdata_send_time < 0 ||
+            Elapsed(now, client->waitdata_send_time) > WAITDATA_PERIOD)
+        {
+            SendWaitingData(client);
+            client->waitdata_send_time = Stamp(now);
+        }
+    }
+    else if (server_state == NET_STATE_IN_GAME)
+    {
+        PumpSendQueue(client);
+        if (!client->drone)
+        {
+            CheckDeadlock(client);
+        }
+    }
+}
+
+static void ParseMasterPacket(net_packet_t *packet)
+{
+    unsigned int type;
+    if (!NET_ReadInt16(packet, &type))
+    {
+        NET_Log("server: error: no packet type in master server message");
+        return;
+    }
+    NET_Log("server: packet from master server; type %u", type);
+    NET_LogPacket(packet);
+
+    switch (type)
+    {
+    case NET_MASTER_PACKET_TYPE_ADD_RESPONSE:
+    {
+        unsigned int result;
+        if (!NET_ReadInt16(packet, &result))
+        {
+            return;
+        }
+        if (result == 0)
+        {
+            printf("Failed to register with master server at %s\n", net_master_address);
+        }
+        else if (!registered_with_master)
+        {
+            printf("Registered with master server at %s\n", net_master_address);
+            registered_with_master = true;
+        }
+        got_master_response = true;
+        break;
+    }
+
+    case NET_MASTER_PACKET_TYPE_NAT_HOLE_PUNCH:
+    {
+        const char *text = NET_ReadString(packet);
+        if (text == nullptr)
+        {
+            NET_Log("server: error: hole punch request but no address provided");
+            return;
+        }
+        // A numeric address only: no name lookup on behalf of a packet.
+        net_addr_t *addr = NET_IsNumericAddress(text) ? NET_ResolveAddress(server_context, text)
+                                                      : nullptr;
+        if (addr == nullptr)
+        {
+            NET_Log("server: error: failed to resolve address: %s", text);
+            return;
+        }
+        if (MayAnswerStranger())
+        {
+            net_packet_t *punch = NET_NewPacket(16);
+            NET_WriteInt16(punch, NET_PACKET_TYPE_NAT_HOLE_PUNCH);
+            NET_SendPacket(addr, punch);
+            NET_FreePacket(punch);
+            NET_Log("server: sent hole punch to %s", text);
+        }
+        NET_ReleaseAddress(addr);
+        break;
+    }
+
+    default:
+        break;
+    }
+}
+
+static void HandlePacket(net_packet_t *packet, net_addr_t *addr)
+{
+    if (master_server != nullptr && addr == master_server)
+    {
+        ParseMasterPacket(packet);
+        return;
+    }
+
+    net_client_t *client = nullptr;
+    for (net_client_t &slot : clients)
+    {
+        if (slot.active && slot.addr == addr)
+        {
+            client = &slot;
+            break;
+        }
+    }
+
+    unsigned int type;
+    if (!NET_ReadInt16(packet, &type))
+    {
+        return;
+    }
+    NET_Log("server: packet from %s; type %u", NET_AddrToString(addr), type & ~NET_RELIABLE_PACKET);
+    NET_LogPacket(packet);
+
+    if (type == NET_PACKET_TYPE_SYN)
+    {
+        ParseSYN(packet, client, addr);
+        return;
+    }
+    if (type == NET_PACKET_TYPE_QUERY)
+    {
+        SendQueryResponse(addr);
+        return;
+    }
+    if (client == nullptr)
+    {
+        return;
+    }
+    if (NET_Conn_Packet(&client->connection, packet, &type))
+    {
+        return;
+    }
+
+    switch (type)
+    {
+    case NET_PACKET_TYPE_GAMESTART:
+        ParseGameStart(packet, client);
+        break;
+    case NET_PACKET_TYPE_LAUNCH:
+        ParseLaunch(client);
+        break;
+    case NET_PACKET_TYPE_GAMEDATA:
+        ParseGameData(packet, client);
+        break;
+    case NET_PACKET_TYPE_GAMEDATA_ACK:
+        ParseGameDataAck(packet, client);
+        break;
+    case NET_PACKET_TYPE_GAMEDATA_RESEND:
+        ParseResendRequest(packet, client);
+        break;
+    default:
+        break;
+    }
+}
+
+static void UpdateMasterServer()
+{
+    const int32_t now = I_GetTimeMS();
+    if (Elapsed(now, master_resolve_time) > MASTER_RESOLVE_PERIOD)
+    {
+        net_addr_t *fresh = NET_ResolveAddress(server_context, net_master_address);
+        NET_ReleaseAddress(master_server);
+        master_server = fresh;
+        master_resolve_time = now;
+        if (fresh == nullptr)
+        {
+            fprintf(stderr, "Warning: Failed to resolve address for master server: %s\n",
+                    net_master_address);
+            return;
+        }
+    }
+    if (Elapsed(now, master_refresh_time) > MASTER_REFRESH_PERIOD)
+    {
+        net_packet_t *packet = NET_NewPacket(10);
+        NET_WriteInt16(packet, NET_MASTER_PACKET_TYPE_ADD);
+        NET_SendPacket(master_server, packet);
+        NET_FreePacket(packet);
+        master_refresh_time = now;
+    }
+}
 
 void NET_SV_Run()
 {
+    if (!server_initialized)
+    {
+        return;
+    }
+
+    net_addr_t *addr;
+    net_packet_t *packet;
+    while (NET_RecvPacket(server_context, &addr, &packet))
+    {
+        HandlePacket(packet, addr);
+        NET_FreePacket(packet);
+        NET_ReleaseAddress(addr);
+    }
+
+    if (master_server != nullptr)
+    {
+        UpdateMasterServer();
+    }
+
+    for (net_client_t &client : clients)
+    {
+        if (client.active)
+        {
+            RunClient(&client);
+        }
+    }
+
+    if (server_state == NET_STATE_WAITING_START)
+    {
+        if (abort_time >= 0)
+        {
+            // A refused start ends once everyone has the explanation.
+            bool delivered = true;
+            for (const net_client_t &client : clients)
+            {
+                delivered = delivered && !(ClientConnected(&client) &&
+                                           client.connection.reliable_queue != nullptr);
+            }
+            if (delivered || Elapsed(I_GetTimeMS(), abort_time) > ABORT_GRACE)
+            {
+                EndGame();
+            }
+        }
+        else
+        {
+            CheckStartGame();
+        }
+    }
+    else if (server_state == NET_STATE_IN_GAME)
+    {
+        AdvanceWindow();
+        CheckResends();
+    }
+}
+
+// ---- Set-up, registration, dedicated mode and shutdown ----
+
+void NET_SV_Init()
+{
+    server_context = NET_NewContext();
+    for (net_client_t &client : clients)
+    {
+        if (client.active)
+        {
+            ReleaseSlot(&client);
+        }
+    }
+    AssignPlayers();
+    server_state = NET_STATE_WAITING_LAUNCH;
+    sv_gamemode = mode_indetermined;
+    sv_gamemission = mission_none;
+    memset(&sv_settings, 0, sizeof(sv_settings));
+    memset(recvwindow, 0, sizeof(recvwindow));
+    recvwindow_start = 0;
+    NET_ReleaseAddress(master_server);
+    master_server = nullptr;
+    registered_with_master = false;
+    got_master_response = false;
+    abort_time = -1;
+    stranger_window_start = I_GetTimeMS();
+    stranger_answers = 0;
+    server_initialized = true;
+}
+
+void NET_SV_AddModule(net_module_t *module)
+{
+    module->InitServer();
+    NET_AddModule(server_context, module);
+}
+
+void NET_SV_RegisterWithMaster()
+{
+    if (M_ParmExists("-privateserver"))
+    {
+        return;
+    }
+    master_server = NET_ResolveAddress(server_context, net_master_address);
+    if (master_server == nullptr)
+    {
+        fprintf(stderr, "Warning: Failed to resolve address for master server: %s\n",
+                net_master_address);
+        return;
+    }
+    net_packet_t *packet = NET_NewPacket(10);
+    NET_WriteInt16(packet, NET_MASTER_PACKET_TYPE_ADD);
+    NET_SendPacket(master_server, packet);
+    NET_FreePacket(packet);
+    master_refresh_time = I_GetTimeMS();
+    master_resolve_time = master_refresh_time;
+}
+
+void NET_SV_RunDedicated()
+{
+    NET_OpenLog();
+    NET_SV_Init();
+    NET_SV_AddModule(&netlib_module);
+    NET_SV_RegisterWithMaster();
+
+    while (true)
+    {
+        NET_SV_Run();
+        I_Sleep(1);
+    }
 }
 
 void NET_SV_Shutdown()
 {
+    if (!server_initialized)
+    {
+        return;
+    }
+    fprintf(stderr, "SV: Shutting down server...\n");
+
+    for (net_client_t &client : clients)
+    {
+        if (client.active)
+        {
+            NET_Conn_Disconnect(&client.connection);
+        }
+    }
+
+    const int32_t start = I_GetTimeMS();
+    bool running = true;
+    while (running)
+    {
+        running = false;
+        for (const net_client_t &client : clients)
+        {
+            running = running || client.active;
+        }
+        if (Elapsed(I_GetTimeMS(), start) > SHUTDOWN_TIMEOUT)
+        {
+            fprintf(stderr, "SV: Timed out waiting for clients to disconnect.\n");
+            running = false;
+        }
+        if (net_client_connected)
+        {
+            NET_CL_Run();
+        }
+        NET_SV_Run();
+        I_Sleep(1);
+    }
     server_initialized = false;
 }

@@ -1,11 +1,41 @@
-// The game server that one engine of a network game runs. Only what the
-// tic loop polls exists yet; no server can be started.
+// The game server: the hub of a network game. It admits up to 16 clients
+// (the game's player limit of them players, the rest watching drones),
+// keeps them informed in the waiting room, lets the controller (the oldest
+// player) launch the game and fix its settings, starts the game when every
+// client is ready, then merges every player's tic commands and sends each
+// client the others' commands, with repeats, resends and stall breaking.
+// It registers with a master server unless private, and runs alone as the
+// dedicated server. It never judges the commands it relays, and no
+// client's message ends the program.
+// Depends on: packets, contexts and addresses, reliable connections, the
+// protocol records, the game tables (valid modes, versions and maps), the
+// UDP transport, the timer, the command line.
 #pragma once
+
+#include "net_defs.h"
 
 // True while a server runs in this process.
 extern bool server_initialized;
+// The master server's answers to the registration (for the waiting dialog).
+extern bool registered_with_master;
+extern bool got_master_response;
 
+// Sets up a server: 16 free slots, waiting for launch, no game chosen.
+void NET_SV_Init();
+// Starts a transport as server and adds it to the server's context.
+void NET_SV_AddModule(net_module_t *module);
 // Polls the server once; nothing unless it runs.
 void NET_SV_Run();
-// Disconnects every client and stops the server.
+// Registers with the master server, unless "-privateserver".
+void NET_SV_RegisterWithMaster();
+// The dedicated server's loop: the log, a server on the UDP transport,
+// the registration, then polls every millisecond. Never returns.
+[[noreturn]] void NET_SV_RunDedicated();
+// Disconnects every client, waits up to 5 seconds for them to leave, and
+// stops the server.
 void NET_SV_Shutdown();
+
+// Why the settings cannot start a game of the given mode and mission, or
+// null when they can. The controller's client asks this before sending.
+const char *NET_SV_CheckSettings(int gamemode, int gamemission,
+                                 const net_gamesettings_t *settings);

@@ -43,6 +43,9 @@
 #include "m_menu.h"
 #include "m_misc.h"
 #include "m_random.h"
+#include "net_io.h"
+#include "net_query.h"
+#include "net_server.h"
 #include "mk_widgets.h"
 #include "p_init.h"
 #include "p_saveg.h"
@@ -69,8 +72,6 @@ int32_t autostart;
 int32_t startloadgame = -1;
 int32_t testcontrols;
 
-static char no_name[] = "";
-char *net_player_name = no_name;
 
 // ---- Tables ----
 
@@ -103,17 +104,7 @@ static constexpr const char *nouns[] = {
 static_assert(sizeof(adjectives) / sizeof(adjectives[0]) == 41);
 static_assert(sizeof(nouns) / sizeof(nouns[0]) == 25);
 
-// The master server that "-search" asks for the list of servers.
-static constexpr const char *MASTER_SERVER = "master.marlune.net:2342";
-
 // ---- Server and query modes ----
-
-// Stand-in until the network server and query tools exist: no transport
-// module can start, so these modes end here.
-[[noreturn]] static void NoNetworkModule(const char *what)
-{
-    I_Error("%s: no network module is available, so the network cannot be used.", what);
-}
 
 static void DedicatedServer()
 {
@@ -131,7 +122,7 @@ static void DedicatedServer()
             }
         }
     }
-    NoNetworkModule("NET_SV_Init");
+    NET_SV_RunDedicated();
 }
 
 static void ServerModes()
@@ -142,8 +133,8 @@ static void ServerModes()
     }
     if (M_CheckParm("-search") > 0)
     {
-        // Without a network module the master server cannot be resolved.
-        printf("Failed to resolve address for the master server %s\n", MASTER_SERVER);
+        // Stand-in until the server search exists.
+        printf("Failed to resolve address for the master server %s\n", net_master_address);
         exit(0);
     }
     int p = M_CheckParmWithArgs("-query", 1);
@@ -528,6 +519,7 @@ void D_ZarnMain()
     havessg = HaveSuperShotgun();
 
     printf("NET_Init: Init network subsystem.\n");
+    NET_OpenLog();
     ChoosePlayerName();
     D_ConnectNetGame();
 

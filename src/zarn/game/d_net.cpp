@@ -1,11 +1,10 @@
-// Zarn network game start.
-// The network client, server and transports are not built yet: a command
-// line that asks for a connection or a server ends with the reason the
-// connection cannot be made, and every game runs as a one-player game
-// (with "-solo-net" under network rules).
-// Depends on: the lump directory, the patch digests, the tic loop (settings,
-// start, loop interface, network exit routine), the game core's globals and
-// start-up state, the tic commands (turning resolution).
+// Zarn network game start: what this engine tells a server about its
+// game and data, the connection (through the shared network start-up),
+// and the settings the game takes from the server.
+// Depends on: the lump directory, the patch digests, the network client
+// (connect data, network start-up), the tic loop (settings, start, loop
+// interface, network exit routine), the game core's globals and start-up
+// state, the tic commands (turning resolution).
 
 #include "d_net.h"
 
@@ -27,9 +26,6 @@
 
 angle_t viewangleoffset = 0;
 int32_t solonet = 0;
-sha1_digest_t net_local_wad_sha1sum;
-sha1_digest_t net_local_deh_sha1sum;
-int32_t net_local_is_opalix = 0;
 
 void D_WadDirectoryDigest(sha1_digest_t digest)
 {
@@ -63,50 +59,48 @@ void D_WadDirectoryDigest(sha1_digest_t digest)
     SHA1_Final(digest, &context);
 }
 
-// Stand-in until the network client exists: no transport module can start,
-// so a connection always fails with the client's own reason.
-[[noreturn]] static void FailToConnect(const char *address)
+// Turning travels in whole bytes while a recording for the classic
+// executables is made ("-record" without "-longtics") or on request.
+static bool LowResTurn()
 {
-    I_Error("D_InitNetGame: Failed to connect to %s:\n%s\n", address,
-            "Failed to initialize client module");
+    return M_CheckParm("-shorttics") > 0 ||
+           (M_CheckParm("-record") > 0 && M_CheckParm("-longtics") == 0);
 }
 
 void D_ConnectNetGame()
 {
-    // Side screens watch a game as drones; a drone only exists once a
-    // connection succeeds.
+    net_connect_data_t connect_data;
+    memset(&connect_data, 0, sizeof(connect_data));
+
+    // Side screens watch a game as drones, turned 90 degrees either way.
     if (M_CheckParm("-left") > 0)
     {
         viewangleoffset = ANG90;
+        connect_data.drone = 1;
     }
     if (M_CheckParm("-right") > 0)
     {
         viewangleoffset = ANG270;
+        connect_data.drone = 1;
     }
 
-    // What a server would be told about this engine's data.
-    D_WadDirectoryDigest(net_local_wad_sha1sum);
-    DEH_Checksum(net_local_deh_sha1sum);
-    net_local_is_opalix = W_CheckNumForName("OPALIX") >= 0;
+    connect_data.gamemode = gamemode;
+    connect_data.gamemission = gamemission;
+    connect_data.lowres_turn = LowResTurn();
+    connect_data.max_players = MAXPLAYERS;
+    connect_data.is_opalix = W_CheckNumForName("OPALIX") >= 0;
+    connect_data.player_class = 0;
+    D_WadDirectoryDigest(connect_data.wad_sha1sum);
+    DEH_Checksum(connect_data.deh_sha1sum);
+
+    // What a server would be told, also without a connection.
+    memcpy(net_local_wad_sha1sum, connect_data.wad_sha1sum, sizeof(sha1_digest_t));
+    memcpy(net_local_deh_sha1sum, connect_data.deh_sha1sum, sizeof(sha1_digest_t));
+    net_local_is_opalix = connect_data.is_opalix;
 
     I_AtExit(D_QuitNetGame, true);
 
-    netgame = 0;
-    if (M_CheckParm("-server") > 0 || M_CheckParm("-privateserver") > 0)
-    {
-        FailToConnect("localhost");
-    }
-    if (M_CheckParm("-autojoin") > 0)
-    {
-        // No network module can search the local network: nothing answers.
-        i_error_safe = 1;
-        I_Error("No server found on local LAN");
-    }
-    int p = M_CheckParmWithArgs("-connect", 1);
-    if (p > 0)
-    {
-        FailToConnect(myargv[p + 1]);
-    }
+    netgame = D_InitNetGame(&connect_data) ? 1 : 0;
 
     if (M_CheckParm("-solo-net") > 0)
     {

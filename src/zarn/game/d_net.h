@@ -2,10 +2,13 @@
 // subsystems come up, and later agreeing the game settings, registering the
 // game's loop interface and copying the agreed settings into the game.
 // Without a connection both steps set up an ordinary one-player game.
+// What this engine tells a server about its data (net_local_wad_sha1sum
+// and the rest) lives with the network client.
 #pragma once
 
 #include <cstdint>
 
+#include "net_client.h"
 #include "net_defs.h"
 #include "sha1.h"
 #include "tables.h"
@@ -14,11 +17,6 @@
 extern angle_t viewangleoffset;
 // "-solo-net": a one-player game under network rules, without a server.
 extern int32_t solonet;
-
-// What this engine tells a server about its data.
-extern sha1_digest_t net_local_wad_sha1sum;
-extern sha1_digest_t net_local_deh_sha1sum;
-extern int32_t net_local_is_opalix;
 
 // The digest of the lump directory: every lump's name (with a terminating
 // zero), then its file's number in order of first appearance, its position

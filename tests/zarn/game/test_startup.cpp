@@ -24,6 +24,7 @@
 #include "d_net.h"
 #include "deh_main.h"
 #include "deh_str.h"
+#include "fake_net.h"
 #include "i_system.h"
 #include "m_argv.h"
 #include "m_config.h"
@@ -333,8 +334,8 @@ TEST(Startup, CommandLineChoicesAndBadInput)
         {{"-dup", "0"}, 255, nullptr, "D_StartNetGame: invalid ticdup value (0)"},
         {{"-dedicated", "-file", "x.wad"}, 255, "Dedicated server mode.",
          "The command line parameter '-file' was specified to a dedicated server.", false},
-        {{"-connect", "example.invalid"}, 255, nullptr,
-         "D_InitNetGame: Failed to connect to example.invalid:"},
+        {{"-connect", "127.0.0.1:" + std::to_string(FreeUdpPort())}, 255, nullptr,
+         "No response from server"},
         {{"-localsearch"}, 0, "\n0 server(s) found.\n", nullptr},
         {{"-query", "example.invalid"}, 255, nullptr,
          "NET_QueryAddress: Host 'example.invalid' not found!"},

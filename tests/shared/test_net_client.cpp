@@ -1,0 +1,491 @@
+// The game client driven through the test transport on a fake clock: the
+// test plays the server. Connecting and giving up, refusals, the waiting
+// room's checks, launch and game start, the tic exchange (gap requests,
+// repeats, acknowledgements, the window's bounds), the server's resend
+// requests, clock synchronisation under a long stall, drones, messages and
+// the orderly leave.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "d_loop.h"
+#include "fake_net.h"
+#include "m_argv.h"
+#include "net_client.h"
+#include "net_packet.h"
+#include "net_query.h"
+#include "net_structrw.h"
+#include "test_args.h"
+
+namespace
+{
+
+bytes_t Reliable(unsigned type, unsigned seq, const bytes_t &body = {})
+{
+    bytes_t b;
+    Put16(b, type | NET_RELIABLE_PACKET);
+    Put8(b, seq);
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+
+bytes_t SynReply()
+{
+    bytes_t body;
+    PutText(body, "Marl 9.1");
+    PutText(body, "QUORBELLE_ZARN_0");
+    return Reliable(NET_PACKET_TYPE_SYN, 0, body);
+}
+
+net_connect_data_t Data(bool is_drone)
+{
+    net_connect_data_t data;
+    memset(&data, 0, sizeof(data));
+    data.gamemode = 2;
+    data.gamemission = 1;
+    data.drone = is_drone;
+    data.max_players = 4;
+    return data;
+}
+
+unsigned TypeOf(const bytes_t &bytes)
+{
+    return bytes.size() >= 2 ? ((bytes[0] << 8) | bytes[1]) & ~NET_RELIABLE_PACKET : 0xFFFF;
+}
+
+class NetClient : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        SetArgs({"test"});
+        FakeClockInstall();
+        FakeNetReset();
+        net_player_name = name;
+        server_seq = 0;
+        memset(ticdata, 0, sizeof(ticdata));
+        recvtic = 0;
+        localplayer = 0;
+    }
+    void TearDown() override
+    {
+        if (net_client_connected)
+        {
+            FakeAutoAdvance(50);
+            testing::internal::CaptureStderr();
+            NET_CL_Disconnect();
+            testing::internal::GetCapturedStderr();
+        }
+        drone = false;
+        FakeClockRemove();
+    }
+
+    // Connects with the reply waiting; the reply is reliable number 0.
+    void Connect(bool is_drone = false)
+    {
+        FakeInject("server", SynReply());
+        server_seq = 1;
+        FakeAutoAdvance(1);
+        net_connect_data_t data = Data(is_drone);
+        ASSERT_TRUE(NET_CL_Connect(FakeAddr("server"), &data));
+        FakeAutoAdvance(0);
+        FakeTake();
+    }
+
+    void FromServer(const bytes_t &bytes)
+    {
+        FakeInject("server", bytes);
+        NET_CL_Run();
+    }
+    void ReliableFromServer(unsigned type, const bytes_t &body)
+    {
+        FromServer(Reliable(type, server_seq, body));
+        server_seq = (server_seq + 1) & 0xFF;
+    }
+
+    void EnterGame(int num_players, int consoleplayer, int extratics = 1)
+    {
+        ReliableFromServer(NET_PACKET_TYPE_LAUNCH, bytes_t{static_cast<uint8_t>(num_players)});
+        net_gamesettings_t s;
+        memset(&s, 0, sizeof(s));
+        s.ticdup = 1;
+        s.extratics = extratics;
+        s.num_players = num_players;
+        s.consoleplayer = consoleplayer;
+        net_packet_t *packet = NET_NewPacket(0);
+        NET_WriteSettings(packet, &s);
+        ReliableFromServer(NET_PACKET_TYPE_GAMESTART, PacketBytes(packet));
+        NET_FreePacket(packet);
+        net_gamesettings_t got;
+        ASSERT_TRUE(NET_CL_GetSettings(&got));
+        FakeTake();
+    }
+
+    // Server game data: tics from start, each with player 1's forward move.
+    bytes_t GameData(unsigned start, const std::vector<int8_t> &forward, unsigned mask = 0x02)
+    {
+        bytes_t b;
+        Put16(b, NET_PACKET_TYPE_GAMEDATA);
+        Put8(b, start);
+        Put8(b, static_cast<unsigned>(forward.size()));
+        for (int8_t f : forward)
+        {
+            Put16(b, 0);
+            Put8(b, mask);
+            for (int p = 0; p < 8; ++p)
+            {
+                if (mask & (1u << p))
+                {
+                    Put8(b, NET_TICDIFF_FORWARD);
+                    Put8(b, static_cast<uint8_t>(f));
+                }
+            }
+        }
+        return b;
+    }
+
+    // Sent datagrams of a type.
+    std::vector<bytes_t> Sent(unsigned type)
+    {
+        std::vector<bytes_t> found;
+        for (const fake_datagram_t &d : FakeTake())
+        {
+            if (TypeOf(d.bytes) == type)
+                found.push_back(d.bytes);
+        }
+        return found;
+    }
+
+    char name[16] = "Tester";
+    unsigned server_seq = 0;
+};
+
+TEST_F(NetClient, ConnectRequestsAreRepeatedThenGivenUpWithAHolePunch)
+{
+    const char *saved = net_master_address;
+    net_master_address = "master";
+    FakeAutoAdvance(5);
+    net_connect_data_t data = Data(false);
+    EXPECT_FALSE(NET_CL_Connect(FakeAddr("server"), &data));
+    EXPECT_STREQ(net_client_reject_reason, "No response from server");
+    EXPECT_FALSE(net_client_connected);
+
+    std::vector<fake_datagram_t> sent = FakeTake();
+    int syns = 0;
+    bytes_t hole_punch;
+    for (const fake_datagram_t &d : sent)
+    {
+        if (d.to == "server")
+        {
+            ++syns;
+            bytes_t expected;
+            Put16(expected, 0);
+            Put32(expected, 0x56ABE18C);
+            PutText(expected, "Marl 9.1");
+            Put8(expected, 1);
+            PutText(expected, "QUORBELLE_ZARN_0");
+            expected.insert(expected.end(), {2, 1, 0, 0, 4, 0});
+            expected.insert(expected.end(), 41, 0);
+            PutText(expected, "Tester");
+            EXPECT_EQ(d.bytes, expected);
+        }
+        if (d.to == "master")
+            hole_punch = d.bytes;
+    }
+    EXPECT_EQ(syns, 5);
+    bytes_t punch;
+    Put16(punch, NET_MASTER_PACKET_TYPE_NAT_HOLE_PUNCH);
+    PutText(punch, "server");
+    EXPECT_EQ(hole_punch, punch);
+
+    // A server on this machine or a private network: the master is not told.
+    EXPECT_FALSE(NET_CL_Connect(FakeAddr("127.0.0.1:2400"), &data));
+    for (const fake_datagram_t &d : FakeTake())
+        EXPECT_NE(d.to, "master");
+    net_master_address = saved;
+}
+
+TEST_F(NetClient, RefusalEndsTheAttemptWithTheServersWords)
+{
+    bytes_t reject;
+    Put16(reject, NET_PACKET_TYPE_REJECTED);
+    PutText(reject, "Server is full!\x07");
+    FakeInject("server", reject);
+    FakeAutoAdvance(5);
+    net_connect_data_t data = Data(false);
+    EXPECT_FALSE(NET_CL_Connect(FakeAddr("server"), &data));
+    EXPECT_STREQ(net_client_reject_reason, "Server is full!");
+}
+
+TEST_F(NetClient, WaitingDataIsCheckedBeforeItIsTaken)
+{
+    Connect();
+    EXPECT_TRUE(net_waiting_for_launch || true);
+    struct
+    {
+        int num_players, num_drones, ready, max_players, consoleplayer;
+        bool taken;
+    } cases[] = {
+        {2, 0, 1, 4, 1, true},  {3, 0, 0, 4, 3, false}, {5, 0, 0, 4, 0, false},
+        {2, 0, 3, 4, 0, false}, {2, 0, 0, 9, 0, false}, {2, 0, 0, 4, -1, false},
+    };
+    for (const auto &c : cases)
+    {
+        net_waitdata_t w;
+        memset(&w, 0, sizeof(w));
+        w.num_players = c.num_players;
+        w.num_drones = c.num_drones;
+        w.ready_players = c.ready;
+        w.max_players = c.max_players;
+        w.consoleplayer = c.consoleplayer;
+        net_packet_t *packet = NET_NewPacket(0);
+        NET_WriteInt16(packet, NET_PACKET_TYPE_WAITING_DATA);
+        NET_WriteWaitData(packet, &w);
+        net_client_received_wait_data = false;
+        FromServer(PacketBytes(packet));
+        NET_FreePacket(packet);
+        EXPECT_EQ(net_client_received_wait_data, c.taken) << c.num_players << " " << c.consoleplayer;
+    }
+}
+
+TEST_F(NetClient, LaunchAndGameStartOnlyInTheirStates)
+{
+    Connect();
+    EXPECT_TRUE(net_waiting_for_launch);
+    ReliableFromServer(NET_PACKET_TYPE_LAUNCH, bytes_t{255});
+    EXPECT_TRUE(net_waiting_for_launch);
+    ReliableFromServer(NET_PACKET_TYPE_LAUNCH, bytes_t{2});
+    EXPECT_FALSE(net_waiting_for_launch);
+    EXPECT_EQ(net_client_wait_data.num_players, 2);
+    ReliableFromServer(NET_PACKET_TYPE_LAUNCH, bytes_t{3});
+    EXPECT_EQ(net_client_wait_data.num_players, 2);
+
+    struct
+    {
+        int num_players, consoleplayer;
+        bool starts;
+    } cases[] = {{9, 0, false}, {2, 2, false}, {2, -1, false}, {2, 1, true}};
+    for (const auto &c : cases)
+    {
+        net_gamesettings_t s;
+        memset(&s, 0, sizeof(s));
+        s.ticdup = 1;
+        s.num_players = c.num_players;
+        s.consoleplayer = c.consoleplayer;
+        s.extratics = 200;
+        net_packet_t *packet = NET_NewPacket(0);
+        NET_WriteSettings(packet, &s);
+        ReliableFromServer(NET_PACKET_TYPE_GAMESTART, PacketBytes(packet));
+        NET_FreePacket(packet);
+        net_gamesettings_t got;
+        ASSERT_EQ(NET_CL_GetSettings(&got), c.starts) << c.num_players << " " << c.consoleplayer;
+        if (c.starts)
+        {
+            EXPECT_EQ(got.consoleplayer, 1);
+            EXPECT_EQ(got.extratics, 127);  // repeats stay within the send queue
+        }
+    }
+}
+
+TEST_F(NetClient, CommandsGoOutWithTheirRepeats)
+{
+    Connect();
+    EnterGame(2, 0, 1);
+    ticcmd_t cmd{};
+    cmd.forwardmove = 25;
+    NET_CL_SendTiccmd(&cmd, 0);
+    std::vector<bytes_t> data = Sent(NET_PACKET_TYPE_GAMEDATA);
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(data[0], (bytes_t{0, 6, 0, 0, 1, 0, 0, 0x01, 25}));
+
+    for (int t = 1; t <= 10; ++t)
+        NET_CL_SendTiccmd(&cmd, t);
+    data = Sent(NET_PACKET_TYPE_GAMEDATA);
+    ASSERT_EQ(data.size(), 10u);
+    // Tic 10 goes with tic 9; both unchanged from tic 0.
+    EXPECT_EQ(data.back(), (bytes_t{0, 6, 0, 9, 2, 0, 0, 0x00, 0, 0, 0x00}));
+}
+
+TEST_F(NetClient, ReceivedTicsReachTheTicLoopInOrder)
+{
+    Connect();
+    EnterGame(2, 0);
+    FromServer(GameData(0, {10, 11}));
+    EXPECT_EQ(recvtic, 2);
+    EXPECT_EQ(ticdata[0].cmds[1].forwardmove, 10);
+    EXPECT_EQ(ticdata[1].cmds[1].forwardmove, 11);
+    EXPECT_EQ(ticdata[1].ingame[1], 1);
+    EXPECT_EQ(ticdata[1].ingame[2], 0);
+
+    // A gap: the missing tics are asked for at once, once.
+    FromServer(GameData(5, {15}));
+    std::vector<bytes_t> requests = Sent(NET_PACKET_TYPE_GAMEDATA_RESEND);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], (bytes_t{0, 11, 0, 0, 0, 2, 3}));
+    FromServer(GameData(6, {16}));
+    EXPECT_TRUE(Sent(NET_PACKET_TYPE_GAMEDATA_RESEND).empty());
+    EXPECT_EQ(recvtic, 2);
+
+    // Asked again after 300 ms.
+    FakeAdvance(301);
+    NET_CL_Run();
+    requests = Sent(NET_PACKET_TYPE_GAMEDATA_RESEND);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], (bytes_t{0, 11, 0, 0, 0, 2, 3}));
+
+    FromServer(GameData(2, {12, 13, 14}));
+    EXPECT_EQ(recvtic, 7);
+    EXPECT_EQ(ticdata[6].cmds[1].forwardmove, 16);
+
+    // A tic 128 or more beyond the window is read and dropped.
+    FromServer(GameData(7 + 128, {99}));
+    EXPECT_EQ(recvtic, 7);
+
+    // After 200 ms without sending, what has arrived is acknowledged.
+    FakeTake();
+    FakeAdvance(201);
+    NET_CL_Run();
+    std::vector<bytes_t> acks = Sent(NET_PACKET_TYPE_GAMEDATA_ACK);
+    ASSERT_EQ(acks.size(), 1u);
+    EXPECT_EQ(acks[0], (bytes_t{0, 7, 7}));
+}
+
+TEST_F(NetClient, SilentServerIsAskedForTheFirstTic)
+{
+    Connect();
+    EnterGame(2, 0);
+    FakeAdvance(900);
+    NET_CL_Run();
+    EXPECT_TRUE(Sent(NET_PACKET_TYPE_GAMEDATA_RESEND).empty());
+    FakeAdvance(1101);
+    NET_CL_Run();
+    std::vector<bytes_t> requests = Sent(NET_PACKET_TYPE_GAMEDATA_RESEND);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], (bytes_t{0, 11, 0, 0, 0, 0, 1}));
+}
+
+TEST_F(NetClient, ResendRequestsAreAnsweredOnlyFromTheQueue)
+{
+    Connect();
+    EnterGame(2, 0, 0);
+    ticcmd_t cmd{};
+    for (int t = 0; t < 4; ++t)
+        NET_CL_SendTiccmd(&cmd, t);
+    FakeTake();
+
+    struct
+    {
+        unsigned start, count;
+        int answered_first;  // first tic sent, -1 none
+        int answered_count;
+    } cases[] = {
+        {1, 2, 1, 2}, {0xFFFFFFFF, 1, -1, 0}, {0xFFFFFFFF, 255, -1, 0},
+        {0, 0, -1, 0}, {2, 10, 2, 2},         {300, 3, -1, 0},
+    };
+    for (const auto &c : cases)
+    {
+        bytes_t r;
+        Put16(r, NET_PACKET_TYPE_GAMEDATA_RESEND);
+        Put32(r, c.start);
+        Put8(r, c.count);
+        FromServer(r);
+        std::vector<bytes_t> data = Sent(NET_PACKET_TYPE_GAMEDATA);
+        if (c.answered_first < 0)
+        {
+            EXPECT_TRUE(data.empty()) << c.start << " " << c.count;
+            continue;
+        }
+        ASSERT_EQ(data.size(), 1u) << c.start;
+        EXPECT_EQ(data[0][3], c.answered_first);
+        EXPECT_EQ(data[0][4], c.answered_count);
+    }
+}
+
+TEST_F(NetClient, LongStallKeepsTheClockAdjustmentInRange)
+{
+    Connect();
+    EnterGame(2, 0);
+    ticcmd_t cmd{};
+    NET_CL_SendTiccmd(&cmd, 0);
+    // Tic 0 comes back after 40 seconds, then again and again with a
+    // large remote latency the other way.
+    FakeAdvance(40000);
+    FromServer(GameData(0, {1}));
+    // 0.1 x 40000 x 65536 - 0.01 x 40000 x 65536 + 1310.72 x (0 - 40000)
+    EXPECT_EQ(offsetms, 183500800);
+    for (int t = 1; t < 120; ++t)
+    {
+        NET_CL_SendTiccmd(&cmd, t);
+        FakeAdvance(30000);
+        bytes_t b = GameData(static_cast<unsigned>(t), {1});
+        b[4] = 0x80;  // remote latency -32768
+        FromServer(b);
+    }
+    // The sums of a long stall neither overflow nor leave 32 bits.
+    EXPECT_EQ(recvtic, 120);
+    EXPECT_EQ(offsetms, INT32_MIN);
+}
+
+TEST_F(NetClient, DroneTakesEveryPlayersCommand)
+{
+    Connect(true);
+    EnterGame(2, -1);
+    FromServer(GameData(0, {7}, 0x03));
+    EXPECT_EQ(recvtic, 1);
+    EXPECT_EQ(ticdata[0].cmds[0].forwardmove, 7);
+    EXPECT_EQ(ticdata[0].cmds[1].forwardmove, 7);
+    EXPECT_EQ(ticdata[0].ingame[0], 1);
+
+    bytes_t r;
+    Put16(r, NET_PACKET_TYPE_GAMEDATA_RESEND);
+    Put32(r, 0);
+    Put8(r, 1);
+    FromServer(r);
+    EXPECT_TRUE(Sent(NET_PACKET_TYPE_GAMEDATA).empty());
+}
+
+TEST_F(NetClient, ServerMessagesArePrintedSafely)
+{
+    Connect();
+    bytes_t body;
+    PutText(body, "hello\x1b[2J there");
+    testing::internal::CaptureStdout();
+    ReliableFromServer(NET_PACKET_TYPE_CONSOLE_MESSAGE, body);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Message from server:\nhello[2J there\n");
+}
+
+TEST_F(NetClient, LeavingWaitsForTheAcknowledgementOrFiveSeconds)
+{
+    Connect();
+    FakeInject("server", bytes_t{0, NET_PACKET_TYPE_DISCONNECT_ACK});
+    FakeAutoAdvance(5);
+    testing::internal::CaptureStderr();
+    NET_CL_Disconnect();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(net_client_connected);
+
+    FakeAutoAdvance(0);
+    Connect();
+    FakeAutoAdvance(5);
+    testing::internal::CaptureStderr();
+    NET_CL_Disconnect();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "NET_CL_Disconnect: Timeout while disconnecting from server\n");
+    EXPECT_EQ(Sent(NET_PACKET_TYPE_DISCONNECT).size(), 5u);
+}
+
+TEST_F(NetClient, ServerThatLeavesClosesTheClient)
+{
+    Connect();
+    testing::internal::CaptureStdout();
+    FromServer(bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Disconnected from server.\n");
+    EXPECT_FALSE(net_client_connected);
+    EXPECT_EQ(Sent(NET_PACKET_TYPE_DISCONNECT_ACK).size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,772 @@
+// The game server driven through the test transport on a fake clock: each
+// test plays the clients itself, byte by byte. Admission and its refusals,
+// the waiting room, launch and game start with the settings check, the
+// tic relay with resends, stall breaking and its bounds, leaving players,
+// queries and their rate, and the master server's messages.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fake_net.h"
+#include "m_argv.h"
+#include "net_packet.h"
+#include "net_query.h"
+#include "net_server.h"
+#include "net_structrw.h"
+#include "test_args.h"
+
+namespace
+{
+
+// A message the server sent to one client, the reliable header taken off.
+struct message_t
+{
+    unsigned type;
+    bytes_t body;
+};
+
+// One client as the test plays it.
+struct TestClient
+{
+    std::string name;
+    unsigned send_seq = 0;
+    unsigned recv_seq = 0;
+    std::vector<message_t> inbox;
+
+    // The latest message of a type, or null.
+    const message_t *Last(unsigned type) const
+    {
+        for (auto it = inbox.rbegin(); it != inbox.rend(); ++it)
+        {
+            if (it->type == type)
+                return &*it;
+        }
+        return nullptr;
+    }
+    int Count(unsigned type) const
+    {
+        int n = 0;
+        for (const message_t &m : inbox)
+            n += m.type == type;
+        return n;
+    }
+};
+
+bytes_t ConnectData(int mode, int mission, bool drone, int max_players = 4, int player_class = 0)
+{
+    net_connect_data_t data;
+    memset(&data, 0, sizeof(data));
+    data.gamemode = mode;
+    data.gamemission = mission;
+    data.drone = drone;
+    data.max_players = max_players;
+    data.player_class = player_class;
+    net_packet_t *packet = NET_NewPacket(0);
+    NET_WriteConnectData(packet, &data);
+    bytes_t bytes = PacketBytes(packet);
+    NET_FreePacket(packet);
+    return bytes;
+}
+
+bytes_t Syn(const std::string &player, const bytes_t &connect_data,
+            unsigned magic = NET_MAGIC_NUMBER, const std::string &protocol = "QUORBELLE_ZARN_0")
+{
+    bytes_t b;
+    Put16(b, NET_PACKET_TYPE_SYN);
+    Put32(b, magic);
+    PutText(b, "Marl 9.1");
+    Put8(b, 1);
+    PutText(b, protocol);
+    b.insert(b.end(), connect_data.begin(), connect_data.end());
+    PutText(b, player);
+    return b;
+}
+
+bytes_t SettingsBytes(const net_gamesettings_t &s)
+{
+    net_packet_t *packet = NET_NewPacket(0);
+    NET_WriteSettings(packet, &s);
+    bytes_t bytes = PacketBytes(packet);
+    NET_FreePacket(packet);
+    return bytes;
+}
+
+net_gamesettings_t GoodSettings()
+{
+    net_gamesettings_t s;
+    memset(&s, 0, sizeof(s));
+    s.ticdup = 1;
+    s.extratics = 1;
+    s.episode = 1;
+    s.map = 1;
+    s.skill = 2;
+    s.gameversion = 5;
+    s.new_sync = 1;
+    s.loadgame = -1;
+    s.num_players = 1;
+    return s;
+}
+
+class NetServer : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        SetArgs({"test", "-privateserver"});
+        FakeClockInstall();
+        FakeNetReset();
+        NET_SV_Init();
+        NET_SV_AddModule(&fake_net_module);
+        NET_SV_RegisterWithMaster();
+    }
+    void TearDown() override
+    {
+        NET_SV_Init();  // frees the slots
+        server_initialized = false;
+        FakeClockRemove();
+    }
+
+    TestClient &Client(const std::string &name)
+    {
+        TestClient &c = clients[name];
+        c.name = name;
+        return c;
+    }
+
+    // A reliable message from a client.
+    void SendReliable(TestClient &c, unsigned type, const bytes_t &body)
+    {
+        bytes_t b;
+        Put16(b, type | NET_RELIABLE_PACKET);
+        Put8(b, c.send_seq);
+        c.send_seq = (c.send_seq + 1) & 0xFF;
+        b.insert(b.end(), body.begin(), body.end());
+        FakeInject(c.name, b);
+    }
+
+    // One poll of the server; what it sent is sorted to the clients, whose
+    // reliable messages are acknowledged (and taken once).
+    void Poll(int advance_ms = 10)
+    {
+        NET_SV_Run();
+        for (fake_datagram_t &d : FakeTake())
+        {
+            sent_to.push_back(d.to);
+            auto it = clients.find(d.to);
+            if (it == clients.end())
+            {
+                strangers.push_back(d);
+                continue;
+            }
+            TestClient &c = it->second;
+            if (d.bytes.size() < 2)
+                continue;
+            unsigned type = (d.bytes[0] << 8) | d.bytes[1];
+            bytes_t body(d.bytes.begin() + 2, d.bytes.end());
+            if (type & NET_RELIABLE_PACKET)
+            {
+                type &= ~NET_RELIABLE_PACKET;
+                const unsigned seq = body.at(0);
+                body.erase(body.begin());
+                if (seq == c.recv_seq)
+                {
+                    c.recv_seq = (c.recv_seq + 1) & 0xFF;
+                    c.inbox.push_back({type, body});
+                }
+                bytes_t ack;
+                Put16(ack, NET_PACKET_TYPE_RELIABLE_ACK);
+                Put8(ack, c.recv_seq);
+                FakeInject(c.name, ack);
+            }
+            else
+            {
+                c.inbox.push_back({type, body});
+            }
+        }
+        FakeAdvance(static_cast<uint32_t>(advance_ms));
+    }
+
+    void PollFor(int ms)
+    {
+        for (int t = 0; t < ms; t += 10)
+            Poll();
+    }
+
+    TestClient &Join(const std::string &name, bool drone = false)
+    {
+        TestClient &c = Client(name);
+        FakeInject(name, Syn("Player " + name, ConnectData(2, 1, drone)));
+        Poll();
+        return c;
+    }
+
+    // Every message type one client received, in order.
+    std::vector<unsigned> Types(const TestClient &c)
+    {
+        std::vector<unsigned> types;
+        for (const message_t &m : c.inbox)
+            types.push_back(m.type);
+        return types;
+    }
+
+    net_waitdata_t WaitData(const TestClient &c)
+    {
+        const message_t *m = c.Last(NET_PACKET_TYPE_WAITING_DATA);
+        net_waitdata_t wait;
+        memset(&wait, 0, sizeof(wait));
+        if (m != nullptr)
+        {
+            net_packet_t *packet = BytesPacket(m->body);
+            EXPECT_TRUE(NET_ReadWaitData(packet, &wait));
+            NET_FreePacket(packet);
+        }
+        return wait;
+    }
+
+    // Launch by the first client and game start by everyone.
+    void StartGame(const std::vector<std::string> &names, net_gamesettings_t s = GoodSettings())
+    {
+        SendReliable(clients[names[0]], NET_PACKET_TYPE_LAUNCH, {});
+        PollFor(50);
+        for (const std::string &name : names)
+            SendReliable(clients[name], NET_PACKET_TYPE_GAMESTART, SettingsBytes(s));
+        PollFor(50);
+    }
+
+    // GAMEDATA from a player: ack, first tic, then one command per tic.
+    void SendGameData(TestClient &c, unsigned ack, unsigned start,
+                      const std::vector<int8_t> &forward)
+    {
+        bytes_t b;
+        Put16(b, NET_PACKET_TYPE_GAMEDATA);
+        Put8(b, ack);
+        Put8(b, start);
+        Put8(b, static_cast<unsigned>(forward.size()));
+        for (int8_t f : forward)
+        {
+            Put16(b, 5);  // latency
+            Put8(b, NET_TICDIFF_FORWARD);
+            Put8(b, static_cast<uint8_t>(f));
+        }
+        FakeInject(c.name, b);
+    }
+
+    // The tics a client received in game data, by tic number: the mask.
+    std::map<unsigned, unsigned> TicsReceived(const TestClient &c)
+    {
+        std::map<unsigned, unsigned> tics;
+        for (const message_t &m : c.inbox)
+        {
+            if (m.type != NET_PACKET_TYPE_GAMEDATA)
+                continue;
+            net_packet_t *packet = BytesPacket(m.body);
+            unsigned start, count;
+            NET_ReadInt8(packet, &start);
+            NET_ReadInt8(packet, &count);
+            for (unsigned i = 0; i < count; ++i)
+            {
+                net_tic_t tic;
+                if (!NET_ReadFullTiccmd(packet, &tic, false))
+                    break;
+                unsigned mask = 0;
+                for (int p = 0; p < 8; ++p)
+                    mask |= tic.ingame[p] ? 1u << p : 0;
+                tics[start + i] = mask;
+            }
+            NET_FreePacket(packet);
+        }
+        return tics;
+    }
+
+    std::map<std::string, TestClient> clients;
+    std::vector<fake_datagram_t> strangers;
+    std::vector<std::string> sent_to;
+};
+
+std::string RejectText(const fake_datagram_t &d)
+{
+    if (d.bytes.size() < 3 || d.bytes[1] != NET_PACKET_TYPE_REJECTED)
+        return "";
+    return std::string(d.bytes.begin() + 2, d.bytes.end() - 1);
+}
+
+TEST_F(NetServer, AdmitsAClientWithTheReplyAndWaitingData)
+{
+    TestClient &a = Join("10.0.0.1");
+    ASSERT_FALSE(a.inbox.empty());
+    bytes_t reply;
+    PutText(reply, "Marl 9.1");
+    PutText(reply, "QUORBELLE_ZARN_0");
+    EXPECT_EQ(a.inbox[0].type, NET_PACKET_TYPE_SYN);
+    EXPECT_EQ(a.inbox[0].body, reply);
+
+    PollFor(2100);
+    EXPECT_EQ(a.Count(NET_PACKET_TYPE_WAITING_DATA), 3);
+    net_waitdata_t wait = WaitData(a);
+    EXPECT_EQ(wait.num_players, 1);
+    EXPECT_EQ(wait.max_players, 4);
+    EXPECT_EQ(wait.is_controller, 1);
+    EXPECT_EQ(wait.consoleplayer, 0);
+    EXPECT_STREQ(wait.player_names[0], "Player 10.0.0.1");
+
+    // A repeated request changes nothing.
+    FakeInject("10.0.0.1", Syn("again", ConnectData(2, 1, false)));
+    PollFor(100);
+    EXPECT_EQ(a.Count(NET_PACKET_TYPE_SYN), 1);
+    EXPECT_TRUE(strangers.empty());
+}
+
+TEST_F(NetServer, RefusesWithTheRightWords)
+{
+    struct
+    {
+        bytes_t syn;
+        const char *reject;  // null: no answer at all
+    } cases[] = {
+        {Syn("x", ConnectData(2, 1, false), NET_OLD_MAGIC_NUMBER),
+         "You are using an old client version that is not supported by this server. This "
+         "server is running Marl 9.1."},
+        {Syn("x", ConnectData(2, 1, false), 0x12345678), nullptr},
+        {Syn("x", ConnectData(2, 1, false), NET_MAGIC_NUMBER, "OTHER_PROTOCOL"),
+         "Version mismatch: server version is: Marl 9.1; client is: Marl 9.1. No common "
+         "compatible protocol could be negotiated."},
+        {Syn("x", ConnectData(2, 9, false)), nullptr},        // no such mission
+        {Syn("x", ConnectData(2, 1, false, 9)), nullptr},     // nine players
+        {Syn("x", ConnectData(2, 1, false, 4, 3)), nullptr},  // class 3
+        {Syn("x", ConnectData(2, 7, false, 8)),
+         "Game mismatch: server is zarn2 (commercial), client is mirel (commercial)"},
+    };
+    Join("first");
+    for (const auto &c : cases)
+    {
+        strangers.clear();
+        FakeInject("stranger", c.syn);
+        Poll();
+        if (c.reject == nullptr)
+        {
+            EXPECT_TRUE(strangers.empty());
+        }
+        else
+        {
+            ASSERT_EQ(strangers.size(), 1u) << c.reject;
+            EXPECT_EQ(RejectText(strangers[0]), c.reject);
+        }
+    }
+
+    // No prefix of a good request is admitted; one cut inside the protocol
+    // list names no protocol and is told so.
+    const bytes_t good = Syn("x", ConnectData(2, 1, false));
+    strangers.clear();
+    for (size_t n = 0; n < good.size(); ++n)
+    {
+        FakeAdvance(1000);
+        FakeInject("prefix", bytes_t(good.begin(), good.begin() + static_cast<long>(n)));
+        Poll();
+    }
+    for (const fake_datagram_t &d : strangers)
+        EXPECT_EQ(RejectText(d).substr(0, 17), "Version mismatch:");
+    PollFor(1000);
+    EXPECT_EQ(WaitData(clients["first"]).num_players, 1);
+}
+
+TEST_F(NetServer, FullForAFifthPlayerNotForADrone)
+{
+    for (const char *name : {"p1", "p2", "p3", "p4"})
+        Join(name);
+    FakeInject("p5", Syn("fifth", ConnectData(2, 1, false)));
+    Poll();
+    ASSERT_EQ(strangers.size(), 1u);
+    EXPECT_EQ(RejectText(strangers[0]), "Server is full!");
+
+    TestClient &drone = Join("drone", true);
+    EXPECT_EQ(drone.Count(NET_PACKET_TYPE_SYN), 1);
+    PollFor(1100);
+    net_waitdata_t wait = WaitData(drone);
+    EXPECT_EQ(wait.num_players, 4);
+    EXPECT_EQ(wait.num_drones, 1);
+    EXPECT_EQ(wait.consoleplayer, -1);
+
+    // Sixteen clients in all, then nobody, not even a drone.
+    for (int i = 0; i < 11; ++i)
+        Join("d" + std::to_string(i), true);
+    strangers.clear();
+    FakeInject("late", Syn("late", ConnectData(2, 1, true)));
+    Poll();
+    ASSERT_EQ(strangers.size(), 1u);
+    EXPECT_EQ(RejectText(strangers[0]), "Server is full!");
+}
+
+TEST_F(NetServer, WaitingRoomHidesRemoteAddresses)
+{
+    Join("127.0.0.1:5000");
+    Join("192.168.1.7");
+    Join("203.0.113.9");
+    PollFor(1100);
+
+    const net_waitdata_t remote = WaitData(clients["203.0.113.9"]);
+    EXPECT_STREQ(remote.player_addrs[0], "127.0.0.1:5000");
+    EXPECT_STREQ(remote.player_addrs[1], "[LAN player]");
+    EXPECT_STREQ(remote.player_addrs[2], "203.0.113.9");
+    EXPECT_EQ(remote.consoleplayer, 2);
+    EXPECT_EQ(remote.is_controller, 0);
+
+    const net_waitdata_t lan = WaitData(clients["192.168.1.7"]);
+    EXPECT_STREQ(lan.player_addrs[2], "203.0.113.9");
+
+    // The first leaves: the others move up and the controller passes on.
+    SendReliable(clients["127.0.0.1:5000"], NET_PACKET_TYPE_DISCONNECT, {});
+    FakeInject("127.0.0.1:5000", bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+    PollFor(7000);
+    const net_waitdata_t after = WaitData(clients["192.168.1.7"]);
+    EXPECT_EQ(after.num_players, 2);
+    EXPECT_EQ(after.consoleplayer, 0);
+    EXPECT_EQ(after.is_controller, 1);
+}
+
+TEST_F(NetServer, OnlyTheControllerLaunchesAndStartsWithValidSettings)
+{
+    TestClient &a = Join("a");
+    TestClient &b = Join("b");
+    SendReliable(b, NET_PACKET_TYPE_LAUNCH, {});
+    PollFor(50);
+    EXPECT_EQ(a.Count(NET_PACKET_TYPE_LAUNCH), 0);
+
+    SendReliable(a, NET_PACKET_TYPE_LAUNCH, {});
+    PollFor(50);
+    ASSERT_EQ(b.Count(NET_PACKET_TYPE_LAUNCH), 1);
+    EXPECT_EQ(b.Last(NET_PACKET_TYPE_LAUNCH)->body, bytes_t{2});
+
+    // No more admissions.
+    FakeInject("c", Syn("c", ConnectData(2, 1, false)));
+    Poll();
+    ASSERT_EQ(strangers.size(), 1u);
+    EXPECT_EQ(RejectText(strangers[0]), "Server is not currently accepting connections");
+
+    // The other player's settings count for nothing; it is only ready.
+    net_gamesettings_t other = GoodSettings();
+    other.map = 5;
+    SendReliable(b, NET_PACKET_TYPE_GAMESTART, SettingsBytes(other));
+    PollFor(50);
+    EXPECT_EQ(a.Count(NET_PACKET_TYPE_GAMESTART), 0);
+
+    net_gamesettings_t s = GoodSettings();
+    s.map = 3;
+    SendReliable(a, NET_PACKET_TYPE_GAMESTART, SettingsBytes(s));
+    PollFor(50);
+    for (TestClient *c : {&a, &b})
+    {
+        ASSERT_EQ(c->Count(NET_PACKET_TYPE_GAMESTART), 1);
+        net_packet_t *packet = BytesPacket(c->Last(NET_PACKET_TYPE_GAMESTART)->body);
+        net_gamesettings_t got;
+        ASSERT_TRUE(NET_ReadSettings(packet, &got));
+        NET_FreePacket(packet);
+        EXPECT_EQ(got.map, 3);
+        EXPECT_EQ(got.num_players, 2);
+        EXPECT_EQ(got.consoleplayer, c == &a ? 0 : 1);
+    }
+}
+
+TEST_F(NetServer, RefusedSettingsAreToldAndEndTheStart)
+{
+    struct
+    {
+        const char *what;
+        void (*change)(net_gamesettings_t &);
+    } cases[] = {
+        {"ticdup 0", [](net_gamesettings_t &s) { s.ticdup = 0; }},
+        {"extratics 200", [](net_gamesettings_t &s) { s.extratics = 200; }},
+        {"deathmatch 4", [](net_gamesettings_t &s) { s.deathmatch = 4; }},
+        {"skill 5", [](net_gamesettings_t &s) { s.skill = 5; }},
+        {"map 33", [](net_gamesettings_t &s) { s.map = 33; }},
+        {"version 11", [](net_gamesettings_t &s) { s.gameversion = 11; }},
+    };
+    for (const auto &c : cases)
+    {
+        NET_SV_Init();
+        NET_SV_AddModule(&fake_net_module);
+        clients.clear();
+        TestClient &a = Join("a");
+        TestClient &b = Join("b");
+        net_gamesettings_t s = GoodSettings();
+        c.change(s);
+        SendReliable(a, NET_PACKET_TYPE_LAUNCH, {});
+        PollFor(50);
+        SendReliable(b, NET_PACKET_TYPE_GAMESTART, SettingsBytes(GoodSettings()));
+        SendReliable(a, NET_PACKET_TYPE_GAMESTART, SettingsBytes(s));
+        PollFor(3000);
+        EXPECT_EQ(b.Count(NET_PACKET_TYPE_GAMESTART), 0) << c.what;
+        const message_t *told = a.Last(NET_PACKET_TYPE_CONSOLE_MESSAGE);
+        ASSERT_NE(told, nullptr) << c.what;
+        EXPECT_EQ(std::string(told->body.begin(), told->body.begin() + 32),
+                  "Game startup aborted: the server") << c.what;
+        EXPECT_EQ(b.Count(NET_PACKET_TYPE_CONSOLE_MESSAGE), 1) << c.what;
+        EXPECT_EQ(Types(b).back(), static_cast<unsigned>(NET_PACKET_TYPE_DISCONNECT)) << c.what;
+    }
+}
+
+TEST_F(NetServer, RelaysEachPlayersCommandsToTheOthers)
+{
+    TestClient &a = Join("a");
+    TestClient &b = Join("b");
+    StartGame({"a", "b"});
+
+    // Tic 0 from a alone reaches b only, and only once b's own is there
+    // does a get tic 0.
+    SendGameData(a, 0, 0, {10});
+    PollFor(30);
+    EXPECT_EQ(TicsReceived(b).count(0), 1u);
+    EXPECT_EQ(TicsReceived(a).count(0), 0u);
+    SendGameData(b, 0, 0, {20});
+    PollFor(30);
+    ASSERT_EQ(TicsReceived(a).count(0), 1u);
+    EXPECT_EQ(TicsReceived(a)[0], 0x02u);
+    EXPECT_EQ(TicsReceived(b)[0], 0x01u);
+
+    // The bytes of b's tic 0: start, count, latency 5, mask 1, a's diff.
+    const message_t *first = nullptr;
+    for (const message_t &m : b.inbox)
+    {
+        if (m.type == NET_PACKET_TYPE_GAMEDATA && first == nullptr)
+            first = &m;
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->body, (bytes_t{0, 1, 0, 5, 0x01, 0x01, 10}));
+
+    // With extratics 1, tic 1 goes out with tic 0 repeated.
+    SendGameData(a, 1, 1, {11});
+    PollFor(30);
+    const message_t *last = b.Last(NET_PACKET_TYPE_GAMEDATA);
+    EXPECT_EQ(last->body[0], 0);
+    EXPECT_EQ(last->body[1], 2);
+}
+
+TEST_F(NetServer, ResendRequestsOnlyForTicsItHas)
+{
+    TestClient &a = Join("a");
+    Join("b");
+    StartGame({"a", "b"});
+    for (unsigned t = 0; t < 4; ++t)
+    {
+        SendGameData(clients["b"], 0, t, {static_cast<int8_t>(t)});
+        PollFor(20);
+    }
+    ASSERT_EQ(TicsReceived(a).size(), 4u);
+
+    struct
+    {
+        unsigned start;
+        unsigned count;
+        bool answered;
+    } cases[] = {
+        {1, 2, true}, {0xFFFFFFFF, 1, false}, {0xFFFFFFFF, 255, false}, {0, 0, false},
+        {3, 1, true}, {3, 2, false},          {200, 5, false},
+    };
+    for (const auto &c : cases)
+    {
+        const int before = a.Count(NET_PACKET_TYPE_GAMEDATA);
+        bytes_t r;
+        Put16(r, NET_PACKET_TYPE_GAMEDATA_RESEND);
+        Put32(r, c.start);
+        Put8(r, c.count);
+        FakeInject("a", r);
+        Poll(1);
+        EXPECT_EQ(a.Count(NET_PACKET_TYPE_GAMEDATA) - before, c.answered ? 1 : 0)
+            << c.start << " " << c.count;
+    }
+}
+
+TEST_F(NetServer, AGapIsAskedForAtOnceAndAgainEvery300ms)
+{
+    TestClient &a = Join("a");
+    Join("b");
+    StartGame({"a", "b"});
+    SendGameData(a, 0, 3, {1});
+    Poll(1);
+    const message_t *request = a.Last(NET_PACKET_TYPE_GAMEDATA_RESEND);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->body, (bytes_t{0, 0, 0, 0, 3}));
+
+    SendGameData(a, 0, 4, {1});
+    PollFor(250);
+    EXPECT_EQ(a.Count(NET_PACKET_TYPE_GAMEDATA_RESEND), 1);
+    PollFor(100);
+    EXPECT_EQ(a.Count(NET_PACKET_TYPE_GAMEDATA_RESEND), 2);
+}
+
+TEST_F(NetServer, SilentPlayerIsAskedForSixTicsAndGetsItsTicsAgain)
+{
+    TestClient &a = Join("a");
+    TestClient &b = Join("b");
+    StartGame({"a", "b"});
+    SendGameData(b, 0, 0, {1, 2});
+    SendGameData(a, 0, 0, {1});
+    PollFor(50);
+    const int got = a.Count(NET_PACKET_TYPE_GAMEDATA);
+    ASSERT_GE(got, 1);
+
+    // a says nothing more: after a second it is asked for tics 1..6 and
+    // sent what it has not acknowledged.
+    for (int i = 0; i < 105; ++i)
+    {
+        SendGameData(b, 0, 2, {3});
+        Poll();
+    }
+    const message_t *request = a.Last(NET_PACKET_TYPE_GAMEDATA_RESEND);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->body, (bytes_t{0, 0, 0, 1, 6}));
+    EXPECT_GT(a.Count(NET_PACKET_TYPE_GAMEDATA), got);
+}
+
+TEST_F(NetServer, AClientThatStopsAcknowledgingHoldsTheStream)
+{
+    TestClient &a = Join("a");
+    TestClient &b = Join("b");
+    StartGame({"a", "b"});
+    // b keeps sending commands but never acknowledges a tic; a acknowledges
+    // everything it gets.
+    for (unsigned t = 0; t < 100; ++t)
+    {
+        SendGameData(b, 0, t & 0xFF, {1});
+        SendGameData(a, t, t & 0xFF, {1});
+        Poll(1);
+        Poll(1);
+    }
+    const auto tics = TicsReceived(a);
+    ASSERT_FALSE(tics.empty());
+    EXPECT_EQ(tics.rbegin()->first, 40u);
+}
+
+TEST_F(NetServer, OnePlayerRunsAtMostTenTicsAhead)
+{
+    TestClient &a = Join("a");
+    StartGame({"a"});
+    for (unsigned t = 0; t < 30; ++t)
+    {
+        SendGameData(a, 0, t, {1});
+        Poll(1);
+    }
+    EXPECT_EQ(TicsReceived(a).rbegin()->first, 10u);
+    SendGameData(a, 5, 30, {1});
+    PollFor(100);
+    EXPECT_EQ(TicsReceived(a).rbegin()->first, 15u);
+}
+
+TEST_F(NetServer, PlayerLeavingMidGameLeavesTheOthersRunning)
+{
+    TestClient &a = Join("a");
+    Join("b");
+    TestClient &c = Join("c");
+    StartGame({"a", "b", "c"});
+    for (unsigned t = 0; t < 5; ++t)
+    {
+        for (const char *n : {"a", "b", "c"})
+            SendGameData(clients[n], t, t, {1});
+        Poll(1);
+    }
+    EXPECT_EQ(TicsReceived(a)[4], 0x06u);
+
+    FakeInject("b", bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+    PollFor(5100);
+    for (unsigned t = 5; t < 10; ++t)
+    {
+        SendGameData(a, t, t, {1});
+        SendGameData(c, t, t, {1});
+        Poll(1);
+    }
+    EXPECT_EQ(TicsReceived(a)[9], 0x04u);
+    EXPECT_EQ(TicsReceived(c)[9], 0x01u);
+    EXPECT_EQ(c.Count(NET_PACKET_TYPE_DISCONNECT), 0);
+}
+
+TEST_F(NetServer, QueriesAreAnsweredAtALimitedRate)
+{
+    Join("a");
+    strangers.clear();
+    for (int i = 0; i < 100; ++i)
+    {
+        FakeInject("q" + std::to_string(i), bytes_t{0, NET_PACKET_TYPE_QUERY});
+    }
+    Poll(0);
+    EXPECT_EQ(strangers.size(), 20u);
+
+    bytes_t expected;
+    Put16(expected, NET_PACKET_TYPE_QUERY_RESPONSE);
+    PutText(expected, "Marlune Zarn 9.1");
+    expected.insert(expected.end(), {0, 1, 4, 2, 1});
+    PutText(expected, "Unnamed server");
+    Put8(expected, 1);
+    PutText(expected, "QUORBELLE_ZARN_0");
+    EXPECT_EQ(strangers[0].bytes, expected);
+
+    FakeAdvance(1000);
+    strangers.clear();
+    FakeInject("later", bytes_t{0, NET_PACKET_TYPE_QUERY});
+    Poll();
+    EXPECT_EQ(strangers.size(), 1u);
+}
+
+TEST(NetServerMaster, RegistersUnlessPrivateAndPunchesOnlyNumericAddresses)
+{
+    FakeClockInstall();
+    FakeNetReset();
+    const char *saved = net_master_address;
+    net_master_address = "master";
+
+    SetArgs({"test", "-privateserver"});
+    NET_SV_Init();
+    NET_SV_AddModule(&fake_net_module);
+    NET_SV_RegisterWithMaster();
+    NET_SV_Run();
+    EXPECT_TRUE(FakeTake().empty());
+
+    SetArgs({"test"});
+    NET_SV_Init();
+    NET_SV_AddModule(&fake_net_module);
+    NET_SV_RegisterWithMaster();
+    std::vector<fake_datagram_t> sent = FakeTake();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].to, "master");
+    EXPECT_EQ(sent[0].bytes, (bytes_t{0, NET_MASTER_PACKET_TYPE_ADD}));
+
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 3; ++i)
+    {
+        FakeInject("master", bytes_t{0, NET_MASTER_PACKET_TYPE_ADD_RESPONSE, 0, 1});
+        NET_SV_Run();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Registered with master server at master\n");
+    EXPECT_TRUE(registered_with_master);
+
+    // The refresh every 30 seconds.
+    FakeAdvance(30001);
+    NET_SV_Run();
+    sent = FakeTake();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].bytes, (bytes_t{0, NET_MASTER_PACKET_TYPE_ADD}));
+
+    // A hole punch is sent to a numeric address only; no name is looked up.
+    bytes_t punch{0, NET_MASTER_PACKET_TYPE_NAT_HOLE_PUNCH};
+    PutText(punch, "10.1.2.3:4000");
+    FakeInject("master", punch);
+    bytes_t named{0, NET_MASTER_PACKET_TYPE_NAT_HOLE_PUNCH};
+    PutText(named, "victim.example");
+    FakeInject("master", named);
+    // Not from the master: a hole punch request is a game message, ignored.
+    FakeInject("other", punch);
+    NET_SV_Run();
+    sent = FakeTake();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].to, "10.1.2.3:4000");
+    EXPECT_EQ(sent[0].bytes, (bytes_t{0, NET_PACKET_TYPE_NAT_HOLE_PUNCH}));
+
+    NET_SV_Init();
+    server_initialized = false;
+    net_master_address = saved;
+    FakeClockRemove();
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// The transports: the UDP module over real sockets on 127.0.0.1 (one
+// address record per host and port, truncation, the address table's
+// growth, port texts, numeric addresses), the loopback pair (its ring of
+// fifteen, copies), and the contexts that poll them with the reference
+// counting of addresses. No datagram goes anywhere but 127.0.0.1.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "fake_net.h"
+#include "i_system.h"
+#include "m_argv.h"
+#include "net_io.h"
+#include "net_loop.h"
+#include "net_packet.h"
+#include "net_sdl.h"
+#include "test_args.h"
+
+namespace
+{
+
+int port = 0;
+
+// A plain socket of the test's own, on 127.0.0.1.
+struct TestSocket
+{
+    int fd;
+    int local_port = 0;
+    TestSocket()
+    {
+        fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+        socklen_t len = sizeof(addr);
+        getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
+        local_port = ntohs(addr.sin_port);
+    }
+    ~TestSocket() { close(fd); }
+    void SendTo(int to_port, const bytes_t &bytes)
+    {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(to_port));
+        sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr *>(&addr),
+               sizeof(addr));
+    }
+};
+
+// Waits a little for the module to have a datagram.
+bool Receive(net_addr_t **addr, net_packet_t **packet)
+{
+    for (int i = 0; i < 2000; ++i)
+    {
+        if (netlib_module.RecvPacket(addr, packet))
+            return true;
+        usleep(500);
+    }
+    return false;
+}
+
+class UdpModule : public ::testing::Test
+{
+  protected:
+    static void SetUpTestSuite()
+    {
+        port = FreeUdpPort();
+        ASSERT_NE(port, 0);
+        SetArgs({"test", "-port", std::to_string(port)});
+        ASSERT_TRUE(netlib_module.InitServer());
+        // The socket is open: a second start changes nothing.
+        EXPECT_TRUE(netlib_module.InitClient());
+    }
+};
+
+TEST_F(UdpModule, OneAddressPerHostAndPort)
+{
+    TestSocket a, b;
+    a.SendTo(port, {1, 2, 3});
+    a.SendTo(port, {4});
+    b.SendTo(port, {5});
+
+    net_addr_t *first, *second, *third;
+    net_packet_t *p1, *p2, *p3;
+    ASSERT_TRUE(Receive(&first, &p1));
+    ASSERT_TRUE(Receive(&second, &p2));
+    ASSERT_TRUE(Receive(&third, &p3));
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, third);
+    EXPECT_EQ(PacketBytes(p1), (bytes_t{1, 2, 3}));
+    char text[64];
+    netlib_module.AddrToString(first, text, sizeof(text));
+    EXPECT_EQ(std::string(text), "127.0.0.1:" + std::to_string(a.local_port));
+    for (net_packet_t *p : {p1, p2, p3})
+        NET_FreePacket(p);
+
+    // Sent back through the module, it arrives at the test's socket.
+    net_packet_t *reply = BytesPacket({9, 8, 7});
+    netlib_module.SendPacket(first, reply);
+    NET_FreePacket(reply);
+    uint8_t buf[16];
+    timeval tv{2, 0};
+    setsockopt(a.fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    EXPECT_EQ(recv(a.fd, buf, sizeof(buf), 0), 3);
+    EXPECT_EQ(buf[0], 9);
+
+    netlib_module.FreeAddress(first);
+    netlib_module.FreeAddress(third);
+}
+
+TEST_F(UdpModule, LongDatagramsAreCutAndEmptyOnesArrive)
+{
+    TestSocket s;
+    s.SendTo(port, bytes_t(2000, 0xAB));
+    s.SendTo(port, bytes_t{});
+    net_addr_t *addr;
+    net_packet_t *packet;
+    ASSERT_TRUE(Receive(&addr, &packet));
+    EXPECT_EQ(packet->len, 1500u);
+    EXPECT_EQ(packet->data[1499], 0xAB);
+    NET_FreePacket(packet);
+    ASSERT_TRUE(Receive(&addr, &packet));
+    EXPECT_EQ(packet->len, 0u);
+    EXPECT_EQ(packet->capacity, 256u);
+    NET_FreePacket(packet);
+    netlib_module.FreeAddress(addr);
+}
+
+TEST_F(UdpModule, AddressTextsAndTheTable)
+{
+    // Resolving numeric texts sends nothing.
+    net_addr_t *plain = netlib_module.ResolveAddress("10.0.0.1");
+    const std::string with_port = "10.0.0.1:" + std::to_string(port);
+    net_addr_t *same = netlib_module.ResolveAddress(with_port.c_str());
+    net_addr_t *standard = netlib_module.ResolveAddress("10.0.0.1:2342");
+    EXPECT_EQ(plain, same);
+    char text[64];
+    netlib_module.AddrToString(plain, text, sizeof(text));
+    EXPECT_EQ(std::string(text), "10.0.0.1:" + std::to_string(port));
+    netlib_module.AddrToString(standard, text, sizeof(text));
+    EXPECT_STREQ(text, "10.0.0.1");
+    netlib_module.AddrToString(standard, text, 5);
+    EXPECT_STREQ(text, "10.0");
+
+    // Beyond sixteen the table grows; earlier records keep their places.
+    std::vector<net_addr_t *> many;
+    for (int i = 0; i < 40; ++i)
+        many.push_back(netlib_module.ResolveAddress(("10.1.0." + std::to_string(i)).c_str()));
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(netlib_module.ResolveAddress(("10.1.0." + std::to_string(i)).c_str()), many[i]);
+    for (net_addr_t *a : many)
+        netlib_module.FreeAddress(a);
+    netlib_module.FreeAddress(plain);
+    netlib_module.FreeAddress(standard);
+
+    EXPECT_EXIT(netlib_module.FreeAddress(plain), ::testing::ExitedWithCode(255),
+                "NETLIB_FreeAddress: Attempted to remove an unused address!");
+}
+
+TEST_F(UdpModule, SendErrorsAreNotFatal)
+{
+    net_addr_t *nowhere = netlib_module.ResolveAddress("127.0.0.1:0");
+    net_packet_t *packet = BytesPacket({1});
+    netlib_module.SendPacket(nowhere, packet);
+    NET_FreePacket(packet);
+    netlib_module.FreeAddress(nowhere);
+    SUCCEED();
+}
+
+TEST(NetAddressText, NumericAddresses)
+{
+    struct
+    {
+        const char *text;
+        bool numeric;
+    } cases[] = {
+        {"127.0.0.1", true},    {"10.0.0.1:2342", true}, {"255.255.255.255:65535", true},
+        {"1.2.3", false},       {"1.2.3.4.5", false},   {"256.1.1.1", false},
+        {"1.2.3.4:", false},    {"1.2.3.4:0", false},   {"1.2.3.4:65536", false},
+        {"example.com", false}, {"1.2.3.4x", false},    {"", false},
+        {"0001.2.3.4", false},  {"1.2.3.4:80:80", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NET_IsNumericAddress(c.text), c.numeric) << c.text;
+}
+
+// ---- Loopback ----
+
+TEST(Loopback, FifteenWaitAndTheSixteenthIsLost)
+{
+    net_loop_client_module.InitClient();
+    net_loop_server_module.InitServer();
+    net_addr_t *server = net_loop_client_module.ResolveAddress(nullptr);
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(net_loop_client_module.ResolveAddress("127.0.0.1"), nullptr);
+    EXPECT_EQ(net_loop_server_module.ResolveAddress("somewhere"), nullptr);
+
+    for (unsigned i = 0; i < 16; ++i)
+    {
+        net_packet_t *packet = BytesPacket({static_cast<uint8_t>(i)});
+        net_loop_client_module.SendPacket(server, packet);
+        packet->data[0] = 0xEE;  // the copy in the ring is the sender's no more
+        NET_FreePacket(packet);
+    }
+    net_addr_t *from;
+    net_packet_t *packet;
+    for (unsigned i = 0; i < 15; ++i)
+    {
+        ASSERT_TRUE(net_loop_server_module.RecvPacket(&from, &packet));
+        EXPECT_EQ(PacketBytes(packet), bytes_t{static_cast<uint8_t>(i)});
+        NET_FreePacket(packet);
+    }
+    EXPECT_FALSE(net_loop_server_module.RecvPacket(&from, &packet));
+
+    char text[32];
+    net_loop_server_module.AddrToString(nullptr, text, sizeof(text));
+    EXPECT_STREQ(text, "local client");
+    net_loop_client_module.AddrToString(nullptr, text, sizeof(text));
+    EXPECT_STREQ(text, "local server");
+
+    EXPECT_EXIT(net_loop_server_module.InitClient(), ::testing::ExitedWithCode(255),
+                "attempted to initialize server pipe end as a client");
+}
+
+// ---- Contexts ----
+
+TEST(NetContext, ModulesAreAskedInOrderAndAddressesCounted)
+{
+    FakeNetReset();
+    net_loop_client_module.InitClient();
+    net_loop_server_module.InitServer();
+
+    net_context_t *context = NET_NewContext();
+    NET_AddModule(context, &net_loop_client_module);
+    NET_AddModule(context, &fake_net_module);
+
+    net_packet_t *packet = BytesPacket({1});
+    net_loop_server_module.SendPacket(nullptr, packet);
+    NET_FreePacket(packet);
+    FakeInject("other", {2});
+
+    net_addr_t *addr;
+    ASSERT_TRUE(NET_RecvPacket(context, &addr, &packet));
+    EXPECT_EQ(addr->module, &net_loop_client_module);
+    NET_FreePacket(packet);
+    NET_ReleaseAddress(addr);
+    ASSERT_TRUE(NET_RecvPacket(context, &addr, &packet));
+    EXPECT_EQ(addr, FakeAddr("other"));
+    EXPECT_EQ(addr->refcount, 1);
+    NET_FreePacket(packet);
+    NET_ReleaseAddress(addr);
+    EXPECT_FALSE(NET_RecvPacket(context, &addr, &packet));
+    NET_ReleaseAddress(nullptr);
+
+    // Names go to the first module that knows them.
+    net_addr_t *resolved = NET_ResolveAddress(context, "named");
+    EXPECT_EQ(resolved, FakeAddr("named"));
+    NET_ReleaseAddress(resolved);
+
+    // The address text lives in one buffer.
+    const char *first = NET_AddrToString(FakeAddr("one"));
+    const char *second = NET_AddrToString(FakeAddr("two"));
+    EXPECT_EQ(first, second);
+    EXPECT_STREQ(first, "two");
+
+    for (int i = 2; i < MAX_MODULES; ++i)
+        NET_AddModule(context, &fake_net_module);
+    EXPECT_EXIT(NET_AddModule(context, &fake_net_module), ::testing::ExitedWithCode(255),
+                "NET_AddModule: No more modules for context");
+}
+
+}  // namespace
