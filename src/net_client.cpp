@@ -642,10 +642,13 @@ static void AdvanceWindow()
             recvwindow_cmd_base[p] = commands[p];
         }
 
+        // The own player's slot is the tic loop's; its number is the one
+        // the server gave, since tics can arrive before the tic loop has
+        // taken it over as its local player.
         ticdata_t *set = &ticdata[recvtic % BACKUPTICS];
         for (int p = 0; p < NET_MAXPLAYERS; ++p)
         {
-            if (!drone && p == localplayer)
+            if (!drone && p == settings.consoleplayer)
             {
                 continue;
             }

@@ -1471,9 +1471,12 @@ void NET_SV_RunDedicated()
     NET_SV_AddModule(&netlib_module);
     NET_SV_RegisterWithMaster();
 
+    // Its messages are the operator's log: out at once, not when a
+    // buffer fills.
     while (true)
     {
         NET_SV_Run();
+        fflush(stdout);
         I_Sleep(1);
     }
 }

@@ -12,6 +12,7 @@
 #include "d_main.h"
 #include "d_zarnloop.h"
 #include "g_game.h"
+#include "g_ticcmd.h"
 #include "i_input.h"
 #include "i_timer.h"
 #include "test_args.h"
@@ -85,6 +86,15 @@ void ScriptEvents()
     D_ProcessEvents();
 }
 
+void ScriptBuildTiccmd(ticcmd_t *cmd, int maketic)
+{
+    G_BuildTiccmd(cmd, maketic);
+    if (script_build_hook)
+    {
+        script_build_hook(cmd, maketic);
+    }
+}
+
 void ScriptRunTic(ticcmd_t *cmds, int32_t *ingame)
 {
     if (script_command_hook)
@@ -106,6 +116,7 @@ uint64_t ScriptCounter()
     {
         wrapped = *loop_interface;
         wrapped.ProcessEvents = ScriptEvents;
+        wrapped.BuildTiccmd = ScriptBuildTiccmd;
         wrapped.RunTic = ScriptRunTic;
         D_RegisterLoopCallbacks(&wrapped);
     }
@@ -132,11 +143,13 @@ void Post(evtype_t type, int data1, int data2, int data3)
 
 std::function<void(ticcmd_t *cmd)> script_command_hook;
 std::function<void()> script_after_tic_hook;
+std::function<void(ticcmd_t *cmd, int maketic)> script_build_hook;
 
-process_result_t RunScriptChild(const std::string &filter, const TempDir &dir,
-                                const std::vector<std::string> &env, int timeout_s)
+namespace
 {
-    const std::string self = SelfPath();
+
+std::vector<std::string> ChildEnv(const TempDir &dir, const std::vector<std::string> &env)
+{
     std::vector<std::string> full_env = {"HOME=" + dir.path(),
                                          "XDG_DATA_HOME=" + dir.file("xdg"),
                                          "XDG_CONFIG_HOME=" + dir.file("xdgconfig"),
@@ -147,7 +160,26 @@ process_result_t RunScriptChild(const std::string &filter, const TempDir &dir,
                                          "SDL_AUDIODRIVER=dummy",
                                          std::string(CHILD_ENV) + "=" + dir.path()};
     full_env.insert(full_env.end(), env.begin(), env.end());
-    return RunProcess(self, {self, "--gtest_filter=" + filter}, full_env, dir.path(), timeout_s);
+    return full_env;
+}
+
+}  // namespace
+
+process_result_t RunScriptChild(const std::string &filter, const TempDir &dir,
+                                const std::vector<std::string> &env, int timeout_s)
+{
+    const std::string self = SelfPath();
+    return RunProcess(self, {self, "--gtest_filter=" + filter}, ChildEnv(dir, env), dir.path(),
+                      timeout_s);
+}
+
+std::unique_ptr<ChildProcess> StartScriptChild(const std::string &filter, const TempDir &dir,
+                                               const std::vector<std::string> &env)
+{
+    const std::string self = SelfPath();
+    return std::make_unique<ChildProcess>(
+        self, std::vector<std::string>{self, "--gtest_filter=" + filter}, ChildEnv(dir, env),
+        dir.path());
 }
 
 bool IsScriptChild()

@@ -13,10 +13,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "d_ticcmd.h"
+#include "child_process.h"
 #include "process.h"
 
 // ---- Parent side ----
@@ -26,6 +28,11 @@
 // entries. The child ends within timeout_s.
 process_result_t RunScriptChild(const std::string &filter, const TempDir &dir,
                                 const std::vector<std::string> &env = {}, int timeout_s = 180);
+
+// The same child started in the background, for tests that run several
+// engines at once.
+std::unique_ptr<ChildProcess> StartScriptChild(const std::string &filter, const TempDir &dir,
+                                               const std::vector<std::string> &env = {});
 
 // ---- Child side ----
 
@@ -47,6 +54,10 @@ struct script_step_t
 extern std::function<void(ticcmd_t *cmd)> script_command_hook;
 // Called after every tic the game runs.
 extern std::function<void()> script_after_tic_hook;
+// Called with every command the game builds for the console player, with
+// its tic number, before the command leaves for the network: input
+// scripted here is what every peer of a network game sees.
+extern std::function<void(ticcmd_t *cmd, int maketic)> script_build_hook;
 
 // Runs the engine with the arguments (after the program name, with the
 // sample IWAD, "-nogui" and a configuration file in the script folder

@@ -1,0 +1,438 @@
+// Network play between real engine processes over UDP on 127.0.0.1: a
+// host (server and player) and joiners, or a dedicated server and its
+// players, each a headless marl-zarn run of this program with scripted
+// input. Every peer writes the world checksum of every tic it runs; they
+// must all agree, also when one peer loses and delays packets, when a
+// player leaves mid-game, and with a watching drone. A fifth player is
+// turned away.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "d_display.h"
+#include "d_loop.h"
+#include "d_player.h"
+#include "engine_script.h"
+#include "fake_net.h"
+#include "g_game.h"
+#include "i_system.h"
+#include "net_client.h"
+#include "net_io.h"
+#include "net_packet.h"
+#include "net_sdl.h"
+#include "net_structrw.h"
+#include "child_process.h"
+#include "process.h"
+#include "world_checksum.h"
+
+namespace
+{
+
+// ---- Child side: one peer ----
+
+// Input that differs by player and changes every few tics: moving,
+// turning, firing and using, so that monsters, doors and shots all take
+// part.
+void ScriptedInput(ticcmd_t *cmd, int player, int tic)
+{
+    uint32_t h = static_cast<uint32_t>(tic / 6) * 2654435761u ^ static_cast<uint32_t>(player + 1) * 40503u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    cmd->forwardmove = static_cast<int8_t>(static_cast<int>(h & 63) - 20);
+    cmd->sidemove = static_cast<int8_t>(static_cast<int>((h >> 6) & 31) - 16);
+    cmd->angleturn = static_cast<int16_t>((static_cast<int>((h >> 11) & 15) - 7) * 160);
+    cmd->buttons = 0;
+    if (((h >> 15) & 3) == 0)
+        cmd->buttons |= BT_ATTACK;
+    if (tic % 70 == player * 10)
+        cmd->buttons |= BT_USE;
+}
+
+// A transport that loses and holds back some of what this peer sends and
+// receives, on a fixed pseudo-random course.
+net_module_t udp;
+uint32_t rng = 12345;
+struct held_t
+{
+    net_addr_t *addr;
+    net_packet_t *packet;
+    int release;
+};
+std::deque<held_t> held;
+int sends;
+
+unsigned Roll()
+{
+    rng = rng * 1103515245u + 12345u;
+    return (rng >> 16) % 100;
+}
+
+void LossySend(net_addr_t *addr, net_packet_t *packet)
+{
+    ++sends;
+    while (!held.empty() && held.front().release <= sends)
+    {
+        udp.SendPacket(held.front().addr, held.front().packet);
+        NET_FreePacket(held.front().packet);
+        NET_ReleaseAddress(held.front().addr);
+        held.pop_front();
+    }
+    const unsigned roll = Roll();
+    if (roll < 10)
+        return;
+    if (roll < 20)
+    {
+        NET_ReferenceAddress(addr);
+        held.push_back({addr, NET_PacketDup(packet), sends + 8});
+        return;
+    }
+    udp.SendPacket(addr, packet);
+}
+
+bool LossyRecv(net_addr_t **addr, net_packet_t **packet)
+{
+    while (udp.RecvPacket(addr, packet))
+    {
+        if (Roll() >= 10)
+            return true;
+        NET_FreePacket(*packet);
+        // An address nobody holds goes back to the module.
+        NET_ReferenceAddress(*addr);
+        NET_ReleaseAddress(*addr);
+    }
+    return false;
+}
+
+std::vector<std::string> Words(const char *text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text != nullptr ? text : "");
+    std::string w;
+    while (in >> w)
+        words.push_back(w);
+    return words;
+}
+
+std::map<int, uint64_t> checksums;
+
+void WriteChecksums()
+{
+    std::ofstream out(ScriptFolder() + "/checksums.txt");
+    for (const auto &[tic, sum] : checksums)
+        out << tic << " " << sum << "\n";
+}
+
+[[noreturn]] void RunPeer()
+{
+    const int quit_tic = atoi(getenv("MARL_NET_QUIT"));
+    if (getenv("MARL_NET_LOSSY") != nullptr)
+    {
+        udp = netlib_module;
+        netlib_module.SendPacket = LossySend;
+        netlib_module.RecvPacket = LossyRecv;
+    }
+    script_build_hook = [](ticcmd_t *cmd, int maketic) { ScriptedInput(cmd, consoleplayer, maketic); };
+    script_after_tic_hook = [] {
+        if (gamestate == GS_LEVEL)
+            checksums[gametic] = FullWorldChecksum();
+    };
+
+    // Who plays, every 300 tics.
+    std::vector<script_step_t> steps;
+    for (int tic = 300; tic < quit_tic; tic += 300)
+    {
+        steps.push_back({"tic " + std::to_string(tic), [tic] { return gametic >= tic; },
+                         [tic] {
+                             printf("players at %d:", tic);
+                             for (int i = 0; i < MAXPLAYERS; ++i)
+                                 printf(" %d", playeringame[i]);
+                             printf("\n");
+                         },
+                         1});
+    }
+    steps.push_back({"leave", [quit_tic] { return gametic >= quit_tic; },
+                     [] {
+                         WriteChecksums();
+                         printf("peer leaves at %d\n", gametic);
+                         fflush(stdout);
+                         I_Quit();
+                     },
+                     1});
+    RunEngineScript(Words(getenv("MARL_NET_ARGS")), steps);
+}
+
+// ---- Parent side ----
+
+struct peer_t
+{
+    std::unique_ptr<TempDir> dir;
+    std::unique_ptr<ChildProcess> process;
+    process_result_t result;
+    std::map<int, uint64_t> checksums;
+};
+
+std::unique_ptr<peer_t> StartPeer(const std::string &args, int quit_tic, bool lossy = false)
+{
+    auto peer = std::make_unique<peer_t>();
+    peer->dir = std::make_unique<TempDir>();
+    std::vector<std::string> env = {"MARL_NET_ARGS=" + args + " -netlog " + peer->dir->file("net.log"),
+                                    "MARL_NET_QUIT=" + std::to_string(quit_tic)};
+    if (lossy)
+        env.push_back("MARL_NET_LOSSY=1");
+    peer->process = StartScriptChild("NetGame.Peer", *peer->dir, env);
+    return peer;
+}
+
+void Finish(peer_t &peer)
+{
+    peer.result = peer.process->Wait(240);
+    std::ifstream in(peer.dir->file("checksums.txt"));
+    int tic;
+    uint64_t sum;
+    while (in >> tic >> sum)
+        peer.checksums[tic] = sum;
+}
+
+std::string Describe(const peer_t &peer)
+{
+    return "exit " + std::to_string(peer.result.exit_status) + " signal " +
+           std::to_string(peer.result.signal) + "\n" + peer.result.out.substr(
+               peer.result.out.size() > 3000 ? peer.result.out.size() - 3000 : 0) +
+           peer.result.err;
+}
+
+// The first tic at which two peers' worlds differ among those both ran
+// below limit; -1 when they agree throughout. The count of common tics
+// goes to *common.
+int FirstDifference(const peer_t &a, const peer_t &b, int limit, int *common)
+{
+    *common = 0;
+    for (const auto &[tic, sum] : a.checksums)
+    {
+        if (tic >= limit)
+            break;
+        auto it = b.checksums.find(tic);
+        if (it == b.checksums.end())
+            continue;
+        ++*common;
+        if (it->second != sum)
+            return tic;
+    }
+    return -1;
+}
+
+void ExpectSameWorld(const peer_t &reference, const peer_t &other, int limit, int min_common)
+{
+    int common = 0;
+    EXPECT_EQ(FirstDifference(reference, other, limit, &common), -1);
+    EXPECT_GE(common, min_common) << Describe(other);
+}
+
+// How many players were in the game at a checkpoint, as the peer printed it.
+int PlayersAt(const peer_t &peer, int tic)
+{
+    const std::string key = "players at " + std::to_string(tic) + ":";
+    const size_t at = peer.result.out.find(key);
+    if (at == std::string::npos)
+        return -1;
+    const size_t end = peer.result.out.find('\n', at);
+    const std::string line = peer.result.out.substr(at + key.size(), end - at - key.size());
+    int count = 0;
+    for (char c : line)
+        count += c == '1';
+    return count;
+}
+
+std::string Port(int port)
+{
+    return std::to_string(port);
+}
+
+TEST(NetGame, Peer)
+{
+    if (!IsScriptChild())
+        GTEST_SKIP() << "one peer of the network games below";
+    RunPeer();
+}
+
+TEST(NetGame, HostAndThreeJoinersStayInStep)
+{
+    const int port = FreeUdpPort();
+    constexpr int TICS = 3000;
+    auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 4 -warp 1 -skill 4", TICS + 70);
+    std::vector<std::unique_ptr<peer_t>> joiners;
+    for (int i = 0; i < 3; ++i)
+        joiners.push_back(StartPeer("-connect 127.0.0.1:" + Port(port), TICS));
+
+    Finish(*host);
+    for (auto &j : joiners)
+        Finish(*j);
+
+    ASSERT_EQ(host->result.exit_status, 0) << Describe(*host);
+    EXPECT_NE(host->result.out.find("  player 1 of 4 (4 nodes)"), std::string::npos);
+    EXPECT_EQ(PlayersAt(*host, 2700), 4) << Describe(*host);
+    for (auto &j : joiners)
+    {
+        ASSERT_EQ(j->result.exit_status, 0) << Describe(*j);
+        EXPECT_NE(j->result.out.find("D_InitNetGame: Connected to 127.0.0.1:"), std::string::npos);
+        EXPECT_EQ(j->result.out.find("consistency failure"), std::string::npos);
+        ExpectSameWorld(*host, *j, TICS, TICS - 5);
+    }
+}
+
+TEST(NetGame, LostAndDelayedPacketsAreRecovered)
+{
+    const int port = FreeUdpPort();
+    constexpr int TICS = 2000;
+    auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 3 -warp 2 -skill 3", TICS + 70);
+    auto steady = StartPeer("-connect 127.0.0.1:" + Port(port), TICS);
+    auto lossy = StartPeer("-connect 127.0.0.1:" + Port(port), TICS, true);
+    Finish(*host);
+    Finish(*steady);
+    Finish(*lossy);
+
+    ASSERT_EQ(host->result.exit_status, 0) << Describe(*host);
+    ASSERT_EQ(lossy->result.exit_status, 0) << Describe(*lossy);
+    ASSERT_EQ(steady->result.exit_status, 0) << Describe(*steady);
+    ExpectSameWorld(*host, *steady, TICS, TICS - 5);
+    ExpectSameWorld(*host, *lossy, TICS, TICS - 5);
+
+    // The loss was mended by resends.
+    const std::string log = ReadWholeFile(lossy->dir->file("net.log"));
+    EXPECT_NE(log.find("client: request resend"), std::string::npos);
+}
+
+TEST(NetGame, APlayerWhoLeavesLeavesTheOthersRunning)
+{
+    const int port = FreeUdpPort();
+    constexpr int TICS = 1500;
+    constexpr int LEAVE = 600;
+    auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 3 -warp 1", TICS + 70);
+    auto stays = StartPeer("-connect 127.0.0.1:" + Port(port), TICS);
+    auto leaves = StartPeer("-connect 127.0.0.1:" + Port(port), LEAVE);
+    Finish(*leaves);
+    Finish(*host);
+    Finish(*stays);
+
+    ASSERT_EQ(leaves->result.exit_status, 0) << Describe(*leaves);
+    ASSERT_EQ(host->result.exit_status, 0) << Describe(*host);
+    ASSERT_EQ(stays->result.exit_status, 0) << Describe(*stays);
+    // The one who left said goodbye in order, without waiting it out.
+    EXPECT_EQ(leaves->result.err.find("Timeout while disconnecting"), std::string::npos)
+        << Describe(*leaves);
+
+    ExpectSameWorld(*host, *stays, TICS, TICS - 5);
+    ExpectSameWorld(*host, *leaves, LEAVE, LEAVE - 5);
+    EXPECT_EQ(PlayersAt(*host, 300), 3) << Describe(*host);
+    EXPECT_EQ(PlayersAt(*host, 1200), 2) << Describe(*host);
+    EXPECT_EQ(PlayersAt(*stays, 1200), 2) << Describe(*stays);
+}
+
+// ---- A dedicated server ----
+
+// The number of players a server reports, or -1 when it does not answer.
+int QueryPlayers(int port)
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    const uint8_t query[2] = {0, NET_PACKET_TYPE_QUERY};
+    sendto(fd, query, sizeof(query), 0, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+    timeval tv{0, 300000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    uint8_t buf[1500];
+    const ssize_t got = recv(fd, buf, sizeof(buf), 0);
+    close(fd);
+    if (got < 2)
+        return -1;
+    net_packet_t *packet = BytesPacket(bytes_t(buf + 2, buf + got));
+    net_querydata_t data;
+    const int players = NET_ReadQueryData(packet, &data) ? data.num_players : -1;
+    NET_FreePacket(packet);
+    return players;
+}
+
+bool WaitForPlayers(int port, int players)
+{
+    for (int i = 0; i < 600; ++i)
+    {
+        if (QueryPlayers(port) == players)
+            return true;
+        usleep(100000);
+    }
+    return false;
+}
+
+TEST(NetGame, DedicatedServerWithFourPlayersAndADrone)
+{
+    const int port = FreeUdpPort();
+    TempDir server_dir;
+    ChildProcess server(MARL_ZARN_BINARY,
+                        {MARL_ZARN_BINARY, "-dedicated", "-privateserver", "-port", Port(port),
+                         "-netlog", server_dir.file("server.log")},
+                        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + server_dir.path()},
+                        server_dir.path());
+    ASSERT_TRUE(WaitForPlayers(port, 0));
+
+    constexpr int TICS = 700;
+    const std::string connect = "-connect 127.0.0.1:" + Port(port);
+    std::vector<std::unique_ptr<peer_t>> players;
+    players.push_back(StartPeer(connect + " -nodes 5 -warp 3 -skill 2", TICS));
+    ASSERT_TRUE(WaitForPlayers(port, 1));
+    for (int i = 0; i < 3; ++i)
+        players.push_back(StartPeer(connect, TICS));
+    ASSERT_TRUE(WaitForPlayers(port, 4));
+
+    // A fifth is turned away with the server's words.
+    TempDir fifth_dir;
+    const process_result_t fifth = RunProcess(
+        MARL_ZARN_BINARY,
+        {MARL_ZARN_BINARY, "-iwad", MARL_SAMPLE_WAD, "-nogui", "-connect", "127.0.0.1:" + Port(port)},
+        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + fifth_dir.path(),
+         "ZARNWADDIR=", "ZARNWADPATH="},
+        fifth_dir.path(), 60);
+    EXPECT_EQ(fifth.exit_status, 255);
+    EXPECT_NE(fifth.err.find("D_InitNetGame: Failed to connect to 127.0.0.1:" + Port(port) +
+                             ":\nServer is full!"),
+              std::string::npos)
+        << fifth.err;
+
+    // A drone makes the fifth node, and the controller launches.
+    auto drone = StartPeer(connect + " -drone", TICS);
+    for (auto &p : players)
+        Finish(*p);
+    Finish(*drone);
+    server.Signal(SIGKILL);
+    const process_result_t served = server.Wait(10);
+    EXPECT_NE(served.out.find("Dedicated server mode."), std::string::npos);
+
+    for (auto &p : players)
+    {
+        ASSERT_EQ(p->result.exit_status, 0) << Describe(*p);
+        ExpectSameWorld(*players[0], *p, TICS, TICS - 40);
+    }
+    ASSERT_EQ(drone->result.exit_status, 0) << Describe(*drone);
+    ExpectSameWorld(*players[0], *drone, TICS, TICS - 40);
+    EXPECT_NE(players[0]->result.out.find("  player 1 of 4 (4 nodes)"), std::string::npos);
+}
+
+}  // namespace
