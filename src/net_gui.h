@@ -1,11 +1,25 @@
-// The wait between connecting and the launch of the game. This plain form
-// has no window: it keeps the connection polled, prints the data
-// mismatch warnings and, on the controlling client, launches the game
-// once "-nodes" players and watchers are present (at once without
-// "-nodes"). The text-mode dialog takes its place.
-// Depends on: the client, the server, the timer, the command line.
+// The waiting-for-launch dialog: a text-mode window that shows, while a
+// connected client waits for the game to be launched, the players that
+// have joined with their addresses, how many observers are connected,
+// whether this engine's data match the server's and (on the engine that
+// runs the server) whether the master server took the registration. The
+// controlling player starts the game from it ("Start game" on the space
+// key); with "-nodes N" the controller starts it once N players and
+// observers are in.
+// Depends on: the text-mode library, the client (waiting data, launch,
+// polling), the server (polling, master registration), the command line,
+// the exit and fatal-error paths.
 #pragma once
 
-// Returns when the server has launched the game; fatal "Lost connection
-// to server" when the connection drops.
+// Runs the dialog until the server launches the game; fatal "Lost
+// connection to server" when the connection drops, and "Cancel" (Esc)
+// quits the program. The text screen is shut down before it returns.
 void NET_WaitForLaunch();
+
+// The steps of one pass, open for tests: opening the text screen and the
+// main window; bringing the windows up to date with the waiting data
+// (contents, the start action, the automatic launch, the data check and
+// the master-server status); closing everything.
+void NET_WaitDialogOpen();
+void NET_WaitDialogUpdate();
+void NET_WaitDialogClose();

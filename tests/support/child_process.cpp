@@ -48,7 +48,9 @@ ChildProcess::ChildProcess(const std::string &program, const std::vector<std::st
         {
             _exit(127);
         }
-        setenv("ASAN_OPTIONS", "detect_leaks=0:allocator_may_return_null=1", 0);
+        // Engines built with the sanitizers report leaks at exit; a leak
+        // fails the run with its own exit status.
+        setenv("ASAN_OPTIONS", "detect_leaks=1:allocator_may_return_null=1", 0);
         for (const std::string &entry : env)
         {
             const size_t eq = entry.find('=');

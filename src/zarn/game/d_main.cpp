@@ -45,6 +45,7 @@
 #include "m_random.h"
 #include "net_io.h"
 #include "net_query.h"
+#include "net_search.h"
 #include "net_server.h"
 #include "mk_widgets.h"
 #include "p_init.h"
@@ -133,20 +134,18 @@ static void ServerModes()
     }
     if (M_CheckParm("-search") > 0)
     {
-        // Stand-in until the server search exists.
-        printf("Failed to resolve address for the master server %s\n", net_master_address);
+        NET_MasterQuery();
         exit(0);
     }
     int p = M_CheckParmWithArgs("-query", 1);
     if (p > 0)
     {
-        I_Error("NET_QueryAddress: Host '%s' not found!", myargv[p + 1]);
+        NET_QueryAddress(myargv[p + 1]);
+        exit(0);
     }
     if (M_CheckParm("-localsearch") > 0)
     {
-        // Nothing can answer a broadcast that no module sends.
-        printf("\nSearching for servers on local LAN ...");
-        printf("\n%i server(s) found.\n", 0);
+        NET_LANQuery();
         exit(0);
     }
 }

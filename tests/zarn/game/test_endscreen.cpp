@@ -169,7 +169,11 @@ TEST(EndScreenProgram, QuittingShowsTheAddonsEndScreen)
         "HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.file("xdg"),
         "XDG_CONFIG_HOME=" + dir.file("xdgconfig"), "XDG_DATA_DIRS=" + dir.file("xdgdirs"),
         "ZARNWADDIR=", "ZARNWADPATH=", "DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11",
-        "SDL_AUDIODRIVER=dummy"};
+        "SDL_AUDIODRIVER=dummy",
+        // In sanitized builds: the X and D-Bus libraries that SDL loads keep
+        // memory of their own past exit; the engine's own leaks are checked
+        // by the in-process test above.
+        "ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1"};
     ChildProcess game(MARL_ZARN_BINARY,
                       {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-file", pwad,
                        "-config", config},
