@@ -3,5 +3,9 @@
 // Depends on: the lump directory and the GUS settings (i_sound.h).
 #pragma once
 
-// Writes the configuration to path; true when the file was written.
+// Writes the configuration to path, which must not exist yet (the file is
+// created anew and never through a link). True when the whole file was
+// written. Lump lines that cannot be used are reported with the lump's
+// name and line number and skipped. Without gus_patch_path it explains
+// what is missing and returns false; without either lump it is fatal.
 bool GUS_WriteConfig(const char *path);

@@ -1,8 +1,6 @@
 // Sound and music back ends: the driver tables, the null drivers, module
 // choice at start-up, the Timidity configuration hand-over, the song and
 // volume routings and the back-end settings.
-// Stand-in: the music-pack module is a silent record that never starts
-// until its module is written.
 // Depends on: m_argv, m_config (the "music_pack_path" row), m_misc, gusconf,
 // the video layer's screen-saver flag, i_oplmusic (the OPL music module), SDL.
 
@@ -67,11 +65,6 @@ static bool NullInitMusic()
     return true;
 }
 
-static bool NoInitMusic()
-{
-    return false;
-}
-
 static void NullVolume(int)
 {
 }
@@ -104,18 +97,13 @@ music_module_t music_null_module = {
     NullRegister, NullUnregister, NullPlay,  NullOp, NullMusicPlaying, NullOp,
 };
 
-// Stand-in until its module is written: it never starts.
-music_module_t music_pack_module = {
-    nullptr,      0,          NoInitMusic, NullOp, NullVolume, NullOp, NullOp,
-    NullRegister, NullUnregister, NullPlay, NullOp, NullMusicPlaying, NullOp,
-};
-
 // ---- Driver tables ----
 
 // The order decides which module wins when two claim a device and both
 // start.
 const sound_driver_t sound_modules[] = {
     {"sdl", &sound_sdl_module},
+    {"pcsound", &sound_pcsound_module},
     {"null", &sound_null_module},
     {nullptr, nullptr},
 };

@@ -121,10 +121,12 @@ extern music_module_t *active_music_module;
 extern bool music_packs_active;
 
 // The modules of the tables (devices in brackets): SDL mixer effects
-// (3, 4, 5, 6, 7, 9), FluidSynth music (11) and SDL mixer music (4 to 9),
-// which also plays every song that is neither MUS nor MIDI data whatever
-// the device; and the music-pack module, asked first for each song.
+// (3, 4, 5, 6, 7, 9), PC speaker effects (1), FluidSynth music (11) and SDL
+// mixer music (4 to 9), which also plays every song that is neither MUS nor
+// MIDI data whatever the device; and the music-pack module, asked first for
+// each song.
 extern sound_module_t sound_sdl_module;
+extern sound_module_t sound_pcsound_module;
 extern music_module_t music_fl_module;
 extern music_module_t music_sdl_module;
 extern music_module_t music_pack_module;
