@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -238,6 +239,40 @@ TEST_F(PcSpeaker, DriverChoiceFollowsTheEnvironment)
     sound_module = &sound_null_module;
     snd_sfxdevice = SNDDEVICE_SB;
     snd_musicdevice = SNDDEVICE_SB;
+}
+
+TEST_F(PcSpeaker, EverySampleEffectHasAToneLumpThatPlays)
+{
+    ASSERT_NE(W_AddFile(MARL_SAMPLE_WAD), nullptr);
+    W_GenerateHashTable();
+    ASSERT_TRUE(Start());
+    int effects = 0;
+    for (lumpindex_t lump = 0; lump < numlumps; ++lump)
+    {
+        char name[9] = {};
+        memcpy(name, lumpinfo[lump]->name, 8);
+        if (strncmp(name, "DS", 2) != 0)
+        {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        ++effects;
+        std::string sound = name + 2;
+        for (char &c : sound)
+        {
+            c = static_cast<char>(tolower(c));
+        }
+        sfxinfo_t *sfx = Sfx(sound.c_str());
+        ASSERT_GE(sfx->lumpnum, 0);
+        testing::internal::CaptureStderr();
+        const int handle = sound_pcsound_module.StartSound(sfx, 0, 127, 128, 127);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        // Monster noises the speaker never played.
+        const bool silent = sound == "posact" || sound == "bgact" || sound == "popain";
+        EXPECT_EQ(handle, silent ? -1 : 0);
+        EXPECT_GT(W_LumpLength(sfx->lumpnum), 4);
+    }
+    EXPECT_GE(effects, 40);
 }
 
 // ---- Output ----

@@ -47,6 +47,7 @@ int main(int argc, char **argv)
         AddFlats(wad);
         AddSprites(wad);
         AddSounds(wad);
+        AddSpeakerSounds(wad);
         AddMusic(wad);
         wad.Write(argv[1]);
     }

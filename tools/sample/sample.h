@@ -140,4 +140,5 @@ std::string SampleGenmidi();            // the FM instrument bank ("GENMIDI")
 // A demo on a map: a version 1.9 header and short tic records.
 std::string Demo(int map, int seconds, int turn);
 void AddSounds(WadWriter &wad);          // the effects the sample maps and menus use
+void AddSpeakerSounds(WadWriter &wad);   // the same effects as PC speaker tones
 void AddMusic(WadWriter &wad);           // songs for the title, maps and screens

@@ -1,0 +1,289 @@
+// The engine with the other sound back ends, heard through SDL's disk
+// audio driver on a fixture level: a music pack made here replaces the
+// level's song and keeps its tagged loop while the game runs; PC speaker
+// effects play the level's tone lumps; "-dumpsubstconfig" writes the
+// example configuration of the loaded data and exits.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "ogg_writer.h"
+#include "process.h"
+#include "sha1.h"
+#include "w_wad.h"
+#include "wad_writer.h"
+#include "z_zone.h"
+
+namespace
+{
+
+std::vector<std::string> IsolatedEnv(const TempDir &dir)
+{
+    return {"HOME=" + dir.path(),
+            "XDG_DATA_HOME=" + dir.file("xdg"),
+            "XDG_CONFIG_HOME=" + dir.file("xdgconfig"),
+            "XDG_DATA_DIRS=" + dir.file("xdgdirs"),
+            "ZARNWADDIR=",
+            "ZARNWADPATH=",
+            "PCSOUND_DRIVER=",
+            "SDL_VIDEODRIVER=dummy",
+            "SDL_AUDIODRIVER=disk",
+            "SDL_DISKAUDIOFILE=" + dir.file("out.raw")};
+}
+
+std::string Sha1Hex(const void *data, size_t length)
+{
+    sha1_context_t context;
+    sha1_digest_t digest;
+    SHA1_Init(&context);
+    SHA1_Update(&context, data, length);
+    SHA1_Final(digest, &context);
+    std::string text;
+    for (uint8_t byte : digest)
+    {
+        char pair[3];
+        snprintf(pair, sizeof(pair), "%02x", byte);
+        text += pair;
+    }
+    return text;
+}
+
+// The level's song: a few held notes.
+std::string LevelSong()
+{
+    std::string score = {'\x40', '\x00', '\x00'};
+    for (int bar = 0; bar < 4; ++bar)
+    {
+        score += std::string("\x90\x30\x81\x0c\x00\x30", 6);
+    }
+    score += '\x60';
+    return MakeMusLump(score, {0});
+}
+
+std::string ToneLump(const std::vector<uint8_t> &tones)
+{
+    std::string lump;
+    AppendInt16(lump, 0);
+    AppendInt16(lump, static_cast<int32_t>(tones.size()));
+    lump.append(tones.begin(), tones.end());
+    return lump;
+}
+
+constexpr int SIGHT_TONES = 20;
+
+// Map 1 replaced by a room where a monster stands near the player, with
+// the level's song, PC speaker lumps for the monster's sight sounds and a
+// demo of `seconds` standing still.
+std::string FixtureWad(int seconds)
+{
+    wad_map_t map = MakeSquareRoom(768);
+    for (wad_sidedef_t &side : map.sidedefs)
+    {
+        side.middle = "MWALL1";
+    }
+    map.sectors[0].floor_flat = "FLOOR1";
+    map.sectors[0].ceiling_flat = "CEIL1";
+    map.things = {{384, 384, 0, 1, 7}, {384, 640, 270, 3004, 7}};
+
+    std::string demo;
+    for (int b : {109, 2, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0})
+    {
+        demo += static_cast<char>(b);
+    }
+    demo.append(static_cast<size_t>(seconds) * 35 * 4, '\0');
+    demo += static_cast<char>(0x80);
+
+    WadWriter wad;
+    AddMap(wad, "MAP01", map);
+    const std::string sight = ToneLump(std::vector<uint8_t>(SIGHT_TONES, 60));
+    wad.Add("DPPOSIT1", sight).Add("DPPOSIT2", sight).Add("DPPOSIT3", sight);
+    wad.Add("D_RUNNIN", LevelSong());
+    wad.Add("SNDDEMO", demo);
+    return wad.Build();
+}
+
+struct run_t
+{
+    process_result_t result;
+    std::vector<int16_t> samples;  // left, right, left, right ...
+};
+
+run_t RunEngine(const TempDir &dir, int seconds, const std::string &config,
+          const std::vector<std::string> &extra)
+{
+    remove(dir.file("out.raw").c_str());
+    WriteWholeFile(dir.file("fixture.wad"), FixtureWad(seconds));
+    WriteWholeFile(dir.file("test.ini"), config);
+    std::vector<std::string> args = {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD,
+                                     "-file", dir.file("fixture.wad"), "-config",
+                                     dir.file("test.ini")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    run_t run;
+    run.result = RunProcess(MARL_ZARN_BINARY, args, IsolatedEnv(dir), dir.path(), 120);
+    const std::string raw = ReadWholeFile(dir.file("out.raw"));
+    run.samples.resize(raw.size() / 2);
+    if (!run.samples.empty())
+    {
+        memcpy(run.samples.data(), raw.data(), run.samples.size() * 2);
+    }
+    return run;
+}
+
+size_t FirstLoudFrame(const std::vector<int16_t> &samples, int limit)
+{
+    for (size_t i = 0; 2 * i < samples.size(); ++i)
+    {
+        if (std::abs(samples[2 * i]) > limit)
+        {
+            return i;
+        }
+    }
+    return SIZE_MAX;
+}
+
+// Frequency of the left channel by its rising zero crossings.
+double Frequency(const std::vector<int16_t> &samples, size_t from, size_t count)
+{
+    int crossings = 0;
+    for (size_t i = from + 1; i < from + count && 2 * i < samples.size(); ++i)
+    {
+        crossings += samples[2 * (i - 1)] < 0 && samples[2 * i] >= 0;
+    }
+    return crossings * 44100.0 / count;
+}
+
+TEST(SoundBackends, AMusicPackReplacesTheLevelSongAndKeepsItsLoop)
+{
+    TempDir dir;
+    // 1.5 s at 400 Hz, 1.5 s at 800 Hz (the loop), 1 s at 1600 Hz.
+    std::vector<float> track;
+    for (auto [seconds, freq] : {std::pair{1.5, 400.0}, {1.5, 800.0}, {1.0, 1600.0}})
+    {
+        const std::vector<float> part = SineWave(22050, seconds, freq);
+        track.insert(track.end(), part.begin(), part.end());
+    }
+    ASSERT_EQ(mkdir(dir.file("packs").c_str(), 0755), 0);
+    dir.write("packs/level.ogg",
+              MakeOggVorbis(22050, track, {"LOOP_START=0:01.5", "LOOP_END=66150"}));
+    const std::string song = LevelSong();
+    dir.write("packs/tracks.cfg",
+              "# The fixture's level\n" + Sha1Hex(song.data(), song.size()).substr(0, 16) +
+                  " = level.ogg\n");
+
+    const run_t run = RunEngine(dir, 6,
+                          "snd_sfxdevice 0\nsnd_musicdevice 3\nsnd_samplerate 44100\n"
+                          "music_volume 15\nmusic_pack_path \"" + dir.file("packs") + "\"\n",
+                          {"-playdemo", "SNDDEMO"});
+    ASSERT_EQ(run.result.exit_status, 0) << run.result.err;
+    EXPECT_NE(run.result.out.find("Loaded 1 music substitutions from config files.\n"),
+              std::string::npos)
+        << run.result.out;
+
+    const size_t start = FirstLoudFrame(run.samples, 1000);
+    ASSERT_NE(start, SIZE_MAX);
+    ASSERT_GT(run.samples.size() / 2, start + 5 * 44100);
+    auto at = [&](double seconds) {
+        return Frequency(run.samples, start + static_cast<size_t>(seconds * 44100) - 2205, 4410);
+    };
+    EXPECT_NEAR(at(0.75), 400, 50);
+    EXPECT_NEAR(at(2.25), 800, 50);
+    // The game's tics keep the loop: the tagged middle part comes again,
+    // and of the last part only what plays before the next tic's poll.
+    EXPECT_NEAR(at(3.6), 800, 50);
+    EXPECT_NEAR(at(4.2), 800, 50);
+    EXPECT_NEAR(at(5.2), 800, 50);
+    int late_run = 0;
+    int longest_late_run = 0;
+    for (size_t f = start; f < start + 5 * 44100 + 22050; f += 2205)
+    {
+        late_run = Frequency(run.samples, f, 2205) > 1200 ? late_run + 1 : 0;
+        longest_late_run = std::max(longest_late_run, late_run);
+    }
+    EXPECT_LE(longest_late_run, 3) << "the last part played for " << longest_late_run * 50 << " ms";
+}
+
+TEST(SoundBackends, PcSpeakerEffectsPlayTheLevelsToneLumps)
+{
+    TempDir dir;
+    const run_t run = RunEngine(dir, 2, "snd_sfxdevice 1\nsnd_musicdevice 0\nsnd_samplerate 44100\n",
+                          {"-playdemo", "SNDDEMO"});
+    ASSERT_EQ(run.result.exit_status, 0) << run.result.err;
+    EXPECT_NE(run.result.out.find("Using PC sound driver: 'SDL'.\n"), std::string::npos)
+        << run.result.out;
+
+    // The speaker is one voice: both sides alike everywhere.
+    size_t sided = 0;
+    for (size_t i = 0; i + 1 < run.samples.size(); i += 2)
+    {
+        sided += run.samples[i] != run.samples[i + 1];
+    }
+    EXPECT_EQ(sided, 0u);
+
+    // The monster's sight sound: its tones of 7 ms (308 frames at
+    // 44100 Hz), without a break, at 960 Hz.
+    const size_t onset = FirstLoudFrame(run.samples, 0);
+    ASSERT_NE(onset, SIZE_MAX);
+    size_t end = onset;
+    while (2 * end < run.samples.size() && run.samples[2 * end] != 0)
+    {
+        ++end;
+    }
+    EXPECT_EQ(end - onset, SIGHT_TONES * 308u);
+    EXPECT_NEAR(Frequency(run.samples, onset, end - onset), 960, 30);
+}
+
+TEST(SoundBackends, DumpSubstConfigWritesTheSongsOfTheLoadedDataAndExits)
+{
+    TempDir dir;
+    const std::string out = dir.file("example.cfg");
+    const run_t run = RunEngine(dir, 1, "snd_sfxdevice 0\nsnd_musicdevice 3\n",
+                          {"-dumpsubstconfig", out});
+    ASSERT_EQ(run.result.exit_status, 0) << run.result.err;
+    EXPECT_NE(run.result.out.find("Substitute MIDI config file written to " + out + ".\n"),
+              std::string::npos)
+        << run.result.out;
+
+    // Every MUS or MIDI lump of the IWAD and the fixture, in directory
+    // order, by the SHA-1 of its data.
+    Z_Init();
+    ASSERT_NE(W_AddFile(MARL_SAMPLE_WAD), nullptr);
+    ASSERT_NE(W_AddFile(dir.file("fixture.wad").c_str()), nullptr);
+    std::string expected =
+        "# Example Marl substitute MIDI file.\n\n"
+        "# SHA1 hash                              = filename\n";
+    int songs = 0;
+    for (lumpindex_t lump = 0; lump < numlumps; ++lump)
+    {
+        const int length = W_LumpLength(lump);
+        const auto *data = static_cast<const char *>(W_CacheLumpNum(lump, PU_STATIC));
+        if (length > 3 && (memcmp(data, "MUS\x1a", 4) == 0 || memcmp(data, "MThd", 4) == 0))
+        {
+            char name[9] = {};
+            memcpy(name, lumpinfo[lump]->name, 8);
+            expected += Sha1Hex(data, static_cast<size_t>(length)) + " = " + name + ".ogg\n";
+            ++songs;
+        }
+        W_ReleaseLumpNum(lump);
+    }
+    expected += "\n";
+    EXPECT_GE(songs, 7);
+    EXPECT_EQ(ReadWholeFile(out), expected);
+
+    // A file that cannot be written is fatal.
+    const run_t bad = RunEngine(dir, 1, "snd_sfxdevice 0\nsnd_musicdevice 3\n",
+                          {"-dumpsubstconfig", dir.file("no/such/folder/x.cfg")});
+    EXPECT_NE(bad.result.exit_status, 0);
+    EXPECT_NE(bad.result.err.find("Failed to open " + dir.file("no/such/folder/x.cfg") +
+                                  " for writing"),
+              std::string::npos)
+        << bad.result.err;
+}
+
+}  // namespace
