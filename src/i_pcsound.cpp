@@ -18,7 +18,7 @@
 #include "i_pcsound_tables.h"
 #include "i_sound.h"
 #include "m_misc.h"
-#include "pcsound.h"
+#include "pcsound/pcsound.h"
 #include "w_wad.h"
 #include "z_zone.h"
 

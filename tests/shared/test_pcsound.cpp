@@ -18,7 +18,6 @@
 #include "i_pcsound_tables.h"
 #include "i_sound.h"
 #include "m_config.h"
-#include "pcsound.h"
 #include "process.h"
 #include "test_args.h"
 #include "w_wad.h"
