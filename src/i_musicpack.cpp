@@ -397,7 +397,22 @@ int32_t I_MP_ParseVorbisTime(uint32_t rate, const char *text)
     int64_t frames = MulAdd(seconds, rate, 0);
     if (fraction != nullptr)
     {
-        frames = MulAdd(1, frames, static_cast<int64_t>(rate * strtod(fraction, nullptr)));
+        // A fraction such as ".5e999" must not turn into an undefined cast.
+        const double part = rate * strtod(fraction, nullptr);
+        int64_t whole = 0;
+        if (part >= 1e18)
+        {
+            whole = INT64_MAX;
+        }
+        else if (part <= -1e18)
+        {
+            whole = INT64_MIN;
+        }
+        else if (part == part)  // not NaN
+        {
+            whole = static_cast<int64_t>(part);
+        }
+        frames = MulAdd(1, frames, whole);
     }
     return Saturate(frames);
 }

@@ -1,7 +1,7 @@
 // Fuzzes the text and header readers of the sound back ends that take
-// files players download: the metadata of music-pack tracks (read from a
-// file that starts as FLAC or Ogg, chosen by the first byte), loop-tag
-// times, and the DMXGUS instrument table written out as a Timidity
+// files players download: loop-tag times, and by the first byte either
+// the metadata of music-pack tracks (read from a file that starts as FLAC
+// or Ogg) or the DMXGUS instrument table written out as a Timidity
 // configuration. Reads past the input or wild sizes show up under the
 // sanitizers; a written configuration must keep to its own lines.
 
@@ -79,23 +79,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
 
-    // Track metadata.
-    const char *magic = data[0] % 2 == 0 ? "fLaC" : "OggS";
-    if (WriteFile(track_path, magic, 4, data + 1, size - 1))
-    {
-        mp_metadata_t metadata;
-        I_MP_ReadMetadata(track_path, &metadata);
-        if (metadata.valid && metadata.samplerate_hz == 0)
-        {
-            abort();
-        }
-    }
-
     // Tag times.
     const std::string text(reinterpret_cast<const char *>(data + 1), size - 1);
     I_MP_ParseVorbisTime(data[0] * 1000u, text.c_str());
 
-    // The instrument table, in every memory column.
+    // Track metadata for half the inputs (files are slow to write).
+    if (data[0] % 4 < 2)
+    {
+        const char *magic = data[0] % 4 == 0 ? "fLaC" : "OggS";
+        if (WriteFile(track_path, magic, 4, data + 1, size - 1))
+        {
+            mp_metadata_t metadata;
+            I_MP_ReadMetadata(track_path, &metadata);
+            if (metadata.valid && metadata.samplerate_hz == 0)
+            {
+                abort();
+            }
+        }
+        return 0;
+    }
+
+    // The instrument table for the other half, in every memory column.
     if (!WriteFile(lump_path, "", 0, data + 1, size - 1) || W_AddFile(lump_path) == nullptr)
     {
         return 0;
