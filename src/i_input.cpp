@@ -28,6 +28,7 @@ int SDL_mouseButton = 0;
 
 int text_input_enabled = 1;
 int volume_needs_update = 0;
+int newfastmouse = 0;
 int menu_mouse_allow = 0;
 int menu_mouse_x = 0;
 int menu_mouse_y = 0;
@@ -430,6 +431,10 @@ constexpr int ACCEL_COUNT = 34;         // milliseconds in the window
 constexpr int ACCEL_SUM = 35;           // motion of the counted slots
 constexpr int ACCEL_SIZE = 36;
 
+// The latest non-zero motion (y upward), kept for the per-frame reading.
+static int fastmouse_x;
+static int fastmouse_y;
+
 static int32_t mousex[ACCEL_SIZE];
 static int32_t mousey[ACCEL_SIZE];
 static float x_threshold = 0.0f;
@@ -465,6 +470,9 @@ void I_ResetMouseAccel()
     basetime_set = false;
     basetime = 0;
     last_reading_time = 0;
+    fastmouse_x = 0;
+    fastmouse_y = 0;
+    newfastmouse = 0;
 }
 
 static void RestartWindow(int32_t *axis, int motion)
@@ -560,6 +568,18 @@ double I_AccelerateMouseY(int motion)
 }
 
 // Relative motion since the last read, when the mouse is in use.
+static void SdlRelativeMotion(int *x, int *y)
+{
+    SDL_GetRelativeMouseState(x, y);
+}
+
+static relative_mouse_source_t relative_mouse_source = SdlRelativeMotion;
+
+void I_SetRelativeMouseSource(relative_mouse_source_t source)
+{
+    relative_mouse_source = source != nullptr ? source : SdlRelativeMotion;
+}
+
 static bool ReadRelativeMotion(int *x, int *y)
 {
     *x = 0;
@@ -568,9 +588,15 @@ static bool ReadRelativeMotion(int *x, int *y)
     {
         return false;
     }
-    SDL_GetRelativeMouseState(x, y);
+    relative_mouse_source(x, y);
     UpdateMouseAccel(*x, *y);
     return true;
+}
+
+static void KeepFastMouse(int x, int y)
+{
+    fastmouse_x = x;
+    fastmouse_y = -y;
 }
 
 static void PostMouseMotion()
@@ -580,6 +606,8 @@ static void PostMouseMotion()
     if (ReadRelativeMotion(&x, &y) && (x != 0 || y != 0))
     {
         PostSimple(ev_mouse, mouse_button_state, x, -y);
+        KeepFastMouse(x, y);
+        newfastmouse = 1;
     }
 }
 
@@ -592,9 +620,21 @@ void I_ReadMouseFrame()
     SDL_PumpEvents();
     int x;
     int y;
-    if (ReadRelativeMotion(&x, &y) && (x != 0 || y != 0))
+    if (ReadRelativeMotion(&x, &y))
     {
-        game_hooks.AddMouseMotion(x, -y);
+        const bool moved = x != 0 || y != 0;
+        if (moved)
+        {
+            KeepFastMouse(x, y);
+        }
+        // A frame right after the pump took the motion for a tic reads
+        // nothing new; the pump's motion is given to it once more so the
+        // view keeps turning between tics instead of stopping for a frame.
+        if (moved || newfastmouse)
+        {
+            newfastmouse = 0;
+            game_hooks.AddMouseMotion(fastmouse_x, fastmouse_y);
+        }
     }
     game_hooks.PrepTiccmd();
 }

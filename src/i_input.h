@@ -135,6 +135,9 @@ extern int SDL_mouseButton;
 
 extern int text_input_enabled;     // typed characters are wanted (1 at start)
 extern int volume_needs_update;    // focus changed: the main loop mutes or restores sound
+// The event pump posted fresh motion that the per-frame reading of the
+// uncapped frame rate has not yet given to the game.
+extern int newfastmouse;
 extern int menu_mouse_allow;       // set by the menus while their pointer is active
 extern int menu_mouse_x;           // menu pointer in frame-buffer pixels
 extern int menu_mouse_y;
@@ -184,5 +187,10 @@ double I_AccelerateMouseY(int motion);
 // Per-frame mouse reading of the uncapped frame rate: adds fresh motion to
 // the game's accumulators and lets the game refresh the view angles.
 void I_ReadMouseFrame();
-// Forgets the acceleration history (start of a run, tests).
+// Where relative mouse motion since the last reading comes from: SDL's
+// relative mouse state, or a test's own source (null: SDL again).
+using relative_mouse_source_t = void (*)(int *x, int *y);
+void I_SetRelativeMouseSource(relative_mouse_source_t source);
+// Forgets the acceleration history and the motion kept for the per-frame
+// reading (start of a run, tests).
 void I_ResetMouseAccel();

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <cmath>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -208,7 +209,8 @@ static bool ParseInt(const char *text, int32_t *value)
 
 // The first character after an optional sign that is not a decimal digit is
 // taken as the decimal point, so files written under a locale with a
-// decimal comma read back under any other.
+// decimal comma read back under any other. Text that is no number at all
+// ("nan", "inf", words) gives NaN.
 static float ParseFloat(const char *text)
 {
     std::string copy(text);
@@ -222,10 +224,11 @@ static float ParseFloat(const char *text)
         }
     }
 
-    double number = strtod(copy.c_str(), nullptr);
-    if (number != number)
+    char *end = nullptr;
+    double number = strtod(copy.c_str(), &end);
+    if (end == copy.c_str() || number != number)
     {
-        return 0.0f;
+        return NAN;
     }
     if (number > FLT_MAX)
     {
@@ -273,9 +276,14 @@ void SetVariable(default_t *def, const char *text)
         break;
 
     case DEFAULT_FLOAT:
+        // Not a number leaves the variable as it was, like an integer row.
         if (def->location != nullptr)
         {
-            *static_cast<float *>(def->location) = ParseFloat(text);
+            const float number = ParseFloat(text);
+            if (!std::isnan(number))
+            {
+                *static_cast<float *>(def->location) = number;
+            }
         }
         break;
 
@@ -333,9 +341,39 @@ static const config_range_t *FindRange(const char *name)
     return nullptr;
 }
 
+static void ClampFloatToRange(default_t *def)
+{
+    for (int i = 0; i < num_config_float_ranges; ++i)
+    {
+        const config_float_range_t &range = config_float_ranges[i];
+        if (strcmp(def->name, range.name) != 0)
+        {
+            continue;
+        }
+        float *value = static_cast<float *>(def->location);
+        const float limited = *value < range.min ? range.min : *value > range.max ? range.max : *value;
+        if (limited != *value)
+        {
+            fprintf(stderr, "M_LoadDefaults: %s %g is out of range, using %g\n", def->name,
+                    static_cast<double>(*value), static_cast<double>(limited));
+            *value = limited;
+        }
+        return;
+    }
+}
+
 static void ClampToRange(default_t *def)
 {
-    if ((def->type != DEFAULT_INT && def->type != DEFAULT_INT_HEX) || def->location == nullptr)
+    if (def->location == nullptr)
+    {
+        return;
+    }
+    if (def->type == DEFAULT_FLOAT)
+    {
+        ClampFloatToRange(def);
+        return;
+    }
+    if (def->type != DEFAULT_INT && def->type != DEFAULT_INT_HEX)
     {
         return;
     }

@@ -49,8 +49,9 @@ extern default_collection_t zarn_defaults;
 // Scan code (0..127) to key code.
 extern const int32_t scantokey[128];
 
-// Limits for integer rows whose values index tables or divide: a value read
-// from the file is clamped to min..max. A prefix entry covers every row whose
+// Limits of integer rows (settings with a declared range, and values that
+// index tables or divide): a value read from the file is clamped to
+// min..max. A prefix entry covers every row whose
 // name starts with name.
 struct config_range_t
 {
@@ -61,6 +62,16 @@ struct config_range_t
 };
 extern const config_range_t config_ranges[];
 extern const int num_config_ranges;
+
+// Limits of float rows, applied the same way.
+struct config_float_range_t
+{
+    const char *name;
+    float min;
+    float max;
+};
+extern const config_float_range_t config_float_ranges[];
+extern const int num_config_float_ranges;
 
 // Per-user folder for configuration and saves, ending in '/' (empty until set).
 extern char *configdir;

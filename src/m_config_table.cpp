@@ -710,6 +710,28 @@ const config_range_t config_ranges[] = {
     {"automap_mini_shading", 0, 13, false},  // 13 means black
     {"a11y_pal_flash", 0, 3, false},
     {"a11y_colorblind", 0, 8, false},     // 9 colour matrices
+    {"vid_truecolor", 0, 2, false},
+    {"vid_fullscreen_exclusive", 0, 1, false},
+    {"vid_uncapped_fps", 0, 1, false},
+    {"vid_vsync", 0, 1, false},
+    {"vid_showfps", 0, 1, false},
+    {"vid_smooth_scaling", 0, 1, false},
+    {"vid_enzarn", 0, 2, false},
+    {"vid_saturation", 0, 200, false},
+    {"msg_show", 0, 1, false},
+    {"msg_text_shadows", 0, 1, false},
+    {"msg_local_time", 0, 2, false},
+    {"snd_monosfx", 0, 1, false},
+    {"snd_pitchshift", -1, 1, false},     // -1: the start-up chooses
+    {"snd_mute_inactive", 0, 1, false},
+    {"snd_remaster_ost", 0, 2, false},
+    {"mouse_sensitivity", 0, 255, false},
+    {"mouse_sensitivity_y", 0, 255, false},
+    {"mouse_threshold", 0, 32, false},
+    {"mouse_look", 0, 1, false},
+    {"mouse_novert", 0, 1, false},
+    {"mouse_y_invert", 0, 1, false},
+    {"mouse_dclick_use", 0, 1, false},
     {"gp_default_skill", 0, 4, false},    // a row of the skill page
     {"menu_highlight", 0, 2, false},
     {"menu_esc_key", 0, 1, false},
@@ -718,3 +740,14 @@ const config_range_t config_ranges[] = {
 };
 
 const int num_config_ranges = static_cast<int>(sizeof(config_ranges) / sizeof(config_ranges[0]));
+
+const config_float_range_t config_float_ranges[] = {
+    {"vid_contrast", 0.1f, 2.0f},
+    {"vid_r_intensity", 0.0f, 2.0f},
+    {"vid_g_intensity", 0.0f, 2.0f},
+    {"vid_b_intensity", 0.0f, 2.0f},
+    {"mouse_acceleration", 1.0f, 5.0f},
+};
+
+const int num_config_float_ranges =
+    static_cast<int>(sizeof(config_float_ranges) / sizeof(config_float_ranges[0]));

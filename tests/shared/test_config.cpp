@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -35,6 +36,18 @@ int RowIndex(const char *name)
         }
     }
     return -1;
+}
+
+const config_float_range_t *FloatRangeFor(const char *name)
+{
+    for (int i = 0; i < num_config_float_ranges; ++i)
+    {
+        if (strcmp(name, config_float_ranges[i].name) == 0)
+        {
+            return &config_float_ranges[i];
+        }
+    }
+    return nullptr;
 }
 
 const config_range_t *RangeFor(const char *name)
@@ -209,6 +222,15 @@ TEST(ConfigTable, RowsHaveTheirTypes)
         EXPECT_GE(matches, 1) << r.name;
         EXPECT_LT(r.min, r.max) << r.name;
     }
+    // Every float limit names a float row.
+    for (int i = 0; i < num_config_float_ranges; ++i)
+    {
+        const config_float_range_t &r = config_float_ranges[i];
+        const int row = RowIndex(r.name);
+        ASSERT_GE(row, 0) << r.name;
+        EXPECT_EQ(zarn_defaults_list[row].type, DEFAULT_FLOAT) << r.name;
+        EXPECT_LT(r.min, r.max) << r.name;
+    }
 }
 
 TEST_F(ConfigTest, EveryBoundVariableIsSavedAndReadBack)
@@ -218,6 +240,7 @@ TEST_F(ConfigTest, EveryBoundVariableIsSavedAndReadBack)
     std::vector<char *> strings(NUM_CONFIG_DEFAULTS);
     std::vector<std::string> texts(NUM_CONFIG_DEFAULTS);
     std::vector<int> int_expect(NUM_CONFIG_DEFAULTS);
+    std::vector<float> float_expect(NUM_CONFIG_DEFAULTS);
 
     // Key codes that have a scan code, and one (200) that has none.
     const int keys[] = {119, 182, 157, 13, 27, 172, 200, 255, 217, 49};
@@ -239,15 +262,19 @@ TEST_F(ConfigTest, EveryBoundVariableIsSavedAndReadBack)
             M_BindIntVariable(def.name, &ints[i]);
             break;
         case DEFAULT_FLOAT:
+        {
+            const config_float_range_t *range = FloatRangeFor(def.name);
+            float_expect[i] = range != nullptr ? range->max : static_cast<float>(i) + 0.25f;
             M_BindFloatVariable(def.name, &floats[i]);
             break;
+        }
         case DEFAULT_STRING:
             texts[i] = "value " + std::to_string(i) + " with \"quotes\"";
             M_BindStringVariable(def.name, &strings[i]);
             break;
         }
         ints[i] = int_expect[i];
-        floats[i] = static_cast<float>(i) + 0.25f;
+        floats[i] = float_expect[i];
         strings[i] = texts[i].data();
     }
 
@@ -297,7 +324,7 @@ TEST_F(ConfigTest, EveryBoundVariableIsSavedAndReadBack)
             EXPECT_EQ(ints[i], int_expect[i]) << def.name;
             break;
         case DEFAULT_FLOAT:
-            EXPECT_FLOAT_EQ(floats[i], static_cast<float>(i) + 0.25f) << def.name;
+            EXPECT_FLOAT_EQ(floats[i], float_expect[i]) << def.name;
             break;
         case DEFAULT_STRING:
             ASSERT_NE(strings[i], nullptr) << def.name;
@@ -377,7 +404,7 @@ TEST_F(ConfigTest, ValuesAreParsedByRowType)
     } const floats[] = {
         {"mouse_acceleration", "1e5", 1.5f},  // the exponent letter is taken as the point
         {"libsamplerate_scale", "0,65", 0.65f},
-        {"vid_contrast", "-2.5", -2.5f},
+        {"fsynth_chorus_speed", "-2.5", -2.5f},
         {"fsynth_gain", "+.5", 0.5f},
         {"fsynth_reverb_damp", "1e999", 1.999f},
         {"fsynth_chorus_depth", "999999999999999999999999999999999999999999999999999", FLT_MAX},
@@ -562,7 +589,10 @@ TEST_F(ConfigTest, IndexLikeValuesAreClampedWhenRead)
         {"mouseb_fire", "10", 9},       {"mouseb_arti_all2", "-5", -1},
         {"joybtn_use", "20", 19},       {"automap_mini_size", "0", 1},
         {"vid_gamma", "41", 40},        {"vid_fov", "0", 45},
-        {"dp_detail_level", "40", 1},   {"mouse_threshold", "9999", 9999},
+        {"dp_detail_level", "40", 1},   {"mouse_threshold", "9999", 32},
+        {"vid_fpslimit", "9999", 9999}, {"vid_resolution", "9", 6},
+        {"vid_screenwipe", "7", 4},     {"mouse_sensitivity", "300", 255},
+        {"snd_pitchshift", "-1", -1},   {"vid_saturation", "-5", 0},
         {"msg_fade", "4", 3},           {"msg_alignment", "-1", 0},
         {"a11y_pal_flash", "7", 3},     {"xhair_draw", "8", 7},
     };
@@ -585,6 +615,33 @@ TEST_F(ConfigTest, IndexLikeValuesAreClampedWhenRead)
     Load("");
     Save();
     EXPECT_EQ(ValueOf(ReadWholeFile(ConfigPath()), "vid_resolution"), "9");
+}
+
+TEST_F(ConfigTest, FloatSettingsAreLimitedAndNotANumberKeepsTheValue)
+{
+    struct
+    {
+        const char *name;
+        const char *text;
+        float expect;
+    } const cases[] = {
+        {"vid_contrast", "0", 0.1f},          {"vid_contrast", "nan", 1.0f},
+        {"vid_r_intensity", "-1", 0.0f},      {"vid_b_intensity", "1e999", 1.999f},
+        {"vid_g_intensity", "-nan", 1.0f},    {"mouse_acceleration", "0.5", 1.0f},
+        {"mouse_acceleration", "99", 5.0f},   {"mouse_acceleration", "NaN", 1.0f},
+        {"fsynth_gain", "nan", 1.0f},         {"vid_contrast", "1.5", 1.5f},
+    };
+    for (const auto &c : cases)
+    {
+        SetUp();
+        float value = 1.0f;
+        M_BindFloatVariable(c.name, &value);
+        ::testing::internal::CaptureStderr();
+        Load(std::string(c.name) + " " + c.text + "\n");
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(std::isnan(value)) << c.name << " " << c.text;
+        EXPECT_FLOAT_EQ(value, c.expect) << c.name << " " << c.text;
+    }
 }
 
 TEST_F(ConfigTest, SaveReplacesTheFileWhole)

@@ -602,6 +602,74 @@ TEST_F(InputWindow, MenuPointerFollowsTheMouseOnlyWhenAllowed)
     }
 }
 
+int frame_x;
+int frame_y;
+int motion_x;
+int motion_y;
+
+TEST_F(Input, FrameAfterThePumpReplaysThePumpedMotionOnce)
+{
+    const input_game_hooks_t hooks = {
+        nullptr,
+        [](int x, int y) {
+            frame_x += x;
+            frame_y += y;
+        },
+        nullptr,
+    };
+    I_RegisterInputHooks(&hooks);
+    // Relative motion as SDL would report it: what moved since the last
+    // reading.
+    I_SetRelativeMouseSource([](int *x, int *y) {
+        *x = motion_x;
+        *y = motion_y;
+        motion_x = motion_y = 0;
+    });
+    frame_x = frame_y = 0;
+
+    // The tic's pump takes the motion and posts it.
+    motion_x = 7;
+    motion_y = 3;
+    std::vector<event_t> got = PumpAndDrain();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].data2, 7);
+    EXPECT_EQ(got[0].data3, -3);
+    EXPECT_EQ(newfastmouse, 1);
+
+    // The next frame reads nothing new and gets the pumped motion once.
+    I_ReadMouseFrame();
+    EXPECT_EQ(frame_x, 7);
+    EXPECT_EQ(frame_y, -3);
+    EXPECT_EQ(newfastmouse, 0);
+    I_ReadMouseFrame();
+    EXPECT_EQ(frame_x, 7);
+
+    // A frame's own motion is added as it is, once.
+    motion_x = -4;
+    motion_y = 2;
+    I_ReadMouseFrame();
+    EXPECT_EQ(frame_x, 3);
+    EXPECT_EQ(frame_y, -5);
+    I_ReadMouseFrame();
+    EXPECT_EQ(frame_x, 3);
+
+    // A pump without motion flags nothing.
+    EXPECT_TRUE(PumpAndDrain().empty());
+    I_ReadMouseFrame();
+    EXPECT_EQ(frame_x, 3);
+
+    // Without the mouse in use nothing is read or replayed.
+    motion_x = 9;
+    PumpAndDrain();
+    window_focused = 0;
+    I_ReadMouseFrame();
+    EXPECT_EQ(frame_x, 3);
+
+    I_SetRelativeMouseSource(nullptr);
+    const input_game_hooks_t none = {nullptr, nullptr, nullptr};
+    I_RegisterInputHooks(&none);
+}
+
 TEST_F(Input, QuitRequestPostsAQuitEvent)
 {
     SDL_Event quit{};

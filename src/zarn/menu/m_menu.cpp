@@ -10,14 +10,14 @@
 
 #include <algorithm>
 
-#include "m_bindings.h"
-
 #include "d_settings.h"
 #include "g_controls.h"
 #include "g_game.h"
 #include "i_joystick.h"
 #include "i_timer.h"
 #include "i_video.h"
+#include "m_bindings.h"
+#include "m_options.h"
 #include "m_tables.h"
 #include "s_sound.h"
 #include "sounds.h"
@@ -72,9 +72,12 @@ struct page_group_t
     int count;
 };
 
+static menu_t *const video_pages[] = {&MK_Def_Video_1, &MK_Def_Video_2};
+
 static const page_group_t page_groups[] = {
     {KeybindsMenus, NUM_KEYBIND_PAGES},
     {GamepadMenus, NUM_GAMEPAD_PAGES},
+    {video_pages, 2},
 };
 
 // ---- Sounds ----
