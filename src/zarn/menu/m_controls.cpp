@@ -4,8 +4,9 @@
 // double click as use). The values change in place; the tic builder and
 // the input layer read them. Turning mouse look off levels the view and
 // moves the sky back to its place for a view that cannot tilt.
-// Depends on: the options pages' shared rules and services, the controls'
-// settings, the input layer's acceleration settings, the console player.
+// Depends on: the options pages' shared rules and services, the binding
+// pages, the controls' settings, the input layer's acceleration settings,
+// the console player.
 
 #include "m_options.h"
 
@@ -14,6 +15,7 @@
 #include "g_controls.h"
 #include "g_game.h"
 #include "i_input.h"
+#include "m_bindings.h"
 #include "p_local.h"
 #include "sounds.h"
 
@@ -36,11 +38,10 @@ enum
 // The highest sensitivity the keys reach; the thermometers show 0..14.
 constexpr int MAX_SENSITIVITY = 255;
 
-// The binding pages' rows get their handlers from the binding pages.
 static menuitem_t MK_Menu_Controls[] = {
-    {ITEM_ACTION, 0, "KEYBOARD BINDINGS", nullptr, 'k'},
-    {ITEM_ACTION, 0, "MOUSE BINDINGS", nullptr, 'm'},
-    {ITEM_ACTION, 0, "GAMEPAD SETTINGS", nullptr, 'g'},
+    {ITEM_ACTION, 0, "KEYBOARD BINDINGS", M_Choose_MK_Keybinds, 'k'},
+    {ITEM_ACTION, 0, "MOUSE BINDINGS", M_Choose_MK_MouseBinds, 'm'},
+    {ITEM_ACTION, 0, "GAMEPAD SETTINGS", M_Choose_MK_GamepadBinds, 'g'},
     {ITEM_SPACER, 0, "", nullptr, 0},
     {ITEM_SLIDER, 0, "HORIZONTAL SENSITIVITY", M_MK_Controls_Sensivity, 'h'},
     {ITEM_SPACER, 0, "", nullptr, 0},

@@ -88,11 +88,11 @@ static menuitem_t MK_Menu_GamepadSettings_2[] = {
     {ITEM_VALUE, 0, "LOOK DEAD ZONE", M_MK_Gamepad_DeadZoneLook, 'l'},
 };
 
-menu_t MK_Def_GamepadBinds = {14, &MK_Def_Main, MK_Menu_GamepadBinds, M_Draw_MK_GamepadBinds,
+menu_t MK_Def_GamepadBinds = {14, &MK_Def_Controls, MK_Menu_GamepadBinds, M_Draw_MK_GamepadBinds,
                               48, 18, 0, 1, 0, 1};
-menu_t MK_Def_GamepadSettings_1 = {8, &MK_Def_Main, MK_Menu_GamepadSettings_1,
+menu_t MK_Def_GamepadSettings_1 = {8, &MK_Def_Controls, MK_Menu_GamepadSettings_1,
                                    M_Draw_MK_GamepadSettings_1, 48, 18, 0, 1, 0, 1};
-menu_t MK_Def_GamepadSettings_2 = {8, &MK_Def_Main, MK_Menu_GamepadSettings_2,
+menu_t MK_Def_GamepadSettings_2 = {8, &MK_Def_Controls, MK_Menu_GamepadSettings_2,
                                    M_Draw_MK_GamepadSettings_2, 48, 18, 0, 1, 0, 1};
 
 menu_t *const GamepadMenus[NUM_GAMEPAD_PAGES] = {&MK_Def_GamepadBinds, &MK_Def_GamepadSettings_1,

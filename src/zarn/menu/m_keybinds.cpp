@@ -113,9 +113,8 @@ static menuitem_t MK_Menu_Keybinds_6[] = {
 #undef BIND
 #undef SPACER
 
-// Back returns to the options root until the controls page exists.
 #define KEYPAGE(n, rows)                                                                          \
-    menu_t MK_Def_Keybinds_##n = {rows, &MK_Def_Main, MK_Menu_Keybinds_##n, M_Draw_MK_Keybinds_##n, \
+    menu_t MK_Def_Keybinds_##n = {rows, &MK_Def_Controls, MK_Menu_Keybinds_##n, M_Draw_MK_Keybinds_##n, \
                                   32, 18, 0, 1, 1, 1}
 
 KEYPAGE(1, 12);

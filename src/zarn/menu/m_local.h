@@ -66,7 +66,8 @@ extern menu_t ReadDef2;
 extern menu_t SoundDef;
 extern menu_t LoadDef;
 extern menu_t SaveDef;
-extern menu_t MK_Def_Main;  // the options root
+extern menu_t MK_Def_Main;      // the options root
+extern menu_t MK_Def_Controls;  // the controls page, the binding pages' previous page
 
 extern menuitem_t LoadMenu[];
 extern menuitem_t SaveMenu[];

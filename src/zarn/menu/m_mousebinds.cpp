@@ -33,7 +33,7 @@ static menuitem_t MK_Menu_MouseBinds[] = {
 };
 #undef BIND
 
-menu_t MK_Def_MouseBinds = {12, &MK_Def_Main, MK_Menu_MouseBinds, M_Draw_MK_MouseBinds,
+menu_t MK_Def_MouseBinds = {12, &MK_Def_Controls, MK_Menu_MouseBinds, M_Draw_MK_MouseBinds,
                             48, 18, 0, 1, 0, 0};
 
 constexpr int NO_BUTTON = -1;
