@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build build-asan build-fuzz run test test-release test-asan test-fuzz bench clean
+.PHONY: all deps build build-asan build-fuzz run run-mirel test test-release test-asan test-fuzz bench clean
 
 all: build
 
@@ -32,6 +32,9 @@ build-asan: deps $(ASAN_BUILD)/build.ninja
 # With no IWAD given, the sample IWAD that the build generates is used.
 run: build
 	./$(BUILD)/marl-zarn $(if $(ARGS),$(ARGS),-iwad $(BUILD)/data/marl-sample.wad)
+
+run-mirel: build
+	./$(BUILD)/marl-mirel $(if $(ARGS),$(ARGS),-iwad $(BUILD)/data/marl-mirel-sample.wad)
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -287,9 +287,14 @@ TEST(EntryDeath, MemoryDumps)
     }
 }
 
-TEST(Entry, MirelStopsWithClearMessage)
+// The Mirel program runs the same entry: its response file reaches its
+// start-up, which stops at the missing data file it names.
+TEST(Entry, MirelRunsTheSharedEntry)
 {
-    process_result_t r = RunProcess(MARL_MIREL_BINARY, {"marl-mirel", "-nogui"});
+    TempDir dir;
+    const std::string rsp = dir.write("args.rsp", "-iwad /nonexistent/data.wad\n");
+    process_result_t r = RunProcess(MARL_MIREL_BINARY, {"marl-mirel", "-nogui", "@" + rsp},
+                                    {"HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.file("xdg")});
     EXPECT_EQ(r.exit_status, 255);
-    EXPECT_NE(r.err.find("Mirel game core is not built"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("IWAD file '/nonexistent/data.wad' not found!"), std::string::npos) << r.err;
 }

@@ -48,6 +48,7 @@
 #include "net_search.h"
 #include "net_server.h"
 #include "mk_widgets.h"
+#include "net_name.h"
 #include "p_init.h"
 #include "p_saveg.h"
 #include "r_data.h"
@@ -86,24 +87,6 @@ static constexpr const char *not_dedicated_options[] = {
     "-dup",     "-shorttics",
 };
 
-// Words of the random player name.
-static constexpr const char *adjectives[] = {
-    "Grumpy",    "Ecstatic",  "Surly",      "Prepared",   "Crafty",       "Alert",
-    "Sluggish",  "Testy",     "Reluctant",  "Languid",    "Passive",      "Pacifist",
-    "Aggressive", "Hostile",  "Bubbly",     "Giggly",     "Laughing",     "Crying",
-    "Frowning",  "Torpid",    "Lethargic",  "Manic",      "Patient",      "Protective",
-    "Philosophical", "Enquiring", "Debating", "Furious",  "Laid-Back",    "Easy-Going",
-    "Cromulent", "Excitable", "Tired",      "Exhausted",  "Ruminating",   "Redundant",
-    "Sporty",    "Ginger",    "Scary",      "Posh",       "Baby",
-};
-static constexpr const char *nouns[] = {
-    "Drel",     "Gorgon",  "Warlock",  "Colossus", "Imp",      "Demon",   "Behemoth",
-    "Widow",    "Baron",   "Knight",   "Revenant", "Ettin",    "Minotaur", "Centaur",
-    "Afrit",    "Serpent", "Disciple", "Gargoyle", "Golem",    "Lich",    "Sentinel",
-    "Acolyte",  "Templar", "Reaver",   "Spectre",
-};
-static_assert(sizeof(adjectives) / sizeof(adjectives[0]) == 41);
-static_assert(sizeof(nouns) / sizeof(nouns[0]) == 25);
 
 // ---- Server and query modes ----
 
@@ -314,16 +297,12 @@ static bool HaveSuperShotgun()
 
 static void ChoosePlayerName()
 {
-    if (net_player_name != nullptr && net_player_name[0] != '\0')
+    if (net_player_name == nullptr || net_player_name[0] == '\0')
     {
-        return;
+        char *name = NET_RandomPlayerName();
+        M_SetStringVariable(&net_player_name, name);
+        free(name);
     }
-    srand(static_cast<unsigned>(time(nullptr)));
-    const char *adjective = adjectives[rand() % 41];
-    const char *noun = nouns[rand() % 25];
-    char *name = M_StringJoin(adjective, " ", noun, nullptr);
-    M_SetStringVariable(&net_player_name, name);
-    free(name);
 }
 
 // ---- Start options ----

@@ -1,0 +1,273 @@
+// The Mirel engine's game switches, save folder, mouse-grab rule and
+// closing line.
+// Depends on: the command line, the WAD loader and autoload folders, the
+// configuration folder, the lexer, the start-up state, the game state, the
+// menus, the automap and the renderer's spectator flag.
+
+#include "d_args.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <sys/stat.h>
+
+#include "am_map.h"
+#include "d_iwad.h"
+#include "d_main.h"
+#include "g_demo.h"
+#include "g_game.h"
+#include "i_system.h"
+#include "m_argv.h"
+#include "m_config.h"
+#include "m_misc.h"
+#include "mn_menu.h"
+#include "r_main.h"
+#include "sc_man.h"
+#include "st_start.h"
+#include "w_main.h"
+#include "w_wad.h"
+
+int32_t nomonsters;
+int32_t respawnparm;
+int32_t randomclass;
+int32_t kelpic;
+int32_t artiskip;
+int32_t debugmode;
+int32_t demoextend;
+int32_t testcontrols;
+char demolumpname[9];
+
+static char default_save_path[] = "mrlndata/";
+char *SavePath = default_save_path;
+// SavePath was allocated here and is freed when replaced.
+static bool save_path_allocated;
+char *SavePathConfig;
+int organize_savefiles;
+
+// The expansion's file; its title replaces the game's.
+static constexpr const char *EXPANSION_FILE = "qorvn.wad";
+static constexpr const char *EXPANSION_TITLE = "Mirel: Sepulvane of the Dark Citadel";
+// The data file that save and autoload folders are named after.
+static constexpr const char *IWAD_NAME = "mirel.wad";
+
+// ---- HandleArgs ----
+
+static void PresenceSwitches()
+{
+    nomonsters = M_ParmExists("-nomonsters");
+    respawnparm = M_ParmExists("-respawn");
+    randomclass = M_ParmExists("-randclass");
+    kelpic = M_ParmExists("-kelpic");
+    artiskip = M_ParmExists("-artiskip");
+    debugmode = M_ParmExists("-debug");
+    deathmatch = M_ParmExists("-deathmatch");
+    // "-cmdfrag" is accepted and changes nothing.
+}
+
+static void Scripts()
+{
+    const int p = M_CheckParmWithArgs("-scripts", 1);
+    if (p > 0)
+    {
+        sc_FileScripts = 1;
+        sc_ScriptsDir = myargv[p + 1];
+    }
+}
+
+// The skill is given 1-based; only the five skills exist, and any other
+// value would index the skill tables out of range, so it is refused.
+static void Skill()
+{
+    const int p = M_CheckParmWithArgs("-skill", 1);
+    if (p == 0)
+    {
+        return;
+    }
+    const char *arg = myargv[p + 1];
+    if (arg[0] < '1' || arg[0] > '5')
+    {
+        I_Error("-skill: '%s' is not a skill; give a number from 1 to 5.", arg);
+    }
+    startskill = arg[0] - '1';
+    autostart = 1;
+}
+
+static void LoadAutoloadFolder(const char *file)
+{
+    char *folder = M_GetAutoloadDir(M_BaseName(file));
+    if (folder != nullptr)
+    {
+        W_AutoLoadWADs(folder);
+        free(folder);
+    }
+}
+
+// The autoload folders named after the files of "-file", then "-merge".
+static void AddOnFolders()
+{
+    if (M_ParmExists("-noautoload"))
+    {
+        return;
+    }
+    for (const char *option : {"-file", "-merge"})
+    {
+        const int p = M_CheckParmWithArgs(option, 1);
+        for (int i = p + 1; p > 0 && i < myargc && myargv[i][0] != '-'; ++i)
+        {
+            const bool expansion = M_StrCaseStr(myargv[i], EXPANSION_FILE) != nullptr;
+            if (expansion)
+            {
+                gamedescription = M_StringDuplicate(EXPANSION_TITLE);
+            }
+            if (autoload_wad == 2 || expansion)
+            {
+                LoadAutoloadFolder(myargv[i]);
+            }
+        }
+    }
+}
+
+static void DemoFile()
+{
+    int p = M_CheckParmWithArgs("-playdemo", 1);
+    if (p == 0)
+    {
+        p = M_CheckParmWithArgs("-timedemo", 1);
+    }
+    if (p == 0)
+    {
+        return;
+    }
+
+    const char *arg = myargv[p + 1];
+    char file[256];
+    M_StringCopy(file, arg, sizeof(file));
+    char *upper = M_StringDuplicate(arg);
+    M_ForceUppercase(upper);
+    const bool has_extension = strlen(upper) > 3 && M_StringEndsWith(upper, ".LMP");
+    free(upper);
+    if (!has_extension)
+    {
+        M_snprintf(file, sizeof(file), "%s.lmp", arg);
+    }
+
+    if (W_AddFile(file) != nullptr)
+    {
+        memcpy(demolumpname, lumpinfo[numlumps - 1]->name, 8);
+        demolumpname[8] = '\0';
+    }
+    else
+    {
+        M_StringCopy(demolumpname, arg, sizeof(demolumpname));
+    }
+    ST_Message("Playing demo %s.\n", arg);
+}
+
+void HandleArgs()
+{
+    PresenceSwitches();
+    W_ParseCommandLine();
+    Scripts();
+    Skill();
+    AddOnFolders();
+    DemoFile();
+    demoextend = !M_ParmExists("-nodemoextend");
+    if (M_ParmExists("-testcontrols"))
+    {
+        autostart = 1;
+        testcontrols = 1;
+    }
+}
+
+// ---- Save folder ----
+
+static void MakeFolder(const char *path)
+{
+    // An existing folder is fine; any other failure shows when saving.
+    mkdir(path, 0755);
+}
+
+void D_SetSavegameDirectory()
+{
+    char *base;
+    const int p = M_CheckParmWithArgs("-savedir", 1);
+    if (p > 0)
+    {
+        const char *folder = myargv[p + 1];
+        struct stat info;
+        if (stat(folder, &info) != 0)
+        {
+            MakeFolder(folder);
+        }
+        base = M_StringJoin(folder, "/", nullptr);
+        printf("Save directory changed to %s\n", base);
+    }
+    else if (strcmp(configdir, exedir != nullptr ? exedir : "") != 0)
+    {
+        char *saves = M_StringJoin(configdir, "savegames", nullptr);
+        MakeFolder(saves);
+        base = M_StringJoin(saves, "/", IWAD_NAME, "/", nullptr);
+        MakeFolder(base);
+        free(saves);
+    }
+    else
+    {
+        base = M_StringDuplicate("");
+    }
+
+    // The file records the folder in use; the recorded value never chooses it.
+    if (!M_ParmExists("-savedir") && !M_ParmExists("-cdrom"))
+    {
+        SavePathConfig = M_StringDuplicate(base);
+    }
+
+    const char *maps_wad = W_MapsSourceWADName();
+    if (organize_savefiles && maps_wad != nullptr)
+    {
+        char *organized = M_StringJoin(base, maps_wad, "/", nullptr);
+        MakeFolder(organized);
+        free(base);
+        base = organized;
+    }
+
+    if (save_path_allocated)
+    {
+        free(SavePath);
+    }
+    SavePath = base;
+    save_path_allocated = true;
+}
+
+// ---- Mouse grab and closing line ----
+
+int D_GrabMouseCallback()
+{
+    if (xom_spectating)
+    {
+        return !MenuActive;
+    }
+    if (MenuActive)
+    {
+        return false;
+    }
+    if (automapactive && !am_followplayer && automap_mouse_pan)
+    {
+        return true;
+    }
+    if (paused)
+    {
+        return false;
+    }
+    if (gamestate == GS_LEVEL || gamestate == GS_INTERMISSION || gamestate == GS_FINALE)
+    {
+        return !advancedemo && !demoplayback;
+    }
+    return false;
+}
+
+void D_MirelQuitMessage()
+{
+    printf("\nMirel: Beyond Velmoor\n");
+}

@@ -1,0 +1,496 @@
+// Configuration binding of the Mirel engine: the keys of the Mirel
+// engine, each tied to its variable.
+// Depends on: the configuration table and the modules that own the
+// settings (their headers below).
+
+#include "d_bind.h"
+
+#include <cstdio>
+
+#include "am_map.h"
+#include "ct_chat.h"
+#include "d_args.h"
+#include "d_display.h"
+#include "d_loop.h"
+#include "d_net.h"
+#include "d_settings.h"
+#include "g_controls.h"
+#include "g_game.h"
+#include "i_input.h"
+#include "i_joystick.h"
+#include "i_pal.h"
+#include "i_shot.h"
+#include "i_sound.h"
+#include "i_system.h"
+#include "i_video.h"
+#include "m_config.h"
+#include "m_misc.h"
+#include "mk_widgets.h"
+#include "mn_menu.h"
+#include "net_client.h"
+#include "r_main.h"
+#include "s_sound.h"
+#include "sb_bar.h"
+#include "st_start.h"
+#include "v_pproc.h"
+#include "v_video.h"
+#include "w_main.h"
+
+namespace
+{
+
+struct int_binding_t
+{
+    const char *name;
+    int *location;
+};
+
+struct float_binding_t
+{
+    const char *name;
+    float *location;
+};
+
+struct string_binding_t
+{
+    const char *name;
+    char **location;
+};
+
+struct key_pair_t
+{
+    const char *name;
+    int *location;
+    const char *name2;
+    int *location2;
+};
+
+// Integer rows (decimal and hexadecimal), in the order of their groups.
+constexpr int_binding_t int_bindings[] = {
+    {"mouse_sensitivity", &mouseSensitivity},
+    {"mouse_sensitivity_y", &mouse_sensitivity_y},
+    {"mouse_threshold", &mouse_threshold},
+    {"mouse_novert", &mouse_novert},
+    {"mouse_y_invert", &mouse_y_invert},
+    {"mouse_enable", &usemouse},
+    {"mouse_grab", &mouse_grab},
+    {"mouse_look", &mouse_look},
+    {"mouse_dclick_use", &mouse_dclick_use},
+    {"vanilla_keyboard_mapping", &vanilla_keyboard_mapping},
+    {"vid_startup_delay", &vid_startup_delay},
+    {"vid_resize_delay", &vid_resize_delay},
+    {"vid_fullscreen", &vid_fullscreen},
+    {"vid_fullscreen_exclusive", &vid_fullscreen_exclusive},
+    {"vid_video_display", &vid_video_display},
+    {"vid_aspect_ratio_correct", &vid_aspect_ratio_correct},
+    {"vid_integer_scaling", &vid_integer_scaling},
+    {"vid_vga_porch_flash", &vid_vga_porch_flash},
+    {"vid_fullscreen_width", &vid_fullscreen_width},
+    {"vid_fullscreen_height", &vid_fullscreen_height},
+    {"vid_window_title_short", &vid_window_title_short},
+    {"vid_force_software_renderer", &vid_force_software_renderer},
+    {"vid_max_scaling_buffer_pixels", &vid_max_scaling_buffer_pixels},
+    {"vid_window_width", &vid_window_width},
+    {"vid_window_height", &vid_window_height},
+    {"vid_window_position_x", &vid_window_position_x},
+    {"vid_window_position_y", &vid_window_position_y},
+    {"vid_truecolor", &vid_truecolor},
+    {"vid_resolution", &vid_resolution},
+    {"vid_widescreen", &vid_widescreen},
+    {"vid_uncapped_fps", &vid_uncapped_fps},
+    {"vid_fpslimit", &vid_fpslimit},
+    {"vid_vsync", &vid_vsync},
+    {"vid_showfps", &vid_showfps},
+    {"vid_smooth_scaling", &vid_smooth_scaling},
+    {"vid_screenwipe", &vid_screenwipe},
+    {"vid_graphical_startup", &vid_graphical_startup},
+    {"vid_banners", &vid_banners},
+    {"vid_gamma", &vid_gamma},
+    {"vid_fov", &vid_fov},
+    {"vid_saturation", &vid_saturation},
+    {"gamepad_enable", &gamepad_enable},
+    {"gamepad_type", &gamepad_type},
+    {"joystick_index", &joystick_index},
+    {"joystick_x_axis", &joystick_x_axis},
+    {"joystick_y_axis", &joystick_y_axis},
+    {"joystick_strafe_axis", &joystick_strafe_axis},
+    {"joystick_x_invert", &joystick_x_invert},
+    {"joystick_y_invert", &joystick_y_invert},
+    {"joystick_strafe_invert", &joystick_strafe_invert},
+    {"joystick_look_axis", &joystick_look_axis},
+    {"joystick_look_invert", &joystick_look_invert},
+    {"joystick_x_dead_zone", &joystick_x_dead_zone},
+    {"joystick_y_dead_zone", &joystick_y_dead_zone},
+    {"joystick_strafe_dead_zone", &joystick_strafe_dead_zone},
+    {"joystick_look_dead_zone", &joystick_look_dead_zone},
+    {"use_analog", &use_analog},
+    {"joystick_turn_sensitivity", &joystick_turn_sensitivity},
+    {"joystick_move_sensitivity", &joystick_move_sensitivity},
+    {"joystick_look_sensitivity", &joystick_look_sensitivity},
+    {"snd_musicdevice", &snd_musicdevice},
+    {"snd_sfxdevice", &snd_sfxdevice},
+    {"snd_maxslicetime_ms", &snd_maxslicetime_ms},
+    {"snd_samplerate", &snd_samplerate},
+    {"snd_cachesize", &snd_cachesize},
+    {"snd_pitchshift", &snd_pitchshift},
+    {"snd_monosfx", &snd_monosfx},
+    {"snd_channels", &snd_channels},
+    {"snd_mute_inactive", &snd_mute_inactive},
+    {"snd_remaster_ost", &snd_remaster_ost},
+    {"opl_io_port", &opl_io_port},
+    {"gus_ram_kb", &gus_ram_kb},
+    {"fsynth_chorus_active", &fsynth_chorus_active},
+    {"fsynth_chorus_nr", &fsynth_chorus_nr},
+    {"fsynth_polyphony", &fsynth_polyphony},
+    {"fsynth_reverb_active", &fsynth_reverb_active},
+    {"use_libsamplerate", &use_libsamplerate},
+    {"sfx_volume", &snd_MaxVolume},
+    {"music_volume", &snd_MusicVolume},
+    {"aud_z_axis_sfx", &aud_z_axis_sfx},
+    {"always_run", &always_run},
+    {"ctrl_noartiskip", &ctrl_noartiskip},
+    {"joybtn_fire", &joybfire},
+    {"joybtn_strafe", &joybstrafe},
+    {"joybtn_use", &joybuse},
+    {"joybtn_speed", &joybspeed},
+    {"joybtn_strafeleft", &joybstrafeleft},
+    {"joybtn_straferight", &joybstraferight},
+    {"joybtn_prevweapon", &joybprevweapon},
+    {"joybtn_nextweapon", &joybnextweapon},
+    {"joybtn_menu_activate", &joybmenu},
+    {"joybtn_toggle_automap", &joybautomap},
+    {"joybtn_jump", &joybjump},
+    {"joybtn_flyup", &joybflyup},
+    {"joybtn_flydown", &joybflydown},
+    {"joybtn_flycenter", &joybflycenter},
+    {"joybtn_invleft", &joybinvleft},
+    {"joybtn_invright", &joybinvright},
+    {"joybtn_useartifact", &joybuseartifact},
+    {"organize_screenshots", &organize_screenshots},
+    {"organize_savefiles", &organize_savefiles},
+    {"screenshots_png_compression", &screenshots_png_compression},
+    {"screenshots_jpg_quality", &screenshots_jpg_quality},
+    {"autoload_wad", &autoload_wad},
+    {"show_startup_launcher", &show_startup_launcher},
+    {"launcher_position_x", &launcher_position_x},
+    {"launcher_position_y", &launcher_position_y},
+    {"launcher_width_x", &launcher_width_x},
+    {"launcher_width_y", &launcher_width_y},
+    {"post_homshimmer", &post_homshimmer},
+    {"post_supersample", &post_supersample},
+    {"post_overglow", &post_overglow},
+    {"post_bloom", &post_bloom},
+    {"post_rgbdrift", &post_rgbdrift},
+    {"post_vhsdist", &post_vhsdist},
+    {"post_vignette", &post_vignette},
+    {"post_filmgrain", &post_filmgrain},
+    {"post_motionblur", &post_motionblur},
+    {"post_dofblur", &post_dofblur},
+    {"dp_screen_size", &dp_screen_size},
+    {"dp_detail_level", &dp_detail_level},
+    {"dp_menu_shading", &dp_menu_shading},
+    {"dp_level_brightness", &dp_level_brightness},
+    {"vis_brightmaps", &vis_brightmaps},
+    {"vis_translucency", &vis_translucency},
+    {"vis_sprite_light", &vis_sprite_light},
+    {"vis_sprite_shadows", &vis_sprite_shadows},
+    {"vis_smooth_palette", &vis_smooth_palette},
+    {"vis_swirling_liquids", &vis_swirling_liquids},
+    {"vis_linear_sky", &vis_linear_sky},
+    {"vis_flip_corpses", &vis_flip_corpses},
+    {"xhair_draw", &xhair_draw},
+    {"xhair_color", &xhair_color},
+    {"msg_show", &msg_show},
+    {"msg_text_shadows", &msg_text_shadows},
+    {"msg_fade", &msg_fade},
+    {"msg_local_time", &msg_local_time},
+    {"widget_enable", &widget_enable},
+    {"widget_font", &widget_font},
+    {"widget_scheme", &widget_scheme},
+    {"widget_location", &widget_location},
+    {"widget_alignment", &widget_alignment},
+    {"widget_kis", &widget_kis},
+    {"widget_time", &widget_time},
+    {"widget_totaltime", &widget_totaltime},
+    {"widget_levelname", &widget_levelname},
+    {"widget_coords", &widget_coords},
+    {"widget_speed", &widget_speed},
+    {"widget_render", &widget_render},
+    {"widget_health", &widget_health},
+    {"automap_smooth", &automap_smooth},
+    {"automap_thick", &automap_thick},
+    {"automap_square", &automap_square},
+    {"automap_textured_bg", &automap_textured_bg},
+    {"automap_scroll_bg", &automap_scroll_bg},
+    {"automap_rotate", &automap_rotate},
+    {"automap_overlay", &automap_overlay},
+    {"automap_shading", &automap_shading},
+    {"automap_mouse_pan", &automap_mouse_pan},
+    {"automap_mini", &automap_mini},
+    {"automap_mini_size", &automap_mini_size},
+    {"automap_mini_thick", &automap_mini_thick},
+    {"automap_mini_shading", &automap_mini_shading},
+    {"automap_mini_zoom", &automap_mini_zoom},
+    {"st_fullscreen_layout", &st_fullscreen_layout},
+    {"st_colored_stbar", &st_colored_stbar},
+    {"st_weapon_widget", &st_weapon_widget},
+    {"st_armor_icon", &st_armor_icon},
+    {"st_armor_value", &st_armor_value},
+    {"phys_torque", &phys_torque},
+    {"phys_weapon_alignment", &phys_weapon_alignment},
+    {"phys_breathing", &phys_breathing},
+    {"gp_default_class", &gp_default_class},
+    {"gp_default_skill", &gp_default_skill},
+    {"gp_flip_levels", &gp_flip_levels},
+    {"gp_death_use_action", &gp_death_use_action},
+    {"compat_blockmap_fix", &compat_blockmap_fix},
+    {"compat_auto_sr50", &compat_auto_sr50},
+    {"game_speed", &game_speed},
+    {"demo_timer", &demo_timer},
+    {"demo_timerdir", &demo_timerdir},
+    {"demo_bar", &demo_bar},
+    {"demo_internal", &demo_internal},
+    {"a11y_pal_flash", &a11y_pal_flash},
+    {"a11y_move_bob", &a11y_move_bob},
+    {"a11y_weapon_bob", &a11y_weapon_bob},
+    {"a11y_quake_intensity", &a11y_quake_intensity},
+    {"a11y_colorblind", &a11y_colorblind},
+    {"menu_highlight", &menu_highlight},
+    {"menu_esc_key", &menu_esc_key},
+    {"menu_cap_fps", &menu_cap_fps},
+    {"rewind_enable", &rewind_enable},
+    {"rewind_interval", &rewind_interval},
+    {"rewind_depth", &rewind_depth},
+    {"rewind_timeout", &rewind_timeout},
+};
+
+constexpr float_binding_t float_bindings[] = {
+    {"mouse_acceleration", &mouse_acceleration},
+    {"vid_contrast", &vid_contrast},
+    {"vid_r_intensity", &vid_r_intensity},
+    {"vid_g_intensity", &vid_g_intensity},
+    {"vid_b_intensity", &vid_b_intensity},
+    {"fsynth_chorus_depth", &fsynth_chorus_depth},
+    {"fsynth_chorus_level", &fsynth_chorus_level},
+    {"fsynth_chorus_speed", &fsynth_chorus_speed},
+    {"fsynth_reverb_damp", &fsynth_reverb_damp},
+    {"fsynth_reverb_level", &fsynth_reverb_level},
+    {"fsynth_reverb_roomsize", &fsynth_reverb_roomsize},
+    {"fsynth_reverb_width", &fsynth_reverb_width},
+    {"fsynth_gain", &fsynth_gain},
+    {"libsamplerate_scale", &libsamplerate_scale},
+};
+
+constexpr string_binding_t string_bindings[] = {
+    {"vid_video_driver", &vid_video_driver},
+    {"joystick_guid", &joystick_guid},
+    {"snd_musiccmd", &snd_musiccmd},
+    {"snd_dmxoption", &snd_dmxoption},
+    {"music_pack_path", &music_pack_path},
+    {"timidity_cfg_path", &timidity_cfg_path},
+    {"gus_patch_path", &gus_patch_path},
+    {"fsynth_midibankselect", &fsynth_midibankselect},
+    {"fsynth_sf_path", &fsynth_sf_path},
+    {"player_name", &net_player_name},
+    {"savegames_path", &SavePathConfig},
+    {"screenshots_path", &ShotPathConfig},
+    {"screenshots_format", &screenshots_format},
+    {"launcher_default_iwad", &launcher_default_iwad},
+    {"launcher_command_line", &launcher_command_line},
+};
+
+// A control's key (or mouse button) and its second binding.
+constexpr key_pair_t key_pairs[] = {
+    {"key_up", &key_up, "key_up2", &key_up2},
+    {"key_down", &key_down, "key_down2", &key_down2},
+    {"key_right", &key_right, "key_right2", &key_right2},
+    {"key_left", &key_left, "key_left2", &key_left2},
+    {"key_strafeleft", &key_strafeleft, "key_strafeleft2", &key_strafeleft2},
+    {"key_straferight", &key_straferight, "key_straferight2", &key_straferight2},
+    {"key_speed", &key_speed, "key_speed2", &key_speed2},
+    {"key_strafe", &key_strafe, "key_strafe2", &key_strafe2},
+    {"key_180turn", &key_180turn, "key_180turn2", &key_180turn2},
+    {"key_fire", &key_fire, "key_fire2", &key_fire2},
+    {"key_use", &key_use, "key_use2", &key_use2},
+    {"key_autorun", &key_autorun, "key_autorun2", &key_autorun2},
+    {"key_mouse_look", &key_mouse_look, "key_mouse_look2", &key_mouse_look2},
+    {"key_novert", &key_novert, "key_novert2", &key_novert2},
+    {"key_lookup", &key_lookup, "key_lookup2", &key_lookup2},
+    {"key_lookdown", &key_lookdown, "key_lookdown2", &key_lookdown2},
+    {"key_lookcenter", &key_lookcenter, "key_lookcenter2", &key_lookcenter2},
+    {"key_flyup", &key_flyup, "key_flyup2", &key_flyup2},
+    {"key_flydown", &key_flydown, "key_flydown2", &key_flydown2},
+    {"key_flycenter", &key_flycenter, "key_flycenter2", &key_flycenter2},
+    {"key_jump", &key_jump, "key_jump2", &key_jump2},
+    {"key_invleft", &key_invleft, "key_invleft2", &key_invleft2},
+    {"key_invright", &key_invright, "key_invright2", &key_invright2},
+    {"key_useartifact", &key_useartifact, "key_useartifact2", &key_useartifact2},
+    {"key_prevlevel", &key_prevlevel, "key_prevlevel2", &key_prevlevel2},
+    {"key_reloadlevel", &key_reloadlevel, "key_reloadlevel2", &key_reloadlevel2},
+    {"key_nextlevel", &key_nextlevel, "key_nextlevel2", &key_nextlevel2},
+    {"key_demospeed", &key_demospeed, "key_demospeed2", &key_demospeed2},
+    {"key_flip_levels", &key_flip_levels, "key_flip_levels2", &key_flip_levels2},
+    {"key_widget_enable", &key_widget_enable, "key_widget_enable2", &key_widget_enable2},
+    {"key_spectator", &key_spectator, "key_spectator2", &key_spectator2},
+    {"key_freeze", &key_freeze, "key_freeze2", &key_freeze2},
+    {"key_notarget", &key_notarget, "key_notarget2", &key_notarget2},
+    {"key_buddha", &key_buddha, "key_buddha2", &key_buddha2},
+    {"key_shorttics", &key_shorttics, "key_shorttics2", &key_shorttics2},
+    {"key_speed_up", &key_speed_up, "key_speed_up2", &key_speed_up2},
+    {"key_speed_down", &key_speed_down, "key_speed_down2", &key_speed_down2},
+    {"key_speed_reset", &key_speed_reset, "key_speed_reset2", &key_speed_reset2},
+    {"key_rewind", &key_rewind, "key_rewind2", &key_rewind2},
+    {"key_demo_quit", &key_demo_quit, "key_demo_quit2", &key_demo_quit2},
+    {"key_switch_ost", &key_switch_ost, "key_switch_ost2", &key_switch_ost2},
+    {"key_spy", &key_spy, "key_spy2", &key_spy2},
+    {"key_pause", &key_pause, "key_pause2", &key_pause2},
+    {"key_message_refresh", &key_message_refresh, "key_message_refresh2", &key_message_refresh2},
+    {"key_multi_msg", &key_multi_msg, "key_multi_msg2", &key_multi_msg2},
+    {"key_weapon1", &key_weapon1, "key_weapon1_2", &key_weapon1_2},
+    {"key_weapon2", &key_weapon2, "key_weapon2_2", &key_weapon2_2},
+    {"key_weapon3", &key_weapon3, "key_weapon3_2", &key_weapon3_2},
+    {"key_weapon4", &key_weapon4, "key_weapon4_2", &key_weapon4_2},
+    {"key_weapon5", &key_weapon5, "key_weapon5_2", &key_weapon5_2},
+    {"key_weapon6", &key_weapon6, "key_weapon6_2", &key_weapon6_2},
+    {"key_weapon7", &key_weapon7, "key_weapon7_2", &key_weapon7_2},
+    {"key_weapon8", &key_weapon8, "key_weapon8_2", &key_weapon8_2},
+    {"key_prevweapon", &key_prevweapon, "key_prevweapon2", &key_prevweapon2},
+    {"key_nextweapon", &key_nextweapon, "key_nextweapon2", &key_nextweapon2},
+    {"key_map_toggle", &key_map_toggle, "key_map_toggle2", &key_map_toggle2},
+    {"key_map_mini", &key_map_mini, "key_map_mini2", &key_map_mini2},
+    {"key_map_zoomin", &key_map_zoomin, "key_map_zoomin2", &key_map_zoomin2},
+    {"key_map_zoomout", &key_map_zoomout, "key_map_zoomout2", &key_map_zoomout2},
+    {"key_map_maxzoom", &key_map_maxzoom, "key_map_maxzoom2", &key_map_maxzoom2},
+    {"key_map_follow", &key_map_follow, "key_map_follow2", &key_map_follow2},
+    {"key_map_rotate", &key_map_rotate, "key_map_rotate2", &key_map_rotate2},
+    {"key_map_overlay", &key_map_overlay, "key_map_overlay2", &key_map_overlay2},
+    {"key_map_mousepan", &key_map_mousepan, "key_map_mousepan2", &key_map_mousepan2},
+    {"key_map_highlight", &key_map_highlight, "key_map_highlight2", &key_map_highlight2},
+    {"key_map_grid", &key_map_grid, "key_map_grid2", &key_map_grid2},
+    {"key_map_mark", &key_map_mark, "key_map_mark2", &key_map_mark2},
+    {"key_map_clearmark", &key_map_clearmark, "key_map_clearmark2", &key_map_clearmark2},
+    {"key_menu_help", &key_menu_help, "key_menu_help2", &key_menu_help2},
+    {"key_menu_save", &key_menu_save, "key_menu_save2", &key_menu_save2},
+    {"key_menu_load", &key_menu_load, "key_menu_load2", &key_menu_load2},
+    {"key_menu_volume", &key_menu_volume, "key_menu_volume2", &key_menu_volume2},
+    {"key_menu_detail", &key_menu_detail, "key_menu_detail2", &key_menu_detail2},
+    {"key_menu_qsave", &key_menu_qsave, "key_menu_qsave2", &key_menu_qsave2},
+    {"key_menu_endgame", &key_menu_endgame, "key_menu_endgame2", &key_menu_endgame2},
+    {"key_menu_messages", &key_menu_messages, "key_menu_messages2", &key_menu_messages2},
+    {"key_menu_qload", &key_menu_qload, "key_menu_qload2", &key_menu_qload2},
+    {"key_menu_quit", &key_menu_quit, "key_menu_quit2", &key_menu_quit2},
+    {"key_menu_gammad", &key_menu_gammad, "key_menu_gammad2", &key_menu_gammad2},
+    {"key_menu_gamma", &key_menu_gamma, "key_menu_gamma2", &key_menu_gamma2},
+    {"key_menu_screenshot", &key_menu_screenshot, "key_menu_screenshot2", &key_menu_screenshot2},
+    {"key_menu_cleanshot", &key_menu_cleanshot, "key_menu_cleanshot2", &key_menu_cleanshot2},
+    {"mouseb_fire", &mousebfire, "mouseb_fire2", &mousebfire2},
+    {"mouseb_forward", &mousebforward, "mouseb_forward2", &mousebforward2},
+    {"mouseb_backward", &mousebbackward, "mouseb_backward2", &mousebbackward2},
+    {"mouseb_use", &mousebuse, "mouseb_use2", &mousebuse2},
+    {"mouseb_speed", &mousebspeed, "mouseb_speed2", &mousebspeed2},
+    {"mouseb_strafe", &mousebstrafe, "mouseb_strafe2", &mousebstrafe2},
+    {"mouseb_strafeleft", &mousebstrafeleft, "mouseb_strafeleft2", &mousebstrafeleft2},
+    {"mouseb_straferight", &mousebstraferight, "mouseb_straferight2", &mousebstraferight2},
+    {"mouseb_prevweapon", &mousebprevweapon, "mouseb_prevweapon2", &mousebprevweapon2},
+    {"mouseb_nextweapon", &mousebnextweapon, "mouseb_nextweapon2", &mousebnextweapon2},
+    {"mouseb_jump", &mousebjump, "mouseb_jump2", &mousebjump2},
+    {"mouseb_invleft", &mousebinvleft, "mouseb_invleft2", &mousebinvleft2},
+    {"mouseb_invright", &mousebinvright, "mouseb_invright2", &mousebinvright2},
+    {"mouseb_useartifact", &mousebuseartifact, "mouseb_useartifact2", &mousebuseartifact2},
+};
+
+// Keys without a second binding.
+constexpr int_binding_t single_keys[] = {
+    {"key_map_north", &key_map_north},
+    {"key_map_south", &key_map_south},
+    {"key_map_east", &key_map_east},
+    {"key_map_west", &key_map_west},
+    {"key_menu_activate", &key_menu_activate},
+    {"key_menu_up", &key_menu_up},
+    {"key_menu_down", &key_menu_down},
+    {"key_menu_left", &key_menu_left},
+    {"key_menu_right", &key_menu_right},
+    {"key_menu_back", &key_menu_back},
+    {"key_menu_forward", &key_menu_forward},
+    {"key_menu_confirm", &key_menu_confirm},
+    {"key_menu_abort", &key_menu_abort},
+    {"key_menu_incscreen", &key_menu_incscreen},
+    {"key_menu_decscreen", &key_menu_decscreen},
+};
+
+// Chat message keys of players 1 to 8.
+constexpr int msgplayer_defaults[NUM_MSGPLAYER_KEYS] = {'b', 'r', 'y', 'g', 'j', 'w', 'h', 'p'};
+
+constexpr const char *chat_macro_defaults[NUM_CHAT_MACROS] = {
+    "No",
+    "I'm ready to kick butt!",
+    "I'm OK.",
+    "I'm not looking too good!",
+    "Help!",
+    "You suck!",
+    "Next time, scumbag...",
+    "Come here!",
+    "I'll take care of it.",
+    "Yes",
+};
+
+}  // namespace
+
+void D_BindVariables()
+{
+    char name[40];
+    char name2[40];
+
+    for (int i = 0; i < NUM_PHYSICAL_BUTTONS; ++i)
+    {
+        snprintf(name, sizeof(name), "joystick_physical_button%i", i);
+        M_BindIntVariable(name, &joystick_physical_buttons[i]);
+    }
+
+    for (int i = 0; i < NUM_MSGPLAYER_KEYS; ++i)
+    {
+        snprintf(name, sizeof(name), "key_multi_msgplayer%i", i + 1);
+        snprintf(name2, sizeof(name2), "key_multi_msgplayer%i_2", i + 1);
+        M_BindIntVariableKeybind(name, &key_multi_msgplayer[i], name2, &key_multi_msgplayer2[i]);
+        key_multi_msgplayer[i] = msgplayer_defaults[i];
+    }
+
+    for (int i = 0; i < NUM_CHAT_MACROS; ++i)
+    {
+        chat_macros[i] = M_StringDuplicate(chat_macro_defaults[i]);
+        snprintf(name, sizeof(name), "chatmacro%i", i);
+        M_BindStringVariable(name, &chat_macros[i]);
+    }
+
+    for (const int_binding_t &b : int_bindings)
+    {
+        M_BindIntVariable(b.name, b.location);
+    }
+    for (const float_binding_t &b : float_bindings)
+    {
+        M_BindFloatVariable(b.name, b.location);
+    }
+    for (const string_binding_t &b : string_bindings)
+    {
+        M_BindStringVariable(b.name, b.location);
+    }
+    for (const key_pair_t &b : key_pairs)
+    {
+        M_BindIntVariableKeybind(b.name, b.location, b.name2, b.location2);
+    }
+    for (const int_binding_t &b : single_keys)
+    {
+        M_BindIntVariable(b.name, b.location);
+    }
+
+    // The artifacts' keys and mouse buttons, by their names.
+    for (int i = 0; i < NUM_ARTIKEYS; ++i)
+    {
+        snprintf(name, sizeof(name), "key_arti_%s", artikey_names[i]);
+        snprintf(name2, sizeof(name2), "key_arti_%s2", artikey_names[i]);
+        M_BindIntVariableKeybind(name, &key_arti[i], name2, &key_arti2[i]);
+        snprintf(name, sizeof(name), "mouseb_arti_%s", artikey_names[i]);
+        snprintf(name2, sizeof(name2), "mouseb_arti_%s2", artikey_names[i]);
+        M_BindIntVariableKeybind(name, &mouseb_arti[i], name2, &mouseb_arti2[i]);
+    }
+}

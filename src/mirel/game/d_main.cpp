@@ -1,0 +1,561 @@
+// The Mirel start-up sequence.
+// Depends on: the shared platform core (zone, configuration, WAD files,
+// IWAD search, timer, random numbers, tic loop), video and input, the
+// sound back ends, and the Mirel subsystems' start-up routines.
+
+#include "d_main.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <ctime>
+#include <sys/stat.h>
+
+#include <SDL.h>
+
+#include "am_map.h"
+#include "ct_chat.h"
+#include "d_args.h"
+#include "d_bind.h"
+#include "d_engine.h"
+#include "d_iwad.h"
+#include "d_loop.h"
+#include "d_mirelloop.h"
+#include "d_net.h"
+#include "d_player.h"
+#include "d_settings.h"
+#include "g_demo.h"
+#include "g_game.h"
+#include "g_ticcmd.h"
+#include "i_joystick.h"
+#include "i_sound.h"
+#include "i_system.h"
+#include "i_timer.h"
+#include "i_video.h"
+#include "m_argv.h"
+#include "m_config.h"
+#include "m_misc.h"
+#include "m_random.h"
+#include "m_rndtable.h"
+#include "mk_widgets.h"
+#include "mn_menu.h"
+#include "net_client.h"
+#include "net_io.h"
+#include "net_name.h"
+#include "p_mapinfo.h"
+#include "r_main.h"
+#include "s_sound.h"
+#include "sb_bar.h"
+#include "sn_sonix.h"
+#include "st_start.h"
+#include "v_png.h"
+#include "w_main.h"
+#include "w_wad.h"
+#include "z_zone.h"
+
+int32_t startepisode;
+int32_t startmap;
+int32_t startskill;
+int32_t autostart;
+int32_t WarpMap;
+int32_t maxplayers = MAXPLAYERS;
+
+// Where the data-version message sends the player.
+static constexpr const char *DATA_UPDATE_PAGE = "https://www.marlune.net/mirel-data-updates";
+
+// ---- The engine on the shared layer ----
+
+// Patch files are not part of this engine.
+static const deh_section_t *const no_patch_sections[] = {nullptr};
+
+static const engine_settings_t mirel_engine = {
+    MIREL_BANNER,
+    "marl-mirel.ini",
+    1,
+    mirel_data,
+    128,
+    128,
+    &mirel_loop_interface,
+    &mirel_loop_hooks,
+    &mirel_input_hooks,
+    D_GrabMouseCallback,
+    no_patch_sections,
+    nullptr,
+};
+
+// ---- Configuration ----
+
+static void LoadConfiguration()
+{
+    M_SetConfigDir(nullptr);
+    ST_Message("M_LoadDefaults: Load system defaults.\n");
+    default_main_config = "marl-mirel.ini";
+    D_BindVariables();
+    M_BindStringVariable("autoload_path", &autoload_path);
+    M_LoadDefaults();
+}
+
+// ---- The IWAD ----
+
+// The IWAD of "-iwad" (under its own name, then in the IWAD folders), or
+// the first IWAD folder's Mirel data file.
+static char *FindIWAD()
+{
+    const int p = M_CheckParmWithArgs("-iwad", 1);
+    if (p > 0)
+    {
+        const char *arg = myargv[p + 1];
+        char *found = M_FileCaseExists(arg);
+        if (found == nullptr)
+        {
+            found = D_FindWADByName(arg);
+        }
+        if (found == nullptr)
+        {
+            I_Error("IWAD file '%s' not found!", arg);
+        }
+        return found;
+    }
+
+    for (int i = 0; i < num_iwads; ++i)
+    {
+        if (iwads[i].mission != mission_mirel)
+        {
+            continue;
+        }
+        char *found = D_FindWADByName(iwads[i].name);
+        if (found != nullptr)
+        {
+            return found;
+        }
+    }
+    I_Error("Game mode indeterminate. No IWAD was found. Try specifying\n"
+            "one with the '-iwad' command line parameter.");
+}
+
+static const char *MissionDescription(gamemission_t mission)
+{
+    for (int i = 0; i < num_iwads; ++i)
+    {
+        if (iwads[i].mission == mission)
+        {
+            return iwads[i].description;
+        }
+    }
+    return "Unknown game?";
+}
+
+// Data of another game: a sprite only that game has gives it away.
+static void CheckWrongGame()
+{
+    static constexpr struct
+    {
+        const char *lump;
+        gamemission_t mission;
+    } others[] = {
+        {"POSSA1", mission_zarn},
+        {"IMPXA1", mission_velmoor},
+        {"AGRDA1", mission_brevok},
+    };
+    for (const auto &other : others)
+    {
+        if (W_CheckNumForName(other.lump) >= 0)
+        {
+            I_Error("\nYou are trying to use a %s IWAD file with the %s%s binary.\n"
+                    "This isn't going to work.\n"
+                    "You probably want to use the %s%s binary.",
+                    MissionDescription(other.mission), "marl-", "mirel", "marl-",
+                    D_GameMissionString(other.mission));
+        }
+    }
+}
+
+// The first release of the data lacks the cluster texts.
+static void CheckDataVersion()
+{
+    if (!M_ParmExists("-v10override") && W_CheckNumForName("CLUS1MSG") < 0)
+    {
+        I_Error("You are trying to use the unsupported Mirel v1.0 IWAD.\n"
+                "Please upgrade to the v1.1 IWAD file. See here for more information:\n%s",
+                DATA_UPDATE_PAGE);
+    }
+    gamedescription = M_StringDuplicate("Mirel");
+}
+
+// Data without the instrument banks of the FM and GUS music devices would
+// leave those devices without instruments.
+static void CheckMusicDevice()
+{
+    const bool no_genmidi = (snd_musicdevice == SNDDEVICE_ADLIB || snd_musicdevice == SNDDEVICE_SB) &&
+                            W_CheckNumForName("GENMIDI") < 0;
+    const bool no_dmxgus = snd_musicdevice == SNDDEVICE_GUS && W_CheckNumForName("DMXGUS") < 0;
+    if (no_genmidi || no_dmxgus)
+    {
+        puts("** Note: You appear to be using the Mac version of the Mirel\n"
+             "** IWAD file. This is missing the lumps required for OPL or\n"
+             "** GUS emulation. Your music configuration is being adjusted\n"
+             "** to a different setting that won't cause the game to crash.");
+        snd_musicdevice = SNDDEVICE_GENMIDI;
+    }
+}
+
+static void AddWAD(const char *path)
+{
+    ST_Message("  adding %s\n", path);
+    W_AddFile(path);
+}
+
+static void AutoLoad()
+{
+    if (M_ParmExists("-noautoload") || autoload_wad == 0)
+    {
+        return;
+    }
+    for (const char *name : {"mirel_mus_remix.wad", "mirel_mus_orig.wad"})
+    {
+        char *path = D_TryFindWADByName(name);
+        AddWAD(path);
+        free(path);
+    }
+    char *folder = M_GetAutoloadDir("mirel.wad");
+    if (folder != nullptr)
+    {
+        W_AutoLoadWADs(folder);
+        free(folder);
+    }
+}
+
+static bool LumpsExist(const char *a, const char *b, const char *c)
+{
+    return W_CheckNumForName(a) >= 0 && W_CheckNumForName(b) >= 0 && W_CheckNumForName(c) >= 0;
+}
+
+static void LoadDataFiles()
+{
+    // Lumps stored as PNG become pictures when they are cached.
+    W_SetPNGConverter(V_PNGToPatch);
+
+    ST_Message("W_Init: Init WADfiles.\n");
+    char *iwad = FindIWAD();
+    ST_Message("  adding %s\n", iwad);
+    if (W_AddFile(iwad) == nullptr)
+    {
+        I_Error("W_Init: the IWAD %s cannot be read", iwad);
+    }
+    free(iwadfile);
+    iwadfile = iwad;
+    gamemission = mission_mirel;
+    gameversion = version_mirel;
+
+    CheckWrongGame();
+    CheckDataVersion();
+    CheckMusicDevice();
+    AutoLoad();
+    HandleArgs();
+
+    remaster_ost_r = LumpsExist("R_BLANK", "R_BLECH", "R_WUTZIT");
+    remaster_ost_o = LumpsExist("O_BLANK", "O_BLECH", "O_WUTZIT");
+    W_GenerateHashTable();
+}
+
+// ---- Machine, network and video ----
+
+static void MachineState()
+{
+    ST_Message("I_Init: Setting up machine state.\n");
+    screensaver_mode = getenv("XSCREENSAVER_WINDOW") != nullptr;
+    SDL_SetHint("SDL_WINDOWS_DISABLE_THREAD_NAMING", "1");
+    I_InitTimer();
+    I_InitJoystick();
+    I_InitSound(mission_mirel);
+}
+
+static void Network()
+{
+    ST_Message("NET_Init: Init networking subsystem.\n");
+    NET_OpenLog();
+    if (net_player_name == nullptr || net_player_name[0] == '\0')
+    {
+        char *name = NET_RandomPlayerName();
+        M_SetStringVariable(&net_player_name, name);
+        free(name);
+    }
+    D_ConnectNetGame();
+}
+
+static void StartupScreen()
+{
+    ST_Message("ST_Init: Init startup screen.\n");
+    if (vid_graphical_startup && !debugmode && !testcontrols)
+    {
+        ST_Init();
+        S_StartSongName("orb", true);
+    }
+}
+
+// ---- Warp and network settings ----
+
+static void Warp()
+{
+    const int p = M_CheckParmWithArgs("-warp", 1);
+    if (p == 0)
+    {
+        WarpMap = 1;
+        startmap = P_TranslateMap(1);
+        if (startmap == -1)
+        {
+            startmap = 1;
+        }
+        return;
+    }
+    WarpMap = atoi(myargv[p + 1]);
+    startmap = P_TranslateMap(WarpMap);
+    if (startmap == -1)
+    {
+        startmap = 1;
+        ST_Message("-WARP: Invalid map number.\n");
+        return;
+    }
+    autostart = 1;
+    demowarp = startmap;
+}
+
+static int32_t PlayableClass(int32_t cls)
+{
+    return cls >= 0 && cls < NUMCLASSES_PLAYABLE ? cls : PCLASS_FIGHTER;
+}
+
+static void CheckNetGame()
+{
+    ST_Message("D_CheckNetGame: Checking network game status.\n");
+    if (netgame)
+    {
+        autostart = 1;
+    }
+
+    net_gamesettings_t settings;
+    memset(&settings, 0, sizeof(settings));
+    D_ReadLoopSettings(&settings);
+    settings.deathmatch = deathmatch;
+    settings.episode = startepisode;
+    settings.nomonsters = nomonsters;
+    settings.respawn_monsters = respawnparm;
+    settings.map = startmap;
+    settings.skill = startskill;
+    settings.gameversion = version_mirel;
+    settings.lowres_turn = M_ParmExists("-record") && !M_ParmExists("-longtics");
+    settings.num_players = 1;
+    settings.consoleplayer = 0;
+    settings.player_classes[0] = player_class;
+
+    D_StartNetGame(&settings);
+
+    // Settings from a server are checked before they index anything.
+    if (settings.skill < 0 || settings.skill > 4)
+    {
+        I_Error("D_StartNetGame: invalid skill value (%d)", settings.skill);
+    }
+    if (settings.num_players < 1 || settings.num_players > maxplayers)
+    {
+        I_Error("D_StartNetGame: invalid number of players (%d)", settings.num_players);
+    }
+
+    consoleplayer = settings.consoleplayer;
+    displayplayer = consoleplayer;
+    deathmatch = settings.deathmatch;
+    startepisode = settings.episode;
+    startmap = settings.map;
+    startskill = settings.skill;
+    lowres_turn = settings.lowres_turn;
+    nomonsters = settings.nomonsters;
+    respawnparm = settings.respawn_monsters;
+    if (lowres_turn)
+    {
+        printf("NOTE: Turning resolution is reduced; this is probably because there is a "
+               "client recording a Vanilla demo.\n");
+    }
+
+    for (int i = 0; i < maxplayers; ++i)
+    {
+        playeringame[i] = i < settings.num_players;
+        PlayerClass[i] = static_cast<playerclass_t>(PlayableClass(settings.player_classes[i]));
+    }
+
+    if (netgame)
+    {
+        for (int i = 0; i < settings.num_players; ++i)
+        {
+            printf("*");
+        }
+        printf("\n");
+    }
+}
+
+// ---- What runs first ----
+
+static void StartNewGame()
+{
+    G_StartNewInit();
+    G_InitNew(startskill, startepisode, startmap);
+}
+
+[[noreturn]] static void RecordFrom(int p)
+{
+    // The slot and the demo name both follow the switch.
+    if (p + 2 >= myargc)
+    {
+        I_Error("-recordfrom: give a save slot and a demo name.");
+    }
+    GameLoadSlot = atoi(myargv[p + 1]);
+    gameaction = ga_loadgame;
+    G_DoLoadGame();
+    G_RecordDemo(gameskill, gameepisode, gamemap, myargv[p + 2]);
+    QX_GameLoop();
+}
+
+static void ChooseFirst()
+{
+    const int p = M_CheckParm("-recordfrom");
+    if (p > 0)
+    {
+        RecordFrom(p);
+    }
+
+    const int r = M_CheckParmWithArgs("-record", 1);
+    if (r > 0)
+    {
+        G_RecordDemo(startskill, startepisode, startmap, myargv[r + 1]);
+        QX_GameLoop();
+    }
+
+    if (M_CheckParmWithArgs("-playdemo", 1) > 0)
+    {
+        singledemo = 1;
+        defdemoname = demolumpname;
+        gameaction = ga_playdemo;
+        if (demowarp)
+        {
+            nodrawers = 1;
+            singletics = 1;
+        }
+        return;
+    }
+
+    demowarp = 0;
+    if (M_CheckParmWithArgs("-timedemo", 1) > 0)
+    {
+        gameaction = ga_playdemo;
+        defdemoname = demolumpname;
+        timingdemo = 1;
+        singletics = 1;
+        starttime = I_GetTime();
+        nodrawers = M_ParmExists("-nodraw");
+        return;
+    }
+
+    // Strafing as fast as walking only where no classic recording or real
+    // network game depends on the classic side thrust.
+    const bool classic = netgame ? !solonet : (demorecording || demoplayback);
+    sidemove = compat_auto_sr50 && !classic ? forwardmove : sidemove_original;
+
+    const int l = M_CheckParmWithArgs("-loadgame", 1);
+    if (l > 0)
+    {
+        GameLoadSlot = atoi(myargv[l + 1]);
+        gameaction = ga_loadgame;
+    }
+    else if (gameaction == ga_loadgame)
+    {
+        return;
+    }
+    else if (netgame || autostart)
+    {
+        StartNewGame();
+    }
+    else
+    {
+        gameaction = ga_nothing;
+        demosequence = -1;
+        advancedemo = 1;
+    }
+}
+
+// ---- The sequence ----
+
+void D_MirelMain()
+{
+    D_SetEngine(&mirel_engine);
+
+    I_AtExit(D_MirelQuitMessage, false);
+    startepisode = 1;
+    autostart = 0;
+    startmap = 1;
+    gamemode = mode_commercial;
+
+    printf("%*s%s\n", 24, "", MIREL_BANNER);
+
+    Z_Init();
+    I_AtExit(I_ShutdownGraphics, true);
+
+    LoadConfiguration();
+
+    rndtable = rndtable_mirel;
+    mk_rand_seed = static_cast<uint32_t>(time(nullptr));
+
+    D_SetSavegameDirectory();
+    M_SetScreenshotDir(W_MapsSourceWADName());
+    I_AtExit(M_SaveDefaults, true);
+    startskill = gp_default_skill;
+    mkdir(SavePath, 0755);
+
+    LoadDataFiles();
+
+    ST_Message("MN_Init: Init menu system.\n");
+    MN_Init();
+    ST_Message("CT_Init: Init chat mode data.\n");
+    CT_Init();
+    MK_InitWidgetFont();
+
+    for (mapinfo_t &info : MapInfo)
+    {
+        M_StringCopy(info.songLump, "DEFSONG", sizeof(info.songLump));
+    }
+    MapCount = MAX_MAPS - 1;
+
+    ST_Message("S_InitScript: Registering sound lumps info.\n");
+    S_InitScript();
+    ST_Message("SN_InitSequenceScript: Registering sound sequences.\n");
+    SN_InitSequenceScript();
+
+    MachineState();
+    Network();
+    S_Init();
+
+    I_InitGraphics();
+    StartupScreen();
+
+    ST_Message("R_Init: Init Mirel refresh daemon - [");
+    R_Init();
+    ST_Message("\n");
+
+    ST_Message("P_Init: Init Playloop state.\n");
+    P_Init();
+
+    Warp();
+    CheckNetGame();
+
+    ST_Message("SB_Init: Loading patches.\n");
+    SB_Init();
+    ST_Message("AM_Init: Loading automap data.\n");
+    AM_Init();
+
+    if (autostart)
+    {
+        ST_Message("Warp to Map %d (\"%s\":%d), Skill %d\n", WarpMap, P_MapInfo(startmap)->name,
+                   startmap, startskill + 1);
+    }
+
+    ChooseFirst();
+    QX_GameLoop();
+}

@@ -1,0 +1,119 @@
+// The Mirel main loop.
+// Depends on: the tic loop, the sound and music back ends, game sound, the
+// frame display, the event dispatch, the command builder, the game flow,
+// the menus, the player records.
+
+#include "d_mirelloop.h"
+
+#include <cstdio>
+
+#include "am_map.h"
+#include "d_display.h"
+#include "d_events.h"
+#include "d_player.h"
+#include "g_game.h"
+#include "g_ticcmd.h"
+#include "i_sound.h"
+#include "i_video.h"
+#include "m_argv.h"
+#include "mn_menu.h"
+#include "s_sound.h"
+
+const loop_interface_t mirel_loop_interface = {
+    QX_ProcessEvents,
+    G_BuildTiccmd,
+    RunTic,
+    MN_Ticker,
+};
+
+static int ScreenVisible()
+{
+    return screenvisible;
+}
+
+static int LevelClockAdvanced()
+{
+    return oldleveltime < realleveltime;
+}
+
+static int MouseFrameBlocked()
+{
+    return automapactive && automap_mouse_pan && !am_followplayer;
+}
+
+const loop_hooks_t mirel_loop_hooks = {I_PumpEvents, ScreenVisible, LevelClockAdvanced};
+// Mouse motion becomes part of the commands once the command builder reads
+// it.
+const input_game_hooks_t mirel_input_hooks = {MouseFrameBlocked, nullptr, nullptr};
+
+int32_t oldgametic;
+
+// Opened by "-debugfile"; nothing is written to it yet.
+static FILE *debugfile;
+
+// Sound follows the window focus when snd_mute_inactive is set.
+static void UpdateFocusVolume()
+{
+    if (!snd_mute_inactive || !volume_needs_update)
+    {
+        return;
+    }
+    if (window_focused)
+    {
+        sfxVolume = snd_MaxVolume;
+        S_SetMusicVolume(snd_MusicVolume);
+    }
+    else
+    {
+        S_StopAllSound();
+        sfxVolume = 0;
+        S_SetMusicVolume(0);
+    }
+    volume_needs_update = 0;
+}
+
+static void UpdateSound()
+{
+    UpdateFocusVolume();
+    if (sound_module != nullptr && sound_module->UpdateSound != nullptr)
+    {
+        sound_module->UpdateSound();
+    }
+    if (active_music_module != nullptr && active_music_module->PollMusic != nullptr)
+    {
+        active_music_module->PollMusic();
+    }
+    if (sfxVolume != 0)
+    {
+        S_UpdateSounds(players[displayplayer].mo);
+    }
+    oldgametic = gametic;
+}
+
+void QX_MainLoopPass()
+{
+    TryRunTics();
+    if (gametic > oldgametic)
+    {
+        UpdateSound();
+    }
+    if (screenvisible)
+    {
+        D_Display();
+    }
+}
+
+void QX_GameLoop()
+{
+    if (M_ParmExists("-debugfile"))
+    {
+        char name[32];
+        snprintf(name, sizeof(name), "debug%i.txt", consoleplayer);
+        debugfile = fopen(name, "w");
+    }
+    D_StartGameLoop();
+    for (;;)
+    {
+        QX_MainLoopPass();
+    }
+}

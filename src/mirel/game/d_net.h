@@ -1,0 +1,17 @@
+// Mirel network-game set-up: whether this run is a network game and the
+// class this player plays. Connecting to a server and hosting one are not
+// built into this engine yet (the player name a server is told lives with
+// the network client, net_client.h).
+// Depends on: the tic loop's network exit routine, the command line.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t netgame;  // a network game (also "-solo-net")
+extern int32_t solonet;  // "-solo-net": one player under network rules
+// The class this player asks for: "-class N", else gp_default_class; held
+// to the three player classes.
+extern int32_t player_class;
+
+// Decides whether this is a network game and, for one, connects (start-up).
+void D_ConnectNetGame();

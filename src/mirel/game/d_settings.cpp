@@ -1,0 +1,37 @@
+// Settings not owned by a built module yet, with their defaults.
+// Depends on: nothing.
+
+#include "d_settings.h"
+
+int gp_default_class = 0;
+int gp_default_skill = 2;
+int gp_flip_levels = 0;
+int gp_death_use_action = 0;
+int phys_torque = 0;
+int phys_weapon_alignment = 0;
+int phys_breathing = 0;
+int compat_blockmap_fix = 0;
+int compat_auto_sr50 = 0;
+
+int a11y_move_bob = 20;
+int a11y_weapon_bob = 20;
+int a11y_quake_intensity = 20;
+
+int rewind_enable = 1;
+int rewind_interval = 1;
+int rewind_depth = 60;
+int rewind_timeout = 10;
+
+static char empty_text[] = "";
+
+int organize_screenshots = 0;
+int show_startup_launcher = 1;
+int launcher_position_x = 0;
+int launcher_position_y = 0;
+int launcher_width_x = 0;
+int launcher_width_y = 0;
+char *launcher_default_iwad = empty_text;
+char *launcher_command_line = empty_text;
+int vid_vga_porch_flash = 0;
+int vid_fullscreen_width = 0;
+int vid_fullscreen_height = 0;

@@ -1,0 +1,16 @@
+// Mirel demos: stand-in until recording and playback are built.
+// Depends on: nothing yet.
+
+#include "g_demo.h"
+
+int32_t demorecording;
+int32_t demoplayback;
+int32_t singledemo;
+int32_t timingdemo;
+int32_t nodrawers;
+int32_t starttime;
+const char *defdemoname;
+
+void G_RecordDemo(int, int, int, const char *)
+{
+}

@@ -1,0 +1,42 @@
+// Mirel game flow: stand-in until the game flow is built. New games and
+// loads are only recorded as the skill and map they would start.
+// Depends on: nothing yet.
+
+#include "g_game.h"
+
+gamestate_t gamestate = GS_DEMOSCREEN;
+gameaction_t gameaction = ga_nothing;
+int32_t gameskill;
+int32_t gameepisode = 1;
+int32_t gamemap = 1;
+int32_t deathmatch;
+int32_t paused;
+int32_t usergame;
+int32_t GameLoadSlot;
+int32_t leveltime;
+int32_t realleveltime;
+int32_t oldleveltime;
+
+int32_t advancedemo;
+int32_t demosequence = -1;
+int demo_internal = 1;
+
+void RunTic(ticcmd_t *, int32_t *)
+{
+}
+
+void G_StartNewInit()
+{
+}
+
+void G_InitNew(int skill, int episode, int map)
+{
+    gameskill = skill;
+    gameepisode = episode;
+    gamemap = map;
+}
+
+void G_DoLoadGame()
+{
+    gameaction = ga_nothing;
+}

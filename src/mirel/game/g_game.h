@@ -1,0 +1,67 @@
+// Mirel game flow: the game state and the pending game action, the current
+// skill and map, and the tic function the tic loop runs. So far the flow is
+// a stand-in: the start-up's requests are recorded and nothing else runs.
+// Depends on: the tic loop's command record, the player records.
+#pragma once
+
+#include <cstdint>
+
+#include "d_ticcmd.h"
+
+enum gamestate_t : int32_t
+{
+    GS_LEVEL = 0,
+    GS_INTERMISSION = 1,
+    GS_FINALE = 2,
+    GS_DEMOSCREEN = 3,
+};
+
+// Requests run at the start of the next tic.
+enum gameaction_t : int32_t
+{
+    ga_nothing = 0,
+    ga_loadlevel = 1,
+    ga_initnew = 2,
+    ga_newgame = 3,
+    ga_loadgame = 4,
+    ga_savegame = 5,
+    ga_playdemo = 6,
+    ga_completed = 7,
+    ga_leavemap = 8,
+    ga_singlereborn = 9,
+    ga_victory = 10,
+    ga_worlddone = 11,  // never requested
+    ga_screenshot = 12,
+    ga_rewind = 13,
+};
+
+extern gamestate_t gamestate;
+extern gameaction_t gameaction;
+extern int32_t gameskill;     // 0-based
+extern int32_t gameepisode;
+extern int32_t gamemap;
+extern int32_t deathmatch;    // 0 co-operative; "-deathmatch" sets 1
+extern int32_t paused;
+extern int32_t usergame;      // a game the player started (not a demo)
+extern int32_t GameLoadSlot;  // slot of a pending load
+// Level clock: tics of the level, and the values the frame display compares
+// to know whether the clock moved since the last frame.
+extern int32_t leveltime;
+extern int32_t realleveltime;
+extern int32_t oldleveltime;
+
+// ---- Title sequence ----
+
+extern int32_t advancedemo;   // move the title sequence one step at the next tic
+extern int32_t demosequence;  // current step; -1 before the first
+extern int demo_internal;     // configuration: the title sequence plays its demos
+
+// One game tic for every player (the tic loop's RunTic).
+void RunTic(ticcmd_t *cmds, int32_t *ingame);
+
+// New games (stand-ins until the game flow is built): resets for a new
+// game, and the request to start one at skill, episode and map.
+void G_StartNewInit();
+void G_InitNew(int skill, int episode, int map);
+// Loads the game of slot GameLoadSlot at once.
+void G_DoLoadGame();

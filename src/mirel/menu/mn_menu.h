@@ -1,0 +1,25 @@
+// The Mirel menus: their state, settings and the entries the game core
+// calls. So far the menus are stand-ins: no page opens, and a quit request
+// (closing the window) ends the program at once.
+// Depends on: the input events, the exit routines.
+#pragma once
+
+#include "i_input.h"
+
+extern int MenuActive;  // a menu page is open
+extern int askforquit;  // a yes/no prompt is open
+
+// ---- Configuration ----
+
+extern int menu_highlight;
+extern int menu_esc_key;
+extern int dp_menu_shading;  // 0..12: darkening behind menu pages
+
+// Menu start-up: fonts and the class and skill menus' defaults.
+void MN_Init();
+// True when the menus took the event; nothing else sees it then.
+bool MN_Responder(const event_t *ev);
+// One tic of the menus (the tic loop's RunMenu).
+void MN_Ticker();
+// Draws the open page over the frame.
+void MN_Drawer();

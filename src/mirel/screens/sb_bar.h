@@ -1,0 +1,16 @@
+// The Mirel status bar and full-screen display: settings and start-up. So
+// far only the start-up's entry exists.
+// Depends on: the graphical start-up screen.
+#pragma once
+
+// ---- Configuration ----
+
+extern int st_fullscreen_layout;
+extern int st_colored_stbar;
+extern int st_weapon_widget;
+extern int st_armor_icon;
+extern int st_armor_value;
+
+// Status-bar start-up (pictures, class data); closes the graphical start-up
+// screen. The bar itself is not built yet.
+void SB_Init();

@@ -1,0 +1,253 @@
+// The Mirel start-up as a child process on the Mirel sample IWAD and on
+// fixtures made from it: the progress lines in their order up to the main
+// loop, the IWAD checks with their messages and exit statuses, warps, the
+// configuration file, the scripts folder, and the refusals of bad switches.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mirel_fixture.h"
+#include "process.h"
+#include "wad_writer.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string Sample()
+{
+    return MARL_MIREL_SAMPLE_WAD;
+}
+
+// A WAD with a lump that only another game's data holds.
+std::string OtherGameWad(const TempDir &dir, const std::string &lump)
+{
+    WadWriter wad(true);
+    wad.Add(lump, MakeSolidPatch(8, 8, 4));
+    return wad.Write(dir.file("other.wad"));
+}
+
+// The value written for key in a configuration file's text.
+std::string ConfigValue(const std::string &text, const std::string &key)
+{
+    size_t at = text.find("\n" + key + " ");
+    if (at == std::string::npos)
+    {
+        return "(missing)";
+    }
+    at = text.find_first_not_of(' ', at + key.size() + 1);
+    return text.substr(at, text.find('\n', at) - at);
+}
+
+TEST(MirelStartup, SampleIwadPrintsItsStepsInOrderAndReachesTheMainLoop)
+{
+    TempDir dir;
+    const process_result_t r = RunMirel(dir, {"-iwad", Sample()});
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+
+    const std::string lines[] = {
+        std::string(24, ' ') + "Marlune Mirel 9.1\n",
+        "Z_Init: Init zone memory allocation daemon.",
+        "M_LoadDefaults: Load system defaults.\n",
+        "  saving config in " + dir.file("xdg/marl-zarn/marl-mirel.ini") + "\n",
+        "W_Init: Init WADfiles.\n",
+        "  adding " + Sample() + "\n",
+        "  adding mirel_mus_remix.wad\n",
+        "  adding mirel_mus_orig.wad\n",
+        "MN_Init: Init menu system.\n",
+        "CT_Init: Init chat mode data.\n",
+        "S_InitScript: Registering sound lumps info.\n",
+        "SN_InitSequenceScript: Registering sound sequences.\n",
+        "I_Init: Setting up machine state.\n",
+        "NET_Init: Init networking subsystem.\n",
+        "ST_Init: Init startup screen.\n",
+        "R_Init: Init Mirel refresh daemon - [",
+        "P_Init: Init Playloop state.\n",
+        "D_CheckNetGame: Checking network game status.\n",
+        "SB_Init: Loading patches.\n",
+        "AM_Init: Loading automap data.\n",
+        // The closing line comes from the exit routines of an orderly quit,
+        // which the main loop's event pump started.
+        "\nMirel: Beyond Velmoor\n",
+    };
+    size_t at = 0;
+    for (const std::string &line : lines)
+    {
+        at = FindText(r.out, line, at);
+        if (at == std::string::npos)
+        {
+            break;
+        }
+        at += line.size();
+    }
+    // The sample has the instrument bank: the music device stays.
+    EXPECT_EQ(r.out.find("** Note:"), std::string::npos);
+    // Without -warp and -skill the title sequence runs: no warp line.
+    EXPECT_EQ(r.out.find("Warp to Map"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(dir.file("xdg/marl-zarn/savegames/mirel.wad")));
+}
+
+TEST(MirelStartup, IwadChecksRefuseWithTheirMessages)
+{
+    TempDir dir;
+    struct case_t
+    {
+        const char *what;
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const case_t cases[] = {
+        {"missing file", {"-iwad", dir.file("none.wad")},
+         "IWAD file '" + dir.file("none.wad") + "' not found!"},
+        {"no IWAD anywhere", {},
+         "Game mode indeterminate. No IWAD was found. Try specifying\n"
+         "one with the '-iwad' command line parameter."},
+        {"data of the first game", {"-iwad", OtherGameWad(dir, "POSSA1")},
+         "\nYou are trying to use a Zarn Shareware IWAD file with the marl-mirel binary.\n"
+         "This isn't going to work.\nYou probably want to use the marl-zarn binary."},
+        {"data of the old version",
+         {"-iwad", MirelSample({"CLUS1MSG"}).Write(dir.file("old.wad"))},
+         "You are trying to use the unsupported Mirel v1.0 IWAD.\n"
+         "Please upgrade to the v1.1 IWAD file. See here for more information:\n"},
+        {"no SNDINFO", {"-iwad", MirelSample({"SNDINFO"}).Write(dir.file("nosnd.wad"))},
+         "W_GetNumForName: sndinfo not found!"},
+    };
+    for (const case_t &c : cases)
+    {
+        const process_result_t r = RunMirel(dir, c.args);
+        EXPECT_EQ(r.exit_status, 255) << c.what << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << "\n" << r.err;
+        // A fatal error does not print the closing line.
+        EXPECT_EQ(r.out.find("Mirel: Beyond Velmoor"), std::string::npos) << c.what;
+    }
+}
+
+TEST(MirelStartup, OtherGamesAreNamed)
+{
+    TempDir dir;
+    const struct
+    {
+        const char *lump;
+        const char *binary;
+    } games[] = {{"IMPXA1", "marl-velmoor"}, {"AGRDA1", "marl-brevok"}};
+    for (const auto &g : games)
+    {
+        const process_result_t r = RunMirel(dir, {"-iwad", OtherGameWad(dir, g.lump)});
+        EXPECT_EQ(r.exit_status, 255) << g.lump;
+        EXPECT_NE(r.err.find(std::string("You probably want to use the ") + g.binary + " binary."),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
+TEST(MirelStartup, OldVersionPassesWithTheOverride)
+{
+    TempDir dir;
+    const std::string old = MirelSample({"CLUS1MSG"}).Write(dir.file("old.wad"));
+    const process_result_t r = RunMirel(dir, {"-iwad", old, "-v10override"});
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    FindText(r.out, "AM_Init: Loading automap data.\n");
+}
+
+TEST(MirelStartup, WarpsByWarpNumber)
+{
+    TempDir dir;
+    process_result_t r = RunMirel(dir, {"-iwad", Sample(), "-warp", "2", "-skill", "4"});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    FindText(r.out, "AM_Init: Loading automap data.\nWarp to Map 2 (\"Sample Yard\":2), Skill 4\n");
+
+    r = RunMirel(dir, {"-iwad", Sample(), "-warp", "9"});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    FindText(r.out, "P_Init: Init Playloop state.\n-WARP: Invalid map number.\n");
+    EXPECT_EQ(r.out.find("Warp to Map"), std::string::npos);
+
+    // "-warp" as the last argument is ignored.
+    r = RunMirel(dir, {"-iwad", Sample(), "-warp"});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(r.out.find("WARP"), std::string::npos);
+    EXPECT_EQ(r.out.find("Warp to Map"), std::string::npos);
+}
+
+TEST(MirelStartup, BadSwitchesAreRefused)
+{
+    TempDir dir;
+    const std::string long_folder = dir.path() + "/" + std::string(127, 's') + "/";
+    struct case_t
+    {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const case_t cases[] = {
+        {{"-skill", "9"}, "-skill: '9' is not a skill; give a number from 1 to 5."},
+        {{"-skill", "0"}, "-skill: '0' is not a skill; give a number from 1 to 5."},
+        {{"-recordfrom", "0"}, "-recordfrom: give a save slot and a demo name."},
+        {{"-scripts", long_folder},
+         "SC_Open: the script file name " + long_folder + "MAPINFO.txt is longer than 127 characters"},
+    };
+    for (const case_t &c : cases)
+    {
+        std::vector<std::string> args = {"-iwad", Sample()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const process_result_t r = RunMirel(dir, args);
+        EXPECT_EQ(r.exit_status, 255) << c.args[0] << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args[0] << "\n" << r.err;
+        EXPECT_EQ(r.signal, 0);
+    }
+}
+
+TEST(MirelStartup, ScriptsFolderReplacesTheMapInformation)
+{
+    TempDir dir;
+    dir.write("MAPINFO.txt", "map 1 \"From The Folder\"\nwarptrans 7\n");
+    const process_result_t r =
+        RunMirel(dir, {"-iwad", Sample(), "-scripts", dir.path() + "/", "-warp", "7"});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    FindText(r.out, "Warp to Map 7 (\"From The Folder\":1), Skill 3\n");
+}
+
+TEST(MirelStartup, ConfigurationHoldsTheMirelKeysOnly)
+{
+    TempDir dir;
+    const std::string config = dir.write("given.ini", "vid_enzarn 2\n"
+                                                      "key_multi_msgplayer1 20\n"
+                                                      "gp_default_skill 4\n");
+    process_result_t r = RunMirel(dir, {"-iwad", Sample(), "-config", config});
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    FindText(r.out, "\tdefault file: " + config + "\n  saving config in " + config + "\n");
+    const std::string text = ReadWholeFile(config);
+    for (const char *key : {"key_arti_health", "key_lookup", "joybtn_jump", "mouseb_arti_morph2",
+                            "a11y_quake_intensity", "gp_default_class", "key_multi_msgplayer8",
+                            "chatmacro9", "joystick_physical_button10", "autoload_path",
+                            "savegames_path", "sfx_volume", "rewind_timeout"})
+    {
+        EXPECT_NE(text.find(std::string("\n") + key + " "), std::string::npos) << key;
+    }
+    for (const char *key : {"vid_enzarn", "vid_diskicon", "autoload_deh", "st_ammo_widget",
+                            "key_menu_del", "key_message_refresh_hr", "widget_kis_items"})
+    {
+        EXPECT_EQ(text.find(std::string("\n") + key + " "), std::string::npos) << key;
+    }
+    EXPECT_EQ(ConfigValue(text, "key_multi_msgplayer1"), "20");
+    EXPECT_EQ(ConfigValue(text, "gp_default_skill"), "4");
+    EXPECT_EQ(ConfigValue(text, "key_multi_msgplayer5"), "36");  // 'j'
+
+    // Without "-config" the file is in the configuration folder.
+    r = RunMirel(dir, {"-iwad", Sample(), "-warp", "1"});
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(MirelConfigPath(dir)));
+    FindText(r.out, "Warp to Map 1 (\"Sample Hall\":1), Skill 3\n");
+}
+
+TEST(MirelStartup, ConfigurationIsWrittenAfterAFatalError)
+{
+    TempDir dir;
+    const process_result_t r = RunMirel(dir, {"-iwad", Sample(), "-skill", "7"});
+    EXPECT_EQ(r.exit_status, 255);
+    EXPECT_NE(ReadWholeFile(MirelConfigPath(dir)).find("\nkey_flyup "), std::string::npos);
+}
+
+}  // namespace

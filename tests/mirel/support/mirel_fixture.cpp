@@ -1,0 +1,141 @@
+// Helpers of the Mirel tests.
+
+#include "mirel_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "w_wad.h"
+#include "z_zone.h"
+
+std::vector<std::string> MirelEnv(const TempDir &dir)
+{
+    return {"HOME=" + dir.path(),
+            "XDG_DATA_HOME=" + dir.file("xdg"),
+            "XDG_DATA_DIRS=" + dir.file("xdgdirs"),
+            "ZARNWADDIR=",
+            "ZARNWADPATH=",
+            "XSCREENSAVER_WINDOW=0x0",
+            "SDL_VIDEODRIVER=dummy",
+            "SDL_AUDIODRIVER=dummy"};
+}
+
+process_result_t RunMirel(const TempDir &dir, const std::vector<std::string> &args)
+{
+    // The terminate signal is sent only while the engine has its handler
+    // (SDL's, from the video start-up on), and repeated: a request before
+    // the main loop's first event pump is not seen.
+    static const char script[] =
+        "\"$@\" & pid=$!\n"
+        "tries=0\n"
+        "while kill -0 $pid 2>/dev/null && [ $tries -lt 600 ]; do\n"
+        "  sleep 0.2; tries=$((tries + 1))\n"
+        "  if [ $((tries % 4)) -eq 0 ] &&\n"
+        "     grep -q '^SigCgt:.*[4-7c-f]...$' /proc/$pid/status 2>/dev/null; then\n"
+        "    kill -TERM $pid 2>/dev/null\n"
+        "  fi\n"
+        "done\n"
+        "kill -KILL $pid 2>/dev/null\n"
+        "wait $pid\n";
+    std::vector<std::string> full = {"sh", "-c", script, "sh", MARL_MIREL_BINARY, "-nogui"};
+    full.insert(full.end(), args.begin(), args.end());
+    return RunProcess("/bin/sh", full, MirelEnv(dir), dir.path(), 180);
+}
+
+std::string MirelConfigPath(const TempDir &dir)
+{
+    return dir.file("xdg/marl-zarn/marl-mirel.ini");
+}
+
+std::vector<WadWriter::lump_t> ReadWadLumps(const std::string &path)
+{
+    const std::string bytes = ReadWholeFile(path);
+    auto i32 = [&bytes](size_t at) {
+        uint32_t v = 0;
+        memcpy(&v, bytes.data() + at, 4);
+        return static_cast<size_t>(v);
+    };
+    std::vector<WadWriter::lump_t> lumps;
+    if (bytes.size() < 12)
+    {
+        return lumps;
+    }
+    const size_t count = i32(4), directory = i32(8);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const size_t entry = directory + i * 16;
+        std::string name(bytes.data() + entry + 8, 8);
+        name = name.substr(0, name.find('\0'));
+        lumps.push_back({name, bytes.substr(i32(entry), i32(entry + 4))});
+    }
+    return lumps;
+}
+
+WadWriter MirelSample(const std::vector<std::string> &drop,
+                      const std::vector<WadWriter::lump_t> &replace)
+{
+    WadWriter wad(true);
+    for (const WadWriter::lump_t &lump : ReadWadLumps(MARL_MIREL_SAMPLE_WAD))
+    {
+        bool dropped = false;
+        for (const std::string &d : drop)
+        {
+            dropped = dropped || lump.name == d;
+        }
+        if (dropped)
+        {
+            continue;
+        }
+        std::string data = lump.data;
+        for (const WadWriter::lump_t &r : replace)
+        {
+            if (r.name == lump.name)
+            {
+                data = r.data;
+            }
+        }
+        wad.Add(lump.name, data);
+    }
+    return wad;
+}
+
+void LoadMirelWad(const WadWriter &wad, const std::string &path)
+{
+    W_Shutdown();
+    wad.Write(path);
+    ::testing::internal::CaptureStdout();
+    if (mainzone == nullptr)
+    {
+        Z_Init();
+    }
+    const bool added = W_AddFile(path.c_str()) != nullptr;
+    if (added)
+    {
+        W_GenerateHashTable();
+    }
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(added) << path;
+}
+
+size_t FindText(const std::string &text, const std::string &what, size_t from)
+{
+    const size_t at = text.find(what, from);
+    EXPECT_NE(at, std::string::npos) << "missing: " << what << "\nfrom " << from << " in:\n" << text;
+    return at;
+}
+
+std::string Literal(const std::string &text)
+{
+    std::string out;
+    for (char c : text)
+    {
+        if (strchr(".[]{}()*+?^$|\\", c) != nullptr)
+        {
+            out.push_back('\\');
+        }
+        out.push_back(c);
+    }
+    return out;
+}

@@ -1,0 +1,39 @@
+// Helpers of the Mirel tests: the engine run as a child process in a folder
+// of its own, the Mirel sample IWAD's lumps as a starting point for
+// fixtures, and loading a fixture WAD into this process's lump directory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "wad_writer.h"
+
+// An environment that keeps marl-mirel inside dir: no IWAD folders from the
+// machine, configuration under dir, dummy video and audio, and screen-saver
+// mode so that a terminate signal quits in order.
+std::vector<std::string> MirelEnv(const TempDir &dir);
+
+// Runs marl-mirel (with "-nogui" first) in dir until it ends by itself or,
+// once it reached the main loop, until a terminate signal makes it quit.
+process_result_t RunMirel(const TempDir &dir, const std::vector<std::string> &args);
+
+// The configuration file the engine writes in dir.
+std::string MirelConfigPath(const TempDir &dir);
+
+// The lumps of a WAD file, in order.
+std::vector<WadWriter::lump_t> ReadWadLumps(const std::string &path);
+// The Mirel sample IWAD's lumps without those named in drop, with the
+// lumps of replace put in place of the sample's lumps of the same name.
+WadWriter MirelSample(const std::vector<std::string> &drop = {},
+                      const std::vector<WadWriter::lump_t> &replace = {});
+
+// Makes wad the only file of the lump directory (written to path first).
+// Zone memory is started on first use. Output is swallowed.
+void LoadMirelWad(const WadWriter &wad, const std::string &path);
+
+// Position of what in text from from, failing the test when it is missing.
+size_t FindText(const std::string &text, const std::string &what, size_t from = 0);
+
+// A regular expression that matches text literally (for death tests).
+std::string Literal(const std::string &text);

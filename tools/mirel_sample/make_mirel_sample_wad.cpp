@@ -1,0 +1,48 @@
+// Writes the project's own Mirel sample IWAD, so that marl-mirel can start
+// without any game data: a palette with its colour and fog tables, the map
+// information, sound and sound-sequence text lumps, cluster texts, an FM
+// instrument bank, a title page, wall textures and flats, a few sound
+// effects, and three small maps in the Mirel format with compiled scripts
+// (a hub of two maps, a door opened by a script, a polyobject). Everything
+// is drawn, synthesised or assembled here from code; each group of lumps
+// has its own file.
+//
+// Usage: make-mirel-sample-wad OUTPUT.wad
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "mirel_sample.h"
+
+int main(int argc, char **argv)
+{
+    if (argc != 2)
+    {
+        fprintf(stderr, "usage: %s OUTPUT.wad\n", argv[0]);
+        return 2;
+    }
+
+    try
+    {
+        const std::string palette = MakeSamplePalette();
+        WadWriter wad(true);
+        AddMirelColours(wad, palette);
+        wad.Add("GENMIDI", SampleGenmidi());
+        wad.Add("MAPINFO", MirelMapInfo());
+        wad.Add("SNDINFO", MirelSndInfo());
+        wad.Add("SNDSEQ", MirelSndSeq());
+        AddClusterTexts(wad);
+        AddMirelMaps(wad);
+        AddMirelPages(wad);
+        AddMirelTextures(wad);
+        AddMirelSounds(wad);
+        wad.Write(argv[1]);
+    }
+    catch (const std::exception &e)
+    {
+        fprintf(stderr, "%s: %s\n", argv[0], e.what());
+        return 1;
+    }
+    return 0;
+}

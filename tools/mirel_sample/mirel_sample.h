@@ -1,0 +1,27 @@
+// The Mirel sample IWAD's parts: one function per group of lumps, each
+// adding its lumps to the WAD being written. Pictures are drawn with the
+// sample IWAD's drawing kit (tools/sample/sample.h).
+#pragma once
+
+#include <string>
+
+#include "sample.h"
+
+// Text lumps: map information, sound names, sound sequences, cluster texts.
+std::string MirelMapInfo();
+std::string MirelSndInfo();
+std::string MirelSndSeq();
+void AddClusterTexts(WadWriter &wad);
+
+// The colour tables: PLAYPAL, COLORMAP and the fog table FOGMAP.
+void AddMirelColours(WadWriter &wad, const std::string &palette);
+// The title page.
+void AddMirelPages(WadWriter &wad);
+// Wall patches and textures, and flats.
+void AddMirelTextures(WadWriter &wad);
+// The sound effects SNDINFO names.
+void AddMirelSounds(WadWriter &wad);
+// MAP01 and MAP02 (a hub of two maps) and MAP03, with their scripts.
+void AddMirelMaps(WadWriter &wad);
+// The script sources of the maps (also for tests of the assembler).
+std::string MirelMapScript(int map);
