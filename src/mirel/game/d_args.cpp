@@ -43,7 +43,8 @@ static char default_save_path[] = "mrlndata/";
 char *SavePath = default_save_path;
 // SavePath was allocated here and is freed when replaced.
 static bool save_path_allocated;
-char *SavePathConfig;
+static char no_text[] = "";
+char *SavePathConfig = no_text;
 int organize_savefiles;
 
 // The expansion's file; its title replaces the game's.
@@ -119,6 +120,7 @@ static void AddOnFolders()
             const bool expansion = M_StrCaseStr(myargv[i], EXPANSION_FILE) != nullptr;
             if (expansion)
             {
+                free(gamedescription);
                 gamedescription = M_StringDuplicate(EXPANSION_TITLE);
             }
             if (autoload_wad == 2 || expansion)
@@ -220,7 +222,7 @@ void D_SetSavegameDirectory()
     // The file records the folder in use; the recorded value never chooses it.
     if (!M_ParmExists("-savedir") && !M_ParmExists("-cdrom"))
     {
-        SavePathConfig = M_StringDuplicate(base);
+        M_SetStringVariable(&SavePathConfig, base);
     }
 
     const char *maps_wad = W_MapsSourceWADName();

@@ -24,7 +24,6 @@
 #include "i_system.h"
 #include "i_video.h"
 #include "m_config.h"
-#include "m_misc.h"
 #include "mk_widgets.h"
 #include "mn_menu.h"
 #include "net_client.h"
@@ -457,7 +456,8 @@ void D_BindVariables()
 
     for (int i = 0; i < NUM_CHAT_MACROS; ++i)
     {
-        chat_macros[i] = M_StringDuplicate(chat_macro_defaults[i]);
+        // Built-in texts: the configuration replaces them without freeing.
+        chat_macros[i] = const_cast<char *>(chat_macro_defaults[i]);
         snprintf(name, sizeof(name), "chatmacro%i", i);
         M_BindStringVariable(name, &chat_macros[i]);
     }

@@ -180,6 +180,7 @@ static void CheckDataVersion()
                 "Please upgrade to the v1.1 IWAD file. See here for more information:\n%s",
                 DATA_UPDATE_PAGE);
     }
+    free(gamedescription);
     gamedescription = M_StringDuplicate("Mirel");
 }
 

@@ -167,6 +167,7 @@ TEST_F(Args, ExpansionFileNamesTheGame)
     LoadMirelWad(MirelSample(), dir.file("sample.wad"));
     // The expansion's autoload folder is made under this folder.
     autoload_path = M_StringDuplicate(dir.file("autoload").c_str());
+    free(gamedescription);
     gamedescription = M_StringDuplicate("Mirel");
     WadWriter addon(false);
     addon.Add("EXTRA", "x");
@@ -178,6 +179,7 @@ TEST_F(Args, ExpansionFileNamesTheGame)
     EXPECT_STREQ(gamedescription, "Mirel: Sepulvane of the Dark Citadel");
     EXPECT_TRUE(fs::is_directory(dir.file("autoload/QorVn.wad")));
 
+    free(gamedescription);
     gamedescription = M_StringDuplicate("Mirel");
     SetArgs({"test", "-noautoload", "-file", path});
     ::testing::internal::CaptureStdout();
