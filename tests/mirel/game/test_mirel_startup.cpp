@@ -242,6 +242,41 @@ TEST(MirelStartup, ConfigurationHoldsTheMirelKeysOnly)
     FindText(r.out, "Warp to Map 1 (\"Sample Hall\":1), Skill 3\n");
 }
 
+// Data without the FM or GUS instrument banks moves the music to the
+// general MIDI device before the back ends start.
+TEST(MirelStartup, MusicDeviceWithoutItsBankIsAdjusted)
+{
+    TempDir dir;
+    const std::string no_banks = MirelSample({"GENMIDI"}).Write(dir.file("nobanks.wad"));
+    const std::string note = "** Note: You appear to be using the Mac version of the Mirel\n"
+                             "** IWAD file. This is missing the lumps required for OPL or\n"
+                             "** GUS emulation. Your music configuration is being adjusted\n"
+                             "** to a different setting that won't cause the game to crash.\n";
+    for (const char *device : {"2", "3", "5"})
+    {
+        const std::string config = dir.write("music.ini", std::string("snd_musicdevice ") + device + "\n");
+        const process_result_t r = RunMirel(dir, {"-iwad", no_banks, "-config", config});
+        ASSERT_EQ(r.exit_status, 0) << r.err;
+        const std::string lines = "  adding " + no_banks + "\n" + note;
+        const size_t at = FindText(r.out, lines);
+        EXPECT_EQ(r.out.find("** Note:", at + lines.size()), std::string::npos) << "printed twice";
+        EXPECT_EQ(ConfigValue(ReadWholeFile(config), "snd_musicdevice"), "8") << device;
+    }
+    // The general MIDI device needs no bank.
+    const std::string config = dir.write("music.ini", "snd_musicdevice 8\n");
+    const process_result_t r = RunMirel(dir, {"-iwad", no_banks, "-config", config});
+    EXPECT_EQ(r.out.find("** Note:"), std::string::npos);
+}
+
+// "-debugfile" opens debug0.txt (player 0) in the current folder.
+TEST(MirelStartup, DebugFileIsCreated)
+{
+    TempDir dir;
+    const process_result_t r = RunMirel(dir, {"-iwad", Sample(), "-debugfile"});
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir.file("debug0.txt")));
+}
+
 TEST(MirelStartup, ConfigurationIsWrittenAfterAFatalError)
 {
     TempDir dir;
