@@ -666,9 +666,11 @@ const int32_t scantokey[128] = {
     0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   217, 0,    //
 };
 
-// Integer settings that the engines use as table indexes, divisors or shift
-// counts. A value read from the file is limited to the widest range either
-// engine accepts, so a hand-edited file cannot reach past a table.
+// Integer settings with a range: those the engines use as table indexes,
+// divisors or shift counts, and the options the menus step through. A value
+// read from the file is limited to the widest range either engine accepts,
+// so a hand-edited file cannot reach past a table or leave a menu row on a
+// value it cannot show.
 const config_range_t config_ranges[] = {
     {"vid_resolution", 1, 6, false},      // frame-buffer multiple, also a divisor
     {"vid_window_width", 1, 16384, false},   // larger windows cannot be made
@@ -735,6 +737,92 @@ const config_range_t config_ranges[] = {
     {"gp_default_skill", 0, 4, false},    // a row of the skill page
     {"menu_highlight", 0, 2, false},
     {"menu_esc_key", 0, 1, false},
+    {"widget_font", 0, 1, false},
+    {"widget_scheme", 0, 4, false},
+    {"widget_location", 0, 1, false},
+    {"widget_alignment", 0, 2, false},
+    {"widget_kis", 0, 2, false},
+    {"widget_kis_format", 0, 3, false},
+    {"widget_kis_items", 0, 2, false},
+    {"widget_time", 0, 4, false},
+    {"widget_totaltime", 0, 4, false},
+    {"widget_levelname", 0, 1, false},
+    {"widget_coords", 0, 2, false},
+    {"widget_speed", 0, 1, false},
+    {"widget_render", 0, 1, false},
+    {"widget_health", 0, 4, false},
+    {"automap_smooth", 0, 1, false},
+    {"automap_square", 0, 1, false},
+    {"automap_secrets", 0, 2, false},
+    {"automap_blink", 0, 1, false},
+    {"automap_rotate", 0, 1, false},
+    {"automap_overlay", 0, 1, false},
+    {"automap_mouse_pan", 0, 1, false},
+    {"automap_mini", 0, 1, false},
+    {"automap_mini_zoom", 0, 1, false},
+    {"vis_brightmaps", 0, 1, false},
+    {"vis_translucency", 0, 2, false},
+    {"vis_fake_contrast", 0, 1, false},
+    {"vis_sprite_light", 0, 1, false},
+    {"vis_sprite_shadows", 0, 1, false},
+    {"vis_smooth_palette", 0, 1, false},
+    {"vis_improved_fuzz", 0, 4, false},
+    {"vis_colored_blood", 0, 2, false},
+    {"vis_swirling_liquids", 0, 1, false},
+    {"vis_invul_sky", 0, 1, false},
+    {"vis_linear_sky", 0, 2, false},
+    {"vis_flip_corpses", 0, 1, false},
+    {"st_colored_stbar", 0, 1, false},
+    {"st_negative_health", 0, 1, false},
+    {"st_blinking_keys", 0, 1, false},
+    {"aud_z_axis_sfx", 0, 1, false},
+    {"aud_full_sounds", 0, 1, false},
+    {"aud_crushed_corpse", 0, 1, false},
+    {"phys_torque", 0, 1, false},
+    {"phys_ssg_tear_monsters", 0, 1, false},
+    {"phys_toss_drop", 0, 1, false},
+    {"phys_floating_powerups", 0, 3, false},
+    {"phys_weapon_alignment", 0, 5, false},
+    {"phys_breathing", 0, 1, false},
+    {"gp_revealed_secrets", 0, 2, false},
+    {"gp_flip_levels", 0, 1, false},
+    {"gp_death_use_action", 0, 2, false},
+    {"demo_timer", 0, 3, false},
+    {"demo_timerdir", 0, 1, false},
+    {"demo_bar", 0, 1, false},
+    {"demo_internal", 0, 1, false},
+    {"compat_pistol_start", 0, 1, false},
+    {"compat_blockmap_fix", 0, 1, false},
+    {"compat_vertical_aiming", 0, 2, false},
+    {"compat_auto_sr50", 0, 1, false},
+    {"compat_intercepts", 0, 1, false},
+    {"a11y_invul", 0, 1, false},
+    {"a11y_move_bob", 0, 20, false},      // bobbing in steps of 5%
+    {"a11y_weapon_bob", 0, 20, false},
+    {"autoload_wad", 0, 2, false},
+    {"autoload_deh", 0, 2, false},
+    {"organize_savefiles", 0, 1, false},
+    {"organize_screenshots", 0, 1, false},
+    {"menu_cap_fps", 0, 1, false},
+    {"rewind_enable", 0, 1, false},
+    {"rewind_interval", 1, 600, false},   // seconds between key frames
+    {"rewind_depth", 10, 600, false},     // key frames kept
+    {"rewind_timeout", 0, 25, false},     // milliseconds, 0 no limit
+    {"screenshots_png_compression", 0, 10, false},
+    {"screenshots_jpg_quality", 1, 100, false},
+    {"gamepad_enable", 0, 1, false},
+    {"use_analog", 0, 1, false},
+    {"joystick_turn_sensitivity", 0, 20, false},
+    {"joystick_move_sensitivity", 0, 20, false},
+    {"joystick_look_sensitivity", 0, 20, false},
+    {"joystick_x_invert", 0, 1, false},
+    {"joystick_y_invert", 0, 1, false},
+    {"joystick_strafe_invert", 0, 1, false},
+    {"joystick_look_invert", 0, 1, false},
+    {"joystick_x_dead_zone", 0, 100, false},  // percent of the axis range
+    {"joystick_y_dead_zone", 0, 100, false},
+    {"joystick_strafe_dead_zone", 0, 100, false},
+    {"joystick_look_dead_zone", 0, 100, false},
     {"mouseb_", -1, 9, true},             // 10 mouse buttons, -1 none
     {"joybtn_", -1, 19, true},            // 20 gamepad buttons, -1 none
 };

@@ -575,7 +575,7 @@ TEST_F(ConfigTest, GarbageAndOverlongLinesAreHarmless)
     EXPECT_EQ(ValueOf(ReadWholeFile(ConfigPath()), "fsynth_sf_path"), "\"" + long_path + "\"");
 }
 
-TEST_F(ConfigTest, IndexLikeValuesAreClampedWhenRead)
+TEST_F(ConfigTest, RangedValuesAreClampedWhenRead)
 {
     struct
     {
@@ -595,6 +595,13 @@ TEST_F(ConfigTest, IndexLikeValuesAreClampedWhenRead)
         {"snd_pitchshift", "-1", -1},   {"vid_saturation", "-5", 0},
         {"msg_fade", "4", 3},           {"msg_alignment", "-1", 0},
         {"a11y_pal_flash", "7", 3},     {"xhair_draw", "8", 7},
+        // The options the menus step through.
+        {"widget_scheme", "9", 4},      {"automap_secrets", "3", 2},
+        {"vis_improved_fuzz", "5", 4},  {"phys_weapon_alignment", "-1", 0},
+        {"a11y_move_bob", "21", 20},    {"autoload_wad", "3", 2},
+        {"rewind_interval", "0", 1},    {"rewind_depth", "601", 600},
+        {"rewind_timeout", "26", 25},   {"screenshots_jpg_quality", "0", 1},
+        {"joystick_x_dead_zone", "101", 100}, {"compat_intercepts", "2", 1},
     };
     for (const auto &c : cases)
     {

@@ -17,6 +17,7 @@
 #include "i_timer.h"
 #include "i_video.h"
 #include "m_bindings.h"
+#include "m_optpages.h"
 #include "m_options.h"
 #include "m_tables.h"
 #include "s_sound.h"
@@ -30,7 +31,6 @@ int dp_menu_shading = 0;
 int compat_auto_sr50 = 0;
 
 int32_t savepage;
-int32_t level_select[LEVEL_SELECT_ITEMS];
 
 // ---- State ----
 
@@ -78,6 +78,9 @@ static const page_group_t page_groups[] = {
     {KeybindsMenus, NUM_KEYBIND_PAGES},
     {GamepadMenus, NUM_GAMEPAD_PAGES},
     {video_pages, 2},
+    {GameplayMenus, NUM_GAMEPLAY_PAGES},
+    {MiscMenus, NUM_MISC_PAGES},
+    {LevelMenus, NUM_LEVEL_PAGES},
 };
 
 // ---- Sounds ----

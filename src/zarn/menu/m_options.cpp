@@ -32,6 +32,7 @@
 #include "i_shot.h"
 #include "i_sound.h"
 #include "i_video.h"
+#include "m_optpages.h"
 #include "mk_widgets.h"
 #include "p_bsp.h"
 #include "p_inter.h"
@@ -215,11 +216,11 @@ static menuitem_t MK_Menu_Main[] = {
     {ITEM_ACTION, 0, "DISPLAY OPTIONS", M_Choose_MK_Display, 'd'},
     {ITEM_ACTION, 0, "SOUND OPTIONS", M_Choose_MK_Sound, 's'},
     {ITEM_ACTION, 0, "CONTROL SETTINGS", M_Choose_MK_Controls, 'c'},
-    {ITEM_ACTION, 0, "WIDGETS SETTINGS", nullptr, 'w'},
-    {ITEM_ACTION, 0, "AUTOMAP SETTINGS", nullptr, 'a'},
-    {ITEM_ACTION, 0, "GAMEPLAY FEATURES", nullptr, 'g'},
-    {ITEM_ACTION, 0, "MISC FEATURES", nullptr, 'm'},
-    {ITEM_ACTION, 0, "LEVEL SELECT", nullptr, 'l'},
+    {ITEM_ACTION, 0, "WIDGETS SETTINGS", M_Choose_MK_Widgets, 'w'},
+    {ITEM_ACTION, 0, "AUTOMAP SETTINGS", M_Choose_MK_Automap, 'a'},
+    {ITEM_ACTION, 0, "GAMEPLAY FEATURES", M_Choose_MK_Gameplay, 'g'},
+    {ITEM_ACTION, 0, "MISC FEATURES", M_Choose_MK_Misc, 'm'},
+    {ITEM_ACTION, 0, "LEVEL SELECT", M_Choose_MK_Level, 'l'},
     {ITEM_ACTION, 0, "END GAME", M_EndGame, 'e'},
     {ITEM_ACTION, 0, "RESET SETTINGS", M_Choose_MK_Reset, 'r'},
 };

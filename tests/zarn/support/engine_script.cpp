@@ -194,20 +194,28 @@ std::string ScriptFolder()
 }
 
 void RunEngineScript(const std::vector<std::string> &args, std::vector<script_step_t> steps,
-                     const std::string &extra_config)
+                     const std::string &extra_config, bool keep_config)
 {
     const std::string folder = ScriptFolder();
     const std::string config = folder + "/script.ini";
-    FILE *file = fopen(config.c_str(), "w");
-    if (file == nullptr)
+    FILE *file = keep_config ? fopen(config.c_str(), "r") : nullptr;
+    if (file != nullptr)
     {
-        Finish(2, "no configuration file");
+        fclose(file);
     }
-    fputs("vid_resolution 1\nvid_widescreen 0\nvid_fullscreen 0\nvid_startup_delay 0\n"
-          "vid_vsync 0\nvid_screenwipe 0\nvid_aspect_ratio_correct 0\nmouse_enable 0\n",
-          file);
-    fputs(extra_config.c_str(), file);
-    fclose(file);
+    else
+    {
+        file = fopen(config.c_str(), "w");
+        if (file == nullptr)
+        {
+            Finish(2, "no configuration file");
+        }
+        fputs("vid_resolution 1\nvid_widescreen 0\nvid_fullscreen 0\nvid_startup_delay 0\n"
+              "vid_vsync 0\nvid_screenwipe 0\nvid_aspect_ratio_correct 0\nmouse_enable 0\n",
+              file);
+        fputs(extra_config.c_str(), file);
+        fclose(file);
+    }
 
     script = std::move(steps);
     static const timer_source_t clock = {ScriptCounter, ScriptFrequency, ScriptTicks};

@@ -63,10 +63,12 @@ extern std::function<void(ticcmd_t *cmd, int maketic)> script_build_hook;
 // sample IWAD, "-nogui" and a configuration file in the script folder
 // added) and the steps; never returns. The child exits 0 after printing
 // "script done" when every check passed, 1 when a check failed, 2 when a
-// step was not ready in time. extra_config lines go into the configuration.
+// step was not ready in time. extra_config lines go into the configuration;
+// with keep_config a configuration already in the script folder (written
+// by an earlier run) is used as it is.
 [[noreturn]] void RunEngineScript(const std::vector<std::string> &args,
                                   std::vector<script_step_t> steps,
-                                  const std::string &extra_config = "");
+                                  const std::string &extra_config = "", bool keep_config = false);
 
 // A failed check inside a step: printed with its place and counted.
 void ScriptCheck(bool ok, const std::string &text, const char *file, int line);
