@@ -182,9 +182,11 @@ void BindingsFirstRun()
             {WaitFor("the title loop runs", TitleLoop)},
             OpenOptions(),
             {
-                // The controls page's row opens the key pages.
+                Key("c: control settings", 'c'),
+                Key("enter", KEY_ENTER),
+                Key("k: keyboard bindings", 'k'),
+                Key("enter", KEY_ENTER),
                 Check("the key pages", [] {
-                    M_Choose_MK_Keybinds(0);
                     SCRIPT_CHECK(currentMenu == &MK_Def_Keybinds_1);
                     SCRIPT_CHECK_EQ(key_up, 'w');
                 }),
@@ -205,8 +207,14 @@ void BindingsFirstRun()
                     SCRIPT_CHECK_EQ(key_up2, 'i');
                     SCRIPT_CHECK(key_down == 0 && key_down2 == 0);
                     SCRIPT_CHECK_EQ(key_map_grid2, KEYP_0 + 7);
-                    M_Choose_MK_MouseBinds(0);
-                    itemOn = 3;  // USE
+                }),
+                Key("back to the controls page", KEY_BACKSPACE),
+                Key("m: mouse bindings", 'm'),
+                Key("enter", KEY_ENTER),
+                Key("u: USE", 'u'),
+                Check("on USE", [] {
+                    SCRIPT_CHECK(currentMenu == &MK_Def_MouseBinds);
+                    SCRIPT_CHECK_EQ(itemOn, 3);
                 }),
                 Key("enter on USE", KEY_ENTER),
                 {"mouse button 8 pressed", nullptr,
