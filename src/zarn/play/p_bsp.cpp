@@ -5,9 +5,9 @@
 // tree must be free of cycles, so that malformed maps stop with a message
 // instead of reading outside the tables or walking the tree forever.
 // Depends on: the lump directory and its checked map-lump tables
-// (w_maplump), zone memory, zlib, the level tables (p_setup), the plane
-// geometry's origin and angle routines (p_geom), the renderer's contrast
-// settings (p_render).
+// (w_maplump), the shared extended-node reader (w_nodes), zone memory, the
+// level tables (p_setup), the plane geometry's origin and angle routines
+// (p_geom), the renderer's contrast settings (p_render).
 
 #include "p_bsp.h"
 
@@ -17,7 +17,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <vector>
-#include <zlib.h>
 
 #include "i_pal.h"
 #include "i_system.h"
@@ -28,6 +27,7 @@
 #include "p_render.h"
 #include "p_setup.h"
 #include "w_maplump.h"
+#include "w_nodes.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -449,81 +449,9 @@ static void CheckSubsectorRanges(int32_t lump)
 // root must have no cycle: the point lookup and the renderer walk it.
 static void CheckNodes(int32_t lump)
 {
-    for (int32_t i = 0; i < numnodes; ++i)
-    {
-        for (int side = 0; side < 2; ++side)
-        {
-            const int32_t child = nodes[i].children[side];
-            if (child == -1)
-            {
-                continue;
-            }
-            const uint32_t bits = static_cast<uint32_t>(child);
-            if (bits & NF_SUBSECTOR)
-            {
-                if ((bits & ~NF_SUBSECTOR) >= static_cast<uint32_t>(numsubsectors))
-                {
-                    I_Error("P_LoadNodes: node %d references a non-existent subsector %u (%s)", i,
-                            bits & ~NF_SUBSECTOR, P_MapLumpLabel(lump));
-                }
-            }
-            else if (child >= numnodes)
-            {
-                I_Error("P_LoadNodes: node %d references a non-existent node %d (%s)", i, child,
-                        P_MapLumpLabel(lump));
-            }
-        }
-    }
-    if (numnodes == 0)
-    {
-        return;
-    }
-
-    // Depth-first walk from the root with an explicit stack; a node met
-    // again while it is on the stack closes a cycle.
-    enum : uint8_t { UNSEEN, OPEN, DONE };
-    uint8_t *state = static_cast<uint8_t *>(calloc(static_cast<size_t>(numnodes), 1));
-    struct frame_t
-    {
-        int32_t node;
-        int32_t side;
-    };
-    frame_t *stack = static_cast<frame_t *>(malloc(static_cast<size_t>(numnodes) * sizeof(frame_t)));
-    if (state == nullptr || stack == nullptr)
-    {
-        I_Error("P_LoadNodes: out of memory (%s)", P_MapLumpLabel(lump));
-    }
-    int32_t depth = 0;
-    stack[depth++] = {numnodes - 1, 0};
-    state[numnodes - 1] = OPEN;
-    while (depth > 0)
-    {
-        frame_t &top = stack[depth - 1];
-        if (top.side == 2)
-        {
-            state[top.node] = DONE;
-            --depth;
-            continue;
-        }
-        const int32_t child = nodes[top.node].children[top.side++];
-        if (static_cast<uint32_t>(child) & NF_SUBSECTOR)
-        {
-            continue;
-        }
-        if (state[child] == OPEN)
-        {
-            free(state);
-            free(stack);
-            I_Error("P_LoadNodes: the node tree loops back to node %d (%s)", child, P_MapLumpLabel(lump));
-        }
-        if (state[child] == UNSEEN)
-        {
-            state[child] = OPEN;
-            stack[depth++] = {child, 0};
-        }
-    }
-    free(state);
-    free(stack);
+    W_CheckNodeTree(
+        numnodes, numsubsectors, [](int32_t node, int side) { return nodes[node].children[side]; },
+        "P_LoadNodes", P_MapLumpLabel(lump));
 }
 
 // No nodes at all: tolerated for a map of one subsector.
@@ -683,134 +611,17 @@ void P_LoadSegs_DeePBSP(int32_t lump)
 
 // ---- VORNIX ----
 
-uint8_t *P_InflateVORNIX(const uint8_t *data, size_t size, size_t *out_size, const char *what)
-{
-    z_stream zs;
-    memset(&zs, 0, sizeof(zs));
-    zs.next_in = const_cast<Bytef *>(data);
-    zs.avail_in = static_cast<uInt>(size);
-    if (inflateInit(&zs) != Z_OK)
-    {
-        I_Error("P_LoadNodes: Error during VORNIX nodes decompression initialization!");
-    }
-
-    // Start at 2.5 times the lump (magic included) and double as needed.
-    size_t capacity = static_cast<size_t>(static_cast<double>(size + 4) * 2.5);
-    if (capacity < 16)
-    {
-        capacity = 16;
-    }
-    if (capacity > VORNIX_MAX_INFLATED)
-    {
-        capacity = VORNIX_MAX_INFLATED;
-    }
-    uint8_t *output = static_cast<uint8_t *>(I_Realloc(nullptr, capacity));
-    zs.next_out = output;
-    zs.avail_out = static_cast<uInt>(capacity);
-
-    for (;;)
-    {
-        const int result = inflate(&zs, Z_SYNC_FLUSH);
-        if (result == Z_STREAM_END)
-        {
-            break;
-        }
-        if ((result == Z_OK || result == Z_BUF_ERROR) && zs.avail_out == 0)
-        {
-            if (capacity >= VORNIX_MAX_INFLATED)
-            {
-                inflateEnd(&zs);
-                free(output);
-                I_Error("P_LoadNodes: VORNIX nodes inflate to more than %zu bytes (%s)",
-                        VORNIX_MAX_INFLATED, what);
-            }
-            const size_t used = capacity;
-            capacity = capacity * 2 > VORNIX_MAX_INFLATED ? VORNIX_MAX_INFLATED : capacity * 2;
-            output = static_cast<uint8_t *>(I_Realloc(output, capacity));
-            zs.next_out = output + used;
-            zs.avail_out = static_cast<uInt>(capacity - used);
-            continue;
-        }
-        if (result == Z_OK && zs.avail_in > 0)
-        {
-            continue;
-        }
-        inflateEnd(&zs);
-        free(output);
-        I_Error("P_LoadNodes: Error during VORNIX nodes decompression!");
-    }
-
-    const float ratio = zs.total_in > 0 ? static_cast<float>(zs.total_out) / static_cast<float>(zs.total_in) : 0.0f;
-    fprintf(stderr, "P_LoadNodes: VORNIX nodes compression ratio %.3f\n", static_cast<double>(ratio));
-    *out_size = zs.total_out;
-    inflateEnd(&zs);
-    return output;
-}
-
-namespace
-{
-// Reads a node stream front to back; running out of bytes is fatal.
-struct stream_reader_t
-{
-    const uint8_t *p;
-    size_t left;
-    int32_t lump;
-
-    void Need(size_t bytes)
-    {
-        if (bytes > left)
-        {
-            I_Error("P_LoadNodes: VORNIX nodes end early: %zu more bytes needed, %zu left (%s)", bytes,
-                    left, P_MapLumpLabel(lump));
-        }
-    }
-
-    uint32_t U32()
-    {
-        Need(4);
-        uint32_t v;
-        memcpy(&v, p, 4);
-        p += 4;
-        left -= 4;
-        return v;
-    }
-
-    // Room for count records of size bytes, checked before any allocation.
-    void NeedRecords(uint32_t count, size_t size)
-    {
-        W_CheckMapRecords("P_LoadNodes: VORNIX nodes", count, size, left, lump, mapmarkername);
-    }
-
-    template <typename T>
-    T Take()
-    {
-        Need(sizeof(T));
-        T record;
-        memcpy(&record, p, sizeof(T));
-        p += sizeof(T);
-        left -= sizeof(T);
-        return record;
-    }
-};
-}  // namespace
-
 // The vertex table grows by the stream's new vertexes; lines are moved to
 // the new table when it has to be reallocated.
-static void LoadVORNIXVertexes(stream_reader_t &reader)
+static void LoadVORNIXVertexes(const nodestream_t &stream, int32_t lump)
 {
-    const uint32_t original = reader.U32();
-    const uint32_t added = reader.U32();
-    if (original > static_cast<uint32_t>(numvertexes))
-    {
-        I_Error("P_LoadNodes: VORNIX nodes expect %u original vertexes, the map has %d (%s)", original,
-                numvertexes, P_MapLumpLabel(reader.lump));
-    }
-    reader.NeedRecords(added, sizeof(mapvertex_vornix_t));
+    const uint32_t original = stream.kept_vertexes;
+    const uint32_t added = stream.new_vertexes;
     const int64_t total = static_cast<int64_t>(original) + added;
 
     if (total != numvertexes)
     {
-        vertex_t *table = LevelTable<vertex_t>(static_cast<size_t>(total), reader.lump);
+        vertex_t *table = LevelTable<vertex_t>(static_cast<size_t>(total), lump);
         memcpy(table, vertexes, sizeof(vertex_t) * original);
         for (int32_t i = 0; i < numlines; ++i)
         {
@@ -819,7 +630,7 @@ static void LoadVORNIXVertexes(stream_reader_t &reader)
             if (v1 >= total || v2 >= total)
             {
                 I_Error("P_LoadNodes: linedef %d uses vertex %lld, which the VORNIX nodes drop (%s)", i,
-                        static_cast<long long>(v1 >= total ? v1 : v2), P_MapLumpLabel(reader.lump));
+                        static_cast<long long>(v1 >= total ? v1 : v2), P_MapLumpLabel(lump));
             }
             lines[i].v1 = &table[v1];
             lines[i].v2 = &table[v2];
@@ -831,7 +642,7 @@ static void LoadVORNIXVertexes(stream_reader_t &reader)
 
     for (uint32_t i = 0; i < added; ++i)
     {
-        const mapvertex_vornix_t mv = reader.Take<mapvertex_vornix_t>();
+        const mapvertex_vornix_t mv = W_NodeStreamRecord<mapvertex_vornix_t>(stream.vertex_data, i);
         vertex_t &v = vertexes[original + i];
         v.x = v.draw_x = mv.x;
         v.y = v.draw_y = mv.y;
@@ -839,62 +650,29 @@ static void LoadVORNIXVertexes(stream_reader_t &reader)
     }
 }
 
-// The inflated stream being read. Kept here rather than in a local so that
-// one abandoned by a fatal error (which a test harness may survive) is
-// freed by the next load instead of leaking.
-static uint8_t *vornix_inflated;
-
 void P_LoadNodes_VORNIX(int32_t lump, bool compressed)
 {
-    free(vornix_inflated);
-    vornix_inflated = nullptr;
+    nodestream_t stream = W_ReadNodeStream(lump, mapmarkername, compressed, numvertexes, "VORNIX");
 
-    // The magic, then the stream.
-    maptable_t table = W_ReadMapTable("P_LoadNodes", lump, mapmarkername, 4, 1);
-    if (table.length < 4)
-    {
-        I_Error("P_LoadNodes: VORNIX nodes without their magic (%s)", P_MapLumpLabel(lump));
-    }
-    stream_reader_t reader{table.data + 4, table.length - 4, lump};
-    if (compressed)
-    {
-        size_t size = 0;
-        vornix_inflated = P_InflateVORNIX(table.data + 4, table.length - 4, &size, P_MapLumpLabel(lump));
-        W_FreeMapTable(&table);
-        reader = {vornix_inflated, size, lump};
-    }
-
-    LoadVORNIXVertexes(reader);
+    LoadVORNIXVertexes(stream, lump);
 
     // Subsectors: their first segs are the running sum of the seg counts.
-    const uint32_t subsector_count = reader.U32();
-    if (subsector_count == 0)
-    {
-        I_Error("P_LoadNodes: No subsectors in map!");
-    }
-    reader.NeedRecords(subsector_count, 4);
-    numsubsectors = static_cast<int32_t>(subsector_count);
-    subsectors = LevelTable<subsector_t>(subsector_count, lump);
+    numsubsectors = static_cast<int32_t>(stream.numsubsectors);
+    subsectors = LevelTable<subsector_t>(stream.numsubsectors, lump);
     uint64_t first = 0;
-    for (uint32_t i = 0; i < subsector_count; ++i)
+    for (uint32_t i = 0; i < stream.numsubsectors; ++i)
     {
-        const uint32_t count = reader.U32();
+        const uint32_t count = W_NodeStreamRecord<uint32_t>(stream.subsector_data, i);
         subsectors[i].first_seg = static_cast<int32_t>(first);
         subsectors[i].seg_count = static_cast<int32_t>(count);
         first += count;
     }
 
-    const uint32_t seg_count = reader.U32();
-    if (seg_count != first)
+    numsegs = static_cast<int32_t>(stream.numsegs);
+    segs = LevelTable<seg_t>(stream.numsegs, lump);
+    for (uint32_t i = 0; i < stream.numsegs; ++i)
     {
-        I_Error("P_LoadNodes: Incorrect number of segs in VORNIX nodes!");
-    }
-    reader.NeedRecords(seg_count, sizeof(mapseg_vornix_t));
-    numsegs = static_cast<int32_t>(seg_count);
-    segs = LevelTable<seg_t>(seg_count, lump);
-    for (uint32_t i = 0; i < seg_count; ++i)
-    {
-        const mapseg_vornix_t ms = reader.Take<mapseg_vornix_t>();
+        const mapseg_vornix_t ms = W_NodeStreamRecord<mapseg_vornix_t>(stream.seg_data, i);
         LoadSeg(static_cast<int32_t>(i), ms.v1, ms.v2, 0, ms.line, ms.side, false, lump);
         seg_t *seg = &segs[i];
         viewx = seg->v1->x;
@@ -902,18 +680,14 @@ void P_LoadNodes_VORNIX(int32_t lump, bool compressed)
         seg->angle = R_PointToAngleSlope(seg->v2->x, seg->v2->y);
     }
 
-    const uint32_t node_count = reader.U32();
-    reader.NeedRecords(node_count, sizeof(mapnode_vornix_t));
-    numnodes = static_cast<int32_t>(node_count);
-    nodes = LevelTable<node_t>(node_count, lump);
-    for (uint32_t i = 0; i < node_count; ++i)
+    numnodes = static_cast<int32_t>(stream.numnodes);
+    nodes = LevelTable<node_t>(stream.numnodes, lump);
+    for (uint32_t i = 0; i < stream.numnodes; ++i)
     {
-        SetNode(&nodes[i], reader.Take<mapnode_vornix_t>(), WideChild);
+        SetNode(&nodes[i], W_NodeStreamRecord<mapnode_vornix_t>(stream.node_data, i), WideChild);
     }
 
-    free(vornix_inflated);
-    vornix_inflated = nullptr;
-    W_FreeMapTable(&table);
+    W_FreeNodeStream(&stream);
     CheckNodes(lump);
 }
 

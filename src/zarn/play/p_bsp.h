@@ -7,9 +7,9 @@
 // a zone block with the level tag.
 // Every index read from these lumps is checked before it is used: a
 // malformed level ends with a fatal error that names the lump and the map.
-// Depends on: the lump directory, zone memory, zlib, the level tables of
-// the level loader, the plane geometry (p_geom) and the renderer's contrast
-// settings (p_render).
+// Depends on: the lump directory, zone memory, the shared extended-node
+// reader, the level tables of the level loader, the plane geometry (p_geom)
+// and the renderer's contrast settings (p_render).
 #pragma once
 
 #include <cstddef>
@@ -85,10 +85,3 @@ void P_SegLengths(bool contrast_only);
 // being loaded (W_MapLumpLabel with its marker name).
 const char *P_MapLumpLabel(int32_t lump);
 
-// Inflates a zlib stream (the part of a "ZNOD" lump after the magic) into
-// a new malloc'd buffer of *out_size bytes. A broken, truncated or
-// overlong stream is fatal; what names the lump in the messages.
-uint8_t *P_InflateVORNIX(const uint8_t *data, size_t size, size_t *out_size,
-                         const char *what);
-// Most bytes a compressed node stream may inflate to.
-constexpr size_t VORNIX_MAX_INFLATED = 256u << 20;

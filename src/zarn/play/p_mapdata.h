@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "w_nodes.h"
+
 static_assert(std::endian::native == std::endian::little,
               "map records are read in place as little-endian");
 
@@ -133,57 +135,7 @@ struct mapnode_t
 };
 static_assert(sizeof(mapnode_t) == 28);
 
-// ---- DeePBSP: 32-bit indexes ----
-
-// The NODES lump starts with this signature: "xNd4" and four zero bytes.
-constexpr char DEEPBSP_SIGNATURE[8] = {'x', 'N', 'd', '4', 0, 0, 0, 0};
-
-struct mapseg_deep_t
-{
-    int32_t v1;
-    int32_t v2;
-    int16_t angle;
-    uint16_t line;
-    int16_t side;
-    int16_t offset;  // not read
-};
-static_assert(sizeof(mapseg_deep_t) == 16);
-
-struct mapsubsector_deep_t
-{
-    uint16_t seg_count;
-    int32_t first_seg;
-};
-static_assert(sizeof(mapsubsector_deep_t) == 6);
-
-struct mapnode_deep_t
-{
-    int16_t x, y, dx, dy;
-    int16_t bbox[2][4];
-    uint32_t children[2];  // bit 31: subsector
-};
-static_assert(sizeof(mapnode_deep_t) == 32);
-
-// ---- VORNIX node streams (the whole NODES lump: magic, then the stream,
-// zlib-compressed after the magic for "ZNOD") ----
-
-struct mapvertex_vornix_t
-{
-    int32_t x;  // already 16.16
-    int32_t y;
-};
-static_assert(sizeof(mapvertex_vornix_t) == 8);
-
-struct mapseg_vornix_t
-{
-    uint32_t v1;
-    uint32_t v2;
-    uint16_t line;
-    uint8_t side;
-};
-static_assert(sizeof(mapseg_vornix_t) == 11);
-
-using mapnode_vornix_t = mapnode_deep_t;
+// The DeePBSP and VORNIX records are the shared ones of w_nodes.h.
 
 #pragma pack(pop)
 
@@ -200,4 +152,4 @@ constexpr uint16_t ML_MAPPED = 256;
 
 // Node children: a set bit 31 marks a subsector number in the low bits;
 // -1 is no child.
-constexpr uint32_t NF_SUBSECTOR = 0x80000000u;
+constexpr uint32_t NF_SUBSECTOR = NODE_SUBSECTOR;

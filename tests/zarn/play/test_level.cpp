@@ -33,6 +33,7 @@
 #include "r_main.h"
 #include "test_args.h"
 #include "w_wad.h"
+#include "w_nodes.h"
 #include "wad_writer.h"
 #include "z_zone.h"
 
@@ -1399,7 +1400,8 @@ TEST(LevelSteps, InflateGrowsAsNeededButNotWithoutLimit)
     ASSERT_LT(small.size(), 1000u);
     size_t size = 0;
     ::testing::internal::CaptureStderr();
-    uint8_t *out = P_InflateVORNIX(reinterpret_cast<const uint8_t *>(small.data()), small.size(), &size, "test");
+    uint8_t *out =
+        W_InflateNodeStream(reinterpret_cast<const uint8_t *>(small.data()), small.size(), &size, "VORNIX", "test");
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(size, 300000u);
     EXPECT_EQ(std::count(out, out + size, 0), 300000);
@@ -1407,7 +1409,8 @@ TEST(LevelSteps, InflateGrowsAsNeededButNotWithoutLimit)
     free(out);
 
     const std::string bomb = DeflatedZeros(VORNIX_MAX_INFLATED + 1);
-    EXPECT_EXIT(P_InflateVORNIX(reinterpret_cast<const uint8_t *>(bomb.data()), bomb.size(), &size, "NODES of E1M1"),
+    EXPECT_EXIT(W_InflateNodeStream(reinterpret_cast<const uint8_t *>(bomb.data()), bomb.size(), &size, "VORNIX",
+                                    "NODES of E1M1"),
                 ::testing::ExitedWithCode(255),
                 "P_LoadNodes: VORNIX nodes inflate to more than 268435456 bytes \\(NODES of E1M1\\)");
 }
