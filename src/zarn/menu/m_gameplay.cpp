@@ -240,12 +240,7 @@ void Handler(int choice)
 
 const char *RowText(const gameplay_row_t &row)
 {
-    const int value = *row.variable;
-    if (row.count == 2)
-    {
-        return row.texts[value != 0 ? 1 : 0];
-    }
-    return value >= 0 && value < row.count ? row.texts[value] : row.texts[0];
+    return M_MK_ValueText(row.texts, row.count, *row.variable);
 }
 
 mk_colours_t RowColours(const gameplay_row_t &row)

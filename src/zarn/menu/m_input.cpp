@@ -866,6 +866,7 @@ bool M_Responder(const event_t *ev)
         if (key == KEY_ESCAPE)
         {
             KbdIsBinding = 0;
+            keyToBind = 0;
             return false;
         }
         if (menu_capture.Key != nullptr)
@@ -878,6 +879,7 @@ bool M_Responder(const event_t *ev)
     if (MouseIsBinding && source != FROM_MOUSE)
     {
         MouseIsBinding = 0;
+        btnToBind = 0;
         return false;
     }
     if (GamepadIsBinding)
@@ -885,6 +887,7 @@ bool M_Responder(const event_t *ev)
         if (key == KEY_ESCAPE)
         {
             GamepadIsBinding = 0;
+            joyToBind = 0;
         }
         return false;
     }

@@ -57,14 +57,19 @@ inline void M_MK_Toggle(int *variable)
 // The text of a stored value: on a two-state row any non-zero value reads
 // as the second text; on longer rows a value outside the table reads as
 // the first.
-template <int N>
-const char *M_MK_ValueText(const char *const (&texts)[N], int value)
+inline const char *M_MK_ValueText(const char *const *texts, int count, int value)
 {
-    if constexpr (N == 2)
+    if (count == 2)
     {
         return texts[value != 0 ? 1 : 0];
     }
-    return value >= 0 && value < N ? texts[value] : texts[0];
+    return value >= 0 && value < count ? texts[value] : texts[0];
+}
+
+template <int N>
+const char *M_MK_ValueText(const char *const (&texts)[N], int value)
+{
+    return M_MK_ValueText(texts, N, value);
 }
 
 // Green for a non-zero value, dark red for 0.

@@ -65,12 +65,7 @@ constexpr int NUM_WIDGET_ROWS = static_cast<int>(sizeof(widget_rows) / sizeof(wi
 
 const char *RowText(const widget_row_t &row)
 {
-    const int value = *row.variable;
-    if (row.count == 2)
-    {
-        return row.texts[value != 0 ? 1 : 0];
-    }
-    return value >= 0 && value < row.count ? row.texts[value] : row.texts[0];
+    return M_MK_ValueText(row.texts, row.count, *row.variable);
 }
 
 template <int R>

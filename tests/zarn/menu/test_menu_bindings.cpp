@@ -222,6 +222,7 @@ TEST_F(Bindings, KeyCaptureCases)
         EXPECT_EQ(M_Responder(&c.event), c.consumed);
         EXPECT_TRUE(c.after());
         EXPECT_EQ(KbdIsBinding == 0, c.capture_ends);
+        EXPECT_EQ(keyToBind == 0, c.capture_ends);
         EXPECT_EQ(itemOn, c.row);
         // The capture itself makes no sound.
         EXPECT_EQ(Sounds(), std::vector<int>{});
@@ -498,6 +499,7 @@ TEST_F(Bindings, MouseCaptureEdgeCases)
     // A key press ends the capture unbound and goes on to the game.
     EXPECT_FALSE(Key('w'));
     EXPECT_FALSE(MouseIsBinding);
+    EXPECT_EQ(btnToBind, 0);
     EXPECT_EQ(mousebstrafeleft, -1);
 
     // So does a gamepad event that makes a menu key.
@@ -641,6 +643,7 @@ TEST_F(GamepadBindings, CaptureNeedsTheGamepadAndOtherInputLeavesIt)
     EXPECT_TRUE(GamepadIsBinding);
     EXPECT_FALSE(Key(KEY_ESCAPE));
     EXPECT_FALSE(GamepadIsBinding);
+    EXPECT_EQ(joyToBind, 0);
     EXPECT_TRUE(menuactive);
 
     // Bits past the twenty buttons bind nothing.
