@@ -10,6 +10,8 @@ int32_t timingdemo;
 int32_t nodrawers;
 int32_t starttime;
 const char *defdemoname;
+int32_t defdemotics;
+int32_t deftotaldemotics;
 
 void G_RecordDemo(int, int, int, const char *)
 {

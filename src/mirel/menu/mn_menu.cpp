@@ -33,3 +33,16 @@ void MN_Ticker()
 void MN_Drawer()
 {
 }
+
+void MN_DrTextA(const char *, int, int, const uint8_t *)
+{
+}
+
+void MN_DrTextACentered(const char *, int, const uint8_t *)
+{
+}
+
+int MN_TextAWidth(const char *)
+{
+    return 0;
+}

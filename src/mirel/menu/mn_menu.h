@@ -4,6 +4,8 @@
 // Depends on: the input events, the exit routines.
 #pragma once
 
+#include <cstdint>
+
 #include "i_input.h"
 
 extern int MenuActive;  // a menu page is open
@@ -23,3 +25,9 @@ bool MN_Responder(const event_t *ev);
 void MN_Ticker();
 // Draws the open page over the frame.
 void MN_Drawer();
+
+// Text in the menu's small font A (320 x 200 space): draw from (x, y),
+// draw centred, width. Stand-ins so far: nothing is drawn, widths are 0.
+void MN_DrTextA(const char *text, int x, int y, const uint8_t *translation);
+void MN_DrTextACentered(const char *text, int y, const uint8_t *translation);
+int MN_TextAWidth(const char *text);

@@ -5,12 +5,9 @@
 #include "mk_widgets.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <vector>
 
 #include "am_map.h"
 #include "ct_chat.h"
@@ -19,6 +16,7 @@
 #include "i_video.h"
 #include "m_menu.h"
 #include "m_misc.h"
+#include "mk_hud.h"
 #include "p_setup.h"
 #include "r_main.h"
 #include "v_trans.h"
@@ -52,285 +50,17 @@ char MK_Level_Time[MK_TIME_TEXT];
 char MK_Total_Time[MK_TIME_TEXT];
 char MK_Local_Time[MK_TIME_TEXT];
 
-widget_textfunc_t fontfunc = NYXO_DrawText;
-widget_centeredfunc_t fontcenteredfunc = NYXO_DrawTextCentered;
-widget_widthfunc_t widthfunc = NYXO_StringWidth;
-
-// ---- Built-in glyphs ----
-
-static constexpr int FONT_FIRST = 33;
-static constexpr int FONT_COUNT = 94;
-static constexpr int GLYPH_WIDTH = 5;
-static constexpr int GLYPH_HEIGHT = 7;
-static constexpr int NO_GLYPH_ADVANCE = 4;
-static constexpr uint8_t GLYPH_COLOUR = 176;
-static constexpr uint8_t GLYPH_SHADOW = 0;
-
-// Each glyph is 5 rows of 4 columns, '#' set, read top to bottom; it is
-// drawn at rows 1..5 of the 5 x 7 picture with a shadow one pixel to the
-// right and below.
-static constexpr const char *glyph_rows[FONT_COUNT] = {
-    ".#.. .#.. .#.. .... .#..",  // !
-    "#.#. #.#. .... .... ....",  // "
-    "#.#. #### #.#. #### #.#.",  // #
-    ".### ##.. .##. ..## ###.",  // $
-    "#..# ..#. .#.. #... #..#",  // %
-    ".#.. #.#. .#.. #.#. .#.#",  // &
-    ".#.. .#.. .... .... ....",  // '
-    "..#. .#.. .#.. .#.. ..#.",  // (
-    ".#.. ..#. ..#. ..#. .#..",  // )
-    ".... #.#. .#.. #.#. ....",  // *
-    ".... .#.. ###. .#.. ....",  // +
-    ".... .... .... .#.. #...",  // ,
-    ".... .... ###. .... ....",  // -
-    ".... .... .... .... .#..",  // .
-    "...# ..#. .#.. .#.. #...",  // /
-    "###. #.#. #.#. #.#. ###.",  // 0
-    ".#.. ##.. .#.. .#.. ###.",  // 1
-    "###. ..#. ###. #... ###.",  // 2
-    "###. ..#. .##. ..#. ###.",  // 3
-    "#.#. #.#. ###. ..#. ..#.",  // 4
-    "###. #... ###. ..#. ###.",  // 5
-    "###. #... ###. #.#. ###.",  // 6
-    "###. ..#. ..#. .#.. .#..",  // 7
-    "###. #.#. ###. #.#. ###.",  // 8
-    "###. #.#. ###. ..#. ###.",  // 9
-    ".... .#.. .... .#.. ....",  // :
-    ".... .#.. .... .#.. #...",  // ;
-    "..#. .#.. #... .#.. ..#.",  // <
-    ".... ###. .... ###. ....",  // =
-    "#... .#.. ..#. .#.. #...",  // >
-    "###. ..#. .##. .... .#..",  // ?
-    ".##. #..# #.## #... .##.",  // @
-    ".#.. #.#. ###. #.#. #.#.",  // A
-    "##.. #.#. ##.. #.#. ##..",  // B
-    ".##. #... #... #... .##.",  // C
-    "##.. #.#. #.#. #.#. ##..",  // D
-    "###. #... ##.. #... ###.",  // E
-    "###. #... ##.. #... #...",  // F
-    ".##. #... #.#. #.#. .##.",  // G
-    "#.#. #.#. ###. #.#. #.#.",  // H
-    "###. .#.. .#.. .#.. ###.",  // I
-    "..#. ..#. ..#. #.#. .#..",  // J
-    "#..# #.#. ##.. #.#. #..#",  // K
-    "#... #... #... #... ###.",  // L
-    "#..# #### #..# #..# #..#",  // M
-    "#..# ##.# #.## #..# #..#",  // N
-    ".##. #..# #..# #..# .##.",  // O
-    "##.. #.#. ##.. #... #...",  // P
-    ".##. #..# #..# #.#. .#.#",  // Q
-    "##.. #.#. ##.. #.#. #.#.",  // R
-    ".##. #... .#.. ..#. ##..",  // S
-    "###. .#.. .#.. .#.. .#..",  // T
-    "#.#. #.#. #.#. #.#. ###.",  // U
-    "#.#. #.#. #.#. #.#. .#..",  // V
-    "#..# #..# #..# #### #..#",  // W
-    "#.#. #.#. .#.. #.#. #.#.",  // X
-    "#.#. #.#. .#.. .#.. .#..",  // Y
-    "###. ..#. .#.. #... ###.",  // Z
-    ".##. .#.. .#.. .#.. .##.",  // [
-    "#... .#.. .#.. ..#. ...#",  // backslash
-    ".##. ..#. ..#. ..#. .##.",  // ]
-    ".#.. #.#. .... .... ....",  // ^
-    ".... .... .... .... ####",  // _
-    "#... .#.. .... .... ....",  // `
-    // Lower case is drawn upper-cased; these glyphs repeat the capitals
-    // so that the set is complete without lumps.
-    ".#.. #.#. ###. #.#. #.#.",  // a
-    "##.. #.#. ##.. #.#. ##..",  // b
-    ".##. #... #... #... .##.",  // c
-    "##.. #.#. #.#. #.#. ##..",  // d
-    "###. #... ##.. #... ###.",  // e
-    "###. #... ##.. #... #...",  // f
-    ".##. #... #.#. #.#. .##.",  // g
-    "#.#. #.#. ###. #.#. #.#.",  // h
-    "###. .#.. .#.. .#.. ###.",  // i
-    "..#. ..#. ..#. #.#. .#..",  // j
-    "#..# #.#. ##.. #.#. #..#",  // k
-    "#... #... #... #... ###.",  // l
-    "#..# #### #..# #..# #..#",  // m
-    "#..# ##.# #.## #..# #..#",  // n
-    ".##. #..# #..# #..# .##.",  // o
-    "##.. #.#. ##.. #... #...",  // p
-    ".##. #..# #..# #.#. .#.#",  // q
-    "##.. #.#. ##.. #.#. #.#.",  // r
-    ".##. #... .#.. ..#. ##..",  // s
-    "###. .#.. .#.. .#.. .#..",  // t
-    "#.#. #.#. #.#. #.#. ###.",  // u
-    "#.#. #.#. #.#. #.#. .#..",  // v
-    "#..# #..# #..# #### #..#",  // w
-    "#.#. #.#. .#.. #.#. #.#.",  // x
-    "#.#. #.#. .#.. .#.. .#..",  // y
-    "###. ..#. .#.. #... ###.",  // z
-    "..#. .#.. ##.. .#.. ..#.",  // {
-    ".#.. .#.. .#.. .#.. .#..",  // |
-    "#... .#.. .##. .#.. #...",  // }
-    ".... .#.# #.#. .... ....",  // ~
-};
-
-// Built-in pictures in the picture format, made from glyph_rows on first
-// use.
-static std::vector<uint8_t> builtin_glyphs[FONT_COUNT];
-// The glyph of each code 33..126: a lump of the data or the built-in one.
-static const patch_t *nyxo_font[FONT_COUNT];
-
-static void AppendInt16LE(std::vector<uint8_t> &bytes, int value)
-{
-    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-}
-
-static void PutInt32LE(std::vector<uint8_t> &bytes, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-    {
-        bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
-    }
-}
-
-// The 5 x 7 picture of glyph n: palette index per pixel, -1 transparent.
-static void GlyphPixels(int n, int pixels[GLYPH_HEIGHT][GLYPH_WIDTH])
-{
-    for (int r = 0; r < GLYPH_HEIGHT; ++r)
-    {
-        for (int c = 0; c < GLYPH_WIDTH; ++c)
-        {
-            pixels[r][c] = -1;
-        }
-    }
-    const char *rows = glyph_rows[n];
-    for (int r = 0; r < 5; ++r)
-    {
-        for (int c = 0; c < 4; ++c)
-        {
-            if (rows[r * 5 + c] == '#')
-            {
-                pixels[r + 1][c] = GLYPH_COLOUR;
-            }
-        }
-    }
-    for (int r = GLYPH_HEIGHT - 1; r >= 1; --r)
-    {
-        for (int c = GLYPH_WIDTH - 1; c >= 1; --c)
-        {
-            if (pixels[r][c] != GLYPH_COLOUR && pixels[r - 1][c - 1] == GLYPH_COLOUR)
-            {
-                pixels[r][c] = GLYPH_SHADOW;
-            }
-        }
-    }
-}
-
-static const patch_t *BuiltinGlyph(int n)
-{
-    std::vector<uint8_t> &bytes = builtin_glyphs[n];
-    if (bytes.empty())
-    {
-        int pixels[GLYPH_HEIGHT][GLYPH_WIDTH];
-        GlyphPixels(n, pixels);
-        AppendInt16LE(bytes, GLYPH_WIDTH);
-        AppendInt16LE(bytes, GLYPH_HEIGHT);
-        AppendInt16LE(bytes, 0);
-        AppendInt16LE(bytes, 0);
-        bytes.resize(PATCH_HEADER_SIZE + 4 * GLYPH_WIDTH);
-        for (int c = 0; c < GLYPH_WIDTH; ++c)
-        {
-            PutInt32LE(bytes, PATCH_HEADER_SIZE + 4 * static_cast<size_t>(c),
-                       static_cast<uint32_t>(bytes.size()));
-            int r = 0;
-            while (r < GLYPH_HEIGHT)
-            {
-                if (pixels[r][c] < 0)
-                {
-                    ++r;
-                    continue;
-                }
-                const int top = r;
-                while (r < GLYPH_HEIGHT && pixels[r][c] >= 0)
-                {
-                    ++r;
-                }
-                bytes.push_back(static_cast<uint8_t>(top));
-                bytes.push_back(static_cast<uint8_t>(r - top));
-                bytes.push_back(0);
-                for (int k = top; k < r; ++k)
-                {
-                    bytes.push_back(static_cast<uint8_t>(pixels[k][c]));
-                }
-                bytes.push_back(0);
-            }
-            bytes.push_back(POST_END);
-        }
-    }
-    return reinterpret_cast<const patch_t *>(bytes.data());
-}
-
-// The glyph of a character code, or null when the code has none.
-static const patch_t *Glyph(int code)
-{
-    const int n = code - FONT_FIRST;
-    if (n < 0 || n >= FONT_COUNT)
-    {
-        return nullptr;
-    }
-    if (nyxo_font[n] == nullptr)
-    {
-        nyxo_font[n] = BuiltinGlyph(n);
-    }
-    return nyxo_font[n];
-}
-
-static int UpperCode(char c)
-{
-    return toupper(static_cast<unsigned char>(c));
-}
-
-// ---- Font routines ----
-
-int NYXO_StringWidth(const char *text)
-{
-    int width = 0;
-    for (const char *p = text; *p != '\0'; ++p)
-    {
-        const patch_t *glyph = Glyph(UpperCode(*p));
-        width += glyph != nullptr ? glyph->width : NO_GLYPH_ADVANCE;
-    }
-    return width;
-}
-
-void NYXO_DrawText(int x, int y, const char *text, const uint8_t *translation)
-{
-    dp_translation = translation;
-    for (const char *p = text; *p != '\0'; ++p)
-    {
-        const patch_t *glyph = Glyph(UpperCode(*p));
-        if (glyph == nullptr)
-        {
-            x += NO_GLYPH_ADVANCE;
-            continue;
-        }
-        V_DrawPatch(x, y, glyph);
-        x += glyph->width;
-    }
-    dp_translation = nullptr;
-}
-
-void NYXO_DrawTextCentered(int y, const char *text, const uint8_t *translation)
-{
-    if (text[0] == '\0')
-    {
-        return;
-    }
-    NYXO_DrawText((320 - NYXO_StringWidth(text)) / 2, y, text, translation);
-}
+widget_textfunc_t fontfunc = MK_FontDraw;
+widget_centeredfunc_t fontcenteredfunc = MK_FontDrawCentered;
+widget_widthfunc_t widthfunc = MK_FontWidth;
 
 void MK_InstallWidgetFont()
 {
     if (widget_font)
     {
-        fontfunc = NYXO_DrawText;
-        fontcenteredfunc = NYXO_DrawTextCentered;
-        widthfunc = NYXO_StringWidth;
+        fontfunc = MK_FontDraw;
+        fontcenteredfunc = MK_FontDrawCentered;
+        widthfunc = MK_FontWidth;
     }
     else
     {
@@ -342,13 +72,7 @@ void MK_InstallWidgetFont()
 
 void MK_InitWidgetFont()
 {
-    for (int n = 0; n < FONT_COUNT; ++n)
-    {
-        char name[9];
-        M_snprintf(name, sizeof(name), "DIG%03d", n + FONT_FIRST);
-        const lumpindex_t lump = W_CheckNumForName(name);
-        nyxo_font[n] = lump >= 0 ? V_CachePatchNum(lump, PU_STATIC) : BuiltinGlyph(n);
-    }
+    MK_LoadWidgetFont();
     MK_InstallWidgetFont();
 }
 
@@ -481,30 +205,7 @@ void MK_WidgetKISCount(char *buffer, int kind)
 
 void MK_FormatWidgetTime(char *buffer, int tics, int mode)
 {
-    const int hours = tics / 126000;
-    const int minutes = (tics / 2100) % 60;
-    const int seconds = (tics / 35) % 60;
-    const int fraction = (((tics % 35) * 100 + 35) / 2) / 35;
-    if (mode == 3 || mode == 4)
-    {
-        if (hours != 0)
-        {
-            M_snprintf(buffer, MK_TIME_TEXT, "%02i:%02i:%02i.%02i", hours, minutes, seconds,
-                     fraction);
-        }
-        else
-        {
-            M_snprintf(buffer, MK_TIME_TEXT, "%02i:%02i.%02i", minutes, seconds, fraction);
-        }
-    }
-    else if (hours != 0)
-    {
-        M_snprintf(buffer, MK_TIME_TEXT, "%02i:%02i:%02i", hours, minutes, seconds);
-    }
-    else
-    {
-        M_snprintf(buffer, MK_TIME_TEXT, "%02i:%02i", minutes, seconds);
-    }
+    MK_FormatClock(buffer, MK_TIME_TEXT, tics, mode == 3 || mode == 4);
 }
 
 void MK_RefreshTimeWidgets()
@@ -523,19 +224,7 @@ void MK_RefreshTimeWidgets()
     }
     if (msg_local_time)
     {
-        const time_t now = time(nullptr);
-        struct tm local = {};
-        localtime_r(&now, &local);
-        if (msg_local_time == 1)
-        {
-            const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-            M_snprintf(MK_Local_Time, MK_TIME_TEXT, "%d:%02d %s", hour12, local.tm_min,
-                     local.tm_hour < 12 ? "AM" : "PM");
-        }
-        else
-        {
-            M_snprintf(MK_Local_Time, MK_TIME_TEXT, "%d:%02d", local.tm_hour, local.tm_min);
-        }
+        MK_FormatLocalTime(MK_Local_Time, MK_TIME_TEXT, msg_local_time);
     }
 }
 
@@ -549,21 +238,8 @@ void MK_DemoTimer(int tics)
 {
     if (gametic > demo_timer_tic)
     {
-        const int hours = tics / 126000;
-        const int minutes = (tics / 2100) % 60;
-        const float seconds = static_cast<float>(tics % 2100) / 35.0f;
-        if (hours != 0)
-        {
-            M_snprintf(demo_timer_text, sizeof(demo_timer_text), "%02i:%02i:%05.02f", hours,
-                     minutes, static_cast<double>(seconds));
-        }
-        else
-        {
-            M_snprintf(demo_timer_text, sizeof(demo_timer_text), "%02i:%05.02f", minutes,
-                     static_cast<double>(seconds));
-        }
+        demo_timer_hours = MK_FormatDemoClock(demo_timer_text, sizeof(demo_timer_text), tics);
         demo_timer_tic = gametic;
-        demo_timer_hours = hours;
     }
     int x = WIDESCREENDELTA + (demo_timer_hours == 0 ? 272 : 252);
     if (!widget_font)

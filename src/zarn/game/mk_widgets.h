@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "mk_hud.h"
+
 // ---- Configuration ----
 
 extern int widget_enable;      // the extended HUD
@@ -75,14 +77,8 @@ extern widget_textfunc_t fontfunc;
 extern widget_centeredfunc_t fontcenteredfunc;
 extern widget_widthfunc_t widthfunc;
 
-// The widget font: 94 glyphs for the codes 33 to 126; a character without
-// a glyph moves the pen 4 pixels. Text is upper-cased before drawing.
-int NYXO_StringWidth(const char *text);
-void NYXO_DrawText(int x, int y, const char *text, const uint8_t *translation);
-void NYXO_DrawTextCentered(int y, const char *text, const uint8_t *translation);
-
-// Loads the glyphs (lumps "DIG033" to "DIG126" where the data has them,
-// else the built-in ones) and installs the triple widget_font chooses.
+// Loads the widget font (mk_hud.h) and installs the triple widget_font
+// chooses.
 void MK_InitWidgetFont();
 // Installs the triple widget_font chooses (after the menu changed it).
 void MK_InstallWidgetFont();

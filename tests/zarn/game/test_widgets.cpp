@@ -150,7 +150,7 @@ class WidgetTest : public ::testing::Test
     {
         calls.clear();
         fontfunc = RecordText;
-        widthfunc = NYXO_StringWidth;
+        widthfunc = MK_FontWidth;
         MK_LeftWidgets();
     }
 
@@ -196,7 +196,7 @@ TEST_F(WidgetTest, FontWidths)
     };
     for (const auto &c : cases)
     {
-        EXPECT_EQ(NYXO_StringWidth(c.text), c.width) << c.text;
+        EXPECT_EQ(MK_FontWidth(c.text), c.width) << c.text;
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(WidgetTest, GlyphsDrawWithShadowAndTranslation)
     // "A" (drawn for "a"): column 1 of row 1 is set; below-right of
     // column 2, row 2, where the glyph has no pixel, lies a shadow; row 0
     // stays empty.
-    NYXO_DrawText(10, 20, "a", nullptr);
+    MK_FontDraw(10, 20, "a", nullptr);
     EXPECT_EQ(At(11, 21), TestColor(176));
     EXPECT_EQ(At(13, 23), TestColor(0));
     EXPECT_EQ(At(10, 20), kBackground);
@@ -214,12 +214,12 @@ TEST_F(WidgetTest, GlyphsDrawWithShadowAndTranslation)
 
     uint8_t to_50[256];
     memset(to_50, 50, sizeof(to_50));
-    NYXO_DrawText(40, 20, "A", to_50);
+    MK_FontDraw(40, 20, "A", to_50);
     EXPECT_EQ(At(41, 21), TestColor(50));
     EXPECT_EQ(dp_translation, nullptr);
 
     // Centred: "A B" is 14 wide and starts at x 153.
-    NYXO_DrawTextCentered(100, "A B", nullptr);
+    MK_FontDrawCentered(100, "A B", nullptr);
     EXPECT_EQ(At(154, 101), TestColor(176));
     for (int x = 140; x < 153; ++x)
     {
@@ -247,20 +247,20 @@ TEST_F(WidgetTest, GlyphLumpsReplaceBuiltinsAndTheFontSwitches)
     EXPECT_EQ(fontcenteredfunc, &M_WriteTextCentered);
     EXPECT_EQ(widthfunc, &M_StringWidth);
 
-    EXPECT_EQ(NYXO_StringWidth("AB"), 8);
-    NYXO_DrawText(10, 20, "A", nullptr);
+    EXPECT_EQ(MK_FontWidth("AB"), 8);
+    MK_FontDraw(10, 20, "A", nullptr);
     EXPECT_EQ(At(12, 21), TestColor(77));
 
     widget_font = 1;
     MK_InstallWidgetFont();
-    EXPECT_EQ(fontfunc, &NYXO_DrawText);
-    EXPECT_EQ(fontcenteredfunc, &NYXO_DrawTextCentered);
-    EXPECT_EQ(widthfunc, &NYXO_StringWidth);
+    EXPECT_EQ(fontfunc, &MK_FontDraw);
+    EXPECT_EQ(fontcenteredfunc, &MK_FontDrawCentered);
+    EXPECT_EQ(widthfunc, &MK_FontWidth);
 
     // Without the lump the built-in glyph comes back.
     W_Shutdown();
     MK_InitWidgetFont();
-    EXPECT_EQ(NYXO_StringWidth("AB"), 10);
+    EXPECT_EQ(MK_FontWidth("AB"), 10);
 }
 
 // ---- Texts ----
@@ -516,7 +516,7 @@ TEST_F(WidgetTest, BottomLayoutStacksTimeRowsAboveTheStatistics)
     EXPECT_FALSE(AnyAt(160));
     ASSERT_NE(Call("TIME "), nullptr);
     EXPECT_EQ(Call("TIME ")->y, 151);
-    EXPECT_EQ(Call("00:07")->x, NYXO_StringWidth("TIME "));
+    EXPECT_EQ(Call("00:07")->x, MK_FontWidth("TIME "));
     EXPECT_EQ(calls.size(), 2u);
 
     // Automap up, both times: statistics on the level-name line's row.
@@ -537,9 +537,9 @@ TEST_F(WidgetTest, BottomLayoutStacksTimeRowsAboveTheStatistics)
         EXPECT_EQ(Call(r.text)->y, r.y) << r.text;
     }
     // Pieces of the statistics follow each other along the row.
-    const int k = NYXO_StringWidth("K ");
+    const int k = MK_FontWidth("K ");
     EXPECT_EQ(Call("1/2")->x, k);
-    EXPECT_EQ(Call(" I ")->x, k + NYXO_StringWidth("1/2"));
+    EXPECT_EQ(Call(" I ")->x, k + MK_FontWidth("1/2"));
 
     // A configured but hidden total time still takes its line.
     automapactive = 0;
@@ -588,7 +588,7 @@ TEST_F(WidgetTest, BottomLayoutDeathmatchFrags)
     EXPECT_EQ(calls[1].text, "2 ");
     EXPECT_EQ(calls[2].text, "R ");
     EXPECT_EQ(calls[3].text, "5 ");
-    EXPECT_EQ(calls[2].x, NYXO_StringWidth("G 2 "));
+    EXPECT_EQ(calls[2].x, MK_FontWidth("G 2 "));
     EXPECT_EQ(calls[3].range, CR_RED);
     EXPECT_EQ(calls[0].y, 160);
 }
@@ -619,8 +619,8 @@ TEST_F(WidgetTest, ColumnDrawsInTheWidgetFontOnScreen)
     // Through the real font: "K " at the bottom-left of a wide frame.
     Screen(2, 852);
     widget_kis = 1;
-    fontfunc = NYXO_DrawText;
-    widthfunc = NYXO_StringWidth;
+    fontfunc = MK_FontDraw;
+    widthfunc = MK_FontWidth;
     MK_LeftWidgets();
     // "K": column 0 of row 1 is set; the frame's left edge is x 0.
     const pixel_t grayk = TestColor(CR_GRAY);  // the fake range maps to its number

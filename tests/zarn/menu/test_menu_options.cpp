@@ -368,8 +368,8 @@ TEST_F(MenuOptions, ResetWritesItsValuesAndRebuildsInOrderAtTheNextFrame)
     EXPECT_STREQ(snd_dmxoption, "-opl3");
     EXPECT_EQ(snd_channels, 8);
     EXPECT_EQ(widget_font, 1);
-    EXPECT_EQ(fontfunc, NYXO_DrawText);
-    EXPECT_EQ(widthfunc, NYXO_StringWidth);
+    EXPECT_EQ(fontfunc, MK_FontDraw);
+    EXPECT_EQ(widthfunc, MK_FontWidth);
     EXPECT_EQ(automap_mini_shading, 7);
     EXPECT_EQ(automap_mini_size, 4);
     EXPECT_EQ(gp_flip_levels, 0);

@@ -275,7 +275,7 @@ TEST_F(OptionPages, WidgetFontRowSwitchesTheWidgetTextRoutines)
     EXPECT_EQ(widthfunc, M_StringWidth);
     Key(KEY_ENTER);
     EXPECT_EQ(widget_font, 1);
-    EXPECT_EQ(fontfunc, NYXO_DrawText);
+    EXPECT_EQ(fontfunc, MK_FontDraw);
     EXPECT_EQ(Sounds(), std::vector<int>{sfx_stnmov});
 }
 
