@@ -36,6 +36,8 @@ int main(int argc, char **argv)
         AddMirelMaps(wad);
         AddMirelPages(wad);
         AddMirelTextures(wad);
+        AddMirelBorder(wad);
+        AddMirelTranslations(wad);
         AddMirelSounds(wad);
         wad.Write(argv[1]);
     }

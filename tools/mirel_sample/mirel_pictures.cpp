@@ -72,6 +72,7 @@ void AddMirelTextures(WadWriter &wad)
     wad.Add("FLOOR2", MakeFlat(Checker(64, 64, 8, C(EARTH, 7), C(EARTH, 9)).Opaque()));
     wad.Add("CEIL1", MakeFlat(Checker(64, 64, 32, C(GREY, 9), C(GREY, 10)).Opaque()));
     wad.Add("F_SKY", MakeFlat(C(BLUE, 6)));
+    AddMirelBorderFlat(wad);
     wad.Add("F_END");
 
     wad.Add("P_START");

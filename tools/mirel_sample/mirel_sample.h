@@ -19,6 +19,11 @@ void AddMirelColours(WadWriter &wad, const std::string &palette);
 void AddMirelPages(WadWriter &wad);
 // Wall patches and textures, and flats.
 void AddMirelTextures(WadWriter &wad);
+// The renderer's other lumps: the player colour tables, the view border's
+// flat (to put among the flats) and pictures.
+void AddMirelTranslations(WadWriter &wad);
+void AddMirelBorderFlat(WadWriter &wad);
+void AddMirelBorder(WadWriter &wad);
 // The sound effects SNDINFO names.
 void AddMirelSounds(WadWriter &wad);
 // MAP01 and MAP02 (a hub of two maps) and MAP03, with their scripts.

@@ -1,12 +1,20 @@
-// Mirel renderer start-up.
-// Depends on: the lump directory (PLAYPAL), the palette module (pal_color).
+// Mirel renderer start-up and the renderer's settings.
+// Depends on: the picture data (r_data), the colour tables (r_light,
+// v_trans), the palette module (I_InitPALTransMaps), the start-up screen
+// (progress notches), SDL (Escape during the progress), i_system (I_Quit).
 
 #include "r_main.h"
 
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+
 #include "i_pal.h"
 #include "i_system.h"
-#include "w_wad.h"
-#include "z_zone.h"
+#include "r_data.h"
+#include "r_light.h"
+#include "st_start.h"
+#include "v_trans.h"
 
 int32_t xom_spectating;
 
@@ -22,25 +30,74 @@ int vis_swirling_liquids;
 int vis_linear_sky;
 int vis_flip_corpses;
 
-// The colours of palette 0 as frame-buffer pixels, unadjusted: enough for
-// the frame display's pictures until the renderer's colour tables exist.
-static void InitPaletteColours()
+static void Dot()
 {
-    const int lump = W_GetNumForName("PLAYPAL");
-    if (W_LumpLength(lump) < 256 * 3)
+    putchar('.');
+    fflush(stdout);
+}
+
+// One of the 32 progress steps of the sprite loading. While the start-up
+// picture is up the window's events are read and dropped, and Escape ends
+// the program once they are all read.
+static void ProgressStep()
+{
+    if (ST_ScreenExists())
     {
-        I_Error("R_Init: PLAYPAL is shorter than one palette");
+        bool quit = false;
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+        {
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
+            {
+                quit = true;
+            }
+        }
+        if (quit)
+        {
+            I_Quit();
+        }
     }
-    const auto *playpal = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
-    for (int i = 0; i < 256; ++i)
+    ST_RendererNotch();
+    Dot();
+}
+
+// Steps taken so far of the 32 that walking the sprite lumps is worth.
+static int progress_steps;
+
+static void SpriteLumpStep(int lump_index, int lump_count)
+{
+    const int due = (lump_index + 1) * 32 / lump_count;
+    while (progress_steps < due)
     {
-        pal_color[i] = 0xFF000000u | (uint32_t(playpal[i * 3]) << 16) |
-                       (uint32_t(playpal[i * 3 + 1]) << 8) | playpal[i * 3 + 2];
+        ++progress_steps;
+        ProgressStep();
     }
-    W_ReleaseLumpNum(lump);
 }
 
 void R_Init()
 {
-    InitPaletteColours();
+    R_InitFlats();
+    Dot();
+    R_InitTextures();
+    progress_steps = 0;
+    R_InitSpriteLumps(SpriteLumpStep);
+    R_InitTrueColormaps("COLORMAP");
+    V_InitColorTranslation();
+    Dot();
+    R_InitAdditiveTable();
+    I_InitPALTransMaps();
+    Dot();
+    Dot();
+    setsizeneeded = 1;
+    setblocks = dp_screen_size;
+    setdetail = dp_detail_level;
+    Dot();
+    R_InitLightTables();
+    Dot();
+    skyflatnum = R_FlatNumForName("F_SKY");
+    Dot();
+    R_InitTranslationTables();
+    Dot();
+    putchar(']');
+    fflush(stdout);
 }

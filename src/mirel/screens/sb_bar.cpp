@@ -10,6 +10,7 @@ int st_colored_stbar;
 int st_weapon_widget;
 int st_armor_icon;
 int st_armor_value;
+int SB_state = -1;
 
 void SB_Init()
 {

@@ -11,6 +11,9 @@ extern int st_weapon_widget;
 extern int st_armor_icon;
 extern int st_armor_value;
 
+// -1 asks for the whole bar to be drawn again on the next frame.
+extern int SB_state;
+
 // Status-bar start-up (pictures, class data); closes the graphical start-up
 // screen. The bar itself is not built yet.
 void SB_Init();

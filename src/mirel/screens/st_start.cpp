@@ -25,3 +25,12 @@ void ST_Init()
 void ST_Done()
 {
 }
+
+bool ST_ScreenExists()
+{
+    return false;
+}
+
+void ST_RendererNotch()
+{
+}

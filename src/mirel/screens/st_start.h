@@ -14,3 +14,8 @@ void ST_Message(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void ST_Init();
 // Closes it (end of the status-bar start-up).
 void ST_Done();
+// True while the start-up picture exists (the renderer then reads and
+// drops the window's events during its progress).
+bool ST_ScreenExists();
+// One progress notch of the renderer's start-up.
+void ST_RendererNotch();

@@ -1,0 +1,462 @@
+// Column and span drawers. Each member reads its inputs from the dc_ / ds_
+// globals and writes the column-major frame buffer through the view window
+// tables. The blending members work on two channels at once through the
+// 0x00FF00FF mask in true colour; in palette mode they reduce each channel
+// of the blend to 5 bits and take the nearest palette colour, so that the
+// picture keeps to the palette. From resolution 2 up they blend rows in
+// pairs: one texel and one blend per pair, written to both rows.
+// Depends on: r_main.h (view window tables, centery), i_video.h
+// (vid_resolution), i_pal.h (pal_color, rgb_to_pal, additive_lut_8,
+// vid_truecolor), r_light.h (additive_lut_32, sprite_shadow_alpha),
+// d_settings.h (mirrored levels).
+
+#include "r_draw.h"
+
+#include "d_settings.h"
+#include "i_pal.h"
+#include "i_video.h"
+#include "r_light.h"
+#include "r_main.h"
+
+// ---- Globals ----
+
+const uint8_t nobrightmap[256] = {};
+
+int dc_x;
+int dc_yl;
+int dc_yh;
+fixed_t dc_iscale;
+fixed_t dc_texturemid;
+int dc_texheight;
+const uint8_t *dc_source;
+const lighttable_t *dc_colormap[2];
+const uint8_t *dc_brightmap = nobrightmap;
+const uint8_t *dc_translation;
+
+int ds_y;
+int ds_x1;
+int ds_x2;
+fixed_t ds_xfrac;
+fixed_t ds_yfrac;
+fixed_t ds_xstep;
+fixed_t ds_ystep;
+const uint8_t *ds_source;
+const lighttable_t *ds_colormap;
+
+drawfunc_t colfunc = R_DrawColumn;
+drawfunc_t basecolfunc = R_DrawColumn;
+drawfunc_t tlcolfunc = R_DrawTLColumn;
+drawfunc_t alttlcolfunc = R_DrawAltTLColumn;
+drawfunc_t transtlcolfunc = R_DrawTranslatedTLColumn;
+drawfunc_t tladdcolfunc = R_DrawTLAddColumn;
+drawfunc_t extratlcolfunc = R_DrawExtraTLColumn;
+drawfunc_t spanfunc = R_DrawSpan;
+
+void R_SetDrawFuncs(int lowdetail)
+{
+    const bool low = lowdetail != 0;
+    colfunc = basecolfunc = low ? R_DrawColumnLow : R_DrawColumn;
+    tlcolfunc = low ? R_DrawTLColumnLow : R_DrawTLColumn;
+    alttlcolfunc = low ? R_DrawAltTLColumnLow : R_DrawAltTLColumn;
+    transtlcolfunc = low ? R_DrawTranslatedTLColumnLow : R_DrawTranslatedTLColumn;
+    tladdcolfunc = low ? R_DrawTLAddColumnLow : R_DrawTLAddColumn;
+    extratlcolfunc = low ? R_DrawExtraTLColumnLow : R_DrawExtraTLColumn;
+    spanfunc = low ? R_DrawSpanLow : R_DrawSpan;
+}
+
+// ---- Blends ----
+
+static inline pixel_t PaletteOf5(uint32_t r5, uint32_t g5, uint32_t b5)
+{
+    return pal_color[rgb_to_pal[(r5 << 10) | (g5 << 5) | b5]];
+}
+
+// source x ws + screen x wd, over 2^shift (ws + wd = 2^shift). In palette
+// mode the weighted channel sums give the 5-bit channels directly.
+template <uint32_t ws, uint32_t wd, int shift>
+static inline pixel_t Weighted(pixel_t screen, pixel_t source)
+{
+    if (vid_truecolor == 0)
+    {
+        const uint32_t r = ((source >> 16) & 0xFF) * ws + ((screen >> 16) & 0xFF) * wd;
+        const uint32_t g = ((source >> 8) & 0xFF) * ws + ((screen >> 8) & 0xFF) * wd;
+        const uint32_t b = (source & 0xFF) * ws + (screen & 0xFF) * wd;
+        return PaletteOf5(r >> (shift + 3), g >> (shift + 3), b >> (shift + 3));
+    }
+    const uint32_t rb = (((source & 0xFF00FFu) * ws + (screen & 0xFF00FFu) * wd) >> shift) & 0xFF00FFu;
+    const uint32_t g = (((source & 0xFF00u) * ws + (screen & 0xFF00u) * wd) >> shift) & 0xFF00u;
+    return 0xFF000000u | rb | g;
+}
+
+pixel_t R_BlendTL(pixel_t screen, pixel_t source)
+{
+    return Weighted<3, 5, 3>(screen, source);
+}
+
+pixel_t R_BlendAltTL(pixel_t screen, pixel_t source)
+{
+    return Weighted<9, 7, 4>(screen, source);
+}
+
+pixel_t R_BlendAdd(pixel_t screen, pixel_t source)
+{
+    const uint32_t dr = (screen >> 16) & 0xFF, dg = (screen >> 8) & 0xFF, db = screen & 0xFF;
+    const uint32_t sr = (source >> 16) & 0xFF, sg = (source >> 8) & 0xFF, sb = source & 0xFF;
+    if (vid_truecolor == 0)
+    {
+        return PaletteOf5(additive_lut_8[dr * 256 + sr] >> 3u, additive_lut_8[dg * 256 + sg] >> 3u,
+                          additive_lut_8[db * 256 + sb] >> 3u);
+    }
+    return 0xFF000000u | (static_cast<uint32_t>(additive_lut_32[dr + sr]) << 16) |
+           (static_cast<uint32_t>(additive_lut_32[dg + sg]) << 8) | additive_lut_32[db + sb];
+}
+
+// A darkened channel in 5 bits: rounded up to the next step except at the
+// ends, so that black stays black and white does not wrap.
+static inline uint32_t Shade5(uint32_t channel, uint32_t a)
+{
+    const uint32_t v = (channel * a + 255) >> 8;
+    return (v + (v != 0 ? 1 : 0) - (v == 255 ? 1 : 0)) >> 3;
+}
+
+pixel_t R_BlendShadow(pixel_t screen)
+{
+    const uint32_t a = static_cast<uint32_t>(sprite_shadow_alpha) & 0xFF;
+    if (vid_truecolor == 0)
+    {
+        return PaletteOf5(Shade5((screen >> 16) & 0xFF, a), Shade5((screen >> 8) & 0xFF, a),
+                          Shade5(screen & 0xFF, a));
+    }
+    const uint32_t rb = (((screen & 0xFF00FFu) * a) >> 8) & 0xFF00FFu;
+    const uint32_t g = (((screen & 0xFF00u) * a) >> 8) & 0xFF00u;
+    return 0xFF000000u | rb | g;
+}
+
+// ---- Column helpers ----
+
+static inline fixed_t AddWrap(fixed_t a, fixed_t b)
+{
+    return static_cast<fixed_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+// Texture position of row dc_yl.
+static inline fixed_t StartFrac()
+{
+    const uint32_t rows = static_cast<uint32_t>(dc_yl - centery);
+    return AddWrap(dc_texturemid, static_cast<fixed_t>(rows * static_cast<uint32_t>(dc_iscale)));
+}
+
+static inline pixel_t *ColumnTop(int screencolumn)
+{
+    return ylookup[dc_yl] + columnofs[flipviewwidth[screencolumn]];
+}
+
+static inline pixel_t Lit(uint8_t texel)
+{
+    return dc_colormap[dc_brightmap[texel] ? 1 : 0][texel];
+}
+
+static inline uint8_t Texel(fixed_t frac)
+{
+    return dc_source[frac >> FRACBITS];
+}
+
+// The opaque wall column: the texture repeats every dc_texheight rows.
+static void OpaqueColumn(pixel_t *dest, int count, fixed_t frac)
+{
+    const fixed_t step = dc_iscale;
+    const int height = dc_texheight;
+    if ((height & (height - 1)) == 0)
+    {
+        const int mask = height - 1;
+        while (count-- > 0)
+        {
+            *dest++ = Lit(dc_source[(frac >> FRACBITS) & mask]);
+            frac = AddWrap(frac, step);
+        }
+        return;
+    }
+    const int64_t h = static_cast<int64_t>(height) << FRACBITS;
+    int64_t pos = ((static_cast<int64_t>(frac) % h) + h) % h;
+    while (count-- > 0)
+    {
+        *dest++ = Lit(dc_source[pos >> FRACBITS]);
+        pos += step;
+        while (pos >= h)
+        {
+            pos -= h;
+        }
+        while (pos < 0)
+        {
+            pos += h;
+        }
+    }
+}
+
+template <class Colour>
+static inline void OpaqueRun(pixel_t *dest, int count, fixed_t frac, Colour colour)
+{
+    while (count-- > 0)
+    {
+        *dest++ = colour(frac);
+        frac = AddWrap(frac, dc_iscale);
+    }
+}
+
+// A blended run; from resolution 2 up the rows go in pairs that share one
+// texel and the blend with the upper row's screen pixel.
+template <class Colour, class Blend>
+static inline void BlendRun(pixel_t *dest, int count, fixed_t frac, Colour colour, Blend blend)
+{
+    if (vid_resolution >= 2)
+    {
+        const fixed_t step2 = AddWrap(dc_iscale, dc_iscale);
+        while (count >= 2)
+        {
+            const pixel_t c = blend(dest[0], colour(frac));
+            dest[0] = c;
+            dest[1] = c;
+            dest += 2;
+            count -= 2;
+            frac = AddWrap(frac, step2);
+        }
+        if (count > 0)
+        {
+            dest[0] = blend(dest[0], colour(frac));
+        }
+        return;
+    }
+    while (count-- > 0)
+    {
+        *dest = blend(*dest, colour(frac));
+        ++dest;
+        frac = AddWrap(frac, dc_iscale);
+    }
+}
+
+// Runs a column routine on the drawn column, or in low detail on both of
+// its screen columns.
+template <class Run>
+static inline void Columns(bool low, Run run)
+{
+    const int count = dc_yh - dc_yl + 1;
+    if (count <= 0)
+    {
+        return;
+    }
+    const fixed_t frac = StartFrac();
+    if (low)
+    {
+        run(ColumnTop(2 * dc_x), count, frac);
+        run(ColumnTop(2 * dc_x + 1), count, frac);
+    }
+    else
+    {
+        run(ColumnTop(dc_x), count, frac);
+    }
+}
+
+// ---- Column drawers ----
+
+static inline pixel_t LitSource(fixed_t frac)
+{
+    return Lit(Texel(frac));
+}
+
+static inline pixel_t TranslatedSource(fixed_t frac)
+{
+    const uint8_t texel = Texel(frac);
+    return dc_colormap[dc_brightmap[texel] ? 1 : 0][dc_translation[texel]];
+}
+
+static inline pixel_t TranslatedPlainSource(fixed_t frac)
+{
+    return dc_colormap[0][dc_translation[Texel(frac)]];
+}
+
+static void DrawOpaque(bool low)
+{
+    const int count = dc_yh - dc_yl + 1;
+    if (count <= 0)
+    {
+        return;
+    }
+    const fixed_t frac = StartFrac();
+    if (!low)
+    {
+        OpaqueColumn(ColumnTop(dc_x), count, frac);
+        return;
+    }
+    // Both screen columns show the same texels: draw one, copy it.
+    pixel_t *left = ColumnTop(2 * dc_x);
+    pixel_t *right = ColumnTop(2 * dc_x + 1);
+    OpaqueColumn(left, count, frac);
+    for (int i = 0; i < count; ++i)
+    {
+        right[i] = left[i];
+    }
+}
+
+void R_DrawColumn()
+{
+    DrawOpaque(false);
+}
+
+void R_DrawColumnLow()
+{
+    DrawOpaque(true);
+}
+
+static void DrawTranslated(bool low)
+{
+    Columns(low, [](pixel_t *dest, int count, fixed_t frac) { OpaqueRun(dest, count, frac, TranslatedSource); });
+}
+
+void R_DrawTranslatedColumn()
+{
+    DrawTranslated(false);
+}
+
+void R_DrawTranslatedColumnLow()
+{
+    DrawTranslated(true);
+}
+
+template <class Colour, class Blend>
+static void DrawBlended(bool low, Colour colour, Blend blend)
+{
+    Columns(low, [&](pixel_t *dest, int count, fixed_t frac) { BlendRun(dest, count, frac, colour, blend); });
+}
+
+void R_DrawTLColumn()
+{
+    DrawBlended(false, LitSource, R_BlendTL);
+}
+
+void R_DrawTLColumnLow()
+{
+    DrawBlended(true, LitSource, R_BlendTL);
+}
+
+void R_DrawAltTLColumn()
+{
+    DrawBlended(false, LitSource, R_BlendAltTL);
+}
+
+void R_DrawAltTLColumnLow()
+{
+    DrawBlended(true, LitSource, R_BlendAltTL);
+}
+
+void R_DrawExtraTLColumn()
+{
+    R_DrawAltTLColumn();
+}
+
+void R_DrawExtraTLColumnLow()
+{
+    R_DrawAltTLColumnLow();
+}
+
+void R_DrawTLAddColumn()
+{
+    DrawBlended(false, LitSource, R_BlendAdd);
+}
+
+void R_DrawTLAddColumnLow()
+{
+    DrawBlended(true, LitSource, R_BlendAdd);
+}
+
+void R_DrawTranslatedTLColumn()
+{
+    DrawBlended(false, TranslatedPlainSource, R_BlendTL);
+}
+
+void R_DrawTranslatedTLColumnLow()
+{
+    DrawBlended(true, TranslatedPlainSource, R_BlendTL);
+}
+
+static inline pixel_t NoSource(fixed_t)
+{
+    return 0;
+}
+
+static inline pixel_t ShadowBlend(pixel_t screen, pixel_t)
+{
+    return R_BlendShadow(screen);
+}
+
+void R_DrawShadowColumn()
+{
+    DrawBlended(false, NoSource, ShadowBlend);
+}
+
+void R_DrawShadowColumnLow()
+{
+    DrawBlended(true, NoSource, ShadowBlend);
+}
+
+// ---- Span drawers ----
+
+static inline uint8_t SpanTexel(fixed_t xfrac, fixed_t yfrac)
+{
+    return ds_source[((yfrac >> 10) & 0xFC0) | ((xfrac >> FRACBITS) & 0x3F)];
+}
+
+void R_DrawSpan()
+{
+    if (ds_x2 < ds_x1)
+    {
+        return;
+    }
+    fixed_t xfrac = ds_xfrac;
+    fixed_t yfrac = ds_yfrac;
+    pixel_t *const row = ylookup[ds_y];
+    if (gp_flip_levels)
+    {
+        for (int x = ds_x1; x <= ds_x2; ++x)
+        {
+            row[columnofs[flipviewwidth[x]]] = ds_colormap[SpanTexel(xfrac, yfrac)];
+            xfrac = AddWrap(xfrac, ds_xstep);
+            yfrac = AddWrap(yfrac, ds_ystep);
+        }
+    }
+    else
+    {
+        pixel_t *dest = row + columnofs[ds_x1];
+        for (int x = ds_x1; x <= ds_x2; ++x)
+        {
+            *dest = ds_colormap[SpanTexel(xfrac, yfrac)];
+            dest += SCREENHEIGHT;
+            xfrac = AddWrap(xfrac, ds_xstep);
+            yfrac = AddWrap(yfrac, ds_ystep);
+        }
+    }
+    ds_xfrac = xfrac;
+    ds_yfrac = yfrac;
+}
+
+void R_DrawSpanLow()
+{
+    if (ds_x2 < ds_x1)
+    {
+        return;
+    }
+    ds_x1 *= 2;
+    ds_x2 *= 2;
+    fixed_t xfrac = ds_xfrac;
+    fixed_t yfrac = ds_yfrac;
+    pixel_t *const row = ylookup[ds_y];
+    for (int x = ds_x1; x <= ds_x2; x += 2)
+    {
+        const pixel_t colour = ds_colormap[SpanTexel(xfrac, yfrac)];
+        row[columnofs[flipviewwidth[x]]] = colour;
+        row[columnofs[flipviewwidth[x + 1]]] = colour;
+        xfrac = AddWrap(xfrac, ds_xstep);
+        yfrac = AddWrap(yfrac, ds_ystep);
+    }
+    ds_xfrac = xfrac;
+    ds_yfrac = yfrac;
+}
