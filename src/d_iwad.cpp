@@ -479,7 +479,9 @@ static void GuessMission()
             return;
         }
     }
-    I_Error("Unknown or invalid IWAD file.");
+    // The message names the file, and says what was looked for.
+    I_Error("Unknown or invalid IWAD file.\n%s has neither a MAP01 nor an E1M1 map.",
+            iwadfile != nullptr ? iwadfile : "The main data file");
 }
 
 static void IdentifyMode()

@@ -16,7 +16,7 @@ uint8_t *W_InflateNodeStream(const uint8_t *data, size_t size, size_t *out_size,
     zs.avail_in = static_cast<uInt>(size);
     if (inflateInit(&zs) != Z_OK)
     {
-        I_Error("P_LoadNodes: Error during %s nodes decompression initialization!", format);
+        I_Error("P_LoadNodes: Error during %s nodes decompression initialization! (%s)", format, what);
     }
 
     // Start at 2.5 times the lump (magic included) and double as needed.
@@ -62,7 +62,7 @@ uint8_t *W_InflateNodeStream(const uint8_t *data, size_t size, size_t *out_size,
         }
         inflateEnd(&zs);
         free(output);
-        I_Error("P_LoadNodes: Error during %s nodes decompression!", format);
+        I_Error("P_LoadNodes: Error during %s nodes decompression! (%s)", format, what);
     }
 
     const float ratio = zs.total_in > 0 ? static_cast<float>(zs.total_out) / static_cast<float>(zs.total_in) : 0.0f;
@@ -159,7 +159,7 @@ nodestream_t W_ReadNodeStream(int32_t lump, const char *map, bool compressed, in
     stream.numsubsectors = reader.U32();
     if (stream.numsubsectors == 0)
     {
-        I_Error("P_LoadNodes: No subsectors in map!");
+        I_Error("P_LoadNodes: No subsectors in map! (%s)", W_MapLumpLabel(lump, map));
     }
     stream.subsector_data = reader.Records(stream.numsubsectors, 4);
     uint64_t sum = 0;
@@ -171,7 +171,7 @@ nodestream_t W_ReadNodeStream(int32_t lump, const char *map, bool compressed, in
     stream.numsegs = reader.U32();
     if (stream.numsegs != sum)
     {
-        I_Error("P_LoadNodes: Incorrect number of segs in %s nodes!", format);
+        I_Error("P_LoadNodes: Incorrect number of segs in %s nodes! (%s)", format, W_MapLumpLabel(lump, map));
     }
     stream.seg_data = reader.Records(stream.numsegs, sizeof(mapseg_vornix_t));
 

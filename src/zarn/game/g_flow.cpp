@@ -169,12 +169,8 @@ static void DoLoadGame()
     }
     gameaction = ga_nothing;
 
-    FILE *file = fopen(savename, "rb");
-    if (file != nullptr)
-    {
-        fclose(file);
-        G_DoLoadGame();
-    }
+    // A file that does not open loads nothing; the loader says why.
+    G_DoLoadGame();
     if (!mouse_look)
     {
         players[consoleplayer].look_dir = 0;

@@ -206,6 +206,7 @@ keyframe_t *G_RewindSaveFullKeyframe()
     }
 
     save_stream = nullptr;
+    save_stream_name = nullptr;
     save_memstream = nullptr;
     save_memwrite_active = 1;
     save_membuf_pos = 0;
@@ -266,6 +267,7 @@ static void CloseReadStream()
 int G_RewindLoadFullKeyframe(const void *data, size_t size)
 {
     save_stream = nullptr;
+    save_stream_name = nullptr;
     save_memwrite_active = 0;
     save_memstream = mem_open_read(data, size);
     savegame_error = 0;

@@ -1,5 +1,5 @@
 // Saving and loading games: the save action through an atomic file write,
-// the recovery file when the save folder cannot be written, and the load action with its version and WAD checks.
+// a private recovery file when the save folder cannot be written, and the load action with its version and WAD checks.
 // Depends on: the save-game stream, the game flow, the level start, the
 // renderer's view size and border, messages, game sound, the menus' page.
 
@@ -24,6 +24,7 @@
 #include "i_system.h"
 #include "i_video.h"
 #include "m_atomic.h"
+#include "m_config.h"
 #include "m_misc.h"
 #include "p_local.h"
 #include "p_saveg.h"
@@ -57,31 +58,6 @@ static void RedrawBorder()
     }
 }
 
-// The recovery file in the shared temporary folder: never through a
-// symbolic link, and only a file of our own.
-static FILE *OpenRecoveryFile(const char *path)
-{
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-    {
-        return nullptr;
-    }
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid())
-    {
-        close(fd);
-        return nullptr;
-    }
-    FILE *file = fdopen(fd, "wb");
-    if (file == nullptr)
-    {
-        close(fd);
-    }
-    return file;
-}
-
-// Writes the whole game image; savegame_error tells whether every byte
-// arrived.
 static void WriteSaveFile(FILE *file)
 {
     save_stream = file;
@@ -103,6 +79,39 @@ static void WriteSaveFile(FILE *file)
     save_stream = nullptr;
 }
 
+// When the slot's folder cannot be written, the game is kept in a new file
+// of its own in the per-user folder, made exclusively (never over another
+// file) and private to the user. Returns its path, or "" when none could be
+// written either.
+static std::string WriteRecoveryFile()
+{
+    if (configdir == nullptr || configdir[0] == '\0')
+    {
+        return "";
+    }
+    std::string path = std::string(configdir) + "recovery-XXXXXX.sav";
+    const int fd = mkstemps(path.data(), 4);
+    if (fd < 0)
+    {
+        return "";
+    }
+    FILE *file = fdopen(fd, "wb");
+    if (file == nullptr)
+    {
+        close(fd);
+        unlink(path.c_str());
+        return "";
+    }
+    WriteSaveFile(file);
+    const bool ok = !savegame_error && fsync(fileno(file)) == 0;
+    if (fclose(file) != 0 || !ok)
+    {
+        unlink(path.c_str());
+        return "";
+    }
+    return path;
+}
+
 void G_DoSaveGame()
 {
     const std::string slot_path = P_SaveGameFile(savegameslot);
@@ -110,20 +119,17 @@ void G_DoSaveGame()
     atomic_file_t file;
     if (!M_AtomicOpen(&file, slot_path.c_str(), "G_DoSaveGame"))
     {
-        const char *tmpdir = getenv("TMPDIR");
-        const std::string recovery_path =
-            std::string(tmpdir != nullptr && tmpdir[0] != '\0' ? tmpdir : "/tmp") + "/recovery.sav";
-        FILE *recovery = OpenRecoveryFile(recovery_path.c_str());
-        if (recovery == nullptr)
+        // The game goes on; the player is told, and the game is kept
+        // where it can be found.
+        gameaction = ga_nothing;
+        const std::string recovery = WriteRecoveryFile();
+        if (!recovery.empty())
         {
-            I_Error("Failed to open either '%s' or '%s' to write savegame.", slot_path.c_str(),
-                    recovery_path.c_str());
+            fprintf(stderr, "G_DoSaveGame: the game was saved to %s for recovery.\n", recovery.c_str());
         }
-        WriteSaveFile(recovery);
-        fclose(recovery);
-        I_Error("Failed to open savegame file '%s' for writing.\n"
-                "But your game has been saved to '%s' for recovery.",
-                slot_path.c_str(), recovery_path.c_str());
+        CT_SetMessage(&players[consoleplayer], DEH_String("game not saved."));
+        RedrawBorder();
+        return;
     }
 
     WriteSaveFile(file.stream);
@@ -156,6 +162,7 @@ static void CloseLoadFile()
         fclose(save_stream);
         save_stream = nullptr;
     }
+    save_stream_name = nullptr;
 }
 
 // The map's lump name from the header.
@@ -238,12 +245,18 @@ void G_DoLoadGame()
     save_stream = fopen(savename, "rb");
     if (save_stream == nullptr)
     {
+        fprintf(stderr, "G_DoLoadGame: cannot open %s: %s\n", savename, strerror(errno));
         return;
     }
+    save_stream_name = savename;
 
+    // A refused file changes nothing, but the reason is given.
     savegame_header_t header;
     if (!P_ReadSaveGameHeader(&header))
     {
+        fprintf(stderr, "G_DoLoadGame: %s %s; not loaded.\n", savename,
+                savegame_error ? "is too short to be a saved game"
+                               : "was saved by another version of the game, or is damaged");
         CloseLoadFile();
         return;
     }
@@ -276,7 +289,7 @@ void G_DoLoadGame()
     P_UnArchiveSpecials();
     if (saveg_read8() != SAVEGAME_EOF)
     {
-        I_Error("Bad savegame");
+        P_BadSaveGame("no end mark after the specials");
     }
     P_UnArchiveTotalTime();
     P_UnArchiveAutomap();

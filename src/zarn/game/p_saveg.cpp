@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,7 @@
 #include "z_zone.h"
 
 FILE *save_stream;
+const char *save_stream_name;
 uint8_t *save_membuf;
 size_t save_membuf_size;
 size_t save_membuf_pos;
@@ -70,6 +72,12 @@ enum : uint8_t
     TC_MOBJ = 1,
 };
 
+// " (FILE)" naming the file being read, or "" for a key frame in memory.
+static std::string StreamLabel()
+{
+    return save_stream_name != nullptr ? std::string(" (") + save_stream_name + ")" : std::string();
+}
+
 [[noreturn]] static void BadSave(const char *format, ...)
 {
     char text[200];
@@ -77,7 +85,12 @@ enum : uint8_t
     va_start(args, format);
     vsnprintf(text, sizeof(text), format, args);
     va_end(args);
-    I_Error("Bad savegame: %s", text);
+    I_Error("Bad savegame: %s%s", text, StreamLabel().c_str());
+}
+
+void P_BadSaveGame(const char *what)
+{
+    BadSave("%s", what);
 }
 
 bool P_SaveMemoryForm()
@@ -799,7 +812,8 @@ void P_UnArchiveWorld()
             }
             if (side_num >= numsides)
             {
-                I_Error("P_UnArchiveWorld: line %d names side %d of %d", i, side_num, numsides);
+                I_Error("P_UnArchiveWorld: line %d names side %d of %d%s", i, side_num, numsides,
+                        StreamLabel().c_str());
             }
             side_t &side = sides[side_num];
             side.texture_offset = ReadHeight();
@@ -1072,7 +1086,7 @@ void P_UnArchiveThinkers()
         }
         if (tclass != TC_MOBJ)
         {
-            I_Error("Unknown tclass %i in savegame", tclass);
+            I_Error("Unknown tclass %i in savegame%s", tclass, StreamLabel().c_str());
         }
         ReadPad();
         ReadMobj();
@@ -1312,7 +1326,7 @@ void P_UnArchiveSpecials()
         }
         if (tclass > TC_BUTTON)
         {
-            I_Error("P_UnarchiveSpecials:Unknown tclass %i in savegame", tclass);
+            I_Error("P_UnarchiveSpecials:Unknown tclass %i in savegame%s", tclass, StreamLabel().c_str());
         }
         ReadPad();
 

@@ -59,6 +59,9 @@ extern int32_t save_memwrite_active;
 extern memfile_t *save_memstream;
 // Set by a failed write or a read past the end.
 extern int32_t savegame_error;
+// The file being read, named in the fatal "Bad savegame" messages; null
+// for a key frame in memory.
+extern const char *save_stream_name;
 // WAD file name recorded in the last header read (terminated).
 extern char savegame_wadname[SAVEWADNAMESIZE];
 
@@ -106,6 +109,8 @@ void P_WriteSaveGameHeader(const char *description);
 // "PWAD" tag, 1 otherwise. Fills header and savegame_wadname only; the
 // game changes with P_ApplySaveGameHeader once the load goes ahead.
 int P_ReadSaveGameHeader(savegame_header_t *header);
+// Ends the program with "Bad savegame: " + what and the file's name.
+[[noreturn]] void P_BadSaveGame(const char *what);
 // Skill, episode, map, music override, players in game, level time.
 void P_ApplySaveGameHeader(const savegame_header_t *header);
 

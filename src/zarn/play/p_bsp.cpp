@@ -376,7 +376,8 @@ static void LoadSeg(int32_t i, int64_t v1, int64_t v2, angle_t angle, int32_t li
 
     if (linenum >= numlines)
     {
-        I_Error("P_LoadSegs: seg %d references a non-existent linedef %d", i, linenum);
+        I_Error("P_LoadSegs: seg %d references a non-existent linedef %d (%s)", i, linenum,
+                P_MapLumpLabel(lump));
     }
     line_t *line = &lines[linenum];
     seg->line_def = line;
@@ -388,8 +389,8 @@ static void LoadSeg(int32_t i, int64_t v1, int64_t v2, angle_t angle, int32_t li
     const uint16_t sidenum = line->side_num[side];
     if (sidenum >= numsides)
     {
-        I_Error("P_LoadSegs: linedef %d for seg %d references a non-existent sidedef %d", linenum, i,
-                sidenum);
+        I_Error("P_LoadSegs: linedef %d for seg %d references a non-existent sidedef %d (%s)", linenum, i,
+                sidenum, P_MapLumpLabel(lump));
     }
     seg->side_def = &sides[sidenum];
     seg->front_sector = seg->side_def->sector;
@@ -463,7 +464,7 @@ static bool NoNodes(int32_t count)
     }
     if (numsubsectors > 1)
     {
-        I_Error("P_LoadNodes: No nodes in map!");
+        I_Error("P_LoadNodes: No nodes in map! (%s)", P_MapLumpLabel(maplumpnum + ML_NODES));
     }
     fprintf(stderr, "P_LoadNodes: No nodes in map, but only one subsector.\n");
     numnodes = 0;
@@ -732,7 +733,8 @@ void P_GroupLines()
         }
         if (ss->sector == nullptr)
         {
-            I_Error("P_GroupLines: Subsector %d is not part of any sector!", i);
+            I_Error("P_GroupLines: Subsector %d is not part of any sector! (%s)", i,
+                    P_MapLumpLabel(maplumpnum + ML_SSECTORS));
         }
     }
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "g_save.h"
 #include "info.h"
 #include "m_atomic.h"
+#include "m_config.h"
 #include "m_menu.h"
 #include "m_misc.h"
 #include "m_random.h"
@@ -617,11 +619,39 @@ TEST_F(SaveTest, OtherVersionOrDamagedTagIsIgnored)
     }
 }
 
-TEST_F(SaveTest, MissingFileLoadsNothing)
+// A file that is missing, empty, short or of another version loads
+// nothing, and the reason is given with the file's name.
+TEST_F(SaveTest, RefusedFilesLoadNothingAndSayWhy)
 {
+    const std::string good = Bytes(Save());
+    std::string other = good;
+    other[33] = '8';
+    const struct
+    {
+        const char *name;
+        std::string bytes;  // "-": no file at all
+        std::string reason;
+    } cases[] = {
+        {"nothing.sav", "-", "cannot open " + dir.file("nothing.sav") + ": No such file or directory"},
+        {"empty.sav", "", dir.file("empty.sav") + " is too short to be a saved game; not loaded."},
+        {"short.sav", good.substr(0, 40), dir.file("short.sav") + " is too short to be a saved game; not loaded."},
+        {"other.sav", other,
+         dir.file("other.sav") + " was saved by another version of the game, or is damaged; not loaded."},
+    };
     const uint64_t sum = WorldChecksum();
-    Load(dir.file("nothing.sav"));
-    EXPECT_EQ(WorldChecksum(), sum);
+    for (const auto &c : cases)
+    {
+        const std::string path = dir.file(c.name);
+        if (c.bytes != "-")
+        {
+            Write(path, c.bytes);
+        }
+        ::testing::internal::CaptureStderr();
+        LoadLoud(path);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "G_DoLoadGame: " + c.reason + "\n");
+        EXPECT_EQ(WorldChecksum(), sum) << c.name;
+    }
+
 }
 
 // ---- Slot files ----
@@ -678,22 +708,45 @@ TEST_F(SaveTest, FailedSaveKeepsTheOldSlotFileAndSaysSo)
     EXPECT_TRUE(TemporaryFiles(dir).empty()) << "the temporary file is removed";
 }
 
-TEST_F(SaveTest, UnwritableSaveFolderGoesToTheRecoveryFile)
+// A save folder that cannot be written: the game goes on and says so, and
+// the game is kept in a new private file of the per-user folder, never in
+// a shared place nor over an existing file; it loads like a slot file.
+TEST_F(SaveTest, UnwritableSaveFolderKeepsTheGameGoingAndAPrivateRecoveryFile)
 {
     TempDir tmp;
+    TempDir user;
+    Run(0, 30);
+    const uint64_t sum = WorldChecksum();
     const std::string missing = dir.file("no-such-folder") + "/";
     savegamedir = const_cast<char *>(missing.c_str());
+    char *saved_configdir = configdir;
+    const std::string user_folder = user.path() + "/";
+    configdir = const_cast<char *>(user_folder.c_str());
     setenv("TMPDIR", tmp.path().c_str(), 1);
-    EXPECT_EXIT(SaveLoud(), ::testing::ExitedWithCode(255), "But your game has been saved to '.*recovery.sav'");
-    EXPECT_NE(access((tmp.path() + "/recovery.sav").c_str(), F_OK), -1);
+    const std::string other = user.write("recovery-AAAAAA.sav", "ANOTHER");
 
-    // A link planted at the recovery path is not followed.
-    remove((tmp.path() + "/recovery.sav").c_str());
-    const std::string victim = tmp.write("victim", "KEEP");
-    ASSERT_EQ(symlink(victim.c_str(), (tmp.path() + "/recovery.sav").c_str()), 0);
-    EXPECT_EXIT(SaveLoud(), ::testing::ExitedWithCode(255), "Failed to open either");
-    EXPECT_EQ(Bytes(victim), "KEEP");
+    ::testing::internal::CaptureStderr();
+    savegameslot = 0;
+    G_DoSaveGame();
+    const std::string err = ::testing::internal::GetCapturedStderr();
     unsetenv("TMPDIR");
+    configdir = saved_configdir;
+
+    EXPECT_EQ(gameaction, ga_nothing);
+    EXPECT_STREQ(players[0].message, "game not saved.");
+    const size_t at = err.find("G_DoSaveGame: the game was saved to " + user_folder + "recovery-");
+    ASSERT_NE(at, std::string::npos) << err;
+    const std::string recovery = err.substr(err.find(user_folder, at), err.find(" for recovery") - err.find(user_folder, at));
+    struct stat info;
+    ASSERT_EQ(stat(recovery.c_str(), &info), 0) << recovery;
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(Bytes(other), "ANOTHER");
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+
+    Run(30, 40);
+    Load(recovery);
+    EXPECT_EQ(leveltime, 30);
+    EXPECT_EQ(WorldChecksum(), sum);
 }
 
 // ---- The WAD question ----
@@ -806,7 +859,10 @@ TEST_F(SaveTest, ImpossibleNumbersInMapObjectsAreRefused)
         std::string bytes = good;
         memcpy(bytes.data() + mobj + c.offset, &c.value, 4);
         Write(path, bytes);
-        EXPECT_EXIT(LoadLoud(path), ::testing::ExitedWithCode(255), c.message) << c.offset;
+        // The message names the file.
+        EXPECT_EXIT(LoadLoud(path), ::testing::ExitedWithCode(255),
+                    std::string(c.message) + ".* \\(" + path + "\\)")
+            << c.offset;
     }
 }
 

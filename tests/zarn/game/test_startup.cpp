@@ -312,6 +312,32 @@ TEST(Startup, UnusableVideoSettingsFallBackAndStaleTemporaryFilesGo)
     EXPECT_NE(ReadWholeFile(config).find("vid_window_width              16384"), std::string::npos);
 }
 
+// "-loadgame" of a slot whose file is missing, empty or of another kind
+// starts the title loop as before, but says why, naming the file.
+TEST(Startup, LoadGameOfAnUnusableSaveSaysWhy)
+{
+    TempDir dir;
+    const std::string saves = dir.file("saves");
+    std::filesystem::create_directories(saves);
+    WriteWholeFile(saves + "/zarnsav1.sav", "");
+    WriteWholeFile(saves + "/zarnsav2.sav", std::string(200, 'x'));
+    const struct
+    {
+        const char *slot;
+        std::string message;
+    } cases[] = {
+        {"0", "G_DoLoadGame: cannot open " + saves + "/zarnsav0.sav: No such file or directory\n"},
+        {"1", "G_DoLoadGame: " + saves + "/zarnsav1.sav is too short to be a saved game; not loaded.\n"},
+        {"2", "G_DoLoadGame: " + saves + "/zarnsav2.sav was saved by another version of the game, or is damaged; not loaded.\n"},
+    };
+    for (const auto &c : cases)
+    {
+        const process_result_t r = RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD, "-savedir", saves, "-loadgame", c.slot});
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        Find(r.err, c.message);
+    }
+}
+
 TEST(Startup, CommandLineChoicesAndBadInput)
 {
     struct startup_case_t
@@ -375,7 +401,7 @@ TEST(Startup, DataWithoutTheLumpsTheStartupNeeds)
         {{"PLAYPAL"}, "PLAYPAL"},
         {{"STCFN040"}, "W_GetNumForName: STCFN040 not found!"},
         {{"AMMNUM7"}, "W_GetNumForName: AMMNUM7 not found!"},
-        {{"MAP01", "MAP02", "MAP03"}, "Unknown or invalid IWAD file."},
+        {{"MAP01", "MAP02", "MAP03"}, "Unknown or invalid IWAD file.\n@ has neither a MAP01 nor an E1M1 map."},
     };
     for (const missing_case_t &c : cases)
     {
@@ -383,7 +409,13 @@ TEST(Startup, DataWithoutTheLumpsTheStartupNeeds)
         std::string iwad = SampleWithout(c.drop).Write(dir.file("data.wad"));
         process_result_t r = RunEngine(dir, {"-iwad", iwad});
         EXPECT_EQ(r.exit_status, 255) << c.drop[0] << "\n" << r.out << r.err;
-        EXPECT_NE(r.err.find(c.error), std::string::npos) << c.drop[0] << "\n" << r.err;
+        // '@' stands for the data file's path.
+        std::string error = c.error;
+        if (const size_t at = error.find('@'); at != std::string::npos)
+        {
+            error.replace(at, 1, iwad);
+        }
+        EXPECT_NE(r.err.find(error), std::string::npos) << c.drop[0] << "\n" << r.err;
     }
 }
 
