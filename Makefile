@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build build-asan build-fuzz run run-mirel test test-release test-asan test-fuzz bench clean
+.PHONY: all deps build build-asan build-fuzz run run-mirel test test-release test-asan test-fuzz fuzz bench clean
 
 all: build
 
@@ -48,6 +48,14 @@ test-fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test: test-release test-asan test-fuzz
+
+# Long fuzzing: every target (or those in FUZZ_TARGETS) for FUZZ_TIME
+# seconds, JOBS at once; what they find stays in build-fuzz/tests/fuzz/corpus.
+FUZZ_TIME    ?= 600
+FUZZ_TARGETS ?=
+fuzz: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	sh tests/fuzz/run_long.sh $(FUZZ_BUILD) $(FUZZ_TIME) $(JOBS) $(FUZZ_TARGETS)
 
 bench: build
 	./$(BUILD)/tests/bench/marl-bench

@@ -73,9 +73,16 @@ enum : uint8_t
 };
 
 // " (FILE)" naming the file being read, or "" for a key frame in memory.
-static std::string StreamLabel()
+// A static buffer: the text goes into fatal errors, which never return.
+static const char *StreamLabel()
 {
-    return save_stream_name != nullptr ? std::string(" (") + save_stream_name + ")" : std::string();
+    static char label[300];
+    if (save_stream_name == nullptr)
+    {
+        return "";
+    }
+    snprintf(label, sizeof(label), " (%s)", save_stream_name);
+    return label;
 }
 
 [[noreturn]] static void BadSave(const char *format, ...)
@@ -85,7 +92,7 @@ static std::string StreamLabel()
     va_start(args, format);
     vsnprintf(text, sizeof(text), format, args);
     va_end(args);
-    I_Error("Bad savegame: %s%s", text, StreamLabel().c_str());
+    I_Error("Bad savegame: %s%s", text, StreamLabel());
 }
 
 void P_BadSaveGame(const char *what)
@@ -813,7 +820,7 @@ void P_UnArchiveWorld()
             if (side_num >= numsides)
             {
                 I_Error("P_UnArchiveWorld: line %d names side %d of %d%s", i, side_num, numsides,
-                        StreamLabel().c_str());
+                        StreamLabel());
             }
             side_t &side = sides[side_num];
             side.texture_offset = ReadHeight();
@@ -1086,7 +1093,7 @@ void P_UnArchiveThinkers()
         }
         if (tclass != TC_MOBJ)
         {
-            I_Error("Unknown tclass %i in savegame%s", tclass, StreamLabel().c_str());
+            I_Error("Unknown tclass %i in savegame%s", tclass, StreamLabel());
         }
         ReadPad();
         ReadMobj();
@@ -1326,7 +1333,7 @@ void P_UnArchiveSpecials()
         }
         if (tclass > TC_BUTTON)
         {
-            I_Error("P_UnarchiveSpecials:Unknown tclass %i in savegame%s", tclass, StreamLabel().c_str());
+            I_Error("P_UnarchiveSpecials:Unknown tclass %i in savegame%s", tclass, StreamLabel());
         }
         ReadPad();
 

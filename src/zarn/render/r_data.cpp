@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <initializer_list>
 #include <strings.h>
 
@@ -98,16 +99,15 @@ static int32_t ReadInt32(const uint8_t *p)
 
 // The whole lump as raw bytes in a new malloc'd buffer (never converted
 // from PNG, unlike the cache).
-static uint8_t *ReadLumpBytes(int lump, int *length)
+// The whole lump into bytes, resized to fit.
+static void ReadLumpBytes(int lump, std::vector<uint8_t> &bytes)
 {
-    *length = W_LumpLength(lump);
-    uint8_t *data = static_cast<uint8_t *>(malloc(*length > 0 ? static_cast<size_t>(*length) : 1));
-    if (data == nullptr)
+    const int length = W_LumpLength(lump);
+    bytes.assign(length > 0 ? static_cast<size_t>(length) : 0, 0);
+    if (length > 0)
     {
-        I_Error("R_InitTextures: out of memory reading lump %d", lump);
+        W_ReadLump(lump, bytes.data());
     }
-    W_ReadLump(lump, data);
-    return data;
 }
 
 template <typename T>
@@ -293,50 +293,49 @@ static int32_t Count16(const uint8_t *data, int length)
 // PNAMES lump i.
 struct patch_lookup_t
 {
-    int *lumps = nullptr;
+    std::vector<int> lumps;
     int count = 0;
-    int *starts = nullptr;
+    std::vector<int> starts;
 };
 
-static patch_lookup_t BuildPatchLookup(const int *pnameslumps, int numpnames)
+// The start-up's working tables, kept here rather than in locals so that
+// a start-up abandoned by a fatal error (which a test harness survives)
+// leaves nothing behind; the next one reuses them.
+static patch_lookup_t lookup;
+static std::vector<std::vector<uint8_t>> pnames_data;
+static std::vector<int> texlumps;
+static std::vector<int> pnameslumps;
+static std::vector<int> texstart;
+static std::vector<std::vector<uint8_t>> texdata;
+
+static void BuildPatchLookup()
 {
-    patch_lookup_t lookup;
-    lookup.starts = static_cast<int *>(calloc(static_cast<size_t>(numpnames) + 1, sizeof(int)));
-    uint8_t **data = static_cast<uint8_t **>(calloc(static_cast<size_t>(numpnames) + 1, sizeof(uint8_t *)));
-    int *counts = static_cast<int *>(calloc(static_cast<size_t>(numpnames) + 1, sizeof(int)));
-    if (lookup.starts == nullptr || data == nullptr || counts == nullptr)
+    const size_t numpnames = pnameslumps.size();
+    lookup.starts.assign(numpnames + 1, 0);
+    lookup.count = 0;
+    pnames_data.resize(numpnames);
+    std::vector<int> counts(numpnames + 1, 0);
+    for (size_t i = 0; i < numpnames; ++i)
     {
-        I_Error("R_InitTextures: out of memory");
-    }
-    for (int i = 0; i < numpnames; ++i)
-    {
-        int length = 0;
-        data[i] = ReadLumpBytes(pnameslumps[i], &length);
+        ReadLumpBytes(pnameslumps[i], pnames_data[i]);
+        const int length = static_cast<int>(pnames_data[i].size());
         // Names the lump does not hold are not there.
-        counts[i] = std::min(Count16(data[i], length), std::max(length - 4, 0) / 8);
+        counts[i] = std::min(Count16(pnames_data[i].data(), length), std::max(length - 4, 0) / 8);
         lookup.starts[i] = static_cast<int16_t>(lookup.count);
         lookup.count += counts[i];
     }
-    lookup.lumps = static_cast<int *>(malloc(sizeof(int) * (static_cast<size_t>(lookup.count) + 1)));
-    if (lookup.lumps == nullptr)
-    {
-        I_Error("R_InitTextures: out of memory");
-    }
+    lookup.lumps.assign(static_cast<size_t>(lookup.count) + 1, -1);
     int next = 0;
-    for (int i = 0; i < numpnames; ++i)
+    for (size_t i = 0; i < numpnames; ++i)
     {
         for (int j = 0; j < counts[i]; ++j)
         {
             char name[9] = {};
-            memcpy(name, data[i] + 4 + 8 * j, 8);
+            memcpy(name, pnames_data[i].data() + 4 + 8 * j, 8);
             const lumpindex_t lump = W_CheckNumForName(name);
-            lookup.lumps[next++] = lump >= 0 && IsValidPicture(lump) ? lump : -1;
+            lookup.lumps[static_cast<size_t>(next++)] = lump >= 0 && IsValidPicture(lump) ? lump : -1;
         }
-        free(data[i]);
     }
-    free(data);
-    free(counts);
-    return lookup;
 }
 
 // Reads one texture record of a definition lump into a new texture_t.
@@ -378,7 +377,7 @@ static texture_t *ReadTextureRecord(const uint8_t *data, int length, int32_t off
         placed.origin_x = ReadInt16(patch);
         placed.origin_y = ReadInt16(patch + 2);
         const int index = static_cast<int16_t>(pnames_start + ReadInt16(patch + 4));
-        placed.patch = index >= 0 && index < lookup.count ? lookup.lumps[index] : -1;
+        placed.patch = index >= 0 && index < lookup.count ? lookup.lumps[static_cast<size_t>(index)] : -1;
         if (placed.patch == -1)
         {
             fprintf(stderr, "R_InitTextures: Missing patch in texture %.8s\n", texture->name);
@@ -483,21 +482,14 @@ void R_InitTextures()
 {
     // The definition lumps: TEXTURE1, TEXTURE2, then every further
     // TEXTURE1/TEXTURE2 of every file, newest first; PNAMES newest first.
-    const size_t maxlists = static_cast<size_t>(numlumps) + 2;
-    int *texlumps = static_cast<int *>(malloc(sizeof(int) * maxlists));
-    int *pnameslumps = static_cast<int *>(malloc(sizeof(int) * maxlists));
-    if (texlumps == nullptr || pnameslumps == nullptr)
-    {
-        I_Error("R_InitTextures: out of memory");
-    }
-    int numtexlumps = 0;
-    int numpnames = 0;
+    texlumps.clear();
+    pnameslumps.clear();
     const int texture1 = W_GetNumForName(DEH_String("TEXTURE1"));
     const int texture2 = W_CheckNumForName(DEH_String("TEXTURE2"));
-    texlumps[numtexlumps++] = texture1;
+    texlumps.push_back(texture1);
     if (texture2 >= 0)
     {
-        texlumps[numtexlumps++] = texture2;
+        texlumps.push_back(texture2);
     }
     const char *pnames_prefix = DEH_String("PNAMES");
     const char *texture_prefix = DEH_String("TEXTURE");
@@ -506,41 +498,37 @@ void R_InitTextures()
         const char *name = lumpinfo[lump]->name;
         if (NameStartsWith(name, pnames_prefix, 6))
         {
-            pnameslumps[numpnames++] = lump;
+            pnameslumps.push_back(lump);
         }
         else if (NameStartsWith(name, texture_prefix, 7) && (name[7] == '1' || name[7] == '2') &&
                  lump != texture1 && lump != texture2)
         {
-            texlumps[numtexlumps++] = lump;
+            texlumps.push_back(lump);
         }
     }
+    const int numtexlumps = static_cast<int>(texlumps.size());
 
-    patch_lookup_t lookup = BuildPatchLookup(pnameslumps, numpnames);
+    BuildPatchLookup();
 
     // Each texture lump with its PNAMES start: the PNAMES of its own file,
     // else the newest one.
-    int *texstart = static_cast<int *>(calloc(static_cast<size_t>(numtexlumps), sizeof(int)));
-    uint8_t **texdata = static_cast<uint8_t **>(calloc(static_cast<size_t>(numtexlumps), sizeof(uint8_t *)));
-    int *texlength = static_cast<int *>(calloc(static_cast<size_t>(numtexlumps), sizeof(int)));
-    if (texstart == nullptr || texdata == nullptr || texlength == nullptr)
-    {
-        I_Error("R_InitTextures: out of memory");
-    }
+    texstart.assign(texlumps.size(), 0);
+    texdata.resize(texlumps.size());
     int64_t total = 0;
     for (int i = 0; i < numtexlumps; ++i)
     {
-        texdata[i] = ReadLumpBytes(texlumps[i], &texlength[i]);
-        texstart[i] = 0;
-        for (int p = 0; p < numpnames; ++p)
+        ReadLumpBytes(texlumps[static_cast<size_t>(i)], texdata[static_cast<size_t>(i)]);
+        for (size_t p = 0; p < pnameslumps.size(); ++p)
         {
-            if (lumpinfo[pnameslumps[p]]->wad_file == lumpinfo[texlumps[i]]->wad_file)
+            if (lumpinfo[pnameslumps[p]]->wad_file == lumpinfo[texlumps[static_cast<size_t>(i)]]->wad_file)
             {
-                texstart[i] = lookup.starts[p];
+                texstart[static_cast<size_t>(i)] = lookup.starts[p];
                 break;
             }
         }
-        const int32_t count = Count16(texdata[i], texlength[i]);
-        if (4 + 4 * static_cast<int64_t>(count) > texlength[i])
+        const int length = static_cast<int>(texdata[static_cast<size_t>(i)].size());
+        const int32_t count = Count16(texdata[static_cast<size_t>(i)].data(), length);
+        if (4 + 4 * static_cast<int64_t>(count) > length)
         {
             I_Error("R_InitTextures: bad texture directory");
         }
@@ -564,16 +552,17 @@ void R_InitTextures()
     int t = 0;
     for (int l = 0; l < numtexlumps; ++l)
     {
-        const uint8_t *data = texdata[l];
-        const int32_t count = Count16(data, texlength[l]);
+        const uint8_t *data = texdata[static_cast<size_t>(l)].data();
+        const int length = static_cast<int>(texdata[static_cast<size_t>(l)].size());
+        const int32_t count = Count16(data, length);
         for (int i = 0; i < count; ++i, ++t)
         {
             if ((t & 63) == 0)
             {
                 printf(".");
             }
-            texture_t *texture = ReadTextureRecord(data, texlength[l], ReadInt32(data + 4 + 4 * i),
-                                                   lookup, texstart[l], wipcnt);
+            texture_t *texture = ReadTextureRecord(data, length, ReadInt32(data + 4 + 4 * i), lookup,
+                                                   texstart[static_cast<size_t>(l)], wipcnt);
             textures[t] = texture;
             texturebrightmap[t] = BM_LookupTexture(texture->name);
 
@@ -592,17 +581,15 @@ void R_InitTextures()
         }
     }
 
-    for (int i = 0; i < numtexlumps; ++i)
+    // The lump bytes are not needed any more; the tables keep their room.
+    for (std::vector<uint8_t> &bytes : texdata)
     {
-        free(texdata[i]);
+        std::vector<uint8_t>().swap(bytes);
     }
-    free(texdata);
-    free(texlength);
-    free(texstart);
-    free(lookup.lumps);
-    free(lookup.starts);
-    free(pnameslumps);
-    free(texlumps);
+    for (std::vector<uint8_t> &bytes : pnames_data)
+    {
+        std::vector<uint8_t>().swap(bytes);
+    }
 
     for (int32_t i = 0; i < numtextures; ++i)
     {

@@ -1,0 +1,57 @@
+#!/bin/sh
+# Long fuzzing runs: every fuzz target of a fuzz build for a set time, a
+# few at once, each keeping what it finds in corpus/<target>/ of the build
+# (reused by the next run) and writing failing inputs to artifacts/.
+#
+#   run_long.sh BUILD_DIR SECONDS JOBS [TARGET...]
+#
+# Without targets, all of them run. Exits non-zero when any target failed;
+# the log of each is artifacts/<target>.log.
+set -u
+build=$(cd "$1" && pwd)
+seconds=$2
+jobs=$3
+shift 3
+fuzz_dir="$build/tests/fuzz"
+list="$fuzz_dir/fuzz_targets.txt"
+here=$(cd "$(dirname "$0")" && pwd)
+if [ ! -f "$list" ]; then
+    echo "run_long.sh: $list is missing; build the fuzzers first" >&2
+    exit 2
+fi
+mkdir -p "$fuzz_dir/artifacts"
+
+# One line per target to run: name, program, input limit and the
+# dictionary option ("-" for none).
+selected=$(mktemp)
+trap 'rm -f "$selected"' EXIT
+while read -r name program max_len dict; do
+    wanted=$#
+    for target in "$@"; do
+        if [ "$target" = "$name" ]; then
+            wanted=0
+        fi
+    done
+    if [ "$wanted" -eq 0 ]; then
+        echo "$name $program $max_len ${dict:--}" >> "$selected"
+    fi
+done < "$list"
+
+export here fuzz_dir seconds
+# shellcheck disable=SC2016
+xargs -P "$jobs" -L 1 sh -c '
+    name=$0 program=$1 max_len=$2 dict=$3
+    if [ "$dict" = "-" ]; then
+        dict=""
+    fi
+    log="$fuzz_dir/artifacts/$name.log"
+    if SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 \
+        sh "$here/run_fuzzer.sh" "$program" "$fuzz_dir/seeds/$name" "$fuzz_dir/corpus/$name" \
+        -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 \
+        -artifact_prefix="$fuzz_dir/artifacts/$name-" $dict > "$log" 2>&1; then
+        echo "$name: passed, $(ls "$fuzz_dir/corpus/$name" | wc -l) inputs in its corpus"
+    else
+        echo "$name: FAILED, see $log"
+        exit 1
+    fi
+' < "$selected"
