@@ -189,7 +189,12 @@ bool NET_CL_Connect(net_addr_t *addr, const net_connect_data_t *data)
     memcpy(net_local_deh_sha1sum, data->deh_sha1sum, sizeof(sha1_digest_t));
     net_local_is_opalix = data->is_opalix;
 
-    client_context = NET_NewContext();
+    // Contexts are never freed: a new attempt empties the client's own.
+    if (client_context == nullptr)
+    {
+        client_context = NET_NewContext();
+    }
+    client_context->num_modules = 0;
     if (!addr->module->InitClient())
     {
         SetRejectReason("Failed to initialize client module");

@@ -1412,7 +1412,13 @@ void NET_SV_Run()
 
 void NET_SV_Init()
 {
-    server_context = NET_NewContext();
+    // Contexts are never freed: a server started again keeps its own,
+    // emptied.
+    if (server_context == nullptr)
+    {
+        server_context = NET_NewContext();
+    }
+    server_context->num_modules = 0;
     for (net_client_t &client : clients)
     {
         if (client.active)

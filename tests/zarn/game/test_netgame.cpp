@@ -324,25 +324,35 @@ TEST(NetGame, APlayerWhoLeavesLeavesTheOthersRunning)
     const int port = FreeUdpPort();
     constexpr int TICS = 1500;
     constexpr int LEAVE = 600;
-    auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 3 -warp 1", TICS + 70);
-    auto stays = StartPeer("-connect 127.0.0.1:" + Port(port), TICS);
-    auto leaves = StartPeer("-connect 127.0.0.1:" + Port(port), LEAVE);
+    const std::string connect = "-connect 127.0.0.1:" + Port(port);
+    auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 4 -warp 1", TICS + 70);
+    auto stays = StartPeer(connect, TICS);
+    auto leaves = StartPeer(connect, LEAVE);
+    auto watches = StartPeer(connect + " -drone", TICS);
     Finish(*leaves);
-    Finish(*host);
     Finish(*stays);
+    Finish(*watches);
+    Finish(*host);
 
     ASSERT_EQ(leaves->result.exit_status, 0) << Describe(*leaves);
     ASSERT_EQ(host->result.exit_status, 0) << Describe(*host);
     ASSERT_EQ(stays->result.exit_status, 0) << Describe(*stays);
+    ASSERT_EQ(watches->result.exit_status, 0) << Describe(*watches);
     // The one who left said goodbye in order, without waiting it out.
     EXPECT_EQ(leaves->result.err.find("Timeout while disconnecting"), std::string::npos)
         << Describe(*leaves);
 
     ExpectSameWorld(*host, *stays, TICS, TICS - 5);
+    ExpectSameWorld(*host, *watches, TICS, TICS - 40);
     ExpectSameWorld(*host, *leaves, LEAVE, LEAVE - 5);
     EXPECT_EQ(PlayersAt(*host, 300), 3) << Describe(*host);
     EXPECT_EQ(PlayersAt(*host, 1200), 2) << Describe(*host);
     EXPECT_EQ(PlayersAt(*stays, 1200), 2) << Describe(*stays);
+    EXPECT_EQ(PlayersAt(*watches, 1200), 2) << Describe(*watches);
+
+    // The host leaves last: its server says so and lets nobody wait.
+    EXPECT_NE(host->result.err.find("SV: Shutting down server...\n"), std::string::npos);
+    EXPECT_EQ(host->result.err.find("SV: Timed out"), std::string::npos);
 }
 
 // ---- A dedicated server ----
@@ -416,8 +426,9 @@ TEST(NetGame, DedicatedServerWithFourPlayersAndADrone)
               std::string::npos)
         << fifth.err;
 
-    // A drone makes the fifth node, and the controller launches.
-    auto drone = StartPeer(connect + " -drone", TICS);
+    // A side screen (a drone turned 90 degrees) makes the fifth node, and
+    // the controller launches.
+    auto drone = StartPeer(connect + " -left", TICS);
     for (auto &p : players)
         Finish(*p);
     Finish(*drone);
