@@ -355,6 +355,40 @@ TEST(NetGame, APlayerWhoLeavesLeavesTheOthersRunning)
     EXPECT_EQ(host->result.err.find("SV: Timed out"), std::string::npos);
 }
 
+// Settings the server would refuse end the controller's start at once,
+// with the reason, instead of leaving every player waiting.
+TEST(NetGame, ControllerSettingsTheServerRefusesFailAtOnce)
+{
+    struct
+    {
+        std::vector<std::string> args;
+        const char *reason;
+    } cases[] = {
+        {{"-extratics", "200"}, "the extra tics lie outside 0 to 127"},
+        {{"-dup", "0"}, "the tic duplication is below 1"},
+        {{"-warp", "33"}, "the episode or map does not exist in this game"},
+    };
+    for (const auto &c : cases)
+    {
+        TempDir dir;
+        std::vector<std::string> args = {MARL_ZARN_BINARY, "-iwad", MARL_SAMPLE_WAD, "-nogui",
+                                         "-privateserver", "-nodes", "1", "-port",
+                                         Port(FreeUdpPort())};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const process_result_t r = RunProcess(
+            MARL_ZARN_BINARY, args,
+            {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path(), "ZARNWADDIR=",
+             "ZARNWADPATH="},
+            dir.path(), 60);
+        EXPECT_EQ(r.exit_status, 255) << c.args[0];
+        EXPECT_NE(r.err.find(std::string("D_StartNetGame: the server would refuse these game "
+                                         "settings: ") +
+                             c.reason),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
 // ---- A dedicated server ----
 
 // The number of players a server reports, or -1 when it does not answer.
