@@ -473,6 +473,51 @@ void CenterWindow(int *x, int *y, int width, int height)
     *y = bounds.y + (spare_h < 2 ? 0 : spare_h / 2);
 }
 
+// A window that has no position yet is centred on its display; one that
+// would reach past the display's usable area (a larger size, or a position
+// remembered from another display layout) is shrunk to fit, keeping its
+// shape, and moved inside, so that the whole window is always on screen.
+// A full-screen window is only centred: the display sizes it.
+static void PlaceWindow(int *w, int *h, bool fit)
+{
+    SDL_Rect area;
+    if (!fit || SDL_GetDisplayUsableBounds(vid_video_display, &area) < 0 || area.w <= 0 ||
+        area.h <= 0)
+    {
+        if (vid_window_position_x == 0 || vid_window_position_y == 0)
+        {
+            int cx = 0;
+            int cy = 0;
+            CenterWindow(&cx, &cy, *w, *h);
+            vid_window_position_x = cx;
+            vid_window_position_y = cy;
+        }
+        return;
+    }
+    if (*w > area.w || *h > area.h)
+    {
+        // The larger of the two reductions, so both sides fit.
+        if (static_cast<int64_t>(*w) * area.h > static_cast<int64_t>(*h) * area.w)
+        {
+            *h = std::max(1, static_cast<int>(static_cast<int64_t>(*h) * area.w / *w));
+            *w = area.w;
+        }
+        else
+        {
+            *w = std::max(1, static_cast<int>(static_cast<int64_t>(*w) * area.h / *h));
+            *h = area.h;
+        }
+    }
+    if (vid_window_position_x == 0 || vid_window_position_y == 0)
+    {
+        vid_window_position_x = area.x + (area.w - *w) / 2;
+        vid_window_position_y = area.y + (area.h - *h) / 2;
+        return;
+    }
+    vid_window_position_x = std::clamp(vid_window_position_x, area.x, area.x + area.w - *w);
+    vid_window_position_y = std::clamp(vid_window_position_y, area.y, area.y + area.h - *h);
+}
+
 void UpdateGrab()
 {
     if (screensaver_mode)
@@ -651,8 +696,6 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     int w = vid_window_width;
     int h = vid_window_height;
     Uint32 window_flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    int cx = 0;
-    int cy = 0;
     if (vid_fullscreen)
     {
         if (vid_fullscreen_exclusive)
@@ -665,13 +708,8 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
         {
             window_flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
-        CenterWindow(&cx, &cy, w, h);
     }
-    if (vid_window_position_x == 0 || vid_window_position_y == 0)
-    {
-        vid_window_position_x = cx / 2 + w / 2;
-        vid_window_position_y = cy / 2 + h / 2;
-    }
+    PlaceWindow(&w, &h, !vid_fullscreen);
 
     if (screen == nullptr)
     {
