@@ -32,9 +32,7 @@ int main(int argc, char **argv)
         wad.Add("COLORMAP", MakeColormap(palette));
         wad.Add("ENZARN", EndScreen());
         wad.Add("GENMIDI", SampleGenmidi());
-        wad.Add("DEMO1", Demo(1, 12, 4));
-        wad.Add("DEMO2", Demo(2, 12, -4));
-        wad.Add("DEMO3", Demo(3, 12, 6));
+        AddDemos(wad);
         AddMaps(wad);
         AddPages(wad);
         AddMenuPictures(wad);

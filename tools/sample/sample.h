@@ -19,8 +19,9 @@ constexpr uint8_t C(int ramp, int step)
     return static_cast<uint8_t>(ramp * 16 + step);
 }
 
-constexpr int GREY = 0, RED = 2, FLESH = 3, BROWN = 4, STONE = 5, GREEN = 7, EARTH = 8,
-              OLIVE = 9, ORANGE = 10, TEXTRED = 11, BLUE = 12, YELLOW = 14, CYAN = 15;
+constexpr int GREY = 0, STEEL = 1, RED = 2, FLESH = 3, BROWN = 4, STONE = 5, GREEN = 7, EARTH = 8,
+              OLIVE = 9, ORANGE = 10, TEXTRED = 11, BLUE = 12, YELLOW = 14, CYAN = 15,
+              INDIGO = 6, AMBER = 13;
 
 
 // ---- Canvas: a picture being drawn, row by row ----
@@ -137,8 +138,7 @@ void AddFlats(WadWriter &wad);
 void AddSprites(WadWriter &wad);
 void AddMaps(WadWriter &wad);           // MAP01 .. MAP03
 std::string SampleGenmidi();            // the FM instrument bank ("GENMIDI")
-// A demo on a map: a version 1.9 header and short tic records.
-std::string Demo(int map, int seconds, int turn);
 void AddSounds(WadWriter &wad);          // the effects the sample maps and menus use
 void AddSpeakerSounds(WadWriter &wad);   // the same effects as PC speaker tones
 void AddMusic(WadWriter &wad);           // songs for the title, maps and screens
+void AddDemos(WadWriter &wad);         // DEMO1 .. DEMO3

@@ -1,39 +1,30 @@
-// Demos: a header for version 1.9 and short tic records.
+// The title-loop demos: the lumps recorded by the engine on the sample
+// maps (sample_demo_data.cpp, written by record_demos.cpp).
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <functional>
-#include <map>
 #include <stdexcept>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "sample.h"
+#include "sample_demo_data.h"
 
-// ---------------------------------------------------------------------------
-// Demos: a header for version 1.9 and short tic records
-// ---------------------------------------------------------------------------
-
-std::string Demo(int map, int seconds, int turn)
+void AddDemos(WadWriter &wad)
 {
-    std::string demo;
-    for (int b : {109, 2, 1, map, 0, 0, 0, 0, 0, 1, 0, 0, 0})
+    for (const sample_demo_t &demo : sample_demos)
     {
-        demo.push_back(static_cast<char>(b));
+        if (demo.hex == nullptr)
+        {
+            continue;
+        }
+        const std::string hex = demo.hex;
+        if (hex.empty())
+        {
+            continue;  // not recorded yet
+        }
+        std::string bytes;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        {
+            bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        }
+        wad.Add(demo.lump, bytes);
     }
-    for (int tic = 0; tic < seconds * 35; ++tic)
-    {
-        int phase = tic / 35;
-        int forward = phase % 3 == 2 ? 0 : 25;
-        int side = phase % 4 == 1 ? 24 : 0;
-        int angle = phase % 3 == 2 ? turn : 0;
-        demo.push_back(static_cast<char>(forward));
-        demo.push_back(static_cast<char>(side));
-        demo.push_back(static_cast<char>(angle));
-        demo.push_back(static_cast<char>(phase % 5 == 4 && tic % 10 == 0 ? 1 : 0));
-    }
-    demo.push_back(static_cast<char>(0x80));
-    return demo;
 }

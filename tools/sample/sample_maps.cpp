@@ -1,493 +1,256 @@
-// Maps: axis-aligned rooms side by side, with a BSP that follows them.
+// The sample's three levels, drawn with the map kit: rooms, doors (plain,
+// keyed, fast and secret), lifts, stairs, a crusher, teleporters, secret
+// rooms, lights that flicker and glow, liquids that hurt, monsters and
+// pickups placed per skill, and an exit switch at the end of each.
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <functional>
-#include <map>
-#include <stdexcept>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "sample.h"
+#include "sample_mapkit.h"
 
-// ---------------------------------------------------------------------------
-// Maps: axis-aligned rooms side by side, with a BSP that follows them
-// ---------------------------------------------------------------------------
-
-// One rectangular sector. Rectangles tile the map's bounding box without
-// gaps; "solid" blocks are sectors whose floor and ceiling are equal.
-struct rect_t
+namespace
 {
-    int x0, y0, x1, y1;
-    int floor, ceiling;
-    const char *floor_flat;
-    const char *ceiling_flat;
-    int light;
-    int tag;
-    enum kind_t { ROOM, SOLID, DOOR, LIFT, EXIT } kind;
-    const char *wall;  // texture of this sector's walls as seen from inside
+
+// Editor numbers of the things the maps place.
+enum : int
+{
+    PLAYER1 = 1, PLAYER2 = 2, PLAYER3 = 3, PLAYER4 = 4, DM_START = 11, TELEPORT_SPOT = 14,
+    ZOMBIE = 3004, SERGEANT = 9, TROOPER = 3001, DEMON = 3002, SPECTRE = 58, FLOATER = 3005,
+    HEAVY = 65,
+    CLIP = 2007, CLIP_BOX = 2048, SHELLS = 2008, SHELL_BOX = 2049, ROCKET = 2010, CELL = 2047,
+    STIMPACK = 2011, MEDIKIT = 2012, HEALTH_BONUS = 2014, ARMOR_BONUS = 2015,
+    GREEN_ARMOR = 2018, BLUE_ARMOR = 2019, SOULSPHERE = 2013, BACKPACK = 8,
+    SHOTGUN = 2001, CHAINGUN = 2002, LAUNCHER = 2003, SUPER_SHOTGUN = 82,
+    BLUE_CARD = 5, YELLOW_CARD = 6, RED_CARD = 13,
+    BARREL = 2035, FLOOR_LAMP = 2028, TECH_LAMP = 85, SHORT_LAMP = 86, TECH_PILLAR = 48,
+    BIG_TREE = 54, DEAD_TREE = 43, RED_TORCH = 46, BLUE_TORCH = 44, SHORT_GREEN_TORCH = 56,
+    CANDLE = 34, CANDELABRA = 35,
 };
 
-struct map_builder_t
-{
-    std::vector<rect_t> rects;
-    std::vector<wad_thing_t> things;
-};
+// Skill bits of a thing: easy (skills 1 and 2), medium (3), hard (4, 5).
+constexpr int EASY = 1, MEDIUM = 2, HARD = 4, ALL = 7;
 
-// One piece of a rectangle's boundary, in clockwise order around it.
-struct edge_t
-{
-    int ax, ay, bx, by;
-    int neighbour;  // rectangle on the other side, -1 for the map's outside
-};
+// Line and sector specials.
+constexpr int DOOR_OPEN_CLOSE = 1, DOOR_BLUE = 26, DOOR_YELLOW = 27, DOOR_RED = 28,
+              DOOR_OPEN_STAY = 31, EXIT_SWITCH = 11, LIFT_SR = 62, TELEPORT_WR = 97,
+              FAST_DOOR = 117, CRUSHER_WR = 73, DOOR_SR = 63;
+constexpr int LIGHT_BLINK = 1, LIGHT_FLICKER = 17, LIGHT_GLOW = 8, LIGHT_STROBE = 3,
+              SECRET = 9, HURT_SMALL = 7, HURT_BIG = 16;
 
-// The rectangle whose inside holds the point (x, y), or -1.
-int Beyond(const std::vector<rect_t> &rects, double x, double y)
+sector_def_t Room(int floor, int ceiling, const char *floor_flat, const char *ceiling_flat,
+                  int light, const char *wall, int special = 0, int tag = 0)
 {
-    for (size_t i = 0; i < rects.size(); ++i)
-    {
-        const rect_t &r = rects[i];
-        if (x > r.x0 && x < r.x1 && y > r.y0 && y < r.y1)
-        {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    sector_def_t s;
+    s.floor = floor;
+    s.ceiling = ceiling;
+    s.floor_flat = floor_flat;
+    s.ceiling_flat = ceiling_flat;
+    s.light = light;
+    s.wall = wall;
+    s.special = special;
+    s.tag = tag;
+    return s;
 }
 
-// The clockwise boundary of rectangle i, split wherever the neighbour
-// changes. Clockwise (with y up) keeps the inside on the right.
-std::vector<edge_t> Boundary(const std::vector<rect_t> &rects, size_t i)
+int AddRoom(MapKit &m, const sector_def_t &def, const std::vector<point_t> &outline)
 {
-    const rect_t &r = rects[i];
-    // Corners in clockwise order: top left, top right, bottom right, bottom left.
-    const int cx[4] = {r.x0, r.x1, r.x1, r.x0};
-    const int cy[4] = {r.y1, r.y1, r.y0, r.y0};
-    std::vector<edge_t> edges;
-    for (int side = 0; side < 4; ++side)
-    {
-        int ax = cx[side], ay = cy[side];
-        int bx = cx[(side + 1) % 4], by = cy[(side + 1) % 4];
-        int dx = (bx > ax) - (bx < ax), dy = (by > ay) - (by < ay);
-        // Outward normal: left of the direction of travel.
-        double nx = -dy * 0.5, ny = dx * 0.5;
-
-        // Every coordinate along this side where a neighbour may change.
-        std::vector<int> cuts;
-        for (const rect_t &o : rects)
-        {
-            for (int v : {dx != 0 ? o.x0 : o.y0, dx != 0 ? o.x1 : o.y1})
-            {
-                int lo = dx != 0 ? std::min(ax, bx) : std::min(ay, by);
-                int hi = dx != 0 ? std::max(ax, bx) : std::max(ay, by);
-                if (v > lo && v < hi)
-                {
-                    cuts.push_back(v);
-                }
-            }
-        }
-        std::sort(cuts.begin(), cuts.end());
-        if (dx < 0 || dy < 0)
-        {
-            std::reverse(cuts.begin(), cuts.end());
-        }
-        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-
-        int px = ax, py = ay;
-        auto emit = [&](int qx, int qy) {
-            double mx = (px + qx) / 2.0 + nx, my = (py + qy) / 2.0 + ny;
-            int n = Beyond(rects, mx, my);
-            if (!edges.empty() && edges.back().neighbour == n && edges.back().bx == px &&
-                edges.back().by == py && (edges.back().bx - edges.back().ax) * dy ==
-                                             (edges.back().by - edges.back().ay) * dx)
-            {
-                edges.back().bx = qx;
-                edges.back().by = qy;
-            }
-            else
-            {
-                edges.push_back({px, py, qx, qy, n});
-            }
-            px = qx;
-            py = qy;
-        };
-        for (int v : cuts)
-        {
-            emit(dx != 0 ? v : ax, dx != 0 ? ay : v);
-        }
-        emit(bx, by);
-    }
-    return edges;
+    const int s = m.Sector(def);
+    m.Area(s, outline);
+    return s;
 }
 
-void AppendUInt16(std::string &out, int value)
+// A closed door between rooms: its faces carry the door picture and the
+// special; its ends are the tracks it runs in.
+int AddDoor(MapKit &m, int x0, int y0, int x1, int y1, int floor, int light, const char *face,
+            int special, int tag = 0)
 {
-    AppendInt16(out, static_cast<int16_t>(static_cast<uint16_t>(value)));
+    sector_def_t d = Room(floor, floor, "FLRMETAL", "CEILMETL", light, "DOORTRAK");
+    d.wall_flags = ML_DONTPEGBOTTOM;
+    d.face_upper = face;
+    d.face_special = special;
+    d.face_tag = tag;
+    d.order = 1;
+    d.tag = tag;
+    return AddRoom(m, d, Rect(x0, y0, x1, y1));
 }
 
-// Builds the lumps of a map from its rectangles and things.
-wad_map_t BuildMap(const map_builder_t &builder)
+// A door that looks like the wall around it, shown as wall on the map.
+int AddSecretDoor(MapKit &m, int x0, int y0, int x1, int y1, int floor, int light,
+                  const char *wall)
 {
-    const std::vector<rect_t> &rects = builder.rects;
-    wad_map_t map;
-    map.things = builder.things;
-
-    for (const rect_t &r : rects)
-    {
-        map.sectors.push_back({static_cast<int16_t>(r.floor), static_cast<int16_t>(r.ceiling),
-                               r.floor_flat, r.ceiling_flat, static_cast<int16_t>(r.light),
-                               0, static_cast<int16_t>(r.tag)});
-    }
-
-    std::map<std::pair<int, int>, uint16_t> vertex_index;
-    auto vertex = [&](int x, int y) {
-        auto key = std::make_pair(x, y);
-        auto found = vertex_index.find(key);
-        if (found != vertex_index.end())
-        {
-            return found->second;
-        }
-        uint16_t index = static_cast<uint16_t>(map.vertexes.size());
-        map.vertexes.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
-        vertex_index[key] = index;
-        return index;
-    };
-
-    // Lines are made by the first rectangle (in list order) that reaches
-    // them, so rooms listed before doors and lifts face those lines and
-    // carry their specials: the door opens and the lift lowers when used
-    // from either room.
-    std::map<std::pair<uint16_t, uint16_t>, uint16_t> line_index;
-    std::string segs;
-    std::string ssectors;
-    int seg_count = 0;
-
-    for (size_t i = 0; i < rects.size(); ++i)
-    {
-        const rect_t &r = rects[i];
-        std::vector<edge_t> edges = Boundary(rects, i);
-        int first_seg = seg_count;
-        for (const edge_t &e : edges)
-        {
-            uint16_t a = vertex(e.ax, e.ay), b = vertex(e.bx, e.by);
-            auto found = line_index.find({b, a});
-            uint16_t line;
-            int side;
-            if (found != line_index.end())
-            {
-                line = found->second;
-                side = 1;
-                // The back side of an existing two-sided line.
-                uint16_t sidedef = static_cast<uint16_t>(map.sidedefs.size());
-                map.linedefs[line].left = sidedef;
-            }
-            else
-            {
-                line = static_cast<uint16_t>(map.linedefs.size());
-                line_index[{a, b}] = line;
-                side = 0;
-                wad_linedef_t def{a, b, 1, 0, 0, static_cast<uint16_t>(map.sidedefs.size()), NO_SIDE};
-                if (e.neighbour >= 0)
-                {
-                    const rect_t &o = rects[static_cast<size_t>(e.neighbour)];
-                    def.flags = 4;  // two-sided
-                    if (o.kind == rect_t::SOLID)
-                    {
-                        def.flags |= 1;  // blocks even where heights would allow
-                    }
-                    if (o.kind == rect_t::DOOR)
-                    {
-                        def.special = 1;  // door opened by use, closes again
-                    }
-                    if (o.kind == rect_t::LIFT)
-                    {
-                        def.special = 62;  // lift lowered by use, repeatable
-                        def.tag = static_cast<int16_t>(o.tag);
-                    }
-                }
-                else if (r.kind == rect_t::EXIT)
-                {
-                    def.special = 11;  // exit switch
-                }
-                map.linedefs.push_back(def);
-            }
-
-            wad_sidedef_t sd{0, 0, "-", "-", "-", static_cast<uint16_t>(i)};
-            if (e.neighbour < 0)
-            {
-                sd.middle = r.kind == rect_t::EXIT && e.ax == e.bx && e.ax == r.x1 ? "SW1BRCOM"
-                                                                                    : r.wall;
-            }
-            else
-            {
-                const rect_t &o = rects[static_cast<size_t>(e.neighbour)];
-                sd.upper = o.kind == rect_t::DOOR ? "MDOOR1" : r.wall;
-                sd.lower = o.kind == rect_t::LIFT ? "MLIFT1" : r.wall;
-            }
-            map.sidedefs.push_back(sd);
-
-            // The seg runs along the edge in this rectangle's direction.
-            AppendUInt16(segs, a);
-            AppendUInt16(segs, b);
-            int angle = e.bx > e.ax ? 0 : e.by > e.ay ? 0x4000 : e.bx < e.ax ? 0x8000 : 0xC000;
-            AppendUInt16(segs, angle);
-            AppendUInt16(segs, line);
-            AppendInt16(segs, static_cast<int16_t>(side));
-            AppendInt16(segs, 0);
-            ++seg_count;
-        }
-        AppendUInt16(ssectors, seg_count - first_seg);
-        AppendUInt16(ssectors, first_seg);
-    }
-
-    // The BSP: split the set of rectangles by a line that crosses none of
-    // them, until one is left.
-    std::string nodes;
-    int node_count = 0;
-    struct box_t
-    {
-        int top, bottom, left, right;
-    };
-    std::function<int(const std::vector<size_t> &, box_t &)> split;
-    split = [&](const std::vector<size_t> &set, box_t &box) -> int {
-        box = {-32768, 32767, 32767, -32768};
-        for (size_t i : set)
-        {
-            box.top = std::max(box.top, rects[i].y1);
-            box.bottom = std::min(box.bottom, rects[i].y0);
-            box.left = std::min(box.left, rects[i].x0);
-            box.right = std::max(box.right, rects[i].x1);
-        }
-        if (set.size() == 1)
-        {
-            return static_cast<int>(set[0]) | 0x8000;
-        }
-        for (int vertical = 1; vertical >= 0; --vertical)
-        {
-            for (size_t c : set)
-            {
-                int at = vertical ? rects[c].x1 : rects[c].y1;
-                std::vector<size_t> low, high;
-                bool crossed = false;
-                for (size_t i : set)
-                {
-                    int lo = vertical ? rects[i].x0 : rects[i].y0;
-                    int hi = vertical ? rects[i].x1 : rects[i].y1;
-                    if (hi <= at)
-                    {
-                        low.push_back(i);
-                    }
-                    else if (lo >= at)
-                    {
-                        high.push_back(i);
-                    }
-                    else
-                    {
-                        crossed = true;
-                    }
-                }
-                if (crossed || low.empty() || high.empty())
-                {
-                    continue;
-                }
-                // The partition points up (vertical) or right (horizontal):
-                // its right side is x > at, or y < at.
-                std::vector<size_t> &right = vertical ? high : low;
-                std::vector<size_t> &left = vertical ? low : high;
-                box_t right_box, left_box;
-                int right_child = split(right, right_box);
-                int left_child = split(left, left_box);
-                std::string node;
-                AppendInt16(node, vertical ? at : box.left);
-                AppendInt16(node, vertical ? box.bottom : at);
-                AppendInt16(node, vertical ? 0 : box.right - box.left);
-                AppendInt16(node, vertical ? box.top - box.bottom : 0);
-                for (const box_t &b : {right_box, left_box})
-                {
-                    AppendInt16(node, b.top);
-                    AppendInt16(node, b.bottom);
-                    AppendInt16(node, b.left);
-                    AppendInt16(node, b.right);
-                }
-                AppendUInt16(node, right_child);
-                AppendUInt16(node, left_child);
-                nodes += node;
-                return node_count++;
-            }
-        }
-        throw std::logic_error("rectangles cannot be split without crossing one");
-    };
-    std::vector<size_t> all(rects.size());
-    for (size_t i = 0; i < rects.size(); ++i)
-    {
-        all[i] = i;
-    }
-    box_t root_box;
-    split(all, root_box);
-
-    map.segs = segs;
-    map.ssectors = ssectors;
-    map.nodes = nodes;
-    size_t n = rects.size();
-    map.reject = std::string((n * n + 7) / 8, '\0');
-    map.blockmap = MakeBlockmap(map.vertexes, map.linedefs);
-    return map;
+    sector_def_t d = Room(floor, floor, "FLRMETAL", "CEILMETL", light, wall);
+    d.face_upper = wall;
+    d.face_special = DOOR_OPEN_STAY;
+    d.face_flags = ML_SECRET;
+    d.order = 1;
+    return AddRoom(m, d, Rect(x0, y0, x1, y1));
 }
 
-// ---- Layout of one map: columns left to right over a strip 384 high ----
-
-constexpr int STRIP = 384;
-
-struct column_plan_t
+// A lift resting at its top: the lines to its neighbours lower it when
+// used, and their lower parts show hazard stripes.
+int AddLift(MapKit &m, int x0, int y0, int x1, int y1, int top, int ceiling, int light,
+            int tag, const char *wall = "SUPPORT")
 {
-    rect_t::kind_t kind;  // ROOM, DOOR, LIFT or EXIT
-    int width;
-    int floor, ceiling;
-    bool sky;
-    const char *wall;
-};
-
-void AddColumn(map_builder_t &m, int x, const column_plan_t &plan, int tag)
-{
-    const char *ceiling_flat = plan.sky ? "F_SKY1" : plan.kind == rect_t::ROOM ? "CEILLITE" : "CEIL1";
-    const char *floor_flat = plan.kind == rect_t::LIFT ? "LIFTFLAT" : "FLOOR1";
-    if (plan.kind != rect_t::EXIT)
-    {
-        // Rooms, doors and lifts span the whole strip, so movers only
-        // border the rooms they join.
-        m.rects.push_back({x, 0, x + plan.width, STRIP, plan.floor, plan.ceiling, floor_flat,
-                           ceiling_flat, plan.kind == rect_t::ROOM ? 192 : 176, tag, plan.kind,
-                           plan.wall});
-        return;
-    }
-    // The exit is an alcove in the middle of the end wall, between two
-    // closed blocks (floor and ceiling at the alcove's floor).
-    int y0 = STRIP / 2 - 32, y1 = STRIP / 2 + 32;
-    auto solid = [&](int ya, int yb) {
-        m.rects.push_back({x, ya, x + plan.width, yb, plan.floor, plan.floor, "FLOOR1", "CEIL1",
-                           160, 0, rect_t::SOLID, "MWALL2"});
-    };
-    solid(0, y0);
-    solid(y1, STRIP);
-    m.rects.push_back({x, y0, x + plan.width, y1, plan.floor, plan.ceiling, floor_flat,
-                       ceiling_flat, 176, tag, plan.kind, plan.wall});
+    sector_def_t d = Room(top, ceiling, "LIFTTOP", "CEILMETL", light, wall, 0, tag);
+    d.face_lower = "LIFTSIDE";
+    d.face_special = LIFT_SR;
+    d.face_tag = tag;
+    d.order = 2;
+    return AddRoom(m, d, Rect(x0, y0, x1, y1));
 }
 
-map_builder_t PlanMap(const std::vector<column_plan_t> &columns)
+// A flight of steps along +x (dx > 0) or +y (dx == 0), each rise units
+// above the last.
+void AddSteps(MapKit &m, int x0, int y0, int x1, int y1, int count, int first_floor, int rise,
+              int ceiling, const char *ceiling_flat, int light, const char *wall, bool along_x)
 {
-    map_builder_t m;
-    // Rooms first, so that their sides are the fronts of the lines they
-    // share with doors, lifts and solid blocks.
-    std::vector<std::pair<int, size_t>> order;
-    int x = 0;
-    std::vector<int> xs;
-    for (const column_plan_t &c : columns)
+    const int length = along_x ? (x1 - x0) / count : (y1 - y0) / count;
+    for (int i = 0; i < count; ++i)
     {
-        xs.push_back(x);
-        x += c.width;
-    }
-    int tag = 1;
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        for (size_t i = 0; i < columns.size(); ++i)
+        sector_def_t s = Room(first_floor + rise * i, ceiling, "FLRMETAL", ceiling_flat, light, wall);
+        s.face_lower = "STEPFACE";
+        if (along_x)
         {
-            bool room = columns[i].kind == rect_t::ROOM;
-            if (room == (pass == 0))
-            {
-                AddColumn(m, xs[i], columns[i], columns[i].kind == rect_t::LIFT ? tag++ : 0);
-            }
+            AddRoom(m, s, Rect(x0 + i * length, y0, x0 + (i + 1) * length, y1));
         }
-    }
-    return m;
-}
-
-wad_thing_t Thing(int x, int y, int angle, int type, int options = 7)
-{
-    return {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(angle),
-            static_cast<int16_t>(type), static_cast<int16_t>(options)};
-}
-
-// Player starts 1 to 4 and four deathmatch starts in the first room.
-void AddStarts(map_builder_t &m)
-{
-    for (int p = 0; p < 4; ++p)
-    {
-        m.things.push_back(Thing(64 + (p % 2) * 64, 160 + (p / 2) * 64, 0, p + 1));
-    }
-    for (int d = 0; d < 4; ++d)
-    {
-        m.things.push_back(Thing(96 + (d % 2) * 128, 96 + (d / 2) * 192, 90 * d, 11));
+        else
+        {
+            AddRoom(m, s, Rect(x0, y0 + i * length, x1, y0 + (i + 1) * length));
+        }
     }
 }
 
-constexpr int ZOMBIE = 3004, IMP = 3001, CLIP = 2007, SHELLS = 2008, STIMPACK = 2011,
-              MEDIKIT = 2012, SHOTGUN = 2001, ARMOR = 2018;
+// A teleport pad: crossing onto it from any side sends the player to the
+// spot in the sector tagged tag.
+int AddTeleportPad(MapKit &m, int x0, int y0, int x1, int y1, int floor, int ceiling,
+                   const char *ceiling_flat, int tag)
+{
+    sector_def_t d = Room(floor, ceiling, "TELEPAD", ceiling_flat, 240, "METALPNL", LIGHT_GLOW);
+    d.face_special = TELEPORT_WR;
+    d.face_tag = tag;
+    d.order = 3;
+    return AddRoom(m, d, Rect(x0, y0, x1, y1));
+}
 
+// A square pillar in a room, faced with the given picture.
+void AddPillar(MapKit &m, int room, int x0, int y0, int size, const char *texture)
+{
+    m.Hole(room, Rect(x0, y0, x0 + size, y0 + size));
+    for (const auto &[a, b] : {std::pair<point_t, point_t>{{x0, y0}, {x0 + size, y0}},
+                               {{x0 + size, y0}, {x0 + size, y0 + size}},
+                               {{x0 + size, y0 + size}, {x0, y0 + size}},
+                               {{x0, y0 + size}, {x0, y0}}})
+    {
+        m.Line(a, b).front_middle = texture;
+    }
+}
+
+// Player starts 1 to 4 around (x, y), all facing angle.
+void AddStarts(MapKit &m, int x, int y, int angle)
+{
+    m.Thing(x, y, angle, PLAYER1);
+    m.Thing(x, y - 64, angle, PLAYER2);
+    m.Thing(x, y + 64, angle, PLAYER3);
+    m.Thing(x + 64, y, angle, PLAYER4);
+}
+
+// ---- MAP01: the gateway ----
+// An entry hall with a glowing light and a console, a secret closet behind
+// its west wall; a door to a flickering control room with a lift up to a
+// courtyard under the sky, with a slime pool and a teleporter back to the
+// hall; steps up to a fast door and the exit room.
 wad_map_t Map01()
 {
-    map_builder_t m = PlanMap({
-        {rect_t::ROOM, 384, 0, 128, false, "MWALL1"},
-        {rect_t::DOOR, 16, 0, 0, false, "MDOOR1"},
-        {rect_t::ROOM, 384, 0, 160, false, "MWALL1"},
-        {rect_t::LIFT, 64, 64, 192, false, "MLIFT1"},
-        {rect_t::ROOM, 384, 64, 224, true, "MWALL2"},
-        {rect_t::EXIT, 64, 64, 136, false, "MWALL2"},
-    });
-    AddStarts(m);
-    m.things.push_back(Thing(300, 300, 0, CLIP));
-    m.things.push_back(Thing(600, 100, 0, STIMPACK));
-    m.things.push_back(Thing(640, 300, 0, SHOTGUN));
-    m.things.push_back(Thing(700, 200, 180, ZOMBIE));
-    m.things.push_back(Thing(560, 320, 180, ZOMBIE));
-    m.things.push_back(Thing(1000, 100, 0, SHELLS));
-    m.things.push_back(Thing(1100, 192, 180, IMP));
-    m.things.push_back(Thing(1150, 300, 0, ARMOR));
-    return BuildMap(m);
+    MapKit m;
+    const int hall = AddRoom(m, Room(0, 176, "FLRTILE", "CEILTILE", 176, "METALPNL", 0, 4),
+                             CutRect(0, 0, 512, 448, 64));
+    for (const auto &[x, y] : {std::pair{112, 112}, {368, 112}, {112, 304}, {368, 304}})
+    {
+        AddPillar(m, hall, x, y, 32, "SUPPORT");
+    }
+    const int lamp = AddRoom(m, Room(0, 200, "FLRTILE", "CEILLITE", 240, "LIGHTPNL", LIGHT_GLOW),
+                             Rect(192, 160, 320, 288));
+    m.Hole(hall, Rect(192, 160, 320, 288));
+    (void)lamp;
+    // The console in an alcove of the north wall.
+    AddRoom(m, Room(0, 128, "FLRTILE", "CEILMETL", 176, "COMPUTE1"), Rect(192, 448, 320, 480));
+    // The secret closet behind the west wall.
+    AddSecretDoor(m, -16, 192, 0, 256, 0, 144, "METALPNL");
+    AddRoom(m, Room(0, 128, "FLRSTONE", "CEILTILE", 112, "STONEBLK", SECRET),
+            Rect(-176, 160, -16, 288));
+    // The control room east of the hall, behind a plain door.
+    AddDoor(m, 512, 192, 528, 256, 0, 160, "DOORSML", DOOR_OPEN_CLOSE);
+    AddRoom(m, Room(0, 128, "FLRMETAL", "CEILMETL", 160, "METALPNL", LIGHT_FLICKER),
+            Rect(528, 64, 1040, 384));
+    // The lift up to the courtyard.
+    AddLift(m, 880, 384, 976, 480, 104, 232, 176, 1, "METALPNL");
+    // The courtyard, open to the sky.
+    const int yard = AddRoom(m, Room(104, 360, "FLRDIRT", "F_SKY1", 208, "BRICKRED"),
+                             Rect(528, 480, 1040, 1008));
+    sector_def_t pool = Room(88, 360, "SLIME01", "F_SKY1", 208, "BRICKRED", HURT_SMALL);
+    pool.face_lower = "STONEBLK";
+    AddRoom(m, pool, Rect(672, 672, 880, 832));
+    m.Hole(yard, Rect(672, 672, 880, 832));
+    AddTeleportPad(m, 576, 880, 640, 944, 104, 360, "F_SKY1", 4);
+    m.Hole(yard, Rect(576, 880, 640, 944));
+    // Steps east to the fast door and the exit room.
+    AddSteps(m, 1040, 704, 1168, 832, 4, 120, 16, 360, "F_SKY1", 192, "BRICKRED", true);
+    AddDoor(m, 1168, 736, 1184, 800, 168, 192, "DOORSML", FAST_DOOR);
+    AddRoom(m, Room(168, 296, "FLRMETAL", "CEILLITE", 208, "METALPNL", LIGHT_GLOW),
+            Rect(1184, 672, 1376, 864));
+    AddRoom(m, Room(168, 296, "FLRMETAL", "CEILLITE", 208, "METALPNL"), Rect(1376, 736, 1392, 800));
+    line_change_t &exit = m.Line({1392, 736}, {1392, 800});
+    exit.special = EXIT_SWITCH;
+    exit.front_middle = "EXITOFF";
+
+    AddStarts(m, 64, 224, 0);
+    m.Thing(96, 224, 0, TELEPORT_SPOT);
+    for (const auto &[x, y] : {std::pair{256, 64}, {700, 224}, {800, 600}, {1280, 768}})
+    {
+        m.Thing(x, y, 0, DM_START);
+    }
+    // The hall.
+    m.Thing(448, 96, 180, ZOMBIE, ALL);
+    m.Thing(448, 352, 180, ZOMBIE, MEDIUM | HARD);
+    m.Thing(464, 224, 180, SERGEANT, HARD);
+    m.Thing(256, 96, 0, SHOTGUN, ALL);
+    m.Thing(300, 96, 0, SHELLS, ALL);
+    m.Thing(256, 352, 0, STIMPACK, ALL);
+    m.Thing(96, 392, 0, BARREL, ALL);
+    m.Thing(416, 56, 0, BARREL, ALL);
+    m.Thing(176, 424, 0, TECH_LAMP, ALL);
+    m.Thing(336, 424, 0, TECH_LAMP, ALL);
+    m.Thing(-96, 224, 0, GREEN_ARMOR, ALL);
+    m.Thing(-136, 192, 0, SHELLS, ALL);
+    // The control room.
+    m.Thing(944, 128, 180, TROOPER, ALL);
+    m.Thing(944, 320, 180, TROOPER, MEDIUM | HARD);
+    m.Thing(784, 320, 180, ZOMBIE, HARD);
+    m.Thing(640, 320, 0, MEDIKIT, ALL);
+    m.Thing(672, 96, 0, SHELLS, ALL);
+    m.Thing(560, 96, 0, SHORT_LAMP, ALL);
+    m.Thing(560, 352, 0, SHORT_LAMP, ALL);
+    m.Thing(1008, 96, 0, BARREL, ALL);
+    // The courtyard.
+    m.Thing(736, 944, 270, DEMON, ALL);
+    m.Thing(960, 944, 270, DEMON, MEDIUM | HARD);
+    m.Thing(992, 600, 180, TROOPER, HARD);
+    m.Thing(576, 560, 0, MEDIKIT, ALL);
+    m.Thing(1000, 720, 0, ARMOR_BONUS, ALL);
+    m.Thing(1000, 768, 0, ARMOR_BONUS, ALL);
+    m.Thing(1000, 816, 0, ARMOR_BONUS, ALL);
+    m.Thing(976, 960, 0, BIG_TREE, ALL);
+    m.Thing(600, 976, 0, DEAD_TREE, ALL);
+    m.Thing(720, 560, 0, SHELL_BOX, MEDIUM | HARD);
+    // The exit room.
+    m.Thing(1296, 768, 180, ZOMBIE, MEDIUM | HARD);
+    m.Thing(1216, 704, 0, STIMPACK, ALL);
+    return m.Build();
 }
 
-wad_map_t Map02()
-{
-    map_builder_t m = PlanMap({
-        {rect_t::ROOM, 320, 0, 128, false, "MWALL2"},
-        {rect_t::ROOM, 256, 16, 144, false, "MWALL1"},
-        {rect_t::DOOR, 16, 16, 16, false, "MDOOR1"},
-        {rect_t::ROOM, 448, 16, 256, true, "MWALL1"},
-        {rect_t::EXIT, 64, 16, 88, false, "MWALL2"},
-    });
-    AddStarts(m);
-    m.things.push_back(Thing(420, 100, 180, ZOMBIE));
-    m.things.push_back(Thing(480, 300, 0, MEDIKIT));
-    m.things.push_back(Thing(750, 120, 180, IMP));
-    m.things.push_back(Thing(820, 260, 180, IMP));
-    m.things.push_back(Thing(700, 300, 0, CLIP));
-    return BuildMap(m);
-}
-
-wad_map_t Map03()
-{
-    map_builder_t m = PlanMap({
-        {rect_t::ROOM, 448, 0, 256, true, "MWALL1"},
-        {rect_t::LIFT, 128, 48, 176, false, "MLIFT1"},
-        {rect_t::ROOM, 256, 48, 176, false, "MWALL2"},
-        {rect_t::DOOR, 16, 48, 48, false, "MDOOR1"},
-        {rect_t::ROOM, 256, 48, 176, false, "MWALL2"},
-        {rect_t::EXIT, 64, 48, 120, false, "MWALL2"},
-    });
-    AddStarts(m);
-    m.things.push_back(Thing(350, 300, 180, ZOMBIE));
-    m.things.push_back(Thing(300, 80, 0, SHELLS));
-    m.things.push_back(Thing(700, 192, 180, IMP));
-    m.things.push_back(Thing(1000, 192, 180, ZOMBIE));
-    m.things.push_back(Thing(1050, 300, 0, STIMPACK));
-    return BuildMap(m);
-}
-
+}  // namespace
 
 void AddMaps(WadWriter &wad)
 {
     AddMap(wad, "MAP01", Map01());
-    AddMap(wad, "MAP02", Map02());
-    AddMap(wad, "MAP03", Map03());
 }

@@ -22,7 +22,7 @@ struct ramp_t
 
 constexpr ramp_t ramps[16] = {
     {236, 236, 236},  // 0..15 grey (index 0 is made black)
-    {255, 64, 48},    // 16..31 light red
+    {150, 168, 196},  // 16..31 steel
     {224, 40, 40},    // 32..47 red (fourth player)
     {232, 176, 144},  // 48..63 flesh
     {184, 120, 64},   // 64..79 brown (third player)
