@@ -477,3 +477,78 @@ std::string ModelPatch(const model_t &model, const view_t &view, int sink)
     const canvas_t c = ModelCanvas(model, view, &ox, &oy);
     return c.Patch(ox, oy + sink);
 }
+
+canvas_t ModelPerspective(const model_t &model, vec3_t eye, vec3_t target, double focal,
+                          int width, int height, int origin_x, int origin_y)
+{
+    const vec3_t forward = Normalised(target - eye);
+    const vec3_t right = Normalised(Cross3(forward, {0, 0, 1}));
+    const vec3_t up = Cross3(right, forward);
+    const vec3_t light = Normalised(forward * -0.6 + up * 0.9 - right * 0.5);
+    // The origin's place on the picture plane fixes where the picture's
+    // corner lies on it.
+    const vec3_t d0 = vec3_t{0, 0, 0} - eye;
+    const double z0 = Dot(d0, forward);
+    const int left = static_cast<int>(std::lround(Dot(d0, right) / z0 * focal)) - origin_x;
+    const int top = static_cast<int>(std::lround(Dot(d0, up) / z0 * focal)) + origin_y;
+    canvas_t c(width, height);
+    std::vector<int> owner(static_cast<size_t>(width * height), -1);
+    std::vector<double> depth(static_cast<size_t>(width * height), 0);
+    for (int py = 0; py < height; ++py)
+    {
+        for (int px = 0; px < width; ++px)
+        {
+            const double u = left + px + 0.5, v = top - py - 0.5;
+            const vec3_t d = Normalised(forward + right * (u / focal) + up * (v / focal));
+            hit_t best;
+            for (size_t i = 0; i < model.solids.size(); ++i)
+            {
+                Intersect(model.solids[i], static_cast<int>(i), eye, d, best);
+            }
+            if (best.solid < 0)
+            {
+                continue;
+            }
+            const solid_t &sd = model.solids[static_cast<size_t>(best.solid)];
+            int step = sd.step;
+            if (!sd.glow)
+            {
+                const double lambert = std::max(0.0, Dot(best.normal, light));
+                step = sd.step + static_cast<int>(std::lround((1 - lambert) * 6));
+            }
+            c.Set(px, py, Shade(sd.ramp, step));
+            owner[static_cast<size_t>(py * width + px)] = best.solid;
+            depth[static_cast<size_t>(py * width + px)] = best.t;
+        }
+    }
+    // Dark edges round each solid, as in the side views.
+    canvas_t out = c;
+    for (int py = 0; py < height; ++py)
+    {
+        for (int px = 0; px < width; ++px)
+        {
+            const size_t i = static_cast<size_t>(py * width + px);
+            if (owner[i] < 0 || model.solids[static_cast<size_t>(owner[i])].glow)
+            {
+                continue;
+            }
+            bool edge = false;
+            for (const auto &[dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+            {
+                const int nx = px + dx, ny = py + dy;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                {
+                    continue;
+                }
+                const size_t j = static_cast<size_t>(ny * width + nx);
+                edge = edge || owner[j] < 0 || (owner[j] != owner[i] && depth[j] > depth[i] + 2);
+            }
+            if (edge)
+            {
+                const solid_t &sd = model.solids[static_cast<size_t>(owner[i])];
+                out.pixels[i] = Shade(sd.ramp, std::max(c.pixels[i] % 16 + 3, 11));
+            }
+        }
+    }
+    return out;
+}

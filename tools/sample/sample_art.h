@@ -84,3 +84,8 @@ struct view_t
 std::string ModelPatch(const model_t &model, const view_t &view, int sink = 2);
 // The same as a canvas with the ground point at (*origin_x, *origin_y).
 canvas_t ModelCanvas(const model_t &model, const view_t &view, int *origin_x, int *origin_y);
+// The model through a lens at eye looking at target, focal pixels from
+// the picture: near parts larger (the weapons in hand). The picture is
+// width x height with the model's origin at (origin_x, origin_y).
+canvas_t ModelPerspective(const model_t &model, vec3_t eye, vec3_t target, double focal,
+                          int width, int height, int origin_x, int origin_y);
