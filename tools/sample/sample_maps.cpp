@@ -248,9 +248,188 @@ wad_map_t Map01()
     return m.Build();
 }
 
+// ---- MAP02: the service tunnels ----
+// A maintenance bay; a tunnel with blinking lights and a crusher that
+// starts as you pass, steps down into a pump room with a slime pit; a
+// teleporter up to a store room with the yellow key, a secret closet and
+// a door and lift back down; the yellow door, a corridor and a lift up to
+// the exit.
+wad_map_t Map02()
+{
+    MapKit m;
+    AddRoom(m, Room(0, 144, "FLRSTONE", "CEILTILE", 160, "BRICKGRY"), Rect(0, 0, 384, 384));
+    m.Split({0, 128});
+    m.Split({0, 256});
+    m.Line({0, 128}, {0, 256}).front_middle = "PIPES";
+    // The tunnel, the crusher and the steps down.
+    AddRoom(m, Room(0, 112, "FLRMETAL", "CEILMETL", 144, "PIPES", LIGHT_BLINK), Rect(384, 160, 544, 224));
+    AddRoom(m, Room(0, 112, "FLRMETAL", "CEILMETL", 128, "PIPES", 0, 2), Rect(544, 160, 608, 224));
+    line_change_t &crush = m.Line({544, 160}, {544, 224});
+    crush.special = CRUSHER_WR;
+    crush.tag = 2;
+    AddRoom(m, Room(0, 112, "FLRMETAL", "CEILMETL", 144, "PIPES", LIGHT_FLICKER), Rect(608, 160, 672, 224));
+    AddSteps(m, 672, 160, 768, 224, 3, -16, -16, 112, "CEILMETL", 144, "PIPES", true);
+    // The pump room with its slime pit, teleporter and lift.
+    const int pumps = AddRoom(m, Room(-48, 192, "FLRMETAL", "CEILMETL", 176, "METALPNL"),
+                              Rect(768, 0, 1216, 448));
+    sector_def_t pit = Room(-64, 192, "SLIME01", "CEILMETL", 176, "METALPNL", HURT_SMALL);
+    pit.face_lower = "STONEBLK";
+    AddRoom(m, pit, Rect(912, 128, 1072, 304));
+    m.Hole(pumps, Rect(912, 128, 1072, 304));
+    AddTeleportPad(m, 1120, 352, 1184, 416, -48, 192, "CEILMETL", 3);
+    m.Hole(pumps, Rect(1120, 352, 1184, 416));
+    AddPillar(m, pumps, 832, 64, 32, "SUPPORT");
+    AddPillar(m, pumps, 832, 352, 32, "SUPPORT");
+    // North of the pump room: the lift up, a short corridor and a door to
+    // the store room.
+    AddLift(m, 896, 448, 960, 512, 0, 128, 160, 4, "METALPNL");
+    AddRoom(m, Room(0, 128, "FLRMETAL", "CEILMETL", 160, "METALPNL"), Rect(896, 512, 960, 560));
+    AddDoor(m, 896, 560, 960, 576, 0, 160, "DOORSML", DOOR_OPEN_CLOSE);
+    const int store = AddRoom(m, Room(0, 160, "FLRWOOD", "CEILLITE", 176, "WOODPLNK", LIGHT_GLOW, 3),
+                              Rect(768, 576, 1088, 832));
+    AddPillar(m, store, 912, 688, 32, "SUPPORT");
+    // The secret closet west of the store room.
+    AddSecretDoor(m, 752, 672, 768, 736, 0, 144, "WOODPLNK");
+    AddRoom(m, Room(0, 128, "FLRWOOD", "CEILTILE", 112, "WOODPLNK", SECRET), Rect(640, 640, 752, 768));
+    // The yellow door east of the pump room, a corridor, the lift up and
+    // the exit room.
+    AddDoor(m, 1216, 192, 1232, 256, -48, 160, "DOORYEL", DOOR_YELLOW);
+    AddRoom(m, Room(-48, 80, "FLRMETAL", "CEILMETL", 144, "PIPES", LIGHT_FLICKER), Rect(1232, 160, 1504, 288));
+    AddLift(m, 1504, 160, 1568, 288, 64, 192, 176, 5, "METALPNL");
+    AddRoom(m, Room(64, 192, "FLRMETAL", "CEILLITE", 192, "METALPNL", LIGHT_GLOW), Rect(1568, 128, 1760, 320));
+    AddRoom(m, Room(64, 192, "FLRMETAL", "CEILLITE", 192, "METALPNL"), Rect(1760, 192, 1776, 256));
+    line_change_t &exit = m.Line({1776, 192}, {1776, 256});
+    exit.special = EXIT_SWITCH;
+    exit.front_middle = "EXITOFF";
+
+    AddStarts(m, 64, 192, 0);
+    for (const auto &[x, y] : {std::pair{200, 300}, {1000, 400}, {900, 700}, {1650, 220}})
+    {
+        m.Thing(x, y, 0, DM_START);
+    }
+    m.Thing(928, 704, 270, TELEPORT_SPOT);
+    // The bay.
+    m.Thing(320, 320, 180, ZOMBIE, ALL);
+    m.Thing(320, 64, 180, ZOMBIE, MEDIUM | HARD);
+    m.Thing(160, 96, 0, SHOTGUN, ALL);
+    m.Thing(160, 288, 0, SHELLS, ALL);
+    m.Thing(32, 32, 0, BARREL, ALL);
+    m.Thing(32, 352, 0, BARREL, ALL);
+    m.Thing(352, 352, 0, BARREL, ALL);
+    // The pump room.
+    m.Thing(1150, 64, 135, TROOPER, ALL);
+    m.Thing(1150, 220, 180, TROOPER, MEDIUM | HARD);
+    m.Thing(1000, 400, 270, SERGEANT, MEDIUM | HARD);
+    m.Thing(1100, 120, 180, DEMON, HARD);
+    m.Thing(800, 400, 0, MEDIKIT, ALL);
+    m.Thing(800, 32, 0, SHELLS, ALL);
+    m.Thing(1180, 32, 0, TECH_PILLAR, ALL);
+    // The store room.
+    m.Thing(1040, 800, 225, TROOPER, ALL);
+    m.Thing(800, 800, 315, ZOMBIE, ALL);
+    m.Thing(1040, 620, 180, SPECTRE, HARD);
+    m.Thing(1040, 704, 0, YELLOW_CARD, ALL);
+    m.Thing(880, 800, 0, CHAINGUN, ALL);
+    m.Thing(800, 620, 0, CLIP_BOX, ALL);
+    m.Thing(696, 704, 0, GREEN_ARMOR, ALL);
+    m.Thing(696, 672, 0, STIMPACK, ALL);
+    // The corridor and the exit.
+    m.Thing(1440, 224, 180, ZOMBIE, ALL);
+    m.Thing(1300, 200, 0, STIMPACK, ALL);
+    m.Thing(1700, 160, 180, SERGEANT, ALL);
+    m.Thing(1600, 300, 0, SHORT_LAMP, ALL);
+    return m.Build();
+}
+
+// ---- MAP03: the gauntlet run ----
+// A courtyard under the sky split by a lava channel, with a secret closet;
+// a fast door into an arena with pillars and a raised platform holding the
+// red key up a flight of steps; the red door to a tower whose crusher
+// guards the lift up to the last exit.
+wad_map_t Map03()
+{
+    MapKit m;
+    const int yard = AddRoom(m, Room(0, 256, "FLRDIRT", "F_SKY1", 192, "STONEBLK"), Rect(0, 0, 640, 512));
+    sector_def_t lava = Room(-16, 256, "LAVA01", "F_SKY1", 224, "STONEBLK", HURT_BIG);
+    lava.face_lower = "HELLROCK";
+    AddRoom(m, lava, Rect(288, 96, 352, 416));
+    m.Hole(yard, Rect(288, 96, 352, 416));
+    // The secret closet south of the yard.
+    AddSecretDoor(m, 480, -16, 544, 0, 0, 160, "STONEBLK");
+    AddRoom(m, Room(0, 128, "FLRSTONE", "CEILTILE", 128, "STONEBLK", SECRET), Rect(448, -144, 576, -16));
+    // The fast door and a short passage into the arena.
+    AddDoor(m, 640, 224, 656, 288, 0, 160, "DOORSML", FAST_DOOR);
+    AddRoom(m, Room(0, 128, "FLRMETAL", "CEILMETL", 160, "METALPNL"), Rect(656, 224, 704, 288));
+    const int arena = AddRoom(m, Room(0, 320, "FLRROCK", "F_SKY1", 176, "HELLROCK", LIGHT_STROBE),
+                              Rect(704, -128, 1216, 640));
+    for (const auto &[x, y] : {std::pair{768, -64}, {1120, -64}, {768, 544}, {1120, 544}})
+    {
+        AddPillar(m, arena, x, y, 32, "SUPPORT");
+    }
+    // The platform and its steps.
+    sector_def_t platform = Room(64, 320, "FLRMETAL", "F_SKY1", 192, "MARBLE");
+    platform.face_lower = "MARBLE";
+    AddRoom(m, platform, Rect(896, 192, 1024, 320));
+    m.Hole(arena, Rect(832, 192, 1024, 320));
+    AddSteps(m, 832, 224, 896, 288, 4, 16, 16, 320, "F_SKY1", 176, "MARBLE", true);
+    sector_def_t rim = Room(0, 320, "FLRROCK", "F_SKY1", 176, "HELLROCK", LIGHT_STROBE);
+    AddRoom(m, rim, Rect(832, 192, 896, 224));
+    AddRoom(m, rim, Rect(832, 288, 896, 320));
+    // The red door, the tower with its crusher, the lift and the exit.
+    AddDoor(m, 1216, 256, 1232, 320, 0, 160, "DOORRED", DOOR_RED);
+    AddRoom(m, Room(0, 192, "FLRSTONE", "CEILTILE", 160, "BRICKRED", LIGHT_FLICKER), Rect(1232, 192, 1328, 384));
+    AddRoom(m, Room(0, 192, "FLRSTONE", "CEILMETL", 144, "BRICKRED", 0, 6), Rect(1328, 192, 1392, 384));
+    line_change_t &crush = m.Line({1328, 192}, {1328, 384});
+    crush.special = CRUSHER_WR;
+    crush.tag = 6;
+    AddRoom(m, Room(0, 192, "FLRSTONE", "CEILTILE", 160, "BRICKRED"), Rect(1392, 192, 1456, 384));
+    AddLift(m, 1456, 256, 1520, 320, 128, 256, 176, 7, "BRICKRED");
+    AddRoom(m, Room(128, 256, "FLRMETAL", "CEILLITE", 208, "MARBLE", LIGHT_GLOW), Rect(1520, 192, 1712, 384));
+    AddRoom(m, Room(128, 256, "FLRMETAL", "CEILLITE", 208, "MARBLE"), Rect(1712, 256, 1728, 320));
+    line_change_t &exit = m.Line({1728, 256}, {1728, 320});
+    exit.special = EXIT_SWITCH;
+    exit.front_middle = "EXITOFF";
+
+    AddStarts(m, 64, 256, 0);
+    for (const auto &[x, y] : {std::pair{200, 100}, {900, 0}, {900, 500}, {1600, 300}})
+    {
+        m.Thing(x, y, 0, DM_START);
+    }
+    // The yard.
+    m.Thing(560, 448, 225, TROOPER, ALL);
+    m.Thing(560, 64, 135, TROOPER, MEDIUM | HARD);
+    m.Thing(480, 256, 180, SERGEANT, HARD);
+    m.Thing(128, 128, 0, SHOTGUN, ALL);
+    m.Thing(128, 384, 0, SHELLS, ALL);
+    m.Thing(200, 448, 0, CLIP_BOX, ALL);
+    m.Thing(32, 32, 0, RED_TORCH, ALL);
+    m.Thing(32, 480, 0, RED_TORCH, ALL);
+    m.Thing(608, 32, 0, DEAD_TREE, ALL);
+    m.Thing(512, -80, 0, SOULSPHERE, ALL);
+    // The arena.
+    m.Thing(1150, 0, 180, DEMON, ALL);
+    m.Thing(1150, 512, 180, DEMON, MEDIUM | HARD);
+    m.Thing(1100, 256, 180, FLOATER, MEDIUM | HARD);
+    m.Thing(800, 60, 90, TROOPER, ALL);
+    m.Thing(800, 460, 270, TROOPER, ALL);
+    m.Thing(1180, 256, 180, HEAVY, HARD);
+    m.Thing(960, 256, 0, RED_CARD, ALL);
+    m.Thing(736, 0, 0, MEDIKIT, ALL);
+    m.Thing(736, 512, 0, SHELL_BOX, ALL);
+    m.Thing(1180, -96, 0, BLUE_TORCH, ALL);
+    m.Thing(1180, 608, 0, BLUE_TORCH, ALL);
+    // The tower and the exit.
+    m.Thing(1280, 320, 180, SERGEANT, ALL);
+    m.Thing(1600, 288, 180, TROOPER, ALL);
+    m.Thing(1680, 224, 0, CANDELABRA, ALL);
+    return m.Build();
+}
+
 }  // namespace
 
 void AddMaps(WadWriter &wad)
 {
     AddMap(wad, "MAP01", Map01());
+    AddMap(wad, "MAP02", Map02());
+    AddMap(wad, "MAP03", Map03());
 }

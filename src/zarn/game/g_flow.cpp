@@ -38,6 +38,7 @@
 #include "p_setup.h"
 #include "p_tick.h"
 #include "s_sound.h"
+#include "w_wad.h"
 #include "st_stuff.h"
 #include "wi_stuff.h"
 
@@ -507,5 +508,17 @@ void G_WorldDone()
         break;
     default:
         break;
+    }
+
+    // A set that ends before map 30 ends the game after its last map, as
+    // map 30 does, rather than stopping on the missing next one.
+    if (gameaction == ga_worlddone)
+    {
+        char marker[9];
+        DEH_snprintf(marker, sizeof(marker), "MAP%02d", wminfo.next + 1);
+        if (W_CheckNumForName(marker) < 0)
+        {
+            F_StartLastFinale();
+        }
     }
 }

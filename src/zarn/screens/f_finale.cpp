@@ -64,6 +64,18 @@ static gamemission_t LogicalMission()
     return gamemission;
 }
 
+// The map whose story closes the finale: map 30 when the game ends early.
+static int FinishedMap()
+{
+    return finale.last_map ? 30 : gamemap;
+}
+
+// The text ends in the cast call rather than the next level.
+static bool CastFollows()
+{
+    return FinishedMap() == 30 || (vexhold && gamemap == 8);
+}
+
 static void ChooseTextScreen()
 {
     const gamemission_t mission = LogicalMission();
@@ -72,7 +84,7 @@ static void ChooseTextScreen()
     {
         // The Frux version tells the first game's story after map 5.
         const int map = gameversion == version_frux && row.mission == mission_zarn ? 5 : row.map;
-        if (row.mission == mission && map == gamemap &&
+        if (row.mission == mission && map == FinishedMap() &&
             (mission != mission_zarn || row.episode == gameepisode))
         {
             chosen = &row;
@@ -92,8 +104,9 @@ static void ChooseTextScreen()
     }
 }
 
-void F_StartFinale()
+static void StartFinale(bool last_map)
 {
+    finale.last_map = last_map ? 1 : 0;
     gameaction = ga_nothing;
     gamestate = GS_FINALE;
     automapactive = 0;
@@ -114,6 +127,16 @@ void F_StartFinale()
 
     finale.finalestage = F_STAGE_TEXT;
     finale.finalecount = 0;
+}
+
+void F_StartFinale()
+{
+    StartFinale(false);
+}
+
+void F_StartLastFinale()
+{
+    StartFinale(true);
 }
 
 // ---- Tic ----
@@ -139,7 +162,7 @@ static void TickFixed()
         }
         if (pressed)
         {
-            if (gamemap == 30)
+            if (FinishedMap() == 30)
             {
                 F_StartCast();
             }
@@ -194,7 +217,7 @@ static press_result_t EndText(int p)
     }
     players[p].attack_held = 1;
     players[p].use_held = 1;
-    if (gamemap == 30 || (vexhold && gamemap == 8))
+    if (CastFollows())
     {
         F_StartCast();
     }

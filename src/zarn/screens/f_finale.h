@@ -9,6 +9,10 @@
 // Enters the finale: game state finale, pending action cleared, automap
 // closed, the text and flat of the finished map, the finale music.
 void F_StartFinale();
+// The same after the last map that the data of a 32-map set holds, when
+// the next one is missing: the game ends there with the closing text and
+// the cast call, as after map 30.
+void F_StartLastFinale();
 // Once per game tic in the finale state, also while a menu is open or the
 // game is paused (the finale deals with both).
 void F_TickFinale();

@@ -66,6 +66,7 @@ struct finale_state_t
     const char *finaleflat;   // null: a plain black background
     int finale_wipe_done;  // the wipe to the art screen has been done
     int laststage;         // last stage of the end letters drawn
+    int last_map;          // the finished map was the data's last: the game's closing finale
 };
 extern finale_state_t finale;
 

@@ -32,6 +32,8 @@
 #include "d_main.h"
 #include "d_zarnloop.h"
 #include "deh_str.h"
+#include "f_finale.h"
+#include "f_local.h"
 #include "g_controls.h"
 #include "g_demo.h"
 #include "g_game.h"
@@ -575,6 +577,12 @@ TEST_F(GameFlowTest, PagesAdvanceWhenTheirTimeRunsOut)
 
 TEST_F(GameFlowTest, WorldDoneChoosesTheNextStep)
 {
+    // The data hold the maps that follow 7 and 15; every other next map
+    // is missing.
+    WadWriter wad(true);
+    AddResources(wad);
+    wad.Add("MAP08").Add("MAP16");
+    ASSERT_TRUE(LoadTestWad(wad, dir.file("next.wad")));
     struct done_case_t
     {
         gamemode_t mode;
@@ -595,6 +603,9 @@ TEST_F(GameFlowTest, WorldDoneChoosesTheNextStep)
         {mode_commercial, version_zarn_1_9, false, 15, 1, ga_nothing, GS_FINALE},
         {mode_commercial, version_zarn_1_9, true, 8, 0, ga_nothing, GS_FINALE},
         {mode_commercial, version_zarn_1_9, true, 6, 0, ga_worlddone, GS_INTERMISSION},
+        // A 32-map set that ends early: its last map ends the game.
+        {mode_commercial, version_zarn_1_9, false, 3, 0, ga_nothing, GS_FINALE},
+        {mode_commercial, version_zarn_1_9, false, 30, 0, ga_nothing, GS_FINALE},
     };
     for (const done_case_t &c : cases)
     {
@@ -604,6 +615,7 @@ TEST_F(GameFlowTest, WorldDoneChoosesTheNextStep)
         gamemap = c.map;
         secretexit = c.secret;
         gamestate = GS_INTERMISSION;
+        wminfo.next = c.map;
         G_WorldDone();
         EXPECT_EQ(gameaction, c.action) << "map " << c.map;
         EXPECT_EQ(gamestate, c.state) << "map " << c.map;
@@ -611,6 +623,45 @@ TEST_F(GameFlowTest, WorldDoneChoosesTheNextStep)
         players[0].did_secret = 0;
     }
     secretexit = 0;
+}
+
+// The early end tells the closing story of map 30 and goes on to the cast
+// call, like map 30 itself; a finale in the middle of the set does not.
+TEST_F(GameFlowTest, TheLastMapOfAShortSetEndsLikeMapThirty)
+{
+    WadWriter wad(true);
+    AddResources(wad);
+    wad.Add("MAP07");
+    ASSERT_TRUE(LoadTestWad(wad, dir.file("short.wad")));
+    gamemode = mode_commercial;
+    gamemission = mission_zarn2;
+    const char *text[2] = {};
+    for (const int map : {30, 3})
+    {
+        gamemap = map;
+        wminfo.next = map;
+        gamestate = GS_INTERMISSION;
+        G_WorldDone();
+        ASSERT_EQ(gamestate, GS_FINALE) << map;
+        EXPECT_EQ(finale.last_map, map == 3 ? 1 : 0);
+        text[map == 3] = finale.finaletext;
+        // A press after the text has run its course: the cast call.
+        finale.finalecount = finale.finaleendcount + 1;
+        players[0].cmd.buttons = BT_USE;
+        players[0].use_held = 0;
+        F_TickFinale();
+        EXPECT_EQ(finale.finalestage, F_STAGE_CAST) << map;
+        players[0].cmd.buttons = 0;
+    }
+    EXPECT_STREQ(text[1], text[0]);
+
+    // Map 6 has a story of its own, and map 7 follows it.
+    gamemap = 6;
+    wminfo.next = 6;
+    gamestate = GS_INTERMISSION;
+    G_WorldDone();
+    EXPECT_EQ(finale.last_map, 0);
+    EXPECT_STRNE(finale.finaletext, text[0]);
 }
 
 // ---- Game speed ----
