@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -68,8 +69,9 @@ struct goal_t
     } kind = END;
     double x = 0, y = 0;
     int n = 0;
-    std::function<bool()> test;
+    std::function<bool()> test;  // UNTIL: the wait's end; MOVE: reached early when it holds
     bool fight = true;
+    bool hold = true;  // MOVE: stand while fighting (else run and shoot)
 };
 
 goal_t Goal(goal_t::kind_t kind, double x = 0, double y = 0)
@@ -84,6 +86,25 @@ goal_t Move(double x, double y, bool fight = true)
 {
     goal_t g = Goal(goal_t::MOVE, x, y);
     g.fight = fight;
+    return g;
+}
+// Runs for a pickup, shooting on the way.
+goal_t Grab(double x, double y)
+{
+    goal_t g = Goal(goal_t::MOVE, x, y);
+    g.hold = false;
+    return g;
+}
+// Walks onto a teleporter until it has carried the player away.
+goal_t Teleport(double x, double y)
+{
+    goal_t g = Goal(goal_t::MOVE, x, y);
+    g.fight = false;
+    const double from_x = x, from_y = y;
+    g.test = [from_x, from_y] {
+        const mobj_t *mo = players[consoleplayer].mobj;
+        return std::hypot(mo->x / 65536.0 - from_x, mo->y / 65536.0 - from_y) > 128;
+    };
     return g;
 }
 goal_t Use(double x, double y)
@@ -151,8 +172,8 @@ std::vector<script_t> Scripts()
     {
         script_t s{1, 3, {}};
         auto &g = s.goals;
-        g.push_back(Move(256, 112));  // the shotgun
-        g.push_back(Move(300, 112));  // shells
+        g.push_back(Grab(256, 112));  // the shotgun
+        g.push_back(Grab(300, 112));  // shells
         g.push_back(Clear(25));
         g.push_back(Move(256, 352));  // the stimpack
         g.push_back(Move(400, 224));
@@ -186,6 +207,104 @@ std::vector<script_t> Scripts()
         g.push_back(End());
         scripts.push_back(s);
     }
+
+    // Demo 2: the tunnels: the crusher, the pump room, the teleporter up
+    // to the store room and its key, the lift back down and the yellow door
+    // to the exit.
+    {
+        script_t s{2, 3, {}};
+        auto &g = s.goals;
+        g.push_back(Grab(160, 112));  // the shotgun
+        g.push_back(Grab(160, 272));  // shells
+        g.push_back(Clear(25));
+        g.push_back(Move(360, 192));
+        g.push_back(Move(500, 192));
+        g.push_back(Move(660, 192, false));  // past the crusher as it starts
+        g.push_back(Move(740, 192));
+        g.push_back(Move(820, 200));
+        g.push_back(Clear(30));
+        g.push_back(Move(890, 416));
+        g.push_back(Move(800, 400));  // a medikit
+        g.push_back(Move(1080, 384));
+        g.push_back(Clear(20));
+        g.push_back(Teleport(1152, 384));
+        g.push_back(Wait(20));
+        g.push_back(Clear(30));
+        g.push_back(Move(1040, 704));  // the yellow key
+        g.push_back(Move(880, 780));   // the chaingun
+        g.push_back(Clear(20));
+        g.push_back(Move(928, 640));
+        g.push_back(Use(928, 576));    // the door to the corridor
+        g.push_back(Wait(25));
+        g.push_back(Move(928, 536));
+        g.push_back(Use(928, 512));    // the lift, from above
+        g.push_back(Until([] { return Floor(SectorAt(928, 480)) <= -48; }));
+        g.push_back(Move(928, 470, false));
+        g.push_back(Move(928, 400, false));
+        g.push_back(Clear(20));
+        g.push_back(Move(1170, 224));
+        g.push_back(Use(1216, 224));   // the yellow door
+        g.push_back(Wait(25));
+        g.push_back(Move(1300, 224));
+        g.push_back(Clear(20));
+        g.push_back(Move(1470, 224));
+        g.push_back(Use(1504, 224));   // the lift up to the exit
+        g.push_back(Until([] { return Floor(SectorAt(1536, 224)) <= -48; }));
+        g.push_back(Move(1536, 224, false));
+        g.push_back(Until([] { return Floor(SectorAt(1536, 224)) >= 64; }));
+        g.push_back(Move(1600, 224));
+        g.push_back(Clear(20));
+        g.push_back(Move(1730, 224));
+        g.push_back(Use(1776, 224));   // the exit switch
+        g.push_back(Wait(105, false));
+        g.push_back(End());
+        scripts.push_back(s);
+    }
+
+    // Demo 3: the last level: the yard round the lava, the fast door, the
+    // arena, the steps to the red key, the red door, the crusher and the
+    // lift, the exit and the closing story.
+    {
+        script_t s{3, 2, {}};
+        auto &g = s.goals;
+        g.push_back(Grab(128, 140));  // the shotgun
+        g.push_back(Grab(128, 380));  // shells
+        g.push_back(Clear(30));
+        g.push_back(Move(200, 466));
+        g.push_back(Move(420, 466));
+        g.push_back(Clear(25));
+        g.push_back(Move(590, 256));
+        g.push_back(Use(640, 256));   // the fast door
+        g.push_back(Wait(10));
+        g.push_back(Move(690, 256));
+        g.push_back(Move(770, 256));
+        g.push_back(Clear(40));
+        g.push_back(Move(820, 256));
+        g.push_back(Move(960, 256));  // up the steps to the red key
+        g.push_back(Clear(30));
+        g.push_back(Move(1180, 288));
+        g.push_back(Use(1216, 288));  // the red door
+        g.push_back(Wait(25));
+        g.push_back(Move(1280, 288));
+        g.push_back(Clear(20));
+        g.push_back(Move(1310, 288));
+        g.push_back(Move(1430, 288, false));  // under the crusher, quickly
+        g.push_back(Use(1456, 288));  // the lift
+        g.push_back(Until([] { return Floor(SectorAt(1488, 288)) <= 0; }));
+        g.push_back(Move(1488, 288, false));
+        g.push_back(Until([] { return Floor(SectorAt(1488, 288)) >= 128; }));
+        g.push_back(Move(1560, 288));
+        g.push_back(Clear(20));
+        g.push_back(Move(1690, 288));
+        g.push_back(Use(1728, 288));  // the last exit
+        g.push_back(Wait(105, false));
+        g.push_back(Skip());          // the counts at once
+        g.push_back(Wait(70, false));
+        g.push_back(Skip());          // on to the closing story
+        g.push_back(Wait(245, false));
+        g.push_back(End());
+        scripts.push_back(s);
+    }
     return scripts;
 }
 
@@ -208,7 +327,7 @@ class Pilot
         }
         goal_t &g = script_.goals[next_];
         player_t &p = players[consoleplayer];
-        if (getenv("PILOT_TRACE") != nullptr && tics_ % 35 == 0)
+        if (getenv("PILOT_TRACE") != nullptr && tics_ % (getenv("PILOT_EVERY") ? atoi(getenv("PILOT_EVERY")) : 35) == 0)
         {
             fprintf(stderr, "tic %d goal %zu state %d at %.0f %.0f health %d\n", tics_, next_,
                     gamestate, p.mobj ? p.mobj->x / 65536.0 : 0.0,
@@ -240,6 +359,13 @@ class Pilot
             return;
         }
 
+        // A goal that takes half a minute has gone wrong: stop rather than
+        // record a player walking into a wall for ever.
+        if (goal_tics_ > 35 * 30)
+        {
+            fprintf(stderr, "goal %zu not reached by tic %d, at %.0f %.0f\n", next_, tics_, Px(), Py());
+            _exit(3);
+        }
         mobj_t *target = g.fight ? Target(p.mobj) : nullptr;
         if (target != nullptr)
         {
@@ -253,6 +379,11 @@ class Pilot
         case goal_t::MOVE:
         case goal_t::USE:
         {
+            if (g.kind == goal_t::MOVE && g.test && g.test())
+            {
+                Advance();
+                return;
+            }
             const double dx = g.x - Px(), dy = g.y - Py();
             const double distance = std::hypot(dx, dy);
             const double reach = g.kind == goal_t::USE ? 48 : 20;
@@ -275,11 +406,17 @@ class Pilot
                 return;
             }
             used_ = false;
-            if (target != nullptr)
+            if (target != nullptr && g.hold)
             {
                 // Stand and fight: the goal waits until the way is clear.
                 Aim(cmd, target);
-                Dodge(cmd);
+                Dodge(cmd, target);
+                break;
+            }
+            if (target != nullptr)
+            {
+                Aim(cmd, target);
+                Walk(cmd, dx / distance, dy / distance, distance);
                 break;
             }
             Face(cmd, std::atan2(dy, dx), 0x500);
@@ -290,7 +427,7 @@ class Pilot
             if (target != nullptr)
             {
                 Aim(cmd, target);
-                Dodge(cmd);
+                Dodge(cmd, target);
             }
             if (goal_tics_ >= g.n)
             {
@@ -298,10 +435,11 @@ class Pilot
             }
             break;
         case goal_t::UNTIL:
+            // Waits stand still (a lift may be carrying the player), but
+            // shoot.
             if (target != nullptr)
             {
                 Aim(cmd, target);
-                Dodge(cmd);
             }
             if (g.test())
             {
@@ -312,7 +450,7 @@ class Pilot
             if (target != nullptr)
             {
                 Aim(cmd, target);
-                Dodge(cmd);
+                Dodge(cmd, target);
             }
             else if (tics_ - last_seen_ >= g.n)
             {
@@ -420,10 +558,17 @@ class Pilot
         }
     }
 
-    // Side steps to and fro while fighting, so missiles miss.
-    void Dodge(ticcmd_t *cmd)
+    // Side steps to and fro while fighting, so missiles miss; backs off
+    // from anything that comes close enough to bite.
+    void Dodge(ticcmd_t *cmd, mobj_t *target)
     {
         cmd->sidemove = static_cast<int8_t>((tics_ / 24) % 2 ? 32 : -32);
+        const double d = std::hypot((target->x - players[consoleplayer].mobj->x) / 65536.0,
+                                    (target->y - players[consoleplayer].mobj->y) / 65536.0);
+        if (d < 128)
+        {
+            cmd->forwardmove = -40;
+        }
         moving_ = true;
     }
 

@@ -307,7 +307,7 @@ wad_map_t Map02()
     {
         m.Thing(x, y, 0, DM_START);
     }
-    m.Thing(928, 704, 270, TELEPORT_SPOT);
+    m.Thing(840, 640, 0, TELEPORT_SPOT);
     // The bay.
     m.Thing(320, 320, 180, ZOMBIE, ALL);
     m.Thing(320, 64, 180, ZOMBIE, MEDIUM | HARD);

@@ -730,7 +730,8 @@ std::vector<creature_sprite_t> Creatures()
 
     list.push_back({"HEAD", "waafppdddddd", [](const pose_t &p) { return Floater(EYEBALL, p); }, 64});
     list.push_back({"PAIN", "wwwaafpdddddd", [](const pose_t &p) { return Floater(PAINBALL, p); }, 64});
-    list.push_back({"SKUL", "wwaapdddddd", [](const pose_t &p) { return Floater(BURNING_SKULL, p); }, 36});
+    // Frames L to Q: the older skull's slower death.
+    list.push_back({"SKUL", "wwaapdddddddddddd", [](const pose_t &p) { return Floater(BURNING_SKULL, p); }, 36});
 
     list.push_back({"SPID", "wwwwwwffpdddddddddd", [](const pose_t &p) { return Walker(true, p); }, 100});
     list.push_back({"BSPI", "wwwwwwffpddddddd", [](const pose_t &p) { return Walker(false, p); }, 64});
