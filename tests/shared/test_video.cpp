@@ -274,8 +274,11 @@ TEST_F(VideoTest, StartUpOpensWindowAtConfiguredGeometry)
     int x = 0;
     int y = 0;
     SDL_GetWindowPosition(screen, &x, &y);
-    EXPECT_EQ(x, 320);  // no saved position: half the window size in
-    EXPECT_EQ(y, 240);
+    // No saved position: centred on the display.
+    SDL_Rect area;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &area), 0);
+    EXPECT_EQ(x, area.x + (area.w - 640) / 2);
+    EXPECT_EQ(y, area.y + (area.h - 480) / 2);
     EXPECT_EQ(argbbuffer->w, SCREENHEIGHT);
     EXPECT_EQ(argbbuffer->h, SCREENWIDTH);
     EXPECT_EQ(argbbuffer->pitch, SCREENHEIGHT * 4);

@@ -36,6 +36,7 @@
 #include "test_args.h"
 #include "w_wad.h"
 #include "wad_writer.h"
+#include "sample_demo_data.h"
 #include "world_checksum.h"
 #include "z_zone.h"
 
@@ -768,7 +769,8 @@ process_result_t RunZarnUntilStopped(const TempDir &dir, const std::vector<std::
 
 TEST(DemoProgram, TimingDemoReportsItsTicsWithAndWithoutDrawing)
 {
-    const std::regex timed("Timed 420 gametics in [0-9]+ realtics\\.\nAverage fps: ([0-9.]+|inf)");
+    const std::regex timed("Timed " + std::to_string(sample_demos[0].tics) +
+                           " gametics in [0-9]+ realtics\\.\nAverage fps: ([0-9.]+|inf)");
     for (const bool nodraw : {true, false})
     {
         TempDir dir;

@@ -961,8 +961,8 @@ TEST(SampleLevelRender, EveryDirectionFromTheStartAndTheSkyRoomIsFullyPainted)
         }
     }
 
-    // From the room under the sky (x 848..1232, floor 64), looking up and
-    // east: the sky fills the top of the view.
+    // From the courtyard under the sky (x 528..1040, y 480..1008, floor
+    // 104), looking up and east: the sky fills the top of the view.
     {
         std::vector<pixel_t> frame(static_cast<size_t>(SCREENAREA), 0x12345678u);
         I_VideoBuffer = frame.data();
@@ -971,10 +971,10 @@ TEST(SampleLevelRender, EveryDirectionFromTheStartAndTheSkyRoomIsFullyPainted)
         StartRecording();
         mobj_t *mo = players[0].mobj;
         const fixed_t x = mo->x, y = mo->y;
-        mo->x = 900 * FRACUNIT;
-        mo->y = 192 * FRACUNIT;
+        mo->x = 600 * FRACUNIT;
+        mo->y = 560 * FRACUNIT;
         mo->angle = 0;
-        players[0].view_z = (64 + 41) * FRACUNIT;
+        players[0].view_z = (104 + 41) * FRACUNIT;
         players[0].look_dir = 400;
         // Looking up needs mouse look, which centres a short sky higher
         // and stretches it.

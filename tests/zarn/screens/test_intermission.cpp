@@ -71,6 +71,9 @@ constexpr int SUCKS_W = 20;
 WadWriter Pictures(bool all = true)
 {
     WadWriter wad(true);
+    // The maps the finished ones lead to, so that leaving them goes on to
+    // the next level.
+    wad.Add("MAP01").Add("MAP02").Add("MAP03").Add("MAP04");
     wad.Add("STFST01", MakeSolidPatch(16, 16, C_STAR)).Add("STFDEAD0", MakeSolidPatch(16, 16, C_BSTAR));
     if (!all)
     {
