@@ -29,9 +29,10 @@ build: deps $(BUILD)/build.ninja
 build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-# With no IWAD given, the sample IWAD that the build generates is used.
+# With no IWAD given, the sample IWAD that the build generates is used, in
+# a window.
 run: build
-	./$(BUILD)/marl-zarn $(if $(ARGS),$(ARGS),-iwad $(BUILD)/data/marl-sample.wad)
+	./$(BUILD)/marl-zarn $(if $(ARGS),$(ARGS),-iwad $(BUILD)/data/marl-sample.wad -window)
 
 run-mirel: build
 	./$(BUILD)/marl-mirel $(if $(ARGS),$(ARGS),-iwad $(BUILD)/data/marl-mirel-sample.wad)

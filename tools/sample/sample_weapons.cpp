@@ -21,9 +21,10 @@ vec3_t V(double x, double y, double z)
 }
 
 // The player's eye behind and above the grip, looking along the gun.
-constexpr vec3_t EYE = {-10, 0, 13};
-constexpr vec3_t LOOK_AT = {40, 0, 8};
-constexpr double FOCAL = 160;      // pixels: the view's own field
+// Far back with a long lens, so the near end of a barrel does not swell.
+constexpr vec3_t EYE = {-46, 0, 26};
+constexpr vec3_t LOOK_AT = {40, 0, 11};
+constexpr double FOCAL = 330;      // pixels
 
 // A weapon picture: the model's origin (the grip) at (160 + shift, GRIP_Y)
 // of the weapon space. The weapon space puts a picture's top at 32 minus
