@@ -126,6 +126,7 @@ std::string Label(const std::string &text, int scale, uint8_t colour);
 // ---- Groups of lumps ----
 
 void AddPages(WadWriter &wad);          // title and credit pages
+canvas_t TitlePicture();                // the title page
 void AddMenuPictures(WadWriter &wad);   // menu pages, cursor, slots, view border
 void AddFont(WadWriter &wad);           // the HUD font
 void AddStatusBar(WadWriter &wad);

@@ -89,3 +89,8 @@ canvas_t ModelCanvas(const model_t &model, const view_t &view, int *origin_x, in
 // width x height with the model's origin at (origin_x, origin_y).
 canvas_t ModelPerspective(const model_t &model, vec3_t eye, vec3_t target, double focal,
                           int width, int height, int origin_x, int origin_y);
+
+// The model of a creature sprite (a name such as "TROO") in a pose: the
+// kind letter of its frames ('w' walk, 'a' aim, 'f' fire, 'm' melee, 'p'
+// pain), its place in that run and the run's length.
+model_t SpriteModel(const std::string &sprite, char kind, int index = 0, int count = 1);

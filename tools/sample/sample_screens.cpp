@@ -37,7 +37,7 @@ canvas_t Page(const std::string &title, const std::string &subtitle, int ramp)
 
 void AddPages(WadWriter &wad)
 {
-    wad.Add("TITLEPIC", MakePatch(320, 200, Page("MARLUNE", "SAMPLE DATA", BLUE).Opaque()));
+    wad.Add("TITLEPIC", MakePatch(320, 200, TitlePicture().Opaque()));
     wad.Add("CREDIT", MakePatch(320, 200, Page("CREDITS", "MADE BY THE PROJECT", GREEN).Opaque()));
     wad.Add("HELP", MakePatch(320, 200, Page("HELP", "W A S D  CTRL  SPACE", STONE).Opaque()));
     wad.Add("HELP1", MakePatch(320, 200, Page("HELP", "W A S D  CTRL  SPACE", STONE).Opaque()));

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -1003,6 +1004,18 @@ void AddEffects(WadWriter &wad)
 }
 
 }  // namespace
+
+model_t SpriteModel(const std::string &sprite, char kind, int index, int count)
+{
+    for (const creature_sprite_t &c : Creatures())
+    {
+        if (sprite == c.name)
+        {
+            return c.build({kind, index, count});
+        }
+    }
+    throw std::logic_error("no creature " + sprite);
+}
 
 // Pickups, decorations and the weapons in hand are in their own file.
 void AddThingSprites(WadWriter &wad);
