@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build build-asan build-fuzz run run-mirel test test-release test-asan test-fuzz fuzz bench clean
+.PHONY: all deps build build-asan build-fuzz run run-mirel test test-release test-asan test-fuzz fuzz bench clean sample-demos
 
 all: build
 
@@ -60,6 +60,12 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 
 bench: build
 	./$(BUILD)/tests/bench/marl-bench
+
+# Records the sample IWAD's title-loop demos again with the engine and
+# rewrites tools/sample/sample_demo_data.cpp (after changing the sample
+# levels or a game rule the demos cross).
+sample-demos: build
+	cmake --build $(BUILD) --target sample-demos
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

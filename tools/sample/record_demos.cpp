@@ -14,7 +14,7 @@
 //                                         OUTPUT.txt
 //   record-sample-demos --assemble SOURCE.cpp OUTPUT1 OUTPUT2 OUTPUT3
 //
-// "make sample-demos" in the build folder runs both and rewrites
+// "make sample-demos" runs both and rewrites
 // tools/sample/sample_demo_data.cpp; do it after changing the sample maps
 // or a rule of the game that the demos cross.
 
@@ -754,7 +754,7 @@ int Assemble(const std::string &source, const std::vector<std::string> &outputs)
     std::ostringstream out;
     out << "// The title-loop demos of the sample IWAD and the state each ends in.\n"
            "// Written by record-sample-demos (tools/sample/record_demos.cpp): run\n"
-           "// \"make sample-demos\" in the build folder to record them again.\n\n"
+           "// \"make sample-demos\" to record them again.\n\n"
            "#include \"sample_demo_data.h\"\n\n"
            "const sample_demo_t sample_demos[SAMPLE_DEMOS] = {\n";
     for (size_t i = 0; i < outputs.size(); ++i)

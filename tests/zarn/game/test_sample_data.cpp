@@ -152,7 +152,7 @@ TEST(SampleDemos, EachPlaysToItsEndInStepWithItsRecording)
         EXPECT_NE(r.out.find("demo " + std::to_string(n) + " in step"), std::string::npos)
             << r.out << r.err
             << "\nIf a deliberate change of the game's rules moved the demos, record them again "
-               "with \"make sample-demos\" in the build folder.";
+               "with \"make sample-demos\".";
     }
     // At least one of them finishes its level, and the last one the game.
     EXPECT_EQ(sample_demos[0].gamestate, GS_INTERMISSION);
