@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "d_builtin.h"
+#include "deh_str.h"
 #include "deh_zarn.h"
+#include "f_texts.h"
 #include "g_complete.h"
 #include "g_game.h"
 #include "p_action.h"
@@ -824,6 +826,24 @@ TEST_F(DehZarn, BuiltInPatchesApplyCleanly)
         const parsed_t parsed = Parse(std::string(patch->text, patch->length), patch->name);
         EXPECT_FALSE(parsed.error);
         EXPECT_EQ(parsed.err, "");
+        if (std::string(patch->name) == "french.deh")
+        {
+            // The French edition tells every story and names every member
+            // of the cast in French.
+            for (const char *text : {finale_c1text, finale_c2text, finale_c3text, finale_c4text,
+                                     finale_c5text, finale_c6text, cast_zombie, cast_shotgun,
+                                     cast_heavy, cast_imp, cast_demon, cast_lost, cast_caco,
+                                     cast_hell, cast_baron, cast_arach, cast_pain, cast_reven,
+                                     cast_mancu, cast_arch, cast_spider, cast_cyber, cast_hero})
+            {
+                // Replaced, even where French keeps the English name.
+                EXPECT_NE(static_cast<const void *>(DEH_String(text)), static_cast<const void *>(text))
+                    << text;
+            }
+            EXPECT_STRNE(DEH_String(finale_c1text), finale_c1text);
+            EXPECT_NE(std::string(DEH_String(finale_c2text)).find("\"ICI LE\nCOMMANDEMENT."),
+                      std::string::npos);
+        }
     }
 }
 
