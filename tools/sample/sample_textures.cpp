@@ -694,6 +694,8 @@ void AddTextures(WadWriter &wad)
     single("NOTEXTUR", none);
 
     const int metal = single("METALPNL", MetalPanels(64, 128, STEEL, 8, 1));
+    // A plain name for a wall, for small levels laid over the sample data.
+    textures.push_back({"MWALL1", 64, 128, {{metal, 0, 0}}});
     single("BRICKRED", BrickWall(64, 128, BROWN, RED, 7, 2));
     single("BRICKGRY", BrickWall(64, 128, STONE, GREY, 8, 3));
     single("STONEBLK", StoneBlocks(64, 128, STONE, 8, 4));
@@ -797,6 +799,10 @@ void AddFlats(WadWriter &wad)
 {
     wad.Add("F_START");
     wad.Add("FLRTILE", MakeFlat(Tiles(STONE, 7, 201).Opaque()));
+    // Plain names for a floor and a ceiling, for small levels laid over
+    // the sample data.
+    wad.Add("FLOOR1", MakeFlat(Tiles(STONE, 7, 201).Opaque()));
+    wad.Add("CEIL1", MakeFlat(Tiles(GREY, 9, 202).Opaque()));
     wad.Add("FLRMETAL", MakeFlat(DiamondPlate().Opaque()));
     wad.Add("FLRSTONE", MakeFlat(Flagstones().Opaque()));
     wad.Add("FLRWOOD", MakeFlat(WoodPlanks(64, 64, 205).Opaque()));
