@@ -312,7 +312,12 @@ TEST(NetGame, LostAndDelayedPacketsAreRecovered)
     ASSERT_EQ(lossy->result.exit_status, 0) << Describe(*lossy);
     ASSERT_EQ(steady->result.exit_status, 0) << Describe(*steady);
     ExpectSameWorld(*host, *steady, TICS, TICS - 5);
-    ExpectSameWorld(*host, *lossy, TICS, TICS - 5);
+    // A peer runs a tic once it has the others' commands, before the
+    // server has its own. When the lossy peer quits, its last commands may
+    // still be lost or held back: the others then run those tics without
+    // it. Only the tics before its final stretch must agree.
+    constexpr int LOSSY_TAIL = 100;
+    ExpectSameWorld(*host, *lossy, TICS - LOSSY_TAIL, TICS - LOSSY_TAIL - 5);
 
     // The loss was mended by resends.
     const std::string log = ReadWholeFile(lossy->dir->file("net.log"));
