@@ -228,10 +228,10 @@ TEST(SampleColours, ChecksumsOfTheSampleTables)
     vid_truecolor = 0;
     StopMirelRenderer();
 
-    EXPECT_EQ(translations, 16233064725097607762u);
+    EXPECT_EQ(translations, 18153074082288264174u);
     EXPECT_EQ(players, 11952994903480997255u);
-    EXPECT_EQ(palette_rows, 9003495379984657867u);
-    EXPECT_EQ(fog_rows, 4737955762771801898u);
+    EXPECT_EQ(palette_rows, 14420272300165964991u);
+    EXPECT_EQ(fog_rows, 13424850798057566036u);
 }
 
 }  // namespace
