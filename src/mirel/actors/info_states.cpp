@@ -1,0 +1,2914 @@
+// The animation-state table: every state's sprite, frame, duration, action
+// routine and next state, with the weapon-sprite offsets of misc1 and misc2.
+// Depends on: the state, sprite and action names (info.h, p_action.h).
+// Written by tools/mirel_tables/make_mirel_tables.py.
+
+#include "info.h"
+#include "p_action.h"
+
+// Fields: sprite, frame, tics, action, next state, misc1, misc2.
+constexpr state_t states[NUMSTATES] = {
+    {SPR_MAN1, 0, -1, nullptr, S_NULL, 0, 0},  // 0 S_NULL
+    {SPR_ACLO, 4, 1050, A_FreeTargMobj, S_NULL, 0, 0},  // 1 S_FREETARGMOBJ
+    {SPR_TLGL, 0, -1, nullptr, S_MAPSPOT, 0, 0},  // 2 S_MAPSPOT
+    // Trap missiles
+    {SPR_FBL1, FF_FULLBRIGHT | 0, 4, nullptr, S_FIREBALL1_2, 0, 0},  // 3 S_FIREBALL1_1
+    {SPR_FBL1, FF_FULLBRIGHT | 1, 4, nullptr, S_FIREBALL1_1, 0, 0},  // 4 S_FIREBALL1_2
+    {SPR_XPL1, FF_FULLBRIGHT | 0, 4, nullptr, S_FIREBALL1_X2, 0, 0},  // 5 S_FIREBALL1_X1
+    {SPR_XPL1, FF_FULLBRIGHT | 1, 4, nullptr, S_FIREBALL1_X3, 0, 0},  // 6 S_FIREBALL1_X2
+    {SPR_XPL1, FF_FULLBRIGHT | 2, 4, nullptr, S_FIREBALL1_X4, 0, 0},  // 7 S_FIREBALL1_X3
+    {SPR_XPL1, FF_FULLBRIGHT | 3, 4, nullptr, S_FIREBALL1_X5, 0, 0},  // 8 S_FIREBALL1_X4
+    {SPR_XPL1, FF_FULLBRIGHT | 4, 4, nullptr, S_FIREBALL1_X6, 0, 0},  // 9 S_FIREBALL1_X5
+    {SPR_XPL1, FF_FULLBRIGHT | 5, 4, nullptr, S_NULL, 0, 0},  // 10 S_FIREBALL1_X6
+    {SPR_ARRW, 0, -1, nullptr, S_ARROW, 0, 0},  // 11 S_ARROW
+    {SPR_ARRW, 0, 1, nullptr, S_NULL, 0, 0},  // 12 S_ARROW_X
+    {SPR_DART, 0, -1, nullptr, S_DART, 0, 0},  // 13 S_DART
+    {SPR_DART, 0, 1, nullptr, S_NULL, 0, 0},  // 14 S_DART_X
+    {SPR_DART, 0, -1, nullptr, S_POISONDART, 0, 0},  // 15 S_POISONDART
+    {SPR_DART, 0, 1, nullptr, S_NULL, 0, 0},  // 16 S_POISONDART_X
+    {SPR_RIPP, 0, 3, nullptr, S_RIPPERBALL2, 0, 0},  // 17 S_RIPPERBALL1
+    {SPR_RIPP, 1, 3, nullptr, S_RIPPERBALL3, 0, 0},  // 18 S_RIPPERBALL2
+    {SPR_RIPP, 2, 3, nullptr, S_RIPPERBALL1, 0, 0},  // 19 S_RIPPERBALL3
+    {SPR_CFCF, FF_FULLBRIGHT | 16, 4, nullptr, S_RIPPERBALL_X2, 0, 0},  // 20 S_RIPPERBALL_X1
+    {SPR_CFCF, FF_FULLBRIGHT | 17, 3, nullptr, S_RIPPERBALL_X3, 0, 0},  // 21 S_RIPPERBALL_X2
+    {SPR_CFCF, FF_FULLBRIGHT | 18, 4, nullptr, S_RIPPERBALL_X4, 0, 0},  // 22 S_RIPPERBALL_X3
+    {SPR_CFCF, FF_FULLBRIGHT | 19, 3, nullptr, S_RIPPERBALL_X5, 0, 0},  // 23 S_RIPPERBALL_X4
+    {SPR_CFCF, FF_FULLBRIGHT | 20, 4, nullptr, S_RIPPERBALL_X6, 0, 0},  // 24 S_RIPPERBALL_X5
+    {SPR_CFCF, FF_FULLBRIGHT | 21, 3, nullptr, S_RIPPERBALL_X7, 0, 0},  // 25 S_RIPPERBALL_X6
+    {SPR_CFCF, FF_FULLBRIGHT | 22, 4, nullptr, S_RIPPERBALL_X8, 0, 0},  // 26 S_RIPPERBALL_X7
+    {SPR_CFCF, FF_FULLBRIGHT | 23, 3, nullptr, S_RIPPERBALL_X9, 0, 0},  // 27 S_RIPPERBALL_X8
+    {SPR_CFCF, FF_FULLBRIGHT | 24, 3, nullptr, S_NULL, 0, 0},  // 28 S_RIPPERBALL_X9
+    {SPR_BLAD, 0, 2, nullptr, S_PRJ_BLADE2, 0, 0},  // 29 S_PRJ_BLADE1
+    {SPR_BLAD, 1, 2, nullptr, S_PRJ_BLADE1, 0, 0},  // 30 S_PRJ_BLADE2
+    {SPR_BLAD, 1, 2, nullptr, S_PRJ_BLADE_X2, 0, 0},  // 31 S_PRJ_BLADE_X1
+    {SPR_BLAD, 1, 2, nullptr, S_PRJ_BLADE_X3, 0, 0},  // 32 S_PRJ_BLADE_X2
+    {SPR_BLAD, 1, 2, nullptr, S_PRJ_BLADE_X4, 0, 0},  // 33 S_PRJ_BLADE_X3
+    {SPR_BLAD, 1, 2, nullptr, S_PRJ_BLADE_X5, 0, 0},  // 34 S_PRJ_BLADE_X4
+    {SPR_BLAD, 1, 2, nullptr, S_PRJ_BLADE_X6, 0, 0},  // 35 S_PRJ_BLADE_X5
+    {SPR_BLAD, 1, 2, nullptr, S_NULL, 0, 0},  // 36 S_PRJ_BLADE_X6
+    {SPR_SHRD, FF_FULLBRIGHT | 0, 2, nullptr, S_ICESHARD2, 0, 0},  // 37 S_ICESHARD1
+    {SPR_SHRD, FF_FULLBRIGHT | 1, 2, nullptr, S_ICESHARD3, 0, 0},  // 38 S_ICESHARD2
+    {SPR_SHRD, FF_FULLBRIGHT | 2, 2, nullptr, S_ICESHARD1, 0, 0},  // 39 S_ICESHARD3
+    {SPR_SHRD, FF_FULLBRIGHT | 3, 3, nullptr, S_ICESHARD_X2, 0, 0},  // 40 S_ICESHARD_X1
+    {SPR_SHRD, FF_FULLBRIGHT | 4, 3, nullptr, S_ICESHARD_X3, 0, 0},  // 41 S_ICESHARD_X2
+    {SPR_SHRD, FF_FULLBRIGHT | 5, 3, nullptr, S_ICESHARD_X4, 0, 0},  // 42 S_ICESHARD_X3
+    {SPR_SHRD, FF_FULLBRIGHT | 6, 3, nullptr, S_ICESHARD_X5, 0, 0},  // 43 S_ICESHARD_X4
+    {SPR_SHRD, FF_FULLBRIGHT | 7, 3, nullptr, S_ICESHARD_X6, 0, 0},  // 44 S_ICESHARD_X5
+    {SPR_SHRD, FF_FULLBRIGHT | 8, 3, nullptr, S_ICESHARD_X7, 0, 0},  // 45 S_ICESHARD_X6
+    {SPR_SHRD, FF_FULLBRIGHT | 9, 3, nullptr, S_ICESHARD_X8, 0, 0},  // 46 S_ICESHARD_X7
+    {SPR_SHRD, FF_FULLBRIGHT | 10, 3, nullptr, S_ICESHARD_X9, 0, 0},  // 47 S_ICESHARD_X8
+    {SPR_SHRD, FF_FULLBRIGHT | 11, 3, nullptr, S_ICESHARD_X10, 0, 0},  // 48 S_ICESHARD_X9
+    {SPR_SHRD, FF_FULLBRIGHT | 12, 3, nullptr, S_ICESHARD_X11, 0, 0},  // 49 S_ICESHARD_X10
+    {SPR_SHRD, FF_FULLBRIGHT | 13, 3, nullptr, S_NULL, 0, 0},  // 50 S_ICESHARD_X11
+    // Flames: temporary ones burn down their first argument; lasting ones go out when deactivated
+    {SPR_FFSM, FF_FULLBRIGHT | 0, 3, A_FlameCheck, S_FLAME_TSMALL2, 0, 0},  // 51 S_FLAME_TSMALL1
+    {SPR_FFSM, FF_FULLBRIGHT | 1, 3, A_FlameCheck, S_FLAME_TSMALL3, 0, 0},  // 52 S_FLAME_TSMALL2
+    {SPR_FFSM, FF_FULLBRIGHT | 2, 2, A_FlameCheck, S_FLAME_TSMALL4, 0, 0},  // 53 S_FLAME_TSMALL3
+    {SPR_FFSM, FF_FULLBRIGHT | 3, 3, A_FlameCheck, S_FLAME_TSMALL5, 0, 0},  // 54 S_FLAME_TSMALL4
+    {SPR_FFSM, FF_FULLBRIGHT | 4, 3, A_FlameCheck, S_FLAME_TSMALL6, 0, 0},  // 55 S_FLAME_TSMALL5
+    {SPR_FFSM, FF_FULLBRIGHT | 5, 2, A_FlameCheck, S_FLAME_TSMALL1, 0, 0},  // 56 S_FLAME_TSMALL6
+    {SPR_FFSM, FF_FULLBRIGHT | 0, 2, nullptr, S_FLAME_SDORM2, 0, 0},  // 57 S_FLAME_SDORM1
+    {SPR_FFSM, FF_FULLBRIGHT | 1, 2, nullptr, S_FLAME_SDORM3, 0, 0},  // 58 S_FLAME_SDORM2
+    {SPR_FFSM, FF_FULLBRIGHT | 2, -1, A_HideThing, S_FLAME_SDORM3, 0, 0},  // 59 S_FLAME_SDORM3
+    {SPR_FFSM, FF_FULLBRIGHT | 0, 3, A_UnHideThing, S_FLAME_SMALL2, 0, 0},  // 60 S_FLAME_SMALL1
+    {SPR_FFSM, FF_FULLBRIGHT | 0, 3, nullptr, S_FLAME_SMALL3, 0, 0},  // 61 S_FLAME_SMALL2
+    {SPR_FFSM, FF_FULLBRIGHT | 1, 3, nullptr, S_FLAME_SMALL4, 0, 0},  // 62 S_FLAME_SMALL3
+    {SPR_FFSM, FF_FULLBRIGHT | 2, 2, nullptr, S_FLAME_SMALL5, 0, 0},  // 63 S_FLAME_SMALL4
+    {SPR_FFSM, FF_FULLBRIGHT | 3, 3, nullptr, S_FLAME_SMALL6, 0, 0},  // 64 S_FLAME_SMALL5
+    {SPR_FFSM, FF_FULLBRIGHT | 4, 3, nullptr, S_FLAME_SMALL7, 0, 0},  // 65 S_FLAME_SMALL6
+    {SPR_FFSM, FF_FULLBRIGHT | 5, 3, nullptr, S_FLAME_SMALL2, 0, 0},  // 66 S_FLAME_SMALL7
+    {SPR_FFLG, FF_FULLBRIGHT | 3, 2, nullptr, S_FLAME_LDORM2, 0, 0},  // 67 S_FLAME_LDORM1
+    {SPR_FFLG, FF_FULLBRIGHT | 2, 2, nullptr, S_FLAME_LDORM3, 0, 0},  // 68 S_FLAME_LDORM2
+    {SPR_FFLG, FF_FULLBRIGHT | 1, 2, nullptr, S_FLAME_LDORM4, 0, 0},  // 69 S_FLAME_LDORM3
+    {SPR_FFLG, FF_FULLBRIGHT | 0, 2, nullptr, S_FLAME_LDORM5, 0, 0},  // 70 S_FLAME_LDORM4
+    {SPR_FFLG, FF_FULLBRIGHT | 0, -1, A_HideThing, S_FLAME_LDORM5, 0, 0},  // 71 S_FLAME_LDORM5
+    {SPR_FFLG, FF_FULLBRIGHT | 0, 2, A_UnHideThing, S_FLAME_LARGE2, 0, 0},  // 72 S_FLAME_LARGE1
+    {SPR_FFLG, FF_FULLBRIGHT | 0, 2, nullptr, S_FLAME_LARGE3, 0, 0},  // 73 S_FLAME_LARGE2
+    {SPR_FFLG, FF_FULLBRIGHT | 1, 2, nullptr, S_FLAME_LARGE4, 0, 0},  // 74 S_FLAME_LARGE3
+    {SPR_FFLG, FF_FULLBRIGHT | 2, 4, nullptr, S_FLAME_LARGE5, 0, 0},  // 75 S_FLAME_LARGE4
+    {SPR_FFLG, FF_FULLBRIGHT | 3, 2, nullptr, S_FLAME_LARGE6, 0, 0},  // 76 S_FLAME_LARGE5
+    {SPR_FFLG, FF_FULLBRIGHT | 4, 2, nullptr, S_FLAME_LARGE7, 0, 0},  // 77 S_FLAME_LARGE6
+    {SPR_FFLG, FF_FULLBRIGHT | 5, 4, nullptr, S_FLAME_LARGE8, 0, 0},  // 78 S_FLAME_LARGE7
+    {SPR_FFLG, FF_FULLBRIGHT | 6, 2, nullptr, S_FLAME_LARGE2, 0, 0},  // 79 S_FLAME_LARGE8
+    {SPR_FFLG, FF_FULLBRIGHT | 0, 2, A_FlameCheck, S_FLAME_TLARGE2, 0, 0},  // 80 S_FLAME_TLARGE1
+    {SPR_FFLG, FF_FULLBRIGHT | 1, 2, A_FlameCheck, S_FLAME_TLARGE3, 0, 0},  // 81 S_FLAME_TLARGE2
+    {SPR_FFLG, FF_FULLBRIGHT | 2, 4, A_FlameCheck, S_FLAME_TLARGE4, 0, 0},  // 82 S_FLAME_TLARGE3
+    {SPR_FFLG, FF_FULLBRIGHT | 3, 2, A_FlameCheck, S_FLAME_TLARGE5, 0, 0},  // 83 S_FLAME_TLARGE4
+    {SPR_FFLG, FF_FULLBRIGHT | 4, 2, A_FlameCheck, S_FLAME_TLARGE6, 0, 0},  // 84 S_FLAME_TLARGE5
+    {SPR_FFLG, FF_FULLBRIGHT | 5, 4, A_FlameCheck, S_FLAME_TLARGE1, 0, 0},  // 85 S_FLAME_TLARGE6
+    {SPR_PTN1, 0, 3, nullptr, S_HEALINGBOTTLE2, 0, 0},  // 86 S_HEALINGBOTTLE1
+    {SPR_PTN1, 1, 3, nullptr, S_HEALINGBOTTLE3, 0, 0},  // 87 S_HEALINGBOTTLE2
+    {SPR_PTN1, 2, 3, nullptr, S_HEALINGBOTTLE1, 0, 0},  // 88 S_HEALINGBOTTLE3
+    {SPR_PTN2, 0, 4, nullptr, S_HEALTHFLASK2, 0, 0},  // 89 S_HEALTHFLASK1
+    {SPR_PTN2, 1, 4, nullptr, S_HEALTHFLASK3, 0, 0},  // 90 S_HEALTHFLASK2
+    {SPR_PTN2, 2, 4, nullptr, S_HEALTHFLASK4, 0, 0},  // 91 S_HEALTHFLASK3
+    {SPR_PTN2, 1, 4, nullptr, S_HEALTHFLASK1, 0, 0},  // 92 S_HEALTHFLASK4
+    // A picked-up item hidden for its respawn
+    {SPR_ACLO, 4, 1400, nullptr, S_HIDESPECIAL2, 0, 0},  // 93 S_HIDESPECIAL1
+    {SPR_ACLO, 0, 4, A_RestoreSpecialThing1, S_HIDESPECIAL3, 0, 0},  // 94 S_HIDESPECIAL2
+    {SPR_ACLO, 1, 4, nullptr, S_HIDESPECIAL4, 0, 0},  // 95 S_HIDESPECIAL3
+    {SPR_ACLO, 0, 4, nullptr, S_HIDESPECIAL5, 0, 0},  // 96 S_HIDESPECIAL4
+    {SPR_ACLO, 1, 4, nullptr, S_HIDESPECIAL6, 0, 0},  // 97 S_HIDESPECIAL5
+    {SPR_ACLO, 0, 4, nullptr, S_HIDESPECIAL7, 0, 0},  // 98 S_HIDESPECIAL6
+    {SPR_ACLO, 1, 4, nullptr, S_HIDESPECIAL8, 0, 0},  // 99 S_HIDESPECIAL7
+    {SPR_ACLO, 0, 4, nullptr, S_HIDESPECIAL9, 0, 0},  // 100 S_HIDESPECIAL8
+    {SPR_ACLO, 1, 4, nullptr, S_HIDESPECIAL10, 0, 0},  // 101 S_HIDESPECIAL9
+    {SPR_ACLO, 0, 4, nullptr, S_HIDESPECIAL11, 0, 0},  // 102 S_HIDESPECIAL10
+    {SPR_ACLO, 0, 4, A_RestoreSpecialThing2, S_NULL, 0, 0},  // 103 S_HIDESPECIAL11
+    // Artifacts waiting for their respawn in deathmatch: fade out, hide, fade back in
+    {SPR_ACLO, 0, 3, nullptr, S_DORMANTARTI1_2, 0, 0},  // 104 S_DORMANTARTI1_1
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI1_3, 0, 0},  // 105 S_DORMANTARTI1_2
+    {SPR_ACLO, 0, 3, nullptr, S_DORMANTARTI1_4, 0, 0},  // 106 S_DORMANTARTI1_3
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI1_5, 0, 0},  // 107 S_DORMANTARTI1_4
+    {SPR_ACLO, 0, 3, nullptr, S_DORMANTARTI1_6, 0, 0},  // 108 S_DORMANTARTI1_5
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI1_7, 0, 0},  // 109 S_DORMANTARTI1_6
+    {SPR_ACLO, 2, 3, nullptr, S_DORMANTARTI1_8, 0, 0},  // 110 S_DORMANTARTI1_7
+    {SPR_ACLO, 3, 3, nullptr, S_DORMANTARTI1_9, 0, 0},  // 111 S_DORMANTARTI1_8
+    {SPR_ACLO, 2, 3, nullptr, S_DORMANTARTI1_10, 0, 0},  // 112 S_DORMANTARTI1_9
+    {SPR_ACLO, 3, 3, nullptr, S_DORMANTARTI1_11, 0, 0},  // 113 S_DORMANTARTI1_10
+    {SPR_ACLO, 4, 1400, A_HideThing, S_DORMANTARTI1_12, 0, 0},  // 114 S_DORMANTARTI1_11
+    {SPR_ACLO, 3, 3, A_UnHideThing, S_DORMANTARTI1_13, 0, 0},  // 115 S_DORMANTARTI1_12
+    {SPR_ACLO, 2, 3, nullptr, S_DORMANTARTI1_14, 0, 0},  // 116 S_DORMANTARTI1_13
+    {SPR_ACLO, 3, 3, nullptr, S_DORMANTARTI1_15, 0, 0},  // 117 S_DORMANTARTI1_14
+    {SPR_ACLO, 2, 3, nullptr, S_DORMANTARTI1_16, 0, 0},  // 118 S_DORMANTARTI1_15
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI1_17, 0, 0},  // 119 S_DORMANTARTI1_16
+    {SPR_ACLO, 0, 3, nullptr, S_DORMANTARTI1_18, 0, 0},  // 120 S_DORMANTARTI1_17
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI1_19, 0, 0},  // 121 S_DORMANTARTI1_18
+    {SPR_ACLO, 0, 3, nullptr, S_DORMANTARTI1_20, 0, 0},  // 122 S_DORMANTARTI1_19
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI1_21, 0, 0},  // 123 S_DORMANTARTI1_20
+    {SPR_ACLO, 0, 3, A_RestoreArtifact, S_NULL, 0, 0},  // 124 S_DORMANTARTI1_21
+    {SPR_ACLO, 0, 3, nullptr, S_DORMANTARTI2_2, 0, 0},  // 125 S_DORMANTARTI2_1
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI2_3, 0, 0},  // 126 S_DORMANTARTI2_2
+    {SPR_ACLO, 0, 3, nullptr, S_DORMANTARTI2_4, 0, 0},  // 127 S_DORMANTARTI2_3
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI2_5, 0, 0},  // 128 S_DORMANTARTI2_4
+    {SPR_ACLO, 0, 3, nullptr, S_DORMANTARTI2_6, 0, 0},  // 129 S_DORMANTARTI2_5
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI2_7, 0, 0},  // 130 S_DORMANTARTI2_6
+    {SPR_ACLO, 2, 3, nullptr, S_DORMANTARTI2_8, 0, 0},  // 131 S_DORMANTARTI2_7
+    {SPR_ACLO, 3, 3, nullptr, S_DORMANTARTI2_9, 0, 0},  // 132 S_DORMANTARTI2_8
+    {SPR_ACLO, 2, 3, nullptr, S_DORMANTARTI2_10, 0, 0},  // 133 S_DORMANTARTI2_9
+    {SPR_ACLO, 3, 3, nullptr, S_DORMANTARTI2_11, 0, 0},  // 134 S_DORMANTARTI2_10
+    {SPR_ACLO, 4, 4200, A_HideThing, S_DORMANTARTI2_12, 0, 0},  // 135 S_DORMANTARTI2_11
+    {SPR_ACLO, 3, 3, A_UnHideThing, S_DORMANTARTI2_13, 0, 0},  // 136 S_DORMANTARTI2_12
+    {SPR_ACLO, 2, 3, nullptr, S_DORMANTARTI2_14, 0, 0},  // 137 S_DORMANTARTI2_13
+    {SPR_ACLO, 3, 3, nullptr, S_DORMANTARTI2_15, 0, 0},  // 138 S_DORMANTARTI2_14
+    {SPR_ACLO, 2, 3, nullptr, S_DORMANTARTI2_16, 0, 0},  // 139 S_DORMANTARTI2_15
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI2_17, 0, 0},  // 140 S_DORMANTARTI2_16
+    {SPR_ACLO, 0, 3, nullptr, S_DORMANTARTI2_18, 0, 0},  // 141 S_DORMANTARTI2_17
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI2_19, 0, 0},  // 142 S_DORMANTARTI2_18
+    {SPR_ACLO, 0, 3, nullptr, S_DORMANTARTI2_20, 0, 0},  // 143 S_DORMANTARTI2_19
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI2_21, 0, 0},  // 144 S_DORMANTARTI2_20
+    {SPR_ACLO, 0, 3, A_RestoreArtifact, S_NULL, 0, 0},  // 145 S_DORMANTARTI2_21
+    {SPR_ACLO, 0, 3, nullptr, S_DORMANTARTI3_2, 0, 0},  // 146 S_DORMANTARTI3_1
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI3_3, 0, 0},  // 147 S_DORMANTARTI3_2
+    {SPR_ACLO, 0, 3, nullptr, S_DORMANTARTI3_4, 0, 0},  // 148 S_DORMANTARTI3_3
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI3_5, 0, 0},  // 149 S_DORMANTARTI3_4
+    {SPR_ACLO, 0, 3, nullptr, S_DORMANTARTI3_6, 0, 0},  // 150 S_DORMANTARTI3_5
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI3_7, 0, 0},  // 151 S_DORMANTARTI3_6
+    {SPR_ACLO, 2, 3, nullptr, S_DORMANTARTI3_8, 0, 0},  // 152 S_DORMANTARTI3_7
+    {SPR_ACLO, 3, 3, nullptr, S_DORMANTARTI3_9, 0, 0},  // 153 S_DORMANTARTI3_8
+    {SPR_ACLO, 2, 3, nullptr, S_DORMANTARTI3_10, 0, 0},  // 154 S_DORMANTARTI3_9
+    {SPR_ACLO, 3, 3, nullptr, S_DORMANTARTI3_11, 0, 0},  // 155 S_DORMANTARTI3_10
+    {SPR_ACLO, 4, 21000, A_HideThing, S_DORMANTARTI3_12, 0, 0},  // 156 S_DORMANTARTI3_11
+    {SPR_ACLO, 3, 3, A_UnHideThing, S_DORMANTARTI3_13, 0, 0},  // 157 S_DORMANTARTI3_12
+    {SPR_ACLO, 2, 3, nullptr, S_DORMANTARTI3_14, 0, 0},  // 158 S_DORMANTARTI3_13
+    {SPR_ACLO, 3, 3, nullptr, S_DORMANTARTI3_15, 0, 0},  // 159 S_DORMANTARTI3_14
+    {SPR_ACLO, 2, 3, nullptr, S_DORMANTARTI3_16, 0, 0},  // 160 S_DORMANTARTI3_15
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI3_17, 0, 0},  // 161 S_DORMANTARTI3_16
+    {SPR_ACLO, 0, 3, nullptr, S_DORMANTARTI3_18, 0, 0},  // 162 S_DORMANTARTI3_17
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI3_19, 0, 0},  // 163 S_DORMANTARTI3_18
+    {SPR_ACLO, 0, 3, nullptr, S_DORMANTARTI3_20, 0, 0},  // 164 S_DORMANTARTI3_19
+    {SPR_ACLO, 1, 3, nullptr, S_DORMANTARTI3_21, 0, 0},  // 165 S_DORMANTARTI3_20
+    {SPR_ACLO, 0, 3, A_RestoreArtifact, S_NULL, 0, 0},  // 166 S_DORMANTARTI3_21
+    {SPR_ACLO, 3, 3, nullptr, S_DEADARTI2, 0, 0},  // 167 S_DEADARTI1
+    {SPR_ACLO, 2, 3, nullptr, S_DEADARTI3, 0, 0},  // 168 S_DEADARTI2
+    {SPR_ACLO, 3, 3, nullptr, S_DEADARTI4, 0, 0},  // 169 S_DEADARTI3
+    {SPR_ACLO, 2, 3, nullptr, S_DEADARTI5, 0, 0},  // 170 S_DEADARTI4
+    {SPR_ACLO, 1, 3, nullptr, S_DEADARTI6, 0, 0},  // 171 S_DEADARTI5
+    {SPR_ACLO, 0, 3, nullptr, S_DEADARTI7, 0, 0},  // 172 S_DEADARTI6
+    {SPR_ACLO, 1, 3, nullptr, S_DEADARTI8, 0, 0},  // 173 S_DEADARTI7
+    {SPR_ACLO, 0, 3, nullptr, S_DEADARTI9, 0, 0},  // 174 S_DEADARTI8
+    {SPR_ACLO, 1, 3, nullptr, S_DEADARTI10, 0, 0},  // 175 S_DEADARTI9
+    {SPR_ACLO, 0, 3, nullptr, S_NULL, 0, 0},  // 176 S_DEADARTI10
+    // Artifacts
+    {SPR_SOAR, 0, 5, nullptr, S_ARTI_SOAR2, 0, 0},  // 177 S_ARTI_SOAR1
+    {SPR_SOAR, 1, 5, nullptr, S_ARTI_SOAR3, 0, 0},  // 178 S_ARTI_SOAR2
+    {SPR_SOAR, 2, 5, nullptr, S_ARTI_SOAR4, 0, 0},  // 179 S_ARTI_SOAR3
+    {SPR_SOAR, 3, 5, nullptr, S_ARTI_SOAR5, 0, 0},  // 180 S_ARTI_SOAR4
+    {SPR_SOAR, 2, 5, nullptr, S_ARTI_SOAR6, 0, 0},  // 181 S_ARTI_SOAR5
+    {SPR_SOAR, 1, 5, nullptr, S_ARTI_SOAR7, 0, 0},  // 182 S_ARTI_SOAR6
+    {SPR_SOAR, 0, 5, nullptr, S_ARTI_SOAR1, 0, 0},  // 183 S_ARTI_SOAR7
+    {SPR_INVU, FF_FULLBRIGHT | 0, 3, nullptr, S_ARTI_INVUL2, 0, 0},  // 184 S_ARTI_INVUL1
+    {SPR_INVU, FF_FULLBRIGHT | 1, 3, nullptr, S_ARTI_INVUL3, 0, 0},  // 185 S_ARTI_INVUL2
+    {SPR_INVU, FF_FULLBRIGHT | 2, 3, nullptr, S_ARTI_INVUL4, 0, 0},  // 186 S_ARTI_INVUL3
+    {SPR_INVU, FF_FULLBRIGHT | 3, 3, nullptr, S_ARTI_INVUL1, 0, 0},  // 187 S_ARTI_INVUL4
+    {SPR_SUMN, 0, 350, nullptr, S_ARTI_SUMMON, 0, 0},  // 188 S_ARTI_SUMMON
+    {SPR_SUMN, 0, 4, nullptr, S_SUMMON_FX2, 0, 0},  // 189 S_SUMMON_FX1
+    {SPR_SUMN, 0, 4, nullptr, S_SUMMON_FX1, 0, 0},  // 190 S_SUMMON_FX2
+    {SPR_SUMN, 0, 4, nullptr, S_SUMMON_FX_X2, 0, 0},  // 191 S_SUMMON_FX_X1
+    {SPR_SUMN, 0, 4, A_Summon, S_NULL, 0, 0},  // 192 S_SUMMON_FX_X2
+    // Thrust spikes: resting up or down, rising, sinking
+    {SPR_TSPK, 0, 1, nullptr, S_THRUSTRAISEDUP2, 0, 0},  // 193 S_THRUSTRAISEDUP1
+    {SPR_TSPK, 0, -1, nullptr, S_THRUSTRAISEDUP2, 0, 0},  // 194 S_THRUSTRAISEDUP2
+    {SPR_TSPK, 1, 1, nullptr, S_BTHRUSTRAISEDUP2, 0, 0},  // 195 S_BTHRUSTRAISEDUP1
+    {SPR_TSPK, 1, -1, nullptr, S_BTHRUSTRAISEDUP2, 0, 0},  // 196 S_BTHRUSTRAISEDUP2
+    {SPR_TSPK, 0, 1, nullptr, S_THRUSTLOWEREDDN2, 0, 0},  // 197 S_THRUSTLOWEREDDN1
+    {SPR_TSPK, 0, -1, nullptr, S_THRUSTLOWEREDDN2, 0, 0},  // 198 S_THRUSTLOWEREDDN2
+    {SPR_TSPK, 1, 1, nullptr, S_BTHRUSTLOWEREDDN2, 0, 0},  // 199 S_BTHRUSTLOWEREDDN1
+    {SPR_TSPK, 1, -1, nullptr, S_BTHRUSTLOWEREDDN2, 0, 0},  // 200 S_BTHRUSTLOWEREDDN2
+    {SPR_TSPK, 0, 2, A_ThrustImpale, S_THRUSTRAISE2, 0, 0},  // 201 S_THRUSTRAISE1
+    {SPR_TSPK, 0, 2, A_ThrustBlock, S_THRUSTRAISE3, 0, 0},  // 202 S_THRUSTRAISE2
+    {SPR_TSPK, 0, 2, A_ThrustRaise, S_THRUSTRAISE4, 0, 0},  // 203 S_THRUSTRAISE3
+    {SPR_TSPK, 0, 2, A_ThrustRaise, S_THRUSTRAISE3, 0, 0},  // 204 S_THRUSTRAISE4
+    {SPR_TSPK, 1, 2, A_ThrustImpale, S_BTHRUSTRAISE2, 0, 0},  // 205 S_BTHRUSTRAISE1
+    {SPR_TSPK, 1, 2, A_ThrustBlock, S_BTHRUSTRAISE3, 0, 0},  // 206 S_BTHRUSTRAISE2
+    {SPR_TSPK, 1, 2, A_ThrustRaise, S_BTHRUSTRAISE4, 0, 0},  // 207 S_BTHRUSTRAISE3
+    {SPR_TSPK, 1, 2, A_ThrustRaise, S_BTHRUSTRAISE3, 0, 0},  // 208 S_BTHRUSTRAISE4
+    {SPR_TSPK, 0, 3, nullptr, S_THRUSTINITUP2, 0, 0},  // 209 S_THRUSTINITUP1
+    {SPR_TSPK, 0, 4, A_ThrustInitUp, S_THRUSTRAISEDUP2, 0, 0},  // 210 S_THRUSTINITUP2
+    {SPR_TSPK, 0, 3, nullptr, S_THRUSTINITDN2, 0, 0},  // 211 S_THRUSTINITDN1
+    {SPR_TSPK, 0, 4, A_ThrustInitDn, S_THRUSTLOWEREDDN2, 0, 0},  // 212 S_THRUSTINITDN2
+    {SPR_TSPK, 2, -1, nullptr, S_DIRTCLUMP, 0, 0},  // 213 S_DIRTCLUMP
+    {SPR_TSPK, 2, 1, nullptr, S_NULL, 0, 0},  // 214 S_DIRTCLUMP_X
+    {SPR_TSPK, 0, 2, A_ThrustLower, S_THRUSTLOWER, 0, 0},  // 215 S_THRUSTLOWER
+    {SPR_TSPK, 1, 2, A_ThrustLower, S_BTHRUSTLOWER, 0, 0},  // 216 S_BTHRUSTLOWER
+    {SPR_TSPK, 2, 2, nullptr, S_THRUSTSINK_DUST2, 0, 0},  // 217 S_THRUSTSINK_DUST1
+    {SPR_TSPK, 3, 2, nullptr, S_NULL, 0, 0},  // 218 S_THRUSTSINK_DUST2
+    {SPR_TELO, FF_FULLBRIGHT | 0, 5, nullptr, S_ARTI_TELOTHER2, 0, 0},  // 219 S_ARTI_TELOTHER1
+    {SPR_TELO, FF_FULLBRIGHT | 1, 5, nullptr, S_ARTI_TELOTHER3, 0, 0},  // 220 S_ARTI_TELOTHER2
+    {SPR_TELO, FF_FULLBRIGHT | 2, 5, nullptr, S_ARTI_TELOTHER4, 0, 0},  // 221 S_ARTI_TELOTHER3
+    {SPR_TELO, FF_FULLBRIGHT | 3, 5, nullptr, S_ARTI_TELOTHER1, 0, 0},  // 222 S_ARTI_TELOTHER4
+    // Banishment missile and its trail
+    {SPR_TRNG, FF_FULLBRIGHT | 4, 5, A_TeloSpawnA, S_TELO_FX1_2, 0, 0},  // 223 S_TELO_FX1_1
+    {SPR_TRNG, FF_FULLBRIGHT | 3, 4, A_TeloSpawnB, S_TELO_FX1_3, 0, 0},  // 224 S_TELO_FX1_2
+    {SPR_TRNG, FF_FULLBRIGHT | 2, 3, A_TeloSpawnC, S_TELO_FX1_4, 0, 0},  // 225 S_TELO_FX1_3
+    {SPR_TRNG, FF_FULLBRIGHT | 1, 3, A_TeloSpawnD, S_TELO_FX1_5, 0, 0},  // 226 S_TELO_FX1_4
+    {SPR_TRNG, FF_FULLBRIGHT | 0, 5, A_TeloSpawnA, S_TELO_FX1_6, 0, 0},  // 227 S_TELO_FX1_5
+    {SPR_TRNG, FF_FULLBRIGHT | 1, 4, A_TeloSpawnB, S_TELO_FX1_7, 0, 0},  // 228 S_TELO_FX1_6
+    {SPR_TRNG, FF_FULLBRIGHT | 2, 3, A_TeloSpawnC, S_TELO_FX1_8, 0, 0},  // 229 S_TELO_FX1_7
+    {SPR_TRNG, FF_FULLBRIGHT | 3, 3, A_TeloSpawnD, S_TELO_FX1_1, 0, 0},  // 230 S_TELO_FX1_8
+    {SPR_TRNG, FF_FULLBRIGHT | 0, 3, nullptr, S_TELO_FX1_X2, 0, 0},  // 231 S_TELO_FX1_X1
+    {SPR_TRNG, FF_FULLBRIGHT | 1, 3, nullptr, S_TELO_FX1_X3, 0, 0},  // 232 S_TELO_FX1_X2
+    {SPR_TRNG, FF_FULLBRIGHT | 2, 3, nullptr, S_TELO_FX1_X4, 0, 0},  // 233 S_TELO_FX1_X3
+    {SPR_TRNG, FF_FULLBRIGHT | 3, 3, nullptr, S_TELO_FX1_X5, 0, 0},  // 234 S_TELO_FX1_X4
+    {SPR_TRNG, FF_FULLBRIGHT | 4, 3, nullptr, S_TELO_FX1_X6, 0, 0},  // 235 S_TELO_FX1_X5
+    {SPR_TRNG, FF_FULLBRIGHT | 5, 3, nullptr, S_NULL, 0, 0},  // 236 S_TELO_FX1_X6
+    {SPR_TRNG, FF_FULLBRIGHT | 3, 5, A_CheckTeleRing, S_TELO_FX2, 0, 0},  // 237 S_TELO_FX2
+    {SPR_TRNG, FF_FULLBRIGHT | 2, 5, A_CheckTeleRing, S_TELO_FX3, 0, 0},  // 238 S_TELO_FX3
+    {SPR_TRNG, FF_FULLBRIGHT | 1, 5, A_CheckTeleRing, S_TELO_FX4, 0, 0},  // 239 S_TELO_FX4
+    {SPR_TRNG, FF_FULLBRIGHT | 0, 5, A_CheckTeleRing, S_TELO_FX5, 0, 0},  // 240 S_TELO_FX5
+    {SPR_TRNG, FF_FULLBRIGHT | 5, 3, nullptr, S_TELO_FX_FADE2, 0, 0},  // 241 S_TELO_FX_FADE1
+    {SPR_TRNG, FF_FULLBRIGHT | 5, 3, nullptr, S_NULL, 0, 0},  // 242 S_TELO_FX_FADE2
+    // Dirt and rocks
+    {SPR_ROCK, 3, 20, nullptr, S_DIRT1_2, 0, 0},  // 243 S_DIRT1_1
+    {SPR_ROCK, 3, 10, nullptr, S_DIRT1_3, 0, 0},  // 244 S_DIRT1_2
+    {SPR_ROCK, 3, 10, nullptr, S_NULL, 0, 0},  // 245 S_DIRT1_3
+    {SPR_ROCK, 4, 20, nullptr, S_DIRT2_2, 0, 0},  // 246 S_DIRT2_1
+    {SPR_ROCK, 4, 10, nullptr, S_DIRT2_3, 0, 0},  // 247 S_DIRT2_2
+    {SPR_ROCK, 4, 10, nullptr, S_NULL, 0, 0},  // 248 S_DIRT2_3
+    {SPR_ROCK, 5, 20, nullptr, S_DIRT3_2, 0, 0},  // 249 S_DIRT3_1
+    {SPR_ROCK, 5, 10, nullptr, S_DIRT3_3, 0, 0},  // 250 S_DIRT3_2
+    {SPR_ROCK, 5, 10, nullptr, S_NULL, 0, 0},  // 251 S_DIRT3_3
+    {SPR_ROCK, 6, 20, nullptr, S_DIRT4_2, 0, 0},  // 252 S_DIRT4_1
+    {SPR_ROCK, 6, 10, nullptr, S_DIRT4_3, 0, 0},  // 253 S_DIRT4_2
+    {SPR_ROCK, 6, 10, nullptr, S_NULL, 0, 0},  // 254 S_DIRT4_3
+    {SPR_ROCK, 7, 20, nullptr, S_DIRT5_2, 0, 0},  // 255 S_DIRT5_1
+    {SPR_ROCK, 7, 10, nullptr, S_DIRT5_3, 0, 0},  // 256 S_DIRT5_2
+    {SPR_ROCK, 7, 10, nullptr, S_NULL, 0, 0},  // 257 S_DIRT5_3
+    {SPR_ROCK, 8, 20, nullptr, S_DIRT6_2, 0, 0},  // 258 S_DIRT6_1
+    {SPR_ROCK, 8, 10, nullptr, S_DIRT6_3, 0, 0},  // 259 S_DIRT6_2
+    {SPR_ROCK, 8, 10, nullptr, S_NULL, 0, 0},  // 260 S_DIRT6_3
+    {SPR_ROCK, 0, 20, nullptr, S_ROCK1_2, 0, 0},  // 261 S_ROCK1_1
+    {SPR_ROCK, 0, -1, nullptr, S_ROCK1_2, 0, 0},  // 262 S_ROCK1_2
+    {SPR_ROCK, 1, 20, nullptr, S_ROCK2_2, 0, 0},  // 263 S_ROCK2_1
+    {SPR_ROCK, 1, -1, nullptr, S_ROCK2_2, 0, 0},  // 264 S_ROCK2_2
+    {SPR_ROCK, 2, 20, nullptr, S_ROCK3_2, 0, 0},  // 265 S_ROCK3_1
+    {SPR_ROCK, 2, -1, nullptr, S_ROCK3_2, 0, 0},  // 266 S_ROCK3_2
+    // Fog
+    {SPR_MAN1, 0, 20, A_FogSpawn, S_SPAWNFOG, 0, 0},  // 267 S_SPAWNFOG
+    {SPR_FOGS, 0, 7, A_FogMove, S_FOGPATCHS2, 0, 0},  // 268 S_FOGPATCHS1
+    {SPR_FOGS, 1, 7, A_FogMove, S_FOGPATCHS3, 0, 0},  // 269 S_FOGPATCHS2
+    {SPR_FOGS, 2, 7, A_FogMove, S_FOGPATCHS4, 0, 0},  // 270 S_FOGPATCHS3
+    {SPR_FOGS, 3, 7, A_FogMove, S_FOGPATCHS5, 0, 0},  // 271 S_FOGPATCHS4
+    {SPR_FOGS, 4, 7, A_FogMove, S_FOGPATCHS6, 0, 0},  // 272 S_FOGPATCHS5
+    {SPR_FOGS, 3, 7, A_FogMove, S_FOGPATCHS7, 0, 0},  // 273 S_FOGPATCHS6
+    {SPR_FOGS, 2, 7, A_FogMove, S_FOGPATCHS8, 0, 0},  // 274 S_FOGPATCHS7
+    {SPR_FOGS, 1, 7, A_FogMove, S_FOGPATCHS9, 0, 0},  // 275 S_FOGPATCHS8
+    {SPR_FOGS, 0, 7, A_FogMove, S_FOGPATCHS10, 0, 0},  // 276 S_FOGPATCHS9
+    {SPR_FOGS, 1, 7, A_FogMove, S_FOGPATCHS1, 0, 0},  // 277 S_FOGPATCHS10
+    {SPR_FOGS, 4, 5, nullptr, S_FOGPATCHS_X2, 0, 0},  // 278 S_FOGPATCHS_X1
+    {SPR_FOGS, 3, 5, nullptr, S_FOGPATCHS_X3, 0, 0},  // 279 S_FOGPATCHS_X2
+    {SPR_FOGS, 2, 5, nullptr, S_FOGPATCHS_X4, 0, 0},  // 280 S_FOGPATCHS_X3
+    {SPR_FOGS, 1, 5, nullptr, S_FOGPATCHS_X5, 0, 0},  // 281 S_FOGPATCHS_X4
+    {SPR_FOGS, 0, 5, nullptr, S_FOGPATCHS_X6, 0, 0},  // 282 S_FOGPATCHS_X5
+    {SPR_FOGS, 0, 5, nullptr, S_NULL, 0, 0},  // 283 S_FOGPATCHS_X6
+    {SPR_FOGM, 0, 7, A_FogMove, S_FOGPATCHM2, 0, 0},  // 284 S_FOGPATCHM1
+    {SPR_FOGM, 1, 7, A_FogMove, S_FOGPATCHM3, 0, 0},  // 285 S_FOGPATCHM2
+    {SPR_FOGM, 2, 7, A_FogMove, S_FOGPATCHM4, 0, 0},  // 286 S_FOGPATCHM3
+    {SPR_FOGM, 3, 7, A_FogMove, S_FOGPATCHM5, 0, 0},  // 287 S_FOGPATCHM4
+    {SPR_FOGM, 4, 7, A_FogMove, S_FOGPATCHM6, 0, 0},  // 288 S_FOGPATCHM5
+    {SPR_FOGM, 3, 7, A_FogMove, S_FOGPATCHM7, 0, 0},  // 289 S_FOGPATCHM6
+    {SPR_FOGM, 2, 7, A_FogMove, S_FOGPATCHM8, 0, 0},  // 290 S_FOGPATCHM7
+    {SPR_FOGM, 1, 7, A_FogMove, S_FOGPATCHM9, 0, 0},  // 291 S_FOGPATCHM8
+    {SPR_FOGM, 0, 7, A_FogMove, S_FOGPATCHM10, 0, 0},  // 292 S_FOGPATCHM9
+    {SPR_FOGM, 1, 7, A_FogMove, S_FOGPATCHM1, 0, 0},  // 293 S_FOGPATCHM10
+    {SPR_FOGM, 4, 5, nullptr, S_FOGPATCHM_X2, 0, 0},  // 294 S_FOGPATCHM_X1
+    {SPR_FOGM, 3, 5, nullptr, S_FOGPATCHM_X3, 0, 0},  // 295 S_FOGPATCHM_X2
+    {SPR_FOGM, 2, 5, nullptr, S_FOGPATCHM_X4, 0, 0},  // 296 S_FOGPATCHM_X3
+    {SPR_FOGM, 1, 5, nullptr, S_FOGPATCHM_X5, 0, 0},  // 297 S_FOGPATCHM_X4
+    {SPR_FOGM, 0, 5, nullptr, S_FOGPATCHM_X6, 0, 0},  // 298 S_FOGPATCHM_X5
+    {SPR_FOGM, 0, 5, nullptr, S_NULL, 0, 0},  // 299 S_FOGPATCHM_X6
+    {SPR_FOGL, 0, 7, A_FogMove, S_FOGPATCHL2, 0, 0},  // 300 S_FOGPATCHL1
+    {SPR_FOGL, 1, 7, A_FogMove, S_FOGPATCHL3, 0, 0},  // 301 S_FOGPATCHL2
+    {SPR_FOGL, 2, 7, A_FogMove, S_FOGPATCHL4, 0, 0},  // 302 S_FOGPATCHL3
+    {SPR_FOGL, 3, 7, A_FogMove, S_FOGPATCHL5, 0, 0},  // 303 S_FOGPATCHL4
+    {SPR_FOGL, 4, 7, A_FogMove, S_FOGPATCHL6, 0, 0},  // 304 S_FOGPATCHL5
+    {SPR_FOGL, 3, 7, A_FogMove, S_FOGPATCHL7, 0, 0},  // 305 S_FOGPATCHL6
+    {SPR_FOGL, 2, 7, A_FogMove, S_FOGPATCHL8, 0, 0},  // 306 S_FOGPATCHL7
+    {SPR_FOGL, 1, 7, A_FogMove, S_FOGPATCHL9, 0, 0},  // 307 S_FOGPATCHL8
+    {SPR_FOGL, 0, 7, A_FogMove, S_FOGPATCHL10, 0, 0},  // 308 S_FOGPATCHL9
+    {SPR_FOGL, 1, 7, A_FogMove, S_FOGPATCHL1, 0, 0},  // 309 S_FOGPATCHL10
+    {SPR_FOGL, 4, 5, nullptr, S_FOGPATCHL_X2, 0, 0},  // 310 S_FOGPATCHL_X1
+    {SPR_FOGL, 3, 5, nullptr, S_FOGPATCHL_X3, 0, 0},  // 311 S_FOGPATCHL_X2
+    {SPR_FOGL, 2, 5, nullptr, S_FOGPATCHL_X4, 0, 0},  // 312 S_FOGPATCHL_X3
+    {SPR_FOGL, 1, 5, nullptr, S_FOGPATCHL_X5, 0, 0},  // 313 S_FOGPATCHL_X4
+    {SPR_FOGL, 0, 5, nullptr, S_FOGPATCHL_X6, 0, 0},  // 314 S_FOGPATCHL_X5
+    {SPR_FOGL, 0, 5, nullptr, S_NULL, 0, 0},  // 315 S_FOGPATCHL_X6
+    {SPR_MAN1, 0, 2, A_ContMobjSound, S_QUAKE_ACTIVE2, 0, 0},  // 316 S_QUAKE_ACTIVE1
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE3, 0, 0},  // 317 S_QUAKE_ACTIVE2
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE4, 0, 0},  // 318 S_QUAKE_ACTIVE3
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE5, 0, 0},  // 319 S_QUAKE_ACTIVE4
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE6, 0, 0},  // 320 S_QUAKE_ACTIVE5
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE7, 0, 0},  // 321 S_QUAKE_ACTIVE6
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE8, 0, 0},  // 322 S_QUAKE_ACTIVE7
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE9, 0, 0},  // 323 S_QUAKE_ACTIVE8
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE10, 0, 0},  // 324 S_QUAKE_ACTIVE9
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE11, 0, 0},  // 325 S_QUAKE_ACTIVE10
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE12, 0, 0},  // 326 S_QUAKE_ACTIVE11
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE13, 0, 0},  // 327 S_QUAKE_ACTIVE12
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE14, 0, 0},  // 328 S_QUAKE_ACTIVE13
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE15, 0, 0},  // 329 S_QUAKE_ACTIVE14
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE16, 0, 0},  // 330 S_QUAKE_ACTIVE15
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE17, 0, 0},  // 331 S_QUAKE_ACTIVE16
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE18, 0, 0},  // 332 S_QUAKE_ACTIVE17
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE19, 0, 0},  // 333 S_QUAKE_ACTIVE18
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE20, 0, 0},  // 334 S_QUAKE_ACTIVE19
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE21, 0, 0},  // 335 S_QUAKE_ACTIVE20
+    {SPR_MAN1, 0, 2, A_Quake, S_QUAKE_ACTIVE1, 0, 0},  // 336 S_QUAKE_ACTIVE21
+    // Glass shards
+    {SPR_SGSA, 0, 5, nullptr, S_SGSHARD1_2, 0, 0},  // 337 S_SGSHARD1_1
+    {SPR_SGSA, 0, 5, nullptr, S_SGSHARD1_3, 0, 0},  // 338 S_SGSHARD1_2
+    {SPR_SGSA, 0, 5, nullptr, S_SGSHARD1_1, 0, 0},  // 339 S_SGSHARD1_3
+    {SPR_SGSA, 1, 5, nullptr, S_SGSHARD2_2, 0, 0},  // 340 S_SGSHARD2_1
+    {SPR_SGSA, 1, 5, nullptr, S_SGSHARD2_3, 0, 0},  // 341 S_SGSHARD2_2
+    {SPR_SGSA, 1, 5, nullptr, S_SGSHARD2_1, 0, 0},  // 342 S_SGSHARD2_3
+    {SPR_SGSA, 2, 5, nullptr, S_SGSHARD3_2, 0, 0},  // 343 S_SGSHARD3_1
+    {SPR_SGSA, 2, 5, nullptr, S_SGSHARD3_3, 0, 0},  // 344 S_SGSHARD3_2
+    {SPR_SGSA, 2, 5, nullptr, S_SGSHARD3_1, 0, 0},  // 345 S_SGSHARD3_3
+    {SPR_SGSA, 3, 5, nullptr, S_SGSHARD4_2, 0, 0},  // 346 S_SGSHARD4_1
+    {SPR_SGSA, 3, 5, nullptr, S_SGSHARD4_3, 0, 0},  // 347 S_SGSHARD4_2
+    {SPR_SGSA, 3, 5, nullptr, S_SGSHARD4_1, 0, 0},  // 348 S_SGSHARD4_3
+    {SPR_SGSA, 4, 5, nullptr, S_SGSHARD5_2, 0, 0},  // 349 S_SGSHARD5_1
+    {SPR_SGSA, 4, 5, nullptr, S_SGSHARD5_3, 0, 0},  // 350 S_SGSHARD5_2
+    {SPR_SGSA, 4, 5, nullptr, S_SGSHARD5_1, 0, 0},  // 351 S_SGSHARD5_3
+    {SPR_SGSB, 0, 5, nullptr, S_SGSHARD6_2, 0, 0},  // 352 S_SGSHARD6_1
+    {SPR_SGSB, 0, 5, nullptr, S_SGSHARD6_3, 0, 0},  // 353 S_SGSHARD6_2
+    {SPR_SGSB, 0, 5, nullptr, S_SGSHARD6_1, 0, 0},  // 354 S_SGSHARD6_3
+    {SPR_SGSB, 1, 5, nullptr, S_SGSHARD7_2, 0, 0},  // 355 S_SGSHARD7_1
+    {SPR_SGSB, 1, 5, nullptr, S_SGSHARD7_3, 0, 0},  // 356 S_SGSHARD7_2
+    {SPR_SGSB, 1, 5, nullptr, S_SGSHARD7_1, 0, 0},  // 357 S_SGSHARD7_3
+    {SPR_SGSB, 2, 5, nullptr, S_SGSHARD8_2, 0, 0},  // 358 S_SGSHARD8_1
+    {SPR_SGSB, 2, 5, nullptr, S_SGSHARD8_3, 0, 0},  // 359 S_SGSHARD8_2
+    {SPR_SGSB, 2, 5, nullptr, S_SGSHARD8_1, 0, 0},  // 360 S_SGSHARD8_3
+    {SPR_SGSB, 3, 5, nullptr, S_SGSHARD9_2, 0, 0},  // 361 S_SGSHARD9_1
+    {SPR_SGSB, 3, 5, nullptr, S_SGSHARD9_3, 0, 0},  // 362 S_SGSHARD9_2
+    {SPR_SGSB, 3, 5, nullptr, S_SGSHARD9_1, 0, 0},  // 363 S_SGSHARD9_3
+    {SPR_SGSB, 4, 5, nullptr, S_SGSHARD10_2, 0, 0},  // 364 S_SGSHARD10_1
+    {SPR_SGSB, 4, 5, nullptr, S_SGSHARD10_3, 0, 0},  // 365 S_SGSHARD10_2
+    {SPR_SGSB, 4, 5, nullptr, S_SGSHARD10_1, 0, 0},  // 366 S_SGSHARD10_3
+    // The porkalator and its egg
+    {SPR_PORK, 0, 5, nullptr, S_ARTI_EGGC2, 0, 0},  // 367 S_ARTI_EGGC1
+    {SPR_PORK, 1, 5, nullptr, S_ARTI_EGGC3, 0, 0},  // 368 S_ARTI_EGGC2
+    {SPR_PORK, 2, 5, nullptr, S_ARTI_EGGC4, 0, 0},  // 369 S_ARTI_EGGC3
+    {SPR_PORK, 3, 5, nullptr, S_ARTI_EGGC5, 0, 0},  // 370 S_ARTI_EGGC4
+    {SPR_PORK, 4, 5, nullptr, S_ARTI_EGGC6, 0, 0},  // 371 S_ARTI_EGGC5
+    {SPR_PORK, 5, 5, nullptr, S_ARTI_EGGC7, 0, 0},  // 372 S_ARTI_EGGC6
+    {SPR_PORK, 6, 5, nullptr, S_ARTI_EGGC8, 0, 0},  // 373 S_ARTI_EGGC7
+    {SPR_PORK, 7, 5, nullptr, S_ARTI_EGGC9, 0, 0},  // 374 S_ARTI_EGGC8
+    {SPR_PORK, 6, 5, nullptr, S_ARTI_EGGC10, 0, 0},  // 375 S_ARTI_EGGC9
+    {SPR_PORK, 5, 5, nullptr, S_ARTI_EGGC11, 0, 0},  // 376 S_ARTI_EGGC10
+    {SPR_PORK, 4, 5, nullptr, S_ARTI_EGGC12, 0, 0},  // 377 S_ARTI_EGGC11
+    {SPR_PORK, 3, 5, nullptr, S_ARTI_EGGC13, 0, 0},  // 378 S_ARTI_EGGC12
+    {SPR_PORK, 2, 5, nullptr, S_ARTI_EGGC14, 0, 0},  // 379 S_ARTI_EGGC13
+    {SPR_PORK, 1, 5, nullptr, S_ARTI_EGGC15, 0, 0},  // 380 S_ARTI_EGGC14
+    {SPR_PORK, 0, 5, nullptr, S_ARTI_EGGC16, 0, 0},  // 381 S_ARTI_EGGC15
+    {SPR_PORK, 0, 5, nullptr, S_ARTI_EGGC1, 0, 0},  // 382 S_ARTI_EGGC16
+    {SPR_EGGM, 0, 4, nullptr, S_EGGFX2, 0, 0},  // 383 S_EGGFX1
+    {SPR_EGGM, 1, 4, nullptr, S_EGGFX3, 0, 0},  // 384 S_EGGFX2
+    {SPR_EGGM, 2, 4, nullptr, S_EGGFX4, 0, 0},  // 385 S_EGGFX3
+    {SPR_EGGM, 3, 4, nullptr, S_EGGFX5, 0, 0},  // 386 S_EGGFX4
+    {SPR_EGGM, 4, 4, nullptr, S_EGGFX1, 0, 0},  // 387 S_EGGFX5
+    {SPR_FHFX, FF_FULLBRIGHT | 8, 3, nullptr, S_EGGFXI1_2, 0, 0},  // 388 S_EGGFXI1_1
+    {SPR_FHFX, FF_FULLBRIGHT | 9, 3, nullptr, S_EGGFXI1_3, 0, 0},  // 389 S_EGGFXI1_2
+    {SPR_FHFX, FF_FULLBRIGHT | 10, 3, nullptr, S_EGGFXI1_4, 0, 0},  // 390 S_EGGFXI1_3
+    {SPR_FHFX, FF_FULLBRIGHT | 11, 3, nullptr, S_EGGFXI1_5, 0, 0},  // 391 S_EGGFXI1_4
+    {SPR_FHFX, FF_FULLBRIGHT | 12, 3, nullptr, S_EGGFXI1_6, 0, 0},  // 392 S_EGGFXI1_5
+    {SPR_FHFX, FF_FULLBRIGHT | 13, 3, nullptr, S_EGGFXI1_7, 0, 0},  // 393 S_EGGFXI1_6
+    {SPR_FHFX, FF_FULLBRIGHT | 14, 3, nullptr, S_EGGFXI1_8, 0, 0},  // 394 S_EGGFXI1_7
+    {SPR_FHFX, FF_FULLBRIGHT | 15, 3, nullptr, S_NULL, 0, 0},  // 395 S_EGGFXI1_8
+    {SPR_SPHL, 0, 4, nullptr, S_ARTI_SPHL2, 0, 0},  // 396 S_ARTI_SPHL1
+    {SPR_SPHL, 1, 4, nullptr, S_ARTI_SPHL3, 0, 0},  // 397 S_ARTI_SPHL2
+    {SPR_SPHL, 2, 4, nullptr, S_ARTI_SPHL4, 0, 0},  // 398 S_ARTI_SPHL3
+    {SPR_SPHL, 3, 4, nullptr, S_ARTI_SPHL5, 0, 0},  // 399 S_ARTI_SPHL4
+    {SPR_SPHL, 4, 4, nullptr, S_ARTI_SPHL6, 0, 0},  // 400 S_ARTI_SPHL5
+    {SPR_SPHL, 5, 4, nullptr, S_ARTI_SPHL7, 0, 0},  // 401 S_ARTI_SPHL6
+    {SPR_SPHL, 6, 4, nullptr, S_ARTI_SPHL8, 0, 0},  // 402 S_ARTI_SPHL7
+    {SPR_SPHL, 7, 4, nullptr, S_ARTI_SPHL9, 0, 0},  // 403 S_ARTI_SPHL8
+    {SPR_SPHL, 8, 4, nullptr, S_ARTI_SPHL10, 0, 0},  // 404 S_ARTI_SPHL9
+    {SPR_SPHL, 9, 4, nullptr, S_ARTI_SPHL1, 0, 0},  // 405 S_ARTI_SPHL10
+    {SPR_STWN, 0, -1, nullptr, S_ZWINGEDSTATUENOSKULL, 0, 0},  // 406 S_ZWINGEDSTATUENOSKULL
+    {SPR_STWN, 1, -1, nullptr, S_ZWINGEDSTATUENOSKULL2, 0, 0},  // 407 S_ZWINGEDSTATUENOSKULL2
+    {SPR_GMPD, 0, -1, nullptr, S_ZGEMPEDESTAL, 0, 0},  // 408 S_ZGEMPEDESTAL
+    {SPR_GMPD, 1, -1, nullptr, S_ZGEMPEDESTAL2, 0, 0},  // 409 S_ZGEMPEDESTAL2
+    // Puzzle items
+    {SPR_ASKU, 0, -1, nullptr, S_ARTIPUZZSKULL, 0, 0},  // 410 S_ARTIPUZZSKULL
+    {SPR_ABGM, 0, -1, nullptr, S_ARTIPUZZGEMBIG, 0, 0},  // 411 S_ARTIPUZZGEMBIG
+    {SPR_AGMR, 0, -1, nullptr, S_ARTIPUZZGEMRED, 0, 0},  // 412 S_ARTIPUZZGEMRED
+    {SPR_AGMG, 0, -1, nullptr, S_ARTIPUZZGEMGREEN1, 0, 0},  // 413 S_ARTIPUZZGEMGREEN1
+    {SPR_AGG2, 0, -1, nullptr, S_ARTIPUZZGEMGREEN2, 0, 0},  // 414 S_ARTIPUZZGEMGREEN2
+    {SPR_AGMB, 0, -1, nullptr, S_ARTIPUZZGEMBLUE1, 0, 0},  // 415 S_ARTIPUZZGEMBLUE1
+    {SPR_AGB2, 0, -1, nullptr, S_ARTIPUZZGEMBLUE2, 0, 0},  // 416 S_ARTIPUZZGEMBLUE2
+    {SPR_ABK1, 0, -1, nullptr, S_ARTIPUZZBOOK1, 0, 0},  // 417 S_ARTIPUZZBOOK1
+    {SPR_ABK2, 0, -1, nullptr, S_ARTIPUZZBOOK2, 0, 0},  // 418 S_ARTIPUZZBOOK2
+    {SPR_ASK2, FF_FULLBRIGHT | 0, -1, nullptr, S_ARTIPUZZSKULL2, 0, 0},  // 419 S_ARTIPUZZSKULL2
+    {SPR_AFWP, 0, -1, nullptr, S_ARTIPUZZFWEAPON, 0, 0},  // 420 S_ARTIPUZZFWEAPON
+    {SPR_ACWP, 0, -1, nullptr, S_ARTIPUZZCWEAPON, 0, 0},  // 421 S_ARTIPUZZCWEAPON
+    {SPR_AMWP, 0, -1, nullptr, S_ARTIPUZZMWEAPON, 0, 0},  // 422 S_ARTIPUZZMWEAPON
+    {SPR_AGER, 0, 4, nullptr, S_ARTIPUZZGEAR2, 0, 0},  // 423 S_ARTIPUZZGEAR1
+    {SPR_AGER, 1, 4, nullptr, S_ARTIPUZZGEAR3, 0, 0},  // 424 S_ARTIPUZZGEAR2
+    {SPR_AGER, 2, 4, nullptr, S_ARTIPUZZGEAR4, 0, 0},  // 425 S_ARTIPUZZGEAR3
+    {SPR_AGER, 3, 4, nullptr, S_ARTIPUZZGEAR5, 0, 0},  // 426 S_ARTIPUZZGEAR4
+    {SPR_AGER, 4, 4, nullptr, S_ARTIPUZZGEAR6, 0, 0},  // 427 S_ARTIPUZZGEAR5
+    {SPR_AGER, 5, 4, nullptr, S_ARTIPUZZGEAR7, 0, 0},  // 428 S_ARTIPUZZGEAR6
+    {SPR_AGER, 6, 4, nullptr, S_ARTIPUZZGEAR8, 0, 0},  // 429 S_ARTIPUZZGEAR7
+    {SPR_AGER, 7, 4, nullptr, S_ARTIPUZZGEAR1, 0, 0},  // 430 S_ARTIPUZZGEAR8
+    {SPR_AGR2, 0, 4, nullptr, S_ARTIPUZZGEAR2_2, 0, 0},  // 431 S_ARTIPUZZGEAR2_1
+    {SPR_AGR2, 1, 4, nullptr, S_ARTIPUZZGEAR2_3, 0, 0},  // 432 S_ARTIPUZZGEAR2_2
+    {SPR_AGR2, 2, 4, nullptr, S_ARTIPUZZGEAR2_4, 0, 0},  // 433 S_ARTIPUZZGEAR2_3
+    {SPR_AGR2, 3, 4, nullptr, S_ARTIPUZZGEAR2_5, 0, 0},  // 434 S_ARTIPUZZGEAR2_4
+    {SPR_AGR2, 4, 4, nullptr, S_ARTIPUZZGEAR2_6, 0, 0},  // 435 S_ARTIPUZZGEAR2_5
+    {SPR_AGR2, 5, 4, nullptr, S_ARTIPUZZGEAR2_7, 0, 0},  // 436 S_ARTIPUZZGEAR2_6
+    {SPR_AGR2, 6, 4, nullptr, S_ARTIPUZZGEAR2_8, 0, 0},  // 437 S_ARTIPUZZGEAR2_7
+    {SPR_AGR2, 7, 4, nullptr, S_ARTIPUZZGEAR2_1, 0, 0},  // 438 S_ARTIPUZZGEAR2_8
+    {SPR_AGR3, 0, 4, nullptr, S_ARTIPUZZGEAR3_2, 0, 0},  // 439 S_ARTIPUZZGEAR3_1
+    {SPR_AGR3, 1, 4, nullptr, S_ARTIPUZZGEAR3_3, 0, 0},  // 440 S_ARTIPUZZGEAR3_2
+    {SPR_AGR3, 2, 4, nullptr, S_ARTIPUZZGEAR3_4, 0, 0},  // 441 S_ARTIPUZZGEAR3_3
+    {SPR_AGR3, 3, 4, nullptr, S_ARTIPUZZGEAR3_5, 0, 0},  // 442 S_ARTIPUZZGEAR3_4
+    {SPR_AGR3, 4, 4, nullptr, S_ARTIPUZZGEAR3_6, 0, 0},  // 443 S_ARTIPUZZGEAR3_5
+    {SPR_AGR3, 5, 4, nullptr, S_ARTIPUZZGEAR3_7, 0, 0},  // 444 S_ARTIPUZZGEAR3_6
+    {SPR_AGR3, 6, 4, nullptr, S_ARTIPUZZGEAR3_8, 0, 0},  // 445 S_ARTIPUZZGEAR3_7
+    {SPR_AGR3, 7, 4, nullptr, S_ARTIPUZZGEAR3_1, 0, 0},  // 446 S_ARTIPUZZGEAR3_8
+    {SPR_AGR4, 0, 4, nullptr, S_ARTIPUZZGEAR4_2, 0, 0},  // 447 S_ARTIPUZZGEAR4_1
+    {SPR_AGR4, 1, 4, nullptr, S_ARTIPUZZGEAR4_3, 0, 0},  // 448 S_ARTIPUZZGEAR4_2
+    {SPR_AGR4, 2, 4, nullptr, S_ARTIPUZZGEAR4_4, 0, 0},  // 449 S_ARTIPUZZGEAR4_3
+    {SPR_AGR4, 3, 4, nullptr, S_ARTIPUZZGEAR4_5, 0, 0},  // 450 S_ARTIPUZZGEAR4_4
+    {SPR_AGR4, 4, 4, nullptr, S_ARTIPUZZGEAR4_6, 0, 0},  // 451 S_ARTIPUZZGEAR4_5
+    {SPR_AGR4, 5, 4, nullptr, S_ARTIPUZZGEAR4_7, 0, 0},  // 452 S_ARTIPUZZGEAR4_6
+    {SPR_AGR4, 6, 4, nullptr, S_ARTIPUZZGEAR4_8, 0, 0},  // 453 S_ARTIPUZZGEAR4_7
+    {SPR_AGR4, 7, 4, nullptr, S_ARTIPUZZGEAR4_1, 0, 0},  // 454 S_ARTIPUZZGEAR4_8
+    {SPR_TRCH, FF_FULLBRIGHT | 0, 3, nullptr, S_ARTI_TRCH2, 0, 0},  // 455 S_ARTI_TRCH1
+    {SPR_TRCH, FF_FULLBRIGHT | 1, 3, nullptr, S_ARTI_TRCH3, 0, 0},  // 456 S_ARTI_TRCH2
+    {SPR_TRCH, FF_FULLBRIGHT | 2, 3, nullptr, S_ARTI_TRCH1, 0, 0},  // 457 S_ARTI_TRCH3
+    // The fire bomb, the chaos device, the flechettes and their poison
+    {SPR_PSBG, 0, 20, nullptr, S_FIREBOMB2, 0, 0},  // 458 S_FIREBOMB1
+    {SPR_PSBG, 0, 10, nullptr, S_FIREBOMB3, 0, 0},  // 459 S_FIREBOMB2
+    {SPR_PSBG, 0, 10, nullptr, S_FIREBOMB4, 0, 0},  // 460 S_FIREBOMB3
+    {SPR_PSBG, 1, 4, nullptr, S_FIREBOMB5, 0, 0},  // 461 S_FIREBOMB4
+    {SPR_PSBG, 2, 4, nullptr, S_FIREBOMB6, 0, 0},  // 462 S_FIREBOMB5
+    {SPR_PSBG, FF_FULLBRIGHT | 2, 4, nullptr, S_FIREBOMB_X1, 0, 0},  // 463 S_FIREBOMB6
+    {SPR_XPL1, FF_FULLBRIGHT | 0, 4, A_Explode, S_FIREBOMB_X2, 0, 0},  // 464 S_FIREBOMB_X1
+    {SPR_XPL1, FF_FULLBRIGHT | 1, 4, nullptr, S_FIREBOMB_X3, 0, 0},  // 465 S_FIREBOMB_X2
+    {SPR_XPL1, FF_FULLBRIGHT | 2, 4, nullptr, S_FIREBOMB_X4, 0, 0},  // 466 S_FIREBOMB_X3
+    {SPR_XPL1, FF_FULLBRIGHT | 3, 4, nullptr, S_FIREBOMB_X5, 0, 0},  // 467 S_FIREBOMB_X4
+    {SPR_XPL1, FF_FULLBRIGHT | 4, 4, nullptr, S_NULL, 0, 0},  // 468 S_FIREBOMB_X5
+    {SPR_ATLP, FF_FULLBRIGHT | 0, 4, nullptr, S_ARTI_ATLP2, 0, 0},  // 469 S_ARTI_ATLP1
+    {SPR_ATLP, FF_FULLBRIGHT | 1, 4, nullptr, S_ARTI_ATLP3, 0, 0},  // 470 S_ARTI_ATLP2
+    {SPR_ATLP, FF_FULLBRIGHT | 2, 4, nullptr, S_ARTI_ATLP4, 0, 0},  // 471 S_ARTI_ATLP3
+    {SPR_ATLP, FF_FULLBRIGHT | 1, 4, nullptr, S_ARTI_ATLP1, 0, 0},  // 472 S_ARTI_ATLP4
+    {SPR_PSBG, 0, -1, nullptr, S_ARTI_PSBG, 0, 0},  // 473 S_ARTI_PSBG
+    {SPR_PSBG, 0, 18, nullptr, S_POISONBAG2, 0, 0},  // 474 S_POISONBAG1
+    {SPR_PSBG, 1, 4, nullptr, S_POISONBAG3, 0, 0},  // 475 S_POISONBAG2
+    {SPR_PSBG, 2, 3, nullptr, S_POISONBAG4, 0, 0},  // 476 S_POISONBAG3
+    {SPR_PSBG, 2, 1, A_PoisonBagInit, S_NULL, 0, 0},  // 477 S_POISONBAG4
+    {SPR_PSBG, 3, 1, nullptr, S_POISONCLOUD2, 0, 0},  // 478 S_POISONCLOUD1
+    {SPR_PSBG, 3, 1, nullptr, S_POISONCLOUD3, 0, 0},  // 479 S_POISONCLOUD2
+    {SPR_PSBG, 3, 2, nullptr, S_POISONCLOUD4, 0, 0},  // 480 S_POISONCLOUD3
+    {SPR_PSBG, 3, 2, nullptr, S_POISONCLOUD5, 0, 0},  // 481 S_POISONCLOUD4
+    {SPR_PSBG, 3, 2, nullptr, S_POISONCLOUD6, 0, 0},  // 482 S_POISONCLOUD5
+    {SPR_PSBG, 3, 1, nullptr, S_POISONCLOUD_LOOP1, 0, 0},  // 483 S_POISONCLOUD6
+    {SPR_PSBG, 3, 3, A_PoisonBagDamage, S_POISONCLOUD_LOOP2, 0, 0},  // 484 S_POISONCLOUD_LOOP1
+    {SPR_PSBG, 4, 4, A_PoisonBagDamage, S_POISONCLOUD_LOOP3, 0, 0},  // 485 S_POISONCLOUD_LOOP2
+    {SPR_PSBG, 5, 4, A_PoisonBagDamage, S_POISONCLOUD_LOOP4, 0, 0},  // 486 S_POISONCLOUD_LOOP3
+    {SPR_PSBG, 6, 4, A_PoisonBagDamage, S_POISONCLOUD_LOOP5, 0, 0},  // 487 S_POISONCLOUD_LOOP4
+    {SPR_PSBG, 7, 4, A_PoisonBagDamage, S_POISONCLOUD_LOOP6, 0, 0},  // 488 S_POISONCLOUD_LOOP5
+    {SPR_PSBG, 8, 3, A_PoisonBagCheck, S_POISONCLOUD_LOOP7, 0, 0},  // 489 S_POISONCLOUD_LOOP6
+    {SPR_PSBG, 3, 3, A_PoisonBagDamage, S_POISONCLOUD_LOOP8, 0, 0},  // 490 S_POISONCLOUD_LOOP7
+    {SPR_PSBG, 4, 4, A_PoisonBagDamage, S_POISONCLOUD_LOOP9, 0, 0},  // 491 S_POISONCLOUD_LOOP8
+    {SPR_PSBG, 5, 4, A_PoisonBagDamage, S_POISONCLOUD_LOOP10, 0, 0},  // 492 S_POISONCLOUD_LOOP9
+    {SPR_PSBG, 6, 4, A_PoisonBagDamage, S_POISONCLOUD_LOOP11, 0, 0},  // 493 S_POISONCLOUD_LOOP10
+    {SPR_PSBG, 7, 4, A_PoisonBagDamage, S_POISONCLOUD_LOOP12, 0, 0},  // 494 S_POISONCLOUD_LOOP11
+    {SPR_PSBG, 8, 3, A_PoisonBagCheck, S_POISONCLOUD_LOOP1, 0, 0},  // 495 S_POISONCLOUD_LOOP12
+    {SPR_PSBG, 7, 7, nullptr, S_POISONCLOUD_X2, 0, 0},  // 496 S_POISONCLOUD_X1
+    {SPR_PSBG, 6, 7, nullptr, S_POISONCLOUD_X3, 0, 0},  // 497 S_POISONCLOUD_X2
+    {SPR_PSBG, 5, 6, nullptr, S_POISONCLOUD_X4, 0, 0},  // 498 S_POISONCLOUD_X3
+    {SPR_PSBG, 4, 6, nullptr, S_POISONCLOUD_X5, 0, 0},  // 499 S_POISONCLOUD_X4
+    {SPR_PSBG, 3, 6, nullptr, S_NULL, 0, 0},  // 500 S_POISONCLOUD_X5
+    // The thrown bomb: tumbling, then its fuse on the floor
+    {SPR_THRW, 0, 4, A_CheckThrowBomb, S_THROWINGBOMB2, 0, 0},  // 501 S_THROWINGBOMB1
+    {SPR_THRW, 1, 3, A_CheckThrowBomb, S_THROWINGBOMB3, 0, 0},  // 502 S_THROWINGBOMB2
+    {SPR_THRW, 2, 3, A_CheckThrowBomb, S_THROWINGBOMB4, 0, 0},  // 503 S_THROWINGBOMB3
+    {SPR_THRW, 3, 3, A_CheckThrowBomb, S_THROWINGBOMB5, 0, 0},  // 504 S_THROWINGBOMB4
+    {SPR_THRW, 4, 3, A_CheckThrowBomb, S_THROWINGBOMB1, 0, 0},  // 505 S_THROWINGBOMB5
+    {SPR_THRW, 5, 6, A_CheckThrowBomb, S_THROWINGBOMB6_2, 0, 0},  // 506 S_THROWINGBOMB6_1
+    {SPR_THRW, 6, 4, A_CheckThrowBomb, S_THROWINGBOMB6_3, 0, 0},  // 507 S_THROWINGBOMB6_2
+    {SPR_THRW, 7, 6, A_CheckThrowBomb, S_THROWINGBOMB6_4, 0, 0},  // 508 S_THROWINGBOMB6_3
+    {SPR_THRW, 6, 4, A_CheckThrowBomb, S_THROWINGBOMB6_5, 0, 0},  // 509 S_THROWINGBOMB6_4
+    {SPR_THRW, 5, 3, A_CheckThrowBomb, S_THROWINGBOMB6_1, 0, 0},  // 510 S_THROWINGBOMB6_5
+    {SPR_CFCF, FF_FULLBRIGHT | 17, 4, A_NoGravity, S_THROWINGBOMB_X2, 0, 0},  // 511 S_THROWINGBOMB_X1
+    {SPR_CFCF, FF_FULLBRIGHT | 18, 4, nullptr, S_THROWINGBOMB_X3, 0, 0},  // 512 S_THROWINGBOMB_X2
+    {SPR_CFCF, FF_FULLBRIGHT | 19, 4, A_Explode, S_THROWINGBOMB_X4, 0, 0},  // 513 S_THROWINGBOMB_X3
+    {SPR_CFCF, FF_FULLBRIGHT | 20, 4, nullptr, S_THROWINGBOMB_X5, 0, 0},  // 514 S_THROWINGBOMB_X4
+    {SPR_CFCF, FF_FULLBRIGHT | 21, 3, nullptr, S_THROWINGBOMB_X6, 0, 0},  // 515 S_THROWINGBOMB_X5
+    {SPR_CFCF, FF_FULLBRIGHT | 22, 3, nullptr, S_NULL, 0, 0},  // 516 S_THROWINGBOMB_X6
+    {SPR_SPED, FF_FULLBRIGHT | 0, 3, nullptr, S_ARTI_BOOTS2, 0, 0},  // 517 S_ARTI_BOOTS1
+    {SPR_SPED, FF_FULLBRIGHT | 1, 3, nullptr, S_ARTI_BOOTS3, 0, 0},  // 518 S_ARTI_BOOTS2
+    {SPR_SPED, FF_FULLBRIGHT | 2, 3, nullptr, S_ARTI_BOOTS1, 0, 0},  // 519 S_ARTI_BOOTS3
+    {SPR_BMAN, FF_FULLBRIGHT | 0, 3, nullptr, S_ARTI_MANA2, 0, 0},  // 520 S_ARTI_MANA1
+    {SPR_BMAN, FF_FULLBRIGHT | 1, 3, nullptr, S_ARTI_MANA3, 0, 0},  // 521 S_ARTI_MANA2
+    {SPR_BMAN, FF_FULLBRIGHT | 2, 3, nullptr, S_ARTI_MANA4, 0, 0},  // 522 S_ARTI_MANA3
+    {SPR_BMAN, FF_FULLBRIGHT | 3, 3, nullptr, S_ARTI_MANA5, 0, 0},  // 523 S_ARTI_MANA4
+    {SPR_BMAN, FF_FULLBRIGHT | 4, 3, nullptr, S_ARTI_MANA6, 0, 0},  // 524 S_ARTI_MANA5
+    {SPR_BMAN, FF_FULLBRIGHT | 5, 3, nullptr, S_ARTI_MANA7, 0, 0},  // 525 S_ARTI_MANA6
+    {SPR_BMAN, FF_FULLBRIGHT | 6, 3, nullptr, S_ARTI_MANA8, 0, 0},  // 526 S_ARTI_MANA7
+    {SPR_BMAN, FF_FULLBRIGHT | 7, 3, nullptr, S_ARTI_MANA9, 0, 0},  // 527 S_ARTI_MANA8
+    {SPR_BMAN, FF_FULLBRIGHT | 8, 3, nullptr, S_ARTI_MANA10, 0, 0},  // 528 S_ARTI_MANA9
+    {SPR_BMAN, FF_FULLBRIGHT | 9, 3, nullptr, S_ARTI_MANA11, 0, 0},  // 529 S_ARTI_MANA10
+    {SPR_BMAN, FF_FULLBRIGHT | 10, 3, nullptr, S_ARTI_MANA12, 0, 0},  // 530 S_ARTI_MANA11
+    {SPR_BMAN, FF_FULLBRIGHT | 11, 3, nullptr, S_ARTI_MANA13, 0, 0},  // 531 S_ARTI_MANA12
+    {SPR_BMAN, FF_FULLBRIGHT | 12, 3, nullptr, S_ARTI_MANA14, 0, 0},  // 532 S_ARTI_MANA13
+    {SPR_BMAN, FF_FULLBRIGHT | 13, 3, nullptr, S_ARTI_MANA15, 0, 0},  // 533 S_ARTI_MANA14
+    {SPR_BMAN, FF_FULLBRIGHT | 14, 3, nullptr, S_ARTI_MANA16, 0, 0},  // 534 S_ARTI_MANA15
+    {SPR_BMAN, FF_FULLBRIGHT | 15, 3, nullptr, S_ARTI_MANA17, 0, 0},  // 535 S_ARTI_MANA16
+    {SPR_BMAN, FF_FULLBRIGHT | 16, 3, nullptr, S_ARTI_MANA1, 0, 0},  // 536 S_ARTI_MANA17
+    {SPR_BRAC, 0, 4, nullptr, S_ARTI_ARMOR2, 0, 0},  // 537 S_ARTI_ARMOR1
+    {SPR_BRAC, 1, 4, nullptr, S_ARTI_ARMOR3, 0, 0},  // 538 S_ARTI_ARMOR2
+    {SPR_BRAC, 2, 4, nullptr, S_ARTI_ARMOR4, 0, 0},  // 539 S_ARTI_ARMOR3
+    {SPR_BRAC, 3, 4, nullptr, S_ARTI_ARMOR5, 0, 0},  // 540 S_ARTI_ARMOR4
+    {SPR_BRAC, 4, 4, nullptr, S_ARTI_ARMOR6, 0, 0},  // 541 S_ARTI_ARMOR5
+    {SPR_BRAC, 5, 4, nullptr, S_ARTI_ARMOR7, 0, 0},  // 542 S_ARTI_ARMOR6
+    {SPR_BRAC, 6, 4, nullptr, S_ARTI_ARMOR8, 0, 0},  // 543 S_ARTI_ARMOR7
+    {SPR_BRAC, 7, 4, nullptr, S_ARTI_ARMOR1, 0, 0},  // 544 S_ARTI_ARMOR8
+    {SPR_BLST, FF_FULLBRIGHT | 0, 4, nullptr, S_ARTI_BLAST2, 0, 0},  // 545 S_ARTI_BLAST1
+    {SPR_BLST, FF_FULLBRIGHT | 1, 4, nullptr, S_ARTI_BLAST3, 0, 0},  // 546 S_ARTI_BLAST2
+    {SPR_BLST, FF_FULLBRIGHT | 2, 4, nullptr, S_ARTI_BLAST4, 0, 0},  // 547 S_ARTI_BLAST3
+    {SPR_BLST, FF_FULLBRIGHT | 3, 4, nullptr, S_ARTI_BLAST5, 0, 0},  // 548 S_ARTI_BLAST4
+    {SPR_BLST, FF_FULLBRIGHT | 4, 4, nullptr, S_ARTI_BLAST6, 0, 0},  // 549 S_ARTI_BLAST5
+    {SPR_BLST, FF_FULLBRIGHT | 5, 4, nullptr, S_ARTI_BLAST7, 0, 0},  // 550 S_ARTI_BLAST6
+    {SPR_BLST, FF_FULLBRIGHT | 6, 4, nullptr, S_ARTI_BLAST8, 0, 0},  // 551 S_ARTI_BLAST7
+    {SPR_BLST, FF_FULLBRIGHT | 7, 4, nullptr, S_ARTI_BLAST9, 0, 0},  // 552 S_ARTI_BLAST8
+    {SPR_BLST, FF_FULLBRIGHT | 8, 4, nullptr, S_ARTI_BLAST10, 0, 0},  // 553 S_ARTI_BLAST9
+    {SPR_BLST, FF_FULLBRIGHT | 9, 4, nullptr, S_ARTI_BLAST11, 0, 0},  // 554 S_ARTI_BLAST10
+    {SPR_BLST, FF_FULLBRIGHT | 10, 4, nullptr, S_ARTI_BLAST12, 0, 0},  // 555 S_ARTI_BLAST11
+    {SPR_BLST, FF_FULLBRIGHT | 11, 4, nullptr, S_ARTI_BLAST13, 0, 0},  // 556 S_ARTI_BLAST12
+    {SPR_BLST, FF_FULLBRIGHT | 12, 4, nullptr, S_ARTI_BLAST14, 0, 0},  // 557 S_ARTI_BLAST13
+    {SPR_BLST, FF_FULLBRIGHT | 13, 4, nullptr, S_ARTI_BLAST15, 0, 0},  // 558 S_ARTI_BLAST14
+    {SPR_BLST, FF_FULLBRIGHT | 14, 4, nullptr, S_ARTI_BLAST16, 0, 0},  // 559 S_ARTI_BLAST15
+    {SPR_BLST, FF_FULLBRIGHT | 15, 4, nullptr, S_ARTI_BLAST1, 0, 0},  // 560 S_ARTI_BLAST16
+    {SPR_HRAD, 0, 4, nullptr, S_ARTI_HEALRAD2, 0, 0},  // 561 S_ARTI_HEALRAD1
+    {SPR_HRAD, 1, 4, nullptr, S_ARTI_HEALRAD3, 0, 0},  // 562 S_ARTI_HEALRAD2
+    {SPR_HRAD, 2, 4, nullptr, S_ARTI_HEALRAD4, 0, 0},  // 563 S_ARTI_HEALRAD3
+    {SPR_HRAD, 3, 4, nullptr, S_ARTI_HEALRAD5, 0, 0},  // 564 S_ARTI_HEALRAD4
+    {SPR_HRAD, 4, 4, nullptr, S_ARTI_HEALRAD6, 0, 0},  // 565 S_ARTI_HEALRAD5
+    {SPR_HRAD, 5, 4, nullptr, S_ARTI_HEALRAD7, 0, 0},  // 566 S_ARTI_HEALRAD6
+    {SPR_HRAD, 6, 4, nullptr, S_ARTI_HEALRAD8, 0, 0},  // 567 S_ARTI_HEALRAD7
+    {SPR_HRAD, 7, 4, nullptr, S_ARTI_HEALRAD9, 0, 0},  // 568 S_ARTI_HEALRAD8
+    {SPR_HRAD, 8, 4, nullptr, S_ARTI_HEALRAD10, 0, 0},  // 569 S_ARTI_HEALRAD9
+    {SPR_HRAD, 9, 4, nullptr, S_ARTI_HEALRAD1, 0, 0},  // 570 S_ARTI_HEALRAD10
+    // Splashes of water, lava and sludge
+    {SPR_SPSH, 0, 8, nullptr, S_SPLASH2, 0, 0},  // 571 S_SPLASH1
+    {SPR_SPSH, 1, 8, nullptr, S_SPLASH3, 0, 0},  // 572 S_SPLASH2
+    {SPR_SPSH, 2, 8, nullptr, S_SPLASH4, 0, 0},  // 573 S_SPLASH3
+    {SPR_SPSH, 3, 16, nullptr, S_SPLASH4, 0, 0},  // 574 S_SPLASH4
+    {SPR_SPSH, 3, 10, nullptr, S_NULL, 0, 0},  // 575 S_SPLASH_X
+    {SPR_SPSH, 4, 5, nullptr, S_SPLASHBASE2, 0, 0},  // 576 S_SPLASHBASE1
+    {SPR_SPSH, 5, 5, nullptr, S_SPLASHBASE3, 0, 0},  // 577 S_SPLASHBASE2
+    {SPR_SPSH, 6, 5, nullptr, S_SPLASHBASE4, 0, 0},  // 578 S_SPLASHBASE3
+    {SPR_SPSH, 7, 5, nullptr, S_SPLASHBASE5, 0, 0},  // 579 S_SPLASHBASE4
+    {SPR_SPSH, 8, 5, nullptr, S_NULL, 0, 0},  // 580 S_SPLASHBASE5
+    {SPR_LVAS, FF_FULLBRIGHT | 0, 5, nullptr, S_LAVASPLASH2, 0, 0},  // 581 S_LAVASPLASH1
+    {SPR_LVAS, FF_FULLBRIGHT | 1, 5, nullptr, S_LAVASPLASH3, 0, 0},  // 582 S_LAVASPLASH2
+    {SPR_LVAS, FF_FULLBRIGHT | 2, 5, nullptr, S_LAVASPLASH4, 0, 0},  // 583 S_LAVASPLASH3
+    {SPR_LVAS, FF_FULLBRIGHT | 3, 5, nullptr, S_NULL, 0, 0},  // 584 S_LAVASPLASH4
+    {SPR_LVAS, 4, 5, nullptr, S_LAVASMOKE2, 0, 0},  // 585 S_LAVASMOKE1
+    {SPR_LVAS, 5, 5, nullptr, S_LAVASMOKE3, 0, 0},  // 586 S_LAVASMOKE2
+    {SPR_LVAS, 6, 5, nullptr, S_NULL, 0, 0},  // 587 S_LAVASMOKE3
+    {SPR_SLDG, 0, 8, nullptr, S_SLUDGECHUNK2, 0, 0},  // 588 S_SLUDGECHUNK1
+    {SPR_SLDG, 1, 8, nullptr, S_SLUDGECHUNK2, 0, 0},  // 589 S_SLUDGECHUNK2
+    {SPR_SLDG, 1, 6, nullptr, S_NULL, 0, 0},  // 590 S_SLUDGECHUNK_X
+    {SPR_SLDG, 2, 6, nullptr, S_SLUDGESPLASH2, 0, 0},  // 591 S_SLUDGESPLASH1
+    {SPR_SLDG, 3, 6, nullptr, S_NULL, 0, 0},  // 592 S_SLUDGESPLASH2
+    // Scenery
+    {SPR_STTW, 0, -1, nullptr, S_ZSTATUEGARGOYLE_TALL, 0, 0},  // 593 S_ZSTATUEGARGOYLE_TALL
+    {SPR_RCK1, 0, -1, nullptr, S_ZROCK1, 0, 0},  // 594 S_ZROCK1
+    {SPR_RCK2, 0, -1, nullptr, S_ZROCK2, 0, 0},  // 595 S_ZROCK2
+    {SPR_RCK3, 0, -1, nullptr, S_ZROCK3, 0, 0},  // 596 S_ZROCK3
+    {SPR_RCK4, 0, -1, nullptr, S_ZROCK4, 0, 0},  // 597 S_ZROCK4
+    {SPR_CDLR, FF_FULLBRIGHT | 0, 4, nullptr, S_ZCHANDELIER2, 0, 0},  // 598 S_ZCHANDELIER1
+    {SPR_CDLR, FF_FULLBRIGHT | 1, 4, nullptr, S_ZCHANDELIER3, 0, 0},  // 599 S_ZCHANDELIER2
+    {SPR_CDLR, FF_FULLBRIGHT | 2, 4, nullptr, S_ZCHANDELIER1, 0, 0},  // 600 S_ZCHANDELIER3
+    {SPR_CDLR, 3, -1, nullptr, S_ZCHANDELIER_U, 0, 0},  // 601 S_ZCHANDELIER_U
+    {SPR_TRE1, 0, -1, nullptr, S_ZTREEDEAD, 0, 0},  // 602 S_ZTREEDEAD
+    {SPR_TRE1, 1, -1, nullptr, S_ZTREE, 0, 0},  // 603 S_ZTREE
+    {SPR_TRE1, 0, -1, nullptr, S_ZTREEDESTRUCTIBLE, 0, 0},  // 604 S_ZTREEDESTRUCTIBLE
+    {SPR_TRDT, 0, 5, A_Scream, S_ZTREEDES_D2, 0, 0},  // 605 S_ZTREEDES_D1
+    {SPR_TRDT, 1, 5, nullptr, S_ZTREEDES_D3, 0, 0},  // 606 S_ZTREEDES_D2
+    {SPR_TRDT, 2, 5, nullptr, S_ZTREEDES_D4, 0, 0},  // 607 S_ZTREEDES_D3
+    {SPR_TRDT, 3, 5, nullptr, S_ZTREEDES_D5, 0, 0},  // 608 S_ZTREEDES_D4
+    {SPR_TRDT, 4, 5, nullptr, S_ZTREEDES_D6, 0, 0},  // 609 S_ZTREEDES_D5
+    {SPR_TRDT, 5, -1, nullptr, S_ZTREEDES_D6, 0, 0},  // 610 S_ZTREEDES_D6
+    {SPR_TRDT, FF_FULLBRIGHT | 6, 5, A_Explode, S_ZTREEDES_X2, 0, 0},  // 611 S_ZTREEDES_X1
+    {SPR_TRDT, FF_FULLBRIGHT | 7, 5, nullptr, S_ZTREEDES_X3, 0, 0},  // 612 S_ZTREEDES_X2
+    {SPR_TRDT, FF_FULLBRIGHT | 8, 5, nullptr, S_ZTREEDES_D6, 0, 0},  // 613 S_ZTREEDES_X3
+    {SPR_TRE2, 0, -1, nullptr, S_ZTREESWAMP182, 0, 0},  // 614 S_ZTREESWAMP182
+    {SPR_TRE3, 0, -1, nullptr, S_ZTREESWAMP172, 0, 0},  // 615 S_ZTREESWAMP172
+    {SPR_STM1, 0, -1, nullptr, S_ZSTALAGMITEPILLAR, 0, 0},  // 616 S_ZSTALAGMITEPILLAR
+    {SPR_STM2, 0, -1, nullptr, S_ZSTALAGMITELARGE, 0, 0},  // 617 S_ZSTALAGMITELARGE
+    {SPR_STM3, 0, -1, nullptr, S_ZSTALAGMITEMEDIUM, 0, 0},  // 618 S_ZSTALAGMITEMEDIUM
+    {SPR_STM4, 0, -1, nullptr, S_ZSTALAGMITESMALL, 0, 0},  // 619 S_ZSTALAGMITESMALL
+    {SPR_MSH1, 0, -1, nullptr, S_ZMUSHROOMLARGE1, 0, 0},  // 620 S_ZMUSHROOMLARGE1
+    {SPR_MSH2, 0, -1, nullptr, S_ZMUSHROOMLARGE2, 0, 0},  // 621 S_ZMUSHROOMLARGE2
+    {SPR_MSH3, 0, -1, nullptr, S_ZMUSHROOMLARGE3, 0, 0},  // 622 S_ZMUSHROOMLARGE3
+    {SPR_MSH4, 0, -1, nullptr, S_ZMUSHROOMSMALL1, 0, 0},  // 623 S_ZMUSHROOMSMALL1
+    {SPR_MSH5, 0, -1, nullptr, S_ZMUSHROOMSMALL2, 0, 0},  // 624 S_ZMUSHROOMSMALL2
+    {SPR_MSH6, 0, -1, nullptr, S_ZMUSHROOMSMALL3, 0, 0},  // 625 S_ZMUSHROOMSMALL3
+    {SPR_MSH7, 0, -1, nullptr, S_ZMUSHROOMSMALL4, 0, 0},  // 626 S_ZMUSHROOMSMALL4
+    {SPR_MSH8, 0, -1, nullptr, S_ZMUSHROOMSMALL5, 0, 0},  // 627 S_ZMUSHROOMSMALL5
+    {SPR_SGMP, 0, -1, nullptr, S_ZSTALACTITEPILLAR, 0, 0},  // 628 S_ZSTALACTITEPILLAR
+    {SPR_SGM1, 0, -1, nullptr, S_ZSTALACTITELARGE, 0, 0},  // 629 S_ZSTALACTITELARGE
+    {SPR_SGM2, 0, -1, nullptr, S_ZSTALACTITEMEDIUM, 0, 0},  // 630 S_ZSTALACTITEMEDIUM
+    {SPR_SGM3, 0, -1, nullptr, S_ZSTALACTITESMALL, 0, 0},  // 631 S_ZSTALACTITESMALL
+    {SPR_SLC1, 0, -1, nullptr, S_ZMOSSCEILING1, 0, 0},  // 632 S_ZMOSSCEILING1
+    {SPR_SLC2, 0, -1, nullptr, S_ZMOSSCEILING2, 0, 0},  // 633 S_ZMOSSCEILING2
+    {SPR_SLC3, 0, -1, nullptr, S_ZMOSSCEILING3, 0, 0},  // 634 S_ZMOSSCEILING3
+    {SPR_MSS1, 0, -1, nullptr, S_ZSWAMPSTICK, 0, 0},  // 635 S_ZSWAMPSTICK
+    {SPR_MSS2, 0, -1, nullptr, S_ZSWAMPSTICK2, 0, 0},  // 636 S_ZSWAMPSTICK2
+    {SPR_SWMV, 0, -1, nullptr, S_ZVINE, 0, 0},  // 637 S_ZVINE
+    {SPR_CPS1, 0, -1, nullptr, S_ZCORPSEKABOB, 0, 0},  // 638 S_ZCORPSEKABOB
+    {SPR_CPS2, 0, -1, nullptr, S_ZCORPSESLEEPING, 0, 0},  // 639 S_ZCORPSESLEEPING
+    {SPR_TMS1, 0, -1, nullptr, S_ZTOMBSTONERIP, 0, 0},  // 640 S_ZTOMBSTONERIP
+    {SPR_TMS2, 0, -1, nullptr, S_ZTOMBSTONESHANE, 0, 0},  // 641 S_ZTOMBSTONESHANE
+    {SPR_TMS3, 0, -1, nullptr, S_ZTOMBSTONEBIGCROSS, 0, 0},  // 642 S_ZTOMBSTONEBIGCROSS
+    {SPR_TMS4, 0, -1, nullptr, S_ZTOMBSTONEBRIANR, 0, 0},  // 643 S_ZTOMBSTONEBRIANR
+    {SPR_TMS5, 0, -1, nullptr, S_ZTOMBSTONECROSSCIRCLE, 0, 0},  // 644 S_ZTOMBSTONECROSSCIRCLE
+    {SPR_TMS6, 0, -1, nullptr, S_ZTOMBSTONESMALLCROSS, 0, 0},  // 645 S_ZTOMBSTONESMALLCROSS
+    {SPR_TMS7, 0, -1, nullptr, S_ZTOMBSTONEBRIANP, 0, 0},  // 646 S_ZTOMBSTONEBRIANP
+    {SPR_CPS3, 0, -1, nullptr, S_ZCORPSEHANGING, 0, 0},  // 647 S_ZCORPSEHANGING
+    {SPR_STT2, 0, -1, nullptr, S_ZSTATUEGARGOYLE_GREEN_TALL, 0, 0},  // 648 S_ZSTATUEGARGOYLE_GREEN_TALL
+    {SPR_STT3, 0, -1, nullptr, S_ZSTATUEGARGOYLE_BLUE_TALL, 0, 0},  // 649 S_ZSTATUEGARGOYLE_BLUE_TALL
+    {SPR_STT4, 0, -1, nullptr, S_ZSTATUEGARGOYLE_GREEN_SHORT, 0, 0},  // 650 S_ZSTATUEGARGOYLE_GREEN_SHORT
+    {SPR_STT5, 0, -1, nullptr, S_ZSTATUEGARGOYLE_BLUE_SHORT, 0, 0},  // 651 S_ZSTATUEGARGOYLE_BLUE_SHORT
+    {SPR_GAR1, 0, -1, nullptr, S_ZSTATUEGARGOYLE_STRIPE_TALL, 0, 0},  // 652 S_ZSTATUEGARGOYLE_STRIPE_TALL
+    {SPR_GAR2, 0, -1, nullptr, S_ZSTATUEGARGOYLE_DARKRED_TALL, 0, 0},  // 653 S_ZSTATUEGARGOYLE_DARKRED_TALL
+    {SPR_GAR3, 0, -1, nullptr, S_ZSTATUEGARGOYLE_RED_TALL, 0, 0},  // 654 S_ZSTATUEGARGOYLE_RED_TALL
+    {SPR_GAR4, 0, -1, nullptr, S_ZSTATUEGARGOYLE_TAN_TALL, 0, 0},  // 655 S_ZSTATUEGARGOYLE_TAN_TALL
+    {SPR_GAR5, 0, -1, nullptr, S_ZSTATUEGARGOYLE_RUST_TALL, 0, 0},  // 656 S_ZSTATUEGARGOYLE_RUST_TALL
+    {SPR_GAR6, 0, -1, nullptr, S_ZSTATUEGARGOYLE_DARKRED_SHORT, 0, 0},  // 657 S_ZSTATUEGARGOYLE_DARKRED_SHORT
+    {SPR_GAR7, 0, -1, nullptr, S_ZSTATUEGARGOYLE_RED_SHORT, 0, 0},  // 658 S_ZSTATUEGARGOYLE_RED_SHORT
+    {SPR_GAR8, 0, -1, nullptr, S_ZSTATUEGARGOYLE_TAN_SHORT, 0, 0},  // 659 S_ZSTATUEGARGOYLE_TAN_SHORT
+    {SPR_GAR9, 0, -1, nullptr, S_ZSTATUEGARGOYLE_RUST_SHORT, 0, 0},  // 660 S_ZSTATUEGARGOYLE_RUST_SHORT
+    {SPR_BNR1, 0, -1, nullptr, S_ZBANNERTATTERED, 0, 0},  // 661 S_ZBANNERTATTERED
+    {SPR_TRE4, 0, -1, nullptr, S_ZTREELARGE1, 0, 0},  // 662 S_ZTREELARGE1
+    {SPR_TRE5, 0, -1, nullptr, S_ZTREELARGE2, 0, 0},  // 663 S_ZTREELARGE2
+    {SPR_TRE6, 0, -1, nullptr, S_ZTREEGNARLED1, 0, 0},  // 664 S_ZTREEGNARLED1
+    {SPR_TRE7, 0, -1, nullptr, S_ZTREEGNARLED2, 0, 0},  // 665 S_ZTREEGNARLED2
+    {SPR_LOGG, 0, -1, nullptr, S_ZLOG, 0, 0},  // 666 S_ZLOG
+    {SPR_ICT1, 0, -1, nullptr, S_ZSTALACTITEICELARGE, 0, 0},  // 667 S_ZSTALACTITEICELARGE
+    {SPR_ICT2, 0, -1, nullptr, S_ZSTALACTITEICEMEDIUM, 0, 0},  // 668 S_ZSTALACTITEICEMEDIUM
+    {SPR_ICT3, 0, -1, nullptr, S_ZSTALACTITEICESMALL, 0, 0},  // 669 S_ZSTALACTITEICESMALL
+    {SPR_ICT4, 0, -1, nullptr, S_ZSTALACTITEICETINY, 0, 0},  // 670 S_ZSTALACTITEICETINY
+    {SPR_ICM1, 0, -1, nullptr, S_ZSTALAGMITEICELARGE, 0, 0},  // 671 S_ZSTALAGMITEICELARGE
+    {SPR_ICM2, 0, -1, nullptr, S_ZSTALAGMITEICEMEDIUM, 0, 0},  // 672 S_ZSTALAGMITEICEMEDIUM
+    {SPR_ICM3, 0, -1, nullptr, S_ZSTALAGMITEICESMALL, 0, 0},  // 673 S_ZSTALAGMITEICESMALL
+    {SPR_ICM4, 0, -1, nullptr, S_ZSTALAGMITEICETINY, 0, 0},  // 674 S_ZSTALAGMITEICETINY
+    {SPR_RKBL, 0, -1, nullptr, S_ZROCKBROWN1, 0, 0},  // 675 S_ZROCKBROWN1
+    {SPR_RKBS, 0, -1, nullptr, S_ZROCKBROWN2, 0, 0},  // 676 S_ZROCKBROWN2
+    {SPR_RKBK, 0, -1, nullptr, S_ZROCKBLACK, 0, 0},  // 677 S_ZROCKBLACK
+    {SPR_RBL1, 0, -1, nullptr, S_ZRUBBLE1, 0, 0},  // 678 S_ZRUBBLE1
+    {SPR_RBL2, 0, -1, nullptr, S_ZRUBBLE2, 0, 0},  // 679 S_ZRUBBLE2
+    {SPR_RBL3, 0, -1, nullptr, S_ZRUBBLE3, 0, 0},  // 680 S_ZRUBBLE3
+    {SPR_VASE, 0, -1, nullptr, S_ZVASEPILLAR, 0, 0},  // 681 S_ZVASEPILLAR
+    // Pottery: a broken pot throws bits that stay while someone watches them
+    {SPR_POT1, 0, -1, nullptr, S_ZPOTTERY1, 0, 0},  // 682 S_ZPOTTERY1
+    {SPR_POT1, 0, 0, A_PotteryExplode, S_NULL, 0, 0},  // 683 S_ZPOTTERY1_X
+    {SPR_POT2, 0, -1, nullptr, S_ZPOTTERY2, 0, 0},  // 684 S_ZPOTTERY2
+    {SPR_POT2, 0, 0, A_PotteryExplode, S_NULL, 0, 0},  // 685 S_ZPOTTERY2_X
+    {SPR_POT3, 0, -1, nullptr, S_ZPOTTERY3, 0, 0},  // 686 S_ZPOTTERY3
+    {SPR_POT3, 0, 0, A_PotteryExplode, S_NULL, 0, 0},  // 687 S_ZPOTTERY3_X
+    {SPR_PBIT, 0, -1, nullptr, S_POTTERYBIT_2, 0, 0},  // 688 S_POTTERYBIT_1
+    {SPR_PBIT, 1, -1, nullptr, S_POTTERYBIT_3, 0, 0},  // 689 S_POTTERYBIT_2
+    {SPR_PBIT, 2, -1, nullptr, S_POTTERYBIT_4, 0, 0},  // 690 S_POTTERYBIT_3
+    {SPR_PBIT, 3, -1, nullptr, S_POTTERYBIT_5, 0, 0},  // 691 S_POTTERYBIT_4
+    {SPR_PBIT, 4, -1, nullptr, S_POTTERYBIT_5, 0, 0},  // 692 S_POTTERYBIT_5
+    {SPR_PBIT, 5, 1, A_PotteryChooseBit, S_NULL, 0, 0},  // 693 S_POTTERYBIT_EX0
+    {SPR_PBIT, 5, 140, nullptr, S_POTTERYBIT_EXCHK1_2, 0, 0},  // 694 S_POTTERYBIT_EX1
+    {SPR_PBIT, 6, 140, nullptr, S_POTTERYBIT_EXCHK2_2, 0, 0},  // 695 S_POTTERYBIT_EX2
+    {SPR_PBIT, 7, 140, nullptr, S_POTTERYBIT_EXCHK3_2, 0, 0},  // 696 S_POTTERYBIT_EX3
+    {SPR_PBIT, 8, 140, nullptr, S_POTTERYBIT_EXCHK4_2, 0, 0},  // 697 S_POTTERYBIT_EX4
+    {SPR_PBIT, 9, 140, nullptr, S_POTTERYBIT_EXCHK5_2, 0, 0},  // 698 S_POTTERYBIT_EX5
+    {SPR_PBIT, 5, 32, nullptr, S_POTTERYBIT_EXCHK1_2, 0, 0},  // 699 S_POTTERYBIT_EXCHK1_1
+    {SPR_PBIT, 5, 1, A_PotteryCheck, S_NULL, 0, 0},  // 700 S_POTTERYBIT_EXCHK1_2
+    {SPR_PBIT, 6, 32, nullptr, S_POTTERYBIT_EXCHK2_2, 0, 0},  // 701 S_POTTERYBIT_EXCHK2_1
+    {SPR_PBIT, 6, 1, A_PotteryCheck, S_NULL, 0, 0},  // 702 S_POTTERYBIT_EXCHK2_2
+    {SPR_PBIT, 7, 32, nullptr, S_POTTERYBIT_EXCHK3_2, 0, 0},  // 703 S_POTTERYBIT_EXCHK3_1
+    {SPR_PBIT, 7, 1, A_PotteryCheck, S_NULL, 0, 0},  // 704 S_POTTERYBIT_EXCHK3_2
+    {SPR_PBIT, 8, 32, nullptr, S_POTTERYBIT_EXCHK4_2, 0, 0},  // 705 S_POTTERYBIT_EXCHK4_1
+    {SPR_PBIT, 8, 1, A_PotteryCheck, S_NULL, 0, 0},  // 706 S_POTTERYBIT_EXCHK4_2
+    {SPR_PBIT, 9, 32, nullptr, S_POTTERYBIT_EXCHK5_2, 0, 0},  // 707 S_POTTERYBIT_EXCHK5_1
+    {SPR_PBIT, 9, 1, A_PotteryCheck, S_NULL, 0, 0},  // 708 S_POTTERYBIT_EXCHK5_2
+    // Corpses
+    {SPR_CPS4, 0, -1, nullptr, S_ZCORPSELYNCHED1, 0, 0},  // 709 S_ZCORPSELYNCHED1
+    {SPR_CPS5, 0, 8, A_CorpseBloodDrip, S_ZCORPSELYNCHED2, 0, 0},  // 710 S_ZCORPSELYNCHED2
+    {SPR_CPS6, 0, -1, nullptr, S_ZCORPSESITTING, 0, 0},  // 711 S_ZCORPSESITTING
+    {SPR_CPS6, 0, 1, A_CorpseExplode, S_NULL, 0, 0},  // 712 S_ZCORPSESITTING_X
+    {SPR_CPB1, 0, -1, nullptr, S_CORPSEBIT, 0, 0},  // 713 S_CORPSEBIT
+    {SPR_CPB2, 0, -1, nullptr, S_CORPSEBIT_B, 0, 0},  // 714 S_CORPSEBIT_B
+    {SPR_CPB3, 0, -1, nullptr, S_CORPSEBIT_C, 0, 0},  // 715 S_CORPSEBIT_C
+    {SPR_CPB4, 0, -1, nullptr, S_CORPSEBIT_D, 0, 0},  // 716 S_CORPSEBIT_D
+    {SPR_BDRP, 0, -1, nullptr, S_CORPSEBLOODDRIP, 0, 0},  // 717 S_CORPSEBLOODDRIP
+    {SPR_BDSH, 0, 3, nullptr, S_CORPSEBLOODDRIP_X2, 0, 0},  // 718 S_CORPSEBLOODDRIP_X1
+    {SPR_BDSH, 1, 3, nullptr, S_CORPSEBLOODDRIP_X3, 0, 0},  // 719 S_CORPSEBLOODDRIP_X2
+    {SPR_BDSH, 2, 2, nullptr, S_CORPSEBLOODDRIP_X4, 0, 0},  // 720 S_CORPSEBLOODDRIP_X3
+    {SPR_BDSH, 3, 2, nullptr, S_NULL, 0, 0},  // 721 S_CORPSEBLOODDRIP_X4
+    {SPR_BDPL, 0, -1, nullptr, S_BLOODPOOL, 0, 0},  // 722 S_BLOODPOOL
+    {SPR_CNDL, FF_FULLBRIGHT | 0, 4, nullptr, S_ZCANDLE2, 0, 0},  // 723 S_ZCANDLE1
+    {SPR_CNDL, FF_FULLBRIGHT | 1, 4, nullptr, S_ZCANDLE3, 0, 0},  // 724 S_ZCANDLE2
+    {SPR_CNDL, FF_FULLBRIGHT | 2, 4, nullptr, S_ZCANDLE1, 0, 0},  // 725 S_ZCANDLE3
+    // Leaves blown from a spawner
+    {SPR_MAN1, 0, 20, A_LeafSpawn, S_LEAFSPAWNER, 0, 0},  // 726 S_LEAFSPAWNER
+    {SPR_LEF1, 0, 4, A_LeafThrust, S_LEAF1_2, 0, 0},  // 727 S_LEAF1_1
+    {SPR_LEF1, 1, 4, nullptr, S_LEAF1_3, 0, 0},  // 728 S_LEAF1_2
+    {SPR_LEF1, 2, 4, A_LeafThrust, S_LEAF1_4, 0, 0},  // 729 S_LEAF1_3
+    {SPR_LEF1, 3, 4, nullptr, S_LEAF1_5, 0, 0},  // 730 S_LEAF1_4
+    {SPR_LEF1, 4, 4, A_LeafThrust, S_LEAF1_6, 0, 0},  // 731 S_LEAF1_5
+    {SPR_LEF1, 5, 4, nullptr, S_LEAF1_7, 0, 0},  // 732 S_LEAF1_6
+    {SPR_LEF1, 6, 4, A_LeafThrust, S_LEAF1_1, 0, 0},  // 733 S_LEAF1_7
+    {SPR_LEF3, 3, 3, nullptr, S_LEAF_FLUTTER2, 0, 0},  // 734 S_LEAF_FLUTTER1
+    {SPR_LEF3, 2, 3, nullptr, S_LEAF_FLUTTER3, 0, 0},  // 735 S_LEAF_FLUTTER2
+    {SPR_LEF3, 1, 3, nullptr, S_LEAF1_2, 0, 0},  // 736 S_LEAF_FLUTTER3
+    {SPR_LEF3, 3, 10, A_LeafCheck, S_LEAF_X2, 0, 0},  // 737 S_LEAF_X1
+    {SPR_LEF3, 4, 10, A_LeafCheck, S_LEAF_X3, 0, 0},  // 738 S_LEAF_X2
+    {SPR_LEF3, 5, 10, A_LeafCheck, S_LEAF_X4, 0, 0},  // 739 S_LEAF_X3
+    {SPR_LEF3, 6, 10, A_LeafCheck, S_LEAF_X5, 0, 0},  // 740 S_LEAF_X4
+    {SPR_LEF3, 7, 10, A_LeafCheck, S_LEAF_X6, 0, 0},  // 741 S_LEAF_X5
+    {SPR_LEF3, 8, 10, A_LeafCheck, S_LEAF_X7, 0, 0},  // 742 S_LEAF_X6
+    {SPR_LEF3, 9, 10, A_LeafCheck, S_LEAF_X1, 0, 0},  // 743 S_LEAF_X7
+    {SPR_LEF2, 0, 4, A_LeafThrust, S_LEAF2_2, 0, 0},  // 744 S_LEAF2_1
+    {SPR_LEF2, 1, 4, nullptr, S_LEAF2_3, 0, 0},  // 745 S_LEAF2_2
+    {SPR_LEF2, 2, 4, A_LeafThrust, S_LEAF2_4, 0, 0},  // 746 S_LEAF2_3
+    {SPR_LEF2, 3, 4, nullptr, S_LEAF2_5, 0, 0},  // 747 S_LEAF2_4
+    {SPR_LEF2, 4, 4, A_LeafThrust, S_LEAF2_6, 0, 0},  // 748 S_LEAF2_5
+    {SPR_LEF2, 5, 4, nullptr, S_LEAF2_7, 0, 0},  // 749 S_LEAF2_6
+    {SPR_LEF2, 6, 4, A_LeafThrust, S_LEAF2_8, 0, 0},  // 750 S_LEAF2_7
+    {SPR_LEF2, 7, 4, nullptr, S_LEAF2_9, 0, 0},  // 751 S_LEAF2_8
+    {SPR_LEF2, 8, 4, A_LeafThrust, S_LEAF2_10, 0, 0},  // 752 S_LEAF2_9
+    {SPR_LEF2, 9, 4, nullptr, S_LEAF2_11, 0, 0},  // 753 S_LEAF2_10
+    {SPR_LEF2, 10, 4, A_LeafThrust, S_LEAF2_12, 0, 0},  // 754 S_LEAF2_11
+    {SPR_LEF2, 11, 4, nullptr, S_LEAF2_13, 0, 0},  // 755 S_LEAF2_12
+    {SPR_LEF2, 12, 4, A_LeafThrust, S_LEAF2_14, 0, 0},  // 756 S_LEAF2_13
+    {SPR_LEF2, 13, 4, nullptr, S_LEAF2_15, 0, 0},  // 757 S_LEAF2_14
+    {SPR_LEF2, 14, 4, A_LeafThrust, S_LEAF2_16, 0, 0},  // 758 S_LEAF2_15
+    {SPR_LEF2, 15, 4, nullptr, S_LEAF2_17, 0, 0},  // 759 S_LEAF2_16
+    {SPR_LEF2, 16, 4, A_LeafThrust, S_LEAF2_18, 0, 0},  // 760 S_LEAF2_17
+    {SPR_LEF2, 17, 4, nullptr, S_LEAF2_19, 0, 0},  // 761 S_LEAF2_18
+    {SPR_LEF2, 18, 4, A_LeafThrust, S_LEAF2_20, 0, 0},  // 762 S_LEAF2_19
+    {SPR_LEF2, 19, 4, nullptr, S_LEAF2_1, 0, 0},  // 763 S_LEAF2_20
+    {SPR_TWTR, FF_FULLBRIGHT | 0, 4, nullptr, S_ZTWINEDTORCH2, 0, 0},  // 764 S_ZTWINEDTORCH1
+    {SPR_TWTR, FF_FULLBRIGHT | 1, 4, nullptr, S_ZTWINEDTORCH3, 0, 0},  // 765 S_ZTWINEDTORCH2
+    {SPR_TWTR, FF_FULLBRIGHT | 2, 4, nullptr, S_ZTWINEDTORCH4, 0, 0},  // 766 S_ZTWINEDTORCH3
+    {SPR_TWTR, FF_FULLBRIGHT | 3, 4, nullptr, S_ZTWINEDTORCH5, 0, 0},  // 767 S_ZTWINEDTORCH4
+    {SPR_TWTR, FF_FULLBRIGHT | 4, 4, nullptr, S_ZTWINEDTORCH6, 0, 0},  // 768 S_ZTWINEDTORCH5
+    {SPR_TWTR, FF_FULLBRIGHT | 5, 4, nullptr, S_ZTWINEDTORCH7, 0, 0},  // 769 S_ZTWINEDTORCH6
+    {SPR_TWTR, FF_FULLBRIGHT | 6, 4, nullptr, S_ZTWINEDTORCH8, 0, 0},  // 770 S_ZTWINEDTORCH7
+    {SPR_TWTR, FF_FULLBRIGHT | 7, 4, nullptr, S_ZTWINEDTORCH1, 0, 0},  // 771 S_ZTWINEDTORCH8
+    {SPR_TWTR, 8, -1, nullptr, S_ZTWINEDTORCH_U, 0, 0},  // 772 S_ZTWINEDTORCH_U
+    // The invisible bridge and its orbiting lights
+    {SPR_TLGL, 0, 2, nullptr, S_BRIDGE2, 0, 0},  // 773 S_BRIDGE1
+    {SPR_TLGL, 0, 2, A_BridgeInit, S_BRIDGE3, 0, 0},  // 774 S_BRIDGE2
+    {SPR_TLGL, 0, -1, nullptr, S_BRIDGE3, 0, 0},  // 775 S_BRIDGE3
+    {SPR_TLGL, 0, 2, nullptr, S_FREE_BRIDGE2, 0, 0},  // 776 S_FREE_BRIDGE1
+    {SPR_TLGL, 0, 300, nullptr, S_NULL, 0, 0},  // 777 S_FREE_BRIDGE2
+    {SPR_TLGL, 0, -1, nullptr, S_BRIDGE_UNUSED, 0, 0},  // 778 S_BRIDGE_UNUSED
+    {SPR_TLGL, FF_FULLBRIGHT | 1, 2, A_BridgeOrbit, S_BBALL, 0, 0},  // 779 S_BBALL
+    {SPR_WLTR, FF_FULLBRIGHT | 0, 5, nullptr, S_ZWALLTORCH2, 0, 0},  // 780 S_ZWALLTORCH1
+    {SPR_WLTR, FF_FULLBRIGHT | 1, 5, nullptr, S_ZWALLTORCH3, 0, 0},  // 781 S_ZWALLTORCH2
+    {SPR_WLTR, FF_FULLBRIGHT | 2, 5, nullptr, S_ZWALLTORCH4, 0, 0},  // 782 S_ZWALLTORCH3
+    {SPR_WLTR, FF_FULLBRIGHT | 3, 5, nullptr, S_ZWALLTORCH5, 0, 0},  // 783 S_ZWALLTORCH4
+    {SPR_WLTR, FF_FULLBRIGHT | 4, 5, nullptr, S_ZWALLTORCH6, 0, 0},  // 784 S_ZWALLTORCH5
+    {SPR_WLTR, FF_FULLBRIGHT | 5, 5, nullptr, S_ZWALLTORCH7, 0, 0},  // 785 S_ZWALLTORCH6
+    {SPR_WLTR, FF_FULLBRIGHT | 6, 5, nullptr, S_ZWALLTORCH8, 0, 0},  // 786 S_ZWALLTORCH7
+    {SPR_WLTR, FF_FULLBRIGHT | 7, 5, nullptr, S_ZWALLTORCH1, 0, 0},  // 787 S_ZWALLTORCH8
+    {SPR_WLTR, 8, -1, nullptr, S_ZWALLTORCH_U, 0, 0},  // 788 S_ZWALLTORCH_U
+    {SPR_BARL, 0, -1, nullptr, S_ZBARREL, 0, 0},  // 789 S_ZBARREL
+    {SPR_SHB1, 0, -1, nullptr, S_ZSHRUB1, 0, 0},  // 790 S_ZSHRUB1
+    {SPR_SHB1, 0, 1, A_TreeDeath, S_ZSHRUB1, 0, 0},  // 791 S_ZSHRUB1_DIE
+    {SPR_SHB1, FF_FULLBRIGHT | 1, 7, A_Scream, S_ZSHRUB1_X2, 0, 0},  // 792 S_ZSHRUB1_X1
+    {SPR_SHB1, FF_FULLBRIGHT | 2, 6, nullptr, S_ZSHRUB1_X3, 0, 0},  // 793 S_ZSHRUB1_X2
+    {SPR_SHB1, FF_FULLBRIGHT | 3, 5, nullptr, S_NULL, 0, 0},  // 794 S_ZSHRUB1_X3
+    {SPR_SHB2, 0, -1, nullptr, S_ZSHRUB2, 0, 0},  // 795 S_ZSHRUB2
+    {SPR_SHB2, 0, 1, A_TreeDeath, S_ZSHRUB2, 0, 0},  // 796 S_ZSHRUB2_DIE
+    {SPR_SHB2, FF_FULLBRIGHT | 1, 7, A_Scream, S_ZSHRUB2_X2, 0, 0},  // 797 S_ZSHRUB2_X1
+    {SPR_SHB2, FF_FULLBRIGHT | 2, 6, A_Explode, S_ZSHRUB2_X3, 0, 0},  // 798 S_ZSHRUB2_X2
+    {SPR_SHB2, FF_FULLBRIGHT | 3, 5, nullptr, S_NULL, 0, 0},  // 799 S_ZSHRUB2_X3
+    {SPR_BCKT, 0, -1, nullptr, S_ZBUCKET, 0, 0},  // 800 S_ZBUCKET
+    {SPR_SHRM, 0, 5, A_PoisonShroom, S_ZPOISONSHROOM_P1, 0, 0},  // 801 S_ZPOISONSHROOM
+    {SPR_SHRM, 0, 6, nullptr, S_ZPOISONSHROOM_P2, 0, 0},  // 802 S_ZPOISONSHROOM_P1
+    {SPR_SHRM, 1, 2, A_PoisonBagInit, S_ZPOISONSHROOM, 0, 0},  // 803 S_ZPOISONSHROOM_P2
+    {SPR_SHRM, 2, 5, nullptr, S_ZPOISONSHROOM_X2, 0, 0},  // 804 S_ZPOISONSHROOM_X1
+    {SPR_SHRM, 3, 5, A_Scream, S_ZPOISONSHROOM_X3, 0, 0},  // 805 S_ZPOISONSHROOM_X2
+    {SPR_SHRM, 4, 5, A_NoBlocking, S_ZPOISONSHROOM_X4, 0, 0},  // 806 S_ZPOISONSHROOM_X3
+    {SPR_SHRM, 5, 5, nullptr, S_ZPOISONSHROOM_X5, 0, 0},  // 807 S_ZPOISONSHROOM_X4
+    {SPR_SHRM, 6, -1, nullptr, S_ZPOISONSHROOM_X5, 0, 0},  // 808 S_ZPOISONSHROOM_X5
+    {SPR_FBUL, FF_FULLBRIGHT | 0, 4, nullptr, S_ZFIREBULL2, 0, 0},  // 809 S_ZFIREBULL1
+    {SPR_FBUL, FF_FULLBRIGHT | 1, 4, nullptr, S_ZFIREBULL3, 0, 0},  // 810 S_ZFIREBULL2
+    {SPR_FBUL, FF_FULLBRIGHT | 2, 4, nullptr, S_ZFIREBULL4, 0, 0},  // 811 S_ZFIREBULL3
+    {SPR_FBUL, FF_FULLBRIGHT | 3, 4, nullptr, S_ZFIREBULL5, 0, 0},  // 812 S_ZFIREBULL4
+    {SPR_FBUL, FF_FULLBRIGHT | 4, 4, nullptr, S_ZFIREBULL6, 0, 0},  // 813 S_ZFIREBULL5
+    {SPR_FBUL, FF_FULLBRIGHT | 5, 4, nullptr, S_ZFIREBULL7, 0, 0},  // 814 S_ZFIREBULL6
+    {SPR_FBUL, FF_FULLBRIGHT | 6, 4, nullptr, S_ZFIREBULL1, 0, 0},  // 815 S_ZFIREBULL7
+    {SPR_FBUL, 9, 4, nullptr, S_ZFIREBULL_DEATH2, 0, 0},  // 816 S_ZFIREBULL_DEATH1
+    {SPR_FBUL, FF_FULLBRIGHT | 8, 4, nullptr, S_ZFIREBULL_DEATH3, 0, 0},  // 817 S_ZFIREBULL_DEATH2
+    {SPR_FBUL, 9, -1, nullptr, S_ZFIREBULL_DEATH3, 0, 0},  // 818 S_ZFIREBULL_DEATH3
+    {SPR_FBUL, 9, 4, nullptr, S_ZFIREBULL_BIRTH2, 0, 0},  // 819 S_ZFIREBULL_BIRTH1
+    {SPR_FBUL, FF_FULLBRIGHT | 8, 4, nullptr, S_ZFIREBULL1, 0, 0},  // 820 S_ZFIREBULL_BIRTH2
+    {SPR_FSKL, FF_FULLBRIGHT | 0, 4, nullptr, S_ZFIRETHING2, 0, 0},  // 821 S_ZFIRETHING1
+    {SPR_FSKL, FF_FULLBRIGHT | 1, 3, nullptr, S_ZFIRETHING3, 0, 0},  // 822 S_ZFIRETHING2
+    {SPR_FSKL, FF_FULLBRIGHT | 2, 5, nullptr, S_ZFIRETHING4, 0, 0},  // 823 S_ZFIRETHING3
+    {SPR_FSKL, FF_FULLBRIGHT | 3, 4, nullptr, S_ZFIRETHING5, 0, 0},  // 824 S_ZFIRETHING4
+    {SPR_FSKL, FF_FULLBRIGHT | 4, 3, nullptr, S_ZFIRETHING6, 0, 0},  // 825 S_ZFIRETHING5
+    {SPR_FSKL, FF_FULLBRIGHT | 5, 4, nullptr, S_ZFIRETHING7, 0, 0},  // 826 S_ZFIRETHING6
+    {SPR_FSKL, FF_FULLBRIGHT | 6, 5, nullptr, S_ZFIRETHING8, 0, 0},  // 827 S_ZFIRETHING7
+    {SPR_FSKL, FF_FULLBRIGHT | 7, 4, nullptr, S_ZFIRETHING9, 0, 0},  // 828 S_ZFIRETHING8
+    {SPR_FSKL, FF_FULLBRIGHT | 8, 3, nullptr, S_ZFIRETHING1, 0, 0},  // 829 S_ZFIRETHING9
+    {SPR_BRTR, FF_FULLBRIGHT | 0, 4, nullptr, S_ZBRASSTORCH2, 0, 0},  // 830 S_ZBRASSTORCH1
+    {SPR_BRTR, FF_FULLBRIGHT | 1, 4, nullptr, S_ZBRASSTORCH3, 0, 0},  // 831 S_ZBRASSTORCH2
+    {SPR_BRTR, FF_FULLBRIGHT | 2, 4, nullptr, S_ZBRASSTORCH4, 0, 0},  // 832 S_ZBRASSTORCH3
+    {SPR_BRTR, FF_FULLBRIGHT | 3, 4, nullptr, S_ZBRASSTORCH5, 0, 0},  // 833 S_ZBRASSTORCH4
+    {SPR_BRTR, FF_FULLBRIGHT | 4, 4, nullptr, S_ZBRASSTORCH6, 0, 0},  // 834 S_ZBRASSTORCH5
+    {SPR_BRTR, FF_FULLBRIGHT | 5, 4, nullptr, S_ZBRASSTORCH7, 0, 0},  // 835 S_ZBRASSTORCH6
+    {SPR_BRTR, FF_FULLBRIGHT | 6, 4, nullptr, S_ZBRASSTORCH8, 0, 0},  // 836 S_ZBRASSTORCH7
+    {SPR_BRTR, FF_FULLBRIGHT | 7, 4, nullptr, S_ZBRASSTORCH9, 0, 0},  // 837 S_ZBRASSTORCH8
+    {SPR_BRTR, FF_FULLBRIGHT | 8, 4, nullptr, S_ZBRASSTORCH10, 0, 0},  // 838 S_ZBRASSTORCH9
+    {SPR_BRTR, FF_FULLBRIGHT | 9, 4, nullptr, S_ZBRASSTORCH11, 0, 0},  // 839 S_ZBRASSTORCH10
+    {SPR_BRTR, FF_FULLBRIGHT | 10, 4, nullptr, S_ZBRASSTORCH12, 0, 0},  // 840 S_ZBRASSTORCH11
+    {SPR_BRTR, FF_FULLBRIGHT | 11, 4, nullptr, S_ZBRASSTORCH13, 0, 0},  // 841 S_ZBRASSTORCH12
+    {SPR_BRTR, FF_FULLBRIGHT | 12, 4, nullptr, S_ZBRASSTORCH1, 0, 0},  // 842 S_ZBRASSTORCH13
+    // The suit of armour breaks into ten chunks
+    {SPR_SUIT, 0, -1, nullptr, S_ZSUITOFARMOR, 0, 0},  // 843 S_ZSUITOFARMOR
+    {SPR_SUIT, 0, 1, A_SoAExplode, S_NULL, 0, 0},  // 844 S_ZSUITOFARMOR_X
+    {SPR_SUIT, 1, -1, nullptr, S_ZARMORCHUNK2, 0, 0},  // 845 S_ZARMORCHUNK1
+    {SPR_SUIT, 2, -1, nullptr, S_ZARMORCHUNK3, 0, 0},  // 846 S_ZARMORCHUNK2
+    {SPR_SUIT, 3, -1, nullptr, S_ZARMORCHUNK4, 0, 0},  // 847 S_ZARMORCHUNK3
+    {SPR_SUIT, 4, -1, nullptr, S_ZARMORCHUNK5, 0, 0},  // 848 S_ZARMORCHUNK4
+    {SPR_SUIT, 5, -1, nullptr, S_ZARMORCHUNK6, 0, 0},  // 849 S_ZARMORCHUNK5
+    {SPR_SUIT, 6, -1, nullptr, S_ZARMORCHUNK7, 0, 0},  // 850 S_ZARMORCHUNK6
+    {SPR_SUIT, 7, -1, nullptr, S_ZARMORCHUNK8, 0, 0},  // 851 S_ZARMORCHUNK7
+    {SPR_SUIT, 8, -1, nullptr, S_ZARMORCHUNK9, 0, 0},  // 852 S_ZARMORCHUNK8
+    {SPR_SUIT, 9, -1, nullptr, S_ZARMORCHUNK10, 0, 0},  // 853 S_ZARMORCHUNK9
+    {SPR_SUIT, 10, -1, nullptr, S_ZARMORCHUNK10, 0, 0},  // 854 S_ZARMORCHUNK10
+    // The bell rings when hit and hangs still again
+    {SPR_BBLL, 5, -1, nullptr, S_ZBELL, 0, 0},  // 855 S_ZBELL
+    {SPR_BBLL, 0, 4, A_NoBlocking, S_ZBELL_X2, 0, 0},  // 856 S_ZBELL_X1
+    {SPR_BBLL, 1, 4, nullptr, S_ZBELL_X3, 0, 0},  // 857 S_ZBELL_X2
+    {SPR_BBLL, 2, 4, nullptr, S_ZBELL_X4, 0, 0},  // 858 S_ZBELL_X3
+    {SPR_BBLL, 3, 5, A_Scream, S_ZBELL_X5, 0, 0},  // 859 S_ZBELL_X4
+    {SPR_BBLL, 2, 4, nullptr, S_ZBELL_X6, 0, 0},  // 860 S_ZBELL_X5
+    {SPR_BBLL, 1, 4, nullptr, S_ZBELL_X7, 0, 0},  // 861 S_ZBELL_X6
+    {SPR_BBLL, 0, 4, nullptr, S_ZBELL_X8, 0, 0},  // 862 S_ZBELL_X7
+    {SPR_BBLL, 4, 4, nullptr, S_ZBELL_X9, 0, 0},  // 863 S_ZBELL_X8
+    {SPR_BBLL, 5, 5, nullptr, S_ZBELL_X10, 0, 0},  // 864 S_ZBELL_X9
+    {SPR_BBLL, 6, 6, A_Scream, S_ZBELL_X11, 0, 0},  // 865 S_ZBELL_X10
+    {SPR_BBLL, 5, 5, nullptr, S_ZBELL_X12, 0, 0},  // 866 S_ZBELL_X11
+    {SPR_BBLL, 4, 4, nullptr, S_ZBELL_X13, 0, 0},  // 867 S_ZBELL_X12
+    {SPR_BBLL, 0, 4, nullptr, S_ZBELL_X14, 0, 0},  // 868 S_ZBELL_X13
+    {SPR_BBLL, 1, 4, nullptr, S_ZBELL_X15, 0, 0},  // 869 S_ZBELL_X14
+    {SPR_BBLL, 2, 4, nullptr, S_ZBELL_X16, 0, 0},  // 870 S_ZBELL_X15
+    {SPR_BBLL, 3, 5, A_Scream, S_ZBELL_X17, 0, 0},  // 871 S_ZBELL_X16
+    {SPR_BBLL, 2, 4, nullptr, S_ZBELL_X18, 0, 0},  // 872 S_ZBELL_X17
+    {SPR_BBLL, 1, 4, nullptr, S_ZBELL_X19, 0, 0},  // 873 S_ZBELL_X18
+    {SPR_BBLL, 0, 4, nullptr, S_ZBELL_X20, 0, 0},  // 874 S_ZBELL_X19
+    {SPR_BBLL, 4, 4, nullptr, S_ZBELL_X21, 0, 0},  // 875 S_ZBELL_X20
+    {SPR_BBLL, 5, 5, nullptr, S_ZBELL_X22, 0, 0},  // 876 S_ZBELL_X21
+    {SPR_BBLL, 6, 6, A_Scream, S_ZBELL_X23, 0, 0},  // 877 S_ZBELL_X22
+    {SPR_BBLL, 5, 5, nullptr, S_ZBELL_X24, 0, 0},  // 878 S_ZBELL_X23
+    {SPR_BBLL, 4, 4, nullptr, S_ZBELL_X25, 0, 0},  // 879 S_ZBELL_X24
+    {SPR_BBLL, 0, 4, nullptr, S_ZBELL_X26, 0, 0},  // 880 S_ZBELL_X25
+    {SPR_BBLL, 1, 4, nullptr, S_ZBELL_X27, 0, 0},  // 881 S_ZBELL_X26
+    {SPR_BBLL, 2, 4, nullptr, S_ZBELL_X28, 0, 0},  // 882 S_ZBELL_X27
+    {SPR_BBLL, 3, 5, A_Scream, S_ZBELL_X29, 0, 0},  // 883 S_ZBELL_X28
+    {SPR_BBLL, 2, 4, nullptr, S_ZBELL_X30, 0, 0},  // 884 S_ZBELL_X29
+    {SPR_BBLL, 1, 4, nullptr, S_ZBELL_X31, 0, 0},  // 885 S_ZBELL_X30
+    {SPR_BBLL, 0, 4, nullptr, S_ZBELL_X32, 0, 0},  // 886 S_ZBELL_X31
+    {SPR_BBLL, 4, 5, nullptr, S_ZBELL_X33, 0, 0},  // 887 S_ZBELL_X32
+    {SPR_BBLL, 5, 5, nullptr, S_ZBELL_X34, 0, 0},  // 888 S_ZBELL_X33
+    {SPR_BBLL, 6, 5, A_Scream, S_ZBELL_X35, 0, 0},  // 889 S_ZBELL_X34
+    {SPR_BBLL, 5, 5, nullptr, S_ZBELL_X36, 0, 0},  // 890 S_ZBELL_X35
+    {SPR_BBLL, 4, 5, nullptr, S_ZBELL_X37, 0, 0},  // 891 S_ZBELL_X36
+    {SPR_BBLL, 0, 5, nullptr, S_ZBELL_X38, 0, 0},  // 892 S_ZBELL_X37
+    {SPR_BBLL, 1, 5, nullptr, S_ZBELL_X39, 0, 0},  // 893 S_ZBELL_X38
+    {SPR_BBLL, 2, 5, nullptr, S_ZBELL_X40, 0, 0},  // 894 S_ZBELL_X39
+    {SPR_BBLL, 1, 5, nullptr, S_ZBELL_X41, 0, 0},  // 895 S_ZBELL_X40
+    {SPR_BBLL, 0, 5, nullptr, S_ZBELL_X42, 0, 0},  // 896 S_ZBELL_X41
+    {SPR_BBLL, 4, 5, nullptr, S_ZBELL_X43, 0, 0},  // 897 S_ZBELL_X42
+    {SPR_BBLL, 5, 5, nullptr, S_ZBELL_X44, 0, 0},  // 898 S_ZBELL_X43
+    {SPR_BBLL, 4, 5, nullptr, S_ZBELL_X45, 0, 0},  // 899 S_ZBELL_X44
+    {SPR_BBLL, 0, 5, nullptr, S_ZBELL_X46, 0, 0},  // 900 S_ZBELL_X45
+    {SPR_BBLL, 0, 10, A_BellReset1, S_ZBELL_X47, 0, 0},  // 901 S_ZBELL_X46
+    {SPR_BBLL, 5, 5, A_BellReset2, S_ZBELL, 0, 0},  // 902 S_ZBELL_X47
+    {SPR_CAND, FF_FULLBRIGHT | 0, 5, nullptr, S_ZBLUE_CANDLE2, 0, 0},  // 903 S_ZBLUE_CANDLE1
+    {SPR_CAND, FF_FULLBRIGHT | 1, 5, nullptr, S_ZBLUE_CANDLE3, 0, 0},  // 904 S_ZBLUE_CANDLE2
+    {SPR_CAND, FF_FULLBRIGHT | 2, 5, nullptr, S_ZBLUE_CANDLE4, 0, 0},  // 905 S_ZBLUE_CANDLE3
+    {SPR_CAND, FF_FULLBRIGHT | 3, 5, nullptr, S_ZBLUE_CANDLE5, 0, 0},  // 906 S_ZBLUE_CANDLE4
+    {SPR_CAND, FF_FULLBRIGHT | 4, 5, nullptr, S_ZBLUE_CANDLE1, 0, 0},  // 907 S_ZBLUE_CANDLE5
+    {SPR_IRON, 0, -1, nullptr, S_ZIRONMAIDEN, 0, 0},  // 908 S_ZIRONMAIDEN
+    {SPR_XMAS, 0, -1, nullptr, S_ZXMASTREE, 0, 0},  // 909 S_ZXMASTREE
+    {SPR_XMAS, 0, 1, A_TreeDeath, S_ZXMASTREE, 0, 0},  // 910 S_ZXMASTREE_DIE
+    {SPR_XMAS, FF_FULLBRIGHT | 1, 6, nullptr, S_ZXMASTREE_X2, 0, 0},  // 911 S_ZXMASTREE_X1
+    {SPR_XMAS, FF_FULLBRIGHT | 2, 6, A_Explode, S_ZXMASTREE_X3, 0, 0},  // 912 S_ZXMASTREE_X2
+    {SPR_XMAS, FF_FULLBRIGHT | 3, 5, nullptr, S_ZXMASTREE_X4, 0, 0},  // 913 S_ZXMASTREE_X3
+    {SPR_XMAS, FF_FULLBRIGHT | 4, 5, nullptr, S_ZXMASTREE_X5, 0, 0},  // 914 S_ZXMASTREE_X4
+    {SPR_XMAS, FF_FULLBRIGHT | 5, 5, nullptr, S_ZXMASTREE_X6, 0, 0},  // 915 S_ZXMASTREE_X5
+    {SPR_XMAS, FF_FULLBRIGHT | 6, 4, nullptr, S_ZXMASTREE_X7, 0, 0},  // 916 S_ZXMASTREE_X6
+    {SPR_XMAS, FF_FULLBRIGHT | 7, 4, nullptr, S_ZXMASTREE_X8, 0, 0},  // 917 S_ZXMASTREE_X7
+    {SPR_XMAS, FF_FULLBRIGHT | 8, 4, nullptr, S_ZXMASTREE_X9, 0, 0},  // 918 S_ZXMASTREE_X8
+    {SPR_XMAS, FF_FULLBRIGHT | 9, 4, nullptr, S_ZXMASTREE_X10, 0, 0},  // 919 S_ZXMASTREE_X9
+    {SPR_XMAS, 10, -1, nullptr, S_ZXMASTREE_X10, 0, 0},  // 920 S_ZXMASTREE_X10
+    {SPR_CDRN, FF_FULLBRIGHT | 1, 4, nullptr, S_ZCAULDRON2, 0, 0},  // 921 S_ZCAULDRON1
+    {SPR_CDRN, FF_FULLBRIGHT | 2, 4, nullptr, S_ZCAULDRON3, 0, 0},  // 922 S_ZCAULDRON2
+    {SPR_CDRN, FF_FULLBRIGHT | 3, 4, nullptr, S_ZCAULDRON4, 0, 0},  // 923 S_ZCAULDRON3
+    {SPR_CDRN, FF_FULLBRIGHT | 4, 4, nullptr, S_ZCAULDRON5, 0, 0},  // 924 S_ZCAULDRON4
+    {SPR_CDRN, FF_FULLBRIGHT | 5, 4, nullptr, S_ZCAULDRON6, 0, 0},  // 925 S_ZCAULDRON5
+    {SPR_CDRN, FF_FULLBRIGHT | 6, 4, nullptr, S_ZCAULDRON7, 0, 0},  // 926 S_ZCAULDRON6
+    {SPR_CDRN, FF_FULLBRIGHT | 7, 4, nullptr, S_ZCAULDRON1, 0, 0},  // 927 S_ZCAULDRON7
+    {SPR_CDRN, 0, -1, nullptr, S_ZCAULDRON_U, 0, 0},  // 928 S_ZCAULDRON_U
+    {SPR_CHNS, 0, -1, nullptr, S_ZCHAINBIT1, 0, 0},  // 929 S_ZCHAINBIT1
+    {SPR_CHNS, 1, -1, nullptr, S_ZCHAINBIT2, 0, 0},  // 930 S_ZCHAINBIT2
+    {SPR_CHNS, 2, -1, nullptr, S_ZCHAINBIT3, 0, 0},  // 931 S_ZCHAINBIT3
+    {SPR_CHNS, 3, -1, nullptr, S_ZCHAINBIT4, 0, 0},  // 932 S_ZCHAINBIT4
+    {SPR_CHNS, 4, -1, nullptr, S_ZCHAINBIT5, 0, 0},  // 933 S_ZCHAINBIT5
+    {SPR_CHNS, 5, -1, nullptr, S_ZCHAINBIT6, 0, 0},  // 934 S_ZCHAINBIT6
+    {SPR_CHNS, 6, -1, nullptr, S_ZCHAINBIT7, 0, 0},  // 935 S_ZCHAINBIT7
+    {SPR_TST1, 0, -1, nullptr, S_TABLESHIT1, 0, 0},  // 936 S_TABLESHIT1
+    {SPR_TST2, 0, -1, nullptr, S_TABLESHIT2, 0, 0},  // 937 S_TABLESHIT2
+    {SPR_TST3, 0, -1, nullptr, S_TABLESHIT3, 0, 0},  // 938 S_TABLESHIT3
+    {SPR_TST4, 0, -1, nullptr, S_TABLESHIT4, 0, 0},  // 939 S_TABLESHIT4
+    {SPR_TST5, 0, -1, nullptr, S_TABLESHIT5, 0, 0},  // 940 S_TABLESHIT5
+    {SPR_TST6, 0, -1, nullptr, S_TABLESHIT6, 0, 0},  // 941 S_TABLESHIT6
+    {SPR_TST7, 0, -1, nullptr, S_TABLESHIT7, 0, 0},  // 942 S_TABLESHIT7
+    {SPR_TST8, 0, -1, nullptr, S_TABLESHIT8, 0, 0},  // 943 S_TABLESHIT8
+    {SPR_TST9, 0, -1, nullptr, S_TABLESHIT9, 0, 0},  // 944 S_TABLESHIT9
+    {SPR_TST0, 0, -1, nullptr, S_TABLESHIT10, 0, 0},  // 945 S_TABLESHIT10
+    // Teleport fog and smoke
+    {SPR_TELE, FF_FULLBRIGHT | 0, 6, nullptr, S_TFOG2, 0, 0},  // 946 S_TFOG1
+    {SPR_TELE, FF_FULLBRIGHT | 1, 6, nullptr, S_TFOG3, 0, 0},  // 947 S_TFOG2
+    {SPR_TELE, FF_FULLBRIGHT | 2, 6, nullptr, S_TFOG4, 0, 0},  // 948 S_TFOG3
+    {SPR_TELE, FF_FULLBRIGHT | 3, 6, nullptr, S_TFOG5, 0, 0},  // 949 S_TFOG4
+    {SPR_TELE, FF_FULLBRIGHT | 4, 6, nullptr, S_TFOG6, 0, 0},  // 950 S_TFOG5
+    {SPR_TELE, FF_FULLBRIGHT | 5, 6, nullptr, S_TFOG7, 0, 0},  // 951 S_TFOG6
+    {SPR_TELE, FF_FULLBRIGHT | 6, 6, nullptr, S_TFOG8, 0, 0},  // 952 S_TFOG7
+    {SPR_TELE, FF_FULLBRIGHT | 7, 6, nullptr, S_TFOG9, 0, 0},  // 953 S_TFOG8
+    {SPR_TELE, FF_FULLBRIGHT | 6, 6, nullptr, S_TFOG10, 0, 0},  // 954 S_TFOG9
+    {SPR_TELE, FF_FULLBRIGHT | 5, 6, nullptr, S_TFOG11, 0, 0},  // 955 S_TFOG10
+    {SPR_TELE, FF_FULLBRIGHT | 4, 6, nullptr, S_TFOG12, 0, 0},  // 956 S_TFOG11
+    {SPR_TELE, FF_FULLBRIGHT | 3, 6, nullptr, S_TFOG13, 0, 0},  // 957 S_TFOG12
+    {SPR_TELE, FF_FULLBRIGHT | 2, 6, nullptr, S_NULL, 0, 0},  // 958 S_TFOG13
+    {SPR_TSMK, 0, 4, nullptr, S_TELESMOKE2, 0, 0},  // 959 S_TELESMOKE1
+    {SPR_TSMK, 1, 4, nullptr, S_TELESMOKE3, 0, 0},  // 960 S_TELESMOKE2
+    {SPR_TSMK, 2, 4, nullptr, S_TELESMOKE4, 0, 0},  // 961 S_TELESMOKE3
+    {SPR_TSMK, 3, 4, nullptr, S_TELESMOKE5, 0, 0},  // 962 S_TELESMOKE4
+    {SPR_TSMK, 4, 4, nullptr, S_TELESMOKE6, 0, 0},  // 963 S_TELESMOKE5
+    {SPR_TSMK, 5, 4, nullptr, S_TELESMOKE7, 0, 0},  // 964 S_TELESMOKE6
+    {SPR_TSMK, 6, 4, nullptr, S_TELESMOKE8, 0, 0},  // 965 S_TELESMOKE7
+    {SPR_TSMK, 7, 4, nullptr, S_TELESMOKE9, 0, 0},  // 966 S_TELESMOKE8
+    {SPR_TSMK, 8, 4, nullptr, S_TELESMOKE10, 0, 0},  // 967 S_TELESMOKE9
+    {SPR_TSMK, 9, 4, nullptr, S_TELESMOKE11, 0, 0},  // 968 S_TELESMOKE10
+    {SPR_TSMK, 10, 4, nullptr, S_TELESMOKE12, 0, 0},  // 969 S_TELESMOKE11
+    {SPR_TSMK, 11, 4, nullptr, S_TELESMOKE13, 0, 0},  // 970 S_TELESMOKE12
+    {SPR_TSMK, 12, 4, nullptr, S_TELESMOKE14, 0, 0},  // 971 S_TELESMOKE13
+    {SPR_TSMK, 13, 4, nullptr, S_TELESMOKE15, 0, 0},  // 972 S_TELESMOKE14
+    {SPR_TSMK, 14, 4, nullptr, S_TELESMOKE16, 0, 0},  // 973 S_TELESMOKE15
+    {SPR_TSMK, 15, 4, nullptr, S_TELESMOKE17, 0, 0},  // 974 S_TELESMOKE16
+    {SPR_TSMK, 16, 4, nullptr, S_TELESMOKE18, 0, 0},  // 975 S_TELESMOKE17
+    {SPR_TSMK, 17, 4, nullptr, S_TELESMOKE19, 0, 0},  // 976 S_TELESMOKE18
+    {SPR_TSMK, 18, 4, nullptr, S_TELESMOKE20, 0, 0},  // 977 S_TELESMOKE19
+    {SPR_TSMK, 19, 4, nullptr, S_TELESMOKE21, 0, 0},  // 978 S_TELESMOKE20
+    {SPR_TSMK, 20, 4, nullptr, S_TELESMOKE22, 0, 0},  // 979 S_TELESMOKE21
+    {SPR_TSMK, 21, 4, nullptr, S_TELESMOKE23, 0, 0},  // 980 S_TELESMOKE22
+    {SPR_TSMK, 22, 4, nullptr, S_TELESMOKE24, 0, 0},  // 981 S_TELESMOKE23
+    {SPR_TSMK, 23, 4, nullptr, S_TELESMOKE25, 0, 0},  // 982 S_TELESMOKE24
+    {SPR_TSMK, 24, 4, nullptr, S_TELESMOKE1, 0, 0},  // 983 S_TELESMOKE25
+    {SPR_TELE, FF_FULLBRIGHT | 5, 4, nullptr, S_ITEMFOG2, 0, 0},  // 984 S_ITEMFOG1
+    {SPR_TELE, FF_FULLBRIGHT | 4, 4, nullptr, S_NULL, 0, 0},  // 985 S_ITEMFOG2
+    // Fighter: fists
+    {SPR_FPCH, 0, 1, A_WeaponReady, S_PUNCHREADY, 0, 0},  // 986 S_PUNCHREADY
+    {SPR_FPCH, 0, 1, A_Lower, S_PUNCHDOWN, 0, 0},  // 987 S_PUNCHDOWN
+    {SPR_FPCH, 0, 1, A_Raise, S_PUNCHUP, 0, 0},  // 988 S_PUNCHUP
+    {SPR_FPCH, 1, 5, nullptr, S_PUNCHATK1_2, 0, 0},  // 989 S_PUNCHATK1_1
+    {SPR_FPCH, 2, 4, nullptr, S_PUNCHATK1_3, 0, 0},  // 990 S_PUNCHATK1_2
+    {SPR_FPCH, 3, 4, A_FPunchAttack, S_PUNCHATK1_4, 0, 0},  // 991 S_PUNCHATK1_3
+    {SPR_FPCH, 2, 4, nullptr, S_PUNCHATK1_5, 0, 0},  // 992 S_PUNCHATK1_4
+    {SPR_FPCH, 1, 5, A_ReFire, S_PUNCHREADY, 0, 0},  // 993 S_PUNCHATK1_5
+    {SPR_FPCH, 3, 4, nullptr, S_PUNCHATK2_2, 0, 0},  // 994 S_PUNCHATK2_1
+    {SPR_FPCH, 4, 4, nullptr, S_PUNCHATK2_3, 0, 0},  // 995 S_PUNCHATK2_2
+    {SPR_FPCH, 4, 1, nullptr, S_PUNCHATK2_4, 0, 150},  // 996 S_PUNCHATK2_3
+    {SPR_FPCH, 4, 1, nullptr, S_PUNCHATK2_5, 0, 160},  // 997 S_PUNCHATK2_4
+    {SPR_FPCH, 4, 1, nullptr, S_PUNCHATK2_6, 0, 170},  // 998 S_PUNCHATK2_5
+    {SPR_FPCH, 4, 1, nullptr, S_PUNCHATK2_7, 0, 180},  // 999 S_PUNCHATK2_6
+    {SPR_FPCH, 4, 1, nullptr, S_PUNCHATK2_8, 0, 190},  // 1000 S_PUNCHATK2_7
+    {SPR_FPCH, 4, 1, nullptr, S_PUNCHATK2_9, 0, 200},  // 1001 S_PUNCHATK2_8
+    {SPR_FPCH, 4, 10, nullptr, S_PUNCHREADY, 0, 0},  // 1002 S_PUNCHATK2_9
+    {SPR_FHFX, FF_FULLBRIGHT | 18, 4, nullptr, S_PUNCHPUFF2, 0, 0},  // 1003 S_PUNCHPUFF1
+    {SPR_FHFX, FF_FULLBRIGHT | 19, 4, nullptr, S_PUNCHPUFF3, 0, 0},  // 1004 S_PUNCHPUFF2
+    {SPR_FHFX, FF_FULLBRIGHT | 20, 4, nullptr, S_PUNCHPUFF4, 0, 0},  // 1005 S_PUNCHPUFF3
+    {SPR_FHFX, FF_FULLBRIGHT | 21, 4, nullptr, S_PUNCHPUFF5, 0, 0},  // 1006 S_PUNCHPUFF4
+    {SPR_FHFX, FF_FULLBRIGHT | 22, 4, nullptr, S_NULL, 0, 0},  // 1007 S_PUNCHPUFF5
+    {SPR_WFAX, 0, -1, nullptr, S_AXE, 0, 0},  // 1008 S_AXE
+    // Fighter: axe, plain and glowing
+    {SPR_FAXE, 0, 1, A_WeaponReady, S_FAXEREADY, 0, 0},  // 1009 S_FAXEREADY
+    {SPR_FAXE, 0, 1, A_Lower, S_FAXEDOWN, 0, 0},  // 1010 S_FAXEDOWN
+    {SPR_FAXE, 0, 1, A_Raise, S_FAXEUP, 0, 0},  // 1011 S_FAXEUP
+    {SPR_FAXE, 1, 4, nullptr, S_FAXEATK_2, 0, 0},  // 1012 S_FAXEATK_1
+    {SPR_FAXE, 2, 3, nullptr, S_FAXEATK_3, 0, 0},  // 1013 S_FAXEATK_2
+    {SPR_FAXE, 3, 2, nullptr, S_FAXEATK_4, 0, 0},  // 1014 S_FAXEATK_3
+    {SPR_FAXE, 3, 1, A_FAxeAttack, S_FAXEATK_5, 0, 0},  // 1015 S_FAXEATK_4
+    {SPR_FAXE, 3, 2, nullptr, S_FAXEATK_6, 0, 0},  // 1016 S_FAXEATK_5
+    {SPR_FAXE, 3, 1, nullptr, S_FAXEATK_7, 0, 0},  // 1017 S_FAXEATK_6
+    {SPR_FAXE, 3, 2, nullptr, S_FAXEATK_8, 0, 0},  // 1018 S_FAXEATK_7
+    {SPR_FAXE, 0, 7, nullptr, S_FAXEATK_9, 0, 0},  // 1019 S_FAXEATK_8
+    {SPR_FAXE, 0, 1, A_ReFire, S_FAXEATK_10, 0, 0},  // 1020 S_FAXEATK_9
+    {SPR_FAXE, 0, 1, nullptr, S_FAXEATK_11, 0, 0},  // 1021 S_FAXEATK_10
+    {SPR_FAXE, 0, 1, nullptr, S_FAXEATK_12, 0, 0},  // 1022 S_FAXEATK_11
+    {SPR_FAXE, 0, 1, nullptr, S_FAXEATK_13, 0, 0},  // 1023 S_FAXEATK_12
+    {SPR_FAXE, 0, 1, nullptr, S_FAXEREADY, 0, 0},  // 1024 S_FAXEATK_13
+    {SPR_FAXE, 11, 1, A_WeaponReady, S_FAXEREADY_G2, 0, 0},  // 1025 S_FAXEREADY_G1
+    {SPR_FAXE, 12, 1, A_WeaponReady, S_FAXEREADY_G3, 0, 0},  // 1026 S_FAXEREADY_G2
+    {SPR_FAXE, 13, 1, A_WeaponReady, S_FAXEREADY_G4, 0, 0},  // 1027 S_FAXEREADY_G3
+    {SPR_FAXE, 14, 1, A_WeaponReady, S_FAXEREADY_G5, 0, 0},  // 1028 S_FAXEREADY_G4
+    {SPR_FAXE, 15, 1, A_WeaponReady, S_FAXEREADY_G6, 0, 0},  // 1029 S_FAXEREADY_G5
+    {SPR_FAXE, 16, 1, A_WeaponReady, S_FAXEREADY_G1, 0, 0},  // 1030 S_FAXEREADY_G6
+    {SPR_FAXE, 11, 0, A_Light0, S_NULL, 0, 0},  // 1031 S_FAXE_LIGHTDONE
+    {SPR_FAXE, 11, 1, A_Raise, S_FAXEUP_G, 0, 0},  // 1032 S_FAXEUP_G
+    {SPR_FAXE, 17, 4, nullptr, S_FAXEATK_G2, 0, 0},  // 1033 S_FAXEATK_G1
+    {SPR_FAXE, 18, 3, nullptr, S_FAXEATK_G3, 0, 0},  // 1034 S_FAXEATK_G2
+    {SPR_FAXE, 19, 2, nullptr, S_FAXEATK_G4, 0, 0},  // 1035 S_FAXEATK_G3
+    {SPR_FAXE, 19, 1, A_FAxeAttack, S_FAXEATK_G5, 0, 0},  // 1036 S_FAXEATK_G4
+    {SPR_FAXE, 19, 2, nullptr, S_FAXEATK_G6, 0, 0},  // 1037 S_FAXEATK_G5
+    {SPR_FAXE, 19, 1, nullptr, S_FAXEATK_G7, 0, 0},  // 1038 S_FAXEATK_G6
+    {SPR_FAXE, 19, 2, nullptr, S_FAXEATK_G8, 0, 0},  // 1039 S_FAXEATK_G7
+    {SPR_FAXE, 11, 7, nullptr, S_FAXEATK_G9, 0, 0},  // 1040 S_FAXEATK_G8
+    {SPR_FAXE, 11, 1, A_ReFire, S_FAXEATK_G10, 0, 0},  // 1041 S_FAXEATK_G9
+    {SPR_FAXE, 11, 1, nullptr, S_FAXEATK_G11, 0, 0},  // 1042 S_FAXEATK_G10
+    {SPR_FAXE, 11, 1, nullptr, S_FAXEATK_G12, 0, 0},  // 1043 S_FAXEATK_G11
+    {SPR_FAXE, 11, 1, nullptr, S_FAXEATK_G13, 0, 0},  // 1044 S_FAXEATK_G12
+    {SPR_FAXE, 11, 1, nullptr, S_FAXEREADY_G1, 0, 0},  // 1045 S_FAXEATK_G13
+    {SPR_FHFX, FF_FULLBRIGHT | 13, 4, nullptr, S_AXEPUFF2, 0, 0},  // 1046 S_AXEPUFF1
+    {SPR_FHFX, FF_FULLBRIGHT | 14, 4, nullptr, S_AXEPUFF3, 0, 0},  // 1047 S_AXEPUFF2
+    {SPR_FHFX, FF_FULLBRIGHT | 15, 4, nullptr, S_AXEPUFF4, 0, 0},  // 1048 S_AXEPUFF3
+    {SPR_FHFX, FF_FULLBRIGHT | 16, 4, nullptr, S_AXEPUFF5, 0, 0},  // 1049 S_AXEPUFF4
+    {SPR_FHFX, FF_FULLBRIGHT | 17, 4, nullptr, S_NULL, 0, 0},  // 1050 S_AXEPUFF5
+    {SPR_FAXE, FF_FULLBRIGHT | 17, 4, nullptr, S_AXEPUFF_GLOW2, 0, 0},  // 1051 S_AXEPUFF_GLOW1
+    {SPR_FAXE, FF_FULLBRIGHT | 18, 4, nullptr, S_AXEPUFF_GLOW3, 0, 0},  // 1052 S_AXEPUFF_GLOW2
+    {SPR_FAXE, FF_FULLBRIGHT | 19, 4, nullptr, S_AXEPUFF_GLOW4, 0, 0},  // 1053 S_AXEPUFF_GLOW3
+    {SPR_FAXE, FF_FULLBRIGHT | 20, 4, nullptr, S_AXEPUFF_GLOW5, 0, 0},  // 1054 S_AXEPUFF_GLOW4
+    {SPR_FAXE, FF_FULLBRIGHT | 21, 4, nullptr, S_NULL, 0, 0},  // 1055 S_AXEPUFF_GLOW5
+    {SPR_FAXE, 5, 3, nullptr, S_AXEBLOOD2, 0, 0},  // 1056 S_AXEBLOOD1
+    {SPR_FAXE, 6, 3, nullptr, S_AXEBLOOD3, 0, 0},  // 1057 S_AXEBLOOD2
+    {SPR_FAXE, 7, 3, nullptr, S_NULL, 0, 0},  // 1058 S_AXEBLOOD3
+    {SPR_WFHM, 0, -1, nullptr, S_HAMM, 0, 0},  // 1059 S_HAMM
+    // Fighter: hammer
+    {SPR_FHMR, 0, 1, A_WeaponReady, S_FHAMMERREADY, 0, 0},  // 1060 S_FHAMMERREADY
+    {SPR_FHMR, 0, 1, A_Lower, S_FHAMMERDOWN, 0, 0},  // 1061 S_FHAMMERDOWN
+    {SPR_FHMR, 0, 1, A_Raise, S_FHAMMERUP, 0, 0},  // 1062 S_FHAMMERUP
+    {SPR_FHMR, 1, 6, nullptr, S_FHAMMERATK2, 0, 0},  // 1063 S_FHAMMERATK1
+    {SPR_FHMR, 2, 3, A_FHammerAttack, S_FHAMMERATK3, 0, 0},  // 1064 S_FHAMMERATK2
+    {SPR_FHMR, 3, 3, nullptr, S_FHAMMERATK4, 0, 0},  // 1065 S_FHAMMERATK3
+    {SPR_FHMR, 4, 2, nullptr, S_FHAMMERATK5, 0, 0},  // 1066 S_FHAMMERATK4
+    {SPR_FHMR, 4, 10, A_FHammerThrow, S_FHAMMERATK6, 0, 0},  // 1067 S_FHAMMERATK5
+    {SPR_FHMR, 0, 1, nullptr, S_FHAMMERATK7, 0, 0},  // 1068 S_FHAMMERATK6
+    {SPR_FHMR, 0, 1, nullptr, S_FHAMMERATK8, 0, 0},  // 1069 S_FHAMMERATK7
+    {SPR_FHMR, 0, 1, nullptr, S_FHAMMERATK9, 0, 0},  // 1070 S_FHAMMERATK8
+    {SPR_FHMR, 0, 1, nullptr, S_FHAMMERATK10, 0, 0},  // 1071 S_FHAMMERATK9
+    {SPR_FHMR, 0, 1, nullptr, S_FHAMMERATK11, 0, 0},  // 1072 S_FHAMMERATK10
+    {SPR_FHMR, 0, 1, nullptr, S_FHAMMERATK12, 0, 0},  // 1073 S_FHAMMERATK11
+    {SPR_FHMR, 0, 1, nullptr, S_FHAMMERREADY, 0, 0},  // 1074 S_FHAMMERATK12
+    {SPR_FHFX, FF_FULLBRIGHT | 0, 2, A_ContMobjSound, S_HAMMER_MISSILE_2, 0, 0},  // 1075 S_HAMMER_MISSILE_1
+    {SPR_FHFX, FF_FULLBRIGHT | 1, 2, nullptr, S_HAMMER_MISSILE_3, 0, 0},  // 1076 S_HAMMER_MISSILE_2
+    {SPR_FHFX, FF_FULLBRIGHT | 2, 2, nullptr, S_HAMMER_MISSILE_4, 0, 0},  // 1077 S_HAMMER_MISSILE_3
+    {SPR_FHFX, FF_FULLBRIGHT | 3, 2, nullptr, S_HAMMER_MISSILE_5, 0, 0},  // 1078 S_HAMMER_MISSILE_4
+    {SPR_FHFX, FF_FULLBRIGHT | 4, 2, A_ContMobjSound, S_HAMMER_MISSILE_6, 0, 0},  // 1079 S_HAMMER_MISSILE_5
+    {SPR_FHFX, FF_FULLBRIGHT | 5, 2, nullptr, S_HAMMER_MISSILE_7, 0, 0},  // 1080 S_HAMMER_MISSILE_6
+    {SPR_FHFX, FF_FULLBRIGHT | 6, 2, nullptr, S_HAMMER_MISSILE_8, 0, 0},  // 1081 S_HAMMER_MISSILE_7
+    {SPR_FHFX, FF_FULLBRIGHT | 7, 2, nullptr, S_HAMMER_MISSILE_1, 0, 0},  // 1082 S_HAMMER_MISSILE_8
+    {SPR_FHFX, FF_FULLBRIGHT | 8, 3, nullptr, S_HAMMER_MISSILE_X2, 0, 0},  // 1083 S_HAMMER_MISSILE_X1
+    {SPR_FHFX, FF_FULLBRIGHT | 9, 3, A_Explode, S_HAMMER_MISSILE_X3, 0, 0},  // 1084 S_HAMMER_MISSILE_X2
+    {SPR_FHFX, FF_FULLBRIGHT | 10, 3, nullptr, S_HAMMER_MISSILE_X4, 0, 0},  // 1085 S_HAMMER_MISSILE_X3
+    {SPR_FHFX, FF_FULLBRIGHT | 11, 3, nullptr, S_HAMMER_MISSILE_X5, 0, 0},  // 1086 S_HAMMER_MISSILE_X4
+    {SPR_FHFX, FF_FULLBRIGHT | 12, 3, nullptr, S_HAMMER_MISSILE_X6, 0, 0},  // 1087 S_HAMMER_MISSILE_X5
+    {SPR_FHFX, FF_FULLBRIGHT | 13, 3, nullptr, S_HAMMER_MISSILE_X7, 0, 0},  // 1088 S_HAMMER_MISSILE_X6
+    {SPR_FHFX, FF_FULLBRIGHT | 14, 3, nullptr, S_HAMMER_MISSILE_X8, 0, 0},  // 1089 S_HAMMER_MISSILE_X7
+    {SPR_FHFX, FF_FULLBRIGHT | 15, 3, nullptr, S_HAMMER_MISSILE_X9, 0, 0},  // 1090 S_HAMMER_MISSILE_X8
+    {SPR_FHFX, FF_FULLBRIGHT | 16, 3, nullptr, S_HAMMER_MISSILE_X10, 0, 0},  // 1091 S_HAMMER_MISSILE_X9
+    {SPR_FHFX, FF_FULLBRIGHT | 17, 3, nullptr, S_NULL, 0, 0},  // 1092 S_HAMMER_MISSILE_X10
+    {SPR_FHFX, FF_FULLBRIGHT | 18, 4, nullptr, S_HAMMERPUFF2, 0, 0},  // 1093 S_HAMMERPUFF1
+    {SPR_FHFX, FF_FULLBRIGHT | 19, 4, nullptr, S_HAMMERPUFF3, 0, 0},  // 1094 S_HAMMERPUFF2
+    {SPR_FHFX, FF_FULLBRIGHT | 20, 4, nullptr, S_HAMMERPUFF4, 0, 0},  // 1095 S_HAMMERPUFF3
+    {SPR_FHFX, FF_FULLBRIGHT | 21, 4, nullptr, S_HAMMERPUFF5, 0, 0},  // 1096 S_HAMMERPUFF4
+    {SPR_FHFX, FF_FULLBRIGHT | 22, 4, nullptr, S_NULL, 0, 0},  // 1097 S_HAMMERPUFF5
+    // Fighter: sword
+    {SPR_FSRD, FF_FULLBRIGHT | 0, 1, A_WeaponReady, S_FSWORDREADY2, 0, 0},  // 1098 S_FSWORDREADY1
+    {SPR_FSRD, FF_FULLBRIGHT | 0, 1, A_WeaponReady, S_FSWORDREADY3, 0, 0},  // 1099 S_FSWORDREADY2
+    {SPR_FSRD, FF_FULLBRIGHT | 0, 1, A_WeaponReady, S_FSWORDREADY4, 0, 0},  // 1100 S_FSWORDREADY3
+    {SPR_FSRD, FF_FULLBRIGHT | 0, 1, A_WeaponReady, S_FSWORDREADY5, 0, 0},  // 1101 S_FSWORDREADY4
+    {SPR_FSRD, FF_FULLBRIGHT | 1, 1, A_WeaponReady, S_FSWORDREADY6, 0, 0},  // 1102 S_FSWORDREADY5
+    {SPR_FSRD, FF_FULLBRIGHT | 1, 1, A_WeaponReady, S_FSWORDREADY7, 0, 0},  // 1103 S_FSWORDREADY6
+    {SPR_FSRD, FF_FULLBRIGHT | 1, 1, A_WeaponReady, S_FSWORDREADY8, 0, 0},  // 1104 S_FSWORDREADY7
+    {SPR_FSRD, FF_FULLBRIGHT | 1, 1, A_WeaponReady, S_FSWORDREADY9, 0, 0},  // 1105 S_FSWORDREADY8
+    {SPR_FSRD, FF_FULLBRIGHT | 2, 1, A_WeaponReady, S_FSWORDREADY10, 0, 0},  // 1106 S_FSWORDREADY9
+    {SPR_FSRD, FF_FULLBRIGHT | 2, 1, A_WeaponReady, S_FSWORDREADY11, 0, 0},  // 1107 S_FSWORDREADY10
+    {SPR_FSRD, FF_FULLBRIGHT | 2, 1, A_WeaponReady, S_FSWORDREADY12, 0, 0},  // 1108 S_FSWORDREADY11
+    {SPR_FSRD, FF_FULLBRIGHT | 2, 1, A_WeaponReady, S_FSWORDREADY1, 0, 0},  // 1109 S_FSWORDREADY12
+    {SPR_FSRD, FF_FULLBRIGHT | 0, 1, A_Lower, S_FSWORDDOWN, 0, 0},  // 1110 S_FSWORDDOWN
+    {SPR_FSRD, FF_FULLBRIGHT | 0, 1, A_Raise, S_FSWORDUP, 0, 0},  // 1111 S_FSWORDUP
+    {SPR_FSRD, FF_FULLBRIGHT | 3, 3, nullptr, S_FSWORDATK_2, 0, 0},  // 1112 S_FSWORDATK_1
+    {SPR_FSRD, FF_FULLBRIGHT | 4, 3, nullptr, S_FSWORDATK_3, 0, 0},  // 1113 S_FSWORDATK_2
+    {SPR_FSRD, FF_FULLBRIGHT | 5, 2, nullptr, S_FSWORDATK_4, 0, 0},  // 1114 S_FSWORDATK_3
+    {SPR_FSRD, FF_FULLBRIGHT | 6, 3, A_FSwordAttack, S_FSWORDATK_5, 0, 0},  // 1115 S_FSWORDATK_4
+    {SPR_FSRD, FF_FULLBRIGHT | 7, 2, nullptr, S_FSWORDATK_6, 0, 0},  // 1116 S_FSWORDATK_5
+    {SPR_FSRD, FF_FULLBRIGHT | 8, 2, nullptr, S_FSWORDATK_7, 0, 0},  // 1117 S_FSWORDATK_6
+    {SPR_FSRD, FF_FULLBRIGHT | 8, 10, nullptr, S_FSWORDATK_8, 0, 0},  // 1118 S_FSWORDATK_7
+    {SPR_FSRD, FF_FULLBRIGHT | 0, 1, nullptr, S_FSWORDATK_9, 0, 0},  // 1119 S_FSWORDATK_8
+    {SPR_FSRD, FF_FULLBRIGHT | 0, 1, nullptr, S_FSWORDATK_10, 0, 0},  // 1120 S_FSWORDATK_9
+    {SPR_FSRD, FF_FULLBRIGHT | 0, 1, nullptr, S_FSWORDATK_11, 0, 0},  // 1121 S_FSWORDATK_10
+    {SPR_FSRD, FF_FULLBRIGHT | 0, 1, nullptr, S_FSWORDATK_12, 0, 0},  // 1122 S_FSWORDATK_11
+    {SPR_FSRD, FF_FULLBRIGHT | 0, 1, nullptr, S_FSWORDREADY1, 0, 0},  // 1123 S_FSWORDATK_12
+    {SPR_FSFX, FF_FULLBRIGHT | 0, 3, nullptr, S_FSWORD_MISSILE2, 0, 0},  // 1124 S_FSWORD_MISSILE1
+    {SPR_FSFX, FF_FULLBRIGHT | 1, 3, nullptr, S_FSWORD_MISSILE3, 0, 0},  // 1125 S_FSWORD_MISSILE2
+    {SPR_FSFX, FF_FULLBRIGHT | 2, 3, nullptr, S_FSWORD_MISSILE1, 0, 0},  // 1126 S_FSWORD_MISSILE3
+    {SPR_FSFX, FF_FULLBRIGHT | 3, 4, nullptr, S_FSWORD_MISSILE_X2, 0, 0},  // 1127 S_FSWORD_MISSILE_X1
+    {SPR_FSFX, FF_FULLBRIGHT | 4, 3, A_FSwordFlames, S_FSWORD_MISSILE_X3, 0, 0},  // 1128 S_FSWORD_MISSILE_X2
+    {SPR_FSFX, FF_FULLBRIGHT | 5, 4, A_Explode, S_FSWORD_MISSILE_X4, 0, 0},  // 1129 S_FSWORD_MISSILE_X3
+    {SPR_FSFX, FF_FULLBRIGHT | 6, 3, nullptr, S_FSWORD_MISSILE_X5, 0, 0},  // 1130 S_FSWORD_MISSILE_X4
+    {SPR_FSFX, FF_FULLBRIGHT | 7, 4, nullptr, S_FSWORD_MISSILE_X6, 0, 0},  // 1131 S_FSWORD_MISSILE_X5
+    {SPR_FSFX, FF_FULLBRIGHT | 8, 3, nullptr, S_FSWORD_MISSILE_X7, 0, 0},  // 1132 S_FSWORD_MISSILE_X6
+    {SPR_FSFX, FF_FULLBRIGHT | 9, 4, nullptr, S_FSWORD_MISSILE_X8, 0, 0},  // 1133 S_FSWORD_MISSILE_X7
+    {SPR_FSFX, FF_FULLBRIGHT | 10, 3, nullptr, S_FSWORD_MISSILE_X9, 0, 0},  // 1134 S_FSWORD_MISSILE_X8
+    {SPR_FSFX, FF_FULLBRIGHT | 11, 3, nullptr, S_FSWORD_MISSILE_X10, 0, 0},  // 1135 S_FSWORD_MISSILE_X9
+    {SPR_FSFX, FF_FULLBRIGHT | 12, 3, nullptr, S_NULL, 0, 0},  // 1136 S_FSWORD_MISSILE_X10
+    {SPR_FSFX, FF_FULLBRIGHT | 13, 3, nullptr, S_FSWORD_FLAME2, 0, 0},  // 1137 S_FSWORD_FLAME1
+    {SPR_FSFX, FF_FULLBRIGHT | 14, 3, nullptr, S_FSWORD_FLAME3, 0, 0},  // 1138 S_FSWORD_FLAME2
+    {SPR_FSFX, FF_FULLBRIGHT | 15, 3, nullptr, S_FSWORD_FLAME4, 0, 0},  // 1139 S_FSWORD_FLAME3
+    {SPR_FSFX, FF_FULLBRIGHT | 16, 3, nullptr, S_FSWORD_FLAME5, 0, 0},  // 1140 S_FSWORD_FLAME4
+    {SPR_FSFX, FF_FULLBRIGHT | 17, 3, nullptr, S_FSWORD_FLAME6, 0, 0},  // 1141 S_FSWORD_FLAME5
+    {SPR_FSFX, FF_FULLBRIGHT | 18, 3, nullptr, S_FSWORD_FLAME7, 0, 0},  // 1142 S_FSWORD_FLAME6
+    {SPR_FSFX, FF_FULLBRIGHT | 19, 3, nullptr, S_FSWORD_FLAME8, 0, 0},  // 1143 S_FSWORD_FLAME7
+    {SPR_FSFX, FF_FULLBRIGHT | 20, 3, nullptr, S_FSWORD_FLAME9, 0, 0},  // 1144 S_FSWORD_FLAME8
+    {SPR_FSFX, FF_FULLBRIGHT | 21, 3, nullptr, S_FSWORD_FLAME10, 0, 0},  // 1145 S_FSWORD_FLAME9
+    {SPR_FSFX, FF_FULLBRIGHT | 22, 3, nullptr, S_NULL, 0, 0},  // 1146 S_FSWORD_FLAME10
+    // Cleric: mace
+    {SPR_CMCE, 0, 1, A_WeaponReady, S_CMACEREADY, 0, 0},  // 1147 S_CMACEREADY
+    {SPR_CMCE, 0, 1, A_Lower, S_CMACEDOWN, 0, 0},  // 1148 S_CMACEDOWN
+    {SPR_CMCE, 0, 1, A_Raise, S_CMACEUP, 0, 0},  // 1149 S_CMACEUP
+    {SPR_CMCE, 1, 2, nullptr, S_CMACEATK_2, 0, 0},  // 1150 S_CMACEATK_1
+    {SPR_CMCE, 1, 1, nullptr, S_CMACEATK_3, 0, 0},  // 1151 S_CMACEATK_2
+    {SPR_CMCE, 2, 2, nullptr, S_CMACEATK_4, 0, 0},  // 1152 S_CMACEATK_3
+    {SPR_CMCE, 2, 1, nullptr, S_CMACEATK_5, 0, 0},  // 1153 S_CMACEATK_4
+    {SPR_CMCE, 3, 1, nullptr, S_CMACEATK_6, 0, 0},  // 1154 S_CMACEATK_5
+    {SPR_CMCE, 4, 1, nullptr, S_CMACEATK_7, 0, 0},  // 1155 S_CMACEATK_6
+    {SPR_CMCE, 4, 1, A_CMaceAttack, S_CMACEATK_8, 0, 0},  // 1156 S_CMACEATK_7
+    {SPR_CMCE, 3, 1, nullptr, S_CMACEATK_9, 0, 0},  // 1157 S_CMACEATK_8
+    {SPR_CMCE, 2, 2, nullptr, S_CMACEATK_10, 0, 0},  // 1158 S_CMACEATK_9
+    {SPR_CMCE, 1, 1, nullptr, S_CMACEATK_11, 0, 0},  // 1159 S_CMACEATK_10
+    {SPR_CMCE, 0, 8, nullptr, S_CMACEATK_12, 0, 0},  // 1160 S_CMACEATK_11
+    {SPR_CMCE, 1, 2, A_ReFire, S_CMACEATK_13, 0, 0},  // 1161 S_CMACEATK_12
+    {SPR_CMCE, 1, 1, nullptr, S_CMACEATK_14, 0, 0},  // 1162 S_CMACEATK_13
+    {SPR_CMCE, 2, 2, nullptr, S_CMACEATK_15, 0, 0},  // 1163 S_CMACEATK_14
+    {SPR_CMCE, 3, 1, nullptr, S_CMACEATK_16, 0, 0},  // 1164 S_CMACEATK_15
+    {SPR_CMCE, 2, 2, nullptr, S_CMACEATK_17, 0, 0},  // 1165 S_CMACEATK_16
+    {SPR_CMCE, 1, 1, nullptr, S_CMACEREADY, 0, 0},  // 1166 S_CMACEATK_17
+    {SPR_WCSS, 0, -1, nullptr, S_CSTAFF, 0, 0},  // 1167 S_CSTAFF
+    // Cleric: serpent staff
+    {SPR_CSSF, 2, 4, nullptr, S_CSTAFFREADY2, 0, 0},  // 1168 S_CSTAFFREADY1
+    {SPR_CSSF, 2, 3, A_CStaffInitBlink, S_CSTAFFREADY_LOOP1, 0, 0},  // 1169 S_CSTAFFREADY2
+    {SPR_CSSF, 2, 1, A_WeaponReady, S_CSTAFFREADY_LOOP2, 0, 0},  // 1170 S_CSTAFFREADY_LOOP1
+    {SPR_CSSF, 2, 1, A_WeaponReady, S_CSTAFFREADY_LOOP3, 0, 0},  // 1171 S_CSTAFFREADY_LOOP2
+    {SPR_CSSF, 2, 1, A_WeaponReady, S_CSTAFFREADY_LOOP4, 0, 0},  // 1172 S_CSTAFFREADY_LOOP3
+    {SPR_CSSF, 2, 1, A_WeaponReady, S_CSTAFFREADY_LOOP5, 0, 0},  // 1173 S_CSTAFFREADY_LOOP4
+    {SPR_CSSF, 2, 1, A_WeaponReady, S_CSTAFFREADY_LOOP6, 0, 0},  // 1174 S_CSTAFFREADY_LOOP5
+    {SPR_CSSF, 2, 1, A_WeaponReady, S_CSTAFFREADY_LOOP7, 0, 0},  // 1175 S_CSTAFFREADY_LOOP6
+    {SPR_CSSF, 2, 1, A_WeaponReady, S_CSTAFFREADY_LOOP8, 0, 0},  // 1176 S_CSTAFFREADY_LOOP7
+    {SPR_CSSF, 2, 1, A_CStaffCheckBlink, S_CSTAFFREADY_LOOP1, 0, 0},  // 1177 S_CSTAFFREADY_LOOP8
+    {SPR_CSSF, 1, 1, A_WeaponReady, S_CSTAFFBLINK2, 0, 0},  // 1178 S_CSTAFFBLINK1
+    {SPR_CSSF, 1, 1, A_WeaponReady, S_CSTAFFBLINK3, 0, 0},  // 1179 S_CSTAFFBLINK2
+    {SPR_CSSF, 1, 1, A_WeaponReady, S_CSTAFFBLINK4, 0, 0},  // 1180 S_CSTAFFBLINK3
+    {SPR_CSSF, 0, 1, A_WeaponReady, S_CSTAFFBLINK5, 0, 0},  // 1181 S_CSTAFFBLINK4
+    {SPR_CSSF, 0, 1, A_WeaponReady, S_CSTAFFBLINK6, 0, 0},  // 1182 S_CSTAFFBLINK5
+    {SPR_CSSF, 0, 1, A_WeaponReady, S_CSTAFFBLINK7, 0, 0},  // 1183 S_CSTAFFBLINK6
+    {SPR_CSSF, 0, 1, A_WeaponReady, S_CSTAFFBLINK8, 0, 0},  // 1184 S_CSTAFFBLINK7
+    {SPR_CSSF, 0, 1, A_WeaponReady, S_CSTAFFBLINK9, 0, 0},  // 1185 S_CSTAFFBLINK8
+    {SPR_CSSF, 1, 1, A_WeaponReady, S_CSTAFFBLINK10, 0, 0},  // 1186 S_CSTAFFBLINK9
+    {SPR_CSSF, 1, 1, A_WeaponReady, S_CSTAFFBLINK11, 0, 0},  // 1187 S_CSTAFFBLINK10
+    {SPR_CSSF, 1, 1, A_WeaponReady, S_CSTAFFREADY_LOOP1, 0, 0},  // 1188 S_CSTAFFBLINK11
+    {SPR_CSSF, 1, 3, nullptr, S_CSTAFFDOWN2, 0, 0},  // 1189 S_CSTAFFDOWN1
+    {SPR_CSSF, 0, 4, nullptr, S_CSTAFFDOWN3, 0, 0},  // 1190 S_CSTAFFDOWN2
+    {SPR_CSSF, 0, 1, A_Lower, S_CSTAFFDOWN3, 0, 0},  // 1191 S_CSTAFFDOWN3
+    {SPR_CSSF, 0, 1, A_Raise, S_CSTAFFUP, 0, 0},  // 1192 S_CSTAFFUP
+    {SPR_CSSF, FF_FULLBRIGHT | 6, 1, A_CStaffCheck, S_CSTAFFATK_2, 0, 0},  // 1193 S_CSTAFFATK_1
+    {SPR_CSSF, FF_FULLBRIGHT | 6, 1, A_CStaffAttack, S_CSTAFFATK_3, 0, 0},  // 1194 S_CSTAFFATK_2
+    {SPR_CSSF, FF_FULLBRIGHT | 7, 2, nullptr, S_CSTAFFATK_4, 0, 0},  // 1195 S_CSTAFFATK_3
+    {SPR_CSSF, FF_FULLBRIGHT | 7, 2, nullptr, S_CSTAFFATK_5, 0, 0},  // 1196 S_CSTAFFATK_4
+    {SPR_CSSF, FF_FULLBRIGHT | 8, 2, nullptr, S_CSTAFFATK_6, 0, 0},  // 1197 S_CSTAFFATK_5
+    {SPR_CSSF, FF_FULLBRIGHT | 8, 2, nullptr, S_CSTAFFREADY_LOOP1, 0, 0},  // 1198 S_CSTAFFATK_6
+    {SPR_CSSF, FF_FULLBRIGHT | 10, 10, nullptr, S_CSTAFFREADY_LOOP1, 0, 0},  // 1199 S_CSTAFFATK2
+    {SPR_CSSF, FF_FULLBRIGHT | 3, 1, A_CStaffMissileSlither, S_CSTAFF_MISSILE2, 0, 0},  // 1200 S_CSTAFF_MISSILE1
+    {SPR_CSSF, FF_FULLBRIGHT | 3, 1, A_CStaffMissileSlither, S_CSTAFF_MISSILE3, 0, 0},  // 1201 S_CSTAFF_MISSILE2
+    {SPR_CSSF, FF_FULLBRIGHT | 4, 1, A_CStaffMissileSlither, S_CSTAFF_MISSILE4, 0, 0},  // 1202 S_CSTAFF_MISSILE3
+    {SPR_CSSF, FF_FULLBRIGHT | 4, 1, A_CStaffMissileSlither, S_CSTAFF_MISSILE1, 0, 0},  // 1203 S_CSTAFF_MISSILE4
+    {SPR_CSSF, FF_FULLBRIGHT | 5, 4, nullptr, S_CSTAFF_MISSILE_X2, 0, 0},  // 1204 S_CSTAFF_MISSILE_X1
+    {SPR_CSSF, FF_FULLBRIGHT | 6, 4, nullptr, S_CSTAFF_MISSILE_X3, 0, 0},  // 1205 S_CSTAFF_MISSILE_X2
+    {SPR_CSSF, FF_FULLBRIGHT | 7, 3, nullptr, S_CSTAFF_MISSILE_X4, 0, 0},  // 1206 S_CSTAFF_MISSILE_X3
+    {SPR_CSSF, FF_FULLBRIGHT | 8, 3, nullptr, S_CSTAFF_MISSILE_X5, 0, 0},  // 1207 S_CSTAFF_MISSILE_X4
+    {SPR_CSSF, FF_FULLBRIGHT | 9, 3, nullptr, S_CSTAFF_MISSILE_X6, 0, 0},  // 1208 S_CSTAFF_MISSILE_X5
+    {SPR_CSSF, FF_FULLBRIGHT | 10, 3, nullptr, S_CSTAFF_MISSILE_X7, 0, 0},  // 1209 S_CSTAFF_MISSILE_X6
+    {SPR_CSSF, FF_FULLBRIGHT | 11, 3, nullptr, S_CSTAFF_MISSILE_X8, 0, 0},  // 1210 S_CSTAFF_MISSILE_X7
+    {SPR_CSSF, FF_FULLBRIGHT | 12, 3, nullptr, S_NULL, 0, 0},  // 1211 S_CSTAFF_MISSILE_X8
+    {SPR_FHFX, FF_FULLBRIGHT | 18, 4, nullptr, S_CSTAFFPUFF2, 0, 0},  // 1212 S_CSTAFFPUFF1
+    {SPR_FHFX, FF_FULLBRIGHT | 19, 4, nullptr, S_CSTAFFPUFF3, 0, 0},  // 1213 S_CSTAFFPUFF2
+    {SPR_FHFX, FF_FULLBRIGHT | 20, 4, nullptr, S_CSTAFFPUFF4, 0, 0},  // 1214 S_CSTAFFPUFF3
+    {SPR_FHFX, FF_FULLBRIGHT | 21, 4, nullptr, S_CSTAFFPUFF5, 0, 0},  // 1215 S_CSTAFFPUFF4
+    {SPR_FHFX, FF_FULLBRIGHT | 22, 3, nullptr, S_CSTAFFPUFF6, 0, 0},  // 1216 S_CSTAFFPUFF5
+    {SPR_FHFX, FF_FULLBRIGHT | 23, 3, nullptr, S_CSTAFFPUFF7, 0, 0},  // 1217 S_CSTAFFPUFF6
+    {SPR_FHFX, FF_FULLBRIGHT | 24, 3, nullptr, S_CSTAFFPUFF8, 0, 0},  // 1218 S_CSTAFFPUFF7
+    {SPR_FHFX, FF_FULLBRIGHT | 25, 3, nullptr, S_NULL, 0, 0},  // 1219 S_CSTAFFPUFF8
+    {SPR_WCFM, FF_FULLBRIGHT | 0, -1, nullptr, S_CFLAME, 0, 0},  // 1220 S_CFLAME
+    // Cleric: firestorm
+    {SPR_CFLM, FF_FULLBRIGHT | 0, 1, A_WeaponReady, S_CFLAMEREADY2, 0, 0},  // 1221 S_CFLAMEREADY1
+    {SPR_CFLM, FF_FULLBRIGHT | 0, 1, A_WeaponReady, S_CFLAMEREADY3, 0, 0},  // 1222 S_CFLAMEREADY2
+    {SPR_CFLM, FF_FULLBRIGHT | 0, 1, A_WeaponReady, S_CFLAMEREADY4, 0, 0},  // 1223 S_CFLAMEREADY3
+    {SPR_CFLM, FF_FULLBRIGHT | 0, 1, A_WeaponReady, S_CFLAMEREADY5, 0, 0},  // 1224 S_CFLAMEREADY4
+    {SPR_CFLM, FF_FULLBRIGHT | 1, 1, A_WeaponReady, S_CFLAMEREADY6, 0, 0},  // 1225 S_CFLAMEREADY5
+    {SPR_CFLM, FF_FULLBRIGHT | 1, 1, A_WeaponReady, S_CFLAMEREADY7, 0, 0},  // 1226 S_CFLAMEREADY6
+    {SPR_CFLM, FF_FULLBRIGHT | 1, 1, A_WeaponReady, S_CFLAMEREADY8, 0, 0},  // 1227 S_CFLAMEREADY7
+    {SPR_CFLM, FF_FULLBRIGHT | 1, 1, A_WeaponReady, S_CFLAMEREADY9, 0, 0},  // 1228 S_CFLAMEREADY8
+    {SPR_CFLM, FF_FULLBRIGHT | 2, 1, A_WeaponReady, S_CFLAMEREADY10, 0, 0},  // 1229 S_CFLAMEREADY9
+    {SPR_CFLM, FF_FULLBRIGHT | 2, 1, A_WeaponReady, S_CFLAMEREADY11, 0, 0},  // 1230 S_CFLAMEREADY10
+    {SPR_CFLM, FF_FULLBRIGHT | 2, 1, A_WeaponReady, S_CFLAMEREADY12, 0, 0},  // 1231 S_CFLAMEREADY11
+    {SPR_CFLM, FF_FULLBRIGHT | 2, 1, A_WeaponReady, S_CFLAMEREADY1, 0, 0},  // 1232 S_CFLAMEREADY12
+    {SPR_CFLM, 0, 1, A_Lower, S_CFLAMEDOWN, 0, 0},  // 1233 S_CFLAMEDOWN
+    {SPR_CFLM, 0, 1, A_Raise, S_CFLAMEUP, 0, 0},  // 1234 S_CFLAMEUP
+    {SPR_CFLM, FF_FULLBRIGHT | 0, 2, nullptr, S_CFLAMEATK_2, 0, 0},  // 1235 S_CFLAMEATK_1
+    {SPR_CFLM, FF_FULLBRIGHT | 0, 2, nullptr, S_CFLAMEATK_3, 0, 0},  // 1236 S_CFLAMEATK_2
+    {SPR_CFLM, FF_FULLBRIGHT | 1, 2, nullptr, S_CFLAMEATK_4, 0, 0},  // 1237 S_CFLAMEATK_3
+    {SPR_CFLM, FF_FULLBRIGHT | 2, 4, nullptr, S_CFLAMEATK_5, 0, 0},  // 1238 S_CFLAMEATK_4
+    {SPR_CFLM, FF_FULLBRIGHT | 3, 4, A_CFlameAttack, S_CFLAMEATK_6, 0, 0},  // 1239 S_CFLAMEATK_5
+    {SPR_CFLM, FF_FULLBRIGHT | 4, 4, nullptr, S_CFLAMEATK_7, 0, 0},  // 1240 S_CFLAMEATK_6
+    {SPR_CFLM, FF_FULLBRIGHT | 5, 2, nullptr, S_CFLAMEATK_8, 0, 0},  // 1241 S_CFLAMEATK_7
+    {SPR_CFLM, FF_FULLBRIGHT | 6, 2, nullptr, S_CFLAMEREADY1, 0, 0},  // 1242 S_CFLAMEATK_8
+    {SPR_CFFX, FF_FULLBRIGHT | 0, 2, nullptr, S_CFLAME_TRAIL2, 0, 0},  // 1243 S_CFLAME_TRAIL1
+    {SPR_CFFX, FF_FULLBRIGHT | 1, 2, nullptr, S_CFLAME_TRAIL3, 0, 0},  // 1244 S_CFLAME_TRAIL2
+    {SPR_CFFX, FF_FULLBRIGHT | 2, 2, nullptr, S_CFLAME_TRAIL4, 0, 0},  // 1245 S_CFLAME_TRAIL3
+    {SPR_CFFX, FF_FULLBRIGHT | 3, 2, nullptr, S_CFLAME_TRAIL5, 0, 0},  // 1246 S_CFLAME_TRAIL4
+    {SPR_CFFX, FF_FULLBRIGHT | 4, 2, nullptr, S_NULL, 0, 0},  // 1247 S_CFLAME_TRAIL5
+    {SPR_CFFX, FF_FULLBRIGHT | 5, 3, nullptr, S_CFLAME_SMALLPUFF2, 0, 0},  // 1248 S_CFLAME_SMALLPUFF1
+    {SPR_CFFX, FF_FULLBRIGHT | 6, 3, nullptr, S_CFLAME_SMALLPUFF3, 0, 0},  // 1249 S_CFLAME_SMALLPUFF2
+    {SPR_CFFX, FF_FULLBRIGHT | 7, 3, nullptr, S_NULL, 0, 0},  // 1250 S_CFLAME_SMALLPUFF3
+    {SPR_CFFX, FF_FULLBRIGHT | 10, 3, nullptr, S_CFLAME_HITPUFF2, 0, 0},  // 1251 S_CFLAME_HITPUFF1
+    {SPR_CFFX, FF_FULLBRIGHT | 11, 3, nullptr, S_CFLAME_HITPUFF3, 0, 0},  // 1252 S_CFLAME_HITPUFF2
+    {SPR_CFFX, FF_FULLBRIGHT | 12, 3, nullptr, S_NULL, 0, 0},  // 1253 S_CFLAME_HITPUFF3
+    {SPR_CFFX, FF_FULLBRIGHT | 0, 4, nullptr, S_CFLAME_MISSILE2, 0, 0},  // 1254 S_CFLAME_MISSILE1
+    {SPR_CFFX, FF_FULLBRIGHT | 0, 4, nullptr, S_CFLAME_BURNOUT1, 0, 0},  // 1255 S_CFLAME_MISSILE2
+    {SPR_CFFX, FF_FULLBRIGHT | 0, 1, A_CFlamePuff, S_CFLAME_BURNOUT2, 0, 0},  // 1256 S_CFLAME_BURNOUT1
+    {SPR_CFFX, FF_FULLBRIGHT | 1, 3, nullptr, S_CFLAME_BURNOUT3, 0, 0},  // 1257 S_CFLAME_BURNOUT2
+    {SPR_CFFX, FF_FULLBRIGHT | 2, 3, nullptr, S_NULL, 0, 0},  // 1258 S_CFLAME_BURNOUT3
+    {SPR_CFFX, FF_FULLBRIGHT | 0, 3, nullptr, S_FLAMEPUFF2_2, 0, 0},  // 1259 S_FLAMEPUFF2_1
+    {SPR_CFFX, FF_FULLBRIGHT | 1, 3, nullptr, S_FLAMEPUFF2_3, 0, 0},  // 1260 S_FLAMEPUFF2_2
+    {SPR_CFFX, FF_FULLBRIGHT | 2, 3, nullptr, S_FLAMEPUFF2_4, 0, 0},  // 1261 S_FLAMEPUFF2_3
+    {SPR_CFFX, FF_FULLBRIGHT | 3, 3, nullptr, S_FLAMEPUFF2_5, 0, 0},  // 1262 S_FLAMEPUFF2_4
+    {SPR_CFFX, FF_FULLBRIGHT | 4, 3, nullptr, S_FLAMEPUFF2_6, 0, 0},  // 1263 S_FLAMEPUFF2_5
+    {SPR_CFFX, FF_FULLBRIGHT | 5, 3, nullptr, S_FLAMEPUFF2_7, 0, 0},  // 1264 S_FLAMEPUFF2_6
+    {SPR_CFFX, FF_FULLBRIGHT | 6, 3, nullptr, S_FLAMEPUFF2_8, 0, 0},  // 1265 S_FLAMEPUFF2_7
+    {SPR_CFFX, FF_FULLBRIGHT | 7, 3, nullptr, S_FLAMEPUFF2_9, 0, 0},  // 1266 S_FLAMEPUFF2_8
+    {SPR_CFFX, FF_FULLBRIGHT | 8, 3, nullptr, S_FLAMEPUFF2_10, 0, 0},  // 1267 S_FLAMEPUFF2_9
+    {SPR_CFFX, FF_FULLBRIGHT | 9, 3, nullptr, S_NULL, 0, 0},  // 1268 S_FLAMEPUFF2_10
+    {SPR_CFFX, FF_FULLBRIGHT | 0, 1, A_CFlameMissile, S_CFLAME_X2, 0, 0},  // 1269 S_CFLAME_X1
+    {SPR_CFFX, FF_FULLBRIGHT | 1, 2, nullptr, S_CFLAME_X3, 0, 0},  // 1270 S_CFLAME_X2
+    {SPR_CFFX, FF_FULLBRIGHT | 2, 3, nullptr, S_CFLAME_X4, 0, 0},  // 1271 S_CFLAME_X3
+    {SPR_CFFX, FF_FULLBRIGHT | 3, 3, nullptr, S_CFLAME_X5, 0, 0},  // 1272 S_CFLAME_X4
+    {SPR_CFFX, FF_FULLBRIGHT | 4, 3, nullptr, S_NULL, 0, 0},  // 1273 S_CFLAME_X5
+    {SPR_CFCF, FF_FULLBRIGHT | 0, 4, A_UnHideThing, S_CIRCLE_FLAME2, 0, 0},  // 1274 S_CIRCLE_FLAME1
+    {SPR_CFCF, FF_FULLBRIGHT | 0, 2, A_CFlameRotate, S_CIRCLE_FLAME3, 0, 0},  // 1275 S_CIRCLE_FLAME2
+    {SPR_CFCF, FF_FULLBRIGHT | 1, 2, nullptr, S_CIRCLE_FLAME4, 0, 0},  // 1276 S_CIRCLE_FLAME3
+    {SPR_CFCF, FF_FULLBRIGHT | 0, 1, nullptr, S_CIRCLE_FLAME5, 0, 0},  // 1277 S_CIRCLE_FLAME4
+    {SPR_CFCF, FF_FULLBRIGHT | 1, 2, nullptr, S_CIRCLE_FLAME6, 0, 0},  // 1278 S_CIRCLE_FLAME5
+    {SPR_CFCF, FF_FULLBRIGHT | 0, 2, A_CFlameRotate, S_CIRCLE_FLAME7, 0, 0},  // 1279 S_CIRCLE_FLAME6
+    {SPR_CFCF, FF_FULLBRIGHT | 1, 2, nullptr, S_CIRCLE_FLAME8, 0, 0},  // 1280 S_CIRCLE_FLAME7
+    {SPR_CFCF, FF_FULLBRIGHT | 0, 1, nullptr, S_CIRCLE_FLAME9, 0, 0},  // 1281 S_CIRCLE_FLAME8
+    {SPR_CFCF, FF_FULLBRIGHT | 1, 2, nullptr, S_CIRCLE_FLAME10, 0, 0},  // 1282 S_CIRCLE_FLAME9
+    {SPR_CFCF, FF_FULLBRIGHT | 0, 2, A_CFlameRotate, S_CIRCLE_FLAME11, 0, 0},  // 1283 S_CIRCLE_FLAME10
+    {SPR_CFCF, FF_FULLBRIGHT | 1, 2, nullptr, S_CIRCLE_FLAME12, 0, 0},  // 1284 S_CIRCLE_FLAME11
+    {SPR_CFCF, FF_FULLBRIGHT | 0, 1, nullptr, S_CIRCLE_FLAME13, 0, 0},  // 1285 S_CIRCLE_FLAME12
+    {SPR_CFCF, FF_FULLBRIGHT | 1, 2, nullptr, S_CIRCLE_FLAME14, 0, 0},  // 1286 S_CIRCLE_FLAME13
+    {SPR_CFCF, FF_FULLBRIGHT | 0, 2, nullptr, S_CIRCLE_FLAME15, 0, 0},  // 1287 S_CIRCLE_FLAME14
+    {SPR_CFCF, FF_FULLBRIGHT | 2, 2, A_CFlameRotate, S_CIRCLE_FLAME16, 0, 0},  // 1288 S_CIRCLE_FLAME15
+    {SPR_CFCF, FF_FULLBRIGHT | 3, 2, nullptr, S_NULL, 0, 0},  // 1289 S_CIRCLE_FLAME16
+    {SPR_CFCF, FF_FULLBRIGHT | 4, 3, A_NoGravity, S_CIRCLE_FLAME_X2, 0, 0},  // 1290 S_CIRCLE_FLAME_X1
+    {SPR_CFCF, FF_FULLBRIGHT | 5, 3, A_Explode, S_CIRCLE_FLAME_X3, 0, 0},  // 1291 S_CIRCLE_FLAME_X2
+    {SPR_CFCF, FF_FULLBRIGHT | 6, 3, nullptr, S_CIRCLE_FLAME_X4, 0, 0},  // 1292 S_CIRCLE_FLAME_X3
+    {SPR_CFCF, FF_FULLBRIGHT | 7, 3, nullptr, S_CIRCLE_FLAME_X5, 0, 0},  // 1293 S_CIRCLE_FLAME_X4
+    {SPR_CFCF, FF_FULLBRIGHT | 8, 3, nullptr, S_CIRCLE_FLAME_X6, 0, 0},  // 1294 S_CIRCLE_FLAME_X5
+    {SPR_CFCF, FF_FULLBRIGHT | 9, 3, nullptr, S_CIRCLE_FLAME_X7, 0, 0},  // 1295 S_CIRCLE_FLAME_X6
+    {SPR_CFCF, FF_FULLBRIGHT | 10, 3, nullptr, S_CIRCLE_FLAME_X8, 0, 0},  // 1296 S_CIRCLE_FLAME_X7
+    {SPR_CFCF, FF_FULLBRIGHT | 11, 3, nullptr, S_CIRCLE_FLAME_X9, 0, 0},  // 1297 S_CIRCLE_FLAME_X8
+    {SPR_CFCF, FF_FULLBRIGHT | 12, 3, nullptr, S_CIRCLE_FLAME_X10, 0, 0},  // 1298 S_CIRCLE_FLAME_X9
+    {SPR_CFCF, FF_FULLBRIGHT | 13, 3, nullptr, S_CIRCLE_FLAME_X11, 0, 0},  // 1299 S_CIRCLE_FLAME_X10
+    {SPR_CFCF, FF_FULLBRIGHT | 14, 3, nullptr, S_CIRCLE_FLAME_X12, 0, 0},  // 1300 S_CIRCLE_FLAME_X11
+    {SPR_CFCF, FF_FULLBRIGHT | 15, 3, nullptr, S_CIRCLE_FLAME_X13, 0, 0},  // 1301 S_CIRCLE_FLAME_X12
+    {SPR_CFCF, FF_FULLBRIGHT | 16, 3, nullptr, S_CIRCLE_FLAME_X14, 0, 0},  // 1302 S_CIRCLE_FLAME_X13
+    {SPR_CFCF, FF_FULLBRIGHT | 17, 3, nullptr, S_CIRCLE_FLAME_X15, 0, 0},  // 1303 S_CIRCLE_FLAME_X14
+    {SPR_CFCF, FF_FULLBRIGHT | 18, 3, nullptr, S_CIRCLE_FLAME_X16, 0, 0},  // 1304 S_CIRCLE_FLAME_X15
+    {SPR_CFCF, FF_FULLBRIGHT | 19, 3, nullptr, S_CIRCLE_FLAME_X17, 0, 0},  // 1305 S_CIRCLE_FLAME_X16
+    {SPR_CFCF, FF_FULLBRIGHT | 20, 3, nullptr, S_CIRCLE_FLAME_X18, 0, 0},  // 1306 S_CIRCLE_FLAME_X17
+    {SPR_CFCF, FF_FULLBRIGHT | 21, 3, nullptr, S_NULL, 0, 0},  // 1307 S_CIRCLE_FLAME_X18
+    // Cleric: wraithverge
+    {SPR_CHLY, 0, 1, A_WeaponReady, S_CHOLYREADY, 0, 0},  // 1308 S_CHOLYREADY
+    {SPR_CHLY, 0, 1, A_Lower, S_CHOLYDOWN, 0, 0},  // 1309 S_CHOLYDOWN
+    {SPR_CHLY, 0, 1, A_Raise, S_CHOLYUP, 0, 0},  // 1310 S_CHOLYUP
+    {SPR_CHLY, 0, 1, nullptr, S_CHOLYATK_2, 0, 0},  // 1311 S_CHOLYATK_1
+    {SPR_CHLY, 1, 1, nullptr, S_CHOLYATK_3, 0, 0},  // 1312 S_CHOLYATK_2
+    {SPR_CHLY, 2, 2, nullptr, S_CHOLYATK_4, 0, 0},  // 1313 S_CHOLYATK_3
+    {SPR_CHLY, 3, 2, nullptr, S_CHOLYATK_5, 0, 0},  // 1314 S_CHOLYATK_4
+    {SPR_CHLY, 4, 2, nullptr, S_CHOLYATK_6, 0, 0},  // 1315 S_CHOLYATK_5
+    {SPR_CHLY, FF_FULLBRIGHT | 5, 6, A_CHolyAttack, S_CHOLYATK_7, 0, 0},  // 1316 S_CHOLYATK_6
+    {SPR_CHLY, FF_FULLBRIGHT | 6, 2, A_CHolyPalette, S_CHOLYATK_8, 0, 0},  // 1317 S_CHOLYATK_7
+    {SPR_CHLY, FF_FULLBRIGHT | 6, 2, A_CHolyPalette, S_CHOLYATK_9, 0, 0},  // 1318 S_CHOLYATK_8
+    {SPR_CHLY, FF_FULLBRIGHT | 6, 2, A_CHolyPalette, S_CHOLYREADY, 0, 0},  // 1319 S_CHOLYATK_9
+    {SPR_SPIR, FF_FULLBRIGHT | 0, 2, A_CHolySeek, S_HOLY_FX2, 0, 0},  // 1320 S_HOLY_FX1
+    {SPR_SPIR, FF_FULLBRIGHT | 1, 2, A_CHolySeek, S_HOLY_FX3, 0, 0},  // 1321 S_HOLY_FX2
+    {SPR_SPIR, FF_FULLBRIGHT | 0, 2, A_CHolySeek, S_HOLY_FX4, 0, 0},  // 1322 S_HOLY_FX3
+    {SPR_SPIR, FF_FULLBRIGHT | 1, 2, A_CHolyCheckScream, S_HOLY_FX1, 0, 0},  // 1323 S_HOLY_FX4
+    {SPR_SPIR, FF_FULLBRIGHT | 3, 4, nullptr, S_HOLY_FX_X2, 0, 0},  // 1324 S_HOLY_FX_X1
+    {SPR_SPIR, FF_FULLBRIGHT | 4, 4, nullptr, S_HOLY_FX_X3, 0, 0},  // 1325 S_HOLY_FX_X2
+    {SPR_SPIR, FF_FULLBRIGHT | 5, 4, nullptr, S_HOLY_FX_X4, 0, 0},  // 1326 S_HOLY_FX_X3
+    {SPR_SPIR, FF_FULLBRIGHT | 6, 4, nullptr, S_HOLY_FX_X5, 0, 0},  // 1327 S_HOLY_FX_X4
+    {SPR_SPIR, FF_FULLBRIGHT | 7, 4, nullptr, S_HOLY_FX_X6, 0, 0},  // 1328 S_HOLY_FX_X5
+    {SPR_SPIR, FF_FULLBRIGHT | 8, 4, nullptr, S_NULL, 0, 0},  // 1329 S_HOLY_FX_X6
+    {SPR_SPIR, 2, 1, A_CHolyTail, S_HOLY_TAIL, 0, 0},  // 1330 S_HOLY_TAIL
+    {SPR_SPIR, 3, -1, nullptr, S_HOLY_TAIL2, 0, 0},  // 1331 S_HOLY_TAIL2
+    {SPR_SPIR, FF_FULLBRIGHT | 15, 3, nullptr, S_HOLY_PUFF2, 0, 0},  // 1332 S_HOLY_PUFF1
+    {SPR_SPIR, FF_FULLBRIGHT | 16, 3, nullptr, S_HOLY_PUFF3, 0, 0},  // 1333 S_HOLY_PUFF2
+    {SPR_SPIR, FF_FULLBRIGHT | 17, 3, nullptr, S_HOLY_PUFF4, 0, 0},  // 1334 S_HOLY_PUFF3
+    {SPR_SPIR, FF_FULLBRIGHT | 18, 3, nullptr, S_HOLY_PUFF5, 0, 0},  // 1335 S_HOLY_PUFF4
+    {SPR_SPIR, FF_FULLBRIGHT | 19, 3, nullptr, S_NULL, 0, 0},  // 1336 S_HOLY_PUFF5
+    {SPR_SPIR, FF_FULLBRIGHT | 15, 3, A_CHolySpawnPuff, S_HOLY_MISSILE2, 0, 0},  // 1337 S_HOLY_MISSILE1
+    {SPR_SPIR, FF_FULLBRIGHT | 15, 3, A_CHolySpawnPuff, S_HOLY_MISSILE3, 0, 0},  // 1338 S_HOLY_MISSILE2
+    {SPR_SPIR, FF_FULLBRIGHT | 15, 3, A_CHolySpawnPuff, S_HOLY_MISSILE4, 0, 0},  // 1339 S_HOLY_MISSILE3
+    {SPR_SPIR, FF_FULLBRIGHT | 15, 3, A_CHolySpawnPuff, S_HOLY_MISSILE1, 0, 0},  // 1340 S_HOLY_MISSILE4
+    {SPR_SPIR, FF_FULLBRIGHT | 15, 1, A_CHolyAttack2, S_NULL, 0, 0},  // 1341 S_HOLY_MISSILE_X
+    {SPR_SPIR, FF_FULLBRIGHT | 10, 3, nullptr, S_HOLY_MISSILE_P2, 0, 0},  // 1342 S_HOLY_MISSILE_P1
+    {SPR_SPIR, FF_FULLBRIGHT | 11, 3, nullptr, S_HOLY_MISSILE_P3, 0, 0},  // 1343 S_HOLY_MISSILE_P2
+    {SPR_SPIR, FF_FULLBRIGHT | 12, 3, nullptr, S_HOLY_MISSILE_P4, 0, 0},  // 1344 S_HOLY_MISSILE_P3
+    {SPR_SPIR, FF_FULLBRIGHT | 13, 3, nullptr, S_HOLY_MISSILE_P5, 0, 0},  // 1345 S_HOLY_MISSILE_P4
+    {SPR_SPIR, FF_FULLBRIGHT | 14, 3, nullptr, S_NULL, 0, 0},  // 1346 S_HOLY_MISSILE_P5
+    // Mage: wand
+    {SPR_MWND, 0, 1, A_WeaponReady, S_MWANDREADY, 0, 0},  // 1347 S_MWANDREADY
+    {SPR_MWND, 0, 1, A_Lower, S_MWANDDOWN, 0, 0},  // 1348 S_MWANDDOWN
+    {SPR_MWND, 0, 1, A_Raise, S_MWANDUP, 0, 0},  // 1349 S_MWANDUP
+    {SPR_MWND, 0, 6, nullptr, S_MWANDATK_2, 0, 0},  // 1350 S_MWANDATK_1
+    {SPR_MWND, FF_FULLBRIGHT | 1, 6, A_MWandAttack, S_MWANDATK_3, 0, 0},  // 1351 S_MWANDATK_2
+    {SPR_MWND, 0, 3, nullptr, S_MWANDATK_4, 0, 0},  // 1352 S_MWANDATK_3
+    {SPR_MWND, 0, 3, A_ReFire, S_MWANDREADY, 0, 0},  // 1353 S_MWANDATK_4
+    {SPR_MWND, FF_FULLBRIGHT | 5, 3, nullptr, S_MWANDPUFF2, 0, 0},  // 1354 S_MWANDPUFF1
+    {SPR_MWND, FF_FULLBRIGHT | 6, 3, nullptr, S_MWANDPUFF3, 0, 0},  // 1355 S_MWANDPUFF2
+    {SPR_MWND, FF_FULLBRIGHT | 7, 3, nullptr, S_MWANDPUFF4, 0, 0},  // 1356 S_MWANDPUFF3
+    {SPR_MWND, FF_FULLBRIGHT | 8, 3, nullptr, S_NULL, 0, 0},  // 1357 S_MWANDPUFF4
+    {SPR_MWND, FF_FULLBRIGHT | 5, 4, nullptr, S_MWAND_SMOKE2, 0, 0},  // 1358 S_MWAND_SMOKE1
+    {SPR_MWND, FF_FULLBRIGHT | 6, 4, nullptr, S_MWAND_SMOKE3, 0, 0},  // 1359 S_MWAND_SMOKE2
+    {SPR_MWND, FF_FULLBRIGHT | 7, 4, nullptr, S_MWAND_SMOKE4, 0, 0},  // 1360 S_MWAND_SMOKE3
+    {SPR_MWND, FF_FULLBRIGHT | 8, 4, nullptr, S_NULL, 0, 0},  // 1361 S_MWAND_SMOKE4
+    {SPR_MWND, FF_FULLBRIGHT | 2, 4, nullptr, S_MWAND_MISSILE2, 0, 0},  // 1362 S_MWAND_MISSILE1
+    {SPR_MWND, FF_FULLBRIGHT | 3, 4, nullptr, S_MWAND_MISSILE1, 0, 0},  // 1363 S_MWAND_MISSILE2
+    {SPR_MWND, FF_FULLBRIGHT | 4, 4, nullptr, S_MWANDPUFF2_2, 0, 0},  // 1364 S_MWANDPUFF2_1
+    {SPR_MWND, FF_FULLBRIGHT | 5, 3, nullptr, S_MWANDPUFF2_3, 0, 0},  // 1365 S_MWANDPUFF2_2
+    {SPR_MWND, FF_FULLBRIGHT | 6, 4, nullptr, S_MWANDPUFF2_4, 0, 0},  // 1366 S_MWANDPUFF2_3
+    {SPR_MWND, FF_FULLBRIGHT | 7, 3, nullptr, S_MWANDPUFF2_5, 0, 0},  // 1367 S_MWANDPUFF2_4
+    {SPR_MWND, FF_FULLBRIGHT | 8, 4, nullptr, S_NULL, 0, 0},  // 1368 S_MWANDPUFF2_5
+    {SPR_WMLG, FF_FULLBRIGHT | 0, 4, nullptr, S_MW_LIGHTNING2, 0, 0},  // 1369 S_MW_LIGHTNING1
+    {SPR_WMLG, FF_FULLBRIGHT | 1, 4, nullptr, S_MW_LIGHTNING3, 0, 0},  // 1370 S_MW_LIGHTNING2
+    {SPR_WMLG, FF_FULLBRIGHT | 2, 4, nullptr, S_MW_LIGHTNING4, 0, 0},  // 1371 S_MW_LIGHTNING3
+    {SPR_WMLG, FF_FULLBRIGHT | 3, 4, nullptr, S_MW_LIGHTNING1, 0, 0},  // 1372 S_MW_LIGHTNING4
+    // Mage: arc of death
+    {SPR_MLNG, 0, 1, A_WeaponReady, S_MLIGHTNINGREADY2, 0, 0},  // 1373 S_MLIGHTNINGREADY1
+    {SPR_MLNG, 0, 1, A_WeaponReady, S_MLIGHTNINGREADY3, 0, 0},  // 1374 S_MLIGHTNINGREADY2
+    {SPR_MLNG, 0, 1, A_WeaponReady, S_MLIGHTNINGREADY4, 0, 0},  // 1375 S_MLIGHTNINGREADY3
+    {SPR_MLNG, 0, 1, A_WeaponReady, S_MLIGHTNINGREADY5, 0, 0},  // 1376 S_MLIGHTNINGREADY4
+    {SPR_MLNG, 0, 1, A_WeaponReady, S_MLIGHTNINGREADY6, 0, 0},  // 1377 S_MLIGHTNINGREADY5
+    {SPR_MLNG, 0, 1, A_LightningReady, S_MLIGHTNINGREADY7, 0, 0},  // 1378 S_MLIGHTNINGREADY6
+    {SPR_MLNG, 1, 1, A_WeaponReady, S_MLIGHTNINGREADY8, 0, 0},  // 1379 S_MLIGHTNINGREADY7
+    {SPR_MLNG, 1, 1, A_WeaponReady, S_MLIGHTNINGREADY9, 0, 0},  // 1380 S_MLIGHTNINGREADY8
+    {SPR_MLNG, 1, 1, A_WeaponReady, S_MLIGHTNINGREADY10, 0, 0},  // 1381 S_MLIGHTNINGREADY9
+    {SPR_MLNG, 1, 1, A_WeaponReady, S_MLIGHTNINGREADY11, 0, 0},  // 1382 S_MLIGHTNINGREADY10
+    {SPR_MLNG, 1, 1, A_WeaponReady, S_MLIGHTNINGREADY12, 0, 0},  // 1383 S_MLIGHTNINGREADY11
+    {SPR_MLNG, 1, 1, A_WeaponReady, S_MLIGHTNINGREADY13, 0, 0},  // 1384 S_MLIGHTNINGREADY12
+    {SPR_MLNG, 2, 1, A_WeaponReady, S_MLIGHTNINGREADY14, 0, 0},  // 1385 S_MLIGHTNINGREADY13
+    {SPR_MLNG, 2, 1, A_WeaponReady, S_MLIGHTNINGREADY15, 0, 0},  // 1386 S_MLIGHTNINGREADY14
+    {SPR_MLNG, 2, 1, A_WeaponReady, S_MLIGHTNINGREADY16, 0, 0},  // 1387 S_MLIGHTNINGREADY15
+    {SPR_MLNG, 2, 1, A_WeaponReady, S_MLIGHTNINGREADY17, 0, 0},  // 1388 S_MLIGHTNINGREADY16
+    {SPR_MLNG, 2, 1, A_WeaponReady, S_MLIGHTNINGREADY18, 0, 0},  // 1389 S_MLIGHTNINGREADY17
+    {SPR_MLNG, 2, 1, A_LightningReady, S_MLIGHTNINGREADY19, 0, 0},  // 1390 S_MLIGHTNINGREADY18
+    {SPR_MLNG, 1, 1, A_WeaponReady, S_MLIGHTNINGREADY20, 0, 0},  // 1391 S_MLIGHTNINGREADY19
+    {SPR_MLNG, 1, 1, A_WeaponReady, S_MLIGHTNINGREADY21, 0, 0},  // 1392 S_MLIGHTNINGREADY20
+    {SPR_MLNG, 1, 1, A_WeaponReady, S_MLIGHTNINGREADY22, 0, 0},  // 1393 S_MLIGHTNINGREADY21
+    {SPR_MLNG, 1, 1, A_WeaponReady, S_MLIGHTNINGREADY23, 0, 0},  // 1394 S_MLIGHTNINGREADY22
+    {SPR_MLNG, 1, 1, A_WeaponReady, S_MLIGHTNINGREADY24, 0, 0},  // 1395 S_MLIGHTNINGREADY23
+    {SPR_MLNG, 1, 1, A_WeaponReady, S_MLIGHTNINGREADY1, 0, 0},  // 1396 S_MLIGHTNINGREADY24
+    {SPR_MLNG, 0, 1, A_Lower, S_MLIGHTNINGDOWN, 0, 0},  // 1397 S_MLIGHTNINGDOWN
+    {SPR_MLNG, 0, 1, A_Raise, S_MLIGHTNINGUP, 0, 0},  // 1398 S_MLIGHTNINGUP
+    {SPR_MLNG, FF_FULLBRIGHT | 3, 3, nullptr, S_MLIGHTNINGATK_2, 0, 0},  // 1399 S_MLIGHTNINGATK_1
+    {SPR_MLNG, FF_FULLBRIGHT | 4, 3, nullptr, S_MLIGHTNINGATK_3, 0, 0},  // 1400 S_MLIGHTNINGATK_2
+    {SPR_MLNG, FF_FULLBRIGHT | 5, 4, A_MLightningAttack, S_MLIGHTNINGATK_4, 0, 0},  // 1401 S_MLIGHTNINGATK_3
+    {SPR_MLNG, FF_FULLBRIGHT | 6, 4, nullptr, S_MLIGHTNINGATK_5, 0, 0},  // 1402 S_MLIGHTNINGATK_4
+    {SPR_MLNG, FF_FULLBRIGHT | 7, 3, nullptr, S_MLIGHTNINGATK_6, 0, 0},  // 1403 S_MLIGHTNINGATK_5
+    {SPR_MLNG, FF_FULLBRIGHT | 8, 3, nullptr, S_MLIGHTNINGATK_7, 0, 0},  // 1404 S_MLIGHTNINGATK_6
+    {SPR_MLNG, FF_FULLBRIGHT | 8, 6, nullptr, S_MLIGHTNINGATK_8, 0, 0},  // 1405 S_MLIGHTNINGATK_7
+    {SPR_MLNG, FF_FULLBRIGHT | 2, 2, nullptr, S_MLIGHTNINGATK_9, 0, 0},  // 1406 S_MLIGHTNINGATK_8
+    {SPR_MLNG, FF_FULLBRIGHT | 1, 2, nullptr, S_MLIGHTNINGATK_10, 0, 0},  // 1407 S_MLIGHTNINGATK_9
+    {SPR_MLNG, FF_FULLBRIGHT | 0, 2, nullptr, S_MLIGHTNINGATK_11, 0, 0},  // 1408 S_MLIGHTNINGATK_10
+    {SPR_MLNG, FF_FULLBRIGHT | 0, 2, nullptr, S_MLIGHTNINGREADY1, 0, 0},  // 1409 S_MLIGHTNINGATK_11
+    {SPR_MLFX, FF_FULLBRIGHT | 0, 2, A_LightningZap, S_LIGHTNING_CEILING2, 0, 0},  // 1410 S_LIGHTNING_CEILING1
+    {SPR_MLFX, FF_FULLBRIGHT | 1, 2, A_LightningClip, S_LIGHTNING_CEILING3, 0, 0},  // 1411 S_LIGHTNING_CEILING2
+    {SPR_MLFX, FF_FULLBRIGHT | 2, 2, A_LightningClip, S_LIGHTNING_CEILING4, 0, 0},  // 1412 S_LIGHTNING_CEILING3
+    {SPR_MLFX, FF_FULLBRIGHT | 3, 2, A_LightningClip, S_LIGHTNING_CEILING1, 0, 0},  // 1413 S_LIGHTNING_CEILING4
+    {SPR_MLF2, FF_FULLBRIGHT | 0, 2, A_LightningRemove, S_LIGHTNING_C_X2, 0, 0},  // 1414 S_LIGHTNING_C_X1
+    {SPR_MLF2, FF_FULLBRIGHT | 1, 3, nullptr, S_LIGHTNING_C_X3, 0, 0},  // 1415 S_LIGHTNING_C_X2
+    {SPR_MLF2, FF_FULLBRIGHT | 2, 3, nullptr, S_LIGHTNING_C_X4, 0, 0},  // 1416 S_LIGHTNING_C_X3
+    {SPR_MLF2, FF_FULLBRIGHT | 3, 3, nullptr, S_LIGHTNING_C_X5, 0, 0},  // 1417 S_LIGHTNING_C_X4
+    {SPR_MLF2, FF_FULLBRIGHT | 4, 3, nullptr, S_LIGHTNING_C_X6, 0, 0},  // 1418 S_LIGHTNING_C_X5
+    {SPR_MLF2, FF_FULLBRIGHT | 5, 3, nullptr, S_LIGHTNING_C_X7, 0, 0},  // 1419 S_LIGHTNING_C_X6
+    {SPR_MLF2, FF_FULLBRIGHT | 6, 3, nullptr, S_LIGHTNING_C_X8, 0, 0},  // 1420 S_LIGHTNING_C_X7
+    {SPR_MLF2, FF_FULLBRIGHT | 7, 3, nullptr, S_LIGHTNING_C_X9, 0, 0},  // 1421 S_LIGHTNING_C_X8
+    {SPR_MLF2, FF_FULLBRIGHT | 8, 3, nullptr, S_LIGHTNING_C_X10, 0, 0},  // 1422 S_LIGHTNING_C_X9
+    {SPR_MLF2, FF_FULLBRIGHT | 9, 3, nullptr, S_LIGHTNING_C_X11, 0, 0},  // 1423 S_LIGHTNING_C_X10
+    {SPR_MLF2, FF_FULLBRIGHT | 10, 3, nullptr, S_LIGHTNING_C_X12, 0, 0},  // 1424 S_LIGHTNING_C_X11
+    {SPR_MLF2, FF_FULLBRIGHT | 11, 3, nullptr, S_LIGHTNING_C_X13, 0, 0},  // 1425 S_LIGHTNING_C_X12
+    {SPR_MLF2, FF_FULLBRIGHT | 12, 3, nullptr, S_LIGHTNING_C_X14, 0, 0},  // 1426 S_LIGHTNING_C_X13
+    {SPR_MLF2, FF_FULLBRIGHT | 13, 3, nullptr, S_LIGHTNING_C_X15, 0, 0},  // 1427 S_LIGHTNING_C_X14
+    {SPR_MLF2, FF_FULLBRIGHT | 14, 3, A_HideThing, S_LIGHTNING_C_X16, 0, 0},  // 1428 S_LIGHTNING_C_X15
+    {SPR_MLF2, FF_FULLBRIGHT | 15, 2, nullptr, S_FREETARGMOBJ, 0, 0},  // 1429 S_LIGHTNING_C_X16
+    {SPR_MLFX, FF_FULLBRIGHT | 4, 2, A_LightningZap, S_LIGHTNING_FLOOR2, 0, 0},  // 1430 S_LIGHTNING_FLOOR1
+    {SPR_MLFX, FF_FULLBRIGHT | 5, 2, A_LightningClip, S_LIGHTNING_FLOOR3, 0, 0},  // 1431 S_LIGHTNING_FLOOR2
+    {SPR_MLFX, FF_FULLBRIGHT | 6, 2, A_LightningClip, S_LIGHTNING_FLOOR4, 0, 0},  // 1432 S_LIGHTNING_FLOOR3
+    {SPR_MLFX, FF_FULLBRIGHT | 7, 2, A_LightningClip, S_LIGHTNING_FLOOR1, 0, 0},  // 1433 S_LIGHTNING_FLOOR4
+    {SPR_MLF2, FF_FULLBRIGHT | 15, 4, A_LightningRemove, S_LIGHTNING_F_X2, 0, 0},  // 1434 S_LIGHTNING_F_X1
+    {SPR_MLF2, FF_FULLBRIGHT | 14, 3, nullptr, S_LIGHTNING_F_X3, 0, 0},  // 1435 S_LIGHTNING_F_X2
+    {SPR_MLF2, FF_FULLBRIGHT | 13, 3, nullptr, S_LIGHTNING_F_X4, 0, 0},  // 1436 S_LIGHTNING_F_X3
+    {SPR_MLF2, FF_FULLBRIGHT | 12, 3, nullptr, S_LIGHTNING_F_X5, 0, 0},  // 1437 S_LIGHTNING_F_X4
+    {SPR_MLF2, FF_FULLBRIGHT | 11, 3, nullptr, S_LIGHTNING_F_X6, 0, 0},  // 1438 S_LIGHTNING_F_X5
+    {SPR_MLF2, FF_FULLBRIGHT | 10, 3, nullptr, S_LIGHTNING_F_X7, 0, 0},  // 1439 S_LIGHTNING_F_X6
+    {SPR_MLF2, FF_FULLBRIGHT | 9, 3, nullptr, S_LIGHTNING_F_X8, 0, 0},  // 1440 S_LIGHTNING_F_X7
+    {SPR_MLF2, FF_FULLBRIGHT | 8, 3, nullptr, S_LIGHTNING_F_X9, 0, 0},  // 1441 S_LIGHTNING_F_X8
+    {SPR_MLF2, FF_FULLBRIGHT | 7, 3, nullptr, S_LIGHTNING_F_X10, 0, 0},  // 1442 S_LIGHTNING_F_X9
+    {SPR_MLF2, FF_FULLBRIGHT | 6, 3, A_LastZap, S_LIGHTNING_F_X11, 0, 0},  // 1443 S_LIGHTNING_F_X10
+    {SPR_MLF2, FF_FULLBRIGHT | 5, 3, nullptr, S_LIGHTNING_F_X12, 0, 0},  // 1444 S_LIGHTNING_F_X11
+    {SPR_MLF2, FF_FULLBRIGHT | 4, 3, nullptr, S_LIGHTNING_F_X13, 0, 0},  // 1445 S_LIGHTNING_F_X12
+    {SPR_MLF2, FF_FULLBRIGHT | 3, 3, nullptr, S_LIGHTNING_F_X14, 0, 0},  // 1446 S_LIGHTNING_F_X13
+    {SPR_MLF2, FF_FULLBRIGHT | 2, 3, nullptr, S_LIGHTNING_F_X15, 0, 0},  // 1447 S_LIGHTNING_F_X14
+    {SPR_MLF2, FF_FULLBRIGHT | 1, 3, nullptr, S_LIGHTNING_F_X16, 0, 0},  // 1448 S_LIGHTNING_F_X15
+    {SPR_MLF2, FF_FULLBRIGHT | 0, 2, A_HideThing, S_FREETARGMOBJ, 0, 0},  // 1449 S_LIGHTNING_F_X16
+    {SPR_MLFX, FF_FULLBRIGHT | 8, 2, A_ZapMimic, S_LIGHTNING_ZAP2, 0, 0},  // 1450 S_LIGHTNING_ZAP1
+    {SPR_MLFX, FF_FULLBRIGHT | 9, 2, A_ZapMimic, S_LIGHTNING_ZAP3, 0, 0},  // 1451 S_LIGHTNING_ZAP2
+    {SPR_MLFX, FF_FULLBRIGHT | 10, 2, A_ZapMimic, S_LIGHTNING_ZAP4, 0, 0},  // 1452 S_LIGHTNING_ZAP3
+    {SPR_MLFX, FF_FULLBRIGHT | 11, 2, A_ZapMimic, S_LIGHTNING_ZAP5, 0, 0},  // 1453 S_LIGHTNING_ZAP4
+    {SPR_MLFX, FF_FULLBRIGHT | 12, 2, A_ZapMimic, S_LIGHTNING_ZAP1, 0, 0},  // 1454 S_LIGHTNING_ZAP5
+    {SPR_MLFX, FF_FULLBRIGHT | 13, 2, nullptr, S_LIGHTNING_ZAP_X2, 0, 0},  // 1455 S_LIGHTNING_ZAP_X1
+    {SPR_MLFX, FF_FULLBRIGHT | 14, 2, nullptr, S_LIGHTNING_ZAP_X3, 0, 0},  // 1456 S_LIGHTNING_ZAP_X2
+    {SPR_MLFX, FF_FULLBRIGHT | 15, 2, nullptr, S_LIGHTNING_ZAP_X4, 0, 0},  // 1457 S_LIGHTNING_ZAP_X3
+    {SPR_MLFX, FF_FULLBRIGHT | 16, 2, nullptr, S_LIGHTNING_ZAP_X5, 0, 0},  // 1458 S_LIGHTNING_ZAP_X4
+    {SPR_MLFX, FF_FULLBRIGHT | 17, 2, nullptr, S_LIGHTNING_ZAP_X6, 0, 0},  // 1459 S_LIGHTNING_ZAP_X5
+    {SPR_MLFX, FF_FULLBRIGHT | 18, 2, nullptr, S_NULL, 0, 0},  // 1460 S_LIGHTNING_ZAP_X6
+    {SPR_MLFX, FF_FULLBRIGHT | 20, 2, nullptr, S_LIGHTNING_LASTZAP2, 0, 0},  // 1461 S_LIGHTNING_LASTZAP1
+    {SPR_MLFX, FF_FULLBRIGHT | 21, 2, nullptr, S_LIGHTNING_LASTZAP3, 0, 0},  // 1462 S_LIGHTNING_LASTZAP2
+    {SPR_MLFX, FF_FULLBRIGHT | 22, 2, nullptr, S_LIGHTNING_LASTZAP4, 0, 0},  // 1463 S_LIGHTNING_LASTZAP3
+    {SPR_MLFX, FF_FULLBRIGHT | 23, 2, nullptr, S_LIGHTNING_LASTZAP5, 0, 0},  // 1464 S_LIGHTNING_LASTZAP4
+    {SPR_MLFX, FF_FULLBRIGHT | 24, 2, nullptr, S_NULL, 0, 0},  // 1465 S_LIGHTNING_LASTZAP5
+    {SPR_MLFX, FF_FULLBRIGHT | 8, -1, nullptr, S_LIGHTNING_UNUSED2, 0, 0},  // 1466 S_LIGHTNING_UNUSED1
+    {SPR_MLFX, FF_FULLBRIGHT | 9, -1, nullptr, S_LIGHTNING_UNUSED3, 0, 0},  // 1467 S_LIGHTNING_UNUSED2
+    {SPR_MLFX, FF_FULLBRIGHT | 10, -1, nullptr, S_LIGHTNING_UNUSED3, 0, 0},  // 1468 S_LIGHTNING_UNUSED3
+    // Mage: bloodscourge
+    {SPR_MSTF, 0, 1, A_WeaponReady, S_MSTAFFREADY2, 0, 0},  // 1469 S_MSTAFFREADY1
+    {SPR_MSTF, 0, 1, A_WeaponReady, S_MSTAFFREADY3, 0, 0},  // 1470 S_MSTAFFREADY2
+    {SPR_MSTF, 0, 1, A_WeaponReady, S_MSTAFFREADY4, 0, 0},  // 1471 S_MSTAFFREADY3
+    {SPR_MSTF, 0, 1, A_WeaponReady, S_MSTAFFREADY5, 0, 0},  // 1472 S_MSTAFFREADY4
+    {SPR_MSTF, 0, 1, A_WeaponReady, S_MSTAFFREADY6, 0, 0},  // 1473 S_MSTAFFREADY5
+    {SPR_MSTF, 0, 1, A_WeaponReady, S_MSTAFFREADY7, 0, 0},  // 1474 S_MSTAFFREADY6
+    {SPR_MSTF, 1, 1, A_WeaponReady, S_MSTAFFREADY8, 0, 0},  // 1475 S_MSTAFFREADY7
+    {SPR_MSTF, 1, 1, A_WeaponReady, S_MSTAFFREADY9, 0, 0},  // 1476 S_MSTAFFREADY8
+    {SPR_MSTF, 1, 1, A_WeaponReady, S_MSTAFFREADY10, 0, 0},  // 1477 S_MSTAFFREADY9
+    {SPR_MSTF, 1, 1, A_WeaponReady, S_MSTAFFREADY11, 0, 0},  // 1478 S_MSTAFFREADY10
+    {SPR_MSTF, 1, 1, A_WeaponReady, S_MSTAFFREADY12, 0, 0},  // 1479 S_MSTAFFREADY11
+    {SPR_MSTF, 1, 1, A_WeaponReady, S_MSTAFFREADY13, 0, 0},  // 1480 S_MSTAFFREADY12
+    {SPR_MSTF, 2, 1, A_WeaponReady, S_MSTAFFREADY14, 0, 0},  // 1481 S_MSTAFFREADY13
+    {SPR_MSTF, 2, 1, A_WeaponReady, S_MSTAFFREADY15, 0, 0},  // 1482 S_MSTAFFREADY14
+    {SPR_MSTF, 2, 1, A_WeaponReady, S_MSTAFFREADY16, 0, 0},  // 1483 S_MSTAFFREADY15
+    {SPR_MSTF, 2, 1, A_WeaponReady, S_MSTAFFREADY17, 0, 0},  // 1484 S_MSTAFFREADY16
+    {SPR_MSTF, 2, 1, A_WeaponReady, S_MSTAFFREADY18, 0, 0},  // 1485 S_MSTAFFREADY17
+    {SPR_MSTF, 2, 1, A_WeaponReady, S_MSTAFFREADY19, 0, 0},  // 1486 S_MSTAFFREADY18
+    {SPR_MSTF, 3, 1, A_WeaponReady, S_MSTAFFREADY20, 0, 0},  // 1487 S_MSTAFFREADY19
+    {SPR_MSTF, 3, 1, A_WeaponReady, S_MSTAFFREADY21, 0, 0},  // 1488 S_MSTAFFREADY20
+    {SPR_MSTF, 3, 1, A_WeaponReady, S_MSTAFFREADY22, 0, 0},  // 1489 S_MSTAFFREADY21
+    {SPR_MSTF, 3, 1, A_WeaponReady, S_MSTAFFREADY23, 0, 0},  // 1490 S_MSTAFFREADY22
+    {SPR_MSTF, 3, 1, A_WeaponReady, S_MSTAFFREADY24, 0, 0},  // 1491 S_MSTAFFREADY23
+    {SPR_MSTF, 3, 1, A_WeaponReady, S_MSTAFFREADY25, 0, 0},  // 1492 S_MSTAFFREADY24
+    {SPR_MSTF, 4, 1, A_WeaponReady, S_MSTAFFREADY26, 0, 0},  // 1493 S_MSTAFFREADY25
+    {SPR_MSTF, 4, 1, A_WeaponReady, S_MSTAFFREADY27, 0, 0},  // 1494 S_MSTAFFREADY26
+    {SPR_MSTF, 4, 1, A_WeaponReady, S_MSTAFFREADY28, 0, 0},  // 1495 S_MSTAFFREADY27
+    {SPR_MSTF, 4, 1, A_WeaponReady, S_MSTAFFREADY29, 0, 0},  // 1496 S_MSTAFFREADY28
+    {SPR_MSTF, 4, 1, A_WeaponReady, S_MSTAFFREADY30, 0, 0},  // 1497 S_MSTAFFREADY29
+    {SPR_MSTF, 4, 1, A_WeaponReady, S_MSTAFFREADY31, 0, 0},  // 1498 S_MSTAFFREADY30
+    {SPR_MSTF, 5, 1, A_WeaponReady, S_MSTAFFREADY32, 0, 0},  // 1499 S_MSTAFFREADY31
+    {SPR_MSTF, 5, 1, A_WeaponReady, S_MSTAFFREADY33, 0, 0},  // 1500 S_MSTAFFREADY32
+    {SPR_MSTF, 5, 1, A_WeaponReady, S_MSTAFFREADY34, 0, 0},  // 1501 S_MSTAFFREADY33
+    {SPR_MSTF, 5, 1, A_WeaponReady, S_MSTAFFREADY35, 0, 0},  // 1502 S_MSTAFFREADY34
+    {SPR_MSTF, 5, 1, A_WeaponReady, S_MSTAFFREADY1, 0, 0},  // 1503 S_MSTAFFREADY35
+    {SPR_MSTF, 0, 1, A_Lower, S_MSTAFFDOWN, 0, 0},  // 1504 S_MSTAFFDOWN
+    {SPR_MSTF, 0, 1, A_Raise, S_MSTAFFUP, 0, 0},  // 1505 S_MSTAFFUP
+    {SPR_MSTF, 6, 4, nullptr, S_MSTAFFATK_2, 0, 0},  // 1506 S_MSTAFFATK_1
+    {SPR_MSTF, FF_FULLBRIGHT | 7, 4, A_MStaffAttack, S_MSTAFFATK_3, 0, 0},  // 1507 S_MSTAFFATK_2
+    {SPR_MSTF, FF_FULLBRIGHT | 7, 2, A_MStaffPalette, S_MSTAFFATK_4, 0, 0},  // 1508 S_MSTAFFATK_3
+    {SPR_MSTF, FF_FULLBRIGHT | 8, 2, A_MStaffPalette, S_MSTAFFATK_5, 0, 0},  // 1509 S_MSTAFFATK_4
+    {SPR_MSTF, FF_FULLBRIGHT | 8, 2, A_MStaffPalette, S_MSTAFFATK_6, 0, 0},  // 1510 S_MSTAFFATK_5
+    {SPR_MSTF, FF_FULLBRIGHT | 8, 1, nullptr, S_MSTAFFATK_7, 0, 0},  // 1511 S_MSTAFFATK_6
+    {SPR_MSTF, 7, 5, nullptr, S_MSTAFFREADY1, 0, 0},  // 1512 S_MSTAFFATK_7
+    {SPR_MSP1, FF_FULLBRIGHT | 0, 3, A_MStaffWeave, S_MSTAFF_FX2, 0, 0},  // 1513 S_MSTAFF_FX1
+    {SPR_MSP1, FF_FULLBRIGHT | 1, 3, A_MStaffWeave, S_MSTAFF_FX3, 0, 0},  // 1514 S_MSTAFF_FX2
+    {SPR_MSP1, FF_FULLBRIGHT | 2, 3, A_MStaffWeave, S_MSTAFF_FX4, 0, 0},  // 1515 S_MSTAFF_FX3
+    {SPR_MSP1, FF_FULLBRIGHT | 3, 3, A_MStaffWeave, S_MSTAFF_FX5, 0, 0},  // 1516 S_MSTAFF_FX4
+    {SPR_MSP1, FF_FULLBRIGHT | 0, 3, A_MStaffWeave, S_MSTAFF_FX6, 0, 0},  // 1517 S_MSTAFF_FX5
+    {SPR_MSP1, FF_FULLBRIGHT | 1, 3, A_MStaffWeave, S_MSTAFF_FX1, 0, 0},  // 1518 S_MSTAFF_FX6
+    {SPR_MSP1, FF_FULLBRIGHT | 4, 4, nullptr, S_MSTAFF_FX_X2, 0, 0},  // 1519 S_MSTAFF_FX_X1
+    {SPR_MSP1, FF_FULLBRIGHT | 5, 4, A_Explode, S_MSTAFF_FX_X3, 0, 0},  // 1520 S_MSTAFF_FX_X2
+    {SPR_MSP1, FF_FULLBRIGHT | 6, 4, nullptr, S_MSTAFF_FX_X4, 0, 0},  // 1521 S_MSTAFF_FX_X3
+    {SPR_MSP1, FF_FULLBRIGHT | 7, 4, nullptr, S_MSTAFF_FX_X5, 0, 0},  // 1522 S_MSTAFF_FX_X4
+    {SPR_MSP1, FF_FULLBRIGHT | 8, 4, nullptr, S_MSTAFF_FX_X6, 0, 0},  // 1523 S_MSTAFF_FX_X5
+    {SPR_MSP1, FF_FULLBRIGHT | 9, 4, nullptr, S_MSTAFF_FX_X7, 0, 0},  // 1524 S_MSTAFF_FX_X6
+    {SPR_MSP1, FF_FULLBRIGHT | 10, 4, nullptr, S_NULL, 0, 0},  // 1525 S_MSTAFF_FX_X7
+    {SPR_MSP2, FF_FULLBRIGHT | 0, 2, nullptr, S_MSTAFF_FX2_2, 0, 0},  // 1526 S_MSTAFF_FX2_1
+    {SPR_MSP2, FF_FULLBRIGHT | 1, 2, A_MStaffTrack, S_MSTAFF_FX2_3, 0, 0},  // 1527 S_MSTAFF_FX2_2
+    {SPR_MSP2, FF_FULLBRIGHT | 2, 2, nullptr, S_MSTAFF_FX2_4, 0, 0},  // 1528 S_MSTAFF_FX2_3
+    {SPR_MSP2, FF_FULLBRIGHT | 3, 2, A_MStaffTrack, S_MSTAFF_FX2_1, 0, 0},  // 1529 S_MSTAFF_FX2_4
+    {SPR_MSP2, FF_FULLBRIGHT | 4, 4, nullptr, S_MSTAFF_FX2_X2, 0, 0},  // 1530 S_MSTAFF_FX2_X1
+    {SPR_MSP2, FF_FULLBRIGHT | 5, 4, A_Explode, S_MSTAFF_FX2_X3, 0, 0},  // 1531 S_MSTAFF_FX2_X2
+    {SPR_MSP2, FF_FULLBRIGHT | 6, 4, nullptr, S_MSTAFF_FX2_X4, 0, 0},  // 1532 S_MSTAFF_FX2_X3
+    {SPR_MSP2, FF_FULLBRIGHT | 7, 4, nullptr, S_MSTAFF_FX2_X5, 0, 0},  // 1533 S_MSTAFF_FX2_X4
+    {SPR_MSP2, FF_FULLBRIGHT | 8, 4, nullptr, S_MSTAFF_FX2_X6, 0, 0},  // 1534 S_MSTAFF_FX2_X5
+    {SPR_MSP2, FF_FULLBRIGHT | 9, 4, nullptr, S_MSTAFF_FX2_X7, 0, 0},  // 1535 S_MSTAFF_FX2_X6
+    {SPR_MSP2, FF_FULLBRIGHT | 10, 4, nullptr, S_MSTAFF_FX2_X8, 0, 0},  // 1536 S_MSTAFF_FX2_X7
+    {SPR_MSP2, FF_FULLBRIGHT | 11, 4, nullptr, S_NULL, 0, 0},  // 1537 S_MSTAFF_FX2_X8
+    {SPR_WFR1, FF_FULLBRIGHT | 0, -1, nullptr, S_FW_SWORD1, 0, 0},  // 1538 S_FW_SWORD1
+    {SPR_WFR2, FF_FULLBRIGHT | 0, -1, nullptr, S_FW_SWORD2, 0, 0},  // 1539 S_FW_SWORD2
+    {SPR_WFR3, FF_FULLBRIGHT | 0, -1, nullptr, S_FW_SWORD3, 0, 0},  // 1540 S_FW_SWORD3
+    {SPR_WCH1, FF_FULLBRIGHT | 0, -1, nullptr, S_CW_HOLY1, 0, 0},  // 1541 S_CW_HOLY1
+    {SPR_WCH2, FF_FULLBRIGHT | 0, -1, nullptr, S_CW_HOLY2, 0, 0},  // 1542 S_CW_HOLY2
+    {SPR_WCH3, FF_FULLBRIGHT | 0, -1, nullptr, S_CW_HOLY3, 0, 0},  // 1543 S_CW_HOLY3
+    {SPR_WMS1, FF_FULLBRIGHT | 0, -1, nullptr, S_MW_STAFF1, 0, 0},  // 1544 S_MW_STAFF1
+    {SPR_WMS2, FF_FULLBRIGHT | 0, -1, nullptr, S_MW_STAFF2, 0, 0},  // 1545 S_MW_STAFF2
+    {SPR_WMS3, FF_FULLBRIGHT | 0, -1, nullptr, S_MW_STAFF3, 0, 0},  // 1546 S_MW_STAFF3
+    // The pig's snout
+    {SPR_WPIG, 0, 1, A_WeaponReady, S_SNOUTREADY, 0, 0},  // 1547 S_SNOUTREADY
+    {SPR_WPIG, 0, 1, A_Lower, S_SNOUTDOWN, 0, 0},  // 1548 S_SNOUTDOWN
+    {SPR_WPIG, 0, 1, A_Raise, S_SNOUTUP, 0, 0},  // 1549 S_SNOUTUP
+    {SPR_WPIG, 0, 4, A_SnoutAttack, S_SNOUTATK2, 0, 0},  // 1550 S_SNOUTATK1
+    {SPR_WPIG, 1, 8, A_SnoutAttack, S_SNOUTREADY, 0, 0},  // 1551 S_SNOUTATK2
+    {SPR_FHFX, FF_FULLBRIGHT | 18, 4, nullptr, S_SNOUTPUFF2, 0, 0},  // 1552 S_SNOUTPUFF1
+    {SPR_FHFX, FF_FULLBRIGHT | 19, 4, nullptr, S_NULL, 0, 0},  // 1553 S_SNOUTPUFF2
+    {SPR_WMCS, FF_FULLBRIGHT | 0, -1, nullptr, S_COS, 0, 0},  // 1554 S_COS
+    // Mage: frost shards
+    {SPR_CONE, 0, 1, A_WeaponReady, S_CONEREADY, 0, 0},  // 1555 S_CONEREADY
+    {SPR_CONE, 0, 1, A_Lower, S_CONEDOWN, 0, 0},  // 1556 S_CONEDOWN
+    {SPR_CONE, 0, 1, A_Raise, S_CONEUP, 0, 0},  // 1557 S_CONEUP
+    {SPR_CONE, 1, 3, nullptr, S_CONEATK2, 0, 0},  // 1558 S_CONEATK1
+    {SPR_CONE, FF_FULLBRIGHT | 2, 4, nullptr, S_CONEATK3, 0, 0},  // 1559 S_CONEATK2
+    {SPR_CONE, FF_FULLBRIGHT | 3, 3, nullptr, S_CONEATK4, 0, 0},  // 1560 S_CONEATK3
+    {SPR_CONE, FF_FULLBRIGHT | 4, 5, nullptr, S_CONEATK5, 0, 0},  // 1561 S_CONEATK4
+    {SPR_CONE, FF_FULLBRIGHT | 5, 3, A_FireConePL1, S_CONEATK6, 0, 0},  // 1562 S_CONEATK5
+    {SPR_CONE, FF_FULLBRIGHT | 6, 3, nullptr, S_CONEATK7, 0, 0},  // 1563 S_CONEATK6
+    {SPR_CONE, FF_FULLBRIGHT | 0, 9, nullptr, S_CONEATK8, 0, 0},  // 1564 S_CONEATK7
+    {SPR_CONE, FF_FULLBRIGHT | 0, 10, A_ReFire, S_CONEREADY, 0, 0},  // 1565 S_CONEATK8
+    {SPR_SHEX, FF_FULLBRIGHT | 0, 2, nullptr, S_ICESHARD_FX2, 0, 0},  // 1566 S_ICESHARD_FX1
+    {SPR_SHEX, FF_FULLBRIGHT | 1, 3, A_ShedShard, S_ICESHARD_FX3, 0, 0},  // 1567 S_ICESHARD_FX2
+    {SPR_SHEX, FF_FULLBRIGHT | 2, 3, nullptr, S_ICESHARD_FX4, 0, 0},  // 1568 S_ICESHARD_FX3
+    {SPR_SHEX, FF_FULLBRIGHT | 3, 3, nullptr, S_ICESHARD_FX1, 0, 0},  // 1569 S_ICESHARD_FX4
+    {SPR_SHEX, FF_FULLBRIGHT | 4, 5, nullptr, S_ICESHARD_FX_X2, 0, 0},  // 1570 S_ICESHARD_FX_X1
+    {SPR_SHEX, FF_FULLBRIGHT | 5, 5, nullptr, S_ICESHARD_FX_X3, 0, 0},  // 1571 S_ICESHARD_FX_X2
+    {SPR_SHEX, FF_FULLBRIGHT | 6, 5, nullptr, S_ICESHARD_FX_X4, 0, 0},  // 1572 S_ICESHARD_FX_X3
+    {SPR_SHEX, FF_FULLBRIGHT | 7, 5, nullptr, S_ICESHARD_FX_X5, 0, 0},  // 1573 S_ICESHARD_FX_X4
+    {SPR_SHEX, FF_FULLBRIGHT | 8, 5, nullptr, S_NULL, 0, 0},  // 1574 S_ICESHARD_FX_X5
+    {SPR_BLOD, 0, 3, nullptr, S_RIPPERBLOOD2, 0, 0},  // 1575 S_RIPPERBLOOD1
+    {SPR_BLOD, 1, 3, nullptr, S_RIPPERBLOOD3, 0, 0},  // 1576 S_RIPPERBLOOD2
+    {SPR_BLOD, 2, 3, nullptr, S_NULL, 0, 0},  // 1577 S_RIPPERBLOOD3
+    {SPR_BLOD, 2, 8, nullptr, S_BLOODSPLATTER2, 0, 0},  // 1578 S_BLOODSPLATTER1
+    {SPR_BLOD, 1, 8, nullptr, S_BLOODSPLATTER3, 0, 0},  // 1579 S_BLOODSPLATTER2
+    {SPR_BLOD, 0, 8, nullptr, S_NULL, 0, 0},  // 1580 S_BLOODSPLATTER3
+    {SPR_GIBS, 1, -1, nullptr, S_GIBS_BIT, 0, 0},  // 1581 S_GIBS_BIT
+    {SPR_GIBS, 0, -1, nullptr, S_GIBS1, 0, 0},  // 1582 S_GIBS1
+    // The fighter's body
+    {SPR_PLAY, 0, -1, nullptr, S_FPLAY, 0, 0},  // 1583 S_FPLAY
+    {SPR_PLAY, 0, 4, nullptr, S_FPLAY_RUN2, 0, 0},  // 1584 S_FPLAY_RUN1
+    {SPR_PLAY, 1, 4, nullptr, S_FPLAY_RUN3, 0, 0},  // 1585 S_FPLAY_RUN2
+    {SPR_PLAY, 2, 4, nullptr, S_FPLAY_RUN4, 0, 0},  // 1586 S_FPLAY_RUN3
+    {SPR_PLAY, 3, 4, nullptr, S_FPLAY_RUN1, 0, 0},  // 1587 S_FPLAY_RUN4
+    {SPR_PLAY, 4, 8, nullptr, S_FPLAY_ATK2, 0, 0},  // 1588 S_FPLAY_ATK1
+    {SPR_PLAY, FF_FULLBRIGHT | 5, 8, nullptr, S_FPLAY, 0, 0},  // 1589 S_FPLAY_ATK2
+    {SPR_PLAY, 6, 4, nullptr, S_FPLAY_PAIN2, 0, 0},  // 1590 S_FPLAY_PAIN1
+    {SPR_PLAY, 6, 4, A_Pain, S_FPLAY, 0, 0},  // 1591 S_FPLAY_PAIN2
+    {SPR_PLAY, 7, 6, nullptr, S_FPLAY_DIE2, 0, 0},  // 1592 S_FPLAY_DIE1
+    {SPR_PLAY, 8, 6, A_Scream, S_FPLAY_DIE3, 0, 0},  // 1593 S_FPLAY_DIE2
+    {SPR_PLAY, 9, 6, nullptr, S_FPLAY_DIE4, 0, 0},  // 1594 S_FPLAY_DIE3
+    {SPR_PLAY, 10, 6, nullptr, S_FPLAY_DIE5, 0, 0},  // 1595 S_FPLAY_DIE4
+    {SPR_PLAY, 11, 6, A_NoBlocking, S_FPLAY_DIE6, 0, 0},  // 1596 S_FPLAY_DIE5
+    {SPR_PLAY, 12, 6, nullptr, S_FPLAY_DIE7, 0, 0},  // 1597 S_FPLAY_DIE6
+    {SPR_PLAY, 13, -1, A_AddPlayerCorpse, S_FPLAY_DIE7, 0, 0},  // 1598 S_FPLAY_DIE7
+    {SPR_PLAY, 14, 5, A_Scream, S_FPLAY_XDIE2, 0, 0},  // 1599 S_FPLAY_XDIE1
+    {SPR_PLAY, 15, 5, A_SkullPop, S_FPLAY_XDIE3, 0, 0},  // 1600 S_FPLAY_XDIE2
+    {SPR_PLAY, 17, 5, A_NoBlocking, S_FPLAY_XDIE4, 0, 0},  // 1601 S_FPLAY_XDIE3
+    {SPR_PLAY, 18, 5, nullptr, S_FPLAY_XDIE5, 0, 0},  // 1602 S_FPLAY_XDIE4
+    {SPR_PLAY, 19, 5, nullptr, S_FPLAY_XDIE6, 0, 0},  // 1603 S_FPLAY_XDIE5
+    {SPR_PLAY, 20, 5, nullptr, S_FPLAY_XDIE7, 0, 0},  // 1604 S_FPLAY_XDIE6
+    {SPR_PLAY, 21, 5, nullptr, S_FPLAY_XDIE8, 0, 0},  // 1605 S_FPLAY_XDIE7
+    {SPR_PLAY, 22, -1, A_AddPlayerCorpse, S_FPLAY_XDIE8, 0, 0},  // 1606 S_FPLAY_XDIE8
+    {SPR_PLAY, 23, 5, A_FreezeDeath, S_FPLAY_ICE2, 0, 0},  // 1607 S_FPLAY_ICE1
+    {SPR_PLAY, 23, 1, A_FreezeDeathChunks, S_FPLAY_ICE2, 0, 0},  // 1608 S_FPLAY_ICE2
+    // Burning deaths of the three classes share their end
+    {SPR_FDTH, FF_FULLBRIGHT | 0, 5, nullptr, S_PLAY_FDTH_F2, 0, 0},  // 1609 S_PLAY_FDTH_F1
+    {SPR_FDTH, FF_FULLBRIGHT | 1, 4, nullptr, S_PLAY_FDTH1, 0, 0},  // 1610 S_PLAY_FDTH_F2
+    {SPR_FDTH, FF_FULLBRIGHT | 2, 5, nullptr, S_PLAY_FDTH_C2, 0, 0},  // 1611 S_PLAY_FDTH_C1
+    {SPR_FDTH, FF_FULLBRIGHT | 3, 4, nullptr, S_PLAY_FDTH1, 0, 0},  // 1612 S_PLAY_FDTH_C2
+    {SPR_FDTH, FF_FULLBRIGHT | 4, 5, nullptr, S_PLAY_FDTH_M2, 0, 0},  // 1613 S_PLAY_FDTH_M1
+    {SPR_FDTH, FF_FULLBRIGHT | 5, 4, nullptr, S_PLAY_FDTH1, 0, 0},  // 1614 S_PLAY_FDTH_M2
+    {SPR_FDTH, FF_FULLBRIGHT | 6, 5, nullptr, S_PLAY_FDTH2, 0, 0},  // 1615 S_PLAY_FDTH1
+    {SPR_FDTH, FF_FULLBRIGHT | 7, 4, nullptr, S_PLAY_FDTH3, 0, 0},  // 1616 S_PLAY_FDTH2
+    {SPR_FDTH, FF_FULLBRIGHT | 8, 5, nullptr, S_PLAY_FDTH4, 0, 0},  // 1617 S_PLAY_FDTH3
+    {SPR_FDTH, FF_FULLBRIGHT | 9, 4, nullptr, S_PLAY_FDTH5, 0, 0},  // 1618 S_PLAY_FDTH4
+    {SPR_FDTH, FF_FULLBRIGHT | 10, 5, A_NoBlocking, S_PLAY_FDTH6, 0, 0},  // 1619 S_PLAY_FDTH5
+    {SPR_FDTH, FF_FULLBRIGHT | 11, 4, nullptr, S_PLAY_FDTH7, 0, 0},  // 1620 S_PLAY_FDTH6
+    {SPR_FDTH, FF_FULLBRIGHT | 12, 5, nullptr, S_PLAY_FDTH8, 0, 0},  // 1621 S_PLAY_FDTH7
+    {SPR_FDTH, FF_FULLBRIGHT | 13, 4, nullptr, S_PLAY_FDTH9, 0, 0},  // 1622 S_PLAY_FDTH8
+    {SPR_FDTH, FF_FULLBRIGHT | 14, 5, nullptr, S_PLAY_FDTH10, 0, 0},  // 1623 S_PLAY_FDTH9
+    {SPR_FDTH, FF_FULLBRIGHT | 15, 4, nullptr, S_PLAY_FDTH11, 0, 0},  // 1624 S_PLAY_FDTH10
+    {SPR_FDTH, FF_FULLBRIGHT | 16, 5, nullptr, S_PLAY_FDTH12, 0, 0},  // 1625 S_PLAY_FDTH11
+    {SPR_FDTH, FF_FULLBRIGHT | 17, 4, nullptr, S_PLAY_FDTH13, 0, 0},  // 1626 S_PLAY_FDTH12
+    {SPR_FDTH, FF_FULLBRIGHT | 18, 5, nullptr, S_PLAY_FDTH14, 0, 0},  // 1627 S_PLAY_FDTH13
+    {SPR_FDTH, FF_FULLBRIGHT | 19, 4, nullptr, S_PLAY_FDTH15, 0, 0},  // 1628 S_PLAY_FDTH14
+    {SPR_FDTH, FF_FULLBRIGHT | 20, 5, nullptr, S_PLAY_FDTH16, 0, 0},  // 1629 S_PLAY_FDTH15
+    {SPR_FDTH, 21, 4, nullptr, S_PLAY_FDTH17, 0, 0},  // 1630 S_PLAY_FDTH16
+    {SPR_FDTH, 22, 4, A_CheckBurnGone, S_PLAY_FDTH17, 0, 0},  // 1631 S_PLAY_FDTH17
+    {SPR_FDTH, 22, 5, nullptr, S_NULL, 0, 0},  // 1632 S_PLAY_FDTH_X
+    // The player's head after an extreme death
+    {SPR_BSKL, 0, 5, A_CheckSkullFloor, S_BLOODYSKULL2, 0, 0},  // 1633 S_BLOODYSKULL1
+    {SPR_BSKL, 1, 5, A_CheckSkullFloor, S_BLOODYSKULL3, 0, 0},  // 1634 S_BLOODYSKULL2
+    {SPR_BSKL, 2, 5, A_CheckSkullFloor, S_BLOODYSKULL4, 0, 0},  // 1635 S_BLOODYSKULL3
+    {SPR_BSKL, 3, 5, A_CheckSkullFloor, S_BLOODYSKULL5, 0, 0},  // 1636 S_BLOODYSKULL4
+    {SPR_BSKL, 4, 5, A_CheckSkullFloor, S_BLOODYSKULL6, 0, 0},  // 1637 S_BLOODYSKULL5
+    {SPR_BSKL, 5, 5, A_CheckSkullFloor, S_BLOODYSKULL7, 0, 0},  // 1638 S_BLOODYSKULL6
+    {SPR_BSKL, 6, 5, A_CheckSkullFloor, S_BLOODYSKULL1, 0, 0},  // 1639 S_BLOODYSKULL7
+    {SPR_BSKL, 8, 16, A_CheckSkullDone, S_BLOODYSKULLX, 0, 0},  // 1640 S_BLOODYSKULLX
+    {SPR_BSKL, 8, 1050, nullptr, S_NULL, 0, 0},  // 1641 S_BLOODYSKULLX_GONE
+    {SPR_PLAY, 0, 3, nullptr, S_PLAYERSPEED2, 0, 0},  // 1642 S_PLAYERSPEED1
+    {SPR_PLAY, 0, 3, A_SpeedFade, S_NULL, 0, 0},  // 1643 S_PLAYERSPEED2
+    // Ice chunks of a shattered statue
+    {SPR_ICEC, 0, 10, nullptr, S_ICECHUNK_MELT, 0, 0},  // 1644 S_ICECHUNK_A
+    {SPR_ICEC, 1, 10, nullptr, S_ICECHUNK_MELT, 0, 0},  // 1645 S_ICECHUNK_B
+    {SPR_ICEC, 2, 10, nullptr, S_ICECHUNK_MELT, 0, 0},  // 1646 S_ICECHUNK_C
+    {SPR_ICEC, 3, 10, A_IceSetTics, S_NULL, 0, 0},  // 1647 S_ICECHUNK_MELT
+    {SPR_ICEC, 4, 10, A_IceCheckHeadDone, S_ICECHUNK_HEAD, 0, 0},  // 1648 S_ICECHUNK_HEAD
+    {SPR_ICEC, 4, 1050, nullptr, S_NULL, 0, 0},  // 1649 S_ICECHUNK_HEAD_GONE
+    // The cleric's body
+    {SPR_CLER, 0, -1, nullptr, S_CPLAY, 0, 0},  // 1650 S_CPLAY
+    {SPR_CLER, 0, 4, nullptr, S_CPLAY_RUN2, 0, 0},  // 1651 S_CPLAY_RUN1
+    {SPR_CLER, 1, 4, nullptr, S_CPLAY_RUN3, 0, 0},  // 1652 S_CPLAY_RUN2
+    {SPR_CLER, 2, 4, nullptr, S_CPLAY_RUN4, 0, 0},  // 1653 S_CPLAY_RUN3
+    {SPR_CLER, 3, 4, nullptr, S_CPLAY_RUN1, 0, 0},  // 1654 S_CPLAY_RUN4
+    {SPR_CLER, 4, 6, nullptr, S_CPLAY_ATK2, 0, 0},  // 1655 S_CPLAY_ATK1
+    {SPR_CLER, 5, 6, nullptr, S_CPLAY_ATK3, 0, 0},  // 1656 S_CPLAY_ATK2
+    {SPR_CLER, 6, 6, nullptr, S_CPLAY, 0, 0},  // 1657 S_CPLAY_ATK3
+    {SPR_CLER, 6, 4, nullptr, S_CPLAY_PAIN2, 0, 0},  // 1658 S_CPLAY_PAIN1
+    {SPR_CLER, 6, 4, A_Pain, S_CPLAY, 0, 0},  // 1659 S_CPLAY_PAIN2
+    {SPR_CLER, 7, 6, nullptr, S_CPLAY_DIE2, 0, 0},  // 1660 S_CPLAY_DIE1
+    {SPR_CLER, 8, 6, A_Scream, S_CPLAY_DIE3, 0, 0},  // 1661 S_CPLAY_DIE2
+    {SPR_CLER, 9, 6, nullptr, S_CPLAY_DIE4, 0, 0},  // 1662 S_CPLAY_DIE3
+    {SPR_CLER, 10, 6, nullptr, S_CPLAY_DIE5, 0, 0},  // 1663 S_CPLAY_DIE4
+    {SPR_CLER, 11, 6, A_NoBlocking, S_CPLAY_DIE6, 0, 0},  // 1664 S_CPLAY_DIE5
+    {SPR_CLER, 12, 6, nullptr, S_CPLAY_DIE7, 0, 0},  // 1665 S_CPLAY_DIE6
+    {SPR_CLER, 13, -1, A_AddPlayerCorpse, S_CPLAY_DIE7, 0, 0},  // 1666 S_CPLAY_DIE7
+    {SPR_CLER, 14, 5, A_Scream, S_CPLAY_XDIE2, 0, 0},  // 1667 S_CPLAY_XDIE1
+    {SPR_CLER, 15, 5, A_SkullPop, S_CPLAY_XDIE3, 0, 0},  // 1668 S_CPLAY_XDIE2
+    {SPR_CLER, 16, 5, A_NoBlocking, S_CPLAY_XDIE4, 0, 0},  // 1669 S_CPLAY_XDIE3
+    {SPR_CLER, 17, 5, nullptr, S_CPLAY_XDIE5, 0, 0},  // 1670 S_CPLAY_XDIE4
+    {SPR_CLER, 18, 5, nullptr, S_CPLAY_XDIE6, 0, 0},  // 1671 S_CPLAY_XDIE5
+    {SPR_CLER, 19, 5, nullptr, S_CPLAY_XDIE7, 0, 0},  // 1672 S_CPLAY_XDIE6
+    {SPR_CLER, 20, 5, nullptr, S_CPLAY_XDIE8, 0, 0},  // 1673 S_CPLAY_XDIE7
+    {SPR_CLER, 21, 5, nullptr, S_CPLAY_XDIE9, 0, 0},  // 1674 S_CPLAY_XDIE8
+    {SPR_CLER, 22, 5, nullptr, S_CPLAY_XDIE10, 0, 0},  // 1675 S_CPLAY_XDIE9
+    {SPR_CLER, 23, 5, nullptr, S_CPLAY_XDIE11, 0, 0},  // 1676 S_CPLAY_XDIE10
+    {SPR_CLER, 24, 5, nullptr, S_CPLAY_XDIE12, 0, 0},  // 1677 S_CPLAY_XDIE11
+    {SPR_CLER, 25, -1, A_AddPlayerCorpse, S_CPLAY_XDIE12, 0, 0},  // 1678 S_CPLAY_XDIE12
+    {SPR_CLER, 23, 5, A_FreezeDeath, S_CPLAY_ICE2, 0, 0},  // 1679 S_CPLAY_ICE1
+    {SPR_CLER, 23, 1, A_FreezeDeathChunks, S_CPLAY_ICE2, 0, 0},  // 1680 S_CPLAY_ICE2
+    // The mage's body
+    {SPR_MAGE, 0, -1, nullptr, S_MPLAY, 0, 0},  // 1681 S_MPLAY
+    {SPR_MAGE, 0, 4, nullptr, S_MPLAY_RUN2, 0, 0},  // 1682 S_MPLAY_RUN1
+    {SPR_MAGE, 1, 4, nullptr, S_MPLAY_RUN3, 0, 0},  // 1683 S_MPLAY_RUN2
+    {SPR_MAGE, 2, 4, nullptr, S_MPLAY_RUN4, 0, 0},  // 1684 S_MPLAY_RUN3
+    {SPR_MAGE, 3, 4, nullptr, S_MPLAY_RUN1, 0, 0},  // 1685 S_MPLAY_RUN4
+    {SPR_MAGE, 4, 8, nullptr, S_MPLAY_ATK2, 0, 0},  // 1686 S_MPLAY_ATK1
+    {SPR_MAGE, FF_FULLBRIGHT | 5, 8, nullptr, S_MPLAY, 0, 0},  // 1687 S_MPLAY_ATK2
+    {SPR_MAGE, 6, 4, nullptr, S_MPLAY_PAIN2, 0, 0},  // 1688 S_MPLAY_PAIN1
+    {SPR_MAGE, 6, 4, A_Pain, S_MPLAY, 0, 0},  // 1689 S_MPLAY_PAIN2
+    {SPR_MAGE, 7, 6, nullptr, S_MPLAY_DIE2, 0, 0},  // 1690 S_MPLAY_DIE1
+    {SPR_MAGE, 8, 6, A_Scream, S_MPLAY_DIE3, 0, 0},  // 1691 S_MPLAY_DIE2
+    {SPR_MAGE, 9, 6, nullptr, S_MPLAY_DIE4, 0, 0},  // 1692 S_MPLAY_DIE3
+    {SPR_MAGE, 10, 6, nullptr, S_MPLAY_DIE5, 0, 0},  // 1693 S_MPLAY_DIE4
+    {SPR_MAGE, 11, 6, A_NoBlocking, S_MPLAY_DIE6, 0, 0},  // 1694 S_MPLAY_DIE5
+    {SPR_MAGE, 12, 6, nullptr, S_MPLAY_DIE7, 0, 0},  // 1695 S_MPLAY_DIE6
+    {SPR_MAGE, 13, -1, A_AddPlayerCorpse, S_MPLAY_DIE7, 0, 0},  // 1696 S_MPLAY_DIE7
+    {SPR_MAGE, 14, 5, A_Scream, S_MPLAY_XDIE2, 0, 0},  // 1697 S_MPLAY_XDIE1
+    {SPR_MAGE, 15, 5, A_SkullPop, S_MPLAY_XDIE3, 0, 0},  // 1698 S_MPLAY_XDIE2
+    {SPR_MAGE, 17, 5, A_NoBlocking, S_MPLAY_XDIE4, 0, 0},  // 1699 S_MPLAY_XDIE3
+    {SPR_MAGE, 18, 5, nullptr, S_MPLAY_XDIE5, 0, 0},  // 1700 S_MPLAY_XDIE4
+    {SPR_MAGE, 19, 5, nullptr, S_MPLAY_XDIE6, 0, 0},  // 1701 S_MPLAY_XDIE5
+    {SPR_MAGE, 20, 5, nullptr, S_MPLAY_XDIE7, 0, 0},  // 1702 S_MPLAY_XDIE6
+    {SPR_MAGE, 21, 5, nullptr, S_MPLAY_XDIE8, 0, 0},  // 1703 S_MPLAY_XDIE7
+    {SPR_MAGE, 22, 5, nullptr, S_MPLAY_XDIE9, 0, 0},  // 1704 S_MPLAY_XDIE8
+    {SPR_MAGE, 24, -1, A_AddPlayerCorpse, S_MPLAY_XDIE9, 0, 0},  // 1705 S_MPLAY_XDIE9
+    {SPR_MAGE, 23, 5, A_FreezeDeath, S_MPLAY_ICE2, 0, 0},  // 1706 S_MPLAY_ICE1
+    {SPR_MAGE, 23, 1, A_FreezeDeathChunks, S_MPLAY_ICE2, 0, 0},  // 1707 S_MPLAY_ICE2
+    // The pig: a morphed player or monster
+    {SPR_PIGY, 0, -1, nullptr, S_PIGPLAY, 0, 0},  // 1708 S_PIGPLAY
+    {SPR_PIGY, 0, 3, nullptr, S_PIGPLAY_RUN2, 0, 0},  // 1709 S_PIGPLAY_RUN1
+    {SPR_PIGY, 1, 3, nullptr, S_PIGPLAY_RUN3, 0, 0},  // 1710 S_PIGPLAY_RUN2
+    {SPR_PIGY, 2, 3, nullptr, S_PIGPLAY_RUN4, 0, 0},  // 1711 S_PIGPLAY_RUN3
+    {SPR_PIGY, 3, 3, nullptr, S_PIGPLAY_RUN1, 0, 0},  // 1712 S_PIGPLAY_RUN4
+    {SPR_PIGY, 0, 12, nullptr, S_PIGPLAY, 0, 0},  // 1713 S_PIGPLAY_ATK
+    {SPR_PIGY, 3, 4, A_PigPain, S_PIGPLAY, 0, 0},  // 1714 S_PIGPLAY_PAIN
+    {SPR_PIGY, 1, 10, A_PigLook, S_PIG_LOOK, 0, 0},  // 1715 S_PIG_LOOK
+    {SPR_PIGY, 0, 3, A_PigChase, S_PIG_WALK2, 0, 0},  // 1716 S_PIG_WALK1
+    {SPR_PIGY, 1, 3, A_PigChase, S_PIG_WALK3, 0, 0},  // 1717 S_PIG_WALK2
+    {SPR_PIGY, 2, 3, A_PigChase, S_PIG_WALK4, 0, 0},  // 1718 S_PIG_WALK3
+    {SPR_PIGY, 3, 3, A_PigChase, S_PIG_WALK1, 0, 0},  // 1719 S_PIG_WALK4
+    {SPR_PIGY, 3, 4, A_PigPain, S_PIG_WALK1, 0, 0},  // 1720 S_PIG_PAIN
+    {SPR_PIGY, 0, 5, A_FaceTarget, S_PIG_ATK2, 0, 0},  // 1721 S_PIG_ATK1
+    {SPR_PIGY, 0, 10, A_PigAttack, S_PIG_WALK1, 0, 0},  // 1722 S_PIG_ATK2
+    {SPR_PIGY, 4, 4, A_Scream, S_PIG_DIE2, 0, 0},  // 1723 S_PIG_DIE1
+    {SPR_PIGY, 5, 3, A_NoBlocking, S_PIG_DIE3, 0, 0},  // 1724 S_PIG_DIE2
+    {SPR_PIGY, 6, 4, nullptr, S_PIG_DIE4, 0, 0},  // 1725 S_PIG_DIE3
+    {SPR_PIGY, 7, 3, nullptr, S_PIG_DIE5, 0, 0},  // 1726 S_PIG_DIE4
+    {SPR_PIGY, 8, 3, nullptr, S_PIG_DIE6, 0, 0},  // 1727 S_PIG_DIE5
+    {SPR_PIGY, 9, 4, nullptr, S_PIG_DIE7, 0, 0},  // 1728 S_PIG_DIE6
+    {SPR_PIGY, 10, 4, nullptr, S_PIG_DIE8, 0, 0},  // 1729 S_PIG_DIE7
+    {SPR_PIGY, 11, -1, A_QueueCorpse, S_PIG_DIE8, 0, 0},  // 1730 S_PIG_DIE8
+    {SPR_PIGY, 12, 5, A_FreezeDeath, S_PIG_ICE2, 0, 0},  // 1731 S_PIG_ICE1
+    {SPR_PIGY, 12, 1, A_FreezeDeathChunks, S_PIG_ICE2, 0, 0},  // 1732 S_PIG_ICE2
+    // Centaur and slaughtaur
+    {SPR_CENT, 0, 10, A_Look, S_CENTAUR_LOOK2, 0, 0},  // 1733 S_CENTAUR_LOOK1
+    {SPR_CENT, 1, 10, A_Look, S_CENTAUR_LOOK1, 0, 0},  // 1734 S_CENTAUR_LOOK2
+    {SPR_CENT, 0, 4, A_Chase, S_CENTAUR_CHASE2, 0, 0},  // 1735 S_CENTAUR_CHASE1
+    {SPR_CENT, 1, 4, A_Chase, S_CENTAUR_CHASE3, 0, 0},  // 1736 S_CENTAUR_CHASE2
+    {SPR_CENT, 2, 4, A_Chase, S_CENTAUR_CHASE4, 0, 0},  // 1737 S_CENTAUR_CHASE3
+    {SPR_CENT, 3, 4, A_Chase, S_CENTAUR_CHASE1, 0, 0},  // 1738 S_CENTAUR_CHASE4
+    {SPR_CENT, 7, 5, A_FaceTarget, S_CENTAUR_ATK2, 0, 0},  // 1739 S_CENTAUR_ATK1
+    {SPR_CENT, 8, 4, A_FaceTarget, S_CENTAUR_ATK3, 0, 0},  // 1740 S_CENTAUR_ATK2
+    {SPR_CENT, 9, 7, A_CentaurAttack, S_CENTAUR_CHASE1, 0, 0},  // 1741 S_CENTAUR_ATK3
+    {SPR_CENT, 4, 10, A_FaceTarget, S_CENTAUR_MISSILE2, 0, 0},  // 1742 S_CENTAUR_MISSILE1
+    {SPR_CENT, 5, 8, A_CentaurAttack2, S_CENTAUR_MISSILE3, 0, 0},  // 1743 S_CENTAUR_MISSILE2
+    {SPR_CENT, 4, 10, A_FaceTarget, S_CENTAUR_MISSILE4, 0, 0},  // 1744 S_CENTAUR_MISSILE3
+    {SPR_CENT, 5, 8, A_CentaurAttack2, S_CENTAUR_CHASE1, 0, 0},  // 1745 S_CENTAUR_MISSILE4
+    {SPR_CENT, 6, 6, A_Pain, S_CENTAUR_PAIN2, 0, 0},  // 1746 S_CENTAUR_PAIN1
+    {SPR_CENT, 6, 6, A_SetReflective, S_CENTAUR_PAIN3, 0, 0},  // 1747 S_CENTAUR_PAIN2
+    {SPR_CENT, 10, 15, A_CentaurDefend, S_CENTAUR_PAIN4, 0, 0},  // 1748 S_CENTAUR_PAIN3
+    {SPR_CENT, 10, 15, A_CentaurDefend, S_CENTAUR_PAIN5, 0, 0},  // 1749 S_CENTAUR_PAIN4
+    {SPR_CENT, 10, 15, A_CentaurDefend, S_CENTAUR_PAIN6, 0, 0},  // 1750 S_CENTAUR_PAIN5
+    {SPR_CENT, 10, 1, A_UnSetReflective, S_CENTAUR_CHASE1, 0, 0},  // 1751 S_CENTAUR_PAIN6
+    {SPR_CENT, 11, 4, nullptr, S_CENTAUR_DEATH2, 0, 0},  // 1752 S_CENTAUR_DEATH1
+    {SPR_CENT, 12, 4, nullptr, S_CENTAUR_DEATH3, 0, 0},  // 1753 S_CENTAUR_DEATH2
+    {SPR_CENT, 13, 4, A_Scream, S_CENTAUR_DEATH4, 0, 0},  // 1754 S_CENTAUR_DEATH3
+    {SPR_CENT, 14, 4, nullptr, S_CENTAUR_DEATH5, 0, 0},  // 1755 S_CENTAUR_DEATH4
+    {SPR_CENT, 15, 4, nullptr, S_CENTAUR_DEATH6, 0, 0},  // 1756 S_CENTAUR_DEATH5
+    {SPR_CENT, 16, 4, nullptr, S_CENTAUR_DEATH7, 0, 0},  // 1757 S_CENTAUR_DEATH6
+    {SPR_CENT, 17, 4, A_NoBlocking, S_CENTAUR_DEATH8, 0, 0},  // 1758 S_CENTAUR_DEATH7
+    {SPR_CENT, 18, 4, nullptr, S_CENTAUR_DEATH9, 0, 0},  // 1759 S_CENTAUR_DEATH8
+    {SPR_CENT, 19, 4, nullptr, S_CENTAUR_DEATH10, 0, 0},  // 1760 S_CENTAUR_DEATH9
+    {SPR_CENT, 20, -1, A_QueueCorpse, S_CENTAUR_DEATH10, 0, 0},  // 1761 S_CENTAUR_DEATH10
+    {SPR_CTXD, 0, 4, nullptr, S_CENTAUR_XDEATH2, 0, 0},  // 1762 S_CENTAUR_XDEATH1
+    {SPR_CTXD, 1, 4, A_CentaurDropStuff, S_CENTAUR_XDEATH3, 0, 0},  // 1763 S_CENTAUR_XDEATH2
+    {SPR_CTXD, 2, 3, A_Scream, S_CENTAUR_XDEATH4, 0, 0},  // 1764 S_CENTAUR_XDEATH3
+    {SPR_CTXD, 3, 4, nullptr, S_CENTAUR_XDEATH5, 0, 0},  // 1765 S_CENTAUR_XDEATH4
+    {SPR_CTXD, 4, 3, A_NoBlocking, S_CENTAUR_XDEATH6, 0, 0},  // 1766 S_CENTAUR_XDEATH5
+    {SPR_CTXD, 5, 4, nullptr, S_CENTAUR_XDEATH7, 0, 0},  // 1767 S_CENTAUR_XDEATH6
+    {SPR_CTXD, 6, 3, nullptr, S_CENTAUR_XDEATH8, 0, 0},  // 1768 S_CENTAUR_XDEATH7
+    {SPR_CTXD, 7, 4, nullptr, S_CENTAUR_XDEATH9, 0, 0},  // 1769 S_CENTAUR_XDEATH8
+    {SPR_CTXD, 8, 3, nullptr, S_CENTAUR_XDEATH10, 0, 0},  // 1770 S_CENTAUR_XDEATH9
+    {SPR_CTXD, 9, 4, nullptr, S_CENTAUR_XDEATH11, 0, 0},  // 1771 S_CENTAUR_XDEATH10
+    {SPR_CTXD, 10, -1, A_QueueCorpse, S_CENTAUR_XDEATH11, 0, 0},  // 1772 S_CENTAUR_XDEATH11
+    {SPR_CENT, 20, 5, A_FreezeDeath, S_CENTAUR_ICE2, 0, 0},  // 1773 S_CENTAUR_ICE1
+    {SPR_CENT, 20, 1, A_FreezeDeathChunks, S_CENTAUR_ICE2, 0, 0},  // 1774 S_CENTAUR_ICE2
+    {SPR_CTFX, FF_FULLBRIGHT | 0, -1, nullptr, S_CENTAUR_FX, 0, 0},  // 1775 S_CENTAUR_FX
+    {SPR_CTFX, FF_FULLBRIGHT | 1, 4, nullptr, S_CENTAUR_FX_X2, 0, 0},  // 1776 S_CENTAUR_FX_X1
+    {SPR_CTFX, FF_FULLBRIGHT | 2, 3, nullptr, S_CENTAUR_FX_X3, 0, 0},  // 1777 S_CENTAUR_FX_X2
+    {SPR_CTFX, FF_FULLBRIGHT | 3, 4, nullptr, S_CENTAUR_FX_X4, 0, 0},  // 1778 S_CENTAUR_FX_X3
+    {SPR_CTFX, FF_FULLBRIGHT | 4, 3, nullptr, S_CENTAUR_FX_X5, 0, 0},  // 1779 S_CENTAUR_FX_X4
+    {SPR_CTFX, FF_FULLBRIGHT | 5, 2, nullptr, S_NULL, 0, 0},  // 1780 S_CENTAUR_FX_X5
+    {SPR_CTDP, 0, 3, A_CheckFloor, S_CENTAUR_SHIELD2, 0, 0},  // 1781 S_CENTAUR_SHIELD1
+    {SPR_CTDP, 1, 3, A_CheckFloor, S_CENTAUR_SHIELD3, 0, 0},  // 1782 S_CENTAUR_SHIELD2
+    {SPR_CTDP, 2, 3, A_CheckFloor, S_CENTAUR_SHIELD4, 0, 0},  // 1783 S_CENTAUR_SHIELD3
+    {SPR_CTDP, 3, 3, A_CheckFloor, S_CENTAUR_SHIELD1, 0, 0},  // 1784 S_CENTAUR_SHIELD4
+    {SPR_CTDP, 4, 4, nullptr, S_CENTAUR_SHIELD_X2, 0, 0},  // 1785 S_CENTAUR_SHIELD_X1
+    {SPR_CTDP, 5, -1, A_QueueCorpse, S_CENTAUR_SHIELD_X2, 0, 0},  // 1786 S_CENTAUR_SHIELD_X2
+    {SPR_CTDP, 6, 3, A_CheckFloor, S_CENTAUR_SWORD2, 0, 0},  // 1787 S_CENTAUR_SWORD1
+    {SPR_CTDP, 7, 3, A_CheckFloor, S_CENTAUR_SWORD3, 0, 0},  // 1788 S_CENTAUR_SWORD2
+    {SPR_CTDP, 8, 3, A_CheckFloor, S_CENTAUR_SWORD4, 0, 0},  // 1789 S_CENTAUR_SWORD3
+    {SPR_CTDP, 9, 3, A_CheckFloor, S_CENTAUR_SWORD1, 0, 0},  // 1790 S_CENTAUR_SWORD4
+    {SPR_CTDP, 10, 4, nullptr, S_CENTAUR_SWORD_X2, 0, 0},  // 1791 S_CENTAUR_SWORD_X1
+    {SPR_CTDP, 11, -1, A_QueueCorpse, S_CENTAUR_SWORD_X2, 0, 0},  // 1792 S_CENTAUR_SWORD_X2
+    // Chaos serpents
+    {SPR_DEMN, 0, 10, A_Look, S_DEMN_LOOK2, 0, 0},  // 1793 S_DEMN_LOOK1
+    {SPR_DEMN, 0, 10, A_Look, S_DEMN_LOOK1, 0, 0},  // 1794 S_DEMN_LOOK2
+    {SPR_DEMN, 0, 4, A_Chase, S_DEMN_CHASE2, 0, 0},  // 1795 S_DEMN_CHASE1
+    {SPR_DEMN, 1, 4, A_Chase, S_DEMN_CHASE3, 0, 0},  // 1796 S_DEMN_CHASE2
+    {SPR_DEMN, 2, 4, A_Chase, S_DEMN_CHASE4, 0, 0},  // 1797 S_DEMN_CHASE3
+    {SPR_DEMN, 3, 4, A_Chase, S_DEMN_CHASE1, 0, 0},  // 1798 S_DEMN_CHASE4
+    {SPR_DEMN, 4, 6, A_FaceTarget, S_DEMN_ATK2, 0, 0},  // 1799 S_DEMN_ATK1
+    {SPR_DEMN, 5, 8, A_FaceTarget, S_DEMN_ATK3, 0, 0},  // 1800 S_DEMN_ATK2
+    {SPR_DEMN, 6, 6, A_DemonAttack1, S_DEMN_CHASE1, 0, 0},  // 1801 S_DEMN_ATK3
+    {SPR_DEMN, 4, 5, A_FaceTarget, S_DEMN_MISSILE2, 0, 0},  // 1802 S_DEMN_MISSILE1
+    {SPR_DEMN, 5, 6, A_FaceTarget, S_DEMN_MISSILE3, 0, 0},  // 1803 S_DEMN_MISSILE2
+    {SPR_DEMN, 6, 5, A_DemonAttack2, S_DEMN_CHASE1, 0, 0},  // 1804 S_DEMN_MISSILE3
+    {SPR_DEMN, 4, 4, nullptr, S_DEMN_PAIN2, 0, 0},  // 1805 S_DEMN_PAIN1
+    {SPR_DEMN, 4, 4, A_Pain, S_DEMN_CHASE1, 0, 0},  // 1806 S_DEMN_PAIN2
+    {SPR_DEMN, 7, 6, nullptr, S_DEMN_DEATH2, 0, 0},  // 1807 S_DEMN_DEATH1
+    {SPR_DEMN, 8, 6, nullptr, S_DEMN_DEATH3, 0, 0},  // 1808 S_DEMN_DEATH2
+    {SPR_DEMN, 9, 6, A_Scream, S_DEMN_DEATH4, 0, 0},  // 1809 S_DEMN_DEATH3
+    {SPR_DEMN, 10, 6, A_NoBlocking, S_DEMN_DEATH5, 0, 0},  // 1810 S_DEMN_DEATH4
+    {SPR_DEMN, 11, 6, nullptr, S_DEMN_DEATH6, 0, 0},  // 1811 S_DEMN_DEATH5
+    {SPR_DEMN, 12, 6, nullptr, S_DEMN_DEATH7, 0, 0},  // 1812 S_DEMN_DEATH6
+    {SPR_DEMN, 13, 6, nullptr, S_DEMN_DEATH8, 0, 0},  // 1813 S_DEMN_DEATH7
+    {SPR_DEMN, 14, 6, nullptr, S_DEMN_DEATH9, 0, 0},  // 1814 S_DEMN_DEATH8
+    {SPR_DEMN, 15, -1, A_QueueCorpse, S_DEMN_DEATH9, 0, 0},  // 1815 S_DEMN_DEATH9
+    {SPR_DEMN, 7, 6, nullptr, S_DEMN_XDEATH2, 0, 0},  // 1816 S_DEMN_XDEATH1
+    {SPR_DEMN, 8, 6, nullptr, S_DEMN_XDEATH3, 0, 0},  // 1817 S_DEMN_XDEATH2
+    {SPR_DEMN, 9, 6, A_Scream, S_DEMN_XDEATH4, 0, 0},  // 1818 S_DEMN_XDEATH3
+    {SPR_DEMN, 10, 6, A_NoBlocking, S_DEMN_XDEATH5, 0, 0},  // 1819 S_DEMN_XDEATH4
+    {SPR_DEMN, 11, 6, A_DemonDeath, S_DEMN_XDEATH6, 0, 0},  // 1820 S_DEMN_XDEATH5
+    {SPR_DEMN, 12, 6, nullptr, S_DEMN_XDEATH7, 0, 0},  // 1821 S_DEMN_XDEATH6
+    {SPR_DEMN, 13, 6, nullptr, S_DEMN_XDEATH8, 0, 0},  // 1822 S_DEMN_XDEATH7
+    {SPR_DEMN, 14, 6, nullptr, S_DEMN_XDEATH9, 0, 0},  // 1823 S_DEMN_XDEATH8
+    {SPR_DEMN, 15, 6, nullptr, S_DEMN_XDEATH10, 0, 0},  // 1824 S_DEMN_XDEATH9
+    {SPR_DEMN, 16, 6, nullptr, S_DEMN_XDEATH11, 0, 0},  // 1825 S_DEMN_XDEATH10
+    {SPR_DEMN, 17, 6, nullptr, S_DEMN_XDEATH12, 0, 0},  // 1826 S_DEMN_XDEATH11
+    {SPR_DEMN, 18, 6, nullptr, S_DEMN_XDEATH13, 0, 0},  // 1827 S_DEMN_XDEATH12
+    {SPR_DEMN, 19, 6, nullptr, S_DEMN_XDEATH14, 0, 0},  // 1828 S_DEMN_XDEATH13
+    {SPR_DEMN, 20, 6, nullptr, S_DEMN_XDEATH15, 0, 0},  // 1829 S_DEMN_XDEATH14
+    {SPR_DEMN, 21, 6, nullptr, S_DEMN_XDEATH16, 0, 0},  // 1830 S_DEMN_XDEATH15
+    {SPR_DEMN, 22, 6, nullptr, S_DEMN_XDEATH17, 0, 0},  // 1831 S_DEMN_XDEATH16
+    {SPR_DEMN, 23, -1, A_QueueCorpse, S_DEMN_XDEATH17, 0, 0},  // 1832 S_DEMN_XDEATH17
+    {SPR_DEMN, 16, 5, A_FreezeDeath, S_DEMN_ICE2, 0, 0},  // 1833 S_DEMN_ICE1
+    {SPR_DEMN, 16, 1, A_FreezeDeathChunks, S_DEMN_ICE2, 0, 0},  // 1834 S_DEMN_ICE2
+    {SPR_DEMA, 0, 4, nullptr, S_DEMONCHUNK1_2, 0, 0},  // 1835 S_DEMONCHUNK1_1
+    {SPR_DEMA, 1, 4, nullptr, S_DEMONCHUNK1_3, 0, 0},  // 1836 S_DEMONCHUNK1_2
+    {SPR_DEMA, 1, -1, A_QueueCorpse, S_DEMONCHUNK1_3, 0, 0},  // 1837 S_DEMONCHUNK1_3
+    {SPR_DEMB, 0, 4, nullptr, S_DEMONCHUNK2_2, 0, 0},  // 1838 S_DEMONCHUNK2_1
+    {SPR_DEMB, 1, 4, nullptr, S_DEMONCHUNK2_3, 0, 0},  // 1839 S_DEMONCHUNK2_2
+    {SPR_DEMB, 1, -1, A_QueueCorpse, S_DEMONCHUNK2_3, 0, 0},  // 1840 S_DEMONCHUNK2_3
+    {SPR_DEMC, 0, 4, nullptr, S_DEMONCHUNK3_2, 0, 0},  // 1841 S_DEMONCHUNK3_1
+    {SPR_DEMC, 1, 4, nullptr, S_DEMONCHUNK3_3, 0, 0},  // 1842 S_DEMONCHUNK3_2
+    {SPR_DEMC, 1, -1, A_QueueCorpse, S_DEMONCHUNK3_3, 0, 0},  // 1843 S_DEMONCHUNK3_3
+    {SPR_DEMD, 0, 4, nullptr, S_DEMONCHUNK4_2, 0, 0},  // 1844 S_DEMONCHUNK4_1
+    {SPR_DEMD, 1, 4, nullptr, S_DEMONCHUNK4_3, 0, 0},  // 1845 S_DEMONCHUNK4_2
+    {SPR_DEMD, 1, -1, A_QueueCorpse, S_DEMONCHUNK4_3, 0, 0},  // 1846 S_DEMONCHUNK4_3
+    {SPR_DEME, 0, 4, nullptr, S_DEMONCHUNK5_2, 0, 0},  // 1847 S_DEMONCHUNK5_1
+    {SPR_DEME, 1, 4, nullptr, S_DEMONCHUNK5_3, 0, 0},  // 1848 S_DEMONCHUNK5_2
+    {SPR_DEME, 1, -1, A_QueueCorpse, S_DEMONCHUNK5_3, 0, 0},  // 1849 S_DEMONCHUNK5_3
+    {SPR_DMFX, FF_FULLBRIGHT | 0, 4, nullptr, S_DEMONFX2, 0, 0},  // 1850 S_DEMONFX1
+    {SPR_DMFX, FF_FULLBRIGHT | 1, 4, nullptr, S_DEMONFX3, 0, 0},  // 1851 S_DEMONFX2
+    {SPR_DMFX, FF_FULLBRIGHT | 2, 4, nullptr, S_DEMONFX1, 0, 0},  // 1852 S_DEMONFX3
+    {SPR_DMFX, FF_FULLBRIGHT | 3, 4, nullptr, S_DEMONFX_X2, 0, 0},  // 1853 S_DEMONFX_X1
+    {SPR_DMFX, FF_FULLBRIGHT | 4, 4, nullptr, S_DEMONFX_X3, 0, 0},  // 1854 S_DEMONFX_X2
+    {SPR_DMFX, FF_FULLBRIGHT | 5, 3, nullptr, S_DEMONFX_X4, 0, 0},  // 1855 S_DEMONFX_X3
+    {SPR_DMFX, FF_FULLBRIGHT | 6, 3, nullptr, S_DEMONFX_X5, 0, 0},  // 1856 S_DEMONFX_X4
+    {SPR_DMFX, FF_FULLBRIGHT | 7, 3, nullptr, S_DEMONFX_X6, 0, 0},  // 1857 S_DEMONFX_X5
+    {SPR_DMFX, FF_FULLBRIGHT | 8, 3, nullptr, S_DEMONFX_X7, 0, 0},  // 1858 S_DEMONFX_X6
+    {SPR_DMFX, FF_FULLBRIGHT | 9, 3, nullptr, S_DEMONFX_X8, 0, 0},  // 1859 S_DEMONFX_X7
+    {SPR_DMFX, FF_FULLBRIGHT | 10, 3, nullptr, S_NULL, 0, 0},  // 1860 S_DEMONFX_X8
+    {SPR_DEM2, 0, 10, A_Look, S_DEMN2_LOOK2, 0, 0},  // 1861 S_DEMN2_LOOK1
+    {SPR_DEM2, 0, 10, A_Look, S_DEMN2_LOOK1, 0, 0},  // 1862 S_DEMN2_LOOK2
+    {SPR_DEM2, 0, 4, A_Chase, S_DEMN2_CHASE2, 0, 0},  // 1863 S_DEMN2_CHASE1
+    {SPR_DEM2, 1, 4, A_Chase, S_DEMN2_CHASE3, 0, 0},  // 1864 S_DEMN2_CHASE2
+    {SPR_DEM2, 2, 4, A_Chase, S_DEMN2_CHASE4, 0, 0},  // 1865 S_DEMN2_CHASE3
+    {SPR_DEM2, 3, 4, A_Chase, S_DEMN2_CHASE1, 0, 0},  // 1866 S_DEMN2_CHASE4
+    {SPR_DEM2, 4, 6, A_FaceTarget, S_DEMN2_ATK2, 0, 0},  // 1867 S_DEMN2_ATK1
+    {SPR_DEM2, 5, 8, A_FaceTarget, S_DEMN2_ATK3, 0, 0},  // 1868 S_DEMN2_ATK2
+    {SPR_DEM2, 6, 6, A_DemonAttack1, S_DEMN2_CHASE1, 0, 0},  // 1869 S_DEMN2_ATK3
+    {SPR_DEM2, 4, 5, A_FaceTarget, S_DEMN2_MISSILE2, 0, 0},  // 1870 S_DEMN2_MISSILE1
+    {SPR_DEM2, 5, 6, A_FaceTarget, S_DEMN2_MISSILE3, 0, 0},  // 1871 S_DEMN2_MISSILE2
+    {SPR_DEM2, 6, 5, A_DemonAttack2, S_DEMN2_CHASE1, 0, 0},  // 1872 S_DEMN2_MISSILE3
+    {SPR_DEM2, 4, 4, nullptr, S_DEMN2_PAIN2, 0, 0},  // 1873 S_DEMN2_PAIN1
+    {SPR_DEM2, 4, 4, A_Pain, S_DEMN2_CHASE1, 0, 0},  // 1874 S_DEMN2_PAIN2
+    {SPR_DEM2, 7, 6, nullptr, S_DEMN2_DEATH2, 0, 0},  // 1875 S_DEMN2_DEATH1
+    {SPR_DEM2, 8, 6, nullptr, S_DEMN2_DEATH3, 0, 0},  // 1876 S_DEMN2_DEATH2
+    {SPR_DEM2, 9, 6, A_Scream, S_DEMN2_DEATH4, 0, 0},  // 1877 S_DEMN2_DEATH3
+    {SPR_DEM2, 10, 6, A_NoBlocking, S_DEMN2_DEATH5, 0, 0},  // 1878 S_DEMN2_DEATH4
+    {SPR_DEM2, 11, 6, nullptr, S_DEMN2_DEATH6, 0, 0},  // 1879 S_DEMN2_DEATH5
+    {SPR_DEM2, 12, 6, nullptr, S_DEMN2_DEATH7, 0, 0},  // 1880 S_DEMN2_DEATH6
+    {SPR_DEM2, 13, 6, nullptr, S_DEMN2_DEATH8, 0, 0},  // 1881 S_DEMN2_DEATH7
+    {SPR_DEM2, 14, 6, nullptr, S_DEMN2_DEATH9, 0, 0},  // 1882 S_DEMN2_DEATH8
+    {SPR_DEM2, 15, -1, A_QueueCorpse, S_DEMN2_DEATH9, 0, 0},  // 1883 S_DEMN2_DEATH9
+    {SPR_DEM2, 7, 6, nullptr, S_DEMN2_XDEATH2, 0, 0},  // 1884 S_DEMN2_XDEATH1
+    {SPR_DEM2, 8, 6, nullptr, S_DEMN2_XDEATH3, 0, 0},  // 1885 S_DEMN2_XDEATH2
+    {SPR_DEM2, 9, 6, A_Scream, S_DEMN2_XDEATH4, 0, 0},  // 1886 S_DEMN2_XDEATH3
+    {SPR_DEM2, 10, 6, A_NoBlocking, S_DEMN2_XDEATH5, 0, 0},  // 1887 S_DEMN2_XDEATH4
+    {SPR_DEM2, 11, 6, A_Demon2Death, S_DEMN2_XDEATH6, 0, 0},  // 1888 S_DEMN2_XDEATH5
+    {SPR_DEM2, 12, 6, nullptr, S_DEMN2_XDEATH7, 0, 0},  // 1889 S_DEMN2_XDEATH6
+    {SPR_DEM2, 13, 6, nullptr, S_DEMN2_XDEATH8, 0, 0},  // 1890 S_DEMN2_XDEATH7
+    {SPR_DEM2, 14, 6, nullptr, S_DEMN2_XDEATH9, 0, 0},  // 1891 S_DEMN2_XDEATH8
+    {SPR_DEM2, 15, 6, nullptr, S_DEMN2_XDEATH10, 0, 0},  // 1892 S_DEMN2_XDEATH9
+    {SPR_DEM2, 16, 6, nullptr, S_DEMN2_XDEATH11, 0, 0},  // 1893 S_DEMN2_XDEATH10
+    {SPR_DEM2, 17, 6, nullptr, S_DEMN2_XDEATH12, 0, 0},  // 1894 S_DEMN2_XDEATH11
+    {SPR_DEM2, 18, 6, nullptr, S_DEMN2_XDEATH13, 0, 0},  // 1895 S_DEMN2_XDEATH12
+    {SPR_DEM2, 19, 6, nullptr, S_DEMN2_XDEATH14, 0, 0},  // 1896 S_DEMN2_XDEATH13
+    {SPR_DEM2, 20, 6, nullptr, S_DEMN2_XDEATH15, 0, 0},  // 1897 S_DEMN2_XDEATH14
+    {SPR_DEM2, 21, 6, nullptr, S_DEMN2_XDEATH16, 0, 0},  // 1898 S_DEMN2_XDEATH15
+    {SPR_DEM2, 22, 6, nullptr, S_DEMN2_XDEATH17, 0, 0},  // 1899 S_DEMN2_XDEATH16
+    {SPR_DEM2, 23, -1, A_QueueCorpse, S_DEMN2_XDEATH17, 0, 0},  // 1900 S_DEMN2_XDEATH17
+    {SPR_DMBA, 0, 4, nullptr, S_DEMON2CHUNK1_2, 0, 0},  // 1901 S_DEMON2CHUNK1_1
+    {SPR_DMBA, 1, 4, nullptr, S_DEMON2CHUNK1_3, 0, 0},  // 1902 S_DEMON2CHUNK1_2
+    {SPR_DMBA, 1, -1, A_QueueCorpse, S_DEMON2CHUNK1_3, 0, 0},  // 1903 S_DEMON2CHUNK1_3
+    {SPR_DMBB, 0, 4, nullptr, S_DEMON2CHUNK2_2, 0, 0},  // 1904 S_DEMON2CHUNK2_1
+    {SPR_DMBB, 1, 4, nullptr, S_DEMON2CHUNK2_3, 0, 0},  // 1905 S_DEMON2CHUNK2_2
+    {SPR_DMBB, 1, -1, A_QueueCorpse, S_DEMON2CHUNK2_3, 0, 0},  // 1906 S_DEMON2CHUNK2_3
+    {SPR_DMBC, 0, 4, nullptr, S_DEMON2CHUNK3_2, 0, 0},  // 1907 S_DEMON2CHUNK3_1
+    {SPR_DMBC, 1, 4, nullptr, S_DEMON2CHUNK3_3, 0, 0},  // 1908 S_DEMON2CHUNK3_2
+    {SPR_DMBC, 1, -1, A_QueueCorpse, S_DEMON2CHUNK3_3, 0, 0},  // 1909 S_DEMON2CHUNK3_3
+    {SPR_DMBD, 0, 4, nullptr, S_DEMON2CHUNK4_2, 0, 0},  // 1910 S_DEMON2CHUNK4_1
+    {SPR_DMBD, 1, 4, nullptr, S_DEMON2CHUNK4_3, 0, 0},  // 1911 S_DEMON2CHUNK4_2
+    {SPR_DMBD, 1, -1, A_QueueCorpse, S_DEMON2CHUNK4_3, 0, 0},  // 1912 S_DEMON2CHUNK4_3
+    {SPR_DMBE, 0, 4, nullptr, S_DEMON2CHUNK5_2, 0, 0},  // 1913 S_DEMON2CHUNK5_1
+    {SPR_DMBE, 1, 4, nullptr, S_DEMON2CHUNK5_3, 0, 0},  // 1914 S_DEMON2CHUNK5_2
+    {SPR_DMBE, 1, -1, A_QueueCorpse, S_DEMON2CHUNK5_3, 0, 0},  // 1915 S_DEMON2CHUNK5_3
+    {SPR_D2FX, FF_FULLBRIGHT | 0, 4, nullptr, S_DEMON2FX2, 0, 0},  // 1916 S_DEMON2FX1
+    {SPR_D2FX, FF_FULLBRIGHT | 1, 4, nullptr, S_DEMON2FX3, 0, 0},  // 1917 S_DEMON2FX2
+    {SPR_D2FX, FF_FULLBRIGHT | 2, 4, nullptr, S_DEMON2FX1, 0, 0},  // 1918 S_DEMON2FX3
+    {SPR_D2FX, FF_FULLBRIGHT | 6, 4, nullptr, S_DEMON2FX_X2, 0, 0},  // 1919 S_DEMON2FX_X1
+    {SPR_D2FX, FF_FULLBRIGHT | 7, 4, nullptr, S_DEMON2FX_X3, 0, 0},  // 1920 S_DEMON2FX_X2
+    {SPR_D2FX, FF_FULLBRIGHT | 8, 4, nullptr, S_DEMON2FX_X4, 0, 0},  // 1921 S_DEMON2FX_X3
+    {SPR_D2FX, FF_FULLBRIGHT | 9, 3, nullptr, S_DEMON2FX_X5, 0, 0},  // 1922 S_DEMON2FX_X4
+    {SPR_D2FX, FF_FULLBRIGHT | 10, 3, nullptr, S_DEMON2FX_X6, 0, 0},  // 1923 S_DEMON2FX_X5
+    {SPR_D2FX, FF_FULLBRIGHT | 11, 3, nullptr, S_DEMON2FX_X7, 0, 0},  // 1924 S_DEMON2FX_X6
+    {SPR_D2FX, FF_FULLBRIGHT | 12, 3, nullptr, S_DEMON2FX_X8, 0, 0},  // 1925 S_DEMON2FX_X7
+    {SPR_D2FX, FF_FULLBRIGHT | 13, 3, nullptr, S_NULL, 0, 0},  // 1926 S_DEMON2FX_X8
+    // Reiver: the visible one appears, the buried one rises when it wakes
+    {SPR_WRTH, 0, 10, nullptr, S_WRAITH_INIT2, 0, 0},  // 1927 S_WRAITH_INIT1
+    {SPR_WRTH, 1, 5, A_WraithInit, S_WRAITH_LOOK1, 0, 0},  // 1928 S_WRAITH_INIT2
+    {SPR_WRTH, 0, 15, A_WraithLook, S_WRAITH_LOOK2, 0, 0},  // 1929 S_WRAITH_LOOK1
+    {SPR_WRTH, 1, 15, A_WraithLook, S_WRAITH_LOOK1, 0, 0},  // 1930 S_WRAITH_LOOK2
+    {SPR_WRTH, 0, 2, A_WraithRaiseInit, S_WRAITH_RAISE2, 0, 0},  // 1931 S_WRAITH_RAISE1
+    {SPR_WRTH, 0, 2, A_WraithRaise, S_WRAITH_RAISE3, 0, 0},  // 1932 S_WRAITH_RAISE2
+    {SPR_WRTH, 0, 2, A_FaceTarget, S_WRAITH_RAISE4, 0, 0},  // 1933 S_WRAITH_RAISE3
+    {SPR_WRTH, 1, 2, A_WraithRaise, S_WRAITH_RAISE5, 0, 0},  // 1934 S_WRAITH_RAISE4
+    {SPR_WRTH, 1, 2, A_WraithRaise, S_WRAITH_RAISE2, 0, 0},  // 1935 S_WRAITH_RAISE5
+    {SPR_WRTH, 0, 4, A_WraithChase, S_WRAITH_CHASE2, 0, 0},  // 1936 S_WRAITH_CHASE1
+    {SPR_WRTH, 1, 4, A_WraithChase, S_WRAITH_CHASE3, 0, 0},  // 1937 S_WRAITH_CHASE2
+    {SPR_WRTH, 0, 4, A_WraithChase, S_WRAITH_CHASE4, 0, 0},  // 1938 S_WRAITH_CHASE3
+    {SPR_WRTH, 1, 4, A_WraithChase, S_WRAITH_CHASE1, 0, 0},  // 1939 S_WRAITH_CHASE4
+    {SPR_WRTH, FF_FULLBRIGHT | 4, 6, A_FaceTarget, S_WRAITH_ATK2, 0, 0},  // 1940 S_WRAITH_ATK1
+    {SPR_WRTH, FF_FULLBRIGHT | 5, 6, A_WraithFX3, S_WRAITH_ATK3, 0, 0},  // 1941 S_WRAITH_ATK2
+    {SPR_WRTH, FF_FULLBRIGHT | 6, 6, A_WraithMelee, S_WRAITH_CHASE1, 0, 0},  // 1942 S_WRAITH_ATK3
+    {SPR_WRTH, FF_FULLBRIGHT | 4, 6, A_FaceTarget, S_WRAITH_ATK2_2, 0, 0},  // 1943 S_WRAITH_ATK2_1
+    {SPR_WRTH, FF_FULLBRIGHT | 5, 6, nullptr, S_WRAITH_ATK2_3, 0, 0},  // 1944 S_WRAITH_ATK2_2
+    {SPR_WRTH, FF_FULLBRIGHT | 6, 6, A_WraithMissile, S_WRAITH_CHASE1, 0, 0},  // 1945 S_WRAITH_ATK2_3
+    {SPR_WRTH, 0, 2, nullptr, S_WRAITH_PAIN2, 0, 0},  // 1946 S_WRAITH_PAIN1
+    {SPR_WRTH, 7, 6, A_Pain, S_WRAITH_CHASE1, 0, 0},  // 1947 S_WRAITH_PAIN2
+    {SPR_WRTH, 8, 4, nullptr, S_WRAITH_DEATH2, 0, 0},  // 1948 S_WRAITH_DEATH1
+    {SPR_WRTH, 9, 4, nullptr, S_WRAITH_DEATH3, 0, 0},  // 1949 S_WRAITH_DEATH2
+    {SPR_WRTH, 10, 4, A_Scream, S_WRAITH_DEATH4, 0, 0},  // 1950 S_WRAITH_DEATH3
+    {SPR_WRTH, 11, 4, nullptr, S_WRAITH_DEATH5, 0, 0},  // 1951 S_WRAITH_DEATH4
+    {SPR_WRTH, 12, 4, A_NoBlocking, S_WRAITH_DEATH6, 0, 0},  // 1952 S_WRAITH_DEATH5
+    {SPR_WRTH, 13, 4, A_QueueCorpse, S_WRAITH_DEATH7, 0, 0},  // 1953 S_WRAITH_DEATH6
+    {SPR_WRTH, 14, 4, nullptr, S_WRAITH_DEATH8, 0, 0},  // 1954 S_WRAITH_DEATH7
+    {SPR_WRTH, 15, 4, nullptr, S_WRAITH_DEATH9, 0, 0},  // 1955 S_WRAITH_DEATH8
+    {SPR_WRTH, 16, 4, nullptr, S_WRAITH_DEATH10, 0, 0},  // 1956 S_WRAITH_DEATH9
+    {SPR_WRTH, 17, -1, nullptr, S_WRAITH_DEATH10, 0, 0},  // 1957 S_WRAITH_DEATH10
+    {SPR_WRT2, 0, 5, nullptr, S_WRAITH_XDEATH2, 0, 0},  // 1958 S_WRAITH_XDEATH1
+    {SPR_WRT2, 1, 5, nullptr, S_WRAITH_XDEATH3, 0, 0},  // 1959 S_WRAITH_XDEATH2
+    {SPR_WRT2, 2, 5, A_Scream, S_WRAITH_XDEATH4, 0, 0},  // 1960 S_WRAITH_XDEATH3
+    {SPR_WRT2, 3, 5, A_NoBlocking, S_WRAITH_XDEATH5, 0, 0},  // 1961 S_WRAITH_XDEATH4
+    {SPR_WRT2, 4, 5, nullptr, S_WRAITH_XDEATH6, 0, 0},  // 1962 S_WRAITH_XDEATH5
+    {SPR_WRT2, 5, 5, nullptr, S_WRAITH_XDEATH7, 0, 0},  // 1963 S_WRAITH_XDEATH6
+    {SPR_WRT2, 6, 5, A_QueueCorpse, S_WRAITH_XDEATH8, 0, 0},  // 1964 S_WRAITH_XDEATH7
+    {SPR_WRT2, 7, -1, nullptr, S_WRAITH_XDEATH8, 0, 0},  // 1965 S_WRAITH_XDEATH8
+    {SPR_WRT2, 8, 5, A_FreezeDeath, S_WRAITH_ICE2, 0, 0},  // 1966 S_WRAITH_ICE1
+    {SPR_WRT2, 8, 1, A_FreezeDeathChunks, S_WRAITH_ICE2, 0, 0},  // 1967 S_WRAITH_ICE2
+    {SPR_WRBL, FF_FULLBRIGHT | 0, 3, nullptr, S_WRTHFX_MOVE2, 0, 0},  // 1968 S_WRTHFX_MOVE1
+    {SPR_WRBL, FF_FULLBRIGHT | 1, 3, nullptr, S_WRTHFX_MOVE3, 0, 0},  // 1969 S_WRTHFX_MOVE2
+    {SPR_WRBL, FF_FULLBRIGHT | 2, 3, nullptr, S_WRTHFX_MOVE1, 0, 0},  // 1970 S_WRTHFX_MOVE3
+    {SPR_WRBL, FF_FULLBRIGHT | 3, 4, A_WraithFX2, S_WRTHFX_BOOM2, 0, 0},  // 1971 S_WRTHFX_BOOM1
+    {SPR_WRBL, FF_FULLBRIGHT | 4, 4, A_WraithFX2, S_WRTHFX_BOOM3, 0, 0},  // 1972 S_WRTHFX_BOOM2
+    {SPR_WRBL, FF_FULLBRIGHT | 5, 4, A_WraithFX2, S_WRTHFX_BOOM4, 0, 0},  // 1973 S_WRTHFX_BOOM3
+    {SPR_WRBL, FF_FULLBRIGHT | 6, 3, A_WraithFX2, S_WRTHFX_BOOM5, 0, 0},  // 1974 S_WRTHFX_BOOM4
+    {SPR_WRBL, FF_FULLBRIGHT | 7, 3, nullptr, S_WRTHFX_BOOM6, 0, 0},  // 1975 S_WRTHFX_BOOM5
+    {SPR_WRBL, FF_FULLBRIGHT | 8, 3, nullptr, S_NULL, 0, 0},  // 1976 S_WRTHFX_BOOM6
+    {SPR_WRBL, FF_FULLBRIGHT | 9, 4, nullptr, S_WRTHFX_SIZZLE2, 0, 0},  // 1977 S_WRTHFX_SIZZLE1
+    {SPR_WRBL, FF_FULLBRIGHT | 10, 4, nullptr, S_WRTHFX_SIZZLE3, 0, 0},  // 1978 S_WRTHFX_SIZZLE2
+    {SPR_WRBL, FF_FULLBRIGHT | 11, 4, nullptr, S_NULL, 0, 0},  // 1979 S_WRTHFX_SIZZLE3
+    {SPR_WRBL, 13, 4, nullptr, S_WRTHFX_DROP2, 0, 0},  // 1980 S_WRTHFX_DROP1
+    {SPR_WRBL, 14, 4, nullptr, S_WRTHFX_DROP3, 0, 0},  // 1981 S_WRTHFX_DROP2
+    {SPR_WRBL, 15, 4, nullptr, S_WRTHFX_DROP4, 0, 0},  // 1982 S_WRTHFX_DROP3
+    {SPR_WRBL, 16, 4, nullptr, S_WRTHFX_DROP5, 0, 0},  // 1983 S_WRTHFX_DROP4
+    {SPR_WRBL, 17, 4, nullptr, S_NULL, 0, 0},  // 1984 S_WRTHFX_DROP5
+    {SPR_WRBL, FF_FULLBRIGHT | 18, 5, nullptr, S_WRTHFX_ADROP2, 0, 0},  // 1985 S_WRTHFX_ADROP1
+    {SPR_WRBL, FF_FULLBRIGHT | 19, 5, nullptr, S_WRTHFX_ADROP3, 0, 0},  // 1986 S_WRTHFX_ADROP2
+    {SPR_WRBL, FF_FULLBRIGHT | 20, 5, nullptr, S_WRTHFX_ADROP4, 0, 0},  // 1987 S_WRTHFX_ADROP3
+    {SPR_WRBL, FF_FULLBRIGHT | 21, 5, nullptr, S_WRTHFX_ADROP5, 0, 0},  // 1988 S_WRTHFX_ADROP4
+    {SPR_WRBL, FF_FULLBRIGHT | 22, 5, nullptr, S_WRTHFX_ADROP6, 0, 0},  // 1989 S_WRTHFX_ADROP5
+    {SPR_WRBL, FF_FULLBRIGHT | 23, 5, nullptr, S_NULL, 0, 0},  // 1990 S_WRTHFX_ADROP6
+    {SPR_WRBL, 18, 5, nullptr, S_WRTHFX_BDROP2, 0, 0},  // 1991 S_WRTHFX_BDROP1
+    {SPR_WRBL, 19, 5, nullptr, S_WRTHFX_BDROP3, 0, 0},  // 1992 S_WRTHFX_BDROP2
+    {SPR_WRBL, 20, 5, nullptr, S_WRTHFX_BDROP4, 0, 0},  // 1993 S_WRTHFX_BDROP3
+    {SPR_WRBL, 21, 5, nullptr, S_WRTHFX_BDROP5, 0, 0},  // 1994 S_WRTHFX_BDROP4
+    {SPR_WRBL, 22, 5, nullptr, S_WRTHFX_BDROP6, 0, 0},  // 1995 S_WRTHFX_BDROP5
+    {SPR_WRBL, 23, 5, nullptr, S_NULL, 0, 0},  // 1996 S_WRTHFX_BDROP6
+    // Dark servant
+    {SPR_MNTR, 0, 15, nullptr, S_MNTR_SPAWN2, 0, 0},  // 1997 S_MNTR_SPAWN1
+    {SPR_MNTR, 0, 15, A_MinotaurFade1, S_MNTR_SPAWN3, 0, 0},  // 1998 S_MNTR_SPAWN2
+    {SPR_MNTR, 0, 15, A_MinotaurFade2, S_MNTR_LOOK1, 0, 0},  // 1999 S_MNTR_SPAWN3
+    {SPR_MNTR, 0, 10, A_MinotaurLook, S_MNTR_LOOK2, 0, 0},  // 2000 S_MNTR_LOOK1
+    {SPR_MNTR, 1, 10, A_MinotaurLook, S_MNTR_LOOK1, 0, 0},  // 2001 S_MNTR_LOOK2
+    {SPR_MNTR, 0, 5, A_MinotaurChase, S_MNTR_WALK2, 0, 0},  // 2002 S_MNTR_WALK1
+    {SPR_MNTR, 1, 5, A_MinotaurChase, S_MNTR_WALK3, 0, 0},  // 2003 S_MNTR_WALK2
+    {SPR_MNTR, 2, 5, A_MinotaurChase, S_MNTR_WALK4, 0, 0},  // 2004 S_MNTR_WALK3
+    {SPR_MNTR, 3, 5, A_MinotaurChase, S_MNTR_WALK1, 0, 0},  // 2005 S_MNTR_WALK4
+    {SPR_MNTR, 0, 5, A_MinotaurRoam, S_MNTR_ROAM2, 0, 0},  // 2006 S_MNTR_ROAM1
+    {SPR_MNTR, 1, 5, A_MinotaurRoam, S_MNTR_ROAM3, 0, 0},  // 2007 S_MNTR_ROAM2
+    {SPR_MNTR, 2, 5, A_MinotaurRoam, S_MNTR_ROAM4, 0, 0},  // 2008 S_MNTR_ROAM3
+    {SPR_MNTR, 3, 5, A_MinotaurRoam, S_MNTR_ROAM1, 0, 0},  // 2009 S_MNTR_ROAM4
+    {SPR_MNTR, 21, 6, A_FaceTarget, S_MNTR_ATK1_2, 0, 0},  // 2010 S_MNTR_ATK1_1
+    {SPR_MNTR, 22, 6, A_FaceTarget, S_MNTR_ATK1_3, 0, 0},  // 2011 S_MNTR_ATK1_2
+    {SPR_MNTR, 23, 10, A_MinotaurAtk1, S_MNTR_WALK1, 0, 0},  // 2012 S_MNTR_ATK1_3
+    {SPR_MNTR, 21, 10, A_MinotaurDecide, S_MNTR_ATK2_2, 0, 0},  // 2013 S_MNTR_ATK2_1
+    {SPR_MNTR, 24, 4, A_FaceTarget, S_MNTR_ATK2_3, 0, 0},  // 2014 S_MNTR_ATK2_2
+    {SPR_MNTR, 25, 9, A_MinotaurAtk2, S_MNTR_WALK1, 0, 0},  // 2015 S_MNTR_ATK2_3
+    {SPR_MNTR, 21, 10, A_FaceTarget, S_MNTR_ATK3_2, 0, 0},  // 2016 S_MNTR_ATK3_1
+    {SPR_MNTR, 22, 7, A_FaceTarget, S_MNTR_ATK3_3, 0, 0},  // 2017 S_MNTR_ATK3_2
+    {SPR_MNTR, 23, 12, A_MinotaurAtk3, S_MNTR_WALK1, 0, 0},  // 2018 S_MNTR_ATK3_3
+    {SPR_MNTR, 23, 12, nullptr, S_MNTR_ATK3_3, 0, 0},  // 2019 S_MNTR_ATK3_4
+    {SPR_MNTR, 20, 2, A_MinotaurCharge, S_MNTR_ATK4, 0, 0},  // 2020 S_MNTR_ATK4
+    {SPR_MNTR, 4, 3, nullptr, S_MNTR_PAIN2, 0, 0},  // 2021 S_MNTR_PAIN1
+    {SPR_MNTR, 4, 6, A_Pain, S_MNTR_WALK1, 0, 0},  // 2022 S_MNTR_PAIN2
+    {SPR_MNTR, 5, 6, A_Scream, S_MNTR_DIE2, 0, 0},  // 2023 S_MNTR_DIE1
+    {SPR_MNTR, 6, 5, A_SmokePuffExit, S_MNTR_DIE3, 0, 0},  // 2024 S_MNTR_DIE2
+    {SPR_MNTR, 7, 6, nullptr, S_MNTR_DIE4, 0, 0},  // 2025 S_MNTR_DIE3
+    {SPR_MNTR, 8, 5, A_NoBlocking, S_MNTR_DIE5, 0, 0},  // 2026 S_MNTR_DIE4
+    {SPR_MNTR, 9, 6, nullptr, S_MNTR_DIE6, 0, 0},  // 2027 S_MNTR_DIE5
+    {SPR_MNTR, 10, 5, nullptr, S_MNTR_DIE7, 0, 0},  // 2028 S_MNTR_DIE6
+    {SPR_MNTR, 11, 6, nullptr, S_MNTR_DIE8, 0, 0},  // 2029 S_MNTR_DIE7
+    {SPR_MNTR, 12, 5, nullptr, S_MNTR_DIE9, 0, 0},  // 2030 S_MNTR_DIE8
+    {SPR_MNTR, 13, 6, nullptr, S_MNTR_DIE10, 0, 0},  // 2031 S_MNTR_DIE9
+    {SPR_MNTR, 14, 5, nullptr, S_MNTR_DIE11, 0, 0},  // 2032 S_MNTR_DIE10
+    {SPR_MNTR, 15, 6, nullptr, S_MNTR_DIE12, 0, 0},  // 2033 S_MNTR_DIE11
+    {SPR_MNTR, 16, 5, nullptr, S_MNTR_DIE13, 0, 0},  // 2034 S_MNTR_DIE12
+    {SPR_MNTR, 17, 6, nullptr, S_MNTR_DIE14, 0, 0},  // 2035 S_MNTR_DIE13
+    {SPR_MNTR, 18, 5, nullptr, S_MNTR_DIE15, 0, 0},  // 2036 S_MNTR_DIE14
+    {SPR_MNTR, 19, 5, A_MinotaurFade1, S_MNTR_DIE16, 0, 0},  // 2037 S_MNTR_DIE15
+    {SPR_MNTR, 19, 5, A_MinotaurFade0, S_MNTR_DIE17, 0, 0},  // 2038 S_MNTR_DIE16
+    {SPR_MNTR, 19, 10, nullptr, S_NULL, 0, 0},  // 2039 S_MNTR_DIE17
+    {SPR_FX12, FF_FULLBRIGHT | 6, 2, nullptr, S_MNTRFX1_2, 0, 0},  // 2040 S_MNTRFX1_1
+    {SPR_FX12, FF_FULLBRIGHT | 7, 2, nullptr, S_MNTRFX1_1, 0, 0},  // 2041 S_MNTRFX1_2
+    {SPR_FX12, FF_FULLBRIGHT | 8, 4, nullptr, S_MNTRFXI1_2, 0, 0},  // 2042 S_MNTRFXI1_1
+    {SPR_FX12, FF_FULLBRIGHT | 9, 4, nullptr, S_MNTRFXI1_3, 0, 0},  // 2043 S_MNTRFXI1_2
+    {SPR_FX12, FF_FULLBRIGHT | 10, 6, nullptr, S_MNTRFXI1_4, 0, 0},  // 2044 S_MNTRFXI1_3
+    {SPR_FX12, FF_FULLBRIGHT | 11, 6, nullptr, S_MNTRFXI1_5, 0, 0},  // 2045 S_MNTRFXI1_4
+    {SPR_FX12, FF_FULLBRIGHT | 12, 6, nullptr, S_MNTRFXI1_6, 0, 0},  // 2046 S_MNTRFXI1_5
+    {SPR_FX12, FF_FULLBRIGHT | 13, 6, nullptr, S_NULL, 0, 0},  // 2047 S_MNTRFXI1_6
+    {SPR_FX13, 0, 2, A_MntrFloorFire, S_MNTRFX2, 0, 0},  // 2048 S_MNTRFX2
+    {SPR_FX13, FF_FULLBRIGHT | 8, 4, nullptr, S_MNTRFXI2_2, 0, 0},  // 2049 S_MNTRFXI2_1
+    {SPR_FX13, FF_FULLBRIGHT | 9, 4, nullptr, S_MNTRFXI2_3, 0, 0},  // 2050 S_MNTRFXI2_2
+    {SPR_FX13, FF_FULLBRIGHT | 10, 4, nullptr, S_MNTRFXI2_4, 0, 0},  // 2051 S_MNTRFXI2_3
+    {SPR_FX13, FF_FULLBRIGHT | 11, 4, nullptr, S_MNTRFXI2_5, 0, 0},  // 2052 S_MNTRFXI2_4
+    {SPR_FX13, FF_FULLBRIGHT | 12, 4, nullptr, S_NULL, 0, 0},  // 2053 S_MNTRFXI2_5
+    {SPR_FX13, FF_FULLBRIGHT | 3, 4, nullptr, S_MNTRFX3_2, 0, 0},  // 2054 S_MNTRFX3_1
+    {SPR_FX13, FF_FULLBRIGHT | 2, 4, nullptr, S_MNTRFX3_3, 0, 0},  // 2055 S_MNTRFX3_2
+    {SPR_FX13, FF_FULLBRIGHT | 1, 5, nullptr, S_MNTRFX3_4, 0, 0},  // 2056 S_MNTRFX3_3
+    {SPR_FX13, FF_FULLBRIGHT | 2, 5, nullptr, S_MNTRFX3_5, 0, 0},  // 2057 S_MNTRFX3_4
+    {SPR_FX13, FF_FULLBRIGHT | 3, 5, nullptr, S_MNTRFX3_6, 0, 0},  // 2058 S_MNTRFX3_5
+    {SPR_FX13, FF_FULLBRIGHT | 4, 5, nullptr, S_MNTRFX3_7, 0, 0},  // 2059 S_MNTRFX3_6
+    {SPR_FX13, FF_FULLBRIGHT | 5, 4, nullptr, S_MNTRFX3_8, 0, 0},  // 2060 S_MNTRFX3_7
+    {SPR_FX13, FF_FULLBRIGHT | 6, 4, nullptr, S_MNTRFX3_9, 0, 0},  // 2061 S_MNTRFX3_8
+    {SPR_FX13, FF_FULLBRIGHT | 7, 4, nullptr, S_NULL, 0, 0},  // 2062 S_MNTRFX3_9
+    {SPR_MNSM, 0, 3, nullptr, S_MINOSMOKE2, 0, 0},  // 2063 S_MINOSMOKE1
+    {SPR_MNSM, 1, 3, nullptr, S_MINOSMOKE3, 0, 0},  // 2064 S_MINOSMOKE2
+    {SPR_MNSM, 2, 3, nullptr, S_MINOSMOKE4, 0, 0},  // 2065 S_MINOSMOKE3
+    {SPR_MNSM, 3, 3, nullptr, S_MINOSMOKE5, 0, 0},  // 2066 S_MINOSMOKE4
+    {SPR_MNSM, 4, 3, nullptr, S_MINOSMOKE6, 0, 0},  // 2067 S_MINOSMOKE5
+    {SPR_MNSM, 5, 3, nullptr, S_MINOSMOKE7, 0, 0},  // 2068 S_MINOSMOKE6
+    {SPR_MNSM, 6, 3, nullptr, S_MINOSMOKE8, 0, 0},  // 2069 S_MINOSMOKE7
+    {SPR_MNSM, 7, 3, nullptr, S_MINOSMOKE9, 0, 0},  // 2070 S_MINOSMOKE8
+    {SPR_MNSM, 8, 3, nullptr, S_MINOSMOKE10, 0, 0},  // 2071 S_MINOSMOKE9
+    {SPR_MNSM, 9, 3, nullptr, S_MINOSMOKE11, 0, 0},  // 2072 S_MINOSMOKE10
+    {SPR_MNSM, 10, 3, nullptr, S_MINOSMOKE12, 0, 0},  // 2073 S_MINOSMOKE11
+    {SPR_MNSM, 11, 3, nullptr, S_MINOSMOKE13, 0, 0},  // 2074 S_MINOSMOKE12
+    {SPR_MNSM, 12, 3, nullptr, S_MINOSMOKE14, 0, 0},  // 2075 S_MINOSMOKE13
+    {SPR_MNSM, 13, 3, nullptr, S_MINOSMOKE15, 0, 0},  // 2076 S_MINOSMOKE14
+    {SPR_MNSM, 14, 3, nullptr, S_MINOSMOKE16, 0, 0},  // 2077 S_MINOSMOKE15
+    {SPR_MNSM, 15, 3, nullptr, S_MINOSMOKE17, 0, 0},  // 2078 S_MINOSMOKE16
+    {SPR_MNSM, 16, 3, nullptr, S_NULL, 0, 0},  // 2079 S_MINOSMOKE17
+    {SPR_MNSM, 0, 12, nullptr, S_MINOSMOKEX2, 0, 0},  // 2080 S_MINOSMOKEX1
+    {SPR_MNSM, 1, 12, nullptr, S_MINOSMOKEX3, 0, 0},  // 2081 S_MINOSMOKEX2
+    {SPR_MNSM, 2, 12, nullptr, S_MINOSMOKEX4, 0, 0},  // 2082 S_MINOSMOKEX3
+    {SPR_MNSM, 3, 12, nullptr, S_MINOSMOKEX5, 0, 0},  // 2083 S_MINOSMOKEX4
+    {SPR_MNSM, 4, 12, nullptr, S_MINOSMOKEX6, 0, 0},  // 2084 S_MINOSMOKEX5
+    {SPR_MNSM, 5, 12, nullptr, S_MINOSMOKEX7, 0, 0},  // 2085 S_MINOSMOKEX6
+    {SPR_MNSM, 6, 12, nullptr, S_MINOSMOKEX8, 0, 0},  // 2086 S_MINOSMOKEX7
+    {SPR_MNSM, 7, 12, nullptr, S_MINOSMOKEX9, 0, 0},  // 2087 S_MINOSMOKEX8
+    {SPR_MNSM, 8, 12, nullptr, S_MINOSMOKEX10, 0, 0},  // 2088 S_MINOSMOKEX9
+    {SPR_MNSM, 9, 12, nullptr, S_NULL, 0, 0},  // 2089 S_MINOSMOKEX10
+    // Stalker: swims hidden, humps, surfaces to bite or spit, dives again
+    {SPR_SSPT, 7, 10, A_Look, S_SERPENT_LOOK2, 0, 0},  // 2090 S_SERPENT_LOOK1
+    {SPR_SSPT, 7, 10, A_Look, S_SERPENT_LOOK1, 0, 0},  // 2091 S_SERPENT_LOOK2
+    {SPR_SSPT, 7, 1, A_SerpentChase, S_SERPENT_SWIM2, 0, 0},  // 2092 S_SERPENT_SWIM1
+    {SPR_SSPT, 7, 1, A_SerpentChase, S_SERPENT_SWIM3, 0, 0},  // 2093 S_SERPENT_SWIM2
+    {SPR_SSPT, 7, 2, A_SerpentHumpDecide, S_SERPENT_SWIM1, 0, 0},  // 2094 S_SERPENT_SWIM3
+    {SPR_SSPT, 7, 3, A_SerpentUnHide, S_SERPENT_HUMP2, 0, 0},  // 2095 S_SERPENT_HUMP1
+    {SPR_SSPT, 7, 3, A_SerpentRaiseHump, S_SERPENT_HUMP3, 0, 0},  // 2096 S_SERPENT_HUMP2
+    {SPR_SSPT, 7, 3, A_SerpentRaiseHump, S_SERPENT_HUMP4, 0, 0},  // 2097 S_SERPENT_HUMP3
+    {SPR_SSPT, 7, 3, A_SerpentRaiseHump, S_SERPENT_HUMP5, 0, 0},  // 2098 S_SERPENT_HUMP4
+    {SPR_SSPT, 7, 3, A_SerpentRaiseHump, S_SERPENT_HUMP6, 0, 0},  // 2099 S_SERPENT_HUMP5
+    {SPR_SSPT, 7, 3, A_SerpentRaiseHump, S_SERPENT_HUMP7, 0, 0},  // 2100 S_SERPENT_HUMP6
+    {SPR_SSPT, 7, 3, nullptr, S_SERPENT_HUMP8, 0, 0},  // 2101 S_SERPENT_HUMP7
+    {SPR_SSPT, 7, 3, nullptr, S_SERPENT_HUMP9, 0, 0},  // 2102 S_SERPENT_HUMP8
+    {SPR_SSPT, 7, 3, nullptr, S_SERPENT_HUMP10, 0, 0},  // 2103 S_SERPENT_HUMP9
+    {SPR_SSPT, 7, 3, A_SerpentLowerHump, S_SERPENT_HUMP11, 0, 0},  // 2104 S_SERPENT_HUMP10
+    {SPR_SSPT, 7, 3, A_SerpentLowerHump, S_SERPENT_HUMP12, 0, 0},  // 2105 S_SERPENT_HUMP11
+    {SPR_SSPT, 7, 3, A_SerpentLowerHump, S_SERPENT_HUMP13, 0, 0},  // 2106 S_SERPENT_HUMP12
+    {SPR_SSPT, 7, 3, A_SerpentLowerHump, S_SERPENT_HUMP14, 0, 0},  // 2107 S_SERPENT_HUMP13
+    {SPR_SSPT, 7, 3, A_SerpentLowerHump, S_SERPENT_HUMP15, 0, 0},  // 2108 S_SERPENT_HUMP14
+    {SPR_SSPT, 7, 3, A_SerpentHide, S_SERPENT_SWIM1, 0, 0},  // 2109 S_SERPENT_HUMP15
+    {SPR_SSPT, 0, 3, A_UnHideThing, S_SERPENT_SURFACE2, 0, 0},  // 2110 S_SERPENT_SURFACE1
+    {SPR_SSPT, 0, 3, A_SerpentBirthScream, S_SERPENT_SURFACE3, 0, 0},  // 2111 S_SERPENT_SURFACE2
+    {SPR_SSPT, 1, 3, A_SetShootable, S_SERPENT_SURFACE4, 0, 0},  // 2112 S_SERPENT_SURFACE3
+    {SPR_SSPT, 2, 3, nullptr, S_SERPENT_SURFACE5, 0, 0},  // 2113 S_SERPENT_SURFACE4
+    {SPR_SSPT, 3, 4, A_SerpentCheckForAttack, S_SERPENT_DIVE1, 0, 0},  // 2114 S_SERPENT_SURFACE5
+    {SPR_SSDV, 0, 4, nullptr, S_SERPENT_DIVE2, 0, 0},  // 2115 S_SERPENT_DIVE1
+    {SPR_SSDV, 1, 4, nullptr, S_SERPENT_DIVE3, 0, 0},  // 2116 S_SERPENT_DIVE2
+    {SPR_SSDV, 2, 4, nullptr, S_SERPENT_DIVE4, 0, 0},  // 2117 S_SERPENT_DIVE3
+    {SPR_SSDV, 3, 4, A_UnSetShootable, S_SERPENT_DIVE5, 0, 0},  // 2118 S_SERPENT_DIVE4
+    {SPR_SSDV, 4, 3, A_SerpentDiveSound, S_SERPENT_DIVE6, 0, 0},  // 2119 S_SERPENT_DIVE5
+    {SPR_SSDV, 5, 3, nullptr, S_SERPENT_DIVE7, 0, 0},  // 2120 S_SERPENT_DIVE6
+    {SPR_SSDV, 6, 4, nullptr, S_SERPENT_DIVE8, 0, 0},  // 2121 S_SERPENT_DIVE7
+    {SPR_SSDV, 7, 4, nullptr, S_SERPENT_DIVE9, 0, 0},  // 2122 S_SERPENT_DIVE8
+    {SPR_SSDV, 8, 3, nullptr, S_SERPENT_DIVE10, 0, 0},  // 2123 S_SERPENT_DIVE9
+    {SPR_SSDV, 9, 3, A_SerpentHide, S_SERPENT_SWIM1, 0, 0},  // 2124 S_SERPENT_DIVE10
+    {SPR_SSPT, 8, 5, A_SerpentWalk, S_SERPENT_WALK2, 0, 0},  // 2125 S_SERPENT_WALK1
+    {SPR_SSPT, 9, 5, A_SerpentWalk, S_SERPENT_WALK3, 0, 0},  // 2126 S_SERPENT_WALK2
+    {SPR_SSPT, 8, 5, A_SerpentWalk, S_SERPENT_WALK4, 0, 0},  // 2127 S_SERPENT_WALK3
+    {SPR_SSPT, 9, 5, A_SerpentCheckForAttack, S_SERPENT_DIVE1, 0, 0},  // 2128 S_SERPENT_WALK4
+    {SPR_SSPT, 11, 4, nullptr, S_SERPENT_PAIN2, 0, 0},  // 2129 S_SERPENT_PAIN1
+    {SPR_SSPT, 11, 4, A_Pain, S_SERPENT_DIVE1, 0, 0},  // 2130 S_SERPENT_PAIN2
+    {SPR_SSPT, 10, 5, A_FaceTarget, S_SERPENT_ATK2, 0, 0},  // 2131 S_SERPENT_ATK1
+    {SPR_SSPT, 10, 5, A_SerpentChooseAttack, S_SERPENT_ATK3, 0, 0},  // 2132 S_SERPENT_ATK2
+    {SPR_SSPT, 13, 5, A_SerpentMeleeAttack, S_SERPENT_DIVE1, 0, 0},  // 2133 S_SERPENT_ATK3
+    {SPR_SSPT, 13, 5, A_FaceTarget, S_SERPENT_MISSILE2, 0, 0},  // 2134 S_SERPENT_MISSILE1
+    {SPR_SSPT, 14, 5, A_SerpentMissileAttack, S_SERPENT_DIVE1, 0, 0},  // 2135 S_SERPENT_MISSILE2
+    {SPR_SSPT, 14, 4, nullptr, S_SERPENT_DIE2, 0, 0},  // 2136 S_SERPENT_DIE1
+    {SPR_SSPT, 15, 4, nullptr, S_SERPENT_DIE3, 0, 0},  // 2137 S_SERPENT_DIE2
+    {SPR_SSPT, 16, 4, A_Scream, S_SERPENT_DIE4, 0, 0},  // 2138 S_SERPENT_DIE3
+    {SPR_SSPT, 17, 4, A_NoBlocking, S_SERPENT_DIE5, 0, 0},  // 2139 S_SERPENT_DIE4
+    {SPR_SSPT, 18, 4, nullptr, S_SERPENT_DIE6, 0, 0},  // 2140 S_SERPENT_DIE5
+    {SPR_SSPT, 19, 4, nullptr, S_SERPENT_DIE7, 0, 0},  // 2141 S_SERPENT_DIE6
+    {SPR_SSPT, 20, 4, nullptr, S_SERPENT_DIE8, 0, 0},  // 2142 S_SERPENT_DIE7
+    {SPR_SSPT, 21, 4, nullptr, S_NULL, 0, 0},  // 2143 S_SERPENT_DIE8
+    {SPR_SSXD, 0, 4, nullptr, S_SERPENT_XDIE2, 0, 0},  // 2144 S_SERPENT_XDIE1
+    {SPR_SSXD, 1, 4, A_SerpentHeadPop, S_SERPENT_XDIE3, 0, 0},  // 2145 S_SERPENT_XDIE2
+    {SPR_SSXD, 2, 4, A_NoBlocking, S_SERPENT_XDIE4, 0, 0},  // 2146 S_SERPENT_XDIE3
+    {SPR_SSXD, 3, 4, A_Scream, S_SERPENT_XDIE5, 0, 0},  // 2147 S_SERPENT_XDIE4
+    {SPR_SSXD, 4, 4, nullptr, S_SERPENT_XDIE6, 0, 0},  // 2148 S_SERPENT_XDIE5
+    {SPR_SSXD, 5, 3, nullptr, S_SERPENT_XDIE7, 0, 0},  // 2149 S_SERPENT_XDIE6
+    {SPR_SSXD, 6, 3, nullptr, S_SERPENT_XDIE8, 0, 0},  // 2150 S_SERPENT_XDIE7
+    {SPR_SSXD, 7, 3, nullptr, S_SERPENT_XDIE9, 0, 0},  // 2151 S_SERPENT_XDIE8
+    {SPR_SSXD, 8, 3, nullptr, S_SERPENT_XDIE10, 0, 0},  // 2152 S_SERPENT_XDIE9
+    {SPR_SSXD, 9, 3, nullptr, S_SERPENT_XDIE11, 0, 0},  // 2153 S_SERPENT_XDIE10
+    {SPR_SSXD, 10, 3, A_SerpentSpawnGibs, S_NULL, 0, 0},  // 2154 S_SERPENT_XDIE11
+    {SPR_SSPT, 15, 5, A_FreezeDeath, S_SERPENT_ICE2, 0, 0},  // 2155 S_SERPENT_ICE1
+    {SPR_SSPT, 15, 1, A_FreezeDeathChunks, S_SERPENT_ICE2, 0, 0},  // 2156 S_SERPENT_ICE2
+    {SPR_SSFX, FF_FULLBRIGHT | 0, 3, A_ContMobjSound, S_SERPENT_FX2, 0, 0},  // 2157 S_SERPENT_FX1
+    {SPR_SSFX, FF_FULLBRIGHT | 1, 3, nullptr, S_SERPENT_FX3, 0, 0},  // 2158 S_SERPENT_FX2
+    {SPR_SSFX, FF_FULLBRIGHT | 0, 3, A_ContMobjSound, S_SERPENT_FX4, 0, 0},  // 2159 S_SERPENT_FX3
+    {SPR_SSFX, FF_FULLBRIGHT | 1, 3, nullptr, S_SERPENT_FX1, 0, 0},  // 2160 S_SERPENT_FX4
+    {SPR_SSFX, FF_FULLBRIGHT | 2, 4, nullptr, S_SERPENT_FX_X2, 0, 0},  // 2161 S_SERPENT_FX_X1
+    {SPR_SSFX, FF_FULLBRIGHT | 3, 4, nullptr, S_SERPENT_FX_X3, 0, 0},  // 2162 S_SERPENT_FX_X2
+    {SPR_SSFX, FF_FULLBRIGHT | 4, 4, nullptr, S_SERPENT_FX_X4, 0, 0},  // 2163 S_SERPENT_FX_X3
+    {SPR_SSFX, FF_FULLBRIGHT | 5, 4, nullptr, S_SERPENT_FX_X5, 0, 0},  // 2164 S_SERPENT_FX_X4
+    {SPR_SSFX, FF_FULLBRIGHT | 6, 4, nullptr, S_SERPENT_FX_X6, 0, 0},  // 2165 S_SERPENT_FX_X5
+    {SPR_SSFX, FF_FULLBRIGHT | 7, 4, nullptr, S_NULL, 0, 0},  // 2166 S_SERPENT_FX_X6
+    {SPR_SSXD, 11, 4, A_SerpentHeadCheck, S_SERPENT_HEAD2, 0, 0},  // 2167 S_SERPENT_HEAD1
+    {SPR_SSXD, 12, 4, A_SerpentHeadCheck, S_SERPENT_HEAD3, 0, 0},  // 2168 S_SERPENT_HEAD2
+    {SPR_SSXD, 13, 4, A_SerpentHeadCheck, S_SERPENT_HEAD4, 0, 0},  // 2169 S_SERPENT_HEAD3
+    {SPR_SSXD, 14, 4, A_SerpentHeadCheck, S_SERPENT_HEAD5, 0, 0},  // 2170 S_SERPENT_HEAD4
+    {SPR_SSXD, 15, 4, A_SerpentHeadCheck, S_SERPENT_HEAD6, 0, 0},  // 2171 S_SERPENT_HEAD5
+    {SPR_SSXD, 16, 4, A_SerpentHeadCheck, S_SERPENT_HEAD7, 0, 0},  // 2172 S_SERPENT_HEAD6
+    {SPR_SSXD, 17, 4, A_SerpentHeadCheck, S_SERPENT_HEAD8, 0, 0},  // 2173 S_SERPENT_HEAD7
+    {SPR_SSXD, 11, 4, A_SerpentHeadCheck, S_SERPENT_HEAD1, 0, 0},  // 2174 S_SERPENT_HEAD8
+    {SPR_SSXD, 18, -1, nullptr, S_SERPENT_HEAD_X, 0, 0},  // 2175 S_SERPENT_HEAD_X
+    {SPR_SSXD, 19, 6, A_FloatGib, S_SERPENT_GIB1_2, 0, 0},  // 2176 S_SERPENT_GIB1_1
+    {SPR_SSXD, 19, 6, A_FloatGib, S_SERPENT_GIB1_3, 0, 0},  // 2177 S_SERPENT_GIB1_2
+    {SPR_SSXD, 19, 8, A_FloatGib, S_SERPENT_GIB1_4, 0, 0},  // 2178 S_SERPENT_GIB1_3
+    {SPR_SSXD, 19, 8, A_FloatGib, S_SERPENT_GIB1_5, 0, 0},  // 2179 S_SERPENT_GIB1_4
+    {SPR_SSXD, 19, 12, A_FloatGib, S_SERPENT_GIB1_6, 0, 0},  // 2180 S_SERPENT_GIB1_5
+    {SPR_SSXD, 19, 232, A_DelayGib, S_SERPENT_GIB1_7, 0, 0},  // 2181 S_SERPENT_GIB1_6
+    {SPR_SSXD, 19, 12, A_SinkGib, S_SERPENT_GIB1_8, 0, 0},  // 2182 S_SERPENT_GIB1_7
+    {SPR_SSXD, 19, 12, A_SinkGib, S_SERPENT_GIB1_9, 0, 0},  // 2183 S_SERPENT_GIB1_8
+    {SPR_SSXD, 19, 8, A_SinkGib, S_SERPENT_GIB1_10, 0, 0},  // 2184 S_SERPENT_GIB1_9
+    {SPR_SSXD, 19, 8, A_SinkGib, S_SERPENT_GIB1_11, 0, 0},  // 2185 S_SERPENT_GIB1_10
+    {SPR_SSXD, 19, 8, A_SinkGib, S_NULL, 0, 0},  // 2186 S_SERPENT_GIB1_11
+    {SPR_SSXD, 20, 6, A_FloatGib, S_SERPENT_GIB2_2, 0, 0},  // 2187 S_SERPENT_GIB2_1
+    {SPR_SSXD, 20, 6, A_FloatGib, S_SERPENT_GIB2_3, 0, 0},  // 2188 S_SERPENT_GIB2_2
+    {SPR_SSXD, 20, 8, A_FloatGib, S_SERPENT_GIB2_4, 0, 0},  // 2189 S_SERPENT_GIB2_3
+    {SPR_SSXD, 20, 8, A_FloatGib, S_SERPENT_GIB2_5, 0, 0},  // 2190 S_SERPENT_GIB2_4
+    {SPR_SSXD, 20, 12, A_FloatGib, S_SERPENT_GIB2_6, 0, 0},  // 2191 S_SERPENT_GIB2_5
+    {SPR_SSXD, 20, 232, A_DelayGib, S_SERPENT_GIB2_7, 0, 0},  // 2192 S_SERPENT_GIB2_6
+    {SPR_SSXD, 20, 12, A_SinkGib, S_SERPENT_GIB2_8, 0, 0},  // 2193 S_SERPENT_GIB2_7
+    {SPR_SSXD, 20, 12, A_SinkGib, S_SERPENT_GIB2_9, 0, 0},  // 2194 S_SERPENT_GIB2_8
+    {SPR_SSXD, 20, 8, A_SinkGib, S_SERPENT_GIB2_10, 0, 0},  // 2195 S_SERPENT_GIB2_9
+    {SPR_SSXD, 20, 8, A_SinkGib, S_SERPENT_GIB2_11, 0, 0},  // 2196 S_SERPENT_GIB2_10
+    {SPR_SSXD, 20, 8, A_SinkGib, S_NULL, 0, 0},  // 2197 S_SERPENT_GIB2_11
+    {SPR_SSXD, 21, 6, A_FloatGib, S_SERPENT_GIB3_2, 0, 0},  // 2198 S_SERPENT_GIB3_1
+    {SPR_SSXD, 21, 6, A_FloatGib, S_SERPENT_GIB3_3, 0, 0},  // 2199 S_SERPENT_GIB3_2
+    {SPR_SSXD, 21, 8, A_FloatGib, S_SERPENT_GIB3_4, 0, 0},  // 2200 S_SERPENT_GIB3_3
+    {SPR_SSXD, 21, 8, A_FloatGib, S_SERPENT_GIB3_5, 0, 0},  // 2201 S_SERPENT_GIB3_4
+    {SPR_SSXD, 21, 12, A_FloatGib, S_SERPENT_GIB3_6, 0, 0},  // 2202 S_SERPENT_GIB3_5
+    {SPR_SSXD, 21, 232, A_DelayGib, S_SERPENT_GIB3_7, 0, 0},  // 2203 S_SERPENT_GIB3_6
+    {SPR_SSXD, 21, 12, A_SinkGib, S_SERPENT_GIB3_8, 0, 0},  // 2204 S_SERPENT_GIB3_7
+    {SPR_SSXD, 21, 12, A_SinkGib, S_SERPENT_GIB3_9, 0, 0},  // 2205 S_SERPENT_GIB3_8
+    {SPR_SSXD, 21, 8, A_SinkGib, S_SERPENT_GIB3_10, 0, 0},  // 2206 S_SERPENT_GIB3_9
+    {SPR_SSXD, 21, 8, A_SinkGib, S_SERPENT_GIB3_11, 0, 0},  // 2207 S_SERPENT_GIB3_10
+    {SPR_SSXD, 21, 8, A_SinkGib, S_NULL, 0, 0},  // 2208 S_SERPENT_GIB3_11
+    // Dark bishop
+    {SPR_BISH, 0, 10, A_Look, S_BISHOP_LOOK2, 0, 0},  // 2209 S_BISHOP_LOOK1
+    {SPR_BISH, 1, 10, A_Look, S_BISHOP_LOOK1, 0, 0},  // 2210 S_BISHOP_LOOK2
+    {SPR_BISH, 0, 16, nullptr, S_BISHOP_BLUR2, 0, 0},  // 2211 S_BISHOP_BLUR1
+    {SPR_BISH, 0, 8, A_SetAltShadow, S_BISHOP_BLUR3, 0, 0},  // 2212 S_BISHOP_BLUR2
+    {SPR_BISH, 0, 8, nullptr, S_NULL, 0, 0},  // 2213 S_BISHOP_BLUR3
+    {SPR_BISH, 0, 2, A_BishopDoBlur, S_BISHOP_SPAWNBLUR, 0, 0},  // 2214 S_BISHOP_DECIDE
+    {SPR_BISH, 0, 4, A_BishopSpawnBlur, S_BISHOP_SPAWNBLUR, 0, 0},  // 2215 S_BISHOP_SPAWNBLUR
+    {SPR_BISH, 0, 2, A_Chase, S_BISHOP_WALK2, 0, 0},  // 2216 S_BISHOP_WALK1
+    {SPR_BISH, 0, 2, A_BishopChase, S_BISHOP_WALK3, 0, 0},  // 2217 S_BISHOP_WALK2
+    {SPR_BISH, 0, 2, A_Chase, S_BISHOP_WALK4, 0, 0},  // 2218 S_BISHOP_WALK3
+    {SPR_BISH, 1, 2, A_BishopChase, S_BISHOP_WALK5, 0, 0},  // 2219 S_BISHOP_WALK4
+    {SPR_BISH, 1, 2, A_Chase, S_BISHOP_WALK6, 0, 0},  // 2220 S_BISHOP_WALK5
+    {SPR_BISH, 1, 2, A_BishopDecide, S_BISHOP_WALK1, 0, 0},  // 2221 S_BISHOP_WALK6
+    {SPR_BISH, 0, 3, A_FaceTarget, S_BISHOP_ATK2, 0, 0},  // 2222 S_BISHOP_ATK1
+    {SPR_BISH, FF_FULLBRIGHT | 3, 3, A_FaceTarget, S_BISHOP_ATK3, 0, 0},  // 2223 S_BISHOP_ATK2
+    {SPR_BISH, FF_FULLBRIGHT | 3, 3, A_FaceTarget, S_BISHOP_ATK4, 0, 0},  // 2224 S_BISHOP_ATK3
+    {SPR_BISH, FF_FULLBRIGHT | 4, 10, A_BishopAttack, S_BISHOP_ATK5, 0, 0},  // 2225 S_BISHOP_ATK4
+    {SPR_BISH, FF_FULLBRIGHT | 4, 5, A_BishopAttack2, S_BISHOP_ATK5, 0, 0},  // 2226 S_BISHOP_ATK5
+    {SPR_BISH, 2, 6, A_Pain, S_BISHOP_PAIN2, 0, 0},  // 2227 S_BISHOP_PAIN1
+    {SPR_BISH, 2, 6, A_BishopPainBlur, S_BISHOP_PAIN3, 0, 0},  // 2228 S_BISHOP_PAIN2
+    {SPR_BISH, 2, 6, A_BishopPainBlur, S_BISHOP_PAIN4, 0, 0},  // 2229 S_BISHOP_PAIN3
+    {SPR_BISH, 2, 6, A_BishopPainBlur, S_BISHOP_WALK1, 0, 0},  // 2230 S_BISHOP_PAIN4
+    {SPR_BISH, 6, 6, nullptr, S_BISHOP_DEATH2, 0, 0},  // 2231 S_BISHOP_DEATH1
+    {SPR_BISH, FF_FULLBRIGHT | 7, 6, A_Scream, S_BISHOP_DEATH3, 0, 0},  // 2232 S_BISHOP_DEATH2
+    {SPR_BISH, FF_FULLBRIGHT | 8, 5, A_NoBlocking, S_BISHOP_DEATH4, 0, 0},  // 2233 S_BISHOP_DEATH3
+    {SPR_BISH, FF_FULLBRIGHT | 9, 5, A_Explode, S_BISHOP_DEATH5, 0, 0},  // 2234 S_BISHOP_DEATH4
+    {SPR_BISH, FF_FULLBRIGHT | 10, 5, nullptr, S_BISHOP_DEATH6, 0, 0},  // 2235 S_BISHOP_DEATH5
+    {SPR_BISH, FF_FULLBRIGHT | 11, 4, nullptr, S_BISHOP_DEATH7, 0, 0},  // 2236 S_BISHOP_DEATH6
+    {SPR_BISH, FF_FULLBRIGHT | 12, 4, nullptr, S_BISHOP_DEATH8, 0, 0},  // 2237 S_BISHOP_DEATH7
+    {SPR_BISH, 13, 4, A_BishopPuff, S_BISHOP_DEATH9, 0, 0},  // 2238 S_BISHOP_DEATH8
+    {SPR_BISH, 14, 4, A_QueueCorpse, S_BISHOP_DEATH10, 0, 0},  // 2239 S_BISHOP_DEATH9
+    {SPR_BISH, 15, -1, nullptr, S_BISHOP_DEATH11, 0, 0},  // 2240 S_BISHOP_DEATH10
+    {SPR_BISH, 15, -1, nullptr, S_BISHOP_DEATH10, 0, 0},  // 2241 S_BISHOP_DEATH11
+    {SPR_BISH, 23, 5, A_FreezeDeath, S_BISHOP_ICE2, 0, 0},  // 2242 S_BISHOP_ICE1
+    {SPR_BISH, 23, 1, A_FreezeDeathChunks, S_BISHOP_ICE2, 0, 0},  // 2243 S_BISHOP_ICE2
+    {SPR_BISH, 16, 5, nullptr, S_BISHOP_PUFF2, 0, 0},  // 2244 S_BISHOP_PUFF1
+    {SPR_BISH, 17, 5, nullptr, S_BISHOP_PUFF3, 0, 0},  // 2245 S_BISHOP_PUFF2
+    {SPR_BISH, 18, 5, nullptr, S_BISHOP_PUFF4, 0, 0},  // 2246 S_BISHOP_PUFF3
+    {SPR_BISH, 19, 5, nullptr, S_BISHOP_PUFF5, 0, 0},  // 2247 S_BISHOP_PUFF4
+    {SPR_BISH, 20, 5, nullptr, S_NULL, 0, 0},  // 2248 S_BISHOP_PUFF5
+    {SPR_BISH, 2, 8, nullptr, S_BISHOP_PAINBLUR2, 0, 0},  // 2249 S_BISHOP_PAINBLUR1
+    {SPR_BISH, 2, 8, A_SetAltShadow, S_NULL, 0, 0},  // 2250 S_BISHOP_PAINBLUR2
+    {SPR_BPFX, FF_FULLBRIGHT | 0, 1, A_BishopMissileWeave, S_BISHFX2, 0, 0},  // 2251 S_BISHFX1
+    {SPR_BPFX, FF_FULLBRIGHT | 1, 1, A_BishopMissileWeave, S_BISHFX3, 0, 0},  // 2252 S_BISHFX2
+    {SPR_BPFX, FF_FULLBRIGHT | 0, 1, A_BishopMissileWeave, S_BISHFX4, 0, 0},  // 2253 S_BISHFX3
+    {SPR_BPFX, FF_FULLBRIGHT | 1, 1, A_BishopMissileWeave, S_BISHFX5, 0, 0},  // 2254 S_BISHFX4
+    {SPR_BPFX, FF_FULLBRIGHT | 1, 0, A_BishopMissileSeek, S_BISHFX1, 0, 0},  // 2255 S_BISHFX5
+    {SPR_BPFX, FF_FULLBRIGHT | 2, 4, nullptr, S_BISHFX_X2, 0, 0},  // 2256 S_BISHFX_X1
+    {SPR_BPFX, FF_FULLBRIGHT | 3, 4, nullptr, S_BISHFX_X3, 0, 0},  // 2257 S_BISHFX_X2
+    {SPR_BPFX, FF_FULLBRIGHT | 4, 4, nullptr, S_BISHFX_X4, 0, 0},  // 2258 S_BISHFX_X3
+    {SPR_BPFX, FF_FULLBRIGHT | 5, 4, nullptr, S_BISHFX_X5, 0, 0},  // 2259 S_BISHFX_X4
+    {SPR_BPFX, FF_FULLBRIGHT | 6, 3, nullptr, S_BISHFX_X6, 0, 0},  // 2260 S_BISHFX_X5
+    {SPR_BPFX, FF_FULLBRIGHT | 7, 3, nullptr, S_NULL, 0, 0},  // 2261 S_BISHFX_X6
+    // Death wyvern
+    {SPR_DRAG, 3, 10, A_Look, S_DRAGON_LOOK2, 0, 0},  // 2262 S_DRAGON_LOOK1
+    {SPR_DRAG, 3, 10, A_Look, S_DRAGON_LOOK3, 0, 0},  // 2263 S_DRAGON_LOOK2
+    {SPR_DRAG, 3, 10, A_Look, S_DRAGON_LOOK4, 0, 0},  // 2264 S_DRAGON_LOOK3
+    {SPR_DRAG, 3, 10, A_Look, S_DRAGON_LOOK1, 0, 0},  // 2265 S_DRAGON_LOOK4
+    {SPR_DRAG, 2, 5, nullptr, S_DRAGON_INIT2, 0, 0},  // 2266 S_DRAGON_INIT1
+    {SPR_DRAG, 2, 5, nullptr, S_DRAGON_INIT3, 0, 0},  // 2267 S_DRAGON_INIT2
+    {SPR_DRAG, 2, 5, A_DragonInitFlight, S_DRAGON_FLAP, 0, 0},  // 2268 S_DRAGON_INIT3
+    {SPR_DRAG, 0, 3, A_DragonFlap, S_DRAGON_FLIGHT1, 0, 0},  // 2269 S_DRAGON_FLAP
+    {SPR_DRAG, 0, 3, A_DragonFlight, S_DRAGON_FLIGHT2, 0, 0},  // 2270 S_DRAGON_FLIGHT1
+    {SPR_DRAG, 1, 3, A_DragonFlight, S_DRAGON_FLIGHT3, 0, 0},  // 2271 S_DRAGON_FLIGHT2
+    {SPR_DRAG, 2, 3, A_DragonFlight, S_DRAGON_FLIGHT4, 0, 0},  // 2272 S_DRAGON_FLIGHT3
+    {SPR_DRAG, 3, 3, A_DragonFlight, S_DRAGON_FLIGHT5, 0, 0},  // 2273 S_DRAGON_FLIGHT4
+    {SPR_DRAG, 2, 3, A_DragonFlight, S_DRAGON_FLIGHT6, 0, 0},  // 2274 S_DRAGON_FLIGHT5
+    {SPR_DRAG, 1, 3, A_DragonFlight, S_DRAGON_FLIGHT7, 0, 0},  // 2275 S_DRAGON_FLIGHT6
+    {SPR_DRAG, 0, 3, A_DragonFlight, S_DRAGON_FLIGHT8, 0, 0},  // 2276 S_DRAGON_FLIGHT7
+    {SPR_DRAG, 1, 3, A_DragonFlight, S_DRAGON_FLIGHT9, 0, 0},  // 2277 S_DRAGON_FLIGHT8
+    {SPR_DRAG, 2, 3, A_DragonFlight, S_DRAGON_FLIGHT10, 0, 0},  // 2278 S_DRAGON_FLIGHT9
+    {SPR_DRAG, 3, 3, A_DragonFlight, S_DRAGON_FLIGHT11, 0, 0},  // 2279 S_DRAGON_FLIGHT10
+    {SPR_DRAG, 2, 3, A_DragonFlight, S_DRAGON_FLAP, 0, 0},  // 2280 S_DRAGON_FLIGHT11
+    {SPR_DRAG, 4, 8, A_DragonAttack, S_DRAGON_FLAP, 0, 0},  // 2281 S_DRAGON_ATK
+    {SPR_DRAG, 5, 10, A_DragonPain, S_DRAGON_FLAP, 0, 0},  // 2282 S_DRAGON_PAIN
+    {SPR_DRAG, 6, 5, A_Scream, S_DRAGON_DEATH2, 0, 0},  // 2283 S_DRAGON_DEATH1
+    {SPR_DRAG, 7, 4, A_NoBlocking, S_DRAGON_DEATH3, 0, 0},  // 2284 S_DRAGON_DEATH2
+    {SPR_DRAG, 8, 4, nullptr, S_DRAGON_DEATH4, 0, 0},  // 2285 S_DRAGON_DEATH3
+    {SPR_DRAG, 9, 4, A_DragonCheckCrash, S_DRAGON_DEATH4, 0, 0},  // 2286 S_DRAGON_DEATH4
+    {SPR_DRAG, 10, 5, nullptr, S_DRAGON_CRASH2, 0, 0},  // 2287 S_DRAGON_CRASH1
+    {SPR_DRAG, 11, 5, nullptr, S_DRAGON_CRASH3, 0, 0},  // 2288 S_DRAGON_CRASH2
+    {SPR_DRAG, 12, -1, A_QueueCorpse, S_DRAGON_CRASH3, 0, 0},  // 2289 S_DRAGON_CRASH3
+    {SPR_DRFX, FF_FULLBRIGHT | 0, 4, nullptr, S_DRAGON_FX2, 0, 0},  // 2290 S_DRAGON_FX1
+    {SPR_DRFX, FF_FULLBRIGHT | 1, 4, nullptr, S_DRAGON_FX3, 0, 0},  // 2291 S_DRAGON_FX2
+    {SPR_DRFX, FF_FULLBRIGHT | 2, 4, nullptr, S_DRAGON_FX4, 0, 0},  // 2292 S_DRAGON_FX3
+    {SPR_DRFX, FF_FULLBRIGHT | 3, 4, nullptr, S_DRAGON_FX5, 0, 0},  // 2293 S_DRAGON_FX4
+    {SPR_DRFX, FF_FULLBRIGHT | 4, 4, nullptr, S_DRAGON_FX6, 0, 0},  // 2294 S_DRAGON_FX5
+    {SPR_DRFX, FF_FULLBRIGHT | 5, 4, nullptr, S_DRAGON_FX1, 0, 0},  // 2295 S_DRAGON_FX6
+    {SPR_DRFX, FF_FULLBRIGHT | 6, 4, A_DragonFX2, S_DRAGON_FX_X2, 0, 0},  // 2296 S_DRAGON_FX_X1
+    {SPR_DRFX, FF_FULLBRIGHT | 7, 4, nullptr, S_DRAGON_FX_X3, 0, 0},  // 2297 S_DRAGON_FX_X2
+    {SPR_DRFX, FF_FULLBRIGHT | 8, 4, nullptr, S_DRAGON_FX_X4, 0, 0},  // 2298 S_DRAGON_FX_X3
+    {SPR_DRFX, FF_FULLBRIGHT | 9, 4, nullptr, S_DRAGON_FX_X5, 0, 0},  // 2299 S_DRAGON_FX_X4
+    {SPR_DRFX, FF_FULLBRIGHT | 10, 3, nullptr, S_DRAGON_FX_X6, 0, 0},  // 2300 S_DRAGON_FX_X5
+    {SPR_DRFX, FF_FULLBRIGHT | 11, 3, nullptr, S_NULL, 0, 0},  // 2301 S_DRAGON_FX_X6
+    {SPR_CFCF, FF_FULLBRIGHT | 16, 1, nullptr, S_DRAGON_FX2_2, 0, 0},  // 2302 S_DRAGON_FX2_1
+    {SPR_CFCF, FF_FULLBRIGHT | 17, 3, A_Explode, S_DRAGON_FX2_3, 0, 0},  // 2303 S_DRAGON_FX2_2
+    {SPR_CFCF, FF_FULLBRIGHT | 18, 3, nullptr, S_DRAGON_FX2_4, 0, 0},  // 2304 S_DRAGON_FX2_3
+    {SPR_CFCF, FF_FULLBRIGHT | 19, 3, nullptr, S_DRAGON_FX2_5, 0, 0},  // 2305 S_DRAGON_FX2_4
+    {SPR_CFCF, FF_FULLBRIGHT | 20, 3, nullptr, S_DRAGON_FX2_6, 0, 0},  // 2306 S_DRAGON_FX2_5
+    {SPR_CFCF, FF_FULLBRIGHT | 21, 3, nullptr, S_DRAGON_FX2_7, 0, 0},  // 2307 S_DRAGON_FX2_6
+    {SPR_CFCF, FF_FULLBRIGHT | 22, 3, nullptr, S_NULL, 0, 0},  // 2308 S_DRAGON_FX2_7
+    // Armour, mana and keys
+    {SPR_ARM1, 0, -1, nullptr, S_ARMOR_1, 0, 0},  // 2309 S_ARMOR_1
+    {SPR_ARM2, 0, -1, nullptr, S_ARMOR_2, 0, 0},  // 2310 S_ARMOR_2
+    {SPR_ARM3, 0, -1, nullptr, S_ARMOR_3, 0, 0},  // 2311 S_ARMOR_3
+    {SPR_ARM4, 0, -1, nullptr, S_ARMOR_4, 0, 0},  // 2312 S_ARMOR_4
+    {SPR_MAN1, 0, 4, nullptr, S_MANA1_2, 0, 0},  // 2313 S_MANA1_1
+    {SPR_MAN1, 1, 4, nullptr, S_MANA1_3, 0, 0},  // 2314 S_MANA1_2
+    {SPR_MAN1, 2, 4, nullptr, S_MANA1_4, 0, 0},  // 2315 S_MANA1_3
+    {SPR_MAN1, 3, 4, nullptr, S_MANA1_5, 0, 0},  // 2316 S_MANA1_4
+    {SPR_MAN1, 4, 4, nullptr, S_MANA1_6, 0, 0},  // 2317 S_MANA1_5
+    {SPR_MAN1, 5, 4, nullptr, S_MANA1_7, 0, 0},  // 2318 S_MANA1_6
+    {SPR_MAN1, 6, 4, nullptr, S_MANA1_8, 0, 0},  // 2319 S_MANA1_7
+    {SPR_MAN1, 7, 4, nullptr, S_MANA1_9, 0, 0},  // 2320 S_MANA1_8
+    {SPR_MAN1, 8, 4, nullptr, S_MANA1_10, 0, 0},  // 2321 S_MANA1_9
+    {SPR_MAN1, 9, 4, nullptr, S_MANA1_11, 0, 0},  // 2322 S_MANA1_10
+    {SPR_MAN1, 10, 4, nullptr, S_MANA1_12, 0, 0},  // 2323 S_MANA1_11
+    {SPR_MAN1, 11, 4, nullptr, S_MANA1_13, 0, 0},  // 2324 S_MANA1_12
+    {SPR_MAN1, 12, 4, nullptr, S_MANA1_14, 0, 0},  // 2325 S_MANA1_13
+    {SPR_MAN1, 13, 4, nullptr, S_MANA1_15, 0, 0},  // 2326 S_MANA1_14
+    {SPR_MAN1, 14, 4, nullptr, S_MANA1_16, 0, 0},  // 2327 S_MANA1_15
+    {SPR_MAN1, 15, 4, nullptr, S_MANA1_1, 0, 0},  // 2328 S_MANA1_16
+    {SPR_MAN2, 0, 4, nullptr, S_MANA2_2, 0, 0},  // 2329 S_MANA2_1
+    {SPR_MAN2, 1, 4, nullptr, S_MANA2_3, 0, 0},  // 2330 S_MANA2_2
+    {SPR_MAN2, 2, 4, nullptr, S_MANA2_4, 0, 0},  // 2331 S_MANA2_3
+    {SPR_MAN2, 3, 4, nullptr, S_MANA2_5, 0, 0},  // 2332 S_MANA2_4
+    {SPR_MAN2, 4, 4, nullptr, S_MANA2_6, 0, 0},  // 2333 S_MANA2_5
+    {SPR_MAN2, 5, 4, nullptr, S_MANA2_7, 0, 0},  // 2334 S_MANA2_6
+    {SPR_MAN2, 6, 4, nullptr, S_MANA2_8, 0, 0},  // 2335 S_MANA2_7
+    {SPR_MAN2, 7, 4, nullptr, S_MANA2_9, 0, 0},  // 2336 S_MANA2_8
+    {SPR_MAN2, 8, 4, nullptr, S_MANA2_10, 0, 0},  // 2337 S_MANA2_9
+    {SPR_MAN2, 9, 4, nullptr, S_MANA2_11, 0, 0},  // 2338 S_MANA2_10
+    {SPR_MAN2, 10, 4, nullptr, S_MANA2_12, 0, 0},  // 2339 S_MANA2_11
+    {SPR_MAN2, 11, 4, nullptr, S_MANA2_13, 0, 0},  // 2340 S_MANA2_12
+    {SPR_MAN2, 12, 4, nullptr, S_MANA2_14, 0, 0},  // 2341 S_MANA2_13
+    {SPR_MAN2, 13, 4, nullptr, S_MANA2_15, 0, 0},  // 2342 S_MANA2_14
+    {SPR_MAN2, 14, 4, nullptr, S_MANA2_16, 0, 0},  // 2343 S_MANA2_15
+    {SPR_MAN2, 15, 4, nullptr, S_MANA2_1, 0, 0},  // 2344 S_MANA2_16
+    {SPR_MAN3, 0, 4, nullptr, S_MANA3_2, 0, 0},  // 2345 S_MANA3_1
+    {SPR_MAN3, 1, 4, nullptr, S_MANA3_3, 0, 0},  // 2346 S_MANA3_2
+    {SPR_MAN3, 2, 4, nullptr, S_MANA3_4, 0, 0},  // 2347 S_MANA3_3
+    {SPR_MAN3, 3, 4, nullptr, S_MANA3_5, 0, 0},  // 2348 S_MANA3_4
+    {SPR_MAN3, 4, 4, nullptr, S_MANA3_6, 0, 0},  // 2349 S_MANA3_5
+    {SPR_MAN3, 5, 4, nullptr, S_MANA3_7, 0, 0},  // 2350 S_MANA3_6
+    {SPR_MAN3, 6, 4, nullptr, S_MANA3_8, 0, 0},  // 2351 S_MANA3_7
+    {SPR_MAN3, 7, 4, nullptr, S_MANA3_9, 0, 0},  // 2352 S_MANA3_8
+    {SPR_MAN3, 8, 4, nullptr, S_MANA3_10, 0, 0},  // 2353 S_MANA3_9
+    {SPR_MAN3, 9, 4, nullptr, S_MANA3_1, 0, 0},  // 2354 S_MANA3_10
+    {SPR_KEY1, 0, -1, nullptr, S_KEY1, 0, 0},  // 2355 S_KEY1
+    {SPR_KEY2, 0, -1, nullptr, S_KEY2, 0, 0},  // 2356 S_KEY2
+    {SPR_KEY3, 0, -1, nullptr, S_KEY3, 0, 0},  // 2357 S_KEY3
+    {SPR_KEY4, 0, -1, nullptr, S_KEY4, 0, 0},  // 2358 S_KEY4
+    {SPR_KEY5, 0, -1, nullptr, S_KEY5, 0, 0},  // 2359 S_KEY5
+    {SPR_KEY6, 0, -1, nullptr, S_KEY6, 0, 0},  // 2360 S_KEY6
+    {SPR_KEY7, 0, -1, nullptr, S_KEY7, 0, 0},  // 2361 S_KEY7
+    {SPR_KEY8, 0, -1, nullptr, S_KEY8, 0, 0},  // 2362 S_KEY8
+    {SPR_KEY9, 0, -1, nullptr, S_KEY9, 0, 0},  // 2363 S_KEY9
+    {SPR_KEYA, 0, -1, nullptr, S_KEY10, 0, 0},  // 2364 S_KEY10
+    {SPR_KEYB, 0, -1, nullptr, S_KEY11, 0, 0},  // 2365 S_KEY11
+    {SPR_TLGL, 0, 2, nullptr, S_SND_WIND2, 0, 0},  // 2366 S_SND_WIND1
+    {SPR_TLGL, 0, 200, A_ESound, S_SND_WIND2, 0, 0},  // 2367 S_SND_WIND2
+    {SPR_TLGL, 0, 2, nullptr, S_SND_WATERFALL2, 0, 0},  // 2368 S_SND_WATERFALL1
+    {SPR_TLGL, 0, 200, A_ESound, S_SND_WATERFALL2, 0, 0},  // 2369 S_SND_WATERFALL2
+    // Ettin and its mace
+    {SPR_ETTN, 0, 10, A_Look, S_ETTIN_LOOK2, 0, 0},  // 2370 S_ETTIN_LOOK1
+    {SPR_ETTN, 0, 10, A_Look, S_ETTIN_LOOK1, 0, 0},  // 2371 S_ETTIN_LOOK2
+    {SPR_ETTN, 0, 5, A_Chase, S_ETTIN_CHASE2, 0, 0},  // 2372 S_ETTIN_CHASE1
+    {SPR_ETTN, 1, 5, A_Chase, S_ETTIN_CHASE3, 0, 0},  // 2373 S_ETTIN_CHASE2
+    {SPR_ETTN, 2, 5, A_Chase, S_ETTIN_CHASE4, 0, 0},  // 2374 S_ETTIN_CHASE3
+    {SPR_ETTN, 3, 5, A_Chase, S_ETTIN_CHASE1, 0, 0},  // 2375 S_ETTIN_CHASE4
+    {SPR_ETTN, 4, 8, A_FaceTarget, S_ETTIN_ATK2, 0, 0},  // 2376 S_ETTIN_ATK1
+    {SPR_ETTN, 5, 8, A_FaceTarget, S_ETTIN_ATK3, 0, 0},  // 2377 S_ETTIN_ATK2
+    {SPR_ETTN, 6, 8, A_EttinAttack, S_ETTIN_CHASE1, 0, 0},  // 2378 S_ETTIN_ATK3
+    {SPR_ETTN, 7, 7, A_Pain, S_ETTIN_CHASE1, 0, 0},  // 2379 S_ETTIN_PAIN
+    {SPR_ETTN, 8, 4, nullptr, S_ETTIN_DEATH2, 0, 0},  // 2380 S_ETTIN_DEATH1
+    {SPR_ETTN, 9, 4, nullptr, S_ETTIN_DEATH3, 0, 0},  // 2381 S_ETTIN_DEATH2
+    {SPR_ETTN, 10, 4, A_Scream, S_ETTIN_DEATH4, 0, 0},  // 2382 S_ETTIN_DEATH3
+    {SPR_ETTN, 11, 4, A_NoBlocking, S_ETTIN_DEATH5, 0, 0},  // 2383 S_ETTIN_DEATH4
+    {SPR_ETTN, 12, 4, nullptr, S_ETTIN_DEATH6, 0, 0},  // 2384 S_ETTIN_DEATH5
+    {SPR_ETTN, 13, 4, nullptr, S_ETTIN_DEATH7, 0, 0},  // 2385 S_ETTIN_DEATH6
+    {SPR_ETTN, 14, 4, nullptr, S_ETTIN_DEATH8, 0, 0},  // 2386 S_ETTIN_DEATH7
+    {SPR_ETTN, 15, 4, nullptr, S_ETTIN_DEATH9, 0, 0},  // 2387 S_ETTIN_DEATH8
+    {SPR_ETTN, 16, 4, A_QueueCorpse, S_ETTIN_DEATH10, 0, 0},  // 2388 S_ETTIN_DEATH9
+    {SPR_ETTN, 16, 4, nullptr, S_ETTIN_DEATH11, 0, 0},  // 2389 S_ETTIN_DEATH10
+    {SPR_ETTN, 16, -1, nullptr, S_ETTIN_DEATH11, 0, 0},  // 2390 S_ETTIN_DEATH11
+    {SPR_ETTB, 0, 4, nullptr, S_ETTIN_XDEATH2, 0, 0},  // 2391 S_ETTIN_XDEATH1
+    {SPR_ETTB, 1, 4, nullptr, S_ETTIN_XDEATH3, 0, 0},  // 2392 S_ETTIN_XDEATH2
+    {SPR_ETTB, 2, 4, A_Scream, S_ETTIN_XDEATH4, 0, 0},  // 2393 S_ETTIN_XDEATH3
+    {SPR_ETTB, 3, 4, A_NoBlocking, S_ETTIN_XDEATH5, 0, 0},  // 2394 S_ETTIN_XDEATH4
+    {SPR_ETTB, 4, 4, A_DropMace, S_ETTIN_XDEATH6, 0, 0},  // 2395 S_ETTIN_XDEATH5
+    {SPR_ETTB, 5, 4, nullptr, S_ETTIN_XDEATH7, 0, 0},  // 2396 S_ETTIN_XDEATH6
+    {SPR_ETTB, 6, 4, nullptr, S_ETTIN_XDEATH8, 0, 0},  // 2397 S_ETTIN_XDEATH7
+    {SPR_ETTB, 7, 4, nullptr, S_ETTIN_XDEATH9, 0, 0},  // 2398 S_ETTIN_XDEATH8
+    {SPR_ETTB, 8, 4, nullptr, S_ETTIN_XDEATH10, 0, 0},  // 2399 S_ETTIN_XDEATH9
+    {SPR_ETTB, 9, 4, nullptr, S_ETTIN_XDEATH11, 0, 0},  // 2400 S_ETTIN_XDEATH10
+    {SPR_ETTB, 10, 4, nullptr, S_ETTIN_XDEATH12, 0, 0},  // 2401 S_ETTIN_XDEATH11
+    {SPR_ETTB, 11, -1, A_QueueCorpse, S_ETTIN_XDEATH12, 0, 0},  // 2402 S_ETTIN_XDEATH12
+    {SPR_ETTN, 17, 5, A_FreezeDeath, S_ETTIN_ICE2, 0, 0},  // 2403 S_ETTIN_ICE1
+    {SPR_ETTN, 17, 1, A_FreezeDeathChunks, S_ETTIN_ICE2, 0, 0},  // 2404 S_ETTIN_ICE2
+    {SPR_ETTB, 12, 5, A_CheckFloor, S_ETTIN_MACE2, 0, 0},  // 2405 S_ETTIN_MACE1
+    {SPR_ETTB, 13, 5, A_CheckFloor, S_ETTIN_MACE3, 0, 0},  // 2406 S_ETTIN_MACE2
+    {SPR_ETTB, 14, 5, A_CheckFloor, S_ETTIN_MACE1, 0, 0},  // 2407 S_ETTIN_MACE3
+    {SPR_ETTB, 15, 5, nullptr, S_ETTIN_MACE_X2, 0, 0},  // 2408 S_ETTIN_MACE_X1
+    {SPR_ETTB, 16, -1, A_QueueCorpse, S_ETTIN_MACE_X2, 0, 0},  // 2409 S_ETTIN_MACE_X2
+    // Afrit: hatches from rocks, hovers and strafes
+    {SPR_FDMN, 23, 5, A_Look, S_FIRED_LOOK, 0, 0},  // 2410 S_FIRED_LOOK
+    {SPR_FDMN, 23, 5, nullptr, S_FIRED_SEE2, 0, 0},  // 2411 S_FIRED_SEE1
+    {SPR_FDMN, 23, 5, nullptr, S_FIRED_SEE3, 0, 0},  // 2412 S_FIRED_SEE2
+    {SPR_FDMN, 23, 5, nullptr, S_FIRED_SEE4, 0, 0},  // 2413 S_FIRED_SEE3
+    {SPR_FDMN, 23, 5, nullptr, S_FIRED_SEE5, 0, 0},  // 2414 S_FIRED_SEE4
+    {SPR_FDMN, 23, 5, nullptr, S_FIRED_SEE6, 0, 0},  // 2415 S_FIRED_SEE5
+    {SPR_FDMN, 23, 5, A_FiredRocks, S_FIRED_SEE7, 0, 0},  // 2416 S_FIRED_SEE6
+    {SPR_FDMN, 23, 5, nullptr, S_FIRED_SEE8, 0, 0},  // 2417 S_FIRED_SEE7
+    {SPR_FDMN, 23, 5, nullptr, S_FIRED_SEE9, 0, 0},  // 2418 S_FIRED_SEE8
+    {SPR_FDMN, 23, 5, A_UnSetInvulnerable, S_FIRED_CHASE1, 0, 0},  // 2419 S_FIRED_SEE9
+    {SPR_FDMN, 0, 5, A_FiredChase, S_FIRED_CHASE2, 0, 0},  // 2420 S_FIRED_CHASE1
+    {SPR_FDMN, 1, 5, A_FiredChase, S_FIRED_CHASE3, 0, 0},  // 2421 S_FIRED_CHASE2
+    {SPR_FDMN, 2, 5, A_FiredChase, S_FIRED_CHASE1, 0, 0},  // 2422 S_FIRED_CHASE3
+    {SPR_FDMN, 4, 8, A_FaceTarget, S_FIRED_ATK2, 0, 0},  // 2423 S_FIRED_ATK1
+    {SPR_FDMN, FF_FULLBRIGHT | 5, 6, A_FiredAttack, S_FIRED_ATK3, 0, 0},  // 2424 S_FIRED_ATK2
+    {SPR_FDMN, FF_FULLBRIGHT | 5, 6, A_FiredAttack, S_FIRED_ATK4, 0, 0},  // 2425 S_FIRED_ATK3
+    {SPR_FDMN, FF_FULLBRIGHT | 5, 5, A_FiredAttack, S_FIRED_CHASE1, 0, 0},  // 2426 S_FIRED_ATK4
+    {SPR_FDMN, 3, 6, A_Pain, S_FIRED_CHASE1, 0, 0},  // 2427 S_FIRED_PAIN
+    {SPR_FDMN, 3, 5, A_FaceTarget, S_FIRED_DEATH2, 0, 0},  // 2428 S_FIRED_DEATH1
+    {SPR_FDMN, 6, 5, A_Scream, S_FIRED_DEATH3, 0, 0},  // 2429 S_FIRED_DEATH2
+    {SPR_FDMN, 7, 5, A_NoBlocking, S_FIRED_DEATH4, 0, 0},  // 2430 S_FIRED_DEATH3
+    {SPR_FDMN, 8, 200, nullptr, S_NULL, 0, 0},  // 2431 S_FIRED_DEATH4
+    {SPR_FDMN, 9, 5, A_FaceTarget, S_FIRED_XDEATH2, 0, 0},  // 2432 S_FIRED_XDEATH1
+    {SPR_FDMN, 10, 5, A_Scream, S_FIRED_XDEATH3, 0, 0},  // 2433 S_FIRED_XDEATH2
+    {SPR_FDMN, 11, 5, A_NoBlocking, S_FIRED_XDEATH4, 0, 0},  // 2434 S_FIRED_XDEATH3
+    {SPR_FDMN, 12, 5, nullptr, S_FIRED_XDEATH5, 0, 0},  // 2435 S_FIRED_XDEATH4
+    {SPR_FDMN, 13, 5, nullptr, S_FIRED_XDEATH6, 0, 0},  // 2436 S_FIRED_XDEATH5
+    {SPR_FDMN, 14, 5, nullptr, S_FIRED_XDEATH7, 0, 0},  // 2437 S_FIRED_XDEATH6
+    {SPR_FDMN, 15, 5, nullptr, S_FIRED_XDEATH8, 0, 0},  // 2438 S_FIRED_XDEATH7
+    {SPR_FDMN, 16, 5, A_FiredSplotch, S_NULL, 0, 0},  // 2439 S_FIRED_XDEATH8
+    {SPR_FDMN, 17, 5, A_FreezeDeath, S_FIRED_ICE2, 0, 0},  // 2440 S_FIRED_ICE1
+    {SPR_FDMN, 17, 1, A_FreezeDeathChunks, S_FIRED_ICE2, 0, 0},  // 2441 S_FIRED_ICE2
+    {SPR_FDMN, 18, 10, nullptr, S_FIRED_CORPSE1_2, 0, 0},  // 2442 S_FIRED_CORPSE1_1
+    {SPR_FDMN, 18, -1, A_QueueCorpse, S_FIRED_CORPSE1_2, 0, 0},  // 2443 S_FIRED_CORPSE1_2
+    {SPR_FDMN, 19, 10, nullptr, S_FIRED_CORPSE2_2, 0, 0},  // 2444 S_FIRED_CORPSE2_1
+    {SPR_FDMN, 19, -1, A_QueueCorpse, S_FIRED_CORPSE2_2, 0, 0},  // 2445 S_FIRED_CORPSE2_2
+    {SPR_FDMN, 20, 5, nullptr, S_FIRED_RDROP1, 0, 0},  // 2446 S_FIRED_RDROP1
+    {SPR_FDMN, 20, 5, A_SmBounce, S_FIRED_RDEAD1_2, 0, 0},  // 2447 S_FIRED_RDEAD1_1
+    {SPR_FDMN, 20, 200, nullptr, S_NULL, 0, 0},  // 2448 S_FIRED_RDEAD1_2
+    {SPR_FDMN, 21, 5, nullptr, S_FIRED_RDROP2, 0, 0},  // 2449 S_FIRED_RDROP2
+    {SPR_FDMN, 21, 5, A_SmBounce, S_FIRED_RDEAD2_2, 0, 0},  // 2450 S_FIRED_RDEAD2_1
+    {SPR_FDMN, 21, 200, nullptr, S_NULL, 0, 0},  // 2451 S_FIRED_RDEAD2_2
+    {SPR_FDMN, 22, 5, nullptr, S_FIRED_RDROP3, 0, 0},  // 2452 S_FIRED_RDROP3
+    {SPR_FDMN, 22, 5, A_SmBounce, S_FIRED_RDEAD3_2, 0, 0},  // 2453 S_FIRED_RDEAD3_1
+    {SPR_FDMN, 22, 200, nullptr, S_NULL, 0, 0},  // 2454 S_FIRED_RDEAD3_2
+    {SPR_FDMN, 23, 5, nullptr, S_FIRED_RDROP4, 0, 0},  // 2455 S_FIRED_RDROP4
+    {SPR_FDMN, 23, 5, A_SmBounce, S_FIRED_RDEAD4_2, 0, 0},  // 2456 S_FIRED_RDEAD4_1
+    {SPR_FDMN, 23, 200, nullptr, S_NULL, 0, 0},  // 2457 S_FIRED_RDEAD4_2
+    {SPR_FDMN, 24, 5, nullptr, S_FIRED_RDROP5, 0, 0},  // 2458 S_FIRED_RDROP5
+    {SPR_FDMN, 24, 5, A_SmBounce, S_FIRED_RDEAD5_2, 0, 0},  // 2459 S_FIRED_RDEAD5_1
+    {SPR_FDMN, 24, 200, nullptr, S_NULL, 0, 0},  // 2460 S_FIRED_RDEAD5_2
+    {SPR_FDMB, FF_FULLBRIGHT | 0, 5, nullptr, S_FIRED_FX6_2, 0, 0},  // 2461 S_FIRED_FX6_1
+    {SPR_FDMB, FF_FULLBRIGHT | 1, 5, nullptr, S_FIRED_FX6_3, 0, 0},  // 2462 S_FIRED_FX6_2
+    {SPR_FDMB, FF_FULLBRIGHT | 2, 5, nullptr, S_FIRED_FX6_1, 0, 0},  // 2463 S_FIRED_FX6_3
+    {SPR_FDMB, FF_FULLBRIGHT | 3, 5, nullptr, S_FIRED_FX6_X2, 0, 0},  // 2464 S_FIRED_FX6_X1
+    {SPR_FDMB, FF_FULLBRIGHT | 4, 5, nullptr, S_FIRED_FX6_X3, 0, 0},  // 2465 S_FIRED_FX6_X2
+    {SPR_FDMB, FF_FULLBRIGHT | 5, 5, nullptr, S_FIRED_FX6_X4, 0, 0},  // 2466 S_FIRED_FX6_X3
+    {SPR_FDMB, FF_FULLBRIGHT | 6, 5, nullptr, S_NULL, 0, 0},  // 2467 S_FIRED_FX6_X4
+    // Wendigo
+    {SPR_ICEY, 0, 10, A_IceGuyLook, S_ICEGUY_LOOK, 0, 0},  // 2468 S_ICEGUY_LOOK
+    {SPR_ICEY, 0, 10, nullptr, S_ICEGUY_LOOK, 0, 0},  // 2469 S_ICEGUY_DORMANT
+    {SPR_ICEY, 0, 4, A_Chase, S_ICEGUY_WALK2, 0, 0},  // 2470 S_ICEGUY_WALK1
+    {SPR_ICEY, 1, 4, A_IceGuyChase, S_ICEGUY_WALK3, 0, 0},  // 2471 S_ICEGUY_WALK2
+    {SPR_ICEY, 2, 4, A_Chase, S_ICEGUY_WALK4, 0, 0},  // 2472 S_ICEGUY_WALK3
+    {SPR_ICEY, 3, 4, A_Chase, S_ICEGUY_WALK1, 0, 0},  // 2473 S_ICEGUY_WALK4
+    {SPR_ICEY, 4, 3, A_FaceTarget, S_ICEGUY_ATK2, 0, 0},  // 2474 S_ICEGUY_ATK1
+    {SPR_ICEY, 4, 3, A_FaceTarget, S_ICEGUY_ATK3, 0, 0},  // 2475 S_ICEGUY_ATK2
+    {SPR_ICEY, 5, 8, A_IceGuyAttack, S_ICEGUY_WALK1, 0, 0},  // 2476 S_ICEGUY_ATK3
+    {SPR_ICEY, 0, 1, A_Pain, S_ICEGUY_WALK1, 0, 0},  // 2477 S_ICEGUY_PAIN
+    {SPR_ICEY, 0, 1, A_IceGuyDie, S_NULL, 0, 0},  // 2478 S_ICEGUY_DEATH
+    {SPR_ICPR, FF_FULLBRIGHT | 0, 3, A_IceGuyMissilePuff, S_ICEGUY_FX2, 0, 0},  // 2479 S_ICEGUY_FX1
+    {SPR_ICPR, FF_FULLBRIGHT | 1, 3, A_IceGuyMissilePuff, S_ICEGUY_FX3, 0, 0},  // 2480 S_ICEGUY_FX2
+    {SPR_ICPR, FF_FULLBRIGHT | 2, 3, A_IceGuyMissilePuff, S_ICEGUY_FX1, 0, 0},  // 2481 S_ICEGUY_FX3
+    {SPR_ICPR, FF_FULLBRIGHT | 3, 4, nullptr, S_ICEGUY_FX_X2, 0, 0},  // 2482 S_ICEGUY_FX_X1
+    {SPR_ICPR, FF_FULLBRIGHT | 4, 4, A_IceGuyMissileExplode, S_ICEGUY_FX_X3, 0, 0},  // 2483 S_ICEGUY_FX_X2
+    {SPR_ICPR, FF_FULLBRIGHT | 5, 4, nullptr, S_ICEGUY_FX_X4, 0, 0},  // 2484 S_ICEGUY_FX_X3
+    {SPR_ICPR, FF_FULLBRIGHT | 6, 4, nullptr, S_ICEGUY_FX_X5, 0, 0},  // 2485 S_ICEGUY_FX_X4
+    {SPR_ICPR, FF_FULLBRIGHT | 7, 4, nullptr, S_NULL, 0, 0},  // 2486 S_ICEGUY_FX_X5
+    {SPR_ICPR, 8, 3, nullptr, S_ICEFX_PUFF2, 0, 0},  // 2487 S_ICEFX_PUFF1
+    {SPR_ICPR, 9, 3, nullptr, S_ICEFX_PUFF3, 0, 0},  // 2488 S_ICEFX_PUFF2
+    {SPR_ICPR, 10, 3, nullptr, S_ICEFX_PUFF4, 0, 0},  // 2489 S_ICEFX_PUFF3
+    {SPR_ICPR, 11, 3, nullptr, S_ICEFX_PUFF5, 0, 0},  // 2490 S_ICEFX_PUFF4
+    {SPR_ICPR, 12, 3, nullptr, S_NULL, 0, 0},  // 2491 S_ICEFX_PUFF5
+    {SPR_ICPR, FF_FULLBRIGHT | 13, 3, nullptr, S_ICEGUY_FX2_2, 0, 0},  // 2492 S_ICEGUY_FX2_1
+    {SPR_ICPR, FF_FULLBRIGHT | 14, 3, nullptr, S_ICEGUY_FX2_3, 0, 0},  // 2493 S_ICEGUY_FX2_2
+    {SPR_ICPR, FF_FULLBRIGHT | 15, 3, nullptr, S_ICEGUY_FX2_1, 0, 0},  // 2494 S_ICEGUY_FX2_3
+    {SPR_ICPR, FF_FULLBRIGHT | 16, 3, nullptr, S_ICEGUY_FX2_X2, 0, 0},  // 2495 S_ICEGUY_FX2_X1
+    {SPR_ICPR, FF_FULLBRIGHT | 17, 3, nullptr, S_ICEGUY_FX2_X3, 0, 0},  // 2496 S_ICEGUY_FX2_X2
+    {SPR_ICPR, FF_FULLBRIGHT | 18, 3, nullptr, S_ICEGUY_FX2_X4, 0, 0},  // 2497 S_ICEGUY_FX2_X3
+    {SPR_ICPR, FF_FULLBRIGHT | 19, 3, nullptr, S_NULL, 0, 0},  // 2498 S_ICEGUY_FX2_X4
+    {SPR_ICPR, FF_FULLBRIGHT | 20, 3, nullptr, S_ICEGUY_BIT2, 0, 0},  // 2499 S_ICEGUY_BIT1
+    {SPR_ICPR, FF_FULLBRIGHT | 21, 3, nullptr, S_ICEGUY_BIT3, 0, 0},  // 2500 S_ICEGUY_BIT2
+    {SPR_ICPR, FF_FULLBRIGHT | 22, 3, nullptr, S_NULL, 0, 0},  // 2501 S_ICEGUY_BIT3
+    {SPR_ICWS, 0, 2, nullptr, S_ICEGUY_WISP1_2, 0, 0},  // 2502 S_ICEGUY_WISP1_1
+    {SPR_ICWS, 1, 2, nullptr, S_ICEGUY_WISP1_3, 0, 0},  // 2503 S_ICEGUY_WISP1_2
+    {SPR_ICWS, 2, 2, nullptr, S_ICEGUY_WISP1_4, 0, 0},  // 2504 S_ICEGUY_WISP1_3
+    {SPR_ICWS, 3, 2, nullptr, S_ICEGUY_WISP1_5, 0, 0},  // 2505 S_ICEGUY_WISP1_4
+    {SPR_ICWS, 4, 2, nullptr, S_ICEGUY_WISP1_6, 0, 0},  // 2506 S_ICEGUY_WISP1_5
+    {SPR_ICWS, 5, 2, nullptr, S_ICEGUY_WISP1_7, 0, 0},  // 2507 S_ICEGUY_WISP1_6
+    {SPR_ICWS, 6, 2, nullptr, S_NULL, 0, 0},  // 2508 S_ICEGUY_WISP1_7
+    {SPR_ICWS, 7, 2, nullptr, S_ICEGUY_WISP2_2, 0, 0},  // 2509 S_ICEGUY_WISP2_1
+    {SPR_ICWS, 8, 2, nullptr, S_ICEGUY_WISP2_3, 0, 0},  // 2510 S_ICEGUY_WISP2_2
+    {SPR_ICWS, 9, 2, nullptr, S_ICEGUY_WISP2_4, 0, 0},  // 2511 S_ICEGUY_WISP2_3
+    {SPR_ICWS, 10, 2, nullptr, S_ICEGUY_WISP2_5, 0, 0},  // 2512 S_ICEGUY_WISP2_4
+    {SPR_ICWS, 11, 2, nullptr, S_ICEGUY_WISP2_6, 0, 0},  // 2513 S_ICEGUY_WISP2_5
+    {SPR_ICWS, 12, 2, nullptr, S_ICEGUY_WISP2_7, 0, 0},  // 2514 S_ICEGUY_WISP2_6
+    {SPR_ICWS, 13, 2, nullptr, S_NULL, 0, 0},  // 2515 S_ICEGUY_WISP2_7
+    // The class bosses
+    {SPR_PLAY, 0, 2, nullptr, S_FBOSS2, 0, 0},  // 2516 S_FBOSS1
+    {SPR_PLAY, 0, 3, A_ClassBossHealth, S_FBOSS3, 0, 0},  // 2517 S_FBOSS2
+    {SPR_PLAY, 0, 5, A_Look, S_FBOSS3, 0, 0},  // 2518 S_FBOSS3
+    {SPR_PLAY, 0, 4, A_FastChase, S_FBOSS_RUN2, 0, 0},  // 2519 S_FBOSS_RUN1
+    {SPR_PLAY, 1, 4, A_FastChase, S_FBOSS_RUN3, 0, 0},  // 2520 S_FBOSS_RUN2
+    {SPR_PLAY, 2, 4, A_FastChase, S_FBOSS_RUN4, 0, 0},  // 2521 S_FBOSS_RUN3
+    {SPR_PLAY, 3, 4, A_FastChase, S_FBOSS_RUN1, 0, 0},  // 2522 S_FBOSS_RUN4
+    {SPR_PLAY, 4, 8, A_FaceTarget, S_FBOSS_ATK2, 0, 0},  // 2523 S_FBOSS_ATK1
+    {SPR_PLAY, 5, 8, A_FighterAttack, S_FBOSS_RUN1, 0, 0},  // 2524 S_FBOSS_ATK2
+    {SPR_PLAY, 6, 4, nullptr, S_FBOSS_PAIN2, 0, 0},  // 2525 S_FBOSS_PAIN1
+    {SPR_PLAY, 6, 4, A_Pain, S_FBOSS_RUN1, 0, 0},  // 2526 S_FBOSS_PAIN2
+    {SPR_PLAY, 7, 6, nullptr, S_FBOSS_DIE2, 0, 0},  // 2527 S_FBOSS_DIE1
+    {SPR_PLAY, 8, 6, A_Scream, S_FBOSS_DIE3, 0, 0},  // 2528 S_FBOSS_DIE2
+    {SPR_PLAY, 9, 6, nullptr, S_FBOSS_DIE4, 0, 0},  // 2529 S_FBOSS_DIE3
+    {SPR_PLAY, 10, 6, nullptr, S_FBOSS_DIE5, 0, 0},  // 2530 S_FBOSS_DIE4
+    {SPR_PLAY, 11, 6, A_NoBlocking, S_FBOSS_DIE6, 0, 0},  // 2531 S_FBOSS_DIE5
+    {SPR_PLAY, 12, 6, nullptr, S_FBOSS_DIE7, 0, 0},  // 2532 S_FBOSS_DIE6
+    {SPR_PLAY, 13, -1, A_QueueCorpse, S_FBOSS_DIE7, 0, 0},  // 2533 S_FBOSS_DIE7
+    {SPR_PLAY, 14, 5, A_Scream, S_FBOSS_XDIE2, 0, 0},  // 2534 S_FBOSS_XDIE1
+    {SPR_PLAY, 15, 5, nullptr, S_FBOSS_XDIE3, 0, 0},  // 2535 S_FBOSS_XDIE2
+    {SPR_PLAY, 17, 5, A_NoBlocking, S_FBOSS_XDIE4, 0, 0},  // 2536 S_FBOSS_XDIE3
+    {SPR_PLAY, 18, 5, nullptr, S_FBOSS_XDIE5, 0, 0},  // 2537 S_FBOSS_XDIE4
+    {SPR_PLAY, 19, 5, nullptr, S_FBOSS_XDIE6, 0, 0},  // 2538 S_FBOSS_XDIE5
+    {SPR_PLAY, 20, 5, nullptr, S_FBOSS_XDIE7, 0, 0},  // 2539 S_FBOSS_XDIE6
+    {SPR_PLAY, 21, 5, nullptr, S_FBOSS_XDIE8, 0, 0},  // 2540 S_FBOSS_XDIE7
+    {SPR_PLAY, 22, -1, A_QueueCorpse, S_FBOSS_XDIE8, 0, 0},  // 2541 S_FBOSS_XDIE8
+    {SPR_PLAY, 23, 5, A_FreezeDeath, S_FBOSS_ICE2, 0, 0},  // 2542 S_FBOSS_ICE1
+    {SPR_PLAY, 23, 1, A_FreezeDeathChunks, S_FBOSS_ICE2, 0, 0},  // 2543 S_FBOSS_ICE2
+    {SPR_CLER, 0, 2, nullptr, S_CBOSS2, 0, 0},  // 2544 S_CBOSS1
+    {SPR_CLER, 0, 3, A_ClassBossHealth, S_CBOSS3, 0, 0},  // 2545 S_CBOSS2
+    {SPR_CLER, 0, 5, A_Look, S_CBOSS3, 0, 0},  // 2546 S_CBOSS3
+    {SPR_CLER, 0, 4, A_FastChase, S_CBOSS_RUN2, 0, 0},  // 2547 S_CBOSS_RUN1
+    {SPR_CLER, 1, 4, A_FastChase, S_CBOSS_RUN3, 0, 0},  // 2548 S_CBOSS_RUN2
+    {SPR_CLER, 2, 4, A_FastChase, S_CBOSS_RUN4, 0, 0},  // 2549 S_CBOSS_RUN3
+    {SPR_CLER, 3, 4, A_FastChase, S_CBOSS_RUN1, 0, 0},  // 2550 S_CBOSS_RUN4
+    {SPR_CLER, 4, 8, A_FaceTarget, S_CBOSS_ATK2, 0, 0},  // 2551 S_CBOSS_ATK1
+    {SPR_CLER, 4, 8, A_FaceTarget, S_CBOSS_ATK3, 0, 0},  // 2552 S_CBOSS_ATK2
+    {SPR_CLER, 5, 10, A_ClericAttack, S_CBOSS_RUN1, 0, 0},  // 2553 S_CBOSS_ATK3
+    {SPR_CLER, 6, 4, nullptr, S_CBOSS_PAIN2, 0, 0},  // 2554 S_CBOSS_PAIN1
+    {SPR_CLER, 6, 4, A_Pain, S_CBOSS_RUN1, 0, 0},  // 2555 S_CBOSS_PAIN2
+    {SPR_CLER, 7, 6, nullptr, S_CBOSS_DIE2, 0, 0},  // 2556 S_CBOSS_DIE1
+    {SPR_CLER, 8, 6, A_Scream, S_CBOSS_DIE3, 0, 0},  // 2557 S_CBOSS_DIE2
+    {SPR_CLER, 9, 6, nullptr, S_CBOSS_DIE4, 0, 0},  // 2558 S_CBOSS_DIE3
+    {SPR_CLER, 10, 6, nullptr, S_CBOSS_DIE5, 0, 0},  // 2559 S_CBOSS_DIE4
+    {SPR_CLER, 11, 6, A_NoBlocking, S_CBOSS_DIE6, 0, 0},  // 2560 S_CBOSS_DIE5
+    {SPR_CLER, 12, 6, nullptr, S_CBOSS_DIE7, 0, 0},  // 2561 S_CBOSS_DIE6
+    {SPR_CLER, 13, -1, A_QueueCorpse, S_CBOSS_DIE7, 0, 0},  // 2562 S_CBOSS_DIE7
+    {SPR_CLER, 14, 5, A_Scream, S_CBOSS_XDIE2, 0, 0},  // 2563 S_CBOSS_XDIE1
+    {SPR_CLER, 15, 5, nullptr, S_CBOSS_XDIE3, 0, 0},  // 2564 S_CBOSS_XDIE2
+    {SPR_CLER, 16, 5, A_NoBlocking, S_CBOSS_XDIE4, 0, 0},  // 2565 S_CBOSS_XDIE3
+    {SPR_CLER, 17, 5, nullptr, S_CBOSS_XDIE5, 0, 0},  // 2566 S_CBOSS_XDIE4
+    {SPR_CLER, 18, 5, nullptr, S_CBOSS_XDIE6, 0, 0},  // 2567 S_CBOSS_XDIE5
+    {SPR_CLER, 19, 5, nullptr, S_CBOSS_XDIE7, 0, 0},  // 2568 S_CBOSS_XDIE6
+    {SPR_CLER, 20, 5, nullptr, S_CBOSS_XDIE8, 0, 0},  // 2569 S_CBOSS_XDIE7
+    {SPR_CLER, 21, 5, nullptr, S_CBOSS_XDIE9, 0, 0},  // 2570 S_CBOSS_XDIE8
+    {SPR_CLER, 22, 5, nullptr, S_CBOSS_XDIE10, 0, 0},  // 2571 S_CBOSS_XDIE9
+    {SPR_CLER, 23, 5, nullptr, S_CBOSS_XDIE11, 0, 0},  // 2572 S_CBOSS_XDIE10
+    {SPR_CLER, 24, 5, nullptr, S_CBOSS_XDIE12, 0, 0},  // 2573 S_CBOSS_XDIE11
+    {SPR_CLER, 25, -1, A_QueueCorpse, S_CBOSS_XDIE12, 0, 0},  // 2574 S_CBOSS_XDIE12
+    {SPR_CLER, 23, 5, A_FreezeDeath, S_CBOSS_ICE2, 0, 0},  // 2575 S_CBOSS_ICE1
+    {SPR_CLER, 23, 1, A_FreezeDeathChunks, S_CBOSS_ICE2, 0, 0},  // 2576 S_CBOSS_ICE2
+    {SPR_MAGE, 0, 2, nullptr, S_MBOSS2, 0, 0},  // 2577 S_MBOSS1
+    {SPR_MAGE, 0, 3, A_ClassBossHealth, S_MBOSS3, 0, 0},  // 2578 S_MBOSS2
+    {SPR_MAGE, 0, 5, A_Look, S_MBOSS3, 0, 0},  // 2579 S_MBOSS3
+    {SPR_MAGE, 0, 4, A_FastChase, S_MBOSS_RUN2, 0, 0},  // 2580 S_MBOSS_RUN1
+    {SPR_MAGE, 1, 4, A_FastChase, S_MBOSS_RUN3, 0, 0},  // 2581 S_MBOSS_RUN2
+    {SPR_MAGE, 2, 4, A_FastChase, S_MBOSS_RUN4, 0, 0},  // 2582 S_MBOSS_RUN3
+    {SPR_MAGE, 3, 4, A_FastChase, S_MBOSS_RUN1, 0, 0},  // 2583 S_MBOSS_RUN4
+    {SPR_MAGE, 4, 8, A_FaceTarget, S_MBOSS_ATK2, 0, 0},  // 2584 S_MBOSS_ATK1
+    {SPR_MAGE, 5, 8, A_MageAttack, S_MBOSS_RUN1, 0, 0},  // 2585 S_MBOSS_ATK2
+    {SPR_MAGE, 6, 4, nullptr, S_MBOSS_PAIN2, 0, 0},  // 2586 S_MBOSS_PAIN1
+    {SPR_MAGE, 6, 4, A_Pain, S_MBOSS_RUN1, 0, 0},  // 2587 S_MBOSS_PAIN2
+    {SPR_MAGE, 7, 6, nullptr, S_MBOSS_DIE2, 0, 0},  // 2588 S_MBOSS_DIE1
+    {SPR_MAGE, 8, 6, A_Scream, S_MBOSS_DIE3, 0, 0},  // 2589 S_MBOSS_DIE2
+    {SPR_MAGE, 9, 6, nullptr, S_MBOSS_DIE4, 0, 0},  // 2590 S_MBOSS_DIE3
+    {SPR_MAGE, 10, 6, nullptr, S_MBOSS_DIE5, 0, 0},  // 2591 S_MBOSS_DIE4
+    {SPR_MAGE, 11, 6, A_NoBlocking, S_MBOSS_DIE6, 0, 0},  // 2592 S_MBOSS_DIE5
+    {SPR_MAGE, 12, 6, nullptr, S_MBOSS_DIE7, 0, 0},  // 2593 S_MBOSS_DIE6
+    {SPR_MAGE, 13, -1, A_QueueCorpse, S_MBOSS_DIE7, 0, 0},  // 2594 S_MBOSS_DIE7
+    {SPR_MAGE, 14, 5, A_Scream, S_MBOSS_XDIE2, 0, 0},  // 2595 S_MBOSS_XDIE1
+    {SPR_MAGE, 15, 5, nullptr, S_MBOSS_XDIE3, 0, 0},  // 2596 S_MBOSS_XDIE2
+    {SPR_MAGE, 17, 5, A_NoBlocking, S_MBOSS_XDIE4, 0, 0},  // 2597 S_MBOSS_XDIE3
+    {SPR_MAGE, 18, 5, nullptr, S_MBOSS_XDIE5, 0, 0},  // 2598 S_MBOSS_XDIE4
+    {SPR_MAGE, 19, 5, nullptr, S_MBOSS_XDIE6, 0, 0},  // 2599 S_MBOSS_XDIE5
+    {SPR_MAGE, 20, 5, nullptr, S_MBOSS_XDIE7, 0, 0},  // 2600 S_MBOSS_XDIE6
+    {SPR_MAGE, 21, 5, nullptr, S_MBOSS_XDIE8, 0, 0},  // 2601 S_MBOSS_XDIE7
+    {SPR_MAGE, 22, 5, nullptr, S_MBOSS_XDIE9, 0, 0},  // 2602 S_MBOSS_XDIE8
+    {SPR_MAGE, 24, -1, A_QueueCorpse, S_MBOSS_XDIE9, 0, 0},  // 2603 S_MBOSS_XDIE9
+    {SPR_MAGE, 23, 5, A_FreezeDeath, S_MBOSS_ICE2, 0, 0},  // 2604 S_MBOSS_ICE1
+    {SPR_MAGE, 23, 1, A_FreezeDeathChunks, S_MBOSS_ICE2, 0, 0},  // 2605 S_MBOSS_ICE2
+    // The heresiarch, his balls and their spells
+    {SPR_SORC, 0, 3, nullptr, S_SORC_SPAWN2, 0, 0},  // 2606 S_SORC_SPAWN1
+    {SPR_SORC, 0, 2, A_SorcSpinBalls, S_SORC_LOOK, 0, 0},  // 2607 S_SORC_SPAWN2
+    {SPR_SORC, 0, 10, A_Look, S_SORC_LOOK, 0, 0},  // 2608 S_SORC_LOOK
+    {SPR_SORC, 0, 5, A_Chase, S_SORC_WALK2, 0, 0},  // 2609 S_SORC_WALK1
+    {SPR_SORC, 1, 5, A_Chase, S_SORC_WALK3, 0, 0},  // 2610 S_SORC_WALK2
+    {SPR_SORC, 2, 5, A_Chase, S_SORC_WALK4, 0, 0},  // 2611 S_SORC_WALK3
+    {SPR_SORC, 3, 5, A_Chase, S_SORC_WALK5, 0, 0},  // 2612 S_SORC_WALK4
+    {SPR_SORC, 0, 5, A_Chase, S_SORC_WALK6, 0, 0},  // 2613 S_SORC_WALK5
+    {SPR_SORC, 1, 5, A_Chase, S_SORC_WALK1, 0, 0},  // 2614 S_SORC_WALK6
+    {SPR_SORC, 0, 6, A_FaceTarget, S_SORC_ATK2, 0, 0},  // 2615 S_SORC_ATK1
+    {SPR_SORC, 0, 6, A_SpeedBalls, S_SORC_ATK3, 0, 0},  // 2616 S_SORC_ATK2
+    {SPR_SORC, 0, 6, A_FaceTarget, S_SORC_ATK3, 0, 0},  // 2617 S_SORC_ATK3
+    {SPR_SORC, FF_FULLBRIGHT | 5, 6, nullptr, S_SORC_SPELL2, 0, 0},  // 2618 S_SORC_SPELL1
+    {SPR_SORC, FF_FULLBRIGHT | 6, 6, A_SpawnFizzle, S_SORC_SPELL3, 0, 0},  // 2619 S_SORC_SPELL2
+    {SPR_SORC, FF_FULLBRIGHT | 6, 5, A_FaceTarget, S_SORC_SPELL2, 0, 0},  // 2620 S_SORC_SPELL3
+    {SPR_SORC, FF_FULLBRIGHT | 5, 2, nullptr, S_SORC_SPELLDONE2, 0, 0},  // 2621 S_SORC_SPELLDONE1
+    {SPR_SORC, FF_FULLBRIGHT | 5, 2, A_SorcBossAttack, S_SORC_WALK1, 0, 0},  // 2622 S_SORC_SPELLDONE2
+    {SPR_SORC, 0, 2, nullptr, S_SORC_PAIN2, 0, 0},  // 2623 S_SORC_PAIN1
+    {SPR_SORC, 0, 6, A_Pain, S_SORC_WALK1, 0, 0},  // 2624 S_SORC_PAIN2
+    {SPR_SORC, FF_FULLBRIGHT | 7, 5, A_Scream, S_SORC_DIE2, 0, 0},  // 2625 S_SORC_DIE1
+    {SPR_SORC, FF_FULLBRIGHT | 8, 5, nullptr, S_SORC_DIE3, 0, 0},  // 2626 S_SORC_DIE2
+    {SPR_SORC, FF_FULLBRIGHT | 9, 5, nullptr, S_SORC_DIE4, 0, 0},  // 2627 S_SORC_DIE3
+    {SPR_SORC, FF_FULLBRIGHT | 10, 5, A_NoBlocking, S_SORC_DIE5, 0, 0},  // 2628 S_SORC_DIE4
+    {SPR_SORC, FF_FULLBRIGHT | 11, 5, nullptr, S_SORC_DIE6, 0, 0},  // 2629 S_SORC_DIE5
+    {SPR_SORC, FF_FULLBRIGHT | 12, 5, nullptr, S_SORC_DIE7, 0, 0},  // 2630 S_SORC_DIE6
+    {SPR_SORC, FF_FULLBRIGHT | 13, 5, nullptr, S_SORC_DIE8, 0, 0},  // 2631 S_SORC_DIE7
+    {SPR_SORC, FF_FULLBRIGHT | 14, 5, nullptr, S_SORC_DIE9, 0, 0},  // 2632 S_SORC_DIE8
+    {SPR_SORC, FF_FULLBRIGHT | 15, 5, nullptr, S_SORC_DIE10, 0, 0},  // 2633 S_SORC_DIE9
+    {SPR_SORC, FF_FULLBRIGHT | 16, 5, nullptr, S_SORC_DIE11, 0, 0},  // 2634 S_SORC_DIE10
+    {SPR_SORC, FF_FULLBRIGHT | 17, 5, nullptr, S_SORC_DIE12, 0, 0},  // 2635 S_SORC_DIE11
+    {SPR_SORC, FF_FULLBRIGHT | 18, 5, nullptr, S_SORC_DIE13, 0, 0},  // 2636 S_SORC_DIE12
+    {SPR_SORC, FF_FULLBRIGHT | 19, 5, nullptr, S_SORC_DIE14, 0, 0},  // 2637 S_SORC_DIE13
+    {SPR_SORC, FF_FULLBRIGHT | 20, 5, nullptr, S_SORC_DIE15, 0, 0},  // 2638 S_SORC_DIE14
+    {SPR_SORC, FF_FULLBRIGHT | 21, 5, nullptr, S_SORC_DIE16, 0, 0},  // 2639 S_SORC_DIE15
+    {SPR_SORC, 22, -1, A_QueueCorpse, S_SORC_DIE16, 0, 0},  // 2640 S_SORC_DIE16
+    {SPR_SBMP, 0, 2, A_SorcBallOrbit, S_SORCBALL1_2, 0, 0},  // 2641 S_SORCBALL1_1
+    {SPR_SBMP, 1, 2, A_SorcBallOrbit, S_SORCBALL1_3, 0, 0},  // 2642 S_SORCBALL1_2
+    {SPR_SBMP, 2, 2, A_SorcBallOrbit, S_SORCBALL1_4, 0, 0},  // 2643 S_SORCBALL1_3
+    {SPR_SBMP, 3, 2, A_SorcBallOrbit, S_SORCBALL1_5, 0, 0},  // 2644 S_SORCBALL1_4
+    {SPR_SBMP, 4, 2, A_SorcBallOrbit, S_SORCBALL1_6, 0, 0},  // 2645 S_SORCBALL1_5
+    {SPR_SBMP, 5, 2, A_SorcBallOrbit, S_SORCBALL1_7, 0, 0},  // 2646 S_SORCBALL1_6
+    {SPR_SBMP, 6, 2, A_SorcBallOrbit, S_SORCBALL1_8, 0, 0},  // 2647 S_SORCBALL1_7
+    {SPR_SBMP, 7, 2, A_SorcBallOrbit, S_SORCBALL1_9, 0, 0},  // 2648 S_SORCBALL1_8
+    {SPR_SBMP, 8, 2, A_SorcBallOrbit, S_SORCBALL1_10, 0, 0},  // 2649 S_SORCBALL1_9
+    {SPR_SBMP, 9, 2, A_SorcBallOrbit, S_SORCBALL1_11, 0, 0},  // 2650 S_SORCBALL1_10
+    {SPR_SBMP, 10, 2, A_SorcBallOrbit, S_SORCBALL1_12, 0, 0},  // 2651 S_SORCBALL1_11
+    {SPR_SBMP, 11, 2, A_SorcBallOrbit, S_SORCBALL1_13, 0, 0},  // 2652 S_SORCBALL1_12
+    {SPR_SBMP, 12, 2, A_SorcBallOrbit, S_SORCBALL1_14, 0, 0},  // 2653 S_SORCBALL1_13
+    {SPR_SBMP, 13, 2, A_SorcBallOrbit, S_SORCBALL1_15, 0, 0},  // 2654 S_SORCBALL1_14
+    {SPR_SBMP, 14, 2, A_SorcBallOrbit, S_SORCBALL1_16, 0, 0},  // 2655 S_SORCBALL1_15
+    {SPR_SBMP, 15, 2, A_SorcBallOrbit, S_SORCBALL1_1, 0, 0},  // 2656 S_SORCBALL1_16
+    {SPR_SBMP, 0, 5, A_SorcBallPop, S_SORCBALL1_B, 0, 0},  // 2657 S_SORCBALL1_P
+    {SPR_SBMP, 1, 2, A_BounceCheck, S_SORCBALL1_B, 0, 0},  // 2658 S_SORCBALL1_B
+    {SPR_SBMP, FF_FULLBRIGHT | 2, 5, nullptr, S_SORCBALL1_D2, 0, 0},  // 2659 S_SORCBALL1_D1
+    {SPR_SBMP, FF_FULLBRIGHT | 3, 5, A_Explode, S_SORCBALL1_D3, 0, 0},  // 2660 S_SORCBALL1_D2
+    {SPR_SBMP, FF_FULLBRIGHT | 4, 5, nullptr, S_SORCBALL1_D4, 0, 0},  // 2661 S_SORCBALL1_D3
+    {SPR_SBMP, FF_FULLBRIGHT | 5, 5, nullptr, S_SORCBALL1_D5, 0, 0},  // 2662 S_SORCBALL1_D4
+    {SPR_SBMP, FF_FULLBRIGHT | 5, 1, nullptr, S_NULL, 0, 0},  // 2663 S_SORCBALL1_D5
+    {SPR_SBS4, FF_FULLBRIGHT | 0, 2, A_SorcFX4Check, S_SORCFX4_2, 0, 0},  // 2664 S_SORCFX4_1
+    {SPR_SBS4, FF_FULLBRIGHT | 1, 2, A_SorcFX4Check, S_SORCFX4_3, 0, 0},  // 2665 S_SORCFX4_2
+    {SPR_SBS4, FF_FULLBRIGHT | 2, 2, A_SorcFX4Check, S_SORCFX4_1, 0, 0},  // 2666 S_SORCFX4_3
+    {SPR_SBS4, FF_FULLBRIGHT | 3, 2, A_Explode, S_SORCFX4_X2, 0, 0},  // 2667 S_SORCFX4_X1
+    {SPR_SBS4, FF_FULLBRIGHT | 4, 2, nullptr, S_SORCFX4_X3, 0, 0},  // 2668 S_SORCFX4_X2
+    {SPR_SBS4, FF_FULLBRIGHT | 5, 2, nullptr, S_SORCFX4_X4, 0, 0},  // 2669 S_SORCFX4_X3
+    {SPR_SBS4, FF_FULLBRIGHT | 6, 2, nullptr, S_SORCFX4_X5, 0, 0},  // 2670 S_SORCFX4_X4
+    {SPR_SBS4, FF_FULLBRIGHT | 7, 2, nullptr, S_NULL, 0, 0},  // 2671 S_SORCFX4_X5
+    {SPR_SBMB, 0, 2, A_SorcBallOrbit, S_SORCBALL2_2, 0, 0},  // 2672 S_SORCBALL2_1
+    {SPR_SBMB, 1, 2, A_SorcBallOrbit, S_SORCBALL2_3, 0, 0},  // 2673 S_SORCBALL2_2
+    {SPR_SBMB, 2, 2, A_SorcBallOrbit, S_SORCBALL2_4, 0, 0},  // 2674 S_SORCBALL2_3
+    {SPR_SBMB, 3, 2, A_SorcBallOrbit, S_SORCBALL2_5, 0, 0},  // 2675 S_SORCBALL2_4
+    {SPR_SBMB, 4, 2, A_SorcBallOrbit, S_SORCBALL2_6, 0, 0},  // 2676 S_SORCBALL2_5
+    {SPR_SBMB, 5, 2, A_SorcBallOrbit, S_SORCBALL2_7, 0, 0},  // 2677 S_SORCBALL2_6
+    {SPR_SBMB, 6, 2, A_SorcBallOrbit, S_SORCBALL2_8, 0, 0},  // 2678 S_SORCBALL2_7
+    {SPR_SBMB, 7, 2, A_SorcBallOrbit, S_SORCBALL2_9, 0, 0},  // 2679 S_SORCBALL2_8
+    {SPR_SBMB, 8, 2, A_SorcBallOrbit, S_SORCBALL2_10, 0, 0},  // 2680 S_SORCBALL2_9
+    {SPR_SBMB, 9, 2, A_SorcBallOrbit, S_SORCBALL2_11, 0, 0},  // 2681 S_SORCBALL2_10
+    {SPR_SBMB, 10, 2, A_SorcBallOrbit, S_SORCBALL2_12, 0, 0},  // 2682 S_SORCBALL2_11
+    {SPR_SBMB, 11, 2, A_SorcBallOrbit, S_SORCBALL2_13, 0, 0},  // 2683 S_SORCBALL2_12
+    {SPR_SBMB, 12, 2, A_SorcBallOrbit, S_SORCBALL2_14, 0, 0},  // 2684 S_SORCBALL2_13
+    {SPR_SBMB, 13, 2, A_SorcBallOrbit, S_SORCBALL2_15, 0, 0},  // 2685 S_SORCBALL2_14
+    {SPR_SBMB, 14, 2, A_SorcBallOrbit, S_SORCBALL2_16, 0, 0},  // 2686 S_SORCBALL2_15
+    {SPR_SBMB, 15, 2, A_SorcBallOrbit, S_SORCBALL2_1, 0, 0},  // 2687 S_SORCBALL2_16
+    {SPR_SBMB, 0, 5, A_SorcBallPop, S_SORCBALL2_B, 0, 0},  // 2688 S_SORCBALL2_P
+    {SPR_SBMB, 1, 2, A_BounceCheck, S_SORCBALL2_B, 0, 0},  // 2689 S_SORCBALL2_B
+    {SPR_SBMB, FF_FULLBRIGHT | 2, 5, nullptr, S_SORCBALL2_D2, 0, 0},  // 2690 S_SORCBALL2_D1
+    {SPR_SBMB, FF_FULLBRIGHT | 3, 5, A_Explode, S_SORCBALL2_D3, 0, 0},  // 2691 S_SORCBALL2_D2
+    {SPR_SBMB, FF_FULLBRIGHT | 4, 5, nullptr, S_SORCBALL2_D4, 0, 0},  // 2692 S_SORCBALL2_D3
+    {SPR_SBMB, FF_FULLBRIGHT | 5, 5, nullptr, S_SORCBALL2_D5, 0, 0},  // 2693 S_SORCBALL2_D4
+    {SPR_SBMB, FF_FULLBRIGHT | 5, 1, nullptr, S_NULL, 0, 0},  // 2694 S_SORCBALL2_D5
+    {SPR_SBMG, 0, 2, A_SorcBallOrbit, S_SORCBALL3_2, 0, 0},  // 2695 S_SORCBALL3_1
+    {SPR_SBMG, 1, 2, A_SorcBallOrbit, S_SORCBALL3_3, 0, 0},  // 2696 S_SORCBALL3_2
+    {SPR_SBMG, 2, 2, A_SorcBallOrbit, S_SORCBALL3_4, 0, 0},  // 2697 S_SORCBALL3_3
+    {SPR_SBMG, 3, 2, A_SorcBallOrbit, S_SORCBALL3_5, 0, 0},  // 2698 S_SORCBALL3_4
+    {SPR_SBMG, 4, 2, A_SorcBallOrbit, S_SORCBALL3_6, 0, 0},  // 2699 S_SORCBALL3_5
+    {SPR_SBMG, 5, 2, A_SorcBallOrbit, S_SORCBALL3_7, 0, 0},  // 2700 S_SORCBALL3_6
+    {SPR_SBMG, 6, 2, A_SorcBallOrbit, S_SORCBALL3_8, 0, 0},  // 2701 S_SORCBALL3_7
+    {SPR_SBMG, 7, 2, A_SorcBallOrbit, S_SORCBALL3_9, 0, 0},  // 2702 S_SORCBALL3_8
+    {SPR_SBMG, 8, 2, A_SorcBallOrbit, S_SORCBALL3_10, 0, 0},  // 2703 S_SORCBALL3_9
+    {SPR_SBMG, 9, 2, A_SorcBallOrbit, S_SORCBALL3_11, 0, 0},  // 2704 S_SORCBALL3_10
+    {SPR_SBMG, 10, 2, A_SorcBallOrbit, S_SORCBALL3_12, 0, 0},  // 2705 S_SORCBALL3_11
+    {SPR_SBMG, 11, 2, A_SorcBallOrbit, S_SORCBALL3_13, 0, 0},  // 2706 S_SORCBALL3_12
+    {SPR_SBMG, 12, 2, A_SorcBallOrbit, S_SORCBALL3_14, 0, 0},  // 2707 S_SORCBALL3_13
+    {SPR_SBMG, 13, 2, A_SorcBallOrbit, S_SORCBALL3_15, 0, 0},  // 2708 S_SORCBALL3_14
+    {SPR_SBMG, 14, 2, A_SorcBallOrbit, S_SORCBALL3_16, 0, 0},  // 2709 S_SORCBALL3_15
+    {SPR_SBMG, 15, 2, A_SorcBallOrbit, S_SORCBALL3_1, 0, 0},  // 2710 S_SORCBALL3_16
+    {SPR_SBMG, 0, 5, A_SorcBallPop, S_SORCBALL3_B, 0, 0},  // 2711 S_SORCBALL3_P
+    {SPR_SBMG, 1, 2, A_BounceCheck, S_SORCBALL3_B, 0, 0},  // 2712 S_SORCBALL3_B
+    {SPR_SBMG, FF_FULLBRIGHT | 2, 5, nullptr, S_SORCBALL3_D2, 0, 0},  // 2713 S_SORCBALL3_D1
+    {SPR_SBMG, FF_FULLBRIGHT | 3, 5, A_Explode, S_SORCBALL3_D3, 0, 0},  // 2714 S_SORCBALL3_D2
+    {SPR_SBMG, FF_FULLBRIGHT | 4, 5, nullptr, S_SORCBALL3_D4, 0, 0},  // 2715 S_SORCBALL3_D3
+    {SPR_SBMG, FF_FULLBRIGHT | 5, 5, nullptr, S_SORCBALL3_D5, 0, 0},  // 2716 S_SORCBALL3_D4
+    {SPR_SBMG, FF_FULLBRIGHT | 5, 1, nullptr, S_NULL, 0, 0},  // 2717 S_SORCBALL3_D5
+    {SPR_SBS3, FF_FULLBRIGHT | 0, 3, A_SorcFX2Split, S_NULL, 0, 0},  // 2718 S_SORCFX2_SPLIT
+    {SPR_SBS3, FF_FULLBRIGHT | 0, 2, A_SorcFX2Orbit, S_SORCFX2_ORBIT2, 0, 0},  // 2719 S_SORCFX2_ORBIT1
+    {SPR_SBS3, FF_FULLBRIGHT | 1, 2, A_SorcFX2Orbit, S_SORCFX2_ORBIT3, 0, 0},  // 2720 S_SORCFX2_ORBIT2
+    {SPR_SBS3, FF_FULLBRIGHT | 2, 2, A_SorcFX2Orbit, S_SORCFX2_ORBIT4, 0, 0},  // 2721 S_SORCFX2_ORBIT3
+    {SPR_SBS3, FF_FULLBRIGHT | 1, 2, A_SorcFX2Orbit, S_SORCFX2_ORBIT5, 0, 0},  // 2722 S_SORCFX2_ORBIT4
+    {SPR_SBS3, FF_FULLBRIGHT | 0, 2, A_SorcFX2Orbit, S_SORCFX2_ORBIT6, 0, 0},  // 2723 S_SORCFX2_ORBIT5
+    {SPR_SBS3, FF_FULLBRIGHT | 1, 2, A_SorcFX2Orbit, S_SORCFX2_ORBIT7, 0, 0},  // 2724 S_SORCFX2_ORBIT6
+    {SPR_SBS3, FF_FULLBRIGHT | 2, 2, A_SorcFX2Orbit, S_SORCFX2_ORBIT8, 0, 0},  // 2725 S_SORCFX2_ORBIT7
+    {SPR_SBS3, FF_FULLBRIGHT | 1, 2, A_SorcFX2Orbit, S_SORCFX2_ORBIT9, 0, 0},  // 2726 S_SORCFX2_ORBIT8
+    {SPR_SBS3, FF_FULLBRIGHT | 0, 2, A_SorcFX2Orbit, S_SORCFX2_ORBIT10, 0, 0},  // 2727 S_SORCFX2_ORBIT9
+    {SPR_SBS3, FF_FULLBRIGHT | 1, 2, A_SorcFX2Orbit, S_SORCFX2_ORBIT11, 0, 0},  // 2728 S_SORCFX2_ORBIT10
+    {SPR_SBS3, FF_FULLBRIGHT | 2, 2, A_SorcFX2Orbit, S_SORCFX2_ORBIT12, 0, 0},  // 2729 S_SORCFX2_ORBIT11
+    {SPR_SBS3, FF_FULLBRIGHT | 1, 2, A_SorcFX2Orbit, S_SORCFX2_ORBIT13, 0, 0},  // 2730 S_SORCFX2_ORBIT12
+    {SPR_SBS3, FF_FULLBRIGHT | 0, 2, A_SorcFX2Orbit, S_SORCFX2_ORBIT14, 0, 0},  // 2731 S_SORCFX2_ORBIT13
+    {SPR_SBS3, FF_FULLBRIGHT | 1, 2, A_SorcFX2Orbit, S_SORCFX2_ORBIT15, 0, 0},  // 2732 S_SORCFX2_ORBIT14
+    {SPR_SBS3, FF_FULLBRIGHT | 2, 2, A_SorcFX2Orbit, S_SORCFX2_ORBIT16, 0, 0},  // 2733 S_SORCFX2_ORBIT15
+    {SPR_SBS3, FF_FULLBRIGHT | 1, 2, A_SorcFX2Orbit, S_SORCFX2_ORBIT1, 0, 0},  // 2734 S_SORCFX2_ORBIT16
+    {SPR_SBS3, FF_FULLBRIGHT | 3, 2, nullptr, S_SORCFX2_X2, 0, 0},  // 2735 S_SORCFX2_X1
+    {SPR_SBS3, FF_FULLBRIGHT | 4, 2, nullptr, S_SORCFX2_X3, 0, 0},  // 2736 S_SORCFX2_X2
+    {SPR_SBS3, FF_FULLBRIGHT | 5, 2, nullptr, S_SORCFX2_X4, 0, 0},  // 2737 S_SORCFX2_X3
+    {SPR_SBS3, FF_FULLBRIGHT | 6, 2, nullptr, S_NULL, 0, 0},  // 2738 S_SORCFX2_X4
+    {SPR_SBFX, FF_FULLBRIGHT | 0, 3, nullptr, S_SORCFX2T2, 0, 0},  // 2739 S_SORCFX2T1
+    {SPR_SBFX, FF_FULLBRIGHT | 1, 3, nullptr, S_SORCFX2T3, 0, 0},  // 2740 S_SORCFX2T2
+    {SPR_SBFX, FF_FULLBRIGHT | 2, 3, nullptr, S_SORCFX2T4, 0, 0},  // 2741 S_SORCFX2T3
+    {SPR_SBFX, FF_FULLBRIGHT | 3, 3, nullptr, S_SORCFX2T5, 0, 0},  // 2742 S_SORCFX2T4
+    {SPR_SBFX, FF_FULLBRIGHT | 4, 3, nullptr, S_NULL, 0, 0},  // 2743 S_SORCFX2T5
+    {SPR_SBS1, FF_FULLBRIGHT | 0, 2, nullptr, S_SORCFX1_2, 0, 0},  // 2744 S_SORCFX1_1
+    {SPR_SBS1, FF_FULLBRIGHT | 1, 3, A_SorcFX1Seek, S_SORCFX1_3, 0, 0},  // 2745 S_SORCFX1_2
+    {SPR_SBS1, FF_FULLBRIGHT | 2, 3, A_SorcFX1Seek, S_SORCFX1_4, 0, 0},  // 2746 S_SORCFX1_3
+    {SPR_SBS1, FF_FULLBRIGHT | 3, 3, A_SorcFX1Seek, S_SORCFX1_1, 0, 0},  // 2747 S_SORCFX1_4
+    {SPR_SBS1, FF_FULLBRIGHT | 4, 5, A_Explode, S_SORCFX1_X2, 0, 0},  // 2748 S_SORCFX1_X1
+    {SPR_SBS1, FF_FULLBRIGHT | 5, 5, nullptr, S_SORCFX1_X3, 0, 0},  // 2749 S_SORCFX1_X2
+    {SPR_SBS1, FF_FULLBRIGHT | 6, 5, nullptr, S_SORCFX1_X4, 0, 0},  // 2750 S_SORCFX1_X3
+    {SPR_SBS1, FF_FULLBRIGHT | 7, 5, nullptr, S_SORCFX1_X5, 0, 0},  // 2751 S_SORCFX1_X4
+    {SPR_SBS1, FF_FULLBRIGHT | 8, 5, nullptr, S_NULL, 0, 0},  // 2752 S_SORCFX1_X5
+    // Korax
+    {SPR_KORX, 0, 5, A_Look, S_KORAX_LOOK2, 0, 0},  // 2753 S_KORAX_LOOK1
+    {SPR_KORX, 0, 5, A_Look, S_KORAX_LOOK1, 0, 0},  // 2754 S_KORAX_LOOK2
+    {SPR_KORX, 0, 3, A_KoraxStep2, S_KORAX_CHASE2, 0, 0},  // 2755 S_KORAX_CHASE1
+    {SPR_KORX, 0, 3, A_KoraxChase, S_KORAX_CHASE3, 0, 0},  // 2756 S_KORAX_CHASE2
+    {SPR_KORX, 0, 3, A_KoraxChase, S_KORAX_CHASE4, 0, 0},  // 2757 S_KORAX_CHASE3
+    {SPR_KORX, 0, 3, A_KoraxChase, S_KORAX_CHASE5, 0, 0},  // 2758 S_KORAX_CHASE4
+    {SPR_KORX, 1, 3, A_KoraxStep, S_KORAX_CHASE6, 0, 0},  // 2759 S_KORAX_CHASE5
+    {SPR_KORX, 1, 3, A_KoraxChase, S_KORAX_CHASE7, 0, 0},  // 2760 S_KORAX_CHASE6
+    {SPR_KORX, 1, 3, A_KoraxChase, S_KORAX_CHASE8, 0, 0},  // 2761 S_KORAX_CHASE7
+    {SPR_KORX, 1, 3, A_KoraxChase, S_KORAX_CHASE9, 0, 0},  // 2762 S_KORAX_CHASE8
+    {SPR_KORX, 2, 3, A_KoraxStep2, S_KORAX_CHASE10, 0, 0},  // 2763 S_KORAX_CHASE9
+    {SPR_KORX, 2, 3, A_KoraxChase, S_KORAX_CHASE11, 0, 0},  // 2764 S_KORAX_CHASE10
+    {SPR_KORX, 2, 3, A_KoraxChase, S_KORAX_CHASE12, 0, 0},  // 2765 S_KORAX_CHASE11
+    {SPR_KORX, 2, 3, A_KoraxChase, S_KORAX_CHASE13, 0, 0},  // 2766 S_KORAX_CHASE12
+    {SPR_KORX, 3, 3, A_KoraxStep, S_KORAX_CHASE14, 0, 0},  // 2767 S_KORAX_CHASE13
+    {SPR_KORX, 3, 3, A_KoraxChase, S_KORAX_CHASE15, 0, 0},  // 2768 S_KORAX_CHASE14
+    {SPR_KORX, 3, 3, A_KoraxChase, S_KORAX_CHASE16, 0, 0},  // 2769 S_KORAX_CHASE15
+    {SPR_KORX, 3, 3, A_KoraxChase, S_KORAX_CHASE1, 0, 0},  // 2770 S_KORAX_CHASE16
+    {SPR_KORX, 7, 5, A_Pain, S_KORAX_PAIN2, 0, 0},  // 2771 S_KORAX_PAIN1
+    {SPR_KORX, 7, 5, nullptr, S_KORAX_CHASE1, 0, 0},  // 2772 S_KORAX_PAIN2
+    {SPR_KORX, 4, 2, A_FaceTarget, S_KORAX_ATTACK2, 0, 0},  // 2773 S_KORAX_ATTACK1
+    {SPR_KORX, 4, 5, A_KoraxDecide, S_KORAX_ATTACK3, 0, 0},  // 2774 S_KORAX_ATTACK2
+    {SPR_KORX, 4, 4, A_FaceTarget, S_KORAX_ATTACK4, 0, 0},  // 2775 S_KORAX_ATTACK3
+    {SPR_KORX, FF_FULLBRIGHT | 5, 8, A_KoraxMissile, S_KORAX_CHASE1, 0, 0},  // 2776 S_KORAX_ATTACK4
+    {SPR_KORX, 4, 5, A_FaceTarget, S_KORAX_COMMAND2, 0, 0},  // 2777 S_KORAX_COMMAND1
+    {SPR_KORX, 22, 10, A_FaceTarget, S_KORAX_COMMAND3, 0, 0},  // 2778 S_KORAX_COMMAND2
+    {SPR_KORX, FF_FULLBRIGHT | 6, 15, A_KoraxCommand, S_KORAX_CHASE1, 0, 0},  // 2779 S_KORAX_COMMAND3
+    {SPR_KORX, FF_FULLBRIGHT | 8, 5, nullptr, S_KORAX_DEATH2, 0, 0},  // 2780 S_KORAX_DEATH1
+    {SPR_KORX, FF_FULLBRIGHT | 9, 5, nullptr, S_KORAX_DEATH3, 0, 0},  // 2781 S_KORAX_DEATH2
+    {SPR_KORX, FF_FULLBRIGHT | 10, 5, A_Scream, S_KORAX_DEATH4, 0, 0},  // 2782 S_KORAX_DEATH3
+    {SPR_KORX, FF_FULLBRIGHT | 11, 5, nullptr, S_KORAX_DEATH5, 0, 0},  // 2783 S_KORAX_DEATH4
+    {SPR_KORX, FF_FULLBRIGHT | 12, 5, nullptr, S_KORAX_DEATH6, 0, 0},  // 2784 S_KORAX_DEATH5
+    {SPR_KORX, FF_FULLBRIGHT | 13, 5, nullptr, S_KORAX_DEATH7, 0, 0},  // 2785 S_KORAX_DEATH6
+    {SPR_KORX, FF_FULLBRIGHT | 14, 5, A_KoraxBonePop, S_KORAX_DEATH8, 0, 0},  // 2786 S_KORAX_DEATH7
+    {SPR_KORX, FF_FULLBRIGHT | 15, 5, nullptr, S_KORAX_DEATH9, 0, 0},  // 2787 S_KORAX_DEATH8
+    {SPR_KORX, FF_FULLBRIGHT | 16, 5, nullptr, S_KORAX_DEATH10, 0, 0},  // 2788 S_KORAX_DEATH9
+    {SPR_KORX, FF_FULLBRIGHT | 17, 5, nullptr, S_KORAX_DEATH11, 0, 0},  // 2789 S_KORAX_DEATH10
+    {SPR_KORX, FF_FULLBRIGHT | 18, 5, A_NoBlocking, S_KORAX_DEATH12, 0, 0},  // 2790 S_KORAX_DEATH11
+    {SPR_KORX, FF_FULLBRIGHT | 19, 5, nullptr, S_KORAX_DEATH13, 0, 0},  // 2791 S_KORAX_DEATH12
+    {SPR_KORX, FF_FULLBRIGHT | 20, 5, nullptr, S_KORAX_DEATH14, 0, 0},  // 2792 S_KORAX_DEATH13
+    {SPR_KORX, FF_FULLBRIGHT | 21, 5, nullptr, S_KORAX_DEATH15, 0, 0},  // 2793 S_KORAX_DEATH14
+    {SPR_KORX, FF_FULLBRIGHT | 22, 5, nullptr, S_KORAX_DEATH16, 0, 0},  // 2794 S_KORAX_DEATH15
+    {SPR_KORX, FF_FULLBRIGHT | 23, 5, nullptr, S_KORAX_DEATH17, 0, 0},  // 2795 S_KORAX_DEATH16
+    {SPR_KORX, FF_FULLBRIGHT | 24, 5, nullptr, S_KORAX_DEATH18, 0, 0},  // 2796 S_KORAX_DEATH17
+    {SPR_KORX, FF_FULLBRIGHT | 25, 5, nullptr, S_KORAX_DEATH19, 0, 0},  // 2797 S_KORAX_DEATH18
+    {SPR_KORX, FF_FULLBRIGHT | 26, 5, nullptr, S_KORAX_CORPSE, 0, 0},  // 2798 S_KORAX_DEATH19
+    {SPR_KORX, 27, -1, A_QueueCorpse, S_KORAX_CORPSE, 0, 0},  // 2799 S_KORAX_CORPSE
+    {SPR_SBFX, FF_FULLBRIGHT | 4, 3, nullptr, S_SORCSPARK2, 0, 0},  // 2800 S_SORCSPARK1
+    {SPR_SBFX, FF_FULLBRIGHT | 5, 3, nullptr, S_SORCSPARK3, 0, 0},  // 2801 S_SORCSPARK2
+    {SPR_SBFX, FF_FULLBRIGHT | 6, 3, nullptr, S_SORCSPARK4, 0, 0},  // 2802 S_SORCSPARK3
+    {SPR_SBFX, FF_FULLBRIGHT | 7, 3, nullptr, S_NULL, 0, 0},  // 2803 S_SORCSPARK4
+    {SPR_SBS2, FF_FULLBRIGHT | 0, 3, nullptr, S_SORCFX3_2, 0, 0},  // 2804 S_SORCFX3_1
+    {SPR_SBS2, FF_FULLBRIGHT | 1, 3, nullptr, S_SORCFX3_1, 0, 0},  // 2805 S_SORCFX3_2
+    {SPR_SBS2, FF_FULLBRIGHT | 2, 3, nullptr, S_BISHOP_MIS1, 0, 0},  // 2806 S_SORCFX3_X
+    {SPR_BISH, 0, 3, A_SorcererBishopEntry, S_BISHOP_MIS2, 0, 0},  // 2807 S_BISHOP_MIS1
+    {SPR_BISH, 1, 3, nullptr, S_BISHOP_MIS3, 0, 0},  // 2808 S_BISHOP_MIS2
+    {SPR_BISH, 2, 3, nullptr, S_BISHOP_MIS4, 0, 0},  // 2809 S_BISHOP_MIS3
+    {SPR_BISH, 3, 3, nullptr, S_BISHOP_MIS5, 0, 0},  // 2810 S_BISHOP_MIS4
+    {SPR_BISH, 4, 3, nullptr, S_BISHOP_MIS6, 0, 0},  // 2811 S_BISHOP_MIS5
+    {SPR_BISH, 5, 3, A_SpawnBishop, S_NULL, 0, 0},  // 2812 S_BISHOP_MIS6
+    {SPR_SBFX, FF_FULLBRIGHT | 8, 3, nullptr, S_SORCFX3_BURST2, 0, 0},  // 2813 S_SORCFX3_BURST1
+    {SPR_SBFX, FF_FULLBRIGHT | 9, 3, nullptr, S_SORCFX3_BURST3, 0, 0},  // 2814 S_SORCFX3_BURST2
+    {SPR_SBFX, FF_FULLBRIGHT | 10, 3, nullptr, S_SORCFX3_BURST4, 0, 0},  // 2815 S_SORCFX3_BURST3
+    {SPR_SBFX, FF_FULLBRIGHT | 11, 3, nullptr, S_NULL, 0, 0},  // 2816 S_SORCFX3_BURST4
+    {SPR_RADE, FF_FULLBRIGHT | 0, 4, nullptr, S_BLASTEFFECT2, 0, 0},  // 2817 S_BLASTEFFECT1
+    {SPR_RADE, FF_FULLBRIGHT | 1, 4, nullptr, S_BLASTEFFECT3, 0, 0},  // 2818 S_BLASTEFFECT2
+    {SPR_RADE, FF_FULLBRIGHT | 2, 4, nullptr, S_BLASTEFFECT4, 0, 0},  // 2819 S_BLASTEFFECT3
+    {SPR_RADE, FF_FULLBRIGHT | 3, 4, nullptr, S_NULL, 0, 0},  // 2820 S_BLASTEFFECT4
+    {SPR_WATR, 0, -1, nullptr, S_WATERDRIP2, 0, 0},  // 2821 S_WATERDRIP1
+    {SPR_WATR, 1, 4, nullptr, S_NULL, 0, 0},  // 2822 S_WATERDRIP2
+    {SPR_SPIR, FF_FULLBRIGHT | 0, 5, A_KSpiritRoam, S_KSPIRIT_ROAM2, 0, 0},  // 2823 S_KSPIRIT_ROAM1
+    {SPR_SPIR, FF_FULLBRIGHT | 1, 5, A_KSpiritRoam, S_KSPIRIT_ROAM1, 0, 0},  // 2824 S_KSPIRIT_ROAM2
+    {SPR_SPIR, FF_FULLBRIGHT | 3, 5, nullptr, S_KSPIRIT_DEATH2, 0, 0},  // 2825 S_KSPIRIT_DEATH1
+    {SPR_SPIR, FF_FULLBRIGHT | 4, 5, nullptr, S_KSPIRIT_DEATH3, 0, 0},  // 2826 S_KSPIRIT_DEATH2
+    {SPR_SPIR, FF_FULLBRIGHT | 5, 5, nullptr, S_KSPIRIT_DEATH4, 0, 0},  // 2827 S_KSPIRIT_DEATH3
+    {SPR_SPIR, FF_FULLBRIGHT | 6, 5, nullptr, S_KSPIRIT_DEATH5, 0, 0},  // 2828 S_KSPIRIT_DEATH4
+    {SPR_SPIR, FF_FULLBRIGHT | 7, 5, nullptr, S_KSPIRIT_DEATH6, 0, 0},  // 2829 S_KSPIRIT_DEATH5
+    {SPR_SPIR, FF_FULLBRIGHT | 8, 5, nullptr, S_NULL, 0, 0},  // 2830 S_KSPIRIT_DEATH6
+    {SPR_MLFX, FF_FULLBRIGHT | 8, 2, nullptr, S_KBOLT2, 0, 0},  // 2831 S_KBOLT1
+    {SPR_MLFX, FF_FULLBRIGHT | 9, 2, A_KBoltRaise, S_KBOLT3, 0, 0},  // 2832 S_KBOLT2
+    {SPR_MLFX, FF_FULLBRIGHT | 8, 2, A_KBolt, S_KBOLT4, 0, 0},  // 2833 S_KBOLT3
+    {SPR_MLFX, FF_FULLBRIGHT | 9, 2, A_KBolt, S_KBOLT5, 0, 0},  // 2834 S_KBOLT4
+    {SPR_MLFX, FF_FULLBRIGHT | 10, 2, A_KBolt, S_KBOLT6, 0, 0},  // 2835 S_KBOLT5
+    {SPR_MLFX, FF_FULLBRIGHT | 11, 2, A_KBolt, S_KBOLT7, 0, 0},  // 2836 S_KBOLT6
+    {SPR_MLFX, FF_FULLBRIGHT | 12, 2, A_KBolt, S_KBOLT3, 0, 0},  // 2837 S_KBOLT7
+    {SPR_MAN1, 0, 2, A_BatSpawnInit, S_SPAWNBATS2, 0, 0},  // 2838 S_SPAWNBATS1
+    {SPR_MAN1, 0, 2, A_BatSpawn, S_SPAWNBATS3, 0, 0},  // 2839 S_SPAWNBATS2
+    {SPR_MAN1, 0, 2, A_BatSpawn, S_SPAWNBATS2, 0, 0},  // 2840 S_SPAWNBATS3
+    {SPR_MAN1, 0, -1, nullptr, S_SPAWNBATS_OFF, 0, 0},  // 2841 S_SPAWNBATS_OFF
+    {SPR_ABAT, 0, 2, A_BatMove, S_BAT2, 0, 0},  // 2842 S_BAT1
+    {SPR_ABAT, 1, 2, A_BatMove, S_BAT3, 0, 0},  // 2843 S_BAT2
+    {SPR_ABAT, 2, 2, A_BatMove, S_BAT1, 0, 0},  // 2844 S_BAT3
+    {SPR_ABAT, 0, 2, nullptr, S_NULL, 0, 0},  // 2845 S_BAT_DEATH
+};
