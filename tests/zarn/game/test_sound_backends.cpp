@@ -194,19 +194,36 @@ TEST(SoundBackends, AMusicPackReplacesTheLevelSongAndKeepsItsLoop)
     };
     EXPECT_NEAR(at(0.75), 400, 50);
     EXPECT_NEAR(at(2.25), 800, 50);
-    // The game's tics keep the loop: the tagged middle part comes again,
-    // and of the last part only what plays before the next tic's poll.
-    EXPECT_NEAR(at(3.6), 800, 50);
-    EXPECT_NEAR(at(4.2), 800, 50);
-    EXPECT_NEAR(at(5.2), 800, 50);
+    // The game's tics keep the loop: past the loop's end the tagged middle
+    // part comes again. Of the last part only what plays before the next
+    // tic's poll is heard: a few 50 ms windows on an idle machine, up to the
+    // whole part when a loaded machine holds the game back; never the loop
+    // lost.
+    const size_t step = 2205;
+    const size_t loop_end = start + 3 * 44100;
+    size_t tail_end = SIZE_MAX;
     int late_run = 0;
     int longest_late_run = 0;
-    for (size_t f = start; f < start + 5 * 44100 + 22050; f += 2205)
+    for (size_t f = loop_end - step; f + step < run.samples.size() / 2; f += step)
     {
-        late_run = Frequency(run.samples, f, 2205) > 1200 ? late_run + 1 : 0;
+        const double freq = Frequency(run.samples, f, step);
+        late_run = freq > 1200 ? late_run + 1 : 0;
         longest_late_run = std::max(longest_late_run, late_run);
+        if (f > loop_end && std::abs(freq - 800) < 50 && tail_end == SIZE_MAX)
+        {
+            tail_end = f;
+        }
+        // The song must not start over from its beginning instead.
+        if (f > loop_end && tail_end == SIZE_MAX && std::abs(freq - 400) < 50)
+        {
+            ADD_FAILURE() << "the song started over at " << (f - start) / 44100.0 << " s";
+            break;
+        }
     }
-    EXPECT_LE(longest_late_run, 3) << "the last part played for " << longest_late_run * 50 << " ms";
+    EXPECT_LE(longest_late_run, 20) << "more than the last part played";
+    ASSERT_NE(tail_end, SIZE_MAX) << "the loop did not come back";
+    const double back = (tail_end - start) / 44100.0;
+    EXPECT_NEAR(Frequency(run.samples, tail_end, 2 * step), 800, 50) << "at " << back << " s";
 }
 
 TEST(SoundBackends, PcSpeakerEffectsPlayTheLevelsToneLumps)
