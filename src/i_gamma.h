@@ -18,3 +18,12 @@ extern const std::array<std::array<uint8_t, 256>, GAMMA_LEVELS> gammatable;
 
 // The correction factor g of a level 0..40.
 double I_GammaLevelValue(int level);
+
+// The texts of each level: the player message the gamma keys post and the
+// short form the options pages show.
+struct gamma_level_t
+{
+    const char *message;
+    const char *short_form;
+};
+extern const gamma_level_t gammalvls[GAMMA_LEVELS];

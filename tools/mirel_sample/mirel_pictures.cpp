@@ -73,6 +73,7 @@ void AddMirelTextures(WadWriter &wad)
     wad.Add("CEIL1", MakeFlat(Checker(64, 64, 32, C(GREY, 9), C(GREY, 10)).Opaque()));
     wad.Add("F_SKY", MakeFlat(C(BLUE, 6)));
     AddMirelBorderFlat(wad);
+    AddMirelMenuFlat(wad);
     wad.Add("F_END");
 
     wad.Add("P_START");

@@ -26,6 +26,10 @@ void AddMirelBorderFlat(WadWriter &wad);
 void AddMirelBorder(WadWriter &wad);
 // The sound effects SNDINFO names.
 void AddMirelSounds(WadWriter &wad);
+// The menu fonts and pictures, and the flat behind the binding-reset prompts
+// (among the flats).
+void AddMirelMenus(WadWriter &wad);
+void AddMirelMenuFlat(WadWriter &wad);
 // MAP01 and MAP02 (a hub of two maps) and MAP03, with their scripts.
 void AddMirelMaps(WadWriter &wad);
 // The script sources of the maps (also for tests of the assembler).

@@ -16,3 +16,7 @@ int32_t deftotaldemotics;
 void G_RecordDemo(int, int, int, const char *)
 {
 }
+
+void G_CheckDemoStatus()
+{
+}

@@ -18,3 +18,5 @@ extern int32_t deftotaldemotics;
 
 // Starts recording demo name of a game at skill, episode and map.
 void G_RecordDemo(int skill, int episode, int map, const char *name);
+// Finishes a demo being recorded or played (stand-in: nothing to finish yet).
+void G_CheckDemoStatus();

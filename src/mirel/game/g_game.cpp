@@ -17,6 +17,16 @@ int32_t leveltime;
 int32_t realleveltime;
 int32_t oldleveltime;
 
+int32_t TempSkill;
+int32_t TempEpisode = 1;
+int32_t TempMap = 1;
+int32_t savegameslot;
+char savedescription[SAVE_DESCRIPTION_SIZE];
+int32_t sendsave;
+int32_t OnDeathLoadSlot = -1;
+int32_t force_loadgame;
+savepreview_t SavePreviewCache;
+
 int32_t advancedemo;
 int32_t demosequence = -1;
 int demo_internal = 1;

@@ -56,6 +56,32 @@ extern int32_t advancedemo;   // move the title sequence one step at the next ti
 extern int32_t demosequence;  // current step; -1 before the first
 extern int demo_internal;     // configuration: the title sequence plays its demos
 
+// ---- Requests from the menus ----
+
+// The pending new game of action ga_initnew.
+extern int32_t TempSkill;
+extern int32_t TempEpisode;
+extern int32_t TempMap;
+// The next save: slot 0..5 of the save page, its description, and the
+// request to the tic-command builder to send the save special.
+extern int32_t savegameslot;
+constexpr int SAVE_DESCRIPTION_SIZE = 32;
+extern char savedescription[SAVE_DESCRIPTION_SIZE];
+extern int32_t sendsave;
+// Slot reloaded after death; -1 none.
+extern int32_t OnDeathLoadSlot;
+// Load the save of GameLoadSlot with the current data files.
+extern int32_t force_loadgame;
+// The 72x45 preview of the next save, captured by the frame display after
+// the next player view while capture is set.
+struct savepreview_t
+{
+    uint8_t pixels[72 * 45];
+    int32_t valid;
+    int32_t capture;
+};
+extern savepreview_t SavePreviewCache;
+
 // One game tic for every player (the tic loop's RunTic).
 void RunTic(ticcmd_t *cmds, int32_t *ingame);
 

@@ -68,3 +68,7 @@ void S_SetMusicVolume(int volume)
 void S_StartSongName(const char *, bool)
 {
 }
+
+void S_StartSound(void *, int)
+{
+}

@@ -45,3 +45,8 @@ void S_StopAllSound();
 void S_SetMusicVolume(int volume);
 // Plays a music lump by name (title, hub, finale, start-up screen).
 void S_StartSongName(const char *name, bool looping);
+
+// Starts sound from origin (any record laid out like the head of a map
+// object; null: heard everywhere) at full volume. Stand-in: positioned
+// channels come with the rest of the sound control.
+void S_StartSound(void *origin, int sound);

@@ -9,6 +9,8 @@ int msg_show = 1;
 int msg_fade;
 int msg_local_time;
 
+int chatmodeon;
+
 void CT_Init()
 {
 }

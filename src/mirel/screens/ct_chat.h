@@ -15,5 +15,8 @@ extern int msg_show;        // player messages are shown
 extern int msg_fade;        // 0..3: fading speed of messages
 extern int msg_local_time;
 
+// A chat line is being typed.
+extern int chatmodeon;
+
 // Chat start-up (queues and per-player message state). Not built yet.
 void CT_Init();

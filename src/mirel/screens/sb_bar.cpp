@@ -16,3 +16,7 @@ void SB_Init()
 {
     ST_Done();
 }
+
+void SB_SetClassData()
+{
+}

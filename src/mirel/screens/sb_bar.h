@@ -17,3 +17,6 @@ extern int SB_state;
 // Status-bar start-up (pictures, class data); closes the graphical start-up
 // screen. The bar itself is not built yet.
 void SB_Init();
+// Takes the display player's class pictures and colours (stand-in: the bar is
+// not built yet).
+void SB_SetClassData();

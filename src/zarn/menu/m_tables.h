@@ -1,10 +1,11 @@
 // Fixed data of the menus: the skull cursor's pictures, the short skill
-// names, the gamma levels with their messages, the quit texts and quit
-// sounds.
-// Depends on: nothing.
+// names, the quit texts and quit sounds.
+// Depends on: the gamma levels.
 #pragma once
 
 #include <cstdint>
+
+#include "i_gamma.h"
 
 constexpr int NUM_SKULLS = 2;
 extern const char *const skullName[NUM_SKULLS];
@@ -13,15 +14,8 @@ extern const char *const skullName[NUM_SKULLS];
 constexpr int NUM_SKILLS = 5;
 extern const char *const DefSkillName[NUM_SKILLS];
 
-// Gamma levels 0..40 (vid_gamma): the player message and the short form
-// the options page shows.
-constexpr int NUM_GAMMA_LEVELS = 41;
-struct gamma_level_t
-{
-    const char *message;
-    const char *short_form;
-};
-extern const gamma_level_t gammalvls[NUM_GAMMA_LEVELS];
+// Gamma levels 0..40 and their texts: the shared table of i_gamma.h.
+constexpr int NUM_GAMMA_LEVELS = GAMMA_LEVELS;
 
 // Quit texts of the first game's missions and of the others; the first of
 // each asks the question, the rest tease.

@@ -1,0 +1,863 @@
+// The Mirel menu responder: turns quit, gamepad, mouse and key events into
+// one menu key, then handles help screens, binding captures, screenshots,
+// prompts, the function keys of the closed menu, the gamma keys, save-name
+// typing and the navigation of the open page.
+// Depends on: the menu framework and pages, the game state, the controls.
+
+#include <cctype>
+
+#include "ct_chat.h"
+#include "d_args.h"
+#include "d_net.h"
+#include "d_player.h"
+#include "g_controls.h"
+#include "g_demo.h"
+#include "g_game.h"
+#include "i_gamma.h"
+#include "i_input.h"
+#include "i_pal.h"
+#include "i_joystick.h"
+#include "i_system.h"
+#include "i_timer.h"
+#include "i_video.h"
+#include "m_misc.h"
+#include "am_map.h"
+#include "mn_local.h"
+#include "r_main.h"
+#include "sb_bar.h"
+
+keybind_t *keybinds;
+int numkeybinds;
+mousebind_t *mousebinds;
+int nummousebinds;
+gamepadbind_t *gamepadbinds;
+int numgamepadbinds;
+
+static bool Is(int key, int a, int b = 0)
+{
+    return key > 0 && (key == a || key == b);
+}
+
+static void OpenQuitPrompt()
+{
+    MenuActive = 0;
+    askforquit = 1;
+    typeofask = 1;
+    MenuWasPaused = paused;
+    MN_PauseSingle();
+    MN_StartSound(239);
+}
+
+// ---- Binding captures ----
+
+static void CaptureGamepadButton(int b)
+{
+    int *const vars[] = {&joybfire,     &joybstrafe,      &joybuse,         &joybspeed,
+                         &joybjump,     &joybstrafeleft,  &joybstraferight, &joybprevweapon,
+                         &joybnextweapon, &joybmenu,      &joybautomap,     &joybinvleft,
+                         &joybinvright, &joybuseartifact, &joybflyup,       &joybflydown,
+                         &joybflycenter};
+    if (joyToBind >= 2000 && joyToBind <= 2016)
+    {
+        for (int i = 0; i < numgamepadbinds; ++i)
+        {
+            gamepadbind_t &row = gamepadbinds[i];
+            if (row.id != joyToBind || row.button == nullptr)
+            {
+                continue;
+            }
+            if (*row.button == b)
+            {
+                *row.button = -1;
+            }
+            else
+            {
+                for (int *v : vars)
+                {
+                    if (*v == b)
+                    {
+                        *v = -1;
+                    }
+                }
+                *row.button = b;
+            }
+            break;
+        }
+    }
+}
+
+static void CaptureMouseButton(int b)
+{
+    for (int i = 0; i < nummousebinds && b != -1; ++i)
+    {
+        mousebind_t &row = mousebinds[i];
+        if (row.id != btnToBind)
+        {
+            continue;
+        }
+        if (*row.button1 == b)
+        {
+            *row.button1 = *row.button2;
+            *row.button2 = -1;
+        }
+        else if (*row.button2 == b)
+        {
+            *row.button2 = -1;
+        }
+        else
+        {
+            for (int j = 0; j < nummousebinds; ++j)
+            {
+                if (*mousebinds[j].button1 == b)
+                {
+                    *mousebinds[j].button1 = -1;
+                }
+                if (*mousebinds[j].button2 == b)
+                {
+                    *mousebinds[j].button2 = -1;
+                }
+            }
+            (*row.button1 == -1 ? *row.button1 : *row.button2) = b;
+        }
+        break;
+    }
+}
+
+// True when consumed.
+static bool CaptureKey(int key)
+{
+    keybind_t *row = nullptr;
+    for (int i = 0; i < numkeybinds; ++i)
+    {
+        if (keybinds[i].id == keyToBind)
+        {
+            row = &keybinds[i];
+            break;
+        }
+    }
+    KbdIsBinding = 0;
+    if (row == nullptr || key == 0)
+    {
+        return true;
+    }
+    if (*row->key1 == key)
+    {
+        *row->key1 = *row->key2;
+        *row->key2 = 0;
+    }
+    else if (*row->key2 == key)
+    {
+        *row->key2 = 0;
+    }
+    else
+    {
+        // The automap keys and the game keys are two separate sets.
+        const bool automap = row->group == 1;
+        for (int i = 0; i < numkeybinds; ++i)
+        {
+            if ((keybinds[i].group == 1) != automap)
+            {
+                continue;
+            }
+            if (*keybinds[i].key1 == key)
+            {
+                *keybinds[i].key1 = 0;
+            }
+            if (*keybinds[i].key2 == key)
+            {
+                *keybinds[i].key2 = 0;
+            }
+        }
+        (*row->key1 == 0 ? *row->key1 : *row->key2) = key;
+    }
+    return true;
+}
+
+// ---- Function keys of the closed menu ----
+
+// -1: not a function key; else whether consumed.
+static int FunctionKey(int key)
+{
+    const bool inlevel = gamestate == GS_LEVEL;
+    if (Is(key, key_menu_decscreen) || Is(key, key_menu_incscreen))
+    {
+        if (automapactive)
+        {
+            return 0;
+        }
+        SCScreenSize(Is(key, key_menu_incscreen) ? 1 : 0);
+        return 1;
+    }
+    if (Is(key, key_menu_help, key_menu_help2))
+    {
+        MenuWasPaused = paused;
+        SCInfo(0);
+        MenuActive = 1;
+        return 1;
+    }
+    if (Is(key, key_menu_save, key_menu_save2))
+    {
+        if (!demoplayback && inlevel)
+        {
+            MN_OpenPageByKey(MENU_SAVE, true);
+            quicksaveTitle = 0;
+        }
+        return 1;
+    }
+    if (Is(key, key_menu_load, key_menu_load2))
+    {
+        if (SCNetCheck(2))
+        {
+            MN_OpenPageByKey(MENU_LOAD, false);
+            quickloadTitle = 0;
+        }
+        return 1;
+    }
+    if (Is(key, key_menu_volume, key_menu_volume2))
+    {
+        MN_OpenPageByKey(MENU_OPTIONS2, false);
+        return 1;
+    }
+    if (Is(key, key_menu_detail, key_menu_detail2))
+    {
+        MN_Ask(5, true);
+        return 1;
+    }
+    if (Is(key, key_menu_qsave, key_menu_qsave2))
+    {
+        if (demoplayback || !inlevel)
+        {
+            return 1;
+        }
+        if (quicksave > 0)
+        {
+            MN_StartSound(43);
+            FileMenuKeySteal = 1;
+            SCSaveGame(quicksave - 1);
+        }
+        else
+        {
+            MN_OpenPageByKey(MENU_SAVE, true);
+            quicksave = -1;
+            quicksaveTitle = 1;
+        }
+        return 1;
+    }
+    if (Is(key, key_menu_endgame, key_menu_endgame2))
+    {
+        if (SCNetCheck(3) && !demoplayback && inlevel)
+        {
+            MN_StartSound(239);
+            SCEndGame(0);
+        }
+        return 1;
+    }
+    if (Is(key, key_menu_messages, key_menu_messages2))
+    {
+        SCMessages(0);
+        return 1;
+    }
+    if (Is(key, key_menu_qload, key_menu_qload2))
+    {
+        if (!SCNetCheck(2))
+        {
+            return 1;
+        }
+        if (quickload > 0)
+        {
+            SCLoadGame(quickload - 1);
+        }
+        else
+        {
+            MN_OpenPageByKey(MENU_LOAD, false);
+            quickload = -1;
+            quickloadTitle = 1;
+        }
+        return 1;
+    }
+    if (Is(key, key_menu_quit, key_menu_quit2))
+    {
+        OpenQuitPrompt();
+        return 1;
+    }
+    return -1;
+}
+
+// ---- Gamma ----
+
+static bool GammaKey(int key)
+{
+    int direction;
+    if (Is(key, key_menu_gamma, key_menu_gamma2))
+    {
+        direction = 1;
+    }
+    else if (Is(key, key_menu_gammad, key_menu_gammad2))
+    {
+        direction = 0;
+    }
+    else
+    {
+        return false;
+    }
+    vid_gamma = M_INT_Slider(vid_gamma, GAMMA_LEVELS - 1, direction, false);
+    player_t *p = &players[consoleplayer];
+    if (!p->message_lock && msg_show)
+    {
+        M_StringCopy(p->message, gammalvls[vid_gamma].message, sizeof(p->message));
+        p->message_tics = 140;
+        p->message_state[0] = 0;
+        p->message_state[1] = 0;
+        p->message_style = 0;
+    }
+    MN_ApplyGamma();
+    SB_state = -1;
+    return true;
+}
+
+// ---- Navigation of the open page ----
+
+static bool Selectable(int i)
+{
+    return CurrentMenu->items[i].kind != MIK_SPACER;
+}
+
+static void CursorStep(int step)
+{
+    const int n = CurrentMenu->itemCount;
+    if (n <= 0)
+    {
+        return;
+    }
+    int i = CurrentItPos;
+    if (i < 0)
+    {
+        i = step > 0 ? -1 : n;
+    }
+    for (int tries = 0; tries < n; ++tries)
+    {
+        i += step;
+        if (i >= n)
+        {
+            i = 0;
+        }
+        else if (i < 0)
+        {
+            i = n - 1;
+        }
+        if (Selectable(i))
+        {
+            CurrentItPos = i;
+            break;
+        }
+    }
+    MN_StartSound(63);
+}
+
+static bool ValueLike(const menuitem_t &item)
+{
+    return item.kind == MIK_VALUE || item.kind == MIK_CHOICE || item.kind == MIK_SLIDER;
+}
+
+static void LeftRight(int direction)
+{
+    if (CurrentItPos < 0)
+    {
+        M_ScrollPages(direction);
+        return;
+    }
+    const menuitem_t &item = CurrentMenu->items[CurrentItPos];
+    const int turns = CurrentMenu->arrowsTurnPages;
+    if (ValueLike(item) && item.handler != nullptr)
+    {
+        item.handler(direction);
+        if (item.kind != MIK_SLIDER)
+        {
+            MN_StartSound(43);
+        }
+    }
+    if (turns)
+    {
+        M_ScrollPages(direction);
+    }
+}
+
+static void Forward()
+{
+    menuitem_t &item = CurrentMenu->items[CurrentItPos];
+    switch (item.kind)
+    {
+    case MIK_PAGE:
+        if (item.handler != nullptr)
+        {
+            item.handler(item.option);
+        }
+        SetMenu(item.menu);
+        break;
+    case MIK_ACTION:
+        CurrentMenu->lastOn = CurrentItPos;
+        if (item.handler != nullptr)
+        {
+            item.handler(item.option);
+        }
+        break;
+    case MIK_VALUE:
+    case MIK_CHOICE:
+        CurrentMenu->lastOn = CurrentItPos;
+        if (item.handler != nullptr)
+        {
+            item.handler(1);
+        }
+        break;
+    default:
+        break;
+    }
+    MN_StartSound(43);
+}
+
+static bool DeleteKey()
+{
+    if (MN_IsFilePage(CurrentMenu))
+    {
+        MN_DeleteSlotPrompt();
+        return true;
+    }
+    if (CurrentItPos < 0)
+    {
+        return true;
+    }
+    for (int i = 0; i < numkeybinds; ++i)
+    {
+        if (Menus[keybinds[i].page] == CurrentMenu && keybinds[i].item == CurrentItPos)
+        {
+            *keybinds[i].key1 = 0;
+            *keybinds[i].key2 = 0;
+        }
+    }
+    for (int i = 0; i < nummousebinds; ++i)
+    {
+        if (Menus[mousebinds[i].page] == CurrentMenu && mousebinds[i].item == CurrentItPos)
+        {
+            *mousebinds[i].button1 = -1;
+            *mousebinds[i].button2 = -1;
+        }
+    }
+    if (gamepad_enable && (gamepad != nullptr || joystick != nullptr))
+    {
+        for (int i = 0; i < numgamepadbinds; ++i)
+        {
+            if (Menus[gamepadbinds[i].page] == CurrentMenu && gamepadbinds[i].item == CurrentItPos)
+            {
+                *gamepadbinds[i].button = -1;
+            }
+        }
+    }
+    return true;
+}
+
+static bool LetterSearch(int ch)
+{
+    const int n = CurrentMenu->itemCount;
+    if (ch <= 0 || n <= 0)
+    {
+        return false;
+    }
+    const int want = toupper(ch & 0xff);
+    for (int step = 1; step <= n; ++step)
+    {
+        const int i = ((CurrentItPos < 0 ? -1 : CurrentItPos) + step + n) % n;
+        const char *text = CurrentMenu->items[i].text;
+        if (Selectable(i) && text != nullptr &&
+            toupper(static_cast<unsigned char>(text[0])) == want)
+        {
+            CurrentItPos = i;
+            MN_StartSound(63);
+            return true;
+        }
+    }
+    return false;
+}
+
+static bool Navigate(int key, int ch)
+{
+    if (Is(key, key_menu_down))
+    {
+        CursorStep(1);
+        return true;
+    }
+    if (Is(key, key_menu_up))
+    {
+        CursorStep(-1);
+        return true;
+    }
+    if (Is(key, key_menu_activate) &&
+        (menu_esc_key == 0 || CurrentMenu == &MainMenu || CurrentMenu == &Options2Menu ||
+         MN_IsFilePage(CurrentMenu)))
+    {
+        MN_DeactivateMenu();
+        return true;
+    }
+    if (Is(key, key_menu_back) || Is(key, key_menu_activate))
+    {
+        if (CurrentMenu->prevMenu != MENU_NONE)
+        {
+            MN_StartSound(48);
+            SetMenu(CurrentMenu->prevMenu);
+        }
+        else
+        {
+            MN_DeactivateMenu();
+        }
+        return true;
+    }
+    if (Is(key, key_menu_left) || Is(key, key_menu_right))
+    {
+        LeftRight(Is(key, key_menu_right) ? 1 : 0);
+        return true;
+    }
+    if (key == KEY_PGUP || key == KEY_PGDN)
+    {
+        if (CurrentMenu->pageKeysTurnPages)
+        {
+            M_ScrollPages(key == KEY_PGDN ? 1 : 0);
+        }
+        return true;
+    }
+    if (Is(key, key_menu_forward) && CurrentItPos >= 0)
+    {
+        Forward();
+        return true;
+    }
+    if (key == KEY_DEL)
+    {
+        return DeleteKey();
+    }
+    return LetterSearch(ch);
+}
+
+// ---- The responder ----
+
+// Stage 1 for a gamepad event: the menu key, or -2 when the event is done
+// (consumed) and -3 when it is not consumed.
+static int GamepadKey(const event_t *ev)
+{
+    const int now = I_GetTime();
+    joybuttons_blocked &= ev->data1;
+    if (GamepadIsBinding)
+    {
+        const int fresh = ev->data1 & ~joybuttons_prev;
+        joybuttons_prev = ev->data1;
+        int b = -1;
+        for (int i = 0; i < 20; ++i)
+        {
+            if (fresh & (1 << i))
+            {
+                b = i;
+                break;
+            }
+        }
+        if (b < 0)
+        {
+            return -3;
+        }
+        CaptureGamepadButton(b);
+        joyToBind = 0;
+        GamepadIsBinding = 0;
+        joybuttons_blocked |= 1 << b;
+        joywait = now + 5;
+        return -2;
+    }
+    int key = -1;
+    if (ev->data3 < 0)
+    {
+        key = key_menu_up;
+        joywait = now + 5;
+    }
+    else if (ev->data3 > 0)
+    {
+        key = key_menu_down;
+        joywait = now + 5;
+    }
+    if (ev->data2 < 0)
+    {
+        key = key_menu_left;
+        joywait = now + 2;
+    }
+    else if (ev->data2 > 0)
+    {
+        key = key_menu_right;
+        joywait = now + 2;
+    }
+    const int fresh = ev->data1 & ~joybuttons_prev & ~joybuttons_blocked;
+    auto pressed = [fresh](int button) { return button >= 0 && button < 20 && (fresh & (1 << button)); };
+    if (pressed(joybfire))
+    {
+        key = askforquit ? key_menu_confirm : key_menu_forward;
+        joywait = now + 5;
+    }
+    if (pressed(joybuse))
+    {
+        key = askforquit ? key_menu_abort : key_menu_back;
+        joywait = now + 5;
+    }
+    if (pressed(joybmenu))
+    {
+        joybuttons_prev = ev->data1;
+        joywait = now + 5;
+        if (!MenuActive)
+        {
+            MN_ActivateMenu();
+        }
+        return -2;
+    }
+    joybuttons_prev = ev->data1;
+    return key;
+}
+
+// Stage 1 for a mouse event, as for GamepadKey.
+static int MouseKey(const event_t *ev)
+{
+    const int now = I_GetTime();
+    if (now <= mousewait)
+    {
+        return -3;
+    }
+    const bool motion = ev->data2 != 0 || ev->data3 != 0;
+    const int buttons = ev->data1;
+    if (MouseIsBinding && buttons != 0 && !motion)
+    {
+        CaptureMouseButton(SDL_mouseButton);
+        MouseIsBinding = 0;
+        btnToBind = 0;
+        mousewait = now + 5;
+        return -2;
+    }
+    if ((buttons & (1 << MOUSE_BIT_LEFT)) && !motion)
+    {
+        if (CurrentItPos < 0)
+        {
+            return -3;
+        }
+        if (MenuActive && CurrentItPos < CurrentMenu->itemCount &&
+            CurrentMenu->items[CurrentItPos].kind == MIK_SLIDER)
+        {
+            menu_mouse_allow_click = 1;
+            return -2;
+        }
+        if (askforquit)
+        {
+            mousewait = now + 1;
+            MN_MK_TypeOfAsk();
+            return -2;
+        }
+        if (!MenuActive && !usergame && !demorecording)
+        {
+            MN_ActivateMenu();
+            return -2;
+        }
+        mousewait = now + 1;
+        return key_menu_forward;
+    }
+    if ((buttons & (1 << MOUSE_BIT_RIGHT)) && !motion)
+    {
+        mousewait = now + 1;
+        if (askforquit)
+        {
+            // The prompt ends and its page shows again.
+            askforquit = 0;
+            typeofask = 0;
+            MenuActive = 1;
+            MN_PauseSingle();
+            return -2;
+        }
+        if (!MenuActive && !usergame && !demorecording)
+        {
+            MN_ActivateMenu();
+            return -2;
+        }
+        // While a description is typed Escape ends the typing.
+        return FileMenuKeySteal ? KEY_ESCAPE : key_menu_back;
+    }
+    const bool down = buttons & (1 << MOUSE_BIT_WHEELDOWN);
+    const bool up = buttons & (1 << MOUSE_BIT_WHEELUP);
+    if ((down || up) && MenuActive)
+    {
+        mousewait = now;
+        if (CurrentItPos < 0 ||
+            (CurrentMenu->arrowsTurnPages && !FileMenuKeySteal && !KbdIsBinding &&
+             !GamepadIsBinding))
+        {
+            M_ScrollPages(down ? 1 : 0);
+            return -2;
+        }
+        const menuitem_t &item = CurrentMenu->items[CurrentItPos];
+        if (ValueLike(item) && item.handler != nullptr)
+        {
+            if (item.kind == MIK_CHOICE)
+            {
+                item.handler(down ? 1 : 0);
+            }
+            else
+            {
+                item.handler(down ? 0 : 1);
+            }
+            if (item.kind != MIK_SLIDER)
+            {
+                MN_StartSound(43);
+            }
+        }
+        return -2;
+    }
+    return -3;
+}
+
+bool MN_Responder(const event_t *ev)
+{
+    if (testcontrols)
+    {
+        if (ev->type == ev_quit ||
+            (ev->type == ev_keydown &&
+             (Is(ev->data1, key_menu_activate) || Is(ev->data1, key_menu_quit, key_menu_quit2))))
+        {
+            I_Quit();
+        }
+        return false;
+    }
+
+    // Stage 1: the event becomes a menu key.
+    int key = -1;
+    int ch = 0;
+    if (ev->type == ev_quit)
+    {
+        if (!MenuActive && askforquit && typeofask == 1)
+        {
+            G_CheckDemoStatus();
+            I_Quit();
+        }
+        OpenQuitPrompt();
+        return true;
+    }
+    if (ev->type == ev_joystick)
+    {
+        key = GamepadKey(ev);
+    }
+    else if (ev->type == ev_mouse)
+    {
+        if (ev->data2 != 0 || ev->data3 != 0)
+        {
+            menu_mouse_allow = 1;
+            menu_mouse_allow_click = 0;
+        }
+        key = MouseKey(ev);
+    }
+    else if (ev->type == ev_keydown)
+    {
+        menu_mouse_allow = 0;
+        key = ev->data1;
+        ch = ev->data3;
+    }
+    else
+    {
+        return false;
+    }
+    if (key == -2)
+    {
+        return true;
+    }
+    if (key == -3 || key == -1)
+    {
+        return false;
+    }
+
+    // Stage 2.
+    if (InfoType)
+    {
+        InfoType = key == KEY_ESCAPE ? 0 : (InfoType + 1) % 4;
+        if (InfoType == 0)
+        {
+            paused = MenuWasPaused;
+            MenuActive = 0;
+            SB_state = -1;
+        }
+        MN_StartSound(43);
+        return true;
+    }
+    if (KbdIsBinding)
+    {
+        if (ev->type == ev_mouse)
+        {
+            return false;
+        }
+        if (key == KEY_ESCAPE)
+        {
+            KbdIsBinding = 0;
+            return false;
+        }
+        return CaptureKey(key);
+    }
+    if (MouseIsBinding && ev->type != ev_mouse)
+    {
+        MouseIsBinding = 0;
+        return false;
+    }
+    if (GamepadIsBinding)
+    {
+        if (key == KEY_ESCAPE)
+        {
+            GamepadIsBinding = 0;
+        }
+        return false;
+    }
+    if (kelpic && key == KEY_F1)
+    {
+        gameaction = ga_screenshot;
+        MN_StartSound(49);
+        return true;
+    }
+    if (Is(key, key_menu_screenshot, key_menu_screenshot2))
+    {
+        gameaction = ga_screenshot;
+        MN_StartSound(49);
+        return true;
+    }
+    if (Is(key, key_menu_cleanshot, key_menu_cleanshot2))
+    {
+        setsizeneeded = 1;
+        setblocks = 13;
+        setdetail = dp_detail_level;
+        MN_StartSound(49);
+        cleanshot_pending = 1;
+        return true;
+    }
+    if (askforquit)
+    {
+        return MN_PromptResponder(ev, key) != 0;
+    }
+    if (!MenuActive && !chatmodeon)
+    {
+        const int used = FunctionKey(key);
+        if (used >= 0)
+        {
+            return used != 0;
+        }
+    }
+    if (GammaKey(key))
+    {
+        return true;
+    }
+    if (!MenuActive)
+    {
+        if (Is(key, key_menu_activate))
+        {
+            MN_ActivateMenu();
+            return true;
+        }
+        return false;
+    }
+    if (FileMenuKeySteal)
+    {
+        MN_SaveNameKey(key, ch);
+        return true;
+    }
+    return Navigate(key, ch);
+}

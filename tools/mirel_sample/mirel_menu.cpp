@@ -1,0 +1,153 @@
+// The sample's menu pictures: the two menu fonts and the yellow small
+// font (glyph runs between their start and end markers), the title and the
+// spinning orbs of the main page, the cursor, the class boxes with their
+// walking figures, the slider pieces, the save-slot frame, the help and
+// credit pages, and the flat behind the binding-reset prompts.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "mirel_sample.h"
+
+// One glyph of the 5 x 7 font as a picture, scale pixels per font pixel,
+// one column wider than the glyph so that glyphs do not touch.
+static std::string GlyphPicture(char ch, int scale, uint8_t colour)
+{
+    canvas_t c(6 * scale, 7 * scale);
+    Text(c, 0, 0, std::string(1, ch), scale, colour, -1);
+    return c.Patch();
+}
+
+static void AddFontRun(WadWriter &wad, const std::string &prefix, const std::string &glyphs,
+                       char first, char last, int scale, uint8_t colour)
+{
+    wad.Add(prefix + "_S");
+    int n = 1;
+    for (char ch = first; ch <= last; ++ch, ++n)
+    {
+        const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
+        wad.Add(glyphs + number, GlyphPicture(ch, scale, colour));
+    }
+    wad.Add(prefix + "_E");
+}
+
+// A full-screen page of text lines.
+static std::string TextPage(const std::vector<std::string> &lines, uint8_t background)
+{
+    canvas_t page(320, 200, background);
+    page.Frame(6, 6, 308, 188, C(ORANGE, 5));
+    int y = 24;
+    for (const std::string &line : lines)
+    {
+        Text(page, (320 - TextWidth(line, 2)) / 2, y, line, 2, C(YELLOW, 2), C(EARTH, 14));
+        y += 26;
+    }
+    return page.Patch();
+}
+
+// A small figure walking: body, head and legs apart by frame.
+static std::string Walker(int frame, uint8_t body)
+{
+    canvas_t c(24, 40);
+    c.Disc(12, 6, 5, C(FLESH, 4));
+    c.Box(7, 12, 10, 14, body);
+    const int step = (frame % 2 == 0) ? 3 : -3;
+    c.Box(8 + (frame < 2 ? step : 0), 26, 3, 12, C(BROWN, 8));
+    c.Box(13 - (frame < 2 ? step : 0), 26, 3, 12, C(BROWN, 8));
+    c.Box(4, 14 + frame, 3, 9, body);
+    c.Box(17, 14 + 3 - frame, 3, 9, body);
+    return c.Patch();
+}
+
+void AddMirelMenuFlat(WadWriter &wad)
+{
+    wad.Add("F_032", MakeFlat(Checker(64, 64, 8, C(STONE, 11), C(STONE, 13)).Opaque()));
+}
+
+void AddMirelMenus(WadWriter &wad)
+{
+    // Font A (small, light grey so that the translations recolour it),
+    // its yellow twin, and font B (big).
+    AddFontRun(wad, "FONTA", "FNTA", '!', '[', 1, C(GREY, 3));
+    AddFontRun(wad, "FONTAY", "FNTY", '!', '[', 1, C(YELLOW, 2));
+    AddFontRun(wad, "FONTB", "FNTB", '!', 'Z', 2, C(ORANGE, 2));
+
+    // The main page's title and its two orbs of seven frames.
+    canvas_t title(144, 48);
+    title.Frame(0, 0, 144, 48, C(ORANGE, 5));
+    Text(title, (144 - TextWidth("MIREL", 4)) / 2, 10, "MIREL", 4, C(ORANGE, 1), C(EARTH, 14));
+    wad.Add("M_VLMR", title.Patch());
+    for (int f = 0; f < 7; ++f)
+    {
+        canvas_t orb(20, 20);
+        orb.Disc(10, 10, 9, C(BLUE, 8));
+        const double a = f * 2 * M_PI / 7;
+        orb.Disc(10 + static_cast<int>(std::lround(5 * std::cos(a))),
+                 10 + static_cast<int>(std::lround(5 * std::sin(a))), 3, C(CYAN, 2));
+        wad.Add("FBULA" + std::to_string(f), orb.Patch());
+    }
+
+    // The cursor's two blink pictures.
+    for (int i = 0; i < 2; ++i)
+    {
+        canvas_t cursor(20, 18);
+        for (int y = 0; y < 18; ++y)
+        {
+            const int w = y < 9 ? y + 1 : 18 - y;
+            cursor.Box(2, y, w * 2, 1, i == 0 ? C(ORANGE, 2) : C(ORANGE, 6));
+        }
+        wad.Add(i == 0 ? "M_SLCTR1" : "M_SLCTR2", cursor.Patch());
+    }
+
+    // Class boxes and the walking figures of each class, four frames each.
+    const struct
+    {
+        const char *box;
+        const char *walk;
+        uint8_t colour;
+    } classes[] = {{"M_FBOX", "M_FWALK", C(RED, 6)},
+                   {"M_CBOX", "M_CWALK", C(GREEN, 6)},
+                   {"M_MBOX", "M_MWALK", C(BLUE, 6)}};
+    for (const auto &k : classes)
+    {
+        canvas_t box(72, 72, C(EARTH, 13));
+        box.Frame(0, 0, 72, 72, k.colour);
+        box.Frame(2, 2, 68, 68, C(ORANGE, 5));
+        wad.Add(k.box, box.Patch());
+        for (int f = 0; f < 4; ++f)
+        {
+            wad.Add(std::string(k.walk) + std::to_string(f + 1), Walker(f, k.colour));
+        }
+    }
+
+    // Slider pieces: caps, two middle segments and the knob.
+    canvas_t left(8, 13);
+    left.Box(4, 0, 4, 13, C(BROWN, 6));
+    wad.Add("M_SLDLT", left.Patch());
+    for (int i = 0; i < 2; ++i)
+    {
+        canvas_t mid(8, 13);
+        mid.Box(0, 3, 8, 7, i == 0 ? C(BROWN, 9) : C(BROWN, 10));
+        mid.Box(0, 0, 8, 1, C(BROWN, 6));
+        mid.Box(0, 12, 8, 1, C(BROWN, 6));
+        wad.Add(i == 0 ? "M_SLDMD1" : "M_SLDMD2", mid.Patch());
+    }
+    canvas_t right(8, 13);
+    right.Box(0, 0, 4, 13, C(BROWN, 6));
+    wad.Add("M_SLDRT", right.Patch());
+    canvas_t knob(8, 8);
+    knob.Disc(4, 3, 3, C(YELLOW, 3));
+    wad.Add("M_SLDKB", knob.Patch());
+
+    // The save-slot frame: 190 x 18, ending before the preview's frame.
+    canvas_t slot(190, 18, C(EARTH, 14));
+    slot.Frame(0, 0, 190, 18, C(ORANGE, 6));
+    wad.Add("M_FSLOT", slot.Patch());
+
+    // Help and credit pages.
+    wad.Add("HELP1", TextPage({"MOVING", "ARROWS OR W A S D", "USE: SPACE", "FIRE: CTRL"},
+                              C(EARTH, 13)));
+    wad.Add("HELP2", TextPage({"ARTIFACTS", "SELECT: [ AND ]", "USE: ENTER"}, C(EARTH, 13)));
+    wad.Add("CREDIT", TextPage({"SAMPLE DATA", "DRAWN BY THE", "SAMPLE TOOL"}, C(BLUE, 13)));
+}
