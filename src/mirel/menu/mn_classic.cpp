@@ -133,7 +133,8 @@ void SCMessages(int)
 // sound unless a value or choice item is selected.
 static int Step(int value, int max, int option)
 {
-    const int next = std::clamp(value + (option == 1 ? 1 : option == 0 ? -1 : 0), 0, max);
+    const int base = std::clamp(value, 0, max);
+    const int next = std::clamp(base + (option == 1 ? 1 : option == 0 ? -1 : 0), 0, max);
     if (next != value)
     {
         const bool valuelike = MenuActive && CurrentItPos >= 0 &&
@@ -332,7 +333,7 @@ static void DrawOptions2Menu()
         V_DrawPatch(x + 24 + 8 * i, 122, V_CachePatchName(i % 2 ? "M_SLDMD1" : "M_SLDMD2", PU_CACHE));
     }
     V_DrawPatch(x + 112, 122, V_CachePatchName("M_SLDRT", PU_CACHE));
-    V_DrawPatch(x + 28 + 8 * std::min(dp_screen_size - 3, 10), 129,
+    V_DrawPatch(x + 28 + 8 * std::clamp(dp_screen_size - 3, 0, 10), 129,
                 V_CachePatchName("M_SLDKB", PU_CACHE));
     dp_translation = nullptr;
     DrawNumber(dp_screen_size, 212, 125, 4, false);

@@ -495,7 +495,7 @@ void DrawSlider(int x, int y, int row, int value, bool bigrows, int item)
         V_DrawPatch(x + 24 + 8 * i, top, V_CachePatchName(i % 2 ? "M_SLDMD2" : "M_SLDMD1", PU_CACHE));
     }
     V_DrawPatch(x + 152, top, V_CachePatchName("M_SLDRT", PU_CACHE));
-    V_DrawPatch(x + 28 + 8 * std::min(value, 15), top + 7, V_CachePatchName("M_SLDKB", PU_CACHE));
+    V_DrawPatch(x + 28 + 8 * std::clamp(value, 0, 15), top + 7, V_CachePatchName("M_SLDKB", PU_CACHE));
     dp_translation = nullptr;
 }
 
