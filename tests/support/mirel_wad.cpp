@@ -247,15 +247,15 @@ mirel_map_t BuildMirelMap(const mirel_plan_t &plan)
                 line = static_cast<uint16_t>(map.linedefs.size());
                 line_index[{a, b}] = line;
                 side = 0;
-                mirel_linedef_t def{a, b, ML_BLOCKING, 0, {}, static_cast<uint16_t>(map.sidedefs.size()),
+                mirel_linedef_t def{a, b, LINE_BLOCKING, 0, {}, static_cast<uint16_t>(map.sidedefs.size()),
                                     NO_SIDE};
                 if (e.neighbour >= 0)
                 {
                     const mirel_room_t &o = rooms[static_cast<size_t>(e.neighbour)];
-                    def.flags = ML_TWOSIDED;
+                    def.flags = LINE_TWOSIDED;
                     if (o.floor == o.ceiling && o.tag == 0)
                     {
-                        def.flags |= ML_BLOCKING;
+                        def.flags |= LINE_BLOCKING;
                     }
                 }
                 if (const mirel_room_special_t *s = SpecialBetween(plan, static_cast<int>(i), e.neighbour))
@@ -299,7 +299,7 @@ mirel_map_t BuildMirelMap(const mirel_plan_t &plan)
                 const int ax = px[k], ay = py[k], bx = px[(k + 1) % 4], by = py[(k + 1) % 4];
                 const uint16_t a = vertex(ax, ay), b = vertex(bx, by);
                 const uint16_t line = static_cast<uint16_t>(map.linedefs.size());
-                mirel_linedef_t def{a, b, ML_BLOCKING, 0, {}, static_cast<uint16_t>(map.sidedefs.size()),
+                mirel_linedef_t def{a, b, LINE_BLOCKING, 0, {}, static_cast<uint16_t>(map.sidedefs.size()),
                                     NO_SIDE};
                 if (k == 0)
                 {

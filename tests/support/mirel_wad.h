@@ -27,14 +27,16 @@ struct mirel_thing_t
     std::array<uint8_t, 5> args{};
 };
 
-// Activation kinds in bits 10 to 12 of a line's flags.
-constexpr uint16_t ML_SPAC_CROSS = 0 << 10;
-constexpr uint16_t ML_SPAC_USE = 1 << 10;
-constexpr uint16_t ML_SPAC_IMPACT = 3 << 10;
-constexpr uint16_t ML_SPAC_PUSH = 4 << 10;
-constexpr uint16_t ML_REPEAT = 0x200;
-constexpr uint16_t ML_BLOCKING = 0x1;
-constexpr uint16_t ML_TWOSIDED = 0x4;
+// Line flags as the map stores them: activation kinds in bits 10 to 12,
+// the repeat bit, blocking and two-sided. Named apart from the engine's own
+// constants so that a test can include both.
+constexpr uint16_t LINE_SPAC_CROSS = 0 << 10;
+constexpr uint16_t LINE_SPAC_USE = 1 << 10;
+constexpr uint16_t LINE_SPAC_IMPACT = 3 << 10;
+constexpr uint16_t LINE_SPAC_PUSH = 4 << 10;
+constexpr uint16_t LINE_REPEAT = 0x200;
+constexpr uint16_t LINE_BLOCKING = 0x1;
+constexpr uint16_t LINE_TWOSIDED = 0x4;
 
 struct mirel_linedef_t
 {

@@ -70,8 +70,8 @@ mirel_plan_t Map01()
     // The hall's door opens by the open script; the yard's far wall is the
     // portal to MAP02 and its north wall the switch of the polyobject.
     plan.specials = {
-        {2, 3, ML_SPAC_PUSH | ML_REPEAT, SPEC_GO_TO_MAP, {2, 0, 0, 0, 0}, "MDOOR1"},
-        {2, -1, ML_SPAC_USE | ML_REPEAT, SPEC_START_SCRIPT, {2, 0, 0, 0, 0}, "SW_1_UP"},
+        {2, 3, LINE_SPAC_PUSH | LINE_REPEAT, SPEC_GO_TO_MAP, {2, 0, 0, 0, 0}, "MDOOR1"},
+        {2, -1, LINE_SPAC_USE | LINE_REPEAT, SPEC_START_SCRIPT, {2, 0, 0, 0, 0}, "SW_1_UP"},
     };
     plan.polys = {{3, 1072, 160, 1136, 224, 1, 784, 192, false, 0, 0, "MWALL2"}};
     AddStarts(plan, 0, 96, 144, 0);
@@ -90,7 +90,7 @@ mirel_plan_t Map02()
         Solid(0, 64),
     };
     plan.specials = {
-        {0, 1, ML_SPAC_PUSH | ML_REPEAT, SPEC_GO_TO_MAP, {1, 1, 0, 0, 0}, "MDOOR1"},
+        {0, 1, LINE_SPAC_PUSH | LINE_REPEAT, SPEC_GO_TO_MAP, {1, 1, 0, 0, 0}, "MDOOR1"},
     };
     AddStarts(plan, 0, 128, 144, 0);
     AddDeathmatchStarts(plan, 200, 64);
@@ -107,8 +107,8 @@ mirel_plan_t Map03()
         Room(400, 784, 0, 160, true, "MWALL2"),
     };
     plan.specials = {
-        {0, 1, ML_SPAC_USE | ML_REPEAT, SPEC_RAISE_DOOR, {2, 16, 150, 0, 0}, ""},
-        {2, -1, ML_SPAC_USE, SPEC_START_SCRIPT, {1, 0, 0, 0, 0}, "SW_1_UP"},
+        {0, 1, LINE_SPAC_USE | LINE_REPEAT, SPEC_RAISE_DOOR, {2, 16, 150, 0, 0}, ""},
+        {2, -1, LINE_SPAC_USE, SPEC_START_SCRIPT, {1, 0, 0, 0, 0}, "SW_1_UP"},
     };
     AddStarts(plan, 0, 64, 144, 0);
     AddDeathmatchStarts(plan, 64, 64);

@@ -32,6 +32,7 @@ constexpr uint32_t MF_DROPOFF = 0x400;        // may step down any height
 constexpr uint32_t MF_PICKUP = 0x800;         // picks up items
 constexpr uint32_t MF_NOCLIP = 0x1000;        // passes through walls and things
 constexpr uint32_t MF_FLOAT = 0x4000;         // flies, drifting toward its target's height
+constexpr uint32_t MF_TELEPORT = 0x8000;      // being teleported: no height and line rules
 constexpr uint32_t MF_MISSILE = 0x10000;      // explodes on contact, no friction
 constexpr uint32_t MF_ALTTRANSLUCENT = 0x20000;
 constexpr uint32_t MF_SHADOW = 0x40000;       // translucent; missiles aimed at it stray
@@ -189,3 +190,23 @@ inline intptr_t MobjSpecial(const mobj_t *mobj)
 {
     return reinterpret_cast<intptr_t>(mobj);
 }
+
+// ---- Life of a map object ----
+
+// The per-tic think of a map object.
+void P_MobjThinker(thinker_t *thinker);
+// Creates, links and returns a map object of a mobjinfo row at a point.
+mobj_t *P_SpawnMobj(fixed_t x, fixed_t y, fixed_t z, int32_t type);
+// Unlinks a map object and retires its thinker (the record stays readable
+// until the next thinker pass).
+void P_RemoveMobj(mobj_t *mobj);
+// Enters state (0 removes the thing) and runs its action; false when the
+// thing was removed.
+bool P_SetMobjState(mobj_t *mobj, int32_t state);
+// Hurts target; inflictor and source may be null.
+void P_DamageMobj(mobj_t *target, mobj_t *inflictor, mobj_t *source, int32_t damage);
+// Records player starts, deathmatch starts and polyobject spots, and
+// spawns every other thing of the map.
+void P_SpawnMapThing(mapthing_t *mthing);
+// A player's body touches a pick-up item.
+void P_TouchSpecialThing(mobj_t *special, mobj_t *toucher);

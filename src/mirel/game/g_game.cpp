@@ -1,8 +1,10 @@
-// Mirel game flow: stand-in until the game flow is built. New games and
-// loads are only recorded as the skill and map they would start.
-// Depends on: nothing yet.
+// Mirel game flow: stand-in until the game flow is built. A new game sets
+// up its first map; loads are only recorded.
+// Depends on: the level set-up.
 
 #include "g_game.h"
+
+#include "p_setup.h"
 
 gamestate_t gamestate = GS_DEMOSCREEN;
 gameaction_t gameaction = ga_nothing;
@@ -44,6 +46,7 @@ void G_InitNew(int skill, int episode, int map)
     gameskill = skill;
     gameepisode = episode;
     gamemap = map;
+    G_DoLoadLevel();
 }
 
 void G_DoLoadGame()

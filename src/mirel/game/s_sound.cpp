@@ -17,6 +17,8 @@ int snd_monosfx = 0;
 int aud_z_axis_sfx = 0;
 
 int sfxVolume;
+int32_t Mus_Song = -1;
+int32_t mus_force_replay;
 bool remaster_ost_r;
 bool remaster_ost_o;
 
@@ -71,4 +73,15 @@ void S_StartSongName(const char *, bool)
 
 void S_StartSound(void *, int)
 {
+}
+
+bool S_GetSoundPlayingInfo(void *, int)
+{
+    return false;
+}
+
+void S_StartSong(int map)
+{
+    Mus_Song = map;
+    mus_force_replay = 0;
 }

@@ -7,6 +7,8 @@
 // lexer, the map information table.
 #pragma once
 
+#include <cstdint>
+
 #include "d_player.h"
 
 // ---- Configuration ----
@@ -50,3 +52,12 @@ void S_StartSongName(const char *name, bool looping);
 // object; null: heard everywhere) at full volume. Stand-in: positioned
 // channels come with the rest of the sound control.
 void S_StartSound(void *origin, int sound);
+// True while sound still plays from origin.
+bool S_GetSoundPlayingInfo(void *origin, int sound);
+
+// The map whose song plays (-1 none), and a request to restart the song of
+// the next S_StartSong even when it is the one playing.
+extern int32_t Mus_Song;
+extern int32_t mus_force_replay;
+// Plays map's song, looping.
+void S_StartSong(int map);

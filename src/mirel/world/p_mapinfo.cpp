@@ -7,6 +7,10 @@
 
 #include "i_system.h"
 #include "m_misc.h"
+#include "p_anim.h"
+#include "p_switch.h"
+#include "p_terrain.h"
+#include "r_data.h"
 #include "sc_man.h"
 #include "w_wad.h"
 
@@ -57,9 +61,8 @@ static void SetDefaults()
     info.warpTrans = 0;
     info.nextMap = 1;
     info.cdTrack = 1;
-    // Sky texture numbers come with the renderer's texture tables.
-    info.sky1Texture = 0;
-    info.sky2Texture = 0;
+    info.sky1Texture = static_cast<int16_t>(R_TextureNumForName("SKY1"));
+    info.sky2Texture = info.sky1Texture;
     info.sky1ScrollDelta = 0;
     info.sky2ScrollDelta = 0;
     info.doubleSky = 0;
@@ -77,7 +80,7 @@ static int16_t NextInt16()
 static void Sky(int16_t *texture, int32_t *delta)
 {
     SC_MustGetString();
-    *texture = 0;
+    *texture = static_cast<int16_t>(R_TextureNumForName(sc_String));
     SC_MustGetNumber();
     *delta = sc_Number * 256;
 }
@@ -183,6 +186,9 @@ void P_Init()
 {
     SetDefaults();
     ReadMapInfo();
+    P_InitSwitchList();
+    P_InitFTAnims();
+    P_InitTerrainTypes();
 }
 
 int P_TranslateMap(int warp)
