@@ -1,0 +1,256 @@
+// Level set-up: the sample maps load with their report; the tables built
+// from the map lumps (sectors, sides, lines, line groups, starts, tagged
+// lines, scrolling walls); node children of the classic layout; and every
+// malformed map lump refused with a message that names it.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <regex>
+#include <string>
+
+#include "mirel_fixture.h"
+#include "mirel_world_fixture.h"
+#include "p_anim.h"
+#include "p_mapinfo.h"
+#include "p_setup.h"
+#include "r_geom.h"
+#include "test_args.h"
+
+namespace
+{
+
+// Two rooms side by side: west (0..256, floor 0, ceiling 128, tag 3) and
+// east (256..512, floor 16, ceiling 120); the wall between carries the
+// line identification with number 7, the east room's outer wall a
+// scrolling special.
+mirel_plan_t TwoRooms()
+{
+    mirel_plan_t plan;
+    plan.rooms = {
+        {0, 0, 256, 256, 0, 128, "FLOOR", "CEIL", 160, 0, 3, "WALL"},
+        {256, 0, 512, 256, 16, 120, "FLOOR", "CEIL", 200, 0, 0, "WALL"},
+    };
+    plan.specials = {
+        {0, 1, 0, 121, {7, 0, 0, 0, 0}, ""},
+        {1, -1, 0, 100, {1, 0, 0, 0, 0}, ""},
+    };
+    mirel_thing_t start;
+    start.x = 128;
+    start.y = 128;
+    start.type = 1;
+    plan.things.push_back(start);
+    return plan;
+}
+
+class SetupTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override { SetArgs({"test", "-nogui"}); }
+
+    void Start(const mirel_map_t &map) { StartMirelWorld(MirelWorldWad({{"MAP01", map}}), dir.file("world.wad")); }
+
+    std::string Load(const mirel_map_t &map, int number = 1)
+    {
+        Start(map);
+        return SetUpMirelLevel(number);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(SetupTest, SampleMapsLoadWithTheirReport)
+{
+    StartMirelWorld(MirelSample(), dir.file("sample.wad"));
+    for (int map = 1; map <= 3; ++map)
+    {
+        const std::string out = SetUpMirelLevel(map);
+        char head[64];
+        snprintf(head, sizeof(head), "P_SetupLevel: MAP%02d (\"", map);
+        const std::string expected = Literal(head + std::string(MapInfo[map].name)) +
+                                     "\"\\), Mirel format \\(BSP\\), loaded in [0-9]+ ms\\.\n";
+        EXPECT_TRUE(std::regex_match(out, std::regex(expected))) << out;
+        EXPECT_GT(numsectors, 0);
+        EXPECT_GT(numsubsectors, 0);
+        EXPECT_EQ(playerstartsingame[0], 1);
+    }
+}
+
+TEST_F(SetupTest, TablesFollowTheMapLumps)
+{
+    const mirel_map_t map = BuildMirelMap(TwoRooms());
+    Load(map);
+
+    ASSERT_EQ(numsectors, 2);
+    const sector_t &west = sectors[0];
+    const sector_t &east = sectors[1];
+    EXPECT_EQ(west.floorheight, 0);
+    EXPECT_EQ(west.ceilingheight, 128 * FRACUNIT);
+    EXPECT_EQ(west.tag, 3);
+    EXPECT_EQ(east.floorheight, 16 * FRACUNIT);
+    EXPECT_EQ(east.lightlevel, 200);
+    EXPECT_EQ(east.maplightlevel, 200);
+    EXPECT_EQ(east.oldgametic, -1);
+    EXPECT_EQ(east.oldfloorheight, east.floorheight);
+    EXPECT_EQ(east.interpceilingheight, east.ceilingheight);
+    EXPECT_EQ(west.soundorg.x, 128 * FRACUNIT);
+    EXPECT_EQ(west.soundorg.y, 128 * FRACUNIT);
+
+    ASSERT_EQ(numvertexes, static_cast<int32_t>(map.vertexes.size()));
+    EXPECT_EQ(vertexes[0].x, map.vertexes[0].x * FRACUNIT);
+    EXPECT_EQ(vertexes[0].rx, vertexes[0].x);
+
+    ASSERT_EQ(numlines, static_cast<int32_t>(map.linedefs.size()));
+    int shared = -1;
+    for (int i = 0; i < numlines; ++i)
+    {
+        const line_t &line = lines[i];
+        EXPECT_EQ(line.dx, line.vertex2->x - line.vertex1->x);
+        EXPECT_EQ(line.slopetype, line.dx == 0 ? ST_VERTICAL : ST_HORIZONTAL);
+        EXPECT_EQ(line.bbox[BOXLEFT], std::min(line.vertex1->x, line.vertex2->x));
+        EXPECT_EQ(line.bbox[BOXTOP], std::max(line.vertex1->y, line.vertex2->y));
+        EXPECT_EQ(line.frontsector, sides[line.sidenum[0]].sector);
+        if (line.sidenum[1] != NO_SIDE_NUM)
+        {
+            shared = i;
+            EXPECT_EQ(line.backsector, sides[line.sidenum[1]].sector);
+        }
+        else
+        {
+            EXPECT_EQ(line.backsector, nullptr);
+        }
+    }
+    ASSERT_GE(shared, 0);
+
+    // The identification special is recorded and cleared; the scrolling
+    // walls are listed in line order.
+    ASSERT_EQ(TaggedLineCount, 1);
+    EXPECT_EQ(TaggedLines[0].line, &lines[shared]);
+    EXPECT_EQ(TaggedLines[0].lineTag, 7);
+    EXPECT_EQ(lines[shared].special, 0);
+    ASSERT_GT(numlinespecials, 0);
+    for (int i = 0; i < numlinespecials; ++i)
+    {
+        EXPECT_EQ(linespeciallist[i]->special, 100);
+        EXPECT_EQ(linespeciallist[i]->frontsector, &east);
+        if (i > 0)
+        {
+            EXPECT_LT(linespeciallist[i - 1], linespeciallist[i]);
+        }
+    }
+
+    // Line groups: ascending line order, the shared wall in both sectors.
+    int32_t references = 0;
+    for (int s = 0; s < numsectors; ++s)
+    {
+        bool has_shared = false;
+        for (int k = 0; k < sectors[s].linecount; ++k)
+        {
+            has_shared |= sectors[s].lines[k] == &lines[shared];
+            if (k > 0)
+            {
+                EXPECT_LT(sectors[s].lines[k - 1], sectors[s].lines[k]);
+            }
+        }
+        EXPECT_TRUE(has_shared) << s;
+        references += sectors[s].linecount;
+    }
+    EXPECT_EQ(references, numlines + 1);
+    for (int i = 0; i < numsubsectors; ++i)
+    {
+        EXPECT_EQ(subsectors[i].sector, segs[subsectors[i].firstline].sidedef->sector);
+    }
+    EXPECT_EQ(R_PointInSubsector(64 * FRACUNIT, 64 * FRACUNIT)->sector, &west);
+    EXPECT_EQ(R_PointInSubsector(400 * FRACUNIT, 64 * FRACUNIT)->sector, &east);
+}
+
+TEST_F(SetupTest, ClassicNodeChildrenWithoutANodeOrSubsector)
+{
+    mirel_map_t map = BuildMirelMap(TwoRooms());
+    ASSERT_GE(map.nodes.size(), 28u);
+    // Right child 0xFFFF (none), left child subsector 5 of fewer.
+    map.nodes[24] = map.nodes[25] = static_cast<char>(0xFF);
+    map.nodes[26] = 0x05;
+    map.nodes[27] = static_cast<char>(0x80);
+    Load(map);
+    ASSERT_GT(numnodes, 0);
+    ASSERT_LT(numsubsectors, 5);
+    EXPECT_EQ(nodes[0].children[0], -1);
+    EXPECT_EQ(static_cast<uint32_t>(nodes[0].children[1]), NF_SUBSECTOR);
+}
+
+// A map lump changed by a test case.
+struct broken_map_t
+{
+    const char *what;
+    std::function<void(mirel_map_t &)> change;
+    const char *message;
+};
+
+TEST_F(SetupTest, MalformedMapsAreRefused)
+{
+    const broken_map_t cases[] = {
+        {"line vertex", [](mirel_map_t &m) { m.linedefs[2].v2 = 999; },
+         "P_LoadLineDefs: linedef 2 references a non-existent vertex 999 (LINEDEFS of MAP01"},
+        {"line side", [](mirel_map_t &m) { m.linedefs[1].left = 999; },
+         "P_LoadLineDefs: linedef 1 references a non-existent sidedef 999 (LINEDEFS of MAP01"},
+        {"front side", [](mirel_map_t &m) { m.linedefs[0].right = 0xFFFF; },
+         "P_LoadLineDefs: linedef 0 has no front sidedef (LINEDEFS of MAP01"},
+        {"side sector", [](mirel_map_t &m) { m.sidedefs[3].sector = 2; },
+         "P_LoadSideDefs: sidedef 3 references a non-existent sector 2 (SIDEDEFS of MAP01"},
+        {"no sectors", [](mirel_map_t &m) { m.sectors.clear(); },
+         "P_LoadSectors: No sectors in map! (SECTORS of MAP01"},
+        {"no subsectors", [](mirel_map_t &m) { m.ssectors.clear(); },
+         "P_LoadSubsectors: No subsectors in map!"},
+        {"seg line", [](mirel_map_t &m) { m.segs[6] = static_cast<char>(0xE7), m.segs[7] = 0x03; },
+         "P_LoadSegs: seg 0 references a non-existent linedef 999"},
+        {"seg vertex", [](mirel_map_t &m) { m.segs[0] = static_cast<char>(0xE7), m.segs[1] = 0x03; },
+         "P_LoadSegs: seg 0 references a non-existent vertex 999"},
+        {"subsector segs", [](mirel_map_t &m) { m.ssectors[2] = static_cast<char>(0xFF); },
+         "P_LoadSubsectors: subsector 0 takes segs"},
+        {"node child", [](mirel_map_t &m) { m.nodes[24] = 9, m.nodes[25] = 0; },
+         "P_LoadNodes: node 0 references a non-existent node 9"},
+        {"node loop", [](mirel_map_t &m) { m.nodes[24] = 0, m.nodes[25] = 0; },
+         "P_LoadNodes: the node tree loops back to node 0"},
+        {"player start", [](mirel_map_t &m) { m.things.clear(); },
+         "P_LoadThings: Player 1 start missing (vanilla crashes here)"},
+        {"tagged lines",
+         [](mirel_map_t &m) {
+             const mirel_linedef_t tagged{0, 1, 0, 121, {1, 0, 0, 0, 0}, 0, 0xFFFF};
+             m.linedefs.insert(m.linedefs.end(), 65, tagged);
+         },
+         "P_SpawnSpecials: MAX_TAGGED_LINES (64) exceeded."},
+    };
+    for (const broken_map_t &c : cases)
+    {
+        mirel_map_t map = BuildMirelMap(TwoRooms());
+        c.change(map);
+        Start(map);
+        EXPECT_EXIT(SetUpMirelLevel(1), ::testing::ExitedWithCode(255), Literal(c.message)) << c.what;
+    }
+}
+
+TEST_F(SetupTest, MissingMapsAndLumpsAreRefused)
+{
+    const mirel_map_t map = BuildMirelMap(TwoRooms());
+    Start(map);
+    EXPECT_EXIT(SetUpMirelLevel(7), ::testing::ExitedWithCode(255), Literal("W_GetNumForName: MAP07 not found!"));
+
+    // A map whose lumps stop after SECTORS.
+    WadWriter cut = MirelWorldWad({});
+    cut.Add("MAP01")
+        .Add("THINGS", MakeMirelThings(map.things))
+        .Add("LINEDEFS", MakeMirelLinedefs(map.linedefs))
+        .Add("SIDEDEFS", MakeSidedefs(map.sidedefs))
+        .Add("VERTEXES", MakeVertexes(map.vertexes))
+        .Add("SEGS", map.segs)
+        .Add("SSECTORS", map.ssectors)
+        .Add("NODES", map.nodes)
+        .Add("SECTORS", MakeSectors(map.sectors));
+    StartMirelWorld(cut, dir.file("cut.wad"));
+    const std::string message = "W_LumpLength: " + std::to_string(numlumps) + " >= numlumps";
+    EXPECT_EXIT(SetUpMirelLevel(1), ::testing::ExitedWithCode(255), Literal(message));
+}
+
+}  // namespace
