@@ -20,6 +20,7 @@
 #include "i_system.h"
 #include "i_timer.h"
 #include "i_video.h"
+#include "m_capture.h"
 #include "m_misc.h"
 #include "am_map.h"
 #include "mn_local.h"
@@ -90,85 +91,30 @@ static void CaptureMouseButton(int b)
 {
     for (int i = 0; i < nummousebinds && b != -1; ++i)
     {
-        mousebind_t &row = mousebinds[i];
-        if (row.id != btnToBind)
+        if (mousebinds[i].id == btnToBind)
         {
-            continue;
+            M_CaptureBinding(mousebinds, static_cast<size_t>(nummousebinds), mousebinds[i], b, -1,
+                             [](const mousebind_t &, const mousebind_t &) { return true; });
+            break;
         }
-        if (*row.button1 == b)
-        {
-            *row.button1 = *row.button2;
-            *row.button2 = -1;
-        }
-        else if (*row.button2 == b)
-        {
-            *row.button2 = -1;
-        }
-        else
-        {
-            for (int j = 0; j < nummousebinds; ++j)
-            {
-                if (*mousebinds[j].button1 == b)
-                {
-                    *mousebinds[j].button1 = -1;
-                }
-                if (*mousebinds[j].button2 == b)
-                {
-                    *mousebinds[j].button2 = -1;
-                }
-            }
-            (*row.button1 == -1 ? *row.button1 : *row.button2) = b;
-        }
-        break;
     }
 }
 
 // True when consumed.
 static bool CaptureKey(int key)
 {
-    keybind_t *row = nullptr;
-    for (int i = 0; i < numkeybinds; ++i)
+    KbdIsBinding = 0;
+    for (int i = 0; i < numkeybinds && key != 0; ++i)
     {
         if (keybinds[i].id == keyToBind)
         {
-            row = &keybinds[i];
+            // The automap keys and the game keys are two separate sets.
+            M_CaptureBinding(keybinds, static_cast<size_t>(numkeybinds), keybinds[i], key, 0,
+                             [](const keybind_t &row, const keybind_t &target) {
+                                 return (row.group == 1) == (target.group == 1);
+                             });
             break;
         }
-    }
-    KbdIsBinding = 0;
-    if (row == nullptr || key == 0)
-    {
-        return true;
-    }
-    if (*row->key1 == key)
-    {
-        *row->key1 = *row->key2;
-        *row->key2 = 0;
-    }
-    else if (*row->key2 == key)
-    {
-        *row->key2 = 0;
-    }
-    else
-    {
-        // The automap keys and the game keys are two separate sets.
-        const bool automap = row->group == 1;
-        for (int i = 0; i < numkeybinds; ++i)
-        {
-            if ((keybinds[i].group == 1) != automap)
-            {
-                continue;
-            }
-            if (*keybinds[i].key1 == key)
-            {
-                *keybinds[i].key1 = 0;
-            }
-            if (*keybinds[i].key2 == key)
-            {
-                *keybinds[i].key2 = 0;
-            }
-        }
-        (*row->key1 == 0 ? *row->key1 : *row->key2) = key;
     }
     return true;
 }
@@ -430,16 +376,16 @@ static bool DeleteKey()
     {
         if (Menus[keybinds[i].page] == CurrentMenu && keybinds[i].item == CurrentItPos)
         {
-            *keybinds[i].key1 = 0;
-            *keybinds[i].key2 = 0;
+            *keybinds[i].first = 0;
+            *keybinds[i].second = 0;
         }
     }
     for (int i = 0; i < nummousebinds; ++i)
     {
         if (Menus[mousebinds[i].page] == CurrentMenu && mousebinds[i].item == CurrentItPos)
         {
-            *mousebinds[i].button1 = -1;
-            *mousebinds[i].button2 = -1;
+            *mousebinds[i].first = -1;
+            *mousebinds[i].second = -1;
         }
     }
     if (gamepad_enable && (gamepad != nullptr || joystick != nullptr))

@@ -109,8 +109,8 @@ struct keybind_t
     int id;
     int page;
     int item;
-    int *key1;
-    int *key2;
+    int *first;
+    int *second;
     int def1;
     int def2;
     int group;  // 1: automap keys
@@ -120,8 +120,8 @@ struct mousebind_t
     int id;
     int page;
     int item;
-    int *button1;
-    int *button2;
+    int *first;
+    int *second;
     int def1;
     int def2;
 };

@@ -247,8 +247,8 @@ void MN_MK_TypeOfAsk()
     case 7:
         for (int i = 0; i < numkeybinds; ++i)
         {
-            *keybinds[i].key1 = keybinds[i].def1;
-            *keybinds[i].key2 = keybinds[i].def2;
+            *keybinds[i].first = keybinds[i].def1;
+            *keybinds[i].second = keybinds[i].def2;
         }
         MN_PauseSingle();
         PageReturns();
@@ -256,8 +256,8 @@ void MN_MK_TypeOfAsk()
     case 8:
         for (int i = 0; i < nummousebinds; ++i)
         {
-            *mousebinds[i].button1 = mousebinds[i].def1;
-            *mousebinds[i].button2 = mousebinds[i].def2;
+            *mousebinds[i].first = mousebinds[i].def1;
+            *mousebinds[i].second = mousebinds[i].def2;
         }
         MN_PauseSingle();
         PageReturns();

@@ -16,6 +16,7 @@
 
 #include "deh_str.h"
 #include "g_controls.h"
+#include "m_capture.h"
 #include "m_misc.h"
 #include "v_trans.h"
 
@@ -336,43 +337,11 @@ static void CaptureKey(int key)
         return;
     }
 
-    if (key == *bind->first)
-    {
-        // Pressing a bound key again unbinds it; a second key moves up.
-        *bind->first = *bind->second;
-        *bind->second = 0;
-        return;
-    }
-    if (key == *bind->second)
-    {
-        *bind->second = 0;
-        return;
-    }
-
-    const bool automap = bind->group == KEYGROUP_AUTOMAP;
-    for (const keybind_t &row : keybinds)
-    {
-        if ((row.group == KEYGROUP_AUTOMAP) != automap)
-        {
-            continue;
-        }
-        if (*row.first == key)
-        {
-            *row.first = 0;
-        }
-        if (*row.second == key)
-        {
-            *row.second = 0;
-        }
-    }
-    if (*bind->first == 0)
-    {
-        *bind->first = key;
-    }
-    else
-    {
-        *bind->second = key;
-    }
+    // Automap keys and game keys are separate sets: a key may be in both.
+    M_CaptureBinding(keybinds, NUM_KEYBINDS, *bind, key, 0,
+                     [](const keybind_t &row, const keybind_t &target) {
+                         return (row.group == KEYGROUP_AUTOMAP) == (target.group == KEYGROUP_AUTOMAP);
+                     });
 }
 
 // Del with no capture pending: clears the cursor row of a binding page.

@@ -8,6 +8,7 @@
 
 #include "deh_str.h"
 #include "g_controls.h"
+#include "m_capture.h"
 #include "m_misc.h"
 #include "v_trans.h"
 
@@ -100,36 +101,8 @@ void M_CaptureMouseButton(int button)
         return;
     }
 
-    if (button == *bind->first)
-    {
-        *bind->first = *bind->second;
-        *bind->second = NO_BUTTON;
-        return;
-    }
-    if (button == *bind->second)
-    {
-        *bind->second = NO_BUTTON;
-        return;
-    }
-    for (const mousebind_t &row : mousebinds)
-    {
-        if (*row.first == button)
-        {
-            *row.first = NO_BUTTON;
-        }
-        if (*row.second == button)
-        {
-            *row.second = NO_BUTTON;
-        }
-    }
-    if (*bind->first == NO_BUTTON)
-    {
-        *bind->first = button;
-    }
-    else
-    {
-        *bind->second = button;
-    }
+    M_CaptureBinding(mousebinds, NUM_MOUSEBINDS, *bind, button, NO_BUTTON,
+                     [](const mousebind_t &, const mousebind_t &) { return true; });
 }
 
 bool M_ClearMouseRow()
