@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "i_input.h"
 #include "mn_menu.h"
@@ -198,8 +199,9 @@ void SCLoadGame(int slot);
 void MN_SaveNameKey(int key, int ch);
 // The Delete key on a file page; true when the prompt opened.
 bool MN_DeleteSlotPrompt();
-// The slot file path of slot on the current page (numbers savepage*10+slot).
-void MN_SlotPath(int slot, char *out, size_t size);
+// The slot file path of slot on the current page without ".sav" (the save
+// folder, "mrl" and the number savepage * 10 + slot).
+std::string MN_SlotBase(int slot);
 
 // ---- Prompts ----
 

@@ -205,16 +205,15 @@ static void DeleteSlot()
     {
         OnDeathLoadSlot = -1;
     }
-    char path[1024];
-    MN_SlotPath(slot, path, sizeof(path));
-    const std::string base(path, strlen(path) - 4);  // without ".sav"
+    // Paths of any length, never cut short onto another file's name.
+    const std::string base = MN_SlotBase(slot);
     for (int map = 0; map <= 98; ++map)
     {
-        char mapfile[1100];
-        M_snprintf(mapfile, sizeof(mapfile), "%s%02d.sav", base.c_str(), map);
-        remove(mapfile);
+        char number[8];
+        M_snprintf(number, sizeof(number), "%02d", map);
+        remove((base + number + ".sav").c_str());
     }
-    remove(path);
+    remove((base + ".sav").c_str());
     CurrentMenu->lastOn = CurrentItPos;
     MN_LoadSlotText();
 }

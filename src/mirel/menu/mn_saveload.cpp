@@ -51,10 +51,10 @@ static constexpr char SAVE_VERSION[13] = "MLS Ver 2.37";  // with its zero byte
 static constexpr long PREVIEW_TRAILER = 12;
 static constexpr long PREVIEW_BLOCK = SAVE_PREVIEW_SIZE + PREVIEW_TRAILER;
 
-void MN_SlotPath(int slot, char *out, size_t size)
+std::string MN_SlotBase(int slot)
 {
-    M_snprintf(out, size, "%smrl%d.sav", SavePath != nullptr ? SavePath : "",
-               savepage * 10 + slot);
+    return std::string(SavePath != nullptr ? SavePath : "") + "mrl" +
+           std::to_string(savepage * 10 + slot);
 }
 
 // ---- Reading the slots ----
@@ -70,9 +70,8 @@ static void EmptySlot(int i)
 static void ReadSlot(int i)
 {
     EmptySlot(i);
-    char path[1024];
-    MN_SlotPath(i, path, sizeof(path));
-    FILE *f = fopen(path, "rb");
+    const std::string path = MN_SlotBase(i) + ".sav";
+    FILE *f = fopen(path.c_str(), "rb");
     if (f == nullptr)
     {
         return;
@@ -254,10 +253,9 @@ static void DrawSaveLoadBottomLine(const menu_t *page)
     {
         return;
     }
-    char path[1024];
-    MN_SlotPath(slot, path, sizeof(path));
+    const std::string path = MN_SlotBase(slot) + ".sav";
     struct stat st;
-    if (!FileMenuKeySteal && stat(path, &st) == 0)
+    if (!FileMenuKeySteal && stat(path.c_str(), &st) == 0)
     {
         const time_t when = st.st_mtime;
         struct tm local;

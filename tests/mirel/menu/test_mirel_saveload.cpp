@@ -390,6 +390,29 @@ TEST_F(MirelSaves, DeleteRemovesEveryFileOfTheSlotAfterItsPrompt)
     EXPECT_TRUE(SlotStatus[5]);
 }
 
+TEST_F(MirelSaves, ASaveFolderOfAnyLengthIsReadAndDeletedWhole)
+{
+    std::string folder = dir_.path();
+    for (int i = 0; i < 5; ++i)
+    {
+        folder += "/" + std::string(240, static_cast<char>('a' + i));
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    }
+    folder += "/";
+    SavePath = folder.data();
+    slot_spec_t whole;
+    WriteSlot(folder, 3, whole);
+    ASSERT_TRUE(WriteWholeFile(folder + "mrl307.sav", "map"));
+    Key(KEY_F3);
+    MN_LoadSlotText();
+    EXPECT_STREQ(SlotText[3], "SLOT1");
+    CurrentItPos = 3;
+    Key(KEY_DEL);
+    Key('y', 'y');
+    EXPECT_FALSE(Exists(folder + "mrl3.sav"));
+    EXPECT_FALSE(Exists(folder + "mrl307.sav"));
+}
+
 TEST_F(MirelSaves, QuitEndGameAndSuicidePrompts)
 {
     // A quit event opens the quit prompt; a second one quits at once.
