@@ -313,7 +313,7 @@ constexpr mobjinfo_t mobjinfo[NUMMOBJTYPES] = {"""]
             ("spawn_health", str(r.get("health") or 1000)),
             ("see_state", state_expr(r.get("see"))),
             ("see_sound", sound_expr(r.get("seesnd"))),
-            ("reaction_time", str(r.get("react") or 8)),
+            ("reaction_time", str(r.get("react", 8))),
             ("attack_sound", sound_expr(r.get("atksnd"))),
             ("pain_state", state_expr(r.get("pain"))),
             ("pain_chance", str(r.get("painch") or 0)),

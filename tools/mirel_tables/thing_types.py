@@ -369,7 +369,7 @@ def build():
     # The class bodies and what they leave.
     player_flags = "SOLID SHOOTABLE DROPOFF PICKUP NOTDMATCH"
     player_flags2 = "WINDPUSHED FLOORCLIP TELEFRAG PUSHLINES SLIDE PASSMOBJ"
-    T(275, "MT_PLAYER_FIGHTER", spawn="S_FPLAY", health=100, see="S_FPLAY_RUN1", pain="S_FPLAY_PAIN1",
+    T(275, "MT_PLAYER_FIGHTER", spawn="S_FPLAY", react=0, health=100, see="S_FPLAY_RUN1", pain="S_FPLAY_PAIN1",
       painch=255, painsnd="PlayerFighterPain", missile="S_FPLAY_ATK1", death="S_FPLAY_DIE1",
       xdeath="S_FPLAY_XDIE1", speed=1, radius=16, height=64, mass=100, flags=player_flags,
       flags2=player_flags2)
@@ -378,15 +378,15 @@ def build():
     T(277, "MT_PLAYER_SPEED", spawn="S_PLAYERSPEED1", flags="NOBLOCKMAP NOGRAVITY ALTTRANSLUCENT")
     T(278, "MT_ICECHUNK", spawn="S_ICECHUNK_A", radius=3, height=4, mass=5, flags="DROPOFF",
       flags2="LOWGRAVITY CANNOTPUSH FLOORCLIP NOTELEPORT")
-    T(279, "MT_PLAYER_CLERIC", spawn="S_CPLAY", health=100, see="S_CPLAY_RUN1", pain="S_CPLAY_PAIN1",
+    T(279, "MT_PLAYER_CLERIC", spawn="S_CPLAY", react=0, health=100, see="S_CPLAY_RUN1", pain="S_CPLAY_PAIN1",
       painch=255, painsnd="PlayerClericPain", missile="S_CPLAY_ATK1", death="S_CPLAY_DIE1",
       xdeath="S_CPLAY_XDIE1", speed=1, radius=16, height=64, mass=100, flags=player_flags,
       flags2=player_flags2)
-    T(280, "MT_PLAYER_MAGE", spawn="S_MPLAY", health=100, see="S_MPLAY_RUN1", pain="S_MPLAY_PAIN1",
+    T(280, "MT_PLAYER_MAGE", spawn="S_MPLAY", react=0, health=100, see="S_MPLAY_RUN1", pain="S_MPLAY_PAIN1",
       painch=255, painsnd="PlayerMagePain", missile="S_MPLAY_ATK1", death="S_MPLAY_DIE1",
       xdeath="S_MPLAY_XDIE1", speed=1, radius=16, height=64, mass=100, flags=player_flags,
       flags2=player_flags2)
-    T(281, "MT_PIGPLAYER", spawn="S_PIGPLAY", health=30, see="S_PIGPLAY_RUN1", pain="S_PIGPLAY_PAIN",
+    T(281, "MT_PIGPLAYER", spawn="S_PIGPLAY", react=0, health=30, see="S_PIGPLAY_RUN1", pain="S_PIGPLAY_PAIN",
       painch=255, painsnd="PigPain", missile="S_PIGPLAY_ATK", death="S_PIG_DIE1",
       deathsnd="PigDeath", speed=1, radius=16, height=24, mass=100,
       flags="SOLID SHOOTABLE DROPOFF NOTDMATCH", flags2="WINDPUSHED FLOORCLIP TELEFRAG PUSHLINES SLIDE PASSMOBJ")

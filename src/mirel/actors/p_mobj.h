@@ -191,11 +191,21 @@ inline intptr_t MobjSpecial(const mobj_t *mobj)
     return reinterpret_cast<intptr_t>(mobj);
 }
 
+// One degree as an angle.
+constexpr angle_t ANG1 = ANG45 / 45;
+
+// The height offsets of bobbing items and the three wind strengths.
+extern const fixed_t FloatBobOffsets[64];
+extern const fixed_t windTab[3];
+
 // ---- Life of a map object ----
 
 // The per-tic think of a map object.
 void P_MobjThinker(thinker_t *thinker);
-// Creates, links and returns a map object of a mobjinfo row at a point.
+// The think of fast missiles, which move in eight sub-steps per tic.
+void P_BlasterMobjThinker(thinker_t *thinker);
+// Creates, links and returns a map object of a mobjinfo row at a point
+// (x, y, and z or ONFLOORZ, ONCEILINGZ, FLOATRANDZ).
 mobj_t *P_SpawnMobj(fixed_t x, fixed_t y, fixed_t z, int32_t type);
 // Unlinks a map object and retires its thinker (the record stays readable
 // until the next thinker pass).
@@ -203,10 +213,58 @@ void P_RemoveMobj(mobj_t *mobj);
 // Enters state (0 removes the thing) and runs its action; false when the
 // thing was removed.
 bool P_SetMobjState(mobj_t *mobj, int32_t state);
+// The same without running the state's action.
+bool P_SetMobjStateNF(mobj_t *mobj, int32_t state);
+// Records player starts, deathmatch starts, polyobject and sound-sequence
+// spots, and spawns every other thing of the map that the game mode, skill
+// and classes let in.
+void P_SpawnMapThing(mapthing_t *mthing);
+// Puts the body of player (thing type - 1) at a start, resetting a reborn
+// player's record.
+void P_SpawnPlayer(mapthing_t *mthing);
+// The difference of two simulation random draws, first minus second.
+int32_t P_SubRandom();
+
+// ---- Movement ----
+
+// Vertical movement: gravity, landing, ceilings, floating monsters.
+void P_ZMovement(mobj_t *mo);
+// The splash of a thing reaching a liquid floor; returns the terrain kind
+// (FLOOR_SOLID for solid and ice).
+int32_t P_HitFloor(mobj_t *thing);
+// Ends a missile's flight in its death state.
+void P_ExplodeMissile(mobj_t *mo);
+// The angle from the first point to the second.
+angle_t P_PointToAngle(fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2);
+
+// ---- Missiles ----
+
+// The type of puff hitscan attacks spawn, the last puff, and the last
+// missile of P_SpawnPlayerMissile.
+extern int32_t PuffType;
+extern mobj_t *PuffSpawned;
+extern mobj_t *MissileMobj;
+
+// Monster missiles aimed at dest, along an angle, at a given speed (shards)
+// and from a point (ice missiles); none when the missile exploded at once.
+mobj_t *P_SpawnMissile(mobj_t *source, mobj_t *dest, int32_t type);
+mobj_t *P_SpawnMissileAngle(mobj_t *source, int32_t type, angle_t angle, fixed_t momz);
+mobj_t *P_SpawnMissileAngleSpeed(mobj_t *source, angle_t angle, fixed_t speed);
+mobj_t *P_SpawnMissileXYZ(fixed_t x, fixed_t y, fixed_t z, mobj_t *source, mobj_t *dest);
+// Player missiles with auto-aim and the view pitch.
+mobj_t *P_SpawnPlayerMissile(mobj_t *source, int32_t type);
+mobj_t *P_SPMAngle(mobj_t *source, int32_t type, angle_t angle);
+mobj_t *P_SPMAngleXYZ(mobj_t *source, fixed_t x, fixed_t y, fixed_t z, angle_t angle);
+// The impact puff of a hitscan attack.
+void P_SpawnPuff(fixed_t x, fixed_t y, fixed_t z);
+
+// ---- Damage (pickups and damage are their own module) ----
+
 // Hurts target; inflictor and source may be null.
 void P_DamageMobj(mobj_t *target, mobj_t *inflictor, mobj_t *source, int32_t damage);
-// Records player starts, deathmatch starts and polyobject spots, and
-// spawns every other thing of the map.
-void P_SpawnMapThing(mapthing_t *mthing);
 // A player's body touches a pick-up item.
 void P_TouchSpecialThing(mobj_t *special, mobj_t *toucher);
+// The damage of a hard landing.
+void P_FallingDamage(player_t *player);
+// Poison damage of a player.
+void P_PoisonDamage(player_t *player, mobj_t *source, int32_t damage, bool play_pain_sound);

@@ -3,5 +3,13 @@
 // Depends on: the action signature (p_action.h).
 
 #include "p_action.h"
+#include "p_morph.h"
 
 void A_SnoutAttack(mobj_t *, player_t *, pspdef_t *) {}
+
+// Turns a pig player back into its class; false when there is no room.
+// Stand-in: the morph ends where the pig stands.
+bool P_UndoPlayerMorph(player_t *)
+{
+    return true;
+}

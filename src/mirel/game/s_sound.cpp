@@ -85,3 +85,7 @@ void S_StartSong(int map)
     Mus_Song = map;
     mus_force_replay = 0;
 }
+
+void S_StopOriginSounds(void *)
+{
+}

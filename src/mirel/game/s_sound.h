@@ -61,3 +61,6 @@ extern int32_t Mus_Song;
 extern int32_t mus_force_replay;
 // Plays map's song, looping.
 void S_StartSong(int map);
+
+// Stops every channel playing from origin (a map object leaving the world).
+void S_StopOriginSounds(void *origin);

@@ -115,6 +115,7 @@ TEST_F(MoveTest, FlightAgainstTheCeilingAndOverADrop)
 TEST_F(MoveTest, CrushingEveryFourthTic)
 {
     SetUpMirelLevel(2);
+    P_RemoveMobj(players[0].mo);  // the player's body stays out of the way
     mobj_t *bleeds = TestThing(100, 128, 0, 16, 56, MF_SOLID | MF_SHOOTABLE);
     mobj_t *dry = TestThing(160, 128, 0, 16, 56, MF_SOLID | MF_SHOOTABLE | MF_NOBLOOD);
     sectors[0].ceilingheight = 40 * U;
@@ -216,6 +217,7 @@ TEST_F(MoveTest, BounceOffAWall)
 TEST_F(MoveTest, StandingOnASolidThing)
 {
     SetUpMirelLevel(2);
+    P_RemoveMobj(players[0].mo);  // the player's body stays out of the way
     mobj_t *crate = TestThing(128, 128, 0, 20, 32, MF_SOLID);
     mobj_t *rider = TestThing(130, 128, 32, 16, 56, MF_SOLID, MF2_PASSMOBJ);
     rider->floor_z = 0;

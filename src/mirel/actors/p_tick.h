@@ -1,0 +1,14 @@
+// The tic driver of a Mirel level: the thinker list and P_Ticker, which
+// runs one game tic (players, time limit, thinkers, world animation).
+// Depends on: the thinker header.
+#pragma once
+
+#include <cstdint>
+
+#include "d_think.h"
+
+// Freeze mode: only the three class bodies think and leveltime stands still.
+extern int32_t xom_freeze;
+
+// One game tic of the level.
+void P_Ticker();
