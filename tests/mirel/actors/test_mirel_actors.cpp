@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "d_args.h"
 #include "d_main.h"
 #include "d_net.h"
 #include "d_player.h"
@@ -488,6 +489,54 @@ TEST_F(ActorTest, PlayerLookJumpAndFreeze)
     P_Ticker();
     EXPECT_EQ(player->world_timer, world_timer + 1);
     EXPECT_EQ(leveltime, time + 1);
+}
+
+TEST_F(ActorTest, RebornRecordsAndRandomClasses)
+{
+    Level(1);
+    player_t *player = &players[0];
+    player->frags[3] = 7;
+    player->kill_count = 11;
+    player->item_count = 12;
+    player->secret_count = 13;
+    player->world_timer = 1234;
+    player->keys = 5;
+    player->armor_points[2] = 9 * U;
+    player->inventory_slots = 3;
+    player->look_dir = 40;
+    player->player_state = PST_REBORN;
+    P_SpawnPlayer(&playerstarts[0][0]);
+    EXPECT_EQ(player->frags[3], 7);
+    EXPECT_EQ(player->kill_count, 11);
+    EXPECT_EQ(player->item_count, 12);
+    EXPECT_EQ(player->secret_count, 13);
+    EXPECT_EQ(player->world_timer, 1234);
+    EXPECT_EQ(player->keys, 0);
+    EXPECT_EQ(player->armor_points[2], 0);
+    EXPECT_EQ(player->inventory_slots, 0);
+    EXPECT_EQ(player->look_dir, 0);
+    EXPECT_EQ(player->health, 100);
+    EXPECT_EQ(player->weapon_owned[0], 1);
+    EXPECT_EQ(player->player_state, PST_LIVE);
+    EXPECT_EQ(player->mo->health, 100);
+    EXPECT_EQ(player->pending_weapon, WP_NOCHANGE);
+    EXPECT_NE(player->psprites[ps_weapon].state, nullptr);
+
+    // Deathmatch with random classes never gives the same class twice in
+    // a row.
+    deathmatch = 1;
+    randomclass = 1;
+    for (int i = 0; i < 40; ++i)
+    {
+        const playerclass_t before = PlayerClass[0];
+        player->player_state = PST_REBORN;
+        P_SpawnPlayer(&playerstarts[0][0]);
+        EXPECT_NE(PlayerClass[0], before) << i;
+        EXPECT_EQ(player->player_class, PlayerClass[0]) << i;
+        EXPECT_EQ(player->keys, 2047) << i;
+    }
+    randomclass = 0;
+    deathmatch = 0;
 }
 
 // A checksum of every map object and the random index.
