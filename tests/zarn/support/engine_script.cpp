@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -24,13 +25,17 @@ namespace
 constexpr const char *CHILD_ENV = "MARL_ENGINE_SCRIPT_CHILD";
 // The game clock runs this many times faster than real time.
 constexpr uint64_t CLOCK_SPEED = 4;
-// Built tics a step may wait for its condition.
+// Built tics a step may wait for its condition, and the least real time:
+// a loaded machine, or a network game waiting for a slow peer, makes many
+// attempts without the game moving on.
 constexpr int STEP_TIMEOUT = 35 * 30;
+constexpr auto STEP_TIMEOUT_REAL = std::chrono::seconds(60);
 
 std::vector<script_step_t> script;
 size_t next_step;
 int step_wait;
 int step_waited;
+std::chrono::steady_clock::time_point step_wait_began;
 int failures;
 int32_t built_tics;
 loop_interface_t wrapped;
@@ -55,7 +60,12 @@ void RunSteps()
         script_step_t &step = script[next_step];
         if (step.ready && !step.ready())
         {
-            if (++step_waited > STEP_TIMEOUT)
+            if (step_waited++ == 0)
+            {
+                step_wait_began = std::chrono::steady_clock::now();
+            }
+            if (step_waited > STEP_TIMEOUT &&
+                std::chrono::steady_clock::now() - step_wait_began > STEP_TIMEOUT_REAL)
             {
                 printf("step not ready in time: %s\n", step.what.c_str());
                 Finish(2, "script stopped");

@@ -44,7 +44,7 @@ std::string ScriptFolder();
 struct script_step_t
 {
     std::string what;               // named in failure messages
-    std::function<bool()> ready;    // null: ready at once; waited for (up to 30 s of tics)
+    std::function<bool()> ready;    // null: ready at once; waited for (30 s of tics and a minute)
     std::function<void()> act;      // posts events, checks state; may be null
     int wait_tics = 2;              // built tics before the next step is looked at
 };
