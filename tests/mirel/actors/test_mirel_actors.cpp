@@ -22,6 +22,7 @@
 #include "p_mobj.h"
 #include "p_setup.h"
 #include "p_tick.h"
+#include "p_terrain.h"
 #include "p_user.h"
 #include "p_world.h"
 #include "test_args.h"
@@ -489,6 +490,76 @@ TEST_F(ActorTest, PlayerLookJumpAndFreeze)
     P_Ticker();
     EXPECT_EQ(player->world_timer, world_timer + 1);
     EXPECT_EQ(leveltime, time + 1);
+}
+
+TEST_F(ActorTest, MissilesAndSplashes)
+{
+    Level(1);
+    mobj_t *source = P_SpawnMobj(300 * U, 500 * U, ONFLOORZ, MT_CENTAURLEADER);
+    mobj_t *dest = P_SpawnMobj(700 * U, 500 * U, 20 * U, MT_CENTAUR);
+    const fixed_t speed = mobjinfo[MT_CENTAUR_FX].speed;
+
+    // Aimed at a plain target: no draws; the height difference is spread
+    // over the flight.
+    int index = p_rndindex;
+    mobj_t *th = P_SpawnMissile(source, dest, MT_CENTAUR_FX);
+    ASSERT_NE(th, nullptr);
+    EXPECT_EQ(p_rndindex - index, 1);  // its own spawn only
+    EXPECT_EQ(th->target, source);
+    EXPECT_EQ(th->angle, 0u);
+    EXPECT_EQ(th->momx, FixedMul(speed, finecosine[0]));
+    EXPECT_EQ(th->momz, (20 * U - 0) / (400 * U / speed));
+    EXPECT_EQ(th->x, 300 * U + th->momx / 2);  // the launch's half step
+    EXPECT_EQ(th->z, 45 * U + th->momz / 2);
+    // A shadowed target costs two more draws.
+    dest->flags |= MF_SHADOW;
+    index = p_rndindex;
+    P_SpawnMissile(source, dest, MT_CENTAUR_FX);
+    EXPECT_EQ(p_rndindex - index, 3);
+    dest->flags &= ~MF_SHADOW;
+    // A target on top of the source: the whole height difference at once.
+    mobj_t *above = P_SpawnMobj(300 * U, 500 * U, 40 * U, MT_CENTAUR);
+    above->flags &= ~(MF_SOLID | MF_SHOOTABLE);  // out of the missile's way
+    mobj_t *up = P_SpawnMissile(source, above, MT_CENTAUR_FX);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->momz, 40 * U);
+
+    // Fired into a wall: it explodes at once and the spawner gives none.
+    mobj_t *near_wall = P_SpawnMobj(1004 * U, 500 * U, ONFLOORZ, MT_CENTAURLEADER);
+    mobj_t *beyond = P_SpawnMobj(1200 * U, 500 * U, ONFLOORZ, MT_CENTAUR);
+    beyond->z = 0;
+    near_wall->z = 40 * U;  // the missile starts above the low room's ceiling line
+    EXPECT_EQ(P_SpawnMissile(near_wall, beyond, MT_CENTAUR_FX), nullptr);
+
+    // A player's missile with nothing to aim at follows the view pitch.
+    player_t *player = &players[0];
+    player->mo->angle = ANG90 + ANG45;  // toward the empty corner
+    player->look_dir = 90;
+    mobj_t *shot = P_SpawnPlayerMissile(player->mo, MT_CENTAUR_FX);
+    ASSERT_NE(shot, nullptr);
+    const fixed_t slope = (90 << 16) / 173;
+    EXPECT_EQ(shot->momz, FixedMul(speed, slope));
+    EXPECT_EQ(shot->interp, -1);
+    EXPECT_EQ(MissileMobj, shot);
+
+    // Splashes: a heavy thing landing in water throws a drop and leaves a
+    // base; a light one leaves the base alone, sunk 12 units.
+    TerrainTypes[sectors[0].floorpic] = FLOOR_WATER;
+    mobj_t *heavy = P_SpawnMobj(500 * U, 800 * U, ONFLOORZ, MT_CENTAUR);
+    EXPECT_EQ(heavy->floor_clip, 10 * U);  // a liquid floor clips the feet
+    int count = CountThinkers();
+    index = p_rndindex;
+    EXPECT_EQ(P_HitFloor(heavy), FLOOR_WATER);
+    EXPECT_EQ(CountThinkers() - count, 2);
+    EXPECT_EQ(p_rndindex - index, 7);
+    mobj_t *light = P_SpawnMobj(600 * U, 800 * U, ONFLOORZ, MT_ICECHUNK);
+    count = CountThinkers();
+    index = p_rndindex;
+    EXPECT_EQ(P_HitFloor(light), FLOOR_WATER);
+    EXPECT_EQ(CountThinkers() - count, 1);
+    EXPECT_EQ(p_rndindex - index, 1);
+    TerrainTypes[sectors[0].floorpic] = FLOOR_SOLID;
+    EXPECT_EQ(P_HitFloor(heavy), FLOOR_SOLID);
 }
 
 TEST_F(ActorTest, RebornRecordsAndRandomClasses)
