@@ -274,6 +274,7 @@ void P_RemoveMobj(mobj_t *mobj)
     P_UnsetThingPosition(mobj);
     S_StopOriginSounds(mobj);
     P_RemoveThinker(&mobj->thinker);
+    P_NoteRemovedMobj(mobj);
 }
 
 // ---- Map things ----

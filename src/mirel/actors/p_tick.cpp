@@ -6,19 +6,29 @@
 
 #include "p_tick.h"
 
+#include <unordered_set>
+
 #include "d_main.h"
 #include "d_player.h"
 #include "g_game.h"
 #include "p_mobj.h"
 #include "p_setup.h"
 #include "p_user.h"
+#include "p_world.h"
 #include "z_zone.h"
 
 thinker_t thinkercap;
 int32_t xom_freeze;
 
+// Map objects removed and not yet freed. When one is freed, every pointer
+// to it that the actors keep in plain fields (targets, a player's attacker
+// and poisoner, a sector's noise maker) is cleared, so that no later tic
+// reads a freed block or an unrelated object that reused it.
+static std::unordered_set<const mobj_t *> removed_mobjs;
+
 void P_InitThinkers()
 {
+    removed_mobjs.clear();
     thinkercap.prev = thinkercap.next = &thinkercap;
     thinkercap.function = nullptr;
 }
@@ -46,6 +56,59 @@ static bool IsClassBody(const thinker_t *thinker)
     return type == MT_PLAYER_FIGHTER || type == MT_PLAYER_CLERIC || type == MT_PLAYER_MAGE;
 }
 
+
+void P_NoteRemovedMobj(const mobj_t *mobj)
+{
+    removed_mobjs.insert(mobj);
+}
+
+static void ForgetMobj(const mobj_t *gone)
+{
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        if (t->function == P_MobjThinker)
+        {
+            mobj_t *mo = reinterpret_cast<mobj_t *>(t);
+            if (mo->target == gone)
+            {
+                mo->target = nullptr;
+            }
+        }
+    }
+    for (player_t &player : players)
+    {
+        if (player.attacker == gone)
+        {
+            player.attacker = nullptr;
+        }
+        if (player.poisoner == gone)
+        {
+            player.poisoner = nullptr;
+        }
+        if (player.mo == gone)
+        {
+            player.mo = nullptr;
+        }
+    }
+    for (int32_t i = 0; i < numsectors; ++i)
+    {
+        if (sectors[i].soundtarget == gone)
+        {
+            sectors[i].soundtarget = nullptr;
+        }
+    }
+}
+
+static void FreeThinker(thinker_t *thinker)
+{
+    const mobj_t *mobj = reinterpret_cast<const mobj_t *>(thinker);
+    if (removed_mobjs.erase(mobj))
+    {
+        ForgetMobj(mobj);
+    }
+    Z_Free(thinker);
+}
+
 static void RunThinkers()
 {
     thinker_t *current = thinkercap.next;
@@ -63,7 +126,7 @@ static void RunThinkers()
         {
             current->next->prev = current->prev;
             current->prev->next = current->next;
-            Z_Free(current);
+            FreeThinker(current);
         }
         else if (current->function)
         {

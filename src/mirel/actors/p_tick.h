@@ -10,5 +10,11 @@
 // Freeze mode: only the three class bodies think and leveltime stands still.
 extern int32_t xom_freeze;
 
+struct mobj_t;
+
+// Called by P_RemoveMobj: when the thinker pass frees the object, the
+// pointers other actors keep to it are cleared.
+void P_NoteRemovedMobj(const mobj_t *mobj);
+
 // One game tic of the level.
 void P_Ticker();

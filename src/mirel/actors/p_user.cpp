@@ -272,8 +272,18 @@ static void MovePlayer(player_t *player)
     }
     if (!demoplayback)
     {
-        player->look_dir += cmd->lookdir;
-        player->look_dir_fine += cmd->lookdir_fine;
+        // The 32-bit look deltas of the mouse never travel between peers:
+        // in a network game only the look step above may turn the pitch,
+        // or each machine would aim differently.
+        if (!netgame)
+        {
+            player->look_dir += cmd->lookdir;
+            player->look_dir_fine += cmd->lookdir_fine;
+        }
+        else if (look && look != -8)
+        {
+            player->look_dir_fine += cmd->lookdir_fine;
+        }
         if (player->look_dir > 90)
         {
             player->look_dir = 90;

@@ -14,6 +14,7 @@
 #include "d_main.h"
 #include "d_net.h"
 #include "d_player.h"
+#include "g_demo.h"
 #include "g_game.h"
 #include "m_random.h"
 #include "mirel_fixture.h"
@@ -272,6 +273,21 @@ TEST_F(ActorTest, RemovedObjectsStayReadableUntilTheNextPass)
     {
         EXPECT_NE(t, &mo->thinker);
     }
+
+    // Once a removed object is freed nobody points at it any more: the
+    // hunter's target, the player's attacker, the sector's noise maker.
+    mobj_t *prey = P_SpawnMobj(600 * U, 600 * U, ONFLOORZ, MT_CENTAUR);
+    mobj_t *hunter = P_SpawnMobj(700 * U, 700 * U, ONFLOORZ, MT_CENTAUR);
+    hunter->target = prey;
+    hunter->tics = -1;
+    players[0].attacker = prey;
+    sectors[0].soundtarget = prey;
+    P_RemoveMobj(prey);
+    EXPECT_EQ(hunter->target, prey);  // still readable in the same tic
+    P_Ticker();
+    EXPECT_EQ(hunter->target, nullptr);
+    EXPECT_EQ(players[0].attacker, nullptr);
+    EXPECT_EQ(sectors[0].soundtarget, nullptr);
 }
 
 TEST_F(ActorTest, MovementFrictionAndGravity)
@@ -458,7 +474,28 @@ TEST_F(ActorTest, PlayerLookJumpAndFreeze)
     EXPECT_EQ(player->look_dir, 83);
     EXPECT_EQ(player->cmd.lookdir_fine, -40);
 
-    // Jumping needs the jump count at 0.
+    // The mouse's look delta turns the pitch, except in demo playback and
+    // in network games (it never travels to the other machines).
+    const struct
+    {
+        int32_t net, playback;
+        int32_t turned;
+    } mouse[] = {{0, 0, 20}, {1, 0, 0}, {0, 1, 0}};
+    for (const auto &m : mouse)
+    {
+        netgame = m.net;
+        demoplayback = m.playback;
+        player->look_dir = 0;
+        player->centering = 0;
+        player->cmd = ticcmd_t{};
+        player->cmd.lookdir = 20;
+        P_Ticker();
+        EXPECT_EQ(player->look_dir, m.turned) << m.net << m.playback;
+    }
+    netgame = 0;
+    demoplayback = 0;
+
+        // Jumping needs the jump count at 0.
     player->cmd = ticcmd_t{};
     player->jump_tics = 0;
     player->cmd.arti = 0x80;
