@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "ct_chat.h"
+#include "ct_message.h"
 #include "d_args.h"
 #include "d_net.h"
 #include "d_player.h"
@@ -247,15 +248,7 @@ static bool GammaKey(int key)
         return false;
     }
     vid_gamma = M_INT_Slider(vid_gamma, GAMMA_LEVELS - 1, direction, false);
-    player_t *p = &players[consoleplayer];
-    if (!p->message_lock && msg_show)
-    {
-        M_StringCopy(p->message, gammalvls[vid_gamma].message, sizeof(p->message));
-        p->message_tics = 140;
-        p->message_state[0] = 0;
-        p->message_state[1] = 0;
-        p->message_style = 0;
-    }
+    CT_SetMessage(&players[consoleplayer], gammalvls[vid_gamma].message);
     MN_ApplyGamma();
     SB_state = -1;
     return true;
