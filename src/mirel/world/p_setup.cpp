@@ -19,6 +19,7 @@
 #include <strings.h>
 
 #include "ct_message.h"
+#include "d_player.h"
 #include "d_args.h"
 #include "d_main.h"
 #include "g_game.h"
@@ -495,9 +496,17 @@ void G_DoLoadLevel()
         {
             players[i].player_state = PST_REBORN;
         }
+        memset(players[i].frags, 0, sizeof(players[i].frags));
     }
 
     const int32_t start_time = I_GetTimeMS();
+
+    for (player_t &player : players)
+    {
+        player.kill_count = player.item_count = player.secret_count = 0;
+    }
+    // The player's think sets the real eye height on the first tic.
+    players[consoleplayer].view_z = FRACUNIT;
 
     Z_FreeTagRange(PU_LEVEL, PU_LEVSPEC);
     R_ColLight_ResetBanks();

@@ -9,10 +9,14 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "mirel_fixture.h"
 #include "mirel_world_fixture.h"
+#include "d_player.h"
+#include "g_game.h"
 #include "p_anim.h"
+#include "p_mobj.h"
 #include "p_mapinfo.h"
 #include "p_setup.h"
 #include "r_geom.h"
@@ -251,6 +255,66 @@ TEST_F(SetupTest, MissingMapsAndLumpsAreRefused)
     StartMirelWorld(cut, dir.file("cut.wad"));
     const std::string message = "W_LumpLength: " + std::to_string(numlumps) + " >= numlumps";
     EXPECT_EXIT(SetUpMirelLevel(1), ::testing::ExitedWithCode(255), Literal(message));
+}
+
+TEST_F(SetupTest, ThingIdsInThinkerOrder)
+{
+    mirel_map_t map = BuildMirelMap(TwoRooms());
+    mirel_thing_t spot;
+    spot.x = 100;
+    spot.y = 100;
+    spot.type = 5;  // a map spot
+    for (int i = 0; i < 5; ++i)
+    {
+        spot.tid = static_cast<int16_t>(i % 3);  // 0 gives no entry
+        map.things.push_back(spot);
+    }
+    Load(map);
+    EXPECT_EQ(std::vector<int32_t>(TIDList, TIDList + 4), (std::vector<int32_t>{1, 2, 1, 0}));
+    ASSERT_NE(TIDMobj[2], nullptr);
+    EXPECT_EQ(TIDMobj[2]->tid, 1);
+    EXPECT_EQ(TIDMobj[2]->x, 100 * FRACUNIT);
+
+    // 2048 ids fill the list; one more is fatal.
+    map.things.resize(1);
+    spot.tid = 9;
+    map.things.insert(map.things.end(), MAX_TID_COUNT, spot);
+    Load(map);
+    EXPECT_EQ(TIDList[MAX_TID_COUNT - 1], 9);
+    EXPECT_EQ(TIDList[MAX_TID_COUNT], 0);
+    map.things.push_back(spot);
+    Start(map);
+    EXPECT_EXIT(SetUpMirelLevel(1), ::testing::ExitedWithCode(255),
+                Literal("P_CreateTIDList: MAX_TID_COUNT (2048) exceeded."));
+}
+
+TEST_F(SetupTest, DeathmatchNeedsAStartPerPlayer)
+{
+    mirel_map_t map = BuildMirelMap(TwoRooms());
+    mirel_thing_t spot;
+    spot.x = 64;
+    spot.y = 64;
+    spot.type = 11;  // a deathmatch start
+    map.things.push_back(spot);
+    mirel_thing_t second = map.things[0];
+    second.type = 2;  // player 2's start
+    map.things.push_back(second);
+    Start(map);
+    const auto two_players = [] {
+        SetUpMirelLevel(1);  // player 1 alone first
+        playeringame[1] = 1;
+        deathmatch = 1;
+        ::testing::internal::CaptureStdout();
+        G_DoLoadLevel();
+        ::testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EXIT(two_players(), ::testing::ExitedWithCode(255),
+                Literal("P_LoadThings: Player count (2) exceeds deathmatch spots (1)"));
+    map.things.push_back(spot);
+    Start(map);
+    two_players();
+    EXPECT_EQ(deathmatch_p - deathmatchstarts, 2);
+    deathmatch = 0;
 }
 
 }  // namespace
