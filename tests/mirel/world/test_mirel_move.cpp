@@ -233,4 +233,33 @@ TEST_F(MoveTest, StandingOnASolidThing)
     EXPECT_EQ(P_CheckOnmobj(rider), nullptr);
 }
 
+TEST_F(MoveTest, CorpseTorqueOverALedge)
+{
+    // A body on the 49-unit floor whose box reaches over the drop east of
+    // it is pushed off the ledge; the gear counts the moving tics and the
+    // budget runs down; without budget nothing happens.
+    SetUpMirelLevel(1);
+    mobj_t *body = TestThing(770, 128, 49, 16, 20, MF_CORPSE | MF_DROPOFF);
+    body->health = 0;
+    body->torque_budget = TORQUE_BUDGET;
+    P_TorqueStep(body);
+    EXPECT_GT(body->momx, 0);
+    EXPECT_EQ(body->momy, 0);
+    EXPECT_EQ(body->torque_flags & 1, 1u);
+    EXPECT_EQ(body->torque_gear, 1);
+    EXPECT_EQ(body->torque_budget, TORQUE_BUDGET - 1);
+    for (int tic = 0; tic < 30; ++tic)
+    {
+        P_TorqueStep(body);
+    }
+    EXPECT_EQ(body->torque_gear, 22);
+
+    mobj_t *spent = TestThing(770, 200, 49, 16, 20, MF_CORPSE | MF_DROPOFF);
+    spent->health = 0;
+    spent->torque_gear = 5;
+    P_TorqueStep(spent);
+    EXPECT_EQ(spent->momx, 0);
+    EXPECT_EQ(spent->torque_gear, 0);
+}
+
 }  // namespace

@@ -17,6 +17,9 @@
 #include "g_game.h"
 #include "p_anim.h"
 #include "p_mobj.h"
+#include "p_switch.h"
+#include "p_terrain.h"
+#include "r_data.h"
 #include "p_mapinfo.h"
 #include "p_setup.h"
 #include "r_geom.h"
@@ -79,6 +82,22 @@ TEST_F(SetupTest, SampleMapsLoadWithTheirReport)
         EXPECT_GT(numsubsectors, 0);
         EXPECT_EQ(playerstartsingame[0], 1);
     }
+}
+
+TEST_F(SetupTest, PlayStartUpTables)
+{
+    StartMirelWorld(MirelSample(), dir.file("sample.wad"));
+    EXPECT_NE(MapInfo[0].sky1Texture, 0);
+    EXPECT_EQ(MapInfo[0].sky1Texture, R_TextureNumForName("SKY1"));
+    EXPECT_EQ(MapInfo[0].sky2Texture, MapInfo[0].sky1Texture);
+    ASSERT_EQ(numswitches, 10);
+    EXPECT_EQ(switchlist[0], R_TextureNumForName("SW_1_UP"));
+    EXPECT_EQ(switchlist[20], -1);
+    ASSERT_EQ(maxbuttons, 16);
+    EXPECT_EQ(buttonlist[15].timer, 0);
+    ASSERT_NE(TerrainTypes, nullptr);
+    EXPECT_EQ(LavaInflictor.type, 244);
+    EXPECT_EQ(LavaInflictor.flags2, 0x30000u);
 }
 
 TEST_F(SetupTest, TablesFollowTheMapLumps)
