@@ -44,28 +44,10 @@ constexpr fixed_t MAXRADIUS = 32 * FRACUNIT;
 constexpr fixed_t MAXSTEP = 24 * FRACUNIT;
 
 // Thing types with rules of their own.
-constexpr int32_t TYPE_BANISHMENT_FIRST = 22;  // the banishment rings, 22..26
-constexpr int32_t TYPE_BANISHMENT_LAST = 26;
-constexpr int32_t TYPE_HOLY_SPIRIT = 246;
-constexpr int32_t TYPE_SPIRIT_PUFF = 248;
-constexpr int32_t TYPE_LIGHTNING_FLOOR = 255;
-constexpr int32_t TYPE_LIGHTNING_CEILING = 256;
-constexpr int32_t TYPE_LIGHTNING_ZAP = 257;
-constexpr int32_t TYPE_BLOODSCOURGE_MISSILE = 259;
-constexpr int32_t TYPE_RIPPER_BLOOD = 272;
-constexpr int32_t TYPE_BLOOD_SPLATTER = 273;
-constexpr int32_t TYPE_PUPPY_FIRST = 283;  // the monsters that yelp: 283, 284, 350
-constexpr int32_t TYPE_PUPPY_SECOND = 284;
-constexpr int32_t TYPE_PUPPY_THIRD = 350;
-constexpr int32_t TYPE_MINOTAUR = 309;
-constexpr int32_t TYPE_STEPLESS = 311;  // climbs any floor
-constexpr int32_t TYPE_BISHOP = 322;
-constexpr int32_t TYPE_BOSS_SPIRIT_FIRST = 368;  // bosses' parts the bloodscourge passes
-constexpr int32_t TYPE_BOSS_SPIRIT_LAST = 370;
 
 static bool YelpingType(int32_t type)
 {
-    return type == TYPE_PUPPY_FIRST || type == TYPE_PUPPY_SECOND || type == TYPE_PUPPY_THIRD;
+    return type == MT_CENTAUR || type == MT_CENTAURLEADER || type == MT_ETTIN;
 }
 
 static bool Cooperative()
@@ -107,7 +89,7 @@ void P_LineOpening(const line_t *linedef)
 
 void P_SpawnBloodSplatter(fixed_t x, fixed_t y, fixed_t z, mobj_t *originator)
 {
-    mobj_t *mo = P_SpawnMobj(x, y, z, TYPE_BLOOD_SPLATTER);
+    mobj_t *mo = P_SpawnMobj(x, y, z, MT_BLOODSPLATTER);
     mo->target = originator;
     mo->momx = SubRandom() * 1024;
     mo->momy = SubRandom() * 1024;
@@ -119,7 +101,7 @@ static void SpawnRipperBlood(mobj_t *mo)
     const fixed_t x = WrapAdd(mo->x, SubRandom() * 4096);
     const fixed_t y = WrapAdd(mo->y, SubRandom() * 4096);
     const fixed_t z = WrapAdd(mo->z, SubRandom() * 4096);
-    mobj_t *th = P_SpawnMobj(x, y, z, TYPE_RIPPER_BLOOD);
+    mobj_t *th = P_SpawnMobj(x, y, z, MT_BLOOD);
     th->momx = mo->momx >> 1;
     th->momy = mo->momy >> 1;
     th->tics += P_Random() & 3;
@@ -159,7 +141,7 @@ static bool SpiritContact(mobj_t *thing)
         P_DamageMobj(thing, tmthing, tmthing->target, damage);
         if (P_Random() < 128)
         {
-            P_SpawnMobj(tmthing->x, tmthing->y, tmthing->z, TYPE_SPIRIT_PUFF);
+            P_SpawnMobj(tmthing->x, tmthing->y, tmthing->z, MT_HOLY_PUFF);
             S_StartSound(tmthing, sfx_SpiritAttack);
             if ((thing->flags & MF_COUNTKILL) && P_Random() < 128 &&
                 !S_GetSoundPlayingInfo(thing, sfx_PuppyBeat) && YelpingType(thing->type))
@@ -189,7 +171,7 @@ static bool LightningContact(mobj_t *thing)
     }
     if ((thing->player == nullptr && !(thing->flags2 & MF2_BOSS)) || !(leveltime & 1))
     {
-        const bool yelping_pair = thing->type == TYPE_PUPPY_FIRST || thing->type == TYPE_PUPPY_SECOND;
+        const bool yelping_pair = thing->type == MT_CENTAUR || thing->type == MT_CENTAURLEADER;
         P_DamageMobj(thing, tmthing, tmthing->target, yelping_pair ? 9 : 3);
     }
     if (!S_GetSoundPlayingInfo(tmthing, sfx_MageLightningZap))
@@ -206,7 +188,7 @@ static bool LightningContact(mobj_t *thing)
     {
         return false;
     }
-    if (tmthing->type == TYPE_LIGHTNING_CEILING)
+    if (tmthing->type == MT_LIGHTNING_FLOOR)
     {
         mobj_t *partner = SpecialMobj(tmthing->special2);
         if (partner != nullptr && partner->special1 == 0)
@@ -229,7 +211,7 @@ static void ZapContact(mobj_t *thing)
     {
         return;
     }
-    if (lmo->type == TYPE_LIGHTNING_CEILING)
+    if (lmo->type == MT_LIGHTNING_FLOOR)
     {
         mobj_t *partner = SpecialMobj(lmo->special2);
         if (partner != nullptr && partner->special1 == 0)
@@ -266,18 +248,18 @@ static bool MissileContact(mobj_t *thing)
         }
         return !(thing->flags & MF_SOLID);
     }
-    if (tmthing->type == TYPE_LIGHTNING_FLOOR || tmthing->type == TYPE_LIGHTNING_CEILING)
+    if (tmthing->type == MT_LIGHTNING_CEILING || tmthing->type == MT_LIGHTNING_FLOOR)
     {
         return LightningContact(thing);
     }
-    if (tmthing->type == TYPE_LIGHTNING_ZAP)
+    if (tmthing->type == MT_LIGHTNING_ZAP)
     {
         ZapContact(thing);
     }
-    if (tmthing->type == TYPE_BLOODSCOURGE_MISSILE && thing != tmthing->target)
+    if (tmthing->type == MT_MSTAFF_FX2 && thing != tmthing->target)
     {
         if (thing->player == nullptr && !(thing->flags2 & MF2_BOSS) &&
-            (thing->type < TYPE_BOSS_SPIRIT_FIRST || thing->type > TYPE_BOSS_SPIRIT_LAST))
+            (thing->type < MT_FIGHTER_BOSS || thing->type > MT_MAGE_BOSS))
         {
             P_DamageMobj(thing, tmthing, tmthing->target, 10);
             return true;
@@ -322,7 +304,7 @@ static bool MissileContact(mobj_t *thing)
         return false;
     }
     if (!(thing->flags & MF_NOBLOOD) && !(thing->flags2 & MF2_REFLECTIVE) && !(thing->flags2 & MF2_INVULNERABLE) &&
-        !(tmthing->type >= TYPE_BANISHMENT_FIRST && tmthing->type <= TYPE_BANISHMENT_LAST) && P_Random() < 192)
+        !(tmthing->type >= MT_TELOTHER_FX1 && tmthing->type <= MT_TELOTHER_FX5) && P_Random() < 192)
     {
         P_SpawnBloodSplatter(tmthing->x, tmthing->y, tmthing->z, thing);
     }
@@ -346,7 +328,7 @@ bool PIT_CheckThing(mobj_t *thing)
 
     if (tmthing->flags2 & MF2_PASSMOBJ)
     {
-        if (tmthing->type == TYPE_BISHOP && thing->type == TYPE_BISHOP)
+        if (tmthing->type == MT_BISHOP && thing->type == MT_BISHOP)
         {
             return false;
         }
@@ -360,11 +342,11 @@ bool PIT_CheckThing(mobj_t *thing)
 
     if (tmthing->flags & MF_SKULLFLY)
     {
-        if (tmthing->type == TYPE_MINOTAUR && !(thing->flags & MF_COUNTKILL))
+        if (tmthing->type == MT_MINOTAUR && !(thing->flags & MF_COUNTKILL))
         {
             return false;  // slams into a wall-like thing without hurting it
         }
-        if (tmthing->type == TYPE_HOLY_SPIRIT)
+        if (tmthing->type == MT_HOLY_FX)
         {
             return SpiritContact(thing);
         }
@@ -619,7 +601,7 @@ bool P_TryMove(mobj_t *thing, fixed_t x, fixed_t y)
         }
         floatok = true;
         if (!(thing->flags & MF_TELEPORT) && WrapSub(tmceilingz, thing->z) < thing->height &&
-            thing->type != TYPE_LIGHTNING_FLOOR && !(thing->flags2 & MF2_FLY))
+            thing->type != MT_LIGHTNING_CEILING && !(thing->flags2 & MF2_FLY))
         {
             return PushLines(thing);  // must lower itself to fit
         }
@@ -636,8 +618,8 @@ bool P_TryMove(mobj_t *thing, fixed_t x, fixed_t y)
                 return PushLines(thing);
             }
         }
-        if (!(thing->flags & MF_TELEPORT) && thing->type != TYPE_STEPLESS &&
-            thing->type != TYPE_LIGHTNING_CEILING && WrapSub(tmfloorz, thing->z) > MAXSTEP)
+        if (!(thing->flags & MF_TELEPORT) && thing->type != MT_MNTRFX2 &&
+            thing->type != MT_LIGHTNING_FLOOR && WrapSub(tmfloorz, thing->z) > MAXSTEP)
         {
             return PushLines(thing);  // too big a step up
         }

@@ -34,8 +34,6 @@ static bool nofit;
 
 constexpr fixed_t MAXRADIUS = 32 * FRACUNIT;
 constexpr fixed_t FLOATSPEED = 4 * FRACUNIT;
-constexpr int32_t TYPE_CRUSHED_BLOOD = 272;
-constexpr int32_t S_GIBS = 1582;  // crushed remains
 constexpr int MAX_GEAR = 22;
 
 static int32_t SubRandom()
@@ -223,9 +221,9 @@ static bool PIT_ChangeSector(mobj_t *thing)
             P_RemoveMobj(thing);
             return true;
         }
-        if (thing->state != &states[S_GIBS])
+        if (thing->state != &states[S_GIBS1])
         {
-            P_SetMobjState(thing, S_GIBS);
+            P_SetMobjState(thing, S_GIBS1);
             thing->height = 0;
             thing->radius = 0;
             S_StartSound(thing, sfx_PlayerFallingSplat);
@@ -247,7 +245,7 @@ static bool PIT_ChangeSector(mobj_t *thing)
         P_DamageMobj(thing, nullptr, nullptr, crushchange);
         if (!(thing->flags & MF_NOBLOOD) && !(thing->flags2 & MF2_INVULNERABLE))
         {
-            mobj_t *mo = P_SpawnMobj(thing->x, thing->y, WrapAdd(thing->z, thing->height / 2), TYPE_CRUSHED_BLOOD);
+            mobj_t *mo = P_SpawnMobj(thing->x, thing->y, WrapAdd(thing->z, thing->height / 2), MT_BLOOD);
             mo->momx = SubRandom() * 4096;
             mo->momy = SubRandom() * 4096;
         }

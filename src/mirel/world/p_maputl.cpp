@@ -21,8 +21,6 @@ intercept_t *intercept_p;
 static size_t numintercepts;  // capacity
 
 // Thing types the monster search treats apart.
-constexpr int32_t TYPE_MINOTAUR = 309;
-constexpr int32_t TYPE_BLOODSCOURGE_MISSILE = 259;
 
 fixed_t P_AproxDistance(fixed_t dx, fixed_t dy)
 {
@@ -445,7 +443,7 @@ static mobj_t *RoughBlockCheck(mobj_t *mo, int32_t index)
             {
                 continue;
             }
-            if (link->type == TYPE_MINOTAUR && SpecialMobj(link->special1) == mo)
+            if (link->type == MT_MINOTAUR && SpecialMobj(link->special1) == mo)
             {
                 continue;
             }
@@ -458,7 +456,7 @@ static mobj_t *RoughBlockCheck(mobj_t *mo, int32_t index)
                 return link;
             }
         }
-        else if (mo->type == TYPE_MINOTAUR)
+        else if (mo->type == MT_MINOTAUR)
         {
             mobj_t *master = SpecialMobj(mo->special1);
             if (!(kill || (link->player != nullptr && link != master)))
@@ -469,7 +467,7 @@ static mobj_t *RoughBlockCheck(mobj_t *mo, int32_t index)
             {
                 continue;
             }
-            if (link->type == TYPE_MINOTAUR && link->special1 == mo->special1)
+            if (link->type == MT_MINOTAUR && link->special1 == mo->special1)
             {
                 continue;
             }
@@ -482,7 +480,7 @@ static mobj_t *RoughBlockCheck(mobj_t *mo, int32_t index)
                 return link;
             }
         }
-        else if (mo->type == TYPE_BLOODSCOURGE_MISSILE)
+        else if (mo->type == MT_MSTAFF_FX2)
         {
             if (!(kill || (link->player != nullptr && link != mo->target)) || (link->flags2 & MF2_DORMANT))
             {
