@@ -165,8 +165,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         lumps[6] = "XNOD" + lumps[6];
     }
 
+    // The colour tables take long to make: once.
+    static const std::string playpal = MakePlaypal();
+    static const std::string colormap = MakeColormap();
     WadWriter wad(true);
-    wad.Add("PLAYPAL", MakePlaypal()).Add("COLORMAP", MakeColormap()).Add("MAPINFO", "map 1 \"Fuzz\"\n");
+    wad.Add("PLAYPAL", playpal).Add("COLORMAP", colormap).Add("MAPINFO", "map 1 \"Fuzz\"\n");
     AddLevelPictures(wad, {{"WALL", 64, 128}});
     wad.Add("MAP01");
     for (int i = 0; i < 10; ++i)
