@@ -283,6 +283,7 @@ TEST_F(SetupTest, ThingIdsInThinkerOrder)
     spot.x = 100;
     spot.y = 100;
     spot.type = 5;  // a map spot
+    spot.options = 0x7E7;  // every skill, mode and class
     for (int i = 0; i < 5; ++i)
     {
         spot.tid = static_cast<int16_t>(i % 3);  // 0 gives no entry
