@@ -145,6 +145,16 @@ static inline void BlendRun(pixel_t *dest, const uint8_t *source, int count, uin
     }
 }
 
+pixel_t V_BlendHalf(pixel_t screen, pixel_t colour)
+{
+    return BlendHalf(screen, colour);
+}
+
+pixel_t V_Darken(pixel_t screen, unsigned factor)
+{
+    return Darken(screen, factor);
+}
+
 // ---- Picture validation ----
 
 static int16_t ReadInt16(const uint8_t *p)

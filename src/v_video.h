@@ -131,5 +131,12 @@ void V_ShadeRect(int x, int y, int width, int height, int factor);
 // The mouse-speed test overlay in the top-right corner of I_VideoBuffer.
 void V_DrawMouseSpeedBox(int speed);
 
+// The pixel rules of the picture drawers, for drawers kept elsewhere: the
+// 50% blend of a colour with the screen, and the shadow darkening of a
+// screen pixel by factor (out of 256). In palette mode both results are
+// moved back onto the palette.
+pixel_t V_BlendHalf(pixel_t screen, pixel_t colour);
+pixel_t V_Darken(pixel_t screen, unsigned factor);
+
 // Frame-buffer colour from 8-bit channels, alpha opaque.
 pixel_t V_MakeColor(int r, int g, int b);

@@ -28,9 +28,6 @@ int msg_local_time = 0;
 int32_t ultimatemsg;
 
 int32_t chatmodeon;
-uint8_t ChatQueue[CHAT_QUEUE_SIZE];
-int32_t ChatQueueHead;
-int32_t ChatQueueTail;
 
 char chat_msg[4][CHAT_LINE_SIZE];
 int32_t chat_msgptr[4];
@@ -143,39 +140,7 @@ void CT_DrawMessages()
     }
 }
 
-// ---- Chat queue ----
-
-void CT_QueueChatChar(uint8_t c)
-{
-    if (((ChatQueueTail + 1) & (CHAT_QUEUE_SIZE - 1)) != ChatQueueHead)
-    {
-        ChatQueue[ChatQueueTail] = c;
-        ChatQueueTail = (ChatQueueTail + 1) & (CHAT_QUEUE_SIZE - 1);
-    }
-}
-
-uint8_t CT_NextChatChar()
-{
-    if (ChatQueueHead == ChatQueueTail)
-    {
-        return 0;
-    }
-    const uint8_t c = ChatQueue[ChatQueueHead];
-    ChatQueueHead = (ChatQueueHead + 1) & (CHAT_QUEUE_SIZE - 1);
-    return c;
-}
-
-static bool QueueFull()
-{
-    return ((ChatQueueTail + 1) & (CHAT_QUEUE_SIZE - 1)) == ChatQueueHead;
-}
-
 // ---- Chat keys ----
-
-uint8_t CT_ToUpper(uint8_t c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
-}
 
 static bool ValidChar(uint8_t c)
 {
@@ -204,14 +169,7 @@ static void EndChat()
 static void SendMacro(int key)
 {
     const int index = key == '0' ? 9 : key - '1';
-    CT_QueueChatChar(CHAT_SEND);
-    CT_QueueChatChar(static_cast<uint8_t>(chat_dest[consoleplayer]));
-    const char *macro = chat_macros[index] != nullptr ? chat_macros[index] : "";
-    for (const char *p = macro; *p != '\0' && !QueueFull(); ++p)
-    {
-        CT_QueueChatChar(CT_ToUpper(static_cast<uint8_t>(*p)));
-    }
-    CT_QueueChatChar(CHAT_SEND);
+    CT_QueueMacro(static_cast<uint8_t>(chat_dest[consoleplayer]), chat_macros[index]);
     EndChat();
 }
 
@@ -437,9 +395,7 @@ void CT_Init()
 {
     DEH_printf("CT_Init: Setting up messages system.\n");
 
-    memset(ChatQueue, 0, sizeof(ChatQueue));
-    ChatQueueHead = 0;
-    ChatQueueTail = 0;
+    CT_ClearChatQueue();
     chatmodeon = 0;
     chat_sfx = gamemode == mode_commercial ? sfx_radio : sfx_tink;
 

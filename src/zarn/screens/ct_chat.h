@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "ct_queue.h"
 #include "i_input.h"
 #include "p_game.h"
 
@@ -54,11 +55,7 @@ enum : uint8_t
 // The console player is typing a chat line.
 extern int32_t chatmodeon;
 
-// Outgoing chat bytes: a ring of 128 holding at most 127.
-constexpr int CHAT_QUEUE_SIZE = 128;
-extern uint8_t ChatQueue[CHAT_QUEUE_SIZE];
-extern int32_t ChatQueueHead;  // next byte to send
-extern int32_t ChatQueueTail;  // next free slot
+// Outgoing chat bytes: the shared queue of ct_queue.h.
 
 // A chat line holds at most this many bytes with its terminator, and stops
 // growing past CHAT_MAX_WIDTH pixels.
@@ -86,18 +83,11 @@ extern patch_t *hu_font[HU_FONTSIZE];
 // Start-up: queue emptied, chat mode off, chat sound chosen, the HUD font
 // loaded (a missing glyph is fatal).
 void CT_Init();
-// Queues one byte to send; dropped when the queue is full.
-void CT_QueueChatChar(uint8_t c);
-// The next queued byte, 0 when the queue is empty; the command builder puts
-// one into every tic command.
-uint8_t CT_NextChatChar();
 // Chat keys of a network game in a level; true when the event was used.
 bool CT_ChatResponder(const event_t *ev);
 // Once per tic of a network game in a level: every player's chat byte.
 void CT_ChatTicker();
 // The line being typed, while chat mode is on in a network game.
 void CT_DrawChatLine();
-// ASCII upper case of a byte; other bytes unchanged.
-uint8_t CT_ToUpper(uint8_t c);
 // Width in pixels of one chat byte: its glyph for '!'..'_', 4 for any other.
 int CT_GlyphWidth(uint8_t c);
