@@ -69,9 +69,9 @@ void AddMirelMenus(WadWriter &wad)
 {
     // Font A (small, light grey so that the translations recolour it),
     // its yellow twin, and font B (big).
-    AddFontRun(wad, "FONTA", "FNTA", '!', '[', 1, C(GREY, 3));
-    AddFontRun(wad, "FONTAY", "FNTY", '!', '[', 1, C(YELLOW, 2));
-    AddFontRun(wad, "FONTB", "FNTB", '!', 'Z', 2, C(ORANGE, 2));
+    AddFontRun(wad, "FONTA", "FONTA", '!', '[', 1, C(GREY, 3));
+    AddFontRun(wad, "FONTAY", "FONTAY", '!', '[', 1, C(YELLOW, 2));
+    AddFontRun(wad, "FONTB", "FONTB", '!', 'Z', 2, C(ORANGE, 2));
 
     // The main page's title and its two orbs of seven frames.
     canvas_t title(144, 48);
