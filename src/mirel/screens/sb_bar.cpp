@@ -11,6 +11,8 @@ int st_weapon_widget;
 int st_armor_icon;
 int st_armor_value;
 int SB_state = -1;
+int inv_ptr;
+int curpos;
 
 void SB_Init()
 {

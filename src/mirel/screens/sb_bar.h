@@ -1,7 +1,13 @@
 // The Mirel status bar and full-screen display: settings and start-up. So
 // far only the start-up's entry exists.
-// Depends on: the graphical start-up screen.
+// Also the palette flashes (sb_flash.cpp) and the cheat codes
+// (sb_cheat.cpp).
+// Depends on: the graphical start-up screen, the player records.
 #pragma once
+
+#include <cstdint>
+
+struct player_t;
 
 // ---- Configuration ----
 
@@ -20,3 +26,29 @@ void SB_Init();
 // Takes the display player's class pictures and colours (stand-in: the bar is
 // not built yet).
 void SB_SetClassData();
+
+// The inventory cursor: the selected slot and its place 0..6 in the bar.
+extern int inv_ptr;
+extern int curpos;
+
+// ---- Palette flashes ----
+
+// The tint in force: 0 none, 1..8 damage, 9..12 pickup, 14..20 poison, 21
+// frozen, 22 grey, 25 orange; -1 forces the next evaluation to apply.
+extern int SB_palette;
+// The per-tic tint of the display player, stepped or (with
+// vis_smooth_palette) smooth; force re-applies the pane at once (gamma
+// changes, level start) and clears it outside a level.
+void SB_PaletteFlash(bool force = false);
+void SB_SmoothPaletteFlash(bool force = false);
+// The stepped variant's tint for a player's counters.
+int SB_SteppedTint(const player_t *player);
+
+// ---- Cheat codes ----
+
+// Damages every living monster that counts as a kill by 10000 (made
+// shootable first); returns how many.
+int SB_KillMonsters();
+// Feeds one key of a level (the low byte of its code) to every cheat row;
+// true when the last row completed with it (the key is then consumed).
+bool SB_CheatResponder(uint8_t key);
