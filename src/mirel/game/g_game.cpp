@@ -1,10 +1,12 @@
 // Mirel game flow: stand-in until the game flow is built. A new game sets
 // up its first map; loads are only recorded.
-// Depends on: the level set-up.
+// Depends on: the level set-up, the player records, the tic driver.
 
 #include "g_game.h"
 
+#include "d_player.h"
 #include "p_setup.h"
+#include "p_tick.h"
 
 gamestate_t gamestate = GS_DEMOSCREEN;
 gameaction_t gameaction = ga_nothing;
@@ -33,8 +35,22 @@ int32_t advancedemo;
 int32_t demosequence = -1;
 int demo_internal = 1;
 
-void RunTic(ticcmd_t *, int32_t *)
+// Until the game flow is built, a tic of the level hands each player in
+// the game its command and runs the level's tic driver.
+void RunTic(ticcmd_t *cmds, int32_t *ingame)
 {
+    if (gamestate != GS_LEVEL)
+    {
+        return;
+    }
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        if (ingame[i])
+        {
+            players[i].cmd = cmds[i];
+        }
+    }
+    P_Ticker();
 }
 
 void G_StartNewInit()
@@ -46,6 +62,11 @@ void G_InitNew(int skill, int episode, int map)
     gameskill = skill;
     gameepisode = episode;
     gamemap = map;
+    // Every player of a new game is born afresh at the level's start.
+    for (player_t &player : players)
+    {
+        player.player_state = PST_REBORN;
+    }
     G_DoLoadLevel();
 }
 

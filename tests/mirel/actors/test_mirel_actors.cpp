@@ -647,6 +647,27 @@ TEST_F(ActorTest, RebornRecordsAndRandomClasses)
     deathmatch = 0;
 }
 
+// The tic loop's tic of the level hands each player in the game its
+// command and runs the tic driver; outside a level nothing runs.
+TEST_F(ActorTest, TheTicLoopRunsTheLevel)
+{
+    Level(1);
+    ticcmd_t cmds[MAXPLAYERS] = {};
+    int32_t ingame[MAXPLAYERS] = {1};
+    cmds[0].forwardmove = 40;
+    const int32_t time = leveltime;
+    const fixed_t x = players[0].mo->x;
+    RunTic(cmds, ingame);
+    EXPECT_EQ(leveltime, time + 1);
+    EXPECT_EQ(players[0].cmd.forwardmove, 40);
+    RunTic(cmds, ingame);
+    EXPECT_GT(players[0].mo->x, x);  // the start faces east
+    gamestate = GS_INTERMISSION;
+    RunTic(cmds, ingame);
+    EXPECT_EQ(leveltime, time + 2);
+    gamestate = GS_LEVEL;
+}
+
 // A checksum of every map object and the random index.
 uint32_t WorldChecksum()
 {
