@@ -177,6 +177,8 @@ struct player_t
 extern player_t players[MAXPLAYERS];
 extern int32_t playeringame[MAXPLAYERS];
 extern playerclass_t PlayerClass[MAXPLAYERS];
+// Earthquake strength felt by each player, 0 = none.
+extern int32_t localQuakeHappening[MAXPLAYERS];
 extern int32_t consoleplayer;  // the player this engine's input controls
 extern int32_t displayplayer;  // the player whose view is shown
 

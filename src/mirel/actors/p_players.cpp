@@ -6,6 +6,7 @@
 
 player_t players[MAXPLAYERS];
 int32_t playeringame[MAXPLAYERS];
+int32_t localQuakeHappening[MAXPLAYERS];
 playerclass_t PlayerClass[MAXPLAYERS];
 int32_t consoleplayer;
 int32_t displayplayer;

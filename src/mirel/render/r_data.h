@@ -138,5 +138,9 @@ const uint8_t *R_GetColumn(int texnum, int col);
 // composite: its posts, ended by 0xFF. Builds the composite when missing.
 const uint8_t *R_GetMaskedColumn(int texnum, int col);
 
+// Reads in the flats, textures and sprite pictures the loaded level uses
+// (r_precache.cpp).
+void R_PrecacheLevel();
+
 // Cached sprite picture of a lump relative to firstspritelump.
 const uint8_t *R_CacheSpriteLump(int lump);

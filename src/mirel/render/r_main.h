@@ -91,6 +91,23 @@ extern int *flipviewwidth;                    // the same for the view window
 // a reduced view; null until needed, freed by every view-size change.
 extern pixel_t *background_buffer;
 
+// ---- Frame state (set by R_SetupFrame) ----
+
+struct player_t;
+
+extern fixed_t viewz;
+extern angle_t viewangle;
+extern fixed_t viewsin;
+extern fixed_t viewcos;
+extern player_t *viewplayer;
+extern int extralight;                      // light steps added to every sector
+extern const lighttable_t *fixedcolormap;  // one row for every pixel, or null
+extern fixed_t x_quake;
+extern fixed_t y_quake;
+extern int32_t quaketime;
+extern fixed_t old_fractic;
+extern int32_t old_gametic;
+
 // ---- Operations ----
 
 // Renderer start-up, after the start-up line "R_Init: Init Mirel refresh
@@ -104,3 +121,7 @@ void R_FillBackScreen();
 // Post-rendering hook of a frame drawn for a screenshot without the HUD:
 // saves the screenshot and asks for the configured view size again.
 void R_CleanShotHook();
+// Draws the 3D view of player into the view window of the frame.
+void R_RenderPlayerView(player_t *player);
+// The view set-up of one frame (called by R_RenderPlayerView).
+void R_SetupFrame(player_t *player);

@@ -1,0 +1,43 @@
+// What the game core gives the 3D view each frame: the tic fraction of an
+// uncapped frame, the extra view angle, whether a screen wipe runs, the
+// console player's local turning not yet in a tic, and the free spectator
+// camera with its previous-frame copies. Stand-in until the frame display
+// and the tic commands own these (they fold them into their modules).
+// Depends on: fixed point and angles.
+#pragma once
+
+#include <cstdint>
+
+#include "m_fixed.h"
+#include "tables.h"
+
+// 16.16 fraction of the current tic at an uncapped frame rate (0..65535).
+extern fixed_t fractionaltic;
+// Extra angle added to the view; no weapon sprites while it is nonzero.
+extern angle_t viewangleoffset;
+// A screen wipe is running: the view is not interpolated.
+extern int32_t do_wipe;
+
+// The console player's turning as local input has already applied it.
+struct localview_t
+{
+    angle_t oldangle;      // turn of the previous tic
+    angle_t angle;         // turn of the current tic
+    int16_t ticangleturn;  // key and gamepad part of the last command's turn
+    double rawangle;       // mouse turn gathered since the last command
+    int32_t angleoffset;   // turned since the last command (an angle)
+};
+extern localview_t localview;
+
+// The free spectator camera (active while xom_spectating is set) and the
+// copies of the view of the previous frame, which the renderer writes.
+extern fixed_t XOM_camera_x;
+extern fixed_t XOM_camera_y;
+extern fixed_t XOM_camera_z;
+extern angle_t XOM_camera_ang;
+extern int32_t XOM_camera_lookdir;  // eighths, -880..720
+extern fixed_t XOM_camera_oldx;
+extern fixed_t XOM_camera_oldy;
+extern fixed_t XOM_camera_oldz;
+extern angle_t XOM_camera_oldang;
+extern int32_t XOM_camera_oldlookdir;

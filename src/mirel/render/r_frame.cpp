@@ -1,0 +1,428 @@
+// The frame driver of the Mirel view: the view point of the frame
+// (interpolated between tics at an uncapped frame rate, the spectator
+// camera, the earthquake shake, the horizon of the look direction), the
+// per-frame clears, the smooth motion of polyobjects and scrolling walls
+// between tics, and the phases of one frame in order: BSP walk, nearby
+// sprites, planes and sky, sprites and masked walls, weapon sprites and the
+// view's post-processing effects.
+// Depends on: the players and map objects, the game clock and flow, the
+// tic commands' local view and spectator camera, the world records, the
+// renderer's phases (r_bsp, r_plane, r_segs, r_things), the light tables,
+// the post-processing effects, the status bar (redraw request), the
+// cosmetic random stream, the automap state.
+
+#include <algorithm>
+#include <cmath>
+
+#include "am_map.h"
+#include "d_loop.h"
+#include "d_net.h"
+#include "d_player.h"
+#include "d_settings.h"
+#include "d_view.h"
+#include "g_demo.h"
+#include "g_game.h"
+#include "i_video.h"
+#include "m_random.h"
+#include "mk_widgets.h"
+#include "p_anim.h"
+#include "p_mobj.h"
+#include "p_tick.h"
+#include "r_bsp.h"
+#include "r_geom.h"
+#include "r_light.h"
+#include "r_main.h"
+#include "r_plane.h"
+#include "r_segs.h"
+#include "r_things.h"
+#include "sb_bar.h"
+#include "v_pproc.h"
+
+fixed_t viewz;
+angle_t viewangle;
+fixed_t viewsin;
+fixed_t viewcos;
+player_t *viewplayer;
+int extralight;
+const lighttable_t *fixedcolormap;
+fixed_t x_quake;
+fixed_t y_quake;
+int32_t quaketime;
+fixed_t old_fractic;
+int32_t old_gametic;
+
+static fixed_t Lerp(fixed_t o, fixed_t n)
+{
+    return o + static_cast<fixed_t>((static_cast<int64_t>(n - o) * fractionaltic) >> FRACBITS);
+}
+
+static angle_t LerpAngle(angle_t o, angle_t n)
+{
+    if (n == o)
+    {
+        return n;
+    }
+    const double f = fractionaltic / 65536.0;
+    if (n > o)
+    {
+        return n - o < 0xC0000000u ? o + static_cast<angle_t>(static_cast<int64_t>((n - o) * f))
+                                   : o - static_cast<angle_t>(static_cast<int64_t>((o - n) * f));
+    }
+    return o - n < 0xC0000000u ? o - static_cast<angle_t>(static_cast<int64_t>((o - n) * f))
+                               : o + static_cast<angle_t>(static_cast<int64_t>((n - o) * f));
+}
+
+static bool ClockRuns()
+{
+    return realleveltime > oldleveltime;
+}
+
+void R_SetupFrame(player_t *player)
+{
+    viewplayer = player;
+    const mobj_t *mo = player->mo;
+    int pitch;
+
+    if (xom_spectating)
+    {
+        const int32_t look = XOM_camera_lookdir;
+        if (!vid_uncapped_fps)
+        {
+            viewx = XOM_camera_x;
+            viewy = XOM_camera_y;
+            viewz = XOM_camera_z;
+            viewangle = XOM_camera_ang;
+            pitch = look / 8;
+        }
+        else
+        {
+            viewx = Lerp(XOM_camera_oldx, XOM_camera_x);
+            viewy = Lerp(XOM_camera_oldy, XOM_camera_y);
+            viewz = Lerp(XOM_camera_oldz, XOM_camera_z);
+            viewangle = LerpAngle(XOM_camera_oldang, XOM_camera_ang);
+            pitch = (XOM_camera_oldlookdir +
+                     static_cast<int32_t>((static_cast<int64_t>(look - XOM_camera_oldlookdir) * fractionaltic) >>
+                                          FRACBITS)) /
+                    8;
+        }
+    }
+    else
+    {
+        const bool local = player == &players[consoleplayer] && player->player_state != PST_DEAD &&
+                           !demoplayback && !demorecording && !netgame && mo->reaction_time == 0;
+        const bool interpolate = vid_uncapped_fps && leveltime > 1 && mo->interp == 1 && ClockRuns() && !do_wipe;
+        if (!interpolate)
+        {
+            viewx = mo->x;
+            viewy = mo->y;
+            viewz = player->view_z;
+            viewangle = mo->angle + viewangleoffset;
+            pitch = local ? player->look_dir_fine / 8 : player->look_dir;
+        }
+        else
+        {
+            const double f = fractionaltic / 65536.0;
+            viewx = Lerp(mo->old_x, mo->x);
+            viewy = Lerp(mo->old_y, mo->y);
+            viewz = Lerp(player->old_view_z, player->view_z);
+            if (local)
+            {
+                viewangle = mo->angle + static_cast<angle_t>(localview.angleoffset) + viewangleoffset -
+                            localview.angle + LerpAngle(localview.oldangle, localview.angle);
+                pitch = (player->old_look_dir_fine +
+                         static_cast<int>((player->look_dir_fine - player->old_look_dir_fine) * f)) /
+                        8;
+            }
+            else
+            {
+                viewangle = LerpAngle(mo->old_angle, mo->angle) + viewangleoffset;
+                pitch = player->old_look_dir + static_cast<int>((player->look_dir - player->old_look_dir) * f);
+            }
+        }
+    }
+
+    if (vid_fov > 90)
+    {
+        pitch = static_cast<int>(static_cast<float>(pitch) * fovdiff * fovdiff);
+    }
+
+    const int q = localQuakeHappening[displayplayer];
+    if (q == 0)
+    {
+        quaketime = 0;
+    }
+    else if (!paused && !xom_freeze)
+    {
+        if (leveltime > quaketime)
+        {
+            const int r1 = M_Random();
+            const int r2 = M_Random();
+            x_quake = IntToFixed((r1 % (4 * q)) - 2 * q);
+            y_quake = IntToFixed((r2 % (4 * q)) - 2 * q);
+            if (a11y_quake_intensity < 20)
+            {
+                x_quake = static_cast<fixed_t>(x_quake * (a11y_quake_intensity * 0.05));
+                y_quake = static_cast<fixed_t>(y_quake * (a11y_quake_intensity * 0.05));
+            }
+            quaketime = leveltime;
+        }
+        if (!vid_uncapped_fps)
+        {
+            viewx += x_quake;
+            viewy += y_quake;
+        }
+        else
+        {
+            viewx += static_cast<fixed_t>((static_cast<int64_t>(x_quake) * fractionaltic) >> FRACBITS);
+            viewy += static_cast<fixed_t>((static_cast<int64_t>(y_quake) * fractionaltic) >> FRACBITS);
+        }
+    }
+
+    XOM_camera_oldx = viewx;
+    XOM_camera_oldy = viewy;
+    XOM_camera_oldz = viewz;
+    XOM_camera_oldang = viewangle;
+    XOM_camera_oldlookdir = XOM_camera_lookdir;
+    XOM_camera_lookdir = std::clamp(XOM_camera_lookdir, -880, 720);
+
+    extralight = dp_level_brightness + player->extra_light;
+
+    pitch = std::clamp(pitch, -LOOKDIRMIN, LOOKDIRMAX);
+    const int centre = viewheight / 2 + (vid_resolution * pitch * std::min(dp_screen_size, 11)) / 10;
+    if (centre != centery)
+    {
+        centery = centre;
+        centeryfrac = IntToFixed(centre);
+        yslope = yslopes[pitch + LOOKDIRMIN];
+    }
+
+    viewsin = finesine[viewangle >> ANGLETOFINESHIFT];
+    viewcos = finecosine[viewangle >> ANGLETOFINESHIFT];
+
+    if (player->fixed_colormap != 0)
+    {
+        const int row = std::clamp(player->fixed_colormap * (NUMCOLORMAPS / 32), 0, NUMCOLORMAPS - 1);
+        fixedcolormap = colormaps + static_cast<size_t>(row) * 256;
+        for (int i = 0; i < MAXLIGHTSCALE; ++i)
+        {
+            scalelightfixed[i] = const_cast<lighttable_t *>(fixedcolormap);
+        }
+    }
+    else
+    {
+        fixedcolormap = nullptr;
+    }
+    ++validcount;
+}
+
+// Polyobjects drawn part of the way through their move of this tic.
+static void InterpolatePolyobjs()
+{
+    fixed_t d;
+    if (fractionaltic < old_fractic)
+    {
+        d = fractionaltic;
+    }
+    else if (old_gametic < gametic)
+    {
+        d = 0;
+        old_fractic = 0;
+    }
+    else
+    {
+        d = fractionaltic - old_fractic;
+    }
+    old_fractic = fractionaltic;
+    old_gametic = gametic;
+
+    for (int32_t p = 0; p < po_NumPolyobjs; ++p)
+    {
+        polyobj_t *po = &polyobjs[p];
+        const auto moveAxis = [&](int32_t &rem, int32_t speed, bool is_x) {
+            if (rem == 0)
+            {
+                return;
+            }
+            int32_t step = static_cast<int32_t>((static_cast<int64_t>(speed) * d) >> FRACBITS);
+            const int32_t left = rem - step;
+            if ((left ^ rem) < 0)
+            {
+                step = rem;
+                rem = 0;
+            }
+            else
+            {
+                rem = left;
+            }
+            for (int32_t i = 0; i < po->numsegs; ++i)
+            {
+                vertex_t *v = po->segs[i]->vertex1;
+                bool earlier = false;
+                for (int32_t j = 0; j < i && !earlier; ++j)
+                {
+                    earlier = po->segs[j]->vertex1 == v;
+                }
+                if (earlier)
+                {
+                    continue;
+                }
+                if (is_x)
+                {
+                    v->rx += step;
+                }
+                else
+                {
+                    v->ry += step;
+                }
+            }
+        };
+        moveAxis(po->remx, po->ticx, true);
+        moveAxis(po->remy, po->ticy, false);
+
+        if (po->remang != 0)
+        {
+            const angle_t speed = static_cast<angle_t>(po->ticang);
+            const bool negative = speed >= 0xC0000000u;
+            const double magnitude = negative ? static_cast<double>(0u - speed) : static_cast<double>(speed);
+            angle_t step = static_cast<angle_t>(static_cast<int64_t>(magnitude * d / 65536.0));
+            if (negative)
+            {
+                step = 0u - step;
+            }
+            const angle_t a = static_cast<angle_t>(po->remang);
+            const bool reaches = negative ? static_cast<int32_t>(step) <= static_cast<int32_t>(a)
+                                          : static_cast<int32_t>(step) >= static_cast<int32_t>(a);
+            if (reaches)
+            {
+                step = a;
+            }
+            const angle_t drawangle = po->angle + step - a;
+            const fixed_t c = finecosine[drawangle >> ANGLETOFINESHIFT];
+            const fixed_t s = finesine[drawangle >> ANGLETOFINESHIFT];
+            for (int32_t i = 0; i < po->numsegs; ++i)
+            {
+                seg_t *seg = po->segs[i];
+                const vertex_t &base = po->originalPts[i];
+                seg->vertex1->rx = po->startSpot.x +
+                                   static_cast<fixed_t>(((static_cast<int64_t>(base.x) * c) >> FRACBITS) -
+                                                        ((static_cast<int64_t>(base.y) * s) >> FRACBITS));
+                seg->vertex1->ry = po->startSpot.y +
+                                   static_cast<fixed_t>(((static_cast<int64_t>(base.y) * c) >> FRACBITS) +
+                                                        ((static_cast<int64_t>(base.x) * s) >> FRACBITS));
+                seg->renderangle += step;
+            }
+            po->remang = static_cast<int32_t>(a - step);
+        }
+    }
+}
+
+static void InterpolateScrollingWalls()
+{
+    for (int i = 0; i < numlinespecials; ++i)
+    {
+        line_t *line = linespeciallist[i];
+        if (line == nullptr || line->special < 100 || line->special > 103 || line->sidenum[0] == NO_SIDE_NUM)
+        {
+            continue;
+        }
+        side_t *side = &sides[line->sidenum[0]];
+        const fixed_t s = (static_cast<int32_t>(line->args[0]) * fractionaltic) >> FRACBITS;
+        switch (line->special)
+        {
+        case 100:
+            side->textureoffset = side->scrollx + s * 1024;
+            break;
+        case 101:
+            side->textureoffset = side->scrollx - s * 1024;
+            break;
+        case 102:
+            side->rowoffset = side->scrolly + s * 1024;
+            break;
+        default:
+            side->rowoffset = side->scrolly - s * 1024;
+            break;
+        }
+    }
+}
+
+static void Net()
+{
+    if (!singletics)
+    {
+        NetUpdate();
+    }
+}
+
+void R_RenderPlayerView(player_t *player)
+{
+    if (player == nullptr || player->mo == nullptr || I_VideoBuffer == nullptr)
+    {
+        return;
+    }
+    MKRender = mkrender_t{};
+    R_SetupFrame(player);
+
+    if (V_PProc_ViewStart(viewwindowx, viewwindowy, scaledviewwidth, viewheight))
+    {
+        SB_state = -1;
+    }
+
+    R_ClearClipSegs();
+    R_ClearDrawSegs();
+    R_ClearPlanes();
+    R_ClearSprites();
+
+    if (automapactive && !automap_overlay)
+    {
+        R_RenderBSPNodeRecursive(numnodes - 1, 1);
+        return;
+    }
+
+    Net();
+
+    if (vid_uncapped_fps && !xom_freeze)
+    {
+        if (leveltime > oldleveltime)
+        {
+            InterpolatePolyobjs();
+        }
+        if (realleveltime > oldleveltime)
+        {
+            InterpolateScrollingWalls();
+        }
+    }
+
+    const bool shaking = localQuakeHappening[displayplayer] != 0 && gamestate == GS_LEVEL;
+    if (shaking)
+    {
+        player->mo->flags2 |= MF2_DONTDRAW;
+    }
+    R_RenderBSPNodeRecursive(numnodes - 1, 1);
+    if (shaking)
+    {
+        player->mo->flags2 &= ~MF2_DONTDRAW;
+    }
+    Net();
+
+    R_AddNearbySprites();
+    Net();
+
+    R_DrawPlanes();
+    Net();
+
+    R_DrawMasked();
+
+    if (post_supersample)
+    {
+        const bool bar = dp_screen_size < 11 || (automapactive && !automap_overlay);
+        V_PProc_SuperSample(bar ? SBARHEIGHT * vid_resolution : 0);
+    }
+
+    if (viewangleoffset == 0 && !xom_spectating && !cleanshot_pending)
+    {
+        R_DrawPlayerSprites();
+    }
+    Net();
+
+    V_PProc_PlayerViewEffects();
+}

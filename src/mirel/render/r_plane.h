@@ -1,0 +1,52 @@
+// Floors, ceilings and sky of the Mirel view. While the walls are walked,
+// each subsector asks for the plane record of its floor and ceiling and the
+// wall renderer writes, per view column, the rows each plane shows; after
+// the walk every plane is drawn: sky planes column by column from one or
+// two sky textures, flat planes as horizontal spans with distance light,
+// the scrolling floor specials and the swirling liquids.
+// Depends on: the view tables (r_main), the light tables, the flats and
+// textures (r_data), the span drawer, the sky state of the level.
+#pragma once
+
+#include <cstdint>
+
+#include "r_bsp.h"
+#include "r_main.h"
+
+struct visplane_t
+{
+    visplane_t *next;  // hash chain or free list
+    fixed_t height;    // sky planes: 1 above the view point, else 0
+    int32_t picnum;
+    int32_t lightlevel;
+    uint16_t colorbank;
+    int32_t special;   // 150 and above, else 0
+    int32_t minx;      // first and last column with rows
+    int32_t maxx;
+    // Rows per column; top 0xFFFF = no rows. The pads beside each array let
+    // the span builder read the neighbours of the first and last column.
+    uint16_t tops[SOLIDCOLS + 2];
+    uint16_t bottoms[SOLIDCOLS + 2];
+    // Indexed by view column, -1 .. SOLIDCOLS included.
+    uint16_t *top() { return tops + 1; }
+    uint16_t *bottom() { return bottoms + 1; }
+    const uint16_t *top() const { return tops + 1; }
+    const uint16_t *bottom() const { return bottoms + 1; }
+};
+
+// Per-frame clear: every plane back to the free list, the row cache
+// invalidated.
+void R_ClearPlanes();
+// The plane of the frame with these properties, made when missing.
+visplane_t *R_FindPlane(fixed_t height, int32_t picnum, int32_t lightlevel, uint16_t colorbank, int32_t special);
+// The plane extended to start .. stop when those columns are still free,
+// else a copy covering them.
+visplane_t *R_CheckPlane(visplane_t *plane, int start, int stop);
+// A new empty plane with the same properties covering start .. stop.
+visplane_t *R_DupPlane(const visplane_t *plane, int start, int stop);
+// Draws one span of the current flat plane at view row y.
+void R_MapPlane(int y, int x1, int x2);
+// Draws every plane of the frame.
+void R_DrawPlanes();
+// Frees the plane records (tests).
+void R_ShutdownPlanes();

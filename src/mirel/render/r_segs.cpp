@@ -1,0 +1,713 @@
+// Wall ranges of the Mirel view.
+// Depends on: the BSP walk (curline and its sectors, the line
+// classification, solidcol), the planes, the view and light tables,
+// textures and brightmaps (r_data), the column drawer, coloured light, the
+// automap state.
+
+#include "r_segs.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "am_map.h"
+#include "d_loop.h"
+#include "i_system.h"
+#include "mk_widgets.h"
+#include "r_bsp.h"
+#include "r_data.h"
+#include "r_geom.h"
+#include "r_light.h"
+#include "r_plane.h"
+
+drawseg_t *drawsegs;
+drawseg_t *ds_p;
+int32_t maxdrawsegs;
+
+int32_t floorclip[MAXWIDTH];
+int32_t ceilingclip[MAXWIDTH];
+
+static int32_t *openings;
+static int32_t maxopenings;
+static int32_t *lastopening;
+
+// {largest scale, height bits} by the bit length of the opening / 256.
+static constexpr struct
+{
+    fixed_t max_scale;
+    int height_bits;
+} scale_values[8] = {
+    {0x8000000, 12}, {0x4000000, 12}, {0x4000000, 11}, {0x2000000, 11},
+    {0x2000000, 10}, {0x1000000, 10}, {0x1000000, 9},  {0x800000, 9},
+};
+
+// Precision of the walls, kept between them.
+static int32_t lastheight;
+static int heightbits = 12;
+static int64_t heightunit = 1 << 12;
+static int invhgtbits = 4;
+static fixed_t max_rwscale = 0x8000000;
+
+// The wall range being drawn.
+static int rw_x;
+static int rw_stopx;
+static angle_t rw_centerangle;
+static fixed_t rw_distance;
+static fixed_t rw_offset;
+static fixed_t rw_scale;
+static fixed_t rw_scalestep;
+static int64_t rw_scalerem;
+static int64_t rw_scaleerr;
+static int64_t rw_scalespan;
+static int64_t worldtop;
+static int64_t worldbottom;
+static int64_t worldhigh;
+static int64_t worldlow;
+static int64_t topfrac;
+static int64_t topstep;
+static int64_t bottomfrac;
+static int64_t bottomstep;
+static int64_t pixhigh;
+static int64_t pixhighstep;
+static int64_t pixlow;
+static int64_t pixlowstep;
+static bool have_pixhigh;
+static bool have_pixlow;
+static int64_t rw_worldtopcorr;
+static int64_t rw_worldbottomcorr;
+static int64_t rw_worldhighcorr;
+static int64_t rw_worldlowcorr;
+static int toptexture;
+static int midtexture;
+static int bottomtexture;
+static bool maskedtexture;
+static bool segtextured;
+static bool markfloor;
+static bool markceiling;
+static int32_t *maskedtexturecol;
+static bool didsolidcol;
+static fixed_t rw_toptexturemid;
+static fixed_t rw_midtexturemid;
+static fixed_t rw_bottomtexturemid;
+static lighttable_t **walllights;
+
+void R_ClearOpenings()
+{
+    lastopening = openings;
+}
+
+uint32_t R_OpeningsUsed()
+{
+    return static_cast<uint32_t>(lastopening - openings);
+}
+
+void R_ClearDrawSegs()
+{
+    ds_p = drawsegs;
+    for (int x = 0; x < viewwidth; ++x)
+    {
+        floorclip[x] = viewheight;
+        ceilingclip[x] = -1;
+    }
+}
+
+void R_ShutdownSegs()
+{
+    free(drawsegs);
+    drawsegs = nullptr;
+    ds_p = nullptr;
+    maxdrawsegs = 0;
+    free(openings);
+    openings = nullptr;
+    lastopening = nullptr;
+    maxopenings = 0;
+}
+
+static void *Grow(void *block, size_t bytes)
+{
+    void *grown = realloc(block, bytes);
+    if (grown == nullptr)
+    {
+        I_Error("I_Realloc: failed on reallocation of %llu bytes", static_cast<unsigned long long>(bytes));
+    }
+    return grown;
+}
+
+// Room for need openings; the stored clips follow the array when it moves.
+static void ReserveOpenings(int64_t need)
+{
+    if (need <= maxopenings)
+    {
+        return;
+    }
+    int64_t size = maxopenings == 0 ? 16384 : maxopenings;
+    while (size < need)
+    {
+        size *= 2;
+    }
+    if (size > INT32_MAX / static_cast<int64_t>(sizeof(int32_t)))
+    {
+        I_Error("I_Realloc: failed on reallocation of %llu bytes",
+                static_cast<unsigned long long>(size) * sizeof(int32_t));
+    }
+    int32_t *old = openings;
+    const uintptr_t old_begin = reinterpret_cast<uintptr_t>(old);
+    const uintptr_t old_end = reinterpret_cast<uintptr_t>(lastopening);
+    const ptrdiff_t used = lastopening - old;
+    int32_t *grown = static_cast<int32_t *>(Grow(old, static_cast<size_t>(size) * sizeof(int32_t)));
+    const auto move = [&](int32_t *&p, int32_t first) {
+        if (p == nullptr || old == nullptr)
+        {
+            return;
+        }
+        const uintptr_t at = reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(first) * sizeof(int32_t);
+        if (at >= old_begin && at <= old_end)
+        {
+            const ptrdiff_t offset = static_cast<ptrdiff_t>((at - old_begin) / sizeof(int32_t));
+            p = grown + offset - first;
+        }
+    };
+    for (drawseg_t *ds = drawsegs; ds < ds_p; ++ds)
+    {
+        move(ds->sprtopclip, ds->x1);
+        move(ds->sprbottomclip, ds->x1);
+        move(ds->maskedtexturecol, ds->x1);
+    }
+    openings = grown;
+    maxopenings = static_cast<int32_t>(size);
+    lastopening = grown + used;
+}
+
+int R_OpeningScaleRow(int32_t height)
+{
+    int row = 0;
+    for (uint32_t v = static_cast<uint32_t>(height) >> 8; v != 0; v >>= 1)
+    {
+        ++row;
+    }
+    // Openings of 32768 units and more (int16 heights reach them) use the
+    // last row instead of reading past the table.
+    return std::min(row, 7);
+}
+
+static void SetPrecision(sector_t *sector)
+{
+    // 64-bit: a ceiling far above a floor far below overflows 32 bits.
+    const int32_t h = static_cast<int32_t>(std::clamp<int64_t>(
+        (static_cast<int64_t>(sector->interpceilingheight) - sector->interpfloorheight) >> FRACBITS, 1, INT32_MAX));
+    if (h == lastheight)
+    {
+        return;
+    }
+    lastheight = h;
+    if (h != sector->cachedopening)
+    {
+        sector->cachedopening = h;
+        sector->scaleindex = R_OpeningScaleRow(h);
+    }
+    const int row = std::clamp(sector->scaleindex, 0, 7);
+    max_rwscale = scale_values[row].max_scale;
+    heightbits = scale_values[row].height_bits;
+    invhgtbits = 16 - heightbits;
+    heightunit = int64_t{1} << heightbits;
+}
+
+fixed_t R_ScaleFromGlobalAngle(int x, angle_t centerangle, fixed_t distance)
+{
+    const int64_t num =
+        static_cast<int64_t>(static_cast<uint64_t>(
+                                 (static_cast<int64_t>(finesine[(xtoviewangle[x] + centerangle) >> ANGLETOFINESHIFT]) *
+                                  projection) >>
+                                 FRACBITS)
+                             << detailshift);
+    const int64_t den =
+        (static_cast<int64_t>(finesine[(xtoviewangle[x] + ANG90) >> ANGLETOFINESHIFT]) * distance) >> FRACBITS;
+    if (den > (num >> FRACBITS))
+    {
+        const fixed_t n = static_cast<fixed_t>(std::clamp<int64_t>(num, INT32_MIN, INT32_MAX));
+        const fixed_t d = static_cast<fixed_t>(std::clamp<int64_t>(den, INT32_MIN, INT32_MAX));
+        const fixed_t scale = FixedDiv(n, d);
+        return std::clamp<fixed_t>(scale, 256, max_rwscale);
+    }
+    return max_rwscale;
+}
+
+static bool SameCeiling(const sector_t *a, const sector_t *b)
+{
+    return a->ceilingpic == b->ceilingpic && a->lightlevel == b->lightlevel && a->colbank == b->colbank;
+}
+
+// One texture column of rows yl .. yh.
+static void DrawTextureColumn(int texnum, int texturecolumn, fixed_t mid, int yl, int yh)
+{
+    dc_yl = yl;
+    dc_yh = yh;
+    dc_texturemid = mid;
+    dc_texheight = textureheight[texnum] >> FRACBITS;
+    dc_source = R_GetColumn(texnum, texturecolumn);
+    dc_brightmap = texturebrightmap[texnum];
+    colfunc();
+}
+
+static void RenderSegLoop()
+{
+    int texturecolumn = 0;
+    for (; rw_x < rw_stopx; ++rw_x)
+    {
+        const int x = rw_x;
+        int yl = static_cast<int>((topfrac + heightunit - 1) >> heightbits);
+        yl = std::max(yl, ceilingclip[x] + 1);
+
+        if (markceiling)
+        {
+            const int top = ceilingclip[x] + 1;
+            const int bottom = std::min(yl - 1, floorclip[x] - 1);
+            if (top <= bottom)
+            {
+                ceilingplane->top()[x] = static_cast<uint16_t>(top);
+                ceilingplane->bottom()[x] = static_cast<uint16_t>(bottom);
+            }
+            ceilingclip[x] = bottom;
+        }
+
+        int yh = static_cast<int>(std::min<int64_t>(bottomfrac >> heightbits, floorclip[x] - 1));
+
+        if (markfloor)
+        {
+            const int top = std::max(yh, ceilingclip[x]) + 1;
+            const int bottom = floorclip[x] - 1;
+            if (top <= bottom)
+            {
+                floorplane->top()[x] = static_cast<uint16_t>(top);
+                floorplane->bottom()[x] = static_cast<uint16_t>(bottom);
+            }
+            floorclip[x] = top;
+        }
+
+        if (segtextured)
+        {
+            const angle_t angle = (rw_centerangle + xtoviewangle[x]) >> ANGLETOFINESHIFT;
+            texturecolumn = static_cast<int>(
+                (static_cast<int64_t>(rw_offset) -
+                 ((static_cast<int64_t>(finetangent[angle & 4095]) * rw_distance) >> FRACBITS)) >>
+                FRACBITS);
+            const int r = std::max(vid_resolution, 1);
+            const int index = std::min((rw_scale / r) >> LIGHTSCALESHIFT, MAXLIGHTSCALE - 1);
+            dc_colormap[0] = R_ColLight_Apply(frontsector->colbank, walllights[std::max(index, 0)]);
+            dc_colormap[1] = fixedcolormap == nullptr && vis_brightmaps && LevelUseFullBright ? colormaps
+                                                                                              : dc_colormap[0];
+            dc_iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(rw_scale));
+            dc_x = x;
+        }
+
+        if (midtexture != 0 && backsector == nullptr)
+        {
+            if (yl <= yh)
+            {
+                DrawTextureColumn(midtexture, texturecolumn, rw_midtexturemid, yl, yh);
+            }
+            ceilingclip[x] = viewheight;
+            floorclip[x] = -1;
+        }
+        else
+        {
+            if (toptexture != 0)
+            {
+                int mid = static_cast<int>(std::min<int64_t>(pixhigh >> heightbits, floorclip[x] - 1));
+                pixhigh += pixhighstep;
+                if (mid >= yl)
+                {
+                    DrawTextureColumn(toptexture, texturecolumn, rw_toptexturemid, yl, mid);
+                    ceilingclip[x] = mid;
+                }
+                else
+                {
+                    ceilingclip[x] = yl - 1;
+                }
+            }
+            else if (markceiling)
+            {
+                ceilingclip[x] = yl - 1;
+            }
+
+            if (bottomtexture != 0)
+            {
+                int mid = static_cast<int>(std::max<int64_t>((pixlow + heightunit - 1) >> heightbits,
+                                                             ceilingclip[x] + 1));
+                pixlow += pixlowstep;
+                if (mid <= yh)
+                {
+                    DrawTextureColumn(bottomtexture, texturecolumn, rw_bottomtexturemid, mid, yh);
+                    floorclip[x] = mid;
+                }
+                else
+                {
+                    floorclip[x] = yh + 1;
+                }
+            }
+            else if (markfloor)
+            {
+                floorclip[x] = yh + 1;
+            }
+
+            if ((markceiling || markfloor) && floorclip[x] <= ceilingclip[x] + 1)
+            {
+                solidcol[x] = 1;
+                didsolidcol = true;
+            }
+            if (maskedtexture)
+            {
+                maskedtexturecol[x] = texturecolumn;
+            }
+        }
+
+        rw_scale += rw_scalestep;
+        topfrac += topstep;
+        bottomfrac += bottomstep;
+        if (rw_scalerem != 0)
+        {
+            rw_scaleerr += rw_scalerem;
+            if (rw_scaleerr >= rw_scalespan)
+            {
+                rw_scaleerr -= rw_scalespan;
+                ++rw_scale;
+                topfrac -= rw_worldtopcorr;
+                bottomfrac -= rw_worldbottomcorr;
+                if (have_pixhigh)
+                {
+                    pixhigh -= rw_worldhighcorr;
+                }
+                if (have_pixlow)
+                {
+                    pixlow -= rw_worldlowcorr;
+                }
+            }
+            else if (rw_scaleerr <= -rw_scalespan)
+            {
+                rw_scaleerr += rw_scalespan;
+                --rw_scale;
+                topfrac += rw_worldtopcorr;
+                bottomfrac += rw_worldbottomcorr;
+                if (have_pixhigh)
+                {
+                    pixhigh += rw_worldhighcorr;
+                }
+                if (have_pixlow)
+                {
+                    pixlow += rw_worldlowcorr;
+                }
+            }
+        }
+    }
+}
+
+void R_StoreWallRange(int start, int stop)
+{
+    ++MKRender.segs;
+    if (ds_p == drawsegs + maxdrawsegs)
+    {
+        const int32_t newmax = maxdrawsegs != 0 ? maxdrawsegs * 2 : 128;
+        const ptrdiff_t used = ds_p - drawsegs;
+        drawsegs = static_cast<drawseg_t *>(Grow(drawsegs, static_cast<size_t>(newmax) * sizeof(drawseg_t)));
+        ds_p = drawsegs + used;
+        maxdrawsegs = newmax;
+    }
+    if (start >= viewwidth || start > stop)
+    {
+        I_Error("Bad R_RenderWallRange: %i to %i", start, stop);
+    }
+
+    side_t *sidedef = curline->sidedef;
+    linedef = curline->linedef;
+    linedef->flags |= ML_MAPPED;
+    if (automapactive && !automap_overlay)
+    {
+        return;
+    }
+
+    // A seg without length cannot be measured; it draws nothing.
+    const int64_t length = curline->length;
+    if (length == 0)
+    {
+        return;
+    }
+    const int64_t x1 = curline->vertex1->rx;
+    const int64_t y1 = curline->vertex1->ry;
+    const int64_t dx = (curline->vertex2->rx - x1) >> 1;
+    const int64_t dy = (curline->vertex2->ry - y1) >> 1;
+    const int64_t vx = (viewx - x1) >> 1;
+    const int64_t vy = (viewy - y1) >> 1;
+    rw_distance = static_cast<fixed_t>(std::clamp<int64_t>(((dy * vx - dx * vy) / length) * 2, INT32_MIN, INT32_MAX));
+
+    drawseg_t *ds = ds_p;
+    ds->curline = curline;
+    ds->x1 = start;
+    ds->x2 = stop;
+    rw_x = start;
+    rw_stopx = stop + 1;
+
+    const ptrdiff_t used = lastopening - openings;
+    ReserveOpenings(static_cast<int64_t>(used) + 4LL * (stop + 1 - start));
+
+    SetPrecision(frontsector);
+
+    rw_centerangle = viewangle - curline->renderangle;
+    rw_scale = ds->scale1 = R_ScaleFromGlobalAngle(start, rw_centerangle, rw_distance);
+    rw_scalespan = stop - start;
+    if (rw_scalespan == 0)
+    {
+        ds->scale2 = ds->scale1;
+        rw_scalestep = 0;
+        rw_scalerem = 0;
+    }
+    else
+    {
+        ds->scale2 = R_ScaleFromGlobalAngle(stop, rw_centerangle, rw_distance);
+        const int64_t diff = static_cast<int64_t>(ds->scale2) - ds->scale1;
+        rw_scalestep = static_cast<fixed_t>(diff / rw_scalespan);
+        rw_scalerem = diff % rw_scalespan;
+    }
+    rw_scaleerr = 0;
+    ds->scalestep = rw_scalestep;
+
+    const fixed_t f = frontsector->interpfloorheight;
+    const fixed_t c = frontsector->interpceilingheight;
+    worldtop = static_cast<int64_t>(c) - viewz;
+    worldbottom = static_cast<int64_t>(f) - viewz;
+    midtexture = toptexture = bottomtexture = 0;
+    maskedtexture = false;
+    ds->maskedtexturecol = nullptr;
+    ds->sprtopclip = nullptr;
+    ds->sprbottomclip = nullptr;
+
+    if (backsector == nullptr)
+    {
+        midtexture = texturetranslation[sidedef->midtexture];
+        markfloor = markceiling = true;
+        if (linedef->flags & ML_DONTPEGBOTTOM)
+        {
+            rw_midtexturemid = f + textureheight[sidedef->midtexture] - viewz;
+        }
+        else
+        {
+            rw_midtexturemid = static_cast<fixed_t>(worldtop);
+        }
+        rw_midtexturemid += sidedef->rowoffset;
+        ds->silhouette = SIL_BOTH;
+        ds->sprtopclip = screenheightarray;
+        ds->sprbottomclip = negonearray;
+        ds->bsilheight = INT32_MAX;
+        ds->tsilheight = INT32_MIN;
+    }
+    else
+    {
+        const fixed_t bf = backsector->interpfloorheight;
+        const fixed_t bc = backsector->interpceilingheight;
+        worldlow = static_cast<int64_t>(bf) - viewz;
+        worldhigh = static_cast<int64_t>(bc) - viewz;
+
+        if (linedef->rendertic == gametic && linedef->renderflags == RF_SOLID)
+        {
+            ds->silhouette = SIL_BOTH;
+            ds->bsilheight = INT32_MAX;
+            ds->tsilheight = INT32_MIN;
+            ds->sprtopclip = screenheightarray;
+            ds->sprbottomclip = negonearray;
+        }
+        else
+        {
+            ds->silhouette = 0;
+            if (bf < f)
+            {
+                ds->silhouette = SIL_BOTTOM;
+                ds->bsilheight = f;
+            }
+            else if (bf > viewz)
+            {
+                ds->silhouette = SIL_BOTTOM;
+                ds->bsilheight = INT32_MAX;
+            }
+            if (bc > c)
+            {
+                ds->silhouette |= SIL_TOP;
+                ds->tsilheight = c;
+            }
+            else if (bc < viewz)
+            {
+                ds->silhouette |= SIL_TOP;
+                ds->tsilheight = INT32_MIN;
+            }
+        }
+
+        if (frontsector->ceilingpic == skyflatnum && backsector->ceilingpic == skyflatnum)
+        {
+            worldtop = worldhigh;
+        }
+
+        markfloor = !(bf == f && backsector->floorpic == frontsector->floorpic &&
+                      backsector->lightlevel == frontsector->lightlevel &&
+                      backsector->colbank == frontsector->colbank && backsector->special == frontsector->special);
+        markceiling = !(worldhigh == worldtop && SameCeiling(backsector, frontsector));
+        if (bc <= f || bf >= c)
+        {
+            markceiling = markfloor = true;
+        }
+
+        if (worldhigh < worldtop)
+        {
+            toptexture = texturetranslation[sidedef->toptexture];
+            if (linedef->flags & ML_DONTPEGTOP)
+            {
+                rw_toptexturemid = static_cast<fixed_t>(worldtop);
+            }
+            else
+            {
+                rw_toptexturemid = bc + textureheight[sidedef->toptexture] - viewz;
+            }
+        }
+        if (f < bf)
+        {
+            bottomtexture = texturetranslation[sidedef->bottomtexture];
+            rw_bottomtexturemid =
+                (linedef->flags & ML_DONTPEGBOTTOM) ? static_cast<fixed_t>(worldtop) : static_cast<fixed_t>(worldlow);
+        }
+        rw_toptexturemid += sidedef->rowoffset;
+        rw_bottomtexturemid += sidedef->rowoffset;
+
+        if (sidedef->midtexture != 0)
+        {
+            maskedtexture = true;
+            maskedtexturecol = lastopening - rw_x;
+            ds->maskedtexturecol = maskedtexturecol;
+            lastopening += rw_stopx - rw_x;
+        }
+    }
+
+    segtextured = midtexture != 0 || toptexture != 0 || bottomtexture != 0 || maskedtexture;
+    if (segtextured)
+    {
+        rw_offset = static_cast<fixed_t>(static_cast<uint32_t>(sidedef->textureoffset) +
+                                         static_cast<uint32_t>(curline->offset) +
+                                         static_cast<uint32_t>(2 * ((dx * vx + dy * vy) / length)));
+        if (fixedcolormap == nullptr)
+        {
+            const int light = std::clamp((frontsector->lightlevel >> LIGHTSEGSHIFT) + extralight * LIGHTBRIGHT, 0,
+                                         LIGHTLEVELS - 1);
+            walllights = scalelight[light];
+        }
+        else
+        {
+            walllights = scalelightfixed;
+        }
+    }
+
+    if (f >= viewz)
+    {
+        markfloor = false;
+    }
+    if (c <= viewz && frontsector->ceilingpic != skyflatnum)
+    {
+        markceiling = false;
+    }
+
+    worldtop >>= invhgtbits;
+    worldbottom >>= invhgtbits;
+    rw_worldtopcorr = worldtop >> FRACBITS;
+    rw_worldbottomcorr = worldbottom >> FRACBITS;
+    topstep = -((static_cast<int64_t>(rw_scalestep) * worldtop) >> FRACBITS);
+    topfrac = (static_cast<int64_t>(centeryfrac) >> invhgtbits) - ((worldtop * rw_scale) >> FRACBITS);
+    bottomstep = -((static_cast<int64_t>(rw_scalestep) * worldbottom) >> FRACBITS);
+    bottomfrac = (static_cast<int64_t>(centeryfrac) >> invhgtbits) - ((worldbottom * rw_scale) >> FRACBITS);
+    have_pixhigh = false;
+    have_pixlow = false;
+    if (backsector != nullptr)
+    {
+        worldhigh >>= invhgtbits;
+        worldlow >>= invhgtbits;
+        rw_worldhighcorr = worldhigh >> FRACBITS;
+        rw_worldlowcorr = worldlow >> FRACBITS;
+        if (worldhigh < worldtop)
+        {
+            pixhigh = (static_cast<int64_t>(centeryfrac) >> invhgtbits) - ((worldhigh * rw_scale) >> FRACBITS);
+            pixhighstep = -((static_cast<int64_t>(rw_scalestep) * worldhigh) >> FRACBITS);
+            have_pixhigh = true;
+        }
+        if (worldlow > worldbottom)
+        {
+            pixlow = (static_cast<int64_t>(centeryfrac) >> invhgtbits) - ((worldlow * rw_scale) >> FRACBITS);
+            pixlowstep = -((static_cast<int64_t>(rw_scalestep) * worldlow) >> FRACBITS);
+            have_pixlow = true;
+        }
+    }
+
+    if (markceiling)
+    {
+        if (ceilingplane != nullptr)
+        {
+            ceilingplane = R_CheckPlane(ceilingplane, rw_x, rw_stopx - 1);
+        }
+        else
+        {
+            markceiling = false;
+        }
+    }
+    if (markfloor)
+    {
+        if (floorplane != nullptr)
+        {
+            if (markceiling && floorplane == ceilingplane)
+            {
+                floorplane = R_DupPlane(ceilingplane, rw_x, rw_stopx - 1);
+            }
+            else
+            {
+                floorplane = R_CheckPlane(floorplane, rw_x, rw_stopx - 1);
+            }
+        }
+        else
+        {
+            markfloor = false;
+        }
+    }
+
+    didsolidcol = false;
+    RenderSegLoop();
+
+    if (backsector != nullptr && didsolidcol)
+    {
+        if (!(ds->silhouette & SIL_BOTTOM))
+        {
+            ds->silhouette |= SIL_BOTTOM;
+            ds->bsilheight = backsector->floorheight;
+        }
+        if (!(ds->silhouette & SIL_TOP))
+        {
+            ds->silhouette |= SIL_TOP;
+            ds->tsilheight = backsector->ceilingheight;
+        }
+    }
+    if (((ds->silhouette & SIL_TOP) || maskedtexture) && ds->sprtopclip == nullptr)
+    {
+        memcpy(lastopening, ceilingclip + start, sizeof(int32_t) * static_cast<size_t>(rw_stopx - start));
+        ds->sprtopclip = lastopening - start;
+        lastopening += rw_stopx - start;
+    }
+    if (((ds->silhouette & SIL_BOTTOM) || maskedtexture) && ds->sprbottomclip == nullptr)
+    {
+        memcpy(lastopening, floorclip + start, sizeof(int32_t) * static_cast<size_t>(rw_stopx - start));
+        ds->sprbottomclip = lastopening - start;
+        lastopening += rw_stopx - start;
+    }
+    if (maskedtexture && !(ds->silhouette & SIL_TOP))
+    {
+        ds->silhouette |= SIL_TOP;
+        ds->tsilheight = INT32_MIN;
+    }
+    if (maskedtexture && !(ds->silhouette & SIL_BOTTOM))
+    {
+        ds->silhouette |= SIL_BOTTOM;
+        ds->bsilheight = INT32_MAX;
+    }
+    ++ds_p;
+}

@@ -1,0 +1,113 @@
+// Rendering speed of the Mirel 3D view: frames of the two-room test scene
+// (walls, checker floors, ceiling, sky, a masked grating and four sprites,
+// one translucent and one colour-translated) drawn while the view turns,
+// at vid_resolution 1, 2 and 6 in palette mode and true colour, beside the
+// rate at which a frame buffer of the same size is merely cleared.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "d_loop.h"
+#include "d_settings.h"
+#include "g_game.h"
+#include "i_pal.h"
+#include "i_video.h"
+#include "mirel_fixture.h"
+#include "mirel_render_fixture.h"
+#include "mirel_scene.h"
+#include "r_data.h"
+#include "r_light.h"
+#include "r_main.h"
+#include "wad_writer.h"
+#include "z_zone.h"
+#include "d_view.h"
+#include "p_anim.h"
+
+namespace
+{
+
+struct bench_scene_t
+{
+    std::unique_ptr<test_frame_t> frame;
+    std::unique_ptr<scene_t> scene;
+};
+
+std::string WadPath()
+{
+    static const std::string path = "/tmp/marl-mirel-bench-" + std::to_string(getpid()) + ".wad";
+    return path;
+}
+
+void StartScene(bench_scene_t &b, int r, int truecolor)
+{
+    SetMirelScreen(r);
+    StartMirelRenderer(MirelSceneWad(), WadPath());
+    R_InitSprites(scene_sprnames);
+    if (truecolor)
+    {
+        vid_truecolor = truecolor;
+        R_InitTrueColormaps("COLORMAP");
+        I_InitPALTransMaps();
+        R_InitLightTables();
+    }
+    b.frame = std::make_unique<test_frame_t>();
+    setblocks = 11;
+    setdetail = 0;
+    R_ExecuteSetViewSize();
+    b.scene = std::make_unique<scene_t>();
+    BuildTwoRooms(*b.scene);
+    Sky1Texture = R_TextureNumForName("SKY1");
+    Sky2Texture = R_TextureNumForName("SKY2");
+    LevelUseFullBright = 1;
+    singletics = 1;
+    gametic = leveltime = realleveltime = 5;
+    oldleveltime = 4;
+}
+
+void BM_MirelSceneFrame(benchmark::State &state)
+{
+    const int r = static_cast<int>(state.range(0));
+    const int truecolor = static_cast<int>(state.range(1));
+    bench_scene_t b;
+    StartScene(b, r, truecolor);
+    mobj_t *mo = b.scene->player->mo;
+    const angle_t start = mo->angle;
+    int step = 0;
+    for (auto _ : state)
+    {
+        // Sweep the view over the east room, where the grating, sky and
+        // sprites are.
+        mo->angle = mo->old_angle = start + static_cast<angle_t>((step++ % 32) - 16) * (ANG90 / 48);
+        R_RenderPlayerView(b.scene->player);
+        benchmark::DoNotOptimize(b.frame->pixels.data());
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    b.frame.reset();
+    vid_truecolor = 0;
+    StopMirelRenderer();
+    unlink(WadPath().c_str());
+}
+
+void BM_MirelFrameClear(benchmark::State &state)
+{
+    const int r = static_cast<int>(state.range(0));
+    SetMirelScreen(r);
+    std::vector<pixel_t> pixels(static_cast<size_t>(SCREENAREA));
+    uint32_t colour = 0;
+    for (auto _ : state)
+    {
+        std::fill(pixels.begin(), pixels.end(), 0xFF000000u | ++colour);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_MirelSceneFrame)->ArgsProduct({{1, 2, 6}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MirelFrameClear)->Arg(1)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,417 @@
+// The Mirel 3D view drawn over small scenes: golden frames of the two-room
+// scene (walls, floors, sky, lower wall, masked grating, sprites opaque,
+// translucent and colour-translated) at two resolutions in palette and
+// true colour, a closed view painted in every pixel, interpolation between
+// tics matching the midway position, low detail and mirrored levels, and
+// malformed data refused with clear messages instead of reading outside
+// the tables.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "d_loop.h"
+#include "d_settings.h"
+#include "g_game.h"
+#include "i_pal.h"
+#include "mirel_fixture.h"
+#include "mk_widgets.h"
+#include "mirel_render_fixture.h"
+#include "mirel_scene.h"
+#include "r_bsp.h"
+#include "r_data.h"
+#include "r_light.h"
+#include "r_main.h"
+#include "r_plane.h"
+#include "r_segs.h"
+#include "r_things.h"
+#include "test_args.h"
+#include "v_video.h"
+#include "d_view.h"
+#include "p_anim.h"
+
+namespace
+{
+
+// A colour no drawer writes (alpha 0).
+constexpr pixel_t UNPAINTED = 0x00123456u;
+
+class SceneTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        SetArgs({"test", "-nogui"});
+        Start(1, 0);
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        vid_uncapped_fps = 0;
+        gp_flip_levels = 0;
+        vid_truecolor = 0;
+        R_ShutdownPlanes();
+        R_ShutdownSegs();
+        R_ShutdownThings();
+        StopMirelRenderer();
+    }
+
+    void Start(int r, int truecolor)
+    {
+        frame.reset();
+        SetMirelScreen(r);
+        StartMirelRenderer(MirelSceneWad(), dir.file("scene.wad"));
+        R_InitSprites(scene_sprnames);
+        if (truecolor != 0)
+        {
+            vid_truecolor = truecolor;
+            R_InitTrueColormaps("COLORMAP");
+            I_InitPALTransMaps();
+            R_InitLightTables();
+        }
+        frame = std::make_unique<test_frame_t>();
+        setblocks = 11;
+        setdetail = 0;
+        R_ExecuteSetViewSize();
+        scene = std::make_unique<scene_t>();
+        BuildTwoRooms(*scene);
+        Sky1Texture = R_TextureNumForName("SKY1");
+        Sky2Texture = R_TextureNumForName("SKY2");
+        DoubleSky = 0;
+        LevelUseFullBright = 1;
+        singletics = 1;
+        gametic = 5;
+        leveltime = 5;
+        realleveltime = 5;
+        oldleveltime = 4;
+        fractionaltic = 0;
+    }
+
+    void Draw()
+    {
+        std::fill(frame->pixels.begin(), frame->pixels.end(), UNPAINTED);
+        R_RenderPlayerView(scene->player);
+    }
+
+    // Pixels of the view window not painted with an opaque colour.
+    size_t Unpainted() const
+    {
+        size_t count = 0;
+        for (int x = viewwindowx; x < viewwindowx + scaledviewwidth; ++x)
+        {
+            for (int y = viewwindowy; y < viewwindowy + viewheight; ++y)
+            {
+                count += (frame->pixels[static_cast<size_t>(x * SCREENHEIGHT + y)] >> 24) != 0xFF;
+            }
+        }
+        return count;
+    }
+
+    pixel_t At(int x, int y) const { return frame->pixels[static_cast<size_t>(x * SCREENHEIGHT + y)]; }
+
+    TempDir dir;
+    std::unique_ptr<test_frame_t> frame;
+    std::unique_ptr<scene_t> scene;
+};
+
+TEST_F(SceneTest, GoldenFramesPaintEveryPixel)
+{
+    struct
+    {
+        int r;
+        int truecolor;
+        uint64_t hash;
+    } const cases[] = {
+        {1, 0, 0x2ae82a67072d9fa5ull},
+        {2, 0, 0x11b0f5764a989193ull},
+        {1, 1, 0xcec3288f930c0332ull},
+        {2, 2, 0x8da892ea93492417ull},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "resolution " << c.r << " colour mode " << c.truecolor);
+        Start(c.r, c.truecolor);
+        Draw();
+        EXPECT_EQ(Unpainted(), 0u);
+        const std::string name = "scene_r" + std::to_string(c.r) + "_tc" + std::to_string(c.truecolor);
+        EXPECT_TRUE(DumpFrame(name, frame->pixels));
+        EXPECT_EQ(FrameHash(frame->pixels), c.hash) << std::hex << FrameHash(frame->pixels);
+        EXPECT_GT(MKRender.segs, 0);
+        EXPECT_EQ(MKRender.sprites, 4);
+    }
+}
+
+// At an uncapped frame rate halfway through a tic, the view and the things
+// are drawn at the midpoints of their moves: the frame equals the capped
+// frame of a world standing at those midpoints.
+TEST_F(SceneTest, InterpolatedFrameShowsTheMidpoints)
+{
+    const auto move = [&](bool interpolated) {
+        for (mobj_t &thing : scene->things)
+        {
+            const fixed_t shift = IntToFixed(thing.player != nullptr || &thing == scene->player->mo ? 16 : -24);
+            if (interpolated)
+            {
+                thing.old_x = thing.x - shift;
+                thing.old_y = thing.y + shift;
+            }
+            else
+            {
+                thing.x -= shift / 2;
+                thing.y += shift / 2;
+                thing.old_x = thing.x;
+                thing.old_y = thing.y;
+            }
+        }
+        scene->player->old_view_z = scene->player->view_z - (interpolated ? IntToFixed(8) : 0);
+        if (!interpolated)
+        {
+            scene->player->view_z -= IntToFixed(4);
+            scene->player->old_view_z = scene->player->view_z;
+        }
+    };
+
+    move(false);
+    vid_uncapped_fps = 0;
+    Draw();
+    const uint64_t capped = FrameHash(frame->pixels);
+
+    Start(1, 0);
+    move(true);
+    vid_uncapped_fps = 1;
+    fractionaltic = FRACUNIT / 2;
+    Draw();
+    EXPECT_EQ(FrameHash(frame->pixels), capped);
+
+    // On the first tics of a level nothing is interpolated.
+    leveltime = 1;
+    Draw();
+    EXPECT_NE(FrameHash(frame->pixels), capped);
+}
+
+// Low detail draws every column twice and mirrored levels draw the scene
+// the other way round; both still paint every pixel of the view, and the
+// mirrored frame keeps the sky and walls in mirrored places.
+TEST_F(SceneTest, LowDetailAndMirroredLevelsPaintEveryPixel)
+{
+    Draw();
+    const std::vector<pixel_t> plain = frame->pixels;
+
+    setdetail = 1;
+    R_ExecuteSetViewSize();
+    Draw();
+    EXPECT_EQ(Unpainted(), 0u);
+    for (int x = 0; x < SCREENWIDTH; x += 2)
+    {
+        for (int y = 0; y < SCREENHEIGHT; ++y)
+        {
+            ASSERT_EQ(At(x, y), At(x + 1, y)) << x << "," << y;
+        }
+    }
+
+    setdetail = 0;
+    gp_flip_levels = 1;
+    R_ExecuteSetViewSize();
+    Draw();
+    EXPECT_EQ(Unpainted(), 0u);
+    // The floor and ceiling rows far from the sprites mirror exactly.
+    size_t same = 0;
+    for (int x = 0; x < SCREENWIDTH; ++x)
+    {
+        same += At(SCREENWIDTH - 1 - x, 2) == plain[static_cast<size_t>(x * SCREENHEIGHT + 2)];
+    }
+    EXPECT_GT(same, static_cast<size_t>(SCREENWIDTH * 9 / 10));
+}
+
+// A closed view: the player stands in the east room with the grating
+// behind; every pixel is painted from the floor, walls and sky.
+TEST_F(SceneTest, EastRoomUnderTheSkyIsClosed)
+{
+    mobj_t *mo = scene->player->mo;
+    mo->x = mo->old_x = IntToFixed(460);
+    mo->y = mo->old_y = IntToFixed(60);
+    mo->angle = mo->old_angle = ANG90 + ANG45;
+    mo->subsector = &scene->subsectors[1];
+    scene->player->view_z = scene->player->old_view_z = IntToFixed(24 + 41);
+    Draw();
+    EXPECT_EQ(Unpainted(), 0u);
+    EXPECT_TRUE(DumpFrame("scene_east", frame->pixels));
+    // The top row is sky: the sky texture's colours at full brightness.
+    bool sky = false;
+    for (int i = 0; i < 256 && !sky; ++i)
+    {
+        sky = At(SCREENWIDTH / 2, 0) == pal_color[i];
+    }
+    EXPECT_TRUE(sky);
+}
+
+// The weapon sprite is moved down by the class and weapon offset only while
+// the view fills the screen, and stays in place when the player looks up.
+TEST_F(SceneTest, WeaponSpriteKeepsItsPlace)
+{
+    state_t weapon{};
+    weapon.sprite = SPR_STAT;
+    pspdef_t &psp = scene->player->psprites[ps_weapon];
+    psp.draw_x = IntToFixed(160);
+    psp.draw_y = IntToFixed(150);
+    scene->player->player_class = PCLASS_MAGE;
+    scene->player->ready_weapon = 1;
+
+    // The first and last rows of column 160 that the weapon changes.
+    const auto rows = [&] {
+        psp.state = nullptr;
+        Draw();
+        const std::vector<pixel_t> without = frame->pixels;
+        psp.state = &weapon;
+        Draw();
+        int first = -1;
+        int last = -1;
+        for (int y = 0; y < SCREENHEIGHT; ++y)
+        {
+            if (At(160, y) != without[static_cast<size_t>(160 * SCREENHEIGHT + y)])
+            {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+        return std::pair<int, int>(first, last);
+    };
+
+    // Its top row is 150 - 60 (the figure's top offset) below the top,
+    // plus the mage's offset of 20 for the second weapon.
+    const auto straight = rows();
+    EXPECT_EQ(straight.first, 150 - 60 + 20);
+    EXPECT_EQ(straight.second, straight.first + 63);
+
+    scene->player->look_dir_fine = scene->player->old_look_dir_fine = 8 * 40;
+    EXPECT_EQ(rows(), straight);
+    scene->player->look_dir_fine = scene->player->old_look_dir_fine = 0;
+
+    setblocks = 10;
+    R_ExecuteSetViewSize();
+    const auto bar = rows();
+    EXPECT_EQ(bar.first, 150 - 60 - (100 - viewheight / 2));
+}
+
+// With shadows on, a shootable thing standing on the floor casts a
+// flattened shadow; 8 units up it still does, 9 units up it does not.
+TEST_F(SceneTest, SpriteShadowsNeedTheFloorClose)
+{
+    mobj_t &figure = scene->things[0];
+    figure.flags |= MF_SHOOTABLE;
+    const fixed_t floor = figure.z;
+    const auto changes = [&](int height) {
+        figure.z = figure.old_z = floor + IntToFixed(height);
+        vis_sprite_shadows = 0;
+        Draw();
+        const uint64_t plain = FrameHash(frame->pixels);
+        vis_sprite_shadows = 1;
+        Draw();
+        vis_sprite_shadows = 0;
+        return FrameHash(frame->pixels) != plain;
+    };
+    EXPECT_TRUE(changes(0));
+    EXPECT_TRUE(changes(8));
+    EXPECT_FALSE(changes(9));
+}
+
+// The precache builds the composites of the textures the level uses.
+TEST_F(SceneTest, PrecacheBuildsTheLevelsComposites)
+{
+    const int grate = R_TextureNumForName("GRATE");
+    EXPECT_EQ(texturecomposite[grate], nullptr);
+    R_PrecacheLevel();
+    EXPECT_NE(texturecomposite[grate], nullptr);
+    EXPECT_NE(texturecomposite2[grate], nullptr);
+    EXPECT_NE(texturecomposite2[Sky2Texture], nullptr);
+}
+
+// Openings pick their precision row by bit length; heights of 32768 units
+// and more (reachable with 16-bit map heights) stay on the last row.
+TEST(WallPrecision, OpeningRows)
+{
+    const struct
+    {
+        int32_t height;
+        int row;
+    } cases[] = {{1, 0}, {255, 0}, {256, 1}, {511, 1}, {512, 2}, {16384, 7}, {32767, 7}, {32768, 7}, {65535, 7}};
+    for (const auto &c : cases)
+    {
+        EXPECT_EQ(R_OpeningScaleRow(c.height), c.row) << c.height;
+    }
+}
+
+// A huge opening draws without reading past the precision table, and a
+// seg whose length field is 0 while its ends differ is passed over instead
+// of dividing by 0.
+TEST_F(SceneTest, HugeOpeningAndSegWithoutLength)
+{
+    sector_t &east = scene->sectors[1];
+    east.floorheight = east.interpfloorheight = IntToFixed(-20000);
+    east.ceilingheight = east.interpceilingheight = IntToFixed(20000);
+    Draw();
+    EXPECT_EQ(Unpainted(), 0u);
+
+    scene->segs[2].length = 0;  // the divider, seen from the west
+    Draw();
+    SUCCEED();
+}
+
+// Malformed trees, segs, frames and flats end with a message that names
+// the fault, never with a read outside the tables.
+TEST_F(SceneTest, BadDataIsRefused)
+{
+    const auto draw = [&] { R_RenderPlayerView(scene->player); };
+
+    scene->nodes[0].children[1] = static_cast<int32_t>(NF_SUBSECTOR | 5u);
+    EXPECT_EXIT(draw(), ::testing::ExitedWithCode(255), Literal("R_Subsector: ss 5 with numss = 2"));
+
+    scene->nodes[0].children[1] = 7;
+    EXPECT_EXIT(draw(), ::testing::ExitedWithCode(255), Literal("R_RenderBSPNode: node 7 with numnodes = 1"));
+
+    scene->nodes[0].children[1] = 0;  // the root as its own child
+    EXPECT_EXIT(draw(), ::testing::ExitedWithCode(255), "deeper than");
+
+    scene->nodes[0].children[1] = static_cast<int32_t>(NF_SUBSECTOR | 0u);
+    scene->subsectors[0].numlines = 40;
+    EXPECT_EXIT(draw(), ::testing::ExitedWithCode(255), Literal("R_Subsector: ss 0 has segs 0 to 39 of 8"));
+    scene->subsectors[0].numlines = 4;
+
+    mobj_t &figure = scene->things[0];
+    figure.frame = 3;
+    EXPECT_EXIT(draw(), ::testing::ExitedWithCode(255), Literal("R_ProjectSprite: invalid sprite frame 0 : 3"));
+    figure.frame = 0;
+    figure.sprite = 9;
+    EXPECT_EXIT(draw(), ::testing::ExitedWithCode(255), Literal("R_ProjectSprite: invalid sprite number 9"));
+    figure.sprite = SPR_STAT;
+}
+
+TEST(SceneFlats, ShortFlatIsRefusedByName)
+{
+    SetArgs({"test", "-nogui"});
+    TempDir dir;
+    SetMirelScreen(1);
+    const WadWriter scene_wad = MirelSceneWad();
+    WadWriter wad(true);
+    for (const WadWriter::lump_t &lump : scene_wad.lumps())
+    {
+        wad.Add(lump.name, lump.name == "FLOOR1" ? std::string(100, '\x07') : lump.data);
+    }
+    StartMirelRenderer(wad, dir.file("short.wad"));
+    R_InitSprites(scene_sprnames);
+    test_frame_t frame;
+    setblocks = 11;
+    R_ExecuteSetViewSize();
+    scene_t scene;
+    BuildTwoRooms(scene);
+    singletics = 1;
+    EXPECT_EXIT(R_RenderPlayerView(scene.player), ::testing::ExitedWithCode(255),
+                Literal("R_DrawPlanes: flat FLOOR1 is shorter than 4096 bytes"));
+    R_ShutdownPlanes();
+    R_ShutdownSegs();
+    R_ShutdownThings();
+    StopMirelRenderer();
+}
+
+}  // namespace
