@@ -40,6 +40,7 @@ int main(int argc, char **argv)
         AddMirelTranslations(wad);
         AddMirelSounds(wad);
         AddMirelMenus(wad);
+        AddMirelScreens(wad);
         wad.Write(argv[1]);
     }
     catch (const std::exception &e)

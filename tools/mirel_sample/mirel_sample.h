@@ -34,3 +34,6 @@ void AddMirelMenuFlat(WadWriter &wad);
 void AddMirelMaps(WadWriter &wad);
 // The script sources of the maps (also for tests of the assembler).
 std::string MirelMapScript(int map);
+
+// The screens' pictures and texts: the start-up picture.
+void AddMirelScreens(WadWriter &wad);

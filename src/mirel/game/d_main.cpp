@@ -385,10 +385,7 @@ static void CheckNetGame()
 
     if (netgame)
     {
-        for (int i = 0; i < settings.num_players; ++i)
-        {
-            printf("*");
-        }
+        ST_NetProgress(settings.num_players);
         printf("\n");
     }
 }
