@@ -3,8 +3,12 @@
 
 #include "am_map.h"
 
+#include "am_draw.h"
+
 int automapactive;
 int am_followplayer = 1;
+angle_t mapangle;
+static int stopped = 1;
 
 int automap_smooth = 1;
 int automap_thick;
@@ -23,4 +27,10 @@ int automap_mini_zoom;
 
 void AM_Init()
 {
+}
+
+void AM_Stop()
+{
+    automapactive = 0;
+    stopped = 1;
 }

@@ -25,3 +25,5 @@ extern int automap_mini_zoom;
 
 // Automap start-up (mark digits, background). Not built yet.
 void AM_Init();
+// Closes the automap (the start of an intermission or the finale).
+void AM_Stop();

@@ -7,8 +7,9 @@
 //
 // Map units are world 16.16 coordinates shifted right by 4 and held in 64
 // bits, so one world unit is 4096 map units. Nothing here knows a game's
-// world records: the automap sets the window, the frame, the thickness and
-// the column mirror before it draws.
+// world records: each engine's automap sets the window, the frame, the
+// thickness, the column mirror and its own painting rules (edge fade,
+// dimmed partial pixels, the report of refused lines) before it draws.
 // Depends on: the frame buffer and its size (i_video.h), the palette
 // (pal_color), fixed point, patch strings (the rejected-line report).
 #pragma once
@@ -63,6 +64,18 @@ extern int am_line_radius;
 // am_mirror_in_frame is set).
 extern const int *am_column_table;
 extern int am_mirror_in_frame;
+
+// Lines fade out within 32 pixels of the frame's edges (opacity by step
+// from am_fade_alpha); off: every pixel at full strength.
+extern int am_edge_fade;
+// Partial pixels of the anti-aliased drawer are dimmed to about 78 %
+// (for lines over a light background).
+extern int am_dim_partial;
+// The Bresenham drawer reports the lines it refuses ("yuck") on the error
+// stream; on unless an engine turns it off.
+extern int am_report_refused;
+// Edge-fade opacities by fade step 0..6.
+extern const uint8_t am_fade_alpha[7];
 
 // The current frame-line drawer: AM_drawFline_Vanilla until the automap
 // chooses from its smoothing setting.

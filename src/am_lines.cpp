@@ -20,6 +20,10 @@ int32_t scale_ftom = 327680; // 1 / 0.2
 int am_line_radius;
 const int *am_column_table;
 int am_mirror_in_frame;
+int am_edge_fade;
+int am_dim_partial;
+int am_report_refused = 1;
+const uint8_t am_fade_alpha[7] = {255, 220, 180, 160, 120, 80, 40};
 
 am_fline_fn AM_drawFline = AM_drawFline_Vanilla;
 
@@ -46,13 +50,33 @@ static pixel_t Blend(pixel_t src, pixel_t dst, int alpha)
     return rb | g | 0xff000000u;
 }
 
+// Fade step of frame position p along a frame side of length size: 0 away
+// from the edges, up to 8 at the edge.
+static int FadeStep(int p, int size)
+{
+    if (p <= 31)
+    {
+        return (32 - p) >> 2;
+    }
+    if (size - 1 - p < 32)
+    {
+        return (p - size + 33) >> 2;
+    }
+    return 0;
+}
+
 // Paints the disc of radius am_line_radius around frame pixel (x, y),
-// clipped to the frame: value where alpha is 255, a blend below that.
+// clipped to the frame: value at strength alpha (255 full), faded near the
+// frame's edges when am_edge_fade is on.
 static void Plot(int x, int y, pixel_t value, int alpha)
 {
     if (alpha == 0)
     {
         return;
+    }
+    if (alpha < 255 && am_dim_partial)
+    {
+        alpha = (alpha * 200 + 127) >> 8;
     }
     const int t = am_line_radius;
     const int i0 = x - t < 0 ? 0 : x - t;
@@ -62,13 +86,21 @@ static void Plot(int x, int y, pixel_t value, int alpha)
     for (int i = i0; i <= i1; ++i)
     {
         pixel_t *column = I_VideoBuffer + static_cast<size_t>(Column(i)) * SCREENHEIGHT + f_y;
+        const int h = am_edge_fade ? FadeStep(i, f_w) : 0;
         for (int j = j0; j <= j1; ++j)
         {
             if ((i - x) * (i - x) + (j - y) * (j - y) > t * t)
             {
                 continue;
             }
-            column[j] = alpha == 255 ? value : Blend(value, column[j], alpha);
+            int a = alpha;
+            if (am_edge_fade)
+            {
+                const int step = h + FadeStep(j, f_h);
+                const int fade = am_fade_alpha[step < 6 ? step : 6];
+                a = alpha == 255 ? fade : (fade * alpha + 255) >> 8;
+            }
+            column[j] = a == 255 ? value : Blend(value, column[j], a);
         }
     }
 }
@@ -82,7 +114,10 @@ void AM_drawFline_Vanilla(frameline_t fl, int colour)
     };
     if (outside(fl.x1, f_w) || outside(fl.x2, f_w) || outside(fl.y1, f_h) || outside(fl.y2, f_h))
     {
-        DEH_fprintf(stderr, "yuck %d\n", yuck);
+        if (am_report_refused)
+        {
+            DEH_fprintf(stderr, "yuck %d\n", yuck);
+        }
         ++yuck;
         return;
     }
