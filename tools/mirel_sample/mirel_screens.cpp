@@ -1,5 +1,7 @@
-// The sample's screen pictures: the 640 x 480 16-colour start-up picture
-// (its own palette and four bit planes).
+// The sample's screen pictures and texts: the 640 x 480 16-colour start-up
+// picture (its own palette and four bit planes), the intermission's
+// background and tally headers, the finale's three pictures, class
+// pictures and story texts, and the automap's parchment.
 
 #include <cstdint>
 #include <string>
@@ -68,7 +70,79 @@ static canvas_t StartupPicture()
     return c;
 }
 
+// A full-screen page: a ramp background in bands with a frame.
+static canvas_t Page(int ramp, int frame_colour)
+{
+    canvas_t c(320, 200, C(ramp, 12));
+    for (int y = 0; y < 200; ++y)
+    {
+        c.Box(0, y, 320, 1, C(ramp, 10 + (y / 25) % 4));
+    }
+    c.Frame(2, 2, 316, 196, frame_colour);
+    return c;
+}
+
+// A standing figure for a class picture, in the class's colour.
+static std::string ClassPicture(uint8_t robe, uint8_t trim)
+{
+    canvas_t c(200, 130);
+    c.Disc(100, 24, 16, C(FLESH, 5));
+    c.Box(72, 42, 56, 70, robe);
+    c.Box(72, 42, 56, 6, trim);
+    c.Box(60, 48, 12, 50, robe);
+    c.Box(128, 48, 12, 50, robe);
+    c.Box(80, 112, 14, 18, C(BROWN, 9));
+    c.Box(106, 112, 14, 18, C(BROWN, 9));
+    return c.Patch();
+}
+
+// The parchment under the automap: 320 x 158 palette bytes, a warm paper
+// with faint fibres.
+static std::string Parchment()
+{
+    std::string out(320 * 158, '\0');
+    for (int y = 0; y < 158; ++y)
+    {
+        for (int x = 0; x < 320; ++x)
+        {
+            const int n = (x * 7 + y * 13 + (x * y) % 11) % 17;
+            out[size_t(y * 320 + x)] = static_cast<char>(C(AMBER, n < 3 ? 3 : n < 14 ? 2 : 1));
+        }
+    }
+    return out;
+}
+
 void AddMirelScreens(WadWriter &wad)
 {
     wad.Add("STARTUP", StartupLump(StartupPicture()));
+
+    canvas_t inter = Page(BLUE, C(YELLOW, 4));
+    wad.Add("INTERPIC", inter.Patch());
+    canvas_t top(150, 20);
+    Text(top, 0, 2, "FRAGS", 3, C(YELLOW, 2), C(EARTH, 14));
+    wad.Add("TALLYTOP", top.Patch());
+    canvas_t left(60, 110);
+    Text(left, 0, 0, "WHO", 2, C(YELLOW, 2), C(EARTH, 14));
+    wad.Add("TALLYLFT", left.Patch());
+
+    wad.Add("FINALE1", Page(EARTH, C(ORANGE, 4)).Patch());
+    wad.Add("FINALE2", Page(INDIGO, C(ORANGE, 4)).Patch());
+    canvas_t last = Page(STONE, C(YELLOW, 3));
+    wad.Add("FINALE3", last.Patch());
+    wad.Add("CHESSALL", ClassPicture(C(GREY, 6), C(YELLOW, 3)));
+    wad.Add("CHESSC", ClassPicture(C(BLUE, 6), C(YELLOW, 3)));
+    wad.Add("CHESSM", ClassPicture(C(RED, 6), C(YELLOW, 3)));
+    wad.Add("WIN1MSG", "THE LAST DOOR OF THE KEEP\nFALLS SHUT BEHIND YOU.\n\n"
+                       "THE HALLS ARE EMPTY NOW,\nAND THE WIND IS STILL.\n");
+    wad.Add("WIN2MSG", "YOU CLIMB THE LONG STAIR\nTO THE TOWER ROOF.\n\n"
+                       "FAR BELOW, THE VALLEY WAKES.\n");
+    wad.Add("WIN3MSG", "THE SAMPLE GAME ENDS HERE.\n\nTHANK YOU FOR PLAYING.\n");
+
+    wad.Add("AUTOPAGE", Parchment());
+    for (int d = 0; d < 10; ++d)
+    {
+        canvas_t digit(5, 7);
+        Text(digit, 0, 0, std::string(1, static_cast<char>('0' + d)), 1, C(GREY, 2), -1);
+        wad.Add("SMALLIN" + std::to_string(d), digit.Patch());
+    }
 }

@@ -21,6 +21,9 @@ int32_t leveltime;
 int32_t realleveltime;
 int32_t oldleveltime;
 
+int32_t LeaveMap;
+int32_t LeavePosition;
+
 int32_t TempSkill;
 int32_t TempEpisode = 1;
 int32_t TempMap = 1;

@@ -50,6 +50,10 @@ extern int32_t leveltime;
 extern int32_t realleveltime;
 extern int32_t oldleveltime;
 
+// Pending level exit and the entry positions of hub travel and rebirth.
+extern int32_t LeaveMap;
+extern int32_t LeavePosition;
+
 // ---- Title sequence ----
 
 extern int32_t advancedemo;   // move the title sequence one step at the next tic

@@ -1,0 +1,103 @@
+// Font-A text of the Mirel screens: glyph lookup with its range check, the
+// plain text line and the typed-out story text.
+// Depends on: the lump directory, the picture cache and drawer, the
+// screen size.
+
+#include "hu_fonta.h"
+
+#include <cctype>
+
+#include "i_video.h"
+#include "w_wad.h"
+#include "z_zone.h"
+
+// Glyphs run from '!' to '[': the characters the screens' texts are made
+// of. Codes past that would reach lumps after the font.
+constexpr int GLYPH_COUNT = '[' - '!' + 1;
+
+int HU_FontAGlyph(int base, int c)
+{
+    if (c < '!' || c - '!' >= GLYPH_COUNT || base + (c - '!') >= numlumps)
+    {
+        return -1;
+    }
+    return base + (c - '!');
+}
+
+int HU_FontABase()
+{
+    return W_GetNumForName("FONTA_S") + 1;
+}
+
+int HU_FontAYellowBase()
+{
+    return W_GetNumForName("FONTAY_S") + 1;
+}
+
+static int Upper(int c)
+{
+    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+}
+
+int HU_TextAWidth(int base, const char *text)
+{
+    int width = 0;
+    for (const char *p = text; *p != '\0'; ++p)
+    {
+        const int lump = HU_FontAGlyph(base, Upper(static_cast<unsigned char>(*p)));
+        width += lump < 0 ? 5 : V_CachePatchNum(lump, PU_CACHE)->width - 1;
+    }
+    return width;
+}
+
+int HU_DrawTextA(int base, const char *text, int x, int y)
+{
+    for (const char *p = text; *p != '\0'; ++p)
+    {
+        const int lump = HU_FontAGlyph(base, Upper(static_cast<unsigned char>(*p)));
+        if (lump < 0)
+        {
+            x += 5;
+            continue;
+        }
+        const patch_t *glyph = V_CachePatchNum(lump, PU_CACHE);
+        V_DrawShadowedPatchOptional(x, y, glyph);
+        x += glyph->width - 1;
+    }
+    return x;
+}
+
+void HU_TypeText(int base, const char *text, int count, int x0, int y)
+{
+    // The right edge in 320 x 200 units, counted from the 4:3 area's left
+    // edge as the drawing positions are.
+    const int right = SCREENWIDTH / (vid_resolution > 0 ? vid_resolution : 1) - WIDESCREENDELTA;
+    int x = x0;
+    for (int i = 0; i < count && text[i] != '\0'; ++i)
+    {
+        const int c = static_cast<unsigned char>(text[i]);
+        if (c == '\n')
+        {
+            x = x0;
+            y += 9;
+            continue;
+        }
+        if (c < 32)
+        {
+            continue;
+        }
+        const int lump = HU_FontAGlyph(base, Upper(c));
+        if (lump < 0)
+        {
+            x += 5;
+            continue;
+        }
+        const patch_t *glyph = V_CachePatchNum(lump, PU_CACHE);
+        if (x + glyph->width > right)
+        {
+            return;
+        }
+        V_DrawShadowedPatchOptional(x, y, glyph);
+        x += glyph->width;
+    }
+}

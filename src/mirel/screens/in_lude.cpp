@@ -1,0 +1,445 @@
+// The Mirel intermission: start (cluster text or tally), the per-tic rules
+// for skipping and ending (single-player presses, network and demo waits,
+// the deathmatch minimum), the typed text and the sliding frag tally.
+// Depends on: the game flow, the player records, the map information, the
+// automap, the status bar, sound and music, the lump directory, font-A
+// text, the picture drawer.
+
+#include "in_lude.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "am_map.h"
+#include "d_main.h"
+#include "d_net.h"
+#include "d_player.h"
+#include "g_demo.h"
+#include "g_game.h"
+#include "hu_fonta.h"
+#include "i_system.h"
+#include "mn_menu.h"
+#include "p_mapinfo.h"
+#include "s_sound.h"
+#include "sb_bar.h"
+#include "v_draw.h"
+#include "v_video.h"
+#include "w_wad.h"
+#include "z_zone.h"
+
+int intermission;
+int interstate;
+int intertime = -1;
+int HubAllowSkip;
+int SuppressNextHubText;
+char ClusterMessage[CLUSTER_MESSAGE_SIZE];
+
+int totalFrags[8];
+unsigned slaughterboy;
+
+static int cnt;
+static int skipintermission;
+static int triedToSkip;
+static int gametype;  // 0 co-operative or single player, 2 deathmatch
+static const char *HubText;
+static int HubTextCount;
+static int HubCount;
+static int showTotals;
+static int FontABase;
+static int FontAYellowBase;
+
+static const char *const ClusMsgLumpNames[] = {"clus1msg", "clus2msg", "clus3msg", "clus4msg",
+                                               "clus5msg"};
+
+constexpr int TALLY_MIN_TICS = 140;  // a deathmatch tally shows at least this long
+
+int IN_ReadStoryText(const char *name, const char *too_long_format)
+{
+    const int lump = W_GetNumForName(name);
+    const int length = W_LumpLength(lump);
+    if (length >= CLUSTER_MESSAGE_SIZE)
+    {
+        I_Error(too_long_format, name);
+    }
+    W_ReadLump(lump, ClusterMessage);
+    ClusterMessage[length] = '\0';
+    return static_cast<int>(strlen(ClusterMessage));
+}
+
+// Caches (or releases) the ten font-B digits from "FONTB16".
+static void CacheFontB()
+{
+    const int first = W_GetNumForName("FONTB16");
+    for (int i = 0; i < 10; ++i)
+    {
+        if (first + i >= numlumps)
+        {
+            I_Error("W_CacheLumpNum: %i >= numlumps", first + i);
+        }
+        W_CacheLumpNum(first + i, PU_STATIC);
+    }
+}
+
+static void ReleaseLumps()
+{
+    W_ReleaseLumpNum(W_GetNumForName("INTERPIC"));
+    const int first = W_GetNumForName("FONTB16");
+    for (int i = 0; i < 10 && first + i < numlumps; ++i)
+    {
+        W_ReleaseLumpNum(first + i);
+    }
+    W_ReleaseLumpNum(W_GetNumForName("FONTB13"));
+    W_ReleaseLumpNum(W_GetNumForName("FONTB15"));
+    W_ReleaseLumpNum(W_GetNumForName("FONTB05"));
+}
+
+static void ComputeTotals()
+{
+    int best = -9999;
+    int leaders = 0;
+    int ingame = 0;
+    slaughterboy = 0;
+    for (int i = 0; i < maxplayers && i < MAXPLAYERS; ++i)
+    {
+        totalFrags[i] = 0;
+        if (playeringame[i])
+        {
+            ++ingame;
+            for (int j = 0; j < maxplayers && j < MAXPLAYERS; ++j)
+            {
+                if (playeringame[j])
+                {
+                    totalFrags[i] += players[i].frags[j];
+                }
+            }
+        }
+        if (totalFrags[i] > best)
+        {
+            best = totalFrags[i];
+            slaughterboy = 1u << i;
+            leaders = 1;
+        }
+        else if (totalFrags[i] == best)
+        {
+            slaughterboy |= 1u << i;
+            ++leaders;
+        }
+    }
+    if (leaders == ingame)
+    {
+        slaughterboy = 0;
+    }
+}
+
+void IN_Start()
+{
+    gamestate = GS_INTERMISSION;
+    HubAllowSkip = 0;
+    HubCount = 0;
+    HubText = nullptr;
+    if (SuppressNextHubText)
+    {
+        SuppressNextHubText = 0;
+    }
+    else if (!deathmatch)
+    {
+        gametype = 0;
+        const int from = P_MapInfo(gamemap)->cluster;
+        const int to = P_MapInfo(LeaveMap)->cluster;
+        if (from != to && from >= 1 && from <= 5)
+        {
+            const int length = IN_ReadStoryText(ClusMsgLumpNames[from - 1], "Cluster message too long (%s)");
+            HubText = ClusterMessage;
+            HubTextCount = 3 * length;
+            HubAllowSkip = 1;
+            HubCount = HubTextCount + 140;
+            S_StartSongName("hub", true);
+        }
+    }
+    else
+    {
+        gametype = 2;
+        ComputeTotals();
+        S_StartSongName("hub", true);
+    }
+
+    if (HubCount || gametype == 2)
+    {
+        CacheFontB();
+        FontABase = HU_FontABase();
+        FontAYellowBase = HU_FontAYellowBase();
+    }
+
+    intermission = 1;
+    interstate = 0;
+    skipintermission = 0;
+    intertime = 0;
+    showTotals = 0;
+    AM_Stop();
+    for (int i = 0; i < maxplayers && i < MAXPLAYERS; ++i)
+    {
+        players[i].message[0] = '\0';
+        players[i].message_tics = 0;
+    }
+}
+
+static void EndIntermission()
+{
+    intermission = 0;
+    if (HubCount || gametype == 2)
+    {
+        ReleaseLumps();
+    }
+    SB_state = -1;
+    gameaction = ga_leavemap;
+}
+
+// The single-player rules: the first press completes the text, a press
+// once it is complete leaves.
+static void SinglePlayerTic()
+{
+    if (paused)
+    {
+        return;
+    }
+    if (intertime > 10)
+    {
+        player_t *player = &players[consoleplayer];
+        const int buttons = player->cmd.buttons;
+        if (buttons == (BT_SPECIAL | BTS_PAUSE))
+        {
+            return;
+        }
+        if (buttons & BT_ATTACK)
+        {
+            if (MenuActive)
+            {
+                player->attack_down = 0;
+                player->use_down = 0;
+            }
+            else
+            {
+                if (!player->attack_down)
+                {
+                    if (intertime >= HubTextCount)
+                    {
+                        gameaction = ga_leavemap;
+                    }
+                    intertime += HubTextCount;
+                }
+                player->attack_down = 1;
+            }
+        }
+        else
+        {
+            player->attack_down = 0;
+        }
+        if (buttons & BT_USE)
+        {
+            if (MenuActive)
+            {
+                player->use_down = 0;
+            }
+            else
+            {
+                if (!player->use_down)
+                {
+                    if (intertime >= HubTextCount)
+                    {
+                        gameaction = ga_leavemap;
+                    }
+                    intertime += HubTextCount;
+                }
+                player->use_down = 1;
+            }
+        }
+        else
+        {
+            player->use_down = 0;
+        }
+    }
+    ++intertime;
+}
+
+void IN_Ticker()
+{
+    if (!intermission)
+    {
+        return;
+    }
+    if (!netgame && !demorecording && !demoplayback && HubAllowSkip)
+    {
+        SinglePlayerTic();
+        return;
+    }
+
+    if (interstate == 1)
+    {
+        if (--cnt <= 0 || (!netgame && !demoplayback))
+        {
+            EndIntermission();
+        }
+        return;
+    }
+
+    skipintermission = 0;
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        if (!playeringame[i])
+        {
+            continue;
+        }
+        player_t *player = &players[i];
+        if (player->cmd.buttons & BT_ATTACK)
+        {
+            if (!player->attack_down)
+            {
+                skipintermission = 1;
+            }
+            player->attack_down = 1;
+        }
+        else
+        {
+            player->attack_down = 0;
+        }
+        if (player->cmd.buttons & BT_USE)
+        {
+            if (!player->use_down)
+            {
+                skipintermission = 1;
+            }
+            player->use_down = 1;
+        }
+        else
+        {
+            player->use_down = 0;
+        }
+    }
+
+    if (skipintermission)
+    {
+        if (gametype == 2 && intertime < TALLY_MIN_TICS)
+        {
+            triedToSkip = 1;
+            ++intertime;
+            return;
+        }
+        triedToSkip = 0;
+        ++intertime;
+        interstate = 1;
+        cnt = 10;
+        return;
+    }
+    if (triedToSkip && (gametype != 2 || intertime >= TALLY_MIN_TICS))
+    {
+        triedToSkip = 0;
+        ++intertime;
+        interstate = 1;
+        cnt = 10;
+        return;
+    }
+    ++intertime;
+    if (!HubCount && gametype != 2)
+    {
+        interstate = 1;
+        cnt = 10;
+    }
+}
+
+// ---- Drawing ----
+
+constexpr int SFX_DRAWTALLY = 36;  // the tally's totals appear
+
+// Draws text centred on x at row y, in the yellow glyphs when yellow.
+static void DrCenteredText(const char *text, int x, int y, bool yellow)
+{
+    const int base = yellow ? FontAYellowBase : FontABase;
+    HU_DrawTextA(base, text, x - HU_TextAWidth(base, text) / 2, y);
+}
+
+static void DrDeathTally()
+{
+    V_DrawPatch(85, 9, V_CachePatchName("tallytop", PU_CACHE));
+    V_DrawPatch(7, 71, V_CachePatchName("tallylft", PU_CACHE));
+
+    int32_t xpos, ypos, xdelta, ydelta;
+    if (intertime < 20)
+    {
+        const int32_t scale = (intertime << 16) / 20;
+        xpos = (178 << 16) - 88 * scale;
+        ypos = (132 << 16) - 49 * scale;
+        xdelta = 23 * scale;
+        ydelta = 13 * scale;
+        showTotals = 0;
+    }
+    else
+    {
+        xpos = 90 << 16;
+        ypos = 83 << 16;
+        xdelta = 23 << 16;
+        ydelta = 13 << 16;
+        if (!showTotals)
+        {
+            showTotals = 1;
+            S_StartSound(nullptr, SFX_DRAWTALLY);
+        }
+    }
+
+    const int count = maxplayers < MAXPLAYERS ? maxplayers : MAXPLAYERS;
+    for (int i = 0; i < count; ++i)
+    {
+        const int y = ypos >> 16;
+        int32_t x = xpos;
+        for (int j = 0; j < count; ++j)
+        {
+            char text[16];
+            if (playeringame[i] && playeringame[j])
+            {
+                const int frags = players[i].frags[j];
+                if (frags < -9)
+                {
+                    snprintf(text, sizeof(text), "X");
+                }
+                else
+                {
+                    snprintf(text, sizeof(text), "%d", frags > 99 ? frags % 100 : frags);
+                }
+            }
+            else
+            {
+                snprintf(text, sizeof(text), "-");
+            }
+            DrCenteredText(text, x >> 16, y, i == consoleplayer || j == consoleplayer);
+            x += xdelta;
+        }
+        if (showTotals && playeringame[i] && (!(slaughterboy & (1u << i)) || (intertime & 16)))
+        {
+            char text[16];
+            const int total = totalFrags[i];
+            snprintf(text, sizeof(text), "%d", total > 999 ? total % 1000 : total);
+            DrCenteredText(text, 291, y, false);
+        }
+        ypos += ydelta;
+    }
+}
+
+void IN_Drawer()
+{
+    if (!intermission || interstate != 0)
+    {
+        return;
+    }
+    V_DrawFullscreenRawOrPatch(W_GetNumForName("INTERPIC"));
+    if (gametype == 2)
+    {
+        DrDeathTally();
+    }
+    else if (HubText != nullptr)
+    {
+        const int count = (intertime - 10) / 3;
+        if (count >= 1)
+        {
+            HU_TypeText(FontABase, HubText, count, 10, 5);
+        }
+    }
+}
