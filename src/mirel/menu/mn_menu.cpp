@@ -659,6 +659,8 @@ void MN_Drawer()
     {
         if (InfoType)
         {
+            // The help pages show in their own colours, without a tint.
+            I_SetPalette(0);
             static const char *const pages[] = {"HELP1", "HELP2", "CREDIT"};
             const int lump = W_GetNumForName(pages[std::clamp(InfoType, 1, 3) - 1]);
             V_DrawPatchFullScreen(V_CachePatchNum(lump, PU_CACHE));
