@@ -219,6 +219,11 @@ TEST_F(MirelMenu, HelpScreensCycleAndEscapeLeavesThem)
     EXPECT_TRUE(Key(KEY_F1));
     EXPECT_TRUE(MenuActive);
     EXPECT_EQ(InfoType, 1);
+    // The page covers the whole frame.
+    Clear(0xFF204060u);
+    MN_Drawer();
+    EXPECT_NE(At(1, 1), 0xFF204060u);
+    EXPECT_NE(At(318, 198), 0xFF204060u);
     Key('x', 'x');
     EXPECT_EQ(InfoType, 2);
     Key('x', 'x');
