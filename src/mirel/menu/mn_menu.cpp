@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "ct_chat.h"
+#include "ct_message.h"
 #include "d_player.h"
 #include "d_settings.h"
 #include "g_controls.h"
@@ -28,6 +29,7 @@
 #include "sb_bar.h"
 #include "r_light.h"
 #include "r_main.h"
+#include "v_draw.h"
 #include "v_trans.h"
 #include "v_video.h"
 #include "w_wad.h"
@@ -112,11 +114,9 @@ bool MN_IsFilePage(const menu_t *page)
 void MN_LockedMessage(const char *text)
 {
     player_t *p = &players[consoleplayer];
-    M_StringCopy(p->message, text, sizeof(p->message));
-    p->message_tics = 140;
+    CT_SetPriorityMessage(p, text, MESSAGETICS, false);
     p->message_state[0] = 0;
     p->message_state[1] = 0;
-    p->message_lock = 1;
 }
 
 // ---- Fonts ----
@@ -662,8 +662,7 @@ void MN_Drawer()
             // The help pages show in their own colours, without a tint.
             I_SetPalette(0);
             static const char *const pages[] = {"HELP1", "HELP2", "CREDIT"};
-            const int lump = W_GetNumForName(pages[std::clamp(InfoType, 1, 3) - 1]);
-            V_DrawPatchFullScreen(V_CachePatchNum(lump, PU_CACHE));
+            V_DrawFullscreenRawOrPatch(W_GetNumForName(pages[std::clamp(InfoType, 1, 3) - 1]));
             return;
         }
         DrawPage(CurrentMenu);

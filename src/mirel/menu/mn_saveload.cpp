@@ -25,6 +25,7 @@
 #include "m_misc.h"
 #include "mn_local.h"
 #include "p_mapinfo.h"
+#include "v_draw.h"
 #include "v_trans.h"
 #include "v_video.h"
 #include "w_wad.h"
@@ -170,35 +171,12 @@ static void DrawFileSlots(int x, int y)
     }
 }
 
-// The 72x45 preview at (236, 23), each pixel a vid_resolution square.
-static void DrawPreviewBlock(const uint8_t *pixels)
-{
-    const int r = vid_resolution;
-    const int x0 = (236 + WIDESCREENDELTA) * r;
-    const int y0 = 23 * r;
-    for (int py = 0; py < SAVE_PREVIEW_HEIGHT; ++py)
-    {
-        for (int px = 0; px < SAVE_PREVIEW_WIDTH; ++px)
-        {
-            const pixel_t c = pal_color[pixels[py * SAVE_PREVIEW_WIDTH + px]];
-            for (int dx = 0; dx < r; ++dx)
-            {
-                pixel_t *column = I_VideoBuffer + static_cast<size_t>(x0 + px * r + dx) * SCREENHEIGHT;
-                for (int dy = 0; dy < r; ++dy)
-                {
-                    column[y0 + py * r + dy] = c;
-                }
-            }
-        }
-    }
-}
-
 static void DrawSavePreview()
 {
     const int slot = SelectedSlot();
     if (slot >= 0 && SlotStatus[slot] && SlotPreviewStatus[slot])
     {
-        DrawPreviewBlock(SlotPreview[slot]);
+        V_DrawScaledBlock(236, 23, SAVE_PREVIEW_WIDTH, SAVE_PREVIEW_HEIGHT, SlotPreview[slot]);
     }
     else
     {
