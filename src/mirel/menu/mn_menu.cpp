@@ -244,6 +244,7 @@ void MN_DrTextB(const char *text, int x, int y)
 
 void MN_ApplyGamma()
 {
+    SB_PaletteFlash(true);
     R_InitTrueColormaps(LevelUseFullBright ? "COLORMAP" : "FOGMAP");
     I_InitPALTransMaps();
     R_FillBackScreen();
