@@ -87,7 +87,9 @@ static void ReadSlot(int i)
         return;
     }
     // The description need not end in a zero byte; 22 characters show.
-    M_StringCopy(SlotText[i], description, 23);
+    const size_t shown = strnlen(description, 22);
+    memcpy(SlotText[i], description, shown);
+    SlotText[i][shown] = '\0';
     SlotStatus[i] = 1;
 
     uint8_t mapskill[2];

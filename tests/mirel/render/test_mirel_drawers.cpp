@@ -175,19 +175,20 @@ TEST_F(DrawerTest, BlendsPairRowsFromResolutionTwo)
     {
         At(4, y) = y % 2 ? Rgb(200, 0, 0) : Rgb(0, 0, 200);
     }
-    Column(R_DrawTLColumn, 4, 10, 14, 50);
-    const pixel_t first = R_BlendTL(Rgb(0, 0, 200), lit[static_cast<size_t>(50 + 10 - centery)]);
+    // Texel of row y: y + 50.
+    Column(R_DrawTLColumn, 4, 10, 14, 50 + centery);
+    const pixel_t first = R_BlendTL(Rgb(0, 0, 200), lit[60]);
     EXPECT_EQ(At(4, 10), first);
     EXPECT_EQ(At(4, 11), first);
     EXPECT_EQ(At(4, 12), At(4, 13));
     // The odd last row is blended alone, with its own texel.
-    EXPECT_EQ(At(4, 14), R_BlendTL(Rgb(0, 0, 200), lit[static_cast<size_t>(50 + 14 - centery)]));
+    EXPECT_EQ(At(4, 14), R_BlendTL(Rgb(0, 0, 200), lit[64]));
     EXPECT_EQ(At(4, 15), Rgb(200, 0, 0));
 
     Screen(1, 0);
     Fill(Rgb(0, 0, 0));
     At(4, 11) = Rgb(200, 0, 0);
-    Column(R_DrawTLColumn, 4, 10, 11, 50);
+    Column(R_DrawTLColumn, 4, 10, 11, 50 + centery);
     EXPECT_NE(At(4, 10), At(4, 11));
 }
 
@@ -208,7 +209,7 @@ TEST_F(DrawerTest, LowDetailDrawsEachColumnTwice)
     // Blends in low detail mix each screen column with its own pixel.
     At(20, 50) = Rgb(0, 0, 0);
     At(21, 50) = Rgb(255, 255, 255);
-    Column(R_DrawTLColumnLow, 10, 50, 50, 0);
+    Column(R_DrawTLColumnLow, 10, 50, 50, centery);
     EXPECT_NE(At(20, 50), At(21, 50));
 }
 

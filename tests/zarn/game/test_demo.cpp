@@ -767,16 +767,34 @@ process_result_t RunZarnUntilStopped(const TempDir &dir, const std::vector<std::
     return RunProcess("/bin/sh", argv, env, dir.path(), 180);
 }
 
+// The first tics of the sample's first demo (one player, four bytes a
+// tic after its 13-byte header), ended with the end marker.
+std::string ShortSampleDemo(int tics)
+{
+    const std::string hex = sample_demos[0].hex;
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size() && bytes.size() < 13 + 4 * static_cast<size_t>(tics); i += 2)
+    {
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    bytes.push_back(static_cast<char>(0x80));
+    return bytes;
+}
+
 TEST(DemoProgram, TimingDemoReportsItsTicsWithAndWithoutDrawing)
 {
-    const std::regex timed("Timed " + std::to_string(sample_demos[0].tics) +
+    // A short stretch of the demo keeps the run short in sanitizer builds.
+    constexpr int TICS = 350;
+    ASSERT_GT(sample_demos[0].tics, TICS);
+    const std::regex timed("Timed " + std::to_string(TICS) +
                            " gametics in [0-9]+ realtics\\.\nAverage fps: ([0-9.]+|inf)");
     for (const bool nodraw : {true, false})
     {
         TempDir dir;
         // The smallest frame keeps the drawing run short.
         const std::string config = dir.write("small.ini", "vid_resolution 1\n");
-        std::vector<std::string> args = {"-config", config, "-timedemo", "demo1"};
+        dir.write("short.lmp", ShortSampleDemo(TICS));
+        std::vector<std::string> args = {"-config", config, "-timedemo", dir.file("short")};
         if (nodraw)
         {
             args.push_back("-nodraw");
