@@ -383,7 +383,7 @@ void DehSeeds()
 {
     const std::string patch = "Patch File for DeHackEd v3.0\n"
                               "# a comment\n"
-                              "Doom version = 19\nPatch format = 6\n\n"
+                              "Patch format = 6\n\n"
                               "Thing 1 (Player)\nHit points = 200\nSpeed = 10\nBits = SOLID+SHOOTABLE\n\n"
                               "Frame 10\nNext frame = 11\nDuration = 4\n\n"
                               "Pointer 12 (Frame 13)\nCodep Frame = 14\n\n"
