@@ -16,6 +16,7 @@
 
 #include "i_system.h"
 #include "i_timer.h"
+#include "s_sound.h"
 #include "w_wad.h"
 
 int vid_graphical_startup = 0;
@@ -28,6 +29,11 @@ static SDL_Surface *hr_surface;
 static SDL_Window *hr_screen;
 static int use_main_window;
 static const char *const STARTUP_TITLE = "Mirel startup";
+
+// Sounds of the progress: a renderer notch, a network notch, all players in.
+constexpr int SFX_STARTUP_TICK = 226;
+constexpr int SFX_DRIP = 95;
+constexpr int SFX_PICKUP_WEAPON = 46;
 
 // ---- Notch pictures: four bit planes each, in the lump's bit order ----
 
@@ -349,6 +355,7 @@ void ST_RendererNotch()
     const int x = (notchPosition + 4) * NOTCH_W;
     DrawPlanes(&notchTable[0][0], sizeof(notchTable[0]), 2, x, 441, NOTCH_W, NOTCH_H);
     ShowRect(x, 441, NOTCH_W, NOTCH_H);
+    S_StartSound(nullptr, SFX_STARTUP_TICK);
     if (vid_graphical_startup == 2)
     {
         I_Sleep(50);
@@ -368,6 +375,7 @@ void ST_NetProgress(int players)
             DrawPlanes(&netnotchTable[0][0], sizeof(netnotchTable[0]), 1, x, 32, NETNOTCH_W,
                        NETNOTCH_H);
             ShowRect(x, 32, NETNOTCH_W, NETNOTCH_H);
+            S_StartSound(nullptr, SFX_DRIP);
             ++netnotchPosition;
         }
     }
@@ -377,5 +385,9 @@ void ST_NetProgress(int players)
         while (SDL_PollEvent(&event))
         {
         }
+    }
+    if (using_graphical_startup)
+    {
+        S_StartSound(nullptr, SFX_PICKUP_WEAPON);
     }
 }
