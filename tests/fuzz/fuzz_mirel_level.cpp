@@ -103,8 +103,8 @@ void Exercise()
         mobj_t *mo = static_cast<mobj_t *>(Z_Malloc(sizeof(mobj_t), PU_LEVEL, nullptr));
         *mo = mobj_t{};
         const vertex_t &v = vertexes[(k * 7) % numvertexes];
-        mo->x = v.x + 3 * FRACUNIT;
-        mo->y = v.y + 5 * FRACUNIT;
+        mo->x = WrapAdd(v.x, 3 * FRACUNIT);
+        mo->y = WrapAdd(v.y, 5 * FRACUNIT);
         mo->radius = 16 * FRACUNIT;
         mo->height = 56 * FRACUNIT;
         mo->flags = MF_SOLID | MF_SHOOTABLE;
@@ -116,8 +116,9 @@ void Exercise()
     P_PathTraverse(things[0]->x, things[0]->y, things[1]->x, things[1]->y, PT_ADDLINES | PT_ADDTHINGS, Any);
     for (int step = 0; step < 8; ++step)
     {
-        P_TryMove(things[0], things[0]->x + ((step & 1) ? 24 : -8) * FRACUNIT,
-                  things[0]->y + ((step & 2) ? 24 : -8) * FRACUNIT);
+        // Vornix vertexes may lie anywhere: the moves wrap as the engine's do.
+        P_TryMove(things[0], WrapAdd(things[0]->x, ((step & 1) ? 24 : -8) * FRACUNIT),
+                  WrapAdd(things[0]->y, ((step & 2) ? 24 : -8) * FRACUNIT));
     }
 }
 

@@ -13,6 +13,8 @@
 
 #include "mirel_fixture.h"
 #include "mirel_world_fixture.h"
+#include "p_blockmap.h"
+#include "p_bsp.h"
 #include "p_setup.h"
 #include "test_args.h"
 
@@ -299,6 +301,106 @@ TEST_F(NodesTest, BrokenNodeDataIsRefused)
         Start(map);
         EXPECT_EXIT(SetUpMirelLevel(1), ::testing::ExitedWithCode(255), Literal(c.message)) << c.what;
     }
+}
+
+TEST_F(NodesTest, SlimeTrailsAndSegLengths)
+{
+    // Line 0 runs diagonally (0,0)-(100,50); its segs end at C (60,31),
+    // just off it, and D (60,50), 16 units off. Line 1 is horizontal
+    // through (0,31); line 2 is another diagonal, (60,0)-(100,50), whose
+    // seg reaches C after line 0's seg corrected it.
+    StartMirelWorld(MirelWorldWad({}), dir.file("slime.wad"));
+    const int xy[6][2] = {{0, 0}, {100, 50}, {60, 31}, {60, 50}, {0, 31}, {60, 0}};
+    vertex_t v[6] = {};
+    for (int i = 0; i < 6; ++i)
+    {
+        v[i].x = v[i].rx = xy[i][0] * FRACUNIT;
+        v[i].y = v[i].ry = xy[i][1] * FRACUNIT;
+    }
+    line_t l[3] = {};
+    const int ends[3][2] = {{0, 1}, {4, 2}, {5, 1}};
+    for (int i = 0; i < 3; ++i)
+    {
+        l[i].vertex1 = &v[ends[i][0]];
+        l[i].vertex2 = &v[ends[i][1]];
+        l[i].dx = l[i].vertex2->x - l[i].vertex1->x;
+        l[i].dy = l[i].vertex2->y - l[i].vertex1->y;
+    }
+    seg_t s[4] = {};
+    const int seg_ends[4][3] = {{0, 0, 2}, {0, 2, 3}, {1, 4, 2}, {2, 2, 5}};  // line, first, second vertex
+    for (int i = 0; i < 4; ++i)
+    {
+        s[i].linedef = &l[seg_ends[i][0]];
+        s[i].vertex1 = &v[seg_ends[i][1]];
+        s[i].vertex2 = &v[seg_ends[i][2]];
+    }
+    segs = s;
+    numsegs = 4;
+
+    P_RemoveSlimeTrails();
+    EXPECT_EQ(v[2].rx, 3958374);  // projected onto line 0 only
+    EXPECT_EQ(v[2].ry, 1979187);
+    EXPECT_EQ(v[3].rx, v[3].x);  // 16 units away: dropped
+    EXPECT_EQ(v[3].ry, v[3].y);
+    EXPECT_EQ(v[3].moved, 1);
+    EXPECT_EQ(v[0].rx, 0);  // a line's own vertex stays
+    EXPECT_EQ(v[0].moved, 1);
+    EXPECT_EQ(v[4].moved, 0);  // horizontal lines move nothing
+    EXPECT_EQ(v[5].moved, 1);
+    EXPECT_EQ(v[5].rx, v[5].x);
+
+    P_SegLengths();
+    EXPECT_EQ(s[0].length, 2212992);  // half of |(60,31)|
+    segs = nullptr;
+    numsegs = 0;
+}
+
+TEST_F(NodesTest, LineGroupsAndSectorBoxes)
+{
+    // Sector 0's lines give the x values 10, 5, 7, 5 in list order: the
+    // box takes left 5 and right 7 (a point that lowers left is not
+    // compared with right). Line 1 faces sector 0 on both sides and is
+    // listed once; sector 1 has no lines.
+    StartMirelWorld(MirelWorldWad({}), dir.file("groups.wad"));
+    vertex_t v[3] = {};
+    const int xs[3] = {10, 5, 7};
+    for (int i = 0; i < 3; ++i)
+    {
+        v[i].x = xs[i] * FRACUNIT;
+    }
+    sector_t sec[2] = {};
+    line_t l[2] = {};
+    l[0].vertex1 = &v[0];
+    l[0].vertex2 = &v[1];
+    l[0].frontsector = &sec[0];
+    l[1].vertex1 = &v[2];
+    l[1].vertex2 = &v[1];
+    l[1].frontsector = l[1].backsector = &sec[0];
+    sectors = sec;
+    numsectors = 2;
+    lines = l;
+    numlines = 2;
+    numsubsectors = 0;
+    bmaporgx = bmaporgy = 0;
+    bmapwidth = bmapheight = 1;
+
+    P_GroupLines();
+    EXPECT_EQ(totallines, 2);
+    ASSERT_EQ(sec[0].linecount, 2);
+    EXPECT_EQ(sec[0].lines[0], &l[0]);
+    EXPECT_EQ(sec[0].lines[1], &l[1]);
+    EXPECT_EQ(sec[0].soundorg.x, 6 * FRACUNIT);  // 7/2 + 5/2
+    EXPECT_EQ(sec[0].soundorg.y, 0);
+    EXPECT_EQ(sec[1].linecount, 0);
+    EXPECT_EQ(sec[1].soundorg.x, -1);
+    EXPECT_EQ(sec[1].soundorg.y, -1);
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(sec[0].blockbox[k], 0) << k;
+    }
+    sectors = nullptr;
+    lines = nullptr;
+    numsectors = numlines = 0;
 }
 
 }  // namespace
