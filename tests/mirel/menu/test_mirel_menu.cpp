@@ -276,6 +276,32 @@ TEST_F(MirelMenu, PointerSelectsTheItemUnderItAndNoneOutside)
     EXPECT_EQ(Page(), MENU_MAIN);
 }
 
+TEST_F(MirelMenu, HoverTestScalesWithResolutionAndWideScreen)
+{
+    frame_.reset();
+    SetMirelScreen(2, true);
+    frame_ = std::make_unique<test_frame_t>();
+    ASSERT_GT(WIDESCREENDELTA, 0);
+    MN_ActivateMenu();
+    const int w = WIDESCREENDELTA;
+    // Main page x 110, y 56; rows 40 screen pixels at resolution 2.
+    const struct
+    {
+        int x, y, item;
+    } cases[] = {{2 * (w + 110), 2 * 56, 0},          {2 * (w + 110), 2 * 56 + 40 * 3 + 1, 3},
+                 {2 * (w + 110) - 1, 2 * 56 + 5, -1}, {2 * (w + 320 - 110) + 1, 2 * 56 + 5, -1},
+                 {2 * (w + 200), 2 * 56 + 40 * 5 + 1, -1}};
+    for (const auto &c : cases)
+    {
+        menu_mouse_x = c.x;
+        menu_mouse_y = c.y;
+        EXPECT_EQ(MN_HoverItem(), c.item) << c.x << "," << c.y;
+    }
+    frame_.reset();
+    SetMirelScreen(1);
+    frame_ = std::make_unique<test_frame_t>();
+}
+
 TEST_F(MirelMenu, WheelStepsSlidersAndTurnsRingPages)
 {
     SetMenu(MENU_OPTIONS2);
