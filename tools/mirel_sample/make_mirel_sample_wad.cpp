@@ -41,6 +41,7 @@ int main(int argc, char **argv)
         AddMirelSounds(wad);
         AddMirelMenus(wad);
         AddMirelScreens(wad);
+        AddMirelStatusBar(wad);
         wad.Write(argv[1]);
     }
     catch (const std::exception &e)

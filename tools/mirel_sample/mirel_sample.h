@@ -37,3 +37,5 @@ std::string MirelMapScript(int map);
 
 // The screens' pictures and texts: the start-up picture.
 void AddMirelScreens(WadWriter &wad);
+// The status bar's pictures: frame, panels, number fonts, icons, gems.
+void AddMirelStatusBar(WadWriter &wad);

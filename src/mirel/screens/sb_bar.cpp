@@ -1,9 +1,36 @@
-// The Mirel status bar: stand-in until the status bar is built.
-// Depends on: the graphical start-up screen.
+// The Mirel status bar: the frame with the life chain, the main bar, the
+// key bar while the automap is up, the inventory bar while the inventory is
+// open, the classic and second full-screen layouts, the spinning icons of
+// timed powers and the number fonts. The whole bar is drawn every frame, so
+// nothing stale survives a menu, a wipe or a resize.
+// Depends on: the player records and class tables, the Mirel picture
+// drawing, the shared 2D drawer, the colour translations, the view size,
+// the automap state, the widget settings, the lump directory.
 
 #include "sb_bar.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "am_map.h"
+#include "ct_chat.h"
+#include "d_net.h"
+#include "g_game.h"
+#include "i_pal.h"
+#include "i_system.h"
+#include "i_video.h"
+#include "mk_widgets.h"
+#include "p_mobj.h"
+#include "r_main.h"
 #include "st_start.h"
+#include "v_draw.h"
+#include "v_trans.h"
+#include "v_video.h"
+#include "w_wad.h"
+#include "z_zone.h"
 
 int st_fullscreen_layout;
 int st_colored_stbar;
@@ -13,12 +40,804 @@ int st_armor_value;
 int SB_state = -1;
 int inv_ptr;
 int curpos;
+int inventory;
+int ArtifactFlash;
+int HealthMarker;
+int PrevHealthMarker;
+fixed_t ArmorValue;
+int ArmorClass;
+int ArmorPercent;
 
-void SB_Init()
+// Pictures by lump number, cached for good on first use.
+static std::unordered_map<int, patch_t *> pictures;
+static int lump_in0;
+static int lump_smallin0;
+static int lump_fontb16;
+
+// Class pictures of the display player.
+static patch_t *pic_wpslot;
+static patch_t *pic_wpfull;
+static patch_t *pic_pieces[3];
+static patch_t *pic_gem;
+static patch_t *pic_chain;
+
+// The flight icon stopped on its last frame.
+static int hitCenterFrame;
+
+static const char *const artifact_icons[NUMARTIFACTS] = {
+    "ARTIBOX",  "ARTIINVU", "ARTIPTN2", "ARTISPHL", "ARTIHRAD", "ARTISUMN", "ARTITRCH",
+    "ARTIPORK", "ARTISOAR", "ARTIBLST", "ARTIPSBG", "ARTITELO", "ARTISPED", "ARTIBMAN",
+    "ARTIBRAC", "ARTIATLP", "ARTISKLL", "ARTIBGEM", "ARTIGEMR", "ARTIGEMG", "ARTIGMG2",
+    "ARTIGEMB", "ARTIGMB2", "ARTIBOK1", "ARTIBOK2", "ARTISKL2", "ARTIFWEP", "ARTICWEP",
+    "ARTIMWEP", "ARTIGEAR", "ARTIGER2", "ARTIGER3", "ARTIGER4",
+};
+
+// The 13 x 17 built-in armour picture of the full-screen layouts: a shield.
+static const patch_t *ArmorIcon();
+
+// ---- Pictures ----
+
+static patch_t *PicNum(int lump)
 {
-    ST_Done();
+    auto found = pictures.find(lump);
+    if (found != pictures.end())
+    {
+        return found->second;
+    }
+    patch_t *patch = V_CachePatchNum(lump, PU_STATIC);
+    pictures.emplace(lump, patch);
+    return patch;
+}
+
+static patch_t *Pic(const char *name)
+{
+    return PicNum(W_GetNumForName(name));
+}
+
+// The n-th picture of a run of consecutive lumps from first; the whole run
+// must lie inside the directory.
+static patch_t *RunPic(int first, int n, int count)
+{
+    if (first + count > numlumps)
+    {
+        I_Error("SB_Init: the pictures after lump %d end early", first);
+    }
+    return PicNum(first + std::clamp(n, 0, count - 1));
 }
 
 void SB_SetClassData()
 {
+    const int cls = std::clamp<int>(PlayerClass[displayplayer], 0, NUMCLASSES_PLAYABLE - 1);
+    char name[16];
+    snprintf(name, sizeof(name), "wpslot%d", cls);
+    pic_wpslot = Pic(name);
+    snprintf(name, sizeof(name), "wpfull%d", cls);
+    pic_wpfull = Pic(name);
+    static const char class_letter[NUMCLASSES_PLAYABLE] = {'f', 'c', 'm'};
+    for (int i = 0; i < 3; ++i)
+    {
+        snprintf(name, sizeof(name), "wpiece%c%d", class_letter[cls], i + 1);
+        pic_pieces[i] = Pic(name);
+    }
+    const int p = std::clamp<int>(consoleplayer, 0, MAXPLAYERS - 1);
+    if (cls == PCLASS_FIGHTER)
+    {
+        if (netgame && p == 0)
+        {
+            snprintf(name, sizeof(name), "lifegem");
+        }
+        else
+        {
+            snprintf(name, sizeof(name), "lifegmf%d", netgame ? p + 1 : 2);
+        }
+    }
+    else
+    {
+        snprintf(name, sizeof(name), "lifegm%c%d", class_letter[cls], netgame ? p + 1 : 2);
+    }
+    pic_gem = Pic(name);
+    snprintf(name, sizeof(name), "chain%d", cls);
+    pic_chain = Pic(name);
+    SB_state = -1;
+}
+
+void SB_Init()
+{
+    static const char *const names[] = {
+        "QXBAR",    "QXTOP",    "INVBAR",   "LFEDGE",   "RTEDGE",   "STATBAR",  "KEYBAR",
+        "SELECTBOX", "ARTICLS", "ARMCLS",   "MANACLS",  "MANAVL1",  "MANAVL2",  "MANAVL1D",
+        "MANAVL2D", "MANADIM1", "MANADIM2", "MANABRT1", "MANABRT2", "invgeml1", "invgeml2",
+        "invgemr1", "invgemr2", "NEGNUM",
+    };
+    for (const char *name : names)
+    {
+        Pic(name);
+    }
+    lump_in0 = W_GetNumForName("IN0");
+    lump_smallin0 = W_GetNumForName("SMALLIN0");
+    lump_fontb16 = W_GetNumForName("FONTB16");
+    for (int i = 0; i < 10; ++i)
+    {
+        RunPic(lump_in0, i, 10);
+        RunPic(lump_smallin0, i, 10);
+        RunPic(lump_fontb16, i, 10);
+    }
+    if (deathmatch)
+    {
+        Pic("KILLS");
+    }
+    SB_SetClassData();
+    ST_Done();
+}
+
+// ---- Numbers ----
+
+static void DrINumber(int val, int x, int y)
+{
+    val = std::min(val, 999);
+    if (val < 0)
+    {
+        if (val < -9)
+        {
+            val = std::max(val, -99);
+            V_DrawPatch(x + 8, y, RunPic(lump_in0, -val / 10, 10));
+            V_DrawPatch(x, y, Pic("NEGNUM"));
+        }
+        else
+        {
+            V_DrawPatch(x + 8, y, Pic("NEGNUM"));
+        }
+        V_DrawPatch(x + 16, y, RunPic(lump_in0, -val % 10, 10));
+        return;
+    }
+    if (val > 99)
+    {
+        V_DrawPatch(x, y, RunPic(lump_in0, val / 100, 10));
+        V_DrawPatch(x + 8, y, RunPic(lump_in0, val % 100 / 10, 10));
+    }
+    else if (val > 9)
+    {
+        V_DrawPatch(x + 8, y, RunPic(lump_in0, val / 10, 10));
+    }
+    V_DrawPatch(x + 16, y, RunPic(lump_in0, val % 10, 10));
+}
+
+static void DrBDigit(int digit, int x, int y)
+{
+    const patch_t *patch = RunPic(lump_fontb16, digit, 10);
+    V_DrawShadowedPatch(x - patch->width / 2, y, patch);
+}
+
+static void DrBNumber(int val, int x, int y)
+{
+    val = std::clamp(val, 0, 999);
+    if (val > 99)
+    {
+        DrBDigit(val / 100, x + 6, y);
+    }
+    if (val > 9)
+    {
+        DrBDigit(val % 100 / 10, x + 18, y);
+    }
+    DrBDigit(val % 10, x + 30, y);
+}
+
+static void DrSmallNumber(int val, int x, int y)
+{
+    if (val <= 0)
+    {
+        return;
+    }
+    val %= 1000;
+    if (val > 99)
+    {
+        V_DrawPatch(x, y, RunPic(lump_smallin0, val / 100, 10));
+    }
+    if (val > 9)
+    {
+        V_DrawPatch(x + 4, y, RunPic(lump_smallin0, val % 100 / 10, 10));
+    }
+    V_DrawPatch(x + 8, y, RunPic(lump_smallin0, val % 10, 10));
+}
+
+// ---- Colours ----
+
+static const uint8_t *Translation(int range)
+{
+    return st_colored_stbar ? cr[range] : nullptr;
+}
+
+static bool Protected(const player_t *p)
+{
+    return (p->cheats & CF_GODMODE) || p->powers[pw_invulnerability];
+}
+
+const uint8_t *SB_NumberColor(int kind)
+{
+    const player_t *p = &players[displayplayer];
+    if (kind != 1)
+    {
+        const int health = p->health;
+        return Translation(Protected(p)    ? CR_LIGHTGRAY
+                           : health > 66 ? CR_GREEN_MR
+                           : health > 33 ? CR_YELLOW
+                                         : CR_RED);
+    }
+    if (Protected(p))
+    {
+        return Translation(CR_LIGHTGRAY);
+    }
+    if (st_armor_value)
+    {
+        return Translation(ArmorPercent > 100  ? CR_PURPLE
+                           : ArmorPercent >= 50 ? CR_GREEN_MR
+                           : ArmorPercent > 24  ? CR_YELLOW
+                                                : CR_RED);
+    }
+    static constexpr int green_from[NUMCLASSES_PLAYABLE] = {8, 7, 6};
+    static constexpr int yellow_above[NUMCLASSES_PLAYABLE] = {3, 2, 1};
+    if (p->player_class == PCLASS_PIG)
+    {
+        return Translation(CR_GREEN_MR);
+    }
+    const int cls = std::clamp<int>(p->player_class, 0, NUMCLASSES_PLAYABLE - 1);
+    return Translation(ArmorClass >= green_from[cls]   ? CR_GREEN_MR
+                       : ArmorClass > yellow_above[cls] ? CR_YELLOW
+                                                        : CR_RED);
+}
+
+static const uint8_t *ManaColor(int mana)
+{
+    return Translation(mana > 99 ? CR_GREEN_MR : mana >= 50 ? CR_YELLOW : CR_RED);
+}
+
+static int FragTotal(const player_t *p, bool only_in_game)
+{
+    int total = 0;
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        if (!only_in_game || playeringame[i])
+        {
+            total += p->frags[i];
+        }
+    }
+    return total;
+}
+
+// ---- Ticker ----
+
+void SB_Ticker()
+{
+    const player_t *p = &players[displayplayer];
+    PrevHealthMarker = HealthMarker;
+    const int target = p->mo != nullptr ? std::max(p->mo->health, 0) : std::max(p->health, 0);
+    const int distance = std::abs(target - HealthMarker);
+    const int step = distance < 4 ? 1 : distance < 28 ? distance / 4 : 6;
+    if (HealthMarker < target)
+    {
+        HealthMarker = std::min(HealthMarker + step, target);
+    }
+    else if (HealthMarker > target)
+    {
+        HealthMarker = std::max(HealthMarker - step, target);
+    }
+    if (ArtifactFlash > 0)
+    {
+        --ArtifactFlash;
+    }
+    if (automapactive)
+    {
+        SB_state = -1;
+    }
+
+    // A morphed player's armour counts by the class it was.
+    const int number = static_cast<int>(p - players);
+    const int cls = std::clamp<int>(p->player_class == PCLASS_PIG ? PlayerClass[number] : p->player_class,
+                                    0, NUMCLASSES_PLAYABLE - 1);
+    ArmorValue = AutoArmorSave[cls];
+    for (fixed_t points : p->armor_points)
+    {
+        ArmorValue += points;
+    }
+    ArmorClass = (ArmorValue / 5) >> FRACBITS;
+    if (st_armor_value)
+    {
+        static constexpr fixed_t divisor[NUMCLASSES_PLAYABLE] = {52429, 45875, 39322};  // 0.8 0.7 0.6
+        ArmorPercent = FixedDiv(ArmorValue, divisor[cls]) >> FRACBITS;
+    }
+}
+
+// ---- The bar ----
+
+static int SelectedCount(const player_t *p)
+{
+    return inv_ptr >= 0 && inv_ptr < p->inventory_slots ? p->inventory[inv_ptr].count : 0;
+}
+
+static void DrawArtifactIcon(int type, int x, int y, bool shadowed)
+{
+    if (type >= 0 && type < NUMARTIFACTS)
+    {
+        const patch_t *icon = Pic(artifact_icons[type]);
+        shadowed ? V_DrawShadowedPatch(x, y, icon) : V_DrawPatch(x, y, icon);
+    }
+}
+
+static void PaintVial(int x, int mana)
+{
+    if (mana >= 200)
+    {
+        return;
+    }
+    const int res = std::max(vid_resolution, 1);
+    const int bottom = 186 - std::max(mana, 0) * 22 / 200;
+    const int grey = std::clamp(static_cast<int>((1.0f - vid_contrast) * 128), 0, 255);
+    const int left = (x + WIDESCREENDELTA) * res;
+    if (bottom > 165 && left >= 0 && left + 3 * res <= SCREENWIDTH)
+    {
+        V_DrawFilledBox(left, 165 * res, 3 * res, (bottom - 165) * res, V_MakeColor(grey, grey, grey));
+    }
+}
+
+static void DrawMainBar(const player_t *p)
+{
+    if (ArtifactFlash > 0)
+    {
+        V_DrawPatch(144, 160, Pic("ARTICLS"));
+        V_DrawPatch(148, 164, RunPic(W_GetNumForName("USEARTIA"), ArtifactFlash - 1, 4));
+    }
+    else
+    {
+        V_DrawPatch(144, 160, Pic("ARTICLS"));
+        if (p->ready_artifact > 0)
+        {
+            DrawArtifactIcon(p->ready_artifact, 143, 163, false);
+            const int count = SelectedCount(p);
+            if (count > 1)
+            {
+                DrSmallNumber(count, 162, 184);
+            }
+        }
+    }
+
+    if (deathmatch)
+    {
+        const int frags = FragTotal(p, false);
+        const int own = p->frags[displayplayer];
+        V_DrawPatch(38, 162, Pic("KILLS"));
+        dp_translation = Translation(own < 0 ? CR_RED : own > 0 ? CR_GREEN : CR_YELLOW);
+        DrINumber(frags, 40, 176);
+        dp_translation = nullptr;
+    }
+    else
+    {
+        const int health = std::clamp(HealthMarker, 0, 100);
+        V_DrawPatch(41, 178, Pic("ARMCLS"));
+        if (health > 24)
+        {
+            dp_translation = SB_NumberColor(0);
+            DrINumber(health, 40, 176);
+            dp_translation = nullptr;
+        }
+        else
+        {
+            if (health > 9)
+            {
+                V_DrawPatch(48, 176, RunPic(W_GetNumForName("inred0"), health / 10, 10));
+            }
+            V_DrawPatch(56, 176, RunPic(W_GetNumForName("inred0"), health % 10, 10));
+        }
+    }
+
+    const int mana1 = p->mana[0];
+    const int mana2 = p->mana[1];
+    V_DrawPatch(77, 178, Pic("MANACLS"));
+    dp_translation = ManaColor(mana1);
+    DrSmallNumber(mana1, 79, 181);
+    V_DrawPatch(109, 178, Pic("MANACLS"));
+    dp_translation = ManaColor(mana2);
+    DrSmallNumber(mana2, 111, 181);
+    dp_translation = nullptr;
+
+    const int weapon = p->ready_weapon;
+    const bool use1 = weapon == 1 || weapon == 3;
+    const bool use2 = weapon == 2 || weapon == 3;
+    V_DrawPatch(77, 164, Pic(use1 && mana1 > 0 ? "MANABRT1" : "MANADIM1"));
+    V_DrawPatch(110, 164, Pic(use2 && mana2 > 0 ? "MANABRT2" : "MANADIM2"));
+    V_DrawPatch(94, 164, Pic(use1 ? "MANAVL1" : "MANAVL1D"));
+    V_DrawPatch(102, 164, Pic(use2 ? "MANAVL2" : "MANAVL2D"));
+    PaintVial(95, mana1);
+    PaintVial(103, mana2);
+
+    V_DrawPatch(255, 178, Pic("ARMCLS"));
+    dp_translation = SB_NumberColor(1);
+    if (st_armor_value)
+    {
+        DrINumber(ArmorPercent, 254, 176);
+    }
+    else
+    {
+        DrINumber(ArmorClass, 250, 176);
+    }
+    dp_translation = nullptr;
+
+    if ((p->pieces & 7) == 7)
+    {
+        V_DrawPatch(190, 162, pic_wpfull);
+    }
+    else
+    {
+        static constexpr int piece_x[NUMCLASSES_PLAYABLE][3] = {
+            {190, 225, 234}, {190, 212, 225}, {190, 205, 224}};
+        const int cls = std::clamp<int>(PlayerClass[displayplayer], 0, NUMCLASSES_PLAYABLE - 1);
+        V_DrawPatch(190, 162, pic_wpslot);
+        for (int i = 0; i < 3; ++i)
+        {
+            if (p->pieces & (1 << i))
+            {
+                V_DrawPatch(piece_x[cls][i], 162, pic_pieces[i]);
+            }
+        }
+    }
+}
+
+// A picture at a quarter of its strength over the screen.
+static void DrawQuarter(int x, int y, const patch_t *patch)
+{
+    V_DrawFadePatch(x, y, patch, 64);
+}
+
+static void DrawKeyBar(const player_t *p)
+{
+    int x = 46;
+    for (int k = 0; k < NUMKEYS && x <= 126; ++k)
+    {
+        if (p->keys & (1 << k))
+        {
+            V_DrawPatch(x, 164, RunPic(W_GetNumForName("keyslot1"), k, NUMKEYS));
+            x += 20;
+        }
+    }
+    const int cls = std::clamp<int>(PlayerClass[displayplayer], 0, NUMCLASSES_PLAYABLE - 1);
+    for (int i = 0; i < NUMARMOR; ++i)
+    {
+        const fixed_t points = p->armor_points[i];
+        if (points <= 0)
+        {
+            continue;
+        }
+        const patch_t *pic = RunPic(W_GetNumForName("armslot1"), i, NUMARMOR);
+        const int ax = 150 + 31 * i;
+        if (points > ArmorIncrement[cls][i] >> 1)
+        {
+            V_DrawPatch(ax, 164, pic);
+        }
+        else if (points > ArmorIncrement[cls][i] >> 2)
+        {
+            V_DrawAltTLPatch(ax, 164, pic);
+        }
+        else
+        {
+            DrawQuarter(ax, 164, pic);
+        }
+    }
+}
+
+static patch_t *Gem(bool left)
+{
+    const bool second = (leveltime & 4) != 0;
+    return Pic(left ? (second ? "invgeml2" : "invgeml1") : (second ? "invgemr2" : "invgemr1"));
+}
+
+// The seven visible inventory slots: boxes (full-screen only), icons,
+// counts, the selection and the gems.
+static void DrawInventory(const player_t *p, int box_y, int icon_y, int count_y, bool boxes)
+{
+    const int first = inv_ptr - curpos;
+    for (int k = 0; k < 7; ++k)
+    {
+        const int x = 50 + 31 * k;
+        if (boxes)
+        {
+            V_DrawAltTLPatch(x, box_y, Pic("ARTIBOX"));
+        }
+        const int slot = first + k;
+        if (slot >= 0 && slot < p->inventory_slots)
+        {
+            DrawArtifactIcon(p->inventory[slot].type, boxes ? x - 1 : x, icon_y, false);
+            if (p->inventory[slot].count > 1)
+            {
+                DrSmallNumber(p->inventory[slot].count, x + (boxes ? 16 : 18), count_y);
+            }
+        }
+    }
+    V_DrawPatch(50 + 31 * curpos, icon_y, Pic("SELECTBOX"));
+    if (first > 0)
+    {
+        V_DrawPatch(boxes ? 40 : 42, icon_y, Gem(true));
+    }
+    if (p->inventory_slots - first > 7)
+    {
+        V_DrawPatch(boxes ? 268 : 269, icon_y, Gem(false));
+    }
+}
+
+static void DrawLifeChain()
+{
+    const int v = std::clamp(HealthMarker, 0, 100);
+    const int d = v * 22 / 10;
+    static constexpr int bias[NUMCLASSES_PLAYABLE] = {3, 3, 12};
+    static constexpr int period[NUMCLASSES_PLAYABLE] = {8, 8, 15};
+    const int cls = std::clamp<int>(PlayerClass[displayplayer], 0, NUMCLASSES_PLAYABLE - 1);
+    V_DrawPatch((bias[cls] + d) % period[cls] + 28, 193, pic_chain);
+    V_DrawPatch(d + 7, 193, pic_gem);
+    V_DrawPatch(0, 193, Pic("LFEDGE"));
+    V_DrawPatch(277, 193, Pic("RTEDGE"));
+}
+
+static void DrawFrame()
+{
+    const int res = std::max(vid_resolution, 1);
+    if (SCREENWIDTH > NONWIDEWIDTH && I_VideoBuffer != nullptr)
+    {
+        const uint8_t *flat = static_cast<const uint8_t *>(W_CacheLumpName("F_022", PU_CACHE));
+        if (W_LumpLength(W_GetNumForName("F_022")) >= 4096)
+        {
+            V_FillFlat(SCREENHEIGHT - SBARHEIGHT * res, SCREENHEIGHT, SCREENWIDTH, flat, dest_screen);
+        }
+    }
+    const patch_t *bar = Pic("QXBAR");
+    const int x = bar->width > 320 && bar->leftoffset == 0 ? (320 - bar->width) / 2 : 0;
+    V_DrawPatch(x, 134, bar);
+    V_DrawPatch(0, 134, Pic("QXTOP"));
+    DrawLifeChain();
+}
+
+// ---- Full-screen layouts ----
+
+static void DrawAssembledWeapon(const player_t *p, int yshift)
+{
+    static const char *const names[NUMCLASSES_PLAYABLE][3] = {
+        {"WFR1A0", "WFR2A0", "WFR3A0"}, {"WCH1A0", "WCH2A0", "WCH3A0"}, {"WMS1A0", "WMS2A0", "WMS3A0"}};
+    static constexpr int base_x[NUMCLASSES_PLAYABLE] = {307, 301, 311};
+    static constexpr int piece_y[NUMCLASSES_PLAYABLE][3] = {
+        {133, 157, 169}, {135, 151, 167}, {125, 143, 165}};
+    const int cls = std::clamp<int>(PlayerClass[displayplayer], 0, NUMCLASSES_PLAYABLE - 1);
+    const int old_translucent = dp_translucent;
+    dp_translucent = st_weapon_widget == 2;
+    for (int i = 0; i < 3; ++i)
+    {
+        const int lump = W_CheckNumForName(names[cls][i]);
+        if (!(p->pieces & (1 << i)) || lump < 0)
+        {
+            continue;
+        }
+        const int x = base_x[cls] - (cls == PCLASS_MAGE && i == 0 ? 1 : 0);
+        V_DrawPatch(WIDESCREENDELTA + x, piece_y[cls][i] - yshift, PicNum(lump));
+    }
+    dp_translucent = old_translucent;
+}
+
+static patch_t *ClassArmorIcon(int cls)
+{
+    static const char *const names[NUMCLASSES_PLAYABLE] = {"ARM1A0", "ARM2A0", "ARM4A0"};
+    patch_t *icon = Pic(names[cls]);
+    icon->leftoffset = 0;
+    icon->topoffset = 0;
+    return icon;
+}
+
+static void DrawFullScreenStuff(const player_t *p, bool second)
+{
+    const int s = dp_screen_size == 12 ? WIDESCREENDELTA : 0;
+    const int cls = std::clamp<int>(PlayerClass[displayplayer], 0, NUMCLASSES_PLAYABLE - 1);
+    patch_t *potion = Pic("PTN1A0");
+    potion->leftoffset = 0;
+    potion->topoffset = 0;
+
+    dp_translation = SB_NumberColor(0);
+    DrBNumber(p->health, (second ? 5 : -1) - s, second ? 172 : 175);
+    dp_translation = nullptr;
+    V_DrawShadowedPatch((second ? 48 : 39) - s, second ? 173 : 176, potion);
+
+    if (inventory)
+    {
+        DrawInventory(p, second ? 166 : 168, second ? 165 : 167, second ? 186 : 188, true);
+        return;
+    }
+
+    const int shown = st_armor_value ? ArmorPercent : ArmorClass;
+    const int wide = st_armor_value && ArmorPercent >= 100 ? 12 : 0;
+    dp_translation = SB_NumberColor(1);
+    DrBNumber(shown, (second ? 54 : 41) - s + wide, second ? 172 : 175);
+    dp_translation = nullptr;
+    static constexpr int icon_xy[NUMCLASSES_PLAYABLE][2] = {{81, 172}, {83, 170}, {82, 168}};
+    if (st_armor_icon)
+    {
+        V_DrawShadowedPatch((second ? 97 : 81) - s + wide, second ? 173 : 176, ArmorIcon());
+    }
+    else
+    {
+        const int x = icon_xy[cls][0] + (second ? 16 : 0) - s + wide;
+        V_DrawPatch(x, icon_xy[cls][1] - (second ? 3 : 0), ClassArmorIcon(cls));
+    }
+
+    if (deathmatch && !second)
+    {
+        DrINumber(FragTotal(p, true), 111 - s, 178);
+    }
+
+    if (!second)
+    {
+        if (p->ready_artifact > 0)
+        {
+            V_DrawAltTLPatch(232 + s, 170, Pic("ARTIBOX"));
+            if (ArtifactFlash > 0)
+            {
+                V_DrawPatch(232 + s, 170, RunPic(W_GetNumForName("USEARTIA"), ArtifactFlash - 1, 4));
+            }
+            else
+            {
+                DrawArtifactIcon(p->ready_artifact, 230 + s, 169, false);
+                DrSmallNumber(SelectedCount(p), 248 + s, 192);
+            }
+        }
+    }
+    else
+    {
+        V_DrawAltTLPatch(286 + s, 166, Pic("ARTIBOX"));
+        if (p->ready_artifact > 0)
+        {
+            if (ArtifactFlash > 0)
+            {
+                V_DrawPatch(285 + s, 166, RunPic(W_GetNumForName("USEARTIA"), ArtifactFlash - 1, 4));
+            }
+            else
+            {
+                DrawArtifactIcon(p->ready_artifact, 283 + s, 166, true);
+                for (int i = 0; i < p->inventory_slots; ++i)
+                {
+                    if (p->inventory[i].type == p->ready_artifact)
+                    {
+                        DrSmallNumber(p->inventory[i].count, 302 + s, 188);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+
+    const int w = p->ready_weapon;
+    const int mx = second ? 268 + s : 302 + s;
+    V_DrawShadowedPatch(mx, second ? 166 : 170, Pic(w == 1 || w == 3 ? "MANABRT1" : "MANADIM1"));
+    V_DrawShadowedPatch(mx, second ? 181 : 184, Pic(w == 2 || w == 3 ? "MANABRT2" : "MANADIM2"));
+    const int nx = second ? 240 + s : 274 + s;
+    dp_translation = ManaColor(p->mana[0]);
+    DrINumber(std::max(p->mana[0], 0), nx, second ? 167 : 170);
+    dp_translation = ManaColor(p->mana[1]);
+    DrINumber(std::max(p->mana[1], 0), nx, second ? 182 : 184);
+    dp_translation = nullptr;
+
+    if (st_weapon_widget)
+    {
+        DrawAssembledWeapon(p, second ? 5 : 0);
+    }
+}
+
+static void DrawAnimatedIcons(const player_t *p)
+{
+    const bool aligned = widget_alignment == 1 || (widget_alignment == 2 && dp_screen_size < 12);
+    const int shift = aligned ? 0 : WIDESCREENDELTA;
+    const int frame = (leveltime / 3) & 15;
+    auto shows = [](int tics) { return tics > 140 || (tics > 0 && !(tics & 16)); };
+    const bool left_moved = widget_location == 1 && widget_kis == 1;
+    const bool right_moved = vid_showfps || msg_local_time || demo_timer;
+
+    const int flight = p->powers[pw_flight];
+    if (flight && shows(flight))
+    {
+        const bool flying = p->mo != nullptr && (p->mo->flags2 & MF2_FLY);
+        int f = frame;
+        if (!flying && (hitCenterFrame || f == 0 || f == 15))
+        {
+            f = 15;
+            hitCenterFrame = 1;
+        }
+        else if (hitCenterFrame && f != 0 && f != 15)
+        {
+            f = 15;
+        }
+        else
+        {
+            hitCenterFrame = 0;
+        }
+        V_DrawPatch((left_moved ? 90 : 20) - shift, 19, RunPic(W_GetNumForName("SPFLY0"), f, 16));
+    }
+    const int speed = p->powers[pw_speed];
+    if (speed && shows(speed))
+    {
+        V_DrawPatch((left_moved ? 130 : 60) - shift, 19, RunPic(W_GetNumForName("SPBOOT0"), frame, 16));
+    }
+    const int invulnerable = p->powers[pw_invulnerability];
+    if (invulnerable && shows(invulnerable))
+    {
+        V_DrawPatch((right_moved ? 190 : 260) + shift, 19, RunPic(W_GetNumForName("SPSHLD0"), frame, 16));
+    }
+    const int minotaur = p->powers[pw_minotaur];
+    if (minotaur && shows(minotaur))
+    {
+        V_DrawPatch((right_moved ? 230 : 300) + shift, 19, RunPic(W_GetNumForName("SPMINO0"), frame, 16));
+    }
+}
+
+void SB_Drawer()
+{
+    const player_t *p = &players[displayplayer];
+    if (dp_screen_size < 13 && viewheight == SCREENHEIGHT && (!automapactive || automap_overlay))
+    {
+        DrawFullScreenStuff(p, st_fullscreen_layout == 1);
+        SB_state = -1;
+        DrawAnimatedIcons(p);
+        return;
+    }
+    if (dp_screen_size >= 13 && !(automapactive && !automap_overlay))
+    {
+        return;
+    }
+    DrawFrame();
+    if (inventory)
+    {
+        V_DrawPatch(38, 162, Pic("INVBAR"));
+        DrawInventory(p, 0, 163, 185, false);
+        SB_state = 1;
+    }
+    else
+    {
+        V_DrawPatch(38, 162, Pic(automapactive ? "KEYBAR" : "STATBAR"));
+        if (automapactive)
+        {
+            DrawKeyBar(p);
+        }
+        else
+        {
+            DrawMainBar(p);
+        }
+        SB_state = 0;
+    }
+    DrawAnimatedIcons(p);
+}
+
+// ---- The built-in armour icon ----
+
+static const patch_t *ArmorIcon()
+{
+    // 13 x 17: a shield outline (index 0x6f) filled with a lighter grey.
+    static uint64_t storage[(8 + 13 * 4 + 13 * (4 + 17 + 1)) / 8 + 2];
+    static bool built;
+    if (!built)
+    {
+        uint8_t *bytes = reinterpret_cast<uint8_t *>(storage);
+        bytes[0] = 13;
+        bytes[2] = 17;
+        size_t at = 8 + 13 * 4;
+        for (int c = 0; c < 13; ++c)
+        {
+            const int32_t offset = static_cast<int32_t>(at);
+            memcpy(bytes + 8 + 4 * c, &offset, 4);
+            const int edge = std::min(c, 12 - c);
+            const int height = edge < 3 ? 11 + 2 * edge : 17;
+            bytes[at++] = 0;
+            bytes[at++] = static_cast<uint8_t>(height);
+            bytes[at++] = 0;
+            for (int r = 0; r < height; ++r)
+            {
+                const bool outline = c == 0 || c == 12 || r == 0 || r == height - 1;
+                bytes[at++] = outline ? 0x6f : 0x5c;
+            }
+            bytes[at++] = 0;
+            bytes[at++] = POST_END;
+        }
+        built = true;
+    }
+    return reinterpret_cast<const patch_t *>(storage);
 }

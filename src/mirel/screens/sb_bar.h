@@ -27,9 +27,28 @@ void SB_Init();
 // not built yet).
 void SB_SetClassData();
 
-// The inventory cursor: the selected slot and its place 0..6 in the bar.
+// The inventory cursor: the selected slot and its place 0..6 in the bar;
+// inventory: the bar is open (the game core's inventory keys move these).
 extern int inv_ptr;
 extern int curpos;
+extern int inventory;
+// Artifact-use flash countdown (4 when an artifact is used).
+extern int ArtifactFlash;
+// Life-chain position and its value one tic earlier.
+extern int HealthMarker;
+extern int PrevHealthMarker;
+// Total armour (16.16), armour class (whole units of 5) and percentage.
+extern int32_t ArmorValue;
+extern int ArmorClass;
+extern int ArmorPercent;
+
+// Once per level tic after the world: life chain, flash, armour values.
+void SB_Ticker();
+// The bar, or the full-screen layout when the view fills the screen.
+void SB_Drawer();
+// Colour translation of the armour number (kind 1) or the health number
+// (any other kind); null while coloured numbers are off.
+const uint8_t *SB_NumberColor(int kind);
 
 // ---- Palette flashes ----
 

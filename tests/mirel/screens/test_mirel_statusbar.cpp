@@ -1,0 +1,271 @@
+// The Mirel status bar on the sample pictures: numbers in their places
+// (three-digit, low-health red, negative frags), the inventory gems, the key
+// bar's five keys, the life chain's steps, the full-screen layout, a pinned
+// frame hash of the main bar, and the fatal missing picture. Palette
+// colours are set to their own index, so every pixel tells which palette
+// index was drawn there.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "am_map.h"
+#include "d_player.h"
+#include "g_game.h"
+#include "i_pal.h"
+#include "i_video.h"
+#include "mirel_fixture.h"
+#include "p_mobj.h"
+#include "process.h"
+#include "r_main.h"
+#include "sb_bar.h"
+#include "test_args.h"
+#include "v_video.h"
+
+namespace
+{
+
+constexpr uint8_t C(int ramp, int step)
+{
+    return static_cast<uint8_t>(ramp * 16 + step);
+}
+constexpr int YELLOW = 14, RED = 2;
+constexpr pixel_t BACKGROUND = 0xFF0000FFu;  // index 255, never drawn by the sample
+
+class StatusBarTest : public ::testing::Test
+{
+  protected:
+    static void SetUpTestSuite()
+    {
+        static TempDir dir;
+        SetArgs({"test", "-nogui"});
+        LoadMirelWad(MirelSample(), dir.file("sample.wad"));
+    }
+    void SetUp() override
+    {
+        for (int i = 0; i < 256; ++i)
+        {
+            pal_color[i] = 0xFF000000u | static_cast<pixel_t>(i);
+        }
+        vid_truecolor = 1;
+        vid_resolution = 1;
+        SCREENWIDTH = NONWIDEWIDTH = 320;
+        SCREENHEIGHT = 200;
+        SCREENAREA = 320 * 200;
+        WIDESCREENDELTA = 0;
+        V_Init();
+        frame.assign(SCREENAREA, BACKGROUND);
+        dest_screen = I_VideoBuffer = frame.data();
+        players[0] = player_t{};
+        body = mobj_t{};
+        players[0].mo = &body;
+        PlayerClass[0] = PCLASS_FIGHTER;
+        consoleplayer = displayplayer = 0;
+        deathmatch = 0;
+        automapactive = 0;
+        inventory = 0;
+        inv_ptr = curpos = 0;
+        st_colored_stbar = 0;
+        dp_screen_size = 10;
+        viewheight = 158;
+        leveltime = 0;
+        SB_Init();
+    }
+    void TearDown() override
+    {
+        dest_screen = I_VideoBuffer = nullptr;
+        players[0].mo = nullptr;
+    }
+
+    void Health(int health)
+    {
+        players[0].health = body.health = health;
+        HealthMarker = health;
+    }
+    void Draw()
+    {
+        std::fill(frame.begin(), frame.end(), BACKGROUND);
+        SB_Drawer();
+    }
+    // True when some pixel of the w x h cell at (x, y) shows index.
+    bool Shows(int x, int y, int w, int h, uint8_t index) const
+    {
+        for (int i = x; i < x + w; ++i)
+        {
+            for (int j = y; j < y + h; ++j)
+            {
+                if ((frame[static_cast<size_t>(i) * SCREENHEIGHT + j] & 0xFF) == index)
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    // Which of the three 8-wide number cells from x show the index.
+    std::string Cells(int x, int y, uint8_t index) const
+    {
+        std::string s;
+        for (int k = 0; k < 3; ++k)
+        {
+            s += Shows(x + 8 * k, y, 8, 10, index) ? '#' : '.';
+        }
+        return s;
+    }
+
+    std::vector<pixel_t> frame;
+    mobj_t body;
+};
+
+TEST_F(StatusBarTest, HealthDigitsAndLowHealthRed)
+{
+    const struct
+    {
+        int health;
+        const char *yellow;
+        const char *red;
+    } cases[] = {
+        {100, "###", "..."}, {50, ".##", "..."}, {25, ".##", "..."},
+        {24, "...", ".##"},  {5, "...", "..#"},  {0, "...", "..#"},
+    };
+    for (const auto &c : cases)
+    {
+        Health(c.health);
+        Draw();
+        EXPECT_EQ(Cells(40, 176, C(YELLOW, 2)), c.yellow) << c.health;
+        EXPECT_EQ(Cells(40, 176, C(RED, 2)), c.red) << c.health;
+    }
+}
+
+TEST_F(StatusBarTest, NegativeFragsShowTheMinusBeforeTheDigits)
+{
+    deathmatch = 1;
+    SB_Init();
+    const struct
+    {
+        int frags;
+        const char *cells;
+    } cases[] = {{-5, ".##"}, {-45, "###"}, {-150, "###"}, {7, "..#"}, {250, "###"}};
+    for (const auto &c : cases)
+    {
+        players[0].frags[1] = c.frags;
+        Draw();
+        EXPECT_EQ(Cells(40, 176, C(YELLOW, 2)), c.cells) << c.frags;
+    }
+}
+
+TEST_F(StatusBarTest, InventoryGemsAndKeyBar)
+{
+    players[0].inventory_slots = 9;
+    for (int i = 0; i < 9; ++i)
+    {
+        players[0].inventory[i] = {i + 1, i + 1};
+    }
+    inventory = 1;
+    const struct
+    {
+        int ptr, pos;
+        bool left, right;
+    } cases[] = {{2, 2, false, true}, {8, 6, true, false}, {3, 2, true, true}, {4, 1, true, false}};
+    for (const auto &c : cases)
+    {
+        inv_ptr = c.ptr;
+        curpos = c.pos;
+        Draw();
+        EXPECT_EQ(Shows(42, 163, 6, 10, C(RED, 3)), c.left) << c.ptr;
+        EXPECT_EQ(Shows(269, 163, 6, 10, C(RED, 3)), c.right) << c.ptr;
+        // The selection box sits over slot curpos.
+        EXPECT_TRUE(Shows(50 + 31 * c.pos, 163, 1, 28, C(YELLOW, 1))) << c.ptr;
+    }
+
+    // The key bar: at most five keys, 20 apart from x 46.
+    inventory = 0;
+    automapactive = 1;
+    players[0].keys = 0x7F;
+    Draw();
+    int shown = 0;
+    for (int x = 46; x < 46 + 20 * 7; x += 20)
+    {
+        bool key = false;
+        for (int step = 2; step < 10; ++step)
+        {
+            key = key || Shows(x, 164, 16, 20, C(13, step));
+        }
+        shown += key ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 5);
+    automapactive = 0;
+}
+
+TEST_F(StatusBarTest, LifeChainStepsAndReachesTheHealth)
+{
+    HealthMarker = 0;
+    players[0].health = body.health = 100;
+    std::vector<int> marks;
+    for (int t = 0; t < 40 && HealthMarker != 100; ++t)
+    {
+        SB_Ticker();
+        EXPECT_LE(HealthMarker - PrevHealthMarker, 6);
+        marks.push_back(HealthMarker);
+    }
+    EXPECT_EQ(HealthMarker, 100);
+    body.health = 97;
+    SB_Ticker();
+    EXPECT_EQ(HealthMarker, 99);
+    SB_Ticker();
+    SB_Ticker();
+    EXPECT_EQ(HealthMarker, 97);
+}
+
+TEST_F(StatusBarTest, MainBarFrameHash)
+{
+    Health(73);
+    players[0].mana[0] = 120;
+    players[0].mana[1] = 12;
+    players[0].ready_weapon = 1;
+    players[0].pieces = 5;
+    players[0].armor_points[0] = 25 * FRACUNIT;
+    players[0].inventory_slots = 1;
+    players[0].inventory[0] = {3, 4};
+    players[0].ready_artifact = 3;
+    SB_Ticker();
+    Draw();
+    EXPECT_EQ(Cells(40, 176, C(YELLOW, 2)), ".##");
+    uint64_t hash = 1469598103934665603ull;
+    for (pixel_t p : frame)
+    {
+        hash = (hash ^ p) * 1099511628211ull;
+    }
+    // Recorded after looking at the frame: LIFE 73, mana 120 and 12 with the
+    // first vial part full, the third artifact with its count 4, the first
+    // and third weapon pieces, armour class 8, the gem at 167 on the chain.
+    EXPECT_EQ(hash, 14891057036427298823ull);
+}
+
+TEST_F(StatusBarTest, FullScreenLayoutDrawsBigNumbersOverTheView)
+{
+    viewheight = SCREENHEIGHT;
+    dp_screen_size = 11;
+    Health(87);
+    Draw();
+    // No bar frame; font-B digits of 87 in the tens and ones cells only.
+    EXPECT_FALSE(Shows(0, 199, 320, 1, C(5, 9)));
+    EXPECT_FALSE(Shows(0, 175, 11, 16, C(10, 2)));
+    EXPECT_TRUE(Shows(11, 175, 12, 16, C(10, 2)));
+    EXPECT_TRUE(Shows(23, 175, 12, 16, C(10, 2)));
+    EXPECT_EQ(SB_state, -1);
+    dp_screen_size = 13;
+    Draw();
+    EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](pixel_t p) { return p == BACKGROUND; }));
+}
+
+TEST_F(StatusBarTest, MissingPictureIsFatal)
+{
+    static TempDir dir;
+    LoadMirelWad(MirelSample({"QXBAR"}), dir.file("noqxbar.wad"));
+    EXPECT_EXIT(SB_Init(), ::testing::ExitedWithCode(255), "W_GetNumForName: QXBAR not found!");
+}
+
+}  // namespace
