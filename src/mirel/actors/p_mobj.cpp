@@ -34,6 +34,7 @@
 #include "r_geom.h"
 #include "r_data.h"
 #include "s_sound.h"
+#include "sb_bar.h"
 #include "sounds.h"
 #include "z_zone.h"
 
@@ -538,6 +539,12 @@ void P_SpawnPlayer(mapthing_t *mthing)
         player->message_tics = 0;
         player->aimed_target.tics = 0;
         player->look_dir = player->look_dir_fine = 0;
+        if (p == consoleplayer)
+        {
+            SB_state = -1;
+            inv_ptr = 0;
+            curpos = 0;
+        }
     }
 
     if (deathmatch && randomclass)
@@ -549,6 +556,7 @@ void P_SpawnPlayer(mapthing_t *mthing)
         }
         PlayerClass[p] = static_cast<playerclass_t>(cls);
         player->player_class = cls;
+        SB_SetClassData();
     }
     else
     {

@@ -30,6 +30,7 @@
 #include "p_tick.h"
 #include "p_world.h"
 #include "s_sound.h"
+#include "sb_bar.h"
 #include "sounds.h"
 
 bool onground;
@@ -635,12 +636,27 @@ static void DeathThink(player_t *player)
     {
         if (!demorecording && !demoplayback && !netgame && gp_death_use_action)
         {
-            // Reloading on death belongs to the game flow; any other value
-            // ignores the button.
+            // 1 reloads: the slot chosen for it, else a new game (the
+            // single-player reborn save is not kept yet); other values
+            // ignore the button.
+            if (gp_death_use_action == 1)
+            {
+                if (OnDeathLoadSlot == -1)
+                {
+                    gameaction = ga_newgame;
+                }
+                else
+                {
+                    gameaction = ga_loadgame;
+                    GameLoadSlot = OnDeathLoadSlot;
+                }
+            }
             return;
         }
         if (player == &players[consoleplayer])
         {
+            inv_ptr = 0;
+            curpos = 0;
             newtorch = 0;
             newtorchdelta = 0;
         }

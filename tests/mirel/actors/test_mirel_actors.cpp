@@ -14,6 +14,7 @@
 #include "d_main.h"
 #include "d_net.h"
 #include "d_player.h"
+#include "d_settings.h"
 #include "g_demo.h"
 #include "g_game.h"
 #include "m_random.h"
@@ -645,6 +646,49 @@ TEST_F(ActorTest, RebornRecordsAndRandomClasses)
     }
     randomclass = 0;
     deathmatch = 0;
+}
+
+TEST_F(ActorTest, TheDeadTurnToTheirKillerAndRiseOnUse)
+{
+    Level(1);
+    player_t *player = &players[0];
+    mobj_t *body = player->mo;
+    P_DamageMobj(body, nullptr, nullptr, 1000);
+    ASSERT_EQ(player->player_state, PST_DEAD);
+    // The body turns toward the attacker by an eighth of the difference,
+    // at most 5 degrees a tic; the view sinks to 6 units.
+    mobj_t *killer = P_SpawnMobj(body->x, body->y + 300 * U, ONFLOORZ, MT_CENTAUR);
+    player->attacker = killer;
+    body->angle = 0;
+    player->cmd = ticcmd_t{};
+    P_Ticker();
+    EXPECT_EQ(body->angle, 0x038E38E0u);
+    EXPECT_EQ(player->view_height, 47 * U);
+    for (int i = 0; i < 60; ++i)
+    {
+        P_Ticker();
+    }
+    EXPECT_EQ(player->view_height, 6 * U);
+    EXPECT_LT(ANG90 - body->angle, 0x071C71C0u);
+
+    // Use with the reload-on-death setting asks the game for the slot.
+    gp_death_use_action = 1;
+    OnDeathLoadSlot = 3;
+    player->cmd.buttons = BT_USE;
+    P_Ticker();
+    EXPECT_EQ(gameaction, ga_loadgame);
+    EXPECT_EQ(GameLoadSlot, 3);
+    EXPECT_EQ(player->player_state, PST_DEAD);
+    gameaction = ga_nothing;
+    OnDeathLoadSlot = -1;
+    gp_death_use_action = 0;
+    // Otherwise use marks the player for rebirth.
+    const int32_t timer = player->world_timer;
+    P_Ticker();
+    EXPECT_EQ(player->player_state, PST_REBORN);
+    EXPECT_EQ(body->special2, 666);
+    EXPECT_EQ(body->special1, PCLASS_FIGHTER);
+    EXPECT_EQ(player->world_timer, timer + 1);  // the dead count too
 }
 
 // The tic loop's tic of the level hands each player in the game its
