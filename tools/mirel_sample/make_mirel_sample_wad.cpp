@@ -34,6 +34,7 @@ int main(int argc, char **argv)
         wad.Add("SNDSEQ", MirelSndSeq());
         AddClusterTexts(wad);
         AddMirelMaps(wad);
+        AddMirelWorksMap(wad);
         AddMirelPages(wad);
         AddMirelTextures(wad);
         AddMirelBorder(wad);

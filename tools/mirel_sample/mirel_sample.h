@@ -34,6 +34,9 @@ void AddMirelMenuFlat(WadWriter &wad);
 void AddMirelMaps(WadWriter &wad);
 // The script sources of the maps (also for tests of the assembler).
 std::string MirelMapScript(int map);
+// MAP04, the map of movers, lights and a teleporter, and its script.
+void AddMirelWorksMap(WadWriter &wad);
+std::string MirelWorksScript();
 
 // The screens' pictures and texts: the start-up picture.
 void AddMirelScreens(WadWriter &wad);

@@ -24,7 +24,13 @@ std::string MirelMapInfo()
            "next 1\n"
            "cluster 2\n"
            "sky1 SKY1 0\n"
-           "fadetable FOGMAP\n";
+           "fadetable FOGMAP\n"
+           "\n"
+           "map 4 \"Sample Works\"\n"
+           "warptrans 4\n"
+           "next 1\n"
+           "cluster 3\n"
+           "sky1 SKY1 0\n";
 }
 
 // Tags not named here play the placeholder "default".
@@ -51,7 +57,8 @@ std::string MirelSndInfo()
            "; Songs of the maps.\n"
            "$MAP 1 hub\n"
            "$MAP 2 hub\n"
-           "$MAP 3 keep\n";
+           "$MAP 3 keep\n"
+           "$MAP 4 keep\n";
 }
 
 std::string MirelSndSeq()

@@ -13,6 +13,7 @@
 #include "g_game.h"
 #include "p_mobj.h"
 #include "p_setup.h"
+#include "p_switch.h"
 #include "p_user.h"
 #include "p_world.h"
 #include "z_zone.h"
@@ -172,6 +173,8 @@ void P_Ticker()
         ++realleveltime;
         return;
     }
+    // Switches turn back after the thinkers.
+    P_UpdateButtons();
     ++realleveltime;
     ++leveltime;
 }

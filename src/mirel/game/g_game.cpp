@@ -1,10 +1,12 @@
 // Mirel game flow: stand-in until the game flow is built. A new game sets
 // up its first map; loads are only recorded.
-// Depends on: the level set-up, the player records, the tic driver.
+// Depends on: the level set-up, the player records, the tic driver, the
+// scripts.
 
 #include "g_game.h"
 
 #include "d_player.h"
+#include "p_acs.h"
 #include "p_setup.h"
 #include "p_tick.h"
 
@@ -58,6 +60,8 @@ void RunTic(ticcmd_t *cmds, int32_t *ingame)
 
 void G_StartNewInit()
 {
+    // A new game forgets the hub's world variables and deferred scripts.
+    P_ACSInitNewGame();
 }
 
 void G_InitNew(int skill, int episode, int map)
@@ -71,6 +75,13 @@ void G_InitNew(int skill, int episode, int map)
         player.player_state = PST_REBORN;
     }
     G_DoLoadLevel();
+}
+
+void G_Completed(int map, int position)
+{
+    gameaction = ga_completed;
+    LeaveMap = map;
+    LeavePosition = position;
 }
 
 void G_DoLoadGame()

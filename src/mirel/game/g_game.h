@@ -93,5 +93,7 @@ void RunTic(ticcmd_t *cmds, int32_t *ingame);
 // game, and the request to start one at skill, episode and map.
 void G_StartNewInit();
 void G_InitNew(int skill, int episode, int map);
+// Requests leaving the level for map at entry position.
+void G_Completed(int map, int position);
 // Loads the game of slot GameLoadSlot at once.
 void G_DoLoadGame();

@@ -89,3 +89,7 @@ void S_StartSong(int map)
 void S_StopOriginSounds(void *)
 {
 }
+
+void S_StartSoundAtVolume(void *, int, int)
+{
+}

@@ -64,3 +64,8 @@ void S_StartSong(int map);
 
 // Stops every channel playing from origin (a map object leaving the world).
 void S_StopOriginSounds(void *origin);
+
+// Starts sound number sound from origin (a record laid out like the head of
+// a map object; null: heard everywhere) at volume 0..127. Sound 0 is none.
+// Not played yet: the channel table is not built.
+void S_StartSoundAtVolume(void *origin, int sound, int volume);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "i_system.h"
+#include "s_sound.h"
 #include "r_data.h"
 #include "sounds.h"
 
@@ -30,6 +31,8 @@ button_t *buttonlist;
 int32_t maxbuttons;
 
 constexpr int32_t START_BUTTONS = 16;
+// Tics before a used repeatable switch turns back.
+constexpr int32_t BUTTONTIME = 35;
 
 void P_InitSwitchList()
 {
@@ -57,5 +60,105 @@ void P_ClearButtons()
     if (buttonlist != nullptr)
     {
         memset(static_cast<void *>(buttonlist), 0, sizeof(button_t) * static_cast<size_t>(maxbuttons));
+    }
+}
+
+void P_StartButton(line_t *line, int position, int texture)
+{
+    for (;;)
+    {
+        for (int32_t i = 0; i < maxbuttons; ++i)
+        {
+            button_t *button = &buttonlist[i];
+            if (button->timer == 0)
+            {
+                button->line = line;
+                button->position = position;
+                button->texture = texture;
+                button->timer = BUTTONTIME;
+                button->soundorg = &line->frontsector->soundorg;
+                return;
+            }
+        }
+        // Full: the list doubles, its new half free.
+        const int32_t old = maxbuttons;
+        maxbuttons = old > 0 ? old * 2 : START_BUTTONS;
+        buttonlist = static_cast<button_t *>(I_Realloc(buttonlist, sizeof(button_t) * static_cast<size_t>(maxbuttons)));
+        memset(static_cast<void *>(buttonlist + old), 0, sizeof(button_t) * static_cast<size_t>(maxbuttons - old));
+    }
+}
+
+void P_ChangeSwitchTexture(line_t *line, bool useAgain)
+{
+    if (line->sidenum[0] == NO_SIDE_NUM || line->sidenum[0] >= numsides)
+    {
+        return;
+    }
+    side_t *side = &sides[line->sidenum[0]];
+    for (int32_t i = 0; i < numswitches * 2; ++i)
+    {
+        int16_t *face = nullptr;
+        int position = SWTCH_TOP;
+        if (side->toptexture == switchlist[i])
+        {
+            face = &side->toptexture;
+        }
+        else if (side->midtexture == switchlist[i])
+        {
+            face = &side->midtexture;
+            position = SWTCH_MIDDLE;
+        }
+        else if (side->bottomtexture == switchlist[i])
+        {
+            face = &side->bottomtexture;
+            position = SWTCH_BOTTOM;
+        }
+        if (face == nullptr)
+        {
+            continue;
+        }
+        const int32_t sound = alphSwitchList[i / 2].soundID;
+        if (sound != 0)
+        {
+            S_StartSoundAtVolume(&line->frontsector->soundorg, sound, 127);
+        }
+        *face = static_cast<int16_t>(switchlist[i ^ 1]);
+        if (useAgain)
+        {
+            P_StartButton(line, position, switchlist[i]);
+        }
+        return;
+    }
+}
+
+void P_UpdateButtons()
+{
+    for (int32_t i = 0; i < maxbuttons; ++i)
+    {
+        button_t *button = &buttonlist[i];
+        if (button->timer == 0)
+        {
+            continue;
+        }
+        if (--button->timer != 0)
+        {
+            continue;
+        }
+        side_t *side = &sides[button->line->sidenum[0]];
+        switch (button->position)
+        {
+        case SWTCH_TOP:
+            side->toptexture = static_cast<int16_t>(button->texture);
+            break;
+        case SWTCH_MIDDLE:
+            side->midtexture = static_cast<int16_t>(button->texture);
+            break;
+        case SWTCH_BOTTOM:
+            side->bottomtexture = static_cast<int16_t>(button->texture);
+            break;
+        default:
+            break;
+        }
+        memset(static_cast<void *>(button), 0, sizeof(*button));
     }
 }

@@ -1,7 +1,8 @@
 // Switches and buttons: the pairs of wall textures that are the two faces
 // of a switch (with the sound each plays), and the timed records that turn
 // a used switch back. The switch list and the empty button records are
-// made at start-up; using switches comes with the line specials.
+// made at start-up; a used switch line changes its face, and a repeatable
+// one queues a record that turns it back 35 tics later.
 // Depends on: the texture numbering, the world types.
 #pragma once
 
@@ -50,3 +51,11 @@ extern int32_t maxbuttons;
 void P_InitSwitchList();
 // Level set-up: every button record free again.
 void P_ClearButtons();
+
+// Turns the switch face of line's front side to its other face (with the
+// pair's sound); a repeatable line's face is queued to turn back.
+void P_ChangeSwitchTexture(line_t *line, bool useAgain);
+// Queues the return of face position of line to texture in 35 tics.
+void P_StartButton(line_t *line, int position, int texture);
+// The play tic's countdown of the button records.
+void P_UpdateButtons();
