@@ -108,7 +108,7 @@ static patch_t *RunPic(int first, int n, int count)
 void SB_SetClassData()
 {
     const int cls = std::clamp<int>(PlayerClass[displayplayer], 0, NUMCLASSES_PLAYABLE - 1);
-    char name[16];
+    char name[24];
     snprintf(name, sizeof(name), "wpslot%d", cls);
     pic_wpslot = Pic(name);
     snprintf(name, sizeof(name), "wpfull%d", cls);
