@@ -17,6 +17,7 @@
 #include "g_game.h"
 #include "info.h"
 #include "m_cheat.h"
+#include "p_acs.h"
 #include "p_mapinfo.h"
 #include "p_mobj.h"
 #include "p_morph.h"
@@ -458,8 +459,13 @@ static void CheatScriptFunc(player_t *player, cheat_t *cheat)
     {
         return;
     }
-    // Starting the script is the script interpreter's, which is not built
-    // yet: the code stops after its range check.
+    static const uint8_t args[3] = {0, 0, 0};
+    if (P_StartACS(script, 0, args, player->mo, nullptr, 0))
+    {
+        char text[40];
+        snprintf(text, sizeof(text), "RUNNING SCRIPT %.2d", script);
+        Message(player, text);
+    }
     Hold(player, 1);
 }
 

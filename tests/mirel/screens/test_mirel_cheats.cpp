@@ -263,7 +263,12 @@ TEST_F(CheatTest, HoldPositionVersionAndNetworkGames)
     EXPECT_EQ(Said(), "VERSION 1.1 MAR 22 1996 (JZQ)") << "no prompt before a digit";
     Type("1");
     EXPECT_EQ(Said(), "RUN WHICH SCRIPT (01-99)?");
+    Type("2");
+    EXPECT_EQ(Said(), "RUN WHICH SCRIPT (01-99)?") << "nothing starts in a network game";
     netgame = 0;
+    // Script 00 is outside 1..99: nothing happens.
+    Type("fostrelik00");
+    EXPECT_EQ(Said(), "RUN WHICH SCRIPT (01-99)?");
 }
 
 }  // namespace
