@@ -102,8 +102,10 @@ void AddMirelTextures(WadWriter &wad)
     wad.Add("SKYP2", sky2.Patch());
     wad.Add("P_END");
 
-    // Sprites come with the actors; the markers let add-on files merge theirs.
+    // Stand-in sprites until the actors bring drawn ones; the markers let
+    // add-on files merge theirs.
     wad.Add("S_START");
+    AddMirelSprites(wad);
     wad.Add("S_END");
 
     wad.Add("PNAMES", MakePnamesLump({"MWALLP1", "MWALLP2", "MDOORP", "MSWP1", "MSWP2", "SKYP1",

@@ -23,6 +23,8 @@ void AddMirelTextures(WadWriter &wad);
 // flat (to put among the flats) and pictures.
 void AddMirelTranslations(WadWriter &wad);
 void AddMirelBorderFlat(WadWriter &wad);
+// mirel_sprites.cpp: stand-in pictures for every sprite frame the states show.
+void AddMirelSprites(WadWriter &wad);
 void AddMirelBorder(WadWriter &wad);
 // The sound effects SNDINFO names.
 void AddMirelSounds(WadWriter &wad);

@@ -33,6 +33,7 @@
 #include "i_system.h"
 #include "i_timer.h"
 #include "i_video.h"
+#include "info.h"
 #include "m_argv.h"
 #include "m_config.h"
 #include "m_misc.h"
@@ -44,6 +45,7 @@
 #include "net_io.h"
 #include "net_name.h"
 #include "p_mapinfo.h"
+#include "r_data.h"
 #include "r_main.h"
 #include "s_sound.h"
 #include "sb_bar.h"
@@ -539,6 +541,9 @@ void D_MirelMain()
 
     ST_Message("P_Init: Init Playloop state.\n");
     P_Init();
+    // The play start-up ends with the sprite frame tables of the game's
+    // sprite names.
+    R_InitSprites(sprnames);
 
     Warp();
     CheckNetGame();

@@ -15,6 +15,7 @@
 #include "d_settings.h"
 #include "g_game.h"
 #include "i_pal.h"
+#include "info.h"
 #include "mirel_fixture.h"
 #include "mk_widgets.h"
 #include "mirel_render_fixture.h"
@@ -385,6 +386,27 @@ TEST_F(SceneTest, BadDataIsRefused)
     figure.sprite = 9;
     EXPECT_EXIT(draw(), ::testing::ExitedWithCode(255), Literal("R_ProjectSprite: invalid sprite number 9"));
     figure.sprite = SPR_STAT;
+}
+
+// The sample IWAD has a picture for every frame that a state of the game
+// shows, so that every thing and weapon of a sample level can be drawn.
+TEST(SampleSprites, EveryStateFrameHasAPicture)
+{
+    SetArgs({"test", "-nogui"});
+    TempDir dir;
+    SetMirelScreen(1);
+    StartMirelRenderer(MirelSample(), dir.file("sample.wad"));
+    R_InitSprites(sprnames);
+    ASSERT_EQ(numsprites, NUMSPRITES);
+    for (int i = 0; i < NUMSTATES; ++i)
+    {
+        const state_t &state = states[i];
+        ASSERT_LT(state.sprite, numsprites) << i;
+        const spritedef_t &sprite = sprites[state.sprite];
+        ASSERT_LT(state.frame & FF_FRAMEMASK, sprite.numframes) << "state " << i;
+        EXPECT_GE(sprite.spriteframes[state.frame & FF_FRAMEMASK].rotate, 0) << "state " << i;
+    }
+    StopMirelRenderer();
 }
 
 TEST(SceneFlats, ShortFlatIsRefusedByName)
