@@ -352,3 +352,74 @@ void MK_FormatLocalTime(char *buffer, size_t size, int style)
         M_snprintf(buffer, size, "%d:%02d", local.tm_hour, local.tm_min);
     }
 }
+
+// ---- Crosshairs: 7 x 7 pictures ----
+
+static constexpr int XHAIR_SIZE = 7;
+static constexpr uint8_t XHAIR_COLOUR = 176;
+
+// '#' marks a drawn pixel; rows from the top.
+static constexpr const char *xhair_masks[MK_NUM_XHAIRS][XHAIR_SIZE] = {
+    {"   #   ", "   #   ", "       ", "##   ##", "       ", "   #   ", "   #   "},  // cross
+    {"   #   ", "   #   ", "   #   ", "### ###", "   #   ", "   #   ", "   #   "},  // second cross
+    {"#     #", " #   # ", "       ", "       ", "       ", " #   # ", "#     #"},  // x
+    {"  ###  ", " #   # ", "#     #", "#     #", "#     #", " #   # ", "  ###  "},  // circle
+    {"       ", "       ", "       ", "   ####", "   #   ", "   #   ", "   #   "},  // angle
+    {"       ", "       ", "   #   ", "  # #  ", " #   # ", "#######", "       "},  // triangle
+    {"       ", "       ", "       ", "   #   ", "       ", "       ", "       "},  // dot
+};
+
+// Column-post pictures made from the masks, one post per run of pixels.
+static std::vector<uint8_t> xhair_pictures[MK_NUM_XHAIRS];
+
+static void BuildXhair(int n)
+{
+    std::vector<uint8_t> &pic = xhair_pictures[n];
+    pic.clear();
+    const int16_t header[4] = {XHAIR_SIZE, XHAIR_SIZE, 0, 0};
+    for (int16_t v : header)
+    {
+        pic.push_back(static_cast<uint8_t>(v));
+        pic.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    const size_t table = pic.size();
+    pic.resize(table + 4 * XHAIR_SIZE);
+    for (int x = 0; x < XHAIR_SIZE; ++x)
+    {
+        const uint32_t offset = static_cast<uint32_t>(pic.size());
+        for (int i = 0; i < 4; ++i)
+        {
+            pic[table + 4 * x + i] = static_cast<uint8_t>(offset >> (8 * i));
+        }
+        int y = 0;
+        while (y < XHAIR_SIZE)
+        {
+            if (xhair_masks[n][y][x] != '#')
+            {
+                ++y;
+                continue;
+            }
+            int length = 0;
+            while (y + length < XHAIR_SIZE && xhair_masks[n][y + length][x] == '#')
+            {
+                ++length;
+            }
+            pic.push_back(static_cast<uint8_t>(y));
+            pic.push_back(static_cast<uint8_t>(length));
+            pic.push_back(0);
+            pic.insert(pic.end(), length, XHAIR_COLOUR);
+            pic.push_back(0);
+            y += length;
+        }
+        pic.push_back(0xff);
+    }
+}
+
+const patch_t *MK_Crosshair(int n)
+{
+    if (xhair_pictures[n].empty())
+    {
+        BuildXhair(n);
+    }
+    return reinterpret_cast<const patch_t *>(xhair_pictures[n].data());
+}

@@ -21,6 +21,15 @@ void MK_FontDraw(int x, int y, const char *text, const uint8_t *translation);
 // Centred on the 320-wide space; an empty text draws nothing.
 void MK_FontDrawCentered(int y, const char *text, const uint8_t *translation);
 
+// ---- Crosshairs ----
+
+struct patch_t;
+// The built-in crosshair pictures: cross, second cross, x, circle, angle,
+// triangle, dot; 7 x 7 pixels with the centre at (3, 3).
+constexpr int MK_NUM_XHAIRS = 7;
+// Picture n (0..MK_NUM_XHAIRS - 1), built on first use.
+const patch_t *MK_Crosshair(int n);
+
 // ---- Clock texts ----
 
 // Tics as "MM:SS" or "HH:MM:SS" (hours of 126000 tics); with fraction, a

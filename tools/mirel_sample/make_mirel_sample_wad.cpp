@@ -36,6 +36,7 @@ int main(int argc, char **argv)
         AddMirelMaps(wad);
         AddMirelWorksMap(wad);
         AddMirelPages(wad);
+        AddMirelGamePictures(wad);
         AddMirelTextures(wad);
         AddMirelBorder(wad);
         AddMirelTranslations(wad);

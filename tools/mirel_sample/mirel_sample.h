@@ -17,6 +17,8 @@ void AddClusterTexts(WadWriter &wad);
 void AddMirelColours(WadWriter &wad, const std::string &palette);
 // The title page.
 void AddMirelPages(WadWriter &wad);
+// Credit page, advisory note, pause sign and the action banners.
+void AddMirelGamePictures(WadWriter &wad);
 // Wall patches and textures, and flats.
 void AddMirelTextures(WadWriter &wad);
 // The renderer's other lumps: the player colour tables, the view border's

@@ -1,11 +1,45 @@
-// Mirel frame display: until the renderer and screens exist it shows the
-// title picture (when the data has one as a picture lump) under the menus.
-// Depends on: video, 2D drawing, the lump directory, the menus.
+// Mirel frame display: the order of one frame, what each game state draws,
+// the per-frame mouse reading of uncapped frame rates, the view border,
+// the save preview, the crosshair, the pause picture and the wipe loop.
+// Depends on: the tic loop, the timer, video and palette, the 2D drawer,
+// post effects, the renderer, the status bar, the automap, chat and
+// messages, the intermission, the finale, the wipe, the menus, widgets,
+// demos, the game flow, the command builder, the player records.
 
 #include "d_display.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "am_map.h"
+#include "ct_chat.h"
+#include "ct_message.h"
+#include "d_args.h"
+#include "d_loop.h"
+#include "d_net.h"
+#include "d_player.h"
+#include "f_finale.h"
+#include "f_wipe.h"
+#include "g_demo.h"
+#include "g_game.h"
+#include "g_ticcmd.h"
+#include "i_input.h"
+#include "i_pal.h"
+#include "i_shot.h"
+#include "i_timer.h"
 #include "i_video.h"
+#include "in_lude.h"
+#include "mk_hud.h"
+#include "mk_widgets.h"
 #include "mn_menu.h"
+#include "p_mobj.h"
+#include "r_data.h"
+#include "r_light.h"
+#include "r_main.h"
+#include "sb_bar.h"
+#include "v_draw.h"
+#include "v_pproc.h"
+#include "v_trans.h"
 #include "v_video.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -13,21 +47,455 @@
 int vid_screenwipe = 0;
 int vid_banners = 1;
 
-void D_Display()
+int32_t wipegamestate = GS_DEMOSCREEN;
+
+// The game state of the previous frame; -1 rebuilds the view border.
+static int32_t oldgamestate = -1;
+
+// ---- Save preview ----
+
+uint8_t D_PixelToPalette(uint32_t argb)
 {
-    if (!initialized || I_VideoBuffer == nullptr)
+    if (rgb_to_pal == nullptr)
+    {
+        return 0;
+    }
+    const uint32_t r = (argb >> 16) & 0xff;
+    const uint32_t g = (argb >> 8) & 0xff;
+    const uint32_t b = argb & 0xff;
+    return rgb_to_pal[(r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3)];
+}
+
+static void CapturePreview()
+{
+    int left = viewwindowx;
+    int top = viewwindowy;
+    int width = scaledviewwidth;
+    int height = viewheight;
+    if (width > NONWIDEWIDTH)
+    {
+        left += (width - NONWIDEWIDTH) / 2;
+        width = NONWIDEWIDTH;
+    }
+    if (left < 0)
+    {
+        width += left;
+        left = 0;
+    }
+    if (top < 0)
+    {
+        height += top;
+        top = 0;
+    }
+    if (left + width > SCREENWIDTH)
+    {
+        width = SCREENWIDTH - left;
+    }
+    if (top + height > SCREENHEIGHT)
+    {
+        height = SCREENHEIGHT - top;
+    }
+
+    SavePreviewCache.valid = 0;
+    if (width > 0 && height > 0)
+    {
+        for (int r = 0; r < SAVE_PREVIEW_HEIGHT; ++r)
+        {
+            const int y = top + r * height / SAVE_PREVIEW_HEIGHT;
+            for (int c = 0; c < SAVE_PREVIEW_WIDTH; ++c)
+            {
+                const int x = left + c * width / SAVE_PREVIEW_WIDTH;
+                SavePreviewCache.pixels[r * SAVE_PREVIEW_WIDTH + c] =
+                    I_VideoBuffer != nullptr ? D_PixelToPalette(I_VideoBuffer[x * SCREENHEIGHT + y]) : 0;
+            }
+        }
+        SavePreviewCache.valid = 1;
+    }
+    SavePreviewCache.capture = 0;
+}
+
+// ---- Layers of a level frame ----
+
+// Copies rows y0..y1-1 of columns x0..x1-1 from the back screen.
+static void CopyBorder(int x0, int x1, int y0, int y1)
+{
+    x0 = x0 < 0 ? 0 : x0;
+    y0 = y0 < 0 ? 0 : y0;
+    x1 = x1 > SCREENWIDTH ? SCREENWIDTH : x1;
+    y1 = y1 > SCREENHEIGHT ? SCREENHEIGHT : y1;
+    for (int x = x0; x < x1; ++x)
+    {
+        for (int y = y0; y < y1; ++y)
+        {
+            I_VideoBuffer[x * SCREENHEIGHT + y] = background_buffer[x * SCREENHEIGHT + y];
+        }
+    }
+}
+
+static void RestoreBorder()
+{
+    if (scaledviewwidth >= SCREENWIDTH || background_buffer == nullptr || I_VideoBuffer == nullptr)
     {
         return;
     }
-    const int title = W_CheckNumForName("TITLE");
-    if (title >= 0 && V_ValidatePatch(W_CacheLumpNum(title, PU_CACHE),
-                                      static_cast<size_t>(W_LumpLength(title))))
+    const int dh = SCREENHEIGHT - SBARHEIGHT * vid_resolution - viewheight;
+    const int t = dh / 2;
+    const int s = (SCREENWIDTH - scaledviewwidth) / 2;
+    if (dh >= 2)
     {
-        V_DrawPatchFullScreen(V_CachePatchNum(title, PU_CACHE));
+        CopyBorder(0, SCREENWIDTH, 0, t);
+        CopyBorder(0, SCREENWIDTH, t + viewheight, 2 * t + viewheight + 1);
     }
-    MN_Drawer();
-    if (!noblit)
+    if (SCREENWIDTH - scaledviewwidth >= 2)
+    {
+        CopyBorder(0, s, t, t + viewheight + 1);
+        CopyBorder(SCREENWIDTH - s, SCREENWIDTH, t, t + viewheight + 1);
+    }
+}
+
+static bool DemoTimerWanted()
+{
+    return (demoplayback && (demo_timer == 1 || demo_timer == 3)) ||
+           (demorecording && (demo_timer == 2 || demo_timer == 3));
+}
+
+static int DemoTimerTics()
+{
+    return demo_timerdir ? deftotaldemotics - defdemotics : defdemotics;
+}
+
+// The demo timer and bar of the finale and the intermission.
+static void ScreenDemoWidgets()
+{
+    if (DemoTimerWanted())
+    {
+        MK_DemoTimer(DemoTimerTics());
+    }
+    if (demoplayback && demo_bar)
+    {
+        MK_DemoBar();
+    }
+}
+
+static void LevelDemoWidgets()
+{
+    if (demoplayback)
+    {
+        if (demo_bar)
+        {
+            MK_DemoBar();
+        }
+        if (demo_timer == 1 || demo_timer == 3)
+        {
+            MK_DemoTimer(DemoTimerTics());
+        }
+    }
+    else if (demorecording && (demo_timer == 2 || demo_timer == 3))
+    {
+        MK_DemoTimer(leveltime);
+    }
+}
+
+// The display player's speed in map units per second, from its position
+// snapshot of the tic before.
+static double BodySpeed()
+{
+    const mobj_t *mo = players[displayplayer].mo;
+    if (mo == nullptr)
+    {
+        return 0;
+    }
+    const double dx = (static_cast<double>(mo->x) - mo->old_x) / FRACUNIT;
+    const double dy = (static_cast<double>(mo->y) - mo->old_y) / FRACUNIT;
+    const double dz = (static_cast<double>(mo->z) - mo->old_z) / FRACUNIT;
+    return 35 * std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+static const uint8_t *CrosshairColour()
+{
+    const int health = players[displayplayer].health;
+    const int by_health = health > 66 ? CR_GREEN : health > 33 ? CR_YELLOW : CR_RED;
+    const bool aimed = aim_probe_target != nullptr;
+    switch (xhair_color)
+    {
+    case 0:
+        return cr[CR_RED];
+    case 1:
+        return cr[by_health];
+    case 2:
+        return cr[aimed ? CR_BLUE2 : CR_RED];
+    case 3:
+        return cr[aimed ? CR_BLUE2 : by_health];
+    default:
+        return nullptr;
+    }
+}
+
+static void DrawCrosshair()
+{
+    if (xhair_draw < 1 || xhair_draw > MK_NUM_XHAIRS || automapactive)
+    {
+        return;
+    }
+    dp_translation = CrosshairColour();
+    V_DrawPatch(157, dp_screen_size < 11 ? 77 : 97, MK_Crosshair(xhair_draw - 1));
+    dp_translation = nullptr;
+}
+
+static bool FullAutomap()
+{
+    return automapactive && !automap_overlay;
+}
+
+static void StatusDisplay()
+{
+    if (dp_screen_size <= 12)
+    {
+        if (viewheight == SCREENHEIGHT && !FullAutomap())
+        {
+            SB_Drawer();
+            SB_state = -1;
+        }
+        else
+        {
+            SB_Drawer();
+        }
+    }
+    else if (FullAutomap())
+    {
+        SB_Drawer();
+    }
+}
+
+static void LevelOverlays()
+{
+    if (automapactive)
+    {
+        AM_Drawer();
+        AM_LevelNameDrawer();
+    }
+    else if (widget_levelname && widget_enable && dp_screen_size <= 12)
+    {
+        AM_LevelNameDrawer();
+    }
+    StatusDisplay();
+    if (widget_enable && dp_screen_size <= 12)
+    {
+        MK_LeftWidgets();
+    }
+    if (widget_enable)
+    {
+        LevelDemoWidgets();
+        const player_t *p = &players[displayplayer];
+        MK_TargetHealth(p->aimed_target.name, p->aimed_target.health, p->aimed_target.max_health,
+                        p->aimed_target.tics);
+        if (widget_speed)
+        {
+            MK_Speed(BodySpeed());
+        }
+    }
+    if (xhair_draw)
+    {
+        DrawCrosshair();
+    }
+    if (netgame && chatmodeon)
+    {
+        CT_Drawer();
+    }
+}
+
+// Level frame, steps 1 to 5; false when the frame ends without being shown.
+static bool DrawLevel(bool cleanshot)
+{
+    // The view needs the renderer's sprite definitions; the start-up does
+    // not load them yet (the sample data lacks the sprites), and until it
+    // does the view window keeps what was there.
+    if (numsprites > 0)
+    {
+        R_RenderPlayerView(&players[displayplayer]);
+    }
+    if (SavePreviewCache.capture)
+    {
+        CapturePreview();
+    }
+    if (post_rendering_hook != nullptr && !cleanshot)
+    {
+        return false;
+    }
+    if (oldgamestate != GS_LEVEL)
+    {
+        R_FillBackScreen();
+    }
+    RestoreBorder();
+    if (!cleanshot)
+    {
+        LevelOverlays();
+    }
+    return true;
+}
+
+// ---- Every frame ----
+
+static void DrawPage()
+{
+    V_DrawFullscreenRawOrPatch(W_GetNumForName(pagename));
+    if (demosequence == 1)
+    {
+        V_DrawPatch(4, 160, V_CachePatchName("ADVISOR", PU_CACHE));
+    }
+}
+
+static void DrawPauseSign()
+{
+    const int y = netgame ? 70 : viewwindowy / vid_resolution + 5;
+    const int lump = W_GetNumForName("PAUSED");
+    V_DrawShadowedPatchOptional(160, y, V_CachePatchNum(lump, PU_CACHE));
+}
+
+static void Present()
+{
+    if (initialized && !noblit)
     {
         I_FinishUpdate();
     }
+}
+
+static void RunWipe()
+{
+    wipe_CaptureEnd();
+    int last = static_cast<int>(I_GetTime()) - 1;
+    for (;;)
+    {
+        int now;
+        do
+        {
+            I_Sleep(1);
+            now = static_cast<int>(I_GetTime());
+        } while (now == last);
+        last = now;
+        const bool done = wipe_Step();
+        MN_Drawer();
+        Present();
+        if (done)
+        {
+            break;
+        }
+    }
+    MN_Drawer();
+    Present();
+}
+
+void D_Display()
+{
+    // Nothing to draw into before the video start-up made the frame buffer.
+    if (nodrawers || I_VideoBuffer == nullptr)
+    {
+        return;
+    }
+    if (post_rendering_hook != nullptr)
+    {
+        void (*hook)() = post_rendering_hook;
+        post_rendering_hook = nullptr;
+        hook();
+    }
+    if (vid_uncapped_fps)
+    {
+        fractionaltic = static_cast<fixed_t>(((I_GetTimeScaledMS() * 35) % 1000) * 65536 / 1000);
+        I_ReadMouseFrame();
+    }
+    if (setsizeneeded)
+    {
+        R_ExecuteSetViewSize();
+        oldgamestate = -1;
+    }
+
+    do_wipe = gamestate != wipegamestate && vid_screenwipe;
+    if (do_wipe)
+    {
+        wipe_CaptureStart();
+    }
+
+    const bool cleanshot = cleanshot_pending != 0;
+    if (cleanshot)
+    {
+        post_rendering_hook = R_CleanShotHook;
+    }
+
+    switch (gamestate)
+    {
+    case GS_FINALE:
+        F_Drawer();
+        ScreenDemoWidgets();
+        break;
+    case GS_DEMOSCREEN:
+        DrawPage();
+        break;
+    case GS_INTERMISSION:
+        if (intermission && interstate == 0)
+        {
+            IN_Drawer();
+            ScreenDemoWidgets();
+        }
+        break;
+    case GS_LEVEL:
+        if (gametic > 0 && !DrawLevel(cleanshot))
+        {
+            return;
+        }
+        break;
+    }
+
+    if (gamestate != GS_LEVEL && gamestate != oldgamestate && !demowarp)
+    {
+        curpane = nullptr;
+    }
+    if (testcontrols && usemouse && !nomouse)
+    {
+        V_DrawMouseSpeedBox(testcontrols_mousespeed);
+    }
+    wipegamestate = gamestate;
+    oldgamestate = gamestate;
+
+    if (!cleanshot)
+    {
+        if (paused && !MenuActive && !askforquit)
+        {
+            DrawPauseSign();
+        }
+        if (widget_enable && dp_screen_size <= 12 && gamestate != GS_FINALE)
+        {
+            MK_FrameRateAndClock();
+        }
+        CT_DrawMessage(&players[displayplayer]);
+        MN_Drawer();
+    }
+
+    if (!singletics)
+    {
+        NetUpdate();
+    }
+
+    if (!cleanshot)
+    {
+        const bool overglow = gamestate == GS_LEVEL && !FullAutomap() && LevelUseFullBright;
+        V_PProc_DisplayEffects(overglow);
+    }
+    if (cleanshot || pproc_display_effects || pproc_plyrview_effects)
+    {
+        SB_state = -1;
+    }
+
+    if (!do_wipe)
+    {
+        Present();
+        if (cleanshot && post_rendering_hook != nullptr)
+        {
+            void (*hook)() = post_rendering_hook;
+            post_rendering_hook = nullptr;
+            hook();
+        }
+        return;
+    }
+    RunWipe();
+    do_wipe = 0;
 }

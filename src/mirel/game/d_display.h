@@ -1,12 +1,30 @@
-// Mirel frame display: draws one frame of the current game state and
-// presents it. So far it shows the title picture and the menus' layer.
-// Depends on: video, 2D drawing, the lump directory, the game state.
+// Mirel frame display: draws one frame of the current game state in a
+// fixed order (the view, border, automap, status display, widgets,
+// crosshair, chat line, pause picture, messages, menus), takes the save
+// preview when asked, applies the post effects, presents the frame and
+// runs the crossfade wipe when the game state changed.
+// Depends on: video, 2D drawing, the lump directory, the tic loop, the
+// game state, the renderer, the screens, the menus, the widgets.
 #pragma once
+
+#include <cstdint>
+
+#include "d_view.h"
+#include "m_fixed.h"
 
 // ---- Configuration ----
 
 extern int vid_screenwipe;  // wipe between game states
 extern int vid_banners;     // a banner is shown before slow actions
 
-// Draws and presents one frame.
+// ---- State ----
+
+// The game state drawn last; -1 forces a wipe at the next frame.
+extern int32_t wipegamestate;
+
+// Draws and presents one frame; nothing while nodrawers is set or before
+// the frame buffer exists.
 void D_Display();
+// The palette index of a frame pixel through the 15-bit colour lookup (0
+// when there is no lookup table).
+uint8_t D_PixelToPalette(uint32_t argb);

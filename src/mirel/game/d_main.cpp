@@ -27,6 +27,7 @@
 #include "d_settings.h"
 #include "g_demo.h"
 #include "g_game.h"
+#include "g_hub.h"
 #include "g_ticcmd.h"
 #include "i_joystick.h"
 #include "i_sound.h"

@@ -3,6 +3,8 @@
 
 #include "g_demo.h"
 
+#include "g_game.h"
+
 int32_t demorecording;
 int32_t demoplayback;
 int32_t singledemo;
@@ -17,6 +19,27 @@ void G_RecordDemo(int, int, int, const char *)
 {
 }
 
-void G_CheckDemoStatus()
+int32_t netdemo;
+
+void G_DeferedPlayDemo(const char *lump)
+{
+    defdemoname = lump;
+    gameaction = ga_playdemo;
+}
+
+void G_DoPlayDemo()
+{
+}
+
+bool G_CheckDemoStatus()
+{
+    return false;
+}
+
+void G_ReadDemoTiccmd(ticcmd_t *)
+{
+}
+
+void G_WriteDemoTiccmd(ticcmd_t *)
 {
 }

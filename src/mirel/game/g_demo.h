@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "d_ticcmd.h"
+
 extern int32_t demorecording;
 extern int32_t demoplayback;
 extern int32_t singledemo;   // quit when the demo of "-playdemo" ends
@@ -16,7 +18,17 @@ extern const char *defdemoname;  // demo to play
 extern int32_t defdemotics;
 extern int32_t deftotaldemotics;
 
+extern int32_t netdemo;  // the demo being played was recorded in a network game
+
+// Playback and recording steps of the game flow (stand-ins: no demo is
+// read or written yet).
+// Asks for lump's demo to be played at the next tic.
+void G_DeferedPlayDemo(const char *lump);
+void G_DoPlayDemo();
+// Ends a demo being played or recorded; true when one was played.
+bool G_CheckDemoStatus();
+void G_ReadDemoTiccmd(ticcmd_t *cmd);
+void G_WriteDemoTiccmd(ticcmd_t *cmd);
+
 // Starts recording demo name of a game at skill, episode and map.
 void G_RecordDemo(int skill, int episode, int map, const char *name);
-// Finishes a demo being recorded or played (stand-in: nothing to finish yet).
-void G_CheckDemoStatus();

@@ -1,14 +1,56 @@
-// Mirel game flow: stand-in until the game flow is built. A new game sets
-// up its first map; loads are only recorded.
-// Depends on: the level set-up, the player records, the tic driver, the
-// scripts.
+// Mirel game flow: RunTic in its fixed order (players who left, the title
+// sequence, the rebirth check, the game actions, the players' commands
+// with the consistency check, the pause and save specials, the inventory
+// bar timer, the state tickers, messages and clocks), and the game-speed
+// steps.
+// Depends on: the tic loop, the player and map-object records, the level
+// set-up, hub travel, saves, demos, rewind, the intermission and finale,
+// the status bar, the automap, chat, the message slot, the widgets, the
+// command builder's inventory state, sound and music, screenshots, the
+// save folder.
 
 #include "g_game.h"
 
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "am_map.h"
+#include "ct_chat.h"
+#include "ct_message.h"
+#include "d_args.h"
+#include "d_display.h"
+#include "d_loop.h"
+#include "d_main.h"
+#include "d_net.h"
 #include "d_player.h"
-#include "p_acs.h"
+#include "f_finale.h"
+#include "g_demo.h"
+#include "g_hub.h"
+#include "g_rewind.h"
+#include "g_ticcmd.h"
+#include "i_shot.h"
+#include "i_sound.h"
+#include "i_system.h"
+#include "i_timer.h"
+#include "i_video.h"
+#include "in_lude.h"
+#include "i_pal.h"
+#include "m_random.h"
+#include "mn_menu.h"
+#include "mk_widgets.h"
+#include "p_mapinfo.h"
+#include "p_mobj.h"
 #include "p_setup.h"
 #include "p_tick.h"
+#include "r_main.h"
+#include "s_sound.h"
+#include "sb_bar.h"
+#include "sv_save.h"
+#include "v_video.h"
+#include "w_wad.h"
+#include "z_zone.h"
 
 gamestate_t gamestate = GS_DEMOSCREEN;
 gameaction_t gameaction = ga_nothing;
@@ -25,6 +67,11 @@ int32_t oldleveltime;
 
 int32_t LeaveMap;
 int32_t LeavePosition;
+int32_t RebornPosition;
+
+uint8_t consistancy[NET_MAXPLAYERS][BACKUPTICS];
+ticcmd_t *netcmds;
+mobj_t *aim_probe_target;
 
 int32_t TempSkill;
 int32_t TempEpisode = 1;
@@ -38,53 +85,539 @@ savepreview_t SavePreviewCache;
 
 int32_t advancedemo;
 int32_t demosequence = -1;
+int32_t pagetic;
+const char *pagename = "TITLE";
 int demo_internal = 1;
 
-// Until the game flow is built, a tic of the level hands each player in
-// the game its command and runs the level's tic driver.
-void RunTic(ticcmd_t *cmds, int32_t *ingame)
+// The title song plays once per run unless the title sequence loops it.
+static int32_t title_music_played;
+static char player_left_message[80];
+
+static constexpr int SFX_CHAT = 239;
+static constexpr int SAVE_SLOT_LIVE = 6;
+static constexpr int SAVE_SLOT_REBORN = 7;
+// The user's slots on a page; the live and reborn slots are never a target.
+static constexpr int SAVE_SLOTS_PER_PAGE = 6;
+
+// ---- Players who left ----
+
+static void PlayersLeft(const int32_t *ingame)
 {
-    if (gamestate != GS_LEVEL)
+    if (demoplayback)
     {
         return;
     }
-    for (int i = 0; i < MAXPLAYERS; ++i)
+    for (int i = 0; i < maxplayers && i < NET_MAXPLAYERS; ++i)
     {
-        if (ingame[i])
+        if (!playeringame[i] || ingame[i])
         {
-            players[i].cmd = cmds[i];
+            continue;
+        }
+        player_t *console = &players[consoleplayer];
+        snprintf(player_left_message, sizeof(player_left_message), "PLAYER %d LEFT THE GAME", i + 1);
+        snprintf(console->message, sizeof(console->message), "%s", player_left_message);
+        console->message_tics = MESSAGETICS;
+        console->message_lock = 1;
+        if (players[i].mo != nullptr)
+        {
+            players[i].mo->interp = 0;
+        }
+        if (sfxVolume != 0 && !nodrawers)
+        {
+            S_StartSound(nullptr, SFX_CHAT);
+        }
+        playeringame[i] = 0;
+        if (demorecording)
+        {
+            G_CheckDemoStatus();
         }
     }
-    P_Ticker();
 }
 
-void G_StartNewInit()
+// ---- Title sequence ----
+
+static void ShowPage(int tics, const char *name)
 {
-    // A new game forgets the hub's world variables and deferred scripts.
-    P_ACSInitNewGame();
+    gamestate = GS_DEMOSCREEN;
+    pagetic = tics;
+    pagename = name;
 }
 
-void G_InitNew(int skill, int episode, int map)
+static void DemoStep(const char *lump)
 {
-    gameskill = skill;
-    gameepisode = episode;
-    gamemap = map;
-    // Every player of a new game is born afresh at the level's start.
-    for (player_t &player : players)
+    if (!demo_internal)
     {
-        player.player_state = PST_REBORN;
+        return;
     }
-    G_DoLoadLevel();
+    G_DeferedPlayDemo(lump);
+    if (demowarp)
+    {
+        nodrawers = 1;
+        singletics = 1;
+    }
 }
 
-void G_Completed(int map, int position)
+static void AdvanceTitleSequence()
 {
-    gameaction = ga_completed;
-    LeaveMap = map;
-    LeavePosition = position;
-}
-
-void G_DoLoadGame()
-{
+    advancedemo = 0;
+    usergame = 0;
+    paused = 0;
     gameaction = ga_nothing;
+    players[consoleplayer].player_state = PST_LIVE;
+    demosequence = (demosequence + 1) % 7;
+    switch (demosequence)
+    {
+    case 0:
+        ShowPage(280, "TITLE");
+        if (!title_music_played)
+        {
+            S_StartSongName("mirel", demo_internal != 0);
+        }
+        title_music_played = demo_internal == 0;
+        break;
+    case 1:
+        ShowPage(210, "TITLE");
+        break;
+    case 2:
+        DemoStep("demo1");
+        break;
+    case 4:
+        DemoStep("demo2");
+        break;
+    case 6:
+        DemoStep("demo3");
+        break;
+    default:  // 3, 5
+        ShowPage(200, "CREDIT");
+        break;
+    }
+}
+
+// ---- Rebirth ----
+
+static std::string SlotGameFile(int slot)
+{
+    return std::string(SavePath != nullptr ? SavePath : "") + "mrl" + std::to_string(slot) + ".sav";
+}
+
+static void RebirthCheck()
+{
+    for (int i = 0; i < maxplayers && i < NET_MAXPLAYERS; ++i)
+    {
+        if (!playeringame[i] || players[i].player_state != PST_REBORN)
+        {
+            continue;
+        }
+        if (!demoextend && G_CheckDemoStatus())
+        {
+            continue;
+        }
+        if (netgame)
+        {
+            G_DoReborn(i);
+            continue;
+        }
+        FILE *f = fopen(SlotGameFile(SAVE_SLOT_REBORN).c_str(), "rb");
+        if (f != nullptr)
+        {
+            fclose(f);
+            gameaction = ga_singlereborn;
+        }
+        else
+        {
+            gameaction = ga_newgame;
+        }
+    }
+}
+
+// ---- Game actions ----
+
+static void Banner(const char *name)
+{
+    const patch_t *patch = V_CachePatchNum(W_GetNumForName(name), PU_CACHE);
+    V_DrawPatch(100, 68, patch);
+    if (initialized && !noblit)
+    {
+        I_FinishUpdate();
+    }
+}
+
+// Deletes every file of the live slot (map files 00 to 98, then the game
+// file); files that are not there are no error.
+static void ClearLiveSlot()
+{
+    const std::string base = std::string(SavePath != nullptr ? SavePath : "") + "mrl" +
+                             std::to_string(SAVE_SLOT_LIVE);
+    char map[8];
+    for (int m = 0; m <= 98; ++m)
+    {
+        snprintf(map, sizeof(map), "%02d", m);
+        remove((base + map + ".sav").c_str());
+    }
+    remove((base + ".sav").c_str());
+}
+
+static void DoSaveGame()
+{
+    if (vid_banners == 1)
+    {
+        Banner("saveicon");
+    }
+    if (SavePreviewCache.capture)
+    {
+        // No frame has captured the preview yet: ask again next tic.
+        sendsave = 1;
+        return;
+    }
+    SV_SaveGame(savegameslot + savepage * 10, savedescription);
+    savedescription[0] = '\0';
+    CT_SetMessage(&players[consoleplayer], "GAME SAVED");
+    R_FillBackScreen();
+}
+
+static void DoLeaveMap()
+{
+    if (vid_banners != 0)
+    {
+        Banner("teleicon");
+    }
+    SV_MapTeleport(LeaveMap, LeavePosition);
+    RebornPosition = LeavePosition;
+    G_RewindEnable();
+    gamestate = GS_LEVEL;
+}
+
+// Runs the pending actions; the ones that start something new end the
+// loop so that the tic goes on with the new state at once.
+static void RunGameActions()
+{
+    while (gameaction != ga_nothing)
+    {
+        const gameaction_t action = gameaction;
+        gameaction = ga_nothing;
+        switch (action)
+        {
+        case ga_loadlevel:
+            G_DoLoadLevel();
+            break;
+        case ga_initnew:
+            G_RewindDiscard();
+            G_RewindEnable();
+            ClearLiveSlot();
+            G_InitNew(TempSkill, TempEpisode, TempMap);
+            return;
+        case ga_newgame:
+            G_StartNewInit();
+            G_InitNew(TempSkill, 1, P_TranslateMap(1));
+            return;
+        case ga_loadgame:
+            if (vid_banners == 1)
+            {
+                Banner("loadicon");
+            }
+            G_DoLoadGame();
+            break;
+        case ga_savegame:
+            DoSaveGame();
+            break;
+        case ga_playdemo:
+            G_DoPlayDemo();
+            break;
+        case ga_completed:
+            G_DoCompleted();
+            break;
+        case ga_leavemap:
+            DoLeaveMap();
+            return;
+        case ga_singlereborn:
+            SV_LoadGame(SAVE_SLOT_REBORN, false);
+            SB_SetClassData();
+            break;
+        case ga_victory:
+            F_StartFinale();
+            break;
+        case ga_screenshot:
+            V_ScreenShot();
+            return;
+        case ga_rewind:
+            G_DoRewind();
+            return;
+        default:
+            break;
+        }
+    }
+}
+
+// ---- Commands ----
+
+static void ConsistencyCheck(int i)
+{
+    if (!netgame || netdemo || gametic % ticdup != 0)
+    {
+        return;
+    }
+    const int slot = (gametic / ticdup) % BACKUPTICS;
+    player_t *p = &players[i];
+    if (gametic > BACKUPTICS && p->cmd.consistancy != consistancy[i][slot])
+    {
+        I_Error("consistency failure (%i should be %i)", p->cmd.consistancy, consistancy[i][slot]);
+    }
+    consistancy[i][slot] = p->mo != nullptr ? static_cast<uint8_t>(p->mo->x) : static_cast<uint8_t>(m_rndindex);
+}
+
+static void PauseSpecial()
+{
+    paused ^= 1;
+    if (music_module == nullptr)
+    {
+        return;
+    }
+    if (paused == 0 && music_module->ResumeSong != nullptr)
+    {
+        music_module->ResumeSong();
+    }
+    else if (paused == 1 && music_module->PauseSong != nullptr)
+    {
+        music_module->PauseSong();
+    }
+}
+
+static void SaveSpecial(uint8_t buttons)
+{
+    const int slot = (buttons & BTS_SAVEMASK) >> BTS_SAVESHIFT;
+    // Slots 6 and 7 are the live game and its reborn copy: a save there
+    // would destroy the game in progress on every machine.
+    if (slot >= SAVE_SLOTS_PER_PAGE)
+    {
+        return;
+    }
+    if (savedescription[0] == '\0')
+    {
+        snprintf(savedescription, sizeof(savedescription), "%s", netgame ? "NET GAME" : "SAVE GAME");
+    }
+    gameaction = ga_savegame;
+    savegameslot = slot;
+    SavePreviewCache.valid = 0;
+    SavePreviewCache.capture = 1;
+}
+
+static void PlayersCommands()
+{
+    if ((paused & 2) || (MenuActive && !netgame && !demoplayback))
+    {
+        return;
+    }
+    for (int i = 0; i < maxplayers && i < NET_MAXPLAYERS; ++i)
+    {
+        if (!playeringame[i])
+        {
+            continue;
+        }
+        player_t *p = &players[i];
+        p->cmd = netcmds[i];
+        if (demoplayback)
+        {
+            G_ReadDemoTiccmd(&p->cmd);
+        }
+        if (demorecording)
+        {
+            G_WriteDemoTiccmd(&p->cmd);
+        }
+        ConsistencyCheck(i);
+    }
+    if (demoplayback || demorecording)
+    {
+        ++defdemotics;
+    }
+    for (int i = 0; i < maxplayers && i < NET_MAXPLAYERS; ++i)
+    {
+        if (!playeringame[i])
+        {
+            continue;
+        }
+        const uint8_t buttons = players[i].cmd.buttons;
+        if (!(buttons & BT_SPECIAL))
+        {
+            continue;
+        }
+        switch (buttons & BT_SPECIALMASK)
+        {
+        case BTS_PAUSE:
+            PauseSpecial();
+            break;
+        case BTS_SAVEGAME:
+            SaveSpecial(buttons);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// ---- Tickers ----
+
+static void InventoryBarTimer()
+{
+    if (!inventory)
+    {
+        return;
+    }
+    if (--inventoryTics <= 0)
+    {
+        inventory = 0;
+        player_t *p = &players[consoleplayer];
+        p->ready_artifact = inv_ptr >= 0 && inv_ptr < NUMINVENTORYSLOTS ? p->inventory[inv_ptr].type : 0;
+    }
+}
+
+// The aim probe along the display player's view for the crosshair and the
+// target-health widget; it finds nothing until the attack code's aim
+// traversal exists.
+static void AimProbe()
+{
+    aim_probe_target = nullptr;
+}
+
+static void LevelTickers()
+{
+    P_Ticker();
+    SB_Ticker();
+    const player_t *dp = &players[displayplayer];
+    if (dp->mo != nullptr)
+    {
+        MKWidget.x = dp->mo->x >> FRACBITS;
+        MKWidget.y = dp->mo->y >> FRACBITS;
+        MKWidget.ang = static_cast<int32_t>(static_cast<double>(dp->mo->angle) * 360.0 / 4294967296.0);
+    }
+    MKWidget.kills = dp->kill_count;
+    if (!xom_spectating)
+    {
+        if (vis_smooth_palette)
+        {
+            SB_SmoothPaletteFlash();
+        }
+        else
+        {
+            SB_PaletteFlash();
+        }
+    }
+    if (automapactive)
+    {
+        AM_Ticker();
+    }
+    G_RewindTicker();
+    if (netgame)
+    {
+        CT_Ticker();
+    }
+    if (widget_health || (xhair_draw && xhair_color > 1))
+    {
+        AimProbe();
+    }
+}
+
+static void StateTickers()
+{
+    if (gamestate == GS_INTERMISSION && ((paused & 2) || (MenuActive && !netgame && !demoplayback)))
+    {
+        return;
+    }
+    switch (gamestate)
+    {
+    case GS_LEVEL:
+        LevelTickers();
+        break;
+    case GS_INTERMISSION:
+        if (intermission)
+        {
+            IN_Ticker();
+        }
+        break;
+    case GS_FINALE:
+        F_Ticker();
+        break;
+    case GS_DEMOSCREEN:
+        if (--pagetic < 0)
+        {
+            advancedemo = 1;
+        }
+        break;
+    }
+
+    CT_MessageTicker(&players[displayplayer]);
+    MK_RefreshClocks(players[consoleplayer].world_timer);
+}
+
+void RunTic(ticcmd_t *cmds, int32_t *ingame)
+{
+    netcmds = cmds;
+    PlayersLeft(ingame);
+    if (advancedemo)
+    {
+        AdvanceTitleSequence();
+    }
+    RebirthCheck();
+    RunGameActions();
+    PlayersCommands();
+    InventoryBarTimer();
+    oldleveltime = realleveltime;
+    StateTickers();
+}
+
+// ---- Game speed ----
+
+static constexpr int game_speed_steps[] = {
+    3,    4,    5,    6,    7,    8,    9,    10,   15,   20,   25,   30,   35,   40,   45,   50,
+    60,   70,   80,   90,   100,  150,  200,  250,  300,  350,  400,  450,  500,  600,  700,  800,
+    900,  1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500, 5000, 6000, 7000, 8000, 9000, 10000,
+};
+static constexpr int MIN_GAME_SPEED = 3;
+static constexpr int MAX_GAME_SPEED = 10000;
+
+void G_XOM_ChangeGameSpeed(int direction)
+{
+    if (netgame)
+    {
+        CT_SetMessage(&players[consoleplayer], "GAME SPEED NOT AVAILABLE IN MULTIPLAYER");
+        return;
+    }
+    int speed;
+    if (direction == 0)
+    {
+        speed = 100;
+    }
+    else if (direction == 1)
+    {
+        speed = MAX_GAME_SPEED;
+        for (int step : game_speed_steps)
+        {
+            if (step > game_speed)
+            {
+                speed = step;
+                break;
+            }
+        }
+    }
+    else if (game_speed > MAX_GAME_SPEED)
+    {
+        speed = MAX_GAME_SPEED;
+    }
+    else
+    {
+        speed = MIN_GAME_SPEED;
+        for (int step : game_speed_steps)
+        {
+            if (step < game_speed)
+            {
+                speed = step;
+            }
+        }
+    }
+    speed = speed < MIN_GAME_SPEED ? MIN_GAME_SPEED : speed > MAX_GAME_SPEED ? MAX_GAME_SPEED : speed;
+    game_speed = speed;
+    I_SetTimeScale(game_speed);
+
+    char message[32];
+    snprintf(message, sizeof(message), "GAME SPEED: %d%%", game_speed);
+    CT_SetMessage(&players[consoleplayer], message);
 }

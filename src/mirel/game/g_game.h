@@ -1,12 +1,19 @@
 // Mirel game flow: the game state and the pending game action, the current
-// skill and map, and the tic function the tic loop runs. So far the flow is
-// a stand-in: the start-up's requests are recorded and nothing else runs.
-// Depends on: the tic loop's command record, the player records.
+// skill and map, and the tic function the tic loop runs. RunTic notes
+// players who left, advances the title sequence, checks for rebirth, runs
+// the pending game actions, hands each player its command (demo playback
+// and recording, the network consistency check), reacts to the pause and
+// save specials, and runs the tickers of the current game state. Also the
+// game-speed change and the save request's preview cache.
+// Depends on: the tic command record, the tic loop, the player records,
+// the level set-up, hub travel, saves, demos, rewind, the screens, the
+// status bar, the automap, chat, the message slot, the widgets, sound.
 #pragma once
 
 #include <cstdint>
 
 #include "d_ticcmd.h"
+#include "net_defs.h"
 
 enum gamestate_t : int32_t
 {
@@ -41,6 +48,8 @@ extern int32_t gameskill;     // 0-based
 extern int32_t gameepisode;
 extern int32_t gamemap;
 extern int32_t deathmatch;    // 0 co-operative; "-deathmatch" sets 1
+// Bit 1: the pause every player sees (it travels in the commands); bit 2:
+// the local pause of demos and the intermission.
 extern int32_t paused;
 extern int32_t usergame;      // a game the player started (not a demo)
 extern int32_t GameLoadSlot;  // slot of a pending load
@@ -53,12 +62,7 @@ extern int32_t oldleveltime;
 // Pending level exit and the entry positions of hub travel and rebirth.
 extern int32_t LeaveMap;
 extern int32_t LeavePosition;
-
-// ---- Title sequence ----
-
-extern int32_t advancedemo;   // move the title sequence one step at the next tic
-extern int32_t demosequence;  // current step; -1 before the first
-extern int demo_internal;     // configuration: the title sequence plays its demos
+extern int32_t RebornPosition;
 
 // ---- Requests from the menus ----
 
@@ -66,8 +70,9 @@ extern int demo_internal;     // configuration: the title sequence plays its dem
 extern int32_t TempSkill;
 extern int32_t TempEpisode;
 extern int32_t TempMap;
-// The next save: slot 0..5 of the save page, its description, and the
-// request to the tic-command builder to send the save special.
+// The next save: slot 0..5 of the save page (the menus keep the page), its
+// description, and the request to the tic-command builder to send the save
+// special.
 extern int32_t savegameslot;
 constexpr int SAVE_DESCRIPTION_SIZE = 32;
 extern char savedescription[SAVE_DESCRIPTION_SIZE];
@@ -76,8 +81,9 @@ extern int32_t sendsave;
 extern int32_t OnDeathLoadSlot;
 // Load the save of GameLoadSlot with the current data files.
 extern int32_t force_loadgame;
-// The 72x45 preview of the next save, captured by the frame display after
-// the next player view while capture is set.
+// The 72x45 preview of the next save (palette indices row by row),
+// captured by the frame display after the next player view while capture
+// is set, and read by the save writer.
 struct savepreview_t
 {
     uint8_t pixels[72 * 45];
@@ -86,14 +92,30 @@ struct savepreview_t
 };
 extern savepreview_t SavePreviewCache;
 
+// The thing the aim probe found this tic (null: none), for the crosshair
+// colour and the target-health widget.
+struct mobj_t;
+extern mobj_t *aim_probe_target;
+
+// Consistency bytes: per player, per tic slot.
+extern uint8_t consistancy[NET_MAXPLAYERS][BACKUPTICS];
+// The commands of the tic being run.
+extern ticcmd_t *netcmds;
+
+// ---- Title sequence ----
+
+extern int32_t advancedemo;   // move the title sequence one step at the next tic
+extern int32_t demosequence;  // current step; -1 before the first
+extern int32_t pagetic;       // tics left on the current page
+extern const char *pagename;  // picture of the current page
+extern int demo_internal;     // configuration: the title sequence plays its demos
+
+// ---- Entries ----
+
 // One game tic for every player (the tic loop's RunTic).
 void RunTic(ticcmd_t *cmds, int32_t *ingame);
-
-// New games (stand-ins until the game flow is built): resets for a new
-// game, and the request to start one at skill, episode and map.
-void G_StartNewInit();
-void G_InitNew(int skill, int episode, int map);
-// Requests leaving the level for map at entry position.
+// Game speed: 0 back to 100 %, 1 one step faster, other values one step
+// slower; refused with a message in network games.
+void G_XOM_ChangeGameSpeed(int direction);
+// Requests leaving the level for map at entry position (hub travel, g_hub).
 void G_Completed(int map, int position);
-// Loads the game of slot GameLoadSlot at once.
-void G_DoLoadGame();

@@ -676,3 +676,8 @@ void MN_Drawer()
         MN_DrawPrompt();
     }
 }
+
+void M_MK_RemasterOST(int direction)
+{
+    snd_remaster_ost = (snd_remaster_ost + direction + 3) % 3;
+}

@@ -82,3 +82,7 @@ extern int SlotStatus[6];
 extern uint8_t SlotPreview[6][SAVE_PREVIEW_SIZE];
 extern int SlotPreviewStatus[6];
 extern slotmeta_t SlotMeta[6];
+
+// Steps the preferred soundtrack (0 off, 1 remix, 2 original) and
+// restarts the music. Stand-in: the music options are not built yet.
+void M_MK_RemasterOST(int direction);

@@ -283,3 +283,16 @@ void AM_Stop()
     automapactive = 0;
     stopped = 1;
 }
+
+bool AM_Responder(const event_t *)
+{
+    return false;
+}
+
+void AM_Drawer()
+{
+}
+
+void AM_LevelNameDrawer()
+{
+}

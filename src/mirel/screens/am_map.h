@@ -68,3 +68,11 @@ void AM_initVariables();
 void AM_changeWindowLoc();
 // Per-tic colour animation.
 void AM_Ticker();
+
+// ---- Stand-ins until the automap's keys and drawing are built ----
+
+struct event_t;
+// True when the automap took the event.
+bool AM_Responder(const event_t *ev);
+void AM_Drawer();
+void AM_LevelNameDrawer();

@@ -32,6 +32,7 @@
 #include "m_argv.h"
 #include "m_menu.h"
 #include "m_misc.h"
+#include "mk_hud.h"
 #include "mk_widgets.h"
 #include "net_client.h"
 #include "p_attack.h"
@@ -58,78 +59,6 @@ saveg_preview_t saveg_preview_cache;
 
 // The game state of the previous frame; -1 rebuilds the view border.
 static int oldgamestate = -1;
-
-// ---- Built-in crosshairs: 7 x 7 pictures, drawn centred on the view ----
-
-static constexpr int XHAIR_SIZE = 7;
-static constexpr int NUM_XHAIRS = 7;
-static constexpr uint8_t XHAIR_COLOUR = 176;
-
-// '#' marks a drawn pixel; rows from the top.
-static constexpr const char *xhair_masks[NUM_XHAIRS][XHAIR_SIZE] = {
-    {"   #   ", "   #   ", "       ", "##   ##", "       ", "   #   ", "   #   "},  // cross
-    {"   #   ", "   #   ", "   #   ", "### ###", "   #   ", "   #   ", "   #   "},  // second cross
-    {"#     #", " #   # ", "       ", "       ", "       ", " #   # ", "#     #"},  // x
-    {"  ###  ", " #   # ", "#     #", "#     #", "#     #", " #   # ", "  ###  "},  // circle
-    {"       ", "       ", "       ", "   ####", "   #   ", "   #   ", "   #   "},  // angle
-    {"       ", "       ", "   #   ", "  # #  ", " #   # ", "#######", "       "},  // triangle
-    {"       ", "       ", "       ", "   #   ", "       ", "       ", "       "},  // dot
-};
-
-// Column-post pictures made from the masks, one post per run of pixels.
-static std::vector<uint8_t> xhair_pictures[NUM_XHAIRS];
-
-static void BuildXhair(int n)
-{
-    std::vector<uint8_t> &pic = xhair_pictures[n];
-    pic.clear();
-    const int16_t header[4] = {XHAIR_SIZE, XHAIR_SIZE, 0, 0};
-    for (int16_t v : header)
-    {
-        pic.push_back(static_cast<uint8_t>(v));
-        pic.push_back(static_cast<uint8_t>(v >> 8));
-    }
-    const size_t table = pic.size();
-    pic.resize(table + 4 * XHAIR_SIZE);
-    for (int x = 0; x < XHAIR_SIZE; ++x)
-    {
-        const uint32_t offset = static_cast<uint32_t>(pic.size());
-        for (int i = 0; i < 4; ++i)
-        {
-            pic[table + 4 * x + i] = static_cast<uint8_t>(offset >> (8 * i));
-        }
-        int y = 0;
-        while (y < XHAIR_SIZE)
-        {
-            if (xhair_masks[n][y][x] != '#')
-            {
-                ++y;
-                continue;
-            }
-            int length = 0;
-            while (y + length < XHAIR_SIZE && xhair_masks[n][y + length][x] == '#')
-            {
-                ++length;
-            }
-            pic.push_back(static_cast<uint8_t>(y));
-            pic.push_back(static_cast<uint8_t>(length));
-            pic.push_back(0);
-            pic.insert(pic.end(), length, XHAIR_COLOUR);
-            pic.push_back(0);
-            y += length;
-        }
-        pic.push_back(0xff);
-    }
-}
-
-static const patch_t *Crosshair(int n)
-{
-    if (xhair_pictures[n].empty())
-    {
-        BuildXhair(n);
-    }
-    return reinterpret_cast<const patch_t *>(xhair_pictures[n].data());
-}
 
 // ---- Save preview ----
 
@@ -351,12 +280,12 @@ static const uint8_t *CrosshairColour()
 
 static void DrawCrosshair()
 {
-    if (xhair_draw < 1 || xhair_draw > NUM_XHAIRS || automapactive)
+    if (xhair_draw < 1 || xhair_draw > MK_NUM_XHAIRS || automapactive)
     {
         return;
     }
     dp_translation = CrosshairColour();
-    V_DrawPatch(157, dp_screen_size < 11 ? 81 : 97, Crosshair(xhair_draw - 1));
+    V_DrawPatch(157, dp_screen_size < 11 ? 81 : 97, MK_Crosshair(xhair_draw - 1));
     dp_translation = nullptr;
 }
 
