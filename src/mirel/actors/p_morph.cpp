@@ -13,3 +13,14 @@ bool P_UndoPlayerMorph(player_t *)
 {
     return true;
 }
+
+// Stand-ins: nothing is morphed.
+bool P_MorphPlayer(player_t *)
+{
+    return false;
+}
+
+bool P_MorphMonster(mobj_t *)
+{
+    return false;
+}

@@ -15,6 +15,44 @@ void A_Raise(mobj_t *, player_t *, pspdef_t *) {}
 void A_ReFire(mobj_t *, player_t *, pspdef_t *) {}
 void A_Light0(mobj_t *, player_t *, pspdef_t *) {}
 
+// Mana kind, raise, lower, ready, attack, hold-attack and flash states.
+constexpr weaponinfo_t WeaponInfo[NUMWEAPONS][NUMCLASSES] = {
+    {
+        {MANA_NONE, 988, 987, 986, 989, 989, 0},
+        {MANA_NONE, 1149, 1148, 1147, 1150, 1150, 0},
+        {MANA_NONE, 1349, 1348, 1347, 1350, 1350, 0},
+        {MANA_NONE, 1549, 1548, 1547, 1550, 1550, 0},
+        {},
+    },
+    {
+        {MANA_NONE, 1011, 1010, 1009, 1012, 1012, 0},
+        {MANA_1, 1192, 1189, 1168, 1193, 1193, 0},
+        {MANA_1, 1557, 1556, 1555, 1558, 1560, 0},
+        {MANA_NONE, 1549, 1548, 1547, 1550, 1550, 0},
+        {},
+    },
+    {
+        {MANA_NONE, 1062, 1061, 1060, 1063, 1063, 0},
+        {MANA_2, 1234, 1233, 1221, 1235, 1235, 0},
+        {MANA_2, 1398, 1397, 1373, 1399, 1399, 0},
+        {MANA_NONE, 1549, 1548, 1547, 1550, 1550, 0},
+        {},
+    },
+    {
+        {MANA_BOTH, 1111, 1110, 1098, 1112, 1112, 0},
+        {MANA_BOTH, 1310, 1309, 1308, 1311, 1311, 0},
+        {MANA_BOTH, 1505, 1504, 1469, 1506, 1506, 0},
+        {MANA_NONE, 1549, 1548, 1547, 1550, 1550, 0},
+        {},
+    },
+};
+
+// Stand-in: enters the state without its actions.
+void P_SetPsprite(player_t *player, int position, int32_t state)
+{
+    P_SetPspriteNF(player, position, state);
+}
+
 // Raise states of the four weapons per class (fighter, cleric, mage, pig).
 static const int32_t RaiseStates[4][NUMWEAPONS] = {
     {S_PUNCHUP, S_FAXEUP, S_FHAMMERUP, S_FSWORDUP},
