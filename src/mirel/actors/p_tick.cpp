@@ -11,6 +11,7 @@
 #include "d_main.h"
 #include "d_player.h"
 #include "g_game.h"
+#include "p_death.h"
 #include "p_mobj.h"
 #include "p_setup.h"
 #include "p_switch.h"
@@ -23,8 +24,9 @@ int32_t xom_freeze;
 
 // Map objects removed and not yet freed. When one is freed, every pointer
 // to it that the actors keep in plain fields (targets, a player's attacker
-// and poisoner, a sector's noise maker) is cleared, so that no later tic
-// reads a freed block or an unrelated object that reused it.
+// and poisoner, a sector's noise maker, the corpse queues) is cleared, so
+// that no later tic reads a freed block or an unrelated object that reused
+// it.
 static std::unordered_set<const mobj_t *> removed_mobjs;
 
 void P_InitThinkers()
@@ -65,6 +67,7 @@ void P_NoteRemovedMobj(const mobj_t *mobj)
 
 static void ForgetMobj(const mobj_t *gone)
 {
+    P_ForgetQueuedCorpse(gone);
     for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
     {
         if (t->function == P_MobjThinker)

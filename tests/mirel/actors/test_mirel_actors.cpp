@@ -653,8 +653,12 @@ TEST_F(ActorTest, TheDeadTurnToTheirKillerAndRiseOnUse)
     Level(1);
     player_t *player = &players[0];
     mobj_t *body = player->mo;
-    P_DamageMobj(body, nullptr, nullptr, 1000);
+    // 120 less the fighter's own armour (18) leaves health -2: the normal
+    // death, which keeps the player in its body (an extreme one pops the
+    // head off).
+    P_DamageMobj(body, nullptr, nullptr, 120);
     ASSERT_EQ(player->player_state, PST_DEAD);
+    ASSERT_EQ(player->mo, body);
     // The body turns toward the attacker by an eighth of the difference,
     // at most 5 degrees a tic; the view sinks to 6 units.
     mobj_t *killer = P_SpawnMobj(body->x, body->y + 300 * U, ONFLOORZ, MT_CENTAUR);

@@ -58,6 +58,9 @@ mobj_t *TestThing(int x, int y, int z, int radius, int height, uint32_t flags, u
 {
     mobj_t *mobj = static_cast<mobj_t *>(Z_Malloc(sizeof(mobj_t), PU_LEVEL, nullptr));
     *mobj = mobj_t{};
+    // A type row with no states, sounds, pain chance or mass.
+    mobj->type = MT_MAPSPOT;
+    mobj->info = &mobjinfo[MT_MAPSPOT];
     mobj->x = x * FRACUNIT;
     mobj->y = y * FRACUNIT;
     mobj->z = z * FRACUNIT;

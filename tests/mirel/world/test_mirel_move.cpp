@@ -124,8 +124,9 @@ TEST_F(MoveTest, CrushingEveryFourthTic)
         const int index = p_rndindex;
         EXPECT_TRUE(P_ChangeSector(&sectors[0], 10)) << leveltime;
         const bool crush = leveltime % 4 == 0;
-        // The blood's spawn draws once, its two momenta twice each.
-        EXPECT_EQ(p_rndindex - index, crush ? 5 : 0) << leveltime;
+        // The pain test of each thing's damage draws once, the blood's
+        // spawn once, its two momenta twice each.
+        EXPECT_EQ(p_rndindex - index, crush ? 7 : 0) << leveltime;
         const int expected_health = 100 - 10 * (leveltime / 4 + 1);
         EXPECT_EQ(bleeds->health, expected_health) << leveltime;
         EXPECT_EQ(dry->health, expected_health) << leveltime;
