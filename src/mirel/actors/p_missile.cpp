@@ -14,107 +14,13 @@
 #include "p_maputl.h"
 #include "p_mobj.h"
 #include "p_sight.h"
+#include "p_trace.h"
 #include "p_world.h"
 #include "s_sound.h"
 
 int32_t PuffType;
 mobj_t *PuffSpawned;
 mobj_t *MissileMobj;
-mobj_t *linetarget;
-static fixed_t aimslope;
-
-static mobj_t *shootthing;
-static fixed_t shootz;
-static fixed_t attackrange;
-
-// ---- The aim trace ----
-
-// The nearest shootable thing inside the vertical window along the trace;
-// a line narrows the window or, when closed, ends the trace.
-static bool AimTraverse(intercept_t *in)
-{
-    if (in->isaline)
-    {
-        line_t *li = in->d.line;
-        if (!(li->flags & ML_TWOSIDED))
-        {
-            return false;
-        }
-        P_LineOpening(li);
-        if (openbottom >= opentop)
-        {
-            return false;
-        }
-        const fixed_t dist = FixedMul(attackrange, in->frac);
-        if (dist == 0)
-        {
-            return true;
-        }
-        if (li->frontsector->floorheight != li->backsector->floorheight)
-        {
-            const fixed_t slope = FixedDiv(openbottom - shootz, dist);
-            if (slope > bottomslope)
-            {
-                bottomslope = slope;
-            }
-        }
-        if (li->frontsector->ceilingheight != li->backsector->ceilingheight)
-        {
-            const fixed_t slope = FixedDiv(opentop - shootz, dist);
-            if (slope < topslope)
-            {
-                topslope = slope;
-            }
-        }
-        return topslope > bottomslope;
-    }
-    mobj_t *th = in->d.thing;
-    if (th == shootthing || !(th->flags & MF_SHOOTABLE))
-    {
-        return true;
-    }
-    if (th->player && netgame && !deathmatch)
-    {
-        return true;  // co-operative players do not aim at each other
-    }
-    const fixed_t dist = FixedMul(attackrange, in->frac);
-    fixed_t thingtopslope = FixedDiv(th->z + th->height - shootz, dist);
-    if (thingtopslope < bottomslope)
-    {
-        return true;
-    }
-    fixed_t thingbottomslope = FixedDiv(th->z - shootz, dist);
-    if (thingbottomslope > topslope)
-    {
-        return true;
-    }
-    if (thingtopslope > topslope)
-    {
-        thingtopslope = topslope;
-    }
-    if (thingbottomslope < bottomslope)
-    {
-        thingbottomslope = bottomslope;
-    }
-    aimslope = (thingtopslope + thingbottomslope) / 2;
-    linetarget = th;
-    return false;
-}
-
-static fixed_t AimLine(mobj_t *t1, angle_t angle, fixed_t distance)
-{
-    const int fine = angle >> ANGLETOFINESHIFT;
-    shootthing = t1;
-    const fixed_t x2 = t1->x + (distance >> FRACBITS) * finecosine[fine];
-    const fixed_t y2 = t1->y + (distance >> FRACBITS) * finesine[fine];
-    shootz = t1->z + (t1->height >> 1) + 8 * FRACUNIT;
-    topslope = 100 * FRACUNIT / 160;
-    bottomslope = -100 * FRACUNIT / 160;
-    attackrange = distance;
-    linetarget = nullptr;
-    P_PathTraverse(t1->x, t1->y, x2, y2, PT_ADDLINES | PT_ADDTHINGS, AimTraverse);
-    return linetarget ? aimslope : 0;
-}
 
 // The slope of the view pitch of a shooter's player.
 static fixed_t PitchSlope(const mobj_t *source)
@@ -129,15 +35,15 @@ static fixed_t AimThreeWays(mobj_t *source, angle_t *angle)
 {
     constexpr fixed_t range = 16 * 64 * FRACUNIT;
     angle_t an = *angle;
-    fixed_t slope = AimLine(source, an, range);
+    fixed_t slope = P_AimLineAttack(source, an, range);
     if (!linetarget)
     {
         an += 1u << 26;
-        slope = AimLine(source, an, range);
+        slope = P_AimLineAttack(source, an, range);
         if (!linetarget)
         {
             an -= 2u << 26;
-            slope = AimLine(source, an, range);
+            slope = P_AimLineAttack(source, an, range);
         }
         if (!linetarget)
         {

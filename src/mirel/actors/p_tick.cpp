@@ -11,6 +11,7 @@
 #include "d_main.h"
 #include "d_player.h"
 #include "g_game.h"
+#include "p_anim.h"
 #include "p_death.h"
 #include "p_mobj.h"
 #include "p_setup.h"
@@ -176,8 +177,9 @@ void P_Ticker()
         ++realleveltime;
         return;
     }
-    // Switches turn back after the thinkers.
+    // Switches turn back after the thinkers, then the surfaces change.
     P_UpdateButtons();
+    P_AnimateSurfaces();
     ++realleveltime;
     ++leveltime;
 }

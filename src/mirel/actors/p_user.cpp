@@ -28,6 +28,7 @@
 #include "p_pspr.h"
 #include "p_terrain.h"
 #include "p_tick.h"
+#include "p_trace.h"
 #include "p_world.h"
 #include "s_sound.h"
 #include "sb_bar.h"
@@ -666,40 +667,6 @@ static void DeathThink(player_t *player)
     }
 }
 
-// ---- Using lines ----
-
-static mobj_t *usething;
-
-// The nearest line along the use ray: a special is used, a closed line
-// stops the search, an open one lets it go on.
-static bool UseTraverse(intercept_t *in)
-{
-    line_t *line = in->d.line;
-    if (!line->special)
-    {
-        P_LineOpening(line);
-        if (openrange <= 0)
-        {
-            return false;
-        }
-        return true;
-    }
-    const int side = P_PointOnLineSide(usething->x, usething->y, line) == 1 ? 1 : 0;
-    P_ActivateLine(line, usething, side, SPAC_USE);
-    return false;
-}
-
-void P_UseLines(player_t *player)
-{
-    usething = player->mo;
-    const int fine = usething->angle >> ANGLETOFINESHIFT;
-    const fixed_t x1 = usething->x;
-    const fixed_t y1 = usething->y;
-    const fixed_t x2 = x1 + 64 * finecosine[fine];
-    const fixed_t y2 = y1 + 64 * finesine[fine];
-    P_PathTraverse(x1, y1, x2, y2, PT_ADDLINES, UseTraverse);
-}
-
 // ---- The think ----
 
 void P_PlayerThink(player_t *player)
@@ -839,7 +806,7 @@ void P_PlayerThink(player_t *player)
         {
             if (!player->use_down)
             {
-                P_UseLines(player);
+                P_UseTrace(player);
                 player->use_down = 1;
             }
         }

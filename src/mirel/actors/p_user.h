@@ -21,7 +21,5 @@ extern int32_t newtorchdelta;
 void P_PlayerThink(player_t *player);
 // Pushes the player's body along angle.
 void P_Thrust(player_t *player, angle_t angle, fixed_t move);
-// Uses the nearest line in front of the player's body (64 units).
-void P_UseLines(player_t *player);
 // Walking bob and eye height of a player.
 void P_CalcHeight(player_t *player);

@@ -44,6 +44,7 @@
 #include "p_mobj.h"
 #include "p_setup.h"
 #include "p_tick.h"
+#include "p_trace.h"
 #include "r_main.h"
 #include "s_sound.h"
 #include "sb_bar.h"
@@ -473,9 +474,12 @@ static void InventoryBarTimer()
 // The aim probe along the display player's view for the crosshair and the
 // target-health widget; it finds nothing until the attack code's aim
 // traversal exists.
+// The target display's aim from the display player's body: the thing
+// under the crosshair, named with its health in the player's record.
 static void AimProbe()
 {
-    aim_probe_target = nullptr;
+    mobj_t *mo = players[displayplayer].mo;
+    aim_probe_target = mo != nullptr ? P_TargetTrace(mo) : nullptr;
 }
 
 static void LevelTickers()

@@ -208,6 +208,40 @@ static const uint8_t *CacheFlat(int lump)
     return static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
 }
 
+// The distorted copies of the swirling flats, one per kind, rebuilt at
+// most once per level tic and flat.
+struct swirl_t
+{
+    int32_t tic = -1;
+    int lump = -1;
+    const int32_t *offset = nullptr;
+    uint8_t flat[64 * 64];
+};
+static swirl_t swirls[4];
+
+static const uint8_t *SwirledFlat(int kind, int lump)
+{
+    const int32_t *const tables[4] = {offset_frames, offset_frames1, offset_frames2, offset_frames3};
+    swirl_t &sw = swirls[kind - 1];
+    if (leveltime != sw.tic)
+    {
+        sw.tic = leveltime;
+        sw.lump = -1;
+        sw.offset = tables[kind - 1] + (leveltime & (SWIRL_FRAMES - 1)) * SWIRL_TEXELS;
+    }
+    if (lump != sw.lump)
+    {
+        const uint8_t *source = CacheFlat(lump);
+        for (int i = 0; i < 64 * 64; ++i)
+        {
+            sw.flat[i] = source[sw.offset[i]];
+        }
+        W_ReleaseLumpNum(lump);
+        sw.lump = lump;
+    }
+    return sw.flat;
+}
+
 void R_MapPlane(int y, int x1, int x2)
 {
     if (x2 < x1 || x1 < 0 || x2 >= viewwidth || y > viewheight || y < 0 || y >= MAXHEIGHT)
@@ -463,17 +497,22 @@ static void ScrollOffsets(int32_t special)
 
 static void DrawFlatPlane(visplane_t *plane)
 {
-    int t = flattranslation[plane->picnum];
-    // Swirling flats (negative translations) need the distortion tables of
-    // the surface animations; until those exist the flat is drawn plain.
-    if (t < 0 || t >= numflats)
+    const int t = flattranslation[plane->picnum];
+    int lump = -1;
+    if (t >= -4 && t <= -1 && offset_frames != nullptr)
     {
-        t = plane->picnum;
+        ds_source = SwirledFlat(-t, firstflat + plane->picnum);
+        const int shift = t == -1 ? 0 : 2;
+        swirlFlow_x = swirlCoord_x >> shift;
+        swirlFlow_y = swirlCoord_y >> shift;
     }
-    const int lump = firstflat + t;
-    ds_source = CacheFlat(lump);
-    swirlFlow_x = 0;
-    swirlFlow_y = 0;
+    else
+    {
+        lump = firstflat + (t >= 0 && t < numflats ? t : plane->picnum);
+        ds_source = CacheFlat(lump);
+        swirlFlow_x = 0;
+        swirlFlow_y = 0;
+    }
 
     if (!vid_uncapped_fps)
     {
@@ -522,7 +561,10 @@ static void DrawFlatPlane(visplane_t *plane)
             --b2;
         }
     }
-    W_ReleaseLumpNum(lump);
+    if (lump >= 0)
+    {
+        W_ReleaseLumpNum(lump);
+    }
 }
 
 void R_DrawPlanes()

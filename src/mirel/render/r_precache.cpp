@@ -52,8 +52,28 @@ void R_PrecacheLevel()
     }
     mark_texture(Sky1Texture);
     mark_texture(Sky2Texture);
-    // (Texture animations mark their whole frame ranges once the surface
-    // animations exist.)
+    // An animated texture in use brings all its frames.
+    for (int32_t a = 0; a < AnimDefCount; ++a)
+    {
+        const animDef_t &ad = AnimDefs[a];
+        if (ad.type != ANIM_TEXTURE || ad.startFrameDef < 0 || ad.endFrameDef < ad.startFrameDef)
+        {
+            continue;
+        }
+        bool used = false;
+        for (int32_t f = ad.startFrameDef; f <= ad.endFrameDef; ++f)
+        {
+            const int texture = FrameDefs[f].index;
+            used = used || (texture >= 0 && texture < numtextures && marks[static_cast<size_t>(texture)]);
+        }
+        if (used)
+        {
+            for (int32_t f = ad.startFrameDef; f <= ad.endFrameDef; ++f)
+            {
+                mark_texture(FrameDefs[f].index);
+            }
+        }
+    }
     for (int32_t i = 0; i < numtextures; ++i)
     {
         if (!marks[static_cast<size_t>(i)])

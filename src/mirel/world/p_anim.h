@@ -1,7 +1,9 @@
-// Surfaces that change by themselves: texture and flat animations,
-// scrolling walls, sky scrolling and lightning. Stand-in until they are
-// built; the level set-up already fills the scrolling-wall list.
-// Depends on: the world types.
+// Surfaces that change by themselves, tic by tic: texture and flat
+// animations from the ANIMDEFS text lump, scrolling walls, the two
+// scrolling sky layers, lightning flashes with thunder and the swirling
+// liquid flats with their four precomputed distortion tables.
+// Depends on: the world types, the script lexer, the texture and flat
+// data, the map information, the random table, sound.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +28,60 @@ extern fixed_t Sky2ColumnOffset;
 extern fixed_t Sky1ScrollDelta;
 extern fixed_t Sky2ScrollDelta;
 
-// Reads the surface animations (start-up and every level set-up).
+// One animation: its base picture, the frames it cycles through and the
+// tics left on the current one.
+struct animDef_t
+{
+    int32_t type;  // 0 flat, 1 texture
+    int32_t index;  // base picture number
+    int32_t tics;
+    int32_t currentFrameDef;
+    int32_t startFrameDef;
+    int32_t endFrameDef;
+};
+
+// One frame: its picture and duration; a random duration is stored as
+// min << 16 | (max - min + 1) << 8.
+struct frameDef_t
+{
+    int32_t index;
+    int32_t tics;
+};
+
+enum
+{
+    ANIM_FLAT = 0,
+    ANIM_TEXTURE = 1,
+};
+
+extern animDef_t *AnimDefs;
+extern int32_t AnimDefCount;
+extern frameDef_t *FrameDefs;
+
+// The swirl tables of styles 1 to 4: 256 frames of 4096 source texel
+// indexes each; the plane drawer uses frame leveltime & 255.
+constexpr int SWIRL_FRAMES = 256;
+constexpr int SWIRL_TEXELS = 64 * 64;
+extern int32_t *offset_frames;
+extern int32_t *offset_frames1;
+extern int32_t *offset_frames2;
+extern int32_t *offset_frames3;
+// The flow of the swirling liquids (16.16), read by the plane drawer.
+extern fixed_t swirlCoord_x;
+extern fixed_t swirlCoord_y;
+
+// Lightning of the current level.
+extern int32_t LevelHasLightning;
+extern int32_t LightningFlash;
+extern int32_t NextLightningFlash;
+
+// Reads the surface animations (start-up and every level set-up); builds
+// the swirl tables on the first call.
 void P_InitFTAnims();
 // Lightning of the level from its map information (level set-up).
 void P_InitLightning();
+// Special 109: the next tic flashes.
+void P_ForceLightning();
+// The per-tic surface steps after the switch resets: animations, wall
+// scrolling, sky scrolling, lightning, swirl flow. Not run in freeze mode.
+void P_AnimateSurfaces();

@@ -11,6 +11,7 @@
 #include "g_game.h"
 #include "info.h"
 #include "p_acs.h"
+#include "p_anim.h"
 #include "p_lights.h"
 #include "p_map.h"
 #include "p_mobj.h"
@@ -18,6 +19,7 @@
 #include "p_setup.h"
 #include "p_switch.h"
 #include "p_telept.h"
+#include "po_move.h"
 #include "p_tick.h"
 #include "s_sound.h"
 #include "sounds.h"
@@ -337,20 +339,18 @@ bool P_ExecuteLineSpecial(int special, uint8_t *args, line_t *line, int side, mo
 {
     switch (special)
     {
-    // The polyobject specials 2 to 8 and 90 to 93 wait for the polyobject
-    // movers.
     case 2:
-        return false;
+        return EV_RotatePoly(args, 1, false);
     case 3:
-        return false;
+        return EV_RotatePoly(args, -1, false);
     case 4:
-        return false;
+        return EV_MovePoly(args, false, false);
     case 6:
-        return false;
+        return EV_MovePoly(args, true, false);
     case 7:
-        return false;
+        return EV_OpenPolyDoor(args, PODOOR_SWING);
     case 8:
-        return false;
+        return EV_OpenPolyDoor(args, PODOOR_SLIDE);
     case 10:
         return EV_DoDoor(args, DREV_CLOSE);
     case 11:
@@ -462,13 +462,13 @@ bool P_ExecuteLineSpecial(int special, uint8_t *args, line_t *line, int side, mo
         return P_StartACS(args[0], args[1], scriptArgs, mo, line, side);
     }
     case 90:
-        return false;
+        return EV_RotatePoly(args, 1, true);
     case 91:
-        return false;
+        return EV_RotatePoly(args, -1, true);
     case 92:
-        return false;
+        return EV_MovePoly(args, false, true);
     case 93:
-        return false;
+        return EV_MovePoly(args, true, true);
     case 94:
         return EV_BuildPillar(args, 1);
     case 95:
@@ -486,7 +486,7 @@ bool P_ExecuteLineSpecial(int special, uint8_t *args, line_t *line, int side, mo
         return floor || ceiling;
     }
     case 109:
-        // Lightning is not built yet: nothing to force.
+        P_ForceLightning();
         return true;
     case 110:
         return EV_SpawnLight(args, LITE_RAISEBYVALUE);
