@@ -647,3 +647,35 @@ void W_Shutdown()
     num_wad_filenames = 0;
     ClearReloadMark();
 }
+
+void W_DirectoryDigest(sha1_digest_t digest)
+{
+    sha1_context_t context;
+    SHA1_Init(&context);
+
+    // Files are numbered in the order this walk meets them.
+    std::vector<const wad_file_t *> files;
+    for (int i = 0; i < numlumps; ++i)
+    {
+        const lumpinfo_t *lump = lumpinfo[i];
+
+        char name[9];
+        memcpy(name, lump->name, 8);
+        name[8] = '\0';
+        SHA1_Update(&context, name, strlen(name) + 1);
+
+        size_t index = 0;
+        while (index < files.size() && files[index] != lump->wad_file)
+        {
+            ++index;
+        }
+        if (index == files.size())
+        {
+            files.push_back(lump->wad_file);
+        }
+        SHA1_UpdateInt32(&context, static_cast<uint32_t>(index));
+        SHA1_UpdateInt32(&context, static_cast<uint32_t>(lump->position));
+        SHA1_UpdateInt32(&context, static_cast<uint32_t>(lump->size));
+    }
+    SHA1_Final(digest, &context);
+}

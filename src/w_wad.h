@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sha1.h"
 #include "w_file.h"
 
 using lumpindex_t = int32_t;
@@ -99,6 +100,12 @@ void W_ReleaseLumpName(const char *name);
 using w_png_converter_t = void *(*)(const uint8_t *data, int length, int32_t tag,
                                     void **owner, int32_t *out_size);
 void W_SetPNGConverter(w_png_converter_t converter);
+
+// The digest of the lump directory that network peers compare: every
+// lump's name (with a terminating zero), then its file's number in order
+// of first appearance, its position and its size as 32-bit big-endian
+// values.
+void W_DirectoryDigest(sha1_digest_t digest);
 
 // ---- Used by the merge operations, tests and tools ----
 

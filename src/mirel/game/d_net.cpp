@@ -1,18 +1,25 @@
-// Mirel network-game set-up. The network client and server are not wired
-// into this engine yet, so a request to host or join a game ends with the
-// reason the connection cannot be made; "-solo-net" works.
-// Depends on: the tic loop's network exit routine, the command line, the
-// settings.
+// Mirel network-game set-up: what this engine tells a server about its
+// game, data and class, the connection through the shared network
+// start-up (hosting, LAN search, "-connect", the waiting room), and
+// "-solo-net".
+// Depends on: the lump directory digest, the network client (connect
+// data, network start-up), the tic loop's network exit routine, the
+// command line, the settings.
 
 #include "d_net.h"
 
 #include <cstdlib>
+#include <cstring>
 
+#include "d_iwad.h"
 #include "d_loop.h"
+#include "d_main.h"
 #include "d_player.h"
 #include "d_settings.h"
 #include "i_system.h"
 #include "m_argv.h"
+#include "net_client.h"
+#include "w_wad.h"
 
 int32_t netgame;
 int32_t solonet;
@@ -26,36 +33,35 @@ static int32_t PlayableClass(int32_t cls)
     return cls >= 0 && cls < NUMCLASSES_PLAYABLE ? cls : PCLASS_FIGHTER;
 }
 
-[[noreturn]] static void FailToConnect(const char *address)
-{
-    I_Error("D_InitNetGame: Failed to connect to %s:\n%s\n", address,
-            "Failed to initialize client module");
-}
-
 void D_ConnectNetGame()
 {
+    net_connect_data_t connect_data;
+    memset(&connect_data, 0, sizeof(connect_data));
+
     const int p = M_CheckParmWithArgs("-class", 1);
     player_class = PlayableClass(p > 0 ? atoi(myargv[p + 1]) : gp_default_class);
 
+    connect_data.gamemode = gamemode;
+    connect_data.gamemission = mission_mirel;
+    // Turning travels in whole bytes while a recording for the classic
+    // executables is made.
+    connect_data.lowres_turn = M_ParmExists("-record") && !M_ParmExists("-longtics");
+    connect_data.drone = M_ParmExists("-drone");
+    connect_data.max_players = maxplayers;
+    connect_data.is_opalix = 0;
+    connect_data.player_class = player_class;
+    W_DirectoryDigest(connect_data.wad_sha1sum);
+    // This engine loads no patch files: their digest is all zero.
+
+    memcpy(net_local_wad_sha1sum, connect_data.wad_sha1sum, sizeof(sha1_digest_t));
+    memset(net_local_deh_sha1sum, 0, sizeof(sha1_digest_t));
+    net_local_is_opalix = 0;
+
     I_AtExit(D_QuitNetGame, true);
 
-    netgame = 0;
-    if (M_CheckParm("-server") > 0 || M_CheckParm("-privateserver") > 0)
-    {
-        FailToConnect("localhost");
-    }
-    if (M_CheckParm("-autojoin") > 0)
-    {
-        i_error_safe = 1;
-        I_Error("No server found on local LAN");
-    }
-    const int c = M_CheckParmWithArgs("-connect", 1);
-    if (c > 0)
-    {
-        FailToConnect(myargv[c + 1]);
-    }
+    netgame = D_InitNetGame(&connect_data) ? 1 : 0;
 
-    if (M_CheckParm("-solo-net") > 0)
+    if (M_ParmExists("-solo-net"))
     {
         netgame = 1;
         solonet = 1;

@@ -1,8 +1,9 @@
-// Mirel network-game set-up: whether this run is a network game and the
-// class this player plays. Connecting to a server and hosting one are not
-// built into this engine yet (the player name a server is told lives with
-// the network client, net_client.h).
-// Depends on: the tic loop's network exit routine, the command line.
+// Mirel network-game set-up: whether this run is a network game, the
+// connection to its server (or hosting one), and the class this player
+// plays (the player name a server is told lives with the network client,
+// net_client.h).
+// Depends on: the network client, the tic loop's network exit routine,
+// the command line.
 #pragma once
 
 #include <cstdint>
@@ -13,5 +14,6 @@ extern int32_t solonet;  // "-solo-net": one player under network rules
 // to the three player classes.
 extern int32_t player_class;
 
-// Decides whether this is a network game and, for one, connects (start-up).
+// Decides whether this is a network game and, for one, connects and waits
+// for the launch (start-up; fatal when the connection fails).
 void D_ConnectNetGame();

@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "d_iwad.h"
 #include "d_loop.h"
@@ -26,38 +25,6 @@
 
 angle_t viewangleoffset = 0;
 int32_t solonet = 0;
-
-void D_WadDirectoryDigest(sha1_digest_t digest)
-{
-    sha1_context_t context;
-    SHA1_Init(&context);
-
-    // Files are numbered in the order this walk meets them.
-    std::vector<const wad_file_t *> files;
-    for (int i = 0; i < numlumps; ++i)
-    {
-        const lumpinfo_t *lump = lumpinfo[i];
-
-        char name[9];
-        memcpy(name, lump->name, 8);
-        name[8] = '\0';
-        SHA1_Update(&context, name, strlen(name) + 1);
-
-        size_t index = 0;
-        while (index < files.size() && files[index] != lump->wad_file)
-        {
-            ++index;
-        }
-        if (index == files.size())
-        {
-            files.push_back(lump->wad_file);
-        }
-        SHA1_UpdateInt32(&context, static_cast<uint32_t>(index));
-        SHA1_UpdateInt32(&context, static_cast<uint32_t>(lump->position));
-        SHA1_UpdateInt32(&context, static_cast<uint32_t>(lump->size));
-    }
-    SHA1_Final(digest, &context);
-}
 
 // Turning travels in whole bytes while a recording for the classic
 // executables is made ("-record" without "-longtics") or on request.
@@ -90,7 +57,7 @@ void D_ConnectNetGame()
     connect_data.max_players = MAXPLAYERS;
     connect_data.is_opalix = W_CheckNumForName("OPALIX") >= 0;
     connect_data.player_class = 0;
-    D_WadDirectoryDigest(connect_data.wad_sha1sum);
+    W_DirectoryDigest(connect_data.wad_sha1sum);
     DEH_Checksum(connect_data.deh_sha1sum);
 
     // What a server would be told, also without a connection.

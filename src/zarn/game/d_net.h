@@ -18,11 +18,6 @@ extern angle_t viewangleoffset;
 // "-solo-net": a one-player game under network rules, without a server.
 extern int32_t solonet;
 
-// The digest of the lump directory: every lump's name (with a terminating
-// zero), then its file's number in order of first appearance, its position
-// and its size as 32-bit big-endian values.
-void D_WadDirectoryDigest(sha1_digest_t digest);
-
 // Before the subsystems start: digests, the exit routine that leaves the
 // network game, and the connection named by "-server", "-privateserver",
 // "-autojoin" or "-connect"; sets netgame.

@@ -17,6 +17,7 @@
 #include "d_main.h"
 #include "d_net.h"
 #include "d_settings.h"
+#include "fake_net.h"
 #include "g_demo.h"
 #include "g_game.h"
 #include "i_system.h"
@@ -219,9 +220,11 @@ TEST_F(Args, PlayerClassIsHeldToThePlayableClasses)
     netgame = solonet = 0;
     gp_default_class = 0;
 
-    SetArgs({"test", "-nogui", "-server"});
+    // A server that never answers: the connection gives up with the reason.
+    const std::string address = "127.0.0.1:" + std::to_string(FreeUdpPort());
+    SetArgs({"test", "-nogui", "-connect", address});
     EXPECT_EXIT(D_ConnectNetGame(), ::testing::ExitedWithCode(255),
-                Literal("D_InitNetGame: Failed to connect to localhost:\nFailed to initialize client module"));
+                Literal("D_InitNetGame: Failed to connect to " + address + ":\nNo response from server"));
 }
 
 TEST(GrabMouse, FollowsTheGameState)

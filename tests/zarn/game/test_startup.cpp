@@ -605,7 +605,7 @@ TEST(StartupServices, WadDirectoryDigest)
     lumpinfo = directory;
     numlumps = 3;
     sha1_digest_t got;
-    D_WadDirectoryDigest(got);
+    W_DirectoryDigest(got);
     lumpinfo = saved;
     numlumps = saved_count;
 

@@ -1,6 +1,6 @@
 // The whole engine driven by a script: a test runs itself again as a child
-// process, and the child runs the real start-up and main loop on the
-// sample IWAD (SDL's dummy video and audio) while a list of steps posts
+// process, and the child runs the real start-up and main loop of its
+// engine on that engine's sample IWAD (SDL's dummy video and audio) while a list of steps posts
 // input events and checks the game between tics. Steps run in order from
 // the loop's event step, keyed to built tics, so a script does the same
 // on every run however fast frames come. The clock runs several times
@@ -58,6 +58,20 @@ extern std::function<void()> script_after_tic_hook;
 // its tic number, before the command leaves for the network: input
 // scripted here is what every peer of a network game sees.
 extern std::function<void(ticcmd_t *cmd, int maketic)> script_build_hook;
+
+// What the script runner needs of the engine a test program links: each
+// engine's test support defines RunEngineScript by handing its own entry
+// points to RunScriptedEngine.
+struct script_engine_t
+{
+    const char *program;      // argv[0]
+    const char *sample_wad;   // the IWAD the child plays
+    void (*main)();  // never returns
+    int (*console_player)();
+};
+[[noreturn]] void RunScriptedEngine(const script_engine_t &engine, const std::vector<std::string> &args,
+                                    std::vector<script_step_t> steps, const std::string &extra_config,
+                                    bool keep_config);
 
 // Runs the engine with the arguments (after the program name, with the
 // sample IWAD, "-nogui" and a configuration file in the script folder

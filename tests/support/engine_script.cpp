@@ -10,10 +10,6 @@
 #include <unistd.h>
 
 #include "d_loop.h"
-#include "d_main.h"
-#include "d_zarnloop.h"
-#include "g_game.h"
-#include "g_ticcmd.h"
 #include "i_input.h"
 #include "i_timer.h"
 #include "test_args.h"
@@ -38,6 +34,10 @@ int step_waited;
 std::chrono::steady_clock::time_point step_wait_began;
 int failures;
 int32_t built_tics;
+const script_engine_t *engine;
+// The engine's own loop interface, and the one the loop runs: the same
+// with the script's steps and hooks around it.
+loop_interface_t original;
 loop_interface_t wrapped;
 
 [[noreturn]] void Finish(int status, const char *text)
@@ -93,12 +93,12 @@ void ScriptEvents()
 {
     ++built_tics;
     RunSteps();
-    D_ProcessEvents();
+    original.ProcessEvents();
 }
 
 void ScriptBuildTiccmd(ticcmd_t *cmd, int maketic)
 {
-    G_BuildTiccmd(cmd, maketic);
+    original.BuildTiccmd(cmd, maketic);
     if (script_build_hook)
     {
         script_build_hook(cmd, maketic);
@@ -109,22 +109,24 @@ void ScriptRunTic(ticcmd_t *cmds, int32_t *ingame)
 {
     if (script_command_hook)
     {
-        script_command_hook(&cmds[consoleplayer]);
+        script_command_hook(&cmds[engine->console_player()]);
     }
-    RunTic(cmds, ingame);
+    original.RunTic(cmds, ingame);
     if (script_after_tic_hook)
     {
         script_after_tic_hook();
     }
 }
 
-// The clock: SDL's counter, sped up. Every reading also checks whether the
-// game has registered its loop interface yet, and wraps it once it has.
+// The clock: SDL's counter, sped up. Every reading also checks that the
+// registered loop interface is the wrapped one, and wraps it again when
+// the engine has registered its own since.
 uint64_t ScriptCounter()
 {
-    if (loop_interface->ProcessEvents == D_ProcessEvents)
+    if (loop_interface->ProcessEvents != ScriptEvents)
     {
-        wrapped = *loop_interface;
+        original = *loop_interface;
+        wrapped = original;
         wrapped.ProcessEvents = ScriptEvents;
         wrapped.BuildTiccmd = ScriptBuildTiccmd;
         wrapped.RunTic = ScriptRunTic;
@@ -203,9 +205,11 @@ std::string ScriptFolder()
     return folder != nullptr ? folder : "";
 }
 
-void RunEngineScript(const std::vector<std::string> &args, std::vector<script_step_t> steps,
-                     const std::string &extra_config, bool keep_config)
+void RunScriptedEngine(const script_engine_t &which, const std::vector<std::string> &args,
+                       std::vector<script_step_t> steps, const std::string &extra_config,
+                       bool keep_config)
 {
+    engine = &which;
     const std::string folder = ScriptFolder();
     const std::string config = folder + "/script.ini";
     FILE *file = keep_config ? fopen(config.c_str(), "r") : nullptr;
@@ -231,11 +235,12 @@ void RunEngineScript(const std::vector<std::string> &args, std::vector<script_st
     static const timer_source_t clock = {ScriptCounter, ScriptFrequency, ScriptTicks};
     I_SetTimerSource(&clock);
 
-    std::vector<std::string> argv = {"marl-zarn", "-nogui", "-iwad", MARL_SAMPLE_WAD,
+    std::vector<std::string> argv = {engine->program, "-nogui", "-iwad", engine->sample_wad,
                                      "-config",   config,   "-savedir", folder + "/saves"};
     argv.insert(argv.end(), args.begin(), args.end());
     SetArgs(argv);
-    D_ZarnMain();
+    engine->main();
+    abort();
 }
 
 void ScriptCheck(bool ok, const std::string &text, const char *file, int line)
