@@ -274,9 +274,16 @@ static void LevelOverlays()
         AM_Drawer();
         AM_LevelNameDrawer();
     }
-    else if (widget_levelname && widget_enable && dp_screen_size <= 12)
+    else
     {
-        AM_LevelNameDrawer();
+        if (automap_mini)
+        {
+            AM_MiniDrawer();
+        }
+        if (widget_levelname && widget_enable && dp_screen_size <= 12)
+        {
+            AM_LevelNameDrawer();
+        }
     }
     StatusDisplay();
     if (widget_enable && dp_screen_size <= 12)

@@ -1,16 +1,23 @@
 // The Mirel automap: its settings, its state (shown, following, grid,
 // reveal level, the level's bounds and scale limits, the colour
-// animation), the start-up pictures, opening and closing, the window
-// reset and key pan step, and the per-tic animation. The window, the frame
-// and the scale are the shared line drawers' (am_lines.h).
+// animation, marks, highlight), the start-up pictures, opening and
+// closing, the controls (keys, mouse, gamepad toggle), the per-frame window
+// update, the per-tic animation, what a saved game keeps, and the drawing
+// of the full map and the minimap. The window, the frame and the scale are
+// the shared line drawers' (am_lines.h).
 // Depends on: the shared line drawers, the world records, the player
-// records, the game flow, the lump directory.
+// records, the game flow, the controls, the message slot, the lump
+// directory, the 2D drawer.
 #pragma once
 
 #include <cstdint>
 
 #include "am_lines.h"
 #include "tables.h"
+
+struct player_t;
+struct sector_t;
+struct line_t;
 
 extern int automapactive;    // the automap is shown
 extern int am_followplayer;  // the automap follows the display player
@@ -69,10 +76,87 @@ void AM_changeWindowLoc();
 // Per-tic colour animation.
 void AM_Ticker();
 
-// ---- Stand-ins until the automap's keys and drawing are built ----
+// ---- Controls and the window ----
 
 struct event_t;
-// True when the automap took the event.
+// Offers an event to the automap (keys, mouse, gamepad toggle); true when
+// the automap took it.
 bool AM_Responder(const event_t *ev);
+// The start of every full-map frame: follow, zoom, key pan, mouse pan.
+void AM_UpdateWindow();
+// Rotates (while rotating) and squeezes (square aspect) a map point about
+// mapcenter, for drawing.
+void AM_transformPoint(mappoint_t *point);
+// A map coordinate snapped to the frame-pixel grid at resolution 1, where
+// a window between pixels would make the map shimmer.
+int64_t AM_SnapToPixel(int64_t c);
+
+extern mappoint_t mapcenter;      // rotation centre
+extern int mini_use_static_mapangle;
+extern int bigstate;              // full zoom is on
+extern player_t *amplr;           // the display player while the map is up
+
+// Marks: positions in map units, numbered from 0; x == -1 is an empty slot.
+extern mappoint_t *markpoints;
+extern int32_t markpointnum;
+extern int32_t markpointnum_max;
+// Forgets every mark (a new game).
+void AM_ClearMarks();
+
+// The highlight: the tag of the selection, the window centre of the last
+// press, the selected sector or line, and connectors in world units.
+struct am_connector_t
+{
+    int32_t x1, y1, x2, y2;
+};
+struct am_highlight_t
+{
+    int32_t tag;
+    mappoint_t point;
+    sector_t *sector;
+    line_t *line;
+    am_connector_t *connectors;
+    int32_t count;
+    int32_t capacity;
+};
+extern am_highlight_t highlight;
+
+// ---- Hub save ----
+
+// What a saved game keeps of the automap. marks points at count marks;
+// the record filled by AM_SaveState points into the automap's own array
+// (valid until the marks change).
+struct am_savestate_t
+{
+    int32_t active;
+    int32_t follow;
+    int64_t m_x;
+    int64_t m_y;
+    int32_t scale_mtof;
+    angle_t mapangle;
+    int32_t grid;
+    int32_t markcount;
+    const mappoint_t *marks;
+};
+void AM_SaveState(am_savestate_t *state);
+// Puts a saved state back: the window corner, the scale (also applied,
+// clamped, at the next start), the marks (a negative count is none), and
+// opens the automap when it was open.
+void AM_RestoreState(const am_savestate_t *state);
+
+// ---- Drawing ----
+
+// The full automap; the level name; the minimap in the view's top-right
+// corner (the frame display calls it while the automap is closed).
 void AM_Drawer();
 void AM_LevelNameDrawer();
+void AM_MiniDrawer();
+// The layers, shared by the full map and the minimap.
+void AM_drawGrid();
+void AM_drawWalls();
+void AM_drawPlayers();
+void AM_drawThings();
+void AM_drawMarks();
+// The level memory of the minimap (a new level re-initialises it).
+extern int mini_lastlevel;
+extern int mini_lastepisode;

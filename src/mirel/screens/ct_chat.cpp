@@ -14,6 +14,7 @@
 #include "g_controls.h"
 #include "g_demo.h"
 #include "g_game.h"
+#include "g_ticcmd.h"
 #include "i_system.h"
 #include "s_sound.h"
 #include "v_draw.h"
@@ -216,6 +217,7 @@ bool CT_Responder(const event_t *ev)
     {
     case KEY_ENTER:
         CT_QueueChatChar(CHAT_SEND);
+        usearti = 0;  // the key that sends the line does not also use an artifact
         EndChat();
         return true;
     case KEY_ESCAPE:

@@ -17,7 +17,9 @@
 
 #include "am_map.h"
 #include "ct_chat.h"
+#include "d_loop.h"
 #include "d_net.h"
+#include "d_view.h"
 #include "g_game.h"
 #include "i_pal.h"
 #include "i_system.h"
@@ -562,9 +564,21 @@ static void DrawInventory(const player_t *p, int box_y, int icon_y, int count_y,
     }
 }
 
+// The chain's position this frame: between tics at an uncapped frame rate
+// it slides from last tic's place toward this tic's.
+static int ChainValue()
+{
+    if (vid_uncapped_fps && oldleveltime < realleveltime && HealthMarker != PrevHealthMarker)
+    {
+        return PrevHealthMarker +
+               static_cast<int>((static_cast<int64_t>(HealthMarker - PrevHealthMarker) * fractionaltic) >> 16);
+    }
+    return HealthMarker;
+}
+
 static void DrawLifeChain()
 {
-    const int v = std::clamp(HealthMarker, 0, 100);
+    const int v = std::clamp(ChainValue(), 0, 100);
     const int d = v * 22 / 10;
     static constexpr int bias[NUMCLASSES_PLAYABLE] = {3, 3, 12};
     static constexpr int period[NUMCLASSES_PLAYABLE] = {8, 8, 15};

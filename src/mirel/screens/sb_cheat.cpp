@@ -10,11 +10,14 @@
 
 #include <cstdio>
 
+#include "am_map.h"
 #include "ct_message.h"
+#include "d_loop.h"
 #include "d_net.h"
 #include "d_think.h"
 #include "g_demo.h"
 #include "g_game.h"
+#include "i_video.h"
 #include "info.h"
 #include "m_cheat.h"
 #include "p_acs.h"
@@ -287,8 +290,24 @@ static void CheatWarpFunc(player_t *player, cheat_t *cheat)
         Message(player, "CAN'T FIND MAP");
         return;
     }
-    // Leaving the map for the target is the game core's hub travel, which
-    // takes no warp request yet: the code stops after its checks.
+    Message(player, "LEVEL WARP");
+    Hold(player, 1);
+    if (demoplayback)
+    {
+        // Playback runs without drawing up to the target; a target already
+        // passed needs the demo from its start.
+        demowarp = map;
+        nodrawers = 1;
+        singletics = 1;
+        if (gamemap >= map)
+        {
+            G_DoPlayDemo();
+        }
+        return;
+    }
+    gameaction = ga_leavemap;
+    LeaveMap = map;
+    LeavePosition = 0;
 }
 
 static void CheatPigFunc(player_t *player, cheat_t *)
@@ -472,6 +491,7 @@ static void CheatScriptFunc(player_t *player, cheat_t *cheat)
 // The automap's reveal levels are not built yet.
 static void CheatRevealFunc(player_t *, cheat_t *)
 {
+    frontu_cheating = (frontu_cheating + 1) % 3;
 }
 
 static void CheatFreezeFunc(player_t *player, cheat_t *)

@@ -17,6 +17,7 @@
 #include "d_net.h"
 #include "g_controls.h"
 #include "g_game.h"
+#include "g_ticcmd.h"
 #include "i_pal.h"
 #include "i_video.h"
 #include "mirel_fixture.h"
@@ -144,8 +145,10 @@ TEST_F(ChatTest, LineTravelsToTheOtherPeerWithoutPrefixInATwoPlayerGame)
     EXPECT_EQ(chatmodeon, 1);
     Type("hi, there?");
     EXPECT_FALSE(Key(';', ';')) << "not a chat character";
+    usearti = 1;
     EXPECT_TRUE(Key(KEY_ENTER));
     EXPECT_EQ(chatmodeon, 0);
+    EXPECT_EQ(usearti, 0) << "the Enter that sends does not use an artifact";
     const std::vector<uint8_t> sent = Drain();
     EXPECT_EQ(std::string(sent.begin(), sent.end()), "\x09HI, THERE?\x0d");
 

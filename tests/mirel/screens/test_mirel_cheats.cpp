@@ -7,11 +7,14 @@
 
 #include <string>
 
+#include "am_map.h"
+#include "d_loop.h"
 #include "d_net.h"
 #include "d_player.h"
 #include "d_think.h"
 #include "g_demo.h"
 #include "g_game.h"
+#include "i_video.h"
 #include "info.h"
 #include "mirel_fixture.h"
 #include "p_mapinfo.h"
@@ -205,6 +208,49 @@ TEST_F(CheatTest, WarpHintAndChecks)
     EXPECT_EQ(Said(), "BAD INPUT") << "the current map";
     Type("turbolx2");
     EXPECT_EQ(Said(), "BAD INPUT");
+
+    // A map that exists: left through the game's map change, entry 0.
+    const int target = P_TranslateMap(3);
+    ASSERT_GT(target, 1);
+    gameaction = ga_nothing;
+    LeavePosition = 7;
+    Type("moxen03");
+    EXPECT_EQ(Said(), "LEVEL WARP");
+    EXPECT_EQ(players[0].cheat_hold_tics, 1);
+    EXPECT_EQ(gameaction, ga_leavemap);
+    EXPECT_EQ(LeaveMap, target);
+    EXPECT_EQ(LeavePosition, 0);
+
+    // During playback the demo runs undrawn up to the target instead.
+    gameaction = ga_nothing;
+    demoplayback = 1;
+    demowarp = 0;
+    Type("moxen03");
+    EXPECT_EQ(demowarp, target);
+    EXPECT_EQ(nodrawers, 1);
+    EXPECT_EQ(singletics, 1);
+    EXPECT_EQ(gameaction, ga_nothing);
+    demoplayback = 0;
+    demowarp = 0;
+    nodrawers = 0;
+    singletics = 0;
+    gameaction = ga_nothing;
+}
+
+TEST_F(CheatTest, RevealCodeStepsTheAutomapThroughItsLevels)
+{
+    frontu_cheating = 0;
+    const int expected[] = {1, 2, 0, 1};
+    for (int e : expected)
+    {
+        Type("frontu");
+        EXPECT_EQ(frontu_cheating, e);
+    }
+    netgame = 1;  // works in network games too
+    Type("qvgo");
+    EXPECT_EQ(frontu_cheating, 2);
+    netgame = 0;
+    frontu_cheating = 0;
 }
 
 TEST_F(CheatTest, MassacreCountsLivingKillableMonsters)

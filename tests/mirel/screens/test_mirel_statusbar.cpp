@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "am_map.h"
+#include "d_loop.h"
 #include "d_player.h"
+#include "d_view.h"
 #include "g_game.h"
 #include "i_pal.h"
 #include "i_video.h"
@@ -217,6 +219,52 @@ TEST_F(StatusBarTest, LifeChainStepsAndReachesTheHealth)
     SB_Ticker();
     SB_Ticker();
     EXPECT_EQ(HealthMarker, 97);
+}
+
+TEST_F(StatusBarTest, LifeChainSlidesBetweenTicsAtAnUncappedFrameRate)
+{
+    Health(60);
+    // The chain's rows (the health digits above show the marker itself).
+    auto chain = [&]() {
+        std::vector<pixel_t> rows;
+        for (int x = 0; x < SCREENWIDTH; ++x)
+        {
+            for (int y = 193 * vid_resolution; y < SCREENHEIGHT; ++y)
+            {
+                rows.push_back(frame[static_cast<size_t>(x) * SCREENHEIGHT + y]);
+            }
+        }
+        return rows;
+    };
+    auto frame_at = [&](int marker) {
+        HealthMarker = PrevHealthMarker = marker;
+        Draw();
+        return chain();
+    };
+    const std::vector<pixel_t> at70 = frame_at(70);
+    const std::vector<pixel_t> at100 = frame_at(100);
+    ASSERT_NE(at70, at100);
+
+    // Half a tic from 40 toward 100 while the level clock runs: 70.
+    PrevHealthMarker = 40;
+    HealthMarker = 100;
+    vid_uncapped_fps = 1;
+    oldleveltime = 5;
+    realleveltime = 6;
+    fractionaltic = FRACUNIT / 2;
+    Draw();
+    EXPECT_EQ(chain(), at70);
+    // Capped, or with the clock stopped: the marker itself.
+    vid_uncapped_fps = 0;
+    Draw();
+    EXPECT_EQ(chain(), at100);
+    vid_uncapped_fps = 1;
+    oldleveltime = 6;
+    Draw();
+    EXPECT_EQ(chain(), at100);
+    vid_uncapped_fps = 0;
+    oldleveltime = realleveltime = 0;
+    fractionaltic = 0;
 }
 
 TEST_F(StatusBarTest, MainBarFrameHash)
