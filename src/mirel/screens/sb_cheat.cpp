@@ -320,10 +320,9 @@ static void CheatPigFunc(player_t *player, cheat_t *)
     {
         P_UndoPlayerMorph(player);
     }
-    else
+    else if (!player->powers[pw_invulnerability])
     {
-        // Turning into the pig waits for the morph routine of the actors.
-        return;
+        P_MorphPlayer(player);
     }
     Message(player, "SQUEAL!!");
     Hold(player, 1);

@@ -237,6 +237,23 @@ TEST_F(CheatTest, WarpHintAndChecks)
     gameaction = ga_nothing;
 }
 
+TEST_F(CheatTest, PigCodeAnswersInEveryState)
+{
+    for (const int invulnerable : {0, 1})
+    {
+        Reset();
+        players[0].powers[pw_invulnerability] = invulnerable;
+        Type("tralmopik");
+        EXPECT_EQ(Said(), "SQUEAL!!") << invulnerable;
+        EXPECT_EQ(players[0].cheat_hold_tics, 1) << invulnerable;
+    }
+    netgame = 1;
+    Reset();
+    Type("tralmopik");
+    EXPECT_EQ(Said(), "") << "not in a network game";
+    netgame = 0;
+}
+
 TEST_F(CheatTest, RevealCodeStepsTheAutomapThroughItsLevels)
 {
     frontu_cheating = 0;
