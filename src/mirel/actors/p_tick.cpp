@@ -13,6 +13,7 @@
 #include "g_game.h"
 #include "p_anim.h"
 #include "p_death.h"
+#include "p_mapinfo.h"
 #include "p_mobj.h"
 #include "p_setup.h"
 #include "p_switch.h"
@@ -165,11 +166,10 @@ void P_Ticker()
             P_PlayerThink(&players[i]);
         }
     }
-    if (TimerGame)
+    // A timed game ends the level toward the next map when its time is up.
+    if (TimerGame && !--TimerGame)
     {
-        // Reaching 0 ends the level toward the next map once the game flow
-        // offers level completion.
-        --TimerGame;
+        G_Completed(P_TranslateMap(P_GetMapNextMap(gamemap)), 0);
     }
     RunThinkers();
     if (xom_freeze)

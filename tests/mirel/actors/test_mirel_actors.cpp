@@ -716,6 +716,23 @@ TEST_F(ActorTest, TheTicLoopRunsTheLevel)
     gamestate = GS_LEVEL;
 }
 
+// A timed game ends the level on the tic its time runs out, toward the
+// next map.
+TEST_F(ActorTest, TheTimeLimitEndsTheLevel)
+{
+    Level(1);
+    TimerGame = 2;
+    gameaction = ga_nothing;
+    P_Ticker();
+    EXPECT_EQ(gameaction, ga_nothing);
+    P_Ticker();
+    EXPECT_EQ(gameaction, ga_completed);
+    EXPECT_EQ(TimerGame, 0);
+    gameaction = ga_nothing;
+    P_Ticker();
+    EXPECT_EQ(gameaction, ga_nothing);  // no limit any more
+}
+
 // A checksum of every map object and the random index.
 uint32_t WorldChecksum()
 {
