@@ -32,6 +32,7 @@ int main(int argc, char **argv)
         wad.Add("MAPINFO", MirelMapInfo());
         wad.Add("SNDINFO", MirelSndInfo());
         wad.Add("SNDSEQ", MirelSndSeq());
+        wad.Add("ANIMDEFS", MirelAnimDefs());
         AddClusterTexts(wad);
         AddMirelMaps(wad);
         AddMirelWorksMap(wad);

@@ -1,6 +1,7 @@
 // The sample's maps: MAP01 and MAP02 form a hub (the door of MAP01 opens by
 // script, a switch turns a polyobject, portals lead back and forth, and a
-// world variable counts the visits of MAP02); MAP03 is a hub of its own
+// world variable counts the visits of MAP02, whose portal wall flickers and
+// whose yard holds a sliding polyobject door); MAP03 is a hub of its own
 // with a door raised by use and a script that waits for it.
 
 #include <stdexcept>
@@ -16,6 +17,10 @@ namespace
 constexpr uint8_t SPEC_RAISE_DOOR = 12;
 constexpr uint8_t SPEC_GO_TO_MAP = 74;
 constexpr uint8_t SPEC_START_SCRIPT = 80;
+constexpr uint8_t SPEC_POLY_DOOR_SLIDE = 8;
+
+// MAP02's polyobject door.
+constexpr int POLY_DOOR = 1;
 
 // Thing types.
 constexpr int16_t DEATHMATCH_START = 11;
@@ -90,8 +95,10 @@ mirel_plan_t Map02()
         Solid(0, 64),
     };
     plan.specials = {
-        {0, 1, LINE_SPAC_PUSH | LINE_REPEAT, SPEC_GO_TO_MAP, {1, 1, 0, 0, 0}, "MDOOR1"},
+        {0, 1, LINE_SPAC_PUSH | LINE_REPEAT, SPEC_GO_TO_MAP, {1, 1, 0, 0, 0}, "MGLOW1"},
     };
+    // A sliding block in the yard, built in the solid strip.
+    plan.polys = {{1, 16, 160, 48, 224, POLY_DOOR, 288, 144, false, 0, 0, "MDOOR1"}};
     AddStarts(plan, 0, 128, 144, 0);
     AddDeathmatchStarts(plan, 200, 64);
     plan.behavior = AssembleBehavior(MirelMapScript(2));
@@ -167,6 +174,21 @@ std::string MirelMapScript(int map)
 void AddMirelMaps(WadWriter &wad)
 {
     AddMirelMap(wad, "MAP01", BuildMirelMap(Map01()));
-    AddMirelMap(wad, "MAP02", BuildMirelMap(Map02()));
+    // Using any wall of MAP02's block but the first (its start line) slides
+    // it north by 64 units at 2 units a tic, waits two seconds and closes.
+    mirel_map_t map02 = BuildMirelMap(Map02());
+    for (size_t i = 0; i + 3 < map02.linedefs.size(); ++i)
+    {
+        if (map02.linedefs[i].special == 1 && map02.linedefs[i].args[0] == POLY_DOOR)
+        {
+            for (size_t k = i + 1; k <= i + 3; ++k)
+            {
+                map02.linedefs[k].flags |= LINE_SPAC_USE | LINE_REPEAT;
+                map02.linedefs[k].special = SPEC_POLY_DOOR_SLIDE;
+                map02.linedefs[k].args = {POLY_DOOR, 16, 64, 64, 70};
+            }
+        }
+    }
+    AddMirelMap(wad, "MAP02", map02);
     AddMirelMap(wad, "MAP03", BuildMirelMap(Map03()));
 }

@@ -42,6 +42,11 @@ std::string MirelMapScript(int map);
 void AddMirelWorksMap(WadWriter &wad);
 std::string MirelWorksScript();
 
+// The animated portal wall's patches (among the patches) and the ANIMDEFS
+// text that cycles its textures MGLOW1 and MGLOW2.
+void AddMirelAnimPatches(WadWriter &wad);
+std::string MirelAnimDefs();
+
 // The screens' pictures and texts: the start-up picture.
 void AddMirelScreens(WadWriter &wad);
 // The status bar's pictures: frame, panels, number fonts, icons, gems.

@@ -19,7 +19,10 @@
 #include "mirel_world_fixture.h"
 #include "p_acs.h"
 #include "p_blockmap.h"
+#include "p_maputl.h"
 #include "p_mobj.h"
+#include "p_trace.h"
+#include "r_data.h"
 #include "p_spec.h"
 #include "p_tick.h"
 #include "p_world.h"
@@ -402,6 +405,41 @@ TEST_F(PolyTest, UnknownPolyobjectNumbersAreFatal)
                 Literal("EV_RotatePoly:  Invalid polyobj num: 9"));
     EXPECT_EXIT(EV_OpenPolyDoor(args, PODOOR_SWING), ::testing::ExitedWithCode(255),
                 Literal("EV_OpenPolyDoor:  Invalid polyobj num: 9"));
+}
+
+}  // namespace
+
+namespace
+{
+
+// The sample's MAP02: the block in the yard slides open when the player
+// at the first start walks up to it and uses it; the portal wall
+// flickers.
+TEST_F(PolyTest, SampleYardDoorOpensOnUse)
+{
+    StartMirelWorld(MirelSample(), dir.file("sample.wad"));
+    SetUpMirelLevel(2);
+    ASSERT_EQ(po_NumPolyobjs, 1);
+    polyobj_t *po = PO_FindByNumber(1);
+    mobj_t *body = players[0].mo;
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->angle, 0u);
+    P_UnsetThingPosition(body);
+    body->x = 240 * FRACUNIT;  // just west of the block
+    P_SetThingPosition(body);
+    P_UseTrace(&players[0]);
+    ASSERT_NE(po->specialdata, nullptr);
+    P_Ticker();
+    EXPECT_EQ(Round(po->startSpot.y), 146);
+
+    const int glow = R_TextureNumForName("MGLOW1");
+    EXPECT_GT(glow, 0);
+    EXPECT_TRUE(R_IsTextureName(0, "MNOTEX"));  // texture 0 is never drawn
+    for (int tic = 0; tic < 6; ++tic)
+    {
+        P_Ticker();
+    }
+    EXPECT_EQ(texturetranslation[glow], glow + 1);
 }
 
 }  // namespace
