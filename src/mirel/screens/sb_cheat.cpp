@@ -26,7 +26,9 @@
 #include "p_morph.h"
 #include "p_tick.h"
 #include "p_world.h"
+#include "tables.h"
 #include "s_sound.h"
+#include "sounds.h"
 #include "sb_bar.h"
 #include "w_wad.h"
 
@@ -76,11 +78,42 @@ static void CheatWaitFunc(player_t *player, cheat_t *)
     Hold(player, CHEAT_HOLD_TICS);
 }
 
+// Brings a dead player back where the body lies: a new body facing the old
+// angle to the nearest 45 degrees, a teleport fog ahead of it, full health.
+static void Resurrect(player_t *player)
+{
+    mobj_t *old = player->mo;
+    const int player_number = static_cast<int>(player - players);
+    mapthing_t spot{};
+    spot.x = static_cast<int16_t>(old->x >> FRACBITS);
+    spot.y = static_cast<int16_t>(old->y >> FRACBITS);
+    spot.angle = static_cast<int16_t>(((old->angle + ANG45 / 2) / ANG45) * 45 % 360);
+    spot.type = static_cast<int16_t>(player_number + 1);
+    const angle_t angle = old->angle;
+    const fixed_t z = old->z;
+    old->player = nullptr;
+    P_SpawnPlayer(&spot);
+    if (player->mo == old)
+    {
+        return;  // the slot is not in the game: nothing was spawned
+    }
+    const unsigned fine = angle >> ANGLETOFINESHIFT;
+    mobj_t *fog = P_SpawnMobj(old->x + 20 * finecosine[fine], old->y + 20 * finesine[fine], z + 32 * FRACUNIT,
+                              MT_TFOG);
+    S_StartSound(fog, sfx_Teleport);
+    player->health = player->mo->health = 100;
+    player->look_dir = player->look_dir_fine = 0;
+}
+
 static void CheatGodFunc(player_t *player, cheat_t *)
 {
     if (Blocked())
     {
         return;
+    }
+    if (player->player_state == PST_DEAD && player->mo != nullptr)
+    {
+        Resurrect(player);
     }
     player->cheats ^= CF_GODMODE;
     Message(player, (player->cheats & CF_GODMODE) ? "GOD MODE ON" : "GOD MODE OFF");

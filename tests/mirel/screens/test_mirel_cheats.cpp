@@ -1,7 +1,9 @@
 // Mirel cheat codes typed as keys: each code's effect and message, the
-// class code's parameter, the warp code's hint and checks on the sample's
-// map information, the massacre count, the hold while a code is typed, and
-// the codes that still react in a network game.
+// class code's parameter, the warp code's hint, checks and map change (or
+// demo run-up) on the sample's map information, the pig code, the reveal
+// levels, the massacre count, the hold while a code is typed, the codes
+// that still react in a network game, and a dead player brought back by
+// the god code on a loaded level.
 
 #include <gtest/gtest.h>
 
@@ -17,11 +19,13 @@
 #include "i_video.h"
 #include "info.h"
 #include "mirel_fixture.h"
+#include "mirel_world_fixture.h"
 #include "p_mapinfo.h"
 #include "p_mobj.h"
 #include "p_tick.h"
 #include "process.h"
 #include "sb_bar.h"
+#include "tables.h"
 #include "test_args.h"
 
 namespace
@@ -332,6 +336,51 @@ TEST_F(CheatTest, HoldPositionVersionAndNetworkGames)
     // Script 00 is outside 1..99: nothing happens.
     Type("fostrelik00");
     EXPECT_EQ(Said(), "RUN WHICH SCRIPT (01-99)?");
+}
+
+// Runs after the fixture's tests: it loads a level of its own.
+TEST(CheatLevelTest, GodCodeBringsADeadPlayerBack)
+{
+    TempDir dir;
+    SetArgs({"test", "-nogui"});
+    StartMirelWorld(MirelSample(), dir.file("level.wad"));
+    SetUpMirelLevel(1);
+    gamestate = GS_LEVEL;
+    netgame = demorecording = demoplayback = 0;
+    player_t *p = &players[0];
+    mobj_t *old = p->mo;
+    ASSERT_NE(old, nullptr);
+    old->angle = ANG45 + ANG1 * 5;  // 50 degrees: 45 is the nearest
+    p->player_state = PST_DEAD;
+    p->health = old->health = 0;
+    p->look_dir = 30;
+    SB_CheatResponder('#');
+    SB_CheatResponder('#');
+    for (char c : std::string("qvzur"))
+    {
+        SB_CheatResponder(static_cast<uint8_t>(c));
+    }
+    ASSERT_NE(p->mo, old);
+    EXPECT_EQ(old->player, nullptr) << "the old body is a corpse";
+    EXPECT_EQ(p->mo->x, old->x);
+    EXPECT_EQ(p->mo->y, old->y);
+    EXPECT_EQ(p->mo->angle, ANG45);
+    EXPECT_EQ(p->player_state, PST_LIVE);
+    EXPECT_EQ(p->health, 100);
+    EXPECT_EQ(p->mo->health, 100);
+    EXPECT_EQ(p->look_dir, 0);
+    EXPECT_NE(p->cheats & CF_GODMODE, 0);
+    int fogs = 0;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        if (t->function == P_MobjThinker && reinterpret_cast<mobj_t *>(t)->type == MT_TFOG)
+        {
+            const mobj_t *fog = reinterpret_cast<mobj_t *>(t);
+            EXPECT_EQ(fog->x, old->x + 20 * finecosine[old->angle >> ANGLETOFINESHIFT]);
+            ++fogs;
+        }
+    }
+    EXPECT_EQ(fogs, 1);
 }
 
 }  // namespace
