@@ -11,17 +11,22 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "am_draw.h"
 #include "am_map.h"
 #include "ct_chat.h"
+#include "d_display.h"
+#include "d_events.h"
+#include "d_loop.h"
 #include "d_player.h"
 #include "d_settings.h"
 #include "d_view.h"
 #include "g_controls.h"
 #include "g_game.h"
+#include "g_demo.h"
 #include "g_ticcmd.h"
 #include "i_input.h"
 #include "i_pal.h"
@@ -716,6 +721,52 @@ TEST_F(MirelAutomapPlay, MinimapSetsUpANewLevelItself)
     EXPECT_GT(scale_mtof, 0);
     EXPECT_EQ(mini_lastlevel, 1);
     EXPECT_EQ(automapactive, 0);
+}
+
+// ---- In the game ----
+
+TEST_F(MirelAutomapPlay, TheGameOpensTheMapAndTheFrameDisplayDrawsIt)
+{
+    wipegamestate = GS_LEVEL;
+    gametic = 1;
+    vid_screenwipe = 0;
+    nodrawers = 0;
+    widget_enable = 0;
+    dp_screen_size = 13;
+    SB_Init();  // the full map brings the status bar back
+    automap_textured_bg = 1;
+    const event_t tab = Key(ev_keydown, KEY_TAB);
+    QX_Responder(&tab);
+    ASSERT_EQ(automapactive, 1);
+    Clear();
+    D_Display();
+    // The parchment fills the map area; the walls of the start room lie on it.
+    std::set<pixel_t> page;
+    for (int i = 0; i < 320 * 158; ++i)
+    {
+        page.insert(Entry(maplump[i]));
+    }
+    int parchment = 0, walls = 0;
+    for (int x = 0; x < SCREENWIDTH; ++x)
+    {
+        for (int y = 0; y < f_h; ++y)
+        {
+            const pixel_t p = At(x, y);
+            parchment += page.count(p) != 0;
+            walls += p == Entry(83);
+        }
+    }
+    EXPECT_GT(parchment, SCREENWIDTH * f_h / 2);
+    EXPECT_GT(walls, 20);
+    // The minimap while the map is closed.
+    QX_Responder(&tab);
+    ASSERT_EQ(automapactive, 0);
+    automap_mini = 1;
+    automap_mini_shading = 13;
+    std::fill(frame->pixels.begin(), frame->pixels.end(), 0xFF123456u);
+    D_Display();
+    EXPECT_EQ(At(SCREENWIDTH - 1, 10 * vid_resolution), 0u) << "the minimap's black frame";
+    automap_mini = 0;
 }
 
 } // namespace
