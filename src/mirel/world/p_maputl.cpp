@@ -343,79 +343,15 @@ bool P_PathTraverse(fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2, int flags, t
     y1 = WrapSub(y1, bmaporgy);
     x2 = WrapSub(x2, bmaporgx);
     y2 = WrapSub(y2, bmaporgy);
-    const int32_t xt1 = x1 >> MAPBLOCKSHIFT;
-    const int32_t yt1 = y1 >> MAPBLOCKSHIFT;
-    const int32_t xt2 = x2 >> MAPBLOCKSHIFT;
-    const int32_t yt2 = y2 >> MAPBLOCKSHIFT;
-
-    int32_t mapxstep, mapystep;
-    fixed_t partial, xstep, ystep;
-    if (xt2 > xt1)
+    blockwalk_t walk;
+    P_StartBlockWalk(&walk, x1, y1, x2, y2);
+    const bool walked = P_WalkBlocks(walk, [flags](int32_t mapx, int32_t mapy) {
+        return (!(flags & PT_ADDLINES) || P_BlockLinesIterator(mapx, mapy, PIT_AddLineIntercepts)) &&
+               (!(flags & PT_ADDTHINGS) || P_BlockThingsIterator(mapx, mapy, PIT_AddThingIntercepts));
+    });
+    if (!walked)
     {
-        mapxstep = 1;
-        partial = FRACUNIT - ((x1 >> MAPBTOFRAC) & (FRACUNIT - 1));
-        ystep = FixedDiv(WrapSub(y2, y1), WrapAbs(WrapSub(x2, x1)));
-    }
-    else if (xt2 < xt1)
-    {
-        mapxstep = -1;
-        partial = (x1 >> MAPBTOFRAC) & (FRACUNIT - 1);
-        ystep = FixedDiv(WrapSub(y2, y1), WrapAbs(WrapSub(x2, x1)));
-    }
-    else
-    {
-        mapxstep = 0;
-        partial = FRACUNIT;
-        ystep = 256 * FRACUNIT;
-    }
-    fixed_t yintercept = WrapAdd(y1 >> MAPBTOFRAC, FixedMul(partial, ystep));
-
-    if (yt2 > yt1)
-    {
-        mapystep = 1;
-        partial = FRACUNIT - ((y1 >> MAPBTOFRAC) & (FRACUNIT - 1));
-        xstep = FixedDiv(WrapSub(x2, x1), WrapAbs(WrapSub(y2, y1)));
-    }
-    else if (yt2 < yt1)
-    {
-        mapystep = -1;
-        partial = (y1 >> MAPBTOFRAC) & (FRACUNIT - 1);
-        xstep = FixedDiv(WrapSub(x2, x1), WrapAbs(WrapSub(y2, y1)));
-    }
-    else
-    {
-        mapystep = 0;
-        partial = FRACUNIT;
-        xstep = 256 * FRACUNIT;
-    }
-    fixed_t xintercept = WrapAdd(x1 >> MAPBTOFRAC, FixedMul(partial, xstep));
-
-    int32_t mapx = xt1;
-    int32_t mapy = yt1;
-    for (int count = 0; count < 64; ++count)
-    {
-        if ((flags & PT_ADDLINES) && !P_BlockLinesIterator(mapx, mapy, PIT_AddLineIntercepts))
-        {
-            return false;
-        }
-        if ((flags & PT_ADDTHINGS) && !P_BlockThingsIterator(mapx, mapy, PIT_AddThingIntercepts))
-        {
-            return false;
-        }
-        if (mapx == xt2 && mapy == yt2)
-        {
-            break;
-        }
-        if ((yintercept >> FRACBITS) == mapy)
-        {
-            yintercept = WrapAdd(yintercept, ystep);
-            mapx += mapxstep;
-        }
-        else if ((xintercept >> FRACBITS) == mapx)
-        {
-            xintercept = WrapAdd(xintercept, xstep);
-            mapy += mapystep;
-        }
+        return false;
     }
     return TraverseIntercepts(trav, FRACUNIT);
 }

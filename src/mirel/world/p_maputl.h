@@ -13,15 +13,11 @@
 #include <cstdint>
 
 #include "m_fixed.h"
+#include "p_blockwalk.h"
 #include "p_world.h"
 
 struct mobj_t;
 
-// Block map cells are 128 units: shift a fixed_t offset by 23.
-constexpr int MAPBLOCKSHIFT = FRACBITS + 7;
-constexpr fixed_t MAPBLOCKSIZE = 128 * FRACUNIT;
-// Offset from a cell coordinate to its 16.16 fraction.
-constexpr int MAPBTOFRAC = MAPBLOCKSHIFT - FRACBITS;
 
 // A point and a direction.
 struct divline_t

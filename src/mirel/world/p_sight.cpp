@@ -121,80 +121,18 @@ static bool SightPathTraverse(fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2)
     y1 = WrapSub(y1, bmaporgy);
     x2 = WrapSub(x2, bmaporgx);
     y2 = WrapSub(y2, bmaporgy);
-    const int32_t xt1 = x1 >> MAPBLOCKSHIFT;
-    const int32_t yt1 = y1 >> MAPBLOCKSHIFT;
-    const int32_t xt2 = x2 >> MAPBLOCKSHIFT;
-    const int32_t yt2 = y2 >> MAPBLOCKSHIFT;
-    if (xt1 < 0 || yt1 < 0 || xt1 >= bmapwidth || yt1 >= bmapheight || xt2 < 0 || yt2 < 0 ||
-        xt2 >= bmapwidth || yt2 >= bmapheight)
+    blockwalk_t walk;
+    P_StartBlockWalk(&walk, x1, y1, x2, y2);
+    if (walk.xt1 < 0 || walk.yt1 < 0 || walk.xt1 >= bmapwidth || walk.yt1 >= bmapheight ||
+        walk.xt2 < 0 || walk.yt2 < 0 || walk.xt2 >= bmapwidth || walk.yt2 >= bmapheight)
     {
         return false;
     }
-
-    int32_t mapxstep, mapystep;
-    fixed_t partial, xstep, ystep;
-    if (xt2 > xt1)
+    if (!P_WalkBlocks(walk, [](int32_t mapx, int32_t mapy) {
+            return P_BlockLinesIterator(mapx, mapy, PTR_SightCheckLine);
+        }))
     {
-        mapxstep = 1;
-        partial = FRACUNIT - ((x1 >> MAPBTOFRAC) & (FRACUNIT - 1));
-        ystep = FixedDiv(WrapSub(y2, y1), WrapAbs(WrapSub(x2, x1)));
-    }
-    else if (xt2 < xt1)
-    {
-        mapxstep = -1;
-        partial = (x1 >> MAPBTOFRAC) & (FRACUNIT - 1);
-        ystep = FixedDiv(WrapSub(y2, y1), WrapAbs(WrapSub(x2, x1)));
-    }
-    else
-    {
-        mapxstep = 0;
-        partial = FRACUNIT;
-        ystep = 256 * FRACUNIT;
-    }
-    fixed_t yintercept = WrapAdd(y1 >> MAPBTOFRAC, FixedMul(partial, ystep));
-
-    if (yt2 > yt1)
-    {
-        mapystep = 1;
-        partial = FRACUNIT - ((y1 >> MAPBTOFRAC) & (FRACUNIT - 1));
-        xstep = FixedDiv(WrapSub(x2, x1), WrapAbs(WrapSub(y2, y1)));
-    }
-    else if (yt2 < yt1)
-    {
-        mapystep = -1;
-        partial = (y1 >> MAPBTOFRAC) & (FRACUNIT - 1);
-        xstep = FixedDiv(WrapSub(x2, x1), WrapAbs(WrapSub(y2, y1)));
-    }
-    else
-    {
-        mapystep = 0;
-        partial = FRACUNIT;
-        xstep = 256 * FRACUNIT;
-    }
-    fixed_t xintercept = WrapAdd(x1 >> MAPBTOFRAC, FixedMul(partial, xstep));
-
-    int32_t mapx = xt1;
-    int32_t mapy = yt1;
-    for (int count = 0; count < 64; ++count)
-    {
-        if (!P_BlockLinesIterator(mapx, mapy, PTR_SightCheckLine))
-        {
-            return false;
-        }
-        if (mapx == xt2 && mapy == yt2)
-        {
-            break;
-        }
-        if ((yintercept >> FRACBITS) == mapy)
-        {
-            yintercept = WrapAdd(yintercept, ystep);
-            mapx += mapxstep;
-        }
-        else if ((xintercept >> FRACBITS) == mapx)
-        {
-            xintercept = WrapAdd(xintercept, xstep);
-            mapy += mapystep;
-        }
+        return false;
     }
     return SightTraverseIntercepts();
 }

@@ -12,6 +12,7 @@
 #include "d_think.h"
 #include "m_fixed.h"
 #include "p_attack.h"
+#include "p_blockwalk.h"
 #include "p_world.h"
 #include "tables.h"
 #include "z_zone.h"
@@ -22,13 +23,10 @@ struct mobj_t;
 
 constexpr fixed_t MAPUNIT = FRACUNIT;
 
-// Blockmap cells are 128 units square: a coordinate's cell is
-// (coordinate - origin) >> MAPBLOCKSHIFT.
+// Blockmap cells are 128 units square (MAPBLOCKSIZE, MAPBLOCKSHIFT: the
+// shared block walk).
 constexpr int MAPBLOCKUNITS = 128;
-constexpr fixed_t MAPBLOCKSIZE = MAPBLOCKUNITS * FRACUNIT;
-constexpr int MAPBLOCKSHIFT = FRACBITS + 7;
 constexpr fixed_t MAPBMASK = MAPBLOCKSIZE - 1;
-constexpr int MAPBTOFRAC = MAPBLOCKSHIFT - FRACBITS;
 
 // Largest radius of any object: searches widen their box by this much.
 constexpr fixed_t MAXRADIUS = 32 * FRACUNIT;

@@ -711,86 +711,16 @@ int32_t P_PathTraverseWith(fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2, int32
     x2 = WrapSub(x2, bmaporgx);
     y2 = WrapSub(y2, bmaporgy);
 
-    const int32_t xt1 = x1 >> MAPBLOCKSHIFT;
-    const int32_t yt1 = y1 >> MAPBLOCKSHIFT;
-    const int32_t xt2 = x2 >> MAPBLOCKSHIFT;
-    const int32_t yt2 = y2 >> MAPBLOCKSHIFT;
-
-    int32_t mapxstep;
-    int32_t mapystep;
-    fixed_t partial;
-    fixed_t xstep;
-    fixed_t ystep;
-
-    if (xt2 > xt1)
-    {
-        mapxstep = 1;
-        partial = FRACUNIT - ((x1 >> MAPBTOFRAC) & (FRACUNIT - 1));
-        ystep = FixedDiv(WrapSub(y2, y1), WrapAbs(WrapSub(x2, x1)));
-    }
-    else if (xt2 < xt1)
-    {
-        mapxstep = -1;
-        partial = (x1 >> MAPBTOFRAC) & (FRACUNIT - 1);
-        ystep = FixedDiv(WrapSub(y2, y1), WrapAbs(WrapSub(x2, x1)));
-    }
-    else
-    {
-        mapxstep = 0;
-        partial = FRACUNIT;
-        ystep = 256 * FRACUNIT;
-    }
-    fixed_t yintercept = WrapAdd(y1 >> MAPBTOFRAC, FixedMul(partial, ystep));
-
-    if (yt2 > yt1)
-    {
-        mapystep = 1;
-        partial = FRACUNIT - ((y1 >> MAPBTOFRAC) & (FRACUNIT - 1));
-        xstep = FixedDiv(WrapSub(x2, x1), WrapAbs(WrapSub(y2, y1)));
-    }
-    else if (yt2 < yt1)
-    {
-        mapystep = -1;
-        partial = (y1 >> MAPBTOFRAC) & (FRACUNIT - 1);
-        xstep = FixedDiv(WrapSub(x2, x1), WrapAbs(WrapSub(y2, y1)));
-    }
-    else
-    {
-        mapystep = 0;
-        partial = FRACUNIT;
-        xstep = 256 * FRACUNIT;
-    }
-    fixed_t xintercept = WrapAdd(x1 >> MAPBTOFRAC, FixedMul(partial, xstep));
-
     // Step through the cells the trace touches, at most 64 of them.
-    int32_t mapx = xt1;
-    int32_t mapy = yt1;
-    for (int count = 0; count < 64; ++count)
+    blockwalk_t walk;
+    P_StartBlockWalk(&walk, x1, y1, x2, y2);
+    const bool walked = P_WalkBlocks(walk, [flags, line_adder, thing_adder](int32_t mapx, int32_t mapy) {
+        return (!(flags & PT_ADDLINES) || P_BlockLinesIterator(mapx, mapy, line_adder)) &&
+               (!(flags & PT_ADDTHINGS) || P_BlockThingsIterator(mapx, mapy, thing_adder));
+    });
+    if (!walked)
     {
-        if ((flags & PT_ADDLINES) && !P_BlockLinesIterator(mapx, mapy, line_adder))
-        {
-            return 0;
-        }
-        if ((flags & PT_ADDTHINGS) && !P_BlockThingsIterator(mapx, mapy, thing_adder))
-        {
-            return 0;
-        }
-
-        if (mapx == xt2 && mapy == yt2)
-        {
-            break;
-        }
-
-        if ((yintercept >> FRACBITS) == mapy)
-        {
-            yintercept = WrapAdd(yintercept, ystep);
-            mapx += mapxstep;
-        }
-        else if ((xintercept >> FRACBITS) == mapx)
-        {
-            xintercept = WrapAdd(xintercept, xstep);
-            mapy += mapystep;
-        }
+        return 0;
     }
 
     return P_TraverseIntercepts(trav, FRACUNIT);
