@@ -471,9 +471,6 @@ static void InventoryBarTimer()
     }
 }
 
-// The aim probe along the display player's view for the crosshair and the
-// target-health widget; it finds nothing until the attack code's aim
-// traversal exists.
 // The target display's aim from the display player's body: the thing
 // under the crosshair, named with its health in the player's record.
 static void AimProbe()
