@@ -1,14 +1,16 @@
 // The Mirel automap on a loaded level: the controls as a table of keys and
-// the state each changes (with the messages), panning by keys with the
-// level mirrored, zooming by key and wheel, full zoom on and off, marks,
-// the highlight cycle with its connectors, the gamepad toggle, the saved
-// state put back; and the drawing: every line colour rule of the full map
-// (and the reveal levels), the minimap's frame, shading and level memory,
-// marks of two digits, the clock's day count, and the sample level drawn
-// as pinned frames.
+// the state each changes (with the messages), panning by keys and by the
+// mouse with the level mirrored, the point transform, zooming by key and
+// wheel, full zoom on and off, marks, the highlight cycle with its
+// connectors, the gamepad toggle, the saved state put back; the drawing:
+// every line colour rule of the full map (and the reveal levels), things,
+// the arrow, marks of two digits, the minimap's frame, shading and level
+// memory; and the map opened through the game's event dispatch and drawn
+// by the frame display.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -305,6 +307,60 @@ TEST_F(MirelAutomapPlay, ZoomByKeyAndWheelWithinTheLimits)
     EXPECT_EQ(scale_mtof, static_cast<int32_t>((int64_t(s2) * 60681) >> 16));
     AM_UpdateWindow();
     EXPECT_EQ(scale_mtof, static_cast<int32_t>((int64_t(s2) * 60681) >> 16));
+}
+
+TEST_F(MirelAutomapPlay, MousePanMovesWholePixelsAndStaysOnTheLevel)
+{
+    Open();
+    event_t motion = {ev_mouse, 0, 32, -32, 0, 0};
+    EXPECT_FALSE(AM_Responder(&motion)) << "following: the mouse turns the player";
+    Send(ev_keydown, 'f');
+    EXPECT_FALSE(AM_Responder(&motion)) << "mouse panning off";
+    automap_mouse_pan = 1;
+    mouseSensitivity = 5;
+    mouse_sensitivity_y = 5;
+    for (const int flip : {0, 1})
+    {
+        gp_flip_levels = flip;
+        const int64_t x0 = m_x, y0 = m_y;
+        EXPECT_TRUE(AM_Responder(&motion));  // 32 x 5 / 32: 5 pixels each way
+        AM_UpdateWindow();
+        EXPECT_EQ(m_x - x0, flip ? -FTOM(5) : FTOM(5)) << flip;
+        EXPECT_EQ(m_y - y0, -FTOM(5)) << flip;
+        AM_UpdateWindow();
+        EXPECT_EQ(m_x - x0, flip ? -FTOM(5) : FTOM(5)) << "moved once";
+    }
+    gp_flip_levels = 0;
+    // A long pan stops with the window centre at the level's edge (to a
+    // few pixels: the step is cut in whole pixels).
+    motion.data2 = 100000;
+    motion.data3 = 0;
+    AM_Responder(&motion);
+    AM_UpdateWindow();
+    EXPECT_LE(std::abs(m_x + m_w / 2 - max_x), FTOM(4));
+    automap_mouse_pan = 0;
+}
+
+TEST_F(MirelAutomapPlay, PointsTurnAboutTheCentreAndSqueezeInTheSquareAspect)
+{
+    mapcenter = {1000 * U, 1000 * U};
+    automap_rotate = 1;
+    am_followplayer = 1;
+    viewangle = 0;  // the map turns a quarter: east becomes north
+    mappoint_t p = {1010 * U, 1000 * U};
+    AM_transformPoint(&p);
+    EXPECT_NEAR(static_cast<double>(p.x), 1000.0 * U, 64);  // the tables' rounding
+    EXPECT_NEAR(static_cast<double>(p.y), 1010.0 * U, 64);
+    automap_rotate = 0;
+    const int old_correct = vid_aspect_ratio_correct;
+    vid_aspect_ratio_correct = 1;
+    automap_square = 1;
+    p = {1010 * U, 1060 * U};
+    AM_transformPoint(&p);
+    EXPECT_EQ(p.x, 1010 * U);
+    EXPECT_EQ(p.y, 1050 * U);
+    automap_square = 0;
+    vid_aspect_ratio_correct = old_correct;
 }
 
 TEST_F(MirelAutomapPlay, FullZoomReturnsToTheSavedWindowOrThePlayer)
