@@ -1,8 +1,8 @@
 // The sample's menu pictures: the two menu fonts and the yellow small
 // font (glyph runs between their start and end markers), the title and the
 // spinning orbs of the main page, the cursor, the class boxes with their
-// walking figures, the slider pieces, the save-slot frame, the help and
-// credit pages, and the flat behind the binding-reset prompts.
+// walking figures, the slider pieces, the save-slot frame, the help pages,
+// and the flat behind the option pages and the binding-reset prompts.
 
 #include <cmath>
 #include <string>
@@ -145,9 +145,8 @@ void AddMirelMenus(WadWriter &wad)
     slot.Frame(0, 0, 190, 18, C(ORANGE, 6));
     wad.Add("M_FSLOT", slot.Patch());
 
-    // Help and credit pages.
+    // Help pages (the credit page is the title sequence's, mirel_game.cpp).
     wad.Add("HELP1", TextPage({"MOVING", "ARROWS OR W A S D", "USE: SPACE", "FIRE: CTRL"},
                               C(EARTH, 13)));
     wad.Add("HELP2", TextPage({"ARTIFACTS", "SELECT: [ AND ]", "USE: ENTER"}, C(EARTH, 13)));
-    wad.Add("CREDIT", TextPage({"SAMPLE DATA", "DRAWN BY THE", "SAMPLE TOOL"}, C(BLUE, 13)));
 }

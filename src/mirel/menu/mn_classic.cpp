@@ -1,8 +1,6 @@
 // The Mirel game's own menu pages: the main page, the class and skill
 // choice that starts a new game, the saved-games page, the volume page and
-// the small handlers these pages and the function keys call; and the table
-// of the 36 pages (the option pages 8..35 share one stand-in page until
-// they are built).
+// the small handlers these pages and the function keys call.
 // Depends on: the menu framework, the game state, sound, the renderer's
 // view-size requests, the status bar.
 
@@ -389,18 +387,3 @@ static menuitem_t FilesItems[] = {
     {MIK_ACTION, "SAVE GAME", SCSaveCheck, 0, MENU_NONE, 0},
 };
 menu_t FilesMenu = {110, 60, DrawFilesMenu, 2, FilesItems, 0, 2, 0, 0, MENU_MAIN};
-
-// The options root until the option pages are built: the volume page.
-static menuitem_t MK_MainItems[] = {
-    {MIK_PAGE, "SOUND VOLUME", nullptr, 0, MENU_OPTIONS2, 0},
-};
-menu_t MK_Def_Main = {88, 40, nullptr, 1, MK_MainItems, 0, 2, 0, 0, MENU_MAIN};
-
-menu_t *Menus[MENU_COUNT] = {
-    &MainMenu,    &ClassMenu,   &SkillMenu,   &OptionsMenu, &Options2Menu, &FilesMenu,
-    &LoadMenu,    &SaveMenu,    &MK_Def_Main, &MK_Def_Main, &MK_Def_Main,  &MK_Def_Main,
-    &MK_Def_Main, &MK_Def_Main, &MK_Def_Main, &MK_Def_Main, &MK_Def_Main,  &MK_Def_Main,
-    &MK_Def_Main, &MK_Def_Main, &MK_Def_Main, &MK_Def_Main, &MK_Def_Main,  &MK_Def_Main,
-    &MK_Def_Main, &MK_Def_Main, &MK_Def_Main, &MK_Def_Main, &MK_Def_Main,  &MK_Def_Main,
-    &MK_Def_Main, &MK_Def_Main, &MK_Def_Main, &MK_Def_Main, &MK_Def_Main,  &MK_Def_Main,
-};

@@ -69,7 +69,7 @@ extern menu_t *Menus[MENU_COUNT];
 // Pages of the classic and file modules.
 extern menu_t MainMenu, ClassMenu, SkillMenu, OptionsMenu, Options2Menu, FilesMenu;
 extern menu_t LoadMenu, SaveMenu;
-// The option pages 8..35 (stand-in until the options pages are built).
+// The options root (the option pages 8..35 are in mn_options.h).
 extern menu_t MK_Def_Main;
 
 // ---- State of the open menu ----
@@ -103,7 +103,7 @@ extern int MenuPClass;
 // Quick slots (slot + 1; 0 none; -1 being chosen) and the quick titles.
 extern int quicksave, quickload, quicksaveTitle, quickloadTitle;
 
-// ---- Binding rows (the binding pages fill the tables) ----
+// ---- Binding rows (tables of the binding pages, set by the menu start-up) ----
 
 struct keybind_t
 {

@@ -24,7 +24,7 @@
 #include "i_timer.h"
 #include "i_video.h"
 #include "m_misc.h"
-#include "mn_local.h"
+#include "mn_options.h"
 #include "s_sound.h"
 #include "sb_bar.h"
 #include "r_light.h"
@@ -267,6 +267,12 @@ void MN_Init()
     ClassMenu.lastOn = std::clamp(gp_default_class, 0, 2);
     SkillMenu.lastOn = std::clamp(gp_default_skill, 0, 4);
     CurrentItPos = -1;
+    MN_InitBindTables();
+    Keybinds_Cur = 14;
+    Mousebinds_Cur = 22;
+    GamepadBinds_Cur = 25;
+    Gameplay_Cur = 31;
+    Misc_Cur = 34;
     // A configuration still holding the old gamepad defaults gets the new ones.
     if (use_analog == 0 && joystick_x_axis == 0 && joystick_y_axis == 1 &&
         joystick_strafe_axis == -1 && joystick_look_axis == -1)
@@ -675,9 +681,4 @@ void MN_Drawer()
         menu_mouse_allow = 1;
         MN_DrawPrompt();
     }
-}
-
-void M_MK_RemasterOST(int direction)
-{
-    snd_remaster_ost = (snd_remaster_ost + direction + 3) % 3;
 }

@@ -84,5 +84,5 @@ extern int SlotPreviewStatus[6];
 extern slotmeta_t SlotMeta[6];
 
 // Steps the preferred soundtrack (0 off, 1 remix, 2 original) and
-// restarts the music. Stand-in: the music options are not built yet.
+// restarts the music (the sound page's row and the game's key).
 void M_MK_RemasterOST(int direction);

@@ -21,7 +21,7 @@
 #include "i_system.h"
 #include "i_video.h"
 #include "m_misc.h"
-#include "mn_local.h"
+#include "mn_options.h"
 #include "v_video.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -262,6 +262,7 @@ void MN_MK_TypeOfAsk()
         PageReturns();
         break;
     case 9:
+        MN_SetHook(M_MK_ApplyResetHook);
         MN_PauseSingle();
         PageReturns();
         break;
