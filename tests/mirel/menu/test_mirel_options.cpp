@@ -6,6 +6,9 @@
 // page rings, values read out of range from the configuration, and a
 // rebinding that survives a restart of the program.
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +37,7 @@
 #include "mn_options.h"
 #include "sb_bar.h"
 #include "st_start.h"
+#include "test_args.h"
 #include "v_pproc.h"
 #include "v_video.h"
 #include "w_main.h"
@@ -1170,6 +1174,133 @@ TEST_F(MirelOptions, RebindingSurvivesARestart)
         RunProcess(self, args, {"MIREL_OPTIONS_CHILD=check", "MIREL_OPTIONS_CONFIG=" + config});
     ASSERT_EQ(check.exit_status, 0) << check.out << check.err;
     EXPECT_NE(check.out.find("key_jump 47 107 mouseb_use 2"), std::string::npos) << check.out;
+}
+
+// ---- A resolution change in a real window ----
+
+// The frame the window shows, compared pixel by pixel with the frame buffer.
+int Mismatches(const x_shot_t &shot, int left, int top)
+{
+    int bad = 0;
+    for (int y = 0; y < SCREENHEIGHT; ++y)
+    {
+        for (int x = 0; x < SCREENWIDTH; ++x)
+        {
+            const uint32_t want = I_VideoBuffer[x * SCREENHEIGHT + y] & 0xffffff;
+            const int sx = left + x;
+            const int sy = top + y;
+            const uint32_t got = sx < shot.width && sy < shot.height ? shot.At(sx, sy) : 0xffffffffu;
+            bad += got != want;
+        }
+    }
+    return bad;
+}
+
+// Presents the frame at the window's size until the X screen shows it.
+bool FrameOnScreen(const std::string &folder)
+{
+    SDL_SetWindowSize(screen, SCREENWIDTH, SCREENHEIGHT);
+    for (int attempt = 0; attempt < 30; ++attempt)
+    {
+        I_FinishUpdate();
+        SDL_PumpEvents();
+        SDL_Delay(100);
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(screen, &x, &y);
+        const x_shot_t shot = XScreenshot(folder);
+        if (shot.width > 0 && Mismatches(shot, x, y) == 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void DrawPage()
+{
+    std::fill(I_VideoBuffer, I_VideoBuffer + SCREENAREA, 0xff000000u);
+    MN_Drawer();
+}
+
+TEST_F(MirelOptions, ResolutionChangeRedrawsThePageAtTheNewSize)
+{
+    if (getenv("MIREL_OPTIONS_WINDOW") != nullptr)
+    {
+        SetArgs({"test", "-nogui", "-nograbmouse"});
+        vid_resolution = 1;
+        vid_widescreen = 0;
+        vid_aspect_ratio_correct = 0;
+        vid_smooth_scaling = 0;
+        vid_fullscreen = 0;
+        vid_window_position_x = vid_window_position_y = 0;
+        vid_startup_delay = 0;
+        vid_resize_delay = 0;
+        vid_vsync = 0;
+        menu_highlight = 2;
+        I_InitGraphics();
+        ASSERT_TRUE(initialized);
+        mn_services = mn_engine_services;
+        MN_ActivateMenu();
+        SetMenu(9);
+        CurrentItPos = 1;
+        MN_Ticker();
+        DrawPage();
+        ASSERT_EQ(SCREENWIDTH, 320);
+        ASSERT_TRUE(FrameOnScreen(dir_.path()));
+        const std::vector<pixel_t> small(I_VideoBuffer, I_VideoBuffer + SCREENAREA);
+
+        Key(KEY_RIGHTARROW);
+        EXPECT_EQ(vid_resolution, 2);
+        ASSERT_NE(post_rendering_hook, nullptr);
+        NextFrame();
+        ASSERT_EQ(SCREENWIDTH, 640);
+        ASSERT_EQ(SCREENHEIGHT, 400);
+        DrawPage();
+        EXPECT_TRUE(FrameOnScreen(dir_.path()));
+        // Every pixel is the 2x2 block of the small frame, but on the
+        // resolution row and the line naming the resolution.
+        int differ = 0;
+        int changed = 0;
+        for (int x = 0; x < 640; ++x)
+        {
+            for (int y = 0; y < 400; ++y)
+            {
+                const bool equal = I_VideoBuffer[x * 400 + y] == small[static_cast<size_t>(x / 2) * 200 + y / 2];
+                if ((y / 2 >= 29 && y / 2 < 40) || (y / 2 >= 124 && y / 2 < 136))
+                {
+                    changed += !equal;
+                }
+                else
+                {
+                    differ += !equal;
+                }
+            }
+        }
+        printf("resolution change: %d pixels differ, %d changed\n", differ, changed);
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(changed, 0);
+        I_ShutdownGraphics();
+        return;
+    }
+    for (const char *tool : {"Xvfb", "xwd", "convert"})
+    {
+        if (!HaveTool(tool))
+        {
+            GTEST_SKIP() << tool << " is not installed";
+        }
+    }
+    XvfbServer server("1024x768x24", 760, 860);
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
+    const std::string self = SelfPath();
+    const process_result_t r = RunProcess(
+        self, {self, "--gtest_filter=MirelOptions.ResolutionChangeRedrawsThePageAtTheNewSize"},
+        {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "MIREL_OPTIONS_WINDOW=1",
+         XWINDOW_CHILD_ASAN_OPTIONS},
+        "", 240);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("[  PASSED  ] 1 test"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.out.find("resolution change: 0 pixels differ"), std::string::npos) << r.out;
 }
 
 }  // namespace
