@@ -27,6 +27,7 @@
 #include "p_tick.h"
 #include "p_world.h"
 #include "po_man.h"
+#include "info.h"
 #include "po_move.h"
 #include "test_args.h"
 
@@ -440,6 +441,34 @@ TEST_F(PolyTest, SampleYardDoorOpensOnUse)
         P_Ticker();
     }
     EXPECT_EQ(texturetranslation[glow], glow + 1);
+}
+
+}  // namespace
+
+namespace
+{
+
+// A crushing polyobject pushing a monster against the north wall: the
+// move is refused, the monster is pushed and, pinned, hurt by 3 for each
+// wall that blocks, at every try.
+TEST_F(PolyTest, CrushingPolyobjectHurtsAPinnedThing)
+{
+    mirel_plan_t plan = Hall();
+    plan.polys[0].crush = true;
+    Load(BuildMirelMap(plan));
+    constexpr int ettin = 350;
+    mobj_t *monster = P_SpawnMobj(400 * FRACUNIT, 256 * FRACUNIT - mobjinfo[ettin].radius, ONFLOORZ, ettin);
+    ASSERT_TRUE(PO_MovePolyobj(1, 144 * FRACUNIT, 0, false));
+    const snapshot_t before = Snapshot(PO_FindByNumber(1));
+    for (int attempt = 1; attempt <= 2; ++attempt)
+    {
+        const int health = monster->health;
+        EXPECT_FALSE(PO_MovePolyobj(1, 0, 136 * FRACUNIT, false));
+        EXPECT_GT(health - monster->health, 0) << attempt;
+        EXPECT_EQ((health - monster->health) % 3, 0) << attempt;
+    }
+    EXPECT_EQ(Snapshot(PO_FindByNumber(1)), before);
+    EXPECT_GT(monster->momy, 0);
 }
 
 }  // namespace

@@ -178,6 +178,20 @@ TEST_F(TraceTest, PuffsOnWallsButNotIntoTheSky)
     EXPECT_EQ(Puffs(punchPuff), 1);
 }
 
+TEST_F(TraceTest, HitscanHurtsTheFirstThingInItsPath)
+{
+    constexpr int punchPuff = 227;
+    PuffType = punchPuff;
+    Load(TwoRooms(0, 128));
+    mobj_t *near = P_SpawnMobj(160 * FRACUNIT, 128 * FRACUNIT, ONFLOORZ, ETTIN);
+    mobj_t *far = P_SpawnMobj(320 * FRACUNIT, 128 * FRACUNIT, ONFLOORZ, ETTIN);
+    const int health = near->health;
+    P_LineAttack(Shooter(64), 0, 1024 * FRACUNIT, 0, 10);
+    EXPECT_EQ(near->health, health - 10);
+    EXPECT_EQ(far->health, health);
+    EXPECT_EQ(Puffs(punchPuff), 1);
+}
+
 TEST_F(TraceTest, UseWorksOnlyFromTheFrontSide)
 {
     // Special 112 sets the light of the east room (tag 5) to 77.
