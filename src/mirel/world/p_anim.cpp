@@ -333,14 +333,17 @@ static void AnimateSurfaces()
         {
             ad->tics = fd->tics;
         }
+        // A frame number past the last picture (bad ANIMDEFS) would make
+        // the renderer read beyond its tables: such a frame leaves the
+        // picture as it is.
         if (ad->type == ANIM_TEXTURE)
         {
-            if (ad->index >= 0 && ad->index < numtextures)
+            if (fd->index >= 0 && fd->index < numtextures)
             {
                 texturetranslation[ad->index] = fd->index;
             }
         }
-        else if (ad->index >= 0 && ad->index < numflats)
+        else if (fd->index >= 0 && fd->index < numflats)
         {
             int32_t picture = fd->index;
             if (vis_swirling_liquids)

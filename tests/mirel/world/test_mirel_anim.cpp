@@ -83,6 +83,20 @@ TEST_F(AnimTest, TextureFramesAlternateAndMissingPicturesAreSkipped)
     EXPECT_EQ(shown, expected);
 }
 
+TEST_F(AnimTest, FramesPastTheLastPictureAreNotShown)
+{
+    Load("texture MWALL1 pic 1 tics 1 pic 500 tics 1\n"
+         "flat FLOOR1 pic 1 tics 1 pic 0 tics 1\n");
+    const int wall = R_TextureNumForName("MWALL1");
+    const int flat = R_FlatNumForName("FLOOR1");
+    for (int tic = 0; tic < 4; ++tic)
+    {
+        P_AnimateSurfaces();
+        EXPECT_EQ(texturetranslation[wall], wall);
+        EXPECT_EQ(flattranslation[flat], flat);
+    }
+}
+
 TEST_F(AnimTest, RandomFrameDurationsStayInTheirRange)
 {
     Load("flat FLOOR1 pic 1 rand 5 10 pic 2 tics 1\n");
