@@ -13,9 +13,11 @@
 #include "d_net.h"
 #include "d_player.h"
 #include "d_settings.h"
+#include "d_view.h"
 #include "g_controls.h"
 #include "g_demo.h"
 #include "g_game.h"
+#include "i_pal.h"
 #include "m_random.h"
 #include "p_action.h"
 #include "p_artifacts.h"
@@ -30,6 +32,7 @@
 #include "p_tick.h"
 #include "p_trace.h"
 #include "p_world.h"
+#include "r_main.h"
 #include "s_sound.h"
 #include "sb_bar.h"
 #include "sounds.h"
@@ -656,6 +659,7 @@ static void DeathThink(player_t *player)
         }
         if (player == &players[consoleplayer])
         {
+            I_SetPalette(0);  // the tint goes (kept while a demo warp runs)
             inv_ptr = 0;
             curpos = 0;
             newtorch = 0;
@@ -686,6 +690,18 @@ void P_PlayerThink(player_t *player)
     player->old_view_z = player->view_z;
     player->old_look_dir = player->look_dir;
     player->old_look_dir_fine = player->look_dir_fine;
+    if (player == &players[consoleplayer])
+    {
+        localview.oldangle = localview.angle;
+    }
+    // The free camera follows the body unless the spectator flies it.
+    if (!xom_spectating)
+    {
+        XOM_camera_x = mo->x;
+        XOM_camera_y = mo->y;
+        XOM_camera_z = mo->z + 48 * FRACUNIT;
+        XOM_camera_ang = mo->angle;
+    }
 
     if (player->cheats & CF_NOCLIP)
     {

@@ -15,6 +15,7 @@
 #include "d_net.h"
 #include "d_player.h"
 #include "d_settings.h"
+#include "d_view.h"
 #include "g_demo.h"
 #include "g_game.h"
 #include "m_random.h"
@@ -27,6 +28,7 @@
 #include "p_terrain.h"
 #include "p_user.h"
 #include "p_world.h"
+#include "r_main.h"
 #include "test_args.h"
 
 namespace
@@ -714,6 +716,31 @@ TEST_F(ActorTest, TheTicLoopRunsTheLevel)
     RunTic(cmds, ingame);
     EXPECT_EQ(leveltime, time + 2);
     gamestate = GS_LEVEL;
+}
+
+// The free camera rides 48 units above the player's body until the
+// spectator takes it; the console player's local view keeps its previous
+// turn for the frames between tics.
+TEST_F(ActorTest, TheCameraFollowsTheBodyUnlessSpectating)
+{
+    Level(1);
+    player_t *p = &players[consoleplayer];
+    localview.angle = 0x1234;
+    P_PlayerThink(p);
+    EXPECT_EQ(XOM_camera_x, p->mo->x);
+    EXPECT_EQ(XOM_camera_y, p->mo->y);
+    EXPECT_EQ(XOM_camera_z, p->mo->z + 48 * FRACUNIT);
+    EXPECT_EQ(XOM_camera_ang, p->mo->angle);
+    EXPECT_EQ(localview.oldangle, 0x1234u);
+
+    xom_spectating = 1;
+    XOM_camera_x = 7;
+    p->mo->angle += ANG90;
+    P_PlayerThink(p);
+    EXPECT_EQ(XOM_camera_x, 7);
+    EXPECT_NE(XOM_camera_ang, p->mo->angle);
+    xom_spectating = 0;
+    localview = localview_t{};
 }
 
 // A timed game ends the level on the tic its time runs out, toward the
