@@ -13,7 +13,7 @@
 #include "i_video.h"
 #include "m_random.h"
 #include "p_action.h"
-#include "p_attack.h"
+#include "p_trace.h"
 #include "p_map.h"
 #include "p_maputl.h"
 #include "p_mobj.h"

@@ -8,7 +8,7 @@
 #include "d_player.h"
 #include "m_random.h"
 #include "p_action.h"
-#include "p_attack.h"
+#include "p_trace.h"
 #include "p_mobj.h"
 #include "p_pspr.h"
 #include "s_sound.h"

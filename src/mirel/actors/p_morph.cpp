@@ -14,7 +14,7 @@
 #include "i_system.h"
 #include "m_random.h"
 #include "p_action.h"
-#include "p_attack.h"
+#include "p_trace.h"
 #include "p_map.h"
 #include "p_mobj.h"
 #include "p_pspr.h"

@@ -14,7 +14,7 @@
 #include "g_ticcmd.h"
 #include "info.h"
 #include "p_action.h"
-#include "p_attack.h"
+#include "p_trace.h"
 #include "p_enemy.h"
 #include "p_maputl.h"
 #include "p_mobj.h"

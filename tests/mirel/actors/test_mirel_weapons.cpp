@@ -18,7 +18,7 @@
 #include "mirel_fixture.h"
 #include "mirel_world_fixture.h"
 #include "p_action.h"
-#include "p_attack.h"
+#include "p_trace.h"
 #include "g_controls.h"
 #include "g_ticcmd.h"
 #include "p_map.h"
