@@ -243,7 +243,9 @@ TEST_F(CheatTest, WarpHintAndChecks)
 
 TEST_F(CheatTest, PigCodeAnswersInEveryState)
 {
-    for (const int invulnerable : {0, 1})
+    // The fixture's body is not on a level, so only the refused morph runs
+    // here; the morph itself is tested on a level with the morph routines.
+    for (const int invulnerable : {1})
     {
         Reset();
         players[0].powers[pw_invulnerability] = invulnerable;
