@@ -24,6 +24,8 @@
 #include "m_capture.h"
 #include "m_misc.h"
 #include "am_map.h"
+#include "in_lude.h"
+#include "p_mapinfo.h"
 #include "mn_local.h"
 #include "r_main.h"
 #include "sb_bar.h"
@@ -123,6 +125,8 @@ static bool CaptureKey(int key)
 // ---- Function keys of the closed menu ----
 
 // -1: not a function key; else whether consumed.
+static bool LevelKey(int key);
+
 static int FunctionKey(int key)
 {
     const bool inlevel = gamestate == GS_LEVEL;
@@ -227,7 +231,107 @@ static int FunctionKey(int key)
         OpenQuitPrompt();
         return 1;
     }
-    return -1;
+    return LevelKey(key) ? 1 : -1;
+}
+
+// ---- Level keys of the closed menu ----
+
+static void NewGameSameSkill()
+{
+    TempSkill = gameskill;
+    gameaction = ga_newgame;
+}
+
+static void PreviousLevel()
+{
+    if (gamemap == 1)
+    {
+        G_Completed(1, 0);
+        return;
+    }
+    // The map whose next map is this one's warp number.
+    const int warp = P_MapInfo(gamemap)->warpTrans;
+    for (int map = 1; map <= 98; ++map)
+    {
+        if (P_GetMapNextMap(map) != warp)
+        {
+            continue;
+        }
+        const int before = P_MapInfo(map)->warpTrans;
+        if (before == 1)
+        {
+            G_Completed(1, 0);
+        }
+        else if (before > 1)
+        {
+            SuppressNextHubText = 1;
+            G_Completed(P_TranslateMap(before), 0);
+        }
+        else
+        {
+            NewGameSameSkill();
+        }
+        return;
+    }
+    NewGameSameSkill();
+}
+
+static void ReloadLevel()
+{
+    if (demoplayback)
+    {
+        G_DoPlayDemo();
+        return;
+    }
+    // The same map of the same game again.
+    TempSkill = gameskill;
+    TempEpisode = gameepisode;
+    TempMap = gamemap;
+    gameaction = ga_initnew;
+}
+
+static void NextLevel()
+{
+    if (demoplayback)
+    {
+        // Skipping to a demo's next level needs the demo player.
+        return;
+    }
+    const int next = P_GetMapNextMap(gamemap);
+    if (next == 1)
+    {
+        NewGameSameSkill();
+        return;
+    }
+    SuppressNextHubText = 1;
+    G_Completed(P_TranslateMap(next), 0);
+}
+
+// True when key is a level key that applies now (consumed).
+static bool LevelKey(int key)
+{
+    if (gamestate != GS_LEVEL)
+    {
+        return false;
+    }
+    const bool demo = demoplayback || demorecording || netdemo;
+    const bool single = !netgame && !demo;
+    if (single && Is(key, key_prevlevel))
+    {
+        PreviousLevel();
+        return true;
+    }
+    if ((single || demo) && Is(key, key_reloadlevel, key_reloadlevel2))
+    {
+        ReloadLevel();
+        return true;
+    }
+    if ((single || demo) && Is(key, key_nextlevel))
+    {
+        NextLevel();
+        return true;
+    }
+    return false;
 }
 
 // ---- Gamma ----

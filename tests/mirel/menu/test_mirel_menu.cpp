@@ -10,7 +10,9 @@
 
 #include "i_gamma.h"
 #include "i_pal.h"
+#include "in_lude.h"
 #include "m_random.h"
+#include "p_mapinfo.h"
 #include "mirel_menu_fixture.h"
 #include "v_trans.h"
 #include "w_wad.h"
@@ -484,6 +486,65 @@ TEST_F(MirelMenu, AMissingMenuPictureIsFatal)
             MN_Drawer();
         },
         ::testing::ExitedWithCode(255), "M_VLMR");
+}
+
+// Maps 1 -> 2 -> 3 -> back to 1 by warp numbers 1, 2, 3 (map 3 is warp 3).
+TEST_F(MirelMenu, LevelKeysTravelReloadAndRefuseWhereTheyMayNot)
+{
+    const int saved_count = MapCount;
+    MapCount = 3;
+    for (int map = 1; map <= 3; ++map)
+    {
+        MapInfo[map].warpTrans = static_cast<int16_t>(map);
+        MapInfo[map].nextMap = static_cast<int16_t>(map == 3 ? 1 : map + 1);
+    }
+    key_prevlevel = 'p';
+    key_reloadlevel = 0;
+    key_reloadlevel2 = 'r';
+    key_nextlevel = 'n';
+    InGame();
+    gameskill = 3;
+    gameepisode = 1;
+
+    struct
+    {
+        int map;
+        int key;
+        int action;
+        int leave;  // map left for, or the new game's skill
+    } cases[] = {
+        {2, 'n', ga_completed, 3}, {2, 'p', ga_completed, 1}, {3, 'p', ga_completed, 2},
+        {1, 'p', ga_completed, 1}, {3, 'n', ga_newgame, 3},   {2, 'r', ga_initnew, 3},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.map) + " " + static_cast<char>(c.key));
+        gamemap = c.map;
+        gameaction = ga_nothing;
+        LeaveMap = 0;
+        EXPECT_TRUE(Key(c.key, c.key));
+        EXPECT_EQ(gameaction, c.action);
+        EXPECT_EQ(c.action == ga_completed ? LeaveMap : TempSkill, c.leave);
+    }
+    EXPECT_EQ(TempMap, 2);
+
+    // Demos allow only reload and next; network games none; nor outside a level.
+    demorecording = 1;
+    gamemap = 2;
+    gameaction = ga_nothing;
+    EXPECT_FALSE(Key('p', 'p'));
+    EXPECT_TRUE(Key('n', 'n'));
+    EXPECT_EQ(gameaction, ga_completed);
+    demorecording = 0;
+    netgame = 1;
+    gameaction = ga_nothing;
+    EXPECT_FALSE(Key('n', 'n'));
+    EXPECT_FALSE(Key('r', 'r'));
+    netgame = 0;
+    gamestate = GS_DEMOSCREEN;
+    EXPECT_FALSE(Key('n', 'n'));
+    EXPECT_EQ(gameaction, ga_nothing);
+    MapCount = saved_count;
 }
 
 }  // namespace
