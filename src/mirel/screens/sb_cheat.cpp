@@ -23,6 +23,7 @@
 #include "p_acs.h"
 #include "p_mapinfo.h"
 #include "p_mobj.h"
+#include "p_pspr.h"
 #include "p_morph.h"
 #include "p_tick.h"
 #include "p_world.h"
@@ -403,8 +404,8 @@ static void CheatClassPromptFunc(player_t *player, cheat_t *)
 }
 
 // The body takes the class's player type, its translation by player
-// number and its spawn state; all armour is lost; the first weapon is
-// readied.
+// number and its spawn state; all armour is lost; the weapon drops out
+// of sight and the class's first weapon comes up.
 static void ChangeClass(player_t *player, int cls)
 {
     static constexpr int32_t body[NUMCLASSES_PLAYABLE] = {MT_PLAYER_FIGHTER, MT_PLAYER_CLERIC,
@@ -429,8 +430,10 @@ static void ChangeClass(player_t *player, int cls)
         mo->flags = (mo->flags & ~MF_TRANSLATION) | ((translation << MF_TRANSSHIFT) & MF_TRANSLATION);
         P_SetMobjState(mo, mo->info->spawn_state);
     }
+    player->psprites[ps_weapon].sy = 128 * FRACUNIT;
     player->ready_weapon = 0;
     player->pending_weapon = WP_NOCHANGE;
+    P_SetPsprite(player, ps_weapon, WeaponInfo[0][cls].upstate);
     SB_SetClassData();
     SB_state = -1;
 }

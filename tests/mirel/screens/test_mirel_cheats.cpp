@@ -22,6 +22,7 @@
 #include "mirel_world_fixture.h"
 #include "p_mapinfo.h"
 #include "p_mobj.h"
+#include "p_pspr.h"
 #include "p_tick.h"
 #include "process.h"
 #include "sb_bar.h"
@@ -189,8 +190,16 @@ TEST_F(CheatTest, ClassCodeTakesOneDigit)
     Type("3");
     EXPECT_EQ(Said(), "INVALID PLAYER CLASS");
     EXPECT_EQ(players[0].player_class, PCLASS_FIGHTER);
+    players[0].ready_weapon = 2;
+    players[0].pending_weapon = 3;
     Type("prenkalovist1");
     EXPECT_EQ(players[0].player_class, PCLASS_CLERIC);
+    // The cleric's first weapon starts coming up from the bottom.
+    const pspdef_t &psp = players[0].psprites[ps_weapon];
+    ASSERT_NE(psp.state, nullptr);
+    EXPECT_EQ(psp.state->sprite, states[WeaponInfo[0][PCLASS_CLERIC].upstate].sprite);
+    EXPECT_GT(psp.sy, 100 * FRACUNIT);
+    EXPECT_EQ(players[0].pending_weapon, WP_NOCHANGE);
     EXPECT_EQ(PlayerClass[0], PCLASS_CLERIC);
     EXPECT_EQ(players[0].armor_points[0], 0);
     EXPECT_EQ(body.type, MT_PLAYER_CLERIC);
