@@ -2,7 +2,7 @@
 // without any game data: a palette with its colour and fog tables, the map
 // information, sound and sound-sequence text lumps, cluster texts, an FM
 // instrument bank, a title page, wall textures and flats, a few sound
-// effects, the menu fonts and pictures, and three small maps in the Mirel format with compiled scripts
+// effects and songs, the menu fonts and pictures, and three small maps in the Mirel format with compiled scripts
 // (a hub of two maps, a door opened by a script, a polyobject). Everything
 // is drawn, synthesised or assembled here from code; each group of lumps
 // has its own file.
@@ -33,6 +33,7 @@ int main(int argc, char **argv)
         wad.Add("SNDINFO", MirelSndInfo());
         wad.Add("SNDSEQ", MirelSndSeq());
         wad.Add("ANIMDEFS", MirelAnimDefs());
+        wad.Add("SNDCURVE", MirelSoundCurve());
         AddClusterTexts(wad);
         AddMirelMaps(wad);
         AddMirelWorksMap(wad);
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
         AddMirelBorder(wad);
         AddMirelTranslations(wad);
         AddMirelSounds(wad);
+        AddMirelMusic(wad);
         AddMirelMenus(wad);
         AddMirelScreens(wad);
         AddMirelStatusBar(wad);

@@ -30,6 +30,10 @@ void AddMirelSprites(WadWriter &wad);
 void AddMirelBorder(WadWriter &wad);
 // The sound effects SNDINFO names.
 void AddMirelSounds(WadWriter &wad);
+// mirel_music.cpp: the songs SNDINFO and the screens name, and the
+// distance-volume curve SNDCURVE.
+void AddMirelMusic(WadWriter &wad);
+std::string MirelSoundCurve();
 // The menu fonts and pictures, and the flat behind the binding-reset prompts
 // (among the flats).
 void AddMirelMenus(WadWriter &wad);

@@ -1,10 +1,12 @@
 // Game sound control of the Mirel engine: the effect and music volumes and
 // the sound settings, the sound table's set-up from the SNDINFO lump, the
-// sound start-up and shutdown, and the per-tic update that the main loop
-// calls. Positioned channels, music by map and sound sequences come with
-// the rest of the sound control.
+// sound start-up and shutdown, the logical channels (which sound plays on
+// which channel, how loud, from which side and at which pitch, and which
+// sound gives way when all channels are busy), the per-tic update of
+// playing sounds and sound sequences, and the music of maps and screens.
 // Depends on: the sound and music back ends, the sound table, the script
-// lexer, the map information table.
+// lexer, the map information table, the renderer's view angle and angle
+// routine, the spectator camera, the menu random stream.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +23,39 @@ extern int snd_remaster_ost;   // 0 the data's music, 1 remixed, 2 original soun
 extern int snd_monosfx;
 extern int aud_z_axis_sfx;     // height counts in the distance of a sound
 
+// ---- Channels ----
+
+constexpr int MAX_SND_CHANNELS = 16;
+
+// Sounds this far away (in map units) or farther are not heard; the volume
+// curve has one entry for each nearer distance.
+constexpr int MAX_SND_DIST = 2025;
+
+// One logical channel. A channel is free while origin is null; it plays
+// while handle is set, and holds a finished sound until the next update
+// frees it.
+struct channel_t
+{
+    void *origin;      // map object or sound-origin record; null: free
+    int32_t sound;     // row of S_sfx; 0: none
+    int32_t handle;    // the effects module's handle plus 1; 0: nothing playing
+    int32_t volume;    // the volume the sound was started with, 0..127
+    int32_t pitch;     // 0..255, 127 normal
+    int32_t priority;  // the sound's priority at its current distance
+};
+extern channel_t Channel[MAX_SND_CHANNELS];
+// Rotating start of the scan for a channel to take over.
+extern int sndcount;
+// Volume by distance in map units, from the lump "SNDCURVE" (entries past
+// the end of a short lump are 0).
+extern uint8_t SoundCurve[MAX_SND_DIST];
+
 // ---- State ----
 
 // Effect volume in use, 0..15; 0: no effect is started.
 extern int sfxVolume;
+// Music volume in use, 0..15.
+extern int musVolume;
 // The remixed and the original soundtrack are loaded (all three of their
 // probe lumps exist).
 extern bool remaster_ost_r;
@@ -34,38 +65,49 @@ extern bool remaster_ost_o;
 // entry names get the lump "default".
 void S_InitScript();
 
-// Sound start-up, after the back ends are chosen: channel count, volumes,
-// and the shutdown at exit.
+// Sound start-up, after the back ends are chosen: the volume curve, channel
+// count, volumes, the shutdown at exit, precaching, and the song of
+// gamemap.
 void S_Init();
-// Exit routine (also on fatal errors): shuts the back ends down.
+// Exit routine (also on fatal errors): ends the song and shuts the back
+// ends down.
 void S_ShutDown();
-// The per-tic update of playing sounds around the listener.
+// The per-tic update: runs the sound sequences (unless paused), frees the
+// channels whose sound ended and moves the others' volume and side as the
+// listener (the displayed player's body) and the sources move.
 void S_UpdateSounds(mobj_t *listener);
-// Stops every playing effect.
+// Stops every playing effect and frees every channel.
 void S_StopAllSound();
-// Music volume 0..15.
-void S_SetMusicVolume(int volume);
-// Plays a music lump by name (title, hub, finale, start-up screen).
-void S_StartSongName(const char *name, bool looping);
 
 // Starts sound from origin (any record laid out like the head of a map
-// object; null: heard everywhere) at full volume. Stand-in: positioned
-// channels come with the rest of the sound control.
+// object; null: the listener itself, centred and at full loudness) at full
+// volume. Sound 0 is none. Nothing starts while the effect volume is 0 or
+// drawing is suppressed.
 void S_StartSound(void *origin, int sound);
-// True while sound still plays from origin.
+// The same at volume 0..127.
+void S_StartSoundAtVolume(void *origin, int sound, int volume);
+// True while sound from origin is still heard.
 bool S_GetSoundPlayingInfo(void *origin, int sound);
-
-// The map whose song plays (-1 none), and a request to restart the song of
-// the next S_StartSong even when it is the one playing.
-extern int32_t Mus_Song;
-extern int32_t mus_force_replay;
-// Plays map's song, looping.
-void S_StartSong(int map);
-
-// Stops every channel playing from origin (a map object leaving the world).
+// Stops every channel playing from origin (a map object leaving the world,
+// a sound sequence stopping).
 void S_StopOriginSounds(void *origin);
 
-// Starts sound number sound from origin (a record laid out like the head of
-// a map object; null: heard everywhere) at volume 0..127. Sound 0 is none.
-// Not played yet: the channel table is not built.
-void S_StartSoundAtVolume(void *origin, int sound, int volume);
+// ---- Music ----
+
+// The map whose song plays (-1 none or a song by name), and a request to
+// restart the song of the next S_StartSong even when it is the one playing.
+extern int32_t Mus_Song;
+extern int32_t mus_force_replay;
+extern void *RegisteredSong;  // the back end's handle of the current song
+extern int32_t Mus_LumpNum;   // its lump, -1 none
+extern bool MusicPaused;      // paused by a music volume of 0
+
+// Plays map's song (from the map information; "DEFSONG": none), looping.
+void S_StartSong(int map);
+// Plays a music lump by name (title, hub, finale, start-up screen).
+void S_StartSongName(const char *name, bool looping);
+// The lump to play for the song name: the chosen soundtrack's lump when
+// that soundtrack is loaded and has one, else name itself.
+const char *S_RemasterSong(const char *name);
+// Music volume 0..15; 0 pauses the song, raising it again resumes it.
+void S_SetMusicVolume(int volume);

@@ -1,23 +1,90 @@
-// Sound sequences: the small sound programs of SNDSEQ that movers,
-// polyobjects and scripts play. So far only the start-up's entry and the
-// calls the movers make exist; the sequences themselves are not played yet.
-// Depends on: the script lexer, the sound table.
+// Sound sequences: the small sound programs of the SNDSEQ lump (play a
+// sound, wait until it ends, repeat it, pause, change volume, end) that
+// movers, polyobjects and scripts attach to a sound origin. The lump is
+// compiled once at start-up into blocks of command words; any number of
+// sequences run at once, one per origin, advanced once per tic by the
+// sound update.
+// Depends on: the script lexer, the sound table, the game sound control,
+// the menu random stream, zone memory.
 #pragma once
 
-// Compiles SNDSEQ (start-up only). Not built yet: no sequence is defined.
+#include <cstdint>
+
+// Compiles SNDSEQ (start-up only).
 void SN_InitSequenceScript();
 
-// The sequence kinds the movers and scripts name: a sector's seqType picks
-// one (doors and polyobjects add 10); scripts pick one by name.
+// The sequence kinds the movers and scripts name: a sector's or
+// polyobject's sound-sequence type picks rows 0..9 (doors and polyobjects
+// add 10); scripts pick one by name; row 20 is the wind. Several rows share
+// a name: only the first of them receives the compiled block and the stop
+// sound, the others play the block in slot 0.
 constexpr int SEQTRANS_COUNT = 21;
 struct seqtranslate_t
 {
     const char *name;
+    int32_t slot;       // the SequenceData entry of its compiled block
+    int32_t stopSound;  // row of S_sfx played when stopped; 0 none
 };
-extern const seqtranslate_t SequenceTranslate[SEQTRANS_COUNT];
+extern seqtranslate_t SequenceTranslate[SEQTRANS_COUNT];
 
-// Starts sequence number sequence on origin (a record laid out like the
-// head of a map object), stopping the one running there first.
+// Compiled blocks, null when free.
+constexpr int SS_MAX_SCRIPTS = 64;
+extern int32_t *SequenceData[SS_MAX_SCRIPTS];
+// Number of command words of each block, its end word included.
+extern int32_t SequenceLength[SS_MAX_SCRIPTS];
+
+// Command words of a compiled block, each followed by its arguments.
+enum sscmd_t : int32_t
+{
+    SS_CMD_PLAY = 1,           // sound
+    SS_CMD_WAITUNTILDONE = 2,  //
+    SS_CMD_PLAYREPEAT = 4,     // sound
+    SS_CMD_DELAY = 5,          // tics
+    SS_CMD_DELAYRAND = 6,      // low, high
+    SS_CMD_VOLUME = 7,         // percent
+    SS_CMD_STOPSOUND = 8,      //
+    SS_CMD_END = 9,            //
+};
+
+// One running sequence.
+struct sequence_t
+{
+    int32_t *position;     // next command word
+    int32_t sequence;      // its SequenceTranslate row
+    void *origin;          // the map object or sound-origin record it sounds from
+    int32_t currentSound;  // the row last started, 0 none
+    int32_t delay;         // tics still to wait
+    int32_t volume;        // 0..127
+    int32_t stopSound;
+    sequence_t *prev;
+    sequence_t *next;
+};
+extern sequence_t *SequenceListHead;  // the newest
+extern int32_t ActiveSequences;
+
+// Starts sequence row sequence on origin, stopping the one running there
+// first. A row without a compiled block starts nothing.
 void SN_BeginSequence(void *origin, int sequence);
-// Stops the sequence running on origin, if any.
+// The first row named exactly name (letter case counts); an unknown name
+// does nothing.
+void SN_BeginSequenceNamed(void *origin, const char *name);
+// Stops the sequences of origin: their sounds end and their stop sound
+// plays.
 void SN_StopSequence(void *origin);
+// Stops every sequence without playing their stop sounds (level set-up,
+// the intermission, loading a game).
+void SN_StopAllSequences();
+// One tic of every running sequence.
+void SN_RunSequences();
+
+// For saved games: the position of a running sequence as a count of words
+// from the start of its block, and a sequence rebuilt on origin from a
+// saved record. False when the row or position do not fit the compiled
+// sequences (nothing is started then).
+int SN_PositionOf(const sequence_t *seq);
+bool SN_RestoreSequence(void *origin, int sequence, int position, int delay, int volume,
+                        int currentSound);
+
+// The S_sfx row whose tag name equals name ignoring letter case; a script
+// error when none does.
+int GetSoundOffset(const char *name);

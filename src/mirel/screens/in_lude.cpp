@@ -21,6 +21,7 @@
 #include "mn_menu.h"
 #include "p_mapinfo.h"
 #include "s_sound.h"
+#include "sn_sonix.h"
 #include "sb_bar.h"
 #include "v_draw.h"
 #include "v_video.h"
@@ -134,6 +135,7 @@ static void ComputeTotals()
 void IN_Start()
 {
     gamestate = GS_INTERMISSION;
+    SN_StopAllSequences();
     HubAllowSkip = 0;
     HubCount = 0;
     HubText = nullptr;

@@ -940,17 +940,7 @@ static int Execute(int32_t cmd)
     }
     case 96:
     {
-        const char *name = StringLookup(Pop());
-        for (int i = 0; i < SEQTRANS_COUNT; ++i)
-        {
-            if (strcmp(name, SequenceTranslate[i].name) == 0)
-            {
-                void *origin = ScriptLineOrigin();
-                SN_StopSequence(origin);
-                SN_BeginSequence(origin, i);
-                break;
-            }
-        }
+        SN_BeginSequenceNamed(ScriptLineOrigin(), StringLookup(Pop()));
         return SCRIPT_CONTINUE;
     }
     case 97:

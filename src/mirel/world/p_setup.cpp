@@ -43,6 +43,7 @@
 #include "r_main.h"
 #include "g_demo.h"
 #include "s_sound.h"
+#include "sn_sonix.h"
 #include "w_maplump.h"
 #include "w_nodes.h"
 #include "z_zone.h"
@@ -508,6 +509,8 @@ void G_DoLoadLevel()
     // The player's think sets the real eye height on the first tic.
     players[consoleplayer].view_z = FRACUNIT;
 
+    // The running sequences sound from the level being freed.
+    SN_StopAllSequences();
     Z_FreeTagRange(PU_LEVEL, PU_LEVSPEC);
     R_ColLight_ResetBanks();
     P_InitThinkers();

@@ -16,6 +16,7 @@
 #include "g_game.h"
 #include "g_ticcmd.h"
 #include "in_lude.h"
+#include "mirel_fixture.h"
 #include "mn_menu.h"
 #include "p_mobj.h"
 #include "sb_bar.h"
@@ -70,6 +71,11 @@ class MirelGameFlow : public ::testing::Test
 
 TEST_F(MirelGameFlow, TitleSequenceWithoutDemos)
 {
+    // The title song is the only lump the title pages need here.
+    TempDir dir;
+    WadWriter wad;
+    wad.Add("MIREL", MakeMusLump(std::string(1, '\x60')));
+    LoadMirelWad(wad, dir.file("song.wad"));
     demo_internal = 0;
     demosequence = -1;
     struct step_t

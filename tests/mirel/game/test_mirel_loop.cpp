@@ -14,6 +14,7 @@
 #include "i_sound.h"
 #include "i_timer.h"
 #include "i_video.h"
+#include "mirel_fixture.h"
 #include "net_client.h"
 #include "s_sound.h"
 #include "test_args.h"
@@ -76,6 +77,11 @@ class MainLoop : public ::testing::Test
     void SetUp() override
     {
         SetArgs({"test", "-nogui"});
+        // The title sequence's song and the sound start-up's volume curve.
+        WadWriter wad;
+        wad.Add("MIREL", MakeMusLump(std::string(1, '\x60')));
+        wad.Add("SNDCURVE", std::string(2025, '\x40'));
+        LoadMirelWad(wad, dir_.file("loop.wad"));
         I_SetTimerSource(&fake_source);
         fake = FakeClock{};
         memset(ticdata, 0, sizeof(ticdata));
@@ -143,6 +149,7 @@ class MainLoop : public ::testing::Test
         return ran;
     }
 
+    TempDir dir_;
     sound_module_t *saved_sound = nullptr;
     music_module_t *saved_music = nullptr;
     music_module_t *saved_active_music = nullptr;

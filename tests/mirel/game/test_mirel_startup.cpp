@@ -186,7 +186,7 @@ TEST(MirelStartup, BadSwitchesAreRefused)
         {{"-skill", "0"}, "-skill: '0' is not a skill; give a number from 1 to 5."},
         {{"-recordfrom", "0"}, "-recordfrom: give a save slot and a demo name."},
         {{"-scripts", long_folder},
-         "SC_Open: the script file name " + long_folder + "MAPINFO.txt is longer than 127 characters"},
+         "SC_Open: the script file name " + long_folder + "SNDSEQ.txt is longer than 127 characters"},
     };
     for (const case_t &c : cases)
     {
@@ -203,6 +203,7 @@ TEST(MirelStartup, ScriptsFolderReplacesTheMapInformation)
 {
     TempDir dir;
     dir.write("MAPINFO.txt", "map 1 \"From The Folder\"\nwarptrans 7\n");
+    dir.write("SNDSEQ.txt", ":DoorNormal\n play DoorOpen\nend\n");
     const process_result_t r =
         RunMirel(dir, {"-iwad", Sample(), "-scripts", dir.path() + "/", "-warp", "7"});
     EXPECT_EQ(r.exit_status, 0) << r.err;
