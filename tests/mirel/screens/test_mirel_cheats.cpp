@@ -394,4 +394,30 @@ TEST(CheatLevelTest, GodCodeBringsADeadPlayerBack)
     EXPECT_EQ(fogs, 1);
 }
 
+TEST(CheatLevelTest, PigCodeMorphsALivingPlayerAndTurnsThePigBack)
+{
+    TempDir dir;
+    SetArgs({"test", "-nogui"});
+    StartMirelWorld(MirelSample(), dir.file("pig.wad"));
+    SetUpMirelLevel(1);
+    gamestate = GS_LEVEL;
+    netgame = demorecording = demoplayback = 0;
+    player_t *p = &players[0];
+    SB_CheatResponder('#');
+    SB_CheatResponder('#');
+    for (char c : std::string("tralmopik"))
+    {
+        SB_CheatResponder(static_cast<uint8_t>(c));
+    }
+    EXPECT_EQ(std::string(p->message), "SQUEAL!!");
+    ASSERT_NE(p->mo, nullptr);
+    EXPECT_EQ(p->mo->type, MT_PIGPLAYER);
+    EXPECT_GT(p->morph_tics, 0);
+    for (char c : std::string("tralmopik"))
+    {
+        SB_CheatResponder(static_cast<uint8_t>(c));
+    }
+    EXPECT_NE(p->mo->type, MT_PIGPLAYER) << "the code again turns the pig back";
+}
+
 }  // namespace
