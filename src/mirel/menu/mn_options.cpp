@@ -32,6 +32,7 @@
 #include "i_system.h"
 #include "i_video.h"
 #include "m_misc.h"
+#include "m_optstep.h"
 #include "mk_widgets.h"
 #include "r_data.h"
 #include "r_light.h"
@@ -184,41 +185,19 @@ void MN_FillBackground()
 
 // ---- Stepping ----
 
-static int Candidate(int value, int direction)
-{
-    if (direction == -1)
-    {
-        return value;
-    }
-    // Values from elsewhere never overflow on the step.
-    const int64_t next = static_cast<int64_t>(value) + (direction == 0 ? -1 : 1);
-    return static_cast<int>(std::clamp<int64_t>(next, INT32_MIN, INT32_MAX));
-}
-
 int MN_StepWrap(int value, int direction, int low, int high)
 {
-    const int v = Candidate(value, direction);
-    return v < low ? high : v > high ? low : v;
+    return M_StepWrap(value, direction, low, high);
 }
 
 int MN_StepClamp(int value, int direction, int low, int high)
 {
-    return std::clamp(Candidate(value, direction), low, high);
+    return M_StepClamp(value, direction, low, high);
 }
 
 float MN_StepFloat(float value, int direction, float step, float low, float high)
 {
-    const float sum = value + (direction == -1 ? 0.0f : direction == 0 ? -step : step);
-    // Checked this way round so that a NaN read from elsewhere becomes low.
-    if (!(sum >= low))
-    {
-        return low;
-    }
-    if (sum > high)
-    {
-        return high;
-    }
-    return std::round(sum * 1000.0f) / 1000.0f;
+    return M_StepFloat(value, direction, step, low, high);
 }
 
 void MN_ChangeSound(bool changed)

@@ -33,6 +33,7 @@
 #include "i_sound.h"
 #include "i_video.h"
 #include "m_optpages.h"
+#include "m_optstep.h"
 #include "mk_widgets.h"
 #include "p_bsp.h"
 #include "p_inter.h"
@@ -115,48 +116,19 @@ char mk_opl2_option[] = "";
 
 // ---- Stepping ----
 
-static int Candidate(int value, int choice)
-{
-    if (choice == -1)
-    {
-        return value;
-    }
-    // Out-of-range values from elsewhere step without overflowing.
-    const int64_t next = static_cast<int64_t>(value) + (choice == 0 ? -1 : 1);
-    return static_cast<int>(std::clamp<int64_t>(next, INT32_MIN, INT32_MAX));
-}
-
 int M_MK_StepWrap(int value, int choice, int low, int high)
 {
-    const int candidate = Candidate(value, choice);
-    if (candidate < low)
-    {
-        return high;
-    }
-    if (candidate > high)
-    {
-        return low;
-    }
-    return candidate;
+    return M_StepWrap(value, choice, low, high);
 }
 
 int M_MK_StepClamp(int value, int choice, int low, int high)
 {
-    return std::clamp(Candidate(value, choice), low, high);
+    return M_StepClamp(value, choice, low, high);
 }
 
 float M_MK_StepFloat(float value, int choice, float step, float low, float high)
 {
-    const float next = value + (choice == -1 ? 0.0f : choice == 0 ? -step : step);
-    if (next < low)
-    {
-        return low;
-    }
-    if (next > high)
-    {
-        return high;
-    }
-    return std::round(next * 1000.0f) / 1000.0f;
+    return M_StepFloat(value, choice, step, low, high);
 }
 
 void M_MK_Store(int *variable, int value)

@@ -1075,6 +1075,12 @@ TEST_F(MirelOptions, ValuesOutOfRangeOnEveryRowDrawAndStepBackIn)
                 {
                     continue;
                 }
+                // The folder rows choose the save and screenshot folders
+                // anew, away from the fixture's temporary one.
+                if (page == 34 && (row == 7 || row == 8))
+                {
+                    continue;
+                }
                 for (int direction : {-1, 0, 1})
                 {
                     // Set every integer row of the table to the extreme.
