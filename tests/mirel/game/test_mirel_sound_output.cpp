@@ -1,0 +1,102 @@
+// Sound sequences heard through SDL's disk audio driver: on the sample's
+// first map a script opens a door a second after the start, and the door's
+// sequence writes sound that is not silence; with that sequence emptied
+// the same run writes silence.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "mirel_fixture.h"
+
+namespace
+{
+
+struct run_t
+{
+    process_result_t result;
+    std::vector<int16_t> frames;  // left, right, left, right ...
+};
+
+// Runs the engine for four seconds of real time on map 1 with effects
+// only.
+run_t RunMap(const TempDir &dir, const std::vector<std::string> &extra)
+{
+    remove(dir.file("out.raw").c_str());
+    const std::string config = dir.write("sound.ini", "snd_sfxdevice 3\n"
+                                                      "snd_musicdevice 0\n"
+                                                      "snd_samplerate 22050\n"
+                                                      "sfx_volume 15\n"
+                                                      "vid_graphical_startup 0\n");
+    // Screen-saver mode would turn sound off, and without it a terminate
+    // signal only opens the quit prompt: the run is ended by force.
+    std::vector<std::string> env;
+    for (const std::string &e : MirelEnv(dir))
+    {
+        if (e.rfind("SDL_AUDIODRIVER=", 0) == 0)
+        {
+            env.push_back("SDL_AUDIODRIVER=disk");
+        }
+        else if (e.rfind("XSCREENSAVER_WINDOW=", 0) != 0)
+        {
+            env.push_back(e);
+        }
+    }
+    env.push_back("SDL_DISKAUDIOFILE=" + dir.file("out.raw"));
+
+    static const char script[] =
+        "\"$@\" & pid=$!\n"
+        "sleep 4\n"
+        "kill -KILL $pid 2>/dev/null\n"
+        "wait $pid\n";
+    std::vector<std::string> args = {"sh",           "-c",   script,   "sh",   MARL_MIREL_BINARY,
+                                     "-nogui",       "-iwad", MARL_MIREL_SAMPLE_WAD, "-config", config,
+                                     "-warp",        "1"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    run_t run;
+    run.result = RunProcess("/bin/sh", args, env, dir.path(), 120);
+    const std::string raw = ReadWholeFile(dir.file("out.raw"));
+    run.frames.resize(raw.size() / 2);
+    if (!run.frames.empty())
+    {
+        memcpy(run.frames.data(), raw.data(), run.frames.size() * 2);
+    }
+    return run;
+}
+
+int Peak(const std::vector<int16_t> &frames)
+{
+    int peak = 0;
+    for (int16_t s : frames)
+    {
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    return peak;
+}
+
+TEST(MirelSoundOutput, DoorSequenceIsHeard)
+{
+    TempDir dir;
+    const run_t run = RunMap(dir, {});
+    EXPECT_NE(run.result.err.find("I_InitSound: SDL audio driver is disk\n"), std::string::npos)
+        << run.result.err;
+    // At least two seconds were written (22050 stereo frames a second).
+    ASSERT_GT(run.frames.size(), 2u * 2 * 22050);
+    EXPECT_GT(Peak(run.frames), 1000);
+
+    // The same run with the door's sequence emptied is silent.
+    WadWriter quiet_wad;
+    quiet_wad.Add("SNDSEQ", ":DoorNormal\nend\n");
+    const std::string quiet = quiet_wad.Write(dir.file("quiet.wad"));
+    TempDir dir2;
+    const run_t silent = RunMap(dir2, {"-file", quiet});
+    EXPECT_NE(silent.result.err.find("I_InitSound: SDL audio driver is disk\n"), std::string::npos);
+    ASSERT_GT(silent.frames.size(), 2u * 2 * 22050);
+    EXPECT_LT(Peak(silent.frames), 50);
+}
+
+}  // namespace
