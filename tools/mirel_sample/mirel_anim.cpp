@@ -1,5 +1,8 @@
 // The sample's surfaces that change by themselves: the two frames of the
-// glowing portal wall and the ANIMDEFS text that cycles them.
+// glowing portal wall, the two frames of water, and the ANIMDEFS text that
+// cycles them.
+
+#include <vector>
 
 #include "mirel_sample.h"
 
@@ -23,7 +26,28 @@ canvas_t GlowPatch(int phase)
     return c;
 }
 
+// Water: waves of blue, shifted by phase for the second frame.
+std::vector<uint8_t> WaterFlat(int phase)
+{
+    canvas_t c(64, 64, C(BLUE, 6));
+    for (int y = 0; y < 64; ++y)
+    {
+        for (int x = 0; x < 64; ++x)
+        {
+            const int wave = ((x + 2 * y + phase * 4) / 6) % 3;
+            c.Set(x, y, wave == 0 ? C(BLUE, 4) : wave == 1 ? C(BLUE, 6) : C(CYAN, 7));
+        }
+    }
+    return c.Opaque();
+}
+
 }  // namespace
+
+void AddMirelAnimFlats(WadWriter &wad)
+{
+    wad.Add("X_005", MakeFlat(WaterFlat(0)));
+    wad.Add("X_006", MakeFlat(WaterFlat(1)));
+}
 
 void AddMirelAnimPatches(WadWriter &wad)
 {
@@ -36,5 +60,10 @@ std::string MirelAnimDefs()
     return "; The portal wall flickers between its two frames.\n"
            "texture MGLOW1\n"
            "    pic 1 tics 6\n"
-           "    pic 2 tics 6\n";
+           "    pic 2 tics 6\n"
+           "\n"
+           "; Water: two frames, or a swirl when swirling liquids are on.\n"
+           "flat X_005\n"
+           "    pic 1 tics 8\n"
+           "    pic 2 tics 8\n";
 }

@@ -2,7 +2,7 @@
 // script, a switch turns a polyobject, portals lead back and forth, and a
 // world variable counts the visits of MAP02, whose portal wall flickers and
 // whose yard holds a sliding polyobject door); MAP03 is a hub of its own
-// with a door raised by use and a script that waits for it.
+// with a door raised by use, a script that waits for it and a flooded yard.
 
 #include <stdexcept>
 
@@ -113,6 +113,7 @@ mirel_plan_t Map03()
         Room(384, 400, 0, 0, false, "MDOOR1", 2),
         Room(400, 784, 0, 160, true, "MWALL2"),
     };
+    plan.rooms[2].floor_flat = "X_005";  // a flooded yard
     plan.specials = {
         {0, 1, LINE_SPAC_USE | LINE_REPEAT, SPEC_RAISE_DOOR, {2, 16, 150, 0, 0}, ""},
         {2, -1, LINE_SPAC_USE, SPEC_START_SCRIPT, {1, 0, 0, 0, 0}, "SW_1_UP"},

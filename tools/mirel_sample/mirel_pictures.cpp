@@ -74,6 +74,7 @@ void AddMirelTextures(WadWriter &wad)
     wad.Add("F_SKY", MakeFlat(C(BLUE, 6)));
     AddMirelBorderFlat(wad);
     AddMirelMenuFlat(wad);
+    AddMirelAnimFlats(wad);
     wad.Add("F_END");
 
     wad.Add("P_START");

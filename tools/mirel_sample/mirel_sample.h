@@ -46,9 +46,11 @@ std::string MirelMapScript(int map);
 void AddMirelWorksMap(WadWriter &wad);
 std::string MirelWorksScript();
 
-// The animated portal wall's patches (among the patches) and the ANIMDEFS
-// text that cycles its textures MGLOW1 and MGLOW2.
+// The animated portal wall's patches (among the patches), the water flats
+// X_005 and X_006 (among the flats) and the ANIMDEFS text that cycles the
+// textures MGLOW1 and MGLOW2 and the water.
 void AddMirelAnimPatches(WadWriter &wad);
+void AddMirelAnimFlats(WadWriter &wad);
 std::string MirelAnimDefs();
 
 // The screens' pictures and texts: the start-up picture.

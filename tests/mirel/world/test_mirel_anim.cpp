@@ -145,6 +145,30 @@ TEST_F(AnimTest, SwirlTablesAndFlow)
                 262144.0 * 2);
 }
 
+// The sample's flooded yard (MAP03) swirls with swirling liquids on and
+// shows the water's two frames with them off.
+TEST_F(AnimTest, SampleWaterSwirlsWhenLiquidsSwirl)
+{
+    StartMirelWorld(MirelSample(), dir.file("sample.wad"));
+    SetUpMirelLevel(3);
+    const int water = R_FlatNumForName("X_005");
+    vis_swirling_liquids = 0;
+    P_AnimateSurfaces();
+    EXPECT_EQ(flattranslation[water], water);
+    vis_swirling_liquids = 1;
+    for (int tic = 0; tic < 8; ++tic)
+    {
+        P_AnimateSurfaces();
+    }
+    EXPECT_EQ(flattranslation[water], -1);
+    bool flooded = false;
+    for (int i = 0; i < numsectors; ++i)
+    {
+        flooded = flooded || sectors[i].floorpic == water;
+    }
+    EXPECT_TRUE(flooded);
+}
+
 TEST_F(AnimTest, WallsScrollByTheirArgument)
 {
     mirel_plan_t plan = Rooms();
