@@ -11,6 +11,7 @@
 #include "g_game.h"
 #include "info.h"
 #include "p_acs.h"
+#include "p_artifacts.h"
 #include "p_anim.h"
 #include "p_lights.h"
 #include "p_map.h"
@@ -22,6 +23,7 @@
 #include "po_move.h"
 #include "p_tick.h"
 #include "s_sound.h"
+#include "sb_bar.h"
 #include "sounds.h"
 #include "tables.h"
 
@@ -172,10 +174,34 @@ static bool Earthquake(const uint8_t *args)
     return result;
 }
 
-// Special 129 needs the inventory's artifact use, which the actors do not
-// have yet: no puzzle item can be used.
-static bool UsePuzzleItem(const uint8_t *, mobj_t *)
+// Special 129: the activator's first puzzle item of number args[0] that
+// the spot in front of it accepts is used up. The slot count is read again
+// after each failed try.
+static bool UsePuzzleItem(const uint8_t *args, mobj_t *mo)
 {
+    if (mo == nullptr || mo->player == nullptr)
+    {
+        return false;
+    }
+    player_t *player = mo->player;
+    for (int slot = 0; slot < player->inventory_slots; ++slot)
+    {
+        const int32_t type = player->inventory[slot].type;
+        if (type < 16 || type - 16 != args[0])
+        {
+            continue;
+        }
+        if (P_UseArtifact(player, type))
+        {
+            P_PlayerRemoveArtifact(player, slot);
+            if (player == &players[consoleplayer])
+            {
+                S_StartSound(nullptr, sfx_PuzzleSuccess);
+                ArtifactFlash = 4;
+            }
+            return true;
+        }
+    }
     return false;
 }
 

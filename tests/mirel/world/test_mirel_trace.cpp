@@ -19,6 +19,7 @@
 #include "mirel_world_fixture.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
+#include "p_spec.h"
 #include "p_tick.h"
 #include "p_trace.h"
 #include "p_world.h"
@@ -242,6 +243,34 @@ TEST_F(TraceTest, PuzzleItemsMatchLinesAndThingsOfTheirSpecial)
     EXPECT_EQ(stone->special, 129);
     EXPECT_TRUE(P_PuzzleItemTrace(player, 21));
     EXPECT_EQ(stone->special, 0);
+}
+
+// Special 129 hands the activator's matching puzzle item to the spot in
+// front of it: used up when accepted, kept when not.
+TEST_F(TraceTest, UsePuzzleItemSpecialSpendsTheAcceptedItem)
+{
+    Load(TwoRooms(0, 128, "CEIL1", 129, {4, 1, 0, 0, 0}));
+    player_t *player = &players[0];
+    mobj_t *body = player->mo;
+    P_UnsetThingPosition(body);
+    body->x = 224 * FRACUNIT;
+    body->y = 128 * FRACUNIT;
+    body->angle = 0;
+    P_SetThingPosition(body);
+    player->inventory[0] = {21, 1};  // puzzle item 5: not for this line
+    player->inventory_slots = 1;
+    player->artifact_count = 1;
+    uint8_t args[5] = {5, 0, 0, 0, 0};
+    EXPECT_FALSE(P_ExecuteLineSpecial(129, args, nullptr, 0, body));
+    EXPECT_EQ(player->inventory_slots, 1);
+    player->inventory[1] = {20, 1};  // puzzle item 4
+    player->inventory_slots = 2;
+    player->artifact_count = 2;
+    args[0] = 4;
+    EXPECT_TRUE(P_ExecuteLineSpecial(129, args, nullptr, 0, body));
+    EXPECT_EQ(player->inventory_slots, 1);
+    EXPECT_EQ(player->inventory[0].type, 21);
+    EXPECT_FALSE(P_ExecuteLineSpecial(129, args, nullptr, 0, nullptr));
 }
 
 }  // namespace
