@@ -37,6 +37,7 @@ int main(int argc, char **argv)
         AddClusterTexts(wad);
         AddMirelMaps(wad);
         AddMirelWorksMap(wad);
+        AddMirelDenMap(wad);
         AddMirelPages(wad);
         AddMirelGamePictures(wad);
         AddMirelTextures(wad);

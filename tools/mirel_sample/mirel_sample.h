@@ -45,6 +45,8 @@ std::string MirelMapScript(int map);
 // MAP04, the map of movers, lights and a teleporter, and its script.
 void AddMirelWorksMap(WadWriter &wad);
 std::string MirelWorksScript();
+// MAP05, the den where the monster kinds wait.
+void AddMirelDenMap(WadWriter &wad);
 
 // The animated portal wall's patches (among the patches), the water flats
 // X_005 and X_006 (among the flats) and the ANIMDEFS text that cycles the

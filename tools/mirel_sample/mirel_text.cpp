@@ -30,6 +30,12 @@ std::string MirelMapInfo()
            "warptrans 4\n"
            "next 1\n"
            "cluster 3\n"
+           "sky1 SKY1 0\n"
+           "\n"
+           "map 5 \"Sample Den\"\n"
+           "warptrans 5\n"
+           "next 1\n"
+           "cluster 4\n"
            "sky1 SKY1 0\n";
 }
 

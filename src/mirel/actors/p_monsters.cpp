@@ -1,95 +1,133 @@
-// The monsters' own actions: the state actions of this module.
-// Stand-in: the actions do nothing until the module is built.
-// Depends on: the action signature (p_action.h).
+// Small routines the monster species share (p_monsters.h).
+// Depends on: the map-object routines, the world (moves, links, scripts),
+// the random stream and freeze mode.
 
-#include "p_action.h"
+#include "p_monsters.h"
 
-void A_BishopAttack(mobj_t *, player_t *, pspdef_t *) {}
-void A_BishopAttack2(mobj_t *, player_t *, pspdef_t *) {}
-void A_BishopChase(mobj_t *, player_t *, pspdef_t *) {}
-void A_BishopDecide(mobj_t *, player_t *, pspdef_t *) {}
-void A_BishopDoBlur(mobj_t *, player_t *, pspdef_t *) {}
-void A_BishopMissileSeek(mobj_t *, player_t *, pspdef_t *) {}
-void A_BishopMissileWeave(mobj_t *, player_t *, pspdef_t *) {}
-void A_BishopPainBlur(mobj_t *, player_t *, pspdef_t *) {}
-void A_BishopPuff(mobj_t *, player_t *, pspdef_t *) {}
-void A_BishopSpawnBlur(mobj_t *, player_t *, pspdef_t *) {}
-void A_CentaurAttack(mobj_t *, player_t *, pspdef_t *) {}
-void A_CentaurAttack2(mobj_t *, player_t *, pspdef_t *) {}
-void A_CentaurDefend(mobj_t *, player_t *, pspdef_t *) {}
-void A_CentaurDropStuff(mobj_t *, player_t *, pspdef_t *) {}
-void A_CheckFloor(mobj_t *, player_t *, pspdef_t *) {}
-void A_DelayGib(mobj_t *, player_t *, pspdef_t *) {}
-void A_Demon2Death(mobj_t *, player_t *, pspdef_t *) {}
-void A_DemonAttack1(mobj_t *, player_t *, pspdef_t *) {}
-void A_DemonAttack2(mobj_t *, player_t *, pspdef_t *) {}
-void A_DemonDeath(mobj_t *, player_t *, pspdef_t *) {}
-void A_DragonAttack(mobj_t *, player_t *, pspdef_t *) {}
-void A_DragonCheckCrash(mobj_t *, player_t *, pspdef_t *) {}
-void A_DragonFX2(mobj_t *, player_t *, pspdef_t *) {}
-void A_DragonFlap(mobj_t *, player_t *, pspdef_t *) {}
-void A_DragonFlight(mobj_t *, player_t *, pspdef_t *) {}
-void A_DragonInitFlight(mobj_t *, player_t *, pspdef_t *) {}
-void A_DragonPain(mobj_t *, player_t *, pspdef_t *) {}
-void A_DropMace(mobj_t *, player_t *, pspdef_t *) {}
-void A_EttinAttack(mobj_t *, player_t *, pspdef_t *) {}
-void A_FiredAttack(mobj_t *, player_t *, pspdef_t *) {}
-void A_FiredChase(mobj_t *, player_t *, pspdef_t *) {}
-void A_FiredRocks(mobj_t *, player_t *, pspdef_t *) {}
-void A_FiredSplotch(mobj_t *, player_t *, pspdef_t *) {}
-void A_FloatGib(mobj_t *, player_t *, pspdef_t *) {}
-void A_IceGuyAttack(mobj_t *, player_t *, pspdef_t *) {}
-void A_IceGuyChase(mobj_t *, player_t *, pspdef_t *) {}
-void A_IceGuyDie(mobj_t *, player_t *, pspdef_t *) {}
-void A_IceGuyLook(mobj_t *, player_t *, pspdef_t *) {}
-void A_IceGuyMissileExplode(mobj_t *, player_t *, pspdef_t *) {}
-void A_IceGuyMissilePuff(mobj_t *, player_t *, pspdef_t *) {}
-void A_KBolt(mobj_t *, player_t *, pspdef_t *) {}
-void A_KBoltRaise(mobj_t *, player_t *, pspdef_t *) {}
-void A_KSpiritRoam(mobj_t *, player_t *, pspdef_t *) {}
-void A_KoraxBonePop(mobj_t *, player_t *, pspdef_t *) {}
-void A_KoraxChase(mobj_t *, player_t *, pspdef_t *) {}
-void A_KoraxCommand(mobj_t *, player_t *, pspdef_t *) {}
-void A_KoraxDecide(mobj_t *, player_t *, pspdef_t *) {}
-void A_KoraxMissile(mobj_t *, player_t *, pspdef_t *) {}
-void A_KoraxStep(mobj_t *, player_t *, pspdef_t *) {}
-void A_KoraxStep2(mobj_t *, player_t *, pspdef_t *) {}
-void A_MinotaurAtk1(mobj_t *, player_t *, pspdef_t *) {}
-void A_MinotaurAtk2(mobj_t *, player_t *, pspdef_t *) {}
-void A_MinotaurAtk3(mobj_t *, player_t *, pspdef_t *) {}
-void A_MinotaurCharge(mobj_t *, player_t *, pspdef_t *) {}
-void A_MinotaurChase(mobj_t *, player_t *, pspdef_t *) {}
-void A_MinotaurDecide(mobj_t *, player_t *, pspdef_t *) {}
-void A_MinotaurFade0(mobj_t *, player_t *, pspdef_t *) {}
-void A_MinotaurFade1(mobj_t *, player_t *, pspdef_t *) {}
-void A_MinotaurFade2(mobj_t *, player_t *, pspdef_t *) {}
-void A_MinotaurLook(mobj_t *, player_t *, pspdef_t *) {}
-void A_MinotaurRoam(mobj_t *, player_t *, pspdef_t *) {}
-void A_MntrFloorFire(mobj_t *, player_t *, pspdef_t *) {}
-void A_SerpentBirthScream(mobj_t *, player_t *, pspdef_t *) {}
-void A_SerpentChase(mobj_t *, player_t *, pspdef_t *) {}
-void A_SerpentCheckForAttack(mobj_t *, player_t *, pspdef_t *) {}
-void A_SerpentChooseAttack(mobj_t *, player_t *, pspdef_t *) {}
-void A_SerpentDiveSound(mobj_t *, player_t *, pspdef_t *) {}
-void A_SerpentHeadCheck(mobj_t *, player_t *, pspdef_t *) {}
-void A_SerpentHeadPop(mobj_t *, player_t *, pspdef_t *) {}
-void A_SerpentHide(mobj_t *, player_t *, pspdef_t *) {}
-void A_SerpentHumpDecide(mobj_t *, player_t *, pspdef_t *) {}
-void A_SerpentLowerHump(mobj_t *, player_t *, pspdef_t *) {}
-void A_SerpentMeleeAttack(mobj_t *, player_t *, pspdef_t *) {}
-void A_SerpentMissileAttack(mobj_t *, player_t *, pspdef_t *) {}
-void A_SerpentRaiseHump(mobj_t *, player_t *, pspdef_t *) {}
-void A_SerpentSpawnGibs(mobj_t *, player_t *, pspdef_t *) {}
-void A_SerpentUnHide(mobj_t *, player_t *, pspdef_t *) {}
-void A_SerpentWalk(mobj_t *, player_t *, pspdef_t *) {}
-void A_SinkGib(mobj_t *, player_t *, pspdef_t *) {}
-void A_SmBounce(mobj_t *, player_t *, pspdef_t *) {}
-void A_WraithChase(mobj_t *, player_t *, pspdef_t *) {}
-void A_WraithFX2(mobj_t *, player_t *, pspdef_t *) {}
-void A_WraithFX3(mobj_t *, player_t *, pspdef_t *) {}
-void A_WraithInit(mobj_t *, player_t *, pspdef_t *) {}
-void A_WraithLook(mobj_t *, player_t *, pspdef_t *) {}
-void A_WraithMelee(mobj_t *, player_t *, pspdef_t *) {}
-void A_WraithMissile(mobj_t *, player_t *, pspdef_t *) {}
-void A_WraithRaise(mobj_t *, player_t *, pspdef_t *) {}
-void A_WraithRaiseInit(mobj_t *, player_t *, pspdef_t *) {}
+#include "i_system.h"
+#include "m_random.h"
+#include "p_acs.h"
+#include "p_map.h"
+#include "p_maputl.h"
+#include "p_mobj.h"
+#include "p_tick.h"
+
+int32_t P_Dice(int32_t n)
+{
+    return n * (1 + (P_Random() & 7));
+}
+
+void P_MonsterPush(mobj_t *mo, angle_t angle, fixed_t strength)
+{
+    if (xom_freeze)
+    {
+        return;
+    }
+    const int fine = angle >> ANGLETOFINESHIFT;
+    mo->momx += FixedMul(strength, finecosine[fine]);
+    mo->momy += FixedMul(strength, finesine[fine]);
+}
+
+angle_t P_AngleDelta(angle_t from, angle_t to, bool *up)
+{
+    angle_t delta;
+    if (to > from)
+    {
+        delta = to - from;
+        *up = true;
+    }
+    else
+    {
+        delta = from - to;
+        *up = false;
+    }
+    if (delta > ANG180)
+    {
+        delta = 0xFFFFFFFFu - delta;
+        *up = !*up;
+    }
+    return delta;
+}
+
+void P_TurnTowards(mobj_t *mo, angle_t aim, angle_t threshold, angle_t turn_max)
+{
+    bool up;
+    angle_t delta = P_AngleDelta(mo->angle, aim, &up);
+    if (delta > threshold)
+    {
+        delta >>= 1;
+        if (delta > turn_max)
+        {
+            delta = turn_max;
+        }
+    }
+    if (up)
+    {
+        mo->angle += delta;
+    }
+    else
+    {
+        mo->angle -= delta;
+    }
+}
+
+void P_SeekTurn(mobj_t *mo, mobj_t *target, angle_t threshold, angle_t turn_max)
+{
+    P_TurnTowards(mo, P_PointToAngle(mo->x, mo->y, target->x, target->y), threshold, turn_max);
+    const int fine = mo->angle >> ANGLETOFINESHIFT;
+    const fixed_t speed = mo->info->speed;
+    mo->momx = FixedMul(speed, finecosine[fine]);
+    mo->momy = FixedMul(speed, finesine[fine]);
+    if (mo->z + mo->height < target->z || target->z + target->height < mo->z)
+    {
+        int32_t dist = P_AproxDistance(target->x - mo->x, target->y - mo->y);
+        dist = speed ? dist / speed : 1;
+        if (dist < 1)
+        {
+            dist = 1;
+        }
+        mo->momz = (target->z + (target->height >> 1) - (mo->z + (mo->height >> 1))) / dist;
+    }
+}
+
+void P_OffsetMobj(mobj_t *mo, fixed_t dx, fixed_t dy, fixed_t dz)
+{
+    // Relinked so that the thing's cell and sector lists match where it is.
+    P_UnsetThingPosition(mo);
+    mo->x += dx;
+    mo->y += dy;
+    P_SetThingPosition(mo);
+    mo->z += dz;
+}
+
+bool P_LaunchCheck(mobj_t *th)
+{
+    th->x += th->momx >> 1;
+    th->y += th->momy >> 1;
+    th->z += th->momz >> 1;
+    if (!P_TryMove(th, th->x, th->y))
+    {
+        P_ExplodeMissile(th);
+        return false;
+    }
+    return true;
+}
+
+void P_StartRequiredScript(int32_t number, mobj_t *activator)
+{
+    bool found = false;
+    for (int32_t i = 0; i < ACScriptCount && ACSInfo != nullptr; ++i)
+    {
+        if (ACSInfo[i].number == number)
+        {
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+    {
+        I_Error("Required ACS script %d not initialized", number);
+    }
+    const uint8_t args[3] = {0, 0, 0};
+    P_StartACS(number, 0, args, activator, nullptr, 0);
+}

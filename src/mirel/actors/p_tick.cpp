@@ -25,10 +25,10 @@ thinker_t thinkercap;
 int32_t xom_freeze;
 
 // Map objects removed and not yet freed. When one is freed, every pointer
-// to it that the actors keep in plain fields (targets, a player's attacker
-// and poisoner, a sector's noise maker, the corpse queues) is cleared, so
-// that no later tic reads a freed block or an unrelated object that reused
-// it.
+// to it that the actors keep in plain fields (targets, the general-purpose
+// slots, a player's attacker and poisoner, a sector's noise maker, the
+// corpse queues) is cleared, so that no later tic reads a freed block or an
+// unrelated object that reused it.
 static std::unordered_set<const mobj_t *> removed_mobjs;
 
 void P_InitThinkers()
@@ -78,6 +78,16 @@ static void ForgetMobj(const mobj_t *gone)
             if (mo->target == gone)
             {
                 mo->target = nullptr;
+            }
+            // Seeking missiles, flight spots, swarm centres and owners kept
+            // in the general-purpose slots.
+            if (SpecialMobj(mo->special1) == gone)
+            {
+                mo->special1 = 0;
+            }
+            if (SpecialMobj(mo->special2) == gone)
+            {
+                mo->special2 = 0;
             }
         }
     }

@@ -1,5 +1,5 @@
-// The thing-id list: entering and taking out map objects. A free slot holds
-// id -1; the id 0 ends the list.
+// The thing-id list: entering, taking out and finding map objects. A free
+// slot holds id -1; the id 0 ends the list.
 // Depends on: the thing-id arrays (p_setup.h), the map-object record,
 // I_Error.
 
@@ -51,4 +51,18 @@ void P_TakeMobjOutOfTIDList(mobj_t *thing)
         }
     }
     thing->tid = 0;
+}
+
+mobj_t *P_FindMobjFromTID(int32_t tid, int32_t *search_position)
+{
+    for (int32_t i = *search_position + 1; i >= 0 && i < MAX_TID_COUNT && TIDList[i] != 0; ++i)
+    {
+        if (TIDList[i] == tid)
+        {
+            *search_position = i;
+            return TIDMobj[i];
+        }
+    }
+    *search_position = -1;
+    return nullptr;
 }

@@ -17,8 +17,8 @@
 
 WadWriter MirelWorldWad(const std::vector<std::pair<std::string, mirel_map_t>> &maps)
 {
-    WadWriter wad = MirelSample({"MAP01", "MAP02", "MAP03", "MAP04", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                 "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP", "BEHAVIOR"});
+    WadWriter wad = MirelSample({"MAP01", "MAP02", "MAP03", "MAP04", "MAP05", "THINGS", "LINEDEFS", "SIDEDEFS",
+                                 "VERTEXES", "SEGS", "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP", "BEHAVIOR"});
     for (const auto &[marker, map] : maps)
     {
         AddMirelMap(wad, marker, map);
