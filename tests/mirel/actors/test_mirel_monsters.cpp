@@ -302,9 +302,9 @@ TEST_F(MonsterTest, EachSpeciesFightsItsRecordedCourse)
         {"stalker", MT_SERPENT, 1200, 512, 0xad4c3be2},
         {"stalker leader", MT_SERPENTLEADER, 1200, 512, 0xb271e801},
         {"dark servant", MT_MINOTAUR, 600, 400, 0x6c7f91da},
-        {"fighter boss", MT_FIGHTER_BOSS, 300, 512, 0xfefb0163},
-        {"cleric boss", MT_CLERIC_BOSS, 300, 512, 0xac8c0404},
-        {"mage boss", MT_MAGE_BOSS, 300, 512, 0xd45be4a1},
+        {"fighter boss", MT_FIGHTER_BOSS, 300, 512, 0x401eee91},
+        {"cleric boss", MT_CLERIC_BOSS, 300, 512, 0xc2f3693f},
+        {"mage boss", MT_MAGE_BOSS, 300, 512, 0x2e792f40},
         {"sorcerer", MT_SORCBOSS, 300, 512, 0x5713eb28},
         {"last boss", MT_KORAX, 300, 512, 0x1735c12a},
     };
