@@ -82,6 +82,7 @@ mirel_plan_t Map01()
     AddStarts(plan, 0, 96, 144, 0);
     AddStarts(plan, 1, 920, 144, 180);
     AddDeathmatchStarts(plan, 96, 64);
+    AddMirelPickups(plan, 200, 168);
     plan.behavior = AssembleBehavior(MirelMapScript(1));
     return plan;
 }

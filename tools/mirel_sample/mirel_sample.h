@@ -7,6 +7,8 @@
 
 #include "sample.h"
 
+struct mirel_plan_t;
+
 // Text lumps: map information, sound names, sound sequences, cluster texts.
 std::string MirelMapInfo();
 std::string MirelSndInfo();
@@ -40,6 +42,8 @@ void AddMirelMenus(WadWriter &wad);
 void AddMirelMenuFlat(WadWriter &wad);
 // MAP01 and MAP02 (a hub of two maps) and MAP03, with their scripts.
 void AddMirelMaps(WadWriter &wad);
+// mirel_pickups.cpp: a row of pickup items eastward from (x, y).
+void AddMirelPickups(mirel_plan_t &plan, int x, int y);
 // The script sources of the maps (also for tests of the assembler).
 std::string MirelMapScript(int map);
 // MAP04, the map of movers, lights and a teleporter, and its script.
