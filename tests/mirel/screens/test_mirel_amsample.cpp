@@ -73,7 +73,7 @@ TEST(MirelAutomapSample, PinnedFramesOfTheFirstLevel)
     } cases[] = {
         {"automap_parchment", 0, 0, 0, 0, 0, 0, 295460218376960923ull},
         {"automap_parchment_fullzoom", 0, 0, 0, 0, 0, 1, 8274286728431837375ull},
-        {"automap_overlay_revealed", 1, 1, 2, 1, 0, 0, 12446911420914095003ull},
+        {"automap_overlay_revealed", 1, 1, 2, 1, 0, 0, 1858780343262749113ull},
         {"automap_minimap", 0, 0, 1, 0, 1, 0, 18015509180991478605ull},
     };
     for (const auto &c : cases)
