@@ -38,6 +38,7 @@ int main(int argc, char **argv)
         AddMirelMaps(wad);
         AddMirelWorksMap(wad);
         AddMirelDenMap(wad);
+        AddMirelArsenalMap(wad);
         AddMirelPages(wad);
         AddMirelGamePictures(wad);
         AddMirelTextures(wad);

@@ -51,6 +51,8 @@ void AddMirelWorksMap(WadWriter &wad);
 std::string MirelWorksScript();
 // MAP05, the den where the monster kinds wait.
 void AddMirelDenMap(WadWriter &wad);
+// MAP06: every class's weapons, mana and every usable artifact to pick up.
+void AddMirelArsenalMap(WadWriter &wad);
 
 // The animated portal wall's patches (among the patches), the water flats
 // X_005 and X_006 (among the flats) and the ANIMDEFS text that cycles the

@@ -36,6 +36,12 @@ std::string MirelMapInfo()
            "warptrans 5\n"
            "next 1\n"
            "cluster 4\n"
+           "sky1 SKY1 0\n"
+           "\n"
+           "map 6 \"Sample Arsenal\"\n"
+           "warptrans 6\n"
+           "next 1\n"
+           "cluster 3\n"
            "sky1 SKY1 0\n";
 }
 

@@ -1,0 +1,51 @@
+// The sample's MAP06, "Sample Arsenal": one hall with every class's
+// weapons and fourth-weapon pieces, the three kinds of mana and every
+// usable artifact laid out in rows in front of the player starts.
+// Depends on: the Mirel map builder (mirel_wad.h).
+
+#include "mirel_sample.h"
+#include "mirel_wad.h"
+
+namespace
+{
+
+// On every skill, for every class, in every kind of game.
+constexpr int16_t EVERYWHERE = 0x7E7;
+
+// Editor numbers: the class weapons and pieces, mana, artifacts.
+constexpr int16_t WEAPONS[] = {176, 177, 181, 182, 183, 178, 179, 184, 185, 186, 190, 180, 187, 188, 189};
+constexpr int16_t MANA[] = {195, 196, 197, 195, 196, 197};
+constexpr int16_t ARTIFACTS[] = {14, 12, 22, 49, 15, 42, 21, 13, 48, 44, 16, 45, 46, 47, 43};
+
+void Row(mirel_plan_t &plan, const int16_t *types, int count, int y)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        mirel_thing_t t;
+        t.x = static_cast<int16_t>(160 + 48 * i);
+        t.y = static_cast<int16_t>(y);
+        t.type = types[i];
+        t.options = EVERYWHERE;
+        plan.things.push_back(t);
+    }
+}
+
+}  // namespace
+
+void AddMirelArsenalMap(WadWriter &wad)
+{
+    mirel_plan_t plan;
+    plan.rooms = {{0, 0, 960, 512, 0, 160, "FLOOR1", "CEIL1", 192, 0, 0, "MWALL1"}};
+    for (int p = 0; p < 4; ++p)
+    {
+        mirel_thing_t start;
+        start.x = static_cast<int16_t>(64 + (p % 2) * 40);
+        start.y = static_cast<int16_t>(224 + (p / 2) * 48);
+        start.type = static_cast<int16_t>(p + 1);
+        plan.things.push_back(start);
+    }
+    Row(plan, WEAPONS, static_cast<int>(sizeof WEAPONS / sizeof WEAPONS[0]), 128);
+    Row(plan, MANA, static_cast<int>(sizeof MANA / sizeof MANA[0]), 256);
+    Row(plan, ARTIFACTS, static_cast<int>(sizeof ARTIFACTS / sizeof ARTIFACTS[0]), 384);
+    AddMirelMap(wad, "MAP06", BuildMirelMap(plan));
+}
