@@ -1104,6 +1104,36 @@ TEST_F(MonsterTest, SorcererBallsPopAndBounceFivePeriods)
     EXPECT_EQ(green->args[4], 17);
 }
 
+// ---- Summoned kinds through the thing-spawn special ----
+
+TEST_F(MonsterTest, SpawnNumbersOfTheSummonedKindsAndBadNumbers)
+{
+    Level(1);
+    const struct
+    {
+        uint8_t number;
+        int32_t type;  // -1: nothing spawns
+    } cases[] = {{100, MT_DEMON_MASH}, {101, MT_DEMON2_MASH}, {102, MT_ETTIN_MASH}, {103, MT_CENTAUR_MASH},
+                 {109, -1},          {200, -1},          {255, -1}};
+    for (const auto &c : cases)
+    {
+        // At the map spots of id 249, away from the player.
+        uint8_t args[5] = {249, c.number, 0, 0, 0};
+        const int before = c.type >= 0 ? CountType(c.type) : 0;
+        const bool spawned = EV_ThingSpawn(args, false);
+        EXPECT_EQ(spawned, c.type >= 0) << int{c.number};
+        if (c.type >= 0)
+        {
+            EXPECT_GT(CountType(c.type), before) << int{c.number};
+            EXPECT_TRUE(LastOfType(c.type)->flags & MF_ALTTRANSLUCENT);
+            while (mobj_t *mo = LastOfType(c.type))
+            {
+                P_RemoveMobj(mo);  // the spots free for the next kind
+            }
+        }
+    }
+}
+
 // ---- The sample ----
 
 TEST(MonsterSample, DenHoldsTheMonstersAndTheyFight)
