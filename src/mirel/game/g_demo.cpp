@@ -1,9 +1,32 @@
-// Mirel demos: stand-in until recording and playback are built.
-// Depends on: nothing yet.
+// Mirel demos: recording, playback, timing runs and the end of a demo.
+// Depends on: the game flow, hub travel (new games), the tic commands, the
+// lump directory, the status bar's class pictures, rewind.
 
 #include "g_demo.h"
 
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "d_args.h"
+#include "d_iwad.h"
+#include "d_loop.h"
+#include "d_main.h"
+#include "d_net.h"
+#include "d_player.h"
+#include "g_controls.h"
 #include "g_game.h"
+#include "g_hub.h"
+#include "g_rewind.h"
+#include "g_ticcmd.h"
+#include "i_system.h"
+#include "i_timer.h"
+#include "m_argv.h"
+#include "sb_bar.h"
+#include "w_wad.h"
+#include "z_zone.h"
 
 int32_t demorecording;
 int32_t demoplayback;
@@ -14,12 +37,27 @@ int32_t starttime;
 const char *defdemoname;
 int32_t defdemotics;
 int32_t deftotaldemotics;
-
-void G_RecordDemo(int, int, int, const char *)
-{
-}
-
 int32_t netdemo;
+int32_t longtics;
+
+// The demo bytes (a cached lump while playing, a heap buffer while
+// recording), the position, and the end of the recording buffer.
+static uint8_t *demobuffer;
+static uint8_t *demo_p;
+static uint8_t *demoend;
+static const uint8_t *playend;  // end of the lump being played
+static lumpindex_t demolump = -1;
+static std::string demoname;
+static std::string orig_demoname;
+// The numbering of recordings that would overwrite a file, across the run.
+static int demo_counter;
+
+static constexpr int MAXDEMO_DEFAULT = 0x20000;
+
+const char *G_DemoFileName()
+{
+    return demoname.c_str();
+}
 
 void G_DeferedPlayDemo(const char *lump)
 {
@@ -27,19 +65,301 @@ void G_DeferedPlayDemo(const char *lump)
     gameaction = ga_playdemo;
 }
 
+static int RecordSize()
+{
+    return longtics ? 7 : 6;
+}
+
+// ---- Recording ----
+
+static bool FileExists(const std::string &path)
+{
+    FILE *f = fopen(path.c_str(), "rb");
+    if (f == nullptr)
+    {
+        return false;
+    }
+    fclose(f);
+    return true;
+}
+
+void G_RecordDemo(int skill, int episode, int map, const char *name)
+{
+    if (orig_demoname.empty())
+    {
+        orig_demoname = name;
+    }
+    longtics = D_NonStandardRecord(M_ParmExists("-longtics"), "vvVelmoor longtics demo") ? 1 : 0;
+    lowres_turn = !longtics;
+    shortticfix = !M_ParmExists("-noshortticfix");
+
+    G_RewindEnable();
+    G_RewindDiscard();
+
+    G_InitNew(skill, episode, map);
+    usergame = 0;
+
+    demoname = std::string(name) + ".lmp";
+    while (FileExists(demoname) && demo_counter <= 99999)
+    {
+        char numbered[32];
+        snprintf(numbered, sizeof(numbered), "-%05d.lmp", demo_counter);
+        demoname = std::string(name) + numbered;
+        ++demo_counter;
+    }
+
+    size_t size = MAXDEMO_DEFAULT;
+    const int p = M_CheckParmWithArgs("-maxdemo", 1);
+    if (p > 0)
+    {
+        const long kib = atol(myargv[p + 1]);
+        if (kib > 0 && kib <= 1024 * 1024)
+        {
+            size = static_cast<size_t>(kib) * 1024;
+        }
+    }
+    free(demobuffer);
+    demobuffer = static_cast<uint8_t *>(malloc(size));
+    if (demobuffer == nullptr)
+    {
+        I_Error("G_RecordDemo: no memory for a demo of %zu bytes", size);
+    }
+    demoend = demobuffer + size;
+    demo_p = demobuffer;
+
+    *demo_p++ = static_cast<uint8_t>(skill);
+    *demo_p++ = static_cast<uint8_t>(episode);
+    *demo_p++ = static_cast<uint8_t>(map);
+    uint8_t first = 1;
+    if (D_NonStandardRecord(respawnparm != 0, "vvVelmoor -respawn header flag"))
+    {
+        first |= 0x20;
+    }
+    if (D_NonStandardRecord(nomonsters != 0, "vvVelmoor -nomonsters header flag"))
+    {
+        first |= 0x02;
+    }
+    if (longtics)
+    {
+        first |= 0x10;
+    }
+    *demo_p++ = first;
+    *demo_p++ = static_cast<uint8_t>(PlayerClass[0]);
+    for (int i = 1; i < MAXPLAYERS; ++i)
+    {
+        *demo_p++ = static_cast<uint8_t>(playeringame[i] != 0);
+        *demo_p++ = static_cast<uint8_t>(PlayerClass[i]);
+    }
+    demorecording = 1;
+}
+
+void G_WriteDemoTiccmd(ticcmd_t *cmd)
+{
+    if ((key_demo_quit >= 0 && key_demo_quit < NUMGAMEKEYS && gamekeydown[key_demo_quit]) ||
+        (key_demo_quit2 >= 0 && key_demo_quit2 < NUMGAMEKEYS && gamekeydown[key_demo_quit2]))
+    {
+        G_CheckDemoStatus();
+    }
+    uint8_t *start = demo_p;
+    *demo_p++ = static_cast<uint8_t>(cmd->forwardmove);
+    *demo_p++ = static_cast<uint8_t>(cmd->sidemove);
+    if (longtics)
+    {
+        *demo_p++ = static_cast<uint8_t>(cmd->angleturn & 0xFF);
+        *demo_p++ = static_cast<uint8_t>((cmd->angleturn >> 8) & 0xFF);
+    }
+    else
+    {
+        *demo_p++ = static_cast<uint8_t>((cmd->angleturn >> 8) & 0xFF);
+    }
+    *demo_p++ = cmd->buttons;
+    *demo_p++ = cmd->lookfly;
+    *demo_p++ = cmd->arti;
+    if (start > demoend - 16)
+    {
+        // Double the buffer, keeping the position.
+        const size_t used = static_cast<size_t>(demo_p - demobuffer);
+        const size_t size = static_cast<size_t>(demoend - demobuffer) * 2;
+        uint8_t *grown = static_cast<uint8_t *>(malloc(size));
+        if (grown == nullptr)
+        {
+            I_Error("G_WriteDemoTiccmd: no memory for a demo of %zu bytes", size);
+        }
+        memcpy(grown, demobuffer, used);
+        const ptrdiff_t offset = start - demobuffer;
+        free(demobuffer);
+        start = grown + offset;
+        demobuffer = grown;
+        demoend = grown + size;
+        demo_p = grown + used;
+    }
+    demo_p = start;
+    G_ReadDemoTiccmd(cmd);
+}
+
+// ---- Playback ----
+
 void G_DoPlayDemo()
 {
+    gameaction = ga_nothing;
+    demolump = W_GetNumForName(defdemoname);
+    const int32_t length = W_LumpLength(demolump);
+    demobuffer = static_cast<uint8_t *>(W_CacheLumpNum(demolump, PU_STATIC));
+    playend = demobuffer + length;
+    demo_p = demobuffer;
+    if (length < 13)
+    {
+        demoplayback = 1;
+        G_CheckDemoStatus();
+        return;
+    }
+    const int skill = *demo_p++;
+    const int episode = *demo_p++;
+    const int map = *demo_p++;
+    const uint8_t first = demo_p[0];
+    longtics = D_NonVanillaPlayback((first & 0x10) != 0, demolump, "vvVelmoor longtics demo") ? 1 : 0;
+    if (D_NonVanillaPlayback((first & 0x20) != 0, demolump, "vvVelmoor -respawn header flag"))
+    {
+        respawnparm = 1;
+    }
+    if (D_NonVanillaPlayback((first & 0x02) != 0, demolump, "vvVelmoor -nomonsters header flag"))
+    {
+        nomonsters = 1;
+    }
+    // A short lump holds fewer than eight player slots; the missing ones
+    // are absent.
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        playeringame[i] = demo_p < playend && *demo_p != 0;
+        ++demo_p;
+        PlayerClass[i] = demo_p < playend && *demo_p < NUMCLASSES_PLAYABLE ? static_cast<playerclass_t>(*demo_p)
+                                                                             : PCLASS_FIGHTER;
+        ++demo_p;
+    }
+    if (playeringame[1] || M_ParmExists("-solo-net") || M_ParmExists("-netdemo"))
+    {
+        netgame = 1;
+        solonet = 1;
+    }
+
+    G_StartNewInit();
+    precache = 0;
+    G_InitNew(skill, episode, map);
+    precache = 1;
+    usergame = 0;
+    demoplayback = 1;
+    netdemo = netgame ? 1 : 0;
+    SB_SetClassData();
+
+    defdemotics = 0;
+    int in_game = 0;
+    for (int32_t in : playeringame)
+    {
+        in_game += in != 0;
+    }
+    deftotaldemotics = 0;
+    const int tic_size = RecordSize() * in_game;
+    const uint8_t *p = demobuffer + DEMO_HEADER_SIZE;
+    while (tic_size > 0 && p < playend && *p != DEMOMARKER)
+    {
+        p += tic_size;
+        ++deftotaldemotics;
+    }
 }
+
+void G_ReadDemoTiccmd(ticcmd_t *cmd)
+{
+    if (demo_p >= playend && !demorecording)
+    {
+        G_CheckDemoStatus();
+        return;
+    }
+    if (!demorecording && *demo_p == DEMOMARKER)
+    {
+        G_CheckDemoStatus();
+        return;
+    }
+    // A truncated last record ends the demo like the marker.
+    if (!demorecording && playend - demo_p < RecordSize())
+    {
+        G_CheckDemoStatus();
+        return;
+    }
+    cmd->forwardmove = static_cast<int8_t>(*demo_p++);
+    cmd->sidemove = static_cast<int8_t>(*demo_p++);
+    if (longtics)
+    {
+        const uint16_t low = *demo_p++;
+        const uint16_t high = *demo_p++;
+        cmd->angleturn = static_cast<int16_t>(low | (high << 8));
+    }
+    else
+    {
+        cmd->angleturn = static_cast<int16_t>(static_cast<uint16_t>(*demo_p++) << 8);
+    }
+    cmd->buttons = *demo_p++;
+    cmd->lookfly = *demo_p++;
+    cmd->arti = *demo_p++;
+}
+
+// ---- The end ----
 
 bool G_CheckDemoStatus()
 {
+    if (timingdemo)
+    {
+        const int32_t endtime = I_GetTime();
+        const int32_t realtics = endtime - starttime > 0 ? endtime - starttime : 1;
+        timingdemo = 0;
+        demoplayback = 0;
+        i_error_safe = 1;
+        i_error_success = 1;
+        I_Error("Timed %i gametics in %i realtics.\nAverage fps: %f", gametic, realtics,
+                static_cast<double>(gametic) * 35.0 / realtics);
+    }
+    if (demoplayback)
+    {
+        if (singledemo)
+        {
+            I_Quit();
+        }
+        if (demolump >= 0)
+        {
+            W_ReleaseLumpNum(demolump);
+            demolump = -1;
+        }
+        demobuffer = demo_p = nullptr;
+        playend = nullptr;
+        demoplayback = 0;
+        netdemo = 0;
+        netgame = 0;
+        advancedemo = 1;
+        return true;
+    }
+    if (demorecording)
+    {
+        *demo_p++ = DEMOMARKER;
+        const std::string temp = demoname + ".tmp";
+        FILE *f = fopen(temp.c_str(), "wb");
+        if (f != nullptr)
+        {
+            const size_t length = static_cast<size_t>(demo_p - demobuffer);
+            const bool written = fwrite(demobuffer, 1, length, f) == length;
+            if (fclose(f) == 0 && written)
+            {
+                rename(temp.c_str(), demoname.c_str());
+            }
+            else
+            {
+                remove(temp.c_str());
+            }
+        }
+        free(demobuffer);
+        demobuffer = demo_p = demoend = nullptr;
+        demorecording = 0;
+        i_error_safe = 1;
+        i_error_success = 1;
+        I_Error("Demo %s recorded", demoname.c_str());
+    }
     return false;
-}
-
-void G_ReadDemoTiccmd(ticcmd_t *)
-{
-}
-
-void G_WriteDemoTiccmd(ticcmd_t *)
-{
 }

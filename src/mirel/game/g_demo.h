@@ -1,6 +1,11 @@
-// Mirel demos: the recording and playback flags the rest of the game reads
-// and the start of a recording. Recording and playback are not built yet.
-// Depends on: nothing yet.
+// Mirel demos: recording every player's tic commands to a file, playing
+// them back from a lump through the same simulation, timing runs, and the
+// end of a demo. A demo is a 19-byte header (skill, episode, map, then per
+// player slot its in-game byte and class) followed by one record per
+// player in game per tic (forward, side, turn high byte or both turn bytes
+// with long tics, buttons, look/fly, artifact), ended by the byte 0x80.
+// Depends on: the game flow, hub travel (new games), the tic commands, the
+// lump directory, the status bar's class pictures, rewind.
 #pragma once
 
 #include <cstdint>
@@ -19,16 +24,25 @@ extern int32_t defdemotics;
 extern int32_t deftotaldemotics;
 
 extern int32_t netdemo;  // the demo being played was recorded in a network game
+extern int32_t longtics; // turns stored at full 16-bit precision
 
-// Playback and recording steps of the game flow (stand-ins: no demo is
-// read or written yet).
+// Bytes before the first tic record.
+constexpr int DEMO_HEADER_SIZE = 19;
+constexpr uint8_t DEMOMARKER = 0x80;
+
 // Asks for lump's demo to be played at the next tic.
 void G_DeferedPlayDemo(const char *lump);
+// The play-demo action: plays lump defdemoname.
 void G_DoPlayDemo();
-// Ends a demo being played or recorded; true when one was played.
+// Ends a demo being played or recorded; true when a playback ended and
+// the title sequence goes on (a recording or timing run ends the program).
 bool G_CheckDemoStatus();
+// Fills the demo fields of cmd from the demo being played.
 void G_ReadDemoTiccmd(ticcmd_t *cmd);
+// Appends cmd to the recording and reads it back as the game will run it.
 void G_WriteDemoTiccmd(ticcmd_t *cmd);
 
-// Starts recording demo name of a game at skill, episode and map.
+// Starts recording demo name of a new game at skill, episode and map.
 void G_RecordDemo(int skill, int episode, int map, const char *name);
+// The file name the recording writes.
+const char *G_DemoFileName();

@@ -95,8 +95,6 @@ static int32_t title_music_played;
 static char player_left_message[80];
 
 static constexpr int SFX_CHAT = 239;
-static constexpr int SAVE_SLOT_LIVE = 6;
-static constexpr int SAVE_SLOT_REBORN = 7;
 // The user's slots on a page; the live and reborn slots are never a target.
 static constexpr int SAVE_SLOTS_PER_PAGE = 6;
 
@@ -308,8 +306,7 @@ static void RunGameActions()
             G_InitNew(TempSkill, TempEpisode, TempMap);
             return;
         case ga_newgame:
-            G_StartNewInit();
-            G_InitNew(TempSkill, 1, P_TranslateMap(1));
+            G_DoNewGame();
             return;
         case ga_loadgame:
             if (vid_banners == 1)

@@ -1,12 +1,2195 @@
-// Mirel hub save game files: stand-ins until they are built.
-// Depends on: nothing yet.
+// Mirel hub saves: the save stream and its primitives, the game file, the
+// map file with every segment, slot copies, and the in-memory rewind
+// images. Numbers read back are checked before they index a table or size
+// an allocation; a damaged file ends with a message naming what was wrong.
+// Depends on: the world records and level set-up, the actor and player
+// records, the thinker list, movers, lights, scripts, the automap state,
+// the game flow, the save folder, the lump directory, zone memory.
 
 #include "sv_save.h"
 
-void SV_SaveGame(int, const char *)
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <unordered_map>
+
+#include "am_lines.h"
+#include "am_map.h"
+#include "d_args.h"
+#include "d_display.h"
+#include "d_main.h"
+#include "d_player.h"
+#include "g_game.h"
+#include "g_hub.h"
+#include "i_system.h"
+#include "info.h"
+#include "p_acs.h"
+#include "mn_menu.h"
+#include "p_lights.h"
+#include "p_maputl.h"
+#include "p_mobj.h"
+#include "p_movers.h"
+#include "p_setup.h"
+#include "p_tick.h"
+#include "p_world.h"
+#include "r_data.h"
+#include "r_main.h"
+#include "r_geom.h"
+#include "sb_bar.h"
+#include "w_file.h"
+#include "w_wad.h"
+#include "z_zone.h"
+
+const char SAVE_VERSION_TEXT[SAVE_VERSION_LENGTH] = "MLS Ver 2.37";
+
+targetplayer_t TargetPlayerAddrs[MAX_TARGET_PLAYERS];
+int32_t TargetPlayerCount;
+
+think_t sv_poly_move_routine;
+think_t sv_poly_rotate_routine;
+think_t sv_poly_door_routine;
+bool (*sv_poly_rotate)(int32_t, angle_t, bool);
+bool (*sv_poly_move)(int32_t, fixed_t, fixed_t, bool);
+void (*sv_list_sequences)(std::vector<sv_sequence_t> &);
+void (*sv_restore_sequence)(const sv_sequence_t &);
+void (*sv_stop_sequences)();
+
+// ---- The stream ----
+
+namespace
 {
+
+enum streamkind_t
+{
+    STREAM_NONE,
+    STREAM_FILE_WRITE,
+    STREAM_FILE_READ,
+    STREAM_MEM_WRITE,
+    STREAM_MEM_READ,
+};
+
+streamkind_t stream_kind = STREAM_NONE;
+FILE *stream_file;
+std::string stream_path;  // the file's final name (written to stream_path + ".tmp")
+
+// The memory write buffer, kept between rewind saves.
+uint8_t *mem_buffer;
+size_t mem_capacity;
+size_t mem_length;
+size_t mem_size_hint;
+
+// The memory read stream.
+const uint8_t *read_data;
+size_t read_length;
+size_t read_pos;
+
+// Players' bodies are written with the map (game saves, key frames).
+bool save_players;
+
+// Map objects by number while a map is read; their count.
+std::vector<mobj_t *> mobj_list;
+// Map objects and their numbers while a map is written.
+std::unordered_map<const mobj_t *, int32_t> mobj_numbers;
+
+bool Precise()
+{
+    return stream_kind == STREAM_MEM_WRITE || stream_kind == STREAM_MEM_READ;
 }
 
-void SV_LoadGame(int, bool)
+std::string TempName(const std::string &path)
 {
+    return path + ".tmp";
+}
+
+void OpenWrite(const std::string &path)
+{
+    stream_path = path;
+    stream_file = fopen(TempName(path).c_str(), "wb");
+    if (stream_file == nullptr)
+    {
+        I_Error("Couldn't write to file %s", path.c_str());
+    }
+    stream_kind = STREAM_FILE_WRITE;
+}
+
+bool OpenRead(const std::string &path)
+{
+    stream_file = fopen(path.c_str(), "rb");
+    if (stream_file == nullptr)
+    {
+        return false;
+    }
+    stream_kind = STREAM_FILE_READ;
+    return true;
+}
+
+void CloseStream()
+{
+    switch (stream_kind)
+    {
+    case STREAM_FILE_WRITE: {
+        const bool flushed = fflush(stream_file) == 0;
+        const bool closed = fclose(stream_file) == 0;
+        stream_file = nullptr;
+        stream_kind = STREAM_NONE;
+        if (!flushed || !closed || rename(TempName(stream_path).c_str(), stream_path.c_str()) != 0)
+        {
+            remove(TempName(stream_path).c_str());
+            I_Error("Couldn't write to file %s", stream_path.c_str());
+        }
+        break;
+    }
+    case STREAM_FILE_READ:
+        fclose(stream_file);
+        stream_file = nullptr;
+        break;
+    default:
+        break;
+    }
+    stream_kind = STREAM_NONE;
+    read_data = nullptr;
+    read_length = read_pos = 0;
+}
+
+// Room for length more bytes in the memory buffer; false when it cannot
+// grow.
+bool GrowMemory(size_t length)
+{
+    if (length <= mem_capacity - mem_length)
+    {
+        return true;
+    }
+    if (length > SIZE_MAX - mem_length)
+    {
+        return false;
+    }
+    const size_t need = mem_length + length;
+    size_t capacity = mem_capacity != 0 ? mem_capacity : 131072;
+    while (capacity < need)
+    {
+        capacity = capacity > SIZE_MAX / 2 ? need : capacity * 2;
+    }
+    uint8_t *grown = static_cast<uint8_t *>(realloc(mem_buffer, capacity));
+    if (grown == nullptr)
+    {
+        return false;
+    }
+    mem_buffer = grown;
+    mem_capacity = capacity;
+    return true;
+}
+
+void WriteBytes(const void *data, size_t length, const char *who)
+{
+    if (stream_kind == STREAM_MEM_WRITE)
+    {
+        if (!GrowMemory(length))
+        {
+            I_Error("%s: failed to grow memory stream", who);
+        }
+        memcpy(mem_buffer + mem_length, data, length);
+        mem_length += length;
+    }
+    else if (stream_kind == STREAM_FILE_WRITE)
+    {
+        if (fwrite(data, 1, length, stream_file) != length)
+        {
+            I_Error("Couldn't write to file %s", stream_path.c_str());
+        }
+    }
+}
+
+// Bytes the read stream still holds (files: up to the end of the file).
+size_t Remaining()
+{
+    if (stream_kind == STREAM_MEM_READ)
+    {
+        return read_length - read_pos;
+    }
+    if (stream_kind == STREAM_FILE_READ)
+    {
+        const long here = ftell(stream_file);
+        if (here < 0 || fseek(stream_file, 0, SEEK_END) != 0)
+        {
+            return 0;
+        }
+        const long end = ftell(stream_file);
+        fseek(stream_file, here, SEEK_SET);
+        return end > here ? static_cast<size_t>(end - here) : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void SV_Write(const void *data, size_t length)
+{
+    WriteBytes(data, length, "SV_Write");
+}
+
+void SV_WriteByte(uint8_t value)
+{
+    WriteBytes(&value, 1, "SV_WriteByte");
+}
+
+void SV_WriteWord(uint16_t value)
+{
+    const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+    WriteBytes(bytes, 2, "SV_WriteWord");
+}
+
+void SV_WriteLong(uint32_t value)
+{
+    uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+    WriteBytes(bytes, 4, "SV_WriteLong");
+}
+
+void SV_WriteLongLong(uint64_t value)
+{
+    uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i)
+    {
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+    WriteBytes(bytes, 8, "SV_WriteLongLong");
+}
+
+void SV_Read(void *buffer, size_t length)
+{
+    size_t got = 0;
+    if (stream_kind == STREAM_MEM_READ)
+    {
+        got = length < read_length - read_pos ? length : read_length - read_pos;
+        memcpy(buffer, read_data + read_pos, got);
+        read_pos += got;
+    }
+    else if (stream_kind == STREAM_FILE_READ)
+    {
+        got = fread(buffer, 1, length, stream_file);
+    }
+    if (got != length)
+    {
+        I_Error("Incomplete read in SV_Read: Expected %d, got %d bytes", static_cast<int>(length),
+                static_cast<int>(got));
+    }
+}
+
+uint8_t SV_ReadByte()
+{
+    uint8_t value;
+    SV_Read(&value, 1);
+    return value;
+}
+
+uint16_t SV_ReadWord()
+{
+    uint8_t bytes[2];
+    SV_Read(bytes, 2);
+    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+uint32_t SV_ReadLong()
+{
+    uint8_t bytes[4];
+    SV_Read(bytes, 4);
+    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+static uint64_t SV_ReadLongLong()
+{
+    const uint64_t low = SV_ReadLong();
+    const uint64_t high = SV_ReadLong();
+    return low | (high << 32);
+}
+
+static int32_t ReadInt()
+{
+    return static_cast<int32_t>(SV_ReadLong());
+}
+
+static void WriteInt(int32_t value)
+{
+    SV_WriteLong(static_cast<uint32_t>(value));
+}
+
+static void AssertSegment(int32_t marker)
+{
+    if (ReadInt() != marker)
+    {
+        I_Error("Corrupt save game: Segment [%d] failed alignment check", marker);
+    }
+}
+
+// A number read from a save that must lie in 0..limit-1.
+static int32_t Checked(int32_t value, int32_t limit, const char *what)
+{
+    if (value < 0 || value >= limit)
+    {
+        I_Error("Corrupt save game: %s %d out of range", what, value);
+    }
+    return value;
+}
+
+// A count of records of at least record_size bytes each that the rest of
+// the stream must be able to hold.
+static int32_t CheckedCount(int32_t count, size_t record_size, const char *what)
+{
+    if (count < 0)
+    {
+        I_Error("Corrupt save game: %s count %d out of range", what, count);
+    }
+    // A stream too short for the records ends as a short read would,
+    // before anything is allocated for them.
+    const size_t remaining = Remaining();
+    if (static_cast<size_t>(count) > remaining / record_size)
+    {
+        const uint64_t wanted = static_cast<uint64_t>(count) * record_size;
+        I_Error("Incomplete read in SV_Read: Expected %d, got %d bytes",
+                static_cast<int>(wanted > INT32_MAX ? INT32_MAX : wanted), static_cast<int>(remaining));
+    }
+    return count;
+}
+
+// Heights and texture offsets: whole units in files, 16.16 in memory.
+static void WriteFixed(fixed_t value)
+{
+    if (Precise())
+    {
+        WriteInt(value);
+    }
+    else
+    {
+        SV_WriteWord(static_cast<uint16_t>(static_cast<uint32_t>(value) >> 16));
+    }
+}
+
+static fixed_t ReadFixed()
+{
+    if (Precise())
+    {
+        return ReadInt();
+    }
+    return static_cast<fixed_t>(static_cast<uint32_t>(SV_ReadWord()) << 16);
+}
+
+// ---- Files and slots ----
+
+std::string SV_GameFileName(int slot)
+{
+    char name[100];
+    snprintf(name, sizeof(name), "%smrl%d.sav", SavePath != nullptr ? SavePath : "", slot);
+    return name;
+}
+
+std::string SV_MapFileName(int slot, int map)
+{
+    char name[100];
+    snprintf(name, sizeof(name), "%smrl%d%02d.sav", SavePath != nullptr ? SavePath : "", slot, map);
+    return name;
+}
+
+static bool FileExists(const std::string &path)
+{
+    FILE *f = fopen(path.c_str(), "rb");
+    if (f == nullptr)
+    {
+        return false;
+    }
+    fclose(f);
+    return true;
+}
+
+void SV_ClearSlot(int slot)
+{
+    for (int map = 0; map < SAVE_MAP_FILES; ++map)
+    {
+        remove(SV_MapFileName(slot, map).c_str());
+    }
+    remove(SV_GameFileName(slot).c_str());
+}
+
+void SV_CopyFile(const char *from, const char *to)
+{
+    FILE *in = fopen(from, "rb");
+    if (in == nullptr)
+    {
+        I_Error("Couldn't read file %s", from);
+    }
+    const std::string temp = TempName(to);
+    FILE *out = fopen(temp.c_str(), "wb");
+    if (out == nullptr)
+    {
+        fclose(in);
+        I_Error("Couldn't read file %s", to);
+    }
+    std::vector<uint8_t> chunk(65536);
+    for (;;)
+    {
+        const size_t got = fread(chunk.data(), 1, chunk.size(), in);
+        if (got == 0)
+        {
+            if (ferror(in))
+            {
+                fclose(in);
+                fclose(out);
+                remove(temp.c_str());
+                I_Error("Couldn't read file %s", from);
+            }
+            break;
+        }
+        if (fwrite(chunk.data(), 1, got, out) != got)
+        {
+            fclose(in);
+            fclose(out);
+            remove(temp.c_str());
+            I_Error("Couldn't write to file %s", to);
+        }
+    }
+    fclose(in);
+    if (fclose(out) != 0 || rename(temp.c_str(), to) != 0)
+    {
+        remove(temp.c_str());
+        I_Error("Couldn't write to file %s", to);
+    }
+}
+
+void CopySaveSlot(int from, int to)
+{
+    for (int map = 0; map < SAVE_MAP_FILES; ++map)
+    {
+        const std::string source = SV_MapFileName(from, map);
+        if (FileExists(source))
+        {
+            SV_CopyFile(source.c_str(), SV_MapFileName(to, map).c_str());
+        }
+    }
+    const std::string source = SV_GameFileName(from);
+    if (!FileExists(source))
+    {
+        I_Error("Could not load savegame %s", source.c_str());
+    }
+    SV_CopyFile(source.c_str(), SV_GameFileName(to).c_str());
+}
+
+bool SV_RebornSlotAvailable()
+{
+    return FileExists(SV_GameFileName(SAVE_SLOT_REBORN));
+}
+
+static const char *BaseName(const char *path)
+{
+    const char *slash = strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+
+const char *SV_GetMapWadName(int map, char mapname[9])
+{
+    snprintf(mapname, 9, "MAP%02d", map);
+    const lumpindex_t lump = W_CheckNumForName(mapname);
+    if (lump < 0 || lumpinfo[lump]->wad_file == nullptr || lumpinfo[lump]->wad_file->path == nullptr)
+    {
+        return nullptr;
+    }
+    const wad_file_t *file = lumpinfo[lump]->wad_file;
+    // The map of the main data file counts as the expansion's when that is
+    // loaded as well.
+    if (numlumps > 0 && file == lumpinfo[0]->wad_file)
+    {
+        for (int i = 0; i < numlumps; ++i)
+        {
+            const wad_file_t *other = lumpinfo[i]->wad_file;
+            if (other != nullptr && other->path != nullptr && strcasecmp(BaseName(other->path), "qorvn.wad") == 0)
+            {
+                return "qorvn.wad";
+            }
+        }
+    }
+    return BaseName(file->path);
+}
+
+// The data-file name of the current map as the game file stores it.
+static void CurrentWadName(char name[SAVE_WADNAME_LENGTH])
+{
+    memset(name, 0, SAVE_WADNAME_LENGTH);
+    char mapname[9];
+    const char *wad = SV_GetMapWadName(gamemap, mapname);
+    if (wad != nullptr)
+    {
+        snprintf(name, SAVE_WADNAME_LENGTH, "%s", wad);
+    }
+}
+
+// True when a stored data-file name fits the data files loaded now.
+static bool WadNameMatches(int map, const char *stored)
+{
+    char mapname[9];
+    const char *current = SV_GetMapWadName(map, mapname);
+    if (current == nullptr)
+    {
+        return false;
+    }
+    return stored[0] == '\0' || strcasecmp(stored, current) == 0;
+}
+
+// ---- Object references ----
+
+static int32_t MobjNumber(const mobj_t *mobj)
+{
+    if (mobj == nullptr)
+    {
+        return -1;
+    }
+    if (mobj->player != nullptr && !save_players)
+    {
+        return -2;
+    }
+    const auto found = mobj_numbers.find(mobj);
+    return found != mobj_numbers.end() ? found->second : -1;
+}
+
+static void AddTargetPlayer(mobj_t **mobj, intptr_t *slot)
+{
+    if (TargetPlayerCount >= MAX_TARGET_PLAYERS)
+    {
+        I_Error("RestoreMobj: exceeded MAX_TARGET_PLAYERS");
+    }
+    TargetPlayerAddrs[TargetPlayerCount].mobj = mobj;
+    TargetPlayerAddrs[TargetPlayerCount].slot = slot;
+    ++TargetPlayerCount;
+}
+
+void SV_FreeTargetPlayers()
+{
+    TargetPlayerCount = 0;
+}
+
+// A stored reference into a pointer field.
+static void ResolveMobj(int32_t number, mobj_t **field)
+{
+    *field = nullptr;
+    if (number == -2)
+    {
+        AddTargetPlayer(field, nullptr);
+    }
+    else if (number >= 0 && static_cast<size_t>(number) < mobj_list.size())
+    {
+        *field = mobj_list[static_cast<size_t>(number)];
+    }
+}
+
+static void ResolveSlot(int32_t number, intptr_t *slot)
+{
+    *slot = 0;
+    if (number == -2)
+    {
+        AddTargetPlayer(nullptr, slot);
+    }
+    else if (number >= 0 && static_cast<size_t>(number) < mobj_list.size())
+    {
+        *slot = MobjSpecial(mobj_list[static_cast<size_t>(number)]);
+    }
+}
+
+// ---- World ----
+
+static void ArchiveWorld()
+{
+    WriteInt(ASEG_WORLD);
+    for (int i = 0; i < numsectors; ++i)
+    {
+        const sector_t *sec = &sectors[i];
+        WriteFixed(sec->floorheight);
+        WriteFixed(sec->ceilingheight);
+        SV_WriteWord(static_cast<uint16_t>(sec->floorpic));
+        SV_WriteWord(static_cast<uint16_t>(sec->ceilingpic));
+        SV_WriteWord(static_cast<uint16_t>(sec->lightlevel));
+        SV_WriteWord(sec->special);
+        SV_WriteWord(static_cast<uint16_t>(sec->tag));
+        SV_WriteWord(static_cast<uint16_t>(sec->seqType));
+    }
+    for (int i = 0; i < numlines; ++i)
+    {
+        const line_t *line = &lines[i];
+        SV_WriteWord(line->flags);
+        SV_WriteByte(line->special);
+        for (uint8_t arg : line->args)
+        {
+            SV_WriteByte(arg);
+        }
+        for (uint16_t sidenum : line->sidenum)
+        {
+            if (sidenum == NO_SIDE_NUM)
+            {
+                continue;
+            }
+            const side_t *side = &sides[sidenum];
+            WriteFixed(side->textureoffset);
+            WriteFixed(side->rowoffset);
+            SV_WriteWord(static_cast<uint16_t>(side->toptexture));
+            SV_WriteWord(static_cast<uint16_t>(side->bottomtexture));
+            SV_WriteWord(static_cast<uint16_t>(side->midtexture));
+        }
+    }
+}
+
+static void UnarchiveWorld()
+{
+    AssertSegment(ASEG_WORLD);
+    for (int i = 0; i < numsectors; ++i)
+    {
+        sector_t *sec = &sectors[i];
+        sec->floorheight = ReadFixed();
+        sec->ceilingheight = ReadFixed();
+        sec->floorpic = static_cast<int16_t>(Checked(SV_ReadWord(), numflats, "flat"));
+        sec->ceilingpic = static_cast<int16_t>(Checked(SV_ReadWord(), numflats, "flat"));
+        sec->lightlevel = static_cast<int16_t>(SV_ReadWord());
+        sec->special = SV_ReadWord();
+        sec->tag = static_cast<int16_t>(SV_ReadWord());
+        sec->seqType = static_cast<int16_t>(SV_ReadWord());
+        sec->soundtarget = nullptr;
+        sec->specialdata = nullptr;
+        // The drawn heights start from the restored ones.
+        sec->oldfloorheight = sec->interpfloorheight = sec->floorheight;
+        sec->oldceilingheight = sec->interpceilingheight = sec->ceilingheight;
+        sec->oldgametic = -1;
+    }
+    for (int i = 0; i < numlines; ++i)
+    {
+        line_t *line = &lines[i];
+        line->flags = SV_ReadWord();
+        line->special = SV_ReadByte();
+        for (uint8_t &arg : line->args)
+        {
+            arg = SV_ReadByte();
+        }
+        for (uint16_t sidenum : line->sidenum)
+        {
+            if (sidenum == NO_SIDE_NUM)
+            {
+                continue;
+            }
+            side_t *side = &sides[sidenum];
+            side->textureoffset = ReadFixed();
+            side->rowoffset = ReadFixed();
+            side->toptexture = static_cast<int16_t>(Checked(SV_ReadWord(), numtextures, "texture"));
+            side->bottomtexture = static_cast<int16_t>(Checked(SV_ReadWord(), numtextures, "texture"));
+            side->midtexture = static_cast<int16_t>(Checked(SV_ReadWord(), numtextures, "texture"));
+        }
+    }
+}
+
+// ---- Polyobjects ----
+
+static void ArchivePolyobjs()
+{
+    WriteInt(ASEG_POLYOBJS);
+    WriteInt(po_NumPolyobjs);
+    for (int i = 0; i < po_NumPolyobjs; ++i)
+    {
+        const polyobj_t *po = &polyobjs[i];
+        WriteInt(po->tag);
+        WriteInt(static_cast<int32_t>(po->angle));
+        WriteInt(po->startSpot.x);
+        WriteInt(po->startSpot.y);
+    }
+}
+
+static void UnarchivePolyobjs()
+{
+    AssertSegment(ASEG_POLYOBJS);
+    if (ReadInt() != po_NumPolyobjs)
+    {
+        I_Error("UnarchivePolyobjs: Bad polyobj count");
+    }
+    for (int i = 0; i < po_NumPolyobjs; ++i)
+    {
+        polyobj_t *po = &polyobjs[i];
+        if (ReadInt() != po->tag)
+        {
+            I_Error("UnarchivePolyobjs: Invalid polyobj tag");
+        }
+        const angle_t angle = SV_ReadLong();
+        const fixed_t x = ReadInt();
+        const fixed_t y = ReadInt();
+        if (sv_poly_rotate != nullptr)
+        {
+            sv_poly_rotate(po->tag, angle, false);
+        }
+        if (sv_poly_move != nullptr)
+        {
+            sv_poly_move(po->tag, static_cast<fixed_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(po->startSpot.x)),
+                         static_cast<fixed_t>(static_cast<uint32_t>(y) - static_cast<uint32_t>(po->startSpot.y)), false);
+        }
+    }
+}
+
+// ---- Map objects ----
+
+enum specialkind_t
+{
+    SPEC_RAW,
+    SPEC_REF,
+    SPEC_ZERO,
+};
+
+// How the general-purpose slots of a type are saved.
+static void SpecialKinds(int32_t type, specialkind_t *s1, specialkind_t *s2)
+{
+    *s1 = *s2 = SPEC_RAW;
+    switch (type)
+    {
+    case 19:
+    case 20:
+    case 246:
+    case 259:
+    case 309:
+    case 326:
+    case 327:
+    case 375:
+        *s1 = SPEC_REF;
+        break;
+    case 247:
+    case 255:
+        *s1 = *s2 = SPEC_REF;
+        break;
+    case 256:
+    case 257:
+        *s2 = SPEC_REF;
+        break;
+    case 384:
+        *s1 = SPEC_ZERO;
+        break;
+    default:
+        break;
+    }
+}
+
+static bool IsMobj(const thinker_t *thinker)
+{
+    return thinker->function == P_MobjThinker;
+}
+
+static bool SavedMobj(const thinker_t *thinker)
+{
+    return IsMobj(thinker) && (save_players || reinterpret_cast<const mobj_t *>(thinker)->player == nullptr);
+}
+
+// Numbers the saved map objects in list order; returns their count.
+static int32_t NumberMobjs()
+{
+    mobj_numbers.clear();
+    int32_t count = 0;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        if (!SavedMobj(t))
+        {
+            continue;
+        }
+        mobj_t *mobj = reinterpret_cast<mobj_t *>(t);
+        mobj->archive_num = count;
+        mobj_numbers[mobj] = count;
+        ++count;
+    }
+    return count;
+}
+
+static void WriteSpecial(intptr_t value, specialkind_t kind, bool corpse)
+{
+    if (kind == SPEC_ZERO)
+    {
+        WriteInt(0);
+    }
+    else if (kind == SPEC_REF)
+    {
+        WriteInt(corpse ? -1 : MobjNumber(SpecialMobj(value)));
+    }
+    else
+    {
+        SV_WriteLong(static_cast<uint32_t>(static_cast<uintptr_t>(value)));
+    }
+}
+
+static void StreamOutMobj(const mobj_t *mo)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        WriteInt(0);
+    }
+    WriteInt(mo->x);
+    WriteInt(mo->y);
+    WriteInt(mo->z);
+    WriteInt(0);
+    WriteInt(0);
+    WriteInt(static_cast<int32_t>(mo->angle));
+    WriteInt(mo->sprite);
+    WriteInt(mo->frame);
+    for (int i = 0; i < 3; ++i)
+    {
+        WriteInt(0);
+    }
+    for (int32_t v : {mo->floor_z, mo->ceiling_z, mo->floor_flat, mo->radius, mo->height, mo->momx, mo->momy, mo->momz,
+                      mo->valid_count, mo->type})
+    {
+        WriteInt(v);
+    }
+    WriteInt(0);  // the mobjinfo row comes from the type
+    WriteInt(mo->tics);
+    WriteInt(mo->state != nullptr ? static_cast<int32_t>(mo->state - states) : 0);
+    WriteInt(mo->damage);
+    SV_WriteLong(mo->flags);
+    SV_WriteLong(mo->flags2);
+    const bool corpse = (mo->flags & MF_CORPSE) != 0;
+    specialkind_t s1, s2;
+    SpecialKinds(mo->type, &s1, &s2);
+    WriteSpecial(mo->special1, s1, corpse);
+    WriteSpecial(mo->special2, s2, corpse);
+    WriteInt(mo->health);
+    WriteInt(mo->move_dir);
+    WriteInt(mo->move_count);
+    WriteInt(corpse ? -1 : MobjNumber(mo->target));
+    WriteInt(mo->reaction_time);
+    WriteInt(mo->threshold);
+    WriteInt(mo->player != nullptr ? static_cast<int32_t>(mo->player - players) + 1 : 0);
+    WriteInt(mo->last_look);
+    WriteInt(mo->floor_clip);
+    WriteInt(mo->archive_num);
+    SV_WriteWord(static_cast<uint16_t>(mo->tid));
+    SV_WriteByte(mo->special);
+    for (uint8_t arg : mo->args)
+    {
+        SV_WriteByte(arg);
+    }
+}
+
+static void ArchiveMobjs(int32_t count)
+{
+    WriteInt(ASEG_MOBJS);
+    WriteInt(count);
+    int32_t written = 0;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        if (SavedMobj(t))
+        {
+            StreamOutMobj(reinterpret_cast<const mobj_t *>(t));
+            ++written;
+        }
+    }
+    if (written != count)
+    {
+        I_Error("ArchiveMobjs: bad mobj count");
+    }
+}
+
+static void ReadSpecial(intptr_t *slot, specialkind_t kind)
+{
+    const uint32_t raw = SV_ReadLong();
+    if (kind == SPEC_REF)
+    {
+        ResolveSlot(static_cast<int32_t>(raw), slot);
+    }
+    else
+    {
+        *slot = static_cast<intptr_t>(static_cast<uintptr_t>(raw));
+    }
+}
+
+static void StreamInMobj(mobj_t *mo)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        ReadInt();
+    }
+    mo->x = ReadInt();
+    mo->y = ReadInt();
+    mo->z = ReadInt();
+    ReadInt();
+    ReadInt();
+    mo->angle = SV_ReadLong();
+    mo->sprite = Checked(ReadInt(), NUMSPRITES, "sprite");
+    mo->frame = ReadInt();
+    for (int i = 0; i < 3; ++i)
+    {
+        ReadInt();
+    }
+    mo->floor_z = ReadInt();
+    mo->ceiling_z = ReadInt();
+    mo->floor_flat = ReadInt();
+    mo->radius = ReadInt();
+    mo->height = ReadInt();
+    mo->momx = ReadInt();
+    mo->momy = ReadInt();
+    mo->momz = ReadInt();
+    mo->valid_count = ReadInt();
+    mo->type = Checked(ReadInt(), NUMMOBJTYPES, "map object type");
+    ReadInt();
+    mo->tics = ReadInt();
+    mo->state = &states[Checked(ReadInt(), NUMSTATES, "state")];
+    mo->damage = ReadInt();
+    mo->flags = SV_ReadLong();
+    mo->flags2 = SV_ReadLong();
+    specialkind_t s1, s2;
+    SpecialKinds(mo->type, &s1, &s2);
+    ReadSpecial(&mo->special1, s1);
+    ReadSpecial(&mo->special2, s2);
+    mo->health = ReadInt();
+    mo->move_dir = ReadInt();
+    mo->move_count = ReadInt();
+    ResolveMobj(ReadInt(), &mo->target);
+    mo->reaction_time = ReadInt();
+    mo->threshold = ReadInt();
+    const int32_t player = ReadInt();
+    if (player < 0 || player > MAXPLAYERS)
+    {
+        I_Error("Corrupt save game: player %d out of range", player);
+    }
+    if (player != 0)
+    {
+        mo->player = &players[player - 1];
+        mo->player->mo = mo;
+    }
+    mo->last_look = ReadInt();
+    mo->floor_clip = ReadInt();
+    mo->archive_num = ReadInt();
+    mo->tid = static_cast<int16_t>(SV_ReadWord());
+    mo->special = SV_ReadByte();
+    for (uint8_t &arg : mo->args)
+    {
+        arg = SV_ReadByte();
+    }
+    mo->info = &mobjinfo[mo->type];
+    P_SetThingPosition(mo);
+    mo->floor_z = mo->subsector->sector->floorheight;
+    mo->ceiling_z = mo->subsector->sector->ceilingheight;
+    mo->torque_budget = TORQUE_BUDGET;
+    mo->old_x = mo->x;
+    mo->old_y = mo->y;
+    mo->old_z = mo->z;
+    mo->old_angle = mo->angle;
+    mo->old_tic = leveltime;
+    mo->interp = -1;
+    mo->thinker.function = P_MobjThinker;
+    P_AddThinker(&mo->thinker);
+}
+
+static bool CorpseQueued(int32_t type)
+{
+    return (type >= 282 && type <= 284) || (type >= 286 && type <= 293) || (type >= 295 && type <= 300) ||
+           type == 302 || type == 303 || type == 322 || type == 350 || type == 353 || type == 354;
+}
+
+static void RebuildCorpseQueue()
+{
+    for (mobj_t *&slot : corpseQueue)
+    {
+        slot = nullptr;
+    }
+    corpseQueueSlot = 0;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        if (!IsMobj(t))
+        {
+            continue;
+        }
+        mobj_t *mo = reinterpret_cast<mobj_t *>(t);
+        if ((mo->flags & MF_CORPSE) && !(mo->flags & MF_FROZENCORPSE) && CorpseQueued(mo->type))
+        {
+            mobj_t *&place = corpseQueue[corpseQueueSlot % CORPSEQUEUESIZE];
+            if (place != nullptr)
+            {
+                P_RemoveMobj(place);
+            }
+            place = mo;
+            ++corpseQueueSlot;
+        }
+    }
+}
+
+static void UnarchiveMobjs()
+{
+    AssertSegment(ASEG_MOBJS);
+    const int32_t count = CheckedCount(ReadInt(), SAVE_MOBJ_RECORD_SIZE, "map object");
+    mobj_list.assign(static_cast<size_t>(count), nullptr);
+    for (mobj_t *&mobj : mobj_list)
+    {
+        mobj = static_cast<mobj_t *>(Z_Malloc(sizeof(mobj_t), PU_LEVEL, nullptr));
+        *mobj = mobj_t{};
+    }
+    for (mobj_t *mobj : mobj_list)
+    {
+        StreamInMobj(mobj);
+    }
+    P_CreateTIDList();
+    RebuildCorpseQueue();
+}
+
+// ---- Thinkers ----
+
+namespace
+{
+
+struct thinkerclass_t
+{
+    int32_t tclass;
+    think_t *routine;  // where the routine is (hooks may fill it later)
+    void (*write)(const thinker_t *);
+    void (*read)(thinker_t *);
+    void (*restore)(thinker_t *);
+    size_t size;
+};
+
+think_t routine_move_ceiling = T_MoveCeiling;
+think_t routine_vertical_door = T_VerticalDoor;
+think_t routine_move_floor = T_MoveFloor;
+think_t routine_plat_raise = T_PlatRaise;
+think_t routine_interpret_acs = T_InterpretACS;
+think_t routine_floor_waggle = T_FloorWaggle;
+think_t routine_light = T_Light;
+think_t routine_phase = T_Phase;
+think_t routine_build_pillar = T_BuildPillar;
+
+void WriteHeader()
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        WriteInt(0);
+    }
+}
+
+void ReadHeader()
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        ReadInt();
+    }
+}
+
+void WriteSector(const sector_t *sector)
+{
+    WriteInt(static_cast<int32_t>(sector - sectors));
+}
+
+sector_t *ReadSector()
+{
+    return &sectors[Checked(ReadInt(), numsectors, "sector")];
+}
+
+// A run of int32 fields starting at first.
+void WriteInts(const int32_t *first, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        WriteInt(first[i]);
+    }
+}
+
+void ReadInts(int32_t *first, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        first[i] = ReadInt();
+    }
+}
+
+void StreamOut_ceiling_t(const thinker_t *t)
+{
+    const ceiling_t *c = reinterpret_cast<const ceiling_t *>(t);
+    WriteHeader();
+    WriteSector(c->sector);
+    for (int32_t v : {c->type, c->bottomHeight, c->topHeight, c->speed, c->crush, c->direction, c->tag,
+                      c->oldDirection})
+    {
+        WriteInt(v);
+    }
+}
+
+void StreamIn_ceiling_t(thinker_t *t)
+{
+    ceiling_t *c = reinterpret_cast<ceiling_t *>(t);
+    ReadHeader();
+    c->sector = ReadSector();
+    for (int32_t *v : {&c->type, &c->bottomHeight, &c->topHeight, &c->speed, &c->crush, &c->direction, &c->tag,
+                       &c->oldDirection})
+    {
+        *v = ReadInt();
+    }
+}
+
+void StreamOut_vldoor_t(const thinker_t *t)
+{
+    const vldoor_t *d = reinterpret_cast<const vldoor_t *>(t);
+    WriteHeader();
+    WriteSector(d->sector);
+    for (int32_t v : {d->type, d->topHeight, d->speed, d->direction, d->topWait, d->topCount})
+    {
+        WriteInt(v);
+    }
+}
+
+void StreamIn_vldoor_t(thinker_t *t)
+{
+    vldoor_t *d = reinterpret_cast<vldoor_t *>(t);
+    ReadHeader();
+    d->sector = ReadSector();
+    for (int32_t *v : {&d->type, &d->topHeight, &d->speed, &d->direction, &d->topWait, &d->topCount})
+    {
+        *v = ReadInt();
+    }
+}
+
+void StreamOut_floormove_t(const thinker_t *t)
+{
+    const floormove_t *f = reinterpret_cast<const floormove_t *>(t);
+    WriteHeader();
+    WriteSector(f->sector);
+    WriteInt(f->type);
+    WriteInt(f->crush);
+    WriteInt(f->direction);
+    WriteInt(f->newSpecial);
+    SV_WriteWord(static_cast<uint16_t>(f->newTexture));
+    for (int32_t v : {f->destHeight, f->speed, f->pauseCount, f->pauseTics, f->pauseHeight, f->pauseStep,
+                      f->returnHeight})
+    {
+        WriteInt(v);
+    }
+    SV_WriteWord(static_cast<uint16_t>(f->returnDelay));
+    SV_WriteWord(static_cast<uint16_t>(f->returnCount));
+    SV_WriteByte(f->flatStep);
+}
+
+void StreamIn_floormove_t(thinker_t *t)
+{
+    floormove_t *f = reinterpret_cast<floormove_t *>(t);
+    ReadHeader();
+    f->sector = ReadSector();
+    f->type = ReadInt();
+    f->crush = ReadInt();
+    f->direction = ReadInt();
+    f->newSpecial = ReadInt();
+    f->newTexture = static_cast<int16_t>(SV_ReadWord());
+    for (int32_t *v : {&f->destHeight, &f->speed, &f->pauseCount, &f->pauseTics, &f->pauseHeight, &f->pauseStep,
+                       &f->returnHeight})
+    {
+        *v = ReadInt();
+    }
+    f->returnDelay = static_cast<int16_t>(SV_ReadWord());
+    f->returnCount = static_cast<int16_t>(SV_ReadWord());
+    f->flatStep = SV_ReadByte();
+}
+
+void StreamOut_plat_t(const thinker_t *t)
+{
+    const plat_t *p = reinterpret_cast<const plat_t *>(t);
+    WriteHeader();
+    WriteSector(p->sector);
+    for (int32_t v : {p->speed, p->low, p->high, p->wait, p->count, p->status, p->oldStatus, p->crush, p->tag,
+                      p->type})
+    {
+        WriteInt(v);
+    }
+}
+
+void StreamIn_plat_t(thinker_t *t)
+{
+    plat_t *p = reinterpret_cast<plat_t *>(t);
+    ReadHeader();
+    p->sector = ReadSector();
+    for (int32_t *v : {&p->speed, &p->low, &p->high, &p->wait, &p->count, &p->status, &p->oldStatus, &p->crush,
+                       &p->tag, &p->type})
+    {
+        *v = ReadInt();
+    }
+}
+
+void StreamOut_acs_t(const thinker_t *t)
+{
+    const acs_t *a = reinterpret_cast<const acs_t *>(t);
+    WriteHeader();
+    WriteInt(MobjNumber(a->activator));
+    WriteInt(a->line != nullptr ? static_cast<int32_t>(a->line - lines) : -1);
+    WriteInt(a->side);
+    WriteInt(a->number);
+    WriteInt(a->directoryIndex);
+    WriteInt(a->delayTics);
+    WriteInts(a->stack, ACS_STACK_DEPTH);
+    WriteInt(a->stackDepth);
+    WriteInts(a->vars, MAX_ACS_SCRIPT_VARS);
+    WriteInt(a->codeOffset);
+}
+
+void StreamIn_acs_t(thinker_t *t)
+{
+    acs_t *a = reinterpret_cast<acs_t *>(t);
+    ReadHeader();
+    ResolveMobj(ReadInt(), &a->activator);
+    const int32_t line = ReadInt();
+    a->line = line == -1 ? nullptr : &lines[Checked(line, numlines, "line")];
+    a->side = ReadInt();
+    a->number = ReadInt();
+    a->directoryIndex = Checked(ReadInt(), ACScriptCount, "script");
+    a->delayTics = ReadInt();
+    ReadInts(a->stack, ACS_STACK_DEPTH);
+    a->stackDepth = Checked(ReadInt(), ACS_STACK_DEPTH + 1, "script stack depth");
+    ReadInts(a->vars, MAX_ACS_SCRIPT_VARS);
+    a->codeOffset = Checked(ReadInt(), ActionCodeSize + 1, "script code offset");
+}
+
+void StreamOut_floorWaggle_t(const thinker_t *t)
+{
+    const floorWaggle_t *w = reinterpret_cast<const floorWaggle_t *>(t);
+    WriteHeader();
+    WriteSector(w->sector);
+    for (int32_t v : {w->baseHeight, w->phase, w->phaseStep, w->targetScale, w->scale, w->scaleStep,
+                      w->remainingTics, w->state})
+    {
+        WriteInt(v);
+    }
+}
+
+void StreamIn_floorWaggle_t(thinker_t *t)
+{
+    floorWaggle_t *w = reinterpret_cast<floorWaggle_t *>(t);
+    ReadHeader();
+    w->sector = ReadSector();
+    for (int32_t *v : {&w->baseHeight, &w->phase, &w->phaseStep, &w->targetScale, &w->scale, &w->scaleStep,
+                       &w->remainingTics, &w->state})
+    {
+        *v = ReadInt();
+    }
+}
+
+void StreamOut_light_t(const thinker_t *t)
+{
+    const light_t *l = reinterpret_cast<const light_t *>(t);
+    WriteHeader();
+    WriteSector(l->sector);
+    for (int32_t v : {l->type, l->value1, l->value2, l->tics1, l->tics2, l->count})
+    {
+        WriteInt(v);
+    }
+}
+
+void StreamIn_light_t(thinker_t *t)
+{
+    light_t *l = reinterpret_cast<light_t *>(t);
+    ReadHeader();
+    l->sector = ReadSector();
+    for (int32_t *v : {&l->type, &l->value1, &l->value2, &l->tics1, &l->tics2, &l->count})
+    {
+        *v = ReadInt();
+    }
+}
+
+void StreamOut_phase_t(const thinker_t *t)
+{
+    const phase_t *p = reinterpret_cast<const phase_t *>(t);
+    WriteHeader();
+    WriteSector(p->sector);
+    WriteInt(p->index);
+    WriteInt(p->base);
+}
+
+void StreamIn_phase_t(thinker_t *t)
+{
+    phase_t *p = reinterpret_cast<phase_t *>(t);
+    ReadHeader();
+    p->sector = ReadSector();
+    p->index = ReadInt();
+    p->base = ReadInt();
+}
+
+void StreamOut_pillar_t(const thinker_t *t)
+{
+    const pillar_t *p = reinterpret_cast<const pillar_t *>(t);
+    WriteHeader();
+    WriteSector(p->sector);
+    for (int32_t v : {p->ceilingSpeed, p->floorSpeed, p->floorDest, p->ceilingDest, p->direction, p->crush})
+    {
+        WriteInt(v);
+    }
+}
+
+void StreamIn_pillar_t(thinker_t *t)
+{
+    pillar_t *p = reinterpret_cast<pillar_t *>(t);
+    ReadHeader();
+    p->sector = ReadSector();
+    for (int32_t *v : {&p->ceilingSpeed, &p->floorSpeed, &p->floorDest, &p->ceilingDest, &p->direction, &p->crush})
+    {
+        *v = ReadInt();
+    }
+}
+
+// Polyobject movers: the header, then int32 fields.
+constexpr int POLYEVENT_FIELDS = 6;
+constexpr int POLYDOOR_FIELDS = 12;
+constexpr int POLYDOOR_SAVED_FIELDS = 11;
+
+int32_t *PolyFields(thinker_t *t)
+{
+    return reinterpret_cast<int32_t *>(reinterpret_cast<uint8_t *>(t) + sizeof(thinker_t));
+}
+
+void StreamOut_polyevent_t(const thinker_t *t)
+{
+    WriteHeader();
+    WriteInts(PolyFields(const_cast<thinker_t *>(t)), POLYEVENT_FIELDS);
+}
+
+void StreamIn_polyevent_t(thinker_t *t)
+{
+    ReadHeader();
+    ReadInts(PolyFields(t), POLYEVENT_FIELDS);
+}
+
+void StreamOut_polydoor_t(const thinker_t *t)
+{
+    WriteHeader();
+    WriteInts(PolyFields(const_cast<thinker_t *>(t)), POLYDOOR_SAVED_FIELDS);
+}
+
+void StreamIn_polydoor_t(thinker_t *t)
+{
+    ReadHeader();
+    ReadInts(PolyFields(t), POLYDOOR_SAVED_FIELDS);
+}
+
+// A mover marks its sector busy.
+void RestoreSSThinker(thinker_t *t)
+{
+    // Every sector mover's record has its sector right after the header.
+    sector_t *sector = *reinterpret_cast<sector_t **>(reinterpret_cast<uint8_t *>(t) + sizeof(thinker_t));
+    sector->specialdata = t;
+}
+
+void RestoreMoveCeiling(thinker_t *t)
+{
+    ceiling_t *c = reinterpret_cast<ceiling_t *>(t);
+    c->sector->specialdata = t;
+    for (ceiling_t *&slot : activeceilings)
+    {
+        if (slot == nullptr)
+        {
+            slot = c;
+            return;
+        }
+    }
+}
+
+void RestorePlatRaise(thinker_t *t)
+{
+    plat_t *p = reinterpret_cast<plat_t *>(t);
+    p->sector->specialdata = t;
+    for (plat_t *&slot : activeplats)
+    {
+        if (slot == nullptr)
+        {
+            slot = p;
+            return;
+        }
+    }
+    I_Error("P_AddActivePlat: no more plats!");
+}
+
+// Searched in this order; the polyobject rows stay out of the search
+// until their routines are registered.
+const thinkerclass_t ThinkerInfo[] = {
+    {3, &routine_move_floor, StreamOut_floormove_t, StreamIn_floormove_t, RestoreSSThinker, sizeof(floormove_t)},
+    {4, &routine_plat_raise, StreamOut_plat_t, StreamIn_plat_t, RestorePlatRaise, sizeof(plat_t)},
+    {1, &routine_move_ceiling, StreamOut_ceiling_t, StreamIn_ceiling_t, RestoreMoveCeiling, sizeof(ceiling_t)},
+    {7, &routine_light, StreamOut_light_t, StreamIn_light_t, nullptr, sizeof(light_t)},
+    {2, &routine_vertical_door, StreamOut_vldoor_t, StreamIn_vldoor_t, RestoreSSThinker, sizeof(vldoor_t)},
+    {8, &routine_phase, StreamOut_phase_t, StreamIn_phase_t, nullptr, sizeof(phase_t)},
+    {5, &routine_interpret_acs, StreamOut_acs_t, StreamIn_acs_t, nullptr, sizeof(acs_t)},
+    {10, &sv_poly_rotate_routine, StreamOut_polyevent_t, StreamIn_polyevent_t, nullptr,
+     sizeof(thinker_t) + POLYEVENT_FIELDS * sizeof(int32_t)},
+    {9, &routine_build_pillar, StreamOut_pillar_t, StreamIn_pillar_t, RestoreSSThinker, sizeof(pillar_t)},
+    {11, &sv_poly_move_routine, StreamOut_polyevent_t, StreamIn_polyevent_t, nullptr,
+     sizeof(thinker_t) + POLYEVENT_FIELDS * sizeof(int32_t)},
+    {12, &sv_poly_door_routine, StreamOut_polydoor_t, StreamIn_polydoor_t, nullptr,
+     sizeof(thinker_t) + POLYDOOR_FIELDS * sizeof(int32_t)},
+    {6, &routine_floor_waggle, StreamOut_floorWaggle_t, StreamIn_floorWaggle_t, RestoreSSThinker,
+     sizeof(floorWaggle_t)},
+};
+
+}  // namespace
+
+static void ArchiveThinkers()
+{
+    WriteInt(ASEG_THINKERS);
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        if (t->function == nullptr || P_ThinkerRemoved(t))
+        {
+            continue;
+        }
+        for (const thinkerclass_t &row : ThinkerInfo)
+        {
+            if (*row.routine != nullptr && t->function == *row.routine)
+            {
+                SV_WriteByte(static_cast<uint8_t>(row.tclass));
+                row.write(t);
+                break;
+            }
+        }
+    }
+    SV_WriteByte(0);
+}
+
+static void UnarchiveThinkers()
+{
+    AssertSegment(ASEG_THINKERS);
+    for (;;)
+    {
+        const int tclass = SV_ReadByte();
+        if (tclass == 0)
+        {
+            break;
+        }
+        const thinkerclass_t *row = nullptr;
+        for (const thinkerclass_t &candidate : ThinkerInfo)
+        {
+            if (candidate.tclass == tclass && *candidate.routine != nullptr)
+            {
+                row = &candidate;
+            }
+        }
+        if (row == nullptr)
+        {
+            I_Error("UnarchiveThinkers: Unknown tClass %d in savegame", tclass);
+        }
+        thinker_t *t = static_cast<thinker_t *>(Z_Malloc(row->size, PU_LEVSPEC, nullptr));
+        memset(static_cast<void *>(t), 0, row->size);
+        row->read(t);
+        t->function = *row->routine;
+        if (row->restore != nullptr)
+        {
+            row->restore(t);
+        }
+        P_AddThinker(t);
+    }
+}
+
+// ---- Scripts ----
+
+static void ArchiveScripts()
+{
+    WriteInt(ASEG_SCRIPTS);
+    for (int i = 0; i < ACScriptCount; ++i)
+    {
+        SV_WriteWord(static_cast<uint16_t>(ACSInfo[i].state));
+        SV_WriteWord(static_cast<uint16_t>(ACSInfo[i].waitValue));
+    }
+    for (int32_t v : MapVars)
+    {
+        WriteInt(v);
+    }
+}
+
+static void UnarchiveScripts()
+{
+    AssertSegment(ASEG_SCRIPTS);
+    for (int i = 0; i < ACScriptCount; ++i)
+    {
+        ACSInfo[i].state = Checked(SV_ReadWord(), ASTE_TERMINATING + 1, "script state");
+        ACSInfo[i].waitValue = SV_ReadWord();
+    }
+    for (int32_t &v : MapVars)
+    {
+        v = ReadInt();
+    }
+}
+
+// ---- Sound sequences ----
+
+static void ArchiveSounds()
+{
+    std::vector<sv_sequence_t> running;
+    if (sv_list_sequences != nullptr)
+    {
+        sv_list_sequences(running);
+    }
+    WriteInt(ASEG_SOUNDS);
+    WriteInt(static_cast<int32_t>(running.size()));
+    for (const sv_sequence_t &seq : running)
+    {
+        WriteInt(seq.number);
+        WriteInt(seq.delay_tics);
+        WriteInt(seq.volume);
+        WriteInt(seq.position);
+        WriteInt(seq.current_sound);
+        int32_t kind = 0;
+        int32_t number = 0;
+        for (int i = 0; i < po_NumPolyobjs; ++i)
+        {
+            if (seq.origin == &polyobjs[i].startSpot)
+            {
+                kind = 1;
+                number = i;
+                break;
+            }
+        }
+        if (kind == 0)
+        {
+            const degenmobj_t *origin = static_cast<const degenmobj_t *>(seq.origin);
+            number = static_cast<int32_t>(R_PointInSubsector(origin->x, origin->y)->sector - sectors);
+        }
+        WriteInt(kind);
+        WriteInt(number);
+    }
+}
+
+static void UnarchiveSounds()
+{
+    AssertSegment(ASEG_SOUNDS);
+    const int32_t count = CheckedCount(ReadInt(), 7 * 4, "sound sequence");
+    for (int32_t i = 0; i < count; ++i)
+    {
+        sv_sequence_t seq{};
+        seq.number = ReadInt();
+        seq.delay_tics = ReadInt();
+        seq.volume = ReadInt();
+        seq.position = ReadInt();
+        seq.current_sound = ReadInt();
+        const int32_t kind = ReadInt();
+        const int32_t number = ReadInt();
+        if (kind == 1)
+        {
+            seq.origin = &polyobjs[Checked(number, po_NumPolyobjs, "polyobject")].startSpot;
+        }
+        else
+        {
+            seq.origin = &sectors[Checked(number, numsectors, "sector")].soundorg;
+        }
+        if (sv_restore_sequence != nullptr)
+        {
+            sv_restore_sequence(seq);
+        }
+    }
+}
+
+// ---- Earthquakes and the automap ----
+
+static void ArchiveMisc()
+{
+    WriteInt(ASEG_MISC);
+    for (int32_t v : localQuakeHappening)
+    {
+        WriteInt(v);
+    }
+}
+
+static void UnarchiveMisc()
+{
+    AssertSegment(ASEG_MISC);
+    for (int32_t &v : localQuakeHappening)
+    {
+        v = ReadInt();
+    }
+}
+
+static void ArchiveAutomap()
+{
+    SV_WriteWord(static_cast<uint16_t>(automapactive));
+    WriteInt(am_followplayer);
+    SV_WriteLongLong(static_cast<uint64_t>(m_x));
+    SV_WriteLongLong(static_cast<uint64_t>(m_y));
+    WriteInt(scale_mtof);
+    SV_WriteLong(mapangle);
+    WriteInt(0);  // marks: none kept yet
+    WriteInt(am_grid);
+}
+
+static void UnarchiveAutomap()
+{
+    const int active = SV_ReadWord();
+    if (active != 0 && !automapactive)
+    {
+        AM_Start();
+    }
+    am_followplayer = ReadInt();
+    m_x = static_cast<int64_t>(SV_ReadLongLong());
+    m_y = static_cast<int64_t>(SV_ReadLongLong());
+    const int32_t scale = ReadInt();
+    scale_mtof = scale;
+    if (scale > 4 || scale < -4)
+    {
+        scale_ftom = static_cast<int32_t>(static_cast<int64_t>(1) << 32) / scale;
+    }
+    else
+    {
+        scale_ftom = scale < 0 ? INT32_MIN : INT32_MAX;
+    }
+    loaded_scale_mtof = scale;
+    loaded_scale_mtof_pending = 1;
+    if (automapactive)
+    {
+        m_w = static_cast<int64_t>(f_w) * scale_ftom >> 16;
+        m_h = static_cast<int64_t>(f_h) * scale_ftom >> 16;
+    }
+    mapangle = SV_ReadLong();
+    const int32_t marks = CheckedCount(ReadInt(), 16, "automap mark");
+    for (int32_t i = 0; i < marks; ++i)
+    {
+        SV_ReadLongLong();
+        SV_ReadLongLong();
+    }
+    am_grid = ReadInt();
+}
+
+// ---- Players ----
+
+static void StreamOutPlayer(const player_t *p)
+{
+    WriteInt(0);  // the body link
+    WriteInt(p->player_state);
+    SV_WriteByte(static_cast<uint8_t>(p->cmd.forwardmove));
+    SV_WriteByte(static_cast<uint8_t>(p->cmd.sidemove));
+    SV_WriteWord(static_cast<uint16_t>(p->cmd.angleturn));
+    SV_WriteWord(p->cmd.consistancy);
+    SV_WriteByte(p->cmd.chatchar);
+    SV_WriteByte(p->cmd.buttons);
+    SV_WriteByte(p->cmd.lookfly);
+    SV_WriteByte(p->cmd.arti);
+    for (int32_t v : {p->player_class, p->view_z, p->view_height, p->view_height_delta, p->bob, p->fly_height,
+                      p->look_dir, p->centering, p->health})
+    {
+        WriteInt(v);
+    }
+    WriteInts(p->armor_points, NUMARMOR);
+    for (const inventory_t &slot : p->inventory)
+    {
+        WriteInt(slot.type);
+        WriteInt(slot.count);
+    }
+    WriteInt(p->ready_artifact);
+    WriteInt(p->artifact_count);
+    WriteInt(p->inventory_slots);
+    WriteInts(p->powers, NUMPOWERS);
+    WriteInt(p->keys);
+    WriteInt(p->pieces);
+    WriteInts(p->frags, MAXPLAYERS);
+    WriteInt(p->ready_weapon);
+    WriteInt(p->pending_weapon);
+    WriteInts(p->weapon_owned, NUMWEAPONS);
+    WriteInts(p->mana, NUMMANA);
+    for (int32_t v : {p->attack_down, p->use_down, p->cheats, p->refire, p->kill_count, p->item_count,
+                      p->secret_count})
+    {
+        WriteInt(v);
+    }
+    SV_Write(p->message, MESSAGE_SIZE);
+    WriteInt(p->message_tics);
+    SV_WriteWord(static_cast<uint16_t>(p->message_lock));
+    SV_WriteWord(static_cast<uint16_t>(p->message_style));
+    WriteInt(p->damage_count);
+    WriteInt(p->bonus_count);
+    WriteInt(p->poison_count);
+    WriteInt(0);  // poisoner and attacker links
+    WriteInt(0);
+    WriteInt(p->extra_light);
+    WriteInt(p->fixed_colormap);
+    WriteInt(p->colormap);
+    for (const pspdef_t &psp : p->psprites)
+    {
+        WriteInt(psp.state != nullptr ? static_cast<int32_t>(psp.state - states) : 0);
+        WriteInt(psp.tics);
+        WriteInt(psp.sx);
+        WriteInt(psp.sy);
+    }
+    WriteInt(p->morph_tics);
+    WriteInt(p->jump_tics);
+    WriteInt(p->world_timer);
+}
+
+static void StreamInPlayer(player_t *p)
+{
+    ReadInt();
+    p->player_state = Checked(ReadInt(), PST_REBORN + 1, "player state");
+    p->cmd.forwardmove = static_cast<int8_t>(SV_ReadByte());
+    p->cmd.sidemove = static_cast<int8_t>(SV_ReadByte());
+    p->cmd.angleturn = static_cast<int16_t>(SV_ReadWord());
+    p->cmd.consistancy = static_cast<uint8_t>(SV_ReadWord());
+    p->cmd.chatchar = SV_ReadByte();
+    p->cmd.buttons = SV_ReadByte();
+    p->cmd.lookfly = SV_ReadByte();
+    p->cmd.arti = SV_ReadByte();
+    p->player_class = Checked(ReadInt(), NUMCLASSES - 1, "player class");
+    for (int32_t *v : {&p->view_z, &p->view_height, &p->view_height_delta, &p->bob, &p->fly_height, &p->look_dir,
+                       &p->centering, &p->health})
+    {
+        *v = ReadInt();
+    }
+    ReadInts(p->armor_points, NUMARMOR);
+    for (inventory_t &slot : p->inventory)
+    {
+        slot.type = Checked(ReadInt(), NUMARTIFACTS, "artifact");
+        slot.count = ReadInt();
+    }
+    p->ready_artifact = Checked(ReadInt(), NUMARTIFACTS, "artifact");
+    p->artifact_count = ReadInt();
+    p->inventory_slots = Checked(ReadInt(), NUMINVENTORYSLOTS + 1, "inventory slot count");
+    ReadInts(p->powers, NUMPOWERS);
+    p->keys = ReadInt();
+    p->pieces = ReadInt();
+    ReadInts(p->frags, MAXPLAYERS);
+    p->ready_weapon = Checked(ReadInt(), NUMWEAPONS, "weapon");
+    p->pending_weapon = Checked(ReadInt(), WP_NOCHANGE + 1, "weapon");
+    ReadInts(p->weapon_owned, NUMWEAPONS);
+    ReadInts(p->mana, NUMMANA);
+    for (int32_t *v : {&p->attack_down, &p->use_down, &p->cheats, &p->refire, &p->kill_count, &p->item_count,
+                       &p->secret_count})
+    {
+        *v = ReadInt();
+    }
+    SV_Read(p->message, MESSAGE_SIZE);
+    p->message[MESSAGE_SIZE - 1] = '\0';
+    p->message_tics = ReadInt();
+    p->message_lock = static_cast<int16_t>(SV_ReadWord());
+    p->message_style = static_cast<int16_t>(SV_ReadWord());
+    p->damage_count = ReadInt();
+    p->bonus_count = ReadInt();
+    p->poison_count = ReadInt();
+    ReadInt();
+    ReadInt();
+    p->extra_light = ReadInt();
+    p->fixed_colormap = ReadInt();
+    p->colormap = ReadInt();
+    for (pspdef_t &psp : p->psprites)
+    {
+        const int32_t state = Checked(ReadInt(), NUMSTATES, "state");
+        psp.state = state != 0 ? &states[state] : nullptr;
+        psp.tics = ReadInt();
+        psp.sx = ReadInt();
+        psp.sy = ReadInt();
+        psp.draw_x = psp.old_draw_x = psp.sx;
+        psp.draw_y = psp.old_draw_y = psp.sy;
+    }
+    p->morph_tics = ReadInt();
+    p->jump_tics = ReadInt();
+    p->world_timer = ReadInt();
+
+    p->mo = nullptr;
+    p->poisoner = nullptr;
+    p->attacker = nullptr;
+    p->holy_flash = 0;
+    p->scourge_flash = 0;
+    p->look_dir_fine = p->old_look_dir_fine = 8 * p->look_dir;
+    p->message_tics = 0;
+}
+
+static void ArchivePlayers()
+{
+    WriteInt(ASEG_PLAYERS);
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        SV_WriteByte(static_cast<uint8_t>(playeringame[i] != 0));
+    }
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        if (playeringame[i])
+        {
+            SV_WriteByte(static_cast<uint8_t>(PlayerClass[i]));
+            StreamOutPlayer(&players[i]);
+        }
+    }
+}
+
+static void UnarchivePlayers()
+{
+    AssertSegment(ASEG_PLAYERS);
+    for (int32_t &in : playeringame)
+    {
+        in = SV_ReadByte() != 0;
+    }
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        if (playeringame[i])
+        {
+            PlayerClass[i] = static_cast<playerclass_t>(Checked(SV_ReadByte(), NUMCLASSES - 1, "player class"));
+            StreamInPlayer(&players[i]);
+        }
+    }
+}
+
+// ---- The header of a game file or image ----
+
+static void WriteGameHeader(const char *description)
+{
+    char text[SAVE_DESCRIPTION_LENGTH] = {};
+    snprintf(text, sizeof(text), "%s", description);
+    SV_Write(text, sizeof(text));
+    SV_Write(SAVE_VERSION_TEXT, SAVE_VERSION_LENGTH);
+    WriteInt(ASEG_GAME_HEADER);
+    SV_WriteByte(static_cast<uint8_t>(gamemap));
+    SV_WriteByte(static_cast<uint8_t>(gameskill));
+    SV_Write("PWAD", 4);
+    char wad[SAVE_WADNAME_LENGTH];
+    CurrentWadName(wad);
+    SV_Write(wad, sizeof(wad));
+    for (int32_t v : WorldVars)
+    {
+        WriteInt(v);
+    }
+    for (int i = 0; i <= MAX_ACS_STORE; ++i)
+    {
+        WriteInt(ACSStore[i].map);
+        WriteInt(ACSStore[i].script);
+        SV_Write(ACSStore[i].args, 4);
+    }
+    ArchivePlayers();
+}
+
+enum headerresult_t
+{
+    HEADER_OK,
+    HEADER_FOREIGN,
+};
+
+// Reads from the version text (the description already passed) to the
+// data-file name; gamemap and gameskill are set.
+static headerresult_t ReadGameHeader(char wad[SAVE_WADNAME_LENGTH])
+{
+    char version[SAVE_VERSION_LENGTH];
+    SV_Read(version, sizeof(version));
+    if (memcmp(version, SAVE_VERSION_TEXT, SAVE_VERSION_LENGTH) != 0)
+    {
+        return HEADER_FOREIGN;
+    }
+    AssertSegment(ASEG_GAME_HEADER);
+    gameepisode = 1;
+    gamemap = SV_ReadByte();
+    gameskill = SV_ReadByte();
+    char tag[4];
+    SV_Read(tag, 4);
+    if (memcmp(tag, "PWAD", 4) != 0)
+    {
+        return HEADER_FOREIGN;
+    }
+    SV_Read(wad, SAVE_WADNAME_LENGTH);
+    wad[SAVE_WADNAME_LENGTH - 1] = '\0';
+    return HEADER_OK;
+}
+
+static void ReadWorldState()
+{
+    for (int32_t &v : WorldVars)
+    {
+        v = ReadInt();
+    }
+    for (int i = 0; i <= MAX_ACS_STORE; ++i)
+    {
+        ACSStore[i].map = ReadInt();
+        ACSStore[i].script = ReadInt();
+        SV_Read(ACSStore[i].args, 4);
+    }
+    ACSStore[MAX_ACS_STORE].map = 0;  // the list always ends
+    UnarchivePlayers();
+}
+
+// ---- Map state ----
+
+static void WriteMapState()
+{
+    WriteInt(ASEG_MAP_HEADER);
+    WriteInt(leveltime);
+    const int32_t count = NumberMobjs();
+    ArchiveWorld();
+    ArchivePolyobjs();
+    ArchiveMobjs(count);
+    ArchiveThinkers();
+    ArchiveScripts();
+    ArchiveSounds();
+    ArchiveMisc();
+    ArchiveAutomap();
+    WriteInt(ASEG_END);
+    mobj_numbers.clear();
+}
+
+// Removes every thinker of the freshly set-up level and empties the list.
+static void ClearThinkers()
+{
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        if (IsMobj(t))
+        {
+            P_RemoveMobj(reinterpret_cast<mobj_t *>(t));
+        }
+    }
+    thinker_t *t = thinkercap.next;
+    while (t != &thinkercap)
+    {
+        thinker_t *next = t->next;
+        Z_Free(t);
+        t = next;
+    }
+    P_InitThinkers();
+    P_ClearActiveMovers();
+    for (player_t &player : players)
+    {
+        player.mo = nullptr;
+        player.poisoner = nullptr;
+        player.attacker = nullptr;
+    }
+    for (mobj_t *&slot : corpseQueue)
+    {
+        slot = nullptr;
+    }
+}
+
+// From the world segment to the end marker (the stream stands after
+// leveltime).
+static void ReadMapState()
+{
+    UnarchiveWorld();
+    UnarchivePolyobjs();
+    for (int i = 0; i < numsectors; ++i)
+    {
+        sector_t *sec = &sectors[i];
+        if (sec->ceilingpic == skyflatnum || sec->special == 198 || sec->special == 199)
+        {
+            sec->lightlevel = sec->maplightlevel;
+        }
+    }
+    UnarchiveMobjs();
+    UnarchiveThinkers();
+    UnarchiveScripts();
+    UnarchiveSounds();
+    UnarchiveMisc();
+    UnarchiveAutomap();
+    AssertSegment(ASEG_END);
+    mobj_list.clear();
+}
+
+void SV_SaveMap(int players_saved)
+{
+    save_players = players_saved != 0;
+    OpenWrite(SV_MapFileName(SAVE_SLOT_LIVE, gamemap));
+    WriteMapState();
+    CloseStream();
+}
+
+void SV_LoadMap()
+{
+    G_InitNew(gameskill, gameepisode, gamemap);
+    ClearThinkers();
+    const std::string path = SV_MapFileName(SAVE_SLOT_LIVE, gamemap);
+    if (!OpenRead(path))
+    {
+        I_Error("Could not load savegame %s", path.c_str());
+    }
+    SV_FreeTargetPlayers();
+    AssertSegment(ASEG_MAP_HEADER);
+    leveltime = ReadInt();
+    // The clock freeze mode keeps running is not saved: it restarts with
+    // the level clock.
+    realleveltime = oldleveltime = leveltime;
+    ReadMapState();
+    CloseStream();
+}
+
+// ---- Games ----
+
+static void WritePreview()
+{
+    if (SavePreviewCache.valid)
+    {
+        SV_Write(SavePreviewCache.pixels, SAVE_PREVIEW_SIZE);
+    }
+    else
+    {
+        const std::vector<uint8_t> blank(SAVE_PREVIEW_SIZE, 0);
+        SV_Write(blank.data(), blank.size());
+    }
+    const uint8_t trailer[8] = {'M', 'S', 'V', 'P', 1, SAVE_PREVIEW_WIDTH, SAVE_PREVIEW_HEIGHT, 0};
+    SV_Write(trailer, sizeof(trailer));
+    WriteInt(SAVE_PREVIEW_SIZE);
+}
+
+void SV_SaveGame(int slot, const char *description)
+{
+    save_players = true;
+    OpenWrite(SV_GameFileName(SAVE_SLOT_LIVE));
+    WriteGameHeader(description);
+    WriteInt(ASEG_END);
+    WritePreview();
+    CloseStream();
+
+    SV_SaveMap(1);
+    if (slot != SAVE_SLOT_LIVE)
+    {
+        SV_ClearSlot(slot);
+        CopySaveSlot(SAVE_SLOT_LIVE, slot);
+    }
+}
+
+// The console player's inventory cursor on its ready artifact.
+static void PlaceInventoryCursor()
+{
+    inv_ptr = 0;
+    curpos = 0;
+    const player_t *p = &players[consoleplayer];
+    for (int i = 0; i < p->inventory_slots && i < NUMINVENTORYSLOTS; ++i)
+    {
+        if (p->inventory[i].type == p->ready_artifact)
+        {
+            inv_ptr = i;
+            curpos = i < 6 ? i : 6;
+            return;
+        }
+    }
+}
+
+// Puts the player records read before the map back, keeping the bodies
+// the map gave them.
+static void RestorePlayers(const player_t *saved)
+{
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        mobj_t *body = players[i].mo;
+        players[i] = saved[i];
+        players[i].mo = body;
+    }
+    PlaceInventoryCursor();
+}
+
+void SV_LoadGame(int slot, bool forced)
+{
+    if (slot != SAVE_SLOT_LIVE)
+    {
+        SV_ClearSlot(SAVE_SLOT_LIVE);
+        CopySaveSlot(slot, SAVE_SLOT_LIVE);
+    }
+    const std::string path = SV_GameFileName(SAVE_SLOT_LIVE);
+    if (!OpenRead(path))
+    {
+        I_Error("Could not load savegame %s", path.c_str());
+    }
+    char description[SAVE_DESCRIPTION_LENGTH];
+    SV_Read(description, sizeof(description));
+    const int32_t old_map = gamemap;
+    const int32_t old_skill = gameskill;
+    const int32_t old_episode = gameepisode;
+    char wad[SAVE_WADNAME_LENGTH];
+    if (ReadGameHeader(wad) != HEADER_OK || (!forced && !WadNameMatches(gamemap, wad)))
+    {
+        CloseStream();
+        gamemap = old_map;
+        gameskill = old_skill;
+        gameepisode = old_episode;
+        return;
+    }
+    ReadWorldState();
+    AssertSegment(ASEG_END);
+    std::vector<player_t> saved(players, players + MAXPLAYERS);
+    CloseStream();
+
+    SV_LoadMap();
+    SV_FreeTargetPlayers();
+    RestorePlayers(saved.data());
+}
+
+// ---- Rewind images ----
+
+bool SV_SaveRewind(void **data, size_t *length)
+{
+    *data = nullptr;
+    *length = 0;
+    const size_t want = mem_size_hint > 131072 ? mem_size_hint : 131072;
+    if (mem_capacity < want)
+    {
+        uint8_t *grown = static_cast<uint8_t *>(realloc(mem_buffer, want));
+        if (grown != nullptr)
+        {
+            mem_buffer = grown;
+            mem_capacity = want;
+        }
+    }
+    mem_length = 0;
+    stream_kind = STREAM_MEM_WRITE;
+    save_players = true;
+    WriteGameHeader("REWIND");
+    WriteMapState();
+    stream_kind = STREAM_NONE;
+    if (mem_length == 0)
+    {
+        return false;
+    }
+    void *copy = malloc(mem_length);
+    if (copy == nullptr)
+    {
+        return false;
+    }
+    memcpy(copy, mem_buffer, mem_length);
+    *data = copy;
+    *length = mem_length;
+    mem_size_hint = mem_length + mem_length / 4;
+    return true;
+}
+
+bool SV_LoadRewind(const void *data, size_t length)
+{
+    stream_kind = STREAM_MEM_READ;
+    read_data = static_cast<const uint8_t *>(data);
+    read_length = length;
+    if (length < SAVE_DESCRIPTION_LENGTH)
+    {
+        printf("Error seeking to %u\n", static_cast<unsigned>(SAVE_DESCRIPTION_LENGTH));
+        read_pos = 0;
+    }
+    else
+    {
+        read_pos = SAVE_DESCRIPTION_LENGTH;
+    }
+    const int32_t old_map = gamemap;
+    const int32_t old_skill = gameskill;
+    const int32_t old_episode = gameepisode;
+    char wad[SAVE_WADNAME_LENGTH];
+    if (ReadGameHeader(wad) != HEADER_OK)
+    {
+        CloseStream();
+        gamemap = old_map;
+        gameskill = old_skill;
+        gameepisode = old_episode;
+        return false;
+    }
+    ReadWorldState();
+    AssertSegment(ASEG_MAP_HEADER);
+    std::vector<player_t> saved(players, players + MAXPLAYERS);
+
+    // The level restarts under the stream, which stays open.
+    const streamkind_t kind = stream_kind;
+    const size_t pos = read_pos;
+    stream_kind = STREAM_NONE;
+    G_InitNew(gameskill, gameepisode, gamemap);
+    stream_kind = kind;
+    read_data = static_cast<const uint8_t *>(data);
+    read_length = length;
+    read_pos = pos;
+    wipegamestate = gamestate;
+    ClearThinkers();
+
+    SV_FreeTargetPlayers();
+    leveltime = ReadInt();
+    // The clock freeze mode keeps running is not saved: it restarts with
+    // the level clock.
+    realleveltime = oldleveltime = leveltime;
+    ReadMapState();
+    CloseStream();
+    SV_FreeTargetPlayers();
+    RestorePlayers(saved.data());
+    SB_SetClassData();
+    if (setsizeneeded)
+    {
+        R_ExecuteSetViewSize();
+    }
+    R_FillBackScreen();
+    gamestate = GS_LEVEL;
+    return true;
 }

@@ -22,7 +22,14 @@
 #include "d_player.h"
 #include "d_args.h"
 #include "d_main.h"
+#include "d_display.h"
+#include "d_loop.h"
+#include "g_demo.h"
 #include "g_game.h"
+#include "g_hub.h"
+#include "g_rewind.h"
+#include "g_ticcmd.h"
+#include "i_video.h"
 #include "i_system.h"
 #include "i_timer.h"
 #include "m_argv.h"
@@ -41,9 +48,9 @@
 #include "r_data.h"
 #include "r_light.h"
 #include "r_main.h"
-#include "g_demo.h"
 #include "s_sound.h"
 #include "sn_sonix.h"
+#include "sv_save.h"
 #include "w_maplump.h"
 #include "w_nodes.h"
 #include "z_zone.h"
@@ -327,7 +334,7 @@ static void P_LoadThings(int32_t lump)
 }
 
 // The thing ids of the level's map objects in thinker order.
-static void P_CreateTIDList()
+void P_CreateTIDList()
 {
     int32_t count = 0;
     for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
@@ -490,6 +497,10 @@ static bool HasScriptLump(int32_t lump)
 
 void G_DoLoadLevel()
 {
+    if (wipegamestate == GS_LEVEL)
+    {
+        wipegamestate = -1;  // forces a screen wipe
+    }
     gamestate = GS_LEVEL;
     for (int i = 0; i < MAXPLAYERS; ++i)
     {
@@ -500,6 +511,10 @@ void G_DoLoadLevel()
         memset(players[i].frags, 0, sizeof(players[i].frags));
     }
 
+    if (sv_stop_sequences != nullptr)
+    {
+        sv_stop_sequences();
+    }
     const int32_t start_time = I_GetTimeMS();
 
     for (player_t &player : players)
@@ -507,7 +522,13 @@ void G_DoLoadLevel()
         player.kill_count = player.item_count = player.secret_count = 0;
     }
     // The player's think sets the real eye height on the first tic.
-    players[consoleplayer].view_z = FRACUNIT;
+    players[consoleplayer].view_z = 1;
+    if (demowarp == gamemap)
+    {
+        demowarp = 0;
+        nodrawers = 0;
+        singletics = 0;
+    }
 
     // The running sequences sound from the level being freed.
     SN_StopAllSequences();
@@ -575,6 +596,7 @@ void G_DoLoadLevel()
     TimerGame = 0;
     if (deathmatch)
     {
+        G_DeathMatchSpawnPlayers();
         const int p = M_CheckParmWithArgs("-timer", 1);
         if (p != 0)
         {
@@ -588,15 +610,24 @@ void G_DoLoadLevel()
     P_ClearButtons();
     P_InitFTAnims();
     P_InstallFadeTable();
+    if (precache && !demoplayback)
+    {
+        R_PrecacheLevel();
+    }
     xom_spectating = 0;
     P_InitLightning();
 
     S_StopAllSound();
+    if (sv_stop_sequences != nullptr)
+    {
+        sv_stop_sequences();
+    }
     if (!nodrawers && (gamemap != Mus_Song || mus_force_replay))
     {
         S_StartSong(gamemap);
     }
 
+    if (!rewind_restoring)
     {
         printf("P_SetupLevel: MAP%02d (\"%s\"), %s format (%s), loaded in %d ms.\n", gamemap,
                P_MapInfo(gamemap)->name, mirel_scripts ? "Mirel" : "Zarn", P_NodeFormatName(mapnodeformat),
@@ -609,6 +640,7 @@ void G_DoLoadLevel()
     }
     gameaction = ga_nothing;
     Z_CheckHeap();
+    G_ClearInput();
     paused = 0;
 
     if (testcontrols)

@@ -69,6 +69,9 @@ extern int32_t TaggedLineCount;
 constexpr int MAX_TID_COUNT = 2048;
 extern int32_t TIDList[MAX_TID_COUNT + 1];
 extern mobj_t *TIDMobj[MAX_TID_COUNT];
+// Rebuilds the list from the map objects of the thinker list (level
+// set-up and saved maps); more than MAX_TID_COUNT is fatal.
+void P_CreateTIDList();
 
 // ---- Starts and queues ----
 

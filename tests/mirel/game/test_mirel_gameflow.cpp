@@ -103,8 +103,8 @@ TEST_F(MirelGameFlow, TitleSequenceWithoutDemos)
     demo_internal = 1;
     demosequence = 1;
     advancedemo = 1;
-    RunTic(cmds, ingame);
-    EXPECT_STREQ(defdemoname, "demo1");
+    // The next step plays demo1 at once; without data that lump is missing.
+    EXPECT_EXIT(RunTic(cmds, ingame), ::testing::ExitedWithCode(255), "W_GetNumForName: demo1 not found!");
     demo_internal = 1;
 }
 

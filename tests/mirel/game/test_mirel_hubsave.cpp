@@ -1,0 +1,685 @@
+// Mirel hub saves, hub travel and rewind on the sample IWAD: a saved and
+// loaded game runs on tic for tic like the original, a loaded game saves
+// to the same bytes, the game file's layout, travel within a hub keeps a
+// map as it was left (without the old bodies, monsters' player targets on
+// the new body), leaving the hub forgets it, network rebirth, the level
+// exit, damaged files refused with their messages, and rewind key frames.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ct_message.h"
+#include "d_args.h"
+#include "d_loop.h"
+#include "d_main.h"
+#include "d_net.h"
+#include "d_player.h"
+#include "d_settings.h"
+#include "g_demo.h"
+#include "g_game.h"
+#include "g_hub.h"
+#include "g_rewind.h"
+#include "i_timer.h"
+#include "info.h"
+#include "m_random.h"
+#include "mirel_fixture.h"
+#include "mirel_world_fixture.h"
+#include "mn_menu.h"
+#include "p_acs.h"
+#include "p_map.h"
+#include "p_mobj.h"
+#include "p_setup.h"
+#include "p_tick.h"
+#include "p_world.h"
+#include "r_main.h"
+#include "sb_bar.h"
+#include "sv_save.h"
+#include "test_args.h"
+
+namespace
+{
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Offset of the first byte where a and b differ, -1 when equal (binary
+// files are not worth printing whole).
+long FirstDifference(const std::string &a, const std::string &b)
+{
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (a[i] != b[i])
+        {
+            return static_cast<long>(i);
+        }
+    }
+    return a.size() == b.size() ? -1 : static_cast<long>(n);
+}
+
+// The first tic where two checksum runs part, -1 when they agree.
+long FirstDifference(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    {
+        if (a[i] != b[i])
+        {
+            return static_cast<long>(i);
+        }
+    }
+    return a.size() == b.size() ? -1 : static_cast<long>(a.size());
+}
+
+bool Exists(const std::string &path)
+{
+    FILE *f = fopen(path.c_str(), "rb");
+    if (f != nullptr)
+    {
+        fclose(f);
+    }
+    return f != nullptr;
+}
+
+// Every map object, thinker kind, sector plane and light, the players and
+// the level clock.
+uint32_t WorldChecksum()
+{
+    uint32_t h = 2166136261u;
+    auto mix = [&h](int32_t v) {
+        h ^= static_cast<uint32_t>(v);
+        h *= 16777619u;
+    };
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        if (t->function != P_MobjThinker)
+        {
+            // A load puts the other thinkers after the map objects: their
+            // effect shows in the sectors and scripts.
+            continue;
+        }
+        const mobj_t *mo = reinterpret_cast<const mobj_t *>(t);
+        for (int32_t v : {mo->x, mo->y, mo->z, static_cast<int32_t>(mo->angle), mo->momx, mo->momy, mo->momz,
+                          mo->health, static_cast<int32_t>(mo->state - states), mo->tics, mo->move_dir,
+                          static_cast<int32_t>(mo->flags), mo->floor_z, mo->ceiling_z})
+        {
+            mix(v);
+        }
+    }
+    for (int i = 0; i < numsectors; ++i)
+    {
+        mix(sectors[i].floorheight);
+        mix(sectors[i].ceilingheight);
+        mix(sectors[i].lightlevel);
+    }
+    const player_t &p = players[0];
+    for (int32_t v : {p.health, p.view_z, p.ready_weapon, p.mana[0], p.mana[1], p.player_state, p.look_dir})
+    {
+        mix(v);
+    }
+    for (int i = 0; i < ACScriptCount; ++i)
+    {
+        mix(ACSInfo[i].state);
+    }
+    mix(p_rndindex);
+    mix(leveltime);
+    return h;
+}
+
+// A walk with turns and use presses.
+ticcmd_t Command(int tic)
+{
+    ticcmd_t cmd{};
+    cmd.forwardmove = static_cast<int8_t>((tic / 40) % 3 == 2 ? -20 : 25);
+    cmd.sidemove = static_cast<int8_t>((tic / 25) % 2 ? 8 : -8);
+    cmd.angleturn = static_cast<int16_t>((tic % 90 < 45 ? 1 : -1) * 300);
+    if (tic % 37 == 5)
+    {
+        cmd.buttons = BT_USE;
+    }
+    return cmd;
+}
+
+class HubSave : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        SetArgs({"test", "-nogui"});
+        StartMirelWorld(MirelSample(), dir.file("sample.wad"));
+        old_save_path = SavePath;
+        save_path = dir.file("") + "/";
+        SavePath = save_path.data();
+        netgame = 0;
+        deathmatch = 0;
+        demoplayback = demorecording = 0;
+        MenuActive = 0;
+        gamestate = GS_LEVEL;
+        rewind_enable = 1;
+        rewind_interval = 1;
+        rewind_depth = 60;
+        rewind_timeout = 0;
+        setsizeneeded = 0;
+        askforquit = 0;
+    }
+
+    void TearDown() override
+    {
+        G_RewindDiscard();
+        SavePath = old_save_path;
+        netgame = 0;
+        deathmatch = 0;
+    }
+
+    // A new single-player game (or co-operative with count players).
+    void NewGame(int map, int count = 1)
+    {
+        for (int i = 0; i < MAXPLAYERS; ++i)
+        {
+            playeringame[i] = i < count;
+            PlayerClass[i] = static_cast<playerclass_t>(i % 3);
+            players[i] = player_t{};
+        }
+        consoleplayer = displayplayer = 0;
+        maxplayers = MAXPLAYERS;
+        netgame = count > 1;
+        gametic = 0;
+        ::testing::internal::CaptureStdout();
+        G_StartNewInit();
+        G_InitNew(2, 1, map);
+        ::testing::internal::GetCapturedStdout();
+    }
+
+    void Run(int tics, std::vector<uint32_t> *sums = nullptr)
+    {
+        for (int i = 0; i < tics; ++i)
+        {
+            players[0].cmd = Command(tic_++);
+            P_Ticker();
+            ++gametic;
+            if (sums != nullptr)
+            {
+                sums->push_back(WorldChecksum());
+            }
+        }
+    }
+
+    static void Quiet(void (*action)())
+    {
+        ::testing::internal::CaptureStdout();
+        action();
+        ::testing::internal::GetCapturedStdout();
+    }
+
+    static sector_t *Tagged(int tag)
+    {
+        for (int i = 0; i < numsectors; ++i)
+        {
+            if (sectors[i].tag == tag)
+            {
+                return &sectors[i];
+            }
+        }
+        return nullptr;
+    }
+
+    static int Bodies()
+    {
+        int count = 0;
+        for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+        {
+            if (t->function == P_MobjThinker && reinterpret_cast<mobj_t *>(t)->player != nullptr)
+            {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    std::string File(const std::string &name) const
+    {
+        return save_path + name;
+    }
+
+    TempDir dir;
+    std::string save_path;
+    char *old_save_path = nullptr;
+    int tic_ = 0;
+};
+
+TEST_F(HubSave, LoadedGameRunsOnLikeTheOriginal)
+{
+    NewGame(1);
+    Run(90);  // the open script has started the gate moving
+    ASSERT_NE(Tagged(1)->specialdata, nullptr);
+    Quiet([] { SV_SaveGame(0, "SLOT1"); });
+    for (const char *name : {"mrl0.sav", "mrl001.sav", "mrl6.sav", "mrl601.sav"})
+    {
+        EXPECT_TRUE(Exists(File(name))) << name;
+    }
+    EXPECT_FALSE(Exists(File("mrl001.sav.tmp")));
+    const int index = p_rndindex;
+    const int tic = tic_;
+    std::vector<uint32_t> original;
+    Run(200, &original);
+
+    Quiet([] { SV_LoadGame(0, false); });
+    EXPECT_EQ(leveltime, 90);
+    ASSERT_NE(players[0].mo, nullptr);
+    EXPECT_EQ(players[0].mo->player, &players[0]);
+    EXPECT_EQ(Bodies(), 1);
+    // The random index is not part of a save; the rest of the world is.
+    p_rndindex = index;
+    tic_ = tic;
+    std::vector<uint32_t> loaded;
+    Run(200, &loaded);
+    EXPECT_EQ(FirstDifference(loaded, original), -1);
+}
+
+TEST_F(HubSave, SavingALoadedGameGivesTheSameBytes)
+{
+    NewGame(1);
+    Run(100);
+    // A message on screen is not carried across a load.
+    players[0].message_tics = 0;
+    Quiet([] { SV_SaveGame(0, "SLOT1"); });
+    const std::string game = ReadFile(File("mrl0.sav"));
+    const std::string map = ReadFile(File("mrl001.sav"));
+    Quiet([] { SV_LoadGame(0, false); });
+    Quiet([] { SV_SaveGame(1, "SLOT1"); });
+    EXPECT_EQ(FirstDifference(ReadFile(File("mrl1.sav")), game), -1);
+    EXPECT_EQ(FirstDifference(ReadFile(File("mrl101.sav")), map), -1);
+    EXPECT_EQ(FirstDifference(ReadFile(File("mrl6.sav")), game), -1);
+    EXPECT_EQ(FirstDifference(ReadFile(File("mrl601.sav")), map), -1);
+
+    // The in-memory image round-trips byte for byte as well.
+    void *first = nullptr;
+    size_t first_length = 0;
+    ASSERT_TRUE(SV_SaveRewind(&first, &first_length));
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(SV_LoadRewind(first, first_length));
+    ::testing::internal::GetCapturedStdout();
+    void *second = nullptr;
+    size_t second_length = 0;
+    ASSERT_TRUE(SV_SaveRewind(&second, &second_length));
+    ASSERT_EQ(second_length, first_length);
+    EXPECT_EQ(memcmp(first, second, first_length), 0);
+    free(first);
+    free(second);
+}
+
+TEST_F(HubSave, GameFileLayout)
+{
+    NewGame(1);
+    Run(10);
+    WorldVars[3] = 77;
+    ACSStore[0] = {2, 5, {1, 2, 3, 0}};
+    SavePreviewCache.valid = 0;
+    Quiet([] { SV_SaveGame(2, "A DESCRIPTION OF THIRTY CHARS"); });
+    const std::string f = ReadFile(File("mrl2.sav"));
+    ASSERT_GT(f.size(), 818u + 3252u);
+    EXPECT_EQ(f.substr(0, 24), std::string("A DESCRIPTION OF THIRTY") + '\0');
+    EXPECT_EQ(f.substr(24, 16), std::string("MLS Ver 2.37") + std::string(4, '\0'));
+    EXPECT_EQ(f.substr(40, 4), std::string("\x65\0\0\0", 4));
+    EXPECT_EQ(f[44], 1);  // map
+    EXPECT_EQ(f[45], 2);  // skill
+    EXPECT_EQ(f.substr(46, 4), "PWAD");
+    EXPECT_EQ(std::string(f.c_str() + 50), "sample.wad");
+    EXPECT_EQ(f[310 + 12], 77);
+    EXPECT_EQ(f.substr(566, 12), std::string("\2\0\0\0\5\0\0\0\1\2\3\0", 12));
+    EXPECT_EQ(f.substr(818, 5), std::string("\x6c\0\0\0\1", 5));  // players segment
+    // The preview (none captured: zeros) and its trailer end the file.
+    const std::string trailer = f.substr(f.size() - 12);
+    EXPECT_EQ(trailer, std::string("MSVP\1\x48\x2d\0\xa8\x0c\0\0", 12));
+    EXPECT_EQ(f.substr(f.size() - 3252, 3240), std::string(3240, '\0'));
+    EXPECT_EQ(f.substr(f.size() - 3256, 4), std::string("\x6f\0\0\0", 4));
+    P_ACSInitNewGame();
+}
+
+TEST_F(HubSave, HubTravelKeepsAMapAsItWasLeft)
+{
+    NewGame(1);
+    Run(120);
+    sector_t *gate = Tagged(1);
+    const fixed_t gate_height = gate->ceilingheight;
+    ASSERT_GT(gate_height, gate->floorheight);
+    // A monster that hunts the player.
+    mobj_t *hunter = P_SpawnMobj(700 * FRACUNIT, 200 * FRACUNIT, ONFLOORZ, MT_ETTIN);
+    hunter->target = players[0].mo;
+    const fixed_t hunter_x = hunter->x;
+    const int32_t level_time = leveltime;
+
+    Quiet([] { SV_MapTeleport(2, 0); });
+    EXPECT_EQ(gamemap, 2);
+    EXPECT_TRUE(Exists(File("mrl601.sav")));
+    EXPECT_TRUE(Exists(File("mrl7.sav")));  // the reborn copy
+    EXPECT_EQ(players[0].mo->x, 128 * FRACUNIT);
+    EXPECT_EQ(Bodies(), 1);
+    Run(30);
+
+    Quiet([] { SV_MapTeleport(1, 1); });
+    EXPECT_EQ(gamemap, 1);
+    EXPECT_EQ(leveltime, level_time);
+    EXPECT_EQ(Tagged(1)->ceilingheight, gate_height);
+    EXPECT_EQ(Bodies(), 1);
+    // The players arrive at start group 1.
+    EXPECT_EQ(players[0].mo->x, 920 * FRACUNIT);
+    EXPECT_EQ(players[0].mo->y, 144 * FRACUNIT);
+    mobj_t *found = nullptr;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        if (t->function == P_MobjThinker && reinterpret_cast<mobj_t *>(t)->type == MT_ETTIN)
+        {
+            found = reinterpret_cast<mobj_t *>(t);
+        }
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->x, hunter_x);
+    EXPECT_EQ(found->target, players[0].mo);
+}
+
+TEST_F(HubSave, LeavingTheHubForgetsIt)
+{
+    NewGame(1);
+    Run(120);
+    Quiet([] { SV_MapTeleport(2, 0); });
+    ASSERT_TRUE(Exists(File("mrl601.sav")));
+    Quiet([] { SV_MapTeleport(3, 0); });  // another cluster
+    EXPECT_FALSE(Exists(File("mrl601.sav")));
+    EXPECT_FALSE(Exists(File("mrl602.sav")));
+    Quiet([] { SV_MapTeleport(1, 0); });
+    // Map 1 starts afresh: the gate is shut again.
+    EXPECT_EQ(leveltime, 0);
+    EXPECT_EQ(Tagged(1)->ceilingheight, Tagged(1)->floorheight);
+}
+
+TEST_F(HubSave, DeferredScriptsStartOnArrival)
+{
+    NewGame(1);
+    ACSStore[0] = {2, 1, {0, 0, 0, 0}};
+    Quiet([] { SV_MapTeleport(2, 0); });
+    EXPECT_EQ(ACSStore[0].map, -1);  // taken
+    P_ACSInitNewGame();
+}
+
+TEST_F(HubSave, NetworkRebirthUsesAFreeStartAndKeepsKeysAndWeapons)
+{
+    NewGame(1, 2);
+    Run(5);
+    player_t *p = &players[1];
+    mobj_t *old_body = p->mo;
+    p->keys = 5;
+    p->weapon_owned[2] = 1;
+    p->player_state = PST_REBORN;
+    // Player 1 stands on player 2's start: player 2 takes the first free
+    // start of the group.
+    P_TeleportMove(players[0].mo, playerstarts[0][1].x * FRACUNIT, playerstarts[0][1].y * FRACUNIT);
+    G_DoReborn(1);
+    ASSERT_NE(p->mo, old_body);
+    EXPECT_EQ(old_body->player, nullptr);
+    EXPECT_EQ(p->mo->x, playerstarts[0][0].x * FRACUNIT);
+    EXPECT_EQ(playerstarts[0][0].type, 1);  // the start keeps its own number
+    EXPECT_EQ(p->keys, 5);
+    EXPECT_EQ(p->weapon_owned[2], 1);
+    EXPECT_EQ(p->pending_weapon, 2);
+    EXPECT_EQ(p->mana[0], 25);
+    EXPECT_EQ(p->mana[1], 25);
+}
+
+TEST_F(HubSave, LevelExitKeepsOnlyFlightAndUsesUpFlightBetweenHubs)
+{
+    NewGame(1);
+    player_t *p = &players[0];
+    p->powers[pw_invulnerability] = 100;
+    p->powers[pw_speed] = 100;
+    p->powers[pw_flight] = 300;
+    p->damage_count = 5;
+    p->keys = 3;
+    p->inventory[0] = {ARTI_FLY, 2};
+    p->inventory_slots = 1;
+    p->artifact_count = 2;
+    p->ready_artifact = ARTI_FLY;
+    demoextend = 1;
+    // Victory skips the intermission: the game action is the finale.
+    G_Completed(-1, -1);
+    G_DoCompleted();
+    EXPECT_EQ(gameaction, ga_victory);
+    EXPECT_EQ(p->powers[pw_invulnerability], 0);
+    EXPECT_EQ(p->powers[pw_speed], 0);
+    EXPECT_EQ(p->damage_count, 0);
+    // The end of the game is another hub: keys go, the two flight
+    // artifacts are used up and flight ends.
+    EXPECT_EQ(p->keys, 0);
+    EXPECT_EQ(p->inventory_slots, 0);
+    EXPECT_EQ(p->artifact_count, 0);
+    EXPECT_EQ(p->powers[pw_flight], 0);
+    gameaction = ga_nothing;
+}
+
+TEST_F(HubSave, DamagedFilesAreRefused)
+{
+    NewGame(1);
+    Run(20);
+    Quiet([] { SV_SaveGame(0, "SLOT1"); });
+    const std::string game = ReadFile(File("mrl0.sav"));
+    const std::string map = ReadFile(File("mrl001.sav"));
+    struct damage_t
+    {
+        const char *what;
+        std::string game;
+        std::string map;
+        const char *message;
+    };
+    std::string bad_marker = game;
+    bad_marker[40] = 99;
+    std::string bad_type = map;
+    // The first map object's type (record field 24) far out of range.
+    const size_t mobjs = map.find(std::string("\x69\0\0\0", 4));
+    ASSERT_NE(mobjs, std::string::npos);
+    const size_t type_at = mobjs + 8 + 23 * 4;
+    bad_type.replace(type_at, 4, std::string("\xff\xff\0\0", 4));
+    const std::vector<damage_t> cases = {
+        {"truncated game", game.substr(0, 900), map, "Incomplete read in SV_Read: Expected 4, got"},
+        {"truncated map", game, map.substr(0, map.size() / 2), "Incomplete read in SV_Read: Expected 176, got"},
+        {"game marker", bad_marker, map, "Corrupt save game: Segment [101] failed alignment check"},
+        {"map object type", game, bad_type, "Corrupt save game: map object type 65535 out of range"},
+        {"empty map", game, "", "Incomplete read in SV_Read: Expected 4, got 0 bytes"},
+    };
+    for (const damage_t &c : cases)
+    {
+        WriteFile(File("mrl3.sav"), c.game);
+        WriteFile(File("mrl301.sav"), c.map);
+        EXPECT_EXIT(SV_LoadGame(3, false), ::testing::ExitedWithCode(255), Literal(c.message)) << c.what;
+    }
+    // A foreign version, or a game of other data, is not loaded and the
+    // running game goes on.
+    std::string foreign = game;
+    foreign[24] = 'X';
+    std::string other_data = game;
+    memcpy(&other_data[50], "other.wad", 10);
+    for (const std::string &bytes : {foreign, other_data})
+    {
+        WriteFile(File("mrl3.sav"), bytes);
+        WriteFile(File("mrl301.sav"), map);
+        Run(5);
+        const int32_t time = leveltime;
+        const uint32_t sum = WorldChecksum();
+        Quiet([] { SV_LoadGame(3, false); });
+        EXPECT_EQ(leveltime, time);
+        EXPECT_EQ(WorldChecksum(), sum);
+        EXPECT_EQ(gamemap, 1);
+    }
+    // Forced, the game of other data loads.
+    Quiet([] { SV_LoadGame(3, true); });
+    EXPECT_EQ(leveltime, 20);
+}
+
+TEST_F(HubSave, LoadMenuRequestAsksBeforeOtherData)
+{
+    NewGame(1);
+    Run(20);
+    Quiet([] { SV_SaveGame(4, "SLOT1"); });
+    std::string game = ReadFile(File("mrl4.sav"));
+    memcpy(&game[50], "other.wad", 10);
+    WriteFile(File("mrl4.sav"), game);
+    Run(10);
+    GameLoadSlot = 4;
+    savepage = 0;
+    force_loadgame = 0;
+    G_DoLoadGame();
+    EXPECT_EQ(leveltime, 30);  // not loaded: the menus ask first
+    force_loadgame = 1;
+    Quiet([] { G_DoLoadGame(); });
+    EXPECT_EQ(leveltime, 20);
+    EXPECT_EQ(force_loadgame, 0);
+    // The loaded game is also the reborn copy.
+    EXPECT_EQ(FirstDifference(ReadFile(File("mrl7.sav")), ReadFile(File("mrl6.sav"))), -1);
+    MenuActive = 0;
+}
+
+// ---- Rewind ----
+
+class Rewind : public HubSave
+{
+  protected:
+    // Runs tics with key framing after each.
+    void Play(int tics)
+    {
+        for (int i = 0; i < tics; ++i)
+        {
+            players[0].cmd = Command(tic_++);
+            P_Ticker();
+            ++gametic;
+            G_RewindTicker();
+        }
+    }
+
+    static std::vector<int32_t> Kinds()
+    {
+        std::vector<int32_t> kinds;
+        for (keyframe_t *k = queue_tail; k != nullptr; k = k->newer)
+        {
+            kinds.push_back(k->kind);
+        }
+        return kinds;
+    }
+};
+
+TEST_F(Rewind, KeyFramesFollowTheirPattern)
+{
+    NewGame(1);
+    Play(1);  // an empty queue takes a full frame at once
+    EXPECT_EQ(Kinds(), (std::vector<int32_t>{KEYFRAME_FULL}));
+    Play(35 * 5);
+    // The frame on the first beat is full again (its interval was short),
+    // then three command frames and a full one.
+    EXPECT_EQ(Kinds(), (std::vector<int32_t>{0, 0, 1, 1, 1, 0}));
+    // The kept limit (at least 10) drops old frames, never leaving command
+    // frames at the old end.
+    rewind_depth = 1;
+    Play(35 * 12);
+    EXPECT_LE(queue_count, 10);
+    EXPECT_EQ(queue_tail->kind, KEYFRAME_FULL);
+    // No frames in network games, demos, menus or pauses.
+    const int count = queue_count;
+    const keyframe_t *top = queue_top;
+    for (int32_t *flag : {&netgame, &demoplayback, &demorecording, &paused})
+    {
+        *flag = 1;
+        Play(40);
+        *flag = 0;
+        EXPECT_EQ(queue_top, top);
+    }
+    EXPECT_EQ(queue_count, count);
+}
+
+TEST_F(Rewind, RestoredFramesRunOnLikeTheOriginal)
+{
+    NewGame(1);
+    Play(70);  // full frames at tics 1 and 35, a command frame at 70
+    ASSERT_EQ(queue_top->kind, KEYFRAME_COMMANDS);
+    ASSERT_EQ(leveltime, 70);
+    const uint32_t at_frame = WorldChecksum();
+    const int index = p_rndindex;
+    const int tic = tic_;
+    std::vector<uint32_t> original;
+    Run(60, &original);
+
+    players[0].message_lock = 0;
+    Quiet([] { G_DoRewind(); });
+    EXPECT_EQ(leveltime, 70);
+    EXPECT_EQ(queue_count, 2);  // the restored frame is used up
+    EXPECT_EQ(rewind_save_cooldown_tics, 35);
+    EXPECT_EQ(rewind_frames_since_full, 3);
+    // Replayed over the full frame: the world of the moment it was taken,
+    // random index included.
+    EXPECT_EQ(p_rndindex, index);
+    EXPECT_EQ(WorldChecksum(), at_frame);
+    tic_ = tic;
+    std::vector<uint32_t> again;
+    Run(60, &again);
+    EXPECT_EQ(FirstDifference(again, original), -1);
+
+    // After the cool-down the next frame is a full one.
+    Play(70);
+    EXPECT_EQ(queue_top->kind, KEYFRAME_FULL);
+}
+
+TEST_F(Rewind, EmptyQueueSaysSo)
+{
+    NewGame(1);
+    players[0].message[0] = '\0';
+    G_DoRewind();
+    EXPECT_STREQ(players[0].message, "NO REWIND KEY FRAMES");
+    // Rewinding every frame empties the queue again.
+    Play(1 + 35 * 3);
+    const int frames = queue_count;
+    for (int i = 0; i < frames; ++i)
+    {
+        Quiet([] { G_DoRewind(); });
+    }
+    EXPECT_EQ(queue_count, 0);
+    players[0].message_lock = 0;
+    players[0].message_tics = 0;
+    G_DoRewind();
+    EXPECT_STREQ(players[0].message, "NO REWIND KEY FRAMES");
+}
+
+TEST_F(Rewind, SlowFullFramesSwitchRewindOff)
+{
+    NewGame(1);
+    rewind_timeout = 1;
+    // A full frame that takes longer than the budget: the frame stays, key
+    // framing stops until rewind is allowed again.
+    sv_list_sequences = [](std::vector<sv_sequence_t> &) {
+        const uint64_t until = I_GetTimeUS() + 3000;
+        while (I_GetTimeUS() < until)
+        {
+        }
+    };
+    Play(1);
+    sv_list_sequences = nullptr;
+    EXPECT_EQ(queue_count, 1);
+    EXPECT_EQ(disable_rewind, 1);
+    EXPECT_STREQ(players[0].message, "SLOW KEY FRAMING: REWIND DISABLED");
+    Play(40);
+    EXPECT_EQ(queue_count, 1);
+    G_RewindEnable();
+    EXPECT_EQ(disable_rewind, 0);
+}
+
+}  // namespace
