@@ -28,6 +28,7 @@
 #include "i_timer.h"
 #include "info.h"
 #include "m_random.h"
+#include "mirel_walk.h"
 #include "mirel_fixture.h"
 #include "mirel_world_fixture.h"
 #include "mn_menu.h"
@@ -72,19 +73,6 @@ long FirstDifference(const std::string &a, const std::string &b)
     return a.size() == b.size() ? -1 : static_cast<long>(n);
 }
 
-// The first tic where two checksum runs part, -1 when they agree.
-long FirstDifference(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
-{
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-    {
-        if (a[i] != b[i])
-        {
-            return static_cast<long>(i);
-        }
-    }
-    return a.size() == b.size() ? -1 : static_cast<long>(a.size());
-}
-
 bool Exists(const std::string &path)
 {
     FILE *f = fopen(path.c_str(), "rb");
@@ -93,65 +81,6 @@ bool Exists(const std::string &path)
         fclose(f);
     }
     return f != nullptr;
-}
-
-// Every map object, thinker kind, sector plane and light, the players and
-// the level clock.
-uint32_t WorldChecksum()
-{
-    uint32_t h = 2166136261u;
-    auto mix = [&h](int32_t v) {
-        h ^= static_cast<uint32_t>(v);
-        h *= 16777619u;
-    };
-    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
-    {
-        if (t->function != P_MobjThinker)
-        {
-            // A load puts the other thinkers after the map objects: their
-            // effect shows in the sectors and scripts.
-            continue;
-        }
-        const mobj_t *mo = reinterpret_cast<const mobj_t *>(t);
-        for (int32_t v : {mo->x, mo->y, mo->z, static_cast<int32_t>(mo->angle), mo->momx, mo->momy, mo->momz,
-                          mo->health, static_cast<int32_t>(mo->state - states), mo->tics, mo->move_dir,
-                          static_cast<int32_t>(mo->flags), mo->floor_z, mo->ceiling_z})
-        {
-            mix(v);
-        }
-    }
-    for (int i = 0; i < numsectors; ++i)
-    {
-        mix(sectors[i].floorheight);
-        mix(sectors[i].ceilingheight);
-        mix(sectors[i].lightlevel);
-    }
-    const player_t &p = players[0];
-    for (int32_t v : {p.health, p.view_z, p.ready_weapon, p.mana[0], p.mana[1], p.player_state, p.look_dir})
-    {
-        mix(v);
-    }
-    for (int i = 0; i < ACScriptCount; ++i)
-    {
-        mix(ACSInfo[i].state);
-    }
-    mix(p_rndindex);
-    mix(leveltime);
-    return h;
-}
-
-// A walk with turns and use presses.
-ticcmd_t Command(int tic)
-{
-    ticcmd_t cmd{};
-    cmd.forwardmove = static_cast<int8_t>((tic / 40) % 3 == 2 ? -20 : 25);
-    cmd.sidemove = static_cast<int8_t>((tic / 25) % 2 ? 8 : -8);
-    cmd.angleturn = static_cast<int16_t>((tic % 90 < 45 ? 1 : -1) * 300);
-    if (tic % 37 == 5)
-    {
-        cmd.buttons = BT_USE;
-    }
-    return cmd;
 }
 
 class HubSave : public ::testing::Test
@@ -204,16 +133,16 @@ class HubSave : public ::testing::Test
         ::testing::internal::GetCapturedStdout();
     }
 
-    void Run(int tics, std::vector<uint32_t> *sums = nullptr)
+    void Run(int tics, std::vector<uint64_t> *sums = nullptr)
     {
         for (int i = 0; i < tics; ++i)
         {
-            players[0].cmd = Command(tic_++);
+            players[0].cmd = MirelWalkCommand(tic_++);
             P_Ticker();
             ++gametic;
             if (sums != nullptr)
             {
-                sums->push_back(WorldChecksum());
+                sums->push_back(MirelHubChecksum());
             }
         }
     }
@@ -274,7 +203,7 @@ TEST_F(HubSave, LoadedGameRunsOnLikeTheOriginal)
     EXPECT_FALSE(Exists(File("mrl001.sav.tmp")));
     const int index = p_rndindex;
     const int tic = tic_;
-    std::vector<uint32_t> original;
+    std::vector<uint64_t> original;
     Run(200, &original);
 
     Quiet([] { SV_LoadGame(0, false); });
@@ -285,9 +214,9 @@ TEST_F(HubSave, LoadedGameRunsOnLikeTheOriginal)
     // The random index is not part of a save; the rest of the world is.
     p_rndindex = index;
     tic_ = tic;
-    std::vector<uint32_t> loaded;
+    std::vector<uint64_t> loaded;
     Run(200, &loaded);
-    EXPECT_EQ(FirstDifference(loaded, original), -1);
+    EXPECT_EQ(FirstChecksumDifference(loaded, original), -1);
 }
 
 TEST_F(HubSave, SavingALoadedGameGivesTheSameBytes)
@@ -517,10 +446,10 @@ TEST_F(HubSave, DamagedFilesAreRefused)
         WriteFile(File("mrl301.sav"), map);
         Run(5);
         const int32_t time = leveltime;
-        const uint32_t sum = WorldChecksum();
+        const uint64_t sum = MirelHubChecksum();
         Quiet([] { SV_LoadGame(3, false); });
         EXPECT_EQ(leveltime, time);
-        EXPECT_EQ(WorldChecksum(), sum);
+        EXPECT_EQ(MirelHubChecksum(), sum);
         EXPECT_EQ(gamemap, 1);
     }
     // Forced, the game of other data loads.
@@ -561,7 +490,7 @@ class Rewind : public HubSave
     {
         for (int i = 0; i < tics; ++i)
         {
-            players[0].cmd = Command(tic_++);
+            players[0].cmd = MirelWalkCommand(tic_++);
             P_Ticker();
             ++gametic;
             G_RewindTicker();
@@ -613,10 +542,10 @@ TEST_F(Rewind, RestoredFramesRunOnLikeTheOriginal)
     Play(70);  // full frames at tics 1 and 35, a command frame at 70
     ASSERT_EQ(queue_top->kind, KEYFRAME_COMMANDS);
     ASSERT_EQ(leveltime, 70);
-    const uint32_t at_frame = WorldChecksum();
+    const uint64_t at_frame = MirelHubChecksum();
     const int index = p_rndindex;
     const int tic = tic_;
-    std::vector<uint32_t> original;
+    std::vector<uint64_t> original;
     Run(60, &original);
 
     players[0].message_lock = 0;
@@ -628,11 +557,11 @@ TEST_F(Rewind, RestoredFramesRunOnLikeTheOriginal)
     // Replayed over the full frame: the world of the moment it was taken,
     // random index included.
     EXPECT_EQ(p_rndindex, index);
-    EXPECT_EQ(WorldChecksum(), at_frame);
+    EXPECT_EQ(MirelHubChecksum(), at_frame);
     tic_ = tic;
-    std::vector<uint32_t> again;
+    std::vector<uint64_t> again;
     Run(60, &again);
-    EXPECT_EQ(FirstDifference(again, original), -1);
+    EXPECT_EQ(FirstChecksumDifference(again, original), -1);
 
     // After the cool-down the next frame is a full one.
     Play(70);

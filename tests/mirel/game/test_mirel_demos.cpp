@@ -1,0 +1,307 @@
+// Mirel demos: recording names and sizes, the long-tics and strict
+// variants, a recorded hub trip played back tic for tic, damaged demos
+// ending without harm, and the engine's "-playdemo" and "-timedemo" runs
+// to their ends.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "d_args.h"
+#include "d_loop.h"
+#include "d_main.h"
+#include "d_net.h"
+#include "d_player.h"
+#include "g_demo.h"
+#include "g_game.h"
+#include "g_hub.h"
+#include "g_rewind.h"
+#include "mirel_walk.h"
+#include "mirel_fixture.h"
+#include "mirel_world_fixture.h"
+#include "p_tick.h"
+#include "process.h"
+#include "r_main.h"
+#include "sv_save.h"
+#include "test_args.h"
+
+namespace
+{
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A single-player demo of map 1 at skill 2: the header and tics records
+// of 6 bytes, walking forward and turning, with the end marker.
+std::string HandMadeDemo(int tics, bool marker = true)
+{
+    std::string demo = {2, 1, 1, 1, 0};
+    demo.append(14, '\0');
+    for (int t = 0; t < tics; ++t)
+    {
+        demo += static_cast<char>(25);
+        demo += static_cast<char>(0);
+        demo += static_cast<char>(t % 20 < 10 ? 2 : -2);
+        demo.append(3, '\0');
+    }
+    if (marker)
+    {
+        demo += static_cast<char>(0x80);
+    }
+    return demo;
+}
+
+class Demos : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        SetArgs({"test", "-nogui"});
+        old_save_path = SavePath;
+        demoextend = 1;  // the engine's default: demos go on over level ends
+        Start({});
+    }
+
+    void TearDown() override
+    {
+        SavePath = old_save_path;
+        demoplayback = demorecording = 0;
+        netgame = 0;
+        singledemo = 0;
+        G_RewindDiscard();
+    }
+
+    // The sample IWAD with extra lumps, and a single player of class 0.
+    void Start(const std::vector<WadWriter::lump_t> &extra)
+    {
+        WadWriter wad = MirelSample();
+        for (const WadWriter::lump_t &lump : extra)
+        {
+            wad.Add(lump.name, lump.data);
+        }
+        StartMirelWorld(wad, dir.file("sample.wad"));
+        save_path = dir.file("") + "/";
+        SavePath = save_path.data();
+        for (int i = 0; i < MAXPLAYERS; ++i)
+        {
+            playeringame[i] = i == 0;
+            PlayerClass[i] = PCLASS_FIGHTER;
+            players[i] = player_t{};
+        }
+        consoleplayer = displayplayer = 0;
+        maxplayers = MAXPLAYERS;
+        netgame = deathmatch = 0;
+        singledemo = 0;
+        setsizeneeded = 0;
+        gametic = 0;
+    }
+
+    // One tic of a recording or playback as the game tic runs it.
+    static void Tic(int tic)
+    {
+        ticcmd_t cmd = MirelWalkCommand(tic);
+        if (demorecording)
+        {
+            G_WriteDemoTiccmd(&cmd);
+        }
+        if (demoplayback)
+        {
+            G_ReadDemoTiccmd(&cmd);
+        }
+        players[0].cmd = cmd;
+        P_Ticker();
+        ++gametic;
+    }
+
+    // The hub trip of the recorded game: out to map 2 at tic 80, back at
+    // tic 120.
+    static void Trip(int tic)
+    {
+        if (tic == 80)
+        {
+            SV_MapTeleport(2, 0);
+        }
+        if (tic == 120)
+        {
+            SV_MapTeleport(1, 1);
+        }
+    }
+
+    TempDir dir;
+    std::string save_path;
+    char *old_save_path = nullptr;
+};
+
+TEST_F(Demos, RecordingNamesAvoidExistingFiles)
+{
+    const std::string name = dir.file("test");
+    WriteFile(name + ".lmp", "");
+    ::testing::internal::CaptureStdout();
+    G_RecordDemo(2, 1, 1, name.c_str());
+    EXPECT_EQ(G_DemoFileName(), name + "-00000.lmp");
+    // A second recording of the run goes on from the last number.
+    G_RecordDemo(2, 1, 1, name.c_str());
+    EXPECT_EQ(G_DemoFileName(), name + "-00001.lmp");
+    ::testing::internal::GetCapturedStdout();
+    demorecording = 0;
+}
+
+TEST_F(Demos, RecordedSizesAndHeaderFlags)
+{
+    struct case_t
+    {
+        std::vector<std::string> args;
+        const char *file;
+        size_t size;
+        char first;
+    };
+    const std::vector<case_t> cases = {
+        {{"test"}, "plain", 19 + 100 * 6 + 1, 0x01},
+        {{"test", "-longtics"}, "long", 19 + 100 * 7 + 1, 0x11},
+        {{"test", "-longtics", "-strictdemos"}, "strict", 19 + 100 * 6 + 1, 0x01},
+    };
+    for (const case_t &c : cases)
+    {
+        const std::string name = dir.file(c.file);
+        EXPECT_EXIT(
+            {
+                SetArgs(c.args);
+                G_RecordDemo(2, 1, 1, name.c_str());
+                for (int t = 0; t < 100; ++t)
+                {
+                    Tic(t);
+                }
+                G_CheckDemoStatus();
+            },
+            ::testing::ExitedWithCode(0), "Demo .*" + std::string(c.file) + ".lmp recorded")
+            << c.file;
+        const std::string demo = ReadFile(name + ".lmp");
+        ASSERT_EQ(demo.size(), c.size) << c.file;
+        EXPECT_EQ(demo.substr(0, 3), std::string("\2\1\1", 3));
+        EXPECT_EQ(demo[3], c.first) << c.file;
+        EXPECT_EQ(static_cast<uint8_t>(demo.back()), 0x80);
+    }
+}
+
+TEST_F(Demos, HubTripPlaysBackInStep)
+{
+    const std::string name = dir.file("trip");
+    const std::string sums_file = dir.file("sums");
+    EXPECT_EXIT(
+        {
+            ::testing::internal::CaptureStdout();
+            G_RecordDemo(2, 1, 1, name.c_str());
+            std::vector<uint64_t> sums;
+            for (int t = 0; t < 160; ++t)
+            {
+                Tic(t);
+                Trip(t);
+                sums.push_back(MirelHubChecksum());
+            }
+            WriteFile(sums_file, std::string(reinterpret_cast<const char *>(sums.data()), sums.size() * 8));
+            G_CheckDemoStatus();
+        },
+        ::testing::ExitedWithCode(0), "recorded");
+    const std::string bytes = ReadFile(sums_file);
+    ASSERT_EQ(bytes.size(), 160u * 8);
+    std::vector<uint64_t> recorded(160);
+    memcpy(recorded.data(), bytes.data(), bytes.size());
+
+    const std::string demo = ReadFile(name + ".lmp");
+    ASSERT_EQ(demo.size(), 19u + 160 * 6 + 1);
+    Start({{"TRIPDEMO", demo}});
+    defdemoname = "TRIPDEMO";
+    ::testing::internal::CaptureStdout();
+    G_DoPlayDemo();
+    EXPECT_EQ(demoplayback, 1);
+    EXPECT_EQ(deftotaldemotics, 160);
+    std::vector<uint64_t> played;
+    for (int t = 0; t < 160; ++t)
+    {
+        Tic(t);
+        Trip(t);
+        played.push_back(MirelHubChecksum());
+    }
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(FirstChecksumDifference(played, recorded), -1);
+    EXPECT_EQ(gamemap, 1);
+    // The marker ends the playback; the title sequence goes on.
+    advancedemo = 0;
+    ticcmd_t cmd{};
+    G_ReadDemoTiccmd(&cmd);
+    EXPECT_EQ(demoplayback, 0);
+    EXPECT_EQ(advancedemo, 1);
+}
+
+TEST_F(Demos, ShortAndTruncatedDemosEndWithoutHarm)
+{
+    // Twelve bytes: the playback ends at once (the title goes on).
+    Start({{"SHORTDMO", std::string(12, '\0')}});
+    defdemoname = "SHORTDMO";
+    advancedemo = 0;
+    G_DoPlayDemo();
+    EXPECT_EQ(demoplayback, 0);
+    EXPECT_EQ(advancedemo, 1);
+    // With "-playdemo" the program quits.
+    singledemo = 1;
+    EXPECT_EXIT(G_DoPlayDemo(), ::testing::ExitedWithCode(0), "");
+    singledemo = 0;
+
+    // A demo cut inside a record, without its marker: the whole records
+    // play, then the demo ends.
+    std::string cut = HandMadeDemo(10, false);
+    cut.resize(cut.size() - 3);
+    Start({{"CUTDEMO", cut}});
+    defdemoname = "CUTDEMO";
+    ::testing::internal::CaptureStdout();
+    G_DoPlayDemo();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(deftotaldemotics, 10);
+    int played = 0;
+    while (demoplayback && played < 20)
+    {
+        Tic(played++);
+    }
+    EXPECT_EQ(played, 10);
+}
+
+TEST_F(Demos, EngineRunsDemosToTheirEnds)
+{
+    WriteFile(dir.file("walk.lmp"), HandMadeDemo(20));
+    const std::vector<std::string> base = {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD};
+
+    std::vector<std::string> args = base;
+    for (const char *a : {"-timedemo", "walk", "-nodraw"})
+    {
+        args.push_back(a);
+    }
+    process_result_t r = RunProcess(MARL_MIREL_BINARY, args, MirelEnv(dir), dir.path(), 120);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find("Timed 20 gametics in "), std::string::npos) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find("Average fps: "), std::string::npos);
+
+    args = base;
+    for (const char *a : {"-playdemo", "walk.lmp"})
+    {
+        args.push_back(a);
+    }
+    r = RunProcess(MARL_MIREL_BINARY, args, MirelEnv(dir), dir.path(), 120);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("P_SetupLevel: MAP01"), std::string::npos) << r.out;
+}
+
+}  // namespace
