@@ -34,6 +34,8 @@
 #include "p_setup.h"
 #include "p_tick.h"
 #include "p_world.h"
+#include "po_man.h"
+#include "po_move.h"
 #include "r_data.h"
 #include "r_main.h"
 #include "r_geom.h"
@@ -47,11 +49,6 @@ const char SAVE_VERSION_TEXT[SAVE_VERSION_LENGTH] = "MLS Ver 2.37";
 targetplayer_t TargetPlayerAddrs[MAX_TARGET_PLAYERS];
 int32_t TargetPlayerCount;
 
-think_t sv_poly_move_routine;
-think_t sv_poly_rotate_routine;
-think_t sv_poly_door_routine;
-bool (*sv_poly_rotate)(int32_t, angle_t, bool);
-bool (*sv_poly_move)(int32_t, fixed_t, fixed_t, bool);
 void (*sv_list_sequences)(std::vector<sv_sequence_t> &);
 void (*sv_restore_sequence)(const sv_sequence_t &);
 void (*sv_stop_sequences)();
@@ -718,15 +715,9 @@ static void UnarchivePolyobjs()
         const angle_t angle = SV_ReadLong();
         const fixed_t x = ReadInt();
         const fixed_t y = ReadInt();
-        if (sv_poly_rotate != nullptr)
-        {
-            sv_poly_rotate(po->tag, angle, false);
-        }
-        if (sv_poly_move != nullptr)
-        {
-            sv_poly_move(po->tag, static_cast<fixed_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(po->startSpot.x)),
-                         static_cast<fixed_t>(static_cast<uint32_t>(y) - static_cast<uint32_t>(po->startSpot.y)), false);
-        }
+        PO_RotatePolyobj(po->tag, angle, false);
+        PO_MovePolyobj(po->tag, static_cast<fixed_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(po->startSpot.x)),
+                       static_cast<fixed_t>(static_cast<uint32_t>(y) - static_cast<uint32_t>(po->startSpot.y)), false);
     }
 }
 
@@ -1053,6 +1044,9 @@ think_t routine_floor_waggle = T_FloorWaggle;
 think_t routine_light = T_Light;
 think_t routine_phase = T_Phase;
 think_t routine_build_pillar = T_BuildPillar;
+think_t routine_rotate_poly = T_RotatePoly;
+think_t routine_move_poly = T_MovePoly;
+think_t routine_poly_door = T_PolyDoor;
 
 void WriteHeader()
 {
@@ -1326,38 +1320,69 @@ void StreamIn_pillar_t(thinker_t *t)
     }
 }
 
-// Polyobject movers: the header, then int32 fields.
-constexpr int POLYEVENT_FIELDS = 6;
-constexpr int POLYDOOR_FIELDS = 12;
-constexpr int POLYDOOR_SAVED_FIELDS = 11;
-
-int32_t *PolyFields(thinker_t *t)
-{
-    return reinterpret_cast<int32_t *>(reinterpret_cast<uint8_t *>(t) + sizeof(thinker_t));
-}
-
 void StreamOut_polyevent_t(const thinker_t *t)
 {
+    const polyevent_t *pe = reinterpret_cast<const polyevent_t *>(t);
     WriteHeader();
-    WriteInts(PolyFields(const_cast<thinker_t *>(t)), POLYEVENT_FIELDS);
+    for (int32_t v : {pe->polyobj, pe->speed, static_cast<int32_t>(pe->dist), pe->angle, pe->xSpeed, pe->ySpeed})
+    {
+        WriteInt(v);
+    }
 }
 
 void StreamIn_polyevent_t(thinker_t *t)
 {
+    polyevent_t *pe = reinterpret_cast<polyevent_t *>(t);
     ReadHeader();
-    ReadInts(PolyFields(t), POLYEVENT_FIELDS);
+    pe->polyobj = ReadInt();
+    pe->speed = ReadInt();
+    pe->dist = SV_ReadLong();
+    pe->angle = ReadInt() & FINEMASK;
+    pe->xSpeed = ReadInt();
+    pe->ySpeed = ReadInt();
+    if (PO_FindByNumber(pe->polyobj) == nullptr)
+    {
+        I_Error("Corrupt save game: polyobject %d out of range", pe->polyobj);
+    }
 }
 
 void StreamOut_polydoor_t(const thinker_t *t)
 {
+    const polydoor_t *pd = reinterpret_cast<const polydoor_t *>(t);
     WriteHeader();
-    WriteInts(PolyFields(const_cast<thinker_t *>(t)), POLYDOOR_SAVED_FIELDS);
+    for (int32_t v : {pd->polyobj, pd->speed, pd->dist, pd->totalDist, pd->direction, pd->xSpeed, pd->ySpeed,
+                      pd->tics, pd->waitTics, pd->type, pd->close})
+    {
+        WriteInt(v);
+    }
 }
 
 void StreamIn_polydoor_t(thinker_t *t)
 {
+    polydoor_t *pd = reinterpret_cast<polydoor_t *>(t);
     ReadHeader();
-    ReadInts(PolyFields(t), POLYDOOR_SAVED_FIELDS);
+    for (int32_t *v : {&pd->polyobj, &pd->speed, &pd->dist, &pd->totalDist, &pd->direction, &pd->xSpeed,
+                       &pd->ySpeed, &pd->tics, &pd->waitTics, &pd->type, &pd->close})
+    {
+        *v = ReadInt();
+    }
+    if (PO_FindByNumber(pd->polyobj) == nullptr)
+    {
+        I_Error("Corrupt save game: polyobject %d out of range", pd->polyobj);
+    }
+    // A sliding door's direction indexes the sine tables.
+    if (pd->type == PODOOR_SLIDE && (pd->direction < 0 || pd->direction >= FINEANGLES))
+    {
+        I_Error("Corrupt save game: polyobject door direction %d out of range", pd->direction);
+    }
+}
+
+// A polyobject mover marks its polyobject busy, so that a special without
+// override does not start a second one on it.
+void RestorePolyThinker(thinker_t *t)
+{
+    const int32_t number = *reinterpret_cast<const int32_t *>(reinterpret_cast<uint8_t *>(t) + sizeof(thinker_t));
+    PO_FindByNumber(number)->specialdata = t;
 }
 
 // A mover marks its sector busy.
@@ -1397,8 +1422,7 @@ void RestorePlatRaise(thinker_t *t)
     I_Error("P_AddActivePlat: no more plats!");
 }
 
-// Searched in this order; the polyobject rows stay out of the search
-// until their routines are registered.
+// Searched in this order.
 const thinkerclass_t ThinkerInfo[] = {
     {3, &routine_move_floor, StreamOut_floormove_t, StreamIn_floormove_t, RestoreSSThinker, sizeof(floormove_t)},
     {4, &routine_plat_raise, StreamOut_plat_t, StreamIn_plat_t, RestorePlatRaise, sizeof(plat_t)},
@@ -1407,13 +1431,10 @@ const thinkerclass_t ThinkerInfo[] = {
     {2, &routine_vertical_door, StreamOut_vldoor_t, StreamIn_vldoor_t, RestoreSSThinker, sizeof(vldoor_t)},
     {8, &routine_phase, StreamOut_phase_t, StreamIn_phase_t, nullptr, sizeof(phase_t)},
     {5, &routine_interpret_acs, StreamOut_acs_t, StreamIn_acs_t, nullptr, sizeof(acs_t)},
-    {10, &sv_poly_rotate_routine, StreamOut_polyevent_t, StreamIn_polyevent_t, nullptr,
-     sizeof(thinker_t) + POLYEVENT_FIELDS * sizeof(int32_t)},
+    {10, &routine_rotate_poly, StreamOut_polyevent_t, StreamIn_polyevent_t, RestorePolyThinker, sizeof(polyevent_t)},
     {9, &routine_build_pillar, StreamOut_pillar_t, StreamIn_pillar_t, RestoreSSThinker, sizeof(pillar_t)},
-    {11, &sv_poly_move_routine, StreamOut_polyevent_t, StreamIn_polyevent_t, nullptr,
-     sizeof(thinker_t) + POLYEVENT_FIELDS * sizeof(int32_t)},
-    {12, &sv_poly_door_routine, StreamOut_polydoor_t, StreamIn_polydoor_t, nullptr,
-     sizeof(thinker_t) + POLYDOOR_FIELDS * sizeof(int32_t)},
+    {11, &routine_move_poly, StreamOut_polyevent_t, StreamIn_polyevent_t, RestorePolyThinker, sizeof(polyevent_t)},
+    {12, &routine_poly_door, StreamOut_polydoor_t, StreamIn_polydoor_t, RestorePolyThinker, sizeof(polydoor_t)},
     {6, &routine_floor_waggle, StreamOut_floorWaggle_t, StreamIn_floorWaggle_t, RestoreSSThinker,
      sizeof(floorWaggle_t)},
 };
@@ -1931,6 +1952,10 @@ static void ClearThinkers()
     }
     P_InitThinkers();
     P_ClearActiveMovers();
+    for (int i = 0; i < po_NumPolyobjs; ++i)
+    {
+        polyobjs[i].specialdata = nullptr;
+    }
     for (player_t &player : players)
     {
         player.mo = nullptr;

@@ -106,19 +106,7 @@ bool SV_SaveRewind(void **data, size_t *length);
 // Restores an image; false when its version text or data tag is foreign.
 bool SV_LoadRewind(const void *data, size_t length);
 
-// ---- Hooks for the modules that own these records ----
-
-// Polyobject movers: their think routines (save classes 11 move, 10
-// rotate, 12 door); a null routine has no save class. Their records are
-// the thinker header followed by int32 fields (6, 6 and 12 of them; the
-// twelfth field of a door is not saved).
-extern think_t sv_poly_move_routine;
-extern think_t sv_poly_rotate_routine;
-extern think_t sv_poly_door_routine;
-// Polyobject placement on loading (rotate by a delta, move by a delta,
-// without interpolation); null: polyobjects are not moved.
-extern bool (*sv_poly_rotate)(int32_t number, angle_t delta, bool interpolate);
-extern bool (*sv_poly_move)(int32_t number, fixed_t dx, fixed_t dy, bool interpolate);
+// ---- Hooks for the sound sequences ----
 
 // A running sound sequence as the save keeps it. origin is the sound
 // origin the sequence plays on.

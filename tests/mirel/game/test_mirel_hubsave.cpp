@@ -38,6 +38,7 @@
 #include "p_setup.h"
 #include "p_tick.h"
 #include "p_world.h"
+#include "po_move.h"
 #include "r_main.h"
 #include "sb_bar.h"
 #include "sv_save.h"
@@ -193,8 +194,12 @@ class HubSave : public ::testing::Test
 TEST_F(HubSave, LoadedGameRunsOnLikeTheOriginal)
 {
     NewGame(1);
+    ASSERT_EQ(po_NumPolyobjs, 1);
+    const uint8_t turn[5] = {static_cast<uint8_t>(polyobjs[0].tag), 16, 255, 0, 0};
+    ASSERT_TRUE(EV_RotatePoly(turn, 1, false));
     Run(90);  // the open script has started the gate moving
     ASSERT_NE(Tagged(1)->specialdata, nullptr);
+    ASSERT_NE(polyobjs[0].angle, 0u);
     Quiet([] { SV_SaveGame(0, "SLOT1"); });
     for (const char *name : {"mrl0.sav", "mrl001.sav", "mrl6.sav", "mrl601.sav"})
     {
@@ -208,6 +213,7 @@ TEST_F(HubSave, LoadedGameRunsOnLikeTheOriginal)
 
     Quiet([] { SV_LoadGame(0, false); });
     EXPECT_EQ(leveltime, 90);
+    EXPECT_NE(polyobjs[0].specialdata, nullptr);  // still turning
     ASSERT_NE(players[0].mo, nullptr);
     EXPECT_EQ(players[0].mo->player, &players[0]);
     EXPECT_EQ(Bodies(), 1);
@@ -282,7 +288,11 @@ TEST_F(HubSave, GameFileLayout)
 TEST_F(HubSave, HubTravelKeepsAMapAsItWasLeft)
 {
     NewGame(1);
+    const uint8_t slide[5] = {static_cast<uint8_t>(polyobjs[0].tag), 8, 0, 255, 0};
+    ASSERT_TRUE(EV_MovePoly(slide, false, false));
     Run(120);
+    const angle_t poly_angle = polyobjs[0].angle;
+    const fixed_t poly_x = polyobjs[0].startSpot.x;
     sector_t *gate = Tagged(1);
     const fixed_t gate_height = gate->ceilingheight;
     ASSERT_GT(gate_height, gate->floorheight);
@@ -304,6 +314,8 @@ TEST_F(HubSave, HubTravelKeepsAMapAsItWasLeft)
     EXPECT_EQ(gamemap, 1);
     EXPECT_EQ(leveltime, level_time);
     EXPECT_EQ(Tagged(1)->ceilingheight, gate_height);
+    EXPECT_EQ(polyobjs[0].angle, poly_angle);
+    EXPECT_EQ(polyobjs[0].startSpot.x, poly_x);
     EXPECT_EQ(Bodies(), 1);
     // The players arrive at start group 1.
     EXPECT_EQ(players[0].mo->x, 920 * FRACUNIT);
