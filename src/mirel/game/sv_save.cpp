@@ -1617,51 +1617,42 @@ static void UnarchiveMisc()
 
 static void ArchiveAutomap()
 {
-    SV_WriteWord(static_cast<uint16_t>(automapactive));
-    WriteInt(am_followplayer);
-    SV_WriteLongLong(static_cast<uint64_t>(m_x));
-    SV_WriteLongLong(static_cast<uint64_t>(m_y));
-    WriteInt(scale_mtof);
-    SV_WriteLong(mapangle);
-    WriteInt(0);  // marks: none kept yet
-    WriteInt(am_grid);
+    am_savestate_t state{};
+    AM_SaveState(&state);
+    SV_WriteWord(static_cast<uint16_t>(state.active));
+    WriteInt(state.follow);
+    SV_WriteLongLong(static_cast<uint64_t>(state.m_x));
+    SV_WriteLongLong(static_cast<uint64_t>(state.m_y));
+    WriteInt(state.scale_mtof);
+    SV_WriteLong(state.mapangle);
+    WriteInt(state.markcount);
+    for (int32_t i = 0; i < state.markcount; ++i)
+    {
+        SV_WriteLongLong(static_cast<uint64_t>(state.marks[i].x));
+        SV_WriteLongLong(static_cast<uint64_t>(state.marks[i].y));
+    }
+    WriteInt(state.grid);
 }
 
 static void UnarchiveAutomap()
 {
-    const int active = SV_ReadWord();
-    if (active != 0 && !automapactive)
+    am_savestate_t state{};
+    state.active = SV_ReadWord();
+    state.follow = ReadInt();
+    state.m_x = static_cast<int64_t>(SV_ReadLongLong());
+    state.m_y = static_cast<int64_t>(SV_ReadLongLong());
+    state.scale_mtof = ReadInt();
+    state.mapangle = SV_ReadLong();
+    state.markcount = CheckedCount(ReadInt(), 16, "automap mark");
+    std::vector<mappoint_t> marks(static_cast<size_t>(state.markcount));
+    for (mappoint_t &mark : marks)
     {
-        AM_Start();
+        mark.x = static_cast<int64_t>(SV_ReadLongLong());
+        mark.y = static_cast<int64_t>(SV_ReadLongLong());
     }
-    am_followplayer = ReadInt();
-    m_x = static_cast<int64_t>(SV_ReadLongLong());
-    m_y = static_cast<int64_t>(SV_ReadLongLong());
-    const int32_t scale = ReadInt();
-    scale_mtof = scale;
-    if (scale > 4 || scale < -4)
-    {
-        scale_ftom = static_cast<int32_t>(static_cast<int64_t>(1) << 32) / scale;
-    }
-    else
-    {
-        scale_ftom = scale < 0 ? INT32_MIN : INT32_MAX;
-    }
-    loaded_scale_mtof = scale;
-    loaded_scale_mtof_pending = 1;
-    if (automapactive)
-    {
-        m_w = static_cast<int64_t>(f_w) * scale_ftom >> 16;
-        m_h = static_cast<int64_t>(f_h) * scale_ftom >> 16;
-    }
-    mapangle = SV_ReadLong();
-    const int32_t marks = CheckedCount(ReadInt(), 16, "automap mark");
-    for (int32_t i = 0; i < marks; ++i)
-    {
-        SV_ReadLongLong();
-        SV_ReadLongLong();
-    }
-    am_grid = ReadInt();
+    state.marks = marks.data();
+    state.grid = ReadInt();
+    AM_RestoreState(&state);
 }
 
 // ---- Players ----
