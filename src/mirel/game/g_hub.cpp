@@ -27,6 +27,7 @@
 #include "m_random.h"
 #include "mn_menu.h"
 #include "p_acs.h"
+#include "p_artifacts.h"
 #include "p_anim.h"
 #include "p_map.h"
 #include "p_mapinfo.h"
@@ -47,32 +48,6 @@ static constexpr int SFX_TELEPORT = 54;
 static constexpr int FLIGHT_TICS = 2100;
 
 // ---- Level exit ----
-
-// Removes one artifact of inventory slot slot (the artifact was used).
-static void RemoveArtifact(player_t *player, int slot)
-{
-    --player->artifact_count;
-    if (--player->inventory[slot].count > 0)
-    {
-        return;
-    }
-    const int32_t type = player->inventory[slot].type;
-    for (int i = slot; i + 1 < player->inventory_slots; ++i)
-    {
-        player->inventory[i] = player->inventory[i + 1];
-    }
-    --player->inventory_slots;
-    player->inventory[player->inventory_slots] = inventory_t{};
-    if (player->ready_artifact == type)
-    {
-        player->ready_artifact = player->inventory_slots > 0 ? player->inventory[0].type : 0;
-        if (player == &players[consoleplayer])
-        {
-            inv_ptr = 0;
-            curpos = 0;
-        }
-    }
-}
 
 // Uses up the flight artifacts of a player who leaves the hub.
 static void UseUpFlight(player_t *player)
@@ -108,7 +83,7 @@ static void UseUpFlight(player_t *player)
                 S_StopOriginSounds(mo);
             }
         }
-        RemoveArtifact(player, slot);
+        P_PlayerRemoveArtifact(player, slot);
         if (player == &players[consoleplayer])
         {
             S_StartSound(nullptr, SFX_USE_ARTIFACT);
