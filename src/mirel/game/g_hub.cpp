@@ -517,6 +517,7 @@ void G_InitNew(int skill, int episode, int map)
     gameskill = skill;
     paused = 0;
     automapactive = 0;
+    markpointnum = 0;
     const mapinfo_t *info = P_MapInfo(map > MapCount ? 0 : map);
     Sky1ColumnOffset = 0;
     Sky2ColumnOffset = 0;
