@@ -20,6 +20,7 @@
 #include "mn_menu.h"
 #include "p_tick.h"
 #include "s_sound.h"
+#include "sn_sonix.h"
 #include "sv_save.h"
 
 keyframe_t *queue_top;
@@ -265,10 +266,7 @@ void G_RewindTicker()
 static void StopAllSound()
 {
     S_StopAllSound();
-    if (sv_stop_sequences != nullptr)
-    {
-        sv_stop_sequences();
-    }
+    SN_StopAllSequences();
 }
 
 static bool LoadFull(const keyframe_t *node)

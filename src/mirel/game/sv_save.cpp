@@ -40,6 +40,7 @@
 #include "r_main.h"
 #include "r_geom.h"
 #include "sb_bar.h"
+#include "sn_sonix.h"
 #include "w_file.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -49,9 +50,6 @@ const char SAVE_VERSION_TEXT[SAVE_VERSION_LENGTH] = "MLS Ver 2.37";
 targetplayer_t TargetPlayerAddrs[MAX_TARGET_PLAYERS];
 int32_t TargetPlayerCount;
 
-void (*sv_list_sequences)(std::vector<sv_sequence_t> &);
-void (*sv_restore_sequence)(const sv_sequence_t &);
-void (*sv_stop_sequences)();
 
 // ---- The stream ----
 
@@ -1531,25 +1529,21 @@ static void UnarchiveScripts()
 
 static void ArchiveSounds()
 {
-    std::vector<sv_sequence_t> running;
-    if (sv_list_sequences != nullptr)
-    {
-        sv_list_sequences(running);
-    }
     WriteInt(ASEG_SOUNDS);
-    WriteInt(static_cast<int32_t>(running.size()));
-    for (const sv_sequence_t &seq : running)
+    WriteInt(ActiveSequences);
+    int32_t written = 0;
+    for (const sequence_t *seq = SequenceListHead; seq != nullptr; seq = seq->next)
     {
-        WriteInt(seq.number);
-        WriteInt(seq.delay_tics);
-        WriteInt(seq.volume);
-        WriteInt(seq.position);
-        WriteInt(seq.current_sound);
+        WriteInt(seq->sequence);
+        WriteInt(seq->delay);
+        WriteInt(seq->volume);
+        WriteInt(SN_PositionOf(seq));
+        WriteInt(seq->currentSound);
         int32_t kind = 0;
         int32_t number = 0;
         for (int i = 0; i < po_NumPolyobjs; ++i)
         {
-            if (seq.origin == &polyobjs[i].startSpot)
+            if (seq->origin == &polyobjs[i].startSpot)
             {
                 kind = 1;
                 number = i;
@@ -1558,11 +1552,17 @@ static void ArchiveSounds()
         }
         if (kind == 0)
         {
-            const degenmobj_t *origin = static_cast<const degenmobj_t *>(seq.origin);
+            // A map object's sequence comes back on its sector.
+            const degenmobj_t *origin = static_cast<const degenmobj_t *>(seq->origin);
             number = static_cast<int32_t>(R_PointInSubsector(origin->x, origin->y)->sector - sectors);
         }
         WriteInt(kind);
         WriteInt(number);
+        ++written;
+    }
+    if (written != ActiveSequences)
+    {
+        I_Error("ArchiveSounds: bad sequence count");
     }
 }
 
@@ -1572,25 +1572,19 @@ static void UnarchiveSounds()
     const int32_t count = CheckedCount(ReadInt(), 7 * 4, "sound sequence");
     for (int32_t i = 0; i < count; ++i)
     {
-        sv_sequence_t seq{};
-        seq.number = ReadInt();
-        seq.delay_tics = ReadInt();
-        seq.volume = ReadInt();
-        seq.position = ReadInt();
-        seq.current_sound = ReadInt();
-        const int32_t kind = ReadInt();
         const int32_t number = ReadInt();
-        if (kind == 1)
+        const int32_t delay = ReadInt();
+        const int32_t volume = ReadInt();
+        const int32_t position = ReadInt();
+        const int32_t sound = ReadInt();
+        const int32_t kind = ReadInt();
+        const int32_t where = ReadInt();
+        void *origin = kind == 1 ? static_cast<void *>(&polyobjs[Checked(where, po_NumPolyobjs, "polyobject")].startSpot)
+                                 : static_cast<void *>(&sectors[Checked(where, numsectors, "sector")].soundorg);
+        SN_StopSequence(origin);
+        if (!SN_RestoreSequence(origin, number, position, delay, volume, sound))
         {
-            seq.origin = &polyobjs[Checked(number, po_NumPolyobjs, "polyobject")].startSpot;
-        }
-        else
-        {
-            seq.origin = &sectors[Checked(number, numsectors, "sector")].soundorg;
-        }
-        if (sv_restore_sequence != nullptr)
-        {
-            sv_restore_sequence(seq);
+            I_Error("Corrupt save game: sound sequence %d at %d out of range", number, position);
         }
     }
 }

@@ -105,24 +105,3 @@ void SV_FreeTargetPlayers();
 bool SV_SaveRewind(void **data, size_t *length);
 // Restores an image; false when its version text or data tag is foreign.
 bool SV_LoadRewind(const void *data, size_t length);
-
-// ---- Hooks for the sound sequences ----
-
-// A running sound sequence as the save keeps it. origin is the sound
-// origin the sequence plays on.
-struct sv_sequence_t
-{
-    int32_t number;
-    int32_t delay_tics;
-    int32_t volume;
-    int32_t position;  // in 4-byte words from the start of its script
-    int32_t current_sound;
-    void *origin;
-};
-// The sequences of the active list from its head; null: none run.
-extern void (*sv_list_sequences)(std::vector<sv_sequence_t> &out);
-// Stops what plays on the origin and starts the sequence there with the
-// saved position, delay, volume and sound; null: not restored.
-extern void (*sv_restore_sequence)(const sv_sequence_t &sequence);
-// Stops every running sequence without its stop sound; null: none run.
-extern void (*sv_stop_sequences)();

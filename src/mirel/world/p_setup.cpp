@@ -50,7 +50,6 @@
 #include "r_main.h"
 #include "s_sound.h"
 #include "sn_sonix.h"
-#include "sv_save.h"
 #include "w_maplump.h"
 #include "w_nodes.h"
 #include "z_zone.h"
@@ -511,10 +510,6 @@ void G_DoLoadLevel()
         memset(players[i].frags, 0, sizeof(players[i].frags));
     }
 
-    if (sv_stop_sequences != nullptr)
-    {
-        sv_stop_sequences();
-    }
     const int32_t start_time = I_GetTimeMS();
 
     for (player_t &player : players)
@@ -618,10 +613,7 @@ void G_DoLoadLevel()
     P_InitLightning();
 
     S_StopAllSound();
-    if (sv_stop_sequences != nullptr)
-    {
-        sv_stop_sequences();
-    }
+    SN_StopAllSequences();
     if (!nodrawers && (gamemap != Mus_Song || mus_force_replay))
     {
         S_StartSong(gamemap);

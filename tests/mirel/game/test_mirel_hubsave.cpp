@@ -41,6 +41,7 @@
 #include "po_move.h"
 #include "r_main.h"
 #include "sb_bar.h"
+#include "sn_sonix.h"
 #include "sv_save.h"
 #include "test_args.h"
 
@@ -208,10 +209,15 @@ TEST_F(HubSave, LoadedGameRunsOnLikeTheOriginal)
     EXPECT_FALSE(Exists(File("mrl001.sav.tmp")));
     const int index = p_rndindex;
     const int tic = tic_;
+    const int sequences = ActiveSequences;
+    const int position = SequenceListHead != nullptr ? SN_PositionOf(SequenceListHead) : -1;
     std::vector<uint64_t> original;
     Run(200, &original);
 
     Quiet([] { SV_LoadGame(0, false); });
+    // The sound sequences of the movers come back where they were.
+    EXPECT_EQ(ActiveSequences, sequences);
+    EXPECT_EQ(SequenceListHead != nullptr ? SN_PositionOf(SequenceListHead) : -1, position);
     EXPECT_EQ(leveltime, 90);
     EXPECT_NE(polyobjs[0].specialdata, nullptr);  // still turning
     ASSERT_NE(players[0].mo, nullptr);
@@ -604,16 +610,13 @@ TEST_F(Rewind, SlowFullFramesSwitchRewindOff)
 {
     NewGame(1);
     rewind_timeout = 1;
-    // A full frame that takes longer than the budget: the frame stays, key
-    // framing stops until rewind is allowed again.
-    sv_list_sequences = [](std::vector<sv_sequence_t> &) {
-        const uint64_t until = I_GetTimeUS() + 3000;
-        while (I_GetTimeUS() < until)
-        {
-        }
-    };
+    // A full frame that takes longer than the budget (a crowded level):
+    // the frame stays, key framing stops until rewind is allowed again.
+    for (int i = 0; i < 20000; ++i)
+    {
+        P_SpawnMobj((100 + i % 300) * FRACUNIT, (100 + (i / 300) % 100) * FRACUNIT, ONFLOORZ, MT_TFOG);
+    }
     Play(1);
-    sv_list_sequences = nullptr;
     EXPECT_EQ(queue_count, 1);
     EXPECT_EQ(disable_rewind, 1);
     EXPECT_STREQ(players[0].message, "SLOW KEY FRAMING: REWIND DISABLED");
