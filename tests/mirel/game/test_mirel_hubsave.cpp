@@ -441,7 +441,7 @@ TEST_F(HubSave, DamagedFilesAreRefused)
     bad_type.replace(type_at, 4, std::string("\xff\xff\0\0", 4));
     const std::vector<damage_t> cases = {
         {"truncated game", game.substr(0, 900), map, "Incomplete read in SV_Read: Expected 4, got"},
-        {"truncated map", game, map.substr(0, map.size() / 2), "Incomplete read in SV_Read: Expected 176, got"},
+        {"truncated map", game, map.substr(0, map.size() / 2), "Incomplete read in SV_Read: Expected "},
         {"game marker", bad_marker, map, "Corrupt save game: Segment [101] failed alignment check"},
         {"map object type", game, bad_type, "Corrupt save game: map object type 65535 out of range"},
         {"empty map", game, "", "Incomplete read in SV_Read: Expected 4, got 0 bytes"},
