@@ -35,6 +35,10 @@ process_result_t RunProcess(const std::string &program, const std::vector<std::s
     }
     if (pid == 0)
     {
+        // Its own process group, so that a timeout ends whatever it started
+        // too: an engine left behind by a wrapper script would keep the
+        // output pipes open and the run waiting.
+        setpgid(0, 0);
         dup2(outpipe[1], 1);
         dup2(errpipe[1], 2);
         close(outpipe[0]);
@@ -76,6 +80,7 @@ process_result_t RunProcess(const std::string &program, const std::vector<std::s
         _exit(127);
     }
 
+    setpgid(pid, pid);
     close(outpipe[1]);
     close(errpipe[1]);
 
@@ -91,7 +96,7 @@ process_result_t RunProcess(const std::string &program, const std::vector<std::s
         int n = poll(fds, 2, 200);
         if (time(nullptr) > deadline && !killed)
         {
-            kill(pid, SIGKILL);
+            kill(-pid, SIGKILL);
             killed = true;
         }
         if (n <= 0)
