@@ -25,6 +25,7 @@
 #include "i_sound.h"
 #include "i_video.h"
 #include "m_config.h"
+#include "m_controls.h"
 #include "m_menu.h"
 #include "mk_widgets.h"
 #include "p_inter.h"
@@ -344,100 +345,12 @@ static constexpr string_binding_t string_bindings[] = {
     {"player_name", &net_player_name},
 };
 
-// A control's key and second key.
+// This engine's controls with a second binding (the shared ones are bound
+// by M_BindSharedKeys).
 static constexpr key_pair_t key_pairs[] = {
-    {"key_up", &key_up, "key_up2", &key_up2},
-    {"key_down", &key_down, "key_down2", &key_down2},
-    {"key_right", &key_right, "key_right2", &key_right2},
-    {"key_left", &key_left, "key_left2", &key_left2},
-    {"key_strafeleft", &key_strafeleft, "key_strafeleft2", &key_strafeleft2},
-    {"key_straferight", &key_straferight, "key_straferight2", &key_straferight2},
-    {"key_speed", &key_speed, "key_speed2", &key_speed2},
-    {"key_strafe", &key_strafe, "key_strafe2", &key_strafe2},
-    {"key_180turn", &key_180turn, "key_180turn2", &key_180turn2},
-    {"key_fire", &key_fire, "key_fire2", &key_fire2},
-    {"key_use", &key_use, "key_use2", &key_use2},
-    {"key_autorun", &key_autorun, "key_autorun2", &key_autorun2},
-    {"key_mouse_look", &key_mouse_look, "key_mouse_look2", &key_mouse_look2},
-    {"key_novert", &key_novert, "key_novert2", &key_novert2},
-    {"key_prevlevel", &key_prevlevel, "key_prevlevel2", &key_prevlevel2},
-    {"key_reloadlevel", &key_reloadlevel, "key_reloadlevel2", &key_reloadlevel2},
-    {"key_nextlevel", &key_nextlevel, "key_nextlevel2", &key_nextlevel2},
-    {"key_demospeed", &key_demospeed, "key_demospeed2", &key_demospeed2},
-    {"key_flip_levels", &key_flip_levels, "key_flip_levels2", &key_flip_levels2},
-    {"key_widget_enable", &key_widget_enable, "key_widget_enable2", &key_widget_enable2},
-    {"key_spectator", &key_spectator, "key_spectator2", &key_spectator2},
-    {"key_freeze", &key_freeze, "key_freeze2", &key_freeze2},
-    {"key_notarget", &key_notarget, "key_notarget2", &key_notarget2},
-    {"key_buddha", &key_buddha, "key_buddha2", &key_buddha2},
-    {"key_shorttics", &key_shorttics, "key_shorttics2", &key_shorttics2},
-    {"key_speed_up", &key_speed_up, "key_speed_up2", &key_speed_up2},
-    {"key_speed_down", &key_speed_down, "key_speed_down2", &key_speed_down2},
-    {"key_speed_reset", &key_speed_reset, "key_speed_reset2", &key_speed_reset2},
-    {"key_rewind", &key_rewind, "key_rewind2", &key_rewind2},
-    {"key_weapon1", &key_weapon1, "key_weapon1_2", &key_weapon1_2},
-    {"key_weapon2", &key_weapon2, "key_weapon2_2", &key_weapon2_2},
-    {"key_weapon3", &key_weapon3, "key_weapon3_2", &key_weapon3_2},
-    {"key_weapon4", &key_weapon4, "key_weapon4_2", &key_weapon4_2},
-    {"key_weapon5", &key_weapon5, "key_weapon5_2", &key_weapon5_2},
-    {"key_weapon6", &key_weapon6, "key_weapon6_2", &key_weapon6_2},
-    {"key_weapon7", &key_weapon7, "key_weapon7_2", &key_weapon7_2},
-    {"key_weapon8", &key_weapon8, "key_weapon8_2", &key_weapon8_2},
-    {"key_prevweapon", &key_prevweapon, "key_prevweapon2", &key_prevweapon2},
-    {"key_nextweapon", &key_nextweapon, "key_nextweapon2", &key_nextweapon2},
-    {"key_map_toggle", &key_map_toggle, "key_map_toggle2", &key_map_toggle2},
-    {"key_map_mini", &key_map_mini, "key_map_mini2", &key_map_mini2},
-    {"key_map_zoomin", &key_map_zoomin, "key_map_zoomin2", &key_map_zoomin2},
-    {"key_map_zoomout", &key_map_zoomout, "key_map_zoomout2", &key_map_zoomout2},
-    {"key_map_maxzoom", &key_map_maxzoom, "key_map_maxzoom2", &key_map_maxzoom2},
-    {"key_map_follow", &key_map_follow, "key_map_follow2", &key_map_follow2},
-    {"key_map_rotate", &key_map_rotate, "key_map_rotate2", &key_map_rotate2},
-    {"key_map_overlay", &key_map_overlay, "key_map_overlay2", &key_map_overlay2},
-    {"key_map_mousepan", &key_map_mousepan, "key_map_mousepan2", &key_map_mousepan2},
-    {"key_map_highlight", &key_map_highlight, "key_map_highlight2", &key_map_highlight2},
-    {"key_map_grid", &key_map_grid, "key_map_grid2", &key_map_grid2},
-    {"key_map_mark", &key_map_mark, "key_map_mark2", &key_map_mark2},
-    {"key_map_clearmark", &key_map_clearmark, "key_map_clearmark2", &key_map_clearmark2},
-    {"key_menu_help", &key_menu_help, "key_menu_help2", &key_menu_help2},
-    {"key_menu_save", &key_menu_save, "key_menu_save2", &key_menu_save2},
-    {"key_menu_load", &key_menu_load, "key_menu_load2", &key_menu_load2},
-    {"key_menu_volume", &key_menu_volume, "key_menu_volume2", &key_menu_volume2},
-    {"key_menu_detail", &key_menu_detail, "key_menu_detail2", &key_menu_detail2},
-    {"key_menu_qsave", &key_menu_qsave, "key_menu_qsave2", &key_menu_qsave2},
-    {"key_menu_endgame", &key_menu_endgame, "key_menu_endgame2", &key_menu_endgame2},
-    {"key_menu_messages", &key_menu_messages, "key_menu_messages2", &key_menu_messages2},
-    {"key_menu_qload", &key_menu_qload, "key_menu_qload2", &key_menu_qload2},
-    {"key_menu_quit", &key_menu_quit, "key_menu_quit2", &key_menu_quit2},
-    {"key_menu_gammad", &key_menu_gammad, "key_menu_gammad2", &key_menu_gammad2},
-    {"key_menu_gamma", &key_menu_gamma, "key_menu_gamma2", &key_menu_gamma2},
-    {"key_spy", &key_spy, "key_spy2", &key_spy2},
-    {"key_pause", &key_pause, "key_pause2", &key_pause2},
-    {"key_menu_screenshot", &key_menu_screenshot, "key_menu_screenshot2", &key_menu_screenshot2},
-    {"key_menu_cleanshot", &key_menu_cleanshot, "key_menu_cleanshot2", &key_menu_cleanshot2},
-    {"key_demo_quit", &key_demo_quit, "key_demo_quit2", &key_demo_quit2},
-    {"key_switch_ost", &key_switch_ost, "key_switch_ost2", &key_switch_ost2},
-    {"key_multi_msg", &key_multi_msg, "key_multi_msg2", &key_multi_msg2},
     {"key_message_refresh", &key_message_refresh, "key_message_refresh2", &key_message_refresh2},
 };
 
-// Keys without a second binding.
-static constexpr int_binding_t single_keys[] = {
-    {"key_map_north", &key_map_north},
-    {"key_map_south", &key_map_south},
-    {"key_map_east", &key_map_east},
-    {"key_map_west", &key_map_west},
-    {"key_menu_activate", &key_menu_activate},
-    {"key_menu_up", &key_menu_up},
-    {"key_menu_down", &key_menu_down},
-    {"key_menu_left", &key_menu_left},
-    {"key_menu_right", &key_menu_right},
-    {"key_menu_back", &key_menu_back},
-    {"key_menu_forward", &key_menu_forward},
-    {"key_menu_confirm", &key_menu_confirm},
-    {"key_menu_abort", &key_menu_abort},
-    {"key_menu_incscreen", &key_menu_incscreen},
-    {"key_menu_decscreen", &key_menu_decscreen},
-};
 
 }  // namespace
 
@@ -455,13 +368,10 @@ void D_BindVariables()
     {
         M_BindStringVariable(b.name, b.location);
     }
+    M_BindSharedKeys();
     for (const key_pair_t &b : key_pairs)
     {
         M_BindIntVariableKeybind(b.name, b.location, b.name2, b.location2);
-    }
-    for (const int_binding_t &b : single_keys)
-    {
-        M_BindIntVariable(b.name, b.location);
     }
 
     char name[32];
