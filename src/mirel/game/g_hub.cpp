@@ -21,6 +21,7 @@
 #include "g_demo.h"
 #include "g_game.h"
 #include "g_rewind.h"
+#include "i_sound.h"
 #include "i_system.h"
 #include "in_lude.h"
 #include "info.h"
@@ -494,7 +495,12 @@ void G_InitNew(int skill, int episode, int map)
 {
     if (paused)
     {
+        // A paused game's song was paused with it.
         paused = 0;
+        if (active_music_module != nullptr && active_music_module->ResumeSong != nullptr)
+        {
+            active_music_module->ResumeSong();
+        }
     }
     p_rndindex = 0;
     m_rndindex = 0;

@@ -25,6 +25,7 @@
 #include "g_game.h"
 #include "g_hub.h"
 #include "g_rewind.h"
+#include "i_sound.h"
 #include "i_timer.h"
 #include "info.h"
 #include "m_random.h"
@@ -473,6 +474,26 @@ TEST_F(HubSave, DamagedFilesAreRefused)
     // Forced, the game of other data loads.
     Quiet([] { SV_LoadGame(3, true); });
     EXPECT_EQ(leveltime, 20);
+}
+
+// A new game started from a paused one runs unpaused with its song playing
+// again; one not paused leaves the song alone.
+TEST_F(HubSave, NewGameUnpausesTheSong)
+{
+    static int resumed;
+    music_module_t fake = {};
+    fake.ResumeSong = [] { ++resumed; };
+    music_module_t *const was = active_music_module;
+    active_music_module = &fake;
+    for (const int before : {1, 2, 0})
+    {
+        resumed = 0;
+        paused = before;
+        NewGame(1);
+        EXPECT_EQ(paused, 0) << before;
+        EXPECT_EQ(resumed, before != 0 ? 1 : 0) << before;
+    }
+    active_music_module = was;
 }
 
 TEST_F(HubSave, LoadMenuRequestAsksBeforeOtherData)
