@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "d_args.h"
+#include "d_loop.h"
 #include "d_main.h"
 #include "d_net.h"
 #include "d_player.h"
@@ -509,6 +510,16 @@ void P_SpawnMapThing(mapthing_t *mthing)
 
 void P_SpawnPlayer(mapthing_t *mthing)
 {
+    // A demo skipping to its next level has arrived there.
+    if (demo_gotonextlvl)
+    {
+        demo_gotonextlvl = 0;
+        nodrawers = 0;
+        if (!timingdemo)
+        {
+            singletics = 0;
+        }
+    }
     const int p = mthing->type - 1;
     if (mthing->type > maxplayers || p < 0 || p >= MAXPLAYERS || !playeringame[p])
     {

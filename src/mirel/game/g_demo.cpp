@@ -39,6 +39,7 @@ int32_t defdemotics;
 int32_t deftotaldemotics;
 int32_t netdemo;
 int32_t longtics;
+int32_t demo_gotonextlvl;
 
 // The demo bytes (a cached lump while playing, a heap buffer while
 // recording), the position, and the end of the recording buffer.
@@ -304,6 +305,47 @@ void G_ReadDemoTiccmd(ticcmd_t *cmd)
 
 // ---- The end ----
 
+// Ends the recording: the marker, then the bytes written to the demo's
+// file through a temporary (a file that cannot be written is lost
+// without a message).
+static void WriteRecording()
+{
+    *demo_p++ = DEMOMARKER;
+    const std::string temp = demoname + ".tmp";
+    FILE *f = fopen(temp.c_str(), "wb");
+    if (f != nullptr)
+    {
+        const size_t length = static_cast<size_t>(demo_p - demobuffer);
+        const bool written = fwrite(demobuffer, 1, length, f) == length;
+        if (fclose(f) == 0 && written)
+        {
+            rename(temp.c_str(), demoname.c_str());
+        }
+        else
+        {
+            remove(temp.c_str());
+        }
+    }
+    free(demobuffer);
+    demobuffer = demo_p = demoend = nullptr;
+    demorecording = 0;
+}
+
+void G_RestartRecording(int skill, int episode, int map)
+{
+    if (!demorecording || orig_demoname.empty())
+    {
+        return;
+    }
+    WriteRecording();
+    printf("Demo %s recorded\n", demoname.c_str());
+    demoname.clear();
+    // The new recording starts as its playback will: from a new game's
+    // empty hub, world variables and reborn slot.
+    G_StartNewInit();
+    G_RecordDemo(skill, episode, map, orig_demoname.c_str());
+}
+
 bool G_CheckDemoStatus()
 {
     if (timingdemo)
@@ -338,25 +380,7 @@ bool G_CheckDemoStatus()
     }
     if (demorecording)
     {
-        *demo_p++ = DEMOMARKER;
-        const std::string temp = demoname + ".tmp";
-        FILE *f = fopen(temp.c_str(), "wb");
-        if (f != nullptr)
-        {
-            const size_t length = static_cast<size_t>(demo_p - demobuffer);
-            const bool written = fwrite(demobuffer, 1, length, f) == length;
-            if (fclose(f) == 0 && written)
-            {
-                rename(temp.c_str(), demoname.c_str());
-            }
-            else
-            {
-                remove(temp.c_str());
-            }
-        }
-        free(demobuffer);
-        demobuffer = demo_p = demoend = nullptr;
-        demorecording = 0;
+        WriteRecording();
         i_error_safe = 1;
         i_error_success = 1;
         I_Error("Demo %s recorded", demoname.c_str());

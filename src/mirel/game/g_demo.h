@@ -25,6 +25,9 @@ extern int32_t deftotaldemotics;
 
 extern int32_t netdemo;  // the demo being played was recorded in a network game
 extern int32_t longtics; // turns stored at full 16-bit precision
+// A played demo runs without drawing, one tic per frame, until it spawns
+// the player in its next level (set by the next-level key).
+extern int32_t demo_gotonextlvl;
 
 // Bytes before the first tic record.
 constexpr int DEMO_HEADER_SIZE = 19;
@@ -46,3 +49,7 @@ void G_WriteDemoTiccmd(ticcmd_t *cmd);
 void G_RecordDemo(int skill, int episode, int map, const char *name);
 // The file name the recording writes.
 const char *G_DemoFileName();
+// Writes the recording made so far and records anew, under the name the
+// first recording of the run was given, a new game of skill, episode and
+// map; nothing without a recording.
+void G_RestartRecording(int skill, int episode, int map);

@@ -9,6 +9,7 @@
 #include "ct_chat.h"
 #include "ct_message.h"
 #include "d_args.h"
+#include "d_loop.h"
 #include "d_net.h"
 #include "d_player.h"
 #include "g_controls.h"
@@ -29,6 +30,7 @@
 #include "mn_local.h"
 #include "r_main.h"
 #include "sb_bar.h"
+#include "sv_save.h"
 
 keybind_t *keybinds;
 int numkeybinds;
@@ -236,6 +238,8 @@ static int FunctionKey(int key)
 
 // ---- Level keys of the closed menu ----
 
+// A new game from the first map at the skill of the game being left (the
+// skill page's last choice may belong to another game, e.g. a loaded one).
 static void NewGameSameSkill()
 {
     TempSkill = gameskill;
@@ -280,7 +284,21 @@ static void ReloadLevel()
 {
     if (demoplayback)
     {
+        if (demowarp)
+        {
+            // The demo from its start fast-forwards to the warp target
+            // again, even after a skip to a next level ended that mode.
+            nodrawers = 1;
+            singletics = 1;
+        }
         G_DoPlayDemo();
+        return;
+    }
+    if (SV_RebornSlotAvailable())
+    {
+        // The map as the player arrived (hub travel or a load left it in
+        // the reborn slot).
+        players[consoleplayer].player_state = PST_REBORN;
         return;
     }
     // The same map of the same game again.
@@ -288,13 +306,28 @@ static void ReloadLevel()
     TempEpisode = gameepisode;
     TempMap = gamemap;
     gameaction = ga_initnew;
+    if (demorecording)
+    {
+        // The new recording starts that game itself; the request would
+        // start it a second time, and without demo extension would end
+        // the new recording unwritten.
+        G_RestartRecording(TempSkill, TempEpisode, TempMap);
+        gameaction = ga_nothing;
+    }
 }
 
 static void NextLevel()
 {
-    if (demoplayback)
+    if (demoplayback && !paused)
     {
-        // Skipping to a demo's next level needs the demo player.
+        // The demo plays on undrawn, a tic per frame, until it spawns the
+        // player in its next level.
+        demo_gotonextlvl = 1;
+        nodrawers = 1;
+        if (!timingdemo)
+        {
+            singletics = 1;
+        }
         return;
     }
     const int next = P_GetMapNextMap(gamemap);

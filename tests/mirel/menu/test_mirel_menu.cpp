@@ -10,6 +10,7 @@
 
 #include "i_gamma.h"
 #include "i_pal.h"
+#include "d_loop.h"
 #include "in_lude.h"
 #include "m_random.h"
 #include "p_mapinfo.h"
@@ -545,6 +546,71 @@ TEST_F(MirelMenu, LevelKeysTravelReloadAndRefuseWhereTheyMayNot)
     EXPECT_FALSE(Key('n', 'n'));
     EXPECT_EQ(gameaction, ga_nothing);
     MapCount = saved_count;
+}
+
+
+// The level keys' other branches: a reborn slot makes reload a rebirth; a
+// played demo skips to its next level (paused, the level is left instead)
+// and restarts on reload, fast-forwarding again when it warps.
+TEST_F(MirelMenu, LevelKeysInDemosAndWithARebornSlot)
+{
+    WadWriter wad = MirelSample();
+    wad.Add("SHORTDMO", std::string(12, '\0'));
+    StartMirelRenderer(wad, dir_.file("demo.wad"));
+    key_reloadlevel = 'r';
+    key_nextlevel = 'n';
+    InGame();
+    gamemap = 1;
+    gameskill = 2;
+
+    // With the reborn slot's game file the console player is reborn.
+    FILE *slot = fopen((save_dir_ + "mrl7.sav").c_str(), "wb");
+    ASSERT_NE(slot, nullptr);
+    fclose(slot);
+    EXPECT_TRUE(Key('r', 'r'));
+    EXPECT_EQ(players[0].player_state, PST_REBORN);
+    EXPECT_EQ(gameaction, ga_nothing);
+    remove((save_dir_ + "mrl7.sav").c_str());
+    players[0].player_state = PST_LIVE;
+
+    struct
+    {
+        int paused, timing;
+        int skip, single, action;
+    } next_cases[] = {
+        {0, 0, 1, 1, ga_nothing},
+        {0, 1, 1, 0, ga_nothing},    // a timing run keeps its own tic mode
+        {1, 0, 0, 0, ga_completed},  // paused: the level is left
+    };
+    for (const auto &c : next_cases)
+    {
+        SCOPED_TRACE(std::to_string(c.paused) + " " + std::to_string(c.timing));
+        demoplayback = 1;
+        paused = c.paused;
+        timingdemo = c.timing;
+        demo_gotonextlvl = nodrawers = singletics = 0;
+        gameaction = ga_nothing;
+        EXPECT_TRUE(Key('n', 'n'));
+        EXPECT_EQ(demo_gotonextlvl, c.skip);
+        EXPECT_EQ(nodrawers, c.skip);
+        EXPECT_EQ(singletics, c.single);
+        EXPECT_EQ(gameaction, c.action);
+    }
+    demo_gotonextlvl = nodrawers = singletics = paused = timingdemo = 0;
+
+    // Reload restarts the demo (this one is too short and ends at once),
+    // in the warp's modes while a warp is on.
+    demoplayback = 1;
+    demowarp = 3;
+    defdemoname = "SHORTDMO";
+    advancedemo = 0;
+    EXPECT_TRUE(Key('r', 'r'));
+    EXPECT_EQ(nodrawers, 1);
+    EXPECT_EQ(singletics, 1);
+    EXPECT_EQ(demoplayback, 0);
+    EXPECT_EQ(advancedemo, 1);
+    demowarp = nodrawers = singletics = advancedemo = 0;
+    gamestate = GS_DEMOSCREEN;
 }
 
 }  // namespace
