@@ -277,7 +277,9 @@ void IN_Ticker()
 
     if (interstate == 1)
     {
-        if (--cnt <= 0 || (!netgame && !demoplayback))
+        // A demo being recorded waits like its playback will, or the two
+        // would part at the first level change.
+        if (--cnt <= 0 || (!netgame && !demoplayback && !demorecording))
         {
             EndIntermission();
         }
