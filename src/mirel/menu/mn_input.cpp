@@ -347,8 +347,10 @@ static bool LevelKey(int key)
     {
         return false;
     }
-    const bool demo = demoplayback || demorecording || netdemo;
-    const bool single = !netgame && !demo;
+    // A network game being recorded is still a network game: a level
+    // changed on one machine alone would part it from its peers.
+    const bool demo = demoplayback || netdemo || (demorecording && !netgame);
+    const bool single = !netgame && !demoplayback && !demorecording;
     if (single && Is(key, key_prevlevel))
     {
         PreviousLevel();

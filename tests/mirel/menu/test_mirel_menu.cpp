@@ -541,6 +541,12 @@ TEST_F(MirelMenu, LevelKeysTravelReloadAndRefuseWhereTheyMayNot)
     gameaction = ga_nothing;
     EXPECT_FALSE(Key('n', 'n'));
     EXPECT_FALSE(Key('r', 'r'));
+    // Nor a network game being recorded.
+    demorecording = 1;
+    EXPECT_FALSE(Key('n', 'n'));
+    EXPECT_FALSE(Key('r', 'r'));
+    EXPECT_EQ(gameaction, ga_nothing);
+    demorecording = 0;
     netgame = 0;
     gamestate = GS_DEMOSCREEN;
     EXPECT_FALSE(Key('n', 'n'));
