@@ -426,6 +426,9 @@ static void ChooseFirst()
     const int r = M_CheckParmWithArgs("-record", 1);
     if (r > 0)
     {
+        // A new game: the live and reborn slots of an earlier run must not
+        // reach this one (its playback starts without them).
+        G_StartNewInit();
         G_RecordDemo(startskill, startepisode, startmap, myargv[r + 1]);
         QX_GameLoop();
     }

@@ -551,9 +551,10 @@ TEST(MirelMenuGame, DemoSkipsToItsNextLevelAndRestarts)
                     });
 }
 
-// Reload while a demo is recorded writes that recording and records the
-// same map anew under the first name; the new recording (with a hub trip)
-// plays back to the very worlds it recorded.
+// A recording starts from a new game's empty hub. Reload while a demo is
+// recorded writes that recording and records the same map anew under the
+// first name; the new recording (with a hub trip) plays back to the very
+// worlds it recorded.
 std::vector<uint64_t> sums;
 
 void WriteSums(const std::string &name)
@@ -580,8 +581,14 @@ TEST(MirelMenuDemoChild, RecordThenReload)
             sums.push_back(MirelHubChecksum());
         }
     };
-    RunEngineScript({"-warp", "2", "-skill", "3", "-record", "rec"},
+    RunEngineScript(Args({"-warp", "2", "-skill", "3", "-record", "rec"}),
                     {
+                        Check("an earlier run's live and reborn slots are gone", [] {
+                            for (const char *name : {"mrl6.sav", "mrl601.sav", "mrl7.sav"})
+                            {
+                                SCRIPT_CHECK(!Exists(SaveFile(name)));
+                            }
+                        }),
                         WaitFor("recording",
                                 [] { return demorecording && gamestate == GS_LEVEL && leveltime >= 20; }),
                         {"the reload key", nullptr,
@@ -635,6 +642,16 @@ TEST(MirelMenuGame, ReloadRestartsTheRecording)
         GTEST_SKIP();
     }
     TempDir dir;
+    // Left by an earlier run: a live slot whose map 1 would be entered on
+    // the hub trip, and a reborn slot.
+    mkdir(dir.file("saves").c_str(), 0755);
+    for (const char *name : {"mrl6.sav", "mrl601.sav", "mrl7.sav"})
+    {
+        FILE *f = fopen(dir.file(std::string("saves/") + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fputs("STALE", f);
+        fclose(f);
+    }
     process_result_t r = RunChild("MirelMenuDemoChild.RecordThenReload", dir);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_EQ(r.out.find("check failed"), std::string::npos) << r.out;
