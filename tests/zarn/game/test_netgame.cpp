@@ -11,12 +11,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
-#include <fstream>
-#include <map>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,45 +22,28 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "child_process.h"
 #include "d_display.h"
 #include "d_loop.h"
 #include "d_player.h"
 #include "engine_script.h"
 #include "fake_net.h"
 #include "g_game.h"
-#include "i_system.h"
 #include "net_client.h"
 #include "net_io.h"
 #include "net_packet.h"
 #include "net_sdl.h"
 #include "net_structrw.h"
-#include "child_process.h"
+#include "netgame_peers.h"
 #include "process.h"
 #include "world_checksum.h"
 
 namespace
 {
 
-// ---- Child side: one peer ----
+constexpr netgame_engine_t ZARN = {"NetGame.Peer", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, true};
 
-// Input that differs by player and changes every few tics: moving,
-// turning, firing and using, so that monsters, doors and shots all take
-// part.
-void ScriptedInput(ticcmd_t *cmd, int player, int tic)
-{
-    uint32_t h = static_cast<uint32_t>(tic / 6) * 2654435761u ^ static_cast<uint32_t>(player + 1) * 40503u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    cmd->forwardmove = static_cast<int8_t>(static_cast<int>(h & 63) - 20);
-    cmd->sidemove = static_cast<int8_t>(static_cast<int>((h >> 6) & 31) - 16);
-    cmd->angleturn = static_cast<int16_t>((static_cast<int>((h >> 11) & 15) - 7) * 160);
-    cmd->buttons = 0;
-    if (((h >> 15) & 3) == 0)
-        cmd->buttons |= BT_ATTACK;
-    if (tic % 70 == player * 10)
-        cmd->buttons |= BT_USE;
-}
+// ---- Child side: one peer ----
 
 // A transport that loses and holds back some of what this peer sends and
 // receives, on a fixed pseudo-random course.
@@ -120,38 +100,19 @@ bool LossyRecv(net_addr_t **addr, net_packet_t **packet)
     return false;
 }
 
-std::vector<std::string> Words(const char *text)
-{
-    std::vector<std::string> words;
-    std::istringstream in(text != nullptr ? text : "");
-    std::string w;
-    while (in >> w)
-        words.push_back(w);
-    return words;
-}
-
-std::map<int, uint64_t> checksums;
-
-void WriteChecksums()
-{
-    std::ofstream out(ScriptFolder() + "/checksums.txt");
-    for (const auto &[tic, sum] : checksums)
-        out << tic << " " << sum << "\n";
-}
-
 [[noreturn]] void RunPeer()
 {
-    const int quit_tic = atoi(getenv("MARL_NET_QUIT"));
+    const int quit_tic = NetPeerQuitTic();
     if (getenv("MARL_NET_LOSSY") != nullptr)
     {
         udp = netlib_module;
         netlib_module.SendPacket = LossySend;
         netlib_module.RecvPacket = LossyRecv;
     }
-    script_build_hook = [](ticcmd_t *cmd, int maketic) { ScriptedInput(cmd, consoleplayer, maketic); };
+    script_build_hook = [](ticcmd_t *cmd, int maketic) { NetPeerInput(cmd, consoleplayer, maketic); };
     script_after_tic_hook = [] {
         if (gamestate == GS_LEVEL)
-            checksums[gametic] = FullWorldChecksum();
+            NetPeerRecord(gametic, FullWorldChecksum());
     };
 
     // Who plays, every 300 tics.
@@ -167,95 +128,26 @@ void WriteChecksums()
                          },
                          1});
     }
-    steps.push_back({"leave", [quit_tic] { return gametic >= quit_tic; },
-                     [] {
-                         WriteChecksums();
-                         printf("peer leaves at %d\n", gametic);
-                         fflush(stdout);
-                         I_Quit();
-                     },
-                     1});
-    RunEngineScript(Words(getenv("MARL_NET_ARGS")), steps);
+    steps.push_back(NetPeerLeaveStep());
+    RunEngineScript(NetPeerArgs(), steps);
 }
 
 // ---- Parent side ----
 
-struct peer_t
+std::unique_ptr<net_peer_t> StartPeer(const std::string &args, int quit_tic, bool lossy = false)
 {
-    std::unique_ptr<TempDir> dir;
-    std::unique_ptr<ChildProcess> process;
-    process_result_t result;
-    std::map<int, uint64_t> checksums;
-};
-
-std::unique_ptr<peer_t> StartPeer(const std::string &args, int quit_tic, bool lossy = false)
-{
-    auto peer = std::make_unique<peer_t>();
-    peer->dir = std::make_unique<TempDir>();
-    std::vector<std::string> env = {"MARL_NET_ARGS=" + args + " -netlog " + peer->dir->file("net.log"),
-                                    "MARL_NET_QUIT=" + std::to_string(quit_tic)};
-    if (lossy)
-        env.push_back("MARL_NET_LOSSY=1");
-    peer->process = StartScriptChild("NetGame.Peer", *peer->dir, env);
-    return peer;
-}
-
-void Finish(peer_t &peer)
-{
-    peer.result = peer.process->Wait(240);
-    std::ifstream in(peer.dir->file("checksums.txt"));
-    int tic;
-    uint64_t sum;
-    while (in >> tic >> sum)
-        peer.checksums[tic] = sum;
-}
-
-std::string Describe(const peer_t &peer)
-{
-    return "exit " + std::to_string(peer.result.exit_status) + " signal " +
-           std::to_string(peer.result.signal) + "\n" + peer.result.out.substr(
-               peer.result.out.size() > 3000 ? peer.result.out.size() - 3000 : 0) +
-           peer.result.err;
-}
-
-// The first tic at which two peers' worlds differ among those both ran
-// below limit; -1 when they agree throughout. The count of common tics
-// goes to *common.
-int FirstDifference(const peer_t &a, const peer_t &b, int limit, int *common)
-{
-    *common = 0;
-    for (const auto &[tic, sum] : a.checksums)
-    {
-        if (tic >= limit)
-            break;
-        auto it = b.checksums.find(tic);
-        if (it == b.checksums.end())
-            continue;
-        ++*common;
-        if (it->second != sum)
-            return tic;
-    }
-    return -1;
-}
-
-void ExpectSameWorld(const peer_t &reference, const peer_t &other, int limit, int min_common)
-{
-    int common = 0;
-    EXPECT_EQ(FirstDifference(reference, other, limit, &common), -1);
-    EXPECT_GE(common, min_common) << Describe(other);
+    return StartNetPeer(ZARN, args, quit_tic, lossy ? std::vector<std::string>{"MARL_NET_LOSSY=1"}
+                                                    : std::vector<std::string>{});
 }
 
 // How many players were in the game at a checkpoint, as the peer printed it.
-int PlayersAt(const peer_t &peer, int tic)
+int PlayersAt(const net_peer_t &peer, int tic)
 {
-    const std::string key = "players at " + std::to_string(tic) + ":";
-    const size_t at = peer.result.out.find(key);
-    if (at == std::string::npos)
+    const std::optional<std::string> line = PrintedAfter(peer, "players at " + std::to_string(tic) + ":");
+    if (!line)
         return -1;
-    const size_t end = peer.result.out.find('\n', at);
-    const std::string line = peer.result.out.substr(at + key.size(), end - at - key.size());
     int count = 0;
-    for (char c : line)
+    for (char c : *line)
         count += c == '1';
     return count;
 }
@@ -277,20 +169,20 @@ TEST(NetGame, HostAndThreeJoinersStayInStep)
     const int port = FreeUdpPort();
     constexpr int TICS = 3000;
     auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 4 -warp 1 -skill 4", TICS + 70);
-    std::vector<std::unique_ptr<peer_t>> joiners;
+    std::vector<std::unique_ptr<net_peer_t>> joiners;
     for (int i = 0; i < 3; ++i)
         joiners.push_back(StartPeer("-connect 127.0.0.1:" + Port(port), TICS));
 
-    Finish(*host);
+    FinishNetPeer(*host);
     for (auto &j : joiners)
-        Finish(*j);
+        FinishNetPeer(*j);
 
-    ASSERT_EQ(host->result.exit_status, 0) << Describe(*host);
+    ASSERT_EQ(host->result.exit_status, 0) << DescribeNetPeer(*host);
     EXPECT_NE(host->result.out.find("  player 1 of 4 (4 nodes)"), std::string::npos);
-    EXPECT_EQ(PlayersAt(*host, 2700), 4) << Describe(*host);
+    EXPECT_EQ(PlayersAt(*host, 2700), 4) << DescribeNetPeer(*host);
     for (auto &j : joiners)
     {
-        ASSERT_EQ(j->result.exit_status, 0) << Describe(*j);
+        ASSERT_EQ(j->result.exit_status, 0) << DescribeNetPeer(*j);
         EXPECT_NE(j->result.out.find("D_InitNetGame: Connected to 127.0.0.1:"), std::string::npos);
         EXPECT_EQ(j->result.out.find("consistency failure"), std::string::npos);
         ExpectSameWorld(*host, *j, TICS, TICS - 5);
@@ -304,13 +196,13 @@ TEST(NetGame, LostAndDelayedPacketsAreRecovered)
     auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 3 -warp 2 -skill 3", TICS + 70);
     auto steady = StartPeer("-connect 127.0.0.1:" + Port(port), TICS);
     auto lossy = StartPeer("-connect 127.0.0.1:" + Port(port), TICS, true);
-    Finish(*host);
-    Finish(*steady);
-    Finish(*lossy);
+    FinishNetPeer(*host);
+    FinishNetPeer(*steady);
+    FinishNetPeer(*lossy);
 
-    ASSERT_EQ(host->result.exit_status, 0) << Describe(*host);
-    ASSERT_EQ(lossy->result.exit_status, 0) << Describe(*lossy);
-    ASSERT_EQ(steady->result.exit_status, 0) << Describe(*steady);
+    ASSERT_EQ(host->result.exit_status, 0) << DescribeNetPeer(*host);
+    ASSERT_EQ(lossy->result.exit_status, 0) << DescribeNetPeer(*lossy);
+    ASSERT_EQ(steady->result.exit_status, 0) << DescribeNetPeer(*steady);
     ExpectSameWorld(*host, *steady, TICS, TICS - 5);
     // A peer runs a tic once it has the others' commands, before the
     // server has its own. When the lossy peer quits, its last commands may
@@ -334,26 +226,26 @@ TEST(NetGame, APlayerWhoLeavesLeavesTheOthersRunning)
     auto stays = StartPeer(connect, TICS);
     auto leaves = StartPeer(connect, LEAVE);
     auto watches = StartPeer(connect + " -drone", TICS);
-    Finish(*leaves);
-    Finish(*stays);
-    Finish(*watches);
-    Finish(*host);
+    FinishNetPeer(*leaves);
+    FinishNetPeer(*stays);
+    FinishNetPeer(*watches);
+    FinishNetPeer(*host);
 
-    ASSERT_EQ(leaves->result.exit_status, 0) << Describe(*leaves);
-    ASSERT_EQ(host->result.exit_status, 0) << Describe(*host);
-    ASSERT_EQ(stays->result.exit_status, 0) << Describe(*stays);
-    ASSERT_EQ(watches->result.exit_status, 0) << Describe(*watches);
+    ASSERT_EQ(leaves->result.exit_status, 0) << DescribeNetPeer(*leaves);
+    ASSERT_EQ(host->result.exit_status, 0) << DescribeNetPeer(*host);
+    ASSERT_EQ(stays->result.exit_status, 0) << DescribeNetPeer(*stays);
+    ASSERT_EQ(watches->result.exit_status, 0) << DescribeNetPeer(*watches);
     // The one who left said goodbye in order, without waiting it out.
     EXPECT_EQ(leaves->result.err.find("Timeout while disconnecting"), std::string::npos)
-        << Describe(*leaves);
+        << DescribeNetPeer(*leaves);
 
     ExpectSameWorld(*host, *stays, TICS, TICS - 5);
     ExpectSameWorld(*host, *watches, TICS, TICS - 40);
     ExpectSameWorld(*host, *leaves, LEAVE, LEAVE - 5);
-    EXPECT_EQ(PlayersAt(*host, 300), 3) << Describe(*host);
-    EXPECT_EQ(PlayersAt(*host, 1200), 2) << Describe(*host);
-    EXPECT_EQ(PlayersAt(*stays, 1200), 2) << Describe(*stays);
-    EXPECT_EQ(PlayersAt(*watches, 1200), 2) << Describe(*watches);
+    EXPECT_EQ(PlayersAt(*host, 300), 3) << DescribeNetPeer(*host);
+    EXPECT_EQ(PlayersAt(*host, 1200), 2) << DescribeNetPeer(*host);
+    EXPECT_EQ(PlayersAt(*stays, 1200), 2) << DescribeNetPeer(*stays);
+    EXPECT_EQ(PlayersAt(*watches, 1200), 2) << DescribeNetPeer(*watches);
 
     // The host leaves last: its server says so and lets nobody wait.
     EXPECT_NE(host->result.err.find("SV: Shutting down server...\n"), std::string::npos);
@@ -374,24 +266,7 @@ TEST(NetGame, ControllerSettingsTheServerRefusesFailAtOnce)
         {{"-warp", "33"}, "the episode or map does not exist in this game"},
     };
     for (const auto &c : cases)
-    {
-        TempDir dir;
-        std::vector<std::string> args = {MARL_ZARN_BINARY, "-iwad", MARL_SAMPLE_WAD, "-nogui",
-                                         "-privateserver", "-nodes", "1", "-port",
-                                         Port(FreeUdpPort())};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const process_result_t r = RunProcess(
-            MARL_ZARN_BINARY, args,
-            {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path(), "ZARNWADDIR=",
-             "ZARNWADPATH="},
-            dir.path(), 60);
-        EXPECT_EQ(r.exit_status, 255) << c.args[0];
-        EXPECT_NE(r.err.find(std::string("D_StartNetGame: the server would refuse these game "
-                                         "settings: ") +
-                             c.reason),
-                  std::string::npos)
-            << r.err;
-    }
+        ExpectSettingsRefused(ZARN, c.args, c.reason);
 }
 
 // ---- A dedicated server ----
@@ -444,7 +319,7 @@ TEST(NetGame, DedicatedServerWithFourPlayersAndADrone)
 
     constexpr int TICS = 700;
     const std::string connect = "-connect 127.0.0.1:" + Port(port);
-    std::vector<std::unique_ptr<peer_t>> players;
+    std::vector<std::unique_ptr<net_peer_t>> players;
     players.push_back(StartPeer(connect + " -nodes 5 -warp 3 -skill 2", TICS));
     ASSERT_TRUE(WaitForPlayers(port, 1));
     for (int i = 0; i < 3; ++i)
@@ -452,13 +327,7 @@ TEST(NetGame, DedicatedServerWithFourPlayersAndADrone)
     ASSERT_TRUE(WaitForPlayers(port, 4));
 
     // A fifth is turned away with the server's words.
-    TempDir fifth_dir;
-    const process_result_t fifth = RunProcess(
-        MARL_ZARN_BINARY,
-        {MARL_ZARN_BINARY, "-iwad", MARL_SAMPLE_WAD, "-nogui", "-connect", "127.0.0.1:" + Port(port)},
-        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + fifth_dir.path(),
-         "ZARNWADDIR=", "ZARNWADPATH="},
-        fifth_dir.path(), 60);
+    const process_result_t fifth = RunEngineAlone(ZARN, {"-connect", "127.0.0.1:" + Port(port)});
     EXPECT_EQ(fifth.exit_status, 255);
     EXPECT_NE(fifth.err.find("D_InitNetGame: Failed to connect to 127.0.0.1:" + Port(port) +
                              ":\nServer is full!"),
@@ -469,18 +338,18 @@ TEST(NetGame, DedicatedServerWithFourPlayersAndADrone)
     // the controller launches.
     auto drone = StartPeer(connect + " -left", TICS);
     for (auto &p : players)
-        Finish(*p);
-    Finish(*drone);
+        FinishNetPeer(*p);
+    FinishNetPeer(*drone);
     server.Signal(SIGKILL);
     const process_result_t served = server.Wait(10);
     EXPECT_NE(served.out.find("Dedicated server mode."), std::string::npos);
 
     for (auto &p : players)
     {
-        ASSERT_EQ(p->result.exit_status, 0) << Describe(*p);
+        ASSERT_EQ(p->result.exit_status, 0) << DescribeNetPeer(*p);
         ExpectSameWorld(*players[0], *p, TICS, TICS - 40);
     }
-    ASSERT_EQ(drone->result.exit_status, 0) << Describe(*drone);
+    ASSERT_EQ(drone->result.exit_status, 0) << DescribeNetPeer(*drone);
     ExpectSameWorld(*players[0], *drone, TICS, TICS - 40);
     EXPECT_NE(players[0]->result.out.find("  player 1 of 4 (4 nodes)"), std::string::npos);
 }

@@ -1,0 +1,90 @@
+// Network games between real engine processes over UDP on 127.0.0.1, for
+// either engine's tests. A test program runs itself again once per peer
+// through the script runner (engine_script.h); every peer records the
+// world checksum of every tic it runs and writes them out when it leaves,
+// and the parent compares them between peers and reads what each printed.
+//
+// Child side: the peer test's body builds its steps (with NetPeerLeaveStep
+// last) and hands NetPeerArgs() to RunEngineScript. Parent side:
+// StartNetPeer, FinishNetPeer, then the checks below.
+// Depends on: the script runner, child processes, the shared tic loop.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "d_ticcmd.h"
+#include "engine_script.h"
+#include "process.h"
+
+// What differs between the engines' network tests.
+struct netgame_engine_t
+{
+    const char *peer_test;   // the gtest filter of the program's peer test
+    const char *program;     // the engine itself, for runs outside the script runner
+    const char *sample_wad;  // the IWAD those runs play
+    bool net_log;            // every peer writes its network log to net.log in its folder
+};
+
+// ---- Child side: one peer ----
+
+// The engine arguments the parent gave this peer.
+std::vector<std::string> NetPeerArgs();
+// The tic at which the parent asked this peer to leave.
+int NetPeerQuitTic();
+// Records the world checksum after a tic (a later record of the same tic
+// replaces the earlier).
+void NetPeerRecord(int tic, uint64_t sum);
+// The last step: at the quit tic, writes the recorded checksums to the
+// script folder, prints "peer leaves at <tic>" and quits.
+script_step_t NetPeerLeaveStep();
+// Input that differs by player and changes every few tics: moving,
+// turning, firing and using, so that monsters, doors and shots all take
+// part. Other fields are left as they are. Returns the draw the input
+// came from, for an engine that scripts more fields from it.
+uint32_t NetPeerInput(ticcmd_t *cmd, int player, int tic);
+
+// ---- Parent side ----
+
+struct net_peer_t
+{
+    std::unique_ptr<TempDir> dir;
+    std::unique_ptr<ChildProcess> process;
+    process_result_t result;           // after FinishNetPeer
+    std::map<int, uint64_t> checksums;  // tic -> world checksum, after FinishNetPeer
+};
+
+// Starts a peer in the background with the engine arguments, asked to
+// leave at quit_tic, with extra environment entries for the peer test.
+std::unique_ptr<net_peer_t> StartNetPeer(const netgame_engine_t &engine, const std::string &args,
+                                         int quit_tic, std::vector<std::string> env = {});
+// Waits for the peer's end (four minutes at the most) and reads its checksums.
+void FinishNetPeer(net_peer_t &peer);
+// How the peer ended and the last of what it printed, for failure messages.
+std::string DescribeNetPeer(const net_peer_t &peer);
+
+// The first tic below limit at which both peers ran and their worlds
+// differ; -1 when they agree throughout. The count of tics both ran below
+// limit goes to *common.
+int FirstWorldDifference(const net_peer_t &a, const net_peer_t &b, int limit, int *common);
+// Expects the worlds equal on every tic both ran below limit, and at least
+// min_common such tics.
+void ExpectSameWorld(const net_peer_t &reference, const net_peer_t &other, int limit, int min_common);
+
+// The rest of the first line the peer printed after key; nothing when it
+// never printed key.
+std::optional<std::string> PrintedAfter(const net_peer_t &peer, const std::string &key);
+
+// Runs the engine once outside the script runner (with the sample IWAD,
+// "-nogui", dummy video and sound and a fresh home folder) with the
+// arguments, for a minute at the most.
+process_result_t RunEngineAlone(const netgame_engine_t &engine, const std::vector<std::string> &args);
+// Expects a host with these extra settings to end at once with the
+// server's refusal and reason, leaving nobody waiting.
+void ExpectSettingsRefused(const netgame_engine_t &engine, const std::vector<std::string> &settings,
+                           const std::string &reason);
