@@ -8,6 +8,7 @@
 
 #include "d_player.h"
 #include "d_think.h"
+#include "fnv1a.h"
 #include "g_game.h"
 #include "info.h"
 #include "m_random.h"
@@ -16,21 +17,6 @@
 
 namespace
 {
-
-struct fnv1a_t
-{
-    uint64_t hash = 0xcbf29ce484222325ull;
-
-    void Add(int64_t value)
-    {
-        const uint64_t bits = static_cast<uint64_t>(value);
-        for (int i = 0; i < 8; ++i)
-        {
-            hash ^= (bits >> (8 * i)) & 0xFF;
-            hash *= 0x100000001b3ull;
-        }
-    }
-};
 
 // The low bit of a corpse's health only chooses a mirrored picture (from
 // the cosmetic generator, which differs between engines) and stays out.

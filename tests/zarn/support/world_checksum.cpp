@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fnv1a.h"
 #include "g_game.h"
 #include "info.h"
 #include "level_common.h"
@@ -13,26 +14,6 @@
 #include "p_movers.h"
 #include "p_setup.h"
 #include "z_zone.h"
-
-namespace
-{
-
-struct fnv1a_t
-{
-    uint64_t hash = 0xcbf29ce484222325ull;
-
-    void Add(int64_t value)
-    {
-        const uint64_t bits = static_cast<uint64_t>(value);
-        for (int i = 0; i < 8; ++i)
-        {
-            hash ^= (bits >> (8 * i)) & 0xFF;
-            hash *= 0x100000001b3ull;
-        }
-    }
-};
-
-}  // namespace
 
 uint64_t WorldChecksum()
 {
