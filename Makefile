@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build build-asan build-fuzz run run-mirel test test-release test-asan test-fuzz fuzz bench clean sample-demos
+.PHONY: all deps build build-asan build-fuzz run run-mirel test test-release test-asan test-fuzz fuzz bench bench-all clean sample-demos
 
 all: build
 
@@ -58,8 +58,16 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	sh tests/fuzz/run_long.sh $(FUZZ_BUILD) $(FUZZ_TIME) $(JOBS) $(FUZZ_TARGETS)
 
+# Both engines' timing demos at 1x, 2x and 6x in one table (a few
+# minutes); not part of `make test`. `make bench-all` runs every benchmark
+# program in full.
 bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target marl-timedemo
+	./$(BUILD)/tests/bench/marl-timedemo
+
+bench-all: build
 	./$(BUILD)/tests/bench/marl-bench
+	./$(BUILD)/tests/bench/marl-mirel-bench
 
 # Records the sample IWAD's title-loop demos again with the engine and
 # rewrites tools/sample/sample_demo_data.cpp (after changing the sample

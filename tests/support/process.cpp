@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -125,9 +126,11 @@ process_result_t RunProcess(const std::string &program, const std::vector<std::s
     }
 
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    rusage usage = {};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR)
     {
     }
+    result.peak_rss_kib = usage.ru_maxrss;
     if (WIFEXITED(status))
     {
         result.exit_status = WEXITSTATUS(status);

@@ -11,6 +11,11 @@ struct process_result_t
     int signal = 0;        // the signal that ended it, if any
     std::string out;       // standard output
     std::string err;       // standard error
+    // Peak resident memory of the child in KiB as the kernel reports it at
+    // its end (RunProcess only; 0 otherwise). The kernel counts the copy of
+    // this process made at the fork too, so the figure is the child's own
+    // peak only while that exceeds this process's size.
+    long peak_rss_kib = 0;
 };
 
 // Runs program with args (argument 0 is the program itself) in dir (empty:

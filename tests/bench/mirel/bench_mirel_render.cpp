@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -98,11 +99,13 @@ void BM_MirelFrameClear(benchmark::State &state)
     const int r = static_cast<int>(state.range(0));
     SetMirelScreen(r);
     std::vector<pixel_t> pixels(static_cast<size_t>(SCREENAREA));
-    uint32_t colour = 0;
     for (auto _ : state)
     {
-        std::fill(pixels.begin(), pixels.end(), 0xFF000000u | ++colour);
+        // One memset, the way the engine clears its frame buffer (and the
+        // timing demos' clear rate).
+        memset(pixels.data(), 0, pixels.size() * sizeof(pixel_t));
         benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -1,20 +1,34 @@
-// Timing demos of a whole engine program: runs, reports and registration.
-// Depends on: Google Benchmark, the test support's process runner.
+// Timing demos of a whole engine program: runs, the frame-clear measure
+// and the report.
+// Depends on: the test support's process runner, the video module's
+// frame-size rule.
 
 #include "bench_timedemo.h"
 
-#include <benchmark/benchmark.h>
-
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
-#include <vector>
 
+#include "i_video.h"
 #include "process.h"
+
+const std::vector<timedemo_case_t> timedemo_cases = {
+    {1, 3, false}, {2, 3, false}, {6, 3, false}, {6, 0, false}, {1, 0, true},
+};
 
 namespace
 {
+
+// The first, short demo of every case: three seconds of play.
+constexpr int PROBE_TICS = 3 * 35;
+// Twenty hours of play (a few MiB of demo): more than a run without
+// drawing needs.
+constexpr int MAX_TICS = 20 * 3600 * 35;
+// Seconds of frame clearing measured beside each run.
+constexpr double CLEAR_SECONDS = 0.5;
 
 std::string BuildDir()
 {
@@ -35,33 +49,120 @@ std::string Setting(const char *variable, const std::string &fallback)
     return value != nullptr && value[0] != '\0' ? value : fallback;
 }
 
-void TimeDemo(benchmark::State &state, const timedemo_engine_t *engine, int resolution, bool nodraw)
+}  // namespace
+
+bool ParseTimeDemoReport(const std::string &text, int *tics, int *realtics)
 {
+    const size_t at = text.find("Timed ");
+    return at != std::string::npos &&
+           sscanf(text.c_str() + at, "Timed %d gametics in %d realtics", tics, realtics) == 2 &&
+           *tics > 0 && *realtics >= 0;
+}
+
+int NextDemoTics(int tics, int realtics, double seconds, int max_tics)
+{
+    // A tenth more than the estimate, since a short run's realtics are
+    // rounded.
+    const double rate = tics * 35.0 / (realtics > 0 ? realtics : 1);
+    const double want = rate * seconds * 1.1;
+    constexpr int STRETCH = 10 * 35;
+    double next = (static_cast<long long>(want) / STRETCH + 1) * static_cast<double>(STRETCH);
+    if (next < 2.0 * tics)
+    {
+        next = 2.0 * tics;
+    }
+    return next > max_tics ? max_tics : static_cast<int>(next);
+}
+
+void TimeDemoFrameSize(int resolution, int widescreen, int *width, int *height)
+{
+    const int saved_resolution = vid_resolution;
+    const int saved_widescreen = vid_widescreen;
+    const int saved_correct = vid_aspect_ratio_correct;
+    vid_resolution = resolution;
+    vid_widescreen = widescreen;
+    vid_aspect_ratio_correct = 1;
+    *width = I_ScreenWidthFor(0, 0);
+    *height = 200 * vid_resolution;
+    vid_resolution = saved_resolution;
+    vid_widescreen = saved_widescreen;
+    vid_aspect_ratio_correct = saved_correct;
+}
+
+double FrameClearRate(int width, int height, double seconds)
+{
+    // Zero-filled, so every page is in memory before the clock starts.
+    std::vector<pixel_t> frame(static_cast<size_t>(width) * static_cast<size_t>(height));
+    const size_t bytes = frame.size() * sizeof(pixel_t);
+    pixel_t *const pixels = frame.data();
+    const auto clear = [pixels, bytes] {
+        memset(pixels, 0, bytes);
+        // The cleared frame counts as read, so the clear is never dropped.
+        asm volatile("" : : "r"(pixels) : "memory");
+    };
+    for (int i = 0; i < 3; ++i)
+    {
+        clear();
+    }
+
+    // The best of a few short windows: the machine is often shared, and
+    // another process's burst should not count as this machine's rate.
+    using clock = std::chrono::steady_clock;
+    constexpr int WINDOWS = 5;
+    double best = 0;
+    for (int window = 0; window < WINDOWS; ++window)
+    {
+        const clock::time_point start = clock::now();
+        long long clears = 0;
+        double elapsed = 0;
+        do
+        {
+            for (int i = 0; i < 4; ++i)
+            {
+                clear();
+            }
+            clears += 4;
+            elapsed = std::chrono::duration<double>(clock::now() - start).count();
+        } while (elapsed < seconds / WINDOWS);
+        const double rate = static_cast<double>(clears) / elapsed;
+        best = rate > best ? rate : best;
+    }
+    return best;
+}
+
+timedemo_result_t RunTimeDemo(const timedemo_engine_t *engine, const timedemo_case_t &c)
+{
+    timedemo_result_t result;
+    TimeDemoFrameSize(c.resolution, c.widescreen, &result.width, &result.height);
+
     const std::string build = BuildDir();
     const std::string program = Setting(engine->program_variable, build + "/" + engine->program);
     const std::string iwad = Setting(engine->wad_variable, build + "/" + engine->wad);
     if (access(program.c_str(), X_OK) != 0 || access(iwad.c_str(), R_OK) != 0)
     {
-        state.SkipWithError((std::string(engine->program) + " or its sample IWAD not found; set " +
-                             engine->program_variable + " and " + engine->wad_variable)
-                                .c_str());
-        return;
+        result.error = std::string(engine->program) + " or its sample IWAD not found; set " +
+                       engine->program_variable + " and " + engine->wad_variable;
+        return result;
     }
 
     // A private folder for the run's demo, configuration and home.
     const TempDir scratch;
     const std::string demo = scratch.file("bench.lmp");
     const std::string config = scratch.file("bench.ini");
-    if (!WriteWholeFile(demo, engine->make_demo(nodraw ? engine->nodraw_tics : engine->draw_tics)) ||
-        !WriteWholeFile(config, "vid_resolution " + std::to_string(resolution) + "\n" + engine->config))
+    const std::string settings = "vid_resolution " + std::to_string(c.resolution) +
+                                 "\nvid_widescreen " + std::to_string(c.widescreen) +
+                                 "\nvid_aspect_ratio_correct 1\nvid_truecolor 1\nvid_vsync 0\n"
+                                 "vid_fullscreen 0\n" +
+                                 engine->config;
+    if (!WriteWholeFile(config, settings))
     {
-        state.SkipWithError("cannot write the demo");
-        return;
+        result.error = "cannot write the configuration";
+        return result;
     }
 
     std::vector<std::string> args = {program, "-nogui", "-iwad", iwad, "-config", config,
                                      "-timedemo", demo};
-    if (nodraw)
+    if (c.nodraw)
     {
         args.push_back("-nodraw");
     }
@@ -75,49 +176,47 @@ void TimeDemo(benchmark::State &state, const timedemo_engine_t *engine, int reso
         }
     }
 
-    int tics = 0;
-    int realtics = 0;
-    for (auto _ : state)
+    // Short demo first; a longer one while the last lasted too short a time.
+    int tics = PROBE_TICS;
+    long peak_kib = 0;
+    for (;;)
     {
-        // A long run without drawing takes a while in a sanitizer build.
+        if (!WriteWholeFile(demo, engine->make_demo(tics)))
+        {
+            result.error = "cannot write the demo";
+            return result;
+        }
+        // A long run takes a while in a sanitizer build.
         const process_result_t r = RunProcess(program, args, env, "", 3600);
         const std::string report = r.out + r.err;
-        const size_t at = report.find("Timed ");
-        if (at == std::string::npos ||
-            sscanf(report.c_str() + at, "Timed %d gametics in %d realtics", &tics, &realtics) != 2)
+        if (!ParseTimeDemoReport(report, &result.tics, &result.realtics))
         {
-            state.SkipWithError(("no timing report: " + report.substr(0, 300)).c_str());
-            return;
+            result.error = "no timing report: " + report.substr(0, 300);
+            return result;
         }
-        state.SetIterationTime(realtics > 0 ? realtics / 35.0 : 1.0 / 35.0);
+        peak_kib = r.peak_rss_kib > peak_kib ? r.peak_rss_kib : peak_kib;
+        if (result.realtics >= TIMEDEMO_SECONDS * 35 || tics >= MAX_TICS)
+        {
+            break;
+        }
+        tics = NextDemoTics(tics, result.realtics, TIMEDEMO_SECONDS, MAX_TICS);
     }
-    const double seconds = (realtics > 0 ? realtics : 1) / 35.0;
-    state.counters["tics_per_s"] = tics / seconds;
-    if (!nodraw)
+    result.frames_per_s = result.tics * 35.0 / (result.realtics > 0 ? result.realtics : 1);
+    result.peak_rss_mib = static_cast<double>(peak_kib) / 1024.0;
+
+    if (!c.nodraw)
     {
-        state.counters["frames_per_s"] = tics / seconds;
+        result.clears_per_s = FrameClearRate(result.width, result.height, CLEAR_SECONDS);
+        result.ratio = result.frames_per_s / result.clears_per_s;
     }
+    return result;
 }
 
-}  // namespace
-
-int RegisterTimeDemos(const char *name, const timedemo_engine_t *engine, bool nodraw_every_size)
+std::string TimeDemoCaseName(const timedemo_case_t &c)
 {
-    for (const bool nodraw : {true, false})
+    if (c.nodraw)
     {
-        for (const int resolution : {1, 2, 6})
-        {
-            if (nodraw && !nodraw_every_size && resolution != 1)
-            {
-                continue;
-            }
-            const std::string full = std::string("BM_") + name + "/" + (nodraw ? "nodraw" : "draw") +
-                                     "/vid_resolution:" + std::to_string(resolution);
-            benchmark::RegisterBenchmark(full.c_str(), TimeDemo, engine, resolution, nodraw)
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-        }
+        return "no drawing";
     }
-    return 0;
+    return std::to_string(c.resolution) + "x" + (c.widescreen != 0 ? " wide" : "");
 }
