@@ -538,11 +538,15 @@ void R_DrawVisSprite(vissprite_t *vis, int x1, int x2)
         }
     }
 
+    // The weapon keeps its place when the view looks up or down: its rows
+    // move back to the middle of the window, and the texture position moves
+    // with them at the drawer's own step (half the sprite step in low
+    // detail, where a full step would walk past the ends of the posts).
     if (vis->psprite)
     {
         sprtopscreen += static_cast<int64_t>(viewheight / 2 - centery) << FRACBITS;
         dc_texturemid += static_cast<fixed_t>(
-            (static_cast<int64_t>(centery - viewheight / 2) * FRACUNIT * pspriteiscale) >> FRACBITS);
+            (static_cast<int64_t>(centery - viewheight / 2) * FRACUNIT * dc_iscale) >> FRACBITS);
     }
 
     const bool column_light = vis_sprite_light && mo != nullptr && vis->colormap[0] != nullptr &&

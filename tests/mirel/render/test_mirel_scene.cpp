@@ -293,6 +293,46 @@ TEST_F(SceneTest, WeaponSpriteKeepsItsPlace)
     R_ExecuteSetViewSize();
     const auto bar = rows();
     EXPECT_EQ(bar.first, 150 - 60 - (100 - viewheight / 2));
+
+    // In low detail at 2x the weapon looks the same whichever way the view
+    // looks: every pixel it covers keeps its place and its colour.
+    const auto with_weapon = [&](int look, std::vector<bool> *covered) {
+        scene->player->look_dir_fine = scene->player->old_look_dir_fine = look;
+        pspdef_t &low = scene->player->psprites[ps_weapon];
+        low.draw_x = IntToFixed(160);
+        low.draw_y = IntToFixed(150);
+        low.state = nullptr;
+        Draw();
+        const std::vector<pixel_t> without = frame->pixels;
+        low.state = &weapon;
+        Draw();
+        for (size_t i = 0; i < without.size(); ++i)
+        {
+            if (frame->pixels[i] != without[i])
+            {
+                (*covered)[i] = true;
+            }
+        }
+        return frame->pixels;
+    };
+    Start(2, 0);
+    scene->player->player_class = PCLASS_MAGE;
+    scene->player->ready_weapon = 1;
+    setdetail = 1;
+    R_ExecuteSetViewSize();
+    std::vector<bool> covered(frame->pixels.size());
+    const std::vector<pixel_t> level = with_weapon(0, &covered);
+    for (const int look : {8 * 40, -8 * 40})
+    {
+        const std::vector<pixel_t> looking = with_weapon(look, &covered);
+        size_t moved = 0;
+        for (size_t i = 0; i < covered.size(); ++i)
+        {
+            moved += covered[i] && looking[i] != level[i];
+        }
+        EXPECT_EQ(moved, 0u) << look;
+    }
+    EXPECT_GT(std::count(covered.begin(), covered.end(), true), 1000);
 }
 
 // With shadows on, a shootable thing standing on the floor casts a
