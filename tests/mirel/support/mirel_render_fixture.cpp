@@ -3,12 +3,12 @@
 #include "mirel_render_fixture.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "d_settings.h"
+#include "frame_png.h"
 #include "i_pal.h"
 #include "mirel_fixture.h"
 #include "r_data.h"
@@ -87,66 +87,7 @@ uint64_t FrameHash(const std::vector<pixel_t> &pixels)
     return BytesHash(reinterpret_cast<const uint8_t *>(pixels.data()), pixels.size() * sizeof(pixel_t));
 }
 
-static void PutU32(std::string &out, uint32_t v)
-{
-    out.push_back(static_cast<char>(v >> 24));
-    out.push_back(static_cast<char>(v >> 16));
-    out.push_back(static_cast<char>(v >> 8));
-    out.push_back(static_cast<char>(v));
-}
-
-static void Chunk(std::string &out, const char *type, const std::string &data)
-{
-    PutU32(out, static_cast<uint32_t>(data.size()));
-    const std::string body = std::string(type, 4) + data;
-    out += body;
-    PutU32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef *>(body.data()),
-                                            static_cast<uInt>(body.size()))));
-}
-
 bool DumpFrame(const std::string &name, const std::vector<pixel_t> &pixels)
 {
-    const char *dir = getenv("MIREL_RENDER_DUMP");
-    if (dir == nullptr || *dir == '\0')
-    {
-        return true;
-    }
-    const int width = SCREENWIDTH;
-    const int height = SCREENHEIGHT;
-    std::string raw;
-    for (int y = 0; y < height; ++y)
-    {
-        raw.push_back('\0');
-        for (int x = 0; x < width; ++x)
-        {
-            const pixel_t p = pixels[static_cast<size_t>(x) * static_cast<size_t>(height) + static_cast<size_t>(y)];
-            raw.push_back(static_cast<char>(p >> 16));
-            raw.push_back(static_cast<char>(p >> 8));
-            raw.push_back(static_cast<char>(p));
-        }
-    }
-    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packed_size, '\0');
-    if (compress(reinterpret_cast<Bytef *>(packed.data()), &packed_size,
-                 reinterpret_cast<const Bytef *>(raw.data()), static_cast<uLong>(raw.size())) != Z_OK)
-    {
-        return false;
-    }
-    packed.resize(packed_size);
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    PutU32(header, static_cast<uint32_t>(width));
-    PutU32(header, static_cast<uint32_t>(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);
-    Chunk(png, "IHDR", header);
-    Chunk(png, "IDAT", packed);
-    Chunk(png, "IEND", "");
-    const std::string path = std::string(dir) + "/" + name + ".png";
-    FILE *file = fopen(path.c_str(), "wb");
-    if (file == nullptr)
-    {
-        return false;
-    }
-    const bool written = fwrite(png.data(), 1, png.size(), file) == png.size();
-    return fclose(file) == 0 && written;
+    return DumpFramePNG("MIREL_RENDER_DUMP", name, pixels);
 }

@@ -1,11 +1,13 @@
 // Pieces shared by the renderer tests and benchmarks: the screen size
-// globals for a resolution, the view border pictures, and frames written
-// out as PNG files to look at. Needs neither GoogleTest nor a window.
+// globals for a resolution and the view border pictures; frames written
+// out as PNG files to look at come with it (frame_png.h). Needs neither
+// GoogleTest nor a window.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "frame_png.h"
 #include "i_video.h"
 
 class WadWriter;
@@ -34,12 +36,3 @@ void ReleaseFrame();
 // Adds the eight view border pictures "brdr_t" ... "brdr_br", each 8 x 8
 // of one colour (200 to 207, in that order).
 void AddBorderPictures(WadWriter &wad);
-
-// Writes the column-major true-colour frame of width x height as an 8-bit
-// RGB PNG file; false when the file cannot be written.
-bool WriteFramePNG(const std::string &path, const std::vector<pixel_t> &frame, int width, int height);
-
-// When the environment variable env_var names a folder, writes the frame
-// (SCREENWIDTH x SCREENHEIGHT) there as <name>.png; otherwise does nothing.
-// Returns false only when a file should have been written and was not.
-bool DumpFramePNG(const char *env_var, const std::string &name, const std::vector<pixel_t> &frame);
