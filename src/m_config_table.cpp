@@ -78,6 +78,7 @@ constinit default_t zarn_defaults_list[] = {
     Int("vid_vsync"),
     Int("vid_showfps"),
     Int("vid_smooth_scaling"),
+    Int("vid_render_threads"),
     Int("vid_screenwipe"),
     Int("vid_diskicon"),
     Int("vid_enzarn"),
@@ -718,6 +719,7 @@ const config_range_t config_ranges[] = {
     {"vid_vsync", 0, 1, false},
     {"vid_showfps", 0, 1, false},
     {"vid_smooth_scaling", 0, 1, false},
+    {"vid_render_threads", 0, 16, false},  // 0: one per processor, 1: no helper threads
     {"vid_enzarn", 0, 2, false},
     {"vid_saturation", 0, 200, false},
     {"msg_show", 0, 1, false},

@@ -2,6 +2,7 @@
 // 40 x 40 rooms of varied heights and light (3280 lines), every fifth room
 // under the sky, drawn from a set of viewpoints with walls, floors,
 // ceilings and sky, wide screen, true colour, at vid_resolution 1, 2 and 6.
+// The second argument is the number of drawing threads (vid_render_threads).
 // Reports frames per second and the visplanes and wall runs of a frame.
 
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 #include "i_pal.h"
 #include "i_video.h"
 #include "m_argv.h"
+#include "m_workers.h"
 #include "p_bsp.h"
 #include "p_mobj.h"
 #include "p_setup.h"
@@ -76,6 +78,7 @@ void BM_RenderGridLevel(benchmark::State &state)
 {
     PrepareOnce();
     const int r = static_cast<int>(state.range(0));
+    vid_render_threads = static_cast<int>(state.range(1));
     vid_truecolor = 1;
     SetScreenSize(r, true);
     std::vector<pixel_t> frame(static_cast<size_t>(SCREENAREA));
@@ -120,7 +123,8 @@ void BM_RenderGridLevel(benchmark::State &state)
     I_VideoBuffer = nullptr;
     dest_screen = nullptr;
     singletics = 0;
+    vid_render_threads = 0;
 }
-BENCHMARK(BM_RenderGridLevel)->Arg(1)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderGridLevel)->ArgsProduct({{1, 2, 6}, {1, 4}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

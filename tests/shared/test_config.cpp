@@ -177,10 +177,10 @@ TEST(ConfigTable, NamesAreUniqueAndReadable)
         EXPECT_EQ(std::find(seen.begin(), seen.end(), name), seen.end()) << name;
         seen.push_back(name);
     }
-    EXPECT_EQ(seen.size() + sections, 629u);
-    EXPECT_EQ(zarn_defaults.numdefaults, 629);
+    EXPECT_EQ(seen.size() + sections, 630u);
+    EXPECT_EQ(zarn_defaults.numdefaults, 630);
     EXPECT_STREQ(zarn_defaults_list[0].name, "Files and folders");
-    EXPECT_STREQ(zarn_defaults_list[628].name, "rewind_timeout");
+    EXPECT_STREQ(zarn_defaults_list[629].name, "rewind_timeout");
 }
 
 TEST(ConfigTable, RowsHaveTheirTypes)

@@ -27,6 +27,7 @@
 #include "m_config.h"
 #include "m_controls.h"
 #include "m_menu.h"
+#include "m_workers.h"
 #include "mk_widgets.h"
 #include "p_inter.h"
 #include "p_local.h"
@@ -112,6 +113,7 @@ static constexpr int_binding_t int_bindings[] = {
     {"vid_vsync", &vid_vsync},
     {"vid_showfps", &vid_showfps},
     {"vid_smooth_scaling", &vid_smooth_scaling},
+    {"vid_render_threads", &vid_render_threads},
     {"vid_screenwipe", &vid_screenwipe},
     {"vid_diskicon", &vid_diskicon},
     {"vid_enzarn", &vid_enzarn},

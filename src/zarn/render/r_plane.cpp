@@ -1,7 +1,7 @@
 // Visplanes: collection during the BSP walk, then the plane phase that
 // draws sky planes as texture columns and flat planes as spans.
 // Depends on: r_main.h (view values and window tables), r_draw.h, r_data.h,
-// r_light.h, r_sky.h, p_setup.h (lines, sides), p_spec.h and p_tick.h
+// r_light.h, r_sky.h, m_workers.h (band threads), p_setup.h (lines, sides), p_spec.h and p_tick.h
 // (swirl tables and flow), g_game.h (leveltime), g_controls.h (mouse
 // look), d_settings.h, d_display.h (sky centre), w_wad.h, i_system.h.
 
@@ -10,12 +10,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "d_display.h"
 #include "d_settings.h"
 #include "g_controls.h"
 #include "g_game.h"
 #include "i_system.h"
+#include "m_workers.h"
 #include "p_setup.h"
 #include "p_spec.h"
 #include "p_tick.h"
@@ -40,11 +43,6 @@ int planecolorbank;
 fixed_t swirlFlow_x;
 fixed_t swirlFlow_y;
 
-int spanstart[MAXHEIGHT];
-fixed_t cachedheight[MAXHEIGHT];
-fixed_t cacheddistance[MAXHEIGHT];
-fixed_t cachedxstep[MAXHEIGHT];
-fixed_t cachedystep[MAXHEIGHT];
 
 // A flat is 64 x 64 palette indexes.
 constexpr int FLATSIZE = 64 * 64;
@@ -52,19 +50,6 @@ constexpr int FLATSIZE = 64 * 64;
 constexpr int ANGLETOSKYSHIFT = 22;
 // Short skies are stretched over this many rows while looking around.
 constexpr int SKYSTRETCH_HEIGHT = 228;
-
-// One distorted copy per swirl style with the tic and flat it was made for.
-struct SwirlCopy
-{
-    int32_t tic = -1;
-    int32_t lump = -1;
-    uint8_t texels[FLATSIZE];
-};
-static SwirlCopy distortedflat[4];
-
-// Flats shorter than 64 x 64 are drawn from this zero-padded copy, so the
-// span drawer never reads past the end of the lump.
-static uint8_t shortflat[FLATSIZE];
 
 // ---- Plane records ----
 
@@ -161,6 +146,9 @@ visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop)
     return pl;
 }
 
+// Row values hold for one frame's view.
+static void ClearRowCaches();
+
 void R_ClearPlanes()
 {
     for (visplane_t *&head : visplanes)
@@ -174,10 +162,99 @@ void R_ClearPlanes()
         freehead = &last->link;
         head = nullptr;
     }
-    std::memset(cachedheight, 0, sizeof(cachedheight));
+    ClearRowCaches();
 }
 
-// ---- Spans ----
+// ---- Row values ----
+// Everything a plane row needs depends only on the plane's height above or
+// below the eye and the row, so each thread keeps its own cache of it.
+
+struct RowCache
+{
+    fixed_t height[MAXHEIGHT];
+    fixed_t distance[MAXHEIGHT];
+    fixed_t xstep[MAXHEIGHT];
+    fixed_t ystep[MAXHEIGHT];
+};
+
+// Distance and texture steps of row y of a plane height units from the
+// eye. A flat plane is never at the eye's height, so a cleared entry (0)
+// never matches.
+static void RowSteps(RowCache &c, fixed_t height, int y, fixed_t &distance, fixed_t &xstep, fixed_t &ystep)
+{
+    if (c.height[y] == height)
+    {
+        distance = c.distance[y];
+        xstep = c.xstep[y];
+        ystep = c.ystep[y];
+        return;
+    }
+    distance = static_cast<fixed_t>((static_cast<int64_t>(height) * yslope[y]) >> FRACBITS);
+    const int64_t d = std::llabs(static_cast<int64_t>(centery - y) << FRACBITS) + 0x8000;
+    const int64_t xs = static_cast<int64_t>(height) * viewsin / d;
+    const int64_t ys = static_cast<int64_t>(height) * viewcos / d;
+    xstep = static_cast<fixed_t>(static_cast<uint32_t>(xs) << detailshift);
+    ystep = static_cast<fixed_t>(static_cast<uint32_t>(ys) << detailshift);
+    c.height[y] = height;
+    c.distance[y] = distance;
+    c.xstep[y] = xstep;
+    c.ystep[y] = ystep;
+}
+
+// Texture position of column 0 of a row: the position of column x is
+// base + x * step in wrapping 32-bit sums, the same value a span from any
+// column x1 reaches at x after x - x1 steps.
+static uint32_t RowBaseX(fixed_t distance, fixed_t xstep, fixed_t flow)
+{
+    const uint32_t along = static_cast<uint32_t>((static_cast<int64_t>(viewcos) * distance) >> FRACBITS);
+    return static_cast<uint32_t>(viewx) + along - static_cast<uint32_t>(centerx) * static_cast<uint32_t>(xstep) +
+           static_cast<uint32_t>(flow);
+}
+
+static uint32_t RowBaseY(fixed_t distance, fixed_t ystep, fixed_t flow)
+{
+    const uint32_t along = static_cast<uint32_t>((static_cast<int64_t>(viewsin) * distance) >> FRACBITS);
+    return 0u - static_cast<uint32_t>(viewy) - along - static_cast<uint32_t>(centerx) * static_cast<uint32_t>(ystep) +
+           static_cast<uint32_t>(flow);
+}
+
+// The light row of a plane row at this distance.
+static const lighttable_t *RowLight(lighttable_t **zl, int colorbank, fixed_t distance)
+{
+    if (fixedcolormap != nullptr)
+        return fixedcolormap;
+    int index = distance >> LIGHTZSHIFT;
+    if (index >= MAXLIGHTZ)
+        index = MAXLIGHTZ - 1;
+    if (index < 0)
+        index = 0;
+    return R_ColLight_Apply(colorbank, zl[index]);
+}
+
+static RowCache spancache;
+
+// One thread's rows: the cache and the current plane's row values.
+struct PlaneRow
+{
+    uint32_t xbase;
+    uint32_t ybase;
+    uint32_t xstep;
+    uint32_t ystep;
+    const lighttable_t *cm;
+};
+struct BandWork
+{
+    RowCache cache;
+    PlaneRow rows[MAXHEIGHT];
+};
+static std::vector<std::unique_ptr<BandWork>> bandwork;  // one per thread
+
+static void ClearRowCaches()
+{
+    std::memset(spancache.height, 0, sizeof(spancache.height));
+    for (const auto &w : bandwork)
+        std::memset(w->cache.height, 0, sizeof(w->cache.height));
+}
 
 void R_MapPlane(int y, int x1, int x2)
 {
@@ -190,89 +267,18 @@ void R_MapPlane(int y, int x1, int x2)
     fixed_t distance;
     fixed_t xstep;
     fixed_t ystep;
-    if (cachedheight[y] == planeheight)
-    {
-        distance = cacheddistance[y];
-        xstep = cachedxstep[y];
-        ystep = cachedystep[y];
-    }
-    else
-    {
-        cachedheight[y] = planeheight;
-        distance = static_cast<fixed_t>((static_cast<int64_t>(planeheight) * yslope[y]) >> FRACBITS);
-        const int64_t d = std::llabs(static_cast<int64_t>(centery - y) << FRACBITS) + 0x8000;
-        const int64_t xs = static_cast<int64_t>(planeheight) * viewsin / d;
-        const int64_t ys = static_cast<int64_t>(planeheight) * viewcos / d;
-        xstep = static_cast<fixed_t>(static_cast<uint32_t>(xs) << detailshift);
-        ystep = static_cast<fixed_t>(static_cast<uint32_t>(ys) << detailshift);
-        cacheddistance[y] = distance;
-        cachedxstep[y] = xstep;
-        cachedystep[y] = ystep;
-    }
+    RowSteps(spancache, planeheight, y, distance, xstep, ystep);
     ds_xstep = xstep;
     ds_ystep = ystep;
-
-    const uint32_t dx = static_cast<uint32_t>(x1 - centerx);
-    const uint32_t along_x = static_cast<uint32_t>((static_cast<int64_t>(viewcos) * distance) >> FRACBITS);
-    const uint32_t along_y = static_cast<uint32_t>((static_cast<int64_t>(viewsin) * distance) >> FRACBITS);
-    ds_xfrac = static_cast<fixed_t>(static_cast<uint32_t>(viewx) + along_x + dx * static_cast<uint32_t>(xstep) +
-                                    static_cast<uint32_t>(swirlFlow_x));
-    ds_yfrac = static_cast<fixed_t>(0u - static_cast<uint32_t>(viewy) - along_y +
-                                    dx * static_cast<uint32_t>(ystep) + static_cast<uint32_t>(swirlFlow_y));
-
-    if (fixedcolormap != nullptr)
-    {
-        ds_colormap[0] = ds_colormap[1] = fixedcolormap;
-    }
-    else
-    {
-        int index = distance >> LIGHTZSHIFT;
-        if (index >= MAXLIGHTZ)
-            index = MAXLIGHTZ - 1;
-        if (index < 0)
-            index = 0;
-        ds_colormap[0] = R_ColLight_Apply(planecolorbank, planezlight[index]);
-        ds_colormap[1] = colormaps;
-    }
-
+    const uint32_t dx = static_cast<uint32_t>(x1);
+    ds_xfrac = static_cast<fixed_t>(RowBaseX(distance, xstep, swirlFlow_x) + dx * static_cast<uint32_t>(xstep));
+    ds_yfrac = static_cast<fixed_t>(RowBaseY(distance, ystep, swirlFlow_y) + dx * static_cast<uint32_t>(ystep));
+    ds_colormap[0] = RowLight(planezlight, planecolorbank, distance);
+    ds_colormap[1] = fixedcolormap != nullptr ? fixedcolormap : colormaps;
     ds_y = y;
     ds_x1 = x1;
     ds_x2 = x2;
     spanfunc();
-}
-
-// Turns the plane's column runs into row spans.
-static void MakeSpans(visplane_t *pl)
-{
-    pl->top[pl->last + 1] = PLANE_NOCOLUMN;
-    pl->top[pl->first - 1] = PLANE_NOCOLUMN;
-    for (int x = pl->first; x <= pl->last + 1; ++x)
-    {
-        unsigned t1 = pl->top[x - 1];
-        unsigned b1 = pl->bottom[x - 1];
-        unsigned t2 = pl->top[x];
-        unsigned b2 = pl->bottom[x];
-        while (t1 < t2 && t1 <= b1)
-        {
-            R_MapPlane(static_cast<int>(t1), spanstart[t1], x - 1);
-            ++t1;
-        }
-        while (b1 > b2 && b1 >= t1)
-        {
-            R_MapPlane(static_cast<int>(b1), spanstart[b1], x - 1);
-            --b1;
-        }
-        while (t2 < t1 && t2 <= b2)
-        {
-            spanstart[t2] = x;
-            ++t2;
-        }
-        while (b2 > b1 && b2 >= t2)
-        {
-            spanstart[b2] = x;
-            --b2;
-        }
-    }
 }
 
 // ---- Sky planes ----
@@ -351,17 +357,79 @@ static void DrawSkyPlane(const visplane_t *pl)
 }
 
 // ---- Flat planes ----
+// The frame buffer is column-major, so a flat plane is drawn down its
+// columns: per row of the plane the texture position of column 0, its
+// steps and its light row, then each marked column run from those. Every
+// pixel gets the value the span drawer gives it.
+//
+// The phase first resolves, on the calling thread and in plane order, what
+// each plane reads (its texels, held in the lump cache until the phase
+// ends, swirl copies, light rows), then draws the flat planes in bands of
+// columns that the worker threads may draw at once, each band taking the
+// planes in order, and last the sky planes on the calling thread. The wall
+// code marks each row of a column for at most one plane, so no order of
+// the planes changes a pixel.
 
-// 4096 readable texels of a flat lump (padded when the lump is short).
+// A swirling or short flat as the drawing reads it: 4096 texels. Entries
+// before flatcopiesused belong to the current phase; the others are kept
+// for reuse (a short flat never changes, a swirl copy holds for its tic).
+struct FlatCopy
+{
+    int32_t style = -1;  // swirl style, or 0 for a zero-padded short flat
+    int32_t lump = -1;
+    int32_t tic = -1;    // swirl copies: the tic they were made for
+    uint8_t texels[FLATSIZE];
+};
+static std::vector<std::unique_ptr<FlatCopy>> flatcopies;
+static size_t flatcopiesused;
+
+// Moves entry i into the current phase's part.
+static FlatCopy *TakeCopy(size_t i)
+{
+    std::swap(flatcopies[i], flatcopies[flatcopiesused]);
+    return flatcopies[flatcopiesused++].get();
+}
+
+// The copy of (style, lump) that is still valid, or null.
+static FlatCopy *FindCopy(int style, int lump)
+{
+    for (size_t i = 0; i < flatcopies.size(); ++i)
+    {
+        const FlatCopy &c = *flatcopies[i];
+        if (c.style == style && c.lump == lump && (style == 0 || c.tic == leveltime))
+            return i < flatcopiesused ? flatcopies[i].get() : TakeCopy(i);
+    }
+    return nullptr;
+}
+
+// An entry to fill: one this phase does not use, or a new one.
+static FlatCopy *NewCopy()
+{
+    for (size_t i = flatcopiesused; i < flatcopies.size(); ++i)
+    {
+        if (flatcopies[i]->style <= 0 || flatcopies[i]->tic != leveltime)
+            return TakeCopy(i);
+    }
+    flatcopies.push_back(std::make_unique<FlatCopy>());
+    return TakeCopy(flatcopies.size() - 1);
+}
+
+// Flats shorter than 64 x 64 are drawn from a zero-padded copy, so no read
+// passes the end of the lump.
 static const uint8_t *FlatTexels(int lump, const uint8_t *data)
 {
     const int length = W_LumpLength(lump);
     if (length >= FLATSIZE)
         return data;
-    std::memset(shortflat, 0, sizeof(shortflat));
+    if (FlatCopy *c = FindCopy(0, lump))
+        return c->texels;
+    FlatCopy *c = NewCopy();
+    c->style = 0;
+    c->lump = lump;
+    std::memset(c->texels, 0, sizeof(c->texels));
     if (length > 0)
-        std::memcpy(shortflat, data, static_cast<size_t>(length));
-    return shortflat;
+        std::memcpy(c->texels, data, static_cast<size_t>(length));
+    return c->texels;
 }
 
 static int32_t *const *SwirlFrames(int style)
@@ -379,11 +447,46 @@ static int32_t *const *SwirlFrames(int style)
     }
 }
 
-static void DrawFlatPlane(visplane_t *pl)
+// The distorted flat of this swirl style for the current tic.
+static const uint8_t *SwirlTexels(int style, int lump)
+{
+    if (FlatCopy *c = FindCopy(style, lump))
+        return c->texels;
+    const auto *data = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
+    const uint8_t *src = FlatTexels(lump, data);
+    FlatCopy *c = NewCopy();
+    const int32_t *offset = SwirlFrames(style)[static_cast<uint32_t>(leveltime) & 255];
+    for (int i = 0; i < FLATSIZE; ++i)
+        c->texels[i] = src[offset[i] & (FLATSIZE - 1)];
+    W_ReleaseLumpNum(lump);
+    c->style = style;
+    c->lump = lump;
+    c->tic = leveltime;
+    return c->texels;
+}
+
+// A flat plane ready to draw.
+struct FlatJob
+{
+    const visplane_t *pl;
+    const uint8_t *source;        // 4096 texels
+    const uint8_t *brightmap;
+    const lighttable_t *brightcm; // light row of the texels the brightmap marks
+    lighttable_t **zl;            // light rows by distance
+    fixed_t height;               // distance of the plane from the eye
+    fixed_t flowx;
+    fixed_t flowy;
+    int colorbank;
+};
+static std::vector<FlatJob> flatjobs;
+static std::vector<int> heldlumps;  // released when the phase ends
+
+// Resolves what pl reads; false when it draws nothing.
+static bool PrepareFlat(const visplane_t *pl, FlatJob &job)
 {
     const int32_t flat = pl->flat;
     if (flat < 0 || flat >= numflats)
-        return;
+        return false;
     int32_t t = flattranslation[flat];
     int style = (t <= -1 && t >= -4) ? -t : 0;
     if (style != 0 && SwirlFrames(style)[0] == nullptr)
@@ -393,70 +496,201 @@ static void DrawFlatPlane(visplane_t *pl)
     if (style == 0 && (t < 0 || t >= numflats))
         t = flat;
 
-    int cachedlump = -1;
+    job.pl = pl;
     if (style == 0)
     {
         const int lump = firstflat + t;
         const auto *data = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
-        ds_source = FlatTexels(lump, data);
-        cachedlump = lump;
-        swirlFlow_x = swirlFlow_y = 0;
+        heldlumps.push_back(lump);
+        job.source = FlatTexels(lump, data);
+        job.flowx = job.flowy = 0;
     }
     else
     {
-        SwirlCopy &copy = distortedflat[style - 1];
-        const int lump = firstflat + flat;
-        if (copy.tic != leveltime)
-        {
-            copy.tic = leveltime;
-            copy.lump = -1;
-        }
-        if (copy.lump != lump)
-        {
-            const int32_t *offset = SwirlFrames(style)[static_cast<uint32_t>(leveltime) & 255];
-            const auto *data = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
-            const uint8_t *src = FlatTexels(lump, data);
-            for (int i = 0; i < FLATSIZE; ++i)
-                copy.texels[i] = src[offset[i] & (FLATSIZE - 1)];
-            W_ReleaseLumpNum(lump);
-            copy.lump = lump;
-        }
-        ds_source = copy.texels;
-        swirlFlow_x = style == 1 ? swirlCoord_x : swirlCoord_x >> 2;
-        swirlFlow_y = style == 1 ? swirlCoord_y : swirlCoord_y >> 2;
+        job.source = SwirlTexels(style, firstflat + flat);
+        job.flowx = style == 1 ? swirlCoord_x : swirlCoord_x >> 2;
+        job.flowy = style == 1 ? swirlCoord_y : swirlCoord_y >> 2;
     }
     // The flat drawn: the animation frame, or the swirling flat itself.
-    ds_brightmap = BM_LookupFlat(style != 0 ? flat : t);
+    job.brightmap = BM_LookupFlat(style != 0 ? flat : t);
+    job.brightcm = fixedcolormap != nullptr ? fixedcolormap : colormaps;
 
     const int64_t dz = static_cast<int64_t>(pl->height) - viewz;
-    planeheight = static_cast<fixed_t>(dz < 0 ? -dz : dz);
+    job.height = static_cast<fixed_t>(dz < 0 ? -dz : dz);
     int light = (pl->lightlevel >> LIGHTSEGSHIFT) + extralight * LIGHTBRIGHT;
     light = std::clamp(light, 0, LIGHTLEVELS - 1);
-    planezlight = zlight[light];
-    planecolorbank = pl->colorbank;
+    job.zl = zlight[light];
+    job.colorbank = pl->colorbank;
 
-    MakeSpans(pl);
+    // A marked column or row outside the view is fatal here, on the
+    // calling thread.
+    if (pl->first < 0 || pl->last >= viewwidth)
+        I_Error("R_DrawPlanes: columns %i .. %i outside the view", pl->first, pl->last);
+    for (int x = pl->first; x <= pl->last; ++x)
+    {
+        const unsigned top = pl->top[x];
+        if (top != PLANE_NOCOLUMN && top <= pl->bottom[x] && pl->bottom[x] >= viewheight)
+            I_Error("R_DrawPlanes: row %u of column %i is outside the view", pl->bottom[x], x);
+    }
+    return true;
+}
 
-    if (cachedlump >= 0)
-        W_ReleaseLumpNum(cachedlump);
+// Rows row[0 .. n-1] of drawn column x into dst[0 .. n-1] (and dst2 in low
+// detail).
+template <bool Low, bool Bright>
+static void FlatRun(pixel_t *dst, pixel_t *dst2, const PlaneRow *row, int n, uint32_t x, const FlatJob &job)
+{
+    const uint8_t *const src = job.source;
+    for (int k = 0; k < n; ++k)
+    {
+        const PlaneRow &r = row[k];
+        const uint32_t xf = r.xbase + x * r.xstep;
+        const uint32_t yf = r.ybase + x * r.ystep;
+        const uint8_t texel = src[(((yf >> 16) & 63) << 6) | ((xf >> 16) & 63)];
+        const pixel_t p = (Bright && job.brightmap[texel] ? job.brightcm : r.cm)[texel];
+        dst[k] = p;
+        if (Low)
+            dst2[k] = p;
+    }
+}
+
+template <bool Low, bool Bright>
+static void FlatColumns(const FlatJob &job, BandWork &w, int x0, int x1)
+{
+    const visplane_t *pl = job.pl;
+    for (int x = x0; x <= x1; ++x)
+    {
+        const int top = pl->top[x];
+        const int bottom = pl->bottom[x];
+        if (top == PLANE_NOCOLUMN || top > bottom)
+            continue;
+        pixel_t *dst;
+        pixel_t *dst2 = nullptr;
+        if (Low)
+        {
+            dst = ylookup[0] + columnofs[flipviewwidth[2 * x]];
+            dst2 = ylookup[0] + columnofs[flipviewwidth[2 * x + 1]];
+        }
+        else
+        {
+            dst = ylookup[0] + columnofs[flipviewwidth[x]];
+        }
+        // The eye's row shows no plane.
+        const int above = std::min(bottom, centery - 1);
+        if (top <= above)
+            FlatRun<Low, Bright>(dst + top, Low ? dst2 + top : nullptr, w.rows + top, above - top + 1,
+                                 static_cast<uint32_t>(x), job);
+        const int below = std::max(top, centery + 1);
+        if (below <= bottom)
+            FlatRun<Low, Bright>(dst + below, Low ? dst2 + below : nullptr, w.rows + below, bottom - below + 1,
+                                 static_cast<uint32_t>(x), job);
+    }
+}
+
+// Columns x0 .. x1 of a flat plane.
+static void DrawFlatBand(const FlatJob &job, BandWork &w, int x0, int x1)
+{
+    const visplane_t *pl = job.pl;
+    x0 = std::max(x0, pl->first);
+    x1 = std::min(x1, pl->last);
+    int ymin = MAXHEIGHT;
+    int ymax = -1;
+    for (int x = x0; x <= x1; ++x)
+    {
+        const int top = pl->top[x];
+        const int bottom = pl->bottom[x];
+        if (top == PLANE_NOCOLUMN || top > bottom)
+            continue;
+        ymin = std::min(ymin, top);
+        ymax = std::max(ymax, bottom);
+    }
+    if (ymax < 0)
+        return;
+    for (int y = ymin; y <= ymax; ++y)
+    {
+        if (y == centery)
+            continue;
+        fixed_t distance;
+        fixed_t xstep;
+        fixed_t ystep;
+        RowSteps(w.cache, job.height, y, distance, xstep, ystep);
+        PlaneRow &r = w.rows[y];
+        r.xbase = RowBaseX(distance, xstep, job.flowx);
+        r.ybase = RowBaseY(distance, ystep, job.flowy);
+        r.xstep = static_cast<uint32_t>(xstep);
+        r.ystep = static_cast<uint32_t>(ystep);
+        r.cm = RowLight(job.zl, job.colorbank, distance);
+    }
+    const bool bright = job.brightmap != no_brightmap;
+    if (detailshift != 0)
+        bright ? FlatColumns<true, true>(job, w, x0, x1) : FlatColumns<true, false>(job, w, x0, x1);
+    else
+        bright ? FlatColumns<false, true>(job, w, x0, x1) : FlatColumns<false, false>(job, w, x0, x1);
+}
+
+// Narrower bands than this cost more in set-up than they save.
+constexpr int MINBANDWIDTH = 32;
+
+struct BandSplit
+{
+    int bands;
+};
+
+static void DrawBand(int part, int worker, void *ctx)
+{
+    const int bands = static_cast<const BandSplit *>(ctx)->bands;
+    const int x0 = static_cast<int>(static_cast<int64_t>(viewwidth) * part / bands);
+    const int x1 = static_cast<int>(static_cast<int64_t>(viewwidth) * (part + 1) / bands) - 1;
+    BandWork &w = *bandwork[static_cast<size_t>(worker)];
+    for (const FlatJob &job : flatjobs)
+        DrawFlatBand(job, w, x0, x1);
+}
+
+static bool IsSkyPlane(const visplane_t *pl)
+{
+    const bool remaster = have_remaster_sky &&
+                          (pl->flat == skyflatnum_r1 || pl->flat == skyflatnum_r2 || pl->flat == skyflatnum_r3);
+    return IsSkyFlat(pl->flat) || remaster;
 }
 
 void R_DrawPlanes()
 {
+    flatjobs.clear();
+    flatcopiesused = 0;
     for (visplane_t *head : visplanes)
     {
         for (visplane_t *pl = head; pl != nullptr; pl = pl->link)
         {
             ++MKRender.planes;
-            if (pl->first > pl->last)
+            if (pl->first > pl->last || IsSkyPlane(pl))
                 continue;
-            const bool remaster = have_remaster_sky && (pl->flat == skyflatnum_r1 ||
-                                                        pl->flat == skyflatnum_r2 ||
-                                                        pl->flat == skyflatnum_r3);
-            if (IsSkyFlat(pl->flat) || remaster)
+            FlatJob job;
+            if (PrepareFlat(pl, job))
+                flatjobs.push_back(job);
+        }
+    }
+
+    const int threads = M_WorkerThreads();
+    while (bandwork.size() < static_cast<size_t>(threads))
+    {
+        bandwork.push_back(std::make_unique<BandWork>());
+        std::memset(bandwork.back()->cache.height, 0, sizeof(bandwork.back()->cache.height));
+    }
+    // Two bands per thread even out planes of unequal cost.
+    BandSplit split{std::clamp(viewwidth / MINBANDWIDTH, 1, threads == 1 ? 1 : 2 * threads)};
+    if (!flatjobs.empty())
+        M_RunParts(split.bands, DrawBand, &split);
+
+    for (int lump : heldlumps)
+        W_ReleaseLumpNum(lump);
+    heldlumps.clear();
+
+    for (visplane_t *head : visplanes)
+    {
+        for (visplane_t *pl = head; pl != nullptr; pl = pl->link)
+        {
+            if (pl->first <= pl->last && IsSkyPlane(pl))
                 DrawSkyPlane(pl);
-            else
-                DrawFlatPlane(pl);
         }
     }
 }

@@ -39,18 +39,13 @@ extern visplane_t *visplanes[MAXVISPLANES];
 extern visplane_t *freetail;
 extern visplane_t **freehead;
 
-// Per-frame plane state.
+// The plane R_MapPlane draws: its distance from the eye (never 0), light
+// rows, colour bank and swirl offset.
 extern fixed_t planeheight;
 extern lighttable_t **planezlight;
 extern int planecolorbank;
 extern fixed_t swirlFlow_x;
 extern fixed_t swirlFlow_y;
-// Per view row.
-extern int spanstart[MAXHEIGHT];
-extern fixed_t cachedheight[MAXHEIGHT];
-extern fixed_t cacheddistance[MAXHEIGHT];
-extern fixed_t cachedxstep[MAXHEIGHT];
-extern fixed_t cachedystep[MAXHEIGHT];
 
 // The plane with these values, created when missing. Sky flats (skyflatnum
 // or negative) lose light and bank, and their height becomes one bit.
@@ -65,8 +60,11 @@ visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop);
 // Moves every plane of the hash to the free list and clears the row cache
 // (frame start).
 void R_ClearPlanes();
-// The plane phase: draws every marked plane.
+// The plane phase: draws every marked plane, flat planes in bands of
+// columns on the worker threads (m_workers.h), the same pixels with any
+// number of them.
 void R_DrawPlanes();
-// Row y, columns x1 .. x2 of the current plane. A span outside the view is
-// fatal.
+// Row y, columns x1 .. x2 of the plane set by the globals above, through
+// spanfunc: one span, drawn as the plane phase would draw those pixels. A
+// span outside the view is fatal.
 void R_MapPlane(int y, int x1, int x2);
