@@ -252,6 +252,14 @@ void I_SetColorPanes(bool recreate_buffer)
         I_CreateFrameBuffer();
     }
 
+    // A pane is one colour stretched over the whole picture: a single pixel
+    // sampled without filtering gives every window pixel that colour, at no
+    // memory cost.
+    SDL_Surface *colour = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (colour == nullptr)
+    {
+        I_Error("I_SetColorPanes: Failed to create pane surface: %s", SDL_GetError());
+    }
     for (const pane_t &pane : panes)
     {
         if (*pane.texture != nullptr)
@@ -259,15 +267,17 @@ void I_SetColorPanes(bool recreate_buffer)
             SDL_DestroyTexture(*pane.texture);
             *pane.texture = nullptr;
         }
-        SDL_FillRect(argbbuffer, nullptr, I_AdjustColor(pane.r, pane.g, pane.b, a, b));
-        SDL_Texture *created = SDL_CreateTextureFromSurface(renderer, argbbuffer);
+        SDL_FillRect(colour, nullptr, I_AdjustColor(pane.r, pane.g, pane.b, a, b));
+        SDL_Texture *created = SDL_CreateTextureFromSurface(renderer, colour);
         if (created == nullptr)
         {
             I_Error("I_SetColorPanes: Failed to create pane texture: %s", SDL_GetError());
         }
         SDL_SetTextureBlendMode(created, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(created, SDL_ScaleModeNearest);
         *pane.texture = created;
     }
+    SDL_FreeSurface(colour);
 
     // The old handle of the pane in use is gone: show the new one.
     curpane = curpane_row >= 0 ? *panes[curpane_row].texture : nullptr;

@@ -163,15 +163,14 @@ static void RedrawFrame()
 {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    if (vid_smooth_scaling && !vid_force_software_renderer && texture_upscaled != nullptr)
+    if (vid_smooth_scaling && texture_upscaled != nullptr)
     {
         SDL_RenderCopy(renderer, texture_upscaled, nullptr, nullptr);
     }
     else if (texture != nullptr)
     {
-        const int x = (SCREENWIDTH - actualheight) / 2;
-        const SDL_Rect dest = {x, -x, actualheight, SCREENWIDTH};
-        SDL_RenderCopyEx(renderer, texture, nullptr, &dest, 90, nullptr, SDL_FLIP_VERTICAL);
+        const SDL_Rect dest = {0, 0, SCREENWIDTH, actualheight};
+        SDL_RenderCopy(renderer, texture, nullptr, &dest);
     }
 }
 
@@ -195,10 +194,9 @@ static bool ReadUnpresentedFrame(uint8_t *buffer, int width, int height)
     {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        // The frame buffer is the screen transposed: turned a quarter and
-        // flipped it comes out upright, stretched to the target.
-        const SDL_Rect dest = {(width - height) / 2, -(width - height) / 2, height, width};
-        ok = SDL_RenderCopyEx(renderer, texture, nullptr, &dest, 90, nullptr, SDL_FLIP_VERTICAL) == 0;
+        // The frame texture holds the picture upright; it is stretched to
+        // the target.
+        ok = SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0;
         SDL_RenderFlush(renderer);
         const SDL_Rect all = {0, 0, width, height};
         ok = ok && SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_RGBA32, buffer, width * 4) == 0;

@@ -8,7 +8,12 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -123,6 +128,8 @@ static bool mouse_grabbed = false;
 // Screen size at the previous AdjustWindowSize, 0 before the first.
 static int adjust_old_width = 0;
 static int adjust_old_height = 0;
+// The renderer draws in software (no filtering, textures in memory).
+static bool renderer_is_software = false;
 // Upscale factors of the current texture_upscaled.
 static int upscale_width_factor = 0;
 static int upscale_height_factor = 0;
@@ -287,6 +294,97 @@ void I_CreateFrameBuffer()
     dest_screen = I_VideoBuffer;
 }
 
+// ---- Frame conversion ----
+
+// Side of the square tiles the frame is turned upright in: a tile's columns
+// (read) and rows (written) are 64 bytes each, one cache line, and both
+// stay in the first-level cache while the tile is done.
+constexpr int TRANSPOSE_TILE = 16;
+
+// One tile, any size up to TRANSPOSE_TILE square, pixel by pixel.
+static void TransposeTileScalar(const pixel_t *frame, int height, int x0, int x1, int y0, int y1,
+                                pixel_t *dest, int dest_pitch)
+{
+    for (int y = y0; y < y1; ++y)
+    {
+        pixel_t *row = dest + static_cast<ptrdiff_t>(y) * dest_pitch;
+        const pixel_t *column = frame + static_cast<ptrdiff_t>(x0) * height + y;
+        for (int x = x0; x < x1; ++x, column += height)
+        {
+            row[x] = *column;
+        }
+    }
+}
+
+#if defined(__SSE2__)
+// A full tile in blocks of 4 x 4 pixels: four column pieces are loaded,
+// turned with unpack steps and stored as four row pieces.
+static void TransposeTileSSE2(const pixel_t *frame, int height, int x0, int y0, pixel_t *dest,
+                              int dest_pitch)
+{
+    for (int x = x0; x < x0 + TRANSPOSE_TILE; x += 4)
+    {
+        const pixel_t *c = frame + static_cast<ptrdiff_t>(x) * height;
+        for (int y = y0; y < y0 + TRANSPOSE_TILE; y += 4)
+        {
+            const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + y));
+            const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + height + y));
+            const __m128i c2 =
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + 2 * height + y));
+            const __m128i c3 =
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + 3 * height + y));
+            const __m128i t0 = _mm_unpacklo_epi32(c0, c1);  // c0y0 c1y0 c0y1 c1y1
+            const __m128i t1 = _mm_unpacklo_epi32(c2, c3);
+            const __m128i t2 = _mm_unpackhi_epi32(c0, c1);  // c0y2 c1y2 c0y3 c1y3
+            const __m128i t3 = _mm_unpackhi_epi32(c2, c3);
+            pixel_t *r = dest + static_cast<ptrdiff_t>(y) * dest_pitch + x;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(r), _mm_unpacklo_epi64(t0, t1));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(r + dest_pitch), _mm_unpackhi_epi64(t0, t1));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(r + 2 * dest_pitch),
+                             _mm_unpacklo_epi64(t2, t3));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(r + 3 * dest_pitch),
+                             _mm_unpackhi_epi64(t2, t3));
+        }
+    }
+}
+#endif
+
+void I_TransposeFrame(const pixel_t *frame, int width, int height, pixel_t *dest, int dest_pitch)
+{
+    for (int y0 = 0; y0 < height; y0 += TRANSPOSE_TILE)
+    {
+        const int y1 = std::min(y0 + TRANSPOSE_TILE, height);
+        for (int x0 = 0; x0 < width; x0 += TRANSPOSE_TILE)
+        {
+            const int x1 = std::min(x0 + TRANSPOSE_TILE, width);
+#if defined(__SSE2__)
+            if (x1 - x0 == TRANSPOSE_TILE && y1 - y0 == TRANSPOSE_TILE)
+            {
+                TransposeTileSSE2(frame, height, x0, y0, dest, dest_pitch);
+                continue;
+            }
+#endif
+            TransposeTileScalar(frame, height, x0, x1, y0, y1, dest, dest_pitch);
+        }
+    }
+}
+
+// Turns the frame buffer upright into the streaming texture: the texture's
+// own pixels when the renderer keeps them in memory, else its staging
+// buffer, which SDL uploads on unlock; nothing is allocated.
+static void UploadFrame()
+{
+    void *pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+    {
+        I_Error("I_FinishUpdate: Failed to lock the screen texture: %s", SDL_GetError());
+    }
+    I_TransposeFrame(static_cast<const pixel_t *>(argbbuffer->pixels), SCREENWIDTH, SCREENHEIGHT,
+                     static_cast<pixel_t *>(pixels), pitch / static_cast<int>(sizeof(pixel_t)));
+    SDL_UnlockTexture(texture);
+}
+
 static void CreateTexture()
 {
     if (texture != nullptr)
@@ -295,10 +393,10 @@ static void CreateTexture()
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                SCREENHEIGHT, SCREENWIDTH);
+                                SCREENWIDTH, SCREENHEIGHT);
     if (texture == nullptr)
     {
-        I_Error("Error creating a %dx%d screen texture: %s", SCREENHEIGHT, SCREENWIDTH,
+        I_Error("Error creating a %dx%d screen texture: %s", SCREENWIDTH, SCREENHEIGHT,
                 SDL_GetError());
     }
 }
@@ -377,8 +475,26 @@ void I_UpscaleFactors(int out_w, int out_h, int max_w, int max_h, int *wf, int *
     *hf = static_cast<int>(height_factor);
 }
 
+// Smooth scaling draws the frame into texture_upscaled first; the software
+// renderer never filters, so it draws straight into the window and the
+// large target is not made at all.
+static bool WantUpscaledTexture()
+{
+    return vid_smooth_scaling && !renderer_is_software;
+}
+
 void CreateUpscaledTexture(bool force)
 {
+    if (!WantUpscaledTexture())
+    {
+        if (texture_upscaled != nullptr)
+        {
+            SDL_DestroyTexture(texture_upscaled);
+            texture_upscaled = nullptr;
+        }
+        upscale_width_factor = upscale_height_factor = 0;
+        return;
+    }
     int w = 0;
     int h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0)
@@ -757,6 +873,9 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     {
         I_Error("Error creating renderer for screen window: %s", SDL_GetError());
     }
+    SDL_RendererInfo info;
+    renderer_is_software = SDL_GetRendererInfo(renderer, &info) == 0 &&
+                           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 
     if (vid_aspect_ratio_correct || vid_integer_scaling)
     {
@@ -959,17 +1078,12 @@ static void DrawLoadingDisk()
     recent_bytes_read = 0;
 }
 
-// Draws the column-major texture upright into a w x h area at the current
-// render target: stretched to h x w, turned a quarter clockwise about its
-// centre and flipped so that buffer column x becomes screen column x.
-static void DrawRotated(SDL_Texture *source, int w, int h)
+// Draws the upright frame texture stretched over a w x h area at the top
+// left of the current render target.
+static void DrawFrame(int w, int h)
 {
-    SDL_Rect dest;
-    dest.x = (w - h) / 2;
-    dest.y = -dest.x;
-    dest.w = h;
-    dest.h = w;
-    SDL_RenderCopyEx(renderer, source, nullptr, &dest, 90.0, nullptr, SDL_FLIP_VERTICAL);
+    const SDL_Rect dest = {0, 0, w, h};
+    SDL_RenderCopy(renderer, texture, nullptr, &dest);
 }
 
 static void CapFrameRate()
@@ -1039,7 +1153,7 @@ void I_FinishUpdate()
 
     DrawLoadingDisk();
 
-    SDL_UpdateTexture(texture, nullptr, argbbuffer->pixels, argbbuffer->pitch);
+    UploadFrame();
 
     if (cleanshot_pending)
     {
@@ -1047,13 +1161,16 @@ void I_FinishUpdate()
         return;
     }
 
-    SDL_RenderClear(renderer);
-    SDL_RendererInfo info;
-    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 &&
-                          (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    if (!vid_smooth_scaling || software || texture_upscaled == nullptr)
+    // The menu switches smooth scaling on and off between frames.
+    if (WantUpscaledTexture() != (texture_upscaled != nullptr))
     {
-        DrawRotated(texture, SCREENWIDTH, actualheight);
+        CreateUpscaledTexture(true);
+    }
+
+    SDL_RenderClear(renderer);
+    if (texture_upscaled == nullptr)
+    {
+        DrawFrame(SCREENWIDTH, actualheight);
     }
     else
     {
@@ -1061,7 +1178,7 @@ void I_FinishUpdate()
         int uh = 0;
         SDL_QueryTexture(texture_upscaled, nullptr, nullptr, &uw, &uh);
         SDL_SetRenderTarget(renderer, texture_upscaled);
-        DrawRotated(texture, uw, uh);
+        DrawFrame(uw, uh);
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_RenderCopy(renderer, texture_upscaled, nullptr, nullptr);
     }

@@ -1,9 +1,9 @@
 // Video output: the window, the SDL renderer and its textures, and the
 // 32-bit frame buffer every drawing module paints into. The frame buffer is
 // stored column by column (pixel x, y at x * SCREENHEIGHT + y), which suits
-// the renderers' vertical wall and sprite columns; presenting a frame uploads
-// it once and lets the renderer turn it upright, stretch it and lay the
-// palette-effect pane over it.
+// the renderers' vertical wall and sprite columns; presenting a frame turns
+// it upright into one streaming texture, which the renderer stretches into
+// the window with the palette-effect pane laid over it.
 // Depends on: SDL2, the command line, the timer, the lump reader's byte
 // counter, the 2D drawer (loading-disk icon) and the palette module (panes).
 #pragma once
@@ -42,8 +42,10 @@ extern pixel_t *I_VideoBuffer;
 
 extern SDL_Window *screen;
 extern SDL_Renderer *renderer;
-extern SDL_Texture *texture;           // streaming, SCREENHEIGHT x SCREENWIDTH
-extern SDL_Texture *texture_upscaled;  // render target for smooth scaling
+extern SDL_Texture *texture;           // streaming, SCREENWIDTH x SCREENHEIGHT, upright
+// Render target for smooth scaling; made only while smooth scaling is on
+// and the renderer is not the software one, else null.
+extern SDL_Texture *texture_upscaled;
 // The colour pane laid over the frame (null: none) and its alpha 0..255;
 // chosen by I_SetPalette (i_pal.h).
 extern SDL_Texture *curpane;
@@ -159,6 +161,10 @@ void I_InitGraphics();
 void I_ReInitGraphics();
 // Presents the frame buffer; call only while initialized and not noblit.
 void I_FinishUpdate();
+// Writes the column-major frame (pixel x, y at x * height + y) upright into
+// dest, pixel x, y at y * dest_pitch + x (dest_pitch >= width); pixels of
+// dest past width in each row are left as they are.
+void I_TransposeFrame(const pixel_t *frame, int width, int height, pixel_t *dest, int dest_pitch);
 // Exit routine (also on fatal errors): tears everything down.
 void I_ShutdownGraphics();
 // SDL event watch: presents the current frame again while the window is
@@ -173,6 +179,7 @@ void CenterWindow(int *x, int *y, int width, int height);
 // picture's aspect changes.
 void AdjustWindowSize();
 // (Re)creates texture_upscaled; without force only when the factors changed.
+// Frees it instead when smooth scaling is off or the renderer is software.
 void CreateUpscaledTexture(bool force);
 // Grabs or releases the mouse as the game and the settings want.
 void UpdateGrab();

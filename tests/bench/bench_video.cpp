@@ -1,11 +1,13 @@
-// Presenting one frame under SDL's dummy video driver: the upload of the
-// column-major frame buffer and the renderer's turn-and-stretch into the
-// window, at a small, a full-HD and a 4K window.
+// Presenting one frame under SDL's dummy video driver: turning the
+// column-major frame buffer upright into the streaming texture and the
+// renderer's stretch into the window, at a small, a full-HD and a 4K
+// window; and the turn alone, at 1x and at 6x wide.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "d_iwad.h"
 #include "i_video.h"
@@ -57,5 +59,26 @@ BENCHMARK(BM_PresentFrame)
     ->Args({1920, 1080, 6, 3})
     ->Args({3840, 2160, 6, 3})
     ->Unit(benchmark::kMillisecond);
+
+// state.range: frame width and height.
+void BM_TransposeFrame(benchmark::State &state)
+{
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    std::vector<pixel_t> frame(static_cast<size_t>(width) * height);
+    std::vector<pixel_t> upright(frame.size());
+    for (size_t i = 0; i < frame.size(); ++i)
+    {
+        frame[i] = 0xff000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    }
+    for (auto _ : state)
+    {
+        I_TransposeFrame(frame.data(), width, height, upright.data(), width);
+        benchmark::DoNotOptimize(upright.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(frame.size()) * 4);
+}
+
+BENCHMARK(BM_TransposeFrame)->Args({320, 200})->Args({2560, 1200})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

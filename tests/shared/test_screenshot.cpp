@@ -169,11 +169,12 @@ class ScreenshotTest : public ::testing::Test
             SDL_RenderSetLogicalSize(renderer, width, shown_height);
         }
         texture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, height, width);
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         ASSERT_NE(texture, nullptr) << SDL_GetError();
     }
 
-    // Uploads a frame buffer (column-major, as the engine draws it).
+    // Uploads a frame buffer (column-major, as the engine draws it) upright,
+    // as the video module does.
     void Upload(uint32_t (*pattern)(int, int))
     {
         std::vector<uint32_t> frame(static_cast<size_t>(SCREENAREA));
@@ -184,7 +185,9 @@ class ScreenshotTest : public ::testing::Test
                 frame[static_cast<size_t>(x) * SCREENHEIGHT + y] = pattern(x, y);
             }
         }
-        ASSERT_EQ(SDL_UpdateTexture(texture, nullptr, frame.data(), SCREENHEIGHT * 4), 0);
+        std::vector<uint32_t> upright(frame.size());
+        I_TransposeFrame(frame.data(), SCREENWIDTH, SCREENHEIGHT, upright.data(), SCREENWIDTH);
+        ASSERT_EQ(SDL_UpdateTexture(texture, nullptr, upright.data(), SCREENWIDTH * 4), 0);
     }
 
     // The decoded picture equals the pattern, channel by channel within

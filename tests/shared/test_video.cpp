@@ -415,6 +415,196 @@ void FillBlocks()
     }
 }
 
+// A colour that names its position: x in bits 12..23, y in bits 0..11.
+pixel_t PlacePixel(int x, int y)
+{
+    return 0xff000000u | static_cast<pixel_t>(x) << 12 | static_cast<pixel_t>(y);
+}
+
+TEST(FrameTranspose, EveryPixelLandsUprightAtAnySize)
+{
+    // Sizes on, below and across the conversion's tiles, the 1x frame, a
+    // wide one whose width is no multiple of the tile, and 6x wide.
+    const struct
+    {
+        int width, height;
+    } sizes[] = {{1, 1}, {1, 37}, {37, 1}, {15, 17}, {16, 16}, {33, 31},
+                 {320, 200}, {428, 200}, {2560, 1200}};
+    for (const auto &size : sizes)
+    {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        std::vector<pixel_t> frame(static_cast<size_t>(size.width) * size.height);
+        for (int x = 0; x < size.width; ++x)
+        {
+            for (int y = 0; y < size.height; ++y)
+            {
+                frame[static_cast<size_t>(x) * size.height + y] = PlacePixel(x, y);
+            }
+        }
+        // Rows longer than the picture, as a texture's may be: their ends
+        // stay untouched.
+        const int pitch = size.width + 5;
+        std::vector<pixel_t> upright(static_cast<size_t>(pitch) * size.height, 0x12345678u);
+        I_TransposeFrame(frame.data(), size.width, size.height, upright.data(), pitch);
+        int bad = 0;
+        for (int y = 0; y < size.height; ++y)
+        {
+            for (int x = 0; x < pitch; ++x)
+            {
+                const pixel_t want = x < size.width ? PlacePixel(x, y) : 0x12345678u;
+                if (upright[static_cast<size_t>(y) * pitch + x] != want && bad++ == 0)
+                {
+                    ADD_FAILURE() << "at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_EQ(bad, 0);
+    }
+}
+
+// The window shows the upright frame stretched by whole pixels: every
+// window pixel is exactly some frame pixel, one frame column for each
+// window column and one frame row for each window row, in order, each
+// within a pixel of where the stretch puts it, and every frame pixel is
+// shown at least once when the window is not smaller than the picture.
+TEST_F(VideoTest, PresentedWindowIsTheExactFrameStretched)
+{
+    const struct
+    {
+        int resolution, widescreen, aspect;
+        std::vector<std::string> args;
+    } cases[] = {
+        {1, 0, 0, {"-geometry", "320x200"}},
+        {1, 0, 1, {"-geometry", "640x480"}},
+        {1, 3, 1, {"-geometry", "1000x700"}},
+        {2, 0, 1, {"-geometry", "777x555"}},
+        {6, 3, 1, {"-geometry", "1024x600"}},
+        {6, 0, 1, {"-geometry", "1000x750"}},
+    };
+    for (const auto &c : cases)
+    {
+        vid_resolution = c.resolution;
+        vid_widescreen = c.widescreen;
+        vid_aspect_ratio_correct = c.aspect;
+        Init(c.args);
+        SCOPED_TRACE(std::to_string(SCREENWIDTH) + "x" + std::to_string(SCREENHEIGHT));
+        for (int x = 0; x < SCREENWIDTH; ++x)
+        {
+            for (int y = 0; y < SCREENHEIGHT; ++y)
+            {
+                I_VideoBuffer[x * SCREENHEIGHT + y] = PlacePixel(x, y);
+            }
+        }
+        I_FinishUpdate();
+        int w = 0;
+        int h = 0;
+        const std::vector<uint32_t> pixels = WindowPixels(&w, &h);
+
+        // The picture's place in the window: the logical size keeps its
+        // shape and centres it.
+        int vw = w;
+        int vh = h;
+        if (c.aspect)
+        {
+            // In single precision, as SDL scales the picture's rectangle.
+            const float scale = std::min(static_cast<float>(w) / static_cast<float>(SCREENWIDTH),
+                                         static_cast<float>(h) / static_cast<float>(actualheight));
+            vw = static_cast<int>(SCREENWIDTH * scale);
+            vh = static_cast<int>(actualheight * scale);
+        }
+        const int left = (w - vw) / 2;
+        const int top = (h - vh) / 2;
+        // Columns and rows a pixel from the picture's edges are left out:
+        // the stretch may round the edges either way.
+        std::vector<int> column_of(w, -1);
+        std::vector<int> row_of(h, -1);
+        int bad = 0;
+        for (int wy = top + 1; wy < top + vh - 1; ++wy)
+        {
+            for (int wx = left + 1; wx < left + vw - 1; ++wx)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(wy) * w + wx] & 0xffffff;
+                const int x = static_cast<int>(p >> 12);
+                const int y = static_cast<int>(p & 0xfff);
+                const double ex = (wx - left + 0.5) * SCREENWIDTH / vw;
+                const double ey = (wy - top + 0.5) * SCREENHEIGHT / vh;
+                // One to one the picture is exact; stretched, SDL rounds
+                // the steps its own way.
+                const double slack = vw == SCREENWIDTH && vh == SCREENHEIGHT ? 0.0 : 2.0;
+                const bool placed = x < SCREENWIDTH && y < SCREENHEIGHT &&
+                                    std::abs(x + 0.5 - ex) <= slack && std::abs(y + 0.5 - ey) <= slack;
+                if (column_of[wx] < 0)
+                {
+                    column_of[wx] = x;
+                }
+                if (row_of[wy] < 0)
+                {
+                    row_of[wy] = y;
+                }
+                if ((!placed || column_of[wx] != x || row_of[wy] != y) && bad++ == 0)
+                {
+                    ADD_FAILURE() << "window " << wx << "," << wy << " shows " << std::hex << p;
+                }
+            }
+        }
+        EXPECT_EQ(bad, 0);
+        for (int wx = left + 2; wx < left + vw - 1; ++wx)
+        {
+            EXPECT_TRUE(column_of[wx] == column_of[wx - 1] || column_of[wx] == column_of[wx - 1] + 1 ||
+                        (vw < SCREENWIDTH && column_of[wx] > column_of[wx - 1]))
+                << "column " << wx;
+        }
+        for (int wy = top + 2; wy < top + vh - 1; ++wy)
+        {
+            EXPECT_TRUE(row_of[wy] == row_of[wy - 1] || row_of[wy] == row_of[wy - 1] + 1 ||
+                        (vh < SCREENHEIGHT && row_of[wy] > row_of[wy - 1]))
+                << "row " << wy;
+        }
+        I_ShutdownGraphics();
+    }
+}
+
+// Memory handed out through SDL's allocator, counted while installed.
+int sdl_allocations = 0;
+SDL_malloc_func real_malloc = nullptr;
+SDL_calloc_func real_calloc = nullptr;
+SDL_realloc_func real_realloc = nullptr;
+SDL_free_func real_free = nullptr;
+
+TEST_F(VideoTest, FramesAfterTheFirstAllocateNothing)
+{
+    vid_resolution = 2;
+    Init();
+    FillBlocks();
+    I_SetPalette(3);  // a pane over the picture as well
+    I_FinishUpdate();
+    I_FinishUpdate();
+
+    SDL_GetMemoryFunctions(&real_malloc, &real_calloc, &real_realloc, &real_free);
+    sdl_allocations = 0;
+    SDL_SetMemoryFunctions(
+        [](size_t size) {
+            ++sdl_allocations;
+            return real_malloc(size);
+        },
+        [](size_t count, size_t size) {
+            ++sdl_allocations;
+            return real_calloc(count, size);
+        },
+        [](void *old, size_t size) {
+            ++sdl_allocations;
+            return real_realloc(old, size);
+        },
+        real_free);
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        I_VideoBuffer[frame] = 0xffffffffu;
+        I_FinishUpdate();
+    }
+    SDL_SetMemoryFunctions(real_malloc, real_calloc, real_realloc, real_free);
+    EXPECT_EQ(sdl_allocations, 0);
+}
+
 // Checks that the picture fills the area (left, top, width, height) of the
 // window, stretched, by sampling the centre of every block.
 void ExpectBlocksIn(const std::vector<uint32_t> &pixels, int w, int left, int top, int width,
@@ -854,17 +1044,27 @@ TEST_F(VideoTest, PaletteNumbersChoosePaneAndAlpha)
 TEST_F(VideoTest, RebuiltPanesReplaceThePaneInUse)
 {
     Init();
+    std::fill(I_VideoBuffer, I_VideoBuffer + SCREENAREA, 0xff102030u);
     I_SetPalette(21);
     vid_saturation = 0;
     I_SetColorPanes(false);
     EXPECT_NE(bluepane, nullptr);
     EXPECT_EQ(curpane, bluepane);
-    // The frame buffer was scratch: it holds the last (orange) pane's colour.
+    // The picture is left as it was.
+    EXPECT_EQ(I_VideoBuffer[123], 0xff102030u);
+    I_FinishUpdate();  // presents through the new pane without fault
+
+    // The panes have the new colours: an opaque one shows its own.
     float a = 0;
     float b = 0;
     I_SaturationWeights(&a, &b);
-    EXPECT_EQ(I_VideoBuffer[123], I_AdjustColor(150, 110, 0, a, b));
-    I_FinishUpdate();  // presents through the new pane without fault
+    curpane = orngpane;
+    pane_alpha = 255;
+    I_FinishUpdate();
+    int w = 0;
+    int h = 0;
+    const std::vector<uint32_t> pixels = WindowPixels(&w, &h);
+    EXPECT_EQ(pixels[(h / 2) * w + w / 3] & 0xffffff, I_AdjustColor(150, 110, 0, a, b) & 0xffffff);
 }
 
 TEST_F(VideoTest, UnknownPaletteIsFatal)

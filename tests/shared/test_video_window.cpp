@@ -284,6 +284,57 @@ TEST_F(VideoWindowChild, OneToOneFrameIsExactAndUpright)
     EXPECT_EQ(bad, 0) << first;
 }
 
+// At 6x wide the frame is 2560 x 1200, shown 16:9 at half size: every pixel
+// of the window on the X screen is exactly the frame pixel the stretch
+// picks there (each pixel's colour names its frame position).
+TEST_F(VideoWindowChild, SixTimesWideFrameIsExactOnScreen)
+{
+    vid_resolution = 6;
+    vid_widescreen = 3;
+    Init({"-geometry", "1280x720"});
+    ASSERT_EQ(SCREENWIDTH, 2560);
+    ASSERT_EQ(actualheight, 1440);
+    for (int x = 0; x < SCREENWIDTH; ++x)
+    {
+        for (int y = 0; y < SCREENHEIGHT; ++y)
+        {
+            I_VideoBuffer[x * SCREENHEIGHT + y] =
+                0xff000000u | static_cast<pixel_t>(x) << 12 | static_cast<pixel_t>(y);
+        }
+    }
+    int bad = -1;
+    std::string first;
+    for (int attempt = 0; attempt < 30 && bad != 0; ++attempt)
+    {
+        I_FinishUpdate();
+        SDL_PumpEvents();
+        SDL_Delay(100);
+        int wx = 0;
+        int wy = 0;
+        SDL_GetWindowPosition(screen, &wx, &wy);
+        const x_shot_t shot = Screenshot(dir.path());
+        ASSERT_GT(shot.width, 0);
+        bad = 0;
+        for (int y = 0; y < 720; ++y)
+        {
+            for (int x = 0; x < 1280; ++x)
+            {
+                const uint32_t got = shot.At(wx + x, wy + y);
+                const double fx = (got >> 12) + 0.5;
+                const double fy = (got & 0xfff) + 0.5;
+                if ((std::abs(fx - (x + 0.5) * 2) > 1.0 || std::abs(fy - (y + 0.5) * 1200 / 720) > 1.0) &&
+                    bad++ == 0)
+                {
+                    char text[96];
+                    snprintf(text, sizeof(text), "window %d,%d shows %06x", x, y, got);
+                    first = text;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(bad, 0) << first;
+}
+
 TEST_F(VideoWindowChild, WideScreenPictureFillsAWideWindow)
 {
     vid_widescreen = 3;
