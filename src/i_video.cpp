@@ -349,22 +349,36 @@ static void TransposeTileSSE2(const pixel_t *frame, int height, int x0, int y0, 
 }
 #endif
 
+// Tiles are done in blocks of this many columns and rows, so that the pages
+// of both pictures in use at once stay few (at 6x a frame column is more
+// than a page long, and so is a texture row).
+constexpr int TRANSPOSE_BLOCK_W = 128;
+constexpr int TRANSPOSE_BLOCK_H = 64;
+
 void I_TransposeFrame(const pixel_t *frame, int width, int height, pixel_t *dest, int dest_pitch)
 {
-    for (int y0 = 0; y0 < height; y0 += TRANSPOSE_TILE)
+    for (int by = 0; by < height; by += TRANSPOSE_BLOCK_H)
     {
-        const int y1 = std::min(y0 + TRANSPOSE_TILE, height);
-        for (int x0 = 0; x0 < width; x0 += TRANSPOSE_TILE)
+        const int block_y1 = std::min(by + TRANSPOSE_BLOCK_H, height);
+        for (int bx = 0; bx < width; bx += TRANSPOSE_BLOCK_W)
         {
-            const int x1 = std::min(x0 + TRANSPOSE_TILE, width);
-#if defined(__SSE2__)
-            if (x1 - x0 == TRANSPOSE_TILE && y1 - y0 == TRANSPOSE_TILE)
+            const int block_x1 = std::min(bx + TRANSPOSE_BLOCK_W, width);
+            for (int x0 = bx; x0 < block_x1; x0 += TRANSPOSE_TILE)
             {
-                TransposeTileSSE2(frame, height, x0, y0, dest, dest_pitch);
-                continue;
-            }
+                const int x1 = std::min(x0 + TRANSPOSE_TILE, block_x1);
+                for (int y0 = by; y0 < block_y1; y0 += TRANSPOSE_TILE)
+                {
+                    const int y1 = std::min(y0 + TRANSPOSE_TILE, block_y1);
+#if defined(__SSE2__)
+                    if (x1 - x0 == TRANSPOSE_TILE && y1 - y0 == TRANSPOSE_TILE)
+                    {
+                        TransposeTileSSE2(frame, height, x0, y0, dest, dest_pitch);
+                        continue;
+                    }
 #endif
-            TransposeTileScalar(frame, height, x0, x1, y0, y1, dest, dest_pitch);
+                    TransposeTileScalar(frame, height, x0, x1, y0, y1, dest, dest_pitch);
+                }
+            }
         }
     }
 }
