@@ -2,7 +2,8 @@
 // presentation of finished frames, full screen, resizing, the mouse grab and
 // the loading-disk icon.
 // Depends on: SDL2, m_argv (switches), i_timer (frame cap), w_wad (bytes
-// read, the disk picture), v_video (scale steps, V_DrawPatch), i_pal (panes).
+// read, the disk picture), v_video (scale steps, V_DrawPatch), i_pal (panes),
+// m_workers (the frame turned upright in bands on the drawing threads).
 
 #include "i_video.h"
 
@@ -27,6 +28,7 @@
 #include "i_timer.h"
 #include "m_argv.h"
 #include "m_misc.h"
+#include "m_workers.h"
 #include "textscreen/txt_main.h"
 #include "v_video.h"
 #include "w_wad.h"
@@ -355,11 +357,13 @@ static void TransposeTileSSE2(const pixel_t *frame, int height, int x0, int y0, 
 constexpr int TRANSPOSE_BLOCK_W = 128;
 constexpr int TRANSPOSE_BLOCK_H = 64;
 
-void I_TransposeFrame(const pixel_t *frame, int width, int height, pixel_t *dest, int dest_pitch)
+// Rows y_begin .. y_end - 1 of the upright picture.
+static void TransposeRows(const pixel_t *frame, int width, int height, pixel_t *dest, int dest_pitch,
+                          int y_begin, int y_end)
 {
-    for (int by = 0; by < height; by += TRANSPOSE_BLOCK_H)
+    for (int by = y_begin; by < y_end; by += TRANSPOSE_BLOCK_H)
     {
-        const int block_y1 = std::min(by + TRANSPOSE_BLOCK_H, height);
+        const int block_y1 = std::min(by + TRANSPOSE_BLOCK_H, y_end);
         for (int bx = 0; bx < width; bx += TRANSPOSE_BLOCK_W)
         {
             const int block_x1 = std::min(bx + TRANSPOSE_BLOCK_W, width);
@@ -383,6 +387,35 @@ void I_TransposeFrame(const pixel_t *frame, int width, int height, pixel_t *dest
     }
 }
 
+void I_TransposeFrame(const pixel_t *frame, int width, int height, pixel_t *dest, int dest_pitch)
+{
+    TransposeRows(frame, width, height, dest, dest_pitch, 0, height);
+}
+
+// A frame being turned upright by the worker threads, each part a band of
+// whole row blocks.
+struct transpose_job_t
+{
+    const pixel_t *frame;
+    int width, height;
+    pixel_t *dest;
+    int dest_pitch;
+    int band;  // rows per part, a multiple of TRANSPOSE_BLOCK_H
+};
+
+static void TransposePart(int part, int worker, void *ctx)
+{
+    (void)worker;
+    const transpose_job_t *job = static_cast<const transpose_job_t *>(ctx);
+    const int y_begin = part * job->band;
+    TransposeRows(job->frame, job->width, job->height, job->dest, job->dest_pitch, y_begin,
+                  std::min(y_begin + job->band, job->height));
+}
+
+// Frames at least this large are shared among the drawing threads; a
+// small one is done before the threads would have woken.
+constexpr int PARALLEL_TRANSPOSE_PIXELS = 640 * 400;
+
 // Turns the frame buffer upright into the streaming texture: the texture's
 // own pixels when the renderer keeps them in memory, else its staging
 // buffer, which SDL uploads on unlock; nothing is allocated.
@@ -394,8 +427,20 @@ static void UploadFrame()
     {
         I_Error("I_FinishUpdate: Failed to lock the screen texture: %s", SDL_GetError());
     }
-    I_TransposeFrame(static_cast<const pixel_t *>(argbbuffer->pixels), SCREENWIDTH, SCREENHEIGHT,
-                     static_cast<pixel_t *>(pixels), pitch / static_cast<int>(sizeof(pixel_t)));
+    transpose_job_t job = {static_cast<const pixel_t *>(argbbuffer->pixels), SCREENWIDTH,
+                           SCREENHEIGHT, static_cast<pixel_t *>(pixels),
+                           pitch / static_cast<int>(sizeof(pixel_t)), SCREENHEIGHT};
+    const int threads = M_WorkerThreads();
+    if (threads > 1 && SCREENAREA >= PARALLEL_TRANSPOSE_PIXELS)
+    {
+        const int blocks = (SCREENHEIGHT + TRANSPOSE_BLOCK_H - 1) / TRANSPOSE_BLOCK_H;
+        job.band = (blocks + threads - 1) / threads * TRANSPOSE_BLOCK_H;
+        M_RunParts((SCREENHEIGHT + job.band - 1) / job.band, TransposePart, &job);
+    }
+    else
+    {
+        TransposePart(0, 0, &job);
+    }
     SDL_UnlockTexture(texture);
 }
 
