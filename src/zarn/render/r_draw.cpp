@@ -199,6 +199,51 @@ static inline FrameCols ColumnsOf(bool low, int x)
 }
 
 // ---- Plain and translated columns ----
+// The inputs are copied into locals first: the frame stores could alias
+// the dc_ globals, and the compiler would reload them for every pixel.
+// When both light rows are the same, or the column has no brightmap, the
+// brightmap cannot change a pixel and is not looked at.
+
+// Writes count pixels down from dest (and dest2 in low detail), each made
+// by pixel(frac) with frac stepping by step from frac0; the 16.16 sums
+// wrap exactly as one addition a row does.
+template <bool Low, typename Frac, typename PixelOf, typename Step>
+static inline void WriteRun(pixel_t *dest, pixel_t *dest2, int count, Frac frac, PixelOf pixel, Step advance)
+{
+    while (count >= 4)
+    {
+        const pixel_t p0 = pixel(frac);
+        frac = advance(frac);
+        const pixel_t p1 = pixel(frac);
+        frac = advance(frac);
+        const pixel_t p2 = pixel(frac);
+        frac = advance(frac);
+        const pixel_t p3 = pixel(frac);
+        frac = advance(frac);
+        dest[0] = p0;
+        dest[1] = p1;
+        dest[2] = p2;
+        dest[3] = p3;
+        dest += 4;
+        if (Low)
+        {
+            dest2[0] = p0;
+            dest2[1] = p1;
+            dest2[2] = p2;
+            dest2[3] = p3;
+            dest2 += 4;
+        }
+        count -= 4;
+    }
+    while (count-- > 0)
+    {
+        const pixel_t p = pixel(frac);
+        frac = advance(frac);
+        *dest++ = p;
+        if (Low)
+            *dest2++ = p;
+    }
+}
 
 template <bool Low>
 static void DrawColumnGeneric()
@@ -207,24 +252,37 @@ static void DrawColumnGeneric()
         return;
     const FrameCols cols = ColumnsOf(Low, dc_x);
     const int count = dc_yh - dc_yl + 1;
-    pixel_t *row = ylookup[dc_yl];
+    pixel_t *const row = ylookup[dc_yl];
+    pixel_t *const dest = row + cols.ofs[0];
+    pixel_t *const dest2 = Low ? row + cols.ofs[1] : nullptr;
     const int h = dc_texheight;
-    auto put = [&](int i, pixel_t p) {
-        row[cols.ofs[0] + i] = p;
-        if (Low)
-            row[cols.ofs[1] + i] = p;
-    };
+    const uint8_t *const source = dc_source;
+    const lighttable_t *const cm0 = dc_colormap[0];
+    const lighttable_t *const cm1 = dc_colormap[1];
+    const uint8_t *const bright = dc_brightmap;
+    const bool plain = cm0 == cm1 || bright == no_brightmap;
 
     if ((h & (h - 1)) == 0)
     {
         // Power of two (or 0: mask of all bits, no wrap).
         const int mask = h - 1;
-        fixed_t frac = StartFrac();
-        for (int i = 0; i < count; ++i)
+        const uint32_t step = static_cast<uint32_t>(dc_iscale);
+        const auto advance = [step](uint32_t f) { return f + step; };
+        const uint32_t frac = static_cast<uint32_t>(StartFrac());
+        if (plain)
         {
-            const uint8_t texel = dc_source[(frac >> FRACBITS) & mask];
-            put(i, Lit(dc_colormap, dc_brightmap, texel));
-            frac = AddWrap(frac, dc_iscale);
+            WriteRun<Low>(dest, dest2, count, frac,
+                          [=](uint32_t f) { return cm0[source[(static_cast<int32_t>(f) >> FRACBITS) & mask]]; },
+                          advance);
+        }
+        else
+        {
+            WriteRun<Low>(dest, dest2, count, frac,
+                          [=](uint32_t f) {
+                              const uint8_t texel = source[(static_cast<int32_t>(f) >> FRACBITS) & mask];
+                              return (bright[texel] ? cm1 : cm0)[texel];
+                          },
+                          advance);
         }
         return;
     }
@@ -234,13 +292,23 @@ static void DrawColumnGeneric()
     frac = ((frac % H) + H) % H;
     // A step of at least one texture height would need many subtractions.
     const int64_t step = dc_iscale >= 0 ? dc_iscale % H : (H - ((-static_cast<int64_t>(dc_iscale)) % H)) % H;
-    for (int i = 0; i < count; ++i)
+    // Both frac and step are below H, so one subtraction wraps the sum.
+    const auto advance = [step, H](int64_t f) {
+        f += step;
+        return f >= H ? f - H : f;
+    };
+    if (plain)
     {
-        const uint8_t texel = dc_source[frac >> FRACBITS];
-        put(i, Lit(dc_colormap, dc_brightmap, texel));
-        frac += step;
-        while (frac >= H)
-            frac -= H;
+        WriteRun<Low>(dest, dest2, count, frac, [=](int64_t f) { return cm0[source[f >> FRACBITS]]; }, advance);
+    }
+    else
+    {
+        WriteRun<Low>(dest, dest2, count, frac,
+                      [=](int64_t f) {
+                          const uint8_t texel = source[f >> FRACBITS];
+                          return (bright[texel] ? cm1 : cm0)[texel];
+                      },
+                      advance);
     }
 }
 
@@ -260,17 +328,20 @@ static void DrawTranslatedGeneric()
     if (dc_yh < dc_yl)
         return;
     const FrameCols cols = ColumnsOf(Low, dc_x);
-    pixel_t *row = ylookup[dc_yl];
-    fixed_t frac = StartFrac();
-    for (int i = 0, count = dc_yh - dc_yl + 1; i < count; ++i)
-    {
-        const uint8_t texel = dc_source[frac >> FRACBITS];
-        const pixel_t p = dc_colormap[dc_brightmap[texel] ? 1 : 0][dc_translation[texel]];
-        row[cols.ofs[0] + i] = p;
-        if (Low)
-            row[cols.ofs[1] + i] = p;
-        frac = AddWrap(frac, dc_iscale);
-    }
+    pixel_t *const row = ylookup[dc_yl];
+    const uint8_t *const source = dc_source;
+    const uint8_t *const translation = dc_translation;
+    const lighttable_t *const cm0 = dc_colormap[0];
+    const lighttable_t *const cm1 = dc_colormap[1];
+    const uint8_t *const bright = dc_brightmap;
+    const uint32_t step = static_cast<uint32_t>(dc_iscale);
+    WriteRun<Low>(row + cols.ofs[0], Low ? row + cols.ofs[1] : nullptr, dc_yh - dc_yl + 1,
+                  static_cast<uint32_t>(StartFrac()),
+                  [=](uint32_t f) {
+                      const uint8_t texel = source[static_cast<int32_t>(f) >> FRACBITS];
+                      return (bright[texel] ? cm1 : cm0)[translation[texel]];
+                  },
+                  [step](uint32_t f) { return f + step; });
 }
 
 void R_DrawTranslatedColumn()
