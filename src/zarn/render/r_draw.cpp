@@ -205,35 +205,46 @@ static inline FrameCols ColumnsOf(bool low, int x)
 // brightmap cannot change a pixel and is not looked at.
 
 // Writes count pixels down from dest (and dest2 in low detail), each made
-// by pixel(frac) with frac stepping by step from frac0; the 16.16 sums
-// wrap exactly as one addition a row does.
-template <bool Low, typename Frac, typename PixelOf, typename Step>
-static inline void WriteRun(pixel_t *dest, pixel_t *dest2, int count, Frac frac, PixelOf pixel, Step advance)
+// by pixel(frac), frac stepping by advance from frac0. Four rows a step,
+// each of the four fractions stepped by advance4 (four steps at once): the
+// same sums, wrapping exactly as one step a row, in four independent
+// chains.
+template <bool Low, typename Frac, typename PixelOf, typename Step, typename Step4>
+static inline void WriteRun(pixel_t *dest, pixel_t *dest2, int count, Frac frac, PixelOf pixel, Step advance,
+                            Step4 advance4)
 {
-    while (count >= 4)
+    if (count >= 4)
     {
-        const pixel_t p0 = pixel(frac);
-        frac = advance(frac);
-        const pixel_t p1 = pixel(frac);
-        frac = advance(frac);
-        const pixel_t p2 = pixel(frac);
-        frac = advance(frac);
-        const pixel_t p3 = pixel(frac);
-        frac = advance(frac);
-        dest[0] = p0;
-        dest[1] = p1;
-        dest[2] = p2;
-        dest[3] = p3;
-        dest += 4;
-        if (Low)
+        Frac f0 = frac;
+        Frac f1 = advance(f0);
+        Frac f2 = advance(f1);
+        Frac f3 = advance(f2);
+        while (count >= 4)
         {
-            dest2[0] = p0;
-            dest2[1] = p1;
-            dest2[2] = p2;
-            dest2[3] = p3;
-            dest2 += 4;
+            const pixel_t p0 = pixel(f0);
+            const pixel_t p1 = pixel(f1);
+            const pixel_t p2 = pixel(f2);
+            const pixel_t p3 = pixel(f3);
+            dest[0] = p0;
+            dest[1] = p1;
+            dest[2] = p2;
+            dest[3] = p3;
+            dest += 4;
+            if (Low)
+            {
+                dest2[0] = p0;
+                dest2[1] = p1;
+                dest2[2] = p2;
+                dest2[3] = p3;
+                dest2 += 4;
+            }
+            f0 = advance4(f0);
+            f1 = advance4(f1);
+            f2 = advance4(f2);
+            f3 = advance4(f3);
+            count -= 4;
         }
-        count -= 4;
+        frac = f0;
     }
     while (count-- > 0)
     {
@@ -243,6 +254,46 @@ static inline void WriteRun(pixel_t *dest, pixel_t *dest2, int count, Frac frac,
         if (Low)
             *dest2++ = p;
     }
+}
+
+// The tallest texture whose lit column is made in advance.
+constexpr int LIT_COLUMN_MAX = 512;
+
+// Draws a column whose texel of fraction f is source[index(f)], with f
+// stepped by advance: straight from the light rows, or, for a plain
+// column taller than twice its texture (h rows), from the texture column
+// lit once in advance.
+template <bool Low, typename Frac, typename Index, typename Step, typename Step4>
+static inline void DrawTexels(pixel_t *dest, pixel_t *dest2, int count, int h, Frac frac, Index index,
+                              Step advance, Step4 advance4)
+{
+    const uint8_t *const source = dc_source;
+    const lighttable_t *const cm0 = dc_colormap[0];
+    const lighttable_t *const cm1 = dc_colormap[1];
+    const uint8_t *const bright = dc_brightmap;
+    if (cm0 == cm1 || bright == no_brightmap)
+    {
+        if (h > 0 && h <= LIT_COLUMN_MAX && count > 2 * h)
+        {
+            pixel_t lit[LIT_COLUMN_MAX];
+            for (int i = 0; i < h; ++i)
+                lit[i] = cm0[source[i]];
+            WriteRun<Low>(dest, dest2, count, frac, [&lit, index](Frac f) { return lit[index(f)]; }, advance,
+                          advance4);
+        }
+        else
+        {
+            WriteRun<Low>(dest, dest2, count, frac, [=](Frac f) { return cm0[source[index(f)]]; }, advance,
+                          advance4);
+        }
+        return;
+    }
+    WriteRun<Low>(dest, dest2, count, frac,
+                  [=](Frac f) {
+                      const uint8_t texel = source[index(f)];
+                      return (bright[texel] ? cm1 : cm0)[texel];
+                  },
+                  advance, advance4);
 }
 
 template <bool Low>
@@ -256,60 +307,57 @@ static void DrawColumnGeneric()
     pixel_t *const dest = row + cols.ofs[0];
     pixel_t *const dest2 = Low ? row + cols.ofs[1] : nullptr;
     const int h = dc_texheight;
-    const uint8_t *const source = dc_source;
-    const lighttable_t *const cm0 = dc_colormap[0];
-    const lighttable_t *const cm1 = dc_colormap[1];
-    const uint8_t *const bright = dc_brightmap;
-    const bool plain = cm0 == cm1 || bright == no_brightmap;
+    const uint32_t step = static_cast<uint32_t>(dc_iscale);
+    const auto add_step = [step](uint32_t f) { return f + step; };
+    const uint32_t step4 = 4 * step;
+    const auto add_step4 = [step4](uint32_t f) { return f + step4; };
 
+    if (h == 0)
+    {
+        // No wrap: the row is the signed integer part.
+        DrawTexels<Low>(dest, dest2, count, 0, static_cast<uint32_t>(StartFrac()),
+                        [](uint32_t f) { return static_cast<int32_t>(f) >> FRACBITS; }, add_step, add_step4);
+        return;
+    }
     if ((h & (h - 1)) == 0)
     {
-        // Power of two (or 0: mask of all bits, no wrap).
-        const int mask = h - 1;
-        const uint32_t step = static_cast<uint32_t>(dc_iscale);
-        const auto advance = [step](uint32_t f) { return f + step; };
-        const uint32_t frac = static_cast<uint32_t>(StartFrac());
-        if (plain)
-        {
-            WriteRun<Low>(dest, dest2, count, frac,
-                          [=](uint32_t f) { return cm0[source[(static_cast<int32_t>(f) >> FRACBITS) & mask]]; },
-                          advance);
-        }
-        else
-        {
-            WriteRun<Low>(dest, dest2, count, frac,
-                          [=](uint32_t f) {
-                              const uint8_t texel = source[(static_cast<int32_t>(f) >> FRACBITS) & mask];
-                              return (bright[texel] ? cm1 : cm0)[texel];
-                          },
-                          advance);
-        }
+        // Power of two: the mask keeps the low bits of the integer part.
+        const uint32_t mask = static_cast<uint32_t>(h - 1);
+        DrawTexels<Low>(dest, dest2, count, h, static_cast<uint32_t>(StartFrac()),
+                        [mask](uint32_t f) { return (f >> FRACBITS) & mask; }, add_step, add_step4);
         return;
     }
 
+    // Other heights: the fraction is kept within [0, h) and wrapped by one
+    // subtraction, since a step of a texture height or more is first taken
+    // modulo that height.
     const int64_t H = static_cast<int64_t>(h) << FRACBITS;
     int64_t frac = StartFrac();
     frac = ((frac % H) + H) % H;
-    // A step of at least one texture height would need many subtractions.
-    const int64_t step = dc_iscale >= 0 ? dc_iscale % H : (H - ((-static_cast<int64_t>(dc_iscale)) % H)) % H;
-    // Both frac and step are below H, so one subtraction wraps the sum.
-    const auto advance = [step, H](int64_t f) {
-        f += step;
-        return f >= H ? f - H : f;
+    const int64_t wstep = dc_iscale >= 0 ? dc_iscale % H : (H - ((-static_cast<int64_t>(dc_iscale)) % H)) % H;
+    const int64_t wstep4 = (4 * wstep) % H;
+    if (h < 32768)
+    {
+        // Twice the height still fits 32 bits.
+        const uint32_t uh = static_cast<uint32_t>(H);
+        const auto wrap = [uh](uint32_t ustep) {
+            return [uh, ustep](uint32_t f) {
+                f += ustep;
+                return f >= uh ? f - uh : f;
+            };
+        };
+        DrawTexels<Low>(dest, dest2, count, h, static_cast<uint32_t>(frac),
+                        [](uint32_t f) { return f >> FRACBITS; }, wrap(static_cast<uint32_t>(wstep)),
+                        wrap(static_cast<uint32_t>(wstep4)));
+        return;
+    }
+    const auto wrap = [H](int64_t s) {
+        return [H, s](int64_t f) {
+            f += s;
+            return f >= H ? f - H : f;
+        };
     };
-    if (plain)
-    {
-        WriteRun<Low>(dest, dest2, count, frac, [=](int64_t f) { return cm0[source[f >> FRACBITS]]; }, advance);
-    }
-    else
-    {
-        WriteRun<Low>(dest, dest2, count, frac,
-                      [=](int64_t f) {
-                          const uint8_t texel = source[f >> FRACBITS];
-                          return (bright[texel] ? cm1 : cm0)[texel];
-                      },
-                      advance);
-    }
+    DrawTexels<Low>(dest, dest2, count, 0, frac, [](int64_t f) { return f >> FRACBITS; }, wrap(wstep), wrap(wstep4));
 }
 
 void R_DrawColumn()
@@ -341,7 +389,7 @@ static void DrawTranslatedGeneric()
                       const uint8_t texel = source[static_cast<int32_t>(f) >> FRACBITS];
                       return (bright[texel] ? cm1 : cm0)[translation[texel]];
                   },
-                  [step](uint32_t f) { return f + step; });
+                  [step](uint32_t f) { return f + step; }, [step](uint32_t f) { return f + 4 * step; });
 }
 
 void R_DrawTranslatedColumn()
