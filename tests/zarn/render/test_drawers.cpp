@@ -206,6 +206,149 @@ TEST_F(Drawers, TranslatedColumnUsesBrightmapOfUntranslatedTexel)
     EXPECT_EQ(At(0, 1), bright[253]);
 }
 
+// Columns of every length on a tall frame against a row-by-row reference:
+// the texel of row y is the one at texturemid + (y - centery) * iscale,
+// masked (power-of-two heights), taken modulo the height (other heights)
+// or unwrapped (height 0), lit through the brightmap. Covers the drawers'
+// short columns, their four-row steps, and the texture columns lit in
+// advance for columns taller than twice their texture.
+TEST(TallColumns, PlainAndTranslatedMatchTheReferenceRowByRow)
+{
+    constexpr int COLS = 4;
+    constexpr int ROWS = MAXHEIGHT;
+    std::vector<pixel_t> frame(COLS * ROWS);
+    int flip[MAXWIDTH];
+    const int saved_height = SCREENHEIGHT;
+    int *const saved_flip = flipviewwidth;
+    SCREENHEIGHT = ROWS;
+    for (int x = 0; x < COLS; ++x)
+    {
+        columnofs[x] = x * ROWS;
+        flip[x] = x;
+    }
+    for (int y = 0; y < ROWS; ++y)
+        ylookup[y] = frame.data() + y;
+    flipviewwidth = flip;
+    centery = 600;
+
+    std::vector<uint8_t> source(70000);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<uint8_t>((i * 37 + 11) & 255);
+    pixel_t lit[256], bright[256];
+    uint8_t brightmap[256], translation[256];
+    for (int i = 0; i < 256; ++i)
+    {
+        lit[i] = 0xFF000000u | static_cast<uint32_t>(i);
+        bright[i] = 0xFF000000u | static_cast<uint32_t>(i) << 8;
+        brightmap[i] = i % 5 == 0;
+        translation[i] = static_cast<uint8_t>(i ^ 0x5A);
+    }
+    dc_source = source.data();
+    dc_translation = translation;
+
+    struct Case
+    {
+        int texheight;
+        fixed_t iscale;
+        fixed_t mid;
+        int yl, yh;
+    };
+    const Case cases[] = {
+        {128, FRACUNIT / 6, 5 * FRACUNIT, 0, 1199},          // lit in advance
+        {128, FRACUNIT / 6, 5 * FRACUNIT, 10, 12},           // short
+        {64, -FRACUNIT / 3 - 7, -3 * FRACUNIT, 3, 1190},     // negative step
+        {1024, FRACUNIT / 5, 900 * FRACUNIT, 0, 1199},       // too tall to light in advance
+        {96, FRACUNIT / 6 + 3, 95 * FRACUNIT, 0, 1199},      // wraps by subtraction
+        {72, 5 * FRACUNIT + 77, -40 * FRACUNIT, 1, 1198},    // step over a height
+        {72, -3 * FRACUNIT - 5, 7 * FRACUNIT, 600, 606},
+        {600, FRACUNIT / 2 + 1, 300 * FRACUNIT, 0, 1199},    // wrapped, not lit in advance
+        {40000, FRACUNIT * 40, 20000 * FRACUNIT, 0, 1199},   // 64-bit wrapping
+        {0, FRACUNIT / 4, 400 * FRACUNIT, 0, 1199},          // no wrap
+    };
+    for (const Case &c : cases)
+    {
+        for (int lighting = 0; lighting < 3; ++lighting)
+        {
+            // Brightmap in use; none; the same row for both.
+            dc_colormap[0] = lit;
+            dc_colormap[1] = lighting == 2 ? lit : bright;
+            dc_brightmap = lighting == 1 ? no_brightmap : brightmap;
+            for (int low = 0; low < 2; ++low)
+            {
+                SCOPED_TRACE(::testing::Message() << "height " << c.texheight << " iscale " << c.iscale
+                                                  << " lighting " << lighting << " low " << low);
+                std::fill(frame.begin(), frame.end(), 0u);
+                dc_texheight = c.texheight;
+                dc_iscale = c.iscale;
+                dc_texturemid = c.mid;
+                dc_x = 1;
+                dc_yl = c.yl;
+                dc_yh = c.yh;
+                low ? R_DrawColumnLow() : R_DrawColumn();
+                const int x0 = low ? 2 : 1;
+                int wrong = 0;
+                for (int y = 0; y < ROWS; ++y)
+                {
+                    pixel_t want = 0;
+                    if (y >= c.yl && y <= c.yh)
+                    {
+                        const int64_t v = static_cast<int64_t>(c.mid) + static_cast<int64_t>(y - centery) * c.iscale;
+                        int64_t row;
+                        if (c.texheight == 0)
+                            row = v >> FRACBITS;
+                        else if ((c.texheight & (c.texheight - 1)) == 0)
+                            row = (static_cast<int32_t>(static_cast<uint32_t>(v)) >> FRACBITS) & (c.texheight - 1);
+                        else
+                        {
+                            const int64_t hf = static_cast<int64_t>(c.texheight) << FRACBITS;
+                            row = (((v % hf) + hf) % hf) >> FRACBITS;
+                        }
+                        const uint8_t texel = source[static_cast<size_t>(row)];
+                        want = (dc_brightmap[texel] ? dc_colormap[1] : dc_colormap[0])[texel];
+                    }
+                    for (int x = x0; x < x0 + 1 + low; ++x)
+                        wrong += frame[static_cast<size_t>(x * ROWS + y)] != want;
+                }
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+    }
+
+    // Translated: no wrap, the brightmap of the untranslated texel.
+    dc_colormap[0] = lit;
+    dc_colormap[1] = bright;
+    dc_brightmap = brightmap;
+    for (int count : {1, 3, 4, 7, 1000})
+    {
+        SCOPED_TRACE(count);
+        std::fill(frame.begin(), frame.end(), 0u);
+        dc_iscale = FRACUNIT / 3 + 11;
+        dc_texturemid = 700 * FRACUNIT;
+        dc_x = 0;
+        dc_yl = 200;
+        dc_yh = 200 + count - 1;
+        R_DrawTranslatedColumn();
+        int wrong = 0;
+        for (int y = 0; y < ROWS; ++y)
+        {
+            pixel_t want = 0;
+            if (y >= dc_yl && y <= dc_yh)
+            {
+                const uint32_t v = static_cast<uint32_t>(dc_texturemid) +
+                                   static_cast<uint32_t>(y - centery) * static_cast<uint32_t>(dc_iscale);
+                const uint8_t texel = source[static_cast<size_t>(static_cast<int32_t>(v) >> FRACBITS)];
+                want = (brightmap[texel] ? bright : lit)[translation[texel]];
+            }
+            wrong += frame[static_cast<size_t>(y)] != want;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    dc_brightmap = no_brightmap;
+    flipviewwidth = saved_flip;
+    SCREENHEIGHT = saved_height;
+}
+
 TEST_F(Drawers, FlipTableMirrorsColumns)
 {
     for (int x = 0; x < W; ++x)
