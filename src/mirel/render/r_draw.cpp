@@ -169,9 +169,24 @@ static void OpaqueColumn(pixel_t *dest, int count, fixed_t frac)
     if ((height & (height - 1)) == 0)
     {
         const int mask = height - 1;
+        const uint8_t *const source = dc_source;
+        if (dc_brightmap == nobrightmap)
+        {
+            // Without a brightmap every texel takes the first colour map:
+            // one lookup a pixel, with the loop's inputs in registers.
+            const lighttable_t *const colormap = dc_colormap[0];
+            uint32_t pos = static_cast<uint32_t>(frac);
+            const uint32_t ustep = static_cast<uint32_t>(step);
+            while (count-- > 0)
+            {
+                *dest++ = colormap[source[(static_cast<fixed_t>(pos) >> FRACBITS) & mask]];
+                pos += ustep;
+            }
+            return;
+        }
         while (count-- > 0)
         {
-            *dest++ = Lit(dc_source[(frac >> FRACBITS) & mask]);
+            *dest++ = Lit(source[(frac >> FRACBITS) & mask]);
             frac = AddWrap(frac, step);
         }
         return;
@@ -425,14 +440,26 @@ void R_DrawSpan()
     }
     else
     {
+        // The loop's inputs in locals: a store into the frame buffer could
+        // otherwise stand for a change of the screen height.
         pixel_t *dest = row + columnofs[ds_x1];
+        const size_t stride = static_cast<size_t>(SCREENHEIGHT);
+        const uint8_t *const source = ds_source;
+        const lighttable_t *const colormap = ds_colormap;
+        uint32_t ux = static_cast<uint32_t>(xfrac);
+        uint32_t uy = static_cast<uint32_t>(yfrac);
+        const uint32_t xstep = static_cast<uint32_t>(ds_xstep);
+        const uint32_t ystep = static_cast<uint32_t>(ds_ystep);
         for (int x = ds_x1; x <= ds_x2; ++x)
         {
-            *dest = ds_colormap[SpanTexel(xfrac, yfrac)];
-            dest += SCREENHEIGHT;
-            xfrac = AddWrap(xfrac, ds_xstep);
-            yfrac = AddWrap(yfrac, ds_ystep);
+            *dest = colormap[source[((static_cast<fixed_t>(uy) >> 10) & 0xFC0) |
+                                    ((static_cast<fixed_t>(ux) >> FRACBITS) & 0x3F)]];
+            dest += stride;
+            ux += xstep;
+            uy += ystep;
         }
+        xfrac = static_cast<fixed_t>(ux);
+        yfrac = static_cast<fixed_t>(uy);
     }
     ds_xfrac = xfrac;
     ds_yfrac = yfrac;
