@@ -2,7 +2,8 @@
 // key bar while the automap is up, the inventory bar while the inventory is
 // open, the classic and second full-screen layouts, the spinning icons of
 // timed powers and the number fonts. The whole bar is drawn every frame, so
-// nothing stale survives a menu, a wipe or a resize.
+// nothing stale survives a menu, a wipe or a resize; its unchanging
+// background comes from a copy kept while the screen and palette stay.
 // Depends on: the player records and class tables, the Mirel picture
 // drawing, the shared 2D drawer, the colour translations, the view size,
 // the automap state, the widget settings, the lump directory.
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "am_map.h"
 #include "ct_chat.h"
@@ -589,7 +591,8 @@ static void DrawLifeChain()
     V_DrawPatch(277, 193, Pic("RTEDGE"));
 }
 
-static void DrawFrame()
+// The bar's background: the wide sides' flat, the bar and its top edge.
+static void DrawBackground()
 {
     const int res = std::max(vid_resolution, 1);
     if (SCREENWIDTH > NONWIDEWIDTH && I_VideoBuffer != nullptr)
@@ -604,6 +607,156 @@ static void DrawFrame()
     const int x = bar->width > 320 && bar->leftoffset == 0 ? (320 - bar->width) / 2 : 0;
     V_DrawPatch(x, 134, bar);
     V_DrawPatch(0, 134, Pic("QXTOP"));
+}
+
+// The background is the same picture every frame while the screen size,
+// the scaling and the palette stay, and it covers what lies under it
+// without blending (no translation or translucency is in force): it is
+// drawn once over a fill that is no palette colour, kept as runs of the
+// pixels it covered, and copied in afterwards. Only the rows the drawing
+// can reach are set aside and put back: the flat's rows (written from the
+// top of the frame, the flat's row phase taken from the bar's first row)
+// and the rows from the highest of the pictures' first rows down.
+struct bar_run_t
+{
+    int32_t column;
+    int32_t row;
+    int32_t length;
+    uint32_t offset;  // into bar_cache_t::pixels
+};
+
+struct bar_cache_t
+{
+    bool valid = false;
+    int width = 0, height = 0, nonwide = 0, delta = 0, resolution = 0;
+    int sx = 0, sy = 0, sxi = 0, syi = 0;
+    pixel_t palette[256] = {};
+    std::vector<bar_run_t> runs;
+    std::vector<pixel_t> pixels;
+};
+
+static bar_cache_t bar_cache;
+
+static bool BarCacheMatches()
+{
+    const bar_cache_t &c = bar_cache;
+    return c.valid && c.width == SCREENWIDTH && c.height == SCREENHEIGHT && c.nonwide == NONWIDEWIDTH &&
+           c.delta == WIDESCREENDELTA && c.resolution == vid_resolution && c.sx == dx && c.sy == dy &&
+           c.sxi == dxi && c.syi == dyi && memcmp(c.palette, pal_color, sizeof(c.palette)) == 0;
+}
+
+// A colour no palette entry has.
+static pixel_t UnusedColour()
+{
+    for (pixel_t candidate = 0;; ++candidate)
+    {
+        if (std::find(pal_color, pal_color + 256, candidate) == pal_color + 256)
+        {
+            return candidate;
+        }
+    }
+}
+
+static void BuildBarCache()
+{
+    bar_cache_t &c = bar_cache;
+    c = bar_cache_t{};
+    const int res = std::max(vid_resolution, 1);
+    const int height = SCREENHEIGHT;
+    // Rows the drawing can reach, as flags.
+    std::vector<uint8_t> reach(static_cast<size_t>(height), 0);
+    const auto mark = [&](int64_t from, int64_t to) {
+        for (int64_t y = std::max<int64_t>(from, 0); y < std::min<int64_t>(to, height); ++y)
+        {
+            reach[static_cast<size_t>(y)] = 1;
+        }
+    };
+    mark(0, SBARHEIGHT * res);
+    mark(height - SBARHEIGHT * res, height);
+    for (const patch_t *pic : {Pic("QXBAR"), Pic("QXTOP")})
+    {
+        mark((static_cast<int64_t>(dy) * (134 - pic->topoffset)) >> 16, height);
+    }
+    std::vector<int> rows;
+    for (int y = 0; y < height; ++y)
+    {
+        if (reach[static_cast<size_t>(y)])
+        {
+            rows.push_back(y);
+        }
+    }
+
+    const size_t stride = static_cast<size_t>(height);
+    std::vector<pixel_t> saved(static_cast<size_t>(SCREENWIDTH) * rows.size());
+    const pixel_t fill = UnusedColour();
+    size_t at = 0;
+    for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
+    {
+        pixel_t *column = dest_screen + x * stride;
+        for (const int y : rows)
+        {
+            saved[at++] = column[y];
+            column[y] = fill;
+        }
+    }
+    DrawBackground();
+    at = 0;
+    for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
+    {
+        pixel_t *column = dest_screen + x * stride;
+        for (size_t i = 0; i < rows.size();)
+        {
+            if (column[rows[i]] == fill)
+            {
+                ++i;
+                continue;
+            }
+            const int start = rows[i];
+            int end = start;
+            while (i < rows.size() && rows[i] == end && column[end] != fill)
+            {
+                ++i;
+                ++end;
+            }
+            c.runs.push_back({static_cast<int32_t>(x), start, end - start, static_cast<uint32_t>(c.pixels.size())});
+            c.pixels.insert(c.pixels.end(), column + start, column + end);
+        }
+        for (const int y : rows)
+        {
+            column[y] = saved[at++];
+        }
+    }
+    c.width = SCREENWIDTH;
+    c.height = SCREENHEIGHT;
+    c.nonwide = NONWIDEWIDTH;
+    c.delta = WIDESCREENDELTA;
+    c.resolution = vid_resolution;
+    c.sx = dx;
+    c.sy = dy;
+    c.sxi = dxi;
+    c.syi = dyi;
+    memcpy(c.palette, pal_color, sizeof(c.palette));
+    c.valid = true;
+}
+
+static void DrawFrame()
+{
+    if (dest_screen == nullptr || dp_translation != nullptr || dp_translucent != 0)
+    {
+        DrawBackground();
+    }
+    else
+    {
+        if (!BarCacheMatches())
+        {
+            BuildBarCache();
+        }
+        for (const bar_run_t &run : bar_cache.runs)
+        {
+            memcpy(dest_screen + static_cast<size_t>(run.column) * static_cast<size_t>(SCREENHEIGHT) + run.row,
+                   bar_cache.pixels.data() + run.offset, static_cast<size_t>(run.length) * sizeof(pixel_t));
+        }
+    }
     DrawLifeChain();
 }
 
