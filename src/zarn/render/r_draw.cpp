@@ -416,25 +416,99 @@ enum class Blend
     Shadow,
 };
 
-template <Blend B>
-static inline pixel_t BlendPixel(pixel_t bg, fixed_t frac)
+// The colour path is a template argument, chosen once per column, and the
+// inputs are read into a record once: no global is read per pixel.
+struct blend_inputs_t
 {
-    if constexpr (B == Blend::Shadow)
+    const uint8_t *source;
+    const lighttable_t *cm0;
+    const lighttable_t *cm1;
+    const uint8_t *bright;
+    const uint8_t *translation;
+};
+
+template <bool TC>
+static inline pixel_t BlendQuarterT(pixel_t bg, pixel_t fg)
+{
+    if constexpr (!TC)
     {
-        (void)frac;
-        return Shadow(bg);
+        const uint32_t r = ((bg >> 16) & 0xFF) + 3 * ((fg >> 16) & 0xFF);
+        const uint32_t g = ((bg >> 8) & 0xFF) + 3 * ((fg >> 8) & 0xFF);
+        const uint32_t b = (bg & 0xFF) + 3 * (fg & 0xFF);
+        return PaletteOf5(r >> 5, g >> 5, b >> 5);
     }
     else
     {
-        const uint8_t texel = dc_source[frac >> FRACBITS];
+        const uint32_t rb = (((bg & 0xFF00FFu) + 3 * (fg & 0xFF00FFu)) >> 2) & 0xFF00FFu;
+        const uint32_t g = (((bg & 0xFF00u) + 3 * (fg & 0xFF00u)) >> 2) & 0xFF00u;
+        return rb | g | 0xFF000000u;
+    }
+}
+
+template <bool TC>
+static inline pixel_t BlendAddT(pixel_t bg, pixel_t fg)
+{
+    const uint32_t br = (bg >> 16) & 0xFF, bgc = (bg >> 8) & 0xFF, bb = bg & 0xFF;
+    const uint32_t fr = (fg >> 16) & 0xFF, fgc = (fg >> 8) & 0xFF, fb = fg & 0xFF;
+    if constexpr (!TC)
+    {
+        return PaletteOf5(additive_lut_8[br * 256 + fr] >> 3, additive_lut_8[bgc * 256 + fgc] >> 3,
+                          additive_lut_8[bb * 256 + fb] >> 3);
+    }
+    else
+    {
+        return 0xFF000000u | (static_cast<uint32_t>(additive_lut_32[br + fr]) << 16) |
+               (static_cast<uint32_t>(additive_lut_32[bgc + fgc]) << 8) | additive_lut_32[bb + fb];
+    }
+}
+
+template <Blend B, bool TC>
+static inline pixel_t BlendPixel(const blend_inputs_t &in, uint32_t alpha, pixel_t bg, fixed_t frac)
+{
+    if constexpr (B == Blend::Shadow)
+    {
+        (void)in;
+        (void)frac;
+        return TC ? DarkenTrue(bg, alpha) : DarkenPalette(bg, alpha);
+    }
+    else
+    {
+        (void)alpha;
+        const uint8_t texel = in.source[frac >> FRACBITS];
+        const pixel_t lit = (in.bright[texel] ? in.cm1 : in.cm0)[texel];
         if constexpr (B == Blend::TL)
-            return BlendQuarter(bg, Lit(dc_colormap, dc_brightmap, texel));
+            return BlendQuarterT<TC>(bg, lit);
         else if constexpr (B == Blend::TLAdd)
-            return BlendAdd(bg, Lit(dc_colormap, dc_brightmap, texel));
+            return BlendAddT<TC>(bg, lit);
         else if constexpr (B == Blend::FuzzTL)
-            return BlendQuarter(Lit(dc_colormap, dc_brightmap, texel), bg);
+            return BlendQuarterT<TC>(lit, bg);
         else
-            return BlendQuarter(dc_colormap[0][dc_translation[texel]], bg);
+            return BlendQuarterT<TC>(in.cm0[in.translation[texel]], bg);
+    }
+}
+
+template <Blend B, bool Low, bool TC>
+static void DrawBlendColumn()
+{
+    const FrameCols cols = ColumnsOf(Low, dc_x);
+    pixel_t *row = ylookup[dc_yl];
+    const int count = dc_yh - dc_yl + 1;
+    fixed_t frac = StartFrac();
+    const int pair = vid_resolution >= 2 ? 2 : 1;
+    const fixed_t step = static_cast<fixed_t>(static_cast<uint32_t>(dc_iscale) * static_cast<uint32_t>(pair));
+    const blend_inputs_t in = {dc_source, dc_colormap[0], dc_colormap[1], dc_brightmap, dc_translation};
+    const uint32_t alpha = shadow_alpha;
+    for (int i = 0; i < count; i += pair)
+    {
+        const int rows = std::min(pair, count - i);
+        for (int c = 0; c < cols.count; ++c)
+        {
+            pixel_t *p = row + cols.ofs[c] + i;
+            const pixel_t v = BlendPixel<B, TC>(in, alpha, p[0], frac);
+            for (int k = 0; k < rows; ++k)
+                p[k] = v;
+        }
+        frac = AddWrap(frac, step);
     }
 }
 
@@ -443,24 +517,10 @@ static void DrawBlendGeneric()
 {
     if (dc_yh < dc_yl)
         return;
-    const FrameCols cols = ColumnsOf(Low, dc_x);
-    pixel_t *row = ylookup[dc_yl];
-    const int count = dc_yh - dc_yl + 1;
-    fixed_t frac = StartFrac();
-    const int pair = vid_resolution >= 2 ? 2 : 1;
-    const fixed_t step = static_cast<fixed_t>(static_cast<uint32_t>(dc_iscale) * static_cast<uint32_t>(pair));
-    for (int i = 0; i < count; i += pair)
-    {
-        const int rows = std::min(pair, count - i);
-        for (int c = 0; c < cols.count; ++c)
-        {
-            pixel_t *p = row + cols.ofs[c] + i;
-            const pixel_t v = BlendPixel<B>(p[0], frac);
-            for (int k = 0; k < rows; ++k)
-                p[k] = v;
-        }
-        frac = AddWrap(frac, step);
-    }
+    if (vid_truecolor)
+        DrawBlendColumn<B, Low, true>();
+    else
+        DrawBlendColumn<B, Low, false>();
 }
 
 void R_DrawTLColumn()
