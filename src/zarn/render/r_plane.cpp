@@ -228,7 +228,8 @@ static const lighttable_t *RowLight(lighttable_t **zl, int colorbank, fixed_t di
         index = MAXLIGHTZ - 1;
     if (index < 0)
         index = 0;
-    return R_ColLight_Apply(colorbank, zl[index]);
+    // Bank 0 is the plain light (the call would give the row back).
+    return colorbank > 0 ? R_ColLight_Apply(colorbank, zl[index]) : zl[index];
 }
 
 static RowCache spancache;
@@ -477,7 +478,20 @@ struct FlatJob
     fixed_t flowx;
     fixed_t flowy;
     int colorbank;
+    int ymin;  // rows the plane marks
+    int ymax;
+    size_t run0;  // its marked columns: colruns[run0 .. run1 - 1]
+    size_t run1;
 };
+
+// A marked column of a plane, in the order of the columns.
+struct ColRun
+{
+    uint16_t x;
+    uint16_t top;
+    uint16_t bottom;
+};
+static std::vector<ColRun> colruns;  // of every flat plane of the phase
 static std::vector<FlatJob> flatjobs;
 static std::vector<int> heldlumps;  // released when the phase ends
 
@@ -526,13 +540,25 @@ static bool PrepareFlat(const visplane_t *pl, FlatJob &job)
     // calling thread.
     if (pl->first < 0 || pl->last >= viewwidth)
         I_Error("R_DrawPlanes: columns %i .. %i outside the view", pl->first, pl->last);
+    job.ymin = MAXHEIGHT;
+    job.ymax = -1;
+    job.run0 = colruns.size();
     for (int x = pl->first; x <= pl->last; ++x)
     {
-        const unsigned top = pl->top[x];
-        if (top != PLANE_NOCOLUMN && top <= pl->bottom[x] && pl->bottom[x] >= viewheight)
-            I_Error("R_DrawPlanes: row %u of column %i is outside the view", pl->bottom[x], x);
+        const int top = pl->top[x];
+        if (top == PLANE_NOCOLUMN)
+            continue;
+        const int bottom = pl->bottom[x];
+        if (top > bottom)
+            continue;
+        if (bottom >= viewheight)
+            I_Error("R_DrawPlanes: row %i of column %i is outside the view", bottom, x);
+        job.ymin = std::min(job.ymin, top);
+        job.ymax = std::max(job.ymax, bottom);
+        colruns.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(top), static_cast<uint16_t>(bottom)});
     }
-    return true;
+    job.run1 = colruns.size();
+    return job.ymax >= 0;
 }
 
 // Rows row[0 .. n-1] of drawn column x into dst[0 .. n-1] (and dst2 in low
@@ -555,15 +581,13 @@ static void FlatRun(pixel_t *dst, pixel_t *dst2, const PlaneRow *row, int n, uin
 }
 
 template <bool Low, bool Bright>
-static void FlatColumns(const FlatJob &job, BandWork &w, int x0, int x1)
+static void FlatColumns(const FlatJob &job, BandWork &w, const ColRun *run, const ColRun *end)
 {
-    const visplane_t *pl = job.pl;
-    for (int x = x0; x <= x1; ++x)
+    for (; run < end; ++run)
     {
-        const int top = pl->top[x];
-        const int bottom = pl->bottom[x];
-        if (top == PLANE_NOCOLUMN || top > bottom)
-            continue;
+        const int x = run->x;
+        const int top = run->top;
+        const int bottom = run->bottom;
         pixel_t *dst;
         pixel_t *dst2 = nullptr;
         if (Low)
@@ -590,19 +614,23 @@ static void FlatColumns(const FlatJob &job, BandWork &w, int x0, int x1)
 // Columns x0 .. x1 of a flat plane.
 static void DrawFlatBand(const FlatJob &job, BandWork &w, int x0, int x1)
 {
-    const visplane_t *pl = job.pl;
-    x0 = std::max(x0, pl->first);
-    x1 = std::min(x1, pl->last);
-    int ymin = MAXHEIGHT;
-    int ymax = -1;
-    for (int x = x0; x <= x1; ++x)
+    const ColRun *run = colruns.data() + job.run0;
+    const ColRun *end = colruns.data() + job.run1;
+    int ymin = job.ymin;
+    int ymax = job.ymax;
+    if (x0 > run->x || x1 < end[-1].x)
     {
-        const int top = pl->top[x];
-        const int bottom = pl->bottom[x];
-        if (top == PLANE_NOCOLUMN || top > bottom)
-            continue;
-        ymin = std::min(ymin, top);
-        ymax = std::max(ymax, bottom);
+        // Part of the plane: only the rows of these columns.
+        auto before = [](const ColRun &r, int x) { return r.x < x; };
+        run = std::lower_bound(run, end, x0, before);
+        end = std::lower_bound(run, end, x1 + 1, before);
+        ymin = MAXHEIGHT;
+        ymax = -1;
+        for (const ColRun *r = run; r < end; ++r)
+        {
+            ymin = std::min<int>(ymin, r->top);
+            ymax = std::max<int>(ymax, r->bottom);
+        }
     }
     if (ymax < 0)
         return;
@@ -623,9 +651,9 @@ static void DrawFlatBand(const FlatJob &job, BandWork &w, int x0, int x1)
     }
     const bool bright = job.brightmap != no_brightmap;
     if (detailshift != 0)
-        bright ? FlatColumns<true, true>(job, w, x0, x1) : FlatColumns<true, false>(job, w, x0, x1);
+        bright ? FlatColumns<true, true>(job, w, run, end) : FlatColumns<true, false>(job, w, run, end);
     else
-        bright ? FlatColumns<false, true>(job, w, x0, x1) : FlatColumns<false, false>(job, w, x0, x1);
+        bright ? FlatColumns<false, true>(job, w, run, end) : FlatColumns<false, false>(job, w, run, end);
 }
 
 // Narrower bands than this cost more in set-up than they save.
@@ -656,6 +684,7 @@ static bool IsSkyPlane(const visplane_t *pl)
 void R_DrawPlanes()
 {
     flatjobs.clear();
+    colruns.clear();
     flatcopiesused = 0;
     for (visplane_t *head : visplanes)
     {
