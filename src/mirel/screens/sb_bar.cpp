@@ -600,7 +600,9 @@ static void DrawBackground()
         const uint8_t *flat = static_cast<const uint8_t *>(W_CacheLumpName("F_022", PU_CACHE));
         if (W_LumpLength(W_GetNumForName("F_022")) >= 4096)
         {
-            V_FillFlat(SCREENHEIGHT - SBARHEIGHT * res, SCREENHEIGHT, SCREENWIDTH, flat, dest_screen);
+            // The fill writes from the row it is given: the bar's first row.
+            const int top = SCREENHEIGHT - SBARHEIGHT * res;
+            V_FillFlat(top, SCREENHEIGHT, SCREENWIDTH, flat, dest_screen + top);
         }
     }
     const patch_t *bar = Pic("QXBAR");
@@ -614,9 +616,8 @@ static void DrawBackground()
 // without blending (no translation or translucency is in force): it is
 // drawn once over a fill that is no palette colour, kept as runs of the
 // pixels it covered, and copied in afterwards. Only the rows the drawing
-// can reach are set aside and put back: the flat's rows (written from the
-// top of the frame, the flat's row phase taken from the bar's first row)
-// and the rows from the highest of the pictures' first rows down.
+// can reach are set aside and put back: the flat's rows (the bar's) and
+// the rows from the highest of the pictures' first rows down.
 struct bar_run_t
 {
     int32_t column;
@@ -671,7 +672,6 @@ static void BuildBarCache()
             reach[static_cast<size_t>(y)] = 1;
         }
     };
-    mark(0, SBARHEIGHT * res);
     mark(height - SBARHEIGHT * res, height);
     for (const patch_t *pic : {Pic("QXBAR"), Pic("QXTOP")})
     {
