@@ -448,6 +448,18 @@ void SaveSeeds()
     }
     Seed("fuzz_saveg", "patched", patched);
     Seed("fuzz_saveg", "cut", Byte(0x40) + Byte(0x01));
+
+    // Control byte (1: the map file, 2: forced), cut length, patches.
+    Seed("fuzz_mirel_save", "game", Byte(0) + Byte(0xFF) + Byte(0xFF));
+    Seed("fuzz_mirel_save", "map", Byte(1) + Byte(0xFF) + Byte(0xFF));
+    Seed("fuzz_mirel_save", "forced-cut", Byte(2) + Byte(0x40) + Byte(0x03));
+    Seed("fuzz_mirel_save", "map-patched", Byte(1) + Byte(0xFF) + Byte(0xFF) + Byte(0x40) + Byte(0x00) + Byte(7));
+    // Control byte (1: long tics, 2: inside the WAD, 4: single, 8: strict),
+    // cut length, patches.
+    Seed("fuzz_mirel_demo", "short", Byte(0) + Byte(0xFF) + Byte(0xFF));
+    Seed("fuzz_mirel_demo", "long", Byte(1) + Byte(0xFF) + Byte(0xFF));
+    Seed("fuzz_mirel_demo", "in-wad-single", Byte(2 | 4) + Byte(0xFF) + Byte(0xFF));
+    Seed("fuzz_mirel_demo", "strict-second-player", Byte(8) + Byte(0xFF) + Byte(0xFF) + Byte(5) + Byte(0) + Byte(1));
 }
 
 // ---- Sound and music ----

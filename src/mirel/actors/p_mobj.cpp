@@ -1082,7 +1082,8 @@ void P_ZMovement(mobj_t *mo)
     }
     if (player && player->mo == mo && (mo->flags2 & MF2_FLY) && mo->z > mo->floor_z && (leveltime & 2))
     {
-        mo->z += finesine[(FINEANGLES / 20 * leveltime >> 2) & FINEMASK];
+        // The level clock comes from saves too: the product wraps.
+        mo->z += finesine[(FINEANGLES / 20 * static_cast<uint32_t>(leveltime) >> 2) & FINEMASK];
     }
 
     if (mo->z <= mo->floor_z)

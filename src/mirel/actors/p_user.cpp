@@ -108,7 +108,8 @@ void P_CalcHeight(player_t *player)
     }
     else
     {
-        const int fine = (FINEANGLES / 20 * realleveltime) & FINEMASK;
+        // The level clock comes from saves too: the product wraps.
+        const int fine = static_cast<int>((FINEANGLES / 20 * static_cast<uint32_t>(realleveltime)) & FINEMASK);
         const fixed_t bob = ScaleBob(FixedMul(player->bob / 2, finesine[fine]), a11y_move_bob);
         if (player->player_state == PST_LIVE)
         {

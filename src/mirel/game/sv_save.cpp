@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 #include <unordered_map>
 
@@ -326,6 +327,16 @@ static void AssertSegment(int32_t marker)
 static int32_t Checked(int32_t value, int32_t limit, const char *what)
 {
     if (value < 0 || value >= limit)
+    {
+        I_Error("Corrupt save game: %s %d out of range", what, value);
+    }
+    return value;
+}
+
+// The tics left in a state: -1 stays forever, others count down to 0.
+static int32_t CheckedTics(int32_t value, const char *what)
+{
+    if (value < -1)
     {
         I_Error("Corrupt save game: %s %d out of range", what, value);
     }
@@ -918,7 +929,7 @@ static void StreamInMobj(mobj_t *mo)
     mo->valid_count = ReadInt();
     mo->type = Checked(ReadInt(), NUMMOBJTYPES, "map object type");
     ReadInt();
-    mo->tics = ReadInt();
+    mo->tics = CheckedTics(ReadInt(), "map object tics");
     mo->state = &states[Checked(ReadInt(), NUMSTATES, "state")];
     mo->damage = ReadInt();
     mo->flags = SV_ReadLong();
@@ -1292,7 +1303,8 @@ void StreamIn_phase_t(thinker_t *t)
     phase_t *p = reinterpret_cast<phase_t *>(t);
     ReadHeader();
     p->sector = ReadSector();
-    p->index = ReadInt();
+    // The phase steps through a 64-entry table.
+    p->index = Checked(ReadInt(), static_cast<int32_t>(std::size(PhaseTable)), "light phase");
     p->base = ReadInt();
 }
 
@@ -1771,7 +1783,7 @@ static void StreamInPlayer(player_t *p)
     {
         const int32_t state = Checked(ReadInt(), NUMSTATES, "state");
         psp.state = state != 0 ? &states[state] : nullptr;
-        psp.tics = ReadInt();
+        psp.tics = CheckedTics(ReadInt(), "weapon sprite tics");
         psp.sx = ReadInt();
         psp.sy = ReadInt();
         psp.draw_x = psp.old_draw_x = psp.sx;
@@ -2103,6 +2115,20 @@ void SV_LoadGame(int slot, bool forced)
     SV_LoadMap();
     SV_FreeTargetPlayers();
     RestorePlayers(saved.data());
+}
+
+void SV_AbortStream()
+{
+    if (stream_kind == STREAM_FILE_WRITE)
+    {
+        fclose(stream_file);
+        stream_file = nullptr;
+        stream_kind = STREAM_NONE;
+        remove(TempName(stream_path).c_str());
+    }
+    CloseStream();
+    mobj_list.clear();
+    mobj_numbers.clear();
 }
 
 // ---- Rewind images ----

@@ -105,3 +105,8 @@ void SV_FreeTargetPlayers();
 bool SV_SaveRewind(void **data, size_t *length);
 // Restores an image; false when its version text or data tag is foreign.
 bool SV_LoadRewind(const void *data, size_t length);
+
+// Closes a save stream that an operation ended by a fatal error left open
+// (where the exit is trapped, as by the fuzzers): a file being read is
+// closed, a file being written is closed and its temporary removed.
+void SV_AbortStream();

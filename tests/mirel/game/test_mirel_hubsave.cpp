@@ -34,6 +34,7 @@
 #include "mirel_world_fixture.h"
 #include "mn_menu.h"
 #include "p_acs.h"
+#include "p_lights.h"
 #include "p_map.h"
 #include "p_mobj.h"
 #include "p_setup.h"
@@ -440,11 +441,15 @@ TEST_F(HubSave, DamagedFilesAreRefused)
     ASSERT_NE(mobjs, std::string::npos);
     const size_t type_at = mobjs + 8 + 23 * 4;
     bad_type.replace(type_at, 4, std::string("\xff\xff\0\0", 4));
+    // Its tics (field 26) below the -1 that means forever.
+    std::string bad_tics = map;
+    bad_tics.replace(mobjs + 8 + 25 * 4, 4, std::string("\0\0\0\x80", 4));
     const std::vector<damage_t> cases = {
         {"truncated game", game.substr(0, 900), map, "Incomplete read in SV_Read: Expected 4, got"},
         {"truncated map", game, map.substr(0, map.size() / 2), "Incomplete read in SV_Read: Expected "},
         {"game marker", bad_marker, map, "Corrupt save game: Segment [101] failed alignment check"},
         {"map object type", game, bad_type, "Corrupt save game: map object type 65535 out of range"},
+        {"map object tics", game, bad_tics, "Corrupt save game: map object tics -2147483648 out of range"},
         {"empty map", game, "", "Incomplete read in SV_Read: Expected 4, got 0 bytes"},
     };
     for (const damage_t &c : cases)
@@ -474,6 +479,53 @@ TEST_F(HubSave, DamagedFilesAreRefused)
     // Forced, the game of other data loads.
     Quiet([] { SV_LoadGame(3, true); });
     EXPECT_EQ(leveltime, 20);
+}
+
+// Values that no game reaches but a damaged file can hold: a light phase
+// outside its table is refused; a level clock near the end of its range
+// loads and runs on (the view bob and the flying bob wrap with it).
+TEST_F(HubSave, DamagedValuesAreRefusedOrRunOn)
+{
+    NewGame(1);
+    sectors[0].special = 1;  // a phased light
+    P_SpawnPhasedLights();
+    mobj_t *body = players[0].mo;
+    body->flags2 |= MF2_FLY;
+    players[0].powers[pw_flight] = 1000;
+    Run(20);
+    body->z = body->floor_z + 40 * FRACUNIT;
+    Quiet([] { SV_SaveGame(0, "SLOT1"); });
+    const std::string game = ReadFile(File("mrl0.sav"));
+    const std::string map = ReadFile(File("mrl001.sav"));
+
+    // The phase record: class 8, the header, sector 0, the index, base 80.
+    std::string bad_phase = map;
+    const std::string base_80("\x50\0\0\0", 4);
+    size_t phase = std::string::npos;
+    for (size_t at = map.find('\x08'); at != std::string::npos; at = map.find('\x08', at + 1))
+    {
+        if (map.compare(at + 1, 16, std::string(16, '\0')) == 0 && map.compare(at + 21, 4, base_80) == 0)
+        {
+            phase = at + 17;
+            break;
+        }
+    }
+    ASSERT_NE(phase, std::string::npos);
+    bad_phase.replace(phase, 4, std::string("\xff\xff\xff\x7f", 4));
+    WriteFile(File("mrl3.sav"), game);
+    WriteFile(File("mrl301.sav"), bad_phase);
+    EXPECT_EXIT(SV_LoadGame(3, false), ::testing::ExitedWithCode(255),
+                Literal("Corrupt save game: light phase 2147483647 out of range"));
+
+    std::string late = map;
+    late.replace(4, 4, std::string("\x00\xff\xff\x7f", 4));
+    WriteFile(File("mrl301.sav"), late);
+    Quiet([] { SV_LoadGame(3, false); });
+    EXPECT_EQ(leveltime, 0x7FFFFF00);
+    ASSERT_NE(players[0].mo, nullptr);
+    EXPECT_TRUE(players[0].mo->flags2 & MF2_FLY);
+    Run(40);
+    EXPECT_EQ(gamestate, GS_LEVEL);
 }
 
 // A new game started from a paused one runs unpaused with its song playing
