@@ -178,6 +178,18 @@ std::string TempDir::write(const std::string &name, const std::string &contents)
     return p;
 }
 
+std::vector<std::string> IsolatedEngineEnv(const TempDir &dir)
+{
+    return {"HOME=" + dir.path(),
+            "XDG_DATA_HOME=" + dir.file("xdg"),
+            "XDG_DATA_DIRS=" + dir.file("xdgdirs"),
+            "ZARNWADDIR=",
+            "ZARNWADPATH=",
+            "XSCREENSAVER_WINDOW=0x0",
+            "SDL_VIDEODRIVER=dummy",
+            "SDL_AUDIODRIVER=dummy"};
+}
+
 std::string ReadWholeFile(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -43,6 +43,12 @@ class TempDir
     std::string path_;
 };
 
+// An environment that keeps an engine run as a child inside dir: no IWAD
+// folders from the machine, configuration under dir, dummy video and
+// audio, and screen-saver mode, in which the first quit request (a
+// terminate signal) quits in order.
+std::vector<std::string> IsolatedEngineEnv(const TempDir &dir);
+
 // The whole file's bytes; empty when it cannot be read.
 std::string ReadWholeFile(const std::string &path);
 // Writes contents as the whole file; false when it cannot be written in full.

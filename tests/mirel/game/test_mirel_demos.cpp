@@ -289,7 +289,7 @@ TEST_F(Demos, EngineRunsDemosToTheirEnds)
     {
         args.push_back(a);
     }
-    process_result_t r = RunProcess(MARL_MIREL_BINARY, args, MirelEnv(dir), dir.path(), 120);
+    process_result_t r = RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE((r.out + r.err).find("Timed 20 gametics in "), std::string::npos) << r.out << r.err;
     EXPECT_NE((r.out + r.err).find("Average fps: "), std::string::npos);
@@ -299,7 +299,7 @@ TEST_F(Demos, EngineRunsDemosToTheirEnds)
     {
         args.push_back(a);
     }
-    r = RunProcess(MARL_MIREL_BINARY, args, MirelEnv(dir), dir.path(), 120);
+    r = RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("P_SetupLevel: MAP01"), std::string::npos) << r.out;
 }

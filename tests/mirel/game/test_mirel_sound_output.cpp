@@ -35,7 +35,7 @@ run_t RunMap(const TempDir &dir, const std::vector<std::string> &extra)
     // Screen-saver mode would turn sound off, and without it a terminate
     // signal only opens the quit prompt: the run is ended by force.
     std::vector<std::string> env;
-    for (const std::string &e : MirelEnv(dir))
+    for (const std::string &e : IsolatedEngineEnv(dir))
     {
         if (e.rfind("SDL_AUDIODRIVER=", 0) == 0)
         {

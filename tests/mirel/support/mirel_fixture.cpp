@@ -10,18 +10,6 @@
 #include "w_wad.h"
 #include "z_zone.h"
 
-std::vector<std::string> MirelEnv(const TempDir &dir)
-{
-    return {"HOME=" + dir.path(),
-            "XDG_DATA_HOME=" + dir.file("xdg"),
-            "XDG_DATA_DIRS=" + dir.file("xdgdirs"),
-            "ZARNWADDIR=",
-            "ZARNWADPATH=",
-            "XSCREENSAVER_WINDOW=0x0",
-            "SDL_VIDEODRIVER=dummy",
-            "SDL_AUDIODRIVER=dummy"};
-}
-
 process_result_t RunMirel(const TempDir &dir, const std::vector<std::string> &args)
 {
     // The terminate signal is sent only while the engine has its handler
@@ -41,7 +29,7 @@ process_result_t RunMirel(const TempDir &dir, const std::vector<std::string> &ar
         "wait $pid\n";
     std::vector<std::string> full = {"sh", "-c", script, "sh", MARL_MIREL_BINARY, "-nogui"};
     full.insert(full.end(), args.begin(), args.end());
-    return RunProcess("/bin/sh", full, MirelEnv(dir), dir.path(), 180);
+    return RunProcess("/bin/sh", full, IsolatedEngineEnv(dir), dir.path(), 180);
 }
 
 std::string MirelConfigPath(const TempDir &dir)

@@ -9,11 +9,6 @@
 #include "process.h"
 #include "wad_writer.h"
 
-// An environment that keeps marl-mirel inside dir: no IWAD folders from the
-// machine, configuration under dir, dummy video and audio, and screen-saver
-// mode so that a terminate signal quits in order.
-std::vector<std::string> MirelEnv(const TempDir &dir);
-
 // Runs marl-mirel (with "-nogui" first) in dir until it ends by itself or,
 // once it reached the main loop, until a terminate signal makes it quit.
 process_result_t RunMirel(const TempDir &dir, const std::vector<std::string> &args);

@@ -40,21 +40,6 @@
 namespace
 {
 
-// An environment that keeps the engine inside dir: no IWAD folders from the
-// machine, configuration under dir. The engine runs as a screen saver, which
-// quits on the first quit request, so that a signal ends it in order.
-std::vector<std::string> IsolatedEnv(const TempDir &dir)
-{
-    return {"HOME=" + dir.path(),
-            "XDG_DATA_HOME=" + dir.file("xdg"),
-            "XDG_DATA_DIRS=" + dir.file("xdgdirs"),
-            "ZARNWADDIR=",
-            "ZARNWADPATH=",
-            "XSCREENSAVER_WINDOW=0x0",
-            "SDL_VIDEODRIVER=dummy",
-            "SDL_AUDIODRIVER=dummy"};
-}
-
 // Runs the engine until it ends by itself or, while it catches the
 // terminate signal, until that signal asks it to quit. A request that comes
 // before the main loop reads events is not seen, so the signal is repeated;
@@ -76,7 +61,7 @@ process_result_t RunEngine(const TempDir &dir, std::vector<std::string> args)
         "wait $pid\n";
     std::vector<std::string> full = {"sh", "-c", script, "sh", MARL_ZARN_BINARY, "-nogui"};
     full.insert(full.end(), args.begin(), args.end());
-    return RunProcess("/bin/sh", full, IsolatedEnv(dir), dir.path(), 180);
+    return RunProcess("/bin/sh", full, IsolatedEngineEnv(dir), dir.path(), 180);
 }
 
 // The lumps of a WAD file, in order.
