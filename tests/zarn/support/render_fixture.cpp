@@ -9,6 +9,7 @@
 #include "d_settings.h"
 #include "g_game.h"
 #include "i_pal.h"
+#include "m_workers.h"
 #include "p_setup.h"
 #include "r_data.h"
 #include "r_main.h"
@@ -52,6 +53,9 @@ void ResetViewSettings()
     dp_level_brightness = 0;
     gametic = 10;
     leveltime = realleveltime = oldleveltime = 10;
+    // Everything drawn on the calling thread: death tests fork, and a child
+    // forked while helper threads exist can hang on a lock one of them held.
+    vid_render_threads = 1;
 }
 
 void ReleaseFrame()

@@ -25,8 +25,8 @@ void UnloadRenderData();
 
 // The view settings back to one start: palette mode, one tic per frame,
 // capped frame rate, no automap, no spectating, field of view 90, full
-// screen view, no mirrored levels, no extra level brightness, and the
-// game tic and the level clocks at 10.
+// screen view, no mirrored levels, no extra level brightness, the game
+// tic and the level clocks at 10, and drawing on the calling thread only.
 void ResetViewSettings();
 
 // Frees the view border's background picture and lets go of the frame
