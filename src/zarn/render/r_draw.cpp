@@ -112,34 +112,6 @@ static inline pixel_t PaletteOf5(uint32_t r5, uint32_t g5, uint32_t b5)
     return pal_color[rgb_to_pal[r5 * 1024 + g5 * 32 + b5]];
 }
 
-// (BG + 3 FG) / 4 per channel; the caller swaps the arguments for 3 : 1.
-static inline pixel_t BlendQuarter(pixel_t bg, pixel_t fg)
-{
-    if (!vid_truecolor)
-    {
-        const uint32_t r = ((bg >> 16) & 0xFF) + 3 * ((fg >> 16) & 0xFF);
-        const uint32_t g = ((bg >> 8) & 0xFF) + 3 * ((fg >> 8) & 0xFF);
-        const uint32_t b = (bg & 0xFF) + 3 * (fg & 0xFF);
-        return PaletteOf5(r >> 5, g >> 5, b >> 5);
-    }
-    const uint32_t rb = (((bg & 0xFF00FFu) + 3 * (fg & 0xFF00FFu)) >> 2) & 0xFF00FFu;
-    const uint32_t g = (((bg & 0xFF00u) + 3 * (fg & 0xFF00u)) >> 2) & 0xFF00u;
-    return rb | g | 0xFF000000u;
-}
-
-static inline pixel_t BlendAdd(pixel_t bg, pixel_t fg)
-{
-    const uint32_t br = (bg >> 16) & 0xFF, bgc = (bg >> 8) & 0xFF, bb = bg & 0xFF;
-    const uint32_t fr = (fg >> 16) & 0xFF, fgc = (fg >> 8) & 0xFF, fb = fg & 0xFF;
-    if (!vid_truecolor)
-    {
-        return PaletteOf5(additive_lut_8[br * 256 + fr] >> 3, additive_lut_8[bgc * 256 + fgc] >> 3,
-                          additive_lut_8[bb * 256 + fb] >> 3);
-    }
-    return 0xFF000000u | (static_cast<uint32_t>(additive_lut_32[br + fr]) << 16) |
-           (static_cast<uint32_t>(additive_lut_32[bgc + fgc]) << 8) | additive_lut_32[bb + fb];
-}
-
 static inline pixel_t DarkenTrue(pixel_t c, uint32_t a)
 {
     return ((((c & 0xFF00FFu) * a) >> 8) & 0xFF00FFu) | ((((c & 0xFF00u) * a) >> 8) & 0xFF00u) |
@@ -153,11 +125,6 @@ static inline pixel_t DarkenPalette(pixel_t c, uint32_t a)
         return std::min<uint32_t>(31, (d + 1) >> 3);
     };
     return PaletteOf5(ch((c >> 16) & 0xFF), ch((c >> 8) & 0xFF), ch(c & 0xFF));
-}
-
-static inline pixel_t Shadow(pixel_t bg)
-{
-    return vid_truecolor ? DarkenTrue(bg, shadow_alpha) : DarkenPalette(bg, shadow_alpha);
 }
 
 static inline pixel_t FuzzColour(pixel_t c)
