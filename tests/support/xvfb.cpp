@@ -91,11 +91,15 @@ bool XvfbServer::Start(int number, const std::string &socket, const char *geomet
                "tcp", static_cast<char *>(nullptr));
         _exit(127);
     }
-    // The server is up once its socket appears; an early exit means another
-    // server took the number in the meantime.
+    // The server is up once its socket appears and its lock file names it:
+    // two tests may start servers on one number at the same moment, and the
+    // loser exits only after the winner's socket exists, so the socket alone
+    // does not say whose server answers there. An early exit means another
+    // server took the number.
+    const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
     for (int wait = 0; wait < 100; ++wait)
     {
-        if (PathExists(socket))
+        if (PathExists(socket) && atol(ReadWholeFile(lock).c_str()) == static_cast<long>(pid))
         {
             pid_ = pid;
             number_ = number;
