@@ -46,12 +46,9 @@ TEST(VideoWindow, RealWindowShowsTheFrameBuffer)
     {
         GTEST_SKIP() << "inside the child";
     }
-    for (const char *tool : {"Xvfb", "xwd", "convert"})
+    if (const char *tool = MissingXTool())
     {
-        if (!HaveTool(tool))
-        {
-            GTEST_SKIP() << tool << " is not installed";
-        }
+        GTEST_SKIP() << tool << " is not installed";
     }
     XvfbServer server("1280x1024x24", 90, 200);
     ASSERT_TRUE(server.running()) << "Xvfb did not start";

@@ -37,6 +37,18 @@ bool HaveTool(const char *name)
     return system(command.c_str()) == 0;
 }
 
+const char *MissingXTool()
+{
+    for (const char *tool : {"Xvfb", "xwd", "convert"})
+    {
+        if (!HaveTool(tool))
+        {
+            return tool;
+        }
+    }
+    return nullptr;
+}
+
 std::string SelfPath()
 {
     char self[4096];

@@ -12,6 +12,10 @@
 // True when the shell finds the program on PATH.
 bool HaveTool(const char *name);
 
+// The first of the programs a window test needs (Xvfb, xwd, convert) that
+// is not installed, or nullptr when all are.
+const char *MissingXTool();
+
 // The running test program's own path (to run it again as a child), empty
 // when it cannot be read.
 std::string SelfPath();

@@ -23,6 +23,7 @@
 #include "d_display.h"
 #include "d_loop.h"
 #include "d_settings.h"
+#include "frame_on_screen.h"
 #include "g_rewind.h"
 #include "g_ticcmd.h"
 #include "i_joystick.h"
@@ -1184,43 +1185,11 @@ TEST_F(MirelOptions, RebindingSurvivesARestart)
 
 // ---- A resolution change in a real window ----
 
-// The frame the window shows, compared pixel by pixel with the frame buffer.
-int Mismatches(const x_shot_t &shot, int left, int top)
-{
-    int bad = 0;
-    for (int y = 0; y < SCREENHEIGHT; ++y)
-    {
-        for (int x = 0; x < SCREENWIDTH; ++x)
-        {
-            const uint32_t want = I_VideoBuffer[x * SCREENHEIGHT + y] & 0xffffff;
-            const int sx = left + x;
-            const int sy = top + y;
-            const uint32_t got = sx < shot.width && sy < shot.height ? shot.At(sx, sy) : 0xffffffffu;
-            bad += got != want;
-        }
-    }
-    return bad;
-}
-
 // Presents the frame at the window's size until the X screen shows it.
 bool FrameOnScreen(const std::string &folder)
 {
     SDL_SetWindowSize(screen, SCREENWIDTH, SCREENHEIGHT);
-    for (int attempt = 0; attempt < 30; ++attempt)
-    {
-        I_FinishUpdate();
-        SDL_PumpEvents();
-        SDL_Delay(100);
-        int x = 0;
-        int y = 0;
-        SDL_GetWindowPosition(screen, &x, &y);
-        const x_shot_t shot = XScreenshot(folder);
-        if (shot.width > 0 && Mismatches(shot, x, y) == 0)
-        {
-            return true;
-        }
-    }
-    return false;
+    return PresentUntilOnScreen(folder) == 0;
 }
 
 void DrawPage()
@@ -1289,12 +1258,9 @@ TEST_F(MirelOptions, ResolutionChangeRedrawsThePageAtTheNewSize)
         I_ShutdownGraphics();
         return;
     }
-    for (const char *tool : {"Xvfb", "xwd", "convert"})
+    if (const char *tool = MissingXTool())
     {
-        if (!HaveTool(tool))
-        {
-            GTEST_SKIP() << tool << " is not installed";
-        }
+        GTEST_SKIP() << tool << " is not installed";
     }
     XvfbServer server("1024x768x24", 760, 860);
     ASSERT_TRUE(server.running()) << "Xvfb did not start";

@@ -12,6 +12,7 @@
 
 #include "d_player.h"
 #include "engine_script.h"
+#include "frame_on_screen.h"
 #include "g_game.h"
 #include "i_video.h"
 #include "process.h"
@@ -19,24 +20,6 @@
 
 namespace
 {
-
-// Pixels of the drawn frame that the window does not show as drawn.
-int Mismatches(const x_shot_t &shot, int left, int top)
-{
-    int bad = 0;
-    for (int y = 0; y < SCREENHEIGHT; ++y)
-    {
-        for (int x = 0; x < SCREENWIDTH; ++x)
-        {
-            const uint32_t want = I_VideoBuffer[x * SCREENHEIGHT + y] & 0xffffff;
-            const int sx = left + x;
-            const int sy = top + y;
-            const uint32_t got = sx < shot.width && sy < shot.height ? shot.At(sx, sy) : 0xffffffffu;
-            bad += got != want;
-        }
-    }
-    return bad;
-}
 
 TEST(MirelWindowChild, ShowsTheLevel)
 {
@@ -51,7 +34,7 @@ TEST(MirelWindowChild, ShowsTheLevel)
                          int y = 0;
                          SDL_GetWindowPosition(screen, &x, &y);
                          const x_shot_t shot = XScreenshot(ScriptFolder());
-                         return shot.width > 0 && Mismatches(shot, x, y) == 0;
+                         return shot.width > 0 && FrameMismatches(shot, x, y) == 0;
                      },
                      [] {
                          std::set<uint32_t> colours(I_VideoBuffer, I_VideoBuffer + SCREENAREA);
@@ -71,11 +54,8 @@ TEST(MirelWindow, ShowsTheLevelItDraws)
 {
     if (IsScriptChild())
         GTEST_SKIP() << "inside the child";
-    for (const char *tool : {"Xvfb", "xwd", "convert"})
-    {
-        if (!HaveTool(tool))
-            GTEST_SKIP() << tool << " is not installed";
-    }
+    if (const char *tool = MissingXTool())
+        GTEST_SKIP() << tool << " is not installed";
     XvfbServer server("1024x768x24", 870, 970);
     ASSERT_TRUE(server.running()) << "Xvfb did not start";
     TempDir dir;

@@ -150,12 +150,9 @@ colour_count_t CountHalves(const x_shot_t &shot)
 // further quit event) and the program ends with status 0.
 TEST(EndScreenProgram, QuittingShowsTheAddonsEndScreen)
 {
-    for (const char *tool : {"Xvfb", "xwd", "convert"})
+    if (const char *tool = MissingXTool())
     {
-        if (!HaveTool(tool))
-        {
-            GTEST_SKIP() << tool << " is not installed";
-        }
+        GTEST_SKIP() << tool << " is not installed";
     }
     XvfbServer server("1024x768x24", 250, 380);
     ASSERT_TRUE(server.running()) << "Xvfb did not start";

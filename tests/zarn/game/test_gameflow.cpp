@@ -34,6 +34,7 @@
 #include "deh_str.h"
 #include "f_finale.h"
 #include "f_local.h"
+#include "frame_on_screen.h"
 #include "g_controls.h"
 #include "g_demo.h"
 #include "g_game.h"
@@ -771,12 +772,9 @@ TEST(GameWindow, FrameAfterWarpReachesTheScreen)
     {
         GTEST_SKIP() << "inside the child";
     }
-    for (const char *tool : {"Xvfb", "xwd", "convert"})
+    if (const char *tool = MissingXTool())
     {
-        if (!HaveTool(tool))
-        {
-            GTEST_SKIP() << tool << " is not installed";
-        }
+        GTEST_SKIP() << tool << " is not installed";
     }
     XvfbServer server("1024x768x24", 120, 240);
     ASSERT_TRUE(server.running()) << "Xvfb did not start";
@@ -802,31 +800,7 @@ TEST(GameWindow, FrameAfterWarpReachesTheScreen)
 
 // ---- Child side ----
 
-// Pixels of the presented frame that the window does not show, and the
-// number of distinct colours of the frame.
-int Mismatches(const x_shot_t &shot, int left, int top, std::string *first)
-{
-    int bad = 0;
-    for (int y = 0; y < SCREENHEIGHT; ++y)
-    {
-        for (int x = 0; x < SCREENWIDTH; ++x)
-        {
-            const uint32_t want = I_VideoBuffer[x * SCREENHEIGHT + y] & 0xffffff;
-            const int sx = left + x;
-            const int sy = top + y;
-            const uint32_t got =
-                (sx < shot.width && sy < shot.height) ? shot.At(sx, sy) : 0xffffffffu;
-            if (got != want && bad++ == 0)
-            {
-                char text[128];
-                snprintf(text, sizeof(text), "pixel %d,%d: got %06x want %06x", x, y, got, want);
-                *first = text;
-            }
-        }
-    }
-    return bad;
-}
-
+// The number of distinct colours of the frame.
 int DistinctColours()
 {
     std::set<uint32_t> colours;
@@ -841,22 +815,8 @@ int DistinctColours()
 [[noreturn]] void CompareAndExit()
 {
     const std::string folder = getenv(WINDOW_CHILD);
-    int bad = -1;
     std::string first;
-    for (int attempt = 0; attempt < 30 && bad != 0; ++attempt)
-    {
-        I_FinishUpdate();
-        SDL_PumpEvents();
-        SDL_Delay(100);
-        int x = 0;
-        int y = 0;
-        SDL_GetWindowPosition(screen, &x, &y);
-        const x_shot_t shot = XScreenshot(folder);
-        if (shot.width > 0)
-        {
-            bad = Mismatches(shot, x, y, &first);
-        }
-    }
+    const int bad = PresentUntilOnScreen(folder, &first);
     // MARL_GAMEFLOW_SHOT=file.png keeps the screenshot for a look at it.
     if (const char *keep = getenv("MARL_GAMEFLOW_SHOT"))
     {

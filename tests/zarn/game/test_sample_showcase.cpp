@@ -81,12 +81,9 @@ TEST(SampleShowcase, FirstStartTitleAndLevelsLookAsRecorded)
     {
         GTEST_SKIP() << "inside the child";
     }
-    for (const char *tool : {"Xvfb", "xwd", "convert"})
+    if (const char *tool = MissingXTool())
     {
-        if (!HaveTool(tool))
-        {
-            GTEST_SKIP() << tool << " is not installed";
-        }
+        GTEST_SKIP() << tool << " is not installed";
     }
     XvfbServer server("1024x768x24", 360, 480);
     ASSERT_TRUE(server.running()) << "Xvfb did not start";

@@ -328,12 +328,9 @@ std::string Screen(const std::vector<cell_t> &cells)
 // only the host offers "Start game".
 TEST(WaitingDialogProgram, DialogOnScreenShowsPlayersAndStartForTheController)
 {
-    for (const char *tool : {"Xvfb", "xwd", "convert"})
+    if (const char *tool = MissingXTool())
     {
-        if (!HaveTool(tool))
-        {
-            GTEST_SKIP() << tool << " is not installed";
-        }
+        GTEST_SKIP() << tool << " is not installed";
     }
     XvfbServer host_x("1024x768x24", 400, 520);
     XvfbServer join_x("1024x768x24", 400, 520);

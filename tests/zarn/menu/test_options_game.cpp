@@ -24,6 +24,7 @@
 #include "d_loop.h"
 #include "d_zarnloop.h"
 #include "engine_script.h"
+#include "frame_on_screen.h"
 #include "g_game.h"
 #include "i_input.h"
 #include "i_pal.h"
@@ -362,45 +363,12 @@ SCRIPT_TEST(ResolutionNineIsTheLargest)
 
 // ---- The video page at two resolutions, in a real window ----
 
-// Pixels of the presented frame that the window does not show.
-int Mismatches(const x_shot_t &shot, int left, int top)
-{
-    int bad = 0;
-    for (int y = 0; y < SCREENHEIGHT; ++y)
-    {
-        for (int x = 0; x < SCREENWIDTH; ++x)
-        {
-            const uint32_t want = I_VideoBuffer[x * SCREENHEIGHT + y] & 0xffffff;
-            const int sx = left + x;
-            const int sy = top + y;
-            const uint32_t got =
-                sx < shot.width && sy < shot.height ? shot.At(sx, sy) : 0xffffffffu;
-            bad += got != want;
-        }
-    }
-    return bad;
-}
-
 // Presents the current frame with the window at its size until the X
 // screen shows it.
 bool FrameOnScreen()
 {
     SDL_SetWindowSize(screen, SCREENWIDTH, SCREENHEIGHT);
-    for (int attempt = 0; attempt < 30; ++attempt)
-    {
-        I_FinishUpdate();
-        SDL_PumpEvents();
-        SDL_Delay(100);
-        int x = 0;
-        int y = 0;
-        SDL_GetWindowPosition(screen, &x, &y);
-        const x_shot_t shot = XScreenshot(ScriptFolder());
-        if (shot.width > 0 && Mismatches(shot, x, y) == 0)
-        {
-            return true;
-        }
-    }
-    return false;
+    return PresentUntilOnScreen(ScriptFolder()) == 0;
 }
 
 std::vector<pixel_t> title_frame;
@@ -504,12 +472,9 @@ TEST(OptionsGame, VideoPageAtTwoResolutionsInAWindow)
             "vid_window_position_x 0\nvid_window_position_y 0\n");
     }
 
-    for (const char *tool : {"Xvfb", "xwd", "convert"})
+    if (const char *tool = MissingXTool())
     {
-        if (!HaveTool(tool))
-        {
-            GTEST_SKIP() << tool << " is not installed";
-        }
+        GTEST_SKIP() << tool << " is not installed";
     }
     XvfbServer server("1024x768x24", 480, 600);
     ASSERT_TRUE(server.running()) << "Xvfb did not start";

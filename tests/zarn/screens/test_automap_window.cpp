@@ -22,6 +22,7 @@
 #include "d_display.h"
 #include "d_loop.h"
 #include "d_main.h"
+#include "frame_on_screen.h"
 #include "g_game.h"
 #include "i_pal.h"
 #include "i_shot.h"
@@ -42,12 +43,9 @@ TEST(AutomapWindow, MapKeyShowsTheMapOnTheScreen)
     {
         GTEST_SKIP() << "inside the child";
     }
-    for (const char *tool : {"Xvfb", "xwd", "convert"})
+    if (const char *tool = MissingXTool())
     {
-        if (!HaveTool(tool))
-        {
-            GTEST_SKIP() << tool << " is not installed";
-        }
+        GTEST_SKIP() << tool << " is not installed";
     }
     XvfbServer server("1024x768x24", 360, 480);
     ASSERT_TRUE(server.running()) << "Xvfb did not start";
@@ -74,40 +72,9 @@ TEST(AutomapWindow, MapKeyShowsTheMapOnTheScreen)
 
 // ---- Child side ----
 
-// Pixels of the presented frame that the window does not show.
-int Mismatches(const x_shot_t &shot, int left, int top)
-{
-    int bad = 0;
-    for (int y = 0; y < SCREENHEIGHT; ++y)
-    {
-        for (int x = 0; x < SCREENWIDTH; ++x)
-        {
-            const uint32_t want = I_VideoBuffer[x * SCREENHEIGHT + y] & 0xffffff;
-            const int sx = left + x, sy = top + y;
-            const uint32_t got = sx < shot.width && sy < shot.height ? shot.At(sx, sy) : 0xffffffffu;
-            bad += got != want;
-        }
-    }
-    return bad;
-}
-
 bool FrameOnScreen()
 {
-    const std::string folder = getenv(WINDOW_CHILD);
-    for (int attempt = 0; attempt < 30; ++attempt)
-    {
-        I_FinishUpdate();
-        SDL_PumpEvents();
-        SDL_Delay(100);
-        int x = 0, y = 0;
-        SDL_GetWindowPosition(screen, &x, &y);
-        const x_shot_t shot = XScreenshot(folder);
-        if (shot.width > 0 && Mismatches(shot, x, y) == 0)
-        {
-            return true;
-        }
-    }
-    return false;
+    return PresentUntilOnScreen(getenv(WINDOW_CHILD)) == 0;
 }
 
 // Pixels of the map area (above the status bar) in colour c.

@@ -25,6 +25,7 @@
 #include "d_loop.h"
 #include "d_main.h"
 #include "d_zarnloop.h"
+#include "frame_on_screen.h"
 #include "g_demo.h"
 #include "g_game.h"
 #include "g_ticcmd.h"
@@ -279,12 +280,9 @@ TEST(ScreensWindow, TheIntermissionReachesTheScreen)
     {
         GTEST_SKIP() << "inside the child";
     }
-    for (const char *tool : {"Xvfb", "xwd", "convert"})
+    if (const char *tool = MissingXTool())
     {
-        if (!HaveTool(tool))
-        {
-            GTEST_SKIP() << tool << " is not installed";
-        }
+        GTEST_SKIP() << tool << " is not installed";
     }
     XvfbServer server("1024x768x24", 240, 360);
     ASSERT_TRUE(server.running()) << "Xvfb did not start";
@@ -309,47 +307,11 @@ TEST(ScreensWindow, TheIntermissionReachesTheScreen)
 
 // ---- Child side ----
 
-int Mismatches(const x_shot_t &shot, int left, int top, std::string *first)
-{
-    int bad = 0;
-    for (int y = 0; y < SCREENHEIGHT; ++y)
-    {
-        for (int x = 0; x < SCREENWIDTH; ++x)
-        {
-            const uint32_t want = I_VideoBuffer[x * SCREENHEIGHT + y] & 0xffffff;
-            const int sx = left + x;
-            const int sy = top + y;
-            const uint32_t got = (sx < shot.width && sy < shot.height) ? shot.At(sx, sy) : 0xffffffffu;
-            if (got != want && bad++ == 0)
-            {
-                char text[128];
-                snprintf(text, sizeof(text), "pixel %d,%d: got %06x want %06x", x, y, got, want);
-                *first = text;
-            }
-        }
-    }
-    return bad;
-}
-
 [[noreturn]] void CompareAndExit()
 {
     const std::string folder = getenv(WINDOW_CHILD);
-    int bad = -1;
     std::string first;
-    for (int attempt = 0; attempt < 30 && bad != 0; ++attempt)
-    {
-        I_FinishUpdate();
-        SDL_PumpEvents();
-        SDL_Delay(100);
-        int x = 0;
-        int y = 0;
-        SDL_GetWindowPosition(screen, &x, &y);
-        const x_shot_t shot = XScreenshot(folder);
-        if (shot.width > 0)
-        {
-            bad = Mismatches(shot, x, y, &first);
-        }
-    }
+    const int bad = PresentUntilOnScreen(folder, &first);
     if (const char *keep = getenv("MARL_SCREENS_SHOT"))
     {
         const std::string command = "convert " + folder + "/root.ppm " + keep;
