@@ -194,6 +194,25 @@ std::unique_ptr<ChildProcess> StartScriptChild(const std::string &filter, const 
         dir.path());
 }
 
+std::vector<process_result_t> RunScriptChildrenAtOnce(const std::string &filter,
+                                                      const std::vector<std::vector<std::string>> &envs,
+                                                      int timeout_s)
+{
+    std::vector<std::unique_ptr<TempDir>> dirs;
+    std::vector<std::unique_ptr<ChildProcess>> children;
+    for (const std::vector<std::string> &env : envs)
+    {
+        dirs.push_back(std::make_unique<TempDir>());
+        children.push_back(StartScriptChild(filter, *dirs.back(), env));
+    }
+    std::vector<process_result_t> results;
+    for (const std::unique_ptr<ChildProcess> &child : children)
+    {
+        results.push_back(child->Wait(timeout_s));
+    }
+    return results;
+}
+
 bool IsScriptChild()
 {
     return getenv(CHILD_ENV) != nullptr;

@@ -34,6 +34,12 @@ process_result_t RunScriptChild(const std::string &filter, const TempDir &dir,
 std::unique_ptr<ChildProcess> StartScriptChild(const std::string &filter, const TempDir &dir,
                                                const std::vector<std::string> &env = {});
 
+// One child of the same filter for each entry of envs, all running at
+// once, each in a folder of its own; their results in the same order.
+std::vector<process_result_t> RunScriptChildrenAtOnce(const std::string &filter,
+                                                      const std::vector<std::vector<std::string>> &envs,
+                                                      int timeout_s = 240);
+
 // ---- Child side ----
 
 // True inside the child that RunScriptChild started.

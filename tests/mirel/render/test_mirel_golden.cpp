@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -239,24 +238,20 @@ class MirelGolden : public ::testing::TestWithParam<int>
 TEST_P(MirelGolden, EveryFrameAsRecorded)
 {
     const int m = GetParam();
-    std::vector<std::string> env;
-    if (const char *dump = getenv("MIREL_RENDER_DUMP"))
-    {
-        env.push_back(std::string("MIREL_RENDER_DUMP=") + dump);
-    }
-    // The scenes of one mode at once, each in its own folder.
-    std::vector<std::unique_ptr<TempDir>> dirs;
-    std::vector<std::unique_ptr<ChildProcess>> children;
+    // The scenes of one mode at once.
+    std::vector<std::vector<std::string>> envs;
     for (int s = 0; s < static_cast<int>(std::size(kScenes)); ++s)
     {
-        dirs.push_back(std::make_unique<TempDir>());
-        std::vector<std::string> e = env;
-        e.push_back(std::string(CHILD) + "=" + std::to_string(m) + ":" + std::to_string(s));
-        children.push_back(StartScriptChild("MirelGoldenChild.DrawsItsScene", *dirs.back(), e));
+        envs.push_back({std::string(CHILD) + "=" + std::to_string(m) + ":" + std::to_string(s)});
+        if (const char *dump = getenv("MIREL_RENDER_DUMP"))
+        {
+            envs.back().push_back(std::string("MIREL_RENDER_DUMP=") + dump);
+        }
     }
+    const std::vector<process_result_t> results = RunScriptChildrenAtOnce("MirelGoldenChild.DrawsItsScene", envs);
     for (int s = 0; s < static_cast<int>(std::size(kScenes)); ++s)
     {
-        const process_result_t r = children[s]->Wait(240);
+        const process_result_t &r = results[s];
         SCOPED_TRACE(kScenes[s].name);
         EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
         EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
