@@ -25,6 +25,7 @@
 #include "i_video.h"
 #include "m_config.h"
 #include "m_controls.h"
+#include "m_workers.h"
 #include "mk_widgets.h"
 #include "mn_menu.h"
 #include "net_client.h"
@@ -102,6 +103,7 @@ constexpr int_binding_t int_bindings[] = {
     {"vid_vsync", &vid_vsync},
     {"vid_showfps", &vid_showfps},
     {"vid_smooth_scaling", &vid_smooth_scaling},
+    {"vid_render_threads", &vid_render_threads},
     {"vid_screenwipe", &vid_screenwipe},
     {"vid_graphical_startup", &vid_graphical_startup},
     {"vid_banners", &vid_banners},

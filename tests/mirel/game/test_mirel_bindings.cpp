@@ -32,7 +32,7 @@ const char *const mirel_keys =
     "vid_force_software_renderer vid_max_scaling_buffer_pixels vid_window_width "
     "vid_window_height vid_video_driver vid_window_position_x vid_window_position_y "
     "vid_truecolor vid_resolution vid_widescreen vid_uncapped_fps vid_fpslimit vid_vsync "
-    "vid_showfps vid_smooth_scaling vid_screenwipe vid_graphical_startup vid_banners "
+    "vid_showfps vid_smooth_scaling vid_render_threads vid_screenwipe vid_graphical_startup vid_banners "
     "vid_gamma vid_fov vid_saturation vid_contrast vid_r_intensity vid_g_intensity "
     "vid_b_intensity gamepad_enable gamepad_type joystick_guid joystick_index joystick_x_axis "
     "joystick_y_axis joystick_strafe_axis joystick_x_invert joystick_y_invert "
