@@ -1,19 +1,25 @@
-// Planes and sky of the Mirel view.
+// Planes and sky of the Mirel view: flat planes drawn down the columns of
+// the frame in bands on the drawing threads, sky planes on the calling
+// thread.
 // Depends on: the view tables, the light tables (zlight, coloured light),
-// flats and textures (r_data), the span drawer, the level clock, the sky
-// state of the level, the frame buffer (sky columns).
+// flats and textures (r_data), the span drawer (R_MapPlane), the worker
+// pool (m_workers), the level clock, the sky state of the level, the frame
+// buffer.
 
 #include "r_plane.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "d_loop.h"
 #include "d_view.h"
 #include "g_game.h"
 #include "i_pal.h"
 #include "i_system.h"
+#include "m_workers.h"
 #include "mk_widgets.h"
 #include "p_anim.h"
 #include "p_tick.h"
@@ -32,20 +38,7 @@ static visplane_t *visplanes[MAXVISPLANES];
 static visplane_t *freetail;
 static visplane_t **freehead = &freetail;
 
-static int spanstart[MAXHEIGHT];
-static fixed_t planeheight;
-static lighttable_t **planezlight;
-static int planecolorbank;
-static fixed_t xsmoothscrolloffset;
-static fixed_t ysmoothscrolloffset;
-static fixed_t swirlFlow_x;
-static fixed_t swirlFlow_y;
 static fixed_t interpfactor;
-
-static fixed_t cachedheight[MAXHEIGHT];
-static fixed_t cacheddistance[MAXHEIGHT];
-static fixed_t cachedxstep[MAXHEIGHT];
-static fixed_t cachedystep[MAXHEIGHT];
 
 static int skyheight;
 static int prev_skyTexture = -1;
@@ -83,6 +76,9 @@ static visplane_t *NewPlane(uint32_t hash)
     return plane;
 }
 
+// The row cache of R_MapPlane holds for one frame's view.
+static void ClearSpanCache();
+
 void R_ClearPlanes()
 {
     for (int i = 0; i < MAXVISPLANES; ++i)
@@ -93,8 +89,7 @@ void R_ClearPlanes()
         }
     }
     R_ClearOpenings();
-    planecolorbank = 0;
-    memset(cachedheight, 0, sizeof(cachedheight));
+    ClearSpanCache();
 }
 
 void R_ShutdownPlanes()
@@ -208,87 +203,134 @@ static const uint8_t *CacheFlat(int lump)
     return static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
 }
 
-// The distorted copies of the swirling flats, one per kind, rebuilt at
-// most once per level tic and flat.
+// ---- Swirling flats ----
+
+// The distorted flat of a swirl kind (1..4) at the current level tic.
+static void SwirlInto(uint8_t *flat, int kind, int lump)
+{
+    const int32_t *const tables[4] = {offset_frames, offset_frames1, offset_frames2, offset_frames3};
+    const int32_t *offset = tables[kind - 1] + (leveltime & (SWIRL_FRAMES - 1)) * SWIRL_TEXELS;
+    const uint8_t *source = CacheFlat(lump);
+    for (int i = 0; i < 64 * 64; ++i)
+    {
+        flat[i] = source[offset[i]];
+    }
+    W_ReleaseLumpNum(lump);
+}
+
+// Distorted copies, each for one kind, lump and tic. Entries before
+// swirlsused belong to the current plane phase and stay put while the
+// bands read them; the others are kept for later frames of the same tic.
 struct swirl_t
 {
     int32_t tic = -1;
+    int kind = 0;
     int lump = -1;
-    const int32_t *offset = nullptr;
     uint8_t flat[64 * 64];
 };
-static swirl_t swirls[4];
+static std::vector<std::unique_ptr<swirl_t>> swirls;
+static size_t swirlsused;
+
+// Moves entry i into the current phase's part.
+static swirl_t *TakeSwirl(size_t i)
+{
+    std::swap(swirls[i], swirls[swirlsused]);
+    return swirls[swirlsused++].get();
+}
 
 static const uint8_t *SwirledFlat(int kind, int lump)
 {
-    const int32_t *const tables[4] = {offset_frames, offset_frames1, offset_frames2, offset_frames3};
-    swirl_t &sw = swirls[kind - 1];
-    if (leveltime != sw.tic)
+    for (size_t i = 0; i < swirls.size(); ++i)
     {
-        sw.tic = leveltime;
-        sw.lump = -1;
-        sw.offset = tables[kind - 1] + (leveltime & (SWIRL_FRAMES - 1)) * SWIRL_TEXELS;
-    }
-    if (lump != sw.lump)
-    {
-        const uint8_t *source = CacheFlat(lump);
-        for (int i = 0; i < 64 * 64; ++i)
+        const swirl_t &sw = *swirls[i];
+        if (sw.kind == kind && sw.lump == lump && sw.tic == leveltime)
         {
-            sw.flat[i] = source[sw.offset[i]];
+            return (i < swirlsused ? swirls[i].get() : TakeSwirl(i))->flat;
         }
-        W_ReleaseLumpNum(lump);
-        sw.lump = lump;
     }
-    return sw.flat;
+    swirl_t *sw = nullptr;
+    for (size_t i = swirlsused; i < swirls.size() && sw == nullptr; ++i)
+    {
+        if (swirls[i]->tic != leveltime)
+        {
+            sw = TakeSwirl(i);
+        }
+    }
+    if (sw == nullptr)
+    {
+        swirls.push_back(std::make_unique<swirl_t>());
+        sw = TakeSwirl(swirls.size() - 1);
+    }
+    SwirlInto(sw->flat, kind, lump);
+    sw->tic = leveltime;
+    sw->kind = kind;
+    sw->lump = lump;
+    return sw->flat;
 }
 
-void R_MapPlane(int y, int x1, int x2)
-{
-    if (x2 < x1 || x1 < 0 || x2 >= viewwidth || y > viewheight || y < 0 || y >= MAXHEIGHT)
-    {
-        I_Error("R_MapPlane: %i, %i at %i", x1, x2, y);
-    }
-    if (y == centery)
-    {
-        return;
-    }
+// ---- Flat plane values ----
 
+// What every row of a flat plane needs besides the row itself.
+struct planeview_t
+{
+    const uint8_t *source;  // 64 x 64 texels, row by row
+    lighttable_t **zl;      // light rows by distance
+    fixed_t height;         // distance of the plane from the eye
+    uint32_t offx;          // scrolling and swirl flow of the texture position
+    uint32_t offy;
+    int colorbank;
+};
+
+// A row of a flat plane: the texture position of view column x is
+// base + x * step in wrapping 32-bit sums, the value a span from any
+// column reaches at x.
+struct planerow_t
+{
+    uint32_t xbase;
+    uint32_t ybase;
+    uint32_t xstep;
+    uint32_t ystep;
+    const lighttable_t *cm;
+};
+
+// Distance and texture steps of the rows, for one plane height at a time.
+// A flat plane is never at the eye's height, so a cleared entry (0) never
+// matches.
+struct rowcache_t
+{
+    fixed_t height[MAXHEIGHT];
+    fixed_t distance[MAXHEIGHT];
+    fixed_t xstep[MAXHEIGHT];
+    fixed_t ystep[MAXHEIGHT];
+};
+
+static void RowValues(rowcache_t &c, const planeview_t &v, int y, planerow_t &r)
+{
     fixed_t distance;
-    if (planeheight != cachedheight[y])
+    if (c.height[y] != v.height)
     {
-        cachedheight[y] = planeheight;
-        distance = cacheddistance[y] =
-            static_cast<fixed_t>((static_cast<int64_t>(planeheight) * yslope[y]) >> FRACBITS);
+        c.height[y] = v.height;
+        distance = c.distance[y] = static_cast<fixed_t>((static_cast<int64_t>(v.height) * yslope[y]) >> FRACBITS);
         const int64_t dy = std::llabs(static_cast<int64_t>(centery - y) << FRACBITS) + FRACUNIT / 2;
-        ds_xstep = cachedxstep[y] =
-            static_cast<fixed_t>(static_cast<uint32_t>((static_cast<int64_t>(planeheight) * viewsin) / dy)
-                                 << detailshift);
-        ds_ystep = cachedystep[y] =
-            static_cast<fixed_t>(static_cast<uint32_t>((static_cast<int64_t>(planeheight) * viewcos) / dy)
-                                 << detailshift);
+        c.xstep[y] = static_cast<fixed_t>(static_cast<uint32_t>((static_cast<int64_t>(v.height) * viewsin) / dy)
+                                          << detailshift);
+        c.ystep[y] = static_cast<fixed_t>(static_cast<uint32_t>((static_cast<int64_t>(v.height) * viewcos) / dy)
+                                          << detailshift);
     }
     else
     {
-        distance = cacheddistance[y];
-        ds_xstep = cachedxstep[y];
-        ds_ystep = cachedystep[y];
+        distance = c.distance[y];
     }
-
-    const uint32_t along = static_cast<uint32_t>(x1 - centerx);
-    ds_xfrac = static_cast<fixed_t>(
-        static_cast<uint32_t>(viewx) +
-        static_cast<uint32_t>((static_cast<int64_t>(viewcos) * distance) >> FRACBITS) +
-        along * static_cast<uint32_t>(ds_xstep) + static_cast<uint32_t>(xsmoothscrolloffset) +
-        static_cast<uint32_t>(swirlFlow_x));
-    ds_yfrac = static_cast<fixed_t>(
-        0u - static_cast<uint32_t>(viewy) -
-        static_cast<uint32_t>((static_cast<int64_t>(viewsin) * distance) >> FRACBITS) +
-        along * static_cast<uint32_t>(ds_ystep) + static_cast<uint32_t>(ysmoothscrolloffset) +
-        static_cast<uint32_t>(swirlFlow_y));
-
+    r.xstep = static_cast<uint32_t>(c.xstep[y]);
+    r.ystep = static_cast<uint32_t>(c.ystep[y]);
+    const uint32_t cx = static_cast<uint32_t>(centerx);
+    r.xbase = static_cast<uint32_t>(viewx) +
+              static_cast<uint32_t>((static_cast<int64_t>(viewcos) * distance) >> FRACBITS) - cx * r.xstep + v.offx;
+    r.ybase = 0u - static_cast<uint32_t>(viewy) -
+              static_cast<uint32_t>((static_cast<int64_t>(viewsin) * distance) >> FRACBITS) - cx * r.ystep + v.offy;
     if (fixedcolormap != nullptr)
     {
-        ds_colormap = fixedcolormap;
+        r.cm = fixedcolormap;
     }
     else
     {
@@ -297,12 +339,8 @@ void R_MapPlane(int y, int x1, int x2)
         {
             index = static_cast<uint32_t>(MAXLIGHTZ - 1);
         }
-        ds_colormap = R_ColLight_Apply(planecolorbank, planezlight[index]);
+        r.cm = R_ColLight_Apply(v.colorbank, v.zl[index]);
     }
-    ds_y = y;
-    ds_x1 = x1;
-    ds_x2 = x2;
-    spanfunc();
 }
 
 static bool ClockRuns()
@@ -449,10 +487,11 @@ static void DrawSkyPlane(const visplane_t *plane, fixed_t angleoff1, fixed_t ang
     }
 }
 
-static void ScrollOffsets(int32_t special)
+// The scrolling of floor specials 201..224 at the current tic.
+static void ScrollOffsets(int32_t special, fixed_t &xsmooth, fixed_t &ysmooth)
 {
-    xsmoothscrolloffset = 0;
-    ysmoothscrolloffset = 0;
+    xsmooth = 0;
+    ysmooth = 0;
     if (special < 201 || special > 224)
     {
         return;
@@ -465,55 +504,50 @@ static void ScrollOffsets(int32_t special)
     switch ((special - 201) / 3)
     {
     case 0:
-        ysmoothscrolloffset = pos;
+        ysmooth = pos;
         break;
     case 1:
-        xsmoothscrolloffset = neg;
+        xsmooth = neg;
         break;
     case 2:
-        ysmoothscrolloffset = neg;
+        ysmooth = neg;
         break;
     case 3:
-        xsmoothscrolloffset = pos;
+        xsmooth = pos;
         break;
     case 4:
-        xsmoothscrolloffset = pos;
-        ysmoothscrolloffset = pos;
+        xsmooth = pos;
+        ysmooth = pos;
         break;
     case 5:
-        xsmoothscrolloffset = neg;
-        ysmoothscrolloffset = pos;
+        xsmooth = neg;
+        ysmooth = pos;
         break;
     case 6:
-        xsmoothscrolloffset = neg;
-        ysmoothscrolloffset = neg;
+        xsmooth = neg;
+        ysmooth = neg;
         break;
     default:
-        xsmoothscrolloffset = pos;
-        ysmoothscrolloffset = neg;
+        xsmooth = pos;
+        ysmooth = neg;
         break;
     }
 }
 
-static void DrawFlatPlane(visplane_t *plane)
+// The values of a flat plane; its texels are resolved by the caller. When
+// the clock stands still the interpolation factor keeps its last value.
+static planeview_t PlaneView(const visplane_t *plane, const uint8_t *source, int swirlkind)
 {
-    const int t = flattranslation[plane->picnum];
-    int lump = -1;
-    if (t >= -4 && t <= -1 && offset_frames != nullptr)
+    planeview_t v;
+    v.source = source;
+    fixed_t flowx = 0;
+    fixed_t flowy = 0;
+    if (swirlkind != 0)
     {
-        ds_source = SwirledFlat(-t, firstflat + plane->picnum);
-        const int shift = t == -1 ? 0 : 2;
-        swirlFlow_x = swirlCoord_x >> shift;
-        swirlFlow_y = swirlCoord_y >> shift;
+        const int shift = swirlkind == 1 ? 0 : 2;
+        flowx = swirlCoord_x >> shift;
+        flowy = swirlCoord_y >> shift;
     }
-    else
-    {
-        lump = firstflat + (t >= 0 && t < numflats ? t : plane->picnum);
-        ds_source = CacheFlat(lump);
-        swirlFlow_x = 0;
-        swirlFlow_y = 0;
-    }
-
     if (!vid_uncapped_fps)
     {
         interpfactor = 0;
@@ -522,49 +556,313 @@ static void DrawFlatPlane(visplane_t *plane)
     {
         interpfactor = (leveltime & 1) ? (fractionaltic + FRACUNIT) >> 1 : fractionaltic >> 1;
     }
-    ScrollOffsets(plane->special);
-
-    planeheight = std::abs(plane->height - viewz);
+    fixed_t xsmooth;
+    fixed_t ysmooth;
+    ScrollOffsets(plane->special, xsmooth, ysmooth);
+    v.offx = static_cast<uint32_t>(xsmooth) + static_cast<uint32_t>(flowx);
+    v.offy = static_cast<uint32_t>(ysmooth) + static_cast<uint32_t>(flowy);
+    v.height = std::abs(plane->height - viewz);
     const int light = std::clamp(extralight * LIGHTBRIGHT + (plane->lightlevel >> LIGHTSEGSHIFT), 0, LIGHTLEVELS - 1);
-    planezlight = zlight[light];
-    planecolorbank = plane->colorbank;
+    v.zl = zlight[light];
+    v.colorbank = plane->colorbank;
+    return v;
+}
 
-    uint16_t *tops = plane->top();
-    uint16_t *bottoms = plane->bottom();
-    tops[plane->maxx + 1] = NOROWS;
-    tops[plane->minx - 1] = NOROWS;
-    const int stop = plane->maxx + 1;
-    for (int x = plane->minx; x <= stop; ++x)
+// The swirl kind (1..4) the plane's flat asks for, or 0.
+static int SwirlKind(const visplane_t *plane)
+{
+    const int t = flattranslation[plane->picnum];
+    return t >= -4 && t <= -1 && offset_frames != nullptr ? -t : 0;
+}
+
+// The lump of the flat a plane without swirl shows (an animation frame).
+static int FlatLump(const visplane_t *plane)
+{
+    const int t = flattranslation[plane->picnum];
+    return firstflat + (t >= 0 && t < numflats ? t : plane->picnum);
+}
+
+// A marked row outside the view or a column outside it is fatal, here on
+// the calling thread. The rows index tables of viewheight entries.
+static void CheckSpan(int y, int x1, int x2)
+{
+    if (x2 < x1 || x1 < 0 || x2 >= viewwidth || y >= viewheight || y < 0)
     {
-        unsigned t1 = tops[x - 1];
-        unsigned b1 = bottoms[x - 1];
-        unsigned t2 = tops[x];
-        unsigned b2 = bottoms[x];
-        while (t1 < t2 && t1 <= b1)
-        {
-            R_MapPlane(static_cast<int>(t1), spanstart[t1], x - 1);
-            ++t1;
-        }
-        while (b1 > b2 && b1 >= t1)
-        {
-            R_MapPlane(static_cast<int>(b1), spanstart[b1], x - 1);
-            --b1;
-        }
-        while (t2 < t1 && t2 <= b2)
-        {
-            spanstart[t2] = x;
-            ++t2;
-        }
-        while (b2 > b1 && b2 >= t2)
-        {
-            spanstart[b2] = x;
-            --b2;
-        }
+        I_Error("R_MapPlane: %i, %i at %i", x1, x2, y);
     }
+}
+
+static rowcache_t spancache;
+
+static void ClearSpanCache()
+{
+    memset(spancache.height, 0, sizeof(spancache.height));
+}
+
+void R_MapPlane(const visplane_t *plane, int y, int x1, int x2)
+{
+    CheckSpan(y, x1, x2);
+    if (y == centery)
+    {
+        return;
+    }
+    const int kind = SwirlKind(plane);
+    static uint8_t swirled[64 * 64];
+    int lump = -1;
+    const uint8_t *source;
+    if (kind != 0)
+    {
+        SwirlInto(swirled, kind, firstflat + plane->picnum);
+        source = swirled;
+    }
+    else
+    {
+        lump = FlatLump(plane);
+        source = CacheFlat(lump);
+    }
+    const planeview_t v = PlaneView(plane, source, kind);
+    planerow_t r;
+    RowValues(spancache, v, y, r);
+    ds_source = source;
+    ds_xfrac = static_cast<fixed_t>(r.xbase + static_cast<uint32_t>(x1) * r.xstep);
+    ds_yfrac = static_cast<fixed_t>(r.ybase + static_cast<uint32_t>(x1) * r.ystep);
+    ds_xstep = static_cast<fixed_t>(r.xstep);
+    ds_ystep = static_cast<fixed_t>(r.ystep);
+    ds_colormap = r.cm;
+    ds_y = y;
+    ds_x1 = x1;
+    ds_x2 = x2;
+    spanfunc();
     if (lump >= 0)
     {
         W_ReleaseLumpNum(lump);
     }
+}
+
+// ---- Flat planes in bands ----
+// The frame buffer is column-major, so flat planes are drawn down their
+// columns. The phase first resolves, on the calling thread and in plane
+// order, what each plane reads (texels held in the lump cache until the
+// bands are done, swirl copies, the plane values) and checks its marks;
+// then the worker threads draw bands of columns, each band taking every
+// plane in turn; last the sky planes are drawn on the calling thread. The
+// wall code marks each row of a column for at most one plane, so the order
+// of the planes changes no pixel.
+
+// A marked column of a flat plane.
+struct colrun_t
+{
+    uint16_t x;
+    uint16_t top;
+    uint16_t bottom;
+};
+
+struct flatjob_t
+{
+    planeview_t view;
+    int ymin;     // rows the plane marks
+    int ymax;
+    size_t run0;  // its marked columns, in order: colruns[run0 .. run1 - 1]
+    size_t run1;
+};
+
+static std::vector<colrun_t> colruns;
+static std::vector<flatjob_t> flatjobs;
+static std::vector<int> heldlumps;
+
+// One drawing thread's row cache and the current plane's rows.
+struct bandwork_t
+{
+    rowcache_t cache;
+    planerow_t rows[MAXHEIGHT];
+};
+static std::vector<std::unique_ptr<bandwork_t>> bandwork;
+
+// Resolves what the plane reads and lists its marked columns; false when
+// it marks nothing.
+static bool PrepareFlat(const visplane_t *plane, flatjob_t &job)
+{
+    if (plane->minx < 0 || plane->maxx >= viewwidth)
+    {
+        I_Error("R_MapPlane: %i, %i at %i", plane->minx, plane->maxx, 0);
+    }
+    job.ymin = MAXHEIGHT;
+    job.ymax = -1;
+    job.run0 = colruns.size();
+    const uint16_t *tops = plane->top();
+    const uint16_t *bottoms = plane->bottom();
+    for (int x = plane->minx; x <= plane->maxx; ++x)
+    {
+        const int top = tops[x];
+        const int bottom = bottoms[x];
+        if (top == NOROWS || top > bottom)
+        {
+            continue;
+        }
+        CheckSpan(bottom, x, x);
+        job.ymin = std::min(job.ymin, top);
+        job.ymax = std::max(job.ymax, bottom);
+        colruns.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(top), static_cast<uint16_t>(bottom)});
+    }
+    job.run1 = colruns.size();
+    if (job.ymax < 0)
+    {
+        return false;
+    }
+    const int kind = SwirlKind(plane);
+    const uint8_t *source;
+    if (kind != 0)
+    {
+        source = SwirledFlat(kind, firstflat + plane->picnum);
+    }
+    else
+    {
+        const int lump = FlatLump(plane);
+        source = CacheFlat(lump);
+        heldlumps.push_back(lump);
+    }
+    job.view = PlaneView(plane, source, kind);
+    return true;
+}
+
+// Rows of one drawn column: dst[k] (and dst2[k] in low detail) from row[k].
+template <bool Low>
+static void FlatRun(pixel_t *dst, pixel_t *dst2, const planerow_t *row, int n, uint32_t x, const uint8_t *source)
+{
+    for (int k = 0; k < n; ++k)
+    {
+        const planerow_t &r = row[k];
+        const fixed_t xf = static_cast<fixed_t>(r.xbase + x * r.xstep);
+        const fixed_t yf = static_cast<fixed_t>(r.ybase + x * r.ystep);
+        const pixel_t p = r.cm[source[((yf >> 10) & 0xFC0) | ((xf >> FRACBITS) & 0x3F)]];
+        dst[k] = p;
+        if (Low)
+        {
+            dst2[k] = p;
+        }
+    }
+}
+
+template <bool Low>
+static void FlatColumns(const flatjob_t &job, const bandwork_t &w, const colrun_t *run, const colrun_t *end)
+{
+    pixel_t *const base = ylookup[0];
+    for (; run < end; ++run)
+    {
+        const int x = run->x;
+        const int top = run->top;
+        const int bottom = run->bottom;
+        pixel_t *dst;
+        pixel_t *dst2 = nullptr;
+        if (Low)
+        {
+            dst = base + columnofs[flipviewwidth[2 * x]];
+            dst2 = base + columnofs[flipviewwidth[2 * x + 1]];
+        }
+        else
+        {
+            dst = base + columnofs[flipviewwidth[x]];
+        }
+        // The eye's row shows no plane.
+        const int above = std::min(bottom, centery - 1);
+        if (top <= above)
+        {
+            FlatRun<Low>(dst + top, Low ? dst2 + top : nullptr, w.rows + top, above - top + 1,
+                         static_cast<uint32_t>(x), job.view.source);
+        }
+        const int below = std::max(top, centery + 1);
+        if (below <= bottom)
+        {
+            FlatRun<Low>(dst + below, Low ? dst2 + below : nullptr, w.rows + below, bottom - below + 1,
+                         static_cast<uint32_t>(x), job.view.source);
+        }
+    }
+}
+
+// Columns x0 .. x1 of a flat plane.
+static void DrawFlatBand(const flatjob_t &job, bandwork_t &w, int x0, int x1)
+{
+    const colrun_t *run = colruns.data() + job.run0;
+    const colrun_t *end = colruns.data() + job.run1;
+    int ymin = job.ymin;
+    int ymax = job.ymax;
+    if (x0 > run->x || x1 < end[-1].x)
+    {
+        // Part of the plane: only the rows of these columns.
+        auto before = [](const colrun_t &r, int x) { return r.x < x; };
+        run = std::lower_bound(run, end, x0, before);
+        end = std::lower_bound(run, end, x1 + 1, before);
+        ymin = MAXHEIGHT;
+        ymax = -1;
+        for (const colrun_t *r = run; r < end; ++r)
+        {
+            ymin = std::min<int>(ymin, r->top);
+            ymax = std::max<int>(ymax, r->bottom);
+        }
+    }
+    if (ymax < 0)
+    {
+        return;
+    }
+    for (int y = ymin; y <= ymax; ++y)
+    {
+        if (y != centery)
+        {
+            RowValues(w.cache, job.view, y, w.rows[y]);
+        }
+    }
+    if (detailshift != 0)
+    {
+        FlatColumns<true>(job, w, run, end);
+    }
+    else
+    {
+        FlatColumns<false>(job, w, run, end);
+    }
+}
+
+// Narrower bands cost more in set-up than they save.
+constexpr int MINBANDWIDTH = 32;
+// A smaller view is drawn on the calling thread: it is done before the
+// other threads would have woken.
+constexpr int PARALLEL_PLANE_PIXELS = 640 * 400;
+
+struct bandsplit_t
+{
+    int bands;
+};
+
+static void DrawBand(int part, int worker, void *ctx)
+{
+    const int bands = static_cast<const bandsplit_t *>(ctx)->bands;
+    const int x0 = static_cast<int>(static_cast<int64_t>(viewwidth) * part / bands);
+    const int x1 = static_cast<int>(static_cast<int64_t>(viewwidth) * (part + 1) / bands) - 1;
+    bandwork_t &w = *bandwork[static_cast<size_t>(worker)];
+    for (const flatjob_t &job : flatjobs)
+    {
+        DrawFlatBand(job, w, x0, x1);
+    }
+}
+
+static void DrawFlatPlanes()
+{
+    if (flatjobs.empty())
+    {
+        return;
+    }
+    const int threads = viewwidth * viewheight << detailshift >= PARALLEL_PLANE_PIXELS ? M_WorkerThreads() : 1;
+    while (bandwork.size() < static_cast<size_t>(threads))
+    {
+        bandwork.push_back(std::make_unique<bandwork_t>());
+    }
+    // The view changes between frames: every row cache starts empty.
+    for (const auto &w : bandwork)
+    {
+        memset(w->cache.height, 0, sizeof(w->cache.height));
+    }
+    // Two bands per thread even out planes of unequal cost.
+    bandsplit_t split{std::clamp(viewwidth / MINBANDWIDTH, 1, threads == 1 ? 1 : 2 * threads)};
+    M_RunParts(split.bands, DrawBand, &split);
 }
 
 void R_DrawPlanes()
@@ -593,22 +891,39 @@ void R_DrawPlanes()
         coloff2 = Sky2ColumnOffset >> FRACBITS;
     }
 
-    for (int i = 0; i < MAXVISPLANES; ++i)
+    flatjobs.clear();
+    colruns.clear();
+    swirlsused = 0;
+    for (visplane_t *head : visplanes)
     {
-        for (visplane_t *plane = visplanes[i]; plane != nullptr; plane = plane->next)
+        for (const visplane_t *plane = head; plane != nullptr; plane = plane->next)
         {
             ++MKRender.planes;
-            if (plane->minx > plane->maxx)
+            if (plane->minx > plane->maxx || plane->picnum == skyflatnum)
             {
                 continue;
             }
-            if (plane->picnum == skyflatnum)
+            flatjob_t job;
+            if (PrepareFlat(plane, job))
+            {
+                flatjobs.push_back(job);
+            }
+        }
+    }
+    DrawFlatPlanes();
+    for (int lump : heldlumps)
+    {
+        W_ReleaseLumpNum(lump);
+    }
+    heldlumps.clear();
+
+    for (visplane_t *head : visplanes)
+    {
+        for (const visplane_t *plane = head; plane != nullptr; plane = plane->next)
+        {
+            if (plane->minx <= plane->maxx && plane->picnum == skyflatnum)
             {
                 DrawSkyPlane(plane, angleoff1, angleoff2, coloff1, coloff2);
-            }
-            else
-            {
-                DrawFlatPlane(plane);
             }
         }
     }

@@ -2,7 +2,7 @@
 // each subsector asks for the plane record of its floor and ceiling and the
 // wall renderer writes, per view column, the rows each plane shows; after
 // the walk every plane is drawn: sky planes column by column from one or
-// two sky textures, flat planes as horizontal spans with distance light,
+// two sky textures, flat planes with distance light,
 // the scrolling floor specials and the swirling liquids.
 // Depends on: the view tables (r_main), the light tables, the flats and
 // textures (r_data), the span drawer, the sky state of the level.
@@ -23,8 +23,8 @@ struct visplane_t
     int32_t special;   // 150 and above, else 0
     int32_t minx;      // first and last column with rows
     int32_t maxx;
-    // Rows per column; top 0xFFFF = no rows. The pads beside each array let
-    // the span builder read the neighbours of the first and last column.
+    // Rows per column; top 0xFFFF = no rows. Each array has a pad column
+    // on either side.
     uint16_t tops[SOLIDCOLS + 2];
     uint16_t bottoms[SOLIDCOLS + 2];
     // Indexed by view column, -1 .. SOLIDCOLS included.
@@ -44,8 +44,10 @@ visplane_t *R_FindPlane(fixed_t height, int32_t picnum, int32_t lightlevel, uint
 visplane_t *R_CheckPlane(visplane_t *plane, int start, int stop);
 // A new empty plane with the same properties covering start .. stop.
 visplane_t *R_DupPlane(const visplane_t *plane, int start, int stop);
-// Draws one span of the current flat plane at view row y.
-void R_MapPlane(int y, int x1, int x2);
+// Draws one span of a flat plane at view row y through the span drawer:
+// the row by row form of what R_DrawPlanes draws down the columns. A span
+// outside the view is fatal.
+void R_MapPlane(const visplane_t *plane, int y, int x1, int x2);
 // Draws every plane of the frame.
 void R_DrawPlanes();
 // Frees the plane records (tests).

@@ -177,7 +177,7 @@ class Bindings : public ::testing::Test
 TEST_F(Bindings, ExactlyTheMirelKeysAreBound)
 {
     const std::set<std::string> expected = ExpectedKeys();
-    ASSERT_EQ(expected.size(), 523u + 37u);
+    ASSERT_EQ(expected.size(), 524u + 37u);
     std::set<std::string> bound;
     for (int i = 0; i < zarn_defaults.numdefaults; ++i)
     {
