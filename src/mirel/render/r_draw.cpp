@@ -22,16 +22,16 @@
 
 const uint8_t nobrightmap[256] = {};
 
-int dc_x;
-int dc_yl;
-int dc_yh;
-fixed_t dc_iscale;
-fixed_t dc_texturemid;
-int dc_texheight;
-const uint8_t *dc_source;
-const lighttable_t *dc_colormap[2];
-const uint8_t *dc_brightmap = nobrightmap;
-const uint8_t *dc_translation;
+thread_local int dc_x;
+thread_local int dc_yl;
+thread_local int dc_yh;
+thread_local fixed_t dc_iscale;
+thread_local fixed_t dc_texturemid;
+thread_local int dc_texheight;
+thread_local const uint8_t *dc_source;
+thread_local const lighttable_t *dc_colormap[2];
+thread_local const uint8_t *dc_brightmap = nobrightmap;
+thread_local const uint8_t *dc_translation;
 
 int ds_y;
 int ds_x1;

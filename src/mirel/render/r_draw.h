@@ -18,21 +18,22 @@
 using lighttable_t = pixel_t;
 
 // ---- Column inputs ----
+// Each thread has its own, so that drawing threads can draw columns at once.
 
-extern int dc_x;              // view column (the Low forms cover 2x and 2x + 1)
-extern int dc_yl;             // first view row, inclusive
-extern int dc_yh;             // last view row, inclusive
-extern fixed_t dc_iscale;     // texture rows per screen row
-extern fixed_t dc_texturemid; // texture row at centery
+extern thread_local int dc_x;              // view column (the Low forms cover 2x and 2x + 1)
+extern thread_local int dc_yl;             // first view row, inclusive
+extern thread_local int dc_yh;             // last view row, inclusive
+extern thread_local fixed_t dc_iscale;     // texture rows per screen row
+extern thread_local fixed_t dc_texturemid; // texture row at centery
 // Wrap height of R_DrawColumn: a power of two (0 included) masks, other
 // heights wrap by modulo. The other column drawers never wrap.
-extern int dc_texheight;
-extern const uint8_t *dc_source;
+extern thread_local int dc_texheight;
+extern thread_local const uint8_t *dc_source;
 // [0] the lit row, [1] the row of texels the brightmap marks.
-extern const lighttable_t *dc_colormap[2];
+extern thread_local const lighttable_t *dc_colormap[2];
 // 256 entries, nonzero marks a bright palette index; never null.
-extern const uint8_t *dc_brightmap;
-extern const uint8_t *dc_translation;
+extern thread_local const uint8_t *dc_brightmap;
+extern thread_local const uint8_t *dc_translation;
 
 // ---- Span inputs ----
 

@@ -397,6 +397,8 @@ void R_RenderPlayerView(player_t *player)
     {
         player->mo->flags2 |= MF2_DONTDRAW;
     }
+    // On several threads the walls are drawn with the planes, in bands.
+    R_DeferWalls(R_DrawingThreads() > 1);
     R_RenderBSPNodeRecursive(numnodes - 1, 1);
     if (shaking)
     {

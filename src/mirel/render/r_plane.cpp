@@ -644,7 +644,8 @@ void R_MapPlane(const visplane_t *plane, int y, int x1, int x2)
 // columns. The phase first resolves, on the calling thread and in plane
 // order, what each plane reads (texels held in the lump cache until the
 // bands are done, swirl copies, the plane values) and checks its marks;
-// then the worker threads draw bands of columns, each band taking every
+// then the worker threads draw bands of columns, each band taking the wall
+// columns recorded during the walk (when walls are deferred) and every
 // plane in turn; last the sky planes are drawn on the calling thread. The
 // wall code marks each row of a column for at most one plane, so the order
 // of the planes changes no pixel.
@@ -823,8 +824,8 @@ static void DrawFlatBand(const flatjob_t &job, bandwork_t &w, int x0, int x1)
 
 // Narrower bands cost more in set-up than they save.
 constexpr int MINBANDWIDTH = 32;
-// A smaller view is drawn on the calling thread: it is done before the
-// other threads would have woken.
+// A smaller view is drawn on the calling thread, walls during the walk:
+// it is done before the other threads would have woken.
 constexpr int PARALLEL_PLANE_PIXELS = 640 * 400;
 
 struct bandsplit_t
@@ -837,6 +838,10 @@ static void DrawBand(int part, int worker, void *ctx)
     const int bands = static_cast<const bandsplit_t *>(ctx)->bands;
     const int x0 = static_cast<int>(static_cast<int64_t>(viewwidth) * part / bands);
     const int x1 = static_cast<int>(static_cast<int64_t>(viewwidth) * (part + 1) / bands) - 1;
+    if (R_WallsDeferred())
+    {
+        R_DrawWallColumns(x0, x1);
+    }
     bandwork_t &w = *bandwork[static_cast<size_t>(worker)];
     for (const flatjob_t &job : flatjobs)
     {
@@ -844,13 +849,19 @@ static void DrawBand(int part, int worker, void *ctx)
     }
 }
 
-static void DrawFlatPlanes()
+int R_DrawingThreads()
 {
-    if (flatjobs.empty())
+    return viewwidth * viewheight << detailshift >= PARALLEL_PLANE_PIXELS ? M_WorkerThreads() : 1;
+}
+
+// The deferred wall columns and the flat planes, in bands.
+static void DrawBands()
+{
+    if (flatjobs.empty() && !R_WallsDeferred())
     {
         return;
     }
-    const int threads = viewwidth * viewheight << detailshift >= PARALLEL_PLANE_PIXELS ? M_WorkerThreads() : 1;
+    const int threads = R_DrawingThreads();
     while (bandwork.size() < static_cast<size_t>(threads))
     {
         bandwork.push_back(std::make_unique<bandwork_t>());
@@ -910,7 +921,8 @@ void R_DrawPlanes()
             }
         }
     }
-    DrawFlatPlanes();
+    DrawBands();
+    R_DeferWalls(false);
     for (int lump : heldlumps)
     {
         W_ReleaseLumpNum(lump);

@@ -54,6 +54,14 @@ uint32_t R_OpeningsUsed();
 // Stores the wall range start .. stop (inclusive) of curline.
 void R_StoreWallRange(int start, int stop);
 
+// From now on wall columns are recorded and not drawn (on), or drawn at
+// once (off); either way the records of the frame before are dropped.
+void R_DeferWalls(bool on);
+bool R_WallsDeferred();
+// Draws the recorded wall columns of view columns x0 .. x1 on the calling
+// thread; threads may draw disjoint ranges at once.
+void R_DrawWallColumns(int x0, int x1);
+
 // The scale of the current wall at view column x (tests).
 fixed_t R_ScaleFromGlobalAngle(int x, angle_t centerangle, fixed_t distance);
 

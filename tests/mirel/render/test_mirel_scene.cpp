@@ -2,7 +2,8 @@
 // scene (walls, floors, sky, lower wall, masked grating, sprites opaque,
 // translucent and colour-translated) at two resolutions in palette and
 // true colour, a closed view painted in every pixel, interpolation between
-// tics matching the midway position, low detail and mirrored levels, and
+// tics matching the midway position, low detail and mirrored levels, the
+// same frame with any number of drawing threads, and
 // malformed data refused with clear messages instead of reading outside
 // the tables.
 
@@ -19,6 +20,7 @@
 #include "mirel_fixture.h"
 #include "mk_widgets.h"
 #include "mirel_render_fixture.h"
+#include "m_workers.h"
 #include "mirel_scene.h"
 #include "r_bsp.h"
 #include "r_data.h"
@@ -223,6 +225,49 @@ TEST_F(SceneTest, LowDetailAndMirroredLevelsPaintEveryPixel)
         same += At(SCREENWIDTH - 1 - x, 2) == plain[static_cast<size_t>(x * SCREENHEIGHT + 2)];
     }
     EXPECT_GT(same, static_cast<size_t>(SCREENWIDTH * 9 / 10));
+}
+
+// Walls recorded during the walk and drawn with the planes in bands of
+// columns: the same frame whatever the number of drawing threads (one
+// draws the walls during the walk), in high and low detail, mirrored, with
+// the view looking up.
+TEST_F(SceneTest, SameFrameWithAnyNumberOfDrawingThreads)
+{
+    Start(3, 1);
+    const struct
+    {
+        const char *name;
+        int detail;
+        int flip;
+        int look;
+    } cases[] = {{"high detail", 0, 0, 0}, {"low detail", 1, 0, 0}, {"mirrored, looking up", 0, 1, 40}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setdetail = c.detail;
+        gp_flip_levels = c.flip;
+        R_ExecuteSetViewSize();
+        scene->player->look_dir = c.look;
+        scene->player->look_dir_fine = c.look * 8;
+        std::vector<pixel_t> one;
+        for (int threads : {1, 2, 3, 8})
+        {
+            SCOPED_TRACE(threads);
+            vid_render_threads = threads;
+            Draw();
+            EXPECT_EQ(R_DrawingThreads(), threads);
+            if (threads == 1)
+            {
+                EXPECT_EQ(Unpainted(), 0u);
+                one = frame->pixels;
+            }
+            else
+            {
+                ASSERT_EQ(frame->pixels, one);
+            }
+        }
+    }
+    vid_render_threads = 1;
 }
 
 // A closed view: the player stands in the east room with the grating
