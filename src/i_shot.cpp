@@ -161,6 +161,7 @@ void stbi_write_fwrite_callback(void *context, void *data, int size)
 // presented, without presenting it.
 static void RedrawFrame()
 {
+    I_RefreshFrameTexture();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     if (vid_smooth_scaling && texture_upscaled != nullptr)
@@ -183,6 +184,7 @@ static bool ReadUnpresentedFrame(uint8_t *buffer, int width, int height)
     {
         return false;
     }
+    I_RefreshFrameTexture();
     SDL_Texture *target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                             SDL_TEXTUREACCESS_TARGET, width, height);
     if (target == nullptr)

@@ -14,11 +14,13 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "d_iwad.h"
 #include "d_loop.h"
@@ -132,6 +134,9 @@ static int adjust_old_width = 0;
 static int adjust_old_height = 0;
 // The renderer draws in software (no filtering, textures in memory).
 static bool renderer_is_software = false;
+// The streaming texture does not hold the latest presented frame: the
+// software path stretched the frame buffer straight into the window.
+static bool texture_stale = false;
 // Upscale factors of the current texture_upscaled.
 static int upscale_width_factor = 0;
 static int upscale_height_factor = 0;
@@ -442,6 +447,226 @@ static void UploadFrame()
         TransposePart(0, 0, &job);
     }
     SDL_UnlockTexture(texture);
+    texture_stale = false;
+}
+
+void I_RefreshFrameTexture()
+{
+    if (texture_stale && texture != nullptr && argbbuffer != nullptr)
+    {
+        UploadFrame();
+    }
+}
+
+// ---- Our own stretch on the software renderer ----
+
+int vid_direct_present = 1;
+static bool presented_directly = false;
+
+bool I_PresentedDirectly()
+{
+    return presented_directly;
+}
+
+
+// Window column -> offset of its frame column, window row -> frame row;
+// kept between frames so that presenting allocates nothing.
+static std::vector<int> stretch_columns;
+static std::vector<int> stretch_rows;
+
+// Where the software renderer's copy of the frame (the rectangle 0, 0,
+// SCREENWIDTH, actualheight in logical units) lands in the window surface:
+// the viewport and scale of SDL's logical size worked out the way SDL works
+// them out, in single precision. False when the result might not be SDL's
+// (the scale SDL holds differs, a scaling mode of its own) or the picture
+// would not lie wholly inside the surface.
+static bool SoftwareDestination(int out_w, int out_h, SDL_Rect *dest)
+{
+    int lw = 0;
+    int lh = 0;
+    SDL_RenderGetLogicalSize(renderer, &lw, &lh);
+    float held_x = 0.0f;
+    float held_y = 0.0f;
+    SDL_RenderGetScale(renderer, &held_x, &held_y);
+    float scale = 1.0f;
+    int vx = 0;
+    int vy = 0;
+    if (lw > 0 && lh > 0)
+    {
+        const char *mode = SDL_GetHint(SDL_HINT_RENDER_LOGICAL_SIZE_MODE);
+        if (mode != nullptr && strcmp(mode, "0") != 0 && SDL_strcasecmp(mode, "letterbox") != 0)
+        {
+            return false;
+        }
+        const float want_aspect = static_cast<float>(lw) / static_cast<float>(lh);
+        const float real_aspect = static_cast<float>(out_w) / static_cast<float>(out_h);
+        if (SDL_RenderGetIntegerScale(renderer))
+        {
+            scale = static_cast<float>(want_aspect > real_aspect ? out_w / lw : out_h / lh);
+            scale = std::max(scale, 1.0f);
+            vx = (out_w - static_cast<int>(std::floor(static_cast<float>(lw) * scale))) / 2;
+            vy = (out_h - static_cast<int>(std::floor(static_cast<float>(lh) * scale))) / 2;
+        }
+        else if (std::fabs(static_cast<double>(want_aspect - real_aspect)) < 0.0001)
+        {
+            scale = static_cast<float>(out_w) / static_cast<float>(lw);
+        }
+        else if (want_aspect > real_aspect)
+        {
+            scale = static_cast<float>(out_w) / static_cast<float>(lw);
+            vy = (out_h - static_cast<int>(std::floor(static_cast<float>(lh) * scale))) / 2;
+        }
+        else
+        {
+            scale = static_cast<float>(out_h) / static_cast<float>(lh);
+            vx = (out_w - static_cast<int>(std::floor(static_cast<float>(lw) * scale))) / 2;
+        }
+    }
+    if (scale != held_x || scale != held_y)
+    {
+        return false;
+    }
+    dest->x = vx;
+    dest->y = vy;
+    dest->w = static_cast<int>(static_cast<float>(SCREENWIDTH) * scale);
+    dest->h = static_cast<int>(static_cast<float>(actualheight) * scale);
+    return dest->w > 0 && dest->h > 0 && dest->x >= 0 && dest->y >= 0 &&
+           dest->x + dest->w <= out_w && dest->y + dest->h <= out_h;
+}
+
+// Nearest-neighbour steps as SDL's scaling blit takes them: 16.16 fixed
+// point, starting half a step in.
+static void StretchSteps(int from, int to, std::vector<int> *map, int multiplier)
+{
+    map->resize(static_cast<size_t>(to));
+    const uint32_t step = (static_cast<uint32_t>(from) << 16) / static_cast<uint32_t>(to);
+    uint32_t pos = step / 2;
+    for (int i = 0; i < to; ++i, pos += step)
+    {
+        (*map)[static_cast<size_t>(i)] = static_cast<int>(pos >> 16) * multiplier;
+    }
+}
+
+// The frame stretched into a window surface, each part a band of rows.
+struct stretch_job_t
+{
+    const pixel_t *frame;
+    uint8_t *dest;  // the picture's top left pixel
+    int dest_pitch;
+    int w, h;       // the picture's size in the window
+    int band;       // window rows per part
+    // The bits of a frame pixel the window keeps: SDL copies the texture
+    // without blending, so the colour stays whatever the alpha, and the
+    // alpha too when the window surface has one.
+    uint32_t mask;
+};
+
+static void StretchPart(int part, int worker, void *ctx)
+{
+    (void)worker;
+    const stretch_job_t *job = static_cast<const stretch_job_t *>(ctx);
+    const int *columns = stretch_columns.data();
+    const int *rows = stretch_rows.data();
+    const int y_begin = part * job->band;
+    const int y_end = std::min(y_begin + job->band, job->h);
+    const size_t row_bytes = static_cast<size_t>(job->w) * sizeof(uint32_t);
+    for (int y = y_begin; y < y_end; ++y)
+    {
+        uint32_t *out =
+            reinterpret_cast<uint32_t *>(job->dest + static_cast<ptrdiff_t>(y) * job->dest_pitch);
+        // A window row showing the same frame row as the one above is a
+        // copy of it. (Plain stores: the window is small enough to stay in
+        // the last-level cache, where streaming stores past it lose.)
+        if (y > y_begin && rows[y] == rows[y - 1])
+        {
+            memcpy(out, reinterpret_cast<const uint8_t *>(out) - job->dest_pitch, row_bytes);
+            continue;
+        }
+        const pixel_t *source = job->frame + rows[y];
+        for (int x = 0; x < job->w; ++x)
+        {
+            out[x] = source[columns[x]] & job->mask;
+        }
+    }
+}
+
+// Window pictures with at least this many pixels to gather from the frame
+// (each window row of a new frame row) are stretched on the drawing threads.
+constexpr int PARALLEL_STRETCH_PIXELS = 640 * 400;
+
+// The software renderer's presentation done by hand: the column-major frame
+// stretched straight into the window surface exactly as SDL's clear and
+// scaled copy would show it (the same rectangle, the same nearest steps),
+// and only the bars around the picture cleared. False, with nothing drawn,
+// where the result might differ from SDL's (a window format or placement
+// this does not handle); the caller then takes SDL's path.
+static bool PresentDirect()
+{
+    if (!vid_direct_present || !renderer_is_software || texture_upscaled != nullptr)
+    {
+        return false;
+    }
+    SDL_Surface *surface = SDL_GetWindowSurface(screen);
+    if (surface == nullptr || SDL_MUSTLOCK(surface))
+    {
+        return false;
+    }
+    uint32_t mask = 0xffffffu;
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888)
+    {
+        mask = 0xffffffffu;
+    }
+    else if (surface->format->format != SDL_PIXELFORMAT_RGB888)
+    {
+        return false;
+    }
+    SDL_Rect dest;
+    if (!SoftwareDestination(surface->w, surface->h, &dest))
+    {
+        return false;
+    }
+    // Commands queued earlier would land on top of the picture otherwise.
+    SDL_RenderFlush(renderer);
+
+    Uint8 r = 0;
+    Uint8 g = 0;
+    Uint8 b = 0;
+    Uint8 a = 0;
+    SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+    const Uint32 clear = SDL_MapRGBA(surface->format, r, g, b, a);
+    const SDL_Rect bars[4] = {
+        {0, 0, surface->w, dest.y},
+        {0, dest.y + dest.h, surface->w, surface->h - dest.y - dest.h},
+        {0, dest.y, dest.x, dest.h},
+        {dest.x + dest.w, dest.y, surface->w - dest.x - dest.w, dest.h},
+    };
+    SDL_SetClipRect(surface, nullptr);
+    for (const SDL_Rect &bar : bars)
+    {
+        if (bar.w > 0 && bar.h > 0)
+        {
+            SDL_FillRect(surface, &bar, clear);
+        }
+    }
+
+    StretchSteps(SCREENWIDTH, dest.w, &stretch_columns, SCREENHEIGHT);
+    StretchSteps(SCREENHEIGHT, dest.h, &stretch_rows, 1);
+    stretch_job_t job = {static_cast<const pixel_t *>(argbbuffer->pixels),
+                         static_cast<uint8_t *>(surface->pixels) +
+                             static_cast<ptrdiff_t>(dest.y) * surface->pitch + dest.x * 4,
+                         surface->pitch, dest.w, dest.h, dest.h, mask};
+    const int threads = M_WorkerThreads();
+    if (threads > 1 && dest.w * std::min(dest.h, SCREENHEIGHT) >= PARALLEL_STRETCH_PIXELS)
+    {
+        job.band = (dest.h + threads - 1) / threads;
+        M_RunParts((dest.h + job.band - 1) / job.band, StretchPart, &job);
+    }
+    else
+    {
+        StretchPart(0, 0, &job);
+    }
+    texture_stale = true;
+    return true;
 }
 
 static void CreateTexture()
@@ -1212,10 +1437,9 @@ void I_FinishUpdate()
 
     DrawLoadingDisk();
 
-    UploadFrame();
-
     if (cleanshot_pending)
     {
+        UploadFrame();
         presenting = false;
         return;
     }
@@ -1226,20 +1450,25 @@ void I_FinishUpdate()
         CreateUpscaledTexture(true);
     }
 
-    SDL_RenderClear(renderer);
-    if (texture_upscaled == nullptr)
+    presented_directly = PresentDirect();
+    if (!presented_directly)
     {
-        DrawFrame(SCREENWIDTH, actualheight);
-    }
-    else
-    {
-        int uw = 0;
-        int uh = 0;
-        SDL_QueryTexture(texture_upscaled, nullptr, nullptr, &uw, &uh);
-        SDL_SetRenderTarget(renderer, texture_upscaled);
-        DrawFrame(uw, uh);
-        SDL_SetRenderTarget(renderer, nullptr);
-        SDL_RenderCopy(renderer, texture_upscaled, nullptr, nullptr);
+        UploadFrame();
+        SDL_RenderClear(renderer);
+        if (texture_upscaled == nullptr)
+        {
+            DrawFrame(SCREENWIDTH, actualheight);
+        }
+        else
+        {
+            int uw = 0;
+            int uh = 0;
+            SDL_QueryTexture(texture_upscaled, nullptr, nullptr, &uw, &uh);
+            SDL_SetRenderTarget(renderer, texture_upscaled);
+            DrawFrame(uw, uh);
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_RenderCopy(renderer, texture_upscaled, nullptr, nullptr);
+        }
     }
 
     if (curpane != nullptr)

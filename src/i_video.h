@@ -165,6 +165,16 @@ void I_FinishUpdate();
 // dest, pixel x, y at y * dest_pitch + x (dest_pitch >= width); pixels of
 // dest past width in each row are left as they are.
 void I_TransposeFrame(const pixel_t *frame, int width, int height, pixel_t *dest, int dest_pitch);
+// Brings the streaming texture up to date with the frame buffer when the
+// last frame went straight into the window (the software renderer's own
+// stretch) and left the texture behind.
+void I_RefreshFrameTexture();
+// 1 (default): on the software renderer frames are stretched into the window
+// surface by our own code; 0: by SDL's clear and scaled copy. Both show the
+// same pixels; tests compare them.
+extern int vid_direct_present;
+// The last frame presented went through that own stretch.
+bool I_PresentedDirectly();
 // Exit routine (also on fatal errors): tears everything down.
 void I_ShutdownGraphics();
 // SDL event watch: presents the current frame again while the window is

@@ -20,7 +20,8 @@ char *bench_args[] = {const_cast<char *>("bench"), const_cast<char *>("-nogui"),
                       const_cast<char *>("-nograbmouse"), nullptr};
 
 // state.range: window width, window height, resolution factor, wide-screen
-// mode (the frame buffer is 320x200 times the factor, widened).
+// mode (the frame buffer is 320x200 times the factor, widened), and 1 for
+// the software renderer's own stretch into the window, 0 for SDL's copy.
 void BM_PresentFrame(benchmark::State &state)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -33,11 +34,13 @@ void BM_PresentFrame(benchmark::State &state)
     vid_window_height = static_cast<int>(state.range(1));
     vid_resolution = static_cast<int>(state.range(2));
     vid_widescreen = static_cast<int>(state.range(3));
-    vid_aspect_ratio_correct = vid_resolution > 1 ? 1 : 0;
+    // The 320x200 window shows the 1x frame one to one.
+    vid_aspect_ratio_correct = vid_window_width == 320 && vid_window_height == 200 ? 0 : 1;
     vid_fullscreen = 0;
     vid_startup_delay = 0;
     vid_vsync = 0;
     vid_window_position_x = vid_window_position_y = 1;
+    vid_direct_present = static_cast<int>(state.range(4));
     I_InitGraphics();
 
     for (int i = 0; i < SCREENAREA; ++i)
@@ -55,9 +58,13 @@ void BM_PresentFrame(benchmark::State &state)
 }
 
 BENCHMARK(BM_PresentFrame)
-    ->Args({320, 200, 1, 0})
-    ->Args({1920, 1080, 6, 3})
-    ->Args({3840, 2160, 6, 3})
+    ->Args({320, 200, 1, 0, 1})
+    ->Args({1024, 768, 1, 3, 0})
+    ->Args({1024, 768, 1, 3, 1})
+    ->Args({1024, 768, 6, 3, 0})
+    ->Args({1024, 768, 6, 3, 1})
+    ->Args({1920, 1080, 6, 3, 1})
+    ->Args({3840, 2160, 6, 3, 1})
     ->Unit(benchmark::kMillisecond);
 
 // state.range: frame width and height.

@@ -564,6 +564,92 @@ TEST_F(VideoTest, PresentedWindowIsTheExactFrameStretched)
     }
 }
 
+// The window surface's raw bytes, row by row, without the padding.
+std::vector<uint32_t> RawWindow()
+{
+    SDL_Surface *surface = SDL_GetWindowSurface(screen);
+    std::vector<uint32_t> pixels(static_cast<size_t>(surface->w) * surface->h);
+    for (int y = 0; y < surface->h; ++y)
+    {
+        memcpy(&pixels[static_cast<size_t>(y) * surface->w],
+               static_cast<uint8_t *>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+               static_cast<size_t>(surface->w) * 4);
+    }
+    return pixels;
+}
+
+// On the software renderer the frame is stretched into the window by our
+// own code; SDL's clear and scaled copy must give the very same bytes, bars
+// included, at any window shape, with and without aspect correction and
+// integer scaling, and for pixels that are not opaque.
+TEST_F(VideoTest, OwnStretchShowsExactlyWhatSdlShows)
+{
+    const struct
+    {
+        int resolution, widescreen, aspect, integer;
+    } settings[] = {
+        {1, 0, 0, 0}, {1, 0, 1, 0}, {1, 3, 1, 0}, {2, 0, 1, 0},
+        {2, 3, 1, 1}, {1, 0, 1, 1}, {6, 3, 1, 0}, {3, 0, 1, 0},
+    };
+    const struct
+    {
+        int w, h;
+    } windows[] = {{320, 200}, {320, 240}, {640, 480}, {777, 555}, {1024, 768}, {1366, 768},
+                   {1000, 700}, {500, 900}, {1920, 1080}, {401, 299}, {2560, 1440}};
+    int direct = 0;
+    for (const auto &s : settings)
+    {
+        for (const auto &win : windows)
+        {
+            vid_resolution = s.resolution;
+            vid_widescreen = s.widescreen;
+            vid_aspect_ratio_correct = s.aspect;
+            vid_integer_scaling = s.integer;
+            Init({"-geometry", std::to_string(win.w) + "x" + std::to_string(win.h)});
+            SCOPED_TRACE(std::to_string(SCREENWIDTH) + "x" + std::to_string(SCREENHEIGHT) +
+                         " aspect " + std::to_string(s.aspect) + " integer " +
+                         std::to_string(s.integer) + " in " + std::to_string(win.w) + "x" +
+                         std::to_string(win.h));
+            for (int x = 0; x < SCREENWIDTH; ++x)
+            {
+                for (int y = 0; y < SCREENHEIGHT; ++y)
+                {
+                    // Every 7th pixel has some other alpha (0 to 254).
+                    const pixel_t alpha = (x + y) % 7 == 0 ? static_cast<pixel_t>(x * 13 + y) % 255
+                                                           : 0xffu;
+                    I_VideoBuffer[x * SCREENHEIGHT + y] = (PlacePixel(x, y) & 0xffffffu) | alpha << 24;
+                }
+            }
+            vid_direct_present = 0;
+            I_FinishUpdate();
+            ASSERT_FALSE(I_PresentedDirectly());
+            const std::vector<uint32_t> by_sdl = RawWindow();
+            vid_direct_present = 1;
+            // Something else on the screen first, so stale pixels would show.
+            SDL_Surface *surface = SDL_GetWindowSurface(screen);
+            SDL_FillRect(surface, nullptr, 0x00abcdefu);
+            I_FinishUpdate();
+            direct += I_PresentedDirectly();
+            const std::vector<uint32_t> own = RawWindow();
+            ASSERT_EQ(own.size(), by_sdl.size());
+            int bad = 0;
+            for (size_t i = 0; i < own.size(); ++i)
+            {
+                if (own[i] != by_sdl[i] && bad++ == 0)
+                {
+                    ADD_FAILURE() << "window " << i % surface->w << "," << i / surface->w
+                                  << ": own " << std::hex << own[i] << " SDL " << by_sdl[i];
+                }
+            }
+            EXPECT_EQ(bad, 0);
+            I_ShutdownGraphics();
+        }
+    }
+    // Only a picture larger than its window (integer scaling, no logical
+    // size) falls back to SDL's copy.
+    EXPECT_GE(direct, static_cast<int>(std::size(settings) * std::size(windows)) - 8);
+}
+
 // Memory handed out through SDL's allocator, counted while installed.
 int sdl_allocations = 0;
 SDL_malloc_func real_malloc = nullptr;
