@@ -1,38 +1,66 @@
-// The helper thread pool: a fixed set of threads waiting on a condition
-// variable; each job is a generation number, its parts are claimed through
-// an atomic counter, and the caller waits until no thread still holds the
-// job. The pool is resized between jobs when vid_render_threads changes.
+// The helper thread pool: a fixed set of threads that take parts of one job
+// at a time. A job is published by bumping a generation number that shares
+// one atomic word with the next unclaimed part, so a part is claimed with
+// one compare-and-swap that also proves the job is still the current one.
+// Helpers spin a short while after each job (jobs of one frame follow each
+// other closely) and then sleep on a condition variable; the caller wakes
+// only as many sleepers as the job has parts for, and only when some sleep.
+// The caller waits for the parts to finish by spinning, then yielding: parts
+// are short. The pool is resized between jobs when vid_render_threads
+// changes.
 // Depends on: m_workers.h, the standard thread library.
 
 #include "m_workers.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 int vid_render_threads = 0;
 
 namespace
 {
 
+// How long a helper keeps looking for the next job before it sleeps, and
+// how long the caller spins before it yields while parts are running. Short
+// enough that an idle game (menus, waiting for tics: a frame every 28 ms)
+// costs the helpers a few percent of one processor.
+constexpr auto HELPER_SPIN = std::chrono::microseconds(100);
+constexpr auto CALLER_SPIN = std::chrono::microseconds(200);
+
+// A job as published. Two slots alternate, so that the caller fills the
+// next job's slot while a late helper may still read the last one's; every
+// field is atomic, and whatever a late helper reads is used only if its
+// claim proves the job current.
+struct job_t
+{
+    std::atomic<workpart_t> fn{nullptr};
+    std::atomic<void *> ctx{nullptr};
+    std::atomic<int> parts{0};
+};
+
 struct Pool
 {
+    // Generation of the current job in the high half, its next unclaimed
+    // part in the low half.
+    std::atomic<uint64_t> claim{0};
+    job_t jobs[2];
+    std::atomic<int> done{0};  // parts of the current job finished
+    std::atomic<bool> stopping{false};
+
     std::mutex lock;
     std::condition_variable wake;  // a new job or the end of the pool
-    std::condition_variable idle;  // a thread left the job
+    std::atomic<int> sleepers{0};  // helpers waiting on wake
     std::vector<std::thread> threads;
-    uint64_t generation = 0;
-    bool stopping = false;
-    // The current job, set under the lock.
-    workpart_t fn = nullptr;
-    void *ctx = nullptr;
-    int parts = 0;
-    int busy = 0;  // helper threads inside the current job
-    std::atomic<int> next{0};
 };
 
 // Never destroyed: a thread may still wait on it while the program exits.
@@ -42,31 +70,77 @@ Pool &ThePool()
     return *pool;
 }
 
-void RunSome(Pool &p, workpart_t fn, void *ctx, int parts, int worker)
+inline uint32_t Generation(uint64_t word)
 {
-    for (int part = p.next.fetch_add(1); part < parts; part = p.next.fetch_add(1))
-        fn(part, worker, ctx);
+    return static_cast<uint32_t>(word >> 32);
 }
 
-void HelperLoop(Pool *p, int worker)
+inline void Pause()
 {
-    uint64_t seen = 0;
-    std::unique_lock<std::mutex> hold(p->lock);
-    for (;;)
+#if defined(__SSE2__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Runs parts of job generation until none is left unclaimed or the job is
+// no longer current. fn, ctx and parts were read from the job's slot; a
+// part claimed means they were the job's own.
+void RunParts(Pool &p, uint32_t generation, workpart_t fn, void *ctx, int parts, int worker)
+{
+    uint64_t word = p.claim.load();
+    while (Generation(word) == generation && static_cast<int>(static_cast<uint32_t>(word)) < parts)
     {
-        p->wake.wait(hold, [&] { return p->stopping || p->generation != seen; });
-        if (p->stopping)
-            return;
-        seen = p->generation;
-        const workpart_t fn = p->fn;
-        void *const ctx = p->ctx;
-        const int parts = p->parts;
-        ++p->busy;
-        hold.unlock();
-        RunSome(*p, fn, ctx, parts, worker);
-        hold.lock();
-        if (--p->busy == 0)
-            p->idle.notify_all();
+        if (p.claim.compare_exchange_weak(word, word + 1))
+        {
+            fn(static_cast<int>(static_cast<uint32_t>(word)), worker, ctx);
+            p.done.fetch_add(1);
+            word = p.claim.load();
+        }
+    }
+}
+
+// Waits for a generation other than seen, spinning and then sleeping, and
+// leaves the claim word that shows it in *word. False when the pool stops.
+bool WaitForJob(Pool &p, uint32_t seen, uint64_t *word)
+{
+    const auto until = std::chrono::steady_clock::now() + HELPER_SPIN;
+    for (int spins = 0;; ++spins)
+    {
+        *word = p.claim.load();
+        if (Generation(*word) != seen || p.stopping.load())
+        {
+            return !p.stopping.load();
+        }
+        if ((spins & 63) == 63 && std::chrono::steady_clock::now() >= until)
+        {
+            break;
+        }
+        Pause();
+    }
+    std::unique_lock<std::mutex> hold(p.lock);
+    // Counted before the job is looked at again: a caller that publishes
+    // and then finds no sleepers is seen here.
+    p.sleepers.fetch_add(1);
+    p.wake.wait(hold, [&] {
+        *word = p.claim.load();
+        return p.stopping.load() || Generation(*word) != seen;
+    });
+    p.sleepers.fetch_sub(1);
+    return !p.stopping.load();
+}
+
+// seen: the generation current when the thread was made (a job published
+// after it is this thread's to help with).
+void HelperLoop(Pool *p, int worker, uint32_t seen)
+{
+    uint64_t word = 0;
+    while (WaitForJob(*p, seen, &word))
+    {
+        seen = Generation(word);
+        const job_t &job = p->jobs[seen & 1];
+        RunParts(*p, seen, job.fn.load(), job.ctx.load(), job.parts.load(), worker);
     }
 }
 
@@ -74,13 +148,13 @@ void StopThreads(Pool &p)
 {
     {
         std::lock_guard<std::mutex> hold(p.lock);
-        p.stopping = true;
+        p.stopping.store(true);
     }
     p.wake.notify_all();
     for (std::thread &t : p.threads)
         t.join();
     p.threads.clear();
-    p.stopping = false;
+    p.stopping.store(false);
 }
 
 // Makes the pool hold threads - 1 helpers.
@@ -89,8 +163,9 @@ void Resize(Pool &p, int threads)
     if (static_cast<int>(p.threads.size()) == threads - 1)
         return;
     StopThreads(p);
+    const uint32_t generation = Generation(p.claim.load());
     for (int worker = 1; worker < threads; ++worker)
-        p.threads.emplace_back(HelperLoop, &p, worker);
+        p.threads.emplace_back(HelperLoop, &p, worker, generation);
 }
 
 }  // namespace
@@ -114,21 +189,39 @@ void M_RunParts(int parts, workpart_t fn, void *ctx)
     }
     Pool &p = ThePool();
     Resize(p, threads);
+
+    // The last job is finished: every helper still inside it finds its
+    // claims failing from here on.
+    const uint32_t generation = Generation(p.claim.load()) + 1;
+    job_t &job = p.jobs[generation & 1];
+    job.fn.store(fn);
+    job.ctx.store(ctx);
+    job.parts.store(parts);
+    p.done.store(0);
+    p.claim.store(static_cast<uint64_t>(generation) << 32);
+
+    // Sleeping helpers are woken, as many as there are parts for others.
+    const int sleeping = p.sleepers.load();
+    if (sleeping > 0)
     {
-        std::unique_lock<std::mutex> hold(p.lock);
-        // A helper that woke late for the last job may still be looking
-        // at its counter: the counter is reset only once it has left.
-        p.idle.wait(hold, [&] { return p.busy == 0; });
-        p.fn = fn;
-        p.ctx = ctx;
-        p.parts = parts;
-        p.next.store(0);
-        ++p.generation;
+        const int wanted = std::min(sleeping, parts - 1);
+        std::lock_guard<std::mutex> hold(p.lock);
+        for (int i = 0; i < wanted; ++i)
+            p.wake.notify_one();
     }
-    p.wake.notify_all();
-    RunSome(p, fn, ctx, parts, 0);
-    // Every part is claimed; wait until no helper still runs one, so none
-    // can reach into the next job's counter with this job's function.
-    std::unique_lock<std::mutex> hold(p.lock);
-    p.idle.wait(hold, [&] { return p.busy == 0; });
+
+    RunParts(p, generation, fn, ctx, parts, 0);
+
+    // Every part is claimed; wait until the helpers that hold one finish.
+    const auto until = std::chrono::steady_clock::now() + CALLER_SPIN;
+    bool spinning = true;
+    for (int spins = 0; p.done.load() < parts; ++spins)
+    {
+        if (spinning && (spins & 63) == 63)
+            spinning = std::chrono::steady_clock::now() < until;
+        if (spinning)
+            Pause();
+        else
+            std::this_thread::yield();
+    }
 }

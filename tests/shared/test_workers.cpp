@@ -1,0 +1,146 @@
+// The drawing threads' pool: every part of a job runs exactly once, on a
+// worker number in range, and its work is visible to the caller when
+// M_RunParts returns; jobs follow each other back to back and across
+// pauses long enough for the helpers to fall asleep; the pool follows
+// changes of vid_render_threads; one thread or one part stays on the
+// caller, in order.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "m_workers.h"
+
+namespace
+{
+
+// Each part writes its own cell (plain stores: the caller must see them
+// once M_RunParts returns) and counts the runs of that part.
+struct cells_t
+{
+    std::vector<int> value;
+    std::vector<std::atomic<int>> runs;
+    std::atomic<int> bad_worker{0};
+    int round = 0;
+
+    explicit cells_t(int parts) : value(parts, -1), runs(parts) {}
+};
+
+void FillCell(int part, int worker, void *ctx)
+{
+    cells_t *cells = static_cast<cells_t *>(ctx);
+    if (worker < 0 || worker >= M_WorkerThreads())
+    {
+        cells->bad_worker.fetch_add(1);
+    }
+    cells->value[part] = part * 7 + cells->round;
+    cells->runs[part].fetch_add(1);
+}
+
+// Runs one job of the given size and checks every part ran once.
+void ExpectOneJob(int parts, int round)
+{
+    cells_t cells(parts);
+    cells.round = round;
+    M_RunParts(parts, FillCell, &cells);
+    int wrong = 0;
+    for (int part = 0; part < parts; ++part)
+    {
+        if ((cells.runs[part].load() != 1 || cells.value[part] != part * 7 + round) && wrong++ == 0)
+        {
+            ADD_FAILURE() << "part " << part << " of " << parts << " in round " << round << " ran "
+                          << cells.runs[part].load() << " times, value " << cells.value[part];
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(cells.bad_worker.load(), 0);
+}
+
+class WorkersTest : public ::testing::Test
+{
+  protected:
+    void TearDown() override { vid_render_threads = 0; }
+};
+
+TEST_F(WorkersTest, EveryPartRunsOnceBackToBackAndAfterPauses)
+{
+    vid_render_threads = 4;
+    // Sizes below, at and above the thread count, many jobs in a row (a
+    // late helper of one job must not touch the next), then jobs after
+    // pauses longer than the helpers' spin, when they sleep.
+    const int sizes[] = {2, 3, 4, 5, 8, 37, 200};
+    for (int round = 0; round < 3000; ++round)
+    {
+        ExpectOneJob(sizes[round % 7], round);
+        if (HasFailure())
+        {
+            return;
+        }
+    }
+    for (int round = 0; round < 20; ++round)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ExpectOneJob(sizes[round % 7], round);
+    }
+}
+
+TEST_F(WorkersTest, PoolFollowsTheThreadSetting)
+{
+    for (const int threads : {2, 8, 3, 16, 2})
+    {
+        vid_render_threads = threads;
+        ASSERT_EQ(M_WorkerThreads(), threads);
+        for (int round = 0; round < 50; ++round)
+        {
+            ExpectOneJob(threads * 2 + 1, round);
+        }
+    }
+    // Every worker number in range takes part in a big enough job sooner
+    // or later (slow parts give the helpers time to join in).
+    vid_render_threads = 3;
+    std::atomic<int> seen_mask{0};
+    for (int round = 0; round < 200 && seen_mask.load() != 7; ++round)
+    {
+        M_RunParts(
+            12,
+            [](int, int worker, void *ctx) {
+                static_cast<std::atomic<int> *>(ctx)->fetch_or(1 << worker);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            },
+            &seen_mask);
+    }
+    EXPECT_EQ(seen_mask.load(), 7);
+}
+
+TEST_F(WorkersTest, OneThreadOrOnePartRunsOnTheCallerInOrder)
+{
+    struct order_t
+    {
+        std::vector<int> parts;
+        std::thread::id caller = std::this_thread::get_id();
+        bool elsewhere = false;
+    };
+    const auto record = [](int part, int worker, void *ctx) {
+        order_t *order = static_cast<order_t *>(ctx);
+        order->parts.push_back(part);
+        order->elsewhere = order->elsewhere || worker != 0 ||
+                           std::this_thread::get_id() != order->caller;
+    };
+    vid_render_threads = 1;
+    order_t order;
+    M_RunParts(5, record, &order);
+    EXPECT_EQ(order.parts, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_FALSE(order.elsewhere);
+
+    vid_render_threads = 4;
+    order_t single;
+    M_RunParts(1, record, &single);
+    M_RunParts(0, record, &single);
+    EXPECT_EQ(single.parts, (std::vector<int>{0}));
+    EXPECT_FALSE(single.elsewhere);
+}
+
+}  // namespace
