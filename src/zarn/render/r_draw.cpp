@@ -1,6 +1,7 @@
 // Column and span drawers: the innermost loops of the 3D view. Each member
-// reads its inputs from the dc_ / ds_ globals and writes the column-major
-// frame buffer through the view window tables.
+// reads its inputs from the dc_ / ds_ globals (the plain column drawer
+// also from a record, for columns drawn in bands) and writes the
+// column-major frame buffer through the view window tables.
 // Depends on: r_main.h (window tables, view size), i_video.h, i_pal.h,
 // v_video.h (shadow_alpha), r_light.h (fuzz_alpha, palette reverse
 // lookup), d_settings.h (fuzz style), g_game.h (level tics), m_random.h.
@@ -96,10 +97,15 @@ static inline fixed_t AddWrap(fixed_t a, fixed_t b)
     return static_cast<fixed_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
+static inline fixed_t StartFrac(int yl, fixed_t texturemid, fixed_t iscale)
+{
+    const uint32_t rows = static_cast<uint32_t>(yl - centery);
+    return AddWrap(texturemid, static_cast<fixed_t>(rows * static_cast<uint32_t>(iscale)));
+}
+
 static inline fixed_t StartFrac()
 {
-    const uint32_t rows = static_cast<uint32_t>(dc_yl - centery);
-    return AddWrap(dc_texturemid, static_cast<fixed_t>(rows * static_cast<uint32_t>(dc_iscale)));
+    return StartFrac(dc_yl, dc_texturemid, dc_iscale);
 }
 
 static inline pixel_t Lit(const lighttable_t *const cm[2], const uint8_t *bright, uint8_t texel)
@@ -231,13 +237,13 @@ constexpr int LIT_COLUMN_MAX = 512;
 // column taller than twice its texture (h rows), from the texture column
 // lit once in advance.
 template <bool Low, typename Frac, typename Index, typename Step, typename Step4>
-static inline void DrawTexels(pixel_t *dest, pixel_t *dest2, int count, int h, Frac frac, Index index,
-                              Step advance, Step4 advance4)
+static inline void DrawTexels(const drawcolumn_t &c, pixel_t *dest, pixel_t *dest2, int count, int h, Frac frac,
+                              Index index, Step advance, Step4 advance4)
 {
-    const uint8_t *const source = dc_source;
-    const lighttable_t *const cm0 = dc_colormap[0];
-    const lighttable_t *const cm1 = dc_colormap[1];
-    const uint8_t *const bright = dc_brightmap;
+    const uint8_t *const source = c.source;
+    const lighttable_t *const cm0 = c.colormap[0];
+    const lighttable_t *const cm1 = c.colormap[1];
+    const uint8_t *const bright = c.brightmap;
     if (cm0 == cm1 || bright == no_brightmap)
     {
         if (h > 0 && h <= LIT_COLUMN_MAX && count > 2 * h)
@@ -264,17 +270,18 @@ static inline void DrawTexels(pixel_t *dest, pixel_t *dest2, int count, int h, F
 }
 
 template <bool Low>
-static void DrawColumnGeneric()
+static void DrawColumnGeneric(const drawcolumn_t &c)
 {
-    if (dc_yh < dc_yl)
+    if (c.yh < c.yl)
         return;
-    const FrameCols cols = ColumnsOf(Low, dc_x);
-    const int count = dc_yh - dc_yl + 1;
-    pixel_t *const row = ylookup[dc_yl];
+    const FrameCols cols = ColumnsOf(Low, c.x);
+    const int count = c.yh - c.yl + 1;
+    pixel_t *const row = ylookup[c.yl];
     pixel_t *const dest = row + cols.ofs[0];
     pixel_t *const dest2 = Low ? row + cols.ofs[1] : nullptr;
-    const int h = dc_texheight;
-    const uint32_t step = static_cast<uint32_t>(dc_iscale);
+    const int h = c.texheight;
+    const uint32_t step = static_cast<uint32_t>(c.iscale);
+    const fixed_t start = StartFrac(c.yl, c.texturemid, c.iscale);
     const auto add_step = [step](uint32_t f) { return f + step; };
     const uint32_t step4 = 4 * step;
     const auto add_step4 = [step4](uint32_t f) { return f + step4; };
@@ -282,7 +289,7 @@ static void DrawColumnGeneric()
     if (h == 0)
     {
         // No wrap: the row is the signed integer part.
-        DrawTexels<Low>(dest, dest2, count, 0, static_cast<uint32_t>(StartFrac()),
+        DrawTexels<Low>(c, dest, dest2, count, 0, static_cast<uint32_t>(start),
                         [](uint32_t f) { return static_cast<int32_t>(f) >> FRACBITS; }, add_step, add_step4);
         return;
     }
@@ -290,7 +297,7 @@ static void DrawColumnGeneric()
     {
         // Power of two: the mask keeps the low bits of the integer part.
         const uint32_t mask = static_cast<uint32_t>(h - 1);
-        DrawTexels<Low>(dest, dest2, count, h, static_cast<uint32_t>(StartFrac()),
+        DrawTexels<Low>(c, dest, dest2, count, h, static_cast<uint32_t>(start),
                         [mask](uint32_t f) { return (f >> FRACBITS) & mask; }, add_step, add_step4);
         return;
     }
@@ -299,9 +306,9 @@ static void DrawColumnGeneric()
     // subtraction, since a step of a texture height or more is first taken
     // modulo that height.
     const int64_t H = static_cast<int64_t>(h) << FRACBITS;
-    int64_t frac = StartFrac();
+    int64_t frac = start;
     frac = ((frac % H) + H) % H;
-    const int64_t wstep = dc_iscale >= 0 ? dc_iscale % H : (H - ((-static_cast<int64_t>(dc_iscale)) % H)) % H;
+    const int64_t wstep = c.iscale >= 0 ? c.iscale % H : (H - ((-static_cast<int64_t>(c.iscale)) % H)) % H;
     const int64_t wstep4 = (4 * wstep) % H;
     if (h < 32768)
     {
@@ -313,7 +320,7 @@ static void DrawColumnGeneric()
                 return f >= uh ? f - uh : f;
             };
         };
-        DrawTexels<Low>(dest, dest2, count, h, static_cast<uint32_t>(frac),
+        DrawTexels<Low>(c, dest, dest2, count, h, static_cast<uint32_t>(frac),
                         [](uint32_t f) { return f >> FRACBITS; }, wrap(static_cast<uint32_t>(wstep)),
                         wrap(static_cast<uint32_t>(wstep4)));
         return;
@@ -324,17 +331,65 @@ static void DrawColumnGeneric()
             return f >= H ? f - H : f;
         };
     };
-    DrawTexels<Low>(dest, dest2, count, 0, frac, [](int64_t f) { return f >> FRACBITS; }, wrap(wstep), wrap(wstep4));
+    DrawTexels<Low>(c, dest, dest2, count, 0, frac, [](int64_t f) { return f >> FRACBITS; }, wrap(wstep), wrap(wstep4));
+}
+
+static drawcolumn_t ColumnInputs(columnfunc_t draw)
+{
+    return {draw,      dc_source,     {dc_colormap[0], dc_colormap[1]},
+            dc_brightmap, dc_iscale, dc_texturemid, dc_texheight, dc_x, dc_yl, dc_yh};
+}
+
+void R_SetColumnInputs(const drawcolumn_t &c)
+{
+    dc_source = c.source;
+    dc_colormap[0] = c.colormap[0];
+    dc_colormap[1] = c.colormap[1];
+    dc_brightmap = c.brightmap;
+    dc_iscale = c.iscale;
+    dc_texturemid = c.texturemid;
+    dc_texheight = c.texheight;
+    dc_x = c.x;
+    dc_yl = c.yl;
+    dc_yh = c.yh;
+}
+
+void R_DrawColumnAt(const drawcolumn_t &c)
+{
+    DrawColumnGeneric<false>(c);
+}
+
+void R_DrawColumnLowAt(const drawcolumn_t &c)
+{
+    DrawColumnGeneric<true>(c);
 }
 
 void R_DrawColumn()
 {
-    DrawColumnGeneric<false>();
+    DrawColumnGeneric<false>(ColumnInputs(R_DrawColumnAt));
 }
 
 void R_DrawColumnLow()
 {
-    DrawColumnGeneric<true>();
+    DrawColumnGeneric<true>(ColumnInputs(R_DrawColumnLowAt));
+}
+
+columnfunc_t R_RecordDrawer(drawfunc_t f)
+{
+    if (f == R_DrawColumn)
+        return R_DrawColumnAt;
+    if (f == R_DrawColumnLow)
+        return R_DrawColumnLowAt;
+    return nullptr;
+}
+
+bool R_ColumnRecord(drawcolumn_t &c)
+{
+    const columnfunc_t draw = R_RecordDrawer(colfunc);
+    if (draw == nullptr)
+        return false;
+    c = ColumnInputs(draw);
+    return true;
 }
 
 template <bool Low>

@@ -87,6 +87,40 @@ void R_DrawFuzzColumnLow();
 void R_DrawFuzzBWColumn();
 void R_DrawFuzzBWColumnLow();
 
+// ---- Column records ----
+// The inputs of one column of the plain drawer as a record, so that a
+// column can be drawn later or on another thread (the dc_ globals belong
+// to the passes on the calling thread).
+
+struct drawcolumn_t;
+using columnfunc_t = void (*)(const drawcolumn_t &);
+
+struct drawcolumn_t
+{
+    columnfunc_t draw;  // the drawer that takes it
+    const uint8_t *source;
+    const lighttable_t *colormap[2];
+    const uint8_t *brightmap;
+    fixed_t iscale;
+    fixed_t texturemid;
+    int32_t texheight;
+    int32_t x;
+    int32_t yl;
+    int32_t yh;
+};
+
+// R_DrawColumn and R_DrawColumnLow from a record.
+void R_DrawColumnAt(const drawcolumn_t &c);
+void R_DrawColumnLowAt(const drawcolumn_t &c);
+
+// The record drawer that draws what f draws, or null when f reads more
+// than a record holds.
+columnfunc_t R_RecordDrawer(drawfunc_t f);
+// The dc_ inputs and colfunc as a record, or false when colfunc takes none.
+bool R_ColumnRecord(drawcolumn_t &c);
+// Sets the dc_ inputs from a record.
+void R_SetColumnInputs(const drawcolumn_t &c);
+
 // ---- Span inputs ----
 
 extern int ds_y;

@@ -1,7 +1,9 @@
 // Visplanes: collection during the BSP walk, then the plane phase that
-// draws sky planes as texture columns and flat planes as spans.
+// draws sky planes as texture columns and flat planes down their columns,
+// in bands together with the queued wall columns.
 // Depends on: r_main.h (view values and window tables), r_draw.h, r_data.h,
-// r_light.h, r_sky.h, m_workers.h (band threads), p_setup.h (lines, sides), p_spec.h and p_tick.h
+// r_light.h, r_sky.h, r_bands.h (bands and queued walls), m_workers.h
+// (band threads), p_setup.h (lines, sides), p_spec.h and p_tick.h
 // (swirl tables and flow), g_game.h (leveltime), g_controls.h (mouse
 // look), d_settings.h, d_display.h (sky centre), w_wad.h, i_system.h.
 
@@ -22,6 +24,7 @@
 #include "p_setup.h"
 #include "p_spec.h"
 #include "p_tick.h"
+#include "r_bands.h"
 #include "r_bmaps.h"
 #include "r_collight.h"
 #include "r_data.h"
@@ -284,24 +287,41 @@ void R_MapPlane(int y, int x1, int x2)
 
 // ---- Sky planes ----
 
-static void DrawSkyPlane(const visplane_t *pl)
+// A sky plane ready to draw: what every column of it shares.
+struct SkyJob
+{
+    const visplane_t *pl;
+    int32_t texture;
+    angle_t anglebase;
+    uint32_t flip;
+    fixed_t texturemid;
+    fixed_t iscale;
+    const lighttable_t *cm;
+    int width;
+    bool pow2;
+    columnfunc_t draw;  // colfunc taking a record; null: colfunc itself, on the calling thread
+};
+static std::vector<SkyJob> skyjobs;
+
+// Resolves what a sky plane reads; false when it draws nothing.
+static bool PrepareSky(const visplane_t *pl, SkyJob &job)
 {
     int32_t texture = skytexture;
     angle_t anglebase = viewangle;
     uint32_t flip = 0;
-    dc_texturemid = skytexturemid;
+    fixed_t texturemid = skytexturemid;
 
     if (pl->flat < 0)
     {
         // Sky transfer: the sky of the line's front upper texture.
         const int32_t linenum = pl->flat & 0x7FFFFFFF;
         if (linenum >= numlines || lines[linenum].side_num[0] == 0xFFFF)
-            return;
+            return false;
         const line_t *line = &lines[linenum];
         const side_t *side = &sides[line->side_num[0]];
         texture = texturetranslation[side->top_texture];
         anglebase = viewangle + static_cast<angle_t>(side->texture_offset);
-        dc_texturemid = static_cast<fixed_t>(static_cast<uint32_t>(side->row_offset) - 0x1C0000u);
+        texturemid = static_cast<fixed_t>(static_cast<uint32_t>(side->row_offset) - 0x1C0000u);
         flip = line->special == 272 ? 0u : 0xFFFFFFFFu;
     }
     else if (have_remaster_sky)
@@ -314,46 +334,77 @@ static void DrawSkyPlane(const visplane_t *pl)
             texture = skytexture_r3;
     }
     if (texture < 0 || texture >= numtextures)
-        return;
+        return false;
+    // Columns outside the view are fatal here, on the calling thread.
+    if (pl->first < 0 || pl->last >= viewwidth)
+        I_Error("R_DrawPlanes: columns %i .. %i outside the view", pl->first, pl->last);
 
     fixed_t iscale = pspriteiscale >> detailshift;
-    const lighttable_t *cm = vis_invul_sky && fixedcolormap != nullptr ? fixedcolormap : colormaps;
-    dc_colormap[0] = dc_colormap[1] = cm;
-    dc_brightmap = no_brightmap;
     const int height = textureheight[texture] >> FRACBITS;
-    dc_texheight = height;
     if (mouse_look && height < 200)
     {
         // Stretch the short sky over the taller range that looking up and
         // down uncovers: SKYSTRETCH_HEIGHT rows show `height` texels.
         iscale = static_cast<fixed_t>(static_cast<int64_t>(iscale) * height / SKYSTRETCH_HEIGHT);
-        dc_texturemid =
-            static_cast<fixed_t>(static_cast<int64_t>(dc_texturemid) * height / SKYSTRETCH_HEIGHT);
+        texturemid = static_cast<fixed_t>(static_cast<int64_t>(texturemid) * height / SKYSTRETCH_HEIGHT);
     }
+    // Make sure every column of the texture exists before the bands read it.
+    R_GetColumn(texture, 0);
 
-    const int width = texturewidth[texture];
-    const bool pow2 = width > 0 && (width & (width - 1)) == 0;
-    for (int x = pl->first; x <= pl->last; ++x)
+    job.pl = pl;
+    job.texture = texture;
+    job.anglebase = anglebase;
+    job.flip = flip;
+    job.texturemid = texturemid;
+    job.iscale = iscale;
+    job.cm = vis_invul_sky && fixedcolormap != nullptr ? fixedcolormap : colormaps;
+    job.width = texturewidth[texture];
+    job.pow2 = job.width > 0 && (job.width & (job.width - 1)) == 0;
+    job.draw = R_RecordDrawer(colfunc);
+    return true;
+}
+
+// Columns x0 .. x1 of a sky plane.
+static void DrawSkyBand(const SkyJob &job, int x0, int x1)
+{
+    const visplane_t *pl = job.pl;
+    drawcolumn_t c;
+    c.draw = job.draw;
+    c.texturemid = job.texturemid;
+    c.colormap[0] = c.colormap[1] = job.cm;
+    c.brightmap = no_brightmap;
+    c.texheight = textureheight[job.texture] >> FRACBITS;
+    const int first = std::max(pl->first, x0);
+    const int last = std::min(pl->last, x1);
+    for (int x = first; x <= last; ++x)
     {
         const unsigned top = pl->top[x];
         const unsigned bottom = pl->bottom[x];
         if (top == PLANE_NOCOLUMN || top > bottom)
             continue;
-        dc_yl = static_cast<int>(top);
-        dc_yh = static_cast<int>(bottom);
-        dc_x = x;
+        c.yl = static_cast<int>(top);
+        c.yh = static_cast<int>(bottom);
+        c.x = x;
         const angle_t colangle = vis_linear_sky == 1 ? linearskyangle[x] : xtoviewangle[x];
-        dc_iscale = iscale;
+        c.iscale = job.iscale;
         if (vis_linear_sky == 2)
         {
-            const fixed_t c = finecosine[xtoviewangle[x] >> ANGLETOFINESHIFT];
-            dc_iscale = static_cast<fixed_t>((static_cast<int64_t>(iscale) * std::llabs(c)) >> FRACBITS);
+            const fixed_t cs = finecosine[xtoviewangle[x] >> ANGLETOFINESHIFT];
+            c.iscale = static_cast<fixed_t>((static_cast<int64_t>(job.iscale) * std::llabs(cs)) >> FRACBITS);
         }
-        uint32_t col = ((anglebase + colangle) ^ flip) >> ANGLETOSKYSHIFT;
-        if (width > 0)
-            col = pow2 ? col & static_cast<uint32_t>(width - 1) : col % static_cast<uint32_t>(width);
-        dc_source = R_GetColumn(texture, static_cast<int>(col));
-        colfunc();
+        uint32_t col = ((job.anglebase + colangle) ^ job.flip) >> ANGLETOSKYSHIFT;
+        if (job.width > 0)
+            col = job.pow2 ? col & static_cast<uint32_t>(job.width - 1) : col % static_cast<uint32_t>(job.width);
+        c.source = R_GetColumn(job.texture, static_cast<int>(col));
+        if (c.draw != nullptr)
+        {
+            c.draw(c);
+        }
+        else
+        {
+            R_SetColumnInputs(c);
+            colfunc();
+        }
     }
 }
 
@@ -365,11 +416,12 @@ static void DrawSkyPlane(const visplane_t *pl)
 //
 // The phase first resolves, on the calling thread and in plane order, what
 // each plane reads (its texels, held in the lump cache until the phase
-// ends, swirl copies, light rows), then draws the flat planes in bands of
-// columns that the worker threads may draw at once, each band taking the
-// planes in order, and last the sky planes on the calling thread. The wall
-// code marks each row of a column for at most one plane, so no order of
-// the planes changes a pixel.
+// ends, swirl copies, light rows, sky texture composites), then draws in
+// bands of columns that the worker threads may draw at once: each band its
+// queued wall columns, then its part of the flat planes in order, then of
+// the sky planes. The wall code marks each row of a column for at most
+// one plane and draws walls only outside them, so no order changes a
+// pixel.
 
 // A swirling or short flat as the drawing reads it: 4096 texels. Entries
 // before flatcopiesused belong to the current phase; the others are kept
@@ -656,22 +708,29 @@ static void DrawFlatBand(const FlatJob &job, BandWork &w, int x0, int x1)
         bright ? FlatColumns<false, true>(job, w, run, end) : FlatColumns<false, false>(job, w, run, end);
 }
 
-// Narrower bands than this cost more in set-up than they save.
-constexpr int MINBANDWIDTH = 32;
-
 struct BandSplit
 {
     int bands;
 };
 
+// One band: its queued wall columns, its part of every flat plane, then of
+// every sky plane drawn by record.
 static void DrawBand(int part, int worker, void *ctx)
 {
     const int bands = static_cast<const BandSplit *>(ctx)->bands;
-    const int x0 = static_cast<int>(static_cast<int64_t>(viewwidth) * part / bands);
-    const int x1 = static_cast<int>(static_cast<int64_t>(viewwidth) * (part + 1) / bands) - 1;
+    const int x0 = R_BandStart(part, bands);
+    const int x1 = R_BandStart(part + 1, bands) - 1;
+    if (x1 < x0)
+        return;
+    R_DrawQueuedColumns(x0, x1 + 1);
     BandWork &w = *bandwork[static_cast<size_t>(worker)];
     for (const FlatJob &job : flatjobs)
         DrawFlatBand(job, w, x0, x1);
+    for (const SkyJob &job : skyjobs)
+    {
+        if (job.draw != nullptr)
+            DrawSkyBand(job, x0, x1);
+    }
 }
 
 static bool IsSkyPlane(const visplane_t *pl)
@@ -684,6 +743,7 @@ static bool IsSkyPlane(const visplane_t *pl)
 void R_DrawPlanes()
 {
     flatjobs.clear();
+    skyjobs.clear();
     colruns.clear();
     flatcopiesused = 0;
     for (visplane_t *head : visplanes)
@@ -691,8 +751,15 @@ void R_DrawPlanes()
         for (visplane_t *pl = head; pl != nullptr; pl = pl->link)
         {
             ++MKRender.planes;
-            if (pl->first > pl->last || IsSkyPlane(pl))
+            if (pl->first > pl->last)
                 continue;
+            if (IsSkyPlane(pl))
+            {
+                SkyJob job;
+                if (PrepareSky(pl, job))
+                    skyjobs.push_back(job);
+                continue;
+            }
             FlatJob job;
             if (PrepareFlat(pl, job))
                 flatjobs.push_back(job);
@@ -705,21 +772,18 @@ void R_DrawPlanes()
         bandwork.push_back(std::make_unique<BandWork>());
         std::memset(bandwork.back()->cache.height, 0, sizeof(bandwork.back()->cache.height));
     }
-    // Two bands per thread even out planes of unequal cost.
-    BandSplit split{std::clamp(viewwidth / MINBANDWIDTH, 1, threads == 1 ? 1 : 2 * threads)};
-    if (!flatjobs.empty())
+    BandSplit split{R_BandCount()};
+    if (!flatjobs.empty() || !skyjobs.empty() || R_ColumnsQueued())
         M_RunParts(split.bands, DrawBand, &split);
 
     for (int lump : heldlumps)
         W_ReleaseLumpNum(lump);
     heldlumps.clear();
 
-    for (visplane_t *head : visplanes)
+    // Sky planes whose drawer takes no record, in plane order.
+    for (const SkyJob &job : skyjobs)
     {
-        for (visplane_t *pl = head; pl != nullptr; pl = pl->link)
-        {
-            if (pl->first <= pl->last && IsSkyPlane(pl))
-                DrawSkyPlane(pl);
-        }
+        if (job.draw == nullptr)
+            DrawSkyBand(job, 0, viewwidth - 1);
     }
 }

@@ -60,9 +60,11 @@ visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop);
 // Moves every plane of the hash to the free list and clears the row cache
 // (frame start).
 void R_ClearPlanes();
-// The plane phase: draws every marked plane, flat planes in bands of
-// columns on the worker threads (m_workers.h), the same pixels with any
-// number of them.
+// The plane phase: draws every marked plane in bands of columns on the
+// worker threads (m_workers.h), each band with the wall columns the walk
+// queued for it (r_bands.h); the same pixels with any number of threads.
+// Sky planes whose drawer takes no record are drawn last, on the calling
+// thread.
 void R_DrawPlanes();
 // Row y, columns x1 .. x2 of the plane set by the globals above, through
 // spanfunc: one span, drawn as the plane phase would draw those pixels. A

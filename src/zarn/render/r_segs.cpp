@@ -16,6 +16,7 @@
 #include "i_system.h"
 #include "p_mapdata.h"
 #include "p_tick.h"
+#include "r_bands.h"
 #include "r_bsp.h"
 #include "r_collight.h"
 #include "r_data.h"
@@ -96,7 +97,8 @@ static fixed_t ClampToFixed(int64_t v)
 }
 
 // Draws rows yl .. yh of view column dc_x from one texture column through
-// colfunc; the light rows and dc_iscale are already set for the column.
+// colfunc, or queues it for its band; the light rows and dc_iscale are
+// already set for the column.
 static void DrawWallPart(int yl, int yh, fixed_t texturemid, int texnum, int texcol)
 {
     // The clip arrays keep every row inside the view; the test guards the
@@ -116,7 +118,7 @@ static void DrawWallPart(int yl, int yh, fixed_t texturemid, int texnum, int tex
     dc_texturemid = texturemid;
     dc_yl = yl;
     dc_yh = yh;
-    colfunc();
+    R_WallColumn();
 }
 
 static void GrowOpenings(int64_t need)

@@ -7,7 +7,8 @@
 // frame sizes (1x, 2x wide, 6x wide), with translucency, sprite shadows
 // and brightmaps on so that every column drawer takes part. The hashes
 // were recorded from the renderer before any speed work: a drawer made
-// faster must leave every one of them as it is.
+// faster must leave every one of them as it is. A few modes draw again
+// with 1, 2, 3 and 8 drawing threads and must give the same frames.
 //
 // Each scene runs in a child copy of this program (the real start-up and
 // main loop, SDL's dummy drivers, frames never presented).
@@ -43,15 +44,26 @@ struct mode_t
     int low_detail;
     int resolution;
     int widescreen;
+    int threads;  // vid_render_threads: 0 one per processor
+    int pinned;   // the column of kGolden its frames must match
 };
 
+// The first PINNED modes have their own hashes; the others draw the same
+// frames with a set number of drawing threads (1: everything on the
+// game's thread), so a frame split into bands of columns in any other way
+// must still give the same pixels.
 const mode_t kModes[] = {
-    {"pal_high_1x", 0, 0, 1, 0},   {"pal_low_1x", 0, 1, 1, 0},   {"tc_high_1x", 1, 0, 1, 0},
-    {"tc_low_1x", 1, 1, 1, 0},     {"pal_high_2xw", 0, 0, 2, 3}, {"pal_low_2xw", 0, 1, 2, 3},
-    {"tc_high_2xw", 1, 0, 2, 3},   {"tc_low_2xw", 1, 1, 2, 3},   {"pal_high_6xw", 0, 0, 6, 3},
-    {"pal_low_6xw", 0, 1, 6, 3},   {"tc_high_6xw", 1, 0, 6, 3},  {"tc_low_6xw", 1, 1, 6, 3},
+    {"pal_high_1x", 0, 0, 1, 0, 0, 0},   {"pal_low_1x", 0, 1, 1, 0, 0, 1},
+    {"tc_high_1x", 1, 0, 1, 0, 0, 2},    {"tc_low_1x", 1, 1, 1, 0, 0, 3},
+    {"pal_high_2xw", 0, 0, 2, 3, 0, 4},  {"pal_low_2xw", 0, 1, 2, 3, 0, 5},
+    {"tc_high_2xw", 1, 0, 2, 3, 0, 6},   {"tc_low_2xw", 1, 1, 2, 3, 0, 7},
+    {"pal_high_6xw", 0, 0, 6, 3, 0, 8},  {"pal_low_6xw", 0, 1, 6, 3, 0, 9},
+    {"tc_high_6xw", 1, 0, 6, 3, 0, 10},  {"tc_low_6xw", 1, 1, 6, 3, 0, 11},
+    {"tc_high_6xw_1thread", 1, 0, 6, 3, 1, 10}, {"pal_low_2xw_2threads", 0, 1, 2, 3, 2, 5},
+    {"tc_low_6xw_3threads", 1, 1, 6, 3, 3, 11}, {"tc_high_2xw_8threads", 1, 0, 2, 3, 8, 6},
 };
 constexpr int MODES = static_cast<int>(std::size(kModes));
+constexpr int PINNED = 12;
 
 struct scene_t
 {
@@ -72,7 +84,7 @@ struct golden_t
 {
     const char *scene;
     int tic;
-    uint64_t hash[MODES];
+    uint64_t hash[PINNED];
 };
 
 const golden_t kGolden[] = {
@@ -160,7 +172,8 @@ std::string Config(const mode_t &m)
            std::to_string(m.widescreen) + "\nvid_truecolor " + std::to_string(m.truecolor) +
            "\ndp_detail_level " + std::to_string(m.low_detail) +
            "\nvid_aspect_ratio_correct 1\nvid_uncapped_fps 0\ndp_screen_size 10\n"
-           "vis_translucency 1\nvis_sprite_shadows 1\nvis_brightmaps 1\n";
+           "vis_translucency 1\nvis_sprite_shadows 1\nvis_brightmaps 1\nvid_render_threads " +
+           std::to_string(m.threads) + "\n";
 }
 
 // ---- Child side ----
@@ -311,7 +324,7 @@ TEST_P(GoldenFrames, EveryFrameAsRecorded)
                 ADD_FAILURE() << "no recorded hash for " << text;
                 continue;
             }
-            EXPECT_EQ(got[tic], g->hash[m]) << text;
+            EXPECT_EQ(got[tic], g->hash[kModes[m].pinned]) << text;
         }
     }
 }

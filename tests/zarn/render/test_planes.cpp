@@ -21,6 +21,7 @@
 #include "p_spec.h"
 #include "p_tick.h"
 #include "process.h"
+#include "r_bands.h"
 #include "r_bmaps.h"
 #include "r_data.h"
 #include "r_draw.h"
@@ -71,6 +72,8 @@ class PlanePhase : public ::testing::Test
         W_Shutdown();
         R_ShutdownData();
         saved_res = vid_resolution;
+        saved_min_pixels = r_band_min_pixels;
+        r_band_min_pixels = 0;  // the small test view in bands too
         saved_tc = vid_truecolor;
         saved_flip = flipviewwidth;
         vid_resolution = 1;
@@ -136,6 +139,7 @@ class PlanePhase : public ::testing::Test
         R_ClearPlanes();
         vid_render_threads = 0;
         vid_resolution = saved_res;
+        r_band_min_pixels = saved_min_pixels;
         vid_truecolor = saved_tc;
         flipviewwidth = saved_flip;
         fixedcolormap = nullptr;
@@ -295,6 +299,7 @@ class PlanePhase : public ::testing::Test
     int32_t swirl2[SWIRL_FRAMES][4096];
     std::vector<ScenePlane> scene;
     int saved_res = 1;
+    int saved_min_pixels = 0;
     int saved_tc = 1;
     int *saved_flip = nullptr;
 };
