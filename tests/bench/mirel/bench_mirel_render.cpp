@@ -1,8 +1,9 @@
 // Rendering speed of the Mirel 3D view: frames of the two-room test scene
 // (walls, checker floors, ceiling, sky, a masked grating and four sprites,
 // one translucent and one colour-translated) drawn while the view turns,
-// at vid_resolution 1, 2 and 6 in palette mode and true colour, beside the
-// rate at which a frame buffer of the same size is merely cleared.
+// at vid_resolution 1, 2 and 6 in palette mode and true colour, on one and
+// on four drawing threads (the third argument, vid_render_threads), beside
+// the rate at which a frame buffer of the same size is merely cleared.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include "g_game.h"
 #include "i_pal.h"
 #include "i_video.h"
+#include "m_workers.h"
 #include "mirel_fixture.h"
 #include "mirel_render_fixture.h"
 #include "mirel_scene.h"
@@ -74,6 +76,7 @@ void BM_MirelSceneFrame(benchmark::State &state)
 {
     const int r = static_cast<int>(state.range(0));
     const int truecolor = static_cast<int>(state.range(1));
+    vid_render_threads = static_cast<int>(state.range(2));
     bench_scene_t b;
     StartScene(b, r, truecolor);
     mobj_t *mo = b.scene->player->mo;
@@ -90,6 +93,7 @@ void BM_MirelSceneFrame(benchmark::State &state)
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     b.frame.reset();
     vid_truecolor = 0;
+    vid_render_threads = 0;
     StopMirelRenderer();
     unlink(WadPath().c_str());
 }
@@ -112,5 +116,8 @@ void BM_MirelFrameClear(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_MirelSceneFrame)->ArgsProduct({{1, 2, 6}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MirelSceneFrame)
+    ->ArgsProduct({{1, 2, 6}, {0, 1}, {1, 4}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MirelFrameClear)->Arg(1)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
