@@ -59,6 +59,7 @@ void BM_PresentFrame(benchmark::State &state)
 
 BENCHMARK(BM_PresentFrame)
     ->Args({320, 200, 1, 0, 1})
+    ->Args({640, 480, 1, 3, 1})
     ->Args({1024, 768, 1, 3, 0})
     ->Args({1024, 768, 1, 3, 1})
     ->Args({1024, 768, 6, 3, 0})
