@@ -201,11 +201,16 @@ void M_RunParts(int parts, workpart_t fn, void *ctx)
     p.claim.store(static_cast<uint64_t>(generation) << 32);
 
     // Sleeping helpers are woken, as many as there are parts for others.
+    // Taking the lock once orders the job before any helper that is about
+    // to wait; the wake-ups come after it is released, so that a woken
+    // helper does not block on the lock at once.
     const int sleeping = p.sleepers.load();
     if (sleeping > 0)
     {
+        {
+            std::lock_guard<std::mutex> hold(p.lock);
+        }
         const int wanted = std::min(sleeping, parts - 1);
-        std::lock_guard<std::mutex> hold(p.lock);
         for (int i = 0; i < wanted; ++i)
             p.wake.notify_one();
     }
