@@ -183,9 +183,16 @@ class VideoWindowChild : public ::testing::Test
         vid_vsync = 0;
         diskicon_enabled = 0;
         need_resize = 0;
+        vid_force_software_renderer = 0;
+        vid_direct_present = 1;
     }
 
-    void TearDown() override { I_ShutdownGraphics(); }
+    void TearDown() override
+    {
+        I_ShutdownGraphics();
+        vid_force_software_renderer = 0;
+        vid_direct_present = 1;
+    }
 
     void Init(const std::vector<std::string> &extra)
     {
@@ -326,6 +333,76 @@ TEST_F(VideoWindowChild, SixTimesWideFrameIsExactOnScreen)
                     snprintf(text, sizeof(text), "window %d,%d shows %06x", x, y, got);
                     first = text;
                 }
+            }
+        }
+    }
+    EXPECT_EQ(bad, 0) << first;
+}
+
+// With the software renderer our own stretch writes the X window's surface:
+// the screen must show what SDL's clear and scaled copy show there, bars
+// and all, at a stretch that is no whole number.
+TEST_F(VideoWindowChild, SoftwareRendererOwnStretchMatchesSdlOnScreen)
+{
+    vid_force_software_renderer = 1;
+    vid_resolution = 2;
+    Init({"-geometry", "777x555"});
+    for (int x = 0; x < SCREENWIDTH; ++x)
+    {
+        for (int y = 0; y < SCREENHEIGHT; ++y)
+        {
+            I_VideoBuffer[x * SCREENHEIGHT + y] =
+                0xff000000u | static_cast<pixel_t>(x) << 12 | static_cast<pixel_t>(y);
+        }
+    }
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(screen, &w, &h);
+    // The window's area of a shot of the whole screen.
+    const auto window_area = [&](const x_shot_t &shot) {
+        int wx = 0;
+        int wy = 0;
+        SDL_GetWindowPosition(screen, &wx, &wy);
+        std::vector<uint32_t> area;
+        for (int y = 0; y < h; ++y)
+        {
+            for (int x = 0; x < w; ++x)
+            {
+                area.push_back(shot.At(wx + x, wy + y));
+            }
+        }
+        return area;
+    };
+    int bad = -1;
+    std::string first;
+    for (int attempt = 0; attempt < 30 && bad != 0; ++attempt)
+    {
+        vid_direct_present = 0;
+        I_FinishUpdate();
+        ASSERT_FALSE(I_PresentedDirectly());
+        SDL_PumpEvents();
+        SDL_Delay(100);
+        const x_shot_t by_sdl = Screenshot(dir.path());
+        ASSERT_GT(by_sdl.width, 0);
+        vid_direct_present = 1;
+        I_FinishUpdate();
+        ASSERT_TRUE(I_PresentedDirectly());
+        SDL_PumpEvents();
+        SDL_Delay(100);
+        const x_shot_t own = Screenshot(dir.path());
+        ASSERT_GT(own.width, 0);
+        const std::vector<uint32_t> want = window_area(by_sdl);
+        const std::vector<uint32_t> got = window_area(own);
+        // The picture must be on screen (a pixel from inside the frame).
+        bad = want[static_cast<size_t>(h / 2) * w + w / 2] == 0 ? 1 : 0;
+        for (size_t i = 0; i < got.size(); ++i)
+        {
+            if (got[i] != want[i] && bad++ == 0)
+            {
+                char text[96];
+                snprintf(text, sizeof(text), "window %zu,%zu shows %06x, SDL %06x", i % w, i / w,
+                         got[i], want[i]);
+                first = text;
             }
         }
     }
