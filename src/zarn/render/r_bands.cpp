@@ -1,11 +1,9 @@
-// The split of the view into bands of columns and the queue of wall
-// columns drawn by band after the BSP walk.
-// Depends on: r_bands.h, r_draw.h, r_main.h (view size), m_workers.h.
+// The split of the view into bands of columns.
+// Depends on: r_bands.h, r_main.h (view size), m_workers.h.
 
 #include "r_bands.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "i_video.h"
 #include "m_workers.h"
@@ -18,13 +16,6 @@ int r_band_min_pixels = 150000;
 
 // Narrower bands than this cost more in set-up than they save.
 constexpr int MINBANDWIDTH = 32;
-
-constexpr int MAXGROUPS = (MAXWIDTH + BANDGROUP - 1) / BANDGROUP;
-
-// The queued columns of each group of columns, in walk order.
-static std::vector<drawcolumn_t> queue[MAXGROUPS];
-static bool queuing;
-static bool queued;
 
 int R_BandCount()
 {
@@ -40,44 +31,4 @@ int R_BandStart(int band, int bands)
     const int groups = (viewwidth + BANDGROUP - 1) / BANDGROUP;
     const int group = static_cast<int>(static_cast<int64_t>(groups) * band / bands);
     return std::min(group * BANDGROUP, viewwidth);
-}
-
-void R_ClearColumnQueue()
-{
-    if (queued)
-    {
-        for (std::vector<drawcolumn_t> &q : queue)
-            q.clear();
-        queued = false;
-    }
-    queuing = R_BandCount() > 1;
-}
-
-void R_WallColumn()
-{
-    drawcolumn_t c;
-    if (!queuing || dc_x < 0 || dc_x >= viewwidth || !R_ColumnRecord(c))
-    {
-        colfunc();
-        return;
-    }
-    queue[dc_x / BANDGROUP].push_back(c);
-    queued = true;
-}
-
-bool R_ColumnsQueued()
-{
-    return queued;
-}
-
-void R_DrawQueuedColumns(int x0, int x1)
-{
-    if (!queued)
-        return;
-    const int g1 = (x1 + BANDGROUP - 1) / BANDGROUP;
-    for (int g = x0 / BANDGROUP; g < g1; ++g)
-    {
-        for (const drawcolumn_t &c : queue[g])
-            c.draw(c);
-    }
 }

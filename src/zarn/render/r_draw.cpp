@@ -383,14 +383,6 @@ columnfunc_t R_RecordDrawer(drawfunc_t f)
     return nullptr;
 }
 
-bool R_ColumnRecord(drawcolumn_t &c)
-{
-    const columnfunc_t draw = R_RecordDrawer(colfunc);
-    if (draw == nullptr)
-        return false;
-    c = ColumnInputs(draw);
-    return true;
-}
 
 template <bool Low>
 static void DrawTranslatedGeneric()

@@ -116,8 +116,6 @@ void R_DrawColumnLowAt(const drawcolumn_t &c);
 // The record drawer that draws what f draws, or null when f reads more
 // than a record holds.
 columnfunc_t R_RecordDrawer(drawfunc_t f);
-// The dc_ inputs and colfunc as a record, or false when colfunc takes none.
-bool R_ColumnRecord(drawcolumn_t &c);
 // Sets the dc_ inputs from a record.
 void R_SetColumnInputs(const drawcolumn_t &c);
 

@@ -22,7 +22,6 @@
 #include "p_mobj.h"
 #include "p_setup.h"
 #include "p_spec.h"
-#include "r_bands.h"
 #include "r_bsp.h"
 #include "r_masked.h"
 #include "r_plane.h"
@@ -189,7 +188,7 @@ static void ClearFrame()
     }
     lastopening = openings;
     R_ClearPlanes();
-    R_ClearColumnQueue();
+    R_ClearWallQueue();
     planecolorbank = 0;
     R_ClearSprites();
 }

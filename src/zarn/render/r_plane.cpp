@@ -29,6 +29,7 @@
 #include "r_collight.h"
 #include "r_data.h"
 #include "r_draw.h"
+#include "r_segs.h"
 #include "r_sky.h"
 #include "tables.h"
 #include "w_wad.h"
@@ -722,7 +723,7 @@ static void DrawBand(int part, int worker, void *ctx)
     const int x1 = R_BandStart(part + 1, bands) - 1;
     if (x1 < x0)
         return;
-    R_DrawQueuedColumns(x0, x1 + 1);
+    R_DrawQueuedWalls(x0, x1 + 1);
     BandWork &w = *bandwork[static_cast<size_t>(worker)];
     for (const FlatJob &job : flatjobs)
         DrawFlatBand(job, w, x0, x1);
@@ -773,7 +774,7 @@ void R_DrawPlanes()
         std::memset(bandwork.back()->cache.height, 0, sizeof(bandwork.back()->cache.height));
     }
     BandSplit split{R_BandCount()};
-    if (!flatjobs.empty() || !skyjobs.empty() || R_ColumnsQueued())
+    if (!flatjobs.empty() || !skyjobs.empty() || R_WallsQueued())
         M_RunParts(split.bands, DrawBand, &split);
 
     for (int lump : heldlumps)

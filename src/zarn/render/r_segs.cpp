@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "am_map.h"
 #include "i_system.h"
@@ -97,8 +98,7 @@ static fixed_t ClampToFixed(int64_t v)
 }
 
 // Draws rows yl .. yh of view column dc_x from one texture column through
-// colfunc, or queues it for its band; the light rows and dc_iscale are
-// already set for the column.
+// colfunc; the light rows and dc_iscale are already set for the column.
 static void DrawWallPart(int yl, int yh, fixed_t texturemid, int texnum, int texcol)
 {
     // The clip arrays keep every row inside the view; the test guards the
@@ -118,7 +118,7 @@ static void DrawWallPart(int yl, int yh, fixed_t texturemid, int texnum, int tex
     dc_texturemid = texturemid;
     dc_yl = yl;
     dc_yh = yh;
-    R_WallColumn();
+    colfunc();
 }
 
 static void GrowOpenings(int64_t need)
@@ -249,16 +249,183 @@ static void WrapColumn(int texnum, int &texcol)
     }
 }
 
-// Draws the columns of one run and marks its floor and ceiling rows.
+// ---- Walls drawn in bands ----
+// When the frame is drawn in bands, the column loop only clips and marks;
+// each column's drawn parts are queued with the scale of the column, and
+// the band of the column later works out the texture column, the light
+// rows and the step exactly as the loop would have, and draws.
+
+// What the columns of one run share.
+struct WallRun
+{
+    columnfunc_t draw;
+    angle_t centerangle;
+    fixed_t distance;
+    fixed_t offset;
+    lighttable_t **lights;
+    const lighttable_t *fixedcm;
+    int colorbank;
+    int texture[3];  // upper, middle, lower
+    fixed_t texturemid[3];
+};
+
+// A queued column: rows yl[i] .. yh[i] of part i (none when yl > yh).
+struct WallCol
+{
+    uint32_t run;
+    fixed_t scale;
+    int16_t x;
+    int16_t yl[3];
+    int16_t yh[3];
+};
+
+constexpr int WALL_TOP = 0;
+constexpr int WALL_MID = 1;
+constexpr int WALL_BOTTOM = 2;
+
+static std::vector<WallRun> wallruns;
+static std::vector<WallCol> wallqueue[MAXBANDGROUPS];
+static bool queuewalls;  // this frame queues its wall columns
+static bool wallsqueued;
+static columnfunc_t walldraw;
+
+void R_ClearWallQueue()
+{
+    if (wallsqueued)
+    {
+        for (std::vector<WallCol> &q : wallqueue)
+            q.clear();
+        wallsqueued = false;
+    }
+    wallruns.clear();
+    walldraw = R_RecordDrawer(colfunc);
+    queuewalls = walldraw != nullptr && R_BandCount() > 1;
+}
+
+bool R_WallsQueued()
+{
+    return wallsqueued;
+}
+
+void R_DrawQueuedWalls(int x0, int x1)
+{
+    if (!wallsqueued)
+        return;
+    const int g1 = (x1 + BANDGROUP - 1) / BANDGROUP;
+    const int lightdiv = std::max(vid_resolution, 1);
+    drawcolumn_t d;
+    for (int g = x0 / BANDGROUP; g < g1; ++g)
+    {
+        for (const WallCol &c : wallqueue[g])
+        {
+            const WallRun &r = wallruns[c.run];
+            const int x = c.x;
+            const angle_t angle = (r.centerangle + xtoviewangle[x]) >> ANGLETOFINESHIFT;
+            const int64_t t = (static_cast<int64_t>(finetangent[angle & (FINEANGLES / 2 - 1)]) * r.distance) >> 16;
+            const int texcol = static_cast<int32_t>(static_cast<uint32_t>(r.offset) - static_cast<uint32_t>(t)) >> FRACBITS;
+            if (r.fixedcm != nullptr)
+            {
+                d.colormap[0] = d.colormap[1] = r.fixedcm;
+            }
+            else
+            {
+                const int index = std::clamp((c.scale / lightdiv) >> LIGHTSCALESHIFT, 0, MAXLIGHTSCALE - 1);
+                d.colormap[0] = R_ColLight_Apply(r.colorbank, r.lights[index]);
+                d.colormap[1] = vis_brightmaps ? colormaps : d.colormap[0];
+            }
+            d.iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(c.scale));
+            d.x = x;
+            d.draw = r.draw;
+            for (int part = 0; part < 3; ++part)
+            {
+                if (c.yl[part] > c.yh[part])
+                    continue;
+                const int texnum = r.texture[part];
+                int col = texcol;
+                WrapColumn(texnum, col);
+                d.source = R_GetColumn(texnum, col);
+                if (d.source == nullptr)
+                    continue;
+                d.texheight = textureheight[texnum] >> FRACBITS;
+                const uint8_t *bright = texturebrightmap != nullptr ? texturebrightmap[texnum] : nullptr;
+                d.brightmap = bright != nullptr ? bright : no_brightmap;
+                d.texturemid = r.texturemid[part];
+                d.yl = c.yl[part];
+                d.yh = c.yh[part];
+                d.draw(d);
+            }
+        }
+    }
+}
+
+// Queues the run's walls: the run's shared values, and the composites of
+// its textures made now, on the calling thread.
+static uint32_t QueueRun()
+{
+    WallRun r;
+    r.draw = walldraw;
+    r.centerangle = rw_centerangle;
+    r.distance = rw_distance;
+    r.offset = rw_offset;
+    r.lights = walllights;
+    r.fixedcm = fixedcolormap;
+    r.colorbank = frontsector->color_bank;
+    r.texture[WALL_TOP] = toptexture;
+    r.texture[WALL_MID] = midtexture;
+    r.texture[WALL_BOTTOM] = bottomtexture;
+    r.texturemid[WALL_TOP] = rw_toptexturemid;
+    r.texturemid[WALL_MID] = rw_midtexturemid;
+    r.texturemid[WALL_BOTTOM] = rw_bottomtexturemid;
+    for (int texnum : r.texture)
+    {
+        if (texnum != 0)
+            R_GetColumn(texnum, 0);
+    }
+    wallruns.push_back(r);
+    return static_cast<uint32_t>(wallruns.size() - 1);
+}
+
+// Draws the columns of one run (or queues them) and marks its floor and
+// ceiling rows. The stepped values live in locals for the loop: stores to
+// the clip and plane arrays would otherwise make the compiler reload them.
 static void RenderSegLoop(int first, int stop)
 {
-    for (rw_x = first; rw_x < stop; ++rw_x)
+    const bool queue = queuewalls;
+    const uint32_t run = queue && segtextured ? QueueRun() : 0;
+    const int hbits = heightbits;
+    const int64_t hunit = heightunit;
+    fixed_t scale = rw_scale;
+    int64_t top_frac = topfrac;
+    int64_t bottom_frac = bottomfrac;
+    int64_t pix_high = pixhigh;
+    int64_t pix_low = pixlow;
+    int64_t scaleerr = rw_scaleerr;
+
+    // A part of column x: drawn now, or noted in the queued column.
+    WallCol qc;
+    bool queued = false;
+    const auto part = [&](int slot, int yl, int yh, fixed_t texturemid, int texnum, int texcol) {
+        if (!queue)
+        {
+            int col = texcol;
+            WrapColumn(texnum, col);
+            DrawWallPart(yl, yh, texturemid, texnum, col);
+            return;
+        }
+        // The same rows DrawWallPart would draw.
+        if (yl > yh || yl < 0 || yh >= viewheight)
+            return;
+        qc.yl[slot] = static_cast<int16_t>(yl);
+        qc.yh[slot] = static_cast<int16_t>(yh);
+        queued = true;
+    };
+
+    for (int x = first; x < stop; ++x)
     {
-        const int x = rw_x;
         const int cc = ceilingclip[x];
         const int fc = floorclip[x];
 
-        int yl = static_cast<int>((topfrac + heightunit - 1) >> heightbits);
+        int yl = static_cast<int>((top_frac + hunit - 1) >> hbits);
         if (yl < cc + 1)
         {
             yl = cc + 1;
@@ -274,7 +441,7 @@ static void RenderSegLoop(int first, int stop)
             ceilingclip[x] = bottom;
         }
 
-        int yh = static_cast<int>(bottomfrac >> heightbits);
+        int yh = static_cast<int>(bottom_frac >> hbits);
         if (yh >= fc)
         {
             yh = fc - 1;
@@ -291,31 +458,38 @@ static void RenderSegLoop(int first, int stop)
         }
 
         int texcol = 0;
-        if (segtextured)
+        if (segtextured && (!queue || maskedtexture))
         {
             const angle_t angle = (rw_centerangle + xtoviewangle[x]) >> ANGLETOFINESHIFT;
             const int64_t t = (static_cast<int64_t>(finetangent[angle & (FINEANGLES / 2 - 1)]) * rw_distance) >> 16;
             texcol = static_cast<int32_t>(static_cast<uint32_t>(rw_offset) - static_cast<uint32_t>(t)) >> FRACBITS;
+        }
+        if (segtextured && !queue)
+        {
             if (fixedcolormap != nullptr)
             {
                 dc_colormap[0] = dc_colormap[1] = fixedcolormap;
             }
             else
             {
-                int index = (rw_scale / std::max(vid_resolution, 1)) >> LIGHTSCALESHIFT;
+                int index = (scale / std::max(vid_resolution, 1)) >> LIGHTSCALESHIFT;
                 index = std::clamp(index, 0, MAXLIGHTSCALE - 1);
                 dc_colormap[0] = R_ColLight_Apply(frontsector->color_bank, walllights[index]);
                 dc_colormap[1] = vis_brightmaps ? colormaps : dc_colormap[0];
             }
-            dc_iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(rw_scale));
+            dc_iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(scale));
             dc_x = x;
+        }
+        if (queue)
+        {
+            qc.yl[0] = qc.yl[1] = qc.yl[2] = 1;
+            qc.yh[0] = qc.yh[1] = qc.yh[2] = 0;
+            queued = false;
         }
 
         if (midtexture != 0)
         {
-            int col = texcol;
-            WrapColumn(midtexture, col);
-            DrawWallPart(yl, yh, rw_midtexturemid, midtexture, col);
+            part(WALL_MID, yl, yh, rw_midtexturemid, midtexture, texcol);
             ceilingclip[x] = viewheight;
             floorclip[x] = -1;
         }
@@ -323,17 +497,15 @@ static void RenderSegLoop(int first, int stop)
         {
             if (toptexture != 0)
             {
-                int mid = static_cast<int>(pixhigh >> heightbits);
-                pixhigh += pixhighstep;
+                int mid = static_cast<int>(pix_high >> hbits);
+                pix_high += pixhighstep;
                 if (mid >= floorclip[x])
                 {
                     mid = floorclip[x] - 1;
                 }
                 if (mid >= yl)
                 {
-                    int col = texcol;
-                    WrapColumn(toptexture, col);
-                    DrawWallPart(yl, mid, rw_toptexturemid, toptexture, col);
+                    part(WALL_TOP, yl, mid, rw_toptexturemid, toptexture, texcol);
                     ceilingclip[x] = mid;
                 }
                 else
@@ -348,17 +520,15 @@ static void RenderSegLoop(int first, int stop)
 
             if (bottomtexture != 0)
             {
-                int mid = static_cast<int>((pixlow + heightunit - 1) >> heightbits);
-                pixlow += pixlowstep;
+                int mid = static_cast<int>((pix_low + hunit - 1) >> hbits);
+                pix_low += pixlowstep;
                 if (mid <= ceilingclip[x])
                 {
                     mid = ceilingclip[x] + 1;
                 }
                 if (mid <= yh)
                 {
-                    int col = texcol;
-                    WrapColumn(bottomtexture, col);
-                    DrawWallPart(mid, yh, rw_bottomtexturemid, bottomtexture, col);
+                    part(WALL_BOTTOM, mid, yh, rw_bottomtexturemid, bottomtexture, texcol);
                     floorclip[x] = mid;
                 }
                 else
@@ -381,45 +551,60 @@ static void RenderSegLoop(int first, int stop)
                 maskedtexturecol[x] = texcol;
             }
         }
+        if (queued)
+        {
+            qc.run = run;
+            qc.scale = scale;
+            qc.x = static_cast<int16_t>(x);
+            wallqueue[x / BANDGROUP].push_back(qc);
+            wallsqueued = true;
+        }
 
-        rw_scale += rw_scalestep;
-        topfrac += topstep;
-        bottomfrac += bottomstep;
+        scale += rw_scalestep;
+        top_frac += topstep;
+        bottom_frac += bottomstep;
         if (rw_scalerem != 0)
         {
-            rw_scaleerr += rw_scalerem;
-            if (rw_scaleerr >= rw_scalespan64)
+            scaleerr += rw_scalerem;
+            if (scaleerr >= rw_scalespan64)
             {
-                rw_scaleerr -= rw_scalespan64;
-                rw_scale += 1;
-                topfrac -= rw_worldtopcorr;
-                bottomfrac -= rw_worldbottomcorr;
+                scaleerr -= rw_scalespan64;
+                scale += 1;
+                top_frac -= rw_worldtopcorr;
+                bottom_frac -= rw_worldbottomcorr;
                 if (have_pixhigh)
                 {
-                    pixhigh -= rw_worldhighcorr;
+                    pix_high -= rw_worldhighcorr;
                 }
                 if (have_pixlow)
                 {
-                    pixlow -= rw_worldlowcorr;
+                    pix_low -= rw_worldlowcorr;
                 }
             }
-            else if (rw_scaleerr <= -rw_scalespan64)
+            else if (scaleerr <= -rw_scalespan64)
             {
-                rw_scaleerr += rw_scalespan64;
-                rw_scale -= 1;
-                topfrac += rw_worldtopcorr;
-                bottomfrac += rw_worldbottomcorr;
+                scaleerr += rw_scalespan64;
+                scale -= 1;
+                top_frac += rw_worldtopcorr;
+                bottom_frac += rw_worldbottomcorr;
                 if (have_pixhigh)
                 {
-                    pixhigh += rw_worldhighcorr;
+                    pix_high += rw_worldhighcorr;
                 }
                 if (have_pixlow)
                 {
-                    pixlow += rw_worldlowcorr;
+                    pix_low += rw_worldlowcorr;
                 }
             }
         }
     }
+    rw_x = stop;
+    rw_scale = scale;
+    topfrac = top_frac;
+    bottomfrac = bottom_frac;
+    pixhigh = pix_high;
+    pixlow = pix_low;
+    rw_scaleerr = scaleerr;
 }
 
 static void StoreWallRange(int first, int stop)

@@ -59,5 +59,15 @@ extern fixed_t rw_distance;
 // with solid set, marks those columns solid afterwards.
 void R_ClipWallSegment(int first, int last, int solid);
 
+// Frame start: empties the queue of wall columns and decides whether this
+// frame queues them for its bands (r_bands.h) instead of drawing them
+// during the walk.
+void R_ClearWallQueue();
+// Whether any wall column waits in the queue.
+bool R_WallsQueued();
+// Draws the queued wall columns of columns x0 .. x1 - 1 (x0 and x1 band
+// starts), each exactly as the walk would have drawn it.
+void R_DrawQueuedWalls(int x0, int x1);
+
 // Frees the draw segments and openings (tests).
 void R_ShutdownSegs();
