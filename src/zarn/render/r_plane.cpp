@@ -80,6 +80,8 @@ static visplane_t *NewPlane(int bucket)
             I_Error("R_FindPlane: no memory for a visplane");
         pl->top = pl->cols + 1;
         pl->bottom = pl->cols + MAXWIDTH + 3;
+        for (int x = 0; x < MAXWIDTH; ++x)
+            pl->top[x] = PLANE_NOCOLUMN;
     }
     pl->link = visplanes[bucket];
     visplanes[bucket] = pl;
@@ -95,8 +97,8 @@ static void FillPlane(visplane_t *pl, fixed_t height, int32_t flat, int32_t ligh
     pl->colorbank = static_cast<uint16_t>(colorbank);
     pl->first = first;
     pl->last = last;
-    for (int x = 0; x < viewwidth; ++x)
-        pl->top[x] = PLANE_NOCOLUMN;
+    // Every column is already unmarked: a plane is made so and unmarked
+    // again over first .. last, where its marks are, when it is freed.
 }
 
 static bool IsSkyFlat(int32_t flat)
@@ -161,8 +163,14 @@ void R_ClearPlanes()
             continue;
         *freehead = head;
         visplane_t *last = head;
-        while (last->link != nullptr)
-            last = last->link;
+        for (visplane_t *pl = head; pl != nullptr; pl = pl->link)
+        {
+            const int x0 = std::max(pl->first, 0);
+            const int x1 = std::min(pl->last, MAXWIDTH - 1);
+            for (int x = x0; x <= x1; ++x)
+                pl->top[x] = PLANE_NOCOLUMN;
+            last = pl;
+        }
         freehead = &last->link;
         head = nullptr;
     }

@@ -19,7 +19,10 @@
 constexpr uint16_t PLANE_NOCOLUMN = 0xFFFF;
 
 // A plane record. top and bottom point into cols so that the span builder
-// may read and write one entry before first and after last.
+// may read and write one entry before first and after last. Marks go only
+// into columns first .. last (R_CheckPlane widens them first): a plane
+// from R_FindPlane or R_DupPlane has every column unmarked, because
+// R_ClearPlanes unmarks only that range.
 struct visplane_t
 {
     visplane_t *link;     // next in the hash bucket or in the free list
