@@ -1,6 +1,5 @@
-// Planes and sky of the Mirel view: flat planes drawn down the columns of
-// the frame in bands on the drawing threads, sky planes on the calling
-// thread.
+// Planes and sky of the Mirel view: flat and sky planes drawn down the
+// columns of the frame in bands on the drawing threads.
 // Depends on: the view tables, the light tables (zlight, coloured light),
 // flats and textures (r_data), the span drawer (R_MapPlane), the worker
 // pool (m_workers), the level clock, the sky state of the level, the frame
@@ -360,16 +359,36 @@ static int FirstPatchHeight(int texnum)
     return std::max<int>(texture->height, 1);
 }
 
-// Sky texel of a column at row position p (16.16), wrapped into skyheight.
-struct skystep_t
+// A column of a sky plane, resolved on the calling thread: its texture
+// columns and the texture row position of its first row (16.16), stepped
+// and wrapped into the sky's height down the column.
+struct skycol_t
 {
+    const uint8_t *source1;
+    const uint8_t *source2;  // the second sky of a double sky, or null
     int64_t pos;
     int64_t step;
-    int64_t limit;  // skyheight << 16
+    int64_t limit;  // sky height << 16
+    int32_t skyheight;
+    int32_t height1;  // texture heights: rows past them show index 0
+    int32_t height2;
+    uint16_t x;
+    uint16_t top;
+    uint16_t bottom;
     bool pow2;
 };
 
-static void DrawSkyPlane(const visplane_t *plane, fixed_t angleoff1, fixed_t angleoff2, int coloff1, int coloff2)
+// The columns of the sky planes of the phase; each plane's in order.
+static std::vector<skycol_t> skycols;
+struct skyjob_t
+{
+    size_t col0;
+    size_t col1;
+};
+static std::vector<skyjob_t> skyjobs;
+
+// Resolves the columns of a sky plane into skycols.
+static void PrepareSky(const visplane_t *plane, fixed_t angleoff1, fixed_t angleoff2, int coloff1, int coloff2)
 {
     int tex1;
     int tex2 = -1;
@@ -407,7 +426,12 @@ static void DrawSkyPlane(const visplane_t *plane, fixed_t angleoff1, fixed_t ang
     const int r = std::max(vid_resolution, 1);
     const bool pow2 = (skyheight & (skyheight - 1)) == 0;
     const int64_t limit = static_cast<int64_t>(skyheight) << FRACBITS;
+    if (plane->minx < 0 || plane->maxx >= viewwidth)
+    {
+        I_Error("R_DrawPlanes: sky columns %i .. %i outside the view", plane->minx, plane->maxx);
+    }
 
+    skyjob_t job{skycols.size(), 0};
     for (int x = plane->minx; x <= plane->maxx; ++x)
     {
         const int top = plane->top()[x];
@@ -415,6 +439,10 @@ static void DrawSkyPlane(const visplane_t *plane, fixed_t angleoff1, fixed_t ang
         if (top == NOROWS || top > bottom)
         {
             continue;
+        }
+        if (bottom >= viewheight)
+        {
+            I_Error("R_DrawPlanes: sky row %i of column %i is outside the view", bottom, x);
         }
         angle_t a;
         int64_t step;
@@ -432,16 +460,17 @@ static void DrawSkyPlane(const visplane_t *plane, fixed_t angleoff1, fixed_t ang
                 step = (step * std::abs(finecosine[a >> ANGLETOFINESHIFT])) >> FRACBITS;
             }
         }
+        skycol_t c;
         const int col1 = static_cast<int>((viewangle + angleoff + a) >> 22) + coloff;
-        const uint8_t *source1 = R_GetColumn(tex1, col1);
-        const uint8_t *source2 = nullptr;
+        c.source1 = R_GetColumn(tex1, col1);
+        c.source2 = nullptr;
         if (tex2 >= 0)
         {
             const int col2 = static_cast<int>((viewangle + static_cast<angle_t>(angleoff2) + a) >> 22) + coloff2;
-            source2 = R_GetColumn(tex2, col2);
+            c.source2 = R_GetColumn(tex2, col2);
         }
-        const int height1 = textures[tex1]->height;
-        const int height2 = tex2 >= 0 ? textures[tex2]->height : 0;
+        c.height1 = textures[tex1]->height;
+        c.height2 = tex2 >= 0 ? textures[tex2]->height : 0;
 
         int64_t pos = static_cast<int64_t>(top - centery) * step + (200LL << FRACBITS);
         if (!pow2)
@@ -452,37 +481,73 @@ static void DrawSkyPlane(const visplane_t *plane, fixed_t angleoff1, fixed_t ang
                 pos += limit;
             }
         }
-        const int fx = flipviewwidth[x << detailshift];
-        pixel_t *dest1 = I_VideoBuffer + columnofs[fx] + viewwindowy;
-        pixel_t *dest2 = detailshift ? I_VideoBuffer + columnofs[flipviewwidth[(x << 1) + 1]] + viewwindowy : nullptr;
-        for (int y = top; y <= bottom; ++y)
+        c.pos = pos;
+        c.step = step;
+        c.limit = limit;
+        c.skyheight = skyheight;
+        c.pow2 = pow2;
+        c.x = static_cast<uint16_t>(x);
+        c.top = static_cast<uint16_t>(top);
+        c.bottom = static_cast<uint16_t>(bottom);
+        skycols.push_back(c);
+    }
+    job.col1 = skycols.size();
+    if (job.col1 > job.col0)
+    {
+        skyjobs.push_back(job);
+    }
+}
+
+static void DrawSkyColumn(const skycol_t &c)
+{
+    const int x = c.x;
+    const int fx = flipviewwidth[x << detailshift];
+    pixel_t *dest1 = I_VideoBuffer + columnofs[fx] + viewwindowy;
+    pixel_t *dest2 = detailshift ? I_VideoBuffer + columnofs[flipviewwidth[(x << 1) + 1]] + viewwindowy : nullptr;
+    int64_t pos = c.pos;
+    for (int y = c.top; y <= c.bottom; ++y)
+    {
+        int row;
+        if (c.pow2)
         {
-            int row;
-            if (pow2)
-            {
-                row = static_cast<int>((pos >> FRACBITS) & (skyheight - 1));
-            }
-            else
-            {
-                row = static_cast<int>(pos >> FRACBITS);
-            }
-            // The composite is the texture's own height; a first patch
-            // taller than the texture cannot be reached past it.
-            uint8_t texel = row < height1 ? source1[row] : 0;
-            if (source2 != nullptr && texel == 0)
-            {
-                texel = row < height2 ? source2[row] : 0;
-            }
-            dest1[y] = pal_color[texel];
-            if (dest2 != nullptr)
-            {
-                dest2[y] = pal_color[texel];
-            }
-            pos += step;
-            if (!pow2 && pos >= limit)
-            {
-                pos -= limit;
-            }
+            row = static_cast<int>((pos >> FRACBITS) & (c.skyheight - 1));
+        }
+        else
+        {
+            row = static_cast<int>(pos >> FRACBITS);
+        }
+        // The composite is the texture's own height; a first patch
+        // taller than the texture cannot be reached past it.
+        uint8_t texel = row < c.height1 ? c.source1[row] : 0;
+        if (c.source2 != nullptr && texel == 0)
+        {
+            texel = row < c.height2 ? c.source2[row] : 0;
+        }
+        dest1[y] = pal_color[texel];
+        if (dest2 != nullptr)
+        {
+            dest2[y] = pal_color[texel];
+        }
+        pos += c.step;
+        if (!c.pow2 && pos >= c.limit)
+        {
+            pos -= c.limit;
+        }
+    }
+}
+
+// Columns x0 .. x1 of the sky planes.
+static void DrawSkyBand(int x0, int x1)
+{
+    for (const skyjob_t &job : skyjobs)
+    {
+        const skycol_t *c = skycols.data() + job.col0;
+        const skycol_t *end = skycols.data() + job.col1;
+        auto before = [](const skycol_t &col, int x) { return col.x < x; };
+        c = std::lower_bound(c, end, x0, before);
+        for (; c < end && c->x <= x1; ++c)
+        {
+            DrawSkyColumn(*c);
         }
     }
 }
@@ -643,12 +708,12 @@ void R_MapPlane(const visplane_t *plane, int y, int x1, int x2)
 // The frame buffer is column-major, so flat planes are drawn down their
 // columns. The phase first resolves, on the calling thread and in plane
 // order, what each plane reads (texels held in the lump cache until the
-// bands are done, swirl copies, the plane values) and checks its marks;
-// then the worker threads draw bands of columns, each band taking the wall
-// columns recorded during the walk (when walls are deferred) and every
-// plane in turn; last the sky planes are drawn on the calling thread. The
-// wall code marks each row of a column for at most one plane, so the order
-// of the planes changes no pixel.
+// bands are done, swirl copies, the plane values, the sky's texture
+// columns) and checks its marks; then the worker threads draw bands of
+// columns, each band taking the wall columns recorded during the walk
+// (when walls are deferred), every flat plane in turn, then the sky
+// planes. The wall code marks each row of a column for at most one plane,
+// so the order of the planes changes no pixel.
 
 // A marked column of a flat plane.
 struct colrun_t
@@ -847,6 +912,7 @@ static void DrawBand(int part, int worker, void *ctx)
     {
         DrawFlatBand(job, w, x0, x1);
     }
+    DrawSkyBand(x0, x1);
 }
 
 int R_DrawingThreads()
@@ -857,7 +923,7 @@ int R_DrawingThreads()
 // The deferred wall columns and the flat planes, in bands.
 static void DrawBands()
 {
-    if (flatjobs.empty() && !R_WallsDeferred())
+    if (flatjobs.empty() && skyjobs.empty() && !R_WallsDeferred())
     {
         return;
     }
@@ -904,14 +970,21 @@ void R_DrawPlanes()
 
     flatjobs.clear();
     colruns.clear();
+    skyjobs.clear();
+    skycols.clear();
     swirlsused = 0;
     for (visplane_t *head : visplanes)
     {
         for (const visplane_t *plane = head; plane != nullptr; plane = plane->next)
         {
             ++MKRender.planes;
-            if (plane->minx > plane->maxx || plane->picnum == skyflatnum)
+            if (plane->minx > plane->maxx)
             {
+                continue;
+            }
+            if (plane->picnum == skyflatnum)
+            {
+                PrepareSky(plane, angleoff1, angleoff2, coloff1, coloff2);
                 continue;
             }
             flatjob_t job;
@@ -928,15 +1001,4 @@ void R_DrawPlanes()
         W_ReleaseLumpNum(lump);
     }
     heldlumps.clear();
-
-    for (visplane_t *head : visplanes)
-    {
-        for (const visplane_t *plane = head; plane != nullptr; plane = plane->next)
-        {
-            if (plane->minx <= plane->maxx && plane->picnum == skyflatnum)
-            {
-                DrawSkyPlane(plane, angleoff1, angleoff2, coloff1, coloff2);
-            }
-        }
-    }
 }
