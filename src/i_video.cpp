@@ -590,6 +590,96 @@ static void StretchPart(int part, int worker, void *ctx)
     }
 }
 
+#if defined(__SSE2__)
+// Per frame row: the first window row showing it and how many do; kept
+// between frames.
+static std::vector<int> stretch_first_row;
+static std::vector<int> stretch_row_count;
+// Per worker, a window row for frame rows that no window row shows.
+static std::vector<pixel_t> stretch_spare[M_MAXTHREADS];
+
+// Window columns handled together: the column pieces they read (one cache
+// line each) stay in the first-level cache across a block's rows.
+constexpr int STRETCH_BLOCK_W = 64;
+
+// A picture at least as tall as the frame, built down the frame's columns:
+// for each four window columns and four frame rows, four column pieces are
+// read and turned upright with unpack steps (as the frame is turned for the
+// texture), and stored into the window rows that first show those frame
+// rows; the other window rows showing a frame row are copies. Each part is
+// a band of frame rows (band: a multiple of four).
+static void StretchColumnsPart(int part, int worker, void *ctx)
+{
+    const stretch_job_t *job = static_cast<const stretch_job_t *>(ctx);
+    const int *columns = stretch_columns.data();
+    const int y_begin = part * job->band;
+    const int y_end = std::min(y_begin + job->band, SCREENHEIGHT);
+    const int w = job->w;
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(job->mask));
+    pixel_t *spare = stretch_spare[worker].data();
+    const auto row_of = [&](int frame_row) {
+        const int first = stretch_first_row[static_cast<size_t>(frame_row)];
+        return first < 0 ? spare
+                         : reinterpret_cast<pixel_t *>(job->dest +
+                                                       static_cast<ptrdiff_t>(first) * job->dest_pitch);
+    };
+    for (int bx = 0; bx < w; bx += STRETCH_BLOCK_W)
+    {
+        const int bx1 = std::min(bx + STRETCH_BLOCK_W, w);
+        for (int y = y_begin; y < y_end; y += 4)
+        {
+            pixel_t *const out[4] = {row_of(y), row_of(y + 1), row_of(y + 2), row_of(y + 3)};
+            const pixel_t *const frame = job->frame + y;
+            int x = bx;
+            for (; x + 4 <= bx1; x += 4)
+            {
+                const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(frame + columns[x]));
+                const __m128i c1 =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(frame + columns[x + 1]));
+                const __m128i c2 =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(frame + columns[x + 2]));
+                const __m128i c3 =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(frame + columns[x + 3]));
+                const __m128i t0 = _mm_unpacklo_epi32(c0, c1);  // c0y0 c1y0 c0y1 c1y1
+                const __m128i t1 = _mm_unpacklo_epi32(c2, c3);
+                const __m128i t2 = _mm_unpackhi_epi32(c0, c1);  // c0y2 c1y2 c0y3 c1y3
+                const __m128i t3 = _mm_unpackhi_epi32(c2, c3);
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out[0] + x),
+                                 _mm_and_si128(_mm_unpacklo_epi64(t0, t1), mask));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out[1] + x),
+                                 _mm_and_si128(_mm_unpackhi_epi64(t0, t1), mask));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out[2] + x),
+                                 _mm_and_si128(_mm_unpacklo_epi64(t2, t3), mask));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out[3] + x),
+                                 _mm_and_si128(_mm_unpackhi_epi64(t2, t3), mask));
+            }
+            for (; x < bx1; ++x)
+            {
+                for (int r = 0; r < 4; ++r)
+                {
+                    out[r][x] = frame[columns[x] + r] & job->mask;
+                }
+            }
+        }
+    }
+    const size_t row_bytes = static_cast<size_t>(w) * sizeof(pixel_t);
+    for (int y = y_begin; y < y_end; ++y)
+    {
+        const int first = stretch_first_row[static_cast<size_t>(y)];
+        const int count = stretch_row_count[static_cast<size_t>(y)];
+        if (count < 2)
+        {
+            continue;
+        }
+        const uint8_t *built = job->dest + static_cast<ptrdiff_t>(first) * job->dest_pitch;
+        for (int k = 1; k < count; ++k)
+        {
+            memcpy(job->dest + static_cast<ptrdiff_t>(first + k) * job->dest_pitch, built, row_bytes);
+        }
+    }
+}
+#endif
+
 // Window pictures with at least this many pixels to gather from the frame
 // (each window row of a new frame row) are stretched on the drawing threads.
 constexpr int PARALLEL_STRETCH_PIXELS = 640 * 400;
@@ -656,7 +746,42 @@ static bool PresentDirect()
                              static_cast<ptrdiff_t>(dest.y) * surface->pitch + dest.x * 4,
                          surface->pitch, dest.w, dest.h, dest.h, mask};
     const int threads = M_WorkerThreads();
-    if (threads > 1 && dest.w * std::min(dest.h, SCREENHEIGHT) >= PARALLEL_STRETCH_PIXELS)
+    const bool parallel =
+        threads > 1 && dest.w * std::min(dest.h, SCREENHEIGHT) >= PARALLEL_STRETCH_PIXELS;
+#if defined(__SSE2__)
+    // The frame's height is a multiple of four rows (200 times the
+    // resolution factor), as the column-wise build needs.
+    if (dest.h >= SCREENHEIGHT && SCREENHEIGHT % 4 == 0)
+    {
+        stretch_first_row.assign(static_cast<size_t>(SCREENHEIGHT), -1);
+        stretch_row_count.assign(static_cast<size_t>(SCREENHEIGHT), 0);
+        for (int y = 0; y < dest.h; ++y)
+        {
+            const int frame_row = stretch_rows[static_cast<size_t>(y)];
+            if (stretch_row_count[static_cast<size_t>(frame_row)]++ == 0)
+            {
+                stretch_first_row[static_cast<size_t>(frame_row)] = y;
+            }
+        }
+        for (int worker = 0; worker < threads; ++worker)
+        {
+            stretch_spare[worker].resize(static_cast<size_t>(dest.w));
+        }
+        job.band = SCREENHEIGHT;
+        if (parallel)
+        {
+            job.band = (SCREENHEIGHT / 4 + threads - 1) / threads * 4;
+            M_RunParts((SCREENHEIGHT + job.band - 1) / job.band, StretchColumnsPart, &job);
+        }
+        else
+        {
+            StretchColumnsPart(0, 0, &job);
+        }
+        texture_stale = true;
+        return true;
+    }
+#endif
+    if (parallel)
     {
         job.band = (dest.h + threads - 1) / threads;
         M_RunParts((dest.h + job.band - 1) / job.band, StretchPart, &job);
