@@ -10,9 +10,11 @@
 #include "r_plane.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "d_display.h"
@@ -255,10 +257,18 @@ struct PlaneRow
     uint32_t ystep;
     const lighttable_t *cm;
 };
+// A marked column of a plane, in the order of the columns.
+struct ColRun
+{
+    uint16_t x;
+    uint16_t top;
+    uint16_t bottom;
+};
 struct BandWork
 {
     RowCache cache;
     PlaneRow rows[MAXHEIGHT];
+    std::vector<ColRun> runs;  // the marked columns of the current plane in the band
 };
 static std::vector<std::unique_ptr<BandWork>> bandwork;  // one per thread
 
@@ -539,20 +549,8 @@ struct FlatJob
     fixed_t flowx;
     fixed_t flowy;
     int colorbank;
-    int ymin;  // rows the plane marks
-    int ymax;
-    size_t run0;  // its marked columns: colruns[run0 .. run1 - 1]
-    size_t run1;
 };
 
-// A marked column of a plane, in the order of the columns.
-struct ColRun
-{
-    uint16_t x;
-    uint16_t top;
-    uint16_t bottom;
-};
-static std::vector<ColRun> colruns;  // of every flat plane of the phase
 static std::vector<FlatJob> flatjobs;
 static std::vector<int> heldlumps;  // released when the phase ends
 
@@ -597,29 +595,27 @@ static bool PrepareFlat(const visplane_t *pl, FlatJob &job)
     job.zl = zlight[light];
     job.colorbank = pl->colorbank;
 
-    // A marked column or row outside the view is fatal here, on the
-    // calling thread.
+    // Marked columns outside the view are fatal here, on the calling
+    // thread; a marked row outside it is found by the bands.
     if (pl->first < 0 || pl->last >= viewwidth)
         I_Error("R_DrawPlanes: columns %i .. %i outside the view", pl->first, pl->last);
-    job.ymin = MAXHEIGHT;
-    job.ymax = -1;
-    job.run0 = colruns.size();
-    for (int x = pl->first; x <= pl->last; ++x)
+    return true;
+}
+
+// The first marked row outside the view the bands found (by column), for
+// the fatal error after them.
+static std::mutex badrowlock;
+static int badrowx = INT_MAX;
+static int badrow;
+
+static void NoteBadRow(int x, int row)
+{
+    std::lock_guard<std::mutex> hold(badrowlock);
+    if (x < badrowx)
     {
-        const int top = pl->top[x];
-        if (top == PLANE_NOCOLUMN)
-            continue;
-        const int bottom = pl->bottom[x];
-        if (top > bottom)
-            continue;
-        if (bottom >= viewheight)
-            I_Error("R_DrawPlanes: row %i of column %i is outside the view", bottom, x);
-        job.ymin = std::min(job.ymin, top);
-        job.ymax = std::max(job.ymax, bottom);
-        colruns.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(top), static_cast<uint16_t>(bottom)});
+        badrowx = x;
+        badrow = row;
     }
-    job.run1 = colruns.size();
-    return job.ymax >= 0;
 }
 
 // Rows row[0 .. n-1] of drawn column x into dst[0 .. n-1] (and dst2 in low
@@ -672,27 +668,38 @@ static void FlatColumns(const FlatJob &job, BandWork &w, const ColRun *run, cons
     }
 }
 
-// Columns x0 .. x1 of a flat plane.
+// Columns x0 .. x1 of a flat plane: its marked columns there, the rows
+// they cover, then the columns.
 static void DrawFlatBand(const FlatJob &job, BandWork &w, int x0, int x1)
 {
-    const ColRun *run = colruns.data() + job.run0;
-    const ColRun *end = colruns.data() + job.run1;
-    int ymin = job.ymin;
-    int ymax = job.ymax;
-    if (x0 > run->x || x1 < end[-1].x)
+    const visplane_t *pl = job.pl;
+    const int first = std::max(pl->first, x0);
+    const int last = std::min(pl->last, x1);
+    if (first > last)
+        return;
+    w.runs.clear();
+    int ymin = MAXHEIGHT;
+    int ymax = -1;
+    const int height = viewheight;
+    for (int x = first; x <= last; ++x)
     {
-        // Part of the plane: only the rows of these columns.
-        auto before = [](const ColRun &r, int x) { return r.x < x; };
-        run = std::lower_bound(run, end, x0, before);
-        end = std::lower_bound(run, end, x1 + 1, before);
-        ymin = MAXHEIGHT;
-        ymax = -1;
-        for (const ColRun *r = run; r < end; ++r)
+        const int top = pl->top[x];
+        if (top == PLANE_NOCOLUMN)
+            continue;
+        const int bottom = pl->bottom[x];
+        if (top > bottom)
+            continue;
+        if (bottom >= height)
         {
-            ymin = std::min<int>(ymin, r->top);
-            ymax = std::max<int>(ymax, r->bottom);
+            NoteBadRow(x, bottom);
+            continue;
         }
+        ymin = std::min(ymin, top);
+        ymax = std::max(ymax, bottom);
+        w.runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(top), static_cast<uint16_t>(bottom)});
     }
+    const ColRun *run = w.runs.data();
+    const ColRun *end = run + w.runs.size();
     if (ymax < 0)
         return;
     for (int y = ymin; y <= ymax; ++y)
@@ -753,7 +760,6 @@ void R_DrawPlanes()
 {
     flatjobs.clear();
     skyjobs.clear();
-    colruns.clear();
     flatcopiesused = 0;
     for (visplane_t *head : visplanes)
     {
@@ -788,6 +794,12 @@ void R_DrawPlanes()
     for (int lump : heldlumps)
         W_ReleaseLumpNum(lump);
     heldlumps.clear();
+    if (badrowx != INT_MAX)
+    {
+        const int x = badrowx;
+        badrowx = INT_MAX;
+        I_Error("R_DrawPlanes: row %i of column %i is outside the view", badrow, x);
+    }
 
     // Sky planes whose drawer takes no record, in plane order.
     for (const SkyJob &job : skyjobs)
