@@ -347,6 +347,10 @@ TEST_F(PlanePhase, ColumnsDrawWhatSpansDrawWithAnyNumberOfThreads)
 
 TEST_F(PlanePhase, RowMarkedBelowTheViewIsFatal)
 {
+    // The bands find the row, so the child draws with helper threads: it
+    // must be a fresh run of this program, not a fork of one whose helper
+    // threads exist already.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::mt19937 rng(7);
     MakeScene(rng, 0, false, false, H / 2);
     std::vector<pixel_t> frame;
