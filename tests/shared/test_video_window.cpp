@@ -24,6 +24,7 @@
 
 #include "test_args.h"
 #include "d_iwad.h"
+#include "frame_on_screen.h"
 #include "i_pal.h"
 #include "i_video.h"
 #include "m_argv.h"
@@ -212,22 +213,12 @@ class VideoWindowChild : public ::testing::Test
     void ExpectPicture(int width, int height, int top = 0, bool skip_disk = false)
     {
         std::string first;
-        int bad = -1;
-        for (int attempt = 0; attempt < 30 && bad != 0; ++attempt)
-        {
-            I_FinishUpdate();
-            SDL_PumpEvents();
-            SDL_Delay(100);
-            int x = 0;
-            int y = 0;
-            SDL_GetWindowPosition(screen, &x, &y);
-            const x_shot_t shot = Screenshot(dir.path());
-            if (shot.width == 0)
-            {
-                return;
-            }
-            bad = BadBlocks(shot, x, y + top, width, height, &first, skip_disk);
-        }
+        const int bad = PresentUntil(
+            dir.path(),
+            [&](const x_shot_t &shot, int x, int y, std::string *fault) {
+                return BadBlocks(shot, x, y + top, width, height, fault, skip_disk);
+            },
+            &first);
         EXPECT_EQ(bad, 0) << first;
     }
 
@@ -259,33 +250,8 @@ TEST_F(VideoWindowChild, OneToOneFrameIsExactAndUpright)
                 0xff000000u | static_cast<pixel_t>(x) << 9 | static_cast<pixel_t>(y);
         }
     }
-    int bad = -1;
     std::string first;
-    for (int attempt = 0; attempt < 30 && bad != 0; ++attempt)
-    {
-        I_FinishUpdate();
-        SDL_PumpEvents();
-        SDL_Delay(100);
-        int wx = 0;
-        int wy = 0;
-        SDL_GetWindowPosition(screen, &wx, &wy);
-        const x_shot_t shot = Screenshot(dir.path());
-        ASSERT_GT(shot.width, 0);
-        bad = 0;
-        for (int y = 0; y < 200; ++y)
-        {
-            for (int x = 0; x < 320; ++x)
-            {
-                const uint32_t want = static_cast<uint32_t>(x) << 9 | static_cast<uint32_t>(y);
-                const uint32_t got = shot.At(wx + x, wy + y);
-                if (got != want && bad++ == 0)
-                {
-                    first = "at " + std::to_string(x) + "," + std::to_string(y);
-                }
-            }
-        }
-    }
-    EXPECT_EQ(bad, 0) << first;
+    EXPECT_EQ(PresentUntilOnScreen(dir.path(), &first), 0) << first;
 }
 
 // At 6x wide the frame is 2560 x 1200, shown 16:9 at half size: every pixel
@@ -306,19 +272,8 @@ TEST_F(VideoWindowChild, SixTimesWideFrameIsExactOnScreen)
                 0xff000000u | static_cast<pixel_t>(x) << 12 | static_cast<pixel_t>(y);
         }
     }
-    int bad = -1;
-    std::string first;
-    for (int attempt = 0; attempt < 30 && bad != 0; ++attempt)
-    {
-        I_FinishUpdate();
-        SDL_PumpEvents();
-        SDL_Delay(100);
-        int wx = 0;
-        int wy = 0;
-        SDL_GetWindowPosition(screen, &wx, &wy);
-        const x_shot_t shot = Screenshot(dir.path());
-        ASSERT_GT(shot.width, 0);
-        bad = 0;
+    const auto misplaced = [](const x_shot_t &shot, int wx, int wy, std::string *fault) {
+        int bad = 0;
         for (int y = 0; y < 720; ++y)
         {
             for (int x = 0; x < 1280; ++x)
@@ -331,12 +286,14 @@ TEST_F(VideoWindowChild, SixTimesWideFrameIsExactOnScreen)
                 {
                     char text[96];
                     snprintf(text, sizeof(text), "window %d,%d shows %06x", x, y, got);
-                    first = text;
+                    *fault = text;
                 }
             }
         }
-    }
-    EXPECT_EQ(bad, 0) << first;
+        return bad;
+    };
+    std::string first;
+    EXPECT_EQ(PresentUntil(dir.path(), misplaced, &first), 0) << first;
 }
 
 // With the software renderer our own stretch writes the X window's surface:

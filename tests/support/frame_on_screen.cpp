@@ -30,7 +30,7 @@ int FrameMismatches(const x_shot_t &shot, int left, int top, std::string *first)
     return bad;
 }
 
-int PresentUntilOnScreen(const std::string &folder, std::string *first)
+int PresentUntil(const std::string &folder, const shot_check_t &check, std::string *first)
 {
     int bad = -1;
     for (int attempt = 0; attempt < 30 && bad != 0; ++attempt)
@@ -44,8 +44,13 @@ int PresentUntilOnScreen(const std::string &folder, std::string *first)
         const x_shot_t shot = XScreenshot(folder, first);
         if (shot.width > 0)
         {
-            bad = FrameMismatches(shot, x, y, first);
+            bad = check(shot, x, y, first);
         }
     }
     return bad;
+}
+
+int PresentUntilOnScreen(const std::string &folder, std::string *first)
+{
+    return PresentUntil(folder, FrameMismatches, first);
 }

@@ -31,6 +31,7 @@
 #include "mirel_render_fixture.h"
 #include "p_mobj.h"
 #include "process.h"
+#include "walk_demo.h"
 
 namespace
 {
@@ -108,26 +109,10 @@ const golden_t kGolden[] = {
               0xf9bf7ed62562157bull, 0x89997fe70878cdbbull, 0x13fcbf5ba085aadfull}},
 };
 
-// A demo of the fighter on map 1 at skill 3: walking, strafing, turning,
-// looking up and down and swinging in a fixed pattern, in records of six
-// bytes, long enough for every hashed frame.
+// The fighter's walk, long enough for every hashed frame.
 std::string WalkDemo()
 {
-    constexpr int TICS = 35 * 20;
-    std::string demo = {2, 1, 1, 1, 0};
-    demo.append(14, '\0');
-    for (int tic = 0; tic < TICS; ++tic)
-    {
-        const int phase = tic / 35;
-        demo.push_back(static_cast<char>(phase % 3 == 2 ? 0 : 25));
-        demo.push_back(static_cast<char>(phase % 4 == 1 ? 24 : 0));
-        demo.push_back(static_cast<char>(phase % 3 == 2 ? (phase % 2 ? 4 : -4) : 0));
-        demo.push_back(static_cast<char>(phase % 5 == 4 && tic % 10 == 0 ? 1 : 0));
-        demo.push_back(static_cast<char>(phase % 6 == 3 ? (phase % 2 ? 1 : 15) : 0));
-        demo.push_back(0);
-    }
-    demo.push_back(static_cast<char>(0x80));
-    return demo;
+    return MirelWalkDemo(35 * 20);
 }
 
 std::string Config(const mode_t &m)
