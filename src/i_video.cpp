@@ -680,9 +680,13 @@ static void StretchColumnsPart(int part, int worker, void *ctx)
 }
 #endif
 
-// Window pictures with at least this many pixels to gather from the frame
-// (each window row of a new frame row) are stretched on the drawing threads.
+// Window pictures with at least this many pixels to build from the frame
+// are stretched on the drawing threads. A picture smaller than the frame
+// gathers each pixel from a different frame column, mostly cache misses
+// in a frame that size, so it pays on the threads sooner than a picture
+// built down the frame's columns.
 constexpr int PARALLEL_STRETCH_PIXELS = 640 * 400;
+constexpr int PARALLEL_GATHER_PIXELS = 640 * 100;
 
 // The software renderer's presentation done by hand: the column-major frame
 // stretched straight into the window surface exactly as SDL's clear and
@@ -747,7 +751,8 @@ static bool PresentDirect()
                          surface->pitch, dest.w, dest.h, dest.h, mask};
     const int threads = M_WorkerThreads();
     const bool parallel =
-        threads > 1 && dest.w * std::min(dest.h, SCREENHEIGHT) >= PARALLEL_STRETCH_PIXELS;
+        threads > 1 && (dest.h >= SCREENHEIGHT ? dest.w * SCREENHEIGHT >= PARALLEL_STRETCH_PIXELS
+                                               : dest.w * dest.h >= PARALLEL_GATHER_PIXELS);
 #if defined(__SSE2__)
     // The frame's height is a multiple of four rows (200 times the
     // resolution factor), as the column-wise build needs.
