@@ -858,14 +858,21 @@ static void CopyPreviousColumn(int ceil, int floor)
     const int src = low ? columnofs[flipviewwidth[2 * sprun_prev_x]] : columnofs[flipviewwidth[sprun_prev_x]];
     const int dst0 = low ? columnofs[flipviewwidth[2 * dc_x]] : columnofs[flipviewwidth[dc_x]];
     const int dst1 = low ? columnofs[flipviewwidth[2 * dc_x + 1]] : dst0;
+    // The frame is column-major: a run of rows of one column is one block
+    // of memory, and the columns never overlap.
     const auto copy = [&](int from, int to) {
         from = std::max(from, 0);
         to = std::min(to, viewheight - 1);
-        for (int y = from; y <= to; ++y)
+        if (from > to)
         {
-            pixel_t *row = ylookup[y];
-            row[dst0] = row[src];
-            row[dst1] = row[src];
+            return;
+        }
+        pixel_t *const top = ylookup[from];
+        const size_t bytes = static_cast<size_t>(to - from + 1) * sizeof(pixel_t);
+        memcpy(top + dst0, top + src, bytes);
+        if (dst1 != dst0)
+        {
+            memcpy(top + dst1, top + src, bytes);
         }
     };
     bool open = false;
