@@ -104,6 +104,10 @@ static constexpr uint8_t alpha_values[15][4] = {
     {127, 64, 32, 0},  {96, 48, 24, 0},   {72, 36, 18, 0},
 };
 
+// The colour each pane texture was made with (0xAARRGGBB, alpha 0xFF), for
+// presenting code that blends the pane itself.
+static pixel_t pane_colors[NUM_PANES];
+
 // Row of panes[] that curpane shows, -1 for none; survives the re-creation
 // of the pane textures so that the effect stays on screen.
 static int curpane_row = -1;
@@ -241,6 +245,19 @@ void I_ForgetColorPanes()
     curpane = nullptr;
 }
 
+bool I_PaneColor(const SDL_Texture *pane, pixel_t *color)
+{
+    for (int row = 0; row < NUM_PANES; ++row)
+    {
+        if (pane != nullptr && *panes[row].texture == pane)
+        {
+            *color = pane_colors[row];
+            return true;
+        }
+    }
+    return false;
+}
+
 void I_SetColorPanes(bool recreate_buffer)
 {
     float a = 0.0f;
@@ -260,14 +277,16 @@ void I_SetColorPanes(bool recreate_buffer)
     {
         I_Error("I_SetColorPanes: Failed to create pane surface: %s", SDL_GetError());
     }
-    for (const pane_t &pane : panes)
+    for (int row = 0; row < NUM_PANES; ++row)
     {
+        const pane_t &pane = panes[row];
         if (*pane.texture != nullptr)
         {
             SDL_DestroyTexture(*pane.texture);
             *pane.texture = nullptr;
         }
-        SDL_FillRect(colour, nullptr, I_AdjustColor(pane.r, pane.g, pane.b, a, b));
+        pane_colors[row] = I_AdjustColor(pane.r, pane.g, pane.b, a, b);
+        SDL_FillRect(colour, nullptr, pane_colors[row]);
         SDL_Texture *created = SDL_CreateTextureFromSurface(renderer, colour);
         if (created == nullptr)
         {

@@ -73,6 +73,10 @@ void I_SetPalette(int palette);
 // recreate_buffer the frame-buffer surface is made anew first. The frame
 // buffer is used as scratch and holds the last pane's colour afterwards.
 void I_SetColorPanes(bool recreate_buffer);
+// The colour (0xAARRGGBB) the pane texture was made with: one of the seven
+// textures of the last I_SetColorPanes fills its single pixel with it. False
+// for any other texture (and null).
+bool I_PaneColor(const SDL_Texture *pane, pixel_t *color);
 // Drops the pane handles without destroying them (their renderer is gone
 // or about to go); the pane in use is remembered and comes back with the
 // next I_SetColorPanes.

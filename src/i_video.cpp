@@ -468,6 +468,13 @@ bool I_PresentedDirectly()
     return presented_directly;
 }
 
+static bool pane_blended_directly = false;
+
+bool I_PaneBlendedDirectly()
+{
+    return pane_blended_directly;
+}
+
 
 // Window column -> offset of its frame column, window row -> frame row;
 // kept between frames so that presenting allocates nothing.
@@ -547,6 +554,83 @@ static void StretchSteps(int from, int to, std::vector<int> *map, int multiplier
     }
 }
 
+// The colour pane as SDL's software renderer lays it over a window pixel
+// (found by drawing panes through SDL and reading the window back): each
+// colour channel d becomes s * a / 255 + d * (255 - a) / 255 in whole
+// numbers, s the pane's channel and a its alpha; the window's alpha channel,
+// where it has one, a + d * (255 - a) / 255 likewise; where it has none,
+// 0. With the pane's part worked out once per frame, a pixel costs one
+// multiply and one division by 255 per channel.
+struct pane_blend_t
+{
+    uint32_t add;   // s * a / 255 in each channel's place
+    uint32_t keep;  // 255 - a
+};
+
+static pane_blend_t PaneBlend(pixel_t color, int alpha, bool window_alpha)
+{
+    const auto part = [&](int shift) {
+        return ((color >> shift & 0xffu) * static_cast<uint32_t>(alpha) / 255u) << shift;
+    };
+    pane_blend_t pane;
+    pane.add = part(16) | part(8) | part(0) | (window_alpha ? static_cast<uint32_t>(alpha) << 24 : 0u);
+    pane.keep = 255u - static_cast<uint32_t>(alpha);
+    return pane;
+}
+
+// A pixel of the window's format (without alpha: the top byte 0) under the
+// pane.
+static uint32_t BlendPixel(uint32_t pixel, const pane_blend_t &pane)
+{
+    uint32_t out = pane.add;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        out += ((pixel >> shift & 0xffu) * pane.keep / 255u) << shift;
+    }
+    return out;
+}
+
+#if defined(__SSE2__)
+// Four pixels under the pane: the channels widened to 16 bits, multiplied by
+// keep (at most 255 * 255, still 16 bits) and divided by 255 exactly as
+// x * 0x8081 >> 23, which holds for every x below 65536.
+static inline __m128i BlendFour(__m128i pixels, __m128i keep, __m128i add)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(0x8081));
+    __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), keep);
+    __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), keep);
+    lo = _mm_srli_epi16(_mm_mulhi_epu16(lo, reciprocal), 7);
+    hi = _mm_srli_epi16(_mm_mulhi_epu16(hi, reciprocal), 7);
+    // No channel passes 255: s * a / 255 + d * (255 - a) / 255 <= 255.
+    return _mm_add_epi8(_mm_packus_epi16(lo, hi), add);
+}
+#endif
+
+// A row of window pixels put under the pane in place.
+static void BlendRow(uint32_t *row, int n, const pane_blend_t &pane)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(pane.keep));
+    const __m128i add = _mm_set1_epi32(static_cast<int>(pane.add));
+    for (; x + 4 <= n; x += 4)
+    {
+        __m128i *at = reinterpret_cast<__m128i *>(row + x);
+        _mm_storeu_si128(at, BlendFour(_mm_loadu_si128(at), keep, add));
+    }
+#endif
+    for (; x < n; ++x)
+    {
+        row[x] = BlendPixel(row[x], pane);
+    }
+}
+
+void I_BlendPane(uint32_t *pixels, int n, pixel_t color, int alpha, bool window_alpha)
+{
+    BlendRow(pixels, n, PaneBlend(color, ClampInt(alpha, 0, 255), window_alpha));
+}
+
 // The frame stretched into a window surface, each part a band of rows.
 struct stretch_job_t
 {
@@ -559,6 +643,9 @@ struct stretch_job_t
     // without blending, so the colour stays whatever the alpha, and the
     // alpha too when the window surface has one.
     uint32_t mask;
+    // The pane laid over the picture as each row is built (else none).
+    bool blend;
+    pane_blend_t pane;
 };
 
 static void StretchPart(int part, int worker, void *ctx)
@@ -587,6 +674,12 @@ static void StretchPart(int part, int worker, void *ctx)
         {
             out[x] = source[columns[x]] & job->mask;
         }
+        // Still in the first-level cache; rows copied from this one below
+        // take it blended.
+        if (job->blend)
+        {
+            BlendRow(out, job->w, job->pane);
+        }
     }
 }
 
@@ -607,7 +700,9 @@ constexpr int STRETCH_BLOCK_W = 64;
 // read and turned upright with unpack steps (as the frame is turned for the
 // texture), and stored into the window rows that first show those frame
 // rows; the other window rows showing a frame row are copies. Each part is
-// a band of frame rows (band: a multiple of four).
+// a band of frame rows (band: a multiple of four). With blend, the pane is
+// laid over the pixels before they are stored.
+template <bool blend>
 static void StretchColumnsPart(int part, int worker, void *ctx)
 {
     const stretch_job_t *job = static_cast<const stretch_job_t *>(ctx);
@@ -616,6 +711,12 @@ static void StretchColumnsPart(int part, int worker, void *ctx)
     const int y_end = std::min(y_begin + job->band, SCREENHEIGHT);
     const int w = job->w;
     const __m128i mask = _mm_set1_epi32(static_cast<int>(job->mask));
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(job->pane.keep));
+    const __m128i add = _mm_set1_epi32(static_cast<int>(job->pane.add));
+    const auto finish = [&](__m128i pixels) {
+        pixels = _mm_and_si128(pixels, mask);
+        return blend ? BlendFour(pixels, keep, add) : pixels;
+    };
     pixel_t *spare = stretch_spare[worker].data();
     const auto row_of = [&](int frame_row) {
         const int first = stretch_first_row[static_cast<size_t>(frame_row)];
@@ -645,19 +746,20 @@ static void StretchColumnsPart(int part, int worker, void *ctx)
                 const __m128i t2 = _mm_unpackhi_epi32(c0, c1);  // c0y2 c1y2 c0y3 c1y3
                 const __m128i t3 = _mm_unpackhi_epi32(c2, c3);
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(out[0] + x),
-                                 _mm_and_si128(_mm_unpacklo_epi64(t0, t1), mask));
+                                 finish(_mm_unpacklo_epi64(t0, t1)));
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(out[1] + x),
-                                 _mm_and_si128(_mm_unpackhi_epi64(t0, t1), mask));
+                                 finish(_mm_unpackhi_epi64(t0, t1)));
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(out[2] + x),
-                                 _mm_and_si128(_mm_unpacklo_epi64(t2, t3), mask));
+                                 finish(_mm_unpacklo_epi64(t2, t3)));
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(out[3] + x),
-                                 _mm_and_si128(_mm_unpackhi_epi64(t2, t3), mask));
+                                 finish(_mm_unpackhi_epi64(t2, t3)));
             }
             for (; x < bx1; ++x)
             {
                 for (int r = 0; r < 4; ++r)
                 {
-                    out[r][x] = frame[columns[x] + r] & job->mask;
+                    const uint32_t pixel = frame[columns[x] + r] & job->mask;
+                    out[r][x] = blend ? BlendPixel(pixel, job->pane) : pixel;
                 }
             }
         }
@@ -688,14 +790,46 @@ static void StretchColumnsPart(int part, int worker, void *ctx)
 constexpr int PARALLEL_STRETCH_PIXELS = 640 * 400;
 constexpr int PARALLEL_GATHER_PIXELS = 640 * 100;
 
+// The colour pane's blend for this frame; false where only SDL's copy of
+// the texture is sure to give SDL's result.
+static bool OwnPane(bool window_alpha, pane_blend_t *pane)
+{
+    pixel_t color = 0;
+    if (!I_PaneColor(curpane, &color) || color >> 24 != 0xffu)
+    {
+        return false;
+    }
+    Uint32 format = 0;
+    int w = 0;
+    int h = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    Uint8 r = 0;
+    Uint8 g = 0;
+    Uint8 b = 0;
+    if (SDL_QueryTexture(curpane, &format, nullptr, &w, &h) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888 || w != 1 || h != 1 ||
+        SDL_GetTextureBlendMode(curpane, &mode) != 0 || mode != SDL_BLENDMODE_BLEND ||
+        SDL_GetTextureColorMod(curpane, &r, &g, &b) != 0 || r != 255 || g != 255 || b != 255)
+    {
+        return false;
+    }
+    *pane = PaneBlend(color, ClampInt(pane_alpha, 0, 255), window_alpha);
+    return true;
+}
+
 // The software renderer's presentation done by hand: the column-major frame
 // stretched straight into the window surface exactly as SDL's clear and
 // scaled copy would show it (the same rectangle, the same nearest steps),
 // and only the bars around the picture cleared. False, with nothing drawn,
 // where the result might differ from SDL's (a window format or placement
 // this does not handle); the caller then takes SDL's path.
-static bool PresentDirect()
+// The pane in use is blended in as well where its result is sure to be
+// SDL's: one of the palette module's single-colour opaque textures, plainly
+// blended, without colour modulation. pane_drawn tells whether it was (or
+// needed nothing); otherwise SDL lays it over the window afterwards.
+static bool PresentDirect(bool *pane_drawn)
 {
+    *pane_drawn = false;
     if (!vid_direct_present || !renderer_is_software || texture_upscaled != nullptr)
     {
         return false;
@@ -719,6 +853,16 @@ static bool PresentDirect()
     {
         return false;
     }
+    // The pane covers the logical area, the picture's rectangle; without a
+    // logical size, the whole window, bars included.
+    pane_blend_t pane = {0, 255};
+    const bool own_pane = curpane != nullptr && OwnPane(mask == 0xffffffffu, &pane);
+    const bool blend = own_pane && pane.keep != 255;
+    int lw = 0;
+    int lh = 0;
+    SDL_RenderGetLogicalSize(renderer, &lw, &lh);
+    const bool blend_bars = blend && (lw <= 0 || lh <= 0);
+
     // Commands queued earlier would land on top of the picture otherwise.
     SDL_RenderFlush(renderer);
 
@@ -727,7 +871,11 @@ static bool PresentDirect()
     Uint8 b = 0;
     Uint8 a = 0;
     SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
-    const Uint32 clear = SDL_MapRGBA(surface->format, r, g, b, a);
+    Uint32 clear = SDL_MapRGBA(surface->format, r, g, b, a);
+    if (blend_bars)
+    {
+        clear = BlendPixel(clear, pane);
+    }
     const SDL_Rect bars[4] = {
         {0, 0, surface->w, dest.y},
         {0, dest.y + dest.h, surface->w, surface->h - dest.y - dest.h},
@@ -748,7 +896,7 @@ static bool PresentDirect()
     stretch_job_t job = {static_cast<const pixel_t *>(argbbuffer->pixels),
                          static_cast<uint8_t *>(surface->pixels) +
                              static_cast<ptrdiff_t>(dest.y) * surface->pitch + dest.x * 4,
-                         surface->pitch, dest.w, dest.h, dest.h, mask};
+                         surface->pitch, dest.w, dest.h, dest.h, mask, blend, pane};
     const int threads = M_WorkerThreads();
     const bool parallel =
         threads > 1 && (dest.h >= SCREENHEIGHT ? dest.w * SCREENHEIGHT >= PARALLEL_STRETCH_PIXELS
@@ -773,16 +921,18 @@ static bool PresentDirect()
             stretch_spare[worker].resize(static_cast<size_t>(dest.w));
         }
         job.band = SCREENHEIGHT;
+        const workpart_t part = blend ? StretchColumnsPart<true> : StretchColumnsPart<false>;
         if (parallel)
         {
             job.band = (SCREENHEIGHT / 4 + threads - 1) / threads * 4;
-            M_RunParts((SCREENHEIGHT + job.band - 1) / job.band, StretchColumnsPart, &job);
+            M_RunParts((SCREENHEIGHT + job.band - 1) / job.band, part, &job);
         }
         else
         {
-            StretchColumnsPart(0, 0, &job);
+            part(0, 0, &job);
         }
         texture_stale = true;
+        *pane_drawn = own_pane;
         return true;
     }
 #endif
@@ -796,6 +946,7 @@ static bool PresentDirect()
         StretchPart(0, 0, &job);
     }
     texture_stale = true;
+    *pane_drawn = own_pane;
     return true;
 }
 
@@ -1580,7 +1731,9 @@ void I_FinishUpdate()
         CreateUpscaledTexture(true);
     }
 
-    presented_directly = PresentDirect();
+    bool pane_drawn = false;
+    presented_directly = PresentDirect(&pane_drawn);
+    pane_blended_directly = pane_drawn;
     if (!presented_directly)
     {
         UploadFrame();
@@ -1601,7 +1754,7 @@ void I_FinishUpdate()
         }
     }
 
-    if (curpane != nullptr)
+    if (curpane != nullptr && !pane_drawn)
     {
         SDL_SetTextureAlphaMod(curpane, static_cast<Uint8>(ClampInt(pane_alpha, 0, 255)));
         SDL_RenderCopy(renderer, curpane, nullptr, nullptr);

@@ -175,6 +175,13 @@ void I_RefreshFrameTexture();
 extern int vid_direct_present;
 // The last frame presented went through that own stretch.
 bool I_PresentedDirectly();
+// And the colour pane over it was laid by that stretch too (or had alpha 0).
+bool I_PaneBlendedDirectly();
+// Lays the colour pane (color 0xAARRGGBB, alpha 0xFF) at alpha 0..255 over n
+// window pixels in place, as SDL's software renderer blends it: pixels of
+// ARGB8888 with window_alpha, else of RGB888 (top byte 0). The own stretch
+// blends the pane this way on the fly.
+void I_BlendPane(uint32_t *pixels, int n, pixel_t color, int alpha, bool window_alpha);
 // Exit routine (also on fatal errors): tears everything down.
 void I_ShutdownGraphics();
 // SDL event watch: presents the current frame again while the window is

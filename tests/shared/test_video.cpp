@@ -650,6 +650,142 @@ TEST_F(VideoTest, OwnStretchShowsExactlyWhatSdlShows)
     EXPECT_GE(direct, static_cast<int>(std::size(settings) * std::size(windows)) - 8);
 }
 
+// The colour pane laid over the picture by our own stretch must give SDL's
+// bytes exactly: every pane colour (also after a colour adjustment), alphas
+// at and around the ends and the middle, over the picture and over the bars,
+// for pictures built down the frame's columns (at least as tall as the
+// frame) and gathered row by row (smaller), with and without a logical size.
+TEST_F(VideoTest, OwnStretchLaysThePaneExactlyAsSdlDoes)
+{
+    const struct
+    {
+        int resolution, widescreen, aspect, integer;
+    } settings[] = {{1, 0, 0, 0}, {1, 0, 1, 0}, {2, 3, 1, 1}, {6, 3, 1, 0}, {3, 0, 1, 0}};
+    const struct
+    {
+        int w, h;
+    } windows[] = {{320, 200}, {640, 480}, {777, 555}, {500, 900}, {401, 299}, {1366, 768}};
+    // Palette effects showing each of the seven panes.
+    const int effects[] = {1, 9, 13, 14, 21, 22, 25};
+    const int alphas[] = {0, 1, 2, 127, 128, 254, 255, 37, 200, 85, 170};
+    int cases = 0;
+    int blended = 0;
+    for (const auto &s : settings)
+    {
+        for (const auto &win : windows)
+        {
+            vid_resolution = s.resolution;
+            vid_widescreen = s.widescreen;
+            vid_aspect_ratio_correct = s.aspect;
+            vid_integer_scaling = s.integer;
+            // Every other window with panes of adjusted colours.
+            const bool adjusted = cases % 2 == 1;
+            vid_saturation = adjusted ? 63 : 100;
+            vid_r_intensity = adjusted ? 0.77f : 1.0f;
+            Init({"-geometry", std::to_string(win.w) + "x" + std::to_string(win.h)});
+            SDL_SetRenderDrawColor(renderer, 0x35, 0x9a, 0xc4, 0xff);  // bars not black
+            for (int x = 0; x < SCREENWIDTH; ++x)
+            {
+                for (int y = 0; y < SCREENHEIGHT; ++y)
+                {
+                    I_VideoBuffer[x * SCREENHEIGHT + y] = PlacePixel(x, y) * 2654435761u;
+                }
+            }
+            // Three panes a window, so that every pane meets every alpha.
+            for (int k = 0; k < 3; ++k, ++cases)
+            {
+                const int effect = effects[cases % std::size(effects)];
+                const int alpha = alphas[cases % std::size(alphas)];
+                SCOPED_TRACE(std::to_string(SCREENWIDTH) + "x" + std::to_string(SCREENHEIGHT) +
+                             " aspect " + std::to_string(s.aspect) + " integer " +
+                             std::to_string(s.integer) + " in " + std::to_string(win.w) + "x" +
+                             std::to_string(win.h) + ": effect " + std::to_string(effect) +
+                             " alpha " + std::to_string(alpha));
+                I_SetPalette(effect);
+                pane_alpha = alpha;
+                vid_direct_present = 0;
+                I_FinishUpdate();
+                const std::vector<uint32_t> by_sdl = RawWindow();
+                vid_direct_present = 1;
+                SDL_Surface *surface = SDL_GetWindowSurface(screen);
+                SDL_FillRect(surface, nullptr, 0x00abcdefu);
+                I_FinishUpdate();
+                EXPECT_EQ(I_PaneBlendedDirectly(), I_PresentedDirectly());
+                blended += I_PaneBlendedDirectly();
+                const std::vector<uint32_t> own = RawWindow();
+                ASSERT_EQ(own.size(), by_sdl.size());
+                int bad = 0;
+                for (size_t i = 0; i < own.size(); ++i)
+                {
+                    if (own[i] != by_sdl[i] && bad++ == 0)
+                    {
+                        ADD_FAILURE() << "window " << i % surface->w << "," << i / surface->w
+                                      << ": own " << std::hex << own[i] << " SDL " << by_sdl[i];
+                    }
+                }
+                EXPECT_EQ(bad, 0);
+            }
+            I_ShutdownGraphics();
+        }
+    }
+    // Only a picture larger than its window (2x wide at whole-number scales
+    // in the five smaller windows) leaves the pane to SDL, with the picture.
+    EXPECT_EQ(blended, cases - 15);
+}
+
+// The blend itself against SDL's software renderer on a surface of each
+// format the own stretch handles: every alpha, every value of every channel
+// below, window alpha included, rows of any length.
+TEST_F(VideoTest, PaneBlendMatchesSdlsSoftwareRenderer)
+{
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888})
+    {
+        const bool window_alpha = format == SDL_PIXELFORMAT_ARGB8888;
+        SDL_Surface *target = SDL_CreateRGBSurfaceWithFormat(0, 257, 1, 32, format);
+        ASSERT_NE(target, nullptr);
+        SDL_Renderer *soft = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(soft, nullptr);
+        SDL_Surface *one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        std::vector<uint32_t> below(257);
+        for (uint32_t i = 0; i < below.size(); ++i)
+        {
+            below[i] = (i & 0xffu) << 16 | ((i * 7) & 0xffu) << 8 | (255 - (i & 0xffu)) |
+                       (window_alpha ? ((i * 13) & 0xffu) << 24 : 0u);
+        }
+        for (const pixel_t color : {0xffff0000u, 0xffd7ba45u, 0xff2c5c24u, 0xff828282u,
+                                    0xff0000e0u, 0xff01fe80u, 0xffffffffu, 0xff000000u})
+        {
+            SDL_FillRect(one, nullptr, color);
+            SDL_Texture *pane = SDL_CreateTextureFromSurface(soft, one);
+            SDL_SetTextureBlendMode(pane, SDL_BLENDMODE_BLEND);
+            for (int alpha = 0; alpha < 256; ++alpha)
+            {
+                auto *pixels = static_cast<uint32_t *>(target->pixels);
+                std::copy(below.begin(), below.end(), pixels);
+                SDL_SetTextureAlphaMod(pane, static_cast<Uint8>(alpha));
+                SDL_RenderCopy(soft, pane, nullptr, nullptr);
+                SDL_RenderFlush(soft);
+                for (const int n : {257, 3})
+                {
+                    std::vector<uint32_t> own = below;
+                    I_BlendPane(own.data(), n, color, alpha, window_alpha);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        ASSERT_EQ(own[static_cast<size_t>(i)], pixels[i])
+                            << std::hex << "pane " << color << " alpha " << std::dec << alpha
+                            << " over " << std::hex << below[static_cast<size_t>(i)];
+                    }
+                    ASSERT_EQ(own[256], n == 3 ? below[256] : pixels[256]);
+                }
+            }
+            SDL_DestroyTexture(pane);
+        }
+        SDL_FreeSurface(one);
+        SDL_DestroyRenderer(soft);
+        SDL_FreeSurface(target);
+    }
+}
+
 // Memory handed out through SDL's allocator, counted while installed.
 int sdl_allocations = 0;
 SDL_malloc_func real_malloc = nullptr;

@@ -191,6 +191,7 @@ class VideoWindowChild : public ::testing::Test
     void TearDown() override
     {
         I_ShutdownGraphics();
+        I_SetPalette(0);
         vid_force_software_renderer = 0;
         vid_direct_present = 1;
     }
@@ -298,7 +299,8 @@ TEST_F(VideoWindowChild, SixTimesWideFrameIsExactOnScreen)
 
 // With the software renderer our own stretch writes the X window's surface:
 // the screen must show what SDL's clear and scaled copy show there, bars
-// and all, at a stretch that is no whole number.
+// and all, at a stretch that is no whole number, with a colour pane over the
+// picture blended by our own code there and by SDL's copy here.
 TEST_F(VideoWindowChild, SoftwareRendererOwnStretchMatchesSdlOnScreen)
 {
     vid_force_software_renderer = 1;
@@ -312,6 +314,8 @@ TEST_F(VideoWindowChild, SoftwareRendererOwnStretchMatchesSdlOnScreen)
                 0xff000000u | static_cast<pixel_t>(x) << 12 | static_cast<pixel_t>(y);
         }
     }
+    I_SetPalette(3);
+    pane_alpha = 77;
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(screen, &w, &h);
@@ -344,6 +348,7 @@ TEST_F(VideoWindowChild, SoftwareRendererOwnStretchMatchesSdlOnScreen)
         vid_direct_present = 1;
         I_FinishUpdate();
         ASSERT_TRUE(I_PresentedDirectly());
+        ASSERT_TRUE(I_PaneBlendedDirectly());
         SDL_PumpEvents();
         SDL_Delay(100);
         const x_shot_t own = Screenshot(dir.path());
