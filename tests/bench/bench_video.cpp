@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "d_iwad.h"
+#include "i_pal.h"
 #include "i_video.h"
 #include "m_argv.h"
 
@@ -20,8 +21,9 @@ char *bench_args[] = {const_cast<char *>("bench"), const_cast<char *>("-nogui"),
                       const_cast<char *>("-nograbmouse"), nullptr};
 
 // state.range: window width, window height, resolution factor, wide-screen
-// mode (the frame buffer is 320x200 times the factor, widened), and 1 for
-// the software renderer's own stretch into the window, 0 for SDL's copy.
+// mode (the frame buffer is 320x200 times the factor, widened), 1 for the
+// software renderer's own stretch into the window, 0 for SDL's copy, and the
+// alpha of a colour pane over the picture (0: none).
 void BM_PresentFrame(benchmark::State &state)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -47,10 +49,16 @@ void BM_PresentFrame(benchmark::State &state)
     {
         I_VideoBuffer[i] = 0xff000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
     }
+    if (state.range(5) > 0)
+    {
+        I_SetPalette(3);
+        pane_alpha = static_cast<int>(state.range(5));
+    }
     for (auto _ : state)
     {
         I_FinishUpdate();
     }
+    I_SetPalette(0);
     state.SetLabel(std::to_string(SCREENWIDTH) + "x" + std::to_string(SCREENHEIGHT) +
                    " buffer");
     state.SetItemsProcessed(state.iterations() * SCREENAREA);
@@ -58,14 +66,22 @@ void BM_PresentFrame(benchmark::State &state)
 }
 
 BENCHMARK(BM_PresentFrame)
-    ->Args({320, 200, 1, 0, 1})
-    ->Args({640, 480, 1, 3, 1})
-    ->Args({1024, 768, 1, 3, 0})
-    ->Args({1024, 768, 1, 3, 1})
-    ->Args({1024, 768, 6, 3, 0})
-    ->Args({1024, 768, 6, 3, 1})
-    ->Args({1920, 1080, 6, 3, 1})
-    ->Args({3840, 2160, 6, 3, 1})
+    ->Args({320, 200, 1, 0, 1, 0})
+    ->Args({640, 480, 1, 3, 1, 0})
+    ->Args({640, 480, 1, 3, 1, 85})
+    ->Args({640, 480, 1, 3, 0, 85})
+    ->Args({640, 480, 2, 3, 1, 0})
+    ->Args({640, 480, 2, 3, 1, 85})
+    ->Args({640, 480, 6, 3, 1, 0})
+    ->Args({640, 480, 6, 3, 1, 85})
+    ->Args({640, 480, 6, 3, 0, 85})
+    ->Args({1024, 768, 1, 3, 0, 0})
+    ->Args({1024, 768, 1, 3, 1, 0})
+    ->Args({1024, 768, 6, 3, 0, 0})
+    ->Args({1024, 768, 6, 3, 1, 0})
+    ->Args({1920, 1080, 6, 3, 1, 0})
+    ->Args({1920, 1080, 6, 3, 1, 85})
+    ->Args({3840, 2160, 6, 3, 1, 0})
     ->Unit(benchmark::kMillisecond);
 
 // state.range: frame width and height.
