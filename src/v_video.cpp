@@ -3,9 +3,13 @@
 // mouse-speed overlay. Picture coordinates are in the 320x200 space and are
 // scaled with the 16.16 steps dx, dy (screen pixels per unit) and dxi, dyi
 // (picture pixels per screen pixel).
+// Large pictures, copies and flat fills are split into bands of screen
+// columns drawn on the worker pool: the frame buffer is column-major, so
+// bands never share a pixel, and each band keeps the order in which its own
+// columns are written, which makes the result the single-threaded one.
 // Depends on: i_video (frame buffer, sizes, vid_resolution), i_pal
 // (pal_color, rgb_to_pal, vid_truecolor), i_input (mouse settings), w_wad
-// (lump cache), i_system.
+// (lump cache), i_system, m_workers (the drawing threads).
 
 #include "v_video.h"
 
@@ -18,6 +22,7 @@
 #include "i_input.h"
 #include "i_pal.h"
 #include "i_system.h"
+#include "m_workers.h"
 #include "w_wad.h"
 
 // ---- Drawing state ----
@@ -32,6 +37,9 @@ int dp_translucent = 0;
 int msg_text_shadows = 0;
 uint8_t shadow_alpha = 128;
 int max_seen_speed = 0;
+// Handing a job to the pool cost about 15 microseconds on a busy machine;
+// a picture of 150,000 pixels takes about that long on one thread.
+int v_band_min_pixels = 150000;
 
 // The frame buffer is ARGB8888: its alpha mask is opaque black.
 static constexpr pixel_t ALPHA_MASK = 0xFF000000u;
@@ -57,6 +65,61 @@ pixel_t V_MakeColor(int r, int g, int b)
 static int Resolution()
 {
     return vid_resolution < 1 ? 1 : vid_resolution;
+}
+
+// ---- Bands of columns ----
+
+// These jobs are mostly memory traffic, which four threads already
+// saturate: more bands only add hand-offs, and wait longer for a thread the
+// system has put aside.
+static constexpr int MAX_BANDS = 4;
+
+namespace
+{
+struct bands_t
+{
+    int first;
+    int columns;
+    int parts;
+    void (*fn)(int lo, int hi, void *ctx);
+    void *ctx;
+};
+}  // namespace
+
+static void RunBand(int part, int /*worker*/, void *ctx)
+{
+    const bands_t &b = *static_cast<const bands_t *>(ctx);
+    const int64_t n = b.columns;
+    const int lo = b.first + static_cast<int>(n * part / b.parts);
+    const int hi = b.first + static_cast<int>(n * (part + 1) / b.parts);
+    if (lo < hi)
+    {
+        b.fn(lo, hi, b.ctx);
+    }
+}
+
+void V_ColumnBands(int first, int columns, int64_t pixels, void (*fn)(int lo, int hi, void *ctx),
+                   void *ctx)
+{
+    if (columns <= 0)
+    {
+        return;
+    }
+    // The size test comes first: small pictures are many, and asking the
+    // pool for its thread count is not free.
+    if (pixels < v_band_min_pixels || columns < 2 || vid_render_threads == 1)
+    {
+        fn(first, first + columns, ctx);
+        return;
+    }
+    const int threads = M_WorkerThreads();
+    if (threads == 1)
+    {
+        fn(first, first + columns, ctx);
+        return;
+    }
+    bands_t b{first, columns, std::min({threads, columns, MAX_BANDS}), fn, ctx};
+    M_RunParts(b.parts, RunBand, &b);
 }
 
 // ---- Pixel rules ----
@@ -285,54 +348,55 @@ enum class patch_mode_t
     flipped,   // V_DrawPatchFlipped
 };
 
-template <patch_mode_t mode>
-static void DrawPatchColumns(int x, int y, const patch_t *patch)
+// A picture drawer's set-up, made on the calling thread and read by the
+// bands: screen column col0 shows picture column srcx0 >> 16, each next
+// screen column dxi further, up to col_end.
+namespace
 {
-    if (dest_screen == nullptr || dx <= 0 || dy <= 0 || dxi <= 0 || dyi <= 0)
-    {
-        return;
-    }
-    const int64_t xp = static_cast<int64_t>(x) + WIDESCREENDELTA - patch->leftoffset;
-    const int64_t yp = static_cast<int64_t>(y) - patch->topoffset;
-    const int64_t width_end = static_cast<int64_t>(patch->width) << 16;
-
-    int64_t col;
-    int64_t srcx;
-    if (xp < 0)
-    {
-        col = 0;
-        srcx = static_cast<int64_t>(dxi) * ((static_cast<int64_t>(dx) * -xp) >> 16);
-    }
-    else
-    {
-        col = (static_cast<int64_t>(dx) * xp) >> 16;
-        srcx = 0;
-    }
-    if (srcx >= width_end || col >= SCREENWIDTH)
-    {
-        return;
-    }
-
-    const int res = Resolution();
-    const bool shadows = mode == patch_mode_t::shadowed && msg_text_shadows != 0;
-    const int64_t row0 = (static_cast<int64_t>(dy) * yp) >> 16;
-    constexpr bool flipped = mode == patch_mode_t::flipped;
-    const bool translucent = !flipped && dp_translucent != 0;
-    const unsigned shade = shadow_alpha;
+struct patch_draw_t
+{
+    const patch_t *patch;
+    pixel_t *screen;
+    int64_t col0, col_end, srcx0;
+    int64_t yp, row0;
+    int res;
+    bool shadows, translucent;
+    unsigned shade;
+    const pixel_t *colours;
     pixel_t translated[256];
-    const pixel_t *colours = flipped ? pal_color : ColourTable(translated);
+};
+}  // namespace
 
-    for (; col < SCREENWIDTH && srcx < width_end; ++col, srcx += dxi)
+// Draws the picture's screen columns lo .. hi - 1. A shadow falls res
+// columns to the right of the column that casts it, before that column's own
+// picture pixels are drawn (its caster comes first): a band also walks the
+// res columns before it, for their shadows only.
+template <patch_mode_t mode>
+static void DrawPatchBand(const patch_draw_t &d, int64_t lo, int64_t hi)
+{
+    constexpr bool flipped = mode == patch_mode_t::flipped;
+    const patch_t *patch = d.patch;
+    const int res = d.res;
+    const int64_t first = std::max(d.col0, d.shadows ? lo - res : lo);
+    const int64_t end = std::min(d.col_end, hi);
+    int64_t srcx = d.srcx0 + (first - d.col0) * dxi;
+    for (int64_t col = first; col < end; ++col, srcx += dxi)
     {
-        pixel_t *column_base = dest_screen + col * SCREENHEIGHT;
+        const bool own = col >= lo;
+        const bool shadow_own = d.shadows && col + res >= lo && col + res < hi && col + res < SCREENWIDTH;
+        if (!own && !shadow_own)
+        {
+            continue;
+        }
+        pixel_t *column_base = d.screen + col * SCREENHEIGHT;
         const int picture_column = static_cast<int>(srcx >> 16);
         const column_t *post =
             V_PatchColumn(patch, flipped ? patch->width - 1 - picture_column : picture_column);
         int64_t top = 0;
-        for (bool first = true; post->topdelta != POST_END; post = NextPost(post), first = false)
+        for (bool first_post = true; post->topdelta != POST_END; post = NextPost(post), first_post = false)
         {
-            top = NextTop(top, post->topdelta, first);
-            const int64_t r = (static_cast<int64_t>(dy) * (yp + top)) >> 16;
+            top = NextTop(top, post->topdelta, first_post);
+            const int64_t r = (static_cast<int64_t>(dy) * (d.yp + top)) >> 16;
             if (mode == patch_mode_t::shadowed && r >= SCREENHEIGHT - res)
             {
                 continue;
@@ -346,7 +410,7 @@ static void DrawPatchColumns(int x, int y, const patch_t *patch)
             {
                 break;
             }
-            int64_t dest_row = row0 + ((static_cast<int64_t>(dy) * top) >> 16);
+            int64_t dest_row = d.row0 + ((static_cast<int64_t>(dy) * top) >> 16);
             int64_t srcy = 0;
             if (r < 0)
             {
@@ -378,29 +442,85 @@ static void DrawPatchColumns(int x, int y, const patch_t *patch)
                 continue;
             }
 
-            if (shadows && col + res < SCREENWIDTH)
+            if (shadow_own)
             {
-                pixel_t *shadow = dest_screen + (col + res) * SCREENHEIGHT;
-                const int64_t end = std::min<int64_t>(dest_row + res + n, SCREENHEIGHT);
-                for (int64_t row = dest_row + res; row < end; ++row)
+                pixel_t *shadow = d.screen + (col + res) * SCREENHEIGHT;
+                const int64_t stop = std::min<int64_t>(dest_row + res + n, SCREENHEIGHT);
+                for (int64_t row = dest_row + res; row < stop; ++row)
                 {
-                    shadow[row] = Darken(shadow[row], shade);
+                    shadow[row] = Darken(shadow[row], d.shade);
                 }
+            }
+            if (!own)
+            {
+                continue;
             }
 
             const uint8_t *source = reinterpret_cast<const uint8_t *>(post) + 3;
             pixel_t *dest = column_base + dest_row;
             const uint32_t frac = static_cast<uint32_t>(srcy);
-            if (translucent)
+            if (d.translucent)
             {
-                BlendRun(dest, source, static_cast<int>(n), frac, colours);
+                BlendRun(dest, source, static_cast<int>(n), frac, d.colours);
             }
             else
             {
-                CopyRun(dest, source, static_cast<int>(n), frac, colours);
+                CopyRun(dest, source, static_cast<int>(n), frac, d.colours);
             }
         }
     }
+}
+
+template <patch_mode_t mode>
+static void DrawPatchBandPart(int lo, int hi, void *ctx)
+{
+    DrawPatchBand<mode>(*static_cast<const patch_draw_t *>(ctx), lo, hi);
+}
+
+template <patch_mode_t mode>
+static void DrawPatchColumns(int x, int y, const patch_t *patch)
+{
+    if (dest_screen == nullptr || dx <= 0 || dy <= 0 || dxi <= 0 || dyi <= 0)
+    {
+        return;
+    }
+    patch_draw_t d;
+    d.patch = patch;
+    d.screen = dest_screen;
+    const int64_t xp = static_cast<int64_t>(x) + WIDESCREENDELTA - patch->leftoffset;
+    d.yp = static_cast<int64_t>(y) - patch->topoffset;
+    const int64_t width_end = static_cast<int64_t>(patch->width) << 16;
+
+    if (xp < 0)
+    {
+        d.col0 = 0;
+        d.srcx0 = static_cast<int64_t>(dxi) * ((static_cast<int64_t>(dx) * -xp) >> 16);
+    }
+    else
+    {
+        d.col0 = (static_cast<int64_t>(dx) * xp) >> 16;
+        d.srcx0 = 0;
+    }
+    if (d.srcx0 >= width_end || d.col0 >= SCREENWIDTH)
+    {
+        return;
+    }
+    // Screen columns while the picture column stays below its width.
+    d.col_end = std::min<int64_t>(SCREENWIDTH, d.col0 + (width_end - d.srcx0 + dxi - 1) / dxi);
+
+    d.res = Resolution();
+    d.shadows = mode == patch_mode_t::shadowed && msg_text_shadows != 0;
+    d.row0 = (static_cast<int64_t>(dy) * d.yp) >> 16;
+    d.translucent = mode != patch_mode_t::flipped && dp_translucent != 0;
+    d.shade = shadow_alpha;
+    d.colours = mode == patch_mode_t::flipped ? pal_color : ColourTable(d.translated);
+
+    // Shadows reach res columns past the picture.
+    const int64_t columns = std::min<int64_t>(d.col_end + (d.shadows ? d.res : 0), SCREENWIDTH) - d.col0;
+    const int64_t rows = std::min<int64_t>((static_cast<int64_t>(dy) * std::max<int>(patch->height, 1)) >> 16,
+                                           SCREENHEIGHT);
+    V_ColumnBands(static_cast<int>(d.col0), static_cast<int>(columns), columns * rows,
+                  DrawPatchBandPart<mode>, &d);
 }
 
 void V_DrawPatch(int x, int y, const patch_t *patch)
@@ -512,43 +632,190 @@ void V_DrawBlock(int width, int height, const pixel_t *source)
     }
 }
 
-void V_CopyRect(int srcx, int srcy, const pixel_t *source, int width, int height, int destx,
-                int desty)
+namespace
 {
-    if (srcx < 0 || static_cast<int64_t>(srcx) + width > SCREENWIDTH || srcy < 0 ||
+struct copy_rect_t
+{
+    const pixel_t *from;  // the rectangle's top-left pixel in each buffer
+    pixel_t *to;
+    size_t bytes;         // of one column
+};
+}  // namespace
+
+static void CopyRectColumns(int lo, int hi, void *ctx)
+{
+    const copy_rect_t &c = *static_cast<const copy_rect_t *>(ctx);
+    const size_t stride = static_cast<size_t>(SCREENHEIGHT);
+    for (int col = lo; col < hi; ++col)
+    {
+        std::memmove(c.to + static_cast<size_t>(col) * stride, c.from + static_cast<size_t>(col) * stride,
+                     c.bytes);
+    }
+}
+
+// V_CopyRect's clipping: false when nothing is copied; else *c holds the
+// rectangle's first pixels and column size and *width its columns.
+static bool ClipCopy(int srcx, int srcy, const pixel_t *source, int *width, int height, int destx,
+                     int desty, copy_rect_t *c)
+{
+    if (srcx < 0 || static_cast<int64_t>(srcx) + *width > SCREENWIDTH || srcy < 0 ||
         static_cast<int64_t>(srcy) + height > SCREENHEIGHT || destx < 0 ||
         destx > SCREENWIDTH || desty < 0 || desty > SCREENHEIGHT)
     {
-        return;
+        return false;
     }
-    width = std::min(width, SCREENWIDTH - destx);
+    *width = std::min(*width, SCREENWIDTH - destx);
     height = std::min(height, SCREENHEIGHT - desty);
-    if (width <= 0 || height <= 0 || source == nullptr || dest_screen == nullptr)
+    if (*width <= 0 || height <= 0 || source == nullptr || dest_screen == nullptr)
+    {
+        return false;
+    }
+    *c = {source + static_cast<size_t>(srcx) * static_cast<size_t>(SCREENHEIGHT) + srcy,
+          dest_screen + static_cast<size_t>(destx) * static_cast<size_t>(SCREENHEIGHT) + desty,
+          sizeof(pixel_t) * static_cast<size_t>(height)};
+    return true;
+}
+
+// True when source, a screen-sized buffer, shares memory with dest_screen.
+static bool SharesTarget(const pixel_t *source)
+{
+    const auto address = [](const pixel_t *p) { return reinterpret_cast<uintptr_t>(p); };
+    const uintptr_t area = sizeof(pixel_t) * static_cast<size_t>(SCREENAREA);
+    return address(source) < address(dest_screen) + area && address(dest_screen) < address(source) + area;
+}
+
+void V_CopyRect(int srcx, int srcy, const pixel_t *source, int width, int height, int destx,
+                int desty)
+{
+    copy_rect_t c;
+    if (!ClipCopy(srcx, srcy, source, &width, height, destx, desty, &c))
     {
         return;
     }
-
-    const size_t stride = static_cast<size_t>(SCREENHEIGHT);
-    const size_t bytes = sizeof(pixel_t) * static_cast<size_t>(height);
-    auto copy_column = [&](int c) {
-        const pixel_t *from = source + static_cast<size_t>(srcx + c) * stride + srcy;
-        pixel_t *to = dest_screen + static_cast<size_t>(destx + c) * stride + desty;
-        std::memmove(to, from, bytes);
-    };
     // Within one buffer, a copy to the right must start with the last column
-    // so that no source column is overwritten before it is read.
+    // so that no source column is overwritten before it is read; such a
+    // copy, or any other whose source lies in the target, stays on this
+    // thread, since a band would read columns another band writes.
+    const bool same_buffer = SharesTarget(source);
     if (source == dest_screen && destx > srcx && destx < srcx + width)
     {
-        for (int c = width - 1; c >= 0; --c)
+        for (int col = width - 1; col >= 0; --col)
         {
-            copy_column(c);
+            CopyRectColumns(col, col + 1, &c);
         }
+    }
+    else if (same_buffer)
+    {
+        CopyRectColumns(0, width, &c);
     }
     else
     {
-        for (int c = 0; c < width; ++c)
+        V_ColumnBands(0, width, static_cast<int64_t>(width) * static_cast<int64_t>(c.bytes / sizeof(pixel_t)),
+                      CopyRectColumns, &c);
+    }
+}
+
+namespace
+{
+struct copy_rects_t
+{
+    copy_rect_t *rects;
+    const int *first;  // each rectangle's first target column
+    const int *width;
+    int count;
+};
+}  // namespace
+
+// Every rectangle's share of columns lo .. hi - 1, in the rectangles' order.
+static void CopyRectsColumns(int lo, int hi, void *ctx)
+{
+    const copy_rects_t &j = *static_cast<const copy_rects_t *>(ctx);
+    for (int i = 0; i < j.count; ++i)
+    {
+        const int from = std::max(lo, j.first[i]) - j.first[i];
+        const int to = std::min(hi, j.first[i] + j.width[i]) - j.first[i];
+        if (from < to)
         {
-            copy_column(c);
+            CopyRectColumns(from, to, &j.rects[i]);
+        }
+    }
+}
+
+void V_CopyRects(const pixel_t *source, const v_rect_t *rects, int count)
+{
+    if (source == nullptr || dest_screen == nullptr || count <= 0)
+    {
+        return;
+    }
+    if (SharesTarget(source))
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const v_rect_t &r = rects[i];
+            V_CopyRect(r.srcx, r.srcy, source, r.width, r.height, r.destx, r.desty);
+        }
+        return;
+    }
+    // Kept between calls: the status bars copy theirs every frame.
+    static std::vector<copy_rect_t> clipped;
+    static std::vector<int> first;
+    static std::vector<int> width;
+    clipped.clear();
+    first.clear();
+    width.clear();
+    int lo = SCREENWIDTH;
+    int hi = 0;
+    int64_t pixels = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const v_rect_t &r = rects[i];
+        int w = r.width;
+        copy_rect_t c;
+        if (ClipCopy(r.srcx, r.srcy, source, &w, r.height, r.destx, r.desty, &c))
+        {
+            clipped.push_back(c);
+            first.push_back(r.destx);
+            width.push_back(w);
+            lo = std::min(lo, r.destx);
+            hi = std::max(hi, r.destx + w);
+            pixels += static_cast<int64_t>(w) * static_cast<int64_t>(c.bytes / sizeof(pixel_t));
+        }
+    }
+    if (clipped.empty())
+    {
+        return;
+    }
+    copy_rects_t j{clipped.data(), first.data(), width.data(), static_cast<int>(clipped.size())};
+    V_ColumnBands(lo, hi - lo, pixels, CopyRectsColumns, &j);
+}
+
+namespace
+{
+struct fill_flat_t
+{
+    const uint8_t *flat;
+    pixel_t *dest;
+    int rows, res, start_row, start_step;
+};
+}  // namespace
+
+static void FillFlatColumns(int lo, int hi, void *ctx)
+{
+    const fill_flat_t &f = *static_cast<const fill_flat_t *>(ctx);
+    for (int c = lo; c < hi; ++c)
+    {
+        const int flat_col = (c / f.res) & 63;
+        pixel_t *out = f.dest + static_cast<size_t>(c) * static_cast<size_t>(SCREENHEIGHT);
+        int flat_row = f.start_row;
+        int step = f.start_step;
+        for (int i = 0; i < f.rows; ++i)
+        {
+            out[i] = pal_color[f.flat[flat_row * 64 + flat_col]];
+            if (++step == f.res)
+            {
+                step = 0;
+                flat_row = (flat_row + 1) & 63;
+            }
         }
     }
 }
@@ -572,22 +839,8 @@ void V_FillFlat(int y0, int y1, int count, const uint8_t *flat, pixel_t *dest)
     }
     start_row &= 63;
 
-    for (int c = 0; c < count; ++c)
-    {
-        const int flat_col = (c / res) & 63;
-        pixel_t *out = dest + static_cast<size_t>(c) * static_cast<size_t>(SCREENHEIGHT);
-        int flat_row = start_row;
-        int step = start_step;
-        for (int i = 0; i < rows; ++i)
-        {
-            out[i] = pal_color[flat[flat_row * 64 + flat_col]];
-            if (++step == res)
-            {
-                step = 0;
-                flat_row = (flat_row + 1) & 63;
-            }
-        }
-    }
+    fill_flat_t f{flat, dest, rows, res, start_row, start_step};
+    V_ColumnBands(0, count, static_cast<int64_t>(count) * rows, FillFlatColumns, &f);
 }
 
 // One channel darkened by factor in palette mode, cut to 5 bits.

@@ -75,6 +75,11 @@ extern int msg_text_shadows;
 extern uint8_t shadow_alpha;
 // Fastest mouse speed V_DrawMouseSpeedBox has shown.
 extern int max_seen_speed;
+// Pictures, rectangle copies and flat fills covering at least this many
+// screen pixels are drawn in bands of columns on the drawing threads
+// (vid_render_threads); smaller ones stay on the calling thread, where
+// handing them over would cost more than it saves.
+extern int v_band_min_pixels;
 
 // V_Init is declared in i_video.h: it computes dx, dy, dxi and dyi from
 // NONWIDEWIDTH and SCREENHEIGHT and keeps them while either is 0.
@@ -118,6 +123,14 @@ void V_DrawBlock(int width, int height, const pixel_t *source);
 // overlapping copies within dest_screen come out as through a temporary.
 void V_CopyRect(int srcx, int srcy, const pixel_t *source, int width, int height,
                 int destx, int desty);
+// One rectangle of V_CopyRects: source x, y, size, target x, y.
+struct v_rect_t
+{
+    int srcx, srcy, width, height, destx, desty;
+};
+// V_CopyRect of each rectangle in turn from one source, drawn as one job
+// (bands of columns when large enough).
+void V_CopyRects(const pixel_t *source, const v_rect_t *rects, int count);
 // Tiles a 64x64 flat (4096 row-major palette indexes) into count columns
 // from dest downwards, rows y0..y1-1 of the screen; each flat pixel covers
 // vid_resolution x vid_resolution screen pixels.
@@ -137,6 +150,15 @@ void V_DrawMouseSpeedBox(int speed);
 // moved back onto the palette.
 pixel_t V_BlendHalf(pixel_t screen, pixel_t colour);
 pixel_t V_Darken(pixel_t screen, unsigned factor);
+
+// Runs fn over screen columns first .. first + columns - 1 of a job covering
+// about pixels screen pixels: split into bands [lo, hi) on the drawing
+// threads when it is large enough (v_band_min_pixels), else as one band on
+// the calling thread. fn may run on any thread: it must write only its
+// band's columns, read nothing another band writes, and never end the
+// program or start another job. Returns when every band is done.
+void V_ColumnBands(int first, int columns, int64_t pixels, void (*fn)(int lo, int hi, void *ctx),
+                   void *ctx);
 
 // Frame-buffer colour from 8-bit channels, alpha opaque.
 pixel_t V_MakeColor(int r, int g, int b);

@@ -739,6 +739,21 @@ static void BuildBarCache()
     c.valid = true;
 }
 
+// Copies the cached runs of screen columns lo .. hi - 1 into screen (the
+// runs are kept in column order).
+static void CopyBarRuns(int lo, int hi, void *screen)
+{
+    const std::vector<bar_run_t> &runs = bar_cache.runs;
+    auto run = std::lower_bound(runs.begin(), runs.end(), lo,
+                                [](const bar_run_t &r, int column) { return r.column < column; });
+    for (; run != runs.end() && run->column < hi; ++run)
+    {
+        memcpy(static_cast<pixel_t *>(screen) + static_cast<size_t>(run->column) * static_cast<size_t>(SCREENHEIGHT) +
+                   run->row,
+               bar_cache.pixels.data() + run->offset, static_cast<size_t>(run->length) * sizeof(pixel_t));
+    }
+}
+
 static void DrawFrame()
 {
     if (dest_screen == nullptr || dp_translation != nullptr || dp_translucent != 0)
@@ -751,11 +766,7 @@ static void DrawFrame()
         {
             BuildBarCache();
         }
-        for (const bar_run_t &run : bar_cache.runs)
-        {
-            memcpy(dest_screen + static_cast<size_t>(run.column) * static_cast<size_t>(SCREENHEIGHT) + run.row,
-                   bar_cache.pixels.data() + run.offset, static_cast<size_t>(run.length) * sizeof(pixel_t));
-        }
+        V_ColumnBands(0, SCREENWIDTH, static_cast<int64_t>(bar_cache.pixels.size()), CopyBarRuns, dest_screen);
     }
     DrawLifeChain();
 }

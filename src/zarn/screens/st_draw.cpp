@@ -718,10 +718,13 @@ static void DrawClassicBar()
         RebuildBackground();
     }
     st_fullupdate = 0;
-    for (const st_element_bg_t &bg : st_elements_bg)
+    v_rect_t rects[ST_NUMELEMENTS_BG];
+    for (int i = 0; i < ST_NUMELEMENTS_BG; ++i)
     {
-        V_CopyRect(bg.x, bg.src_y, st_backing_screen.data(), bg.width, bg.height, bg.x, bg.dest_y);
+        const st_element_bg_t &bg = st_elements_bg[i];
+        rects[i] = {bg.x, bg.src_y, bg.width, bg.height, bg.x, bg.dest_y};
     }
+    V_CopyRects(st_backing_screen.data(), rects, ST_NUMELEMENTS_BG);
     ST_DrawElementsOriginal(0);
 }
 
