@@ -5,6 +5,7 @@
 
 #include "bench_timedemo.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -200,6 +201,21 @@ timedemo_result_t RunTimeDemo(const timedemo_engine_t *engine, const timedemo_ca
             break;
         }
         tics = NextDemoTics(tics, result.realtics, TIMEDEMO_SECONDS, MAX_TICS);
+    }
+    // The same demo again: the fastest run counts, as for the clear rate.
+    for (int run = 1; run < TIMED_RUNS; ++run)
+    {
+        const process_result_t r = RunProcess(program, args, env, "", 3600);
+        int tics_again = 0;
+        int realtics_again = 0;
+        if (!ParseTimeDemoReport(r.out + r.err, &tics_again, &realtics_again) ||
+            tics_again != result.tics)
+        {
+            result.error = "a second run of the same demo gave another report";
+            return result;
+        }
+        result.realtics = std::min(result.realtics, realtics_again);
+        peak_kib = r.peak_rss_kib > peak_kib ? r.peak_rss_kib : peak_kib;
     }
     result.frames_per_s = result.tics * 35.0 / (result.realtics > 0 ? result.realtics : 1);
     result.peak_rss_mib = static_cast<double>(peak_kib) / 1024.0;

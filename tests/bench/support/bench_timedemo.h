@@ -10,7 +10,9 @@
 // report stays as it is; instead each case first plays a short demo and,
 // when that ended in under TIMEDEMO_SECONDS, plays one long enough to last
 // about that long at the rate it showed, so one tic of rounding is about a
-// percent of the time.
+// percent of the time. That demo is played TIMED_RUNS times and the fastest
+// run counts, as the best window counts for the clear rate: on a shared
+// machine another process's burst should not count as the engine's speed.
 //
 // Used by marl-bench and marl-mirel-bench (as Google Benchmark cases) and
 // by marl-timedemo (`make bench`: both engines, one table).
@@ -63,8 +65,10 @@ struct timedemo_result_t
     double peak_rss_mib = 0;    // peak resident memory of the program
 };
 
-// Seconds a measured run should last at least.
+// Seconds a measured run should last at least, and how many times the
+// measured demo is played.
 constexpr double TIMEDEMO_SECONDS = 3.0;
+constexpr int TIMED_RUNS = 3;
 
 // Reads "Timed N gametics in R realtics" anywhere in text; false when it
 // is missing, N is not positive or R negative (a run shorter than one tic
