@@ -173,9 +173,10 @@ void Resize(Pool &p, int threads)
 
 int M_WorkerThreads()
 {
-    int n = vid_render_threads;
-    if (n <= 0)
-        n = static_cast<int>(std::thread::hardware_concurrency());
+    // The machine's count is read once: asking the system reads a file,
+    // and this is asked for every job.
+    static const int machine = static_cast<int>(std::thread::hardware_concurrency());
+    const int n = vid_render_threads > 0 ? vid_render_threads : machine;
     return std::clamp(n, 1, M_MAXTHREADS);
 }
 
