@@ -6,8 +6,7 @@
 // other closely) and then sleep on a condition variable; the caller wakes
 // only as many sleepers as the job has parts for, and only when some sleep.
 // The caller waits for the parts to finish by spinning, then yielding: parts
-// are short. A job can also be started and finished later, the caller doing
-// other work in between. The pool is resized between jobs when vid_render_threads
+// are short. The pool is resized between jobs when vid_render_threads
 // changes.
 // Depends on: m_workers.h, the standard thread library.
 
@@ -180,25 +179,18 @@ int M_WorkerThreads()
     return std::clamp(n, 1, M_MAXTHREADS);
 }
 
-namespace
+void M_RunParts(int parts, workpart_t fn, void *ctx)
 {
+    const int threads = M_WorkerThreads();
+    if (threads == 1 || parts <= 1)
+    {
+        for (int part = 0; part < parts; ++part)
+            fn(part, 0, ctx);
+        return;
+    }
+    Pool &p = ThePool();
+    Resize(p, threads);
 
-// The job started by M_StartParts and not yet finished.
-struct started_t
-{
-    bool pending = false;
-    bool on_pool = false;  // handed to the helpers (else the caller runs it)
-    uint32_t generation = 0;
-    workpart_t fn = nullptr;
-    void *ctx = nullptr;
-    int parts = 0;
-};
-
-started_t started;
-
-// Publishes a job to the helpers and returns its generation.
-uint32_t Publish(Pool &p, int parts, workpart_t fn, void *ctx, int helpers_wanted)
-{
     // The last job is finished: every helper still inside it finds its
     // claims failing from here on.
     const uint32_t generation = Generation(p.claim.load()) + 1;
@@ -209,29 +201,24 @@ uint32_t Publish(Pool &p, int parts, workpart_t fn, void *ctx, int helpers_wante
     p.done.store(0);
     p.claim.store(static_cast<uint64_t>(generation) << 32);
 
-    // Sleeping helpers are woken, as many as helpers_wanted. Taking the
-    // lock once orders the job before any helper that is about to wait;
-    // the wake-ups come after it is released, so that a woken helper does
-    // not block on the lock at once.
+    // Sleeping helpers are woken, as many as there are parts for others.
+    // Taking the lock once orders the job before any helper that is about
+    // to wait; the wake-ups come after it is released, so that a woken
+    // helper does not block on the lock at once.
     const int sleeping = p.sleepers.load();
     if (sleeping > 0)
     {
         {
             std::lock_guard<std::mutex> hold(p.lock);
         }
-        const int wanted = std::min(sleeping, helpers_wanted);
+        const int wanted = std::min(sleeping, parts - 1);
         for (int i = 0; i < wanted; ++i)
             p.wake.notify_one();
     }
-    return generation;
-}
 
-// The caller takes the parts left of the job, then waits until the helpers
-// that hold one finish.
-void Join(Pool &p, uint32_t generation, workpart_t fn, void *ctx, int parts)
-{
     RunParts(p, generation, fn, ctx, parts, 0);
 
+    // Every part is claimed; wait until the helpers that hold one finish.
     const auto until = std::chrono::steady_clock::now() + CALLER_SPIN;
     bool spinning = true;
     for (int spins = 0; p.done.load() < parts; ++spins)
@@ -243,54 +230,4 @@ void Join(Pool &p, uint32_t generation, workpart_t fn, void *ctx, int parts)
         else
             std::this_thread::yield();
     }
-}
-
-void RunOnCaller(int parts, workpart_t fn, void *ctx)
-{
-    for (int part = 0; part < parts; ++part)
-        fn(part, 0, ctx);
-}
-
-}  // namespace
-
-void M_RunParts(int parts, workpart_t fn, void *ctx)
-{
-    const int threads = M_WorkerThreads();
-    if (threads == 1 || parts <= 1 || started.pending)
-    {
-        RunOnCaller(parts, fn, ctx);
-        return;
-    }
-    Pool &p = ThePool();
-    Resize(p, threads);
-    Join(p, Publish(p, parts, fn, ctx, parts - 1), fn, ctx, parts);
-}
-
-void M_StartParts(int parts, workpart_t fn, void *ctx)
-{
-    if (started.pending)
-        M_FinishParts();
-    started.pending = true;
-    started.fn = fn;
-    started.ctx = ctx;
-    started.parts = parts;
-    const int threads = M_WorkerThreads();
-    started.on_pool = threads > 1 && parts > 1;
-    if (started.on_pool)
-    {
-        Pool &p = ThePool();
-        Resize(p, threads);
-        started.generation = Publish(p, parts, fn, ctx, parts);
-    }
-}
-
-void M_FinishParts()
-{
-    if (!started.pending)
-        return;
-    started.pending = false;
-    if (started.on_pool)
-        Join(ThePool(), started.generation, started.fn, started.ctx, started.parts);
-    else
-        RunOnCaller(started.parts, started.fn, started.ctx);
 }

@@ -23,16 +23,5 @@ int M_WorkerThreads();
 // no fixed order, and returns when all have finished. With one thread or
 // one part everything runs on the caller, in order. fn must not call
 // M_RunParts, and must not end the program (a fatal error belongs on the
-// calling thread, before or after). While a started job is unfinished
-// (M_StartParts), every part runs on the caller, in order.
+// calling thread, before or after).
 void M_RunParts(int parts, workpart_t fn, void *ctx);
-
-// M_RunParts in two halves, so that the calling thread can do other work
-// while the helpers draw: M_StartParts hands the parts to the helpers and
-// returns at once; M_FinishParts takes whatever parts are left and returns
-// when all have finished. The work between the two must touch nothing that
-// the parts read or write. With one thread or one part, the parts all run
-// on the caller, in order, in M_FinishParts. Starting a job while another
-// is unfinished finishes the earlier one first.
-void M_StartParts(int parts, workpart_t fn, void *ctx);
-void M_FinishParts();

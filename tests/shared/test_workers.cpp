@@ -3,8 +3,7 @@
 // M_RunParts returns; jobs follow each other back to back and across
 // pauses long enough for the helpers to fall asleep; the pool follows
 // changes of vid_render_threads; one thread or one part stays on the
-// caller, in order. A started job runs on the helpers while the caller does
-// other work, and a job run meanwhile stays on the caller.
+// caller, in order.
 
 #include <gtest/gtest.h>
 
@@ -142,71 +141,6 @@ TEST_F(WorkersTest, OneThreadOrOnePartRunsOnTheCallerInOrder)
     M_RunParts(0, record, &single);
     EXPECT_EQ(single.parts, (std::vector<int>{0}));
     EXPECT_FALSE(single.elsewhere);
-}
-
-TEST_F(WorkersTest, StartedJobRunsWhileTheCallerWorks)
-{
-    vid_render_threads = 4;
-    // Many started jobs in a row, the caller busy in between, each part
-    // once (the caller's work is a job of its own, which must stay on it).
-    const int sizes[] = {2, 3, 5, 8, 37};
-    for (int round = 0; round < 2000; ++round)
-    {
-        const int parts = sizes[round % 5];
-        cells_t cells(parts);
-        cells.round = round;
-        M_StartParts(parts, FillCell, &cells);
-        std::vector<int> inline_parts;
-        std::thread::id caller = std::this_thread::get_id();
-        bool elsewhere = false;
-        struct inline_t
-        {
-            std::vector<int> *parts;
-            std::thread::id caller;
-            bool *elsewhere;
-        } meanwhile = {&inline_parts, caller, &elsewhere};
-        M_RunParts(
-            3,
-            [](int part, int worker, void *ctx) {
-                inline_t *in = static_cast<inline_t *>(ctx);
-                in->parts->push_back(part);
-                *in->elsewhere = *in->elsewhere || worker != 0 || std::this_thread::get_id() != in->caller;
-            },
-            &meanwhile);
-        M_FinishParts();
-        ASSERT_EQ(inline_parts, (std::vector<int>{0, 1, 2})) << "round " << round;
-        ASSERT_FALSE(elsewhere);
-        for (int part = 0; part < parts; ++part)
-        {
-            ASSERT_EQ(cells.runs[part].load(), 1) << "part " << part << " round " << round;
-            ASSERT_EQ(cells.value[part], part * 7 + round);
-        }
-    }
-
-    // The helpers start on the parts before the caller asks for them.
-    std::atomic<int> ran{0};
-    M_StartParts(
-        6, [](int, int, void *ctx) { static_cast<std::atomic<int> *>(ctx)->fetch_add(1); }, &ran);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ran.load() == 0 && std::chrono::steady_clock::now() < until)
-    {
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    EXPECT_GT(ran.load(), 0);
-    M_FinishParts();
-    EXPECT_EQ(ran.load(), 6);
-    M_FinishParts();  // nothing pending: returns at once
-    EXPECT_EQ(ran.load(), 6);
-
-    // One thread: nothing runs before M_FinishParts, then all in order.
-    vid_render_threads = 1;
-    std::vector<int> order;
-    M_StartParts(
-        4, [](int part, int, void *ctx) { static_cast<std::vector<int> *>(ctx)->push_back(part); },
-        &order);
-    EXPECT_TRUE(order.empty());
-    M_FinishParts();
-    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
 }
 
 }  // namespace
