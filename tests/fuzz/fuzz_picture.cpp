@@ -22,6 +22,7 @@
 #include "i_pal.h"
 #include "i_video.h"
 #include "m_argv.h"
+#include "screen_geometry.h"
 #include "v_png.h"
 #include "v_video.h"
 #include "w_wad.h"
@@ -100,12 +101,7 @@ void Setup()
 
 void Screen(int res, int width)
 {
-    vid_resolution = res;
-    SCREENWIDTH = width;
-    SCREENHEIGHT = 200 * res;
-    NONWIDEWIDTH = 320 * res;
-    SCREENAREA = SCREENWIDTH * SCREENHEIGHT;
-    WIDESCREENDELTA = ((SCREENWIDTH - NONWIDEWIDTH) / res) / 2;
+    SetScreenGeometry(res, width);
     frame.assign(static_cast<size_t>(SCREENAREA), 0xFF000000u);
     I_VideoBuffer = frame.data();
     dest_screen = frame.data();

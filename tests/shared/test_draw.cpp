@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "test_args.h"
 #include "i_input.h"
 #include "i_pal.h"
 #include "i_video.h"
 #include "m_argv.h"
 #include "process.h"
+#include "screen_geometry.h"
+#include "test_args.h"
 #include "v_video.h"
 #include "w_wad.h"
 #include "wad_writer.h"
@@ -98,12 +99,7 @@ class DrawTest : public ::testing::Test
     // background; widescreen widths follow the video module's formulas.
     void Screen(int res, int width)
     {
-        vid_resolution = res;
-        SCREENWIDTH = width;
-        SCREENHEIGHT = 200 * res;
-        NONWIDEWIDTH = 320 * res;
-        SCREENAREA = SCREENWIDTH * SCREENHEIGHT;
-        WIDESCREENDELTA = ((SCREENWIDTH - NONWIDEWIDTH) / res) / 2;
+        SetScreenGeometry(res, width);
         buffer.assign(static_cast<size_t>(SCREENAREA), BACKGROUND);
         I_VideoBuffer = buffer.data();
         dest_screen = buffer.data();

@@ -16,6 +16,7 @@
 #include "i_pal.h"
 #include "i_video.h"
 #include "m_workers.h"
+#include "screen_geometry.h"
 #include "test_args.h"
 #include "v_video.h"
 #include "wad_writer.h"
@@ -91,12 +92,7 @@ class BandDrawTest : public ::testing::Test
     // that blending and shadows show through.
     void Screen(int res, int width)
     {
-        vid_resolution = res;
-        SCREENWIDTH = width;
-        SCREENHEIGHT = 200 * res;
-        NONWIDEWIDTH = 320 * res;
-        SCREENAREA = SCREENWIDTH * SCREENHEIGHT;
-        WIDESCREENDELTA = ((SCREENWIDTH - NONWIDEWIDTH) / res) / 2;
+        SetScreenGeometry(res, width);
         buffer.resize(static_cast<size_t>(SCREENAREA));
         for (size_t i = 0; i < buffer.size(); ++i)
         {

@@ -23,6 +23,7 @@
 #include "mk_widgets.h"
 #include "mn_menu.h"
 #include "r_main.h"
+#include "screen_geometry.h"
 #include "test_args.h"
 #include "v_trans.h"
 #include "v_video.h"
@@ -135,12 +136,7 @@ class MirelWidgets : public ::testing::Test
 
     void Screen(int res, int width)
     {
-        vid_resolution = res;
-        SCREENWIDTH = width;
-        SCREENHEIGHT = 200 * res;
-        NONWIDEWIDTH = 320 * res;
-        SCREENAREA = SCREENWIDTH * SCREENHEIGHT;
-        WIDESCREENDELTA = ((SCREENWIDTH - NONWIDEWIDTH) / res) / 2;
+        SetScreenGeometry(res, width);
         buffer.assign(static_cast<size_t>(SCREENAREA), kBackground);
         I_VideoBuffer = buffer.data();
         dest_screen = I_VideoBuffer;

@@ -13,6 +13,7 @@
 #include "i_video.h"
 #include "mirel_fixture.h"
 #include "process.h"
+#include "screen_geometry.h"
 #include "test_args.h"
 #include "v_draw.h"
 #include "v_video.h"
@@ -74,12 +75,7 @@ class PicDrawTest : public ::testing::Test
 
     void Screen(int res, int width)
     {
-        vid_resolution = res;
-        SCREENWIDTH = width;
-        SCREENHEIGHT = 200 * res;
-        NONWIDEWIDTH = 320 * res;
-        SCREENAREA = SCREENWIDTH * SCREENHEIGHT;
-        WIDESCREENDELTA = ((SCREENWIDTH - NONWIDEWIDTH) / res) / 2;
+        SetScreenGeometry(res, width);
         buffer.assign(static_cast<size_t>(SCREENAREA), BACKGROUND);
         I_VideoBuffer = buffer.data();
         dest_screen = buffer.data();

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "am_map.h"
-#include "d_player.h"
 #include "ct_chat.h"
 #include "d_loop.h"
+#include "d_player.h"
 #include "g_game.h"
 #include "i_pal.h"
 #include "i_video.h"
@@ -24,6 +24,7 @@
 #include "p_setup.h"
 #include "process.h"
 #include "r_main.h"
+#include "screen_geometry.h"
 #include "st_stuff.h"
 #include "test_args.h"
 #include "v_trans.h"
@@ -130,12 +131,7 @@ class WidgetTest : public ::testing::Test
 
     void Screen(int res, int width)
     {
-        vid_resolution = res;
-        SCREENWIDTH = width;
-        SCREENHEIGHT = 200 * res;
-        NONWIDEWIDTH = 320 * res;
-        SCREENAREA = SCREENWIDTH * SCREENHEIGHT;
-        WIDESCREENDELTA = ((SCREENWIDTH - NONWIDEWIDTH) / res) / 2;
+        SetScreenGeometry(res, width);
         buffer.assign(static_cast<size_t>(SCREENAREA), kBackground);
         I_VideoBuffer = buffer.data();
         dest_screen = I_VideoBuffer;

@@ -25,8 +25,8 @@
 #include "am_local.h"
 #include "ct_chat.h"
 #include "d_display.h"
-#include "d_main.h"
 #include "d_loop.h"
+#include "d_main.h"
 #include "d_player.h"
 #include "g_controls.h"
 #include "g_game.h"
@@ -48,6 +48,7 @@
 #include "r_data.h"
 #include "r_main.h"
 #include "render_fixture.h"
+#include "screen_geometry.h"
 #include "test_args.h"
 #include "v_trans.h"
 #include "v_video.h"
@@ -238,12 +239,7 @@ class AutomapTest : public ::testing::Test
 
     void Screen(int res, int width, int height = 0)
     {
-        vid_resolution = res;
-        SCREENWIDTH = width;
-        SCREENHEIGHT = height != 0 ? height : 200 * res;
-        NONWIDEWIDTH = 320 * res;
-        SCREENAREA = SCREENWIDTH * SCREENHEIGHT;
-        WIDESCREENDELTA = ((SCREENWIDTH - NONWIDEWIDTH) / res) / 2;
+        SetScreenGeometry(res, width, height);
         WIDESCREENDELTA = WIDESCREENDELTA < 0 ? 0 : WIDESCREENDELTA;
         buffer_.assign(static_cast<size_t>(SCREENAREA), kBack);
         I_VideoBuffer = buffer_.data();

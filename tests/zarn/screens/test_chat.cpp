@@ -20,6 +20,7 @@
 #include "i_pal.h"
 #include "i_video.h"
 #include "s_sound.h"
+#include "screen_geometry.h"
 #include "sounds.h"
 #include "test_args.h"
 #include "v_video.h"
@@ -142,12 +143,7 @@ class ChatTest : public ::testing::Test
 
     void Screen(int res, int width)
     {
-        vid_resolution = res;
-        SCREENWIDTH = width;
-        SCREENHEIGHT = 200 * res;
-        NONWIDEWIDTH = 320 * res;
-        SCREENAREA = SCREENWIDTH * SCREENHEIGHT;
-        WIDESCREENDELTA = ((SCREENWIDTH - NONWIDEWIDTH) / res) / 2;
+        SetScreenGeometry(res, width);
         buffer_.assign(static_cast<size_t>(SCREENAREA), kBackground);
         I_VideoBuffer = buffer_.data();
         dest_screen = I_VideoBuffer;

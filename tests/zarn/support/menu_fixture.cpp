@@ -18,6 +18,7 @@
 #include "play_state.h"
 #include "r_main.h"
 #include "s_sound.h"
+#include "screen_geometry.h"
 #include "st_stuff.h"
 #include "test_args.h"
 #include "v_trans.h"
@@ -172,12 +173,7 @@ void MenuFixture::LoadWad(const std::vector<std::string> &drop)
 
 void MenuFixture::Screen(int res, int width)
 {
-    vid_resolution = res;
-    SCREENWIDTH = width;
-    SCREENHEIGHT = 200 * res;
-    NONWIDEWIDTH = 320 * res;
-    SCREENAREA = SCREENWIDTH * SCREENHEIGHT;
-    WIDESCREENDELTA = ((SCREENWIDTH - NONWIDEWIDTH) / res) / 2;
+    SetScreenGeometry(res, width);
     frame_.assign(static_cast<size_t>(SCREENAREA), kBackground);
     I_VideoBuffer = frame_.data();
     dest_screen = I_VideoBuffer;
