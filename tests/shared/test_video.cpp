@@ -578,6 +578,24 @@ std::vector<uint32_t> RawWindow()
     return pixels;
 }
 
+// Fails at the first window pixel where our own picture differs from SDL's,
+// naming it, and counts the others.
+void ExpectSameWindow(const std::vector<uint32_t> &own, const std::vector<uint32_t> &by_sdl)
+{
+    ASSERT_EQ(own.size(), by_sdl.size());
+    const int width = SDL_GetWindowSurface(screen)->w;
+    int bad = 0;
+    for (size_t i = 0; i < own.size(); ++i)
+    {
+        if (own[i] != by_sdl[i] && bad++ == 0)
+        {
+            ADD_FAILURE() << "window " << i % width << "," << i / width << ": own " << std::hex
+                          << own[i] << " SDL " << by_sdl[i];
+        }
+    }
+    EXPECT_EQ(bad, 0);
+}
+
 // On the software renderer the frame is stretched into the window by our
 // own code; SDL's clear and scaled copy must give the very same bytes, bars
 // included, at any window shape, with and without aspect correction and
@@ -630,18 +648,7 @@ TEST_F(VideoTest, OwnStretchShowsExactlyWhatSdlShows)
             SDL_FillRect(surface, nullptr, 0x00abcdefu);
             I_FinishUpdate();
             direct += I_PresentedDirectly();
-            const std::vector<uint32_t> own = RawWindow();
-            ASSERT_EQ(own.size(), by_sdl.size());
-            int bad = 0;
-            for (size_t i = 0; i < own.size(); ++i)
-            {
-                if (own[i] != by_sdl[i] && bad++ == 0)
-                {
-                    ADD_FAILURE() << "window " << i % surface->w << "," << i / surface->w
-                                  << ": own " << std::hex << own[i] << " SDL " << by_sdl[i];
-                }
-            }
-            EXPECT_EQ(bad, 0);
+            ExpectSameWindow(RawWindow(), by_sdl);
             I_ShutdownGraphics();
         }
     }
@@ -712,18 +719,7 @@ TEST_F(VideoTest, OwnStretchLaysThePaneExactlyAsSdlDoes)
                 I_FinishUpdate();
                 EXPECT_EQ(I_PaneBlendedDirectly(), I_PresentedDirectly());
                 blended += I_PaneBlendedDirectly();
-                const std::vector<uint32_t> own = RawWindow();
-                ASSERT_EQ(own.size(), by_sdl.size());
-                int bad = 0;
-                for (size_t i = 0; i < own.size(); ++i)
-                {
-                    if (own[i] != by_sdl[i] && bad++ == 0)
-                    {
-                        ADD_FAILURE() << "window " << i % surface->w << "," << i / surface->w
-                                      << ": own " << std::hex << own[i] << " SDL " << by_sdl[i];
-                    }
-                }
-                EXPECT_EQ(bad, 0);
+                ExpectSameWindow(RawWindow(), by_sdl);
             }
             I_ShutdownGraphics();
         }
