@@ -115,13 +115,15 @@ std::string WalkDemo()
     return MirelWalkDemo(35 * 20);
 }
 
+// Rewind gives up when a key frame takes too long in real time and says so
+// at the top of the screen; a loaded machine must not change the frames.
 std::string Config(const mode_t &m)
 {
     return "vid_resolution " + std::to_string(m.resolution) + "\nvid_widescreen " +
            std::to_string(m.widescreen) + "\nvid_truecolor " + std::to_string(m.truecolor) +
            "\ndp_detail_level " + std::to_string(m.low_detail) +
            "\nvid_aspect_ratio_correct 1\nvid_graphical_startup 0\nvid_uncapped_fps 0\ndp_screen_size 10\n"
-           "vis_translucency 1\nvis_sprite_shadows 1\nvis_brightmaps 1\n";
+           "vis_translucency 1\nvis_sprite_shadows 1\nvis_brightmaps 1\nrewind_timeout 0\n";
 }
 
 // ---- Child side ----
