@@ -99,8 +99,11 @@ bool XvfbServer::Start(int number, const std::string &socket, const char *geomet
             dup2(devnull, 1);
             dup2(devnull, 2);
         }
+        // Without -noreset the server starts over each time its last client
+        // leaves, and refuses connections meanwhile: a child that opens and
+        // closes the display for one test after another could find it down.
         execlp("Xvfb", "Xvfb", display_name.c_str(), "-screen", "0", geometry, "-nolisten",
-               "tcp", static_cast<char *>(nullptr));
+               "tcp", "-noreset", static_cast<char *>(nullptr));
         _exit(127);
     }
     // The server is up once its socket appears and its lock file names it:
