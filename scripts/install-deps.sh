@@ -8,7 +8,7 @@ g++ make cmake ninja-build pkg-config ccache
 libgtest-dev libgmock-dev googletest libbenchmark-dev
 clang libclang-rt-14-dev
 libsdl2-dev libsdl2-mixer-dev libsdl2-net-dev
-libsamplerate0-dev libfluidsynth-dev fluid-soundfont-gm freepats libvorbis-dev
+libsamplerate0-dev libfluidsynth-dev fluid-soundfont-gm timgm6mb-soundfont freepats libvorbis-dev
 libspng-dev libstb-dev zlib1g-dev
 xvfb x11-apps imagemagick python3 python3-pil
 "
