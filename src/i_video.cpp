@@ -1760,6 +1760,9 @@ void I_FinishUpdate()
         SDL_RenderCopy(renderer, curpane, nullptr, nullptr);
     }
 
+    // The frame's drawing is done: the helper threads need not linger
+    // through presentation and the wait for the next frame.
+    M_RestHelpers();
     SDL_RenderPresent(renderer);
     CapFrameRate();
     presenting = false;

@@ -2,9 +2,14 @@
 // at a time. A job is published by bumping a generation number that shares
 // one atomic word with the next unclaimed part, so a part is claimed with
 // one compare-and-swap that also proves the job is still the current one.
-// Helpers spin a short while after each job (jobs of one frame follow each
-// other closely) and then sleep on a condition variable; the caller wakes
-// only as many sleepers as the job has parts for, and only when some sleep.
+// Helpers spin a short while after each job, then keep yielding the
+// processor for up to a millisecond (the jobs of one frame follow each other
+// closely, and a helper that has to be woken from sleep arrives late and
+// costs the caller a system call), and only then sleep on a condition
+// variable; the caller wakes only as many sleepers as the job has parts
+// for, and only when some sleep. When a frame is finished, M_RestHelpers
+// sends the helpers to sleep right after the spin, so that the time between
+// frames is not spent yielding.
 // The caller waits for the parts to finish by spinning, then yielding: parts
 // are short. The pool is resized between jobs when vid_render_threads
 // changes.
@@ -30,11 +35,14 @@ int vid_render_threads = 0;
 namespace
 {
 
-// How long a helper keeps looking for the next job before it sleeps, and
-// how long the caller spins before it yields while parts are running. Short
-// enough that an idle game (menus, waiting for tics: a frame every 28 ms)
-// costs the helpers a few percent of one processor.
+// How long a helper spins looking for the next job, how long it then keeps
+// yielding before it sleeps, and how long the caller spins before it yields
+// while parts are running. The linger covers the gaps between the jobs of
+// one frame; between frames the helpers are sent to rest, so an idle game
+// (menus, waiting for tics: a frame every 28 ms) still costs them only a
+// few percent of one processor.
 constexpr auto HELPER_SPIN = std::chrono::microseconds(100);
+constexpr auto HELPER_LINGER = std::chrono::microseconds(1000);
 constexpr auto CALLER_SPIN = std::chrono::microseconds(200);
 
 // A job as published. Two slots alternate, so that the caller fills the
@@ -56,6 +64,7 @@ struct Pool
     job_t jobs[2];
     std::atomic<int> done{0};  // parts of the current job finished
     std::atomic<bool> stopping{false};
+    std::atomic<bool> resting{false};  // no more jobs soon: sleep after the spin
 
     std::mutex lock;
     std::condition_variable wake;  // a new job or the end of the pool
@@ -101,11 +110,15 @@ void RunParts(Pool &p, uint32_t generation, workpart_t fn, void *ctx, int parts,
     }
 }
 
-// Waits for a generation other than seen, spinning and then sleeping, and
-// leaves the claim word that shows it in *word. False when the pool stops.
+// Waits for a generation other than seen, spinning, then yielding (unless
+// the pool rests) and then sleeping, and leaves the claim word that shows
+// it in *word. False when the pool stops.
 bool WaitForJob(Pool &p, uint32_t seen, uint64_t *word)
 {
-    const auto until = std::chrono::steady_clock::now() + HELPER_SPIN;
+    const auto start = std::chrono::steady_clock::now();
+    const auto spin_until = start + HELPER_SPIN;
+    const auto linger_until = start + HELPER_LINGER;
+    bool spinning = true;
     for (int spins = 0;; ++spins)
     {
         *word = p.claim.load();
@@ -113,11 +126,17 @@ bool WaitForJob(Pool &p, uint32_t seen, uint64_t *word)
         {
             return !p.stopping.load();
         }
-        if ((spins & 63) == 63 && std::chrono::steady_clock::now() >= until)
+        if (!spinning || (spins & 63) == 63)
         {
-            break;
+            const auto now = std::chrono::steady_clock::now();
+            spinning = now < spin_until;
+            if (!spinning && (now >= linger_until || p.resting.load()))
+                break;
         }
-        Pause();
+        if (spinning)
+            Pause();
+        else
+            std::this_thread::yield();
     }
     std::unique_lock<std::mutex> hold(p.lock);
     // Counted before the job is looked at again: a caller that publishes
@@ -199,6 +218,7 @@ void M_RunParts(int parts, workpart_t fn, void *ctx)
     job.ctx.store(ctx);
     job.parts.store(parts);
     p.done.store(0);
+    p.resting.store(false);
     p.claim.store(static_cast<uint64_t>(generation) << 32);
 
     // Sleeping helpers are woken, as many as there are parts for others.
@@ -230,4 +250,9 @@ void M_RunParts(int parts, workpart_t fn, void *ctx)
         else
             std::this_thread::yield();
     }
+}
+
+void M_RestHelpers()
+{
+    ThePool().resting.store(true);
 }

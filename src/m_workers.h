@@ -25,3 +25,8 @@ int M_WorkerThreads();
 // M_RunParts, and must not end the program (a fatal error belongs on the
 // calling thread, before or after).
 void M_RunParts(int parts, workpart_t fn, void *ctx);
+
+// Tells the helpers that no job follows soon (a frame is finished), so that
+// they go to sleep after their short spin instead of lingering. The next
+// M_RunParts wakes them as usual.
+void M_RestHelpers();

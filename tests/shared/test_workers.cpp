@@ -1,7 +1,8 @@
 // The drawing threads' pool: every part of a job runs exactly once, on a
 // worker number in range, and its work is visible to the caller when
-// M_RunParts returns; jobs follow each other back to back and across
-// pauses long enough for the helpers to fall asleep; the pool follows
+// M_RunParts returns; jobs follow each other back to back, across pauses
+// long enough for the helpers to fall asleep and after they are sent to
+// rest; the pool follows
 // changes of vid_render_threads; one thread or one part stays on the
 // caller, in order.
 
@@ -80,9 +81,21 @@ TEST_F(WorkersTest, EveryPartRunsOnceBackToBackAndAfterPauses)
             return;
         }
     }
-    for (int round = 0; round < 20; ++round)
+    // Pauses while the helpers linger, after they have gone to sleep, and
+    // after the caller has sent them to rest (at once, or while they
+    // linger).
+    for (int round = 0; round < 60; ++round)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (round % 3 == 1)
+        {
+            M_RestHelpers();
+        }
+        const int pause_us[] = {300, 3000, 50, 700};
+        std::this_thread::sleep_for(std::chrono::microseconds(pause_us[round % 4]));
+        if (round % 3 == 2)
+        {
+            M_RestHelpers();
+        }
         ExpectOneJob(sizes[round % 7], round);
     }
 }
