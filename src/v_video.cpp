@@ -98,8 +98,8 @@ static void RunBand(int part, int /*worker*/, void *ctx)
     }
 }
 
-void V_ColumnBands(int first, int columns, int64_t pixels, void (*fn)(int lo, int hi, void *ctx),
-                   void *ctx)
+static void RunBands(int first, int columns, int64_t pixels, void (*fn)(int lo, int hi, void *ctx),
+                     void *ctx)
 {
     if (columns <= 0)
     {
@@ -477,6 +477,95 @@ static void DrawPatchBandPart(int lo, int hi, void *ctx)
     DrawPatchBand<mode>(*static_cast<const patch_draw_t *>(ctx), lo, hi);
 }
 
+// ---- Picture batch ----
+
+// While a batch is open, pictures are kept with their set-up instead of
+// drawn, and are drawn together as one job when the batch is flushed: a
+// status bar is dozens of small pictures, each too small to hand to the
+// drawing threads, but together worth it. Each band draws every kept
+// picture's share of its columns in the order they were given, so every
+// pixel is written in the same order as when drawn one by one.
+namespace
+{
+struct batched_patch_t
+{
+    patch_mode_t mode;
+    bool own_colours;  // d.colours is d.translated (re-pointed when drawn)
+    int lo, hi;        // screen columns the picture and its shadow cover
+    patch_draw_t d;
+};
+
+struct picture_batch_t
+{
+    bool open = false;
+    std::vector<batched_patch_t> pictures;
+    int lo = 0, hi = 0;
+    int64_t pixels = 0;
+};
+
+picture_batch_t batch;
+}  // namespace
+
+static void DrawBatchBand(int lo, int hi, void * /*ctx*/)
+{
+    for (const batched_patch_t &b : batch.pictures)
+    {
+        if (b.hi <= lo || b.lo >= hi)
+        {
+            continue;
+        }
+        switch (b.mode)
+        {
+        case patch_mode_t::plain:
+            DrawPatchBand<patch_mode_t::plain>(b.d, lo, hi);
+            break;
+        case patch_mode_t::shadowed:
+            DrawPatchBand<patch_mode_t::shadowed>(b.d, lo, hi);
+            break;
+        case patch_mode_t::flipped:
+            DrawPatchBand<patch_mode_t::flipped>(b.d, lo, hi);
+            break;
+        }
+    }
+}
+
+void V_StartPictureBatch()
+{
+    V_FlushPictures();
+    batch.open = true;
+}
+
+void V_FlushPictures()
+{
+    if (batch.pictures.empty())
+    {
+        return;
+    }
+    for (batched_patch_t &b : batch.pictures)
+    {
+        if (b.own_colours)
+        {
+            b.d.colours = b.d.translated;
+        }
+    }
+    RunBands(batch.lo, batch.hi - batch.lo, batch.pixels, DrawBatchBand, nullptr);
+    batch.pictures.clear();
+    batch.pixels = 0;
+}
+
+void V_FinishPictureBatch()
+{
+    V_FlushPictures();
+    batch.open = false;
+}
+
+void V_ColumnBands(int first, int columns, int64_t pixels, void (*fn)(int lo, int hi, void *ctx),
+                   void *ctx)
+{
+    V_FlushPictures();
+    RunBands(first, columns, pixels, fn, ctx);
+}
+
 template <patch_mode_t mode>
 static void DrawPatchColumns(int x, int y, const patch_t *patch)
 {
@@ -519,8 +608,23 @@ static void DrawPatchColumns(int x, int y, const patch_t *patch)
     const int64_t columns = std::min<int64_t>(d.col_end + (d.shadows ? d.res : 0), SCREENWIDTH) - d.col0;
     const int64_t rows = std::min<int64_t>((static_cast<int64_t>(dy) * std::max<int>(patch->height, 1)) >> 16,
                                            SCREENHEIGHT);
-    V_ColumnBands(static_cast<int>(d.col0), static_cast<int>(columns), columns * rows,
-                  DrawPatchBandPart<mode>, &d);
+    if (batch.open)
+    {
+        const int lo = static_cast<int>(d.col0);
+        const int hi = static_cast<int>(d.col0 + columns);
+        if (batch.pictures.empty())
+        {
+            batch.lo = lo;
+            batch.hi = hi;
+        }
+        batch.lo = std::min(batch.lo, lo);
+        batch.hi = std::max(batch.hi, hi);
+        batch.pixels += columns * rows;
+        batch.pictures.push_back({mode, d.colours == d.translated, lo, hi, d});
+        return;
+    }
+    RunBands(static_cast<int>(d.col0), static_cast<int>(columns), columns * rows,
+             DrawPatchBandPart<mode>, &d);
 }
 
 void V_DrawPatch(int x, int y, const patch_t *patch)
@@ -540,6 +644,7 @@ void V_DrawPatchFlipped(int x, int y, const patch_t *patch)
 
 void V_DrawFadePatch(int x, int y, const patch_t *patch, int alpha)
 {
+    V_FlushPictures();
     if (alpha <= 0 || dest_screen == nullptr || dxi <= 0 || dyi <= 0)
     {
         return;
@@ -611,6 +716,7 @@ void V_DrawPatchFullScreen(patch_t *patch)
 
 void V_DrawBlock(int width, int height, const pixel_t *source)
 {
+    V_FlushPictures();
     if (height > SCREENHEIGHT || width > SCREENWIDTH)
     {
         I_Error("Bad V_DrawBlock");
@@ -687,6 +793,7 @@ static bool SharesTarget(const pixel_t *source)
 void V_CopyRect(int srcx, int srcy, const pixel_t *source, int width, int height, int destx,
                 int desty)
 {
+    V_FlushPictures();
     copy_rect_t c;
     if (!ClipCopy(srcx, srcy, source, &width, height, destx, desty, &c))
     {
@@ -743,6 +850,7 @@ static void CopyRectsColumns(int lo, int hi, void *ctx)
 
 void V_CopyRects(const pixel_t *source, const v_rect_t *rects, int count)
 {
+    V_FlushPictures();
     if (source == nullptr || dest_screen == nullptr || count <= 0)
     {
         return;
@@ -822,6 +930,7 @@ static void FillFlatColumns(int lo, int hi, void *ctx)
 
 void V_FillFlat(int y0, int y1, int count, const uint8_t *flat, pixel_t *dest)
 {
+    V_FlushPictures();
     const int rows = y1 - y0;
     if (count <= 0 || rows <= 0)
     {
@@ -852,6 +961,7 @@ static uint32_t ShadeChannel5(uint32_t c, uint32_t factor)
 
 void V_ShadeRect(int x, int y, int width, int height, int factor)
 {
+    V_FlushPictures();
     const int x0 = std::max(x, 0);
     const int y0 = std::max(y, 0);
     const int x1 = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(x) + width, SCREENWIDTH));
@@ -881,6 +991,7 @@ void V_ShadeRect(int x, int y, int width, int height, int factor)
 
 void V_DrawFilledBox(int x, int y, int width, int height, pixel_t colour)
 {
+    V_FlushPictures();
     if (x < 0 || y < 0 || static_cast<int64_t>(x) + width > SCREENWIDTH ||
         static_cast<int64_t>(y) + height > SCREENHEIGHT)
     {
@@ -926,6 +1037,7 @@ static void VerticalLine(int x, int y, int length, pixel_t colour)
 
 void V_DrawMouseSpeedBox(int speed)
 {
+    V_FlushPictures();
     const pixel_t bgcolor = V_MakeColor(0x77, 0x77, 0x77);
     const pixel_t bordercolor = V_MakeColor(0x55, 0x55, 0x55);
     const pixel_t black = V_MakeColor(0, 0, 0);

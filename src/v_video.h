@@ -114,6 +114,20 @@ void V_DrawFadePatch(int x, int y, const patch_t *patch, int alpha);
 // the picture itself); a wide screen is cleared to black first.
 void V_DrawPatchFullScreen(patch_t *patch);
 
+// ---- Picture batches ----
+
+// Between V_StartPictureBatch and V_FinishPictureBatch, V_DrawPatch,
+// V_DrawShadowedPatchOptional and V_DrawPatchFlipped keep the picture and
+// its drawing state (target, translation, translucency, shadows) instead of
+// drawing it, and V_FlushPictures draws all that are kept as one job on the
+// drawing threads, each pixel written in the order of the calls. Every
+// other drawer here flushes first, so they may be mixed freely; code that
+// reads or writes the frame buffer itself must call V_FlushPictures before
+// it does. A kept picture must stay in memory until it is flushed.
+void V_StartPictureBatch();
+void V_FlushPictures();
+void V_FinishPictureBatch();
+
 // ---- Blocks, flats and boxes (real pixels) ----
 
 // Copies width x height pixels of source (column stride SCREENHEIGHT) to the

@@ -208,6 +208,78 @@ TEST_F(BandDrawTest, PicturesMatchTheSingleThreadedDrawing)
     }
 }
 
+// A status bar's worth of pictures in every mode, with the drawing state
+// changed between them (a translation table rewritten after use) and other
+// drawers in between, drawn as a batch: the same screen as drawn one by one
+// on one thread, and nothing on the screen until the batch is flushed.
+TEST_F(BandDrawTest, PictureBatchMatchesPicturesDrawnOneByOne)
+{
+    const Picture big = Holey(97, 41, 3, 5);
+    const Picture small = Holey(9, 12, 0, 0);
+    uint8_t translation[256];
+    auto draw_all = [&](bool batched) {
+        for (int i = 0; i < 256; ++i)
+        {
+            translation[i] = static_cast<uint8_t>(255 - i);
+        }
+        shadow_alpha = 90;
+        if (batched)
+        {
+            V_StartPictureBatch();
+        }
+        V_DrawPatch(-10, 150, big.get());
+        for (int x = 0; x < 300; x += 7)
+        {
+            V_DrawPatch(x, 160 + x % 30, small.get());
+        }
+        dp_translation = translation;
+        V_DrawPatch(40, 140, big.get());
+        translation[7] = 200;  // after use: the picture above keeps its colours
+        V_DrawPatch(44, 146, small.get());
+        dp_translation = nullptr;
+        dp_translucent = 1;
+        V_DrawPatch(60, 120, big.get());
+        dp_translucent = 0;
+        msg_text_shadows = 1;
+        V_DrawShadowedPatchOptional(30, 170, big.get());
+        msg_text_shadows = 0;
+        V_DrawFilledBox(5 * SCREENWIDTH / 320, SCREENHEIGHT / 2, SCREENWIDTH / 3, 20, TestColor(3));
+        V_DrawPatchFlipped(100, 90, big.get());
+        V_DrawPatch(120, 95, small.get());
+        if (batched)
+        {
+            V_FinishPictureBatch();
+        }
+    };
+
+    for (int truecolor : {1, 0})
+    {
+        SCOPED_TRACE(truecolor);
+        vid_truecolor = truecolor;
+        vid_render_threads = 1;
+        Screen(3, 1280);
+        draw_all(false);
+        const std::vector<pixel_t> expect = buffer;
+        for (int threads : {1, 2, 3, 8})
+        {
+            SCOPED_TRACE(threads);
+            vid_render_threads = threads;
+            Screen(3, 1280);
+            draw_all(true);
+            EXPECT_EQ(FirstDifference(expect), "");
+        }
+
+        Screen(3, 1280);
+        const std::vector<pixel_t> before = buffer;
+        V_StartPictureBatch();
+        V_DrawPatch(100, 100, big.get());
+        EXPECT_EQ(buffer, before) << "a batched picture is drawn at once";
+        V_FlushPictures();
+        EXPECT_NE(buffer, before);
+        V_FinishPictureBatch();
+    }
+}
+
 TEST_F(BandDrawTest, CopiesAndFillsMatchTheSingleThreadedDrawing)
 {
     std::vector<pixel_t> other;

@@ -700,6 +700,8 @@ static void BuildBarCache()
         }
     }
     DrawBackground();
+    // The pictures must be on the screen before it is read back.
+    V_FlushPictures();
     at = 0;
     for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
     {
@@ -948,7 +950,7 @@ static void DrawAnimatedIcons(const player_t *p)
     }
 }
 
-void SB_Drawer()
+static void DrawBar()
 {
     const player_t *p = &players[displayplayer];
     if (dp_screen_size < 13 && viewheight == SCREENHEIGHT && (!automapactive || automap_overlay))
@@ -983,6 +985,15 @@ void SB_Drawer()
         SB_state = 0;
     }
     DrawAnimatedIcons(p);
+}
+
+// The bar's many small pictures (all kept in memory by PicNum) are drawn
+// as one job on the drawing threads.
+void SB_Drawer()
+{
+    V_StartPictureBatch();
+    DrawBar();
+    V_FinishPictureBatch();
 }
 
 // ---- The built-in armour icon ----

@@ -91,6 +91,7 @@ static int64_t RowsInside(int64_t n, int64_t srcy, int length)
 
 void V_DrawShadowedPatch(int x, int y, const patch_t *patch)
 {
+    V_FlushPictures();
     if (!Ready())
     {
         return;
@@ -189,6 +190,7 @@ static inline pixel_t Fade(pixel_t d, pixel_t c, unsigned alpha)
 
 void V_DrawShadowedPatchOptionalFade(int x, const patch_t *patch, int alpha)
 {
+    V_FlushPictures();
     if (alpha < 1)
     {
         return;
@@ -258,6 +260,7 @@ void V_DrawShadowedPatchOptionalFade(int x, const patch_t *patch, int alpha)
 
 void V_DrawScaledBlock(int x, int y, int width, int height, const uint8_t *src)
 {
+    V_FlushPictures();
     if (dest_screen == nullptr || width <= 0 || height <= 0)
     {
         return;
