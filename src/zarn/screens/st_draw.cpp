@@ -399,6 +399,9 @@ static void DrawCentred(int x, int y, const patch_t *patch)
 static void DrawIconLump(int x, int y, int lump)
 {
     DrawCentred(x, y, V_CachePatchNum(lump, PU_CACHE));
+    // A cached picture may be purged by the next allocation: draw it now
+    // rather than with the bar's batch.
+    V_FlushPictures();
 }
 
 // The berserk icon of a layout, looked up once: "PSTRA0", else "MEDIA0",
@@ -728,7 +731,18 @@ static void DrawClassicBar()
     ST_DrawElementsOriginal(0);
 }
 
+static void DrawStatusBar();
+
+// The bar's pictures (kept in memory from start-up, except the icons that
+// DrawIconLump draws at once) are drawn as one job on the drawing threads.
 void ST_DrawStatusBar()
+{
+    V_StartPictureBatch();
+    DrawStatusBar();
+    V_FinishPictureBatch();
+}
+
+static void DrawStatusBar()
 {
     const bool new_tic = gametic != last_drawn_tic;
     last_drawn_tic = gametic;
