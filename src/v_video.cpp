@@ -69,10 +69,10 @@ static int Resolution()
 
 // ---- Bands of columns ----
 
-// These jobs are mostly memory traffic, which four threads already
-// saturate: more bands only add hand-offs, and wait longer for a thread the
-// system has put aside.
-static constexpr int MAX_BANDS = 4;
+// Two bands per thread: the threads do not all run at one speed (they may
+// share a core, or the memory bus, with others), and a thread that is done
+// early takes another band instead of waiting for the slowest.
+static constexpr int MAX_BANDS = 16;
 
 namespace
 {
@@ -118,7 +118,7 @@ static void RunBands(int first, int columns, int64_t pixels, void (*fn)(int lo, 
         fn(first, first + columns, ctx);
         return;
     }
-    bands_t b{first, columns, std::min({threads, columns, MAX_BANDS}), fn, ctx};
+    bands_t b{first, columns, std::min({2 * threads, columns, MAX_BANDS}), fn, ctx};
     M_RunParts(b.parts, RunBand, &b);
 }
 

@@ -892,6 +892,8 @@ constexpr int MINBANDWIDTH = 32;
 // A smaller view is drawn on the calling thread, walls during the walk:
 // it is done before the other threads would have woken.
 constexpr int PARALLEL_PLANE_PIXELS = 640 * 400;
+// From this many view pixels, bands are split finer.
+constexpr int64_t FINE_BAND_PIXELS = 1280 * 800;
 
 struct bandsplit_t
 {
@@ -937,8 +939,10 @@ static void DrawBands()
     {
         memset(w->cache.height, 0, sizeof(w->cache.height));
     }
-    // Two bands per thread even out planes of unequal cost.
-    bandsplit_t split{std::clamp(viewwidth / MINBANDWIDTH, 1, threads == 1 ? 1 : 2 * threads)};
+    // Several bands per thread even out planes of unequal cost and threads
+    // of unequal speed; a large view has enough columns for four.
+    const int per_thread = static_cast<int64_t>(viewwidth) * viewheight >= FINE_BAND_PIXELS ? 4 : 2;
+    bandsplit_t split{std::clamp(viewwidth / MINBANDWIDTH, 1, threads == 1 ? 1 : per_thread * threads)};
     M_RunParts(split.bands, DrawBand, &split);
 }
 
