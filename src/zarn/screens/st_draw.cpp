@@ -693,6 +693,8 @@ static void RebuildBackground()
             V_DrawPatch(k - WIDESCREENDELTA, 0, edge);
             V_DrawPatch(312 + WIDESCREENDELTA - k, 0, edge);
         }
+        // The edge is only cached: drawn now, before anything can purge it.
+        V_FlushPictures();
     }
 
     const int x = sbar->width > 320 && sbar->leftoffset == 0 ? (320 - sbar->width) / 2 : 0;
@@ -733,8 +735,9 @@ static void DrawClassicBar()
 
 static void DrawStatusBar();
 
-// The bar's pictures (kept in memory from start-up, except the icons that
-// DrawIconLump draws at once) are drawn as one job on the drawing threads.
+// The bar's pictures (kept in memory from start-up; the few only cached are
+// flushed as soon as they are drawn) are drawn as one job on the drawing
+// threads.
 void ST_DrawStatusBar()
 {
     V_StartPictureBatch();
