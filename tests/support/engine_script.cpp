@@ -243,8 +243,12 @@ void RunScriptedEngine(const script_engine_t &which, const std::vector<std::stri
         {
             Finish(2, "no configuration file");
         }
+        // Rewind's key-frame time limit runs on the real clock: on a loaded
+        // machine or under the sanitizers it could disable rewind and put
+        // its notice in the player's message, which scripts check.
         fputs("vid_resolution 1\nvid_widescreen 0\nvid_fullscreen 0\nvid_startup_delay 0\n"
-              "vid_vsync 0\nvid_screenwipe 0\nvid_aspect_ratio_correct 0\nmouse_enable 0\n",
+              "vid_vsync 0\nvid_screenwipe 0\nvid_aspect_ratio_correct 0\nmouse_enable 0\n"
+              "rewind_timeout 0\n",
               file);
         fputs(extra_config.c_str(), file);
         fclose(file);
