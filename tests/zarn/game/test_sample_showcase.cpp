@@ -249,13 +249,15 @@ TEST(SampleShowcaseChild, ShowsItsCapture)
         // A steady frame: no wipe, no interpolation, no vertical sync, and
         // no loading disk (it shows when a presented frame read much data,
         // and a frame whose presentation waits out a window resize passes
-        // its reads on to the next one, so it would depend on timing).
+        // its reads on to the next one, so it would depend on timing), and
+        // no limit on the time a rewind key frame may take (a loaded machine
+        // would otherwise put its notice on the frame).
         const std::string config = folder + "/showcase.ini";
         FILE *file = fopen(config.c_str(), "w");
         ASSERT_NE(file, nullptr);
         fputs(capture->config, file);
         fputs("vid_startup_delay 0\nvid_vsync 0\nvid_screenwipe 0\nvid_uncapped_fps 0\n"
-              "mouse_enable 0\nvid_diskicon 0\n",
+              "mouse_enable 0\nvid_diskicon 0\nrewind_timeout 0\n",
               file);
         fclose(file);
         args.push_back("-config");
