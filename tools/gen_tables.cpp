@@ -1,11 +1,11 @@
-// Writes src/tables.cpp, the fixed-point trigonometric tables, to standard
+// Writes src/base/tables.cpp, the fixed-point trigonometric tables, to standard
 // output. The output is committed so that every build and every machine uses
 // the very same numbers: demos and network games only stay in step when
 // every table lookup gives identical results everywhere.
 //
 // Build and run from the top of the tree:
 //   g++ -std=c++20 -O2 -o /tmp/gen_tables tools/gen_tables.cpp
-//   /tmp/gen_tables > src/tables.cpp
+//   /tmp/gen_tables > src/base/tables.cpp
 //
 // How each table is made:
 // - finesine: the angle (i + 0.5) * pi * 2 / 8192, with pi written as

@@ -137,11 +137,36 @@ struct layout_report_t
     size_t shared_files;
 };
 
-// The whole check on a source root laid out as src/: shared files at the
-// top and in library folders, each engine in its own folder.
+// The shared layer's include folders: the source root (for "opl/opl.h"
+// and the like) and every folder of it that is not an engine's.
+std::vector<fs::path> SharedFolders(const fs::path &root)
+{
+    std::vector<fs::path> folders{root};
+    for (const fs::directory_entry &entry : fs::directory_iterator(root))
+    {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory() && name != "zarn" && name != "mirel")
+        {
+            folders.push_back(entry.path());
+        }
+    }
+    std::sort(folders.begin() + 1, folders.end());
+    return folders;
+}
+
+// The given folders followed by the shared ones.
+std::vector<fs::path> WithShared(std::vector<fs::path> folders, const std::vector<fs::path> &shared)
+{
+    folders.insert(folders.end(), shared.begin(), shared.end());
+    return folders;
+}
+
+// The whole check on a source root laid out as src/: shared files in
+// folders by area (and possibly at the top), each engine in its own folder.
 layout_report_t CheckLayout(const fs::path &root)
 {
     layout_report_t report{};
+    const std::vector<fs::path> shared = SharedFolders(root);
     const std::vector<fs::path> zarn = EngineFolders(root, "zarn");
     const std::vector<fs::path> mirel = EngineFolders(root, "mirel");
     std::vector<fs::path> engines = zarn;
@@ -150,7 +175,8 @@ layout_report_t CheckLayout(const fs::path &root)
     // The simulation: its own folder and the shared layer.
     const std::vector<fs::path> play_files = SourcesUnder(root / "zarn" / "play");
     report.play_files = play_files.size();
-    CheckIncludes(root, play_files, {root / "zarn" / "play", root}, engines, &report.breaches);
+    CheckIncludes(root, play_files, WithShared({root / "zarn" / "play"}, shared), engines,
+                  &report.breaches);
 
     // The shared layer: everything outside the engine folders.
     std::vector<fs::path> shared_files;
@@ -163,15 +189,13 @@ layout_report_t CheckLayout(const fs::path &root)
         }
     }
     report.shared_files = shared_files.size();
-    CheckIncludes(root, shared_files, {root}, engines, &report.breaches);
+    CheckIncludes(root, shared_files, shared, engines, &report.breaches);
 
     // Each engine: its own folders and the shared layer.
-    std::vector<fs::path> zarn_allowed = zarn;
-    zarn_allowed.push_back(root);
-    CheckIncludes(root, SourcesUnder(root / "zarn"), zarn_allowed, mirel, &report.breaches);
-    std::vector<fs::path> mirel_allowed = mirel;
-    mirel_allowed.push_back(root);
-    CheckIncludes(root, SourcesUnder(root / "mirel"), mirel_allowed, zarn, &report.breaches);
+    CheckIncludes(root, SourcesUnder(root / "zarn"), WithShared(zarn, shared), mirel,
+                  &report.breaches);
+    CheckIncludes(root, SourcesUnder(root / "mirel"), WithShared(mirel, shared), zarn,
+                  &report.breaches);
     return report;
 }
 
@@ -198,7 +222,7 @@ TEST(Layout, EveryKindOfBreachIsReported)
 {
     const fs::path root = fs::temp_directory_path() / ("marl_layout_" + std::to_string(getpid()));
     fs::remove_all(root);
-    WriteFile(root / "m_fixed.h", "#pragma once\n");
+    WriteFile(root / "base" / "m_fixed.h", "#pragma once\n");
     WriteFile(root / "opl" / "opl.h", "#pragma once\n#include \"opl_queue.h\"\n");
     WriteFile(root / "opl" / "opl_queue.h", "#pragma once\n");
     WriteFile(root / "zarn" / "play" / "p_local.h", "#pragma once\n");
@@ -208,7 +232,8 @@ TEST(Layout, EveryKindOfBreachIsReported)
     WriteFile(root / "zarn" / "play" / "p_map.cpp",
               "#include \"p_local.h\"\n#include \"m_fixed.h\"\n#include <vector>\n"
               "  #  include \"r_main.h\"\n// #include \"g_game.h\"\n#include \"g_game.h\"\n");
-    WriteFile(root / "w_wad.cpp", "#include \"m_fixed.h\"\n#include \"opl/opl.h\"\n#include \"p_local.h\"\n");
+    WriteFile(root / "wad" / "w_wad.cpp",
+              "#include \"m_fixed.h\"\n#include \"opl/opl.h\"\n#include \"p_local.h\"\n");
     WriteFile(root / "mirel" / "world" / "p_map.cpp", "#include \"p_local.h\"\n#include \"r_main.h\"\n");
 
     const layout_report_t report = CheckLayout(root);
@@ -217,7 +242,7 @@ TEST(Layout, EveryKindOfBreachIsReported)
     const std::vector<std::string> expected = {
         "zarn/play/p_map.cpp:4 r_main.h zarn/render/r_main.h",
         "zarn/play/p_map.cpp:6 g_game.h zarn/game/g_game.h",
-        "w_wad.cpp:3 p_local.h zarn/play/p_local.h",
+        "wad/w_wad.cpp:3 p_local.h zarn/play/p_local.h",
         "mirel/world/p_map.cpp:2 r_main.h zarn/render/r_main.h",
     };
     std::vector<std::string> got;
