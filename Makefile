@@ -7,6 +7,11 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
+# Compiler cache entries are keyed by paths relative to the checkout, so a
+# fresh clone (as CI makes) reuses what another checkout compiled.
+export CCACHE_BASEDIR  := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+
 .PHONY: all deps build build-asan build-fuzz run run-mirel test test-release test-asan test-fuzz fuzz bench bench-all clean sample-demos
 
 all: build
