@@ -9,17 +9,17 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "gusconf.h"
 #include "i_sound.h"
 #include "m_config.h"
+#include "mix_capture.h"
 #include "process.h"
 #include "test_args.h"
 #include "w_wad.h"
@@ -260,18 +260,18 @@ TEST_F(GusConfig, DeviceFivePlaysWithTheFreePatches)
     void *handle = I_RegisterSong(song.data(), static_cast<int>(song.size()));
     ASSERT_NE(handle, nullptr);
     I_SetMusicVolume(127);
+    MixCapture capture;
+    ASSERT_TRUE(capture.ok());
     active_music_module->PlaySong(handle, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(capture.RenderMs(800));
     active_music_module->StopSong();
     active_music_module->UnRegisterSong(handle);
+    const std::vector<int16_t> samples = capture.Samples();
     music_sdl_module.ShutdownMusic();
 
-    const std::string raw = ReadWholeFile(out);
     int loud = 0;
-    for (size_t i = 0; i + 1 < raw.size(); i += 2)
+    for (int16_t sample : samples)
     {
-        int16_t sample;
-        memcpy(&sample, raw.data() + i, 2);
         loud += std::abs(sample) > 500;
     }
     EXPECT_GT(loud, 4410) << "the piano note is heard";

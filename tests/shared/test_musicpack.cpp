@@ -9,18 +9,17 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "i_mixer.h"
 #include "i_musicpack.h"
 #include "i_sound.h"
 #include "m_config.h"
+#include "mix_capture.h"
 #include "ogg_writer.h"
 #include "process.h"
 #include "sha1.h"
@@ -340,14 +339,6 @@ TEST(MusicPackTags, MetadataOfFlacAndOggFiles)
 
 // ---- Playing ----
 
-std::vector<int16_t> ReadFrames(const std::string &path)
-{
-    const std::string raw = ReadWholeFile(path);
-    std::vector<int16_t> samples(raw.size() / 2);
-    memcpy(samples.data(), raw.data(), samples.size() * 2);
-    return samples;
-}
-
 size_t FirstLoudFrame(const std::vector<int16_t> &samples, int limit)
 {
     for (size_t i = 0; 2 * i < samples.size(); ++i)
@@ -401,19 +392,21 @@ TEST_F(MusicPack, LoopTagsBringTheTrackBackToTheTaggedPosition)
     void *handle = music_pack_module.RegisterSong(data.data(), static_cast<int>(data.size()));
     ASSERT_NE(handle, nullptr);
     music_pack_module.SetMusicVolume(127);
+    MixCapture capture;
+    ASSERT_TRUE(capture.ok());
     music_pack_module.PlaySong(handle, true);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(4500);
-    while (std::chrono::steady_clock::now() < until)
+    // Polled once a tic of mixed audio, as the game polls it.
+    while (capture.Frames() < 44100 * 9 / 2)
     {
+        ASSERT_TRUE(capture.Render(44100 / 35));
         music_pack_module.PollMusic();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(music_pack_module.MusicIsPlaying());
     music_pack_module.StopSong();
     music_pack_module.UnRegisterSong(handle);
+    const std::vector<int16_t> samples = capture.Samples();
     music_pack_module.ShutdownMusic();
 
-    const std::vector<int16_t> samples = ReadFrames(out);
     const size_t start = FirstLoudFrame(samples, 1000);
     ASSERT_NE(start, SIZE_MAX);
     ASSERT_GT(samples.size() / 2, start + 4 * 44100);
@@ -454,24 +447,23 @@ TEST_F(MusicPack, PositionCountsOnceAfterARestartAndNotWhilePaused)
     std::string data = song;
     void *handle = music_pack_module.RegisterSong(data.data(), static_cast<int>(data.size()));
     ASSERT_NE(handle, nullptr);
-    const auto began = std::chrono::steady_clock::now();
+    // The position counts every mixed frame once, and none while paused.
+    MixCapture capture;
+    ASSERT_TRUE(capture.ok());
     music_pack_module.PlaySong(handle, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    const double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    const double counted = static_cast<double>(I_MP_TrackPosition()) / 44100;
-    EXPECT_GT(counted, 0.5 * elapsed);
-    EXPECT_LT(counted, 1.3 * elapsed + 0.1);
+    const uint64_t started = I_MP_TrackPosition();
+    ASSERT_TRUE(capture.RenderMs(600));
+    EXPECT_EQ(I_MP_TrackPosition() - started, capture.Frames());
 
     music_pack_module.PauseSong();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const uint64_t paused_at = I_MP_TrackPosition();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(capture.RenderMs(400));
     music_pack_module.PollMusic();
     EXPECT_EQ(I_MP_TrackPosition(), paused_at);
     music_pack_module.ResumeSong();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_GT(I_MP_TrackPosition(), paused_at);
+    const uint64_t resumed_at = capture.Frames();
+    ASSERT_TRUE(capture.RenderMs(200));
+    EXPECT_EQ(I_MP_TrackPosition() - paused_at, capture.Frames() - resumed_at);
     music_pack_module.StopSong();
     music_pack_module.UnRegisterSong(handle);
 }

@@ -7,17 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "i_pcsound_tables.h"
 #include "i_sound.h"
 #include "m_config.h"
+#include "mix_capture.h"
 #include "process.h"
 #include "test_args.h"
 #include "w_wad.h"
@@ -276,14 +275,6 @@ TEST_F(PcSpeaker, EverySampleEffectHasAToneLumpThatPlays)
 
 // ---- Output ----
 
-std::vector<int16_t> ReadSamples(const std::string &path)
-{
-    const std::string raw = ReadWholeFile(path);
-    std::vector<int16_t> samples(raw.size() / 2);
-    memcpy(samples.data(), raw.data(), samples.size() * 2);
-    return samples;
-}
-
 size_t FirstSound(const std::vector<int16_t> &samples, size_t from_frame)
 {
     for (size_t i = from_frame; 2 * i < samples.size(); ++i)
@@ -326,7 +317,7 @@ std::vector<int16_t> ExpectedWave(const std::vector<uint8_t> &tones, int volume,
     return out;
 }
 
-TEST_F(PcSpeaker, DiskOutputIsTheSquareWaveOfTheTones)
+TEST_F(PcSpeaker, MixedOutputIsTheSquareWaveOfTheTones)
 {
     // A tone held over two steps (phase kept), silence, a second tone, a
     // tone number past the table (silence), the second tone again.
@@ -342,31 +333,35 @@ TEST_F(PcSpeaker, DiskOutputIsTheSquareWaveOfTheTones)
     sfxinfo_t *sfx_second = Sfx("second");
     sfxinfo_t *sfx_long = Sfx("long");
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Everything between two renders happens between two mixed chunks.
+    MixCapture capture;
+    ASSERT_TRUE(capture.ok());
+    ASSERT_EQ(capture.rate(), 44100);
+    ASSERT_TRUE(capture.RenderMs(100));
     ASSERT_EQ(sound_pcsound_module.StartSound(sfx_first, 3, 100, 0, 0), 3);
     EXPECT_TRUE(sound_pcsound_module.SoundIsPlaying(3));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(capture.RenderMs(300));
     EXPECT_FALSE(sound_pcsound_module.SoundIsPlaying(3));
 
     // A long effect cut off by a second one; stopping the first handle
     // afterwards leaves the second alone.
     ASSERT_EQ(sound_pcsound_module.StartSound(sfx_long, 1, 127, 0, 0), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(capture.RenderMs(200));
     ASSERT_EQ(sound_pcsound_module.StartSound(sfx_second, 2, 127, 0, 0), 2);
     EXPECT_FALSE(sound_pcsound_module.SoundIsPlaying(1));
     sound_pcsound_module.StopSound(1);
     EXPECT_TRUE(sound_pcsound_module.SoundIsPlaying(2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(capture.RenderMs(300));
 
     // A stop lets the tone being rendered finish, then silence.
     ASSERT_EQ(sound_pcsound_module.StartSound(sfx_long, 4, 127, 0, 0), 4);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(capture.RenderMs(200));
     sound_pcsound_module.StopSound(4);
     EXPECT_FALSE(sound_pcsound_module.SoundIsPlaying(4));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(capture.RenderMs(300));
+    const std::vector<int16_t> samples = capture.Samples();
     sound_pcsound_module.ShutdownSound();
 
-    const std::vector<int16_t> samples = ReadSamples(out);
     const size_t tone_frames = 308;  // 7 ms at 44100 Hz
 
     // The first effect, sample by sample, on both sides alike.

@@ -7,17 +7,16 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "i_sdlsound.h"
 #include "i_sound.h"
+#include "mix_capture.h"
 #include "process.h"
 #include "test_args.h"
 #include "w_wad.h"
@@ -391,10 +390,9 @@ TEST_F(SdlSound, FinishedSoundsAreReleasedByTheUpdate)
     sfxinfo_t *sfx = Sfx("blip");
     ASSERT_EQ(sound_sdl_module.StartSound(sfx, 4, 127, 128, 140), 4);
     ASSERT_GT(CachedBytes(sfx, 140), 0u);
-    for (int i = 0; i < 100 && sound_sdl_module.SoundIsPlaying(4); ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    MixCapture capture;
+    ASSERT_TRUE(capture.ok());
+    ASSERT_TRUE(capture.RenderMs(200));  // the effect lasts about 50 ms
     EXPECT_FALSE(sound_sdl_module.SoundIsPlaying(4));
     sound_sdl_module.UpdateSound();
     EXPECT_EQ(CachedBytes(sfx, 140), 0u);
@@ -499,42 +497,38 @@ size_t Onset(const std::vector<int16_t> &frames, size_t from)
     return SIZE_MAX;
 }
 
-size_t FileFrames(const std::string &path)
+// The tone's frequency from the zero crossings of the left side.
+double LeftFrequency(const std::vector<int16_t> &frames, size_t from, size_t count, int rate)
 {
-    return ReadWholeFile(path).size() / 4;
+    int crossings = 0;
+    for (size_t i = from + 1; i < from + count && 2 * i < frames.size(); ++i)
+    {
+        crossings += (frames[2 * i - 2] < 0) != (frames[2 * i] < 0);
+    }
+    return crossings / 2.0 * rate / count;
 }
 
-TEST_F(SdlSound, DiskOutputPlacesTheEffectInTimeAndSide)
+TEST_F(SdlSound, OutputPlacesTheEffectInTimeAndSide)
 {
-    const std::string out = dir_.file("out.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", dir_.file("out.raw").c_str(), 1);
     Load({{"DSTONE", MakeSfxLump(11025, Tone(2756, 440, 11025))}});  // 0.25 s
-    const auto began = std::chrono::steady_clock::now();
     Start();
     sfxinfo_t *sfx = Sfx("tone");
+    MixCapture capture;
+    ASSERT_TRUE(capture.ok());
+    ASSERT_EQ(capture.rate(), 44100);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const size_t left_at = FileFrames(out);
+    ASSERT_TRUE(capture.RenderMs(200));
+    const size_t left_at = capture.Frames();
     ASSERT_EQ(sound_sdl_module.StartSound(sfx, 0, 127, 0, 127), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const size_t right_at = FileFrames(out);
+    ASSERT_TRUE(capture.RenderMs(500));
+    const size_t right_at = capture.Frames();
     ASSERT_EQ(sound_sdl_module.StartSound(sfx, 1, 127, 254, 127), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(capture.RenderMs(500));
+    const std::vector<int16_t> frames = capture.Samples();
     sound_sdl_module.ShutdownSound();
-    const double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     unsetenv("SDL_DISKAUDIOFILE");
-
-    const std::string raw = ReadWholeFile(out);
-    std::vector<int16_t> frames(raw.size() / 2);
-    ASSERT_FALSE(frames.empty());
-    memcpy(frames.data(), raw.data(), frames.size() * 2);
-
-    // The file runs at the mixer's rate: its length matches the time.
-    const double seconds = frames.size() / 2 / 44100.0;
-    EXPECT_GT(seconds, 0.6 * elapsed);
-    EXPECT_LT(seconds, 1.3 * elapsed);
 
     constexpr size_t tic = 44100 / 35;
     // Nothing before the first start.
@@ -544,6 +538,8 @@ TEST_F(SdlSound, DiskOutputPlacesTheEffectInTimeAndSide)
     const size_t first = Onset(frames, left_at);
     ASSERT_NE(first, SIZE_MAX);
     EXPECT_LT(first - left_at, 3 * tic);
+    // Converted to the mixer's rate, the tone keeps its pitch.
+    EXPECT_NEAR(LeftFrequency(frames, first, 8000, 44100), 440.0, 10.0);
     const energy_t e1 = Energy(frames, first, 8000);
     EXPECT_GT(e1.left, 3000.0);
     EXPECT_LT(e1.right, 1.0);
