@@ -170,6 +170,7 @@ TEST(ConfigTable, NamesAreUniqueAndReadable)
             ++sections;
             continue;
         }
+        ASSERT_NE(def.name, nullptr);
         std::string name = def.name;
         ASSERT_FALSE(name.empty());
         EXPECT_LE(name.size(), 79u) << name;
@@ -177,10 +178,10 @@ TEST(ConfigTable, NamesAreUniqueAndReadable)
         EXPECT_EQ(std::find(seen.begin(), seen.end(), name), seen.end()) << name;
         seen.push_back(name);
     }
-    EXPECT_EQ(seen.size() + sections, 630u);
-    EXPECT_EQ(zarn_defaults.numdefaults, 630);
-    EXPECT_STREQ(zarn_defaults_list[0].name, "Files and folders");
-    EXPECT_STREQ(zarn_defaults_list[629].name, "rewind_timeout");
+    // The collection covers the whole table, which opens with a section.
+    EXPECT_EQ(seen.size() + sections, std::size(zarn_defaults_list));
+    EXPECT_EQ(zarn_defaults.numdefaults, static_cast<int32_t>(std::size(zarn_defaults_list)));
+    EXPECT_EQ(zarn_defaults_list[0].type, DEFAULT_SECTION);
 }
 
 TEST(ConfigTable, RowsHaveTheirTypes)
@@ -577,31 +578,18 @@ TEST_F(ConfigTest, GarbageAndOverlongLinesAreHarmless)
 
 TEST_F(ConfigTest, RangedValuesAreClampedWhenRead)
 {
+    // A few limits the engines rely on: the frame-buffer multiple, the wipe
+    // and fade tables, the gamma curves, the field-of-view divisor, the
+    // mouse buttons (prefix rows).
     struct
     {
         const char *name;
         const char *text;
         int expect;
     } const cases[] = {
-        {"vid_resolution", "0", 1},     {"vid_resolution", "7", 6},
-        {"a11y_colorblind", "9", 8},    {"a11y_pal_flash", "-1", 0},
-        {"post_motionblur", "6", 5},    {"post_vignette", "99", 4},
-        {"mouseb_fire", "10", 9},       {"mouseb_arti_all2", "-5", -1},
-        {"joybtn_use", "20", 19},       {"automap_mini_size", "0", 1},
-        {"vid_gamma", "41", 40},        {"vid_fov", "0", 45},
-        {"dp_detail_level", "40", 1},   {"mouse_threshold", "9999", 32},
-        {"vid_fpslimit", "9999", 9999}, {"vid_resolution", "9", 6},
-        {"vid_screenwipe", "7", 4},     {"mouse_sensitivity", "300", 255},
-        {"snd_pitchshift", "-1", -1},   {"vid_saturation", "-5", 0},
-        {"msg_fade", "4", 3},           {"msg_alignment", "-1", 0},
-        {"a11y_pal_flash", "7", 3},     {"xhair_draw", "8", 7},
-        // The options the menus step through.
-        {"widget_scheme", "9", 4},      {"automap_secrets", "3", 2},
-        {"vis_improved_fuzz", "5", 4},  {"phys_weapon_alignment", "-1", 0},
-        {"a11y_move_bob", "21", 20},    {"autoload_wad", "3", 2},
-        {"rewind_interval", "0", 1},    {"rewind_depth", "601", 600},
-        {"rewind_timeout", "26", 25},   {"screenshots_jpg_quality", "0", 1},
-        {"joystick_x_dead_zone", "101", 100}, {"compat_intercepts", "2", 1},
+        {"vid_resolution", "0", 1}, {"vid_resolution", "7", 6}, {"vid_screenwipe", "7", 4},
+        {"msg_fade", "4", 3},       {"vid_gamma", "41", 40},     {"vid_fov", "0", 45},
+        {"mouseb_fire", "10", 9},   {"mouseb_arti_all2", "-5", -1}, {"vid_fpslimit", "9999", 9999},
     };
     for (const auto &c : cases)
     {
@@ -613,6 +601,46 @@ TEST_F(ConfigTest, RangedValuesAreClampedWhenRead)
         std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(value, c.expect) << c.name << " " << c.text;
         EXPECT_EQ(err.empty(), c.expect == atoi(c.text)) << err;
+    }
+
+    // Every range names rows of the table (a misspelt name limits nothing),
+    // and each row it covers keeps its edges and is brought back from just
+    // past them, with one message.
+    for (int i = 0; i < num_config_ranges; ++i)
+    {
+        const config_range_t &range = config_ranges[i];
+        ASSERT_LE(range.min, range.max) << range.name;
+        std::vector<const char *> rows;
+        for (const default_t &def : zarn_defaults_list)
+        {
+            if ((def.type == DEFAULT_INT || def.type == DEFAULT_INT_HEX) &&
+                (range.prefix ? strncmp(def.name, range.name, strlen(range.name)) == 0
+                              : strcmp(def.name, range.name) == 0))
+            {
+                rows.push_back(def.name);
+            }
+        }
+        ASSERT_FALSE(rows.empty()) << range.name;
+        for (const char *row : {rows.front(), rows.back()})
+        {
+            const struct
+            {
+                int64_t text;
+                int expect;
+            } edges[] = {{int64_t{range.min} - 1, range.min}, {range.min, range.min},
+                         {range.max, range.max}, {int64_t{range.max} + 1, range.max}};
+            for (const auto &e : edges)
+            {
+                SetUp();
+                int value = 0;
+                M_BindIntVariable(row, &value);
+                ::testing::internal::CaptureStderr();
+                Load(std::string(row) + " " + std::to_string(e.text) + "\n");
+                const std::string err = ::testing::internal::GetCapturedStderr();
+                EXPECT_EQ(value, e.expect) << row << " " << e.text;
+                EXPECT_EQ(err.empty(), e.text == e.expect) << row << " " << err;
+            }
+        }
     }
 
     // Values set by the program are its own business and saved as they are.

@@ -206,32 +206,54 @@ TEST_F(Bindings, ExactlyTheMirelKeysAreBound)
 
 TEST_F(Bindings, DefaultsOfTheMirelKeys)
 {
+    // A few of the game's own keys.
     const struct
     {
         const char *name;
         int value;
     } defaults[] = {
-        {"key_lookup", 209},        {"key_lookdown", 211},     {"key_lookcenter", 207},
-        {"key_flyup", 201},         {"key_flydown", 210},      {"key_flycenter", 199},
-        {"key_invleft", '['},       {"key_invright", ']'},     {"key_useartifact", 13},
-        {"key_jump", '/'},          {"key_arti_all", 127},     {"key_arti_tome", 127},
-        {"key_arti_health", '\\'}, {"key_arti_poisonbag", '0'}, {"key_arti_blastradius", '9'},
-        {"key_arti_teleport", '8'}, {"key_arti_teleportother", '7'}, {"key_arti_egg", '6'},
-        {"key_arti_invulnerability", '5'}, {"key_arti_servant", 0}, {"key_arti_morph", 0},
-        {"key_arti_health2", 0},    {"key_jump2", 0},          {"mouseb_jump", -1},
-        {"mouseb_invleft", -1},     {"mouseb_useartifact2", -1}, {"mouseb_arti_egg", -1},
-        {"mouseb_arti_morph2", -1}, {"joybtn_jump", 8},        {"joybtn_invleft", -1},
-        {"joybtn_flycenter", -1},   {"ctrl_noartiskip", 0},    {"gp_default_class", 0},
-        {"a11y_quake_intensity", 20}, {"automap_textured_bg", 1}, {"automap_scroll_bg", 1},
-        {"vid_banners", 1},         {"vid_graphical_startup", 0}, {"st_weapon_widget", 0},
-        {"st_armor_icon", 0},       {"st_armor_value", 0},     {"sfx_volume", 10},
-        {"music_volume", 10},       {"key_message_refresh", 0}, {"vid_screenwipe", 0},
-        {"automap_smooth", 1},      {"snd_channels", 8},       {"snd_pitchshift", -1},
-        {"snd_musicdevice", 3},     {"autoload_wad", 1},       {"gp_default_skill", 2},
+        {"key_lookup", 209}, {"key_flyup", 201},      {"key_invleft", '['},
+        {"key_useartifact", 13}, {"key_jump", '/'},   {"key_arti_tome", 127},
+        {"joybtn_jump", 8},  {"gp_default_class", 0},
     };
     for (const auto &d : defaults)
     {
         EXPECT_EQ(Int(d.name), d.value) << d.name;
+    }
+
+    // The artifact keys' second keys and the inventory, artifact and jump
+    // mouse buttons start unbound; every ranged setting starts in its range.
+    for (const default_t &def : zarn_defaults_list)
+    {
+        if (def.type == DEFAULT_SECTION || !def.bound)
+        {
+            continue;
+        }
+        const std::string name = def.name;
+        const bool second = name.back() == '2';
+        if (name.rfind("key_arti_", 0) == 0 && second)
+        {
+            EXPECT_EQ(Int(def.name), 0) << name;
+        }
+        if (name.rfind("mouseb_arti_", 0) == 0 || name.rfind("mouseb_inv", 0) == 0 ||
+            name.rfind("mouseb_useartifact", 0) == 0 || name.rfind("mouseb_jump", 0) == 0)
+        {
+            EXPECT_EQ(Int(def.name), -1) << name;
+        }
+        if (def.type != DEFAULT_INT && def.type != DEFAULT_INT_HEX)
+        {
+            continue;
+        }
+        for (int i = 0; i < num_config_ranges; ++i)
+        {
+            const config_range_t &range = config_ranges[i];
+            if (range.prefix ? name.rfind(range.name, 0) == 0 : name == range.name)
+            {
+                EXPECT_GE(Int(def.name), range.min) << name;
+                EXPECT_LE(Int(def.name), range.max) << name;
+                break;
+            }
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -352,10 +353,17 @@ TEST_F(MirelEvents, GameSpeedSteps)
 
 TEST_F(MirelEvents, MessagesRespectTheLock)
 {
+    // A locked message stays while the key still acts; once the lock is
+    // off the key's own message replaces it.
+    snprintf(players[0].message, MESSAGE_SIZE, "%s", "THE SCRIPT SPEAKS");
     players[0].message_lock = 1;
     Key(key_freeze);
     EXPECT_EQ(xom_freeze, 1);
-    EXPECT_EQ(Message(), "");
+    EXPECT_EQ(Message(), "THE SCRIPT SPEAKS");
+    players[0].message_lock = 0;
+    Key(key_freeze);
+    EXPECT_EQ(xom_freeze, 0);
+    EXPECT_EQ(Message(), "FREEZE MODE OFF");
 }
 
 }  // namespace
