@@ -34,13 +34,16 @@ build: deps $(BUILD)/build.ninja
 build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-# With no IWAD given, the sample IWAD that the build generates is used, in
-# a window.
+# Each engine starts in a window on the sample IWAD that the build writes.
+# Switches in ARGS are added to these: an -iwad of ARGS takes the sample's
+# place and -fullscreen wins over -window. RUN_ARGS, when set, replaces the
+# defaults.
+RUN_IWAD = $(if $(filter -iwad,$(ARGS)),,-iwad $(BUILD)/data/$(1))
 run: build
-	./$(BUILD)/marl-zarn $(if $(ARGS),$(ARGS),-iwad $(BUILD)/data/marl-sample.wad -window)
+	./$(BUILD)/marl-zarn $(if $(RUN_ARGS),$(RUN_ARGS),$(call RUN_IWAD,marl-sample.wad) -window) $(ARGS)
 
 run-mirel: build
-	./$(BUILD)/marl-mirel $(if $(ARGS),$(ARGS),-iwad $(BUILD)/data/marl-mirel-sample.wad)
+	./$(BUILD)/marl-mirel $(if $(RUN_ARGS),$(RUN_ARGS),$(call RUN_IWAD,marl-mirel-sample.wad) -window) $(ARGS)
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
