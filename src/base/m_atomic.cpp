@@ -102,6 +102,10 @@ bool M_AtomicOpen(atomic_file_t *file, const char *path, const char *who)
         mode = 0666 & ~mask;
     }
 
+    // Whatever folder the file goes to (a demo or a log may go anywhere),
+    // the leftovers of killed writes there go first.
+    M_RemoveStaleTemporaryFiles(FolderOf(file->target).c_str());
+
     file->temp = file->target + TEMP_MARK + std::to_string(static_cast<long>(getpid())) + "-XXXXXX";
     const int fd = mkstemp(file->temp.data());
     if (fd < 0)

@@ -4,7 +4,8 @@
 // flushed to disk and only then renamed over the target, after which the
 // folder is flushed too. A crash, a kill or a full disk at any point leaves
 // either the old file or the complete new one, plus at worst a temporary
-// file of a recognisable name that the next start-up removes.
+// file of a recognisable name, removed by the next write into that folder
+// (and at start-up from the configuration, save and screenshot folders).
 #pragma once
 
 #include <cstddef>
@@ -31,7 +32,8 @@ struct atomic_file_t
     ~atomic_file_t();
 };
 
-// Starts writing path. False, with a message on stderr naming who, path and
+// Starts writing path, first removing the stale temporary files of its
+// folder (M_RemoveStaleTemporaryFiles). False, with a message on stderr naming who, path and
 // the reason, when the target exists but is not a regular file or is
 // read-only, or when no temporary file can be made in its folder.
 bool M_AtomicOpen(atomic_file_t *file, const char *path, const char *who);

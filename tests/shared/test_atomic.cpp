@@ -228,4 +228,12 @@ TEST(AtomicFile, StaleTemporaryFilesOfEndedWritersAreRemoved)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Names(dir.path()), expected);
     EXPECT_EQ(ReadWholeFile(path), "OLD");
+
+    // Writing any file into a folder, as a demo or a log is written into
+    // whatever folder was named, clears the leftovers there too.
+    TempDir other;
+    other.write(dead + "demo12", "x");
+    other.write(live, "x");
+    ASSERT_TRUE(M_WriteFileAtomic(other.file("levelstat.txt").c_str(), "L", 1, "test"));
+    EXPECT_EQ(Names(other.path()), (std::vector<std::string>{"levelstat.txt", live}));
 }
