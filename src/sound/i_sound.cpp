@@ -163,15 +163,25 @@ char *fsynth_sf_path = no_text;
 
 // ---- Music-pack folder ----
 
+// What a player finds in the folder: how the *.cfg files name the tracks.
 static constexpr const char music_pack_readme[] =
-    "Extract music packs into this directory in .flac or .ogg format;\n"
-    "they will be automatically loaded based on filename to replace the\n"
-    "in-game music with high quality versions.\n"
+    "Music packs replace the game's songs with recordings.\n"
     "\n"
-    "For more information check here:\n"
+    "Put the tracks in this folder with one or more *.cfg files that name\n"
+    "them, one song a line:\n"
     "\n"
-    "  <file:README.txt>\n"
-    "\n";
+    "  SHA1-PREFIX = file.ogg\n"
+    "\n"
+    "SHA1-PREFIX is the start (up to all 40 hexadecimal digits) of the SHA-1\n"
+    "hash of the song's lump; the file name is relative to this folder and\n"
+    "must stay inside it. A name ending in \".{ext}\" is looked for as .flac,\n"
+    ".ogg and .mp3, in that order. '#' starts a comment. LOOP_START and\n"
+    "LOOP_END tags in a track (in frames, or times such as 1:02.5) make it\n"
+    "loop over that section.\n"
+    "\n"
+    "Started with -dumpsubstconfig FILE, the engine writes such a file with a\n"
+    "line for every song of the loaded WADs and exits; -nomusicpacks turns\n"
+    "music packs off.\n";
 
 // The music-pack folder: the configured one, or a folder under the per-user
 // folder that is then recorded in the configuration.
