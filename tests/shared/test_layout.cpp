@@ -1,7 +1,8 @@
-// The seams of the source tree, read from the sources themselves: the Zarn
-// simulation (src/zarn/play) includes only its own and shared headers, never
-// one of the renderer, the game core, the screens or the menus; the shared
-// layer includes no engine header; neither engine includes the other's.
+// The seams of the source tree, read from the sources themselves: each
+// engine's simulation (src/zarn/play; src/mirel/actors with src/mirel/world)
+// includes only its own and shared headers, never one of the renderer, the
+// game core, the screens or the menus; the shared layer includes no engine
+// header; neither engine includes the other's.
 // A quoted include is looked up as the compiler does: next to the including
 // file first, then in the folders the file's target may see.
 
@@ -87,7 +88,8 @@ std::vector<fs::path> EngineFolders(const fs::path &root, const std::string &eng
 
 // Checks every quoted include of the files: it must be found next to the
 // file or in one of the allowed folders. When it is not, the breach names
-// the first of the other folders that holds it.
+// the first of the other folders that holds it. An include line already
+// reported by an earlier check is not reported again.
 void CheckIncludes(const fs::path &root, const std::vector<fs::path> &files,
                    const std::vector<fs::path> &allowed, const std::vector<fs::path> &elsewhere,
                    std::vector<breach_t> *breaches)
@@ -116,6 +118,14 @@ void CheckIncludes(const fs::path &root, const std::vector<fs::path> &files,
             {
                 continue;
             }
+            const std::string name = fs::relative(file, root).string();
+            const bool known = std::any_of(breaches->begin(), breaches->end(),
+                                           [&](const breach_t &b)
+                                           { return b.file == name && b.line == line; });
+            if (known)
+            {
+                continue;
+            }
             std::string found;
             for (const fs::path &folder : elsewhere)
             {
@@ -125,7 +135,7 @@ void CheckIncludes(const fs::path &root, const std::vector<fs::path> &files,
                     break;
                 }
             }
-            breaches->push_back({fs::relative(file, root).string(), line, header, found});
+            breaches->push_back({name, line, header, found});
         }
     }
 }
@@ -133,8 +143,22 @@ void CheckIncludes(const fs::path &root, const std::vector<fs::path> &files,
 struct layout_report_t
 {
     std::vector<breach_t> breaches;
-    size_t play_files;
+    size_t zarn_sim_files;
+    size_t mirel_sim_files;
     size_t shared_files;
+};
+
+// The folders of each engine's simulation. Those of one engine may include
+// each other's headers.
+struct simulation_t
+{
+    const char *engine;
+    std::vector<const char *> folders;
+    size_t layout_report_t::*count;
+};
+const simulation_t simulations[] = {
+    {"zarn", {"play"}, &layout_report_t::zarn_sim_files},
+    {"mirel", {"actors", "world"}, &layout_report_t::mirel_sim_files},
 };
 
 // The shared layer's include folders: the source root (for "opl/opl.h"
@@ -172,11 +196,20 @@ layout_report_t CheckLayout(const fs::path &root)
     std::vector<fs::path> engines = zarn;
     engines.insert(engines.end(), mirel.begin(), mirel.end());
 
-    // The simulation: its own folder and the shared layer.
-    const std::vector<fs::path> play_files = SourcesUnder(root / "zarn" / "play");
-    report.play_files = play_files.size();
-    CheckIncludes(root, play_files, WithShared({root / "zarn" / "play"}, shared), engines,
-                  &report.breaches);
+    // Each simulation: its own folders and the shared layer.
+    for (const simulation_t &sim : simulations)
+    {
+        std::vector<fs::path> folders;
+        std::vector<fs::path> files;
+        for (const char *folder : sim.folders)
+        {
+            folders.push_back(root / sim.engine / folder);
+            const std::vector<fs::path> found = SourcesUnder(folders.back());
+            files.insert(files.end(), found.begin(), found.end());
+        }
+        report.*sim.count = files.size();
+        CheckIncludes(root, files, WithShared(folders, shared), engines, &report.breaches);
+    }
 
     // The shared layer: everything outside the engine folders.
     std::vector<fs::path> shared_files;
@@ -211,7 +244,8 @@ TEST(Layout, TheTreeKeepsItsSeams)
 {
     const layout_report_t report = CheckLayout(MARL_SOURCE_DIR);
     // A wrong root would check nothing and pass.
-    ASSERT_GT(report.play_files, 20u);
+    ASSERT_GT(report.zarn_sim_files, 20u);
+    ASSERT_GT(report.mirel_sim_files, 20u);
     ASSERT_GT(report.shared_files, 20u);
     EXPECT_TRUE(report.breaches.empty()) << Describe(report.breaches);
 }
@@ -229,12 +263,22 @@ TEST(Layout, EveryKindOfBreachIsReported)
     WriteFile(root / "zarn" / "render" / "r_main.h", "#pragma once\n#include \"p_local.h\"\n");
     WriteFile(root / "zarn" / "game" / "g_game.h", "#pragma once\n");
     WriteFile(root / "mirel" / "world" / "p_local.h", "#pragma once\n");
+    WriteFile(root / "mirel" / "actors" / "p_mobj.h", "#pragma once\n#include \"p_local.h\"\n");
+    WriteFile(root / "mirel" / "game" / "s_sound.h", "#pragma once\n#include \"p_mobj.h\"\n");
+    WriteFile(root / "mirel" / "render" / "r_data.h", "#pragma once\n");
+    WriteFile(root / "mirel" / "screens" / "sb_bar.h", "#pragma once\n");
+    WriteFile(root / "mirel" / "menu" / "mn_menu.h", "#pragma once\n");
     WriteFile(root / "zarn" / "play" / "p_map.cpp",
               "#include \"p_local.h\"\n#include \"m_fixed.h\"\n#include <vector>\n"
               "  #  include \"r_main.h\"\n// #include \"g_game.h\"\n#include \"g_game.h\"\n");
     WriteFile(root / "wad" / "w_wad.cpp",
               "#include \"m_fixed.h\"\n#include \"opl/opl.h\"\n#include \"p_local.h\"\n");
     WriteFile(root / "mirel" / "world" / "p_map.cpp", "#include \"p_local.h\"\n#include \"r_main.h\"\n");
+    WriteFile(root / "mirel" / "actors" / "p_user.cpp",
+              "#include \"p_mobj.h\"\n#include \"s_sound.h\"\n#include \"r_data.h\"\n"
+              "#include \"m_fixed.h\"\n#include \"sb_bar.h\"\n#include \"mn_menu.h\"\n");
+    WriteFile(root / "mirel" / "render" / "r_things.cpp",
+              "#include \"r_data.h\"\n#include \"p_mobj.h\"\n#include \"s_sound.h\"\n");
 
     const layout_report_t report = CheckLayout(root);
     fs::remove_all(root);
@@ -242,8 +286,12 @@ TEST(Layout, EveryKindOfBreachIsReported)
     const std::vector<std::string> expected = {
         "zarn/play/p_map.cpp:4 r_main.h zarn/render/r_main.h",
         "zarn/play/p_map.cpp:6 g_game.h zarn/game/g_game.h",
-        "wad/w_wad.cpp:3 p_local.h zarn/play/p_local.h",
+        "mirel/actors/p_user.cpp:2 s_sound.h mirel/game/s_sound.h",
+        "mirel/actors/p_user.cpp:3 r_data.h mirel/render/r_data.h",
+        "mirel/actors/p_user.cpp:5 sb_bar.h mirel/screens/sb_bar.h",
+        "mirel/actors/p_user.cpp:6 mn_menu.h mirel/menu/mn_menu.h",
         "mirel/world/p_map.cpp:2 r_main.h zarn/render/r_main.h",
+        "wad/w_wad.cpp:3 p_local.h zarn/play/p_local.h",
     };
     std::vector<std::string> got;
     for (const breach_t &b : report.breaches)

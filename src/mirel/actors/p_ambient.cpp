@@ -14,21 +14,18 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "d_args.h"
-#include "d_net.h"
 #include "d_player.h"
-#include "g_game.h"
 #include "m_random.h"
 #include "p_acs.h"
 #include "p_action.h"
 #include "p_blockmap.h"
+#include "p_game.h"
 #include "p_map.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
 #include "p_pspr.h"
 #include "p_sight.h"
 #include "p_tick.h"
-#include "s_sound.h"
 #include "sounds.h"
 
 constexpr fixed_t MAXRADIUS = 32 * FRACUNIT;

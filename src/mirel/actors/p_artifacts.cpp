@@ -12,12 +12,10 @@
 
 #include <cstdio>
 
-#include "ct_chat.h"
-#include "d_net.h"
 #include "d_player.h"
-#include "g_game.h"
 #include "m_random.h"
 #include "p_enemy.h"
+#include "p_game.h"
 #include "p_inter.h"
 #include "p_map.h"
 #include "p_maputl.h"
@@ -27,8 +25,6 @@
 #include "p_telept.h"
 #include "p_tick.h"
 #include "p_trace.h"
-#include "s_sound.h"
-#include "sb_bar.h"
 #include "sounds.h"
 
 // Artifact numbers.

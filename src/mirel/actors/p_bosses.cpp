@@ -9,18 +9,16 @@
 
 #include <initializer_list>
 
-#include "d_net.h"
-#include "g_game.h"
 #include "i_system.h"
 #include "m_random.h"
 #include "p_action.h"
 #include "p_enemy.h"
+#include "p_game.h"
 #include "p_map.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
 #include "p_monsters.h"
 #include "p_sight.h"
-#include "s_sound.h"
 #include "sounds.h"
 
 static constexpr fixed_t U = FRACUNIT;

@@ -6,19 +6,17 @@
 // map-object moves and the monster search, the missile spawners, the
 // palette, the player record, sound.
 
-#include "d_net.h"
 #include "d_player.h"
-#include "g_game.h"
 #include "i_pal.h"
 #include "i_video.h"
 #include "m_random.h"
 #include "p_action.h"
+#include "p_game.h"
 #include "p_trace.h"
 #include "p_map.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
 #include "p_pspr.h"
-#include "s_sound.h"
 #include "sounds.h"
 
 constexpr fixed_t MELEERANGE = 64 * FRACUNIT;

@@ -12,13 +12,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "d_net.h"
 #include "d_player.h"
-#include "g_game.h"
 #include "i_pal.h"
 #include "m_random.h"
 #include "p_acs.h"
 #include "p_artifacts.h"
+#include "p_game.h"
 #include "p_inter.h"
 #include "p_mobj.h"
 #include "p_morph.h"
@@ -26,7 +25,6 @@
 #include "p_spec.h"
 #include "p_tick.h"
 #include "p_tid.h"
-#include "s_sound.h"
 #include "sounds.h"
 
 namespace

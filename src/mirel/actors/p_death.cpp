@@ -18,6 +18,7 @@
 #include "p_action.h"
 #include "p_blockmap.h"
 #include "p_enemy.h"
+#include "p_game.h"
 #include "p_inter.h"
 #include "p_map.h"
 #include "p_maputl.h"
@@ -28,7 +29,6 @@
 #include "p_terrain.h"
 #include "p_tid.h"
 #include "p_world.h"
-#include "s_sound.h"
 #include "sounds.h"
 
 mobj_t *bodyque[BODYQUESIZE];

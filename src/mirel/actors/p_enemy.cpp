@@ -7,13 +7,11 @@
 
 #include "p_enemy.h"
 
-#include "d_main.h"
-#include "d_net.h"
 #include "d_player.h"
-#include "g_game.h"
 #include "i_system.h"
 #include "m_random.h"
 #include "p_action.h"
+#include "p_game.h"
 #include "p_map.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
@@ -21,7 +19,6 @@
 #include "p_spec.h"
 #include "p_tick.h"
 #include "p_world.h"
-#include "s_sound.h"
 #include "sounds.h"
 
 mobj_t *soundtarget;

@@ -8,10 +8,10 @@
 #include "d_player.h"
 #include "m_random.h"
 #include "p_action.h"
+#include "p_game.h"
 #include "p_trace.h"
 #include "p_mobj.h"
 #include "p_pspr.h"
-#include "s_sound.h"
 #include "sounds.h"
 
 constexpr fixed_t MELEERANGE = 64 * FRACUNIT;

@@ -9,18 +9,14 @@
 
 #include "p_inter.h"
 
-#include "ct_message.h"
-#include "d_net.h"
 #include "d_player.h"
-#include "g_game.h"
 #include "i_system.h"
 #include "p_action.h"
+#include "p_game.h"
 #include "p_mobj.h"
 #include "p_pspr.h"
+#include "p_render.h"
 #include "p_spec.h"
-#include "r_main.h"
-#include "s_sound.h"
-#include "sb_bar.h"
 #include "sounds.h"
 
 namespace

@@ -5,10 +5,10 @@
 // Depends on: the monster core, the thing-id list, teleports, scripts,
 // map objects and missiles, sounds, the bob table, the random stream.
 
-#include "g_game.h"
 #include "m_random.h"
 #include "p_action.h"
 #include "p_enemy.h"
+#include "p_game.h"
 #include "p_map.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
@@ -16,7 +16,6 @@
 #include "p_setup.h"
 #include "p_tid.h"
 #include "p_telept.h"
-#include "s_sound.h"
 #include "sounds.h"
 
 static constexpr fixed_t U = FRACUNIT;

@@ -6,17 +6,15 @@
 // Depends on: the map-object routines, the world (moves, traversal, line
 // openings, sight slopes), the player record, sounds.
 
-#include "d_net.h"
 #include "d_player.h"
-#include "g_game.h"
 #include "m_random.h"
+#include "p_game.h"
 #include "p_map.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
 #include "p_sight.h"
 #include "p_trace.h"
 #include "p_world.h"
-#include "s_sound.h"
 
 int32_t PuffType;
 mobj_t *PuffSpawned;

@@ -10,16 +10,15 @@
 #include <cstring>
 
 #include "d_player.h"
-#include "g_game.h"
 #include "i_system.h"
 #include "m_random.h"
 #include "p_action.h"
+#include "p_game.h"
 #include "p_trace.h"
 #include "p_map.h"
 #include "p_mobj.h"
 #include "p_pspr.h"
 #include "p_tid.h"
-#include "s_sound.h"
 #include "sounds.h"
 
 constexpr fixed_t TELEFOGHEIGHT = 32 * FRACUNIT;

@@ -8,12 +8,9 @@
 #include "p_pspr.h"
 
 #include "d_player.h"
-#include "d_settings.h"
-#include "g_controls.h"
-#include "g_game.h"
-#include "g_ticcmd.h"
 #include "info.h"
 #include "p_action.h"
+#include "p_game.h"
 #include "p_trace.h"
 #include "p_enemy.h"
 #include "p_maputl.h"

@@ -7,16 +7,14 @@
 
 #include <initializer_list>
 
-#include "d_main.h"
 #include "d_player.h"
-#include "g_game.h"
 #include "m_random.h"
 #include "p_action.h"
 #include "p_enemy.h"
+#include "p_game.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
 #include "p_monsters.h"
-#include "s_sound.h"
 #include "sounds.h"
 
 static constexpr fixed_t U = FRACUNIT;

@@ -6,11 +6,10 @@
 
 #include <initializer_list>
 
-#include "d_net.h"
-#include "g_game.h"
 #include "m_random.h"
 #include "p_action.h"
 #include "p_enemy.h"
+#include "p_game.h"
 #include "p_map.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
@@ -18,7 +17,6 @@
 #include "p_sight.h"
 #include "p_terrain.h"
 #include "p_world.h"
-#include "s_sound.h"
 #include "sounds.h"
 
 static constexpr fixed_t U = FRACUNIT;

@@ -8,11 +8,10 @@
 
 #include <unordered_set>
 
-#include "d_main.h"
 #include "d_player.h"
-#include "g_game.h"
 #include "p_anim.h"
 #include "p_death.h"
+#include "p_game.h"
 #include "p_mapinfo.h"
 #include "p_mobj.h"
 #include "p_setup.h"

@@ -9,21 +9,16 @@
 
 #include <cstdio>
 
-#include "d_main.h"
-#include "d_net.h"
 #include "d_player.h"
-#include "d_settings.h"
-#include "d_view.h"
-#include "g_controls.h"
-#include "g_demo.h"
-#include "g_game.h"
 #include "i_pal.h"
 #include "m_random.h"
 #include "p_action.h"
 #include "p_artifacts.h"
 #include "p_enemy.h"
+#include "p_game.h"
 #include "p_map.h"
 #include "p_maputl.h"
+#include "p_render.h"
 #include "p_spec.h"
 #include "p_mobj.h"
 #include "p_morph.h"
@@ -32,9 +27,6 @@
 #include "p_tick.h"
 #include "p_trace.h"
 #include "p_world.h"
-#include "r_main.h"
-#include "s_sound.h"
-#include "sb_bar.h"
 #include "sounds.h"
 
 bool onground;

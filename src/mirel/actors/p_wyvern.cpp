@@ -10,12 +10,12 @@
 #include "m_random.h"
 #include "p_action.h"
 #include "p_enemy.h"
+#include "p_game.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
 #include "p_monsters.h"
 #include "p_setup.h"
 #include "p_tid.h"
-#include "s_sound.h"
 #include "sounds.h"
 
 static constexpr angle_t AHEAD = ANG45 / 2;  // 22.5 degrees

@@ -10,16 +10,18 @@
 
 #include <cstdint>
 
+#include "p_game.h"
+
 // ---- Switches ----
 
-extern int32_t nomonsters;   // "-nomonsters"
+// nomonsters, randomclass and testcontrols, which the simulation reads:
+// p_game.h, included above.
+
 extern int32_t respawnparm;  // "-respawn"
-extern int32_t randomclass;  // "-randclass": random classes in deathmatch
 extern int32_t kelpic;       // "-kelpic": F1 takes a screenshot in the menus
 extern int32_t artiskip;     // "-artiskip"
 extern int32_t debugmode;    // "-debug": no graphical start-up screen
 extern int32_t demoextend;   // absence of "-nodemoextend"
-extern int32_t testcontrols; // "-testcontrols"
 // Lump name of the demo of "-playdemo" or "-timedemo" (8 characters).
 extern char demolumpname[9];
 

@@ -11,6 +11,7 @@
 
 #include "d_view.h"
 #include "m_fixed.h"
+#include "p_game.h"
 
 // ---- Configuration ----
 
@@ -19,8 +20,8 @@ extern int vid_banners;     // a banner is shown before slow actions
 
 // ---- State ----
 
-// The game state drawn last; -1 forces a wipe at the next frame.
-extern int32_t wipegamestate;
+// wipegamestate (the game state drawn last; -1 forces a wipe at the next
+// frame), which the level set-up resets: p_game.h, included above.
 
 // Draws and presents one frame; nothing while nodrawers is set or before
 // the frame buffer exists.

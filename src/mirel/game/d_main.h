@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "p_game.h"
+
 // Program name and version: banner, window and error-box title.
 constexpr const char *MIREL_BANNER = "Marlune Mirel 9.1";
 
@@ -19,8 +21,8 @@ extern int32_t startmap;     // map number to start (after warp translation)
 extern int32_t startskill;   // 0-based: gp_default_skill, then "-skill"
 extern int32_t autostart;    // start a game at once instead of the title sequence
 extern int32_t WarpMap;      // the warp number asked for with "-warp"
-// The most players a Mirel game holds.
-extern int32_t maxplayers;
+// The most players a Mirel game holds (maxplayers): p_game.h, included
+// above.
 
 // The whole start-up; never returns.
 [[noreturn]] void D_MirelMain();

@@ -8,11 +8,11 @@
 
 #include <cstdint>
 
-extern int32_t netgame;  // a network game (also "-solo-net")
+#include "p_game.h"
+
 extern int32_t solonet;  // "-solo-net": one player under network rules
-// The class this player asks for: "-class N", else gp_default_class; held
-// to the three player classes.
-extern int32_t player_class;
+// netgame and player_class, which the simulation reads: p_game.h, included
+// above.
 
 // Decides whether this is a network game and, for one, connects and waits
 // for the launch (start-up; fatal when the connection fails).

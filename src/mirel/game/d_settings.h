@@ -2,25 +2,25 @@
 // module owns yet. Each moves to its module when that module is written;
 // the rows of the file's "Startup launcher" section and a few display rows
 // are only kept for the file.
-// Depends on: nothing.
+// Depends on: the simulation's interface (p_game.h).
 #pragma once
 
+#include "p_game.h"
+
 // ---- Game play ----
+
+// The settings the simulation reads (gp_death_use_action, phys_torque,
+// phys_weapon_alignment, phys_breathing, a11y_move_bob, a11y_weapon_bob):
+// p_game.h, included above.
 
 extern int gp_default_class;   // class of a new game and of a network game (0..2)
 extern int gp_default_skill;   // 0-based: start skill and the skill menu's default
 extern int gp_flip_levels;
-extern int gp_death_use_action;
-extern int phys_torque;
-extern int phys_weapon_alignment;
-extern int phys_breathing;
 extern int compat_blockmap_fix;
 extern int compat_auto_sr50;   // strafing as fast as walking outside network games
 
 // ---- Accessibility ----
 
-extern int a11y_move_bob;
-extern int a11y_weapon_bob;
 extern int a11y_quake_intensity;
 
 // ---- Rewind ----

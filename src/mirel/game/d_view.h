@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "m_fixed.h"
+#include "p_game.h"
 #include "tables.h"
 
 // 16.16 fraction of the current tic at an uncapped frame rate (0..65535).
@@ -18,23 +19,11 @@ extern angle_t viewangleoffset;
 // A screen wipe is running: the view is not interpolated.
 extern int32_t do_wipe;
 
-// The console player's turning as local input has already applied it.
-struct localview_t
-{
-    angle_t oldangle;      // turn of the previous tic
-    angle_t angle;         // turn of the current tic
-    int16_t ticangleturn;  // key and gamepad part of the last command's turn
-    double rawangle;       // mouse turn gathered since the last command
-    int32_t angleoffset;   // turned since the last command (an angle)
-};
-extern localview_t localview;
+// The console player's turning (localview) and the spectator camera's
+// place and angle, which the player think keeps: p_game.h, included above.
 
-// The free spectator camera (active while xom_spectating is set) and the
-// copies of the view of the previous frame, which the renderer writes.
-extern fixed_t XOM_camera_x;
-extern fixed_t XOM_camera_y;
-extern fixed_t XOM_camera_z;
-extern angle_t XOM_camera_ang;
+// The free spectator camera's pitch and the copies of the view of the
+// previous frame, which the renderer writes.
 extern int32_t XOM_camera_lookdir;  // eighths, -880..720
 extern fixed_t XOM_camera_oldx;
 extern fixed_t XOM_camera_oldy;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "m_controls.h"
+#include "p_game.h"
 
 // ---- Movement and actions ----
 
@@ -88,5 +89,5 @@ extern int joybuseartifact;
 
 // ---- Input settings ----
 
-extern int always_run;           // run unless the speed control is held
+// always_run, which the weapon code reads too: p_game.h, included above.
 extern int ctrl_noartiskip;      // the speed control does not move the inventory cursor

@@ -11,12 +11,12 @@
 #include <cstdint>
 
 #include "d_ticcmd.h"
+#include "p_game.h"
 
-extern int32_t demorecording;
-extern int32_t demoplayback;
+// demorecording, demoplayback, timingdemo, nodrawers and demo_gotonextlvl,
+// which the simulation reads: p_game.h, included above.
+
 extern int32_t singledemo;   // quit when the demo of "-playdemo" ends
-extern int32_t timingdemo;   // "-timedemo": run as fast as possible
-extern int32_t nodrawers;    // run without drawing frames
 extern int32_t starttime;    // I_GetTime at the start of a timed demo
 extern const char *defdemoname;  // demo to play
 // Tics played or recorded so far, and the tics of the demo being played.
@@ -25,9 +25,6 @@ extern int32_t deftotaldemotics;
 
 extern int32_t netdemo;  // the demo being played was recorded in a network game
 extern int32_t longtics; // turns stored at full 16-bit precision
-// A played demo runs without drawing, one tic per frame, until it spawns
-// the player in its next level (set by the next-level key).
-extern int32_t demo_gotonextlvl;
 
 // Bytes before the first tic record.
 constexpr int DEMO_HEADER_SIZE = 19;

@@ -14,55 +14,11 @@
 
 #include "d_ticcmd.h"
 #include "net_defs.h"
+#include "p_game.h"
 
-enum gamestate_t : int32_t
-{
-    GS_LEVEL = 0,
-    GS_INTERMISSION = 1,
-    GS_FINALE = 2,
-    GS_DEMOSCREEN = 3,
-};
-
-// Requests run at the start of the next tic.
-enum gameaction_t : int32_t
-{
-    ga_nothing = 0,
-    ga_loadlevel = 1,
-    ga_initnew = 2,
-    ga_newgame = 3,
-    ga_loadgame = 4,
-    ga_savegame = 5,
-    ga_playdemo = 6,
-    ga_completed = 7,
-    ga_leavemap = 8,
-    ga_singlereborn = 9,
-    ga_victory = 10,
-    ga_worlddone = 11,  // never requested
-    ga_screenshot = 12,
-    ga_rewind = 13,
-};
-
-extern gamestate_t gamestate;
-extern gameaction_t gameaction;
-extern int32_t gameskill;     // 0-based
-extern int32_t gameepisode;
-extern int32_t gamemap;
-extern int32_t deathmatch;    // 0 co-operative; "-deathmatch" sets 1
-// Bit 1: the pause every player sees (it travels in the commands); bit 2:
-// the local pause of demos and the intermission.
-extern int32_t paused;
-extern int32_t usergame;      // a game the player started (not a demo)
-extern int32_t GameLoadSlot;  // slot of a pending load
-// Level clock: tics of the level, and the values the frame display compares
-// to know whether the clock moved since the last frame.
-extern int32_t leveltime;
-extern int32_t realleveltime;
-extern int32_t oldleveltime;
-
-// Pending level exit and the entry positions of hub travel and rebirth.
-extern int32_t LeaveMap;
-extern int32_t LeavePosition;
-extern int32_t RebornPosition;
+// The game state, the current game, the level clocks and the pending level
+// exit, which the simulation reads and writes too: p_game.h, included
+// above.
 
 // ---- Requests from the menus ----
 
@@ -77,8 +33,6 @@ extern int32_t savegameslot;
 constexpr int SAVE_DESCRIPTION_SIZE = 32;
 extern char savedescription[SAVE_DESCRIPTION_SIZE];
 extern int32_t sendsave;
-// Slot reloaded after death; -1 none.
-extern int32_t OnDeathLoadSlot;
 // Load the save of GameLoadSlot with the current data files.
 extern int32_t force_loadgame;
 // The 72x45 preview of the next save (palette indices row by row),
@@ -117,5 +71,3 @@ void RunTic(ticcmd_t *cmds, int32_t *ingame);
 // Game speed: 0 back to 100 %, 1 one step faster, other values one step
 // slower; refused with a message in network games.
 void G_XOM_ChangeGameSpeed(int direction);
-// Requests leaving the level for map at entry position (hub travel, g_hub).
-void G_Completed(int map, int position);

@@ -10,11 +10,13 @@
 
 #include <cstdint>
 
+#include "p_game.h"
+
 struct mapthing_t;
 
-// The level set-up precaches the level's graphics (off while a demo
-// starts).
-extern int32_t precache;
+// precache (the level set-up precaches the level's graphics) and
+// G_DeathMatchSpawnPlayers (the level set-up's deathmatch step): p_game.h,
+// included above.
 
 // Resets for a new game: rewind key frames, the live and reborn slots,
 // world variables and deferred scripts, the rebirth position.
@@ -37,6 +39,3 @@ void SV_MapTeleport(int map, int position);
 bool G_CheckSpot(int player, mapthing_t *start);
 // Puts player on a free deathmatch start (its own start after 20 tries).
 void G_DeathMatchSpawnPlayer(int player);
-// The level set-up's deathmatch step: every player in game moved from a
-// placeholder body to a deathmatch start.
-void G_DeathMatchSpawnPlayers();

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "d_ticcmd.h"
+#include "p_game.h"
 
 enum keyframekind_t : int32_t
 {
@@ -39,7 +40,8 @@ extern int32_t queue_count;
 extern int32_t disable_rewind;
 extern int32_t rewind_save_cooldown_tics;
 extern int32_t rewind_frames_since_full;
-extern int32_t rewind_restoring;  // a restore runs
+// rewind_restoring (a restore runs), which the level set-up reads:
+// p_game.h, included above.
 
 // The console player's commands since the last key frame.
 extern ticcmd_t *rewind_cmd_history;

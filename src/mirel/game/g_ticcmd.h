@@ -15,6 +15,7 @@
 #include "d_ticcmd.h"
 #include "d_view.h"
 #include "m_fixed.h"
+#include "p_game.h"
 #include "tables.h"
 
 // ---- Buttons and bytes of this engine beyond the shared ones ----
@@ -89,7 +90,6 @@ struct carry_t
 extern ticcmd_t basecmd;
 extern carry_t carry;
 extern carry_t prevcarry;
-extern localview_t localview;
 extern int32_t turnheld;
 extern int32_t lookheld;
 
@@ -105,8 +105,8 @@ bool G_KeyDown(int key);
 int mouse_buttons(int a, int b);
 // Gamepad button 0..19 (or -1, never) held.
 bool G_JoyButtonDown(int button);
-// The run control is held (key, mouse button or gamepad button).
-int speedkeydown();
+// speedkeydown (the run control is held), which the weapon code reads
+// too: p_game.h, included above.
 
 // ---- Commands ----
 
@@ -116,5 +116,4 @@ void G_PrepTiccmd();
 // Fills the console player's command for tic maketic (the tic loop's
 // BuildTiccmd).
 void G_BuildTiccmd(ticcmd_t *cmd, int maketic);
-// Forgets all recorded input, carries and pending requests.
-void G_ClearInput();
+// G_ClearInput, which the level set-up calls: p_game.h, included above.

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "d_player.h"
+#include "p_game.h"
 
 // ---- Configuration ----
 
@@ -52,8 +53,7 @@ extern uint8_t SoundCurve[MAX_SND_DIST];
 
 // ---- State ----
 
-// Effect volume in use, 0..15; 0: no effect is started.
-extern int sfxVolume;
+// sfxVolume, the effect volume in use: p_game.h, included above.
 // Music volume in use, 0..15.
 extern int musVolume;
 // The remixed and the original soundtrack are loaded (all three of their
@@ -76,34 +76,20 @@ void S_ShutDown();
 // channels whose sound ended and moves the others' volume and side as the
 // listener (the displayed player's body) and the sources move.
 void S_UpdateSounds(mobj_t *listener);
-// Stops every playing effect and frees every channel.
-void S_StopAllSound();
 
-// Starts sound from origin (any record laid out like the head of a map
-// object; null: the listener itself, centred and at full loudness) at full
-// volume. Sound 0 is none. Nothing starts while the effect volume is 0 or
-// drawing is suppressed.
-void S_StartSound(void *origin, int sound);
-// The same at volume 0..127.
-void S_StartSoundAtVolume(void *origin, int sound, int volume);
-// True while sound from origin is still heard.
-bool S_GetSoundPlayingInfo(void *origin, int sound);
-// Stops every channel playing from origin (a map object leaving the world,
-// a sound sequence stopping).
-void S_StopOriginSounds(void *origin);
+// The sound starts and stops that the simulation uses (S_StartSound,
+// S_StartSoundAtVolume, S_GetSoundPlayingInfo, S_StopOriginSounds,
+// S_StopAllSound): p_game.h, included above.
 
 // ---- Music ----
 
-// The map whose song plays (-1 none or a song by name), and a request to
-// restart the song of the next S_StartSong even when it is the one playing.
-extern int32_t Mus_Song;
-extern int32_t mus_force_replay;
+// Mus_Song (the map whose song plays) and mus_force_replay (restart the
+// song of the next S_StartSong): p_game.h, included above.
 extern void *RegisteredSong;  // the back end's handle of the current song
 extern int32_t Mus_LumpNum;   // its lump, -1 none
 extern bool MusicPaused;      // paused by a music volume of 0
 
-// Plays map's song (from the map information; "DEFSONG": none), looping.
-void S_StartSong(int map);
+// S_StartSong (map's song, looping): p_game.h, included above.
 // Plays a music lump by name (title, hub, finale, start-up screen).
 void S_StartSongName(const char *name, bool looping);
 // The lump to play for the song name: the chosen soundtrack's lump when

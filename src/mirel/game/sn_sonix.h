@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "p_game.h"
+
 // Compiles SNDSEQ (start-up only).
 void SN_InitSequenceScript();
 
@@ -62,18 +64,9 @@ struct sequence_t
 extern sequence_t *SequenceListHead;  // the newest
 extern int32_t ActiveSequences;
 
-// Starts sequence row sequence on origin, stopping the one running there
-// first. A row without a compiled block starts nothing.
-void SN_BeginSequence(void *origin, int sequence);
-// The first row named exactly name (letter case counts); an unknown name
-// does nothing.
-void SN_BeginSequenceNamed(void *origin, const char *name);
-// Stops the sequences of origin: their sounds end and their stop sound
-// plays.
-void SN_StopSequence(void *origin);
-// Stops every sequence without playing their stop sounds (level set-up,
-// the intermission, loading a game).
-void SN_StopAllSequences();
+// The starts and stops that movers, scripts and the level set-up use
+// (SN_BeginSequence, SN_BeginSequenceNamed, SN_StopSequence,
+// SN_StopAllSequences): p_game.h, included above.
 // One tic of every running sequence.
 void SN_RunSequences();
 

@@ -12,6 +12,7 @@
 
 #include "i_video.h"
 #include "m_fixed.h"
+#include "p_render.h"
 
 // One patch placement of a wall texture.
 struct texpatch_t
@@ -34,7 +35,8 @@ struct texture_t
 
 // ---- Wall textures (numtextures entries each) ----
 
-extern int32_t numtextures;
+// numtextures and texturetranslation, which the surface animations use
+// too: p_render.h, included above.
 extern texture_t **textures;
 extern texture_t **textures_hashtable;
 extern int32_t *texturewidth;
@@ -42,8 +44,6 @@ extern int32_t *texturewidth;
 extern int32_t *texturewidthmask;
 extern fixed_t *textureheight;  // height << 16
 extern const uint8_t **texturebrightmap;
-// numtextures + 1 entries, identity at start; animations change it.
-extern int32_t *texturetranslation;
 // Per column: the patch lump when exactly one patch covers it, else -1.
 extern int16_t **texturecolumnlump;
 // Per column: offset in the masked composite of the column's first post
@@ -59,13 +59,9 @@ extern uint8_t **texturecomposite2;
 
 // ---- Flats ----
 
-extern int32_t firstflat;  // lump after F_START
+// firstflat, numflats, flattranslation and skyflatnum, which the world
+// uses too: p_render.h, included above.
 extern int32_t lastflat;   // lump before F_END
-extern int32_t numflats;
-// numflats + 1 entries, identity at start; animations change it, and the
-// values -1 to -4 mark swirling flats of kinds 1 to 4.
-extern int32_t *flattranslation;
-extern int32_t skyflatnum;  // flat number of "F_SKY"
 
 // ---- Sprites ----
 
@@ -117,15 +113,8 @@ void R_ShutdownData();
 
 // ---- Look-ups ----
 
-// Flat number of a name; an unknown name prints a warning and gives
-// skyflatnum.
-int R_FlatNumForName(const char *name);
-// Texture number of a name; "-" (any name starting with '-') gives 0, an
-// unknown name prints a warning and gives 0.
-int R_TextureNumForName(const char *name);
-// 1 when the texture's name, without trailing blanks and NULs, equals
-// name ignoring case.
-int R_IsTextureName(int texture, const char *name);
+// R_FlatNumForName, R_TextureNumForName and R_IsTextureName, which the
+// world uses too: p_render.h, included above.
 
 // ---- Composites ----
 
@@ -138,9 +127,8 @@ const uint8_t *R_GetColumn(int texnum, int col);
 // composite: its posts, ended by 0xFF. Builds the composite when missing.
 const uint8_t *R_GetMaskedColumn(int texnum, int col);
 
-// Reads in the flats, textures and sprite pictures the loaded level uses
-// (r_precache.cpp).
-void R_PrecacheLevel();
+// R_PrecacheLevel (r_precache.cpp), which the level set-up calls:
+// p_render.h, included above.
 
 // Cached sprite picture of a lump relative to firstspritelump.
 const uint8_t *R_CacheSpriteLump(int lump);

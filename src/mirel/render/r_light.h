@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "p_render.h"
 #include "r_collight.h"
 #include "r_draw.h"
 
@@ -36,8 +37,9 @@ extern lighttable_t **scalelightfixed;
 // LIGHTLEVELS rows of MAXLIGHTZ row pointers.
 extern lighttable_t ***zlight;
 
-// The level allows full-bright drawing (0 on fog levels).
-extern int LevelUseFullBright;
+// LevelUseFullBright (the level allows full-bright drawing) and
+// R_InitTrueColormaps, which the level set-up sets and calls: p_render.h,
+// included above.
 
 // ---- Colour tables ----
 
@@ -51,12 +53,6 @@ extern uint8_t additive_lut_32[511];
 extern uint8_t *translationtables;
 constexpr int NUM_TRANSLATION_TABLES = 21;
 
-// Rebuilds NUMCOLORMAPS, colormaps (256 rows in true colour, 32 in palette
-// mode, from the fade table fadename), pal_color and the shadow strengths
-// from the current picture settings, then the coloured-light banks.
-// colormaps keeps its address across calls. A missing or short PLAYPAL or
-// fade table is fatal.
-void R_InitTrueColormaps(const char *fadename);
 
 // Sets the light constants for the colour mode, reallocates the light
 // tables and fills zlight. Needs colormaps and NUMCOLORMAPS.

@@ -12,11 +12,13 @@
 
 #include "i_video.h"
 #include "m_fixed.h"
+#include "p_render.h"
 #include "r_draw.h"
 #include "tables.h"
 
-// The spectator camera is on: the view follows the free camera.
-extern int32_t xom_spectating;
+// xom_spectating (the view follows the free camera) and
+// vis_swirling_liquids, which the simulation reads: p_render.h, included
+// above.
 
 // ---- Configuration ----
 
@@ -28,7 +30,6 @@ extern int vis_brightmaps;
 extern int vis_translucency;
 extern int vis_sprite_light;
 extern int vis_sprite_shadows;
-extern int vis_swirling_liquids;
 extern int vis_linear_sky;
 extern int vis_flip_corpses;
 

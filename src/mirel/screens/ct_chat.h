@@ -14,6 +14,7 @@
 #include "ct_queue.h"
 #include "d_player.h"
 #include "i_input.h"
+#include "p_game.h"
 
 constexpr int NUM_CHAT_MACROS = 10;
 
@@ -23,7 +24,7 @@ extern char *chat_macros[NUM_CHAT_MACROS];
 
 // ---- Configuration ----
 
-extern int msg_show;        // player messages are shown
+// msg_show (player messages are shown): p_game.h, included above.
 extern int msg_fade;        // 0 off; 1..3 fade over the last 35, 26 or 17 tics
 extern int msg_local_time;
 

@@ -7,18 +7,10 @@
 #pragma once
 
 #include "d_player.h"
+#include "p_game.h"
 
-// Tics a message shows.
-constexpr int MESSAGETICS = 140;
-
-// Posts an ordinary message: when the slot is not locked and messages are
-// on, copies at most 79 characters of text, shows it for MESSAGETICS, clears
-// the state words and the yellow flag. Otherwise does nothing.
-void CT_SetMessage(player_t *player, const char *text);
-// A priority post (received chat, key pickups, script prints): takes the
-// slot whatever holds it, for tics, with the lock set and the yellow flag
-// as given; at most 79 characters.
-void CT_SetPriorityMessage(player_t *player, const char *text, int tics, bool yellow);
+// MESSAGETICS and the posts CT_SetMessage and CT_SetPriorityMessage, which
+// the actors and the world use too: p_game.h, included above.
 
 // One tic of the slot's countdown (the game core runs it at the end of
 // every tic for the display player): the tics drop while above 0, and at 0

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "p_game.h"
+
 struct player_t;
 
 // ---- Configuration ----
@@ -17,23 +19,14 @@ extern int st_weapon_widget;
 extern int st_armor_icon;
 extern int st_armor_value;
 
-// -1 asks for the whole bar to be drawn again on the next frame.
-extern int SB_state;
+// SB_state (-1 asks for the whole bar to be drawn again), the inventory
+// cursor (inv_ptr, curpos, inventory), ArtifactFlash and SB_SetClassData,
+// which the actors use too: p_game.h, included above.
 
 // Status-bar start-up (pictures, class data); closes the graphical start-up
 // screen. The bar itself is not built yet.
 void SB_Init();
-// Takes the display player's class pictures and colours (stand-in: the bar is
-// not built yet).
-void SB_SetClassData();
 
-// The inventory cursor: the selected slot and its place 0..6 in the bar;
-// inventory: the bar is open (the game core's inventory keys move these).
-extern int inv_ptr;
-extern int curpos;
-extern int inventory;
-// Artifact-use flash countdown (4 when an artifact is used).
-extern int ArtifactFlash;
 // Life-chain position and its value one tic earlier.
 extern int HealthMarker;
 extern int PrevHealthMarker;

@@ -10,19 +10,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "d_main.h"
-#include "d_net.h"
 #include "d_player.h"
-#include "g_game.h"
 #include "i_system.h"
 #include "m_random.h"
+#include "p_game.h"
 #include "p_mobj.h"
+#include "p_render.h"
 #include "p_setup.h"
 #include "p_spec.h"
 #include "p_world.h"
-#include "r_data.h"
-#include "s_sound.h"
-#include "sn_sonix.h"
 #include "sounds.h"
 #include "w_wad.h"
 #include "z_zone.h"

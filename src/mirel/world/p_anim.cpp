@@ -13,15 +13,12 @@
 
 #include <unistd.h>
 
-#include "g_demo.h"
-#include "g_game.h"
 #include "i_system.h"
 #include "m_random.h"
+#include "p_game.h"
 #include "p_mapinfo.h"
+#include "p_render.h"
 #include "p_setup.h"
-#include "r_data.h"
-#include "r_main.h"
-#include "s_sound.h"
 #include "sc_man.h"
 #include "sounds.h"
 #include "tables.h"

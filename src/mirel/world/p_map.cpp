@@ -5,16 +5,14 @@
 
 #include "p_map.h"
 
-#include "d_net.h"
-#include "g_game.h"
 #include "m_random.h"
 #include "p_blockmap.h"
+#include "p_game.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
 #include "p_spec.h"
 #include "p_terrain.h"
 #include "r_geom.h"
-#include "s_sound.h"
 #include "sounds.h"
 
 mobj_t *tmthing;

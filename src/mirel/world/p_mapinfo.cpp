@@ -8,9 +8,9 @@
 #include "i_system.h"
 #include "m_misc.h"
 #include "p_anim.h"
+#include "p_render.h"
 #include "p_switch.h"
 #include "p_terrain.h"
-#include "r_data.h"
 #include "sc_man.h"
 #include "w_wad.h"
 

@@ -8,15 +8,15 @@
 
 #include <cstring>
 
-#include "g_game.h"
+#include "d_player.h"
 #include "i_system.h"
 #include "m_random.h"
 #include "p_blockmap.h"
+#include "p_game.h"
 #include "p_map.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
 #include "r_geom.h"
-#include "s_sound.h"
 #include "sounds.h"
 
 mobj_t *onmobj;

@@ -5,10 +5,9 @@
 
 #include "p_maputl.h"
 
-#include "d_net.h"
-#include "g_game.h"
 #include "i_system.h"
 #include "p_blockmap.h"
+#include "p_game.h"
 #include "p_mobj.h"
 #include "p_sight.h"
 #include "r_geom.h"

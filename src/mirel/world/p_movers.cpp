@@ -12,10 +12,10 @@
 #include "i_system.h"
 #include "m_random.h"
 #include "p_acs.h"
+#include "p_game.h"
 #include "p_mapmove.h"
 #include "p_mobj.h"
 #include "p_world.h"
-#include "sn_sonix.h"
 #include "z_zone.h"
 
 ceiling_t *activeceilings[MAXCEILINGS];

@@ -8,11 +8,11 @@
 #include <cstdio>
 
 #include "d_player.h"
-#include "g_game.h"
 #include "info.h"
 #include "p_acs.h"
 #include "p_artifacts.h"
 #include "p_anim.h"
+#include "p_game.h"
 #include "p_lights.h"
 #include "p_map.h"
 #include "p_mobj.h"
@@ -22,8 +22,6 @@
 #include "p_telept.h"
 #include "po_move.h"
 #include "p_tick.h"
-#include "s_sound.h"
-#include "sb_bar.h"
 #include "sounds.h"
 #include "tables.h"
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "i_system.h"
-#include "s_sound.h"
-#include "r_data.h"
+#include "p_game.h"
+#include "p_render.h"
 #include "sounds.h"
 
 const switchlist_t alphSwitchList[] = {

@@ -4,18 +4,17 @@
 
 #include "p_telept.h"
 
-#include "d_args.h"
 #include "d_player.h"
 #include "i_system.h"
 #include "info.h"
 #include "m_random.h"
 #include "p_acs.h"
+#include "p_game.h"
 #include "p_map.h"
 #include "p_mobj.h"
 #include "p_setup.h"
 #include "p_terrain.h"
 #include "p_world.h"
-#include "s_sound.h"
 #include "sounds.h"
 
 constexpr int ROW_TELEPORT_FOG = 224;

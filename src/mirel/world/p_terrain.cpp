@@ -6,7 +6,7 @@
 
 #include "p_world.h"
 
-#include "r_data.h"
+#include "p_render.h"
 #include "w_wad.h"
 #include "z_zone.h"
 

@@ -7,21 +7,19 @@
 
 #include <algorithm>
 
-#include "d_net.h"
 #include "d_player.h"
-#include "g_game.h"
 #include "info.h"
 #include "m_random.h"
 #include "p_acs.h"
+#include "p_game.h"
 #include "p_map.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
+#include "p_render.h"
 #include "p_sight.h"
 #include "p_spec.h"
 #include "p_terrain.h"
 #include "p_world.h"
-#include "r_data.h"
-#include "s_sound.h"
 #include "sounds.h"
 
 mobj_t *linetarget;

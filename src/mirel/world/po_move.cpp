@@ -11,10 +11,10 @@
 
 #include "i_system.h"
 #include "p_acs.h"
+#include "p_game.h"
 #include "p_tick.h"
 #include "p_world.h"
 #include "po_man.h"
-#include "sn_sonix.h"
 #include "tables.h"
 #include "z_zone.h"
 
