@@ -196,9 +196,12 @@ layout_report_t CheckLayout(const fs::path &root)
     std::vector<fs::path> engines = zarn;
     engines.insert(engines.end(), mirel.begin(), mirel.end());
 
-    // Each simulation: its own folders and the shared layer.
+    // Each simulation: its own folders and the shared layer. A breach names
+    // the header of its own engine before one of the other engine.
     for (const simulation_t &sim : simulations)
     {
+        std::vector<fs::path> elsewhere = EngineFolders(root, sim.engine);
+        elsewhere.insert(elsewhere.end(), engines.begin(), engines.end());
         std::vector<fs::path> folders;
         std::vector<fs::path> files;
         for (const char *folder : sim.folders)
@@ -208,7 +211,7 @@ layout_report_t CheckLayout(const fs::path &root)
             files.insert(files.end(), found.begin(), found.end());
         }
         report.*sim.count = files.size();
-        CheckIncludes(root, files, WithShared(folders, shared), engines, &report.breaches);
+        CheckIncludes(root, files, WithShared(folders, shared), elsewhere, &report.breaches);
     }
 
     // The shared layer: everything outside the engine folders.
@@ -265,6 +268,7 @@ TEST(Layout, EveryKindOfBreachIsReported)
     WriteFile(root / "mirel" / "world" / "p_local.h", "#pragma once\n");
     WriteFile(root / "mirel" / "actors" / "p_mobj.h", "#pragma once\n#include \"p_local.h\"\n");
     WriteFile(root / "mirel" / "game" / "s_sound.h", "#pragma once\n#include \"p_mobj.h\"\n");
+    WriteFile(root / "mirel" / "game" / "g_game.h", "#pragma once\n");
     WriteFile(root / "mirel" / "render" / "r_data.h", "#pragma once\n");
     WriteFile(root / "mirel" / "screens" / "sb_bar.h", "#pragma once\n");
     WriteFile(root / "mirel" / "menu" / "mn_menu.h", "#pragma once\n");
@@ -277,6 +281,8 @@ TEST(Layout, EveryKindOfBreachIsReported)
     WriteFile(root / "mirel" / "actors" / "p_user.cpp",
               "#include \"p_mobj.h\"\n#include \"s_sound.h\"\n#include \"r_data.h\"\n"
               "#include \"m_fixed.h\"\n#include \"sb_bar.h\"\n#include \"mn_menu.h\"\n");
+    WriteFile(root / "mirel" / "world" / "p_spec.cpp",
+              "#include \"p_mobj.h\"\n#include \"g_game.h\"\n");
     WriteFile(root / "mirel" / "render" / "r_things.cpp",
               "#include \"r_data.h\"\n#include \"p_mobj.h\"\n#include \"s_sound.h\"\n");
 
@@ -291,6 +297,7 @@ TEST(Layout, EveryKindOfBreachIsReported)
         "mirel/actors/p_user.cpp:5 sb_bar.h mirel/screens/sb_bar.h",
         "mirel/actors/p_user.cpp:6 mn_menu.h mirel/menu/mn_menu.h",
         "mirel/world/p_map.cpp:2 r_main.h zarn/render/r_main.h",
+        "mirel/world/p_spec.cpp:2 g_game.h mirel/game/g_game.h",
         "wad/w_wad.cpp:3 p_local.h zarn/play/p_local.h",
     };
     std::vector<std::string> got;
