@@ -111,6 +111,8 @@ static int32_t master_resolve_time;
 // A start being aborted: when, or -1.
 static int32_t abort_time = -1;
 
+const char *(*net_sv_launch_check)(const net_gamesettings_t *settings, int num_players);
+
 static int32_t stranger_window_start;
 static int stranger_answers;
 
@@ -717,6 +719,13 @@ static void ParseGameStart(net_packet_t *packet, net_client_t *client)
             return;
         }
         const char *refusal = NET_SV_CheckSettings(sv_gamemode, sv_gamemission, &settings);
+        if (refusal == nullptr && net_sv_launch_check != nullptr)
+        {
+            // No admissions while waiting for the start: the players
+            // counted now are the players of the game.
+            AssignPlayers();
+            refusal = net_sv_launch_check(&settings, NumPlayers());
+        }
         if (refusal != nullptr)
         {
             // Nobody could start: tell everyone why, then end the start

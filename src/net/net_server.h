@@ -35,6 +35,13 @@ void NET_SV_RegisterWithMaster();
 // stops the server.
 void NET_SV_Shutdown();
 
+// Set by an engine whose process runs the server: why its game data
+// cannot start these settings for num_players players (the first map
+// holds too few starts, say), or null when it can. The controller's
+// settings are refused with this reason like invalid ones. A dedicated
+// server has no game data and leaves it null.
+extern const char *(*net_sv_launch_check)(const net_gamesettings_t *settings, int num_players);
+
 // Why the settings cannot start a game of the given mode and mission, or
 // null when they can. The controller's client asks this before sending.
 const char *NET_SV_CheckSettings(int gamemode, int gamemission,

@@ -393,6 +393,7 @@ void P_SpawnMapThing(mapthing_t *mthing)
         {
             mapthing_t *copy = &playerstarts[start][type - 9096];
             *copy = *mthing;
+            playerstartsingame[type - 9096] = 1;
             copy->type = static_cast<int16_t>(type - 9095);
             if (!deathmatch && start == 0)
             {
@@ -543,6 +544,8 @@ void P_SpawnPlayer(mapthing_t *mthing)
         player->message_tics = 0;
         player->aimed_target.tics = 0;
         player->look_dir = player->look_dir_fine = 0;
+        // A quake felt before dying or leaving the map ends with the body.
+        localQuakeHappening[p] = 0;
         if (p == consoleplayer)
         {
             SB_state = -1;

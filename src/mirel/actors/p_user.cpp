@@ -28,6 +28,7 @@
 #include "p_trace.h"
 #include "p_world.h"
 #include "sounds.h"
+#include "sv_save.h"
 
 bool onground;
 int32_t newtorch;
@@ -633,14 +634,13 @@ static void DeathThink(player_t *player)
     {
         if (!demorecording && !demoplayback && !netgame && gp_death_use_action)
         {
-            // 1 reloads: the slot chosen for it, else a new game (the
-            // single-player reborn save is not kept yet); other values
-            // ignore the button.
+            // 1 reloads: the slot chosen for it, else the hub's reborn
+            // save, else a new game; other values ignore the button.
             if (gp_death_use_action == 1)
             {
                 if (OnDeathLoadSlot == -1)
                 {
-                    gameaction = ga_newgame;
+                    gameaction = SV_RebornSlotAvailable() ? ga_singlereborn : ga_newgame;
                 }
                 else
                 {

@@ -4,7 +4,7 @@
 // "-solo-net".
 // Depends on: the lump directory digest, the network client (connect
 // data, network start-up), the tic loop's network exit routine, the
-// command line, the settings.
+// command line, the settings, the map starts check of the level set-up.
 
 #include "d_net.h"
 
@@ -19,6 +19,8 @@
 #include "i_system.h"
 #include "m_argv.h"
 #include "net_client.h"
+#include "net_server.h"
+#include "p_setup.h"
 #include "w_wad.h"
 
 int32_t netgame;
@@ -31,6 +33,13 @@ int32_t player_class;
 static int32_t PlayableClass(int32_t cls)
 {
     return cls >= 0 && cls < NUMCLASSES_PLAYABLE ? cls : PCLASS_FIGHTER;
+}
+
+// The server in this process refuses a game whose first map lacks a start
+// for a player, rather than every peer stopping once the level loads.
+static const char *LaunchProblem(const net_gamesettings_t *settings, int num_players)
+{
+    return P_MapStartsProblem(settings->map, settings->deathmatch, num_players);
 }
 
 void D_ConnectNetGame()
@@ -58,6 +67,7 @@ void D_ConnectNetGame()
     net_local_is_opalix = 0;
 
     I_AtExit(D_QuitNetGame, true);
+    net_sv_launch_check = LaunchProblem;
 
     netgame = D_InitNetGame(&connect_data) ? 1 : 0;
 

@@ -22,6 +22,7 @@
 #include "d_loop.h"
 #include "d_net.h"
 #include "d_view.h"
+#include "g_demo.h"
 #include "g_game.h"
 #include "i_pal.h"
 #include "i_system.h"
@@ -604,6 +605,18 @@ static void DrawBackground()
             const int top = SCREENHEIGHT - SBARHEIGHT * res;
             V_FillFlat(top, SCREENHEIGHT, SCREENWIDTH, flat, dest_screen + top);
         }
+        // A view as wide as the frame has its bottom bevel along the top
+        // of the bar's band (row 161, where the border puts it over the
+        // view); the side strips get the same bevel over the flat.
+        if (scaledviewwidth == SCREENWIDTH)
+        {
+            const patch_t *bevel = Pic("bordb");
+            for (int k = 0; k < WIDESCREENDELTA; k += 16)
+            {
+                V_DrawPatch(k - WIDESCREENDELTA, 161, bevel);
+                V_DrawPatch(WIDESCREENDELTA - k + 304, 161, bevel);
+            }
+        }
     }
     const patch_t *bar = Pic("QXBAR");
     const int x = bar->width > 320 && bar->leftoffset == 0 ? (320 - bar->width) / 2 : 0;
@@ -631,6 +644,7 @@ struct bar_cache_t
     bool valid = false;
     int width = 0, height = 0, nonwide = 0, delta = 0, resolution = 0;
     int sx = 0, sy = 0, sxi = 0, syi = 0;
+    bool full_view = false;  // the view's bevel runs along the wide strips
     pixel_t palette[256] = {};
     std::vector<bar_run_t> runs;
     std::vector<pixel_t> pixels;
@@ -643,7 +657,8 @@ static bool BarCacheMatches()
     const bar_cache_t &c = bar_cache;
     return c.valid && c.width == SCREENWIDTH && c.height == SCREENHEIGHT && c.nonwide == NONWIDEWIDTH &&
            c.delta == WIDESCREENDELTA && c.resolution == vid_resolution && c.sx == dx && c.sy == dy &&
-           c.sxi == dxi && c.syi == dyi && memcmp(c.palette, pal_color, sizeof(c.palette)) == 0;
+           c.sxi == dxi && c.syi == dyi && c.full_view == (scaledviewwidth == SCREENWIDTH) &&
+           memcmp(c.palette, pal_color, sizeof(c.palette)) == 0;
 }
 
 // A colour no palette entry has.
@@ -676,6 +691,11 @@ static void BuildBarCache()
     for (const patch_t *pic : {Pic("QXBAR"), Pic("QXTOP")})
     {
         mark((static_cast<int64_t>(dy) * (134 - pic->topoffset)) >> 16, height);
+    }
+    if (scaledviewwidth == SCREENWIDTH)
+    {
+        const patch_t *pic = Pic("bordb");
+        mark((static_cast<int64_t>(dy) * (161 - pic->topoffset)) >> 16, height);
     }
     std::vector<int> rows;
     for (int y = 0; y < height; ++y)
@@ -729,6 +749,7 @@ static void BuildBarCache()
         }
     }
     c.width = SCREENWIDTH;
+    c.full_view = scaledviewwidth == SCREENWIDTH;
     c.height = SCREENHEIGHT;
     c.nonwide = NONWIDEWIDTH;
     c.delta = WIDESCREENDELTA;
@@ -807,25 +828,10 @@ static patch_t *ClassArmorIcon(int cls)
     return icon;
 }
 
-static void DrawFullScreenStuff(const player_t *p, bool second)
+// The classic full-screen HUD's armour, frags and ready artifact, or the
+// second layout's artifact box: what the open inventory covers.
+static void DrawFullScreenItems(const player_t *p, bool second, int s, int cls)
 {
-    const int s = dp_screen_size == 12 ? WIDESCREENDELTA : 0;
-    const int cls = std::clamp<int>(PlayerClass[displayplayer], 0, NUMCLASSES_PLAYABLE - 1);
-    patch_t *potion = Pic("PTN1A0");
-    potion->leftoffset = 0;
-    potion->topoffset = 0;
-
-    dp_translation = SB_NumberColor(0);
-    DrBNumber(p->health, (second ? 5 : -1) - s, second ? 172 : 175);
-    dp_translation = nullptr;
-    V_DrawShadowedPatch((second ? 48 : 39) - s, second ? 173 : 176, potion);
-
-    if (inventory)
-    {
-        DrawInventory(p, second ? 166 : 168, second ? 165 : 167, second ? 186 : 188, true);
-        return;
-    }
-
     const int shown = st_armor_value ? ArmorPercent : ArmorClass;
     const int wide = st_armor_value && ArmorPercent >= 100 ? 12 : 0;
     dp_translation = SB_NumberColor(1);
@@ -886,6 +892,31 @@ static void DrawFullScreenStuff(const player_t *p, bool second)
             }
         }
     }
+}
+
+static void DrawFullScreenStuff(const player_t *p, bool second)
+{
+    const int s = dp_screen_size == 12 ? WIDESCREENDELTA : 0;
+    const int cls = std::clamp<int>(PlayerClass[displayplayer], 0, NUMCLASSES_PLAYABLE - 1);
+    patch_t *potion = Pic("PTN1A0");
+    potion->leftoffset = 0;
+    potion->topoffset = 0;
+
+    dp_translation = SB_NumberColor(0);
+    DrBNumber(p->health, (second ? 5 : -1) - s, second ? 172 : 175);
+    dp_translation = nullptr;
+    V_DrawShadowedPatch((second ? 48 : 39) - s, second ? 173 : 176, potion);
+
+    // The open inventory takes the place of the armour, frags and ready
+    // artifact only; the mana and the weapon pieces stay.
+    if (inventory)
+    {
+        DrawInventory(p, second ? 166 : 168, second ? 165 : 167, second ? 186 : 188, true);
+    }
+    else
+    {
+        DrawFullScreenItems(p, second, s, cls);
+    }
 
     const int w = p->ready_weapon;
     const int mx = second ? 268 + s : 302 + s;
@@ -911,7 +942,10 @@ static void DrawAnimatedIcons(const player_t *p)
     const int frame = (leveltime / 3) & 15;
     auto shows = [](int tics) { return tics > 140 || (tics > 0 && !(tics & 16)); };
     const bool left_moved = widget_location == 1 && widget_kis == 1;
-    const bool right_moved = vid_showfps || msg_local_time || demo_timer;
+    // The demo timer moves them only while it is shown, as for the clock.
+    const bool demo_timer_shown = (demoplayback && (demo_timer == 1 || demo_timer == 3)) ||
+                                  (demorecording && (demo_timer == 2 || demo_timer == 3));
+    const bool right_moved = vid_showfps || msg_local_time || demo_timer_shown;
 
     const int flight = p->powers[pw_flight];
     if (flight && shows(flight))

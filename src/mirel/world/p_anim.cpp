@@ -25,8 +25,8 @@
 #include "w_wad.h"
 #include "z_zone.h"
 
-line_t *linespeciallist[MAX_LINESPECIALS];
-int16_t numlinespecials;
+std::vector<line_t *> linespeciallist;
+int32_t numlinespecials;
 
 int32_t Sky1Texture;
 int32_t Sky2Texture;
@@ -59,6 +59,8 @@ int32_t LevelHasLightning;
 int32_t LightningFlash;
 int32_t NextLightningFlash;
 static int32_t *LightningLightLevels;
+// A sector the current flash did not light.
+constexpr int32_t NOT_FLASHED = -1;
 
 // ---- Tables that grow ----
 
@@ -426,9 +428,16 @@ void P_InitLightning()
     {
         return;
     }
+    // One entry per sector, by sector number: a script may turn ceilings
+    // into sky after the count above, and each flashed sector gets its own
+    // light back. NOT_FLASHED marks the sectors the current flash left.
     LevelHasLightning = 1;
-    LightningLightLevels = static_cast<int32_t *>(Z_Malloc(sizeof(int32_t) * static_cast<size_t>(count), PU_LEVEL, nullptr));
-    memset(LightningLightLevels, 0, sizeof(int32_t) * static_cast<size_t>(count));
+    LightningLightLevels =
+        static_cast<int32_t *>(Z_Malloc(sizeof(int32_t) * static_cast<size_t>(numsectors), PU_LEVEL, nullptr));
+    for (int32_t i = 0; i < numsectors; ++i)
+    {
+        LightningLightLevels[i] = NOT_FLASHED;
+    }
     NextLightningFlash = ((P_Random() & 15) + 5) * 35;
 }
 
@@ -439,22 +448,18 @@ void P_ForceLightning()
 
 static void LightningStep()
 {
+    int32_t *saved = LightningLightLevels;
     if (LightningFlash)
     {
         --LightningFlash;
-        int32_t *saved = LightningLightLevels;
         if (LightningFlash)
         {
             for (int32_t i = 0; i < numsectors; ++i)
             {
                 sector_t *sec = &sectors[i];
-                if (IsLightningSector(sec))
+                if (saved[i] != NOT_FLASHED && saved[i] < sec->lightlevel - 4)
                 {
-                    if (*saved < sec->lightlevel - 4)
-                    {
-                        sec->lightlevel -= 4;
-                    }
-                    ++saved;
+                    sec->lightlevel -= 4;
                 }
             }
         }
@@ -462,10 +467,10 @@ static void LightningStep()
         {
             for (int32_t i = 0; i < numsectors; ++i)
             {
-                sector_t *sec = &sectors[i];
-                if (IsLightningSector(sec))
+                if (saved[i] != NOT_FLASHED)
                 {
-                    sec->lightlevel = static_cast<int16_t>(*saved++);
+                    sectors[i].lightlevel = static_cast<int16_t>(saved[i]);
+                    saved[i] = NOT_FLASHED;
                 }
             }
             Sky1Texture = P_MapInfo(gamemap)->sky1Texture;
@@ -475,7 +480,6 @@ static void LightningStep()
 
     LightningFlash = (P_Random() & 7) + 8;
     const int32_t flash = 200 + (P_Random() & 31);
-    int32_t *saved = LightningLightLevels;
     bool flashed = false;
     for (int32_t i = 0; i < numsectors; ++i)
     {
@@ -484,7 +488,7 @@ static void LightningStep()
         {
             continue;
         }
-        *saved = sec->lightlevel;
+        saved[i] = sec->lightlevel;
         int32_t level = flash;
         if (sec->special == 198)
         {
@@ -494,8 +498,7 @@ static void LightningStep()
         {
             level = std::min(sec->lightlevel + 32, flash);
         }
-        sec->lightlevel = static_cast<int16_t>(std::max(level, *saved));
-        ++saved;
+        sec->lightlevel = static_cast<int16_t>(std::max(level, saved[i]));
         flashed = true;
     }
     if (flashed)

@@ -7,14 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "p_world.h"
 
 // Lines with the scrolling-wall specials (100 to 103), filled by the
-// level set-up.
-constexpr int MAX_LINESPECIALS = 16384;
-extern line_t *linespeciallist[MAX_LINESPECIALS];
-extern int16_t numlinespecials;
+// level set-up; the list grows with the map.
+extern std::vector<line_t *> linespeciallist;
+extern int32_t numlinespecials;
 
 // The sky of the level: the textures of the two layers (Sky2Texture also
 // drawn on floors of special 200 with a single sky), whether both layers

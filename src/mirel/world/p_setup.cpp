@@ -383,22 +383,77 @@ static void P_CheckStarts()
     }
 }
 
+const char *P_MapStartsProblem(int map, int dm, int players)
+{
+    static char problem[96];
+    char marker[16];
+    snprintf(marker, sizeof(marker), "MAP%02d", map);
+    const int32_t m = W_CheckNumForName(marker);
+    if (m < 0 || m + ML_THINGS >= numlumps)
+    {
+        snprintf(problem, sizeof(problem), "%s is missing", marker);
+        return problem;
+    }
+
+    // The same records the spawner keeps: player starts by player (types
+    // 1..4 and 9100..9103, start groups 0..9) and the first sixteen
+    // deathmatch starts.
+    bool has_start[MAX_START_PLAYERS] = {};
+    int dm_starts = 0;
+    maptable_t table = W_ReadMapTable("P_MapStartsProblem", m + ML_THINGS, marker, 0, sizeof(mapthing_t));
+    for (int32_t i = 0; i < table.count; ++i)
+    {
+        const mapthing_t thing = W_MapRecord<mapthing_t>(table, i);
+        if (thing.type == 11)
+        {
+            dm_starts += dm_starts < MAX_DEATHMATCH_STARTS;
+        }
+        else if (thing.args[0] < MAX_PLAYER_STARTS && thing.type >= 1 && thing.type <= 4)
+        {
+            has_start[thing.type - 1] = true;
+        }
+        else if (thing.args[0] < MAX_PLAYER_STARTS && thing.type >= 9100 && thing.type <= 9103)
+        {
+            has_start[thing.type - 9096] = true;
+        }
+    }
+    W_FreeMapTable(&table);
+
+    if (dm)
+    {
+        if (players > dm_starts)
+        {
+            snprintf(problem, sizeof(problem), "%s has %d deathmatch starts for %d players", marker, dm_starts,
+                     players);
+            return problem;
+        }
+        return nullptr;
+    }
+    for (int i = 0; i < players && i < MAX_START_PLAYERS; ++i)
+    {
+        if (!has_start[i])
+        {
+            snprintf(problem, sizeof(problem), "%s has no start for player %d of %d", marker, i + 1, players);
+            return problem;
+        }
+    }
+    return nullptr;
+}
+
 // Line specials that act at load: scrolling walls join the scroll list;
 // the line identification special records its number and is cleared.
 static void P_SpawnLineSpecials()
 {
     TaggedLineCount = 0;
     numlinespecials = 0;
+    linespeciallist.clear();
     for (int32_t i = 0; i < numlines; ++i)
     {
         line_t &line = lines[i];
         if (line.special >= SPEC_SCROLL_FIRST && line.special <= SPEC_SCROLL_LAST)
         {
-            if (numlinespecials >= MAX_LINESPECIALS)
-            {
-                I_Error("P_SpawnSpecials: more than %d scrolling lines in %s", MAX_LINESPECIALS, mapmarkername);
-            }
-            linespeciallist[numlinespecials++] = &line;
+            linespeciallist.push_back(&line);
+            ++numlinespecials;
         }
         else if (line.special == SPEC_LINE_SET_IDENTIFICATION)
         {
@@ -531,7 +586,20 @@ void G_DoLoadLevel()
     // BLOCKMAP is built instead.
     if (m + ML_REJECT >= numlumps)
     {
-        I_Error("W_LumpLength: %i >= numlumps", numlumps);
+        // Named as the loaders would meet it: the first lump in load order
+        // that lies beyond the directory.
+        static constexpr int LOAD_ORDER[] = {ML_VERTEXES, ML_SECTORS, ML_SIDEDEFS, ML_LINEDEFS, ML_SSECTORS,
+                                             ML_NODES,    ML_SEGS,    ML_REJECT};
+        int32_t missing = m + ML_REJECT;
+        for (int offset : LOAD_ORDER)
+        {
+            if (m + offset >= numlumps)
+            {
+                missing = m + offset;
+                break;
+            }
+        }
+        I_Error("W_LumpLength: %i >= numlumps", missing);
     }
 
     const bool blockmap_loaded = P_LoadBlockMap(m + ML_BLOCKMAP);

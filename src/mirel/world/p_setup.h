@@ -112,6 +112,13 @@ const char *P_NodeFormatName(int32_t format);
 // the player classes. Returns with gamestate level, gameaction none.
 void G_DoLoadLevel();
 
+// Why map cannot start a game of players (in deathmatch when deathmatch
+// is set), or null when it can: every player needs a start of their own,
+// or in deathmatch a deathmatch start each. Reads only the map's THINGS
+// lump, so a network server can refuse a game before anyone loads the
+// level. The text stays valid until the next call.
+const char *P_MapStartsProblem(int map, int deathmatch, int players);
+
 // Steps of the set-up, for tests: the four map-lump readers.
 void P_LoadVertexes(int32_t lump);
 void P_LoadSectors(int32_t lump);

@@ -44,8 +44,14 @@ void P_InitSwitchList()
     switchlist = static_cast<int32_t *>(I_Realloc(switchlist, sizeof(int32_t) * (2 * static_cast<size_t>(rows) + 1)));
     for (int32_t i = 0; i < rows; ++i)
     {
-        switchlist[2 * i] = R_TextureNumForName(alphSwitchList[i].name1);
-        switchlist[2 * i + 1] = R_TextureNumForName(alphSwitchList[i].name2);
+        const int32_t off = R_TextureNumForName(alphSwitchList[i].name1);
+        const int32_t on = R_TextureNumForName(alphSwitchList[i].name2);
+        // A face the data lacks comes back as 0, which is also "no
+        // texture": such a pair would turn every untextured face it meets,
+        // so both its faces get a number no side carries.
+        const bool usable = off != 0 && on != 0;
+        switchlist[2 * i] = usable ? off : NO_SWITCH_FACE;
+        switchlist[2 * i + 1] = usable ? on : NO_SWITCH_FACE;
     }
     switchlist[2 * rows] = -1;
     numswitches = rows;

@@ -20,7 +20,9 @@ struct switchlist_t
 
 // The switch definitions, ended by a row with sound 0.
 extern const switchlist_t alphSwitchList[];
-// Texture numbers in pairs (off, on), ended by -1; numswitches pairs.
+// Texture numbers in pairs (off, on), ended by -1; numswitches pairs. A
+// pair whose textures the data lacks holds NO_SWITCH_FACE twice.
+constexpr int32_t NO_SWITCH_FACE = -2;
 extern int32_t *switchlist;
 extern int32_t numswitches;
 

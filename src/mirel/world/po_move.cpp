@@ -150,10 +150,11 @@ bool EV_RotatePoly(const uint8_t *args, int direction, bool overRide)
         mirror->specialdata = &pe->thinker;
         pe->polyobj = mirror->tag;
         pe->dist = RotationDistance(args[2]);
-        // The polyobject before the mirror is handed this thinker too, and
-        // its sequence starts again: the mirror's own stays silent.
+        // The polyobject before the mirror keeps its own mover (handing it
+        // this one would leave it naming a thinker freed when the mirror
+        // stops, busy for good); only its sequence starts again, and the
+        // mirror's own stays silent.
         polyobj_t *before = PO_FindByNumber(n);
-        before->specialdata = &pe->thinker;
         direction = -direction;
         pe->speed = RotationSpeed(args[1], direction);
         StartSequence(before);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "p_user.h"
 #include "p_world.h"
 #include "r_main.h"
+#include "sv_save.h"
 #include "test_args.h"
 
 namespace
@@ -685,8 +687,24 @@ TEST_F(ActorTest, TheDeadTurnToTheirKillerAndRiseOnUse)
     EXPECT_EQ(gameaction, ga_loadgame);
     EXPECT_EQ(GameLoadSlot, 3);
     EXPECT_EQ(player->player_state, PST_DEAD);
-    gameaction = ga_nothing;
+    // Without a slot: the hub's reborn save when there is one, else a
+    // new game.
     OnDeathLoadSlot = -1;
+    TempDir saves;
+    const std::string folder = saves.path() + "/";
+    char *const old_path = SavePath;
+    SavePath = const_cast<char *>(folder.c_str());
+    for (const bool reborn_saved : {false, true})
+    {
+        if (reborn_saved)
+            std::ofstream(SV_GameFileName(SAVE_SLOT_REBORN)) << "saved";
+        gameaction = ga_nothing;
+        P_Ticker();
+        EXPECT_EQ(gameaction, reborn_saved ? ga_singlereborn : ga_newgame) << reborn_saved;
+        EXPECT_EQ(player->player_state, PST_DEAD);
+    }
+    SavePath = old_path;
+    gameaction = ga_nothing;
     gp_death_use_action = 0;
     // Otherwise use marks the player for rebirth.
     const int32_t timer = player->world_timer;

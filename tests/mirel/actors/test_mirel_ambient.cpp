@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "d_args.h"
 #include "g_demo.h"
@@ -21,6 +22,7 @@
 #include "p_ambient.h"
 #include "p_mobj.h"
 #include "p_setup.h"
+#include "p_spec.h"
 #include "p_tick.h"
 #include "test_args.h"
 
@@ -272,6 +274,100 @@ TEST_F(AmbientTest, QuakeShakesThenEnds)
     A_Quake(spot, nullptr, nullptr);
     EXPECT_EQ(localQuakeHappening[0], 0);
     EXPECT_TRUE(P_ThinkerRemoved(&spot->thinker));
+}
+
+
+// A quake felt when the player dies or starts a new game ends with the
+// body: the reborn player does not shake.
+TEST_F(AmbientTest, RebornPlayerFeelsNoQuake)
+{
+    mobj_t *spot = P_SpawnMobj(512 * U, 400 * U, 0, MT_MAPSPOT);
+    spot->args[0] = 6;
+    spot->args[1] = 100;
+    spot->args[3] = 8;
+    A_Quake(spot, nullptr, nullptr);
+    ASSERT_EQ(localQuakeHappening[0], 6);
+    players[0].player_state = PST_REBORN;
+    mapthing_t start = playerstarts[0][0];
+    P_SpawnPlayer(&start);
+    EXPECT_EQ(localQuakeHappening[0], 0);
+}
+
+
+// The dispatcher's earthquake (120): a quake focus at every spot of the
+// thing id but the first entry of the id list, with half the duration;
+// the focus shakes the players within its tremor radius.
+TEST_F(AmbientTest, EarthquakeSpecialSpawnsFociPastTheFirstEntry)
+{
+    mobj_t *first = P_SpawnMobj(300 * U, 300 * U, ONFLOORZ, MT_MAPSPOT);
+    mobj_t *second = P_SpawnMobj(520 * U, 500 * U, ONFLOORZ, MT_MAPSPOT);
+    first->tid = second->tid = 5;
+    P_CreateTIDList();
+    uint8_t args[5] = {3, 20, 0, 4, 5};
+    ASSERT_TRUE(P_ExecuteLineSpecial(120, args, nullptr, 0, nullptr));
+    ASSERT_EQ(Count(MT_QUAKE_FOCUS), 1);
+    mobj_t *focus = nullptr;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+        if (t->function == P_MobjThinker && reinterpret_cast<mobj_t *>(t)->type == MT_QUAKE_FOCUS)
+            focus = reinterpret_cast<mobj_t *>(t);
+    EXPECT_EQ(focus->x, second->x);
+    EXPECT_EQ(focus->y, second->y);
+    EXPECT_EQ(std::vector<int>(focus->args, focus->args + 5), (std::vector<int>{3, 10, 0, 4, 5}));
+    for (int tic = 0; tic < 4 && localQuakeHappening[0] == 0; ++tic)
+        P_Ticker();
+    EXPECT_EQ(localQuakeHappening[0], 3);
+    uint8_t none[5] = {3, 20, 0, 4, 9};
+    EXPECT_FALSE(P_ExecuteLineSpecial(120, none, nullptr, 0, nullptr));
+}
+
+// Activating, deactivating, removing and destroying things by thing id
+// (130 to 133), with the results the scripts see.
+TEST_F(AmbientTest, ThingSpecialsByThingId)
+{
+    mobj_t *ettin = P_SpawnMobj(700 * U, 700 * U, ONFLOORZ, MT_ETTIN);
+    ettin->tid = 7;
+    ettin->flags2 |= MF2_DORMANT;
+    ettin->tics = -1;
+    mobj_t *spots[2];
+    for (mobj_t *&spot : spots)
+    {
+        spot = P_SpawnMobj(200 * U, 800 * U, ONFLOORZ, MT_MAPSPOT);
+        spot->tid = 8;
+    }
+    P_CreateTIDList();
+
+    struct step_t
+    {
+        int special, tid;
+        bool result;
+        bool dormant_after;
+    };
+    const step_t steps[] = {
+        {130, 7, true, false},   // wakes the sleeper
+        {130, 7, false, false},  // already awake
+        {131, 7, true, true},    // puts it to sleep
+        {131, 7, false, true},
+        {130, 9, false, true},   // nobody has the id
+        {133, 8, false, true},   // map spots cannot be destroyed
+    };
+    for (const step_t &st : steps)
+    {
+        uint8_t args[5] = {static_cast<uint8_t>(st.tid), 0, 0, 0, 0};
+        EXPECT_EQ(P_ExecuteLineSpecial(st.special, args, nullptr, 0, nullptr), st.result) << st.special;
+        EXPECT_EQ((ettin->flags2 & MF2_DORMANT) != 0, st.dormant_after) << st.special;
+    }
+    EXPECT_EQ(ettin->tics, -1);
+
+    uint8_t remove[5] = {8, 0, 0, 0, 0};
+    EXPECT_TRUE(P_ExecuteLineSpecial(132, remove, nullptr, 0, nullptr));
+    EXPECT_TRUE(P_ThinkerRemoved(&spots[0]->thinker));
+    EXPECT_TRUE(P_ThinkerRemoved(&spots[1]->thinker));
+    EXPECT_FALSE(P_ExecuteLineSpecial(132, remove, nullptr, 0, nullptr));
+
+    uint8_t destroy[5] = {7, 0, 0, 0, 0};
+    EXPECT_TRUE(P_ExecuteLineSpecial(130, destroy, nullptr, 0, nullptr));  // awake, it can be hurt
+    EXPECT_TRUE(P_ExecuteLineSpecial(133, destroy, nullptr, 0, nullptr));
+    EXPECT_LE(ettin->health, 0);
 }
 
 }  // namespace

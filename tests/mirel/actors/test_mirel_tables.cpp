@@ -226,6 +226,30 @@ TEST(MirelTables, NamedTypes)
         EXPECT_TRUE(mobjinfo[body].flags & MF_PICKUP) << body;
 }
 
+// The spawn sprite of every type the actor code names by its sprite, so
+// that a row pointing at another type's pictures shows up.
+TEST(MirelTables, SpawnSpritesOfNamedTypes)
+{
+    struct spawn_sprite_t
+    {
+        int type;
+        const char *sprite;
+    };
+    const spawn_sprite_t rows[] = {
+        {17, "SUMN"}, {33, "TSPK"}, {38, "FOGS"}, {39, "FOGM"}, {40, "FOGL"}, {41, "MAN1"}, {53, "EGGM"}, {75, "PSBG"}, {78, "PSBG"},
+        {79, "PSBG"}, {80, "THRW"}, {87, "SPSH"}, {89, "LVAS"}, {91, "SLDG"}, {175, "CPS5"}, {177, "CPB1"},
+        {178, "BDRP"}, {179, "BDPL"}, {182, "LEF1"}, {183, "LEF2"}, {187, "TLGL"}, {234, "FHFX"}, {235, "FSFX"},
+        {241, "CFFX"}, {245, "CFFX"}, {246, "SPIR"}, {249, "SPIR"}, {252, "MWND"}, {253, "MWND"}, {255, "MLFX"},
+        {256, "MLFX"}, {259, "MSP2"}, {271, "SHRD"}, {276, "BSKL"}, {277, "PLAY"}, {285, "CTFX"}, {302, "WRTH"},
+        {309, "MNTR"}, {310, "FX12"}, {311, "FX13"}, {313, "MNSM"}, {316, "SSPT"}, {317, "SSFX"}, {348, "TLGL"},
+        {361, "ICEY"}, {362, "ICPR"}, {364, "ICPR"}, {382, "RADE"}, {397, "ABAT"},
+    };
+    for (const spawn_sprite_t &r : rows)
+    {
+        EXPECT_STREQ(sprnames[states[mobjinfo[r.type].spawn_state].sprite], r.sprite) << "type " << r.type;
+    }
+}
+
 TEST(MirelTables, ClassColumns)
 {
     const int normal[] = {1583, 1650, 1681, 1708, 0};

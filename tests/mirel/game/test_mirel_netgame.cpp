@@ -4,8 +4,10 @@
 // turns, fires, looks up and down (by the look step and by the mouse
 // look, which only the local view may follow in a network game) and jumps.
 // Every peer writes the world checksum of every tic it runs; they must all
-// agree. Bad input from a peer (a class outside the three, a save into
-// the live game's slot) and refused settings end nobody's game.
+// agree, with three players and with eight. Bad input from a peer (a
+// class outside the three, a save into the live game's slot) and refused
+// settings end nobody's game; a game the first map cannot hold is refused
+// before it starts.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,7 @@
 #include "g_game.h"
 #include "g_ticcmd.h"
 #include "mirel_checksum.h"
+#include "mirel_wad.h"
 #include "netgame_peers.h"
 
 namespace
@@ -167,6 +170,101 @@ TEST(MirelNetGame, BadClassAndLiveSlotSaveChangeNothing)
             for (const auto &entry : std::filesystem::recursive_directory_iterator(saves))
                 files += entry.is_regular_file() ? 1 : 0;
         EXPECT_EQ(files, 0) << DescribeNetPeer(*p);
+    }
+}
+
+// A map for eight players (MAP01: a room with the starts of players 1 to 8
+// and eight deathmatch starts) and one that holds a single player (MAP02:
+// one start of each kind), added to the sample by "-file".
+std::string EightPlayerWad(const TempDir &dir)
+{
+    mirel_plan_t full;
+    full.rooms.push_back({0, 0, 768, 768, 0, 128, "FLOOR1", "CEIL1", 176, 0, 0, "MWALL1"});
+    for (int i = 0; i < 8; ++i)
+    {
+        mirel_thing_t start;
+        start.x = static_cast<int16_t>(96 + (i % 4) * 160);
+        start.y = static_cast<int16_t>(i < 4 ? 96 : 288);
+        start.angle = 90;
+        start.type = static_cast<int16_t>(i < 4 ? i + 1 : 9100 + i - 4);
+        full.things.push_back(start);
+        mirel_thing_t spot = start;
+        spot.y = static_cast<int16_t>(start.y + 384);
+        spot.type = 11;
+        full.things.push_back(spot);
+    }
+    mirel_plan_t single = full;
+    single.things.resize(2);  // player 1's start and one deathmatch start
+
+    WadWriter wad;
+    AddMirelMap(wad, "MAP01", BuildMirelMap(full));
+    AddMirelMap(wad, "MAP02", BuildMirelMap(single));
+    return wad.Write(dir.file("eight.wad"));
+}
+
+// Eight players in one game, co-operative and deathmatch: players 5 to 8
+// come from their own starts, every peer sees all eight, and every world
+// stays the same as the host's.
+TEST(MirelNetGame, EightPlayersStayInStep)
+{
+    TempDir data;
+    const std::string wad = EightPlayerWad(data);
+    constexpr int TICS = 350;
+    for (const char *mode : {"", "-deathmatch"})
+    {
+        SCOPED_TRACE(*mode != '\0' ? mode : "co-operative");
+        const int port = FreeUdpPort();
+        std::vector<std::unique_ptr<net_peer_t>> peers;
+        peers.push_back(StartPeer("-privateserver -port " + Port(port) + " -nodes 8 -warp 1 -skill 2 -class 0 " +
+                                      mode + " -file " + wad,
+                                  TICS + 70));
+        for (int i = 1; i < 8; ++i)
+            peers.push_back(StartPeer("-connect 127.0.0.1:" + Port(port) + " -class " + std::to_string(i % 3) +
+                                          " -file " + wad,
+                                      TICS));
+        for (auto &p : peers)
+            FinishNetPeer(*p);
+
+        for (auto &p : peers)
+        {
+            ASSERT_EQ(p->result.exit_status, 0) << DescribeNetPeer(*p);
+            EXPECT_EQ(Classes(*p).size(), 8u) << DescribeNetPeer(*p);
+            EXPECT_EQ(p->result.out.find("consistency failure"), std::string::npos) << DescribeNetPeer(*p);
+        }
+        for (size_t i = 1; i < peers.size(); ++i)
+            ExpectSameWorld(*peers[0], *peers[i], TICS, TICS - 5);
+    }
+}
+
+// A game the first map cannot hold is refused by the server before the
+// launch, with the reason on every peer, instead of every peer stopping
+// when the level loads.
+TEST(MirelNetGame, ServerRefusesGameTheMapCannotHold)
+{
+    TempDir data;
+    const std::string wad = EightPlayerWad(data);
+    struct refusal_case_t
+    {
+        const char *mode;
+        const char *reason;
+    };
+    for (const refusal_case_t &c : {refusal_case_t{"", "MAP02 has no start for player 2 of 2"},
+                                    refusal_case_t{"-deathmatch", "MAP02 has 1 deathmatch starts for 2 players"}})
+    {
+        SCOPED_TRACE(c.reason);
+        const int port = FreeUdpPort();
+        auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 -warp 2 " + c.mode + " -file " + wad,
+                              200);
+        auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port) + " -file " + wad, 200);
+        FinishNetPeer(*host);
+        FinishNetPeer(*joiner);
+        for (net_peer_t *p : {host.get(), joiner.get()})
+        {
+            EXPECT_NE(p->result.exit_status, 0) << DescribeNetPeer(*p);
+            EXPECT_NE(p->result.out.find(c.reason), std::string::npos) << DescribeNetPeer(*p);
+            EXPECT_EQ(p->result.out.find("P_LoadThings"), std::string::npos) << DescribeNetPeer(*p);
+            EXPECT_FALSE(PrintedAfter(*p, "classes:").has_value()) << DescribeNetPeer(*p);
+        }
     }
 }
 

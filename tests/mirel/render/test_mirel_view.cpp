@@ -9,13 +9,20 @@
 #include <memory>
 #include <string>
 
+#include "d_loop.h"
+#include "d_player.h"
 #include "d_settings.h"
+#include "d_view.h"
+#include "g_game.h"
+#include "i_video.h"
+#include "p_mobj.h"
 #include "i_pal.h"
 #include "mirel_fixture.h"
 #include "mirel_render_fixture.h"
 #include "r_bmaps.h"
 #include "r_data.h"
 #include "r_light.h"
+#include "r_geom.h"
 #include "r_main.h"
 #include "test_args.h"
 #include "v_video.h"
@@ -143,6 +150,58 @@ TEST_F(ViewSizeTest, BorderAroundAReducedView)
 
     StartMirelRenderer(MirelSample({"BORDT"}), dir.file("noborder.wad"));
     EXPECT_EXIT(View(1, false, 7, 0), ::testing::ExitedWithCode(255), "W_GetNumForName: bordt not found!");
+}
+
+// The earthquake shakes the view by whole units within twice the strength
+// either way, drawn once per level tic; an uncapped frame rate grows the
+// shake through the tic, and the accessibility setting scales it down.
+TEST_F(ViewSizeTest, EarthquakeShakesTheView)
+{
+    View(1, false, 10, 0);
+    mobj_t body{};
+    body.x = IntToFixed(1000);
+    body.y = IntToFixed(2000);
+    player_t player{};
+    player.mo = &body;
+    player.view_z = IntToFixed(41);
+    displayplayer = 0;
+    leveltime = 5;
+    vid_uncapped_fps = 0;
+
+    localQuakeHappening[0] = 0;
+    R_SetupFrame(&player);
+    EXPECT_EQ(viewx, body.x);
+    EXPECT_EQ(quaketime, 0);
+
+    localQuakeHappening[0] = 3;
+    R_SetupFrame(&player);
+    const fixed_t dx = viewx - body.x, dy = viewy - body.y;
+    EXPECT_EQ(quaketime, 5);
+    for (const fixed_t d : {dx, dy})
+    {
+        EXPECT_EQ(d % FRACUNIT, 0);
+        EXPECT_GE(d, IntToFixed(-6));
+        EXPECT_LT(d, IntToFixed(6));
+    }
+    R_SetupFrame(&player);  // the same tic: the same offsets
+    EXPECT_EQ(viewx - body.x, dx);
+
+    vid_uncapped_fps = 1;
+    fractionaltic = FRACUNIT / 2;
+    R_SetupFrame(&player);
+    EXPECT_EQ(viewx - body.x, static_cast<fixed_t>((static_cast<int64_t>(dx) * (FRACUNIT / 2)) >> FRACBITS));
+    vid_uncapped_fps = 0;
+    fractionaltic = 0;
+
+    a11y_quake_intensity = 10;
+    leveltime = 6;
+    R_SetupFrame(&player);
+    EXPECT_EQ(x_quake % (FRACUNIT / 2), 0);
+    EXPECT_GE(x_quake, IntToFixed(-3));
+    EXPECT_LT(x_quake, IntToFixed(3));
+    a11y_quake_intensity = 20;
+    localQuakeHappening[0] = 0;
+    leveltime = 0;
 }
 
 TEST(RendererStartup, ProgressLineAndSpriteDots)

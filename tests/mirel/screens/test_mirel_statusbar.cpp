@@ -15,9 +15,11 @@
 #include "d_loop.h"
 #include "d_player.h"
 #include "d_view.h"
+#include "g_demo.h"
 #include "g_game.h"
 #include "i_pal.h"
 #include "i_video.h"
+#include "mk_widgets.h"
 #include "mirel_fixture.h"
 #include "p_mobj.h"
 #include "process.h"
@@ -25,6 +27,7 @@
 #include "sb_bar.h"
 #include "test_args.h"
 #include "v_video.h"
+#include "z_zone.h"
 
 namespace
 {
@@ -307,6 +310,79 @@ TEST_F(StatusBarTest, FullScreenLayoutDrawsBigNumbersOverTheView)
     dp_screen_size = 13;
     Draw();
     EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](pixel_t p) { return p == BACKGROUND; }));
+}
+
+// The open inventory replaces the armour and the ready artifact of the
+// full-screen HUD, not the mana at the right.
+TEST_F(StatusBarTest, FullScreenInventoryKeepsTheMana)
+{
+    viewheight = SCREENHEIGHT;
+    dp_screen_size = 11;
+    Health(60);
+    players[0].ready_weapon = 3;
+    players[0].mana[0] = 150;
+    players[0].mana[1] = 42;
+    const auto mana_area = [this] {
+        return std::vector<pixel_t>(frame.begin() + 270 * SCREENHEIGHT, frame.end());
+    };
+    Draw();
+    const std::vector<pixel_t> closed = mana_area();
+    ASSERT_FALSE(std::all_of(closed.begin(), closed.end(), [](pixel_t p) { return p == BACKGROUND; }));
+    inventory = 1;
+    Draw();
+    EXPECT_EQ(mana_area(), closed);
+}
+
+// The power icons make room for a demo timer only while one is shown:
+// the setting alone, with no demo, leaves them in place.
+TEST_F(StatusBarTest, PowerIconsMoveOnlyForAShownDemoTimer)
+{
+    viewheight = SCREENHEIGHT;
+    dp_screen_size = 11;
+    players[0].powers[pw_invulnerability] = 500;
+    const auto icons = [this](int timer, int playback) {
+        demo_timer = timer;
+        demoplayback = playback;
+        Draw();
+        demo_timer = demoplayback = 0;
+        return frame;
+    };
+    const std::vector<pixel_t> plain = icons(0, 0);
+    EXPECT_EQ(icons(3, 0), plain);
+    EXPECT_EQ(icons(2, 1), plain);  // a recording timer during playback
+    EXPECT_NE(icons(1, 1), plain);
+}
+
+// On a wide frame with a full-width view the side strips of the bar's band
+// carry the view's bottom bevel on their first row, like the view above
+// the bar; a narrower view leaves the flat there.
+TEST_F(StatusBarTest, WideStripsCarryTheBevel)
+{
+    SCREENWIDTH = 384;
+    WIDESCREENDELTA = 32;
+    SCREENAREA = SCREENWIDTH * SCREENHEIGHT;
+    V_Init();
+    frame.assign(SCREENAREA, BACKGROUND);
+    dest_screen = I_VideoBuffer = frame.data();
+    const auto strip_row = [this](int width) {
+        scaledviewwidth = width;
+        SB_state = -1;
+        Draw();
+        std::vector<pixel_t> row;
+        for (int x = 0; x < WIDESCREENDELTA; ++x)
+            row.push_back(frame[static_cast<size_t>(x) * SCREENHEIGHT + 161]);
+        for (int x = SCREENWIDTH - WIDESCREENDELTA; x < SCREENWIDTH; ++x)
+            row.push_back(frame[static_cast<size_t>(x) * SCREENHEIGHT + 161]);
+        return row;
+    };
+    const std::vector<pixel_t> flat = strip_row(320);
+    const std::vector<pixel_t> bevel = strip_row(SCREENWIDTH);
+    // The flat tiles every 64 columns: the left strip's row repeats in
+    // the right one unless something was drawn over it.
+    EXPECT_NE(bevel, flat);
+    V_DrawPatch(-WIDESCREENDELTA, 0, V_CachePatchName("bordb", PU_CACHE));
+    EXPECT_EQ(bevel[0], frame[0]);  // the bevel's own first pixel
+    scaledviewwidth = 0;
 }
 
 TEST_F(StatusBarTest, MissingPictureIsFatal)

@@ -22,6 +22,7 @@
 #include "r_main.h"
 #include "tables.h"
 #include "test_args.h"
+#include "z_zone.h"
 
 namespace
 {
@@ -237,6 +238,32 @@ TEST_F(AnimTest, LightningFlashesSkyAndSpecialSectorsPerTic)
     EXPECT_EQ(sky.lightlevel, 160);
     EXPECT_EQ(special.lightlevel, 200);
     EXPECT_EQ(Sky1Texture, MapInfo[1].sky1Texture);
+}
+
+// A ceiling turned into sky after the level started flashes with the
+// rest; no flash writes past the saved levels (the zone check finds the
+// blocks whole) and every sector gets its own light back.
+TEST_F(AnimTest, LightningCopesWithNewSky)
+{
+    mirel_plan_t plan = Rooms();
+    plan.rooms.push_back({768, 0, 1024, 256, 0, 128, "FLOOR1", "CEIL1", 90, 0, 0, "MWALL1"});
+    Load("", plan, true);
+    ASSERT_TRUE(LevelHasLightning);
+    sectors[2].ceilingpic = static_cast<int16_t>(skyflatnum);
+    sectors[3].ceilingpic = static_cast<int16_t>(skyflatnum);
+    for (int flash = 0; flash < 3; ++flash)
+    {
+        P_ForceLightning();
+        P_AnimateSurfaces();
+        EXPECT_GE(sectors[3].lightlevel, 200) << flash;
+        while (LightningFlash > 0)
+            P_AnimateSurfaces();
+        EXPECT_EQ(sectors[0].lightlevel, 160) << flash;
+        EXPECT_EQ(sectors[1].lightlevel, 200) << flash;
+        EXPECT_EQ(sectors[2].lightlevel, 120) << flash;
+        EXPECT_EQ(sectors[3].lightlevel, 90) << flash;
+        Z_CheckHeap();
+    }
 }
 
 TEST_F(AnimTest, LightningNeedsTheFlagAndASkyOrSpecialSector)

@@ -254,6 +254,11 @@ TEST_F(PolyTest, MirrorsMoveAndTurnTheOtherWay)
     }
     EXPECT_EQ(po1->angle, ANG90);
     EXPECT_EQ(po2->angle, ANG270);
+    // Each keeps only its own mover, so both are free once it ends: no
+    // reference to the mirror's freed thinker, and the first turns again.
+    EXPECT_EQ(po1->specialdata, nullptr);
+    EXPECT_EQ(po2->specialdata, nullptr);
+    EXPECT_TRUE(EV_RotatePoly(turn, 1, false));
 }
 
 TEST_F(PolyTest, MirrorChainsEndOnMissingOrLoopingMirrors)

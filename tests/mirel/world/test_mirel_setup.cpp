@@ -9,6 +9,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mirel_fixture.h"
@@ -93,6 +94,12 @@ TEST_F(SetupTest, PlayStartUpTables)
     ASSERT_EQ(numswitches, 10);
     EXPECT_EQ(switchlist[0], R_TextureNumForName("SW_1_UP"));
     EXPECT_EQ(switchlist[20], -1);
+    // Pairs the sample lacks never match a face: 0 is "no texture".
+    for (int i = 0; i < 20; i += 2)
+    {
+        EXPECT_NE(switchlist[i], 0) << i;
+        EXPECT_EQ(switchlist[i] == NO_SWITCH_FACE, switchlist[i + 1] == NO_SWITCH_FACE) << i;
+    }
     ASSERT_EQ(maxbuttons, 16);
     EXPECT_EQ(buttonlist[15].timer, 0);
     ASSERT_NE(TerrainTypes, nullptr);
@@ -260,20 +267,30 @@ TEST_F(SetupTest, MissingMapsAndLumpsAreRefused)
     Start(map);
     EXPECT_EXIT(SetUpMirelLevel(7), ::testing::ExitedWithCode(255), Literal("W_GetNumForName: MAP07 not found!"));
 
-    // A map whose lumps stop after SECTORS.
-    WadWriter cut = MirelWorldWad({});
-    cut.Add("MAP01")
-        .Add("THINGS", MakeMirelThings(map.things))
-        .Add("LINEDEFS", MakeMirelLinedefs(map.linedefs))
-        .Add("SIDEDEFS", MakeSidedefs(map.sidedefs))
-        .Add("VERTEXES", MakeVertexes(map.vertexes))
-        .Add("SEGS", map.segs)
-        .Add("SSECTORS", map.ssectors)
-        .Add("NODES", map.nodes)
-        .Add("SECTORS", MakeSectors(map.sectors));
-    StartMirelWorld(cut, dir.file("cut.wad"));
-    const std::string message = "W_LumpLength: " + std::to_string(numlumps) + " >= numlumps";
-    EXPECT_EXIT(SetUpMirelLevel(1), ::testing::ExitedWithCode(255), Literal(message));
+    // Maps whose lumps stop early: the message names the first lump the
+    // loaders reach that lies past the directory (SECTORS, read second,
+    // when the map stops after VERTEXES).
+    struct cut_case_t
+    {
+        int kept;     // data lumps after the marker
+        int missing;  // the named lump, from the marker
+    };
+    for (const cut_case_t &c : {cut_case_t{4, 8}, cut_case_t{8, 9}})
+    {
+        WadWriter cut = MirelWorldWad({});
+        const std::vector<std::pair<std::string, std::string>> lumps = {
+            {"THINGS", MakeMirelThings(map.things)}, {"LINEDEFS", MakeMirelLinedefs(map.linedefs)},
+            {"SIDEDEFS", MakeSidedefs(map.sidedefs)}, {"VERTEXES", MakeVertexes(map.vertexes)},
+            {"SEGS", map.segs},                       {"SSECTORS", map.ssectors},
+            {"NODES", map.nodes},                     {"SECTORS", MakeSectors(map.sectors)}};
+        cut.Add("MAP01");
+        for (int i = 0; i < c.kept; ++i)
+            cut.Add(lumps[i].first, lumps[i].second);
+        StartMirelWorld(cut, dir.file("cut.wad"));
+        const int marker = numlumps - 1 - c.kept;
+        const std::string message = "W_LumpLength: " + std::to_string(marker + c.missing) + " >= numlumps";
+        EXPECT_EXIT(SetUpMirelLevel(1), ::testing::ExitedWithCode(255), Literal(message)) << c.kept;
+    }
 }
 
 TEST_F(SetupTest, ThingIdsInThinkerOrder)
@@ -335,6 +352,71 @@ TEST_F(SetupTest, DeathmatchNeedsAStartPerPlayer)
     two_players();
     EXPECT_EQ(deathmatch_p - deathmatchstarts, 2);
     deathmatch = 0;
+}
+
+
+// Players 5 to 8 take their starts from types 9100 to 9103 like players 1
+// to 4 from types 1 to 4; the check before a network launch agrees with
+// the one at level set-up.
+TEST_F(SetupTest, EightPlayersTakeTheirOwnStarts)
+{
+    mirel_map_t map = BuildMirelMap(TwoRooms());
+    map.things.resize(1);
+    const mirel_thing_t first = map.things[0];
+    for (int i = 1; i < 8; ++i)
+    {
+        mirel_thing_t start = first;
+        start.x = static_cast<int16_t>(first.x + 24 * (i % 4) - 36);
+        start.y = static_cast<int16_t>(first.y + (i < 4 ? -24 : 24));
+        start.type = static_cast<int16_t>(i < 4 ? i + 1 : 9100 + i - 4);
+        map.things.push_back(start);
+    }
+    mirel_map_t without_six = map;
+    without_six.things.erase(without_six.things.begin() + 5);
+    StartMirelWorld(MirelWorldWad({{"MAP01", map}, {"MAP02", without_six}}), dir.file("eight.wad"));
+
+    EXPECT_EQ(P_MapStartsProblem(1, 0, 8), nullptr);
+    EXPECT_STREQ(P_MapStartsProblem(2, 0, 8), "MAP02 has no start for player 6 of 8");
+    EXPECT_EQ(P_MapStartsProblem(2, 0, 5), nullptr);
+    EXPECT_STREQ(P_MapStartsProblem(1, 1, 2), "MAP01 has 0 deathmatch starts for 2 players");
+    EXPECT_STREQ(P_MapStartsProblem(9, 0, 1), "MAP09 is missing");
+
+    const auto eight_players = [](int map_number) {
+        SetUpMirelLevel(map_number);
+        for (int i = 0; i < 8; ++i)
+        {
+            playeringame[i] = 1;
+            players[i].player_state = PST_REBORN;
+        }
+        ::testing::internal::CaptureStdout();
+        G_DoLoadLevel();
+        ::testing::internal::GetCapturedStdout();
+    };
+    eight_players(1);
+    for (int i = 0; i < 8; ++i)
+    {
+        ASSERT_NE(players[i].mo, nullptr) << i;
+        EXPECT_EQ(players[i].mo->x, IntToFixed(map.things[i].x)) << i;
+        EXPECT_EQ(players[i].mo->y, IntToFixed(map.things[i].y)) << i;
+    }
+    EXPECT_EXIT(eight_players(2), ::testing::ExitedWithCode(255),
+                Literal("P_LoadThings: Player 6 start missing (vanilla crashes here)"));
+}
+
+// The scrolling-wall list grows with the map: more lines than any fixed
+// table held all scroll.
+TEST_F(SetupTest, ManyScrollingWalls)
+{
+    mirel_map_t map = BuildMirelMap(TwoRooms());
+    const size_t before = map.linedefs.size();
+    const mirel_linedef_t scroller{map.linedefs[0].v1, map.linedefs[0].v2, 0, 100, {8, 0, 0, 0, 0},
+                                   map.linedefs[0].right, 0xFFFF};
+    map.linedefs.insert(map.linedefs.end(), 20000, scroller);
+    Load(map);
+    int32_t listed = 0;
+    for (int i = 0; i < numlinespecials; ++i)
+        listed += linespeciallist[i] >= &lines[before];
+    EXPECT_EQ(listed, 20000);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -111,6 +112,22 @@ TEST_F(SpecialTest, RepeatableAndFailedSpecialsKeepTheLine)
 
 TEST_F(SpecialTest, SwitchFacesAndButtons)
 {
+    // With the start-up's list, a special line on an untextured face
+    // changes no face and queues no button, whatever switches the data
+    // lacks.
+    {
+        side_t &bare = world.Side(0);
+        bare.toptexture = bare.midtexture = bare.bottomtexture = 0;
+        line_t &line = Special(112, {1, 99}, static_cast<uint16_t>(Kind(SPAC_USE) | ML_REPEAT_SPECIAL));
+        switchlist = nullptr;  // another test may have left its own table here
+        P_InitSwitchList();
+        P_ActivateLine(&line, &player, 0, SPAC_USE);
+        EXPECT_EQ(bare.toptexture | bare.midtexture | bare.bottomtexture, 0);
+        for (int32_t i = 0; i < maxbuttons; ++i)
+            EXPECT_EQ(buttonlist[i].timer, 0) << i;
+        free(switchlist);
+    }
+
     int32_t pairs[3] = {10, 11, -1};
     switchlist = pairs;
     numswitches = 1;
