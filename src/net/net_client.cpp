@@ -56,6 +56,8 @@ static constexpr int HOLE_PUNCH_TIME = 2000;
 static constexpr int RESEND_TIMEOUT = 300;
 static constexpr int GAMEDATA_SILENCE = 1000;
 static constexpr int ACK_DELAY = 200;
+// Round trips longer than this are a stalled game, not the network.
+static constexpr int CLOCK_STALL_MS = 2000;
 static constexpr int DISCONNECT_TIMEOUT = 5000;
 // The furthest back a command can be repeated: the send queue's size.
 static constexpr int MAX_EXTRATICS = BACKUPTICS - 1;
@@ -501,6 +503,21 @@ static void UpdateClockSync(uint32_t tic, int remote_latency)
     }
     else
     {
+        return;
+    }
+
+    // A command held this long waited on a stalled game (the others froze
+    // while a vanished player's connection timed out), not on the network.
+    // Taken as a round trip it would swing the clock far off and freeze
+    // play again once it resumes: such samples are left out and the sums
+    // start afresh. The same holds for another player's stalled figure.
+    if (latency > CLOCK_STALL_MS || remote_latency > CLOCK_STALL_MS)
+    {
+        NET_Log("client: latency %d, remote %d: held by a stall, left out", latency,
+                remote_latency);
+        cumul_error = 0;
+        last_error = 0;
+        offsetms = 0;
         return;
     }
 

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "d_iwad.h"
 #include "i_system.h"
@@ -56,9 +57,12 @@ static constexpr int MAX_SOLO_LEAD = 10;
 static constexpr int DEADLOCK_RESEND_SPAN = 5;
 // Repeats further back than the tic queue would send later tics.
 static constexpr int MAX_EXTRATICS = BACKUPTICS - 1;
-// Answers to strangers per second.
+// Answers to strangers per second, in all and to any one host: a flood
+// from one host uses up its own share only, and the others still get
+// their answers.
 static constexpr int MAX_STRANGER_ANSWERS = 20;
-// How long a refused start waits for its explanation to be delivered.
+static constexpr int MAX_ANSWERS_PER_HOST = 4;
+// How long an aborted start waits for its explanation to be delivered.
 static constexpr int ABORT_GRACE = 2000;
 
 struct net_client_t
@@ -115,6 +119,15 @@ const char *(*net_sv_launch_check)(const net_gamesettings_t *settings, int num_p
 
 static int32_t stranger_window_start;
 static int stranger_answers;
+// The hosts answered in the current second and how often; no more hosts
+// than answers fit.
+struct stranger_host_t
+{
+    std::string host;
+    int answers;
+};
+static stranger_host_t stranger_hosts[MAX_STRANGER_ANSWERS];
+static int num_stranger_hosts;
 
 static int32_t Elapsed(int32_t now, int32_t then)
 {
@@ -244,26 +257,57 @@ static void AssignPlayers()
 
 // ---- Sending ----
 
+// The host part of an address text: every port of one host shares its
+// budget.
+static std::string HostOf(net_addr_t *addr)
+{
+    const std::string text = NET_AddrToString(addr);
+    return text.substr(0, text.find(':'));
+}
+
 // Whether another answer may go to an address that has no connection.
-static bool MayAnswerStranger()
+static bool MayAnswerStranger(net_addr_t *addr)
 {
     const int32_t now = I_GetTimeMS();
     if (Elapsed(now, stranger_window_start) >= 1000)
     {
         stranger_window_start = now;
         stranger_answers = 0;
+        num_stranger_hosts = 0;
     }
     if (stranger_answers >= MAX_STRANGER_ANSWERS)
     {
         return false;
     }
+    const std::string host = HostOf(addr);
+    stranger_host_t *entry = nullptr;
+    for (int i = 0; i < num_stranger_hosts; ++i)
+    {
+        if (stranger_hosts[i].host == host)
+        {
+            entry = &stranger_hosts[i];
+            break;
+        }
+    }
+    if (entry == nullptr)
+    {
+        // Never full: every entry stands for at least one answer.
+        entry = &stranger_hosts[num_stranger_hosts++];
+        entry->host = host;
+        entry->answers = 0;
+    }
+    if (entry->answers >= MAX_ANSWERS_PER_HOST)
+    {
+        return false;
+    }
+    ++entry->answers;
     ++stranger_answers;
     return true;
 }
 
 static void SendReject(net_addr_t *addr, const char *reason)
 {
-    if (!MayAnswerStranger())
+    if (!MayAnswerStranger(addr))
     {
         return;
     }
@@ -590,7 +634,7 @@ static void ParseSYN(net_packet_t *packet, net_client_t *client, net_addr_t *add
 
 static void SendQueryResponse(net_addr_t *addr)
 {
-    if (!MayAnswerStranger())
+    if (!MayAnswerStranger(addr))
     {
         return;
     }
@@ -1162,9 +1206,14 @@ static void RunClient(net_client_t *client)
         client->active = false;
         if (server_state == NET_STATE_WAITING_START && !client->drone)
         {
+            // The others are told first; the start ends once they have
+            // the message, as a refused start does.
             BroadcastMessage("Game startup aborted because player '%s' disconnected.",
                              client->name);
-            EndGame();
+            if (abort_time < 0)
+            {
+                abort_time = Stamp(I_GetTimeMS());
+            }
         }
         ReleaseSlot(client);
 
@@ -1250,7 +1299,7 @@ static void ParseMasterPacket(net_packet_t *packet)
             NET_Log("server: error: failed to resolve address: %s", text);
             return;
         }
-        if (MayAnswerStranger())
+        if (MayAnswerStranger(addr))
         {
             net_packet_t *punch = NET_NewPacket(16);
             NET_WriteInt16(punch, NET_PACKET_TYPE_NAT_HOLE_PUNCH);
@@ -1393,7 +1442,7 @@ void NET_SV_Run()
     {
         if (abort_time >= 0)
         {
-            // A refused start ends once everyone has the explanation.
+            // An aborted start ends once everyone has the explanation.
             bool delivered = true;
             for (const net_client_t &client : clients)
             {
@@ -1449,6 +1498,7 @@ void NET_SV_Init()
     abort_time = -1;
     stranger_window_start = I_GetTimeMS();
     stranger_answers = 0;
+    num_stranger_hosts = 0;
     server_initialized = true;
 }
 

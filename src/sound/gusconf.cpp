@@ -138,14 +138,20 @@ static void ParseLine(std::string_view line, const char *lump, int line_number, 
         Warn(lump, line_number, "no patch name");
         return;
     }
+    // The name is kept even when this card size maps the instrument out of
+    // range: other instruments may be mapped to it. Only this instrument
+    // goes without a patch.
+    config->patch_names[numbers[0]] = std::string(fields[5]);
     const long mapped = numbers[column];
     if (mapped < 0 || mapped >= GUS_INSTRUMENTS)
     {
-        Warn(lump, line_number, "instrument " + std::to_string(numbers[0]) + " maps to " +
-                                    std::to_string(mapped) + ", outside 0..255");
+        fprintf(stderr,
+                "GUS_WriteConfig: %s line %d: instrument %ld maps to %ld, outside 0..255; "
+                "instrument left without a patch.\n",
+                lump, line_number, numbers[0], mapped);
+        config->mapping[numbers[0]] = -1;
         return;
     }
-    config->patch_names[numbers[0]] = std::string(fields[5]);
     config->mapping[numbers[0]] = static_cast<int>(mapped);
 }
 

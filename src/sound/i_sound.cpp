@@ -372,8 +372,13 @@ static music_module_t *ChooseMusicModule(int device)
     return &music_null_module;
 }
 
+// The mission start-up gave: a restart must look effect lumps up by the
+// same names, whatever data set the game is playing.
+static int sound_mission = 0;
+
 void I_InitSound(int mission)
 {
+    sound_mission = mission;
     const bool nosound = M_CheckParm("-nosound") > 0;
     const bool nosfx = M_CheckParm("-nosfx") > 0;
     const bool nomusic = M_CheckParm("-nomusic") > 0;
@@ -395,10 +400,12 @@ void I_InitSound(int mission)
         }
         if (!nomusic)
         {
+            music_packs_active = false;
             music_module = ChooseMusicModule(snd_musicdevice);
-            // Songs in other formats than MUS and MIDI still play through
-            // the SDL music module when another module plays MIDI.
-            if (music_module != &music_sdl_module && music_module != &music_null_module)
+            // Songs in other formats than MUS and MIDI play through the SDL
+            // music module whatever plays MIDI, also when nothing does
+            // (music device off, or its module failed to start).
+            if (music_module != &music_sdl_module)
             {
                 music_sdl_module.InitMusic();
             }
@@ -412,6 +419,11 @@ void I_InitSound(int mission)
 
     const char *driver = SDL_GetCurrentAudioDriver();
     fprintf(stderr, "I_InitSound: SDL audio driver is %s\n", driver != nullptr ? driver : "none");
+}
+
+void I_ReInitSound()
+{
+    I_InitSound(sound_mission);
 }
 
 // ---- Routings ----
@@ -449,12 +461,10 @@ void *I_RegisterSong(void *data, int len)
     return music_sdl_module.RegisterSong(data, len);
 }
 
+// The SDL music module plays the songs of other formats even without a
+// music device, so it always follows the volume.
 void I_SetMusicVolume(int volume)
 {
-    if (music_module == &music_null_module)
-    {
-        return;
-    }
     music_module->SetMusicVolume(volume);
     if (music_module != &music_sdl_module)
     {

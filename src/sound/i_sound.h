@@ -184,6 +184,9 @@ extern char *fsynth_sf_path;
 // Picks and starts the modules (mission: the game's mission number, which
 // modules use for lump-name prefixes). Prints the SDL audio driver line.
 void I_InitSound(int mission);
+// I_InitSound again with the mission start-up gave, for a restart after
+// the old modules were shut down (a device changed in the options).
+void I_ReInitSound();
 // The active effects module's lump number of the effect (0 from the null
 // driver).
 int I_GetSfxLumpNum(sfxinfo_t *sfx);
@@ -193,8 +196,8 @@ int I_GetSfxLumpNum(sfxinfo_t *sfx);
 // module becomes active_music_module. Returns the module's handle, null
 // when none was made.
 void *I_RegisterSong(void *data, int len);
-// Music volume 0..127 to music_module and, when that is another real
-// module, to the SDL music module as well.
+// Music volume 0..127 to music_module and, when that is another module, to
+// the SDL music module as well (it plays the songs of other formats).
 void I_SetMusicVolume(int volume);
 // True when a music device plays MUS and MIDI songs (a real music module
 // was chosen).

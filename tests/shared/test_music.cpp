@@ -140,10 +140,12 @@ TEST_F(Music, DevicesAndSwitchesChooseTheModules)
         bool sdl_music_runs;
     };
     const case_t cases[] = {
-        {"none", SNDDEVICE_NONE, SNDDEVICE_NONE, {}, &sound_null_module, &music_null_module, false},
+        // Songs that are neither MUS nor MIDI still reach the SDL music
+        // module when no music device is chosen.
+        {"none", SNDDEVICE_NONE, SNDDEVICE_NONE, {}, &sound_null_module, &music_null_module, true},
         {"digital", SNDDEVICE_PAS, SNDDEVICE_PAS, {}, &sound_sdl_module, &music_sdl_module, true},
         {"effects devices 2 and 8 have no module", SNDDEVICE_ADLIB, SNDDEVICE_CD, {},
-         &sound_null_module, &music_null_module, false},
+         &sound_null_module, &music_null_module, true},
         {"FluidSynth brings the SDL music module along", SNDDEVICE_AWE32, SNDDEVICE_FSYNTH, {},
          &sound_sdl_module, &music_fl_module, true},
         {"-nosfx", SNDDEVICE_SB, SNDDEVICE_GENMIDI, {"-nosfx"}, &sound_null_module,
@@ -337,6 +339,18 @@ TEST_F(Music, WithoutASoundFontFluidSynthGivesWay)
     EXPECT_NE(err.find("I_FL_InitMusic: No FluidSynth soundfont file specified.\n"),
               std::string::npos);
     EXPECT_EQ(music_module, &music_null_module);
+
+    // Songs of other formats still play, at the music volume.
+    std::string wave = WaveSong();
+    void *song = I_RegisterSong(wave.data(), static_cast<int>(wave.size()));
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(active_music_module, &music_sdl_module);
+    I_SetMusicVolume(64);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    active_music_module->PlaySong(song, true);
+    EXPECT_TRUE(active_music_module->MusicIsPlaying());
+    active_music_module->StopSong();
+    active_music_module->UnRegisterSong(song);
 
     // A configured file that is no SoundFont: named in the error, kept.
     const std::string fake = dir_.write("fake.sf2", "not a soundfont");

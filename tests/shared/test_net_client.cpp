@@ -405,27 +405,61 @@ TEST_F(NetClient, ResendRequestsAreAnsweredOnlyFromTheQueue)
     }
 }
 
-TEST_F(NetClient, LongStallKeepsTheClockAdjustmentInRange)
+TEST_F(NetClient, TicsHeldByAStallAreNoLatencySample)
 {
     Connect();
     EnterGame(2, 0);
     ticcmd_t cmd{};
+    // A 50 ms round trip: 0.1 x 50 x 65536 - 0.01 x 50 x 65536 + 1310.72 x (0 - 50).
     NET_CL_SendTiccmd(&cmd, 0);
-    // Tic 0 comes back after 40 seconds, then again and again with a
-    // large remote latency the other way.
-    FakeAdvance(40000);
+    FakeAdvance(50);
     FromServer(GameData(0, {1}));
-    // 0.1 x 40000 x 65536 - 0.01 x 40000 x 65536 + 1310.72 x (0 - 40000)
-    EXPECT_EQ(offsetms, 183500800);
-    for (int t = 1; t < 120; ++t)
+    constexpr int32_t first_sample = 229376;
+    ASSERT_EQ(offsetms, first_sample);
+
+    // The game froze 30 s while a vanished player timed out: the commands
+    // made before the freeze come back late, and another player reports
+    // the same. None of it counts, and the sums start afresh.
+    for (int t = 1; t <= 8; ++t)
+        NET_CL_SendTiccmd(&cmd, t);
+    FakeAdvance(30000);
+    for (unsigned t = 1; t <= 8; ++t)
+        FromServer(GameData(t, {1}));
+    EXPECT_EQ(offsetms, 0);
+    NET_CL_SendTiccmd(&cmd, 9);
+    bytes_t remote_stall = GameData(9, {1});
+    remote_stall[4] = 30000 >> 8;
+    remote_stall[5] = 30000 & 0xFF;
+    FromServer(remote_stall);
+    EXPECT_EQ(offsetms, 0);
+
+    // The latency reported to the server is still the last real one, and
+    // the next real round trip counts as the first did.
+    FakeTake();
+    NET_CL_SendTiccmd(&cmd, 10);
+    std::vector<bytes_t> data = Sent(NET_PACKET_TYPE_GAMEDATA);
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ((data[0][5] << 8) | data[0][6], 50);
+    FakeAdvance(50);
+    FromServer(GameData(10, {1}));
+    EXPECT_EQ(offsetms, first_sample);
+    EXPECT_EQ(recvtic, 11);
+}
+
+TEST_F(NetClient, HostileLatenciesKeepTheClockAdjustmentInRange)
+{
+    Connect();
+    EnterGame(2, 0);
+    ticcmd_t cmd{};
+    for (int t = 0; t < 120; ++t)
     {
         NET_CL_SendTiccmd(&cmd, t);
-        FakeAdvance(30000);
+        FakeAdvance(1000);
         bytes_t b = GameData(static_cast<unsigned>(t), {1});
         b[4] = 0x80;  // remote latency -32768
         FromServer(b);
     }
-    // The sums of a long stall neither overflow nor leave 32 bits.
+    // The sums neither overflow nor leave 32 bits.
     EXPECT_EQ(recvtic, 120);
     EXPECT_EQ(offsetms, INT32_MIN);
 }

@@ -508,6 +508,30 @@ TEST_F(NetServer, RefusedSettingsAreToldAndEndTheStart)
     }
 }
 
+TEST_F(NetServer, APlayerLeavingBeforeTheStartIsToldToTheOthers)
+{
+    TestClient &a = Join("a");
+    TestClient &b = Join("b");
+    Join("c");
+    SendReliable(a, NET_PACKET_TYPE_LAUNCH, {});
+    PollFor(50);
+    SendReliable(b, NET_PACKET_TYPE_GAMESTART, SettingsBytes(GoodSettings()));
+    PollFor(50);
+
+    // c leaves; its end lingers five seconds before the slot is freed.
+    FakeInject("c", bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+    PollFor(5200);
+    for (TestClient *t : {&a, &b})
+    {
+        const message_t *told = t->Last(NET_PACKET_TYPE_CONSOLE_MESSAGE);
+        ASSERT_NE(told, nullptr) << t->name;
+        EXPECT_EQ(std::string(told->body.begin(), told->body.end() - 1),
+                  "Game startup aborted because player 'Player c' disconnected.");
+        EXPECT_EQ(t->Count(NET_PACKET_TYPE_GAMESTART), 0);
+        EXPECT_EQ(Types(*t).back(), static_cast<unsigned>(NET_PACKET_TYPE_DISCONNECT));
+    }
+}
+
 TEST_F(NetServer, RelaysEachPlayersCommandsToTheOthers)
 {
     TestClient &a = Join("a");
@@ -707,6 +731,19 @@ TEST_F(NetServer, QueriesAreAnsweredAtALimitedRate)
     FakeInject("later", bytes_t{0, NET_PACKET_TYPE_QUERY});
     Poll();
     EXPECT_EQ(strangers.size(), 1u);
+
+    // One host's flood, from many ports, uses up its own share only: a
+    // real query from elsewhere is still answered.
+    FakeAdvance(1000);
+    strangers.clear();
+    for (int i = 0; i < 100; ++i)
+    {
+        FakeInject("flood:" + std::to_string(1000 + i), bytes_t{0, NET_PACKET_TYPE_QUERY});
+    }
+    FakeInject("real", bytes_t{0, NET_PACKET_TYPE_QUERY});
+    Poll(0);
+    ASSERT_EQ(strangers.size(), 5u);
+    EXPECT_EQ(strangers.back().to, "real");
 }
 
 TEST(NetServerMaster, RegistersUnlessPrivateAndPunchesOnlyNumericAddresses)

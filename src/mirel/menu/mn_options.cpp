@@ -265,7 +265,7 @@ static void StartMapSong()
 
 static void InitSound()
 {
-    I_InitSound(0);
+    I_ReInitSound();
 }
 
 static void SetMusicVolume()

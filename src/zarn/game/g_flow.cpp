@@ -415,11 +415,6 @@ void G_Ticker()
     oldgamestate = gamestate;
     oldleveltime = realleveltime;
 
-    if (gamestate == GS_INTERMISSION && ((paused & 2) || MenuStopsLocalGame()))
-    {
-        return;
-    }
-
     switch (gamestate)
     {
     case GS_LEVEL:
@@ -444,7 +439,13 @@ void G_Ticker()
         }
         break;
     case GS_INTERMISSION:
-        WI_TickIntermission();
+        // Paused, or behind a menu, the intermission stands still; the
+        // message timers below still run, so a message posted meanwhile
+        // fades.
+        if (!(paused & 2) && !MenuStopsLocalGame())
+        {
+            WI_TickIntermission();
+        }
         break;
     case GS_FINALE:
         F_TickFinale();

@@ -68,7 +68,7 @@ static void SetColorPanes()
 
 static void InitSound()
 {
-    I_InitSound(gamemission);
+    I_ReInitSound();
 }
 
 static void ShutdownPackMusic()

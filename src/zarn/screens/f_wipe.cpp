@@ -141,26 +141,39 @@ static int MeltOffset(int i)
     return wipe_y_prev[i] + static_cast<int>(static_cast<int64_t>(fractionaltic) * delta / FRACUNIT);
 }
 
-static void DrawMelt()
+// One pixel column of the melt at offset h: the old screen where the
+// column still waits, shifted down while it melts, the new one once gone.
+static void DrawMeltColumn(int x, int h)
 {
     const size_t column_bytes = static_cast<size_t>(SCREENHEIGHT) * sizeof(pixel_t);
-    memcpy(wipe_scr, wipe_scr_end, Area() * sizeof(pixel_t));
-    const int64_t cw = static_cast<int64_t>(SCREENWIDTH) * 100 / wipe_columns;
-    for (int x = 0; x < SCREENWIDTH; ++x)
+    const size_t base = static_cast<size_t>(x) * static_cast<size_t>(SCREENHEIGHT);
+    if (h < 0)
     {
-        // Pixel columns left at the right edge take the last column's offset.
-        const int i = static_cast<int>(std::min<int64_t>(x * int64_t{100} / cw, wipe_columns - 1));
+        memcpy(wipe_scr + base, wipe_scr_start + base, column_bytes);
+    }
+    else if (h < MELT_DONE)
+    {
+        const int d = static_cast<int>(static_cast<int64_t>(SCREENHEIGHT / 2) * h / 100);
+        memcpy(wipe_scr + base + d, wipe_scr_start + base,
+               static_cast<size_t>(SCREENHEIGHT - d) * sizeof(pixel_t));
+    }
+}
+
+static void DrawMelt()
+{
+    memcpy(wipe_scr, wipe_scr_end, Area() * sizeof(pixel_t));
+    // Column i covers the pixel columns from i * cw / 100 up to, not
+    // including, (i + 1) * cw / 100; pixel columns left at the right edge
+    // take the last column's offset.
+    const int64_t cw = static_cast<int64_t>(SCREENWIDTH) * 100 / wipe_columns;
+    for (int i = 0; i < wipe_columns; ++i)
+    {
         const int h = MeltOffset(i);
-        const size_t base = static_cast<size_t>(x) * static_cast<size_t>(SCREENHEIGHT);
-        if (h < 0)
+        const int first = static_cast<int>(i * cw / 100);
+        const int end = i == wipe_columns - 1 ? SCREENWIDTH : static_cast<int>((i + 1) * cw / 100);
+        for (int x = first; x < end; ++x)
         {
-            memcpy(wipe_scr + base, wipe_scr_start + base, column_bytes);
-        }
-        else if (h < MELT_DONE)
-        {
-            const int d = static_cast<int>(static_cast<int64_t>(SCREENHEIGHT / 2) * h / 100);
-            memcpy(wipe_scr + base + d, wipe_scr_start + base,
-                   static_cast<size_t>(SCREENHEIGHT - d) * sizeof(pixel_t));
+            DrawMeltColumn(x, h);
         }
     }
 }

@@ -1,7 +1,9 @@
 // Sound sequences heard through SDL's disk audio driver: on the sample's
 // first map a script opens a door a second after the start, and the door's
 // sequence writes sound that is not silence; with that sequence emptied
-// the same run writes silence.
+// the same run writes silence. A music device changed on the sound options
+// page restarts the sound layer for real, and the effects are found by
+// their own lump names afterwards.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "d_loop.h"
+#include "engine_script.h"
+#include "g_game.h"
+#include "i_sound.h"
 #include "mirel_fixture.h"
+#include "mn_local.h"
+#include "mn_options.h"
+#include "sounds.h"
+#include "w_wad.h"
 
 namespace
 {
@@ -97,6 +107,64 @@ TEST(MirelSoundOutput, DoorSequenceIsHeard)
     EXPECT_NE(silent.result.err.find("I_InitSound: SDL audio driver is disk\n"), std::string::npos);
     ASSERT_GT(silent.frames.size(), 2u * 2 * 22050);
     EXPECT_LT(Peak(silent.frames), 50);
+}
+
+// ---- Restarts from the options page ----
+
+// Every effect whose lump the data holds is found under that name.
+bool EffectsFoundByTheirNames()
+{
+    int found = 0;
+    for (int i = 1; i < NUMSFX; ++i)
+    {
+        const int lump = W_CheckNumForName(S_sfx[i].name);
+        if (lump >= 0)
+        {
+            if (I_GetSfxLumpNum(&S_sfx[i]) != lump)
+            {
+                printf("effect %d (%s) not found after the restart\n", i, S_sfx[i].name);
+                return false;
+            }
+            ++found;
+        }
+    }
+    return found > 0;
+}
+
+void OptionsRestartScript()
+{
+    RunEngineScript(
+        {},
+        {
+            {"the title loop runs", [] { return gametic > 5; }, nullptr, 1},
+            {"another music device", nullptr,
+             [] {
+                 SCRIPT_CHECK(sound_module == &sound_sdl_module);
+                 SCRIPT_CHECK(EffectsFoundByTheirNames());
+                 constexpr int MUSIC_ROW = 7;
+                 MK_Def_Sound.items[MUSIC_ROW].handler(1);
+                 SCRIPT_CHECK(sound_module == &sound_sdl_module);
+                 SCRIPT_CHECK(EffectsFoundByTheirNames());
+             },
+             0},
+        },
+        "snd_sfxdevice 3\n"
+        "snd_musicdevice 0\n"
+        "vid_graphical_startup 0\n");
+}
+
+TEST(MirelSoundOptions, RestartKeepsTheEffectLumpNames)
+{
+    if (IsScriptChild())
+    {
+        OptionsRestartScript();
+    }
+    TempDir dir;
+    const process_result_t r =
+        RunScriptChild("MirelSoundOptions.RestartKeepsTheEffectLumpNames", dir,
+                       {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + dir.file("out.raw")});
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
 }
 
 }  // namespace

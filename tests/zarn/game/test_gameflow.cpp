@@ -469,6 +469,32 @@ TEST_F(GameFlowTest, PauseSpecialTogglesTheGamePauseAndLocalPauseSkipsCommands)
     EXPECT_EQ(demostarttic, start + 1);
 }
 
+TEST_F(GameFlowTest, MessagesFadeWhileTheIntermissionIsHeld)
+{
+    // The intermission ticker does not run while it is held, so it needs
+    // no pictures here.
+    for (const bool by_menu : {false, true})
+    {
+        SCOPED_TRACE(by_menu ? "menu" : "pause");
+        gamestate = GS_INTERMISSION;
+        paused = by_menu ? 0 : 2;
+        menuactive = by_menu ? 1 : 0;
+        CT_SetMessage(&players[0], "held", 1);
+        Tic();
+        Tic();
+        EXPECT_EQ(gamestate, GS_INTERMISSION);
+        EXPECT_EQ(players[0].message_tics, 138);
+        players[0].message_tics = 1;
+        Tic();
+        EXPECT_EQ(players[0].message_tics, 0);
+        // The priority message no longer holds the line.
+        CT_SetMessage(&players[0], "next", 0);
+        EXPECT_STREQ(players[0].message, "next");
+    }
+    menuactive = 0;
+    paused = 0;
+}
+
 TEST_F(GameFlowTest, TurboWarningNamesThePlayer)
 {
     gamestate = GS_DEMOSCREEN;

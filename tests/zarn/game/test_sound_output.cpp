@@ -2,17 +2,32 @@
 // fixture level with a monster to the player's left and a song played by
 // FluidSynth writes audio that is not silence, at the configured rate, with
 // the monster's sound on the left; the same run without sound ends cleanly.
+// Devices changed on the sound options page restart the sound layer for
+// real, and the effects are still found and heard afterwards on a data set
+// whose mission is not the first.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "d_display.h"
+#include "d_iwad.h"
+#include "d_loop.h"
+#include "engine_script.h"
+#include "i_sound.h"
+#include "m_local.h"
+#include "m_options.h"
 #include "process.h"
+#include "s_sound.h"
+#include "sounds.h"
+#include "w_wad.h"
 #include "wad_writer.h"
 
 namespace
@@ -240,6 +255,91 @@ TEST(SoundOutput, WithoutSoundTheRunEndsCleanly)
         // Nothing was played: no output, or only silence.
         EXPECT_EQ(FirstLoudFrame(run.frames, 0), SIZE_MAX);
     }
+}
+
+// ---- Restarts from the options page ----
+
+// The script child: the sample's map set is not the first mission, so a
+// restart that forgot the mission start-up gave would look the effects up
+// under the wrong names.
+void OptionsRestartScript()
+{
+    static long heard_from = 0;
+    auto lump_of = [](int sfx) { return I_GetSfxLumpNum(&S_sfx[sfx]); };
+    auto choose = [](int row, int choice) { MK_Def_Sound.menuitems[row].handler(choice); };
+    RunEngineScript(
+        {"-file", ScriptFolder() + "/pc.wad"},
+        {
+            {"the title loop runs", [] { return main_loop_started && gametic > 5; }, nullptr, 1},
+            {"effects off, PC speaker, digital again, then another music device", nullptr,
+             [&] {
+                 SCRIPT_CHECK(gamemission != mission_zarn);
+                 SCRIPT_CHECK(sound_module == &sound_sdl_module);
+                 constexpr int SFX_ROW = 7;
+                 constexpr int MUSIC_ROW = 8;
+                 choose(SFX_ROW, 0);
+                 SCRIPT_CHECK(sound_module == &sound_null_module);
+                 choose(SFX_ROW, 0);
+                 SCRIPT_CHECK(sound_module == &sound_pcsound_module);
+                 SCRIPT_CHECK_EQ(lump_of(sfx_pistol), W_CheckNumForName("DPPISTOL"));
+                 choose(SFX_ROW, 0);
+                 SCRIPT_CHECK(sound_module == &sound_sdl_module);
+                 SCRIPT_CHECK_EQ(lump_of(sfx_pistol), W_CheckNumForName("DSPISTOL"));
+                 // Changing only the music restarts the effects module too.
+                 choose(MUSIC_ROW, 1);
+                 SCRIPT_CHECK(sound_module == &sound_sdl_module);
+                 SCRIPT_CHECK_EQ(lump_of(sfx_shotgn), W_CheckNumForName("DSSHOTGN"));
+                 SCRIPT_CHECK(W_CheckNumForName("DSSHOTGN") >= 0);
+
+                 FILE *out = fopen((ScriptFolder() + "/out.raw").c_str(), "rb");
+                 SCRIPT_CHECK(out != nullptr);
+                 if (out != nullptr)
+                 {
+                     fseek(out, 0, SEEK_END);
+                     heard_from = ftell(out);
+                     fclose(out);
+                 }
+                 S_StartSound(nullptr, sfx_pistol);
+             },
+             105},
+            {"the pistol is heard after the restarts", nullptr,
+             [] {
+                 const std::string raw = ReadWholeFile(ScriptFolder() + "/out.raw");
+                 int peak = 0;
+                 for (size_t i = static_cast<size_t>(heard_from); i + 1 < raw.size(); i += 2)
+                 {
+                     int16_t sample;
+                     memcpy(&sample, raw.data() + i, 2);
+                     peak = std::max(peak, std::abs(static_cast<int>(sample)));
+                 }
+                 SCRIPT_CHECK(raw.size() > static_cast<size_t>(heard_from));
+                 SCRIPT_CHECK(peak > 1000);
+             },
+             0},
+        },
+        // Music stays silent, so only effects are heard.
+        "snd_sfxdevice 3\n"
+        "snd_musicdevice 0\n"
+        "sfx_volume 15\n"
+        "music_volume 0\n");
+}
+
+TEST(SoundOptions, RestartsKeepTheEffectsOfTheGamesDataSet)
+{
+    if (IsScriptChild())
+    {
+        OptionsRestartScript();
+    }
+    TempDir dir;
+    // A PC speaker tone for the pistol.
+    WadWriter().Add("DPPISTOL", std::string("\0\0\4\0\x20\x30\x40\x50", 8))
+        .Write(dir.file("pc.wad"));
+    const process_result_t r =
+        RunScriptChild("SoundOptions.RestartsKeepTheEffectsOfTheGamesDataSet", dir,
+                       {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + dir.file("out.raw"),
+                        "PCSOUND_DRIVER="});
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
 }
 
 }  // namespace

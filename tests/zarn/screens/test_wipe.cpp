@@ -191,6 +191,30 @@ TEST_F(WipeTest, AMeltingColumnShowsTheOldScreenShiftedDown)
     EXPECT_EQ(screen.frame[8u * SCREENHEIGHT + 399], NEW);  // gone
 }
 
+TEST_F(WipeTest, MeltColumnsStartWherePixelRangesRoundDown)
+{
+    // 201 pixels wide: 100 columns of 2.01 pixels. Column 50 covers pixel
+    // columns 100 and 101 (from 50 * 201 / 100 to 51 * 201 / 100 - 1).
+    ScreenBuffer screen(1);
+    SCREENWIDTH = 201;
+    SCREENAREA = SCREENWIDTH * SCREENHEIGHT;
+    screen.frame.assign(static_cast<size_t>(SCREENAREA), 0);
+    I_VideoBuffer = screen.frame.data();
+    wipe_EnsureBuffers();
+    std::fill(wipe_scr_start, wipe_scr_start + SCREENAREA, OLD);
+    std::fill(wipe_scr_end, wipe_scr_end + SCREENAREA, NEW);
+    wipe_scr = I_VideoBuffer;
+    wipe_initMelt();
+    ASSERT_EQ(wipe_columns, 100);
+    std::fill(wipe_y, wipe_y + wipe_columns, -5);
+    wipe_y[50] = 199;  // gone after one step
+    EXPECT_FALSE(wipe_doMelt(1));
+    for (auto [x, colour] : {std::pair{99, OLD}, {100, NEW}, {101, NEW}, {102, OLD}})
+    {
+        EXPECT_EQ(screen.frame[static_cast<size_t>(x) * SCREENHEIGHT], colour) << x;
+    }
+}
+
 TEST_F(WipeTest, UncappedMeltDrawsBetweenTics)
 {
     vid_uncapped_fps = 1;
