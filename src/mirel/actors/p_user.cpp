@@ -28,7 +28,6 @@
 #include "p_trace.h"
 #include "p_world.h"
 #include "sounds.h"
-#include "sv_save.h"
 
 bool onground;
 int32_t newtorch;

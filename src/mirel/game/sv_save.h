@@ -20,6 +20,7 @@
 
 #include "d_think.h"
 #include "m_fixed.h"
+#include "p_game.h"
 #include "tables.h"
 
 struct mobj_t;
@@ -65,8 +66,7 @@ void SV_ClearSlot(int slot);
 void CopySaveSlot(int from, int to);
 // Copies one file (through a temporary name).
 void SV_CopyFile(const char *from, const char *to);
-// True when slot 7's game file can be opened.
-bool SV_RebornSlotAvailable();
+// SV_RebornSlotAvailable: declared with the simulation's needs (p_game.h).
 // Formats "MAP%02d" into mapname and returns the base name of the data
 // file that supplies it, or null when no file does.
 const char *SV_GetMapWadName(int map, char mapname[9]);

@@ -109,6 +109,12 @@ extern int32_t rewind_restoring;  // a rewind key frame is being restored
 // The game state drawn last; -1 forces a wipe at the next frame.
 extern int32_t wipegamestate;
 
+// ---- Saves (sv_save.cpp) ----
+
+// True when the reborn slot's game file can be opened (Use after death
+// reloads it).
+bool SV_RebornSlotAvailable();
+
 // ---- Gameplay settings (d_settings.cpp) ----
 
 extern int gp_death_use_action;
