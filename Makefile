@@ -77,11 +77,13 @@ bench-all: build
 	./$(BUILD)/tests/bench/marl-bench
 	./$(BUILD)/tests/bench/marl-mirel-bench
 
-# Records the sample IWAD's title-loop demos again with the engine and
-# rewrites tools/sample/sample_demo_data.cpp (after changing the sample
-# levels or a game rule the demos cross).
+# Records both sample IWADs' title-loop demos again with the engines and
+# rewrites tools/sample/sample_demo_data.cpp and
+# tools/mirel_sample/mirel_demo_data.cpp (after changing the sample levels
+# or a game rule the demos cross).
 sample-demos: build
 	cmake --build $(BUILD) --target sample-demos
+	cmake --build $(BUILD) --target mirel-sample-demos
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,11 +1,13 @@
 // Writes the project's own Mirel sample IWAD, so that marl-mirel can start
 // without any game data: a palette with its colour and fog tables, the map
 // information, sound and sound-sequence text lumps, cluster texts, an FM
-// instrument bank, a title page, wall textures and flats, a few sound
-// effects and songs, the menu fonts and pictures, and three small maps in the Mirel format with compiled scripts
-// (a hub of two maps, a door opened by a script, a polyobject). Everything
-// is drawn, synthesised or assembled here from code; each group of lumps
-// has its own file.
+// instrument bank, a title page, wall textures and flats, drawn sprites,
+// sound effects and songs, the menu fonts and pictures, six small maps in
+// the Mirel format with compiled scripts (a hub of two maps with the
+// switch that wins the game, a door opened by a script, polyobjects,
+// movers, monsters, an arsenal) and the title-loop demos the engine
+// recorded on them. Everything is drawn, synthesised or assembled here
+// from code; each group of lumps has its own file.
 //
 // Usage: make-mirel-sample-wad OUTPUT.wad
 
@@ -49,6 +51,7 @@ int main(int argc, char **argv)
         AddMirelMenus(wad);
         AddMirelScreens(wad);
         AddMirelStatusBar(wad);
+        AddMirelDemos(wad);
         wad.Write(argv[1]);
     }
     catch (const std::exception &e)

@@ -36,14 +36,8 @@ void AddMirelArsenalMap(WadWriter &wad)
 {
     mirel_plan_t plan;
     plan.rooms = {{0, 0, 960, 512, 0, 160, "FLOOR1", "CEIL1", 192, 0, 0, "MWALL1"}};
-    for (int p = 0; p < 4; ++p)
-    {
-        mirel_thing_t start;
-        start.x = static_cast<int16_t>(64 + (p % 2) * 40);
-        start.y = static_cast<int16_t>(224 + (p / 2) * 48);
-        start.type = static_cast<int16_t>(p + 1);
-        plan.things.push_back(start);
-    }
+    AddMirelStarts(plan, 0, 64, 224, 0, 40, 48);
+    AddMirelDeathmatchStarts(plan, 64, 32, 96, 448);
     Row(plan, WEAPONS, static_cast<int>(sizeof WEAPONS / sizeof WEAPONS[0]), 128);
     Row(plan, MANA, static_cast<int>(sizeof MANA / sizeof MANA[0]), 256);
     Row(plan, ARTIFACTS, static_cast<int>(sizeof ARTIFACTS / sizeof ARTIFACTS[0]), 384);

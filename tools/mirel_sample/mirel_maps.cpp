@@ -1,7 +1,8 @@
 // The sample's maps: MAP01 and MAP02 form a hub (the door of MAP01 opens by
 // script, a switch turns a polyobject, portals lead back and forth, and a
-// world variable counts the visits of MAP02, whose portal wall flickers and
-// whose yard holds a sliding polyobject door); MAP03 is a hub of its own
+// world variable counts the visits of MAP02, whose portal wall flickers,
+// whose yard holds a sliding polyobject door and whose shrine's switch
+// ends the game); MAP03 is a hub of its own
 // with a door raised by use, a script that waits for it and a flooded yard.
 
 #include <stdexcept>
@@ -16,14 +17,12 @@ namespace
 // Line specials used here.
 constexpr uint8_t SPEC_RAISE_DOOR = 12;
 constexpr uint8_t SPEC_GO_TO_MAP = 74;
+constexpr uint8_t SPEC_END_GAME = 75;
 constexpr uint8_t SPEC_START_SCRIPT = 80;
 constexpr uint8_t SPEC_POLY_DOOR_SLIDE = 8;
 
 // MAP02's polyobject door.
 constexpr int POLY_DOOR = 1;
-
-// Thing types.
-constexpr int16_t DEATHMATCH_START = 11;
 
 mirel_room_t Room(int x0, int x1, int floor, int ceiling, bool sky, const char *wall, int tag = 0)
 {
@@ -33,34 +32,6 @@ mirel_room_t Room(int x0, int x1, int floor, int ceiling, bool sky, const char *
 mirel_room_t Solid(int x0, int x1)
 {
     return {x0, 0, x1, 384, 0, 0, "FLOOR1", "CEIL1", 128, 0, 0, "MWALL1"};
-}
-
-// Starts of players 1 to 4 for start group group, around (x, y).
-void AddStarts(mirel_plan_t &plan, int group, int x, int y, int angle)
-{
-    for (int p = 0; p < 4; ++p)
-    {
-        mirel_thing_t t;
-        t.x = static_cast<int16_t>(x + (p % 2) * 48);
-        t.y = static_cast<int16_t>(y + (p / 2) * 48);
-        t.angle = static_cast<int16_t>(angle);
-        t.type = static_cast<int16_t>(p + 1);
-        t.args[0] = static_cast<uint8_t>(group);
-        plan.things.push_back(t);
-    }
-}
-
-void AddDeathmatchStarts(mirel_plan_t &plan, int x, int y)
-{
-    for (int d = 0; d < 4; ++d)
-    {
-        mirel_thing_t t;
-        t.x = static_cast<int16_t>(x + (d % 2) * 160);
-        t.y = static_cast<int16_t>(y + (d / 2) * 160);
-        t.angle = static_cast<int16_t>(90 * d);
-        t.type = DEATHMATCH_START;
-        plan.things.push_back(t);
-    }
 }
 
 mirel_plan_t Map01()
@@ -79,9 +50,9 @@ mirel_plan_t Map01()
         {2, -1, LINE_SPAC_USE | LINE_REPEAT, SPEC_START_SCRIPT, {2, 0, 0, 0, 0}, "SW_1_UP"},
     };
     plan.polys = {{3, 1072, 160, 1136, 224, 1, 784, 192, false, 0, 0, "MWALL2"}};
-    AddStarts(plan, 0, 96, 144, 0);
-    AddStarts(plan, 1, 920, 144, 180);
-    AddDeathmatchStarts(plan, 96, 64);
+    AddMirelStarts(plan, 0, 96, 144, 0);
+    AddMirelStarts(plan, 1, 920, 144, 180);
+    AddMirelDeathmatchStarts(plan, 64, 64, 112, 256);
     AddMirelPickups(plan, 200, 168);
     plan.behavior = AssembleBehavior(MirelMapScript(1));
     return plan;
@@ -91,17 +62,22 @@ mirel_plan_t Map02()
 {
     mirel_plan_t plan;
     // The yard comes first so that it owns the front of the portal wall.
+    // East of the yard lies the shrine whose walls are the last switch:
+    // using one wins the game and the finale begins.
     plan.rooms = {
         Room(64, 640, 0, 256, true, "MWALL2"),
         Solid(0, 64),
+        Room(640, 832, 16, 192, false, "MWALL1"),
     };
+    plan.rooms[2].floor_flat = "FLOOR2";
     plan.specials = {
         {0, 1, LINE_SPAC_PUSH | LINE_REPEAT, SPEC_GO_TO_MAP, {1, 1, 0, 0, 0}, "MGLOW1"},
+        {2, -1, LINE_SPAC_USE, SPEC_END_GAME, {0, 0, 0, 0, 0}, "SW_2_UP"},
     };
     // A sliding block in the yard, built in the solid strip.
     plan.polys = {{1, 16, 160, 48, 224, POLY_DOOR, 288, 144, false, 0, 0, "MDOOR1"}};
-    AddStarts(plan, 0, 128, 144, 0);
-    AddDeathmatchStarts(plan, 200, 64);
+    AddMirelStarts(plan, 0, 128, 144, 0);
+    AddMirelDeathmatchStarts(plan, 160, 40, 144, 304);
     plan.behavior = AssembleBehavior(MirelMapScript(2));
     return plan;
 }
@@ -119,8 +95,8 @@ mirel_plan_t Map03()
         {0, 1, LINE_SPAC_USE | LINE_REPEAT, SPEC_RAISE_DOOR, {2, 16, 150, 0, 0}, ""},
         {2, -1, LINE_SPAC_USE, SPEC_START_SCRIPT, {1, 0, 0, 0, 0}, "SW_1_UP"},
     };
-    AddStarts(plan, 0, 64, 144, 0);
-    AddDeathmatchStarts(plan, 64, 64);
+    AddMirelStarts(plan, 0, 64, 144, 0);
+    AddMirelDeathmatchStarts(plan, 48, 48, 96, 288);
     plan.behavior = AssembleBehavior(MirelMapScript(3));
     return plan;
 }

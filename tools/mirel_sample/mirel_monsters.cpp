@@ -34,14 +34,8 @@ void AddMirelDenMap(WadWriter &wad)
         {0, 0, 2048, 640, 0, 256, "FLOOR1", "CEIL1", 176, 0, 0, "MWALL1"},
         {0, 640, 2048, 1024, -8, 256, "FLOOR2", "CEIL1", 144, 0, 0, "MWALL2"},
     };
-    for (int p = 0; p < 4; ++p)
-    {
-        mirel_thing_t start;
-        start.x = static_cast<int16_t>(96 + (p % 2) * 48);
-        start.y = static_cast<int16_t>(272 + (p / 2) * 48);
-        start.type = static_cast<int16_t>(p + 1);
-        plan.things.push_back(start);
-    }
+    AddMirelStarts(plan, 0, 96, 272, 0);
+    AddMirelDeathmatchStarts(plan, 96, 64, 160, 512);
     const struct
     {
         int16_t type, x, y;

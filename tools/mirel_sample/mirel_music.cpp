@@ -120,6 +120,8 @@ void AddMirelMusic(WadWriter &wad)
         {"KEEP", 50, 20, 19, 38, {0, 5, 6, 4}},    // maps 3 and 4
         {"HALL", 60, 28, 52, 32, {0, 3, 5, 4}},    // finale
         {"CHESS", 53, 26, 11, 33, {0, 4, 3, 5}},   // finale's last page
+        {"DEN", 48, 18, 30, 34, {0, 6, 5, 4}},     // map 5
+        {"ARMS", 62, 22, 57, 35, {0, 2, 4, 3}},    // map 6
     };
     for (const tune_t &t : tunes)
     {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "mirel_sample.h"
 
@@ -102,28 +103,25 @@ void AddMirelTextures(WadWriter &wad)
     canvas_t sky2(256, 128, C(CYAN, 8));
     wad.Add("SKYP2", sky2.Patch());
     AddMirelAnimPatches(wad);
+    AddMirelSwitchPatches(wad);
     wad.Add("P_END");
 
-    // Stand-in sprites until the actors bring drawn ones; the markers let
-    // add-on files merge theirs.
+    // The sprites; the markers let add-on files merge theirs.
     wad.Add("S_START");
     AddMirelSprites(wad);
     wad.Add("S_END");
 
-    wad.Add("PNAMES", MakePnamesLump({"MWALLP1", "MWALLP2", "MDOORP", "MSWP1", "MSWP2", "SKYP1",
-                                      "SKYP2", "MGLOWP1", "MGLOWP2"}));
+    std::vector<std::string> pnames = {"MWALLP1", "MWALLP2", "MDOORP", "MSWP1",  "MSWP2",
+                                       "SKYP1",   "SKYP2",   "MGLOWP1", "MGLOWP2"};
     // Texture 0 stands for "no texture" and is never drawn: a placeholder
     // takes its place so that every real wall shows.
-    wad.Add("TEXTURE1", MakeTexturesLump({
-                            {"MNOTEX", 64, 128, 0},
-                            {"MWALL1", 64, 128, 0},
-                            {"MWALL2", 64, 128, 1},
-                            {"MDOOR1", 64, 128, 2},
-                            {"SW_1_UP", 64, 128, 3},
-                            {"SW_1_DN", 64, 128, 4},
-                            {"SKY1", 256, 128, 5},
-                            {"SKY2", 256, 128, 6},
-                            {"MGLOW1", 64, 128, 7},
-                            {"MGLOW2", 64, 128, 8},
-                        }));
+    std::vector<wad_texture_t> textures = {
+        {"MNOTEX", 64, 128, 0},   {"MWALL1", 64, 128, 0}, {"MWALL2", 64, 128, 1},
+        {"MDOOR1", 64, 128, 2},   {"SW_1_UP", 64, 128, 3}, {"SW_1_DN", 64, 128, 4},
+        {"SKY1", 256, 128, 5},    {"SKY2", 256, 128, 6},  {"MGLOW1", 64, 128, 7},
+        {"MGLOW2", 64, 128, 8},
+    };
+    AddMirelSwitchTextures(pnames, textures);
+    wad.Add("PNAMES", MakePnamesLump(pnames));
+    wad.Add("TEXTURE1", MakeTexturesLump(textures));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "sample.h"
 
@@ -27,7 +28,7 @@ void AddMirelTextures(WadWriter &wad);
 // flat (to put among the flats) and pictures.
 void AddMirelTranslations(WadWriter &wad);
 void AddMirelBorderFlat(WadWriter &wad);
-// mirel_sprites.cpp: stand-in pictures for every sprite frame the states show.
+// mirel_sprites.cpp: drawn pictures of every sprite frame the states show.
 void AddMirelSprites(WadWriter &wad);
 void AddMirelBorder(WadWriter &wad);
 // The sound effects SNDINFO names.
@@ -42,6 +43,11 @@ void AddMirelMenus(WadWriter &wad);
 void AddMirelMenuFlat(WadWriter &wad);
 // MAP01 and MAP02 (a hub of two maps) and MAP03, with their scripts.
 void AddMirelMaps(WadWriter &wad);
+// mirel_starts.cpp: the starts of players 1 to 8 of start group group, two
+// abreast in rows from (x, y), dx and dy apart; and eight deathmatch starts
+// in two rows of four from (x, y), dx and dy apart.
+void AddMirelStarts(mirel_plan_t &plan, int group, int x, int y, int angle, int dx = 48, int dy = 48);
+void AddMirelDeathmatchStarts(mirel_plan_t &plan, int x, int y, int dx, int dy);
 // mirel_pickups.cpp: a row of pickup items eastward from (x, y).
 void AddMirelPickups(mirel_plan_t &plan, int x, int y);
 // The script sources of the maps (also for tests of the assembler).
@@ -60,6 +66,15 @@ void AddMirelArsenalMap(WadWriter &wad);
 void AddMirelAnimPatches(WadWriter &wad);
 void AddMirelAnimFlats(WadWriter &wad);
 std::string MirelAnimDefs();
+
+// mirel_switches.cpp: the patches of the switch walls that the game's switch
+// list names besides SW_1_UP/SW_1_DN (among the patches), and their textures
+// added to the PNAMES names and TEXTURE1 entries.
+void AddMirelSwitchPatches(WadWriter &wad);
+void AddMirelSwitchTextures(std::vector<std::string> &pnames, std::vector<wad_texture_t> &textures);
+
+// mirel_demos.cpp: the title-loop demos DEMO1 .. DEMO3 the engine recorded.
+void AddMirelDemos(WadWriter &wad);
 
 // The screens' pictures and texts: the start-up picture.
 void AddMirelScreens(WadWriter &wad);

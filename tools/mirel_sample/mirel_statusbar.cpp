@@ -256,28 +256,6 @@ void AddMirelStatusBar(WadWriter &wad)
             wad.Add(s.name + std::to_string(f), Spinner(f, s.body, s.mark));
         }
     }
-
-    // The full-screen layouts' potion, class armour and weapon pieces.
-    canvas_t potion(14, 18);
-    potion.Disc(7, 11, 6, C(RED, 3));
-    potion.Box(5, 0, 4, 5, C(GREY, 4));
-    wad.Add("PTN1A0", potion.Patch());
-    const char *const armours[3] = {"ARM1A0", "ARM2A0", "ARM4A0"};
-    for (int cls = 0; cls < 3; ++cls)
-    {
-        canvas_t armour(20, 22);
-        armour.Box(2, 2, 16, 18, C(STEEL, 4 + cls));
-        armour.Frame(2, 2, 16, 18, C(STEEL, 1));
-        wad.Add(armours[cls], armour.Patch());
-    }
-    const char *const pieces[3] = {"WFR", "WCH", "WMS"};
-    for (int cls = 0; cls < 3; ++cls)
-    {
-        for (int i = 1; i <= 3; ++i)
-        {
-            canvas_t part(10, i == 1 ? 24 : 12);
-            part.Box(3, 0, 4, part.height, class_colour[cls]);
-            wad.Add(std::string(pieces[cls]) + std::to_string(i) + "A0", part.Patch());
-        }
-    }
+    // The full-screen layouts draw the potion, the class armour and the
+    // weapon pieces with their sprites (mirel_sprites.cpp).
 }

@@ -93,7 +93,9 @@ std::string MirelSndInfo()
            "$MAP 1 hub\n"
            "$MAP 2 hub\n"
            "$MAP 3 keep\n"
-           "$MAP 4 keep\n";
+           "$MAP 4 keep\n"
+           "$MAP 5 den\n"
+           "$MAP 6 arms\n";
 }
 
 // One sequence for every kind movers name; the kinds that share a name

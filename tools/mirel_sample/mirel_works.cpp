@@ -63,14 +63,8 @@ void AddMirelWorksMap(WadWriter &wad)
         {5, 6, LINE_SPAC_CROSS | LINE_REPEAT, SPEC_PLAT_DOWN_WAIT_UP, {3, 32, 105, 0, 0}, ""},
         {6, 7, LINE_SPAC_CROSS | LINE_REPEAT, SPEC_TELEPORT, {1, 0, 0, 0, 0}, ""},
     };
-    for (int p = 0; p < 4; ++p)
-    {
-        mirel_thing_t start;
-        start.x = static_cast<int16_t>(64 + (p % 2) * 48);
-        start.y = static_cast<int16_t>(144 + (p / 2) * 48);
-        start.type = static_cast<int16_t>(p + 1);
-        plan.things.push_back(start);
-    }
+    AddMirelStarts(plan, 0, 64, 144, 0);
+    AddMirelDeathmatchStarts(plan, 48, 48, 96, 288);
     mirel_thing_t spot;
     spot.tid = 1;
     spot.x = 256;

@@ -15,19 +15,10 @@
 
 #include "sample.h"
 #include "sample_art.h"
+#include "sample_figures.h"
 
 namespace
 {
-
-// What a frame shows.
-struct pose_t
-{
-    char kind;     // 'w' walk, 'a' aim, 'f' fire, 'm' melee, 'p' pain, 'd' death,
-                   // 'x' bursting death, 'h' a spell (raising hands), 's' stand
-    int index;     // place in its run of frames of that kind
-    int count;     // length of that run
-    double t() const { return count > 1 ? index / double(count - 1) : 1.0; }
-};
 
 // Frames whose picture is the same from every side.
 bool OneSided(char kind)
@@ -46,44 +37,6 @@ double Rad(double degrees)
 }
 
 // ---- Creatures ----
-
-enum weapon_t
-{
-    RIFLE,
-    SHOTGUN_ARM,
-    CHAINGUN_ARM,
-    CLAWS,
-    CANNONS,     // a gun on each forearm
-    ROCKET_ARM,  // the right arm is a launcher
-    SHOULDERS,   // launchers on the shoulders
-    SPELL,       // glowing hands
-    FISTS,
-};
-
-enum head_t
-{
-    HELMET,
-    BARE,
-    HORNS,
-    SKULLHEAD,
-    HOOD,
-};
-
-struct humanoid_t
-{
-    double height = 56;
-    double bulk = 1;      // torso width
-    double thin = 1;      // limb thickness
-    int skin, skin_step;  // head and hands
-    int body, body_step;  // torso
-    int legs, legs_step;
-    int arms, arms_step;
-    head_t head = HELMET;
-    weapon_t weapon = RIFLE;
-    int eye_ramp = RED;   // eyes or visor
-    bool spikes = false;
-    int flash_ramp = YELLOW;
-};
 
 // A limb in two parts that bends at its middle.
 void TwoPart(model_t &m, vec3_t from, vec3_t middle, vec3_t to, double r, int ramp, int step)
@@ -145,6 +98,8 @@ void AddWeapon(model_t &m, const humanoid_t &h, vec3_t hand, double k, bool firi
         break;
     }
 }
+
+}  // namespace
 
 model_t Humanoid(const humanoid_t &h, const pose_t &pose)
 {
@@ -331,16 +286,6 @@ model_t Humanoid(const humanoid_t &h, const pose_t &pose)
     return m;
 }
 
-// A four-legged beast: a long body, a big head with a jaw that opens to
-// bite.
-struct beast_t
-{
-    double size = 1;
-    int skin, skin_step;
-    int belly, belly_step;
-    bool horns = true;
-};
-
 model_t Beast(const beast_t &b, const pose_t &pose)
 {
     model_t m;
@@ -390,6 +335,8 @@ model_t Beast(const beast_t &b, const pose_t &pose)
     }
     return m;
 }
+namespace
+{
 
 // A floating ball of a monster: one eye and a mouth (or, as a skull, two
 // eyes in a pale face wrapped in flames).
@@ -535,6 +482,8 @@ model_t Hanging(const pose_t &pose)
 
 // ---- Deaths ----
 
+}  // namespace
+
 // Falls back and comes to rest on the ground, a pool spreading under it.
 model_t Fallen(model_t body, double t, double height)
 {
@@ -596,6 +545,8 @@ model_t Burst(const model_t &body, double t, double height, int seed)
     m.Ball(V(0, 0, 0), V(height * 0.2 + t * height * 0.3, height * 0.2 + t * height * 0.25, 1), RED, 9);
     return m;
 }
+namespace
+{
 
 // ---- Sprite tables ----
 
@@ -833,6 +784,8 @@ void AddCreature(WadWriter &wad, const creature_sprite_t &c)
 
 // ---- Missiles, explosions and effects ----
 
+}  // namespace
+
 // A glowing ball with a hot core and a trail of sparks behind it.
 model_t Glowball(int ramp, int core_ramp, double radius, int frame)
 {
@@ -869,6 +822,8 @@ model_t Blast(int ramp, double size, int frame, int frames, int seed)
     }
     return m;
 }
+namespace
+{
 
 std::string Picture(const model_t &m, double elevation = 10, double angle = 0, int sink = 0)
 {

@@ -11,6 +11,7 @@
 
 #include "sample.h"
 #include "sample_art.h"
+#include "sample_figures.h"
 
 namespace
 {
@@ -26,10 +27,12 @@ constexpr vec3_t EYE = {-46, 0, 26};
 constexpr vec3_t LOOK_AT = {40, 0, 11};
 constexpr double FOCAL = 330;      // pixels
 
+}  // namespace
+
 // A weapon picture: the model's origin (the grip) at (160 + shift, GRIP_Y)
 // of the weapon space. The weapon space puts a picture's top at 32 minus
 // its top offset, and its left edge at 1 minus its left offset.
-std::string InHand(const model_t &m, int shift = 0)
+std::string InHand(const model_t &m, int shift)
 {
     // The lens looks through the middle of the weapon space (100 rows
     // down); the grip falls where the lens puts it, below the screen.
@@ -63,6 +66,9 @@ std::string InHand(const model_t &m, int shift = 0)
     }
     return c.Patch(1 - x0, 32 - y0);
 }
+
+namespace
+{
 
 // The player's hands and sleeves, reaching in from below the screen.
 void Arms(model_t &m, vec3_t right_hand, vec3_t left_hand)
