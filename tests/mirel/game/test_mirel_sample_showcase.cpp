@@ -53,6 +53,20 @@ TEST(MirelSampleShowcase, TitleLoopRunsAMinuteShowingPagesDemosAndMenu)
     EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
 }
 
+// The sample can be won: the shrine's switch on the second map ends the
+// game and the finale shows.
+TEST(MirelSampleShowcase, TheShrineSwitchWinsTheGame)
+{
+    if (IsScriptChild())
+    {
+        GTEST_SKIP() << "inside the child";
+    }
+    TempDir dir;
+    const process_result_t r = RunScriptChild("MirelSampleShowcaseChild.WinsTheGame", dir);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+}
+
 // ---- Child side ----
 
 // Distinct colours of the frame inside a margin of that fraction of its
@@ -193,6 +207,41 @@ TEST(MirelSampleShowcaseChild, PlaysTheTitleLoop)
                 [] { SCRIPT_CHECK(gametic > 35 * 60); }),
     };
     RunEngineScript({}, std::move(steps), "vid_resolution 2\nvid_widescreen 3\n");
+}
+
+// From the start of the second map (facing east) north past the yard's
+// sliding block, east into the shrine, and use on its far wall.
+TEST(MirelSampleShowcaseChild, WinsTheGame)
+{
+    if (!IsScriptChild())
+    {
+        GTEST_SKIP() << "runs only as the child of MirelSampleShowcase";
+    }
+    script_command_hook = [](ticcmd_t *cmd) {
+        const mobj_t *mo = players[consoleplayer].mo;
+        if (gamestate != GS_LEVEL || mo == nullptr)
+        {
+            return;
+        }
+        if (mo->y < 300 * FRACUNIT)
+        {
+            cmd->sidemove = -40;
+        }
+        else if (mo->x < 790 * FRACUNIT)
+        {
+            cmd->forwardmove = 40;
+        }
+        else
+        {
+            cmd->buttons |= leveltime % 2 ? BT_USE : 0;
+        }
+    };
+    std::vector<script_step_t> steps = {
+        WaitFor("the finale", [] { return gamestate == GS_FINALE; },
+                [] { SCRIPT_CHECK_EQ(gamemap, 2); }),
+        WaitFor("the finale's first text", [] { return gamestate == GS_FINALE && Colours(0.25) >= 3; }),
+    };
+    RunEngineScript({"-warp", "2", "-skill", "2"}, std::move(steps));
 }
 
 }  // namespace
