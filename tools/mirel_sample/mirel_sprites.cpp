@@ -678,13 +678,19 @@ model_t ThingModel(const std::string &name, int frame, int count)
     {
         return Rock(seed + frame, Is(name, "PBIT") ? 4 : 14, Is(name, "RKBK") ? STONE : Is(name, "RCK") ? STONE : BROWN);
     }
-    if (Is(name, "SGM") || Is(name, "ICM"))
+    // Stalagmites rise from the floor; stalactites and moss hang from the
+    // ceiling.
+    if (Is(name, "STM") || Is(name, "ICM"))
     {
-        return Spike(Is(name, "SGMP") ? 120 : 64 - digit * 12, Is(name, "ICM") ? CYAN : STONE, false);
+        return Spike(name == "STM1" ? 120 : 64 - digit * 10, Is(name, "ICM") ? CYAN : STONE, false);
     }
-    if (Is(name, "SLC") || Is(name, "ICT") || Is(name, "STM"))
+    if (Is(name, "SGM") || Is(name, "ICT"))
     {
-        return Spike(64 - digit * 10, Is(name, "ICT") ? CYAN : STONE, true);
+        return Spike(Is(name, "SGMP") ? 120 : 64 - digit * 12, Is(name, "ICT") ? CYAN : STONE, true);
+    }
+    if (Is(name, "SLC"))
+    {
+        return Spike(24, OLIVE, true);
     }
     if (Is(name, "MSH") || Is(name, "SHRM"))
     {
