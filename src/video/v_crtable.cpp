@@ -34,29 +34,6 @@ crgb_t V_HsvToRgb(float degrees, float s, float v)
     }
 }
 
-uint8_t V_NearestPaletteIndex(const uint8_t *palette, int r, int g, int b)
-{
-    int best = 0;
-    int64_t best_distance = INT64_MAX;
-    for (int i = 0; i < 256; ++i)
-    {
-        const int64_t dr = r - palette[3 * i];
-        const int64_t dg = g - palette[3 * i + 1];
-        const int64_t db = b - palette[3 * i + 2];
-        const int64_t distance = dr * dr + dg * dg + db * db;
-        if (distance < best_distance)
-        {
-            best = i;
-            best_distance = distance;
-            if (distance == 0)
-            {
-                break;
-            }
-        }
-    }
-    return static_cast<uint8_t>(best);
-}
-
 void V_BuildRedTables(uint8_t red2blue[256], uint8_t red2green[256])
 {
     for (int i = 0; i < 256; ++i)

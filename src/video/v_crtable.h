@@ -1,9 +1,10 @@
 // The steps both engines' colour translations are built from: the HSV to
-// RGB conversion of the colour rules, the nearest-colour search that
-// brings a recoloured colour back onto the palette, the fixed tables that
-// recolour red to blue and to green, and the text escape of a
-// translation. Each engine keeps its own rules (they differ in their hue
-// arithmetic and single-precision factors) and its own range list.
+// RGB conversion of the colour rules, the fixed tables that recolour red
+// to blue and to green, and the text escape of a translation. A recoloured
+// colour goes back onto the palette by V_GetPaletteIndex (i_pal.h); the
+// rules' channels stay below 2.1 x 255, far inside its int distances.
+// Each engine keeps its own rules (they differ in their hue arithmetic and
+// single-precision factors) and its own range list.
 // Depends on: string helpers (the escapes).
 #pragma once
 
@@ -17,11 +18,6 @@ struct crgb_t
 // Hue in degrees (below 720), saturation and value to RGB in single
 // precision; a saturation below 0.0001 gives the gray of the value.
 crgb_t V_HsvToRgb(float degrees, float s, float v);
-
-// Index of the colour of palette (256 RGB triples) nearest to (r, g, b) by
-// squared distance; the lowest index wins ties and an exact match ends the
-// search.
-uint8_t V_NearestPaletteIndex(const uint8_t *palette, int r, int g, int b);
 
 // Fills the two fixed tables: every index stays except the red ramp and
 // the few reds outside it, which move to blue or to green.

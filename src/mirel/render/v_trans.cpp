@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "i_pal.h"
 #include "i_system.h"
 #include "v_crtable.h"
 #include "w_wad.h"
@@ -125,8 +126,9 @@ void V_InitColorTranslation()
             const float g = static_cast<float>(palette[3 * j + 1]) / 255.0f;
             const float b = static_cast<float>(palette[3 * j + 2]) / 255.0f;
             const rgbf_t c = Recolour(i, r, g, b);
-            computed[i][j] = V_NearestPaletteIndex(palette.data(), static_cast<int>(c.r * 255.0f),
-                                     static_cast<int>(c.g * 255.0f), static_cast<int>(c.b * 255.0f));
+            computed[i][j] = static_cast<uint8_t>(V_GetPaletteIndex(palette.data(), static_cast<int>(c.r * 255.0f),
+                                                                    static_cast<int>(c.g * 255.0f),
+                                                                    static_cast<int>(c.b * 255.0f)));
         }
         cr[i] = computed[i];
         if (crstr[i] == nullptr)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "deh_str.h"
+#include "i_pal.h"
 #include "i_system.h"
 #include "v_crtable.h"
 #include "w_wad.h"
@@ -227,9 +228,9 @@ static void BuildRanges()
             const float g = static_cast<float>(palette[3 * j + 1] / 255.0);
             const float b = static_cast<float>(palette[3 * j + 2] / 255.0);
             const rgbf_t c = ApplyRange(i, r, g, b);
-            generated[i][j] = V_NearestPaletteIndex(palette, static_cast<int>(c.r * 255.0f),
-                                           static_cast<int>(c.g * 255.0f),
-                                           static_cast<int>(c.b * 255.0f));
+            generated[i][j] = static_cast<uint8_t>(V_GetPaletteIndex(palette, static_cast<int>(c.r * 255.0f),
+                                                                     static_cast<int>(c.g * 255.0f),
+                                                                     static_cast<int>(c.b * 255.0f)));
         }
         cr[i] = generated[i];
     }
