@@ -36,6 +36,17 @@ inline int32_t WrapAbs(int32_t a)
     return a < 0 ? WrapSub(0, a) : a;
 }
 
+// A double converted to int32 as the x86 instruction does: out of range
+// (or not a number) gives INT32_MIN rather than undefined behaviour.
+inline int32_t TruncToInt32(double value)
+{
+    if (!(value > -2147483649.0 && value < 2147483648.0))
+    {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(value);
+}
+
 // A whole-unit map coordinate as 16.16.
 inline fixed_t IntToFixed(int32_t units)
 {

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "i_system.h"
+#include "m_fixed.h"
 #include "w_maplump.h"
 
 #pragma pack(push, 1)
@@ -123,6 +124,52 @@ T W_NodeStreamRecord(const uint8_t *data, uint32_t i)
 // Node children: a set bit 31 marks a subsector number in the low bits;
 // -1 is no child.
 constexpr uint32_t NODE_SUBSECTOR = 0x80000000u;
+
+// Classic 16-bit children: 0xFFFF is none, bit 15 a subsector; a
+// subsector number past the table becomes subsector 0.
+inline int32_t W_ClassicNodeChild(uint16_t child, int32_t numsubsectors)
+{
+    if (child == 0xFFFF)
+    {
+        return -1;
+    }
+    if (child & 0x8000)
+    {
+        uint32_t number = child & 0x7FFFu;
+        if (number >= static_cast<uint32_t>(numsubsectors))
+        {
+            number = 0;
+        }
+        return static_cast<int32_t>(number | NODE_SUBSECTOR);
+    }
+    return child;
+}
+
+// 32-bit children (DeePBSP and VORNIX) are stored as they are.
+inline int32_t W_WideNodeChild(uint32_t child)
+{
+    return static_cast<int32_t>(child);
+}
+
+// Fills an engine's node from a node record of any format: the partition
+// and boxes from map units to 16.16, the children converted by the
+// format's rule (child(record child) -> int32 child).
+template <typename Node, typename Record, typename Child>
+void W_SetNode(Node *node, const Record &record, Child child)
+{
+    node->x = IntToFixed(record.x);
+    node->y = IntToFixed(record.y);
+    node->dx = IntToFixed(record.dx);
+    node->dy = IntToFixed(record.dy);
+    for (int j = 0; j < 2; ++j)
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            node->bbox[j][k] = IntToFixed(record.bbox[j][k]);
+        }
+        node->children[j] = child(record.children[j]);
+    }
+}
 
 // Checks a node tree given by child(node, side) -> int32 child: every
 // child names an existing node or subsector (or is -1), and the tree under

@@ -1,5 +1,6 @@
 // Configuration binding of the Mirel engine: the keys of the Mirel
-// engine, each tied to its variable.
+// engine, each tied to its variable; the settings of the shared layer that
+// both engines use are bound by M_BindSharedSettings.
 // Depends on: the configuration table and the modules that own the
 // settings (their headers below).
 
@@ -23,6 +24,7 @@
 #include "i_sound.h"
 #include "i_system.h"
 #include "i_video.h"
+#include "m_sharedbind.h"
 #include "m_config.h"
 #include "m_controls.h"
 #include "m_workers.h"
@@ -46,12 +48,6 @@ struct int_binding_t
     int *location;
 };
 
-struct float_binding_t
-{
-    const char *name;
-    float *location;
-};
-
 struct string_binding_t
 {
     const char *name;
@@ -68,99 +64,22 @@ struct key_pair_t
 
 // Integer rows (decimal and hexadecimal), in the order of their groups.
 constexpr int_binding_t int_bindings[] = {
-    {"mouse_sensitivity", &mouseSensitivity},
-    {"mouse_sensitivity_y", &mouse_sensitivity_y},
-    {"mouse_threshold", &mouse_threshold},
-    {"mouse_novert", &mouse_novert},
-    {"mouse_y_invert", &mouse_y_invert},
-    {"mouse_enable", &usemouse},
-    {"mouse_grab", &mouse_grab},
-    {"mouse_look", &mouse_look},
-    {"mouse_dclick_use", &mouse_dclick_use},
-    {"vanilla_keyboard_mapping", &vanilla_keyboard_mapping},
-    {"vid_startup_delay", &vid_startup_delay},
-    {"vid_resize_delay", &vid_resize_delay},
-    {"vid_fullscreen", &vid_fullscreen},
-    {"vid_fullscreen_exclusive", &vid_fullscreen_exclusive},
-    {"vid_video_display", &vid_video_display},
-    {"vid_aspect_ratio_correct", &vid_aspect_ratio_correct},
-    {"vid_integer_scaling", &vid_integer_scaling},
     {"vid_vga_porch_flash", &vid_vga_porch_flash},
     {"vid_fullscreen_width", &vid_fullscreen_width},
     {"vid_fullscreen_height", &vid_fullscreen_height},
-    {"vid_window_title_short", &vid_window_title_short},
-    {"vid_force_software_renderer", &vid_force_software_renderer},
-    {"vid_max_scaling_buffer_pixels", &vid_max_scaling_buffer_pixels},
-    {"vid_window_width", &vid_window_width},
-    {"vid_window_height", &vid_window_height},
-    {"vid_window_position_x", &vid_window_position_x},
-    {"vid_window_position_y", &vid_window_position_y},
-    {"vid_truecolor", &vid_truecolor},
-    {"vid_resolution", &vid_resolution},
-    {"vid_widescreen", &vid_widescreen},
-    {"vid_uncapped_fps", &vid_uncapped_fps},
-    {"vid_fpslimit", &vid_fpslimit},
-    {"vid_vsync", &vid_vsync},
-    {"vid_showfps", &vid_showfps},
-    {"vid_smooth_scaling", &vid_smooth_scaling},
-    {"vid_render_threads", &vid_render_threads},
     {"vid_screenwipe", &vid_screenwipe},
     {"vid_graphical_startup", &vid_graphical_startup},
     {"vid_banners", &vid_banners},
-    {"vid_gamma", &vid_gamma},
     {"vid_fov", &vid_fov},
-    {"vid_saturation", &vid_saturation},
-    {"gamepad_enable", &gamepad_enable},
-    {"gamepad_type", &gamepad_type},
-    {"joystick_index", &joystick_index},
-    {"joystick_x_axis", &joystick_x_axis},
-    {"joystick_y_axis", &joystick_y_axis},
-    {"joystick_strafe_axis", &joystick_strafe_axis},
-    {"joystick_x_invert", &joystick_x_invert},
-    {"joystick_y_invert", &joystick_y_invert},
-    {"joystick_strafe_invert", &joystick_strafe_invert},
-    {"joystick_look_axis", &joystick_look_axis},
-    {"joystick_look_invert", &joystick_look_invert},
-    {"joystick_x_dead_zone", &joystick_x_dead_zone},
-    {"joystick_y_dead_zone", &joystick_y_dead_zone},
-    {"joystick_strafe_dead_zone", &joystick_strafe_dead_zone},
-    {"joystick_look_dead_zone", &joystick_look_dead_zone},
-    {"use_analog", &use_analog},
-    {"joystick_turn_sensitivity", &joystick_turn_sensitivity},
-    {"joystick_move_sensitivity", &joystick_move_sensitivity},
-    {"joystick_look_sensitivity", &joystick_look_sensitivity},
-    {"snd_musicdevice", &snd_musicdevice},
-    {"snd_sfxdevice", &snd_sfxdevice},
-    {"snd_maxslicetime_ms", &snd_maxslicetime_ms},
-    {"snd_samplerate", &snd_samplerate},
-    {"snd_cachesize", &snd_cachesize},
-    {"snd_pitchshift", &snd_pitchshift},
     {"snd_monosfx", &snd_monosfx},
     {"snd_channels", &snd_channels},
     {"snd_mute_inactive", &snd_mute_inactive},
     {"snd_remaster_ost", &snd_remaster_ost},
-    {"opl_io_port", &opl_io_port},
-    {"gus_ram_kb", &gus_ram_kb},
-    {"fsynth_chorus_active", &fsynth_chorus_active},
-    {"fsynth_chorus_nr", &fsynth_chorus_nr},
-    {"fsynth_polyphony", &fsynth_polyphony},
-    {"fsynth_reverb_active", &fsynth_reverb_active},
-    {"use_libsamplerate", &use_libsamplerate},
     {"sfx_volume", &snd_MaxVolume},
     {"music_volume", &snd_MusicVolume},
     {"aud_z_axis_sfx", &aud_z_axis_sfx},
     {"always_run", &always_run},
     {"ctrl_noartiskip", &ctrl_noartiskip},
-    {"joybtn_fire", &joybfire},
-    {"joybtn_strafe", &joybstrafe},
-    {"joybtn_use", &joybuse},
-    {"joybtn_speed", &joybspeed},
-    {"joybtn_strafeleft", &joybstrafeleft},
-    {"joybtn_straferight", &joybstraferight},
-    {"joybtn_prevweapon", &joybprevweapon},
-    {"joybtn_nextweapon", &joybnextweapon},
-    {"joybtn_menu_activate", &joybmenu},
-    {"joybtn_toggle_automap", &joybautomap},
     {"joybtn_jump", &joybjump},
     {"joybtn_flyup", &joybflyup},
     {"joybtn_flydown", &joybflydown},
@@ -170,24 +89,11 @@ constexpr int_binding_t int_bindings[] = {
     {"joybtn_useartifact", &joybuseartifact},
     {"organize_screenshots", &organize_screenshots},
     {"organize_savefiles", &organize_savefiles},
-    {"screenshots_png_compression", &screenshots_png_compression},
-    {"screenshots_jpg_quality", &screenshots_jpg_quality},
-    {"autoload_wad", &autoload_wad},
     {"show_startup_launcher", &show_startup_launcher},
     {"launcher_position_x", &launcher_position_x},
     {"launcher_position_y", &launcher_position_y},
     {"launcher_width_x", &launcher_width_x},
     {"launcher_width_y", &launcher_width_y},
-    {"post_homshimmer", &post_homshimmer},
-    {"post_supersample", &post_supersample},
-    {"post_overglow", &post_overglow},
-    {"post_bloom", &post_bloom},
-    {"post_rgbdrift", &post_rgbdrift},
-    {"post_vhsdist", &post_vhsdist},
-    {"post_vignette", &post_vignette},
-    {"post_filmgrain", &post_filmgrain},
-    {"post_motionblur", &post_motionblur},
-    {"post_dofblur", &post_dofblur},
     {"dp_screen_size", &dp_screen_size},
     {"dp_detail_level", &dp_detail_level},
     {"dp_menu_shading", &dp_menu_shading},
@@ -196,14 +102,12 @@ constexpr int_binding_t int_bindings[] = {
     {"vis_translucency", &vis_translucency},
     {"vis_sprite_light", &vis_sprite_light},
     {"vis_sprite_shadows", &vis_sprite_shadows},
-    {"vis_smooth_palette", &vis_smooth_palette},
     {"vis_swirling_liquids", &vis_swirling_liquids},
     {"vis_linear_sky", &vis_linear_sky},
     {"vis_flip_corpses", &vis_flip_corpses},
     {"xhair_draw", &xhair_draw},
     {"xhair_color", &xhair_color},
     {"msg_show", &msg_show},
-    {"msg_text_shadows", &msg_text_shadows},
     {"msg_fade", &msg_fade},
     {"msg_local_time", &msg_local_time},
     {"widget_enable", &widget_enable},
@@ -247,56 +151,23 @@ constexpr int_binding_t int_bindings[] = {
     {"gp_death_use_action", &gp_death_use_action},
     {"compat_blockmap_fix", &compat_blockmap_fix},
     {"compat_auto_sr50", &compat_auto_sr50},
-    {"game_speed", &game_speed},
     {"demo_timer", &demo_timer},
     {"demo_timerdir", &demo_timerdir},
     {"demo_bar", &demo_bar},
     {"demo_internal", &demo_internal},
-    {"a11y_pal_flash", &a11y_pal_flash},
     {"a11y_move_bob", &a11y_move_bob},
     {"a11y_weapon_bob", &a11y_weapon_bob},
     {"a11y_quake_intensity", &a11y_quake_intensity},
-    {"a11y_colorblind", &a11y_colorblind},
     {"menu_highlight", &menu_highlight},
     {"menu_esc_key", &menu_esc_key},
-    {"menu_cap_fps", &menu_cap_fps},
     {"rewind_enable", &rewind_enable},
     {"rewind_interval", &rewind_interval},
     {"rewind_depth", &rewind_depth},
     {"rewind_timeout", &rewind_timeout},
 };
 
-constexpr float_binding_t float_bindings[] = {
-    {"mouse_acceleration", &mouse_acceleration},
-    {"vid_contrast", &vid_contrast},
-    {"vid_r_intensity", &vid_r_intensity},
-    {"vid_g_intensity", &vid_g_intensity},
-    {"vid_b_intensity", &vid_b_intensity},
-    {"fsynth_chorus_depth", &fsynth_chorus_depth},
-    {"fsynth_chorus_level", &fsynth_chorus_level},
-    {"fsynth_chorus_speed", &fsynth_chorus_speed},
-    {"fsynth_reverb_damp", &fsynth_reverb_damp},
-    {"fsynth_reverb_level", &fsynth_reverb_level},
-    {"fsynth_reverb_roomsize", &fsynth_reverb_roomsize},
-    {"fsynth_reverb_width", &fsynth_reverb_width},
-    {"fsynth_gain", &fsynth_gain},
-    {"libsamplerate_scale", &libsamplerate_scale},
-};
-
 constexpr string_binding_t string_bindings[] = {
-    {"vid_video_driver", &vid_video_driver},
-    {"joystick_guid", &joystick_guid},
-    {"snd_musiccmd", &snd_musiccmd},
-    {"snd_dmxoption", &snd_dmxoption},
-    {"music_pack_path", &music_pack_path},
-    {"timidity_cfg_path", &timidity_cfg_path},
-    {"gus_patch_path", &gus_patch_path},
-    {"fsynth_midibankselect", &fsynth_midibankselect},
-    {"fsynth_sf_path", &fsynth_sf_path},
-    {"player_name", &net_player_name},
     {"savegames_path", &SavePathConfig},
-    {"screenshots_path", &ShotPathConfig},
-    {"screenshots_format", &screenshots_format},
     {"launcher_default_iwad", &launcher_default_iwad},
     {"launcher_command_line", &launcher_command_line},
 };
@@ -355,12 +226,6 @@ void D_BindVariables()
     char name[40];
     char name2[40];
 
-    for (int i = 0; i < NUM_PHYSICAL_BUTTONS; ++i)
-    {
-        snprintf(name, sizeof(name), "joystick_physical_button%i", i);
-        M_BindIntVariable(name, &joystick_physical_buttons[i]);
-    }
-
     for (int i = 0; i < NUM_MSGPLAYER_KEYS; ++i)
     {
         snprintf(name, sizeof(name), "key_multi_msgplayer%i", i + 1);
@@ -381,14 +246,11 @@ void D_BindVariables()
     {
         M_BindIntVariable(b.name, b.location);
     }
-    for (const float_binding_t &b : float_bindings)
-    {
-        M_BindFloatVariable(b.name, b.location);
-    }
     for (const string_binding_t &b : string_bindings)
     {
         M_BindStringVariable(b.name, b.location);
     }
+    M_BindSharedSettings();
     M_BindSharedKeys();
     for (const key_pair_t &b : key_pairs)
     {

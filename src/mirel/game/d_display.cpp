@@ -314,9 +314,9 @@ static void LevelOverlays()
 // Level frame, steps 1 to 5; false when the frame ends without being shown.
 static bool DrawLevel(bool cleanshot)
 {
-    // The view needs the renderer's sprite definitions; the start-up does
-    // not load them yet (the sample data lacks the sprites), and until it
-    // does the view window keeps what was there.
+    // The view needs the renderer's sprite definitions; before the
+    // renderer's start-up has loaded them the view window keeps what was
+    // there.
     if (numsprites > 0)
     {
         R_RenderPlayerView(&players[displayplayer]);

@@ -1,4 +1,5 @@
-// Settings not owned by a built module yet, with their defaults.
+// Settings that no single module owns (several read them), with their
+// defaults.
 // Depends on: nothing.
 
 #include "d_settings.h"

@@ -1,7 +1,7 @@
-// Settings that the configuration file keeps but that no built Mirel
-// module owns yet. Each moves to its module when that module is written;
-// the rows of the file's "Startup launcher" section and a few display rows
-// are only kept for the file.
+// Settings that the configuration file keeps and that no single Mirel
+// module owns: some are read by several modules, and the rows of the
+// file's "Startup launcher" section and a few display rows are only kept
+// for the file.
 // Depends on: the simulation's interface (p_game.h).
 #pragma once
 

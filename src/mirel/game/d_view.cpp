@@ -1,4 +1,4 @@
-// The game core's view inputs (stand-in, see d_view.h).
+// The game core's view inputs (see d_view.h).
 // Depends on: nothing.
 
 #include "d_view.h"

@@ -1,8 +1,9 @@
 // What the game core gives the 3D view each frame: the tic fraction of an
 // uncapped frame, the extra view angle, whether a screen wipe runs, the
 // console player's local turning not yet in a tic, and the free spectator
-// camera with its previous-frame copies. Stand-in until the frame display
-// and the tic commands own these (they fold them into their modules).
+// camera with its previous-frame copies. Kept apart from the frame display
+// and the tic commands, which write them, so that the renderer, the
+// automap and the player code read them without those modules' headers.
 // Depends on: fixed point and angles.
 #pragma once
 

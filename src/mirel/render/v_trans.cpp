@@ -1,7 +1,7 @@
 // Text colour translations: each palette colour recoloured by a fixed
-// rule in single precision and brought back onto the palette by a
-// nearest-colour search.
-// Depends on: w_wad (PLAYPAL), m_misc (string copies), i_system.
+// rule in single precision and brought back onto the palette by the
+// shared nearest-colour search.
+// Depends on: w_wad (PLAYPAL), the shared translation steps, i_system.
 
 #include "v_trans.h"
 
@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "i_pal.h"
 #include "i_system.h"
-#include "m_misc.h"
+#include "v_crtable.h"
 #include "w_wad.h"
 
 uint8_t *cr[CRMAX];
@@ -20,65 +21,7 @@ static uint8_t computed[CR_GENERATED][256];
 static uint8_t red2blue[256];
 static uint8_t red2green[256];
 
-// Red recoloured to blue or green: the red ramp and the few reds outside
-// it move, every other index stays.
-static void BuildFixedTables()
-{
-    for (int i = 0; i < 256; ++i)
-    {
-        red2blue[i] = static_cast<uint8_t>(i);
-        red2green[i] = static_cast<uint8_t>(i);
-    }
-    for (int i : {44, 45, 47, 67})
-    {
-        red2blue[i] = 207;
-        red2green[i] = 127;
-    }
-    for (int i = 176; i <= 191; ++i)
-    {
-        red2blue[i] = static_cast<uint8_t>(200 + (i - 176) / 2);
-    }
-    for (int i = 176; i <= 188; ++i)
-    {
-        red2green[i] = static_cast<uint8_t>(114 + (i - 176));
-    }
-    red2green[189] = 126;
-    red2green[190] = red2green[191] = 127;
-}
-
-struct rgbf_t
-{
-    float r, g, b;
-};
-
-// Hue in degrees, saturation and value back to RGB; no saturation gives
-// the grey of the value.
-static rgbf_t FromHsv(float hue, float s, float v)
-{
-    if (s < 0.0001f)
-    {
-        return {v, v, v};
-    }
-    if (hue >= 360.0f)
-    {
-        hue -= 360.0f;
-    }
-    const float h6 = hue / 60.0f;
-    const int k = static_cast<int>(h6);
-    const float f = h6 - static_cast<float>(k);
-    const float p = v * (1.0f - s);
-    const float q = v * (1.0f - s * f);
-    const float t = v * (1.0f - s * (1.0f - f));
-    switch (k)
-    {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
-    }
-}
+using rgbf_t = crgb_t;
 
 static rgbf_t Scaled(float x, float fr, float fg, float fb)
 {
@@ -123,19 +66,19 @@ static rgbf_t Recolour(int range, float r, float g, float b)
 
     switch (range)
     {
-    case CR_MENU_BRIGHT5: return FromHsv(h, s, 1.5f * v);
-    case CR_MENU_BRIGHT4: return FromHsv(h, s, 1.4f * v);
-    case CR_MENU_BRIGHT3: return FromHsv(h, s, 1.3f * v);
-    case CR_MENU_BRIGHT2: return FromHsv(h, s, 1.2f * v);
-    case CR_MENU_BRIGHT1: return FromHsv(h, s, 1.1f * v);
-    case CR_MENU_DARK1: return FromHsv(h, s, 0.9f * v);
-    case CR_MENU_DARK2: return FromHsv(h, s, 0.8f * v);
-    case CR_MENU_DARK3: return FromHsv(h, s, 0.7f * v);
-    case CR_MENU_DARK4: return FromHsv(h, s, 0.6f * v);
+    case CR_MENU_BRIGHT5: return V_HsvToRgb(h, s, 1.5f * v);
+    case CR_MENU_BRIGHT4: return V_HsvToRgb(h, s, 1.4f * v);
+    case CR_MENU_BRIGHT3: return V_HsvToRgb(h, s, 1.3f * v);
+    case CR_MENU_BRIGHT2: return V_HsvToRgb(h, s, 1.2f * v);
+    case CR_MENU_BRIGHT1: return V_HsvToRgb(h, s, 1.1f * v);
+    case CR_MENU_DARK1: return V_HsvToRgb(h, s, 0.9f * v);
+    case CR_MENU_DARK2: return V_HsvToRgb(h, s, 0.8f * v);
+    case CR_MENU_DARK3: return V_HsvToRgb(h, s, 0.7f * v);
+    case CR_MENU_DARK4: return V_HsvToRgb(h, s, 0.6f * v);
     case CR_RED: return {v, 0.0f, 0.0f};
     case CR_RED_BRIGHT: return {1.5f * v, 0.0f, 0.0f};
     case CR_DARKRED: return {0.666f * v, 0.0f, 0.0f};
-    case CR_GREEN: return FromHsv(144.0f * v + 140.0f * (1.0f - v), 1.0f, v);
+    case CR_GREEN: return V_HsvToRgb(144.0f * v + 140.0f * (1.0f - v), 1.0f, v);
     case CR_GREEN_BRIGHT: return Scaled(1.5f * v, 0.19999993f, 1.0f, 0.0f);
     case CR_GREEN_MR: return Scaled(0.8f * v, 0.25f, 1.0f, 0.66249996f);
     case CR_GREEN_MR_BRIGHT: return Scaled(1.15f * v, 0.25f, 1.0f, 0.66249996f);
@@ -146,8 +89,8 @@ static rgbf_t Recolour(int range, float r, float g, float b)
     case CR_BLUE: return Scaled(2.1f * v, 0.0f, 0.39999986f, 1.0f);
     case CR_BLUE2: return Scaled(1.2f * v, 0.0f, 0.10000014f, 1.0f);
     case CR_BLUE2_BRIGHT: return Scaled(1.55f * v, 0.0f, 0.10000014f, 1.0f);
-    case CR_YELLOW: return FromHsv(53.0f * v + 7.0f, 1.0f - 0.4f * v, 0.8f * v + 0.2f);
-    case CR_YELLOW_BRIGHT: return FromHsv(53.0f * v + 7.0f, 1.0f - 0.4f * v, 1.05f * v + 0.2f);
+    case CR_YELLOW: return V_HsvToRgb(53.0f * v + 7.0f, 1.0f - 0.4f * v, 0.8f * v + 0.2f);
+    case CR_YELLOW_BRIGHT: return V_HsvToRgb(53.0f * v + 7.0f, 1.0f - 0.4f * v, 1.05f * v + 0.2f);
     case CR_ORANGE: return Scaled(1.15f * v, 1.0f, 0.45000005f, 0.0f);
     case CR_ORANGE_BRIGHT: return Scaled(1.4f * v, 1.0f, 0.45000005f, 0.0f);
     case CR_ORANGE_VL: return Scaled(1.15f * v, 1.0f, 0.4662f, 0.0f);
@@ -162,31 +105,6 @@ static rgbf_t Recolour(int range, float r, float g, float b)
     case CR_FLAME: return Scaled(1.75f * v, 1.0f, 0.75f, 0.0f);
     default: return {v, 0.0f, 0.9000001f * v};  // CR_PURPLE
     }
-}
-
-// Index of the palette colour nearest to (r, g, b); the lowest index wins
-// ties and an exact match ends the search.
-static uint8_t Nearest(const uint8_t *palette, int r, int g, int b)
-{
-    int best = 0;
-    int64_t best_distance = INT64_MAX;
-    for (int i = 0; i < 256; ++i)
-    {
-        const int64_t dr = r - palette[3 * i];
-        const int64_t dg = g - palette[3 * i + 1];
-        const int64_t db = b - palette[3 * i + 2];
-        const int64_t distance = dr * dr + dg * dg + db * db;
-        if (distance < best_distance)
-        {
-            best = i;
-            best_distance = distance;
-            if (distance == 0)
-            {
-                break;
-            }
-        }
-    }
-    return static_cast<uint8_t>(best);
 }
 
 void V_InitColorTranslation()
@@ -208,17 +126,17 @@ void V_InitColorTranslation()
             const float g = static_cast<float>(palette[3 * j + 1]) / 255.0f;
             const float b = static_cast<float>(palette[3 * j + 2]) / 255.0f;
             const rgbf_t c = Recolour(i, r, g, b);
-            computed[i][j] = Nearest(palette.data(), static_cast<int>(c.r * 255.0f),
-                                     static_cast<int>(c.g * 255.0f), static_cast<int>(c.b * 255.0f));
+            computed[i][j] = static_cast<uint8_t>(V_GetPaletteIndex(palette.data(), static_cast<int>(c.r * 255.0f),
+                                                                    static_cast<int>(c.g * 255.0f),
+                                                                    static_cast<int>(c.b * 255.0f)));
         }
         cr[i] = computed[i];
         if (crstr[i] == nullptr)
         {
-            const char escape[3] = {'~', static_cast<char>('0' + i), '\0'};
-            crstr[i] = M_StringDuplicate(escape);
+            crstr[i] = V_TranslationEscape(i);
         }
     }
-    BuildFixedTables();
+    V_BuildRedTables(red2blue, red2green);
     cr[CR_RED2BLUE] = red2blue;
     cr[CR_RED2GREEN] = red2green;
 }

@@ -4,7 +4,7 @@
 // centre crosshair, the numbered marks) and the level name, and the
 // minimap in the top-right corner of the view, which borrows the automap's
 // state for one frame and gives it back untouched.
-// Depends on: the automap's state and controls, the line drawers, the
+// Depends on: the automap's state and controls, the line drawers and minimap window, the
 // world records and map objects, the players, the view position and column
 // mirror, the game flow's state and clocks, the picture drawers, palette
 // and shade factors, colour translations, font-A text, the widget and
@@ -15,6 +15,7 @@
 
 #include "am_draw.h"
 #include "am_map.h"
+#include "am_mini.h"
 #include "ct_chat.h"
 #include "d_main.h"
 #include "d_player.h"
@@ -540,9 +541,7 @@ void AM_Drawer()
 
 struct saved_view_t
 {
-    int32_t f_x, f_y, f_w, f_h;
-    int64_t m_x, m_y, m_w, m_h, m_x2, m_y2;
-    int32_t scale_mtof, scale_ftom;
+    am_frame_window_t frame_window;
     mappoint_t mapcenter;
     angle_t mapangle;
     int overlay;
@@ -553,27 +552,16 @@ struct saved_view_t
 
 static saved_view_t SaveView()
 {
-    return {f_x,        f_y,        f_w,       f_h,      m_x,
-            m_y,        m_w,        m_h,       m_x2,     m_y2,
-            scale_mtof, scale_ftom, mapcenter, mapangle, automap_overlay,
-            antialias,  mini_use_static_mapangle, mini_disable_edge_fade, drawing_minimap,
+    return {AM_SaveFrameWindow(),     mapcenter,
+            mapangle,                 automap_overlay,
+            antialias,                mini_use_static_mapangle,
+            mini_disable_edge_fade,   drawing_minimap,
             amplr};
 }
 
 static void RestoreView(const saved_view_t &v)
 {
-    f_x = v.f_x;
-    f_y = v.f_y;
-    f_w = v.f_w;
-    f_h = v.f_h;
-    m_x = v.m_x;
-    m_y = v.m_y;
-    m_w = v.m_w;
-    m_h = v.m_h;
-    m_x2 = v.m_x2;
-    m_y2 = v.m_y2;
-    scale_mtof = v.scale_mtof;
-    scale_ftom = v.scale_ftom;
+    AM_RestoreFrameWindow(v.frame_window);
     mapcenter = v.mapcenter;
     mapangle = v.mapangle;
     automap_overlay = v.overlay;
@@ -599,21 +587,7 @@ void AM_MiniDrawer()
         return;
     }
 
-    if (automap_mini_shading == 13)
-    {
-        for (int c = left; c < left + width; ++c)
-        {
-            pixel_t *column = I_VideoBuffer + static_cast<size_t>(c) * SCREENHEIGHT + top;
-            for (int row = 0; row < height; ++row)
-            {
-                column[row] = 0;
-            }
-        }
-    }
-    else if (automap_mini_shading >= 1 && automap_mini_shading <= 12)
-    {
-        V_ShadeRect(left, top, width, height, I_ShadeFactor[automap_mini_shading]);
-    }
+    AM_ShadeMiniRect(left, top, width, height, automap_mini_shading);
 
     if (gamemap != mini_lastlevel || gameepisode != mini_lastepisode || scale_mtof == 0 || scale_ftom == 0)
     {
@@ -630,39 +604,14 @@ void AM_MiniDrawer()
     }
 
     const saved_view_t saved = SaveView();
-    const int64_t centre_x = m_x + m_w / 2;
-    const int64_t centre_y = m_y + m_h / 2;
-
     automap_overlay = 1;
     antialias = antialias_overlay;
     mini_use_static_mapangle = automap_rotate && !am_followplayer;
     mini_disable_edge_fade = 1;
     drawing_minimap = 1;
     amplr = &players[displayplayer];
-    f_x = left;
-    f_y = top;
-    f_w = width;
-    f_h = height;
-    if (automap_mini_zoom)
-    {
-        const int32_t s = FixedDiv(min_scale_mtof, 45875);
-        scale_mtof = s > max_scale_mtof ? min_scale_mtof : s;
-        scale_ftom = FixedDiv(65536, scale_mtof);
-    }
-    m_w = FTOM(width);
-    m_h = FTOM(height);
-    if (am_followplayer)
-    {
-        m_x = (viewx >> 4) - m_w / 2;
-        m_y = (viewy >> 4) - m_h / 2;
-    }
-    else
-    {
-        m_x = centre_x - m_w / 2;
-        m_y = centre_y - m_h / 2;
-    }
-    m_x2 = m_x + m_w;
-    m_y2 = m_y + m_h;
+    AM_SetMiniFrameWindow(left, top, width, height, automap_mini_zoom != 0, min_scale_mtof, max_scale_mtof,
+                          am_followplayer, viewx, viewy);
     if (automap_rotate)
     {
         mapcenter = {m_x + m_w / 2, m_y + m_h / 2};

@@ -1,5 +1,5 @@
-// The Mirel status bar and full-screen display: settings and start-up. So
-// far only the start-up's entry exists.
+// The Mirel status bar and full-screen display: settings, start-up, the
+// inventory cursor and the bar's drawing.
 // Also the palette flashes (sb_flash.cpp) and the cheat codes
 // (sb_cheat.cpp).
 // Depends on: the graphical start-up screen, the player records.
@@ -24,7 +24,7 @@ extern int st_armor_value;
 // which the actors use too: p_game.h, included above.
 
 // Status-bar start-up (pictures, class data); closes the graphical start-up
-// screen. The bar itself is not built yet.
+// screen.
 void SB_Init();
 
 // Life-chain position and its value one tic earlier.

@@ -523,7 +523,7 @@ static void CheatScriptFunc(player_t *player, cheat_t *cheat)
     Hold(player, 1);
 }
 
-// The automap's reveal levels are not built yet.
+// Steps the automap's reveal level: off, every line, every line and thing.
 static void CheatRevealFunc(player_t *, cheat_t *)
 {
     frontu_cheating = (frontu_cheating + 1) % 3;

@@ -60,17 +60,6 @@ static maptable_t ReadTable(const char *who, int32_t lump, size_t header, size_t
     return W_ReadMapTable(who, lump, mapmarkername, header, record_size);
 }
 
-// A double converted to int32 as the x86 instruction does: out of range
-// gives INT32_MIN rather than undefined behaviour.
-static int32_t TruncToInt32(double value)
-{
-    if (!(value > -2147483649.0 && value < 2147483648.0))
-    {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(value);
-}
-
 static vertex_t *SegVertex(int32_t seg, int64_t index, int32_t lump)
 {
     if (index < 0 || index >= numvertexes)
@@ -145,46 +134,10 @@ static void CheckNodes(int32_t lump)
         "P_LoadNodes", P_MapLumpLabel(lump));
 }
 
-template <typename T, typename Child>
-static void SetNode(node_t *node, const T &record, Child child)
-{
-    node->x = IntToFixed(record.x);
-    node->y = IntToFixed(record.y);
-    node->dx = IntToFixed(record.dx);
-    node->dy = IntToFixed(record.dy);
-    for (int j = 0; j < 2; ++j)
-    {
-        for (int k = 0; k < 4; ++k)
-        {
-            node->bbox[j][k] = IntToFixed(record.bbox[j][k]);
-        }
-        node->children[j] = child(record.children[j]);
-    }
-}
-
-// Classic 16-bit children: 0xFFFF is none; bit 15 a subsector, and a
-// subsector number past the table is subsector 0.
+// Classic 16-bit children against this level's subsector count.
 static int32_t ClassicChild(uint16_t child)
 {
-    if (child == 0xFFFF)
-    {
-        return -1;
-    }
-    if (child & 0x8000)
-    {
-        uint32_t number = child & 0x7FFFu;
-        if (number >= static_cast<uint32_t>(numsubsectors))
-        {
-            number = 0;
-        }
-        return static_cast<int32_t>(number | NF_SUBSECTOR);
-    }
-    return child;
-}
-
-static int32_t WideChild(uint32_t child)
-{
-    return static_cast<int32_t>(child);
+    return W_ClassicNodeChild(child, numsubsectors);
 }
 
 static void NoSubsectors(int32_t lump)
@@ -219,7 +172,7 @@ void P_LoadNodes(int32_t lump)
     nodes = P_LevelTableOf<node_t>(static_cast<uint64_t>(numnodes), lump);
     for (int32_t i = 0; i < numnodes; ++i)
     {
-        SetNode(&nodes[i], W_MapRecord<mapnode_t>(table, i), ClassicChild);
+        W_SetNode(&nodes[i], W_MapRecord<mapnode_t>(table, i), ClassicChild);
     }
     W_FreeMapTable(&table);
     CheckNodes(lump);
@@ -288,7 +241,7 @@ void P_LoadNodes_DeePBSP(int32_t lump)
     nodes = P_LevelTableOf<node_t>(static_cast<uint64_t>(numnodes), lump);
     for (int32_t i = 0; i < numnodes; ++i)
     {
-        SetNode(&nodes[i], W_MapRecord<mapnode_deep_t>(table, i), WideChild);
+        W_SetNode(&nodes[i], W_MapRecord<mapnode_deep_t>(table, i), W_WideNodeChild);
     }
     W_FreeMapTable(&table);
     CheckNodes(lump);
@@ -390,7 +343,7 @@ void P_LoadNodes_Vornix(int32_t lump, bool compressed)
     nodes = P_LevelTableOf<node_t>(stream.numnodes, lump);
     for (uint32_t i = 0; i < stream.numnodes; ++i)
     {
-        SetNode(&nodes[i], W_NodeStreamRecord<mapnode_vornix_t>(stream.node_data, i), WideChild);
+        W_SetNode(&nodes[i], W_NodeStreamRecord<mapnode_vornix_t>(stream.node_data, i), W_WideNodeChild);
     }
     W_FreeNodeStream(&stream);
     CheckSubsectorRanges(lump);

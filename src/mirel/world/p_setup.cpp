@@ -9,8 +9,8 @@
 // Depends on: the lump directory and the checked map-lump tables, zone
 // memory, the timer, coloured sector lighting, the BSP, block map and
 // reject readers, the map information, the renderer's data look-ups, the
-// actors (thinkers, thing spawning), the stand-ins of the specials,
-// scripts and movers, sound, the message slot.
+// actors (thinkers, thing spawning), the specials, scripts and movers,
+// polyobjects, sound, the message slot.
 
 #include "p_setup.h"
 

@@ -1,4 +1,5 @@
-// Settings no built module owns yet, with their built-in values.
+// Settings that no single module owns (several read them), with their
+// built-in values.
 // Depends on: nothing.
 
 #include "d_settings.h"

@@ -61,22 +61,6 @@ static T *LevelTable(size_t count, int32_t lump)
     return W_NewMapTableOf<T>("P_SetupLevel", count, lump, mapmarkername);
 }
 
-// The conversion of a double to int32 as the x86 instruction does it:
-// values outside the range give INT32_MIN instead of undefined behaviour.
-static int32_t TruncToInt32(double value)
-{
-    if (!(value > -2147483649.0 && value < 2147483648.0))
-    {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(value);
-}
-
-static fixed_t Int16ToFixed(int16_t value)
-{
-    return IntToFixed(value);
-}
-
 // ---- Blockmap ----
 
 // For every entry of blockmaplump, the index of the first -1 at or after
@@ -472,49 +456,10 @@ static bool NoNodes(int32_t count)
     return true;
 }
 
-// A node record of any format: the partition and boxes in map units; the
-// children converted by the format's rule.
-template <typename T, typename ChildRule>
-static void SetNode(node_t *node, const T &record, ChildRule child)
-{
-    node->x = Int16ToFixed(record.x);
-    node->y = Int16ToFixed(record.y);
-    node->dx = Int16ToFixed(record.dx);
-    node->dy = Int16ToFixed(record.dy);
-    for (int j = 0; j < 2; ++j)
-    {
-        for (int k = 0; k < 4; ++k)
-        {
-            node->bbox[j][k] = Int16ToFixed(record.bbox[j][k]);
-        }
-        node->children[j] = child(record.children[j]);
-    }
-}
-
-// Classic 16-bit children: 0xFFFF is none, bit 15 a subsector; a
-// subsector number past the table becomes subsector 0.
+// Classic 16-bit children against this level's subsector count.
 static int32_t ClassicChild(uint16_t child)
 {
-    if (child == 0xFFFF)
-    {
-        return -1;
-    }
-    if (child & 0x8000)
-    {
-        uint32_t number = child & 0x7FFFu;
-        if (number >= static_cast<uint32_t>(numsubsectors))
-        {
-            number = 0;
-        }
-        return static_cast<int32_t>(number | NF_SUBSECTOR);
-    }
-    return child;
-}
-
-// 32-bit children (DeePBSP and VORNIX) are stored as they are.
-static int32_t WideChild(uint32_t child)
-{
-    return static_cast<int32_t>(child);
+    return W_ClassicNodeChild(child, numsubsectors);
 }
 
 // ---- Classic and DeePBSP formats ----
@@ -557,7 +502,7 @@ static void LoadNodeTable(int32_t lump, size_t header, ChildRule child)
     nodes = LevelTable<node_t>(static_cast<size_t>(numnodes), lump);
     for (int32_t i = 0; i < numnodes; ++i)
     {
-        SetNode(&nodes[i], W_MapRecord<T>(table, i), child);
+        W_SetNode(&nodes[i], W_MapRecord<T>(table, i), child);
     }
     W_FreeMapTable(&table);
     CheckNodes(lump);
@@ -602,7 +547,7 @@ void P_LoadSubsectors_DeePBSP(int32_t lump)
 
 void P_LoadNodes_DeePBSP(int32_t lump)
 {
-    LoadNodeTable<mapnode_deep_t>(lump, sizeof(DEEPBSP_SIGNATURE), WideChild);
+    LoadNodeTable<mapnode_deep_t>(lump, sizeof(DEEPBSP_SIGNATURE), W_WideNodeChild);
 }
 
 void P_LoadSegs_DeePBSP(int32_t lump)
@@ -685,7 +630,7 @@ void P_LoadNodes_VORNIX(int32_t lump, bool compressed)
     nodes = LevelTable<node_t>(stream.numnodes, lump);
     for (uint32_t i = 0; i < stream.numnodes; ++i)
     {
-        SetNode(&nodes[i], W_NodeStreamRecord<mapnode_vornix_t>(stream.node_data, i), WideChild);
+        W_SetNode(&nodes[i], W_NodeStreamRecord<mapnode_vornix_t>(stream.node_data, i), W_WideNodeChild);
     }
 
     W_FreeNodeStream(&stream);

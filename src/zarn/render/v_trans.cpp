@@ -1,7 +1,8 @@
 // Colour translation ranges: built once from the game palette by fixed
 // colour rules, each colour recoloured and brought back onto the palette
-// by a nearest-colour search.
-// Depends on: the lump directory and cache, patch strings, string helpers.
+// by the shared nearest-colour search.
+// Depends on: the lump directory and cache, patch strings, the shared
+// translation steps.
 
 #include "v_trans.h"
 
@@ -11,8 +12,9 @@
 #include <vector>
 
 #include "deh_str.h"
+#include "i_pal.h"
 #include "i_system.h"
-#include "m_misc.h"
+#include "v_crtable.h"
 #include "w_wad.h"
 
 uint8_t *cr[CRMAX];
@@ -33,38 +35,9 @@ static uint8_t red2green[256];
 static uint8_t data_blue[256];
 static uint8_t data_green[256];
 
-// Blood recoloured from red to blue or green: every index stays except the
-// red ramp and the few reds outside it.
-static void BuildBloodTables()
-{
-    for (int i = 0; i < 256; ++i)
-    {
-        red2blue[i] = static_cast<uint8_t>(i);
-        red2green[i] = static_cast<uint8_t>(i);
-    }
-    for (int i : {44, 45, 47, 67})
-    {
-        red2blue[i] = 207;
-        red2green[i] = 127;
-    }
-    for (int i = 176; i <= 191; ++i)
-    {
-        red2blue[i] = static_cast<uint8_t>(200 + (i - 176) / 2);
-    }
-    for (int i = 176; i <= 188; ++i)
-    {
-        red2green[i] = static_cast<uint8_t>(114 + (i - 176));
-    }
-    red2green[189] = 126;
-    red2green[190] = red2green[191] = 127;
-}
-
 // ---- Colour rules ----
 
-struct rgbf_t
-{
-    float r, g, b;
-};
+using rgbf_t = crgb_t;
 
 // Single-precision factors that the rules use where the nearest value of
 // the decimal number would give other tables.
@@ -75,47 +48,6 @@ static constexpr float F0_1 = 0.10000014f;
 static constexpr float F0_45 = 0.45000005f;
 static constexpr float F0_7 = 0.70000005f;
 static constexpr float F0_9_PURPLE = 0.9000001f;
-
-// Hue in degrees, saturation and value to RGB.
-static rgbf_t HsvToRgb(float degrees, float s, float v)
-{
-    if (degrees >= 360.0f)
-    {
-        degrees -= 360.0f;
-    }
-    const float h6 = degrees / 60.0f;
-    const int k = static_cast<int>(h6);
-    const float f = h6 - static_cast<float>(k);
-    const float p = v * (1.0f - s);
-    const float q = v * (1.0f - s * f);
-    const float t = v * (1.0f - s * (1.0f - f));
-    switch (k)
-    {
-    case 0:
-        return {v, t, p};
-    case 1:
-        return {q, v, p};
-    case 2:
-        return {p, v, t};
-    case 3:
-        return {p, q, v};
-    case 4:
-        return {t, p, v};
-    default:
-        return {v, p, q};
-    }
-}
-
-// The HSV rules of the menu steps and the yellows: a colour without
-// saturation stays gray.
-static rgbf_t HsvOrGray(float degrees, float s, float v)
-{
-    if (s < 0.0001f)
-    {
-        return {v, v, v};
-    }
-    return HsvToRgb(degrees, s, v);
-}
 
 static rgbf_t Gray(float x)
 {
@@ -161,19 +93,19 @@ static rgbf_t ApplyRange(int range, float r, float g, float b)
 
     switch (range)
     {
-    case CR_MENU_BRIGHT5: return HsvOrGray(deg, s, 1.5f * v);
-    case CR_MENU_BRIGHT4: return HsvOrGray(deg, s, 1.4f * v);
-    case CR_MENU_BRIGHT3: return HsvOrGray(deg, s, 1.3f * v);
-    case CR_MENU_BRIGHT2: return HsvOrGray(deg, s, 1.2f * v);
-    case CR_MENU_BRIGHT1: return HsvOrGray(deg, s, 1.1f * v);
-    case CR_MENU_DARK1: return HsvOrGray(deg, s, 0.9f * v);
-    case CR_MENU_DARK2: return HsvOrGray(deg, s, 0.8f * v);
-    case CR_MENU_DARK3: return HsvOrGray(deg, s, F0_7 * v);
-    case CR_MENU_DARK4: return HsvOrGray(deg, s, 0.6f * v);
+    case CR_MENU_BRIGHT5: return V_HsvToRgb(deg, s, 1.5f * v);
+    case CR_MENU_BRIGHT4: return V_HsvToRgb(deg, s, 1.4f * v);
+    case CR_MENU_BRIGHT3: return V_HsvToRgb(deg, s, 1.3f * v);
+    case CR_MENU_BRIGHT2: return V_HsvToRgb(deg, s, 1.2f * v);
+    case CR_MENU_BRIGHT1: return V_HsvToRgb(deg, s, 1.1f * v);
+    case CR_MENU_DARK1: return V_HsvToRgb(deg, s, 0.9f * v);
+    case CR_MENU_DARK2: return V_HsvToRgb(deg, s, 0.8f * v);
+    case CR_MENU_DARK3: return V_HsvToRgb(deg, s, F0_7 * v);
+    case CR_MENU_DARK4: return V_HsvToRgb(deg, s, 0.6f * v);
     case CR_RED: return {v, 0.0f, 0.0f};
     case CR_RED_BRIGHT: return {1.5f * v, 0.0f, 0.0f};
     case CR_DARKRED: return {0.666f * v, 0.0f, 0.0f};
-    case CR_GREEN: return HsvToRgb((1.0f - v) * 140.0f + 144.0f * v, 1.0f, v);
+    case CR_GREEN: return V_HsvToRgb((1.0f - v) * 140.0f + 144.0f * v, 1.0f, v);
     case CR_GREEN_BRIGHT:
     {
         const float x = 1.5f * v;
@@ -224,8 +156,8 @@ static rgbf_t ApplyRange(int range, float r, float g, float b)
         const float x = 1.55f * v;
         return {0.0f, F0_1 * x, x};
     }
-    case CR_YELLOW: return HsvOrGray(53.0f * v + 7.0f, 1.0f - 0.4f * v, 0.8f * v + F0_2);
-    case CR_YELLOW_BRIGHT: return HsvOrGray(53.0f * v + 7.0f, 1.0f - 0.4f * v, 1.05f * v + F0_2);
+    case CR_YELLOW: return V_HsvToRgb(53.0f * v + 7.0f, 1.0f - 0.4f * v, 0.8f * v + F0_2);
+    case CR_YELLOW_BRIGHT: return V_HsvToRgb(53.0f * v + 7.0f, 1.0f - 0.4f * v, 1.05f * v + F0_2);
     case CR_ORANGE:
     {
         const float x = 1.15f * v;
@@ -267,31 +199,6 @@ static rgbf_t ApplyRange(int range, float r, float g, float b)
     }
 }
 
-// Index of the palette colour nearest to (r, g, b); the lowest index wins
-// ties.
-static uint8_t NearestColor(const uint8_t *palette, int r, int g, int b)
-{
-    int best = 0;
-    int64_t best_dist = INT64_MAX;
-    for (int i = 0; i < 256; ++i)
-    {
-        const int64_t dr = r - palette[3 * i];
-        const int64_t dg = g - palette[3 * i + 1];
-        const int64_t db = b - palette[3 * i + 2];
-        const int64_t dist = dr * dr + dg * dg + db * db;
-        if (dist < best_dist)
-        {
-            best = i;
-            best_dist = dist;
-            if (dist == 0)
-            {
-                break;
-            }
-        }
-    }
-    return static_cast<uint8_t>(best);
-}
-
 static void BuildRanges()
 {
     const lumpindex_t lump = W_GetNumForName(DEH_String("PLAYPAL"));
@@ -321,9 +228,9 @@ static void BuildRanges()
             const float g = static_cast<float>(palette[3 * j + 1] / 255.0);
             const float b = static_cast<float>(palette[3 * j + 2] / 255.0);
             const rgbf_t c = ApplyRange(i, r, g, b);
-            generated[i][j] = NearestColor(palette, static_cast<int>(c.r * 255.0f),
-                                           static_cast<int>(c.g * 255.0f),
-                                           static_cast<int>(c.b * 255.0f));
+            generated[i][j] = static_cast<uint8_t>(V_GetPaletteIndex(palette, static_cast<int>(c.r * 255.0f),
+                                                                     static_cast<int>(c.g * 255.0f),
+                                                                     static_cast<int>(c.b * 255.0f)));
         }
         cr[i] = generated[i];
     }
@@ -353,7 +260,7 @@ static bool DataTranslation(const char *name, uint8_t table[256])
 
 void V_InitColorTranslation()
 {
-    BuildBloodTables();
+    V_BuildRedTables(red2blue, red2green);
     BuildRanges();
 
     cr[CR_RED2BLUE] = red2blue;
@@ -373,8 +280,7 @@ void V_InitColorTranslation()
     {
         if (crstr[i] == nullptr)
         {
-            const char escape[3] = {'~', static_cast<char>('0' + i), '\0'};
-            crstr[i] = M_StringDuplicate(escape);
+            crstr[i] = V_TranslationEscape(i);
         }
     }
 }

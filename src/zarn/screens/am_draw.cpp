@@ -2,7 +2,7 @@
 // the minimap, and their layers (grid, walls coloured by scheme, highlight
 // connectors, player arrows, things while revealed, the spectator's body,
 // crosshair, marks) and the level name.
-// Depends on: the automap's state, the line drawers, the level's world
+// Depends on: the automap's state, the line drawers and minimap window, the level's world
 // records and map objects, the players, the view position and column
 // mirror of the renderer, the game flow's state, the 2D drawer, palette and
 // shade factors, colour translations, the HUD font and widget settings.
@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "am_mini.h"
 #include "ct_chat.h"
 #include "d_display.h"
 #include "d_loop.h"
@@ -679,9 +680,7 @@ void AM_Drawer()
 
 struct saved_view_t
 {
-    int32_t f_x, f_y, f_w, f_h;
-    int64_t m_x, m_y, m_w, m_h, m_x2, m_y2;
-    int32_t scale_mtof, scale_ftom;
+    am_frame_window_t frame_window;
     angle_t mapangle;
     mappoint_t mapcenter;
     int overlay;
@@ -690,26 +689,12 @@ struct saved_view_t
 
 static saved_view_t SaveView()
 {
-    return {f_x,        f_y,        f_w,      f_h,       m_x,
-            m_y,        m_w,        m_h,      m_x2,      m_y2,
-            scale_mtof, scale_ftom, mapangle, mapcenter, automap_overlay,
-            drawing_minimap};
+    return {AM_SaveFrameWindow(), mapangle, mapcenter, automap_overlay, drawing_minimap};
 }
 
 static void RestoreView(const saved_view_t &v)
 {
-    f_x = v.f_x;
-    f_y = v.f_y;
-    f_w = v.f_w;
-    f_h = v.f_h;
-    m_x = v.m_x;
-    m_y = v.m_y;
-    m_w = v.m_w;
-    m_h = v.m_h;
-    m_x2 = v.m_x2;
-    m_y2 = v.m_y2;
-    scale_mtof = v.scale_mtof;
-    scale_ftom = v.scale_ftom;
+    AM_RestoreFrameWindow(v.frame_window);
     mapangle = v.mapangle;
     mapcenter = v.mapcenter;
     automap_overlay = v.overlay;
@@ -736,21 +721,7 @@ void AM_MiniDrawer()
 
     blinking_line = automap_blink && gametic % 20 < 10;
 
-    if (automap_mini_shading == NUM_SHADE_FACTORS)
-    {
-        for (int c = x0; c < x0 + width; ++c)
-        {
-            pixel_t *column = I_VideoBuffer + static_cast<size_t>(c) * SCREENHEIGHT + y0;
-            for (int row = 0; row < height; ++row)
-            {
-                column[row] = 0;
-            }
-        }
-    }
-    else if (automap_mini_shading > 0 && automap_mini_shading < NUM_SHADE_FACTORS)
-    {
-        V_ShadeRect(x0, y0, width, height, I_ShadeFactor[automap_mini_shading]);
-    }
+    AM_ShadeMiniRect(x0, y0, width, height, automap_mini_shading);
 
     if (gamemap != mini_lastlevel || gameepisode != mini_lastepisode || scale_ftom == 0 ||
         scale_mtof == 0)
@@ -767,35 +738,9 @@ void AM_MiniDrawer()
     {
         automap_overlay = 1;
     }
-    const int64_t centre_x = m_x + m_w / 2;
-    const int64_t centre_y = m_y + m_h / 2;
-    f_x = x0;
-    f_y = y0;
-    f_w = width;
-    f_h = height;
     plr = &players[displayplayer];
-
-    if (automap_mini_zoom == 1)
-    {
-        const int32_t scale = FixedDiv(min_scale_mtof, 45875);
-        scale_mtof = scale > max_scale_mtof ? min_scale_mtof : scale;
-        scale_ftom = FixedDiv(FRACUNIT, scale_mtof);
-    }
-
-    m_w = FTOM(width);
-    m_h = FTOM(height);
-    if (am_followplayer)
-    {
-        m_x = (viewx >> 4) - m_w / 2;
-        m_y = (viewy >> 4) - m_h / 2;
-    }
-    else
-    {
-        m_x = centre_x - m_w / 2;
-        m_y = centre_y - m_h / 2;
-    }
-    m_x2 = m_x + m_w;
-    m_y2 = m_y + m_h;
+    AM_SetMiniFrameWindow(x0, y0, width, height, automap_mini_zoom == 1, min_scale_mtof, max_scale_mtof,
+                          am_followplayer, viewx, viewy);
     if (automap_rotate)
     {
         mapcenter = {m_x + m_w / 2, m_y + m_h / 2};
