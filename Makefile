@@ -4,6 +4,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+OPT_BUILD  ?= build-release
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
@@ -12,27 +13,39 @@ CMAKE_ARGS ?=
 export CCACHE_BASEDIR  := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps build build-asan build-fuzz run run-mirel test test-release test-asan test-fuzz fuzz bench bench-all clean sample-demos
+.PHONY: all deps build build-asan build-fuzz build-opt run run-mirel test test-release test-asan test-fuzz fuzz bench bench-all clean sample-demos
 
 all: build
 
 deps:
 	@./scripts/install-deps.sh
 
+# The project's own builds treat warnings as errors; a plain cmake build
+# (a user's or packager's) does not.
+WERROR ?= -DMARL_WERROR=ON
+
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) $(CMAKE_ARGS)
 
 $(ASAN_BUILD)/build.ninja: | deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARL_SANITIZE=ON $(CMAKE_ARGS)
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARL_SANITIZE=ON $(WERROR) $(CMAKE_ARGS)
 
 $(FUZZ_BUILD)/build.ninja: | deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARL_FUZZ=ON $(CMAKE_ARGS)
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARL_FUZZ=ON $(WERROR) $(CMAKE_ARGS)
+
+$(OPT_BUILD)/build.ninja: | deps
+	cmake -S . -B $(OPT_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(WERROR) $(CMAKE_ARGS)
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# The optimised build type (-O3), which raises warnings the others do not;
+# only the two engines are built, nothing is run.
+build-opt: deps $(OPT_BUILD)/build.ninja
+	cmake --build $(OPT_BUILD) -j $(JOBS) --target marl-zarn marl-mirel
 
 # Each engine starts in a window on the sample IWAD that the build writes.
 # Switches in ARGS are added to these: an -iwad of ARGS takes the sample's
@@ -56,7 +69,7 @@ test-fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test: test-release test-asan test-fuzz
+test: test-release build-opt test-asan test-fuzz
 
 # Long fuzzing: every target (or those in FUZZ_TARGETS) for FUZZ_TIME
 # seconds, JOBS at once; what they find stays in build-fuzz/tests/fuzz/corpus.
@@ -86,4 +99,4 @@ sample-demos: build
 	cmake --build $(BUILD) --target mirel-sample-demos
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(OPT_BUILD)
