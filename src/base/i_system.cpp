@@ -1,8 +1,10 @@
 // Orderly quit, fatal errors and the exit-routine list.
-// Depends on: m_argv (the "-nogui" and "-setmem" switches), SDL (message box).
+// Depends on: m_argv (the "-nogui" and "-setmem" switches), SDL (message box,
+// the hint that keeps its signal handlers off).
 
 #include "i_system.h"
 
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +52,38 @@ void I_Quit()
     }
     SDL_Quit();
     exit(0);
+}
+
+// Termination signals received so far (capped, so it cannot wrap).
+static volatile sig_atomic_t quit_signals = 0;
+
+static void QuitSignalHandler(int)
+{
+    if (quit_signals < 1000000)
+    {
+        quit_signals = quit_signals + 1;
+    }
+}
+
+void I_InstallQuitSignals()
+{
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action = {};
+    action.sa_handler = QuitSignalHandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool I_QuitSignalled()
+{
+    return quit_signals != 0;
+}
+
+int I_QuitSignalCount()
+{
+    return quit_signals;
 }
 
 bool I_ErrorInProgress()

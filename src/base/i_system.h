@@ -28,6 +28,17 @@ extern char *exedir;
 void I_AtExit(atexit_func_t routine, bool run_on_error);
 
 [[noreturn]] void I_Quit();
+
+// SIGTERM and SIGINT end the program as the quit prompt's "yes" does: the
+// handlers only raise a flag (SDL's own handlers, which would turn them into
+// a window-close request, are turned off), and the loops that take events
+// poll it and quit from a safe point. Installed by the program entry,
+// before SDL starts.
+void I_InstallQuitSignals();
+bool I_QuitSignalled();
+// Signals received so far: a wait during the quit (the end screen's key)
+// ends when another one arrives.
+int I_QuitSignalCount();
 [[noreturn]] void I_Error(const char *format, ...)
     __attribute__((format(printf, 1, 2)));
 

@@ -646,6 +646,15 @@ constexpr int MAX_POSTS_PER_EVENT = 2;
 
 void I_PumpEvents()
 {
+    // A termination signal becomes one quit event marked as not to be
+    // asked about; the game's responders quit from their usual place.
+    static bool signal_posted = false;
+    if (!signal_posted && I_QuitSignalled())
+    {
+        signal_posted = true;
+        PostSimple(ev_quit, EV_QUIT_SIGNAL, 0, 0);
+    }
+
     if (!initialized)
     {
         return;

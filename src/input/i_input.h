@@ -20,14 +20,18 @@ enum evtype_t : int32_t
     ev_keyup = 1,
     ev_mouse = 2,
     ev_joystick = 3,  // joystick or gamepad sample
-    ev_quit = 4,
+    ev_quit = 4,  // data1 0: the window was closed; EV_QUIT_SIGNAL: quit without asking
 };
+
+// data1 of the quit event that a termination signal posts.
+constexpr int EV_QUIT_SIGNAL = 1;
 
 // One input record. Field use by type:
 //   key down: data1 key code, data2 second key value, data3 typed character or 0
 //   key up:   data1 key code
 //   mouse:    data1 button bits, data2 horizontal motion, data3 vertical
 //             motion (upward positive)
+//   quit:     data1 0 (window closed) or EV_QUIT_SIGNAL
 //   joystick: data1 virtual button bits 0..19, data2 turn, data3 move,
 //             data4 strafe, data5 look axis
 // Unused fields are 0.

@@ -173,6 +173,11 @@ void M_AddLooseFiles()
 
 void I_ProgramEntry(int argc, char **argv)
 {
+    // Messages reach a log file as they are printed, so a run that is
+    // killed or crashes does not lose its last lines in a buffer.
+    setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    I_InstallQuitSignals();
+
     myargc = argc;
     myargv = static_cast<char **>(calloc(static_cast<size_t>(argc) + 1, sizeof(char *)));
     if (myargv == nullptr)

@@ -1,7 +1,8 @@
 // Shared program entry: the steps both engines run before their own start-up.
 #pragma once
 
-// Copies the arguments, sets the time locale, turns bare file arguments
+// Makes standard output line-buffered, installs the quit signals, copies
+// the arguments, sets the time locale, turns bare file arguments
 // into switches, expands response files and finds the program's folder.
 void I_ProgramEntry(int argc, char **argv);
 

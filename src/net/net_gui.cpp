@@ -319,6 +319,12 @@ void NET_WaitForLaunch()
     NET_WaitDialogOpen();
     while (net_waiting_for_launch)
     {
+        if (I_QuitSignalled())
+        {
+            // Quit as the dialog's Cancel does; the exit routines tell the server.
+            NET_WaitDialogClose();
+            I_Quit();
+        }
         NET_WaitDialogUpdate();
         TXT_PumpEvents();
         TXT_RenderDesktop();

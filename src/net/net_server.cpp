@@ -1538,12 +1538,16 @@ void NET_SV_RunDedicated()
 
     // Its messages are the operator's log: out at once, not when a
     // buffer fills.
-    while (true)
+    // A termination signal shuts the server down in order, so its players
+    // are told instead of waiting for a time-out.
+    while (!I_QuitSignalled())
     {
         NET_SV_Run();
         fflush(stdout);
         I_Sleep(1);
     }
+    NET_SV_Shutdown();
+    I_Quit();
 }
 
 void NET_SV_Shutdown()

@@ -211,6 +211,11 @@ static bool WriteTimidityConfig(FILE *file, const gus_config_t &config)
     return ferror(file) == 0;
 }
 
+bool GUS_HasInstrumentMap()
+{
+    return W_CheckNumForName("DMXGUS") >= 0 || W_CheckNumForName("DMXGUSC") >= 0;
+}
+
 bool GUS_WriteConfig(const char *path)
 {
     if (gus_patch_path == nullptr || gus_patch_path[0] == '\0')
@@ -227,7 +232,12 @@ bool GUS_WriteConfig(const char *path)
     if (lump < 0)
     {
         lump_name = "DMXGUSC";
-        lump = W_GetNumForName(lump_name);
+        lump = W_CheckNumForName(lump_name);
+    }
+    if (lump < 0)
+    {
+        printf("The game data has no GUS instrument map (DMXGUS or DMXGUSC).\n");
+        return false;
     }
     const auto *data = static_cast<const char *>(W_CacheLumpNum(lump, PU_STATIC));
     const std::string text(data, static_cast<size_t>(W_LumpLength(lump)));

@@ -7,5 +7,10 @@
 // created anew and never through a link). True when the whole file was
 // written. Lump lines that cannot be used are reported with the lump's
 // name and line number and skipped. Without gus_patch_path it explains
-// what is missing and returns false; without either lump it is fatal.
+// what is missing and returns false; without either lump it says so and
+// returns false.
 bool GUS_WriteConfig(const char *path);
+
+// True when the game data holds the instrument map (DMXGUS or DMXGUSC)
+// that the GUS music device needs.
+bool GUS_HasInstrumentMap();

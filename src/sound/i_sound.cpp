@@ -277,7 +277,8 @@ static bool WriteNativeMidiConfig(const char *path)
 // another user could plant a file or a link under the expected name.
 void I_PrepareTimidityConfig()
 {
-    if (snd_musicdevice != SNDDEVICE_GUS && snd_musicdevice != SNDDEVICE_GENMIDI)
+    if ((snd_musicdevice != SNDDEVICE_GUS || !GUS_HasInstrumentMap()) &&
+        snd_musicdevice != SNDDEVICE_GENMIDI)
     {
         return;
     }
@@ -398,7 +399,15 @@ void I_InitSound(int mission)
         {
             sound_module = ChooseSoundModule(snd_sfxdevice, mission);
         }
-        if (!nomusic)
+        if (!nomusic && snd_musicdevice == SNDDEVICE_GUS && !GUS_HasInstrumentMap())
+        {
+            // The device cannot play without the map; the game goes on silent.
+            fprintf(stderr, "I_InitSound: the game data has no GUS instrument map (DMXGUS or "
+                            "DMXGUSC); music is off.\n");
+            music_module = &music_null_module;
+            active_music_module = &music_null_module;
+        }
+        else if (!nomusic)
         {
             music_packs_active = false;
             music_module = ChooseMusicModule(snd_musicdevice);

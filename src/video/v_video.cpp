@@ -301,16 +301,32 @@ static patch_t *CheckedPatch(int lump, void *data)
     return static_cast<patch_t *>(data);
 }
 
+// Header, one column offset, and that column's end byte.
+alignas(4) static uint8_t empty_patch[13] = {1, 0, 1, 0, 0, 0, 0, 0, 12, 0, 0, 0, 0xFF};
+
+patch_t *V_EmptyPatch()
+{
+    return reinterpret_cast<patch_t *>(empty_patch);
+}
+
+bool V_IsEmptyPatch(const patch_t *patch)
+{
+    return patch == V_EmptyPatch();
+}
+
 patch_t *V_CachePatchNum(int lump, int32_t tag)
 {
+    if (lump < 0)
+    {
+        return V_EmptyPatch();
+    }
     void *data = W_CacheLumpNum(lump, tag);
     return CheckedPatch(lump, data);
 }
 
 patch_t *V_CachePatchName(const char *name, int32_t tag)
 {
-    const int lump = W_GetNumForName(name);
-    return V_CachePatchNum(lump, tag);
+    return V_CachePatchNum(W_OptionalLump(name), tag);
 }
 
 // ---- Picture drawers ----

@@ -94,9 +94,14 @@ bool V_ValidatePatch(const void *data, size_t size);
 // Caches a lump (or the picture made from a PNG lump) with the tag and
 // returns it as a picture, after V_ValidatePatch; a lump that is not a valid
 // picture ends the program with a message naming it. Use these for every
-// picture that comes from the data files.
+// picture that comes from the data files. A picture the data lacks (lump
+// -1, or a name W_OptionalLump does not find) is V_EmptyPatch(): the game
+// goes on and draws nothing in its place.
 patch_t *V_CachePatchNum(int lump, int32_t tag);
 patch_t *V_CachePatchName(const char *name, int32_t tag);
+// A 1 x 1 picture without pixels, never in the zone.
+patch_t *V_EmptyPatch();
+bool V_IsEmptyPatch(const patch_t *patch);
 
 // ---- Pictures (320x200 coordinates) ----
 

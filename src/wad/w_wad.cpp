@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
 #include <strings.h>
 #include <vector>
 
@@ -337,6 +339,28 @@ lumpindex_t W_GetNumForName(const char *name)
     return lump;
 }
 
+// Names already reported missing, upper-cased, so each is named once.
+static std::set<std::string> missing_reported;
+
+lumpindex_t W_OptionalLump(const char *name)
+{
+    const lumpindex_t lump = W_CheckNumForName(name);
+    if (lump < 0)
+    {
+        std::string key(name, strnlen(name, 8));
+        for (char &c : key)
+        {
+            c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        }
+        if (missing_reported.insert(key).second)
+        {
+            fprintf(stderr, "Warning: the game data has no lump %s; going on without it.\n",
+                    key.c_str());
+        }
+    }
+    return lump;
+}
+
 int W_CheckMultipleLumps(const char *name)
 {
     int count = 0;
@@ -612,6 +636,11 @@ void *W_CacheLumpName(const char *name, int32_t tag)
 
 void W_ReleaseLumpNum(lumpindex_t lump)
 {
+    // -1 is a lump the data lacks (W_OptionalLump): nothing was cached.
+    if (lump == -1)
+    {
+        return;
+    }
     if (static_cast<uint32_t>(lump) >= static_cast<uint32_t>(numlumps))
     {
         I_Error("W_ReleaseLumpNum: %i >= numlumps", lump);
@@ -624,7 +653,9 @@ void W_ReleaseLumpNum(lumpindex_t lump)
 
 void W_ReleaseLumpName(const char *name)
 {
-    W_ReleaseLumpNum(W_GetNumForName(name));
+    // A name the data lacks was never cached (the picture and text lookups
+    // go on without it), so there is nothing to release.
+    W_ReleaseLumpNum(W_CheckNumForName(name));
 }
 
 void W_Shutdown()
@@ -646,6 +677,7 @@ void W_Shutdown()
     wad_filenames = nullptr;
     num_wad_filenames = 0;
     ClearReloadMark();
+    missing_reported.clear();
 }
 
 void W_DirectoryDigest(sha1_digest_t digest)

@@ -60,6 +60,10 @@ wad_file_t *W_AddFile(const char *path);
 lumpindex_t W_CheckNumForName(const char *name);
 // As W_CheckNumForName, fatal when the name is absent.
 lumpindex_t W_GetNumForName(const char *name);
+// For lumps the game can go on without (pictures, songs, sounds, demos,
+// texts): the lump number, or -1 after a warning naming the lump on the
+// error stream, once per name for the life of the program.
+lumpindex_t W_OptionalLump(const char *name);
 // Number of lumps of that name in the whole directory.
 int W_CheckMultipleLumps(const char *name);
 // A flat between lump numbers from (the last) and to (the first): through
@@ -89,7 +93,8 @@ void W_ReloadMarkedFile();
 void *W_CacheLumpNum(lumpindex_t lump, int32_t tag);
 void *W_CacheLumpName(const char *name, int32_t tag);
 // The caller is done with the data: it becomes purgable (tag PU_CACHE).
-// Nothing happens when the lump is not cached (it may have been purged).
+// Nothing happens when the lump is not cached (it may have been purged),
+// is -1 or, by name, is absent.
 void W_ReleaseLumpNum(lumpindex_t lump);
 void W_ReleaseLumpName(const char *name);
 

@@ -197,11 +197,26 @@ TEST_F(GusConfig, NothingIsWrittenWithoutPatchesOrOverAnotherFile)
     EXPECT_EQ(ReadWholeFile(victim), "untouched");
 }
 
-TEST_F(GusConfig, WithoutEitherLumpTheStartIsFatal)
+TEST_F(GusConfig, WithoutEitherLumpNothingIsWritten)
 {
     Load("OTHER", "x");
-    EXPECT_EXIT(GUS_WriteConfig(dir_.file("t.cfg").c_str()), ::testing::ExitedWithCode(255),
-                "W_GetNumForName: DMXGUSC not found!");
+    EXPECT_FALSE(GUS_HasInstrumentMap());
+    EXPECT_FALSE(GUS_WriteConfig(dir_.file("t.cfg").c_str()));
+    EXPECT_NE(access(dir_.file("t.cfg").c_str(), F_OK), 0);
+
+    // The music device that needs the map is off, with a message; the game
+    // goes on.
+    char patches[] = "/usr/share/midi/freepats";
+    gus_patch_path = patches;
+    setenv("TMPDIR", dir_.path().c_str(), 1);
+    snd_sfxdevice = SNDDEVICE_NONE;
+    snd_musicdevice = SNDDEVICE_GUS;
+    testing::internal::CaptureStderr();
+    I_InitSound(0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(music_module, &music_null_module);
+    EXPECT_EQ(temp_timidity_cfg, nullptr);
+    EXPECT_NE(err.find("no GUS instrument map"), std::string::npos) << err;
 }
 
 // A MIDI file holding one piano note for a second.

@@ -287,6 +287,25 @@ TEST_F(WadTest, OddButHarmlessDirectoriesAreAccepted)
     EXPECT_EQ(std::string(wad_filenames[1]), dir.file("empty.wad"));
 }
 
+// Lumps the game can go on without: a missing one is -1 with one warning
+// per name (whatever its case), and releasing what was never found is
+// harmless.
+TEST_F(WadTest, OptionalLumpsWarnOncePerName)
+{
+    W_AddFile(WadWriter(true).Add("DATA", "abcd").Write(dir.file("main.wad")).c_str());
+    W_GenerateHashTable();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(W_OptionalLump("DATA"), 0);
+    EXPECT_EQ(W_OptionalLump("NOPE"), -1);
+    EXPECT_EQ(W_OptionalLump("nope"), -1);
+    EXPECT_EQ(W_OptionalLump("OTHER"), -1);
+    W_ReleaseLumpName("NOPE");
+    W_ReleaseLumpNum(-1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "Warning: the game data has no lump NOPE; going on without it.\n"
+                   "Warning: the game data has no lump OTHER; going on without it.\n");
+}
+
 TEST_F(WadTest, BadLumpNumbersAndNamesAreFatal)
 {
     std::string path = WadWriter(true).Add("DATA", "abcd").Write(dir.file("main.wad"));
@@ -297,8 +316,6 @@ TEST_F(WadTest, BadLumpNumbersAndNamesAreFatal)
                 "W_GetNumForName: NOPE not found!");
     EXPECT_EXIT(W_CacheLumpName("NOPE", PU_STATIC), ::testing::ExitedWithCode(255),
                 "W_GetNumForName: NOPE not found!");
-    EXPECT_EXIT(W_ReleaseLumpName("NOPE"), ::testing::ExitedWithCode(255),
-                "W_GetNumForName: NOPE not found!");
     for (lumpindex_t bad : {-1, 1})
     {
         std::string n = std::to_string(bad);
@@ -308,9 +325,8 @@ TEST_F(WadTest, BadLumpNumbersAndNamesAreFatal)
                     "W_ReadLump: " + n + " >= numlumps");
         EXPECT_EXIT(W_CacheLumpNum(bad, PU_STATIC), ::testing::ExitedWithCode(255),
                     "W_CacheLumpNum: " + n + " >= numlumps");
-        EXPECT_EXIT(W_ReleaseLumpNum(bad), ::testing::ExitedWithCode(255),
-                    "W_ReleaseLumpNum: " + n + " >= numlumps");
     }
+    EXPECT_EXIT(W_ReleaseLumpNum(1), ::testing::ExitedWithCode(255), "W_ReleaseLumpNum: 1 >= numlumps");
 
     // The file shrinks after it was added: the read comes up short. The
     // lump is large so that stdio cannot serve it from its buffer.

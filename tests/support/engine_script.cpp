@@ -258,7 +258,11 @@ void RunScriptedEngine(const script_engine_t &which, const std::vector<std::stri
     static const timer_source_t clock = {ScriptCounter, ScriptFrequency, ScriptTicks};
     I_SetTimerSource(&clock);
 
-    std::vector<std::string> argv = {engine->program, "-nogui", "-iwad", engine->sample_wad,
+    // A test may hand the child other data than the sample (a copy without
+    // some lumps) through the environment.
+    const char *iwad = getenv(SCRIPT_IWAD_VARIABLE);
+    std::vector<std::string> argv = {engine->program, "-nogui", "-iwad",
+                                     iwad != nullptr && iwad[0] != '\0' ? iwad : engine->sample_wad,
                                      "-config",   config,   "-savedir", folder + "/saves"};
     argv.insert(argv.end(), args.begin(), args.end());
     SetArgs(argv);

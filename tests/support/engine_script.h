@@ -40,6 +40,10 @@ std::vector<process_result_t> RunScriptChildrenAtOnce(const std::string &filter,
                                                       const std::vector<std::vector<std::string>> &envs,
                                                       int timeout_s = 240);
 
+// Environment variable naming the IWAD the child plays instead of its
+// engine's sample ("MARL_SCRIPT_IWAD=path" in RunScriptChild's env).
+constexpr const char *SCRIPT_IWAD_VARIABLE = "MARL_SCRIPT_IWAD";
+
 // ---- Child side ----
 
 // True inside the child that RunScriptChild started.

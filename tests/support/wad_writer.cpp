@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 void AppendInt16(std::string &bytes, int32_t value)
@@ -97,6 +98,49 @@ std::string WadWriter::Write(const std::string &path) const
         throw std::runtime_error("cannot write " + path);
     }
     return path;
+}
+
+static int32_t ReadInt32(const std::string &bytes, size_t offset)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+    {
+        value = value << 8 | static_cast<uint8_t>(bytes[offset + static_cast<size_t>(i)]);
+    }
+    return static_cast<int32_t>(value);
+}
+
+std::vector<WadWriter::lump_t> ReadWadLumps(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 12)
+    {
+        throw std::runtime_error("not a WAD file: " + path);
+    }
+    const int32_t count = ReadInt32(bytes, 4);
+    const int32_t directory = ReadInt32(bytes, 8);
+    if (count < 0 || directory < 0 ||
+        static_cast<size_t>(directory) + 16 * static_cast<size_t>(count) > bytes.size())
+    {
+        throw std::runtime_error("bad WAD directory: " + path);
+    }
+    std::vector<WadWriter::lump_t> lumps;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const size_t entry = static_cast<size_t>(directory) + 16 * static_cast<size_t>(i);
+        const int32_t position = ReadInt32(bytes, entry);
+        const int32_t size = ReadInt32(bytes, entry + 4);
+        if (position < 0 || size < 0 ||
+            static_cast<size_t>(position) + static_cast<size_t>(size) > bytes.size())
+        {
+            throw std::runtime_error("bad WAD lump: " + path);
+        }
+        const std::string name = bytes.substr(entry + 8, 8);
+        lumps.push_back({name.substr(0, name.find('\0')),
+                         bytes.substr(static_cast<size_t>(position), static_cast<size_t>(size))});
+    }
+    return lumps;
 }
 
 // ---- Palette and colour maps ----

@@ -44,6 +44,11 @@ class WadWriter
     std::vector<lump_t> lumps_;
 };
 
+// The lumps of a WAD file on disk, in directory order (for copies of the
+// sample data with some lumps left out). Throws when the file cannot be
+// read or is malformed.
+std::vector<WadWriter::lump_t> ReadWadLumps(const std::string &path);
+
 // ---- Palette and colour maps ----
 
 // 768 bytes: 256 RGB triples. The default is a fixed, varied palette with

@@ -345,7 +345,7 @@ static bool DrawLevel(bool cleanshot)
 
 static void DrawPage()
 {
-    V_DrawFullscreenRawOrPatch(W_GetNumForName(pagename));
+    V_DrawFullscreenRawOrPatch(W_OptionalLump(pagename));
     if (demosequence == 1)
     {
         V_DrawPatch(4, 160, V_CachePatchName("ADVISOR", PU_CACHE));
@@ -355,7 +355,7 @@ static void DrawPage()
 static void DrawPauseSign()
 {
     const int y = netgame ? 70 : viewwindowy / vid_resolution + 5;
-    const int lump = W_GetNumForName("PAUSED");
+    const int lump = W_OptionalLump("PAUSED");
     V_DrawShadowedPatchOptional(160, y, V_CachePatchNum(lump, PU_CACHE));
 }
 

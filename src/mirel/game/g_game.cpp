@@ -148,6 +148,12 @@ static void DemoStep(const char *lump)
     {
         return;
     }
+    // Data without this demo: the next tic moves on to the next page.
+    if (W_OptionalLump(lump) < 0)
+    {
+        advancedemo = 1;
+        return;
+    }
     G_DeferedPlayDemo(lump);
     if (demowarp)
     {
@@ -233,7 +239,7 @@ static void RebirthCheck()
 
 static void Banner(const char *name)
 {
-    const patch_t *patch = V_CachePatchNum(W_GetNumForName(name), PU_CACHE);
+    const patch_t *patch = V_CachePatchName(name, PU_CACHE);
     V_DrawPatch(100, 68, patch);
     if (initialized && !noblit)
     {
@@ -300,6 +306,10 @@ static void RunGameActions()
             G_DoLoadLevel();
             break;
         case ga_initnew:
+            if (G_MapMissing(TempMap))
+            {
+                break;
+            }
             G_RewindDiscard();
             G_RewindEnable();
             ClearLiveSlot();

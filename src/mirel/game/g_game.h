@@ -71,3 +71,7 @@ void RunTic(ticcmd_t *cmds, int32_t *ingame);
 // Game speed: 0 back to 100 %, 1 one step faster, other values one step
 // slower; refused with a message in network games.
 void G_XOM_ChangeGameSpeed(int direction);
+// True, after telling the player, when the data does not hold map MAPnn:
+// every way into a new map checks it and refuses instead of ending the
+// program.
+bool G_MapMissing(int map);

@@ -26,6 +26,7 @@
 #include "in_lude.h"
 #include "info.h"
 #include "m_random.h"
+#include "ct_message.h"
 #include "mn_menu.h"
 #include "p_acs.h"
 #include "p_artifacts.h"
@@ -41,6 +42,7 @@
 #include "sb_bar.h"
 #include "sv_save.h"
 #include "tables.h"
+#include "w_wad.h"
 
 int32_t precache = 1;
 
@@ -140,8 +142,28 @@ static void PlayerExitMap(int i)
     }
 }
 
+bool G_MapMissing(int map)
+{
+    char name[16];
+    snprintf(name, sizeof(name), "MAP%02d", map);
+    if (W_CheckNumForName(name) >= 0)
+    {
+        return false;
+    }
+    char text[64];
+    snprintf(text, sizeof(text), "%s is not in the game data", name);
+    fprintf(stderr, "%s\n", text);
+    CT_SetPriorityMessage(&players[consoleplayer], text, MESSAGETICS, false);
+    return true;
+}
+
 void G_Completed(int map, int position)
 {
+    // Travel to a map the data does not hold is refused; play goes on.
+    if (map >= 1 && G_MapMissing(map))
+    {
+        return;
+    }
     gameaction = ga_completed;
     LeaveMap = map;
     LeavePosition = position;

@@ -458,11 +458,15 @@ void S_Init()
     opl_drv_ver = 1;
 
     // The curve is copied so that a short lump cannot be read past its end.
-    const lumpindex_t curve = W_GetNumForName("SNDCURVE");
-    const int length = W_LumpLength(curve);
-    const auto *bytes = static_cast<const uint8_t *>(W_CacheLumpNum(curve, PU_STATIC));
+    // Data without it leaves the curve at 0: sound effects are silent.
+    const lumpindex_t curve = W_OptionalLump("SNDCURVE");
     memset(SoundCurve, 0, sizeof(SoundCurve));
-    memcpy(SoundCurve, bytes, static_cast<size_t>(Clamp(length, 0, MAX_SND_DIST)));
+    if (curve >= 0)
+    {
+        const int length = W_LumpLength(curve);
+        const auto *bytes = static_cast<const uint8_t *>(W_CacheLumpNum(curve, PU_STATIC));
+        memcpy(SoundCurve, bytes, static_cast<size_t>(Clamp(length, 0, MAX_SND_DIST)));
+    }
 
     if (snd_channels > MAX_SND_CHANNELS)
     {
@@ -571,10 +575,14 @@ const char *S_RemasterSong(const char *name)
     return name;
 }
 
-// Registers and plays the lump of the song name (fatal when it is missing).
+// Registers and plays the lump of the song name; data without it is silent.
 static void PlayLump(const char *name, bool looping)
 {
-    const lumpindex_t lump = W_GetNumForName(S_RemasterSong(name));
+    const lumpindex_t lump = W_OptionalLump(S_RemasterSong(name));
+    if (lump < 0)
+    {
+        return;
+    }
     Mus_SndPtr = W_CacheLumpNum(lump, PU_MUSIC);
     RegisteredSong = I_RegisterSong(Mus_SndPtr, W_LumpLength(lump));
     active_music_module->PlaySong(RegisteredSong, looping);

@@ -254,8 +254,11 @@ static void DrawMainMenu()
 {
     V_DrawPatch(88, 0, V_CachePatchName("M_VLMR", PU_CACHE));
     const int f = (MenuTime / 5) % 7;
-    V_DrawPatch(37, 80, V_CachePatchNum(MauloBaseLump + (f + 2) % 7, PU_CACHE));
-    V_DrawPatch(278, 80, V_CachePatchNum(MauloBaseLump + f, PU_CACHE));
+    if (MauloBaseLump >= 0)
+    {
+        V_DrawPatch(37, 80, V_CachePatchNum(MauloBaseLump + (f + 2) % 7, PU_CACHE));
+        V_DrawPatch(278, 80, V_CachePatchNum(MauloBaseLump + f, PU_CACHE));
+    }
 }
 
 static void DrawClassMenu()
@@ -273,8 +276,11 @@ static void DrawClassMenu()
         return;
     }
     V_DrawPatch(174, 8, V_CachePatchName(boxes[pclass], PU_CACHE));
-    V_DrawPatch(198, 20,
-                V_CachePatchNum(W_GetNumForName(walks[pclass]) + ((MenuTime >> 3) & 3), PU_CACHE));
+    const int walk = W_OptionalLump(walks[pclass]);
+    if (walk >= 0)
+    {
+        V_DrawPatch(198, 20, V_CachePatchNum(walk + ((MenuTime >> 3) & 3), PU_CACHE));
+    }
 }
 
 static void DrawSkillMenu()

@@ -268,8 +268,9 @@ static void PreviousLevel()
         }
         else if (before > 1)
         {
-            SuppressNextHubText = 1;
             G_Completed(P_TranslateMap(before), 0);
+            // Only when the map is there (travel to a missing one is refused).
+            SuppressNextHubText = gameaction == ga_completed;
         }
         else
         {
@@ -336,8 +337,8 @@ static void NextLevel()
         NewGameSameSkill();
         return;
     }
-    SuppressNextHubText = 1;
     G_Completed(P_TranslateMap(next), 0);
+    SuppressNextHubText = gameaction == ga_completed;
 }
 
 // True when key is a level key that applies now (consumed).
@@ -712,7 +713,8 @@ static int MouseKey(const event_t *ev)
     }
     if ((buttons & (1 << MOUSE_BIT_LEFT)) && !motion)
     {
-        if (CurrentItPos < 0)
+        // A click over no item of an open page does nothing.
+        if (CurrentItPos < 0 || (MenuActive && !InfoType && !askforquit && MN_HoverItem() < 0))
         {
             return -3;
         }
@@ -807,7 +809,9 @@ bool MN_Responder(const event_t *ev)
     int ch = 0;
     if (ev->type == ev_quit)
     {
-        if (!MenuActive && askforquit && typeofask == 1)
+        // A termination signal quits as the prompt's "yes" does: nobody may
+        // be there to answer it.
+        if (ev->data1 == EV_QUIT_SIGNAL || (!MenuActive && askforquit && typeofask == 1))
         {
             G_CheckDemoStatus();
             I_Quit();

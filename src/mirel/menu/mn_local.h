@@ -152,6 +152,10 @@ void MN_PauseSingle();
 void MN_ClearFades(menu_t *page);
 // The item under the pointer on the current page, or -1.
 int MN_HoverItem();
+// Selects the item of a page just shown: the one under the pointer while
+// the pointer leads, else the page's last item when it is one, else its
+// first item that is not a spacer. The keyboard always has an item.
+void MN_PickShownItem();
 // A page of the load or save kind.
 bool MN_IsFilePage(const menu_t *page);
 // Sets up a locked message on the console player (text at most 79 characters).

@@ -17,6 +17,7 @@
 #include "g_controls.h"
 #include "g_demo.h"
 #include "g_game.h"
+#include "hu_fonta.h"
 #include "d_net.h"
 #include "i_joystick.h"
 #include "i_pal.h"
@@ -124,7 +125,7 @@ void MN_LockedMessage(const char *text)
 static const patch_t *FontAGlyph(char ch)
 {
     const int c = toupper(static_cast<unsigned char>(ch));
-    if (c < '!' || c > '[')
+    if (c < '!' || c > '[' || FontABaseLump < 0)
     {
         return nullptr;
     }
@@ -134,7 +135,7 @@ static const patch_t *FontAGlyph(char ch)
 static const patch_t *FontBGlyph(char ch)
 {
     const int c = toupper(static_cast<unsigned char>(ch));
-    if (c < '!' || c > 'Z')
+    if (c < '!' || c > 'Z' || FontBBaseLump < 0)
     {
         return nullptr;
     }
@@ -254,10 +255,13 @@ void MN_ApplyGamma()
 
 void MN_Init()
 {
-    FontABaseLump = W_GetNumForName("FONTA_S") + 1;
-    FontAYellowBaseLump = W_GetNumForName("FONTAY_S") + 1;
-    FontBBaseLump = W_GetNumForName("FONTB_S") + 1;
-    MauloBaseLump = W_GetNumForName("FBULA0");
+    // Data without a font or the spinning emblem goes on without them:
+    // their glyphs are blank and the emblem is not drawn.
+    FontABaseLump = HU_FontABase();
+    FontAYellowBaseLump = HU_FontAYellowBase();
+    const int fontb = W_OptionalLump("FONTB_S");
+    FontBBaseLump = fontb < 0 ? -1 : fontb + 1;
+    MauloBaseLump = W_OptionalLump("FBULA0");
     MenuActive = 0;
     askforquit = 0;
     typeofask = 0;
@@ -325,21 +329,36 @@ static bool Capturing()
     return KbdIsBinding || MouseIsBinding || GamepadIsBinding;
 }
 
-// The selected item of a page just shown: its remembered item, or with the
-// pointer in use the item under it.
-static void PickItem()
+void MN_PickShownItem()
 {
-    if (!menu_mouse_allow)
+    const int pointed = menu_mouse_allow && !Capturing() ? MN_HoverItem() : -1;
+    if (pointed >= 0)
     {
-        CurrentItPos = CurrentMenu->lastOn;
+        CurrentItPos = pointed;
         return;
     }
-    CurrentMenu->lastOn = -1;
-    CurrentItPos = -1;
-    if (!Capturing())
+    const menu_t *page = CurrentMenu;
+    if (page->lastOn >= 0 && page->lastOn < page->itemCount &&
+        page->items[page->lastOn].kind != MIK_SPACER)
     {
-        CurrentItPos = MN_HoverItem();
+        CurrentItPos = page->lastOn;
+        return;
     }
+    CurrentItPos = 0;
+    for (int i = 0; i < page->itemCount; ++i)
+    {
+        if (page->items[i].kind != MIK_SPACER)
+        {
+            CurrentItPos = i;
+            break;
+        }
+    }
+}
+
+// The selected item of a page just shown.
+static void PickItem()
+{
+    MN_PickShownItem();
 }
 
 void MN_ActivateMenu()
@@ -402,7 +421,7 @@ void MN_OpenPageByKey(int index, bool pause_in_demo)
     MenuWasPaused = paused;
     MenuTime = 0;
     CurrentMenu = Menus[index];
-    CurrentItPos = CurrentMenu->lastOn;
+    MN_PickShownItem();
     if (!netgame && (pause_in_demo || !demoplayback))
     {
         paused = 1;
@@ -424,10 +443,15 @@ void MN_Ticker()
     {
         return;
     }
+    // The pointer selects only an item it is over; elsewhere the selection
+    // stays for the keyboard.
     if (menu_mouse_allow && !Capturing())
     {
-        CurrentItPos = -1;
-        CurrentItPos = MN_HoverItem();
+        const int item = MN_HoverItem();
+        if (item >= 0)
+        {
+            CurrentItPos = item;
+        }
     }
     cursor_tics += cursor_direction == 0 ? 1 : -1;
     if (cursor_tics <= 0 || cursor_tics >= 15)
@@ -669,7 +693,7 @@ void MN_Drawer()
             // The help pages show in their own colours, without a tint.
             I_SetPalette(0);
             static const char *const pages[] = {"HELP1", "HELP2", "CREDIT"};
-            V_DrawFullscreenRawOrPatch(W_GetNumForName(pages[std::clamp(InfoType, 1, 3) - 1]));
+            V_DrawFullscreenRawOrPatch(W_OptionalLump(pages[std::clamp(InfoType, 1, 3) - 1]));
             return;
         }
         DrawPage(CurrentMenu);

@@ -176,7 +176,12 @@ void MN_DrawOptPage(const char *title)
 
 void MN_FillBackground()
 {
-    const int lump = W_GetNumForName("F_032");
+    // Data without the flat leaves the screen as it is.
+    const int lump = W_OptionalLump("F_032");
+    if (lump < 0)
+    {
+        return;
+    }
     uint8_t flat[64 * 64] = {};
     const int size = W_LumpLength(lump);
     memcpy(flat, W_CacheLumpNum(lump, PU_CACHE), static_cast<size_t>(std::clamp(size, 0, 4096)));

@@ -74,7 +74,12 @@ static void ClearForceLoad()
 
 static void FillWithFlat(const char *name)
 {
-    const int lump = W_GetNumForName(name);
+    // Data without the flat leaves the screen as it is.
+    const int lump = W_OptionalLump(name);
+    if (lump < 0)
+    {
+        return;
+    }
     uint8_t flat[64 * 64] = {};
     const int size = W_LumpLength(lump);
     memcpy(flat, W_CacheLumpNum(lump, PU_CACHE), static_cast<size_t>(size < 4096 ? size : 4096));

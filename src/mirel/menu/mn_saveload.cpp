@@ -454,11 +454,7 @@ void MN_OpenLoadMenu()
     MenuTime = 0;
     CurrentMenu = &LoadMenu;
     MN_ClearFades(CurrentMenu);
-    CurrentItPos = CurrentMenu->lastOn;
-    if (menu_mouse_allow)
-    {
-        CurrentItPos = MN_HoverItem();
-    }
+    MN_PickShownItem();
     MN_PauseSingle();
     slottextloaded = 0;
     quickloadTitle = 0;

@@ -864,9 +864,13 @@ void R_InitSprites(const char *const *namelist)
             }
         }
 
+        // Data without any picture of the sprite: things showing it are not
+        // drawn (the renderer names the sprite in a warning).
         if (maxframe == -1)
         {
-            I_Error("R_InitSprites: No lumps found for sprite %s", name);
+            sprites[k].numframes = 0;
+            sprites[k].spriteframes = nullptr;
+            continue;
         }
         ++maxframe;
         for (int frame = 0; frame < maxframe; ++frame)

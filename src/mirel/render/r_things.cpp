@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <unordered_set>
 #include <vector>
@@ -119,6 +120,8 @@ static vissprite_t *NewVisSprite()
     return &vissprites[static_cast<size_t>(num_vissprite++)];
 }
 
+// The frame to draw; null for a frame the data lacks. A sprite number
+// outside the table is a fault of the program and fatal.
 static const spriteframe_t *CheckedFrame(int sprite, int frame, bool weapon)
 {
     if (sprite < 0 || sprite >= numsprites)
@@ -127,13 +130,22 @@ static const spriteframe_t *CheckedFrame(int sprite, int frame, bool weapon)
                 sprite);
     }
     const spritedef_t *sprdef = &sprites[sprite];
-    if ((frame & FF_FRAMEMASK) >= sprdef->numframes)
+    const int number = frame & FF_FRAMEMASK;
+    if (number >= sprdef->numframes)
     {
-        I_Error(weapon ? "R_ProjectSprite: invalid sprite frame %i : %i "
-                       : "R_ProjectSprite: invalid sprite frame %i : %i",
-                sprite, frame);
+        // Third-party data may lack a sprite or some of its frames: the
+        // thing is not drawn, and the sprite is named in one warning.
+        static std::vector<bool> warned;
+        warned.resize(static_cast<size_t>(numsprites));
+        if (!warned[static_cast<size_t>(sprite)])
+        {
+            warned[static_cast<size_t>(sprite)] = true;
+            fprintf(stderr, "Warning: the game data has no frame %c of sprite %.4s; it is not drawn.\n",
+                    number < 26 ? 'A' + number : '?', sprnames[sprite]);
+        }
+        return nullptr;
     }
-    return &sprdef->spriteframes[frame & FF_FRAMEMASK];
+    return &sprdef->spriteframes[number];
 }
 
 // The row of a state in the state table; 0 for none or a state record
@@ -180,6 +192,10 @@ void R_ProjectSprite(mobj_t *thing)
     const int64_t xscale = (static_cast<int64_t>(projection) << FRACBITS) / tz;
 
     const spriteframe_t *sprframe = CheckedFrame(thing->sprite, thing->frame, false);
+    if (sprframe == nullptr)
+    {
+        return;
+    }
     int lump;
     bool flip;
     if (sprframe->rotate)
@@ -603,6 +619,10 @@ void R_DrawPlayerSprites()
             continue;
         }
         const spriteframe_t *sprframe = CheckedFrame(psp->state->sprite, psp->state->frame, true);
+        if (sprframe == nullptr)
+        {
+            continue;
+        }
         const int lump = sprframe->lump[0];
         const bool flip = sprframe->flip[0] != 0;
         if (lump < 0 || lump >= numspritelumps || spritewidth[lump] <= 0)

@@ -284,13 +284,21 @@ void R_FillBackScreen()
     }
     dest_screen = background_buffer;
 
-    const int flat = W_GetNumForName("F_022");
-    if (W_LumpLength(flat) < 64 * 64)
+    // Data without the flat leaves the border black.
+    const int flat = W_OptionalLump("F_022");
+    if (flat < 0)
+    {
+        memset(background_buffer, 0, static_cast<size_t>(SCREENAREA) * sizeof(pixel_t));
+    }
+    else if (W_LumpLength(flat) < 64 * 64)
     {
         I_Error("R_FillBackScreen: flat F_022 is shorter than 4096 bytes");
     }
-    V_FillFlat(0, SCREENHEIGHT - SBARHEIGHT * r, SCREENWIDTH,
-               static_cast<const uint8_t *>(W_CacheLumpNum(flat, PU_CACHE)), background_buffer);
+    else
+    {
+        V_FillFlat(0, SCREENHEIGHT - SBARHEIGHT * r, SCREENWIDTH,
+                   static_cast<const uint8_t *>(W_CacheLumpNum(flat, PU_CACHE)), background_buffer);
+    }
 
     const int vx = viewwindowx / r;
     const int vy = viewwindowy / r;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "am_draw.h"
 #include "ct_message.h"
@@ -117,10 +118,21 @@ void AM_Init()
     {
         char name[16];
         snprintf(name, sizeof(name), "SMALLIN%d", i);
-        marknums[i] = W_GetNumForName(name);
-        W_CacheLumpNum(marknums[i], PU_STATIC);
+        // Data without a mark digit draws none (the empty picture).
+        marknums[i] = W_OptionalLump(name);
+        if (marknums[i] >= 0)
+        {
+            W_CacheLumpNum(marknums[i], PU_STATIC);
+        }
     }
-    const int page = W_GetNumForName("AUTOPAGE");
+    // Data without the background gets a plain one.
+    const int page = W_OptionalLump("AUTOPAGE");
+    if (page < 0)
+    {
+        static const std::vector<uint8_t> plain(AUTOPAGE_SIZE, 0);
+        maplump = plain.data();
+        return;
+    }
     const size_t length = static_cast<size_t>(W_LumpLength(page));
     if (length < AUTOPAGE_SIZE)
     {

@@ -97,7 +97,17 @@ int CT_MessageWidth(const char *text)
 // Loads the glyphs that follow the marker lump.
 static void LoadFont(const char *marker, patch_t *glyphs[FONT_SIZE])
 {
-    const int base = W_GetNumForName(marker) + 1;
+    // Data without the font leaves every glyph out (text only moves the pen).
+    const int marker_lump = W_OptionalLump(marker);
+    if (marker_lump < 0)
+    {
+        for (int i = 0; i < FONT_SIZE; ++i)
+        {
+            glyphs[i] = nullptr;
+        }
+        return;
+    }
+    const int base = marker_lump + 1;
     if (base + FONT_SIZE > numlumps)
     {
         I_Error("CT_Init: the font after %s has fewer than %d glyphs", marker, FONT_SIZE);

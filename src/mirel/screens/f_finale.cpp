@@ -7,6 +7,7 @@
 
 #include "f_finale.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -54,7 +55,7 @@ void F_StartFinale()
 
     FinaleText = GetFinaleText(0);
     FinaleEndCount = 70;
-    FinaleLumpNum = W_GetNumForName("FINALE1");
+    FinaleLumpNum = W_OptionalLump("FINALE1");
     FontABase = HU_FontABase();
     BlendTic = 0;
     S_StartSongName("hall", false);
@@ -84,7 +85,7 @@ void F_Ticker()
         case 2:
             FinaleText = GetFinaleText(1);
             FinaleEndCount = static_cast<int>(3 * strlen(FinaleText) + 250);
-            FinaleLumpNum = W_GetNumForName("FINALE2");
+            FinaleLumpNum = W_OptionalLump("FINALE2");
             S_StartSongName("orb", false);
             break;
         case 3:
@@ -92,7 +93,7 @@ void F_Ticker()
             BlendTic = 255;
             break;
         case 4:
-            FinaleLumpNum = W_GetNumForName("FINALE3");
+            FinaleLumpNum = W_OptionalLump("FINALE3");
             FinaleEndCount = 71;
             BlendTic = 0;
             S_StartSongName("chess", true);
@@ -125,7 +126,12 @@ static void DrawClassPicture()
     const int cls = PlayerClass[consoleplayer];
     if (cls >= 1)
     {
-        const int lump = W_GetNumForName("chessc") + cls - 1;
+        const int first = W_OptionalLump("chessc");
+        if (first < 0)
+        {
+            return;
+        }
+        const int lump = first + cls - 1;
         if (lump >= numlumps)
         {
             I_Error("W_CacheLumpNum: %i >= numlumps", lump);
@@ -184,16 +190,22 @@ static void TextWrite()
 
 void F_TotalTimeText(int tics, char *out, int size)
 {
+    // Whole numbers only (hundredths rounded to nearest, as the two-decimal
+    // print of tics / 35 would), so every field's width is known and the
+    // text always fits.
+    tics = std::max(tics, 0);
     const int hours = tics / 126000;
-    const int minutes = tics / 2100 - 60 * hours;
-    const double seconds = (tics % 2100) / 35.0;
+    const int minutes = (tics / 2100) % 60;
+    const int hundredths = ((tics % 2100) * 20 + 3) / 7;
     if (hours != 0)
     {
-        snprintf(out, static_cast<size_t>(size), "TOTAL TIME: %02i:%02i:%05.02f", hours, minutes, seconds);
+        snprintf(out, static_cast<size_t>(size), "TOTAL TIME: %02i:%02i:%02i.%02i", hours, minutes,
+                 hundredths / 100, hundredths % 100);
     }
     else
     {
-        snprintf(out, static_cast<size_t>(size), "TOTAL TIME: %02i:%05.02f", minutes, seconds);
+        snprintf(out, static_cast<size_t>(size), "TOTAL TIME: %02i:%02i.%02i", minutes,
+                 hundredths / 100, hundredths % 100);
     }
 }
 

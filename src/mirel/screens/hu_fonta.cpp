@@ -17,21 +17,29 @@ constexpr int GLYPH_COUNT = '[' - '!' + 1;
 
 int HU_FontAGlyph(int base, int c)
 {
-    if (c < '!' || c - '!' >= GLYPH_COUNT || base + (c - '!') >= numlumps)
+    if (base < 0 || c < '!' || c - '!' >= GLYPH_COUNT || base + (c - '!') >= numlumps)
     {
         return -1;
     }
     return base + (c - '!');
 }
 
+// The first glyph's lump, or -1 for data without the font: its text is
+// then blank.
+static int FontBase(const char *marker)
+{
+    const int lump = W_OptionalLump(marker);
+    return lump < 0 ? -1 : lump + 1;
+}
+
 int HU_FontABase()
 {
-    return W_GetNumForName("FONTA_S") + 1;
+    return FontBase("FONTA_S");
 }
 
 int HU_FontAYellowBase()
 {
-    return W_GetNumForName("FONTAY_S") + 1;
+    return FontBase("FONTAY_S");
 }
 
 static int Upper(int c)

@@ -11,8 +11,8 @@
 // Glyph lump of code c in the font based at base (the lump of '!'), or -1
 // when the font has no glyph for it.
 int HU_FontAGlyph(int base, int c);
-// The lump of '!' of font A and of the yellow font A (fatal when the start
-// lump is missing).
+// The lump of '!' of font A and of the yellow font A; -1 (blank text) when
+// the data lacks the font's start lump.
 int HU_FontABase();
 int HU_FontAYellowBase();
 

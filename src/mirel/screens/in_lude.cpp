@@ -56,7 +56,13 @@ constexpr int TALLY_MIN_TICS = 140;  // a deathmatch tally shows at least this l
 
 int IN_ReadStoryText(const char *name, const char *too_long_format)
 {
-    const int lump = W_GetNumForName(name);
+    // Data without the text shows none.
+    const int lump = W_OptionalLump(name);
+    if (lump < 0)
+    {
+        ClusterMessage[0] = '\0';
+        return 0;
+    }
     const int length = W_LumpLength(lump);
     if (length >= CLUSTER_MESSAGE_SIZE)
     {
@@ -70,8 +76,8 @@ int IN_ReadStoryText(const char *name, const char *too_long_format)
 // Caches (or releases) the ten font-B digits from "FONTB16".
 static void CacheFontB()
 {
-    const int first = W_GetNumForName("FONTB16");
-    for (int i = 0; i < 10; ++i)
+    const int first = W_OptionalLump("FONTB16");
+    for (int i = 0; i < 10 && first >= 0; ++i)
     {
         if (first + i >= numlumps)
         {
@@ -83,15 +89,15 @@ static void CacheFontB()
 
 static void ReleaseLumps()
 {
-    W_ReleaseLumpNum(W_GetNumForName("INTERPIC"));
-    const int first = W_GetNumForName("FONTB16");
-    for (int i = 0; i < 10 && first + i < numlumps; ++i)
+    W_ReleaseLumpName("INTERPIC");
+    const int first = W_CheckNumForName("FONTB16");
+    for (int i = 0; i < 10 && first >= 0 && first + i < numlumps; ++i)
     {
         W_ReleaseLumpNum(first + i);
     }
-    W_ReleaseLumpNum(W_GetNumForName("FONTB13"));
-    W_ReleaseLumpNum(W_GetNumForName("FONTB15"));
-    W_ReleaseLumpNum(W_GetNumForName("FONTB05"));
+    W_ReleaseLumpName("FONTB13");
+    W_ReleaseLumpName("FONTB15");
+    W_ReleaseLumpName("FONTB05");
 }
 
 static void ComputeTotals()
@@ -433,7 +439,7 @@ void IN_Drawer()
     {
         return;
     }
-    V_DrawFullscreenRawOrPatch(W_GetNumForName("INTERPIC"));
+    V_DrawFullscreenRawOrPatch(W_OptionalLump("INTERPIC"));
     if (gametype == 2)
     {
         DrDeathTally();

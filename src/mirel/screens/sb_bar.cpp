@@ -94,15 +94,21 @@ static patch_t *PicNum(int lump)
     return patch;
 }
 
+// Data without the picture draws nothing in its place.
 static patch_t *Pic(const char *name)
 {
-    return PicNum(W_GetNumForName(name));
+    return PicNum(W_OptionalLump(name));
 }
 
 // The n-th picture of a run of consecutive lumps from first; the whole run
-// must lie inside the directory.
+// must lie inside the directory. Data without the run (first -1) draws
+// nothing.
 static patch_t *RunPic(int first, int n, int count)
 {
+    if (first < 0)
+    {
+        return V_EmptyPatch();
+    }
     if (first + count > numlumps)
     {
         I_Error("SB_Init: the pictures after lump %d end early", first);
@@ -158,9 +164,9 @@ void SB_Init()
     {
         Pic(name);
     }
-    lump_in0 = W_GetNumForName("IN0");
-    lump_smallin0 = W_GetNumForName("SMALLIN0");
-    lump_fontb16 = W_GetNumForName("FONTB16");
+    lump_in0 = W_OptionalLump("IN0");
+    lump_smallin0 = W_OptionalLump("SMALLIN0");
+    lump_fontb16 = W_OptionalLump("FONTB16");
     for (int i = 0; i < 10; ++i)
     {
         RunPic(lump_in0, i, 10);
@@ -389,7 +395,7 @@ static void DrawMainBar(const player_t *p)
     if (ArtifactFlash > 0)
     {
         V_DrawPatch(144, 160, Pic("ARTICLS"));
-        V_DrawPatch(148, 164, RunPic(W_GetNumForName("USEARTIA"), ArtifactFlash - 1, 4));
+        V_DrawPatch(148, 164, RunPic(W_OptionalLump("USEARTIA"), ArtifactFlash - 1, 4));
     }
     else
     {
@@ -428,9 +434,9 @@ static void DrawMainBar(const player_t *p)
         {
             if (health > 9)
             {
-                V_DrawPatch(48, 176, RunPic(W_GetNumForName("inred0"), health / 10, 10));
+                V_DrawPatch(48, 176, RunPic(W_OptionalLump("inred0"), health / 10, 10));
             }
-            V_DrawPatch(56, 176, RunPic(W_GetNumForName("inred0"), health % 10, 10));
+            V_DrawPatch(56, 176, RunPic(W_OptionalLump("inred0"), health % 10, 10));
         }
     }
 
@@ -499,7 +505,7 @@ static void DrawKeyBar(const player_t *p)
     {
         if (p->keys & (1 << k))
         {
-            V_DrawPatch(x, 164, RunPic(W_GetNumForName("keyslot1"), k, NUMKEYS));
+            V_DrawPatch(x, 164, RunPic(W_OptionalLump("keyslot1"), k, NUMKEYS));
             x += 20;
         }
     }
@@ -511,7 +517,7 @@ static void DrawKeyBar(const player_t *p)
         {
             continue;
         }
-        const patch_t *pic = RunPic(W_GetNumForName("armslot1"), i, NUMARMOR);
+        const patch_t *pic = RunPic(W_OptionalLump("armslot1"), i, NUMARMOR);
         const int ax = 150 + 31 * i;
         if (points > ArmorIncrement[cls][i] >> 1)
         {
@@ -598,9 +604,10 @@ static void DrawBackground()
     const int res = std::max(vid_resolution, 1);
     if (SCREENWIDTH > NONWIDEWIDTH && I_VideoBuffer != nullptr)
     {
-        const uint8_t *flat = static_cast<const uint8_t *>(W_CacheLumpName("F_022", PU_CACHE));
-        if (W_LumpLength(W_GetNumForName("F_022")) >= 4096)
+        const int lump = W_OptionalLump("F_022");
+        if (lump >= 0 && W_LumpLength(lump) >= 4096)
         {
+            const uint8_t *flat = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_CACHE));
             // The fill writes from the row it is given: the bar's first row.
             const int top = SCREENHEIGHT - SBARHEIGHT * res;
             V_FillFlat(top, SCREENHEIGHT, SCREENWIDTH, flat, dest_screen + top);
@@ -860,7 +867,7 @@ static void DrawFullScreenItems(const player_t *p, bool second, int s, int cls)
             V_DrawAltTLPatch(232 + s, 170, Pic("ARTIBOX"));
             if (ArtifactFlash > 0)
             {
-                V_DrawPatch(232 + s, 170, RunPic(W_GetNumForName("USEARTIA"), ArtifactFlash - 1, 4));
+                V_DrawPatch(232 + s, 170, RunPic(W_OptionalLump("USEARTIA"), ArtifactFlash - 1, 4));
             }
             else
             {
@@ -876,7 +883,7 @@ static void DrawFullScreenItems(const player_t *p, bool second, int s, int cls)
         {
             if (ArtifactFlash > 0)
             {
-                V_DrawPatch(285 + s, 166, RunPic(W_GetNumForName("USEARTIA"), ArtifactFlash - 1, 4));
+                V_DrawPatch(285 + s, 166, RunPic(W_OptionalLump("USEARTIA"), ArtifactFlash - 1, 4));
             }
             else
             {
@@ -965,22 +972,22 @@ static void DrawAnimatedIcons(const player_t *p)
         {
             hitCenterFrame = 0;
         }
-        V_DrawPatch((left_moved ? 90 : 20) - shift, 19, RunPic(W_GetNumForName("SPFLY0"), f, 16));
+        V_DrawPatch((left_moved ? 90 : 20) - shift, 19, RunPic(W_OptionalLump("SPFLY0"), f, 16));
     }
     const int speed = p->powers[pw_speed];
     if (speed && shows(speed))
     {
-        V_DrawPatch((left_moved ? 130 : 60) - shift, 19, RunPic(W_GetNumForName("SPBOOT0"), frame, 16));
+        V_DrawPatch((left_moved ? 130 : 60) - shift, 19, RunPic(W_OptionalLump("SPBOOT0"), frame, 16));
     }
     const int invulnerable = p->powers[pw_invulnerability];
     if (invulnerable && shows(invulnerable))
     {
-        V_DrawPatch((right_moved ? 190 : 260) + shift, 19, RunPic(W_GetNumForName("SPSHLD0"), frame, 16));
+        V_DrawPatch((right_moved ? 190 : 260) + shift, 19, RunPic(W_OptionalLump("SPSHLD0"), frame, 16));
     }
     const int minotaur = p->powers[pw_minotaur];
     if (minotaur && shows(minotaur))
     {
-        V_DrawPatch((right_moved ? 230 : 300) + shift, 19, RunPic(W_GetNumForName("SPMINO0"), frame, 16));
+        V_DrawPatch((right_moved ? 230 : 300) + shift, 19, RunPic(W_OptionalLump("SPMINO0"), frame, 16));
     }
 }
 

@@ -246,7 +246,8 @@ static void DrawPlanes(const uint8_t *planes, size_t plane_size, int row_bytes, 
 void ST_Init()
 {
     using_graphical_startup = 0;
-    if (!vid_graphical_startup)
+    // Data without the start-up picture starts without the graphical screen.
+    if (!vid_graphical_startup || W_OptionalLump("STARTUP") < 0)
     {
         return;
     }

@@ -293,6 +293,12 @@ static void ClearWideScreen()
 
 void V_DrawFullscreenRawOrPatch(int lump)
 {
+    // A page the data lacks (lump -1) leaves a black screen.
+    if (lump < 0)
+    {
+        V_DrawFilledBox(0, 0, SCREENWIDTH, SCREENHEIGHT, V_MakeColor(0, 0, 0));
+        return;
+    }
     const int size = W_LumpLength(lump);
     if (V_IsPatchLump(lump))
     {

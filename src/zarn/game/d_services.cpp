@@ -214,10 +214,12 @@ static bool ShowTextScreen(const uint8_t screen_cells[ENZARN_BYTES])
         return false;
     }
     memcpy(screendata, screen_cells, ENZARN_BYTES);
+    // A termination signal stands for the key (nobody may be there).
+    const int signals = I_QuitSignalCount();
     for (;;)
     {
         TXT_UpdateScreenArea();
-        if (TXT_GetChar() > 0)
+        if (TXT_GetChar() > 0 || I_QuitSignalCount() != signals)
         {
             break;
         }
@@ -236,7 +238,7 @@ void D_Enzarn()
     }
 
     // A data set without an end screen just ends; the exit is not an error.
-    int lump = W_CheckNumForName(DEH_String("ENZARN"));
+    int lump = W_OptionalLump(DEH_String("ENZARN"));
     if (lump < 0)
     {
         return;

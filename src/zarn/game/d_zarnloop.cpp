@@ -151,6 +151,12 @@ static void DemoStep(const char *name)
         return;
     }
     defdemoname = DEH_String(name);
+    // Data without this demo: the next tic moves on to the next page.
+    if (W_OptionalLump(defdemoname) < 0)
+    {
+        advancedemo = 1;
+        return;
+    }
     gameaction = ga_playdemo;
     if (demowarp || demorecording)
     {

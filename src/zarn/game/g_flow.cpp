@@ -31,6 +31,7 @@
 #include "i_shot.h"
 #include "i_system.h"
 #include "m_argv.h"
+#include "m_misc.h"
 #include "m_random.h"
 #include "mk_widgets.h"
 #include "p_local.h"
@@ -86,6 +87,16 @@ void G_ReadGameParms()
     respawnparm = M_CheckParm("-respawn");
     fastparm = M_CheckParm("-fast");
     nomonsters = M_CheckParm("-nomonsters");
+}
+
+void G_RefuseMissingMap(const char *name)
+{
+    // The message line keeps the pointer, so the text lives on here.
+    static char text[64];
+    M_snprintf(text, sizeof(text), "%s is not in the game data", name);
+    fprintf(stderr, "%s\n", text);
+    // Shown as a priority message so that it is seen even with messages off.
+    CT_SetMessage(&players[consoleplayer], text, 1);
 }
 
 void G_DeferedInitNew(int skill, int episode, int map)
@@ -196,6 +207,18 @@ static void DoSaveGame()
 
 static void DoWorldDone()
 {
+    // The next map is not in the data: back to the title instead of ending
+    // the program.
+    if (W_CheckNumForName(G_MapLumpName(gameepisode, wminfo.next + 1)) < 0)
+    {
+        fprintf(stderr, "G_WorldDone: the game data has no %s; back to the title.\n",
+                G_MapLumpName(gameepisode, wminfo.next + 1));
+        gameaction = ga_nothing;
+        AM_Close();
+        demosequence = -1;
+        advancedemo = 1;
+        return;
+    }
     qvtabnum = -1;
     gamestate = GS_LEVEL;
     G_RewindReenable();
@@ -223,6 +246,13 @@ static void RunGameAction()
         G_DoLoadLevel();
         break;
     case ga_newgame:
+        // A map the data does not hold is refused; the game goes on as it was.
+        if (!G_NewGameMapExists(d_episode, d_map))
+        {
+            G_RefuseMissingMap(G_MapLumpName(d_episode, d_map));
+            gameaction = ga_nothing;
+            break;
+        }
         DoNewGame();
         break;
     case ga_loadgame:

@@ -53,6 +53,14 @@ void G_WorldDone();
 void G_ReadGameParms();
 // Starts a new game at once and enters its first level.
 void G_InitNew(int skill, int episode, int map);
+// The marker lump name of a map ("MAP04", "E2M3"), in a static buffer.
+const char *G_MapLumpName(int episode, int map);
+// True when the data holds the map a new game on episode and map starts
+// on: starting one that is absent is refused, never fatal.
+bool G_NewGameMapExists(int episode, int map);
+// Tells the player (and the error stream) that the named map is not in the
+// data and so cannot be started.
+void G_RefuseMissingMap(const char *name);
 // Requests a new game at the start of the next tic.
 void G_DeferedInitNew(int skill, int episode, int map);
 // Enters level gamemap of gameepisode with the current settings.

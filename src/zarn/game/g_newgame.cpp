@@ -34,6 +34,7 @@
 #include "r_main.h"
 #include "s_sound.h"
 #include "sounds.h"
+#include "w_wad.h"
 #include "z_zone.h"
 
 int compat_pistol_start = 0;
@@ -130,6 +131,59 @@ void G_SetSkyCenter()
 
 // ---- New game ----
 
+// The episode and map a new game really starts on.
+static void AdjustEpisodeAndMap(int *episode, int *map)
+{
+    if (gameversion <= version_zolt)
+    {
+        if (*episode < 1)
+        {
+            *episode = 1;
+        }
+        if (*episode > 3)
+        {
+            *episode = 3;
+        }
+    }
+    else if (*episode == 0)
+    {
+        *episode = 4;
+    }
+    if (gamemode == mode_shareware && *episode > 1)
+    {
+        *episode = 1;
+    }
+
+    if (*map < 1)
+    {
+        *map = 1;
+    }
+    if (*map > 9 && gamemode != mode_commercial)
+    {
+        *map = 9;
+    }
+}
+
+const char *G_MapLumpName(int episode, int map)
+{
+    static char name[9];
+    if (gamemode == mode_commercial)
+    {
+        DEH_snprintf(name, sizeof(name), "MAP%02d", map);
+    }
+    else
+    {
+        DEH_snprintf(name, sizeof(name), "E%dM%d", episode, map);
+    }
+    return name;
+}
+
+bool G_NewGameMapExists(int episode, int map)
+{
+    AdjustEpisodeAndMap(&episode, &map);
+    return W_CheckNumForName(G_MapLumpName(episode, map)) >= 0;
+}
+
 void G_InitNew(int skill, int episode, int map)
 {
     if (paused)
@@ -148,34 +202,7 @@ void G_InitNew(int skill, int episode, int map)
         skill = 0;
     }
 
-    if (gameversion <= version_zolt)
-    {
-        if (episode < 1)
-        {
-            episode = 1;
-        }
-        if (episode > 3)
-        {
-            episode = 3;
-        }
-    }
-    else if (episode == 0)
-    {
-        episode = 4;
-    }
-    if (gamemode == mode_shareware && episode > 1)
-    {
-        episode = 1;
-    }
-
-    if (map < 1)
-    {
-        map = 1;
-    }
-    if (map > 9 && gamemode != mode_commercial)
-    {
-        map = 9;
-    }
+    AdjustEpisodeAndMap(&episode, &map);
 
     p_rndindex = 0;
     m_rndindex = 0;

@@ -274,6 +274,12 @@ void G_DoLoadGame()
         CloseLoadFile();
         return;
     }
+    if (!G_NewGameMapExists(header.episode, header.map))
+    {
+        G_RefuseMissingMap(G_MapLumpName(header.episode, header.map));
+        CloseLoadFile();
+        return;
+    }
 
     fastparm = saveg_read8() != 0;
     respawnparm = saveg_read8() != 0;

@@ -356,7 +356,12 @@ void M_DrawScrollPages(int x, int y, int row, const char *pages)
 
 static void FillWithFlat(const char *name)
 {
-    const int lump = W_GetNumForName(name);
+    // Data without the flat leaves the screen as it is.
+    const int lump = W_OptionalLump(name);
+    if (lump < 0)
+    {
+        return;
+    }
     uint8_t flat[64 * 64] = {};
     const uint8_t *data = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_CACHE));
     const int size = lumpinfo[lump]->png_size > 0 ? lumpinfo[lump]->png_size : lumpinfo[lump]->size;

@@ -65,11 +65,6 @@ static bool PromptWaiting()
     return messageToPrint != 0;
 }
 
-static bool BindingCapture()
-{
-    return KbdIsBinding || MouseIsBinding || GamepadIsBinding;
-}
-
 static menuitem_t *CursorRow()
 {
     if (itemOn < 0 || itemOn >= currentMenu->numitems)
@@ -213,7 +208,8 @@ static int MouseKey(const event_t *ev, bool *consumed)
     int key = -1;
     if ((ev->data1 & 1) != 0)
     {
-        if (itemOn == -1)
+        // A click over no row of an open page does nothing.
+        if (itemOn == -1 || (menuactive && !PromptWaiting() && M_PointerRow() < 0))
         {
             return -1;
         }
@@ -426,10 +422,18 @@ static int Map(int packed)
     return gamemode == mode_commercial ? packed : packed % 10;
 }
 
-static void StartMap(int episode, int map)
+// Starts the map, or tells the player that the data does not hold it
+// (false).
+static bool StartMap(int episode, int map)
 {
+    if (!G_NewGameMapExists(episode, map))
+    {
+        G_RefuseMissingMap(G_MapLumpName(episode, map));
+        return false;
+    }
     G_DeferedInitNew(gameskill, episode, map);
     savename[0] = '\0';
+    return true;
 }
 
 static bool OnLevelOrIntermission()
@@ -508,8 +512,7 @@ static bool LevelKey(int key)
         {
             return false;
         }
-        StartMap(Episode(next), Map(next));
-        if (demorecording)
+        if (StartMap(Episode(next), Map(next)) && demorecording)
         {
             M_RestartRecording(gameskill, Episode(next), Map(next));
         }
@@ -618,16 +621,8 @@ static void Back()
         {
             page->menuitems[i].fade = 0;
         }
-        if (menu_mouse_allow)
-        {
-            page->lastOn = -1;
-        }
-        itemOn = page->lastOn;
+        M_SelectShownRow(page);
         M_StartSound(sfx_swtchn);
-        if (menu_mouse_allow && !BindingCapture())
-        {
-            itemOn = static_cast<int16_t>(M_PointerRow());
-        }
     }
     else if (currentMenu == &MainDef)
     {
@@ -789,6 +784,11 @@ bool M_Responder(const event_t *ev)
 {
     if (ev->type == ev_quit)
     {
+        // A termination signal: nobody may be there to answer the prompt.
+        if (ev->data1 == EV_QUIT_SIGNAL)
+        {
+            I_Quit();
+        }
         QuitRequest();
         return true;
     }

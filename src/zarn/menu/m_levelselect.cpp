@@ -169,6 +169,17 @@ void M_MK_LevelStart(int)
                        nullptr, 0);
         return;
     }
+    const bool one_episode = gamemode == mode_shareware || gamemode == mode_commercial;
+    const int episode = one_episode ? 1 : level_select[LS_EPISODE];
+    if (!G_NewGameMapExists(episode, level_select[LS_MAP]))
+    {
+        static char text[80];
+        M_snprintf(text, sizeof(text), "%s is not in the game data.\n\npress a key.",
+                   G_MapLumpName(episode, level_select[LS_MAP]));
+        M_StartSound(sfx_oof);
+        M_StartMessage(text, nullptr, 0);
+        return;
+    }
     G_DoSelectiveGame();
 }
 

@@ -136,6 +136,10 @@ void M_StartSound(int sfx);
 void M_SetupNextMenu(menu_t *page);
 // Row under the pointer on the current page, or -1.
 int M_PointerRow();
+// Selects the row of a page just shown: the row under the pointer while
+// the pointer leads, else the page's last row when it is one, else its
+// first row that is not a spacer. The keyboard always has a row to act on.
+void M_SelectShownRow(menu_t *page);
 // Turns the page group of the current page: 0 backwards, 1 forwards.
 void M_ScrollPages(int direction);
 // Shows a message box over whatever is drawn; menuactive becomes 1 and

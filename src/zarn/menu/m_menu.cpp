@@ -110,16 +110,37 @@ static bool Binding()
     return KbdIsBinding || MouseIsBinding || GamepadIsBinding;
 }
 
+void M_SelectShownRow(menu_t *page)
+{
+    const int pointed = menu_mouse_allow && !Binding() ? M_PointerRow() : -1;
+    if (pointed >= 0)
+    {
+        itemOn = static_cast<int16_t>(pointed);
+        return;
+    }
+    const int n = page->numitems;
+    if (page->lastOn >= 0 && page->lastOn < n && page->menuitems[page->lastOn].kind != ITEM_SPACER)
+    {
+        itemOn = page->lastOn;
+        return;
+    }
+    itemOn = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        if (page->menuitems[i].kind != ITEM_SPACER)
+        {
+            itemOn = static_cast<int16_t>(i);
+            break;
+        }
+    }
+}
+
 void M_StartControlPanel()
 {
     menuactive = 1;
     currentMenu = &MainDef;
     ClearFades(&MainDef);
-    if (menu_mouse_allow)
-    {
-        MainDef.lastOn = -1;
-    }
-    itemOn = MainDef.lastOn;
+    M_SelectShownRow(&MainDef);
     menu_mouse_allow = 0;
 }
 
@@ -127,19 +148,7 @@ void M_SetupNextMenu(menu_t *page)
 {
     currentMenu = page;
     ClearFades(page);
-    if (menu_mouse_allow)
-    {
-        page->lastOn = -1;
-        itemOn = -1;
-        if (!Binding())
-        {
-            itemOn = static_cast<int16_t>(M_PointerRow());
-        }
-    }
-    else
-    {
-        itemOn = page->lastOn;
-    }
+    M_SelectShownRow(page);
 }
 
 void M_StartMessage(const char *text, void (*routine)(int key), int needs_input)
@@ -279,9 +288,15 @@ void M_Ticker()
         return;
     }
 
+    // The pointer selects only a row it is over; elsewhere the selection
+    // stays for the keyboard.
     if (menu_mouse_allow && !Binding())
     {
-        itemOn = static_cast<int16_t>(M_PointerRow());
+        const int row = M_PointerRow();
+        if (row >= 0)
+        {
+            itemOn = static_cast<int16_t>(row);
+        }
     }
 
     if (--skullAnimCounter <= 0)

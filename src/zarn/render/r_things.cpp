@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "am_map.h"
 #include "d_display.h"
@@ -470,6 +471,30 @@ static void SetVisColumns(vissprite_t *vis, int lump, int64_t x1, int64_t x2, fi
     vis->lump = lump;
 }
 
+// A frame the data does not hold (third-party data may lack a sprite or
+// some of its frames): the thing is not drawn, and the sprite is named in
+// one warning. The empty sprite of the rerelease's extra thing has no
+// frames by design and is passed over silently.
+static bool FrameMissing(int sprite, int frame)
+{
+    if (frame < sprites[sprite].numframes)
+    {
+        return false;
+    }
+    static std::vector<bool> warned;
+    if (sprite != SPR_QRB1)
+    {
+        warned.resize(static_cast<size_t>(numsprites));
+        if (!warned[static_cast<size_t>(sprite)])
+        {
+            warned[static_cast<size_t>(sprite)] = true;
+            fprintf(stderr, "Warning: the game data has no frame %c of sprite %.4s; it is not drawn.\n",
+                    frame < 26 ? 'A' + frame : '?', sprnames[sprite]);
+        }
+    }
+    return true;
+}
+
 void R_ProjectSprite(mobj_t *thing)
 {
     fixed_t x = thing->x;
@@ -515,17 +540,9 @@ void R_ProjectSprite(mobj_t *thing)
     }
     const spritedef_t *sprdef = &sprites[sprite];
     const int framenum = thing->frame & 0x7FFF;
-    if (sprdef->numframes == 0)
+    if (FrameMissing(sprite, framenum))
     {
-        if (sprite == SPR_QRB1)
-        {
-            return;
-        }
-        I_Error("R_ProjectSprite: invalid sprite frame %i : %i", sprite, thing->frame);
-    }
-    if (framenum >= sprdef->numframes)
-    {
-        I_Error("R_ProjectSprite: invalid sprite frame %i : %i", sprite, thing->frame);
+        return;
     }
     const spriteframe_t *sprframe = &sprdef->spriteframes[framenum];
 
@@ -1344,9 +1361,9 @@ static void DrawWeaponSprite(const player_t *player, const pspdef_t *psp)
         I_Error("R_ProjectSprite: invalid sprite number %i ", sprite);
     }
     const spritedef_t *sprdef = &sprites[sprite];
-    if ((state->frame & 0x7FFF) >= sprdef->numframes)
+    if (FrameMissing(sprite, state->frame & 0x7FFF))
     {
-        I_Error("R_ProjectSprite: invalid sprite frame %i : %i ", sprite, state->frame);
+        return;
     }
     const spriteframe_t *sprframe = &sprdef->spriteframes[state->frame & 0x7FFF];
     const int lump = sprframe->lump[0];

@@ -356,8 +356,10 @@ void R_FillBackScreen()
 
     // The flat is copied so that a short lump still tiles safely.
     const char *flat_name = DEH_String(gamemode == mode_commercial ? "GRNROCK" : "FLOOR7_2");
-    const lumpindex_t flat_lump = W_GetNumForName(flat_name);
+    // Data without it leaves the border black.
+    const lumpindex_t flat_lump = W_OptionalLump(flat_name);
     uint8_t flat[64 * 64] = {};
+    if (flat_lump >= 0)
     {
         const uint8_t *data = static_cast<const uint8_t *>(W_CacheLumpNum(flat_lump, PU_STATIC));
         const int size = lumpinfo[flat_lump]->png_size > 0 ? lumpinfo[flat_lump]->png_size

@@ -314,13 +314,14 @@ void F_TickFinale()
 
 static void DrawFlat()
 {
-    if (finale.finaleflat == nullptr || dest_screen == nullptr)
+    // Data without the flat gets a black background.
+    const int lump = finale.finaleflat != nullptr ? W_OptionalLump(finale.finaleflat) : -1;
+    if (lump < 0 || dest_screen == nullptr)
     {
         V_DrawFilledBox(0, 0, SCREENWIDTH, SCREENHEIGHT, V_MakeColor(0, 0, 0));
         return;
     }
     // Copied, so that a short lump still tiles safely.
-    const int lump = W_GetNumForName(finale.finaleflat);
     uint8_t flat[64 * 64] = {};
     const uint8_t *data = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_CACHE));
     const int size = lumpinfo[lump]->png_size > 0 ? lumpinfo[lump]->png_size : lumpinfo[lump]->size;

@@ -545,7 +545,7 @@ void ST_DrawElementsRemaster(int o)
     const int kind = p->armor_type < 2 ? 0 : 1;
     if (armor_icon_lump[kind] < 0)
     {
-        armor_icon_lump[kind] = W_GetNumForName(DEH_String(armor_icon_names[kind]));
+        armor_icon_lump[kind] = W_OptionalLump(DEH_String(armor_icon_names[kind]));
     }
     DrawIconLump(115 - o - c, 183, armor_icon_lump[kind]);
     ST_DrawBigNumberWithPercent(p->armor_points, 142 - o - c, ArmorColour(p));
@@ -561,7 +561,7 @@ void ST_DrawElementsRemaster(int o)
     {
         if (ammo_icon_lump[ammo_type] < 0)
         {
-            ammo_icon_lump[ammo_type] = W_GetNumForName(DEH_String(ammo_icon_names[ammo_type]));
+            ammo_icon_lump[ammo_type] = W_OptionalLump(DEH_String(ammo_icon_names[ammo_type]));
         }
         DrawIconLump(294 + o, 184, ammo_icon_lump[ammo_type]);
         ST_DrawBigNumber(p->ammo[ammo_type], 245 + o, 176,
@@ -676,10 +676,14 @@ static void RebuildBackground()
 
     // The flat under the bar, tiled as if it lay at the screen's bottom.
     const char *flat_name = DEH_String(gamemode == mode_commercial ? "GRNROCK" : "FLOOR7_2");
-    const int flat_lump = W_GetNumForName(flat_name);
+    // Data without it leaves the area under the bar black.
+    const int flat_lump = W_OptionalLump(flat_name);
     uint8_t flat[64 * 64] = {};
-    const int flat_size = std::clamp(W_LumpLength(flat_lump), 0, 64 * 64);
-    memcpy(flat, W_CacheLumpNum(flat_lump, PU_CACHE), static_cast<size_t>(flat_size));
+    if (flat_lump >= 0)
+    {
+        const int flat_size = std::clamp(W_LumpLength(flat_lump), 0, 64 * 64);
+        memcpy(flat, W_CacheLumpNum(flat_lump, PU_CACHE), static_cast<size_t>(flat_size));
+    }
     V_FillFlat(ST_Y * r, (ST_Y + ST_HEIGHT) * r, SCREENWIDTH, flat, dest_screen);
 
     // In wide screen with a full-width view, the view border's bottom edge

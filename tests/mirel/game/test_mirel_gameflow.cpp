@@ -103,9 +103,19 @@ TEST_F(MirelGameFlow, TitleSequenceWithoutDemos)
     demo_internal = 1;
     demosequence = 1;
     advancedemo = 1;
-    // The next step plays demo1 at once; without data that lump is missing.
-    EXPECT_EXIT(RunTic(cmds, ingame), ::testing::ExitedWithCode(255), "W_GetNumForName: demo1 not found!");
-    demo_internal = 1;
+    // The next step would play demo1; data without it moves on to the next
+    // page at the following tic, with one warning naming the lump.
+    testing::internal::CaptureStderr();
+    RunTic(cmds, ingame);
+    EXPECT_EQ(demosequence, 2);
+    EXPECT_EQ(gameaction, ga_nothing);
+    EXPECT_EQ(advancedemo, 1);
+    RunTic(cmds, ingame);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(demosequence, 3);
+    EXPECT_STREQ(pagename, "CREDIT");
+    EXPECT_EQ(gamestate, GS_DEMOSCREEN);
+    EXPECT_NE(err.find("no lump DEMO1"), std::string::npos) << err;
 }
 
 TEST_F(MirelGameFlow, PauseSpecialTogglesTheSharedBit)

@@ -268,11 +268,14 @@ TEST_F(MirelMenu, PointerSelectsTheItemUnderItAndNoneOutside)
     EXPECT_TRUE(Mouse(1 << MOUSE_BIT_LEFT));
     EXPECT_EQ(Page(), MENU_FILES);
 
-    // Outside every item nothing is selected and a click is not the menu's.
+    // Outside every item the selection stays for the keyboard, and a click
+    // is not the menu's.
+    const int kept = CurrentItPos;
+    EXPECT_GE(kept, 0);
     menu_mouse_x = 5;
     Mouse(0, 2, 0);
     MN_Ticker();
-    EXPECT_EQ(CurrentItPos, -1);
+    EXPECT_EQ(CurrentItPos, kept);
     EXPECT_FALSE(Mouse(1 << MOUSE_BIT_LEFT));
     // The right button goes back a page.
     EXPECT_TRUE(Mouse(1 << MOUSE_BIT_RIGHT));
@@ -478,15 +481,19 @@ TEST_F(MirelMenu, OutOfRangeSettingsDrawWithoutHarm)
     snd_MusicVolume = 8;
 }
 
-TEST_F(MirelMenu, AMissingMenuPictureIsFatal)
+// Third-party data may lack a picture: the menu goes on without it, and
+// the lump is named once.
+TEST_F(MirelMenu, AMissingMenuPictureIsLeftOut)
 {
-    EXPECT_EXIT(
-        {
-            StartMirelRenderer(MirelSample({"M_VLMR"}), dir_.file("less.wad"));
-            MN_ActivateMenu();
-            MN_Drawer();
-        },
-        ::testing::ExitedWithCode(255), "M_VLMR");
+    StartMirelRenderer(MirelSample({"M_VLMR"}), dir_.file("less.wad"));
+    MN_ActivateMenu();
+    testing::internal::CaptureStderr();
+    MN_Drawer();
+    MN_Drawer();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string warning = "no lump M_VLMR;";
+    EXPECT_NE(err.find(warning), std::string::npos) << err;
+    EXPECT_EQ(err.find(warning), err.rfind(warning)) << err;
 }
 
 // Maps 1 -> 2 -> 3 -> back to 1 by warp numbers 1, 2, 3 (map 3 is warp 3).

@@ -435,7 +435,6 @@ TEST_F(SpriteFramesTest, BadSpriteNamesAndFramesAreRefused)
         {{"BADSB0", "BADSA0B0"}, "R_InitSprites: Sprite BADS frame B has multip rot=0 lump"},
         {{"BADSA1", "BADSA2A1"}, "R_InitSprites: Sprite BADS : A : 1 has two lumps mapped to it"},
         {{"BADSA1", "BADSA2"}, "R_InitSprites: Sprite BADS frame A is missing rotations"},
-        {{"OTHRA0"}, "R_InitSprites: No lumps found for sprite BADS"},
     };
     static const char *const names[] = {"BADS", nullptr};
     for (const case_t &c : cases)
@@ -443,6 +442,11 @@ TEST_F(SpriteFramesTest, BadSpriteNamesAndFramesAreRefused)
         LoadSprites(c.lumps);
         EXPECT_EXIT(R_InitSprites(names), ::testing::ExitedWithCode(255), Literal(c.message)) << c.lumps[0];
     }
+
+    // A sprite the data has no pictures of at all is left without frames.
+    LoadSprites({"OTHRA0"});
+    R_InitSprites(names);
+    EXPECT_EQ(sprites[0].numframes, 0);
 }
 
 }  // namespace

@@ -464,9 +464,16 @@ TEST_F(SceneTest, BadDataIsRefused)
     EXPECT_EXIT(draw(), ::testing::ExitedWithCode(255), Literal("R_Subsector: ss 0 has segs 0 to 39 of 8"));
     scene->subsectors[0].numlines = 4;
 
+    // A frame the data lacks is not drawn, with one warning naming the
+    // sprite; a sprite number outside the table is fatal.
     mobj_t &figure = scene->things[0];
     figure.frame = 3;
-    EXPECT_EXIT(draw(), ::testing::ExitedWithCode(255), Literal("R_ProjectSprite: invalid sprite frame 0 : 3"));
+    testing::internal::CaptureStderr();
+    draw();
+    draw();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("Warning"), err.rfind("Warning")) << err;
+    EXPECT_NE(err.find("no frame D of sprite"), std::string::npos) << err;
     figure.frame = 0;
     figure.sprite = 9;
     EXPECT_EXIT(draw(), ::testing::ExitedWithCode(255), Literal("R_ProjectSprite: invalid sprite number 9"));

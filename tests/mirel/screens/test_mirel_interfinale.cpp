@@ -311,6 +311,8 @@ TEST_F(MirelScreens, TotalTimeText)
         {35 * 75 + 7, "TOTAL TIME: 01:15.20"},
         {126000 + 2100 * 3 + 35 * 4, "TOTAL TIME: 01:03:04.00"},
         {126000 * 12 + 2099, "TOTAL TIME: 12:00:59.97"},
+        {1, "TOTAL TIME: 00:00.03"},
+        {2147483647, "TOTAL TIME: 17043:31:15.63"},
     };
     for (const auto &c : cases)
     {
@@ -389,27 +391,22 @@ TEST_F(MirelScreens, HubTextStopsAtTheRightEdgeAtEveryResolution)
     }
 }
 
-TEST_F(MirelScreens, MissingOrOverlongLumpsAreFatal)
+TEST_F(MirelScreens, OverlongTextsAreFatalMissingLumpsAreLeftOut)
 {
     struct
     {
-        std::vector<std::string> drop;
         std::vector<WadWriter::lump_t> replace;
         bool finale;
         const char *message;
-    } cases[] = {
-        {{"CLUS1MSG"}, {}, false, "W_GetNumForName: clus1msg not found!"},
-        {{}, {{"CLUS1MSG", std::string(1024, 'A')}}, false, "Cluster message too long (clus1msg)"},
-        {{"FONTB16"}, {}, false, "W_GetNumForName: FONTB16 not found!"},
-        {{"WIN1MSG"}, {}, true, "W_GetNumForName: win1msg not found!"},
-        {{}, {{"WIN1MSG", std::string(2000, 'A')}}, true, "Finale message too long (win1msg)"},
-        {{"FINALE1"}, {}, true, "W_GetNumForName: FINALE1 not found!"},
+    } fatal[] = {
+        {{{"CLUS1MSG", std::string(1024, 'A')}}, false, "Cluster message too long (clus1msg)"},
+        {{{"WIN1MSG", std::string(2000, 'A')}}, true, "Finale message too long (win1msg)"},
     };
-    for (const auto &c : cases)
+    for (const auto &c : fatal)
     {
         EXPECT_EXIT(
             {
-                Start(MirelSample(c.drop, c.replace));
+                Start(MirelSample({}, c.replace));
                 gamemap = 1;
                 LeaveMap = 3;
                 if (c.finale)
@@ -424,17 +421,37 @@ TEST_F(MirelScreens, MissingOrOverlongLumpsAreFatal)
             ::testing::ExitedWithCode(255), Literal(c.message))
             << c.message;
     }
-    // A missing INTERPIC stops the first drawing.
-    EXPECT_EXIT(
+
+    // Data without a story text, a font or a picture shows the screen
+    // without it and names the lump.
+    struct
+    {
+        const char *drop;
+        bool finale;
+        int leave;
+    } missing[] = {{"CLUS1MSG", false, 3}, {"FONTB16", false, 3}, {"INTERPIC", false, 2},
+                   {"WIN1MSG", true, 3},   {"FINALE1", true, 3}};
+    for (const auto &c : missing)
+    {
+        SCOPED_TRACE(c.drop);
+        Start(MirelSample({c.drop}));
+        gamemap = 1;
+        LeaveMap = c.leave;
+        testing::internal::CaptureStderr();
+        test_frame_t frame;
+        if (c.finale)
         {
-            Start(MirelSample({"INTERPIC"}));
-            gamemap = 1;
-            LeaveMap = 2;
+            F_StartFinale();
+            F_Drawer();
+        }
+        else
+        {
             IN_Start();
-            test_frame_t frame;
             IN_Drawer();
-        },
-        ::testing::ExitedWithCode(255), Literal("W_GetNumForName: INTERPIC not found!"));
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string("no lump ") + c.drop + ";"), std::string::npos) << err;
+    }
 }
 
 } // namespace

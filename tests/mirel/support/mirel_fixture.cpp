@@ -12,9 +12,8 @@
 
 process_result_t RunMirel(const TempDir &dir, const std::vector<std::string> &args)
 {
-    // The terminate signal is sent only while the engine has its handler
-    // (SDL's, from the video start-up on), and repeated: a request before
-    // the main loop's first event pump is not seen.
+    // The terminate signal is sent once the engine has its handler (from
+    // its start on), and repeated until it has ended.
     static const char script[] =
         "\"$@\" & pid=$!\n"
         "tries=0\n"
@@ -35,30 +34,6 @@ process_result_t RunMirel(const TempDir &dir, const std::vector<std::string> &ar
 std::string MirelConfigPath(const TempDir &dir)
 {
     return dir.file("xdg/marl-zarn/marl-mirel.ini");
-}
-
-std::vector<WadWriter::lump_t> ReadWadLumps(const std::string &path)
-{
-    const std::string bytes = ReadWholeFile(path);
-    auto i32 = [&bytes](size_t at) {
-        uint32_t v = 0;
-        memcpy(&v, bytes.data() + at, 4);
-        return static_cast<size_t>(v);
-    };
-    std::vector<WadWriter::lump_t> lumps;
-    if (bytes.size() < 12)
-    {
-        return lumps;
-    }
-    const size_t count = i32(4), directory = i32(8);
-    for (size_t i = 0; i < count; ++i)
-    {
-        const size_t entry = directory + i * 16;
-        std::string name(bytes.data() + entry + 8, 8);
-        name = name.substr(0, name.find('\0'));
-        lumps.push_back({name, bytes.substr(i32(entry), i32(entry + 4))});
-    }
-    return lumps;
 }
 
 WadWriter MirelSample(const std::vector<std::string> &drop,

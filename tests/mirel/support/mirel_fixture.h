@@ -16,8 +16,6 @@ process_result_t RunMirel(const TempDir &dir, const std::vector<std::string> &ar
 // The configuration file the engine writes in dir.
 std::string MirelConfigPath(const TempDir &dir);
 
-// The lumps of a WAD file, in order.
-std::vector<WadWriter::lump_t> ReadWadLumps(const std::string &path);
 // The Mirel sample IWAD's lumps without those named in drop, with the
 // lumps of replace put in place of the sample's lumps of the same name.
 WadWriter MirelSample(const std::vector<std::string> &drop = {},

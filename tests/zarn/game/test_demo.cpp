@@ -743,8 +743,8 @@ process_result_t RunZarn(const TempDir &dir, std::vector<std::string> args)
     return RunProcess(MARL_ZARN_BINARY, args, IsolatedEnv(dir), dir.path(), 120);
 }
 
-// Runs the program until a termination signal, sent once SDL catches it,
-// makes it quit in order.
+// Runs the program until a termination signal, sent once the program
+// catches it, makes it quit in order.
 process_result_t RunZarnUntilStopped(const TempDir &dir, const std::vector<std::string> &args)
 {
     const std::string script =

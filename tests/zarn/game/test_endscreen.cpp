@@ -145,9 +145,9 @@ colour_count_t CountHalves(const x_shot_t &shot)
 }
 
 // The game runs on the sample data with an add-on that brings an end
-// screen and "vid_enzarn 2". A quit event opens the quit question, the next
-// answers it; the end screen then holds the window until a key (here a
-// further quit event) and the program ends with status 0.
+// screen and "vid_enzarn 2". A termination signal quits as the quit
+// question's "yes" does; the end screen then holds the window until a key
+// (here a further signal) and the program ends with status 0.
 TEST(EndScreenProgram, QuittingShowsTheAddonsEndScreen)
 {
     if (const char *tool = MissingXTool())
@@ -176,8 +176,7 @@ TEST(EndScreenProgram, QuittingShowsTheAddonsEndScreen)
                        "-config", config},
                       env, dir.path());
 
-    // SDL turns the termination signal into a quit event once it has its
-    // handler in place.
+    // The program catches the termination signal from its start on.
     for (int i = 0; i < 600 && game.Running() && !game.CatchesSignal(SIGTERM); ++i)
     {
         usleep(100000);

@@ -731,12 +731,10 @@ std::vector<std::string> IsolatedEnv(const TempDir &dir)
             "ZARNWADDIR=", "ZARNWADPATH="};
 }
 
-// The program runs until it is told to stop: SDL turns the termination
-// signal into a quit event, and the quit ends in an orderly exit. The
-// signal is sent only once SDL catches it (SigCgt of the process), two
-// seconds later, and then every two seconds, since one that arrives before
-// the window's events are read may be lost; after a minute the program is
-// killed.
+// The program runs until it is told to stop: the termination signal ends
+// it in order. The signal is sent once the program catches it (SigCgt of
+// the process), two seconds later, and then every two seconds; after a
+// minute the program is killed.
 process_result_t RunUntilStopped(const std::vector<std::string> &args, const TempDir &dir)
 {
     const std::string script =

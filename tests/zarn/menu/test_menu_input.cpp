@@ -31,6 +31,7 @@
 #include "s_sound.h"
 #include "sounds.h"
 #include "st_stuff.h"
+#include "w_wad.h"
 
 namespace
 {
@@ -450,6 +451,10 @@ TEST_F(MenuInput, LevelKeysStartNeighbouringMapsAsNewGames)
     gameepisode = 1;
     gamemap = 3;
     strcpy(savename, "old.sav");
+    // The maps these keys lead to (no MAP31).
+    ASSERT_NE(W_AddFile(WadWriter().Add("E1M2").Add("E1M9").Add("MAP15").Write(dir_.file("maps.wad")).c_str()),
+              nullptr);
+    W_GenerateHashTable();
 
     EXPECT_TRUE(Key(']', ']'));
     EXPECT_EQ(gameaction, ga_newgame);
@@ -463,16 +468,19 @@ TEST_F(MenuInput, LevelKeysStartNeighbouringMapsAsNewGames)
     EXPECT_EQ(d_map, 2);
 
     // Without a MAP31 in the data MAP15 leads to MAP16; nothing leads to
-    // MAP31, which then starts again.
+    // MAP31, which would start again, but the data does not hold it: the
+    // keys are refused with a message.
     gamemode = mode_commercial;
     gamemap = 16;
     EXPECT_TRUE(Key('[', '['));
     EXPECT_EQ(d_map, 15);
+    gameaction = ga_nothing;
     gamemap = 31;
     EXPECT_TRUE(Key('[', '['));
-    EXPECT_EQ(d_map, 31);
+    EXPECT_EQ(gameaction, ga_nothing);
+    EXPECT_STREQ(players[consoleplayer].message, "MAP31 is not in the game data");
     EXPECT_TRUE(Key('\\', '\\'));
-    EXPECT_EQ(d_map, 31);
+    EXPECT_EQ(gameaction, ga_nothing);
 
     // Not outside a level or intermission; none in a network game.
     gameaction = ga_nothing;
@@ -508,9 +516,17 @@ TEST_F(MenuInput, MouseButtonsAndWheelAsMenuKeys)
     itemOn = -1;
     EXPECT_FALSE(Event(ev_mouse, 1));
 
-    // A click acts as Enter, a right click as Back; each pauses the mouse
-    // for a tic.
+    // Nor with the pointer over no row while the keyboard has one.
     itemOn = 0;
+    menu_mouse_x = 5;
+    menu_mouse_y = 5;
+    EXPECT_FALSE(Event(ev_mouse, 1));
+    EXPECT_EQ(currentMenu, &MainDef);
+
+    // A click over a row acts as Enter, a right click as Back; each pauses
+    // the mouse for a tic.
+    menu_mouse_x = 100;
+    menu_mouse_y = 70;
     EXPECT_TRUE(Event(ev_mouse, 1));
     EXPECT_EQ(currentMenu, &EpiDef);
     EXPECT_FALSE(Event(ev_mouse, 2));  // within the pause
@@ -607,6 +623,20 @@ TEST_F(MenuInput, PointerRowTestOnLumpAndSmallFontPages)
     menu_mouse_y = 100;
     M_Ticker();
     EXPECT_EQ(itemOn, 2);
+
+    // Over no row the keyboard keeps its row, and a page opened there (the
+    // save page by its key) still has one selected.
+    menu_mouse_x = 5;
+    M_Ticker();
+    EXPECT_EQ(itemOn, 2);
+    for (int16_t last : {int16_t(-1), int16_t(3)})
+    {
+        SaveDef.lastOn = last;
+        M_SetupNextMenu(&SaveDef);
+        EXPECT_EQ(itemOn, last < 0 ? 0 : last);
+        M_Ticker();
+        EXPECT_EQ(itemOn, last < 0 ? 0 : last);
+    }
     menu_mouse_allow = 0;
 }
 

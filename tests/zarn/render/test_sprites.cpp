@@ -674,7 +674,7 @@ TEST_F(SpriteTest, LightRowsFollowBrightnessFuzzAndFixedColormaps)
     }
 }
 
-TEST_F(SpriteTest, InvalidSpritesAreFatalButTheEmptyQrbSpriteIsNot)
+TEST_F(SpriteTest, FramesTheDataLacksAreNotDrawnButBadSpriteNumbersAreFatal)
 {
     SetScreen(1, false);
     Place(32, 192, 0);
@@ -683,26 +683,42 @@ TEST_F(SpriteTest, InvalidSpritesAreFatalButTheEmptyQrbSpriteIsNot)
     mobj_t t{};
     t.x = viewx + 128 * FRACUNIT;
     t.y = viewy;
-    t.sprite = SPR_QRB1;
-    R_ClearSprites();
-    R_ProjectSprite(&t);
-    EXPECT_EQ(num_vissprite, 0);
 
+    // The rerelease's empty sprite, a sprite without any frames in the data
+    // and a frame past the last one the data holds: nothing is drawn, and
+    // each sprite the data lacks is named once.
     const struct
     {
         int sprite, frame;
-        const char *message;
+        const char *warning;
     } cases[] = {
-        {numsprites, 0, "R_ProjectSprite: invalid sprite number [0-9]+"},
-        {SPR_SARG, 0, "R_ProjectSprite: invalid sprite frame [0-9]+ : 0"},
-        {SPR_POSS, 3, "R_ProjectSprite: invalid sprite frame [0-9]+ : 3"},
+        {SPR_QRB1, 0, nullptr},
+        {SPR_SARG, 0, "no frame A of sprite SARG"},
+        {SPR_POSS, 3, "no frame D of sprite POSS"},
     };
     for (const auto &c : cases)
     {
         t.sprite = c.sprite;
         t.frame = c.frame;
-        EXPECT_EXIT(R_ProjectSprite(&t), ::testing::ExitedWithCode(255), c.message);
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            testing::internal::CaptureStderr();
+            R_ClearSprites();
+            R_ProjectSprite(&t);
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(num_vissprite, 0) << c.sprite;
+            EXPECT_EQ(err.find("Warning"), c.warning == nullptr || pass == 1 ? std::string::npos : 0u) << err;
+            if (c.warning != nullptr && pass == 0)
+            {
+                EXPECT_NE(err.find(c.warning), std::string::npos) << err;
+            }
+        }
     }
+
+    t.sprite = numsprites;
+    t.frame = 0;
+    EXPECT_EXIT(R_ProjectSprite(&t), ::testing::ExitedWithCode(255),
+                "R_ProjectSprite: invalid sprite number [0-9]+");
 }
 
 TEST_F(SpriteTest, SortIsNearestFirstAndStableForEqualScales)

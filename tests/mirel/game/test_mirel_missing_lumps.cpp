@@ -1,0 +1,156 @@
+// The Mirel engine on third-party data that lacks lumps it looks up by
+// name: a copy of the sample IWAD holding only what no game can run
+// without (the palette, colour and fade maps, translucency tables, texture
+// tables, patches, flats, maps and the scripts that describe them) runs the
+// title loop, opens every menu page and the info pages, plays a level with
+// no sprites, status bar, fonts or sounds, travels through the
+// intermission, refuses travel to a map the data does not hold and shows
+// the finale. Each missing lump is named in one warning.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "d_loop.h"
+#include "d_player.h"
+#include "engine_script.h"
+#include "g_game.h"
+#include "i_input.h"
+#include "mn_local.h"
+#include "process.h"
+#include "wad_writer.h"
+
+namespace
+{
+
+std::string StrippedSample(const TempDir &dir)
+{
+    static const std::set<std::string> essential = {
+        "PLAYPAL", "COLORMAP", "FOGMAP",   "MAPINFO", "SNDINFO", "SNDSEQ", "ANIMDEFS",
+        "CLUS1MSG",  // tells the data apart from the old version's
+        "TEXTURE1", "TEXTURE2", "PNAMES",  "S_START", "S_END"};
+    WadWriter wad(true);
+    bool in_section = false;
+    int map_lumps = 0;
+    for (const WadWriter::lump_t &lump : ReadWadLumps(MARL_MIREL_SAMPLE_WAD))
+    {
+        const std::string &n = lump.name;
+        if (n == "P_START" || n == "F_START")
+        {
+            in_section = true;
+        }
+        if (n.size() == 5 && n.compare(0, 3, "MAP") == 0)
+        {
+            map_lumps = 12;
+        }
+        if (in_section || map_lumps > 0 || essential.count(n) != 0 || n.compare(0, 7, "TRANTBL") == 0)
+        {
+            wad.Add(n, lump.data);
+        }
+        map_lumps = map_lumps > 0 ? map_lumps - 1 : 0;
+        if (n == "P_END" || n == "F_END")
+        {
+            in_section = false;
+        }
+    }
+    // The same file name, so the data is identified as the sample is.
+    return wad.Write(dir.file("marl-mirel-sample.wad"));
+}
+
+script_step_t WaitFor(const char *what, std::function<bool()> ready)
+{
+    return {what, std::move(ready), nullptr, 1};
+}
+
+script_step_t Do(const char *what, std::function<void()> act, int wait = 2)
+{
+    return {what, nullptr, std::move(act), wait};
+}
+
+TEST(MirelMissingLumps, TheGameGoesOnWithoutWhatItCanDoWithout)
+{
+    if (IsScriptChild())
+    {
+        std::vector<script_step_t> steps = {
+            WaitFor("the title loop runs",
+                    [] {
+                        static int furthest = -1;
+                        pagetic = std::min(pagetic, 2);
+                        furthest = std::max(furthest, static_cast<int>(demosequence));
+                        return gametic > 5 && furthest >= 4;
+                    }),
+            Do("escape opens the menu", [] { PostKey(KEY_ESCAPE); }),
+            Do("the menu is open", [] { SCRIPT_CHECK(MenuActive); }, 0),
+        };
+        for (int i = 0; i < MENU_COUNT; ++i)
+        {
+            steps.push_back(Do("a menu page", [i] {
+                CurrentMenu = Menus[i];
+                MN_PickShownItem();
+            }, 3));
+        }
+        for (int info = 1; info <= 3; ++info)
+        {
+            steps.push_back(Do("an info page", [info] { InfoType = info; }, 3));
+        }
+        const std::vector<script_step_t> play = {
+            Do("close the menu", [] {
+                InfoType = 0;
+                MenuActive = 0;
+                CurrentMenu = Menus[MENU_MAIN];
+            }),
+            Do("a new game", [] {
+                TempSkill = 2;
+                gameaction = ga_newgame;
+            }),
+            WaitFor("the level runs", [] { return gamestate == GS_LEVEL && usergame; }),
+            {"play a while (no sprites, status bar, fonts or sounds)", nullptr, nullptr, 70},
+            Do("travel to a map the data does not hold", [] { G_Completed(7, 0); }, 1),
+            Do("refused", [] {
+                SCRIPT_CHECK(gameaction == ga_nothing);
+                SCRIPT_CHECK(gamestate == GS_LEVEL);
+                SCRIPT_CHECK(strstr(players[consoleplayer].message, "MAP07 is not in the game data") != nullptr);
+            }, 0),
+            Do("travel to another map", [] {
+                // The intermission goes on at a press of the use key.
+                script_command_hook = [](ticcmd_t *cmd) {
+                    static int tics = 0;
+                    if (gamestate == GS_INTERMISSION && (++tics & 8) != 0)
+                    {
+                        cmd->buttons |= BT_USE;
+                    }
+                };
+                G_Completed(gamemap == 3 ? 4 : 3, 0);
+            }),
+            WaitFor("the next level runs", [] { return gamestate == GS_LEVEL && gamemap != 2; }),
+            {"play a while", nullptr, nullptr, 35},
+            Do("the game is won", [] { G_Completed(-1, -1); }),
+            WaitFor("the finale", [] { return gamestate == GS_FINALE; }),
+            {"the finale shows", nullptr, nullptr, 400},
+        };
+        steps.insert(steps.end(), play.begin(), play.end());
+        RunEngineScript({}, std::move(steps));
+    }
+
+    TempDir dir;
+    const std::string wad = StrippedSample(dir);
+    const process_result_t r = RunScriptChild("MirelMissingLumps.TheGameGoesOnWithoutWhatItCanDoWithout", dir,
+                                              {std::string(SCRIPT_IWAD_VARIABLE) + "=" + wad});
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+    // Each missing lump is named once.
+    for (const char *lump : {"TITLE", "FONTA_S", "QXBAR", "FINALE1"})
+    {
+        const std::string warning = std::string("no lump ") + lump + ";";
+        const size_t at = r.err.find(warning);
+        EXPECT_NE(at, std::string::npos) << lump << "\n" << r.err;
+        EXPECT_EQ(at, r.err.rfind(warning)) << lump;
+    }
+    EXPECT_NE(r.err.find("no frame A of sprite"), std::string::npos) << r.err;
+}
+
+}  // namespace
