@@ -223,7 +223,8 @@ static bool ShowTextScreen(const uint8_t screen_cells[ENZARN_BYTES])
         {
             break;
         }
-        TXT_Sleep(0);
+        // A bounded wait, so that a signal is seen without an event.
+        TXT_Sleep(100);
     }
     TXT_Shutdown();
     return true;

@@ -374,6 +374,8 @@ TEST(Startup, CommandLineChoicesAndBadInput)
     }
 }
 
+// Pictures, fonts and songs are not among them: the game goes on without
+// those (MissingLumps in test_missing_lumps.cpp).
 TEST(Startup, DataWithoutTheLumpsTheStartupNeeds)
 {
     struct missing_case_t
@@ -384,8 +386,6 @@ TEST(Startup, DataWithoutTheLumpsTheStartupNeeds)
         {{"TEXTURE1"}, "W_GetNumForName: TEXTURE1 not found!"},
         {{"COLORMAP"}, "COLORMAP"},
         {{"PLAYPAL"}, "PLAYPAL"},
-        {{"STCFN040"}, "W_GetNumForName: STCFN040 not found!"},
-        {{"AMMNUM7"}, "W_GetNumForName: AMMNUM7 not found!"},
         {{"MAP01", "MAP02", "MAP03"}, "Unknown or invalid IWAD file.\n@ has neither a MAP01 nor an E1M1 map."},
     };
     for (const missing_case_t &c : cases)
