@@ -533,13 +533,6 @@ static bool SoftwareDestination(int out_w, int out_h, SDL_Rect *dest)
     {
         return false;
     }
-    // Without a logical size the frame fills the window; a window of another
-    // size than the frame (a full-screen request not honoured) is left to
-    // the scaling path.
-    if ((lw <= 0 || lh <= 0) && (out_w != SCREENWIDTH || out_h != actualheight))
-    {
-        return false;
-    }
     dest->x = vx;
     dest->y = vy;
     dest->w = static_cast<int>(static_cast<float>(SCREENWIDTH) * scale);
@@ -1747,20 +1740,7 @@ void I_FinishUpdate()
         SDL_RenderClear(renderer);
         if (texture_upscaled == nullptr)
         {
-            // With a logical size SDL scales its area to the window; without
-            // one the frame is stretched to the window's real size, which
-            // need not be the size asked for.
-            int lw = 0;
-            int lh = 0;
-            SDL_RenderGetLogicalSize(renderer, &lw, &lh);
-            int w = SCREENWIDTH;
-            int h = actualheight;
-            if ((lw <= 0 || lh <= 0) && SDL_GetRendererOutputSize(renderer, &w, &h) != 0)
-            {
-                w = SCREENWIDTH;
-                h = actualheight;
-            }
-            DrawFrame(w, h);
+            DrawFrame(SCREENWIDTH, actualheight);
         }
         else
         {

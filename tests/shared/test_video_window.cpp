@@ -255,20 +255,6 @@ TEST_F(VideoWindowChild, OneToOneFrameIsExactAndUpright)
     EXPECT_EQ(PresentUntilOnScreen(dir.path(), &first), 0) << first;
 }
 
-// A window of another size than the engine asked for (a full-screen request
-// that a display without a window manager does not honour): the whole
-// frame is scaled into the window as it really is, not cut off.
-TEST_F(VideoWindowChild, FrameFillsAWindowSmallerThanAsked)
-{
-    vid_aspect_ratio_correct = 0;
-    vid_resolution = 2;
-    Init({"-geometry", "640x400"});
-    ASSERT_EQ(SCREENWIDTH, 640);
-    SDL_SetWindowSize(screen, 320, 200);
-    FillBlocks();
-    ExpectPicture(320, 200);
-}
-
 // At 6x wide the frame is 2560 x 1200, shown 16:9 at half size: every pixel
 // of the window on the X screen is exactly the frame pixel the stretch
 // picks there (each pixel's colour names its frame position).

@@ -554,6 +554,14 @@ TEST_F(GameFlowTest, TitleSequenceStepsByVersion)
         const char *page;  // null: a demo step
         const char *demo;
     };
+    // The demos the loop plays (one the data lacks is passed over).
+    WadWriter demos(true);
+    for (const char *demo : {"DEMO1", "DEMO2", "DEMO3", "DEMO4"})
+    {
+        demos.Add(demo, std::string(1, '\x80'));
+    }
+    ASSERT_NE(W_AddFile(demos.Write(dir.file("demos.wad")).c_str()), nullptr);
+    W_GenerateHashTable();
     const auto Run = [](int steps) {
         std::vector<std::string> seen;
         demosequence = -1;

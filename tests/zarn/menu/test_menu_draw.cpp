@@ -275,7 +275,10 @@ TEST_F(MenuDraw, MissingRowPictureNamesTheLump)
 {
     LoadWad({"M_NGAME"});
     M_StartControlPanel();
-    EXPECT_EXIT(M_Drawer(), ::testing::ExitedWithCode(255), "W_GetNumForName: M_NGAME not found!");
+    testing::internal::CaptureStderr();
+    M_Drawer();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("no lump M_NGAME;"), std::string::npos) << err;
     menuactive = 0;
 }
 

@@ -564,7 +564,7 @@ TEST_F(FinaleTest, EachEpisodeShowsItsArt)
     EXPECT_EQ(screen.IndexAt(100, 100), 11);
 }
 
-TEST_F(FinaleTest, AMissingArtPictureIsFatal)
+TEST_F(FinaleTest, AMissingArtPictureIsLeftOut)
 {
     WadWriter wad(true);
     wad.Add("CREDIT", MakeSolidPatch(320, 200, 3));
@@ -573,7 +573,10 @@ TEST_F(FinaleTest, AMissingArtPictureIsFatal)
     ScreenBuffer screen;
     gameepisode = 2;
     finale.finalestage = F_STAGE_ART;
-    EXPECT_EXIT(F_Drawer(), ::testing::ExitedWithCode(255), "W_GetNumForName: VICTORY2 not found!");
+    testing::internal::CaptureStderr();
+    F_Drawer();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("no lump VICTORY2;"), std::string::npos) << err;
 }
 
 TEST_F(FinaleTest, TheEndScrollMovesAndItsLettersGrowWithAShotEach)

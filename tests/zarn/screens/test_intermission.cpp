@@ -940,12 +940,15 @@ TEST_F(IntermissionTest, APointerThatDoesNotFitFallsBackToTheSecond)
     EXPECT_EQ(screen.IndexAt(136, 30), C_YAH1);
 }
 
-TEST_F(IntermissionTest, MissingPlayerMarkersAreFatal)
+TEST_F(IntermissionTest, MissingPlayerMarkersAreLeftOut)
 {
     WadWriter wad(true);
     wad.Add("STFDEAD0", MakeSolidPatch(16, 16, C_BSTAR));
     Load(wad);
-    EXPECT_EXIT(Begin(), ::testing::ExitedWithCode(255), "W_GetNumForName: STFST01 not found!");
+    testing::internal::CaptureStderr();
+    Begin();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("no lump STFST01;"), std::string::npos) << err;
 }
 
 }  // namespace
