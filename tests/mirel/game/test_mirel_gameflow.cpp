@@ -103,8 +103,14 @@ TEST_F(MirelGameFlow, TitleSequenceWithoutDemos)
     demo_internal = 1;
     demosequence = 1;
     advancedemo = 1;
-    // The next step plays demo1 at once; without data that lump is missing.
-    EXPECT_EXIT(RunTic(cmds, ingame), ::testing::ExitedWithCode(255), "W_GetNumForName: demo1 not found!");
+    // The next step plays demo1 at once; without data that lump is missing:
+    // it is named and skipped, and the sequence moves on.
+    ::testing::internal::CaptureStderr();
+    RunTic(cmds, ingame);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("no demo file or lump named demo1"), std::string::npos) << said;
+    EXPECT_EQ(demoplayback, 0);
+    EXPECT_EQ(advancedemo, 1);
     demo_internal = 1;
 }
 
