@@ -565,8 +565,8 @@ static bool ReadSlotHeader(int slot, int *map, char wad[SAVE_WADNAME_LENGTH])
     }
     const size_t size = SAVE_DESCRIPTION_LENGTH + SAVE_VERSION_LENGTH + 4 + 2 + 4 + SAVE_WADNAME_LENGTH;
     const char *refusal = nullptr;
-    const uint8_t *p = bytes.data() + SAVE_DESCRIPTION_LENGTH;
-    if (bytes.size() < size)
+    const uint8_t *p = bytes.size() >= size ? bytes.data() + SAVE_DESCRIPTION_LENGTH : nullptr;
+    if (p == nullptr)
     {
         refusal = "too short to be a saved game";
     }
