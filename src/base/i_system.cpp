@@ -91,6 +91,13 @@ bool I_ErrorInProgress()
     return already_quitting != 0;
 }
 
+void I_ErrorReset()
+{
+    already_quitting = 0;
+    i_error_safe = 0;
+    i_error_success = 0;
+}
+
 void I_Error(const char *format, ...)
 {
     if (already_quitting)

@@ -21,6 +21,11 @@ extern int i_error_success;
 // error of their own.
 bool I_ErrorInProgress();
 
+// Forgets that a fatal error ran: for harnesses that trap the exit of
+// I_Error and go on (the fuzzers), so that the next error takes the real
+// fatal path again instead of the recursive-error one.
+void I_ErrorReset();
+
 // Folder holding the program, always ending in '/'.
 extern char *exedir;
 

@@ -238,6 +238,13 @@ char *M_FileCaseExists(const char *path)
 
 int M_ReadFile(const char *path, uint8_t **buffer)
 {
+    // Only a regular file is read whole: opening a pipe or a device would
+    // wait for a writer that may never come.
+    struct stat before;
+    if (stat(path, &before) == 0 && !S_ISREG(before.st_mode))
+    {
+        I_Error("Couldn't read file %s: it is not a regular file", path);
+    }
     FILE *file = fopen(path, "rb");
     if (file == nullptr)
     {

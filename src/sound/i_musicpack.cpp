@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include <SDL_mixer.h>
@@ -66,15 +67,34 @@ static constexpr uint32_t COMMENT_READ_LIMIT = 1024;
 
 // ---- Substitution table ----
 
+// A pipe or a device is neither: opening one could wait for ever.
 static bool OpensOrIsFolder(const std::string &path)
 {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+    {
+        return false;
+    }
+    if (S_ISDIR(info.st_mode))
+    {
+        return true;
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        return false;
+    }
     if (FILE *handle = fopen(path.c_str(), "rb"))
     {
         fclose(handle);
         return true;
     }
+    return false;
+}
+
+static bool IsRegularFile(const char *path)
+{
     struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 static std::string JoinPath(const std::string &folder, const std::string &name)
@@ -251,9 +271,13 @@ static void LoadSubstituteConfigs(const std::string &folder)
         I_StartMultiGlob(where.c_str(), GLOB_FLAG_NOCASE | GLOB_FLAG_SORTED, "*.cfg", nullptr);
     while (const char *path = I_NextGlob(glob))
     {
-        if (OpensOrIsFolder(path))
+        if (IsRegularFile(path))
         {
             ReadSubstituteConfig(folder, path);
+        }
+        else if (OpensOrIsFolder(path) || access(path, F_OK) == 0)
+        {
+            fprintf(stderr, "Music pack configuration %s is not a regular file; it is skipped.\n", path);
         }
     }
     I_EndGlob(glob);

@@ -21,6 +21,8 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include "i_system.h"
+
 inline jmp_buf exit_trap;
 inline volatile bool exit_trap_armed = false;
 
@@ -29,6 +31,8 @@ extern "C" void exit(int status) noexcept
     if (exit_trap_armed)
     {
         exit_trap_armed = false;
+        // The next input's fatal error must run the real fatal path.
+        I_ErrorReset();
         longjmp(exit_trap, 1);
     }
     using exit_t = void (*)(int);

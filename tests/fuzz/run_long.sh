@@ -1,7 +1,8 @@
 #!/bin/sh
 # Long fuzzing runs: every fuzz target of a fuzz build for a set time, a
 # few at once, each keeping what it finds in corpus/<target>/ of the build
-# (reused by the next run) and writing failing inputs to artifacts/.
+# (reused by the next run) and writing every failing input it finds to
+# artifacts/ (a finding does not end the run).
 #
 #   run_long.sh BUILD_DIR SECONDS JOBS [TARGET...]
 #
@@ -48,7 +49,15 @@ xargs -P "$jobs" -L 1 sh -c '
     if SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 \
         sh "$here/run_fuzzer.sh" "$program" "$fuzz_dir/seeds/$name" "$fuzz_dir/corpus/$name" \
         -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 \
+        -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
         -artifact_prefix="$fuzz_dir/artifacts/$name-" $dict > "$log" 2>&1; then
+        # In fork mode a finding does not stop the run: every one is kept
+        # in artifacts/ and counted here.
+        found=$(ls "$fuzz_dir/artifacts" | grep -c "^$name-\(crash\|leak\|oom\|timeout\)-" || true)
+        if [ "$found" -gt 0 ]; then
+            echo "$name: FAILED, $found findings in $fuzz_dir/artifacts, see $log"
+            exit 1
+        fi
         echo "$name: passed, $(ls "$fuzz_dir/corpus/$name" | wc -l) inputs in its corpus"
     else
         echo "$name: FAILED, see $log"

@@ -1066,12 +1066,14 @@ void P_ZMovement(mobj_t *mo)
     if ((mo->flags & MF_FLOAT) && mo->target && !(mo->flags & (MF_SKULLFLY | MF_INFLOAT)))
     {
         const fixed_t dist = P_AproxDistance(mo->x - mo->target->x, mo->y - mo->target->y);
-        const fixed_t delta = (mo->target->z + (mo->height >> 1)) - mo->z;
-        if (delta < 0 && dist < -(delta * 3))
+        const fixed_t delta = WrapSub(WrapAdd(mo->target->z, mo->height >> 1), mo->z);
+        // Heights from a damaged save may be anywhere: wrapped, as the
+        // classic arithmetic does.
+        if (delta < 0 && dist < WrapSub(0, WrapMul(delta, 3)))
         {
             mo->z -= FLOATSPEED;
         }
-        else if (delta > 0 && dist < delta * 3)
+        else if (delta > 0 && dist < WrapMul(delta, 3))
         {
             mo->z += FLOATSPEED;
         }

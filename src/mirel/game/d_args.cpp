@@ -160,6 +160,11 @@ static void DemoFile()
         memcpy(demolumpname, lumpinfo[numlumps - 1]->name, 8);
         demolumpname[8] = '\0';
     }
+    else if (strchr(arg, '/') != nullptr || has_extension)
+    {
+        // A path, or a name with the extension, is a file that cannot be read.
+        I_Error("Cannot play demo file %s: it does not exist or cannot be read", file);
+    }
     else
     {
         M_StringCopy(demolumpname, arg, sizeof(demolumpname));

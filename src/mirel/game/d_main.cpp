@@ -5,6 +5,7 @@
 
 #include "d_main.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,7 @@
 #include "i_video.h"
 #include "info.h"
 #include "m_argv.h"
+#include "m_atomic.h"
 #include "m_config.h"
 #include "m_misc.h"
 #include "m_random.h"
@@ -401,6 +403,20 @@ static void StartNewGame()
     G_InitNew(startskill, startepisode, startmap);
 }
 
+// The save slot given to a switch: page x 10 + 0..5 (pages 0 to 15); any
+// other text is refused, not read as slot 0.
+static int SlotArgument(const char *option, const char *text)
+{
+    char *end = nullptr;
+    errno = 0;
+    const long slot = strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || slot < 0 || slot > 155 || slot % 10 > 5)
+    {
+        I_Error("%s: '%s' is not a save slot (0 to 5, or page x 10 + 0 to 5)", option, text);
+    }
+    return static_cast<int>(slot);
+}
+
 [[noreturn]] static void RecordFrom(int p)
 {
     // The slot and the demo name both follow the switch.
@@ -408,7 +424,7 @@ static void StartNewGame()
     {
         I_Error("-recordfrom: give a save slot and a demo name.");
     }
-    GameLoadSlot = atoi(myargv[p + 1]);
+    GameLoadSlot = SlotArgument("-recordfrom", myargv[p + 1]);
     gameaction = ga_loadgame;
     G_DoLoadGame();
     G_RecordDemo(gameskill, gameepisode, gamemap, myargv[p + 2]);
@@ -466,7 +482,7 @@ static void ChooseFirst()
     const int l = M_CheckParmWithArgs("-loadgame", 1);
     if (l > 0)
     {
-        GameLoadSlot = atoi(myargv[l + 1]);
+        GameLoadSlot = SlotArgument("-loadgame", myargv[l + 1]);
         gameaction = ga_loadgame;
     }
     else if (gameaction == ga_loadgame)
@@ -512,6 +528,8 @@ void D_MirelMain()
     I_AtExit(M_SaveDefaults, true);
     startskill = gp_default_skill;
     mkdir(SavePath, 0755);
+    // Temporary files of a save that a kill interrupted.
+    M_RemoveStaleTemporaryFiles(SavePath);
 
     LoadDataFiles();
 

@@ -4,6 +4,7 @@
 
 #include "g_demo.h"
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "g_ticcmd.h"
 #include "i_system.h"
 #include "i_timer.h"
+#include "m_atomic.h"
 #include "m_argv.h"
 #include "sb_bar.h"
 #include "w_wad.h"
@@ -200,18 +202,104 @@ void G_WriteDemoTiccmd(ticcmd_t *cmd)
 
 // ---- Playback ----
 
+// A demo that cannot be played: a demo asked for on the command line ends
+// the run with the reason; one of the title sequence is reported and
+// skipped.
+static void RefuseDemo(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+static void RefuseDemo(const char *format, ...)
+{
+    char message[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(message, sizeof(message), format, args);
+    va_end(args);
+    if (singledemo || timingdemo)
+    {
+        timingdemo = 0;
+        I_Error("%s", message);
+    }
+    fprintf(stderr, "%s\n", message);
+    demoplayback = 1;
+    G_CheckDemoStatus();
+}
+
+// The reason a demo's header cannot be played, or null. Everything is
+// checked before anything of the game changes.
+// The title sequence plays a lump of 13 bytes or more, the player slots
+// it lacks absent.
+static const char *DemoHeaderFault(const uint8_t *data, int32_t length, bool strict, char *detail, size_t size)
+{
+    if (length < (strict ? DEMO_HEADER_SIZE : 13))
+    {
+        snprintf(detail, size, "is too short to play (%d bytes)", length);
+        return detail;
+    }
+    // A demo of the other engine starts with its version byte, far above
+    // any skill.
+    if (data[0] > 4 || data[2] < 1 || data[2] > 99)
+    {
+        snprintf(detail, size, "is not a demo of this game (skill %d, map %d)", data[0], data[2]);
+        return detail;
+    }
+    int in_game = 0;
+    for (int i = 0; i < MAXPLAYERS && 3 + 2 * i < length; ++i)
+    {
+        const uint8_t present = data[3 + 2 * i];
+        const uint8_t player_class = 4 + 2 * i < length ? data[4 + 2 * i] : 0;
+        if (present != 0 && player_class >= NUMCLASSES_PLAYABLE)
+        {
+            snprintf(detail, size, "gives player %d the unknown class %d", i + 1, player_class);
+            return detail;
+        }
+        in_game += present != 0;
+    }
+    if (in_game == 0)
+    {
+        snprintf(detail, size, "has no player in the game");
+        return detail;
+    }
+    // Tics follow until the end marker; without one a demo asked for on
+    // the command line must end on a whole tic (the title sequence plays
+    // the whole tics of a cut one).
+    const int tic_size = ((data[3] & 0x10) ? 7 : 6) * in_game;
+    int32_t at = DEMO_HEADER_SIZE;
+    while (at < length && data[at] != DEMOMARKER && length - at >= tic_size)
+    {
+        at += tic_size;
+    }
+    if (strict && at < length && data[at] != DEMOMARKER)
+    {
+        snprintf(detail, size, "is cut short inside a tic (%d bytes)", length);
+        return detail;
+    }
+    return nullptr;
+}
+
 void G_DoPlayDemo()
 {
     gameaction = ga_nothing;
-    demolump = W_GetNumForName(defdemoname);
+    demolump = W_CheckNumForName(defdemoname);
+    if (demolump < 0)
+    {
+        RefuseDemo("G_DoPlayDemo: no demo file or lump named %s", defdemoname);
+        return;
+    }
     const int32_t length = W_LumpLength(demolump);
     demobuffer = static_cast<uint8_t *>(W_CacheLumpNum(demolump, PU_STATIC));
     playend = demobuffer + length;
     demo_p = demobuffer;
-    if (length < 13)
+    char detail[128];
+    const bool strict = singledemo || timingdemo;
+    if (length < 13 && !strict)
     {
         demoplayback = 1;
         G_CheckDemoStatus();
+        return;
+    }
+    if (const char *fault = DemoHeaderFault(demobuffer, length, strict, detail, sizeof(detail)))
+    {
+        RefuseDemo("G_DoPlayDemo: demo %s %s", defdemoname, fault);
         return;
     }
     const int skill = *demo_p++;
@@ -266,6 +354,11 @@ void G_DoPlayDemo()
         p += tic_size;
         ++deftotaldemotics;
     }
+    // A run of nothing is not reported as a finished run.
+    if ((singledemo || timingdemo) && deftotaldemotics == 0)
+    {
+        I_Error("G_DoPlayDemo: demo %s holds no tics", defdemoname);
+    }
 }
 
 void G_ReadDemoTiccmd(ticcmd_t *cmd)
@@ -306,29 +399,17 @@ void G_ReadDemoTiccmd(ticcmd_t *cmd)
 // ---- The end ----
 
 // Ends the recording: the marker, then the bytes written to the demo's
-// file through a temporary (a file that cannot be written is lost
-// without a message).
-static void WriteRecording()
+// file through the atomic writer, which names the reason of a failure.
+// False when the file could not be written.
+static bool WriteRecording()
 {
     *demo_p++ = DEMOMARKER;
-    const std::string temp = demoname + ".tmp";
-    FILE *f = fopen(temp.c_str(), "wb");
-    if (f != nullptr)
-    {
-        const size_t length = static_cast<size_t>(demo_p - demobuffer);
-        const bool written = fwrite(demobuffer, 1, length, f) == length;
-        if (fclose(f) == 0 && written)
-        {
-            rename(temp.c_str(), demoname.c_str());
-        }
-        else
-        {
-            remove(temp.c_str());
-        }
-    }
+    const bool written = M_WriteFileAtomic(demoname.c_str(), demobuffer, static_cast<size_t>(demo_p - demobuffer),
+                                           "G_CheckDemoStatus");
     free(demobuffer);
     demobuffer = demo_p = demoend = nullptr;
     demorecording = 0;
+    return written;
 }
 
 void G_RestartRecording(int skill, int episode, int map)
@@ -337,8 +418,14 @@ void G_RestartRecording(int skill, int episode, int map)
     {
         return;
     }
-    WriteRecording();
-    printf("Demo %s recorded\n", demoname.c_str());
+    if (WriteRecording())
+    {
+        printf("Demo %s recorded\n", demoname.c_str());
+    }
+    else
+    {
+        fprintf(stderr, "Failed to record Demo %s\n", demoname.c_str());
+    }
     demoname.clear();
     // The new recording starts as its playback will: from a new game's
     // empty hub, world variables and reborn slot.
@@ -380,10 +467,11 @@ bool G_CheckDemoStatus()
     }
     if (demorecording)
     {
-        WriteRecording();
-        i_error_safe = 1;
-        i_error_success = 1;
-        I_Error("Demo %s recorded", demoname.c_str());
+        // Only a written demo is an orderly end.
+        const bool written = WriteRecording();
+        i_error_safe = written ? 1 : 0;
+        i_error_success = written ? 1 : 0;
+        I_Error(written ? "Demo %s recorded" : "Failed to record Demo %s", demoname.c_str());
     }
     return false;
 }

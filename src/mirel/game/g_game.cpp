@@ -200,11 +200,6 @@ static void AdvanceTitleSequence()
 
 // ---- Rebirth ----
 
-static std::string SlotGameFile(int slot)
-{
-    return std::string(SavePath != nullptr ? SavePath : "") + "mrl" + std::to_string(slot) + ".sav";
-}
-
 static void RebirthCheck()
 {
     for (int i = 0; i < maxplayers && i < NET_MAXPLAYERS; ++i)
@@ -222,10 +217,8 @@ static void RebirthCheck()
             G_DoReborn(i);
             continue;
         }
-        FILE *f = fopen(SlotGameFile(SAVE_SLOT_REBORN).c_str(), "rb");
-        if (f != nullptr)
+        if (SV_RebornSlotAvailable())
         {
-            fclose(f);
             gameaction = ga_singlereborn;
         }
         else
@@ -247,21 +240,6 @@ static void Banner(const char *name)
     }
 }
 
-// Deletes every file of the live slot (map files 00 to 98, then the game
-// file); files that are not there are no error.
-static void ClearLiveSlot()
-{
-    const std::string base = std::string(SavePath != nullptr ? SavePath : "") + "mrl" +
-                             std::to_string(SAVE_SLOT_LIVE);
-    char map[8];
-    for (int m = 0; m <= 98; ++m)
-    {
-        snprintf(map, sizeof(map), "%02d", m);
-        remove((base + map + ".sav").c_str());
-    }
-    remove((base + ".sav").c_str());
-}
-
 static void DoSaveGame()
 {
     if (vid_banners == 1)
@@ -274,9 +252,10 @@ static void DoSaveGame()
         sendsave = 1;
         return;
     }
-    SV_SaveGame(savegameslot + savepage * 10, savedescription);
+    // A save that fails leaves the slot's old save and the game goes on.
+    const bool saved = SV_SaveGame(savegameslot + savepage * 10, savedescription);
     savedescription[0] = '\0';
-    CT_SetMessage(&players[consoleplayer], "GAME SAVED");
+    CT_SetMessage(&players[consoleplayer], saved ? "GAME SAVED" : "GAME NOT SAVED");
     R_FillBackScreen();
 }
 
@@ -312,7 +291,7 @@ static void RunGameActions()
             }
             G_RewindDiscard();
             G_RewindEnable();
-            ClearLiveSlot();
+            SV_ClearSlot(SAVE_SLOT_LIVE);
             G_InitNew(TempSkill, TempEpisode, TempMap);
             return;
         case ga_newgame:
@@ -338,7 +317,12 @@ static void RunGameActions()
             DoLeaveMap();
             return;
         case ga_singlereborn:
-            SV_LoadGame(SAVE_SLOT_REBORN, false);
+            if (SV_LoadGame(SAVE_SLOT_REBORN, false) != LOAD_DONE)
+            {
+                // The reborn copy is unusable: a new game, as without one.
+                gameaction = ga_newgame;
+                break;
+            }
             SB_SetClassData();
             break;
         case ga_victory:

@@ -7,10 +7,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 #include <vector>
 
 #include "am_map.h"
+#include "ct_message.h"
 #include "d_args.h"
 #include "d_loop.h"
 #include "d_main.h"
@@ -381,12 +383,9 @@ void SV_MapTeleport(int map, int position)
 
     gamemap = map;
     bool loaded = false;
-    FILE *probe = deathmatch ? nullptr : fopen(SV_MapFileName(SAVE_SLOT_LIVE, gamemap).c_str(), "rb");
-    if (probe != nullptr)
+    if (!deathmatch && SV_SlotHasMap(SAVE_SLOT_LIVE, gamemap))
     {
-        fclose(probe);
-        SV_LoadMap();
-        loaded = true;
+        loaded = SV_LoadMap();
     }
     else
     {
@@ -579,39 +578,52 @@ void G_DoNewGame()
 // name. False when the file is missing or foreign.
 static bool ReadSlotHeader(int slot, int *map, char wad[SAVE_WADNAME_LENGTH])
 {
-    FILE *f = fopen(SV_GameFileName(slot).c_str(), "rb");
-    if (f == nullptr)
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!SV_ReadSlotFile(slot, SAVE_GAME_FILE, &bytes, &why))
     {
+        fprintf(stderr, "Could not load savegame %s: %s\n", SV_GameFileName(slot).c_str(), why.c_str());
         return false;
     }
-    uint8_t header[SAVE_DESCRIPTION_LENGTH + SAVE_VERSION_LENGTH + 4 + 2 + 4 + SAVE_WADNAME_LENGTH];
-    const bool whole = fread(header, 1, sizeof(header), f) == sizeof(header);
-    fclose(f);
-    if (!whole)
+    const size_t size = SAVE_DESCRIPTION_LENGTH + SAVE_VERSION_LENGTH + 4 + 2 + 4 + SAVE_WADNAME_LENGTH;
+    const char *refusal = nullptr;
+    const uint8_t *p = bytes.size() >= size ? bytes.data() + SAVE_DESCRIPTION_LENGTH : nullptr;
+    if (p == nullptr)
     {
+        refusal = "too short to be a saved game";
+    }
+    else if (memcmp(p, SAVE_VERSION_TEXT, SAVE_VERSION_LENGTH) != 0 || p[16] != 101 || p[17] != 0 || p[18] != 0 ||
+             p[19] != 0 || memcmp(p + 22, "PWAD", 4) != 0)
+    {
+        refusal = "saved by another version of the game, or damaged";
+    }
+    if (refusal != nullptr)
+    {
+        fprintf(stderr, "Could not load savegame %s: %s\n", SV_GameFileName(slot).c_str(), refusal);
         return false;
     }
-    const uint8_t *p = header + SAVE_DESCRIPTION_LENGTH;
-    if (memcmp(p, SAVE_VERSION_TEXT, SAVE_VERSION_LENGTH) != 0)
-    {
-        return false;
-    }
-    p += SAVE_VERSION_LENGTH;
-    if (p[0] != 101 || p[1] != 0 || p[2] != 0 || p[3] != 0)
-    {
-        return false;
-    }
-    p += 4;
-    *map = p[0];
-    p += 2;
-    if (memcmp(p, "PWAD", 4) != 0)
-    {
-        return false;
-    }
-    p += 4;
-    memcpy(wad, p, SAVE_WADNAME_LENGTH);
+    *map = p[20];
+    memcpy(wad, p + 26, SAVE_WADNAME_LENGTH);
     wad[SAVE_WADNAME_LENGTH - 1] = '\0';
     return true;
+}
+
+// A load that did not happen: the player is told; when the half-restored
+// map left no game to return to, the title sequence starts again.
+static void G_LoadFailed(loadresult_t result)
+{
+    if (result == LOAD_LOST)
+    {
+        usergame = 0;
+        gamestate = GS_DEMOSCREEN;
+        demosequence = -1;
+        advancedemo = 1;
+        return;
+    }
+    if (gamestate == GS_LEVEL)
+    {
+        CT_SetMessage(&players[consoleplayer], "GAME NOT LOADED");
+    }
 }
 
 void G_DoLoadGame()
@@ -637,10 +649,14 @@ void G_DoLoadGame()
         }
     }
     G_RewindEnable();
-    SV_LoadGame(slot, forced);
+    const loadresult_t result = SV_LoadGame(slot, forced);
+    if (result != LOAD_DONE)
+    {
+        G_LoadFailed(result);
+        return;
+    }
     if (!netgame)
     {
-        SV_ClearSlot(SAVE_SLOT_REBORN);
         CopySaveSlot(SAVE_SLOT_LIVE, SAVE_SLOT_REBORN);
     }
     SB_SetClassData();

@@ -413,7 +413,12 @@ bool SN_RestoreSequence(void *origin, int sequence, int position, int delay, int
     {
         return false;
     }
-    SN_StopSequence(origin);
+    // Sequences without an origin (a script's, started without a line)
+    // may be several; each comes back beside the others.
+    if (origin != nullptr)
+    {
+        SN_StopSequence(origin);
+    }
     sequence_t *node = Link(origin, sequence, block);
     node->position = block + position;
     node->delay = delay;

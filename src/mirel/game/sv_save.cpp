@@ -13,7 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <cstdarg>
+#include <map>
+#include <memory>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unordered_map>
 
 #include "am_lines.h"
@@ -22,11 +26,13 @@
 #include "d_display.h"
 #include "d_main.h"
 #include "d_player.h"
+#include "g_demo.h"
 #include "g_game.h"
 #include "g_hub.h"
 #include "i_system.h"
 #include "info.h"
 #include "p_acs.h"
+#include "m_atomic.h"
 #include "mn_menu.h"
 #include "p_lights.h"
 #include "p_maputl.h"
@@ -67,8 +73,8 @@ enum streamkind_t
 };
 
 streamkind_t stream_kind = STREAM_NONE;
-FILE *stream_file;
-std::string stream_path;  // the file's final name (written to stream_path + ".tmp")
+// A file being written is built here and written whole when complete.
+std::vector<uint8_t> file_out;
 
 // The memory write buffer, kept between rewind saves.
 uint8_t *mem_buffer;
@@ -76,10 +82,17 @@ size_t mem_capacity;
 size_t mem_length;
 size_t mem_size_hint;
 
-// The memory read stream.
+// The read stream: a file's bytes or a rewind image.
 const uint8_t *read_data;
 size_t read_length;
 size_t read_pos;
+
+// Faults of what is being read. A file from the save folder may be damaged:
+// its first fault is noted and reading goes on with zeros, so that the
+// caller can refuse it whole and keep the game in progress. A rewind image
+// is this process's own and a fault in it is fatal.
+bool soft_faults;
+std::string fault;
 
 // Players' bodies are written with the map (game saves, key frames).
 bool save_players;
@@ -94,59 +107,58 @@ bool Precise()
     return stream_kind == STREAM_MEM_WRITE || stream_kind == STREAM_MEM_READ;
 }
 
-std::string TempName(const std::string &path)
+bool Failed()
 {
-    return path + ".tmp";
+    return !fault.empty();
 }
 
-void OpenWrite(const std::string &path)
+}  // namespace
+
+static void Fault(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+static void Fault(const char *format, ...)
 {
-    stream_path = path;
-    stream_file = fopen(TempName(path).c_str(), "wb");
-    if (stream_file == nullptr)
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    if (!soft_faults)
     {
-        I_Error("Couldn't write to file %s", path.c_str());
+        I_Error("%s", text);
     }
+    if (fault.empty())
+    {
+        fault = text;
+    }
+}
+
+namespace
+{
+
+void OpenWrite()
+{
+    file_out.clear();
     stream_kind = STREAM_FILE_WRITE;
 }
 
-bool OpenRead(const std::string &path)
+// Reads bytes as a file of the save folder: whole units, faults noted.
+void OpenRead(const std::vector<uint8_t> &bytes)
 {
-    stream_file = fopen(path.c_str(), "rb");
-    if (stream_file == nullptr)
-    {
-        return false;
-    }
+    read_data = bytes.data();
+    read_length = bytes.size();
+    read_pos = 0;
     stream_kind = STREAM_FILE_READ;
-    return true;
+    soft_faults = true;
+    fault.clear();
 }
 
 void CloseStream()
 {
-    switch (stream_kind)
-    {
-    case STREAM_FILE_WRITE: {
-        const bool flushed = fflush(stream_file) == 0;
-        const bool closed = fclose(stream_file) == 0;
-        stream_file = nullptr;
-        stream_kind = STREAM_NONE;
-        if (!flushed || !closed || rename(TempName(stream_path).c_str(), stream_path.c_str()) != 0)
-        {
-            remove(TempName(stream_path).c_str());
-            I_Error("Couldn't write to file %s", stream_path.c_str());
-        }
-        break;
-    }
-    case STREAM_FILE_READ:
-        fclose(stream_file);
-        stream_file = nullptr;
-        break;
-    default:
-        break;
-    }
     stream_kind = STREAM_NONE;
     read_data = nullptr;
     read_length = read_pos = 0;
+    soft_faults = false;
 }
 
 // Room for length more bytes in the memory buffer; false when it cannot
@@ -190,32 +202,15 @@ void WriteBytes(const void *data, size_t length, const char *who)
     }
     else if (stream_kind == STREAM_FILE_WRITE)
     {
-        if (fwrite(data, 1, length, stream_file) != length)
-        {
-            I_Error("Couldn't write to file %s", stream_path.c_str());
-        }
+        const uint8_t *bytes = static_cast<const uint8_t *>(data);
+        file_out.insert(file_out.end(), bytes, bytes + length);
     }
 }
 
-// Bytes the read stream still holds (files: up to the end of the file).
+// Bytes the read stream still holds.
 size_t Remaining()
 {
-    if (stream_kind == STREAM_MEM_READ)
-    {
-        return read_length - read_pos;
-    }
-    if (stream_kind == STREAM_FILE_READ)
-    {
-        const long here = ftell(stream_file);
-        if (here < 0 || fseek(stream_file, 0, SEEK_END) != 0)
-        {
-            return 0;
-        }
-        const long end = ftell(stream_file);
-        fseek(stream_file, here, SEEK_SET);
-        return end > here ? static_cast<size_t>(end - here) : 0;
-    }
-    return 0;
+    return stream_kind == STREAM_MEM_READ || stream_kind == STREAM_FILE_READ ? read_length - read_pos : 0;
 }
 
 }  // namespace
@@ -259,20 +254,20 @@ void SV_WriteLongLong(uint64_t value)
 void SV_Read(void *buffer, size_t length)
 {
     size_t got = 0;
-    if (stream_kind == STREAM_MEM_READ)
+    if (!Failed() && (stream_kind == STREAM_MEM_READ || stream_kind == STREAM_FILE_READ))
     {
         got = length < read_length - read_pos ? length : read_length - read_pos;
         memcpy(buffer, read_data + read_pos, got);
         read_pos += got;
     }
-    else if (stream_kind == STREAM_FILE_READ)
-    {
-        got = fread(buffer, 1, length, stream_file);
-    }
     if (got != length)
     {
-        I_Error("Incomplete read in SV_Read: Expected %d, got %d bytes", static_cast<int>(length),
-                static_cast<int>(got));
+        memset(static_cast<uint8_t *>(buffer) + got, 0, length - got);
+        if (!Failed())
+        {
+            Fault("Incomplete read in SV_Read: Expected %d, got %d bytes", static_cast<int>(length),
+                  static_cast<int>(got));
+        }
     }
 }
 
@@ -317,9 +312,9 @@ static void WriteInt(int32_t value)
 
 static void AssertSegment(int32_t marker)
 {
-    if (ReadInt() != marker)
+    if (ReadInt() != marker && !Failed())
     {
-        I_Error("Corrupt save game: Segment [%d] failed alignment check", marker);
+        Fault("Corrupt save game: Segment [%d] failed alignment check", marker);
     }
 }
 
@@ -328,7 +323,8 @@ static int32_t Checked(int32_t value, int32_t limit, const char *what)
 {
     if (value < 0 || value >= limit)
     {
-        I_Error("Corrupt save game: %s %d out of range", what, value);
+        Fault("Corrupt save game: %s %d out of range", what, value);
+        return 0;
     }
     return value;
 }
@@ -338,7 +334,8 @@ static int32_t CheckedTics(int32_t value, const char *what)
 {
     if (value < -1)
     {
-        I_Error("Corrupt save game: %s %d out of range", what, value);
+        Fault("Corrupt save game: %s %d out of range", what, value);
+        return -1;
     }
     return value;
 }
@@ -349,7 +346,8 @@ static int32_t CheckedCount(int32_t count, size_t record_size, const char *what)
 {
     if (count < 0)
     {
-        I_Error("Corrupt save game: %s count %d out of range", what, count);
+        Fault("Corrupt save game: %s count %d out of range", what, count);
+        return 0;
     }
     // A stream too short for the records ends as a short read would,
     // before anything is allocated for them.
@@ -357,8 +355,12 @@ static int32_t CheckedCount(int32_t count, size_t record_size, const char *what)
     if (static_cast<size_t>(count) > remaining / record_size)
     {
         const uint64_t wanted = static_cast<uint64_t>(count) * record_size;
-        I_Error("Incomplete read in SV_Read: Expected %d, got %d bytes",
-                static_cast<int>(wanted > INT32_MAX ? INT32_MAX : wanted), static_cast<int>(remaining));
+        if (!Failed())
+        {
+            Fault("Incomplete read in SV_Read: Expected %d, got %d bytes",
+                  static_cast<int>(wanted > INT32_MAX ? INT32_MAX : wanted), static_cast<int>(remaining));
+        }
+        return 0;
     }
     return count;
 }
@@ -389,104 +391,311 @@ static fixed_t ReadFixed()
 
 std::string SV_GameFileName(int slot)
 {
-    char name[100];
-    snprintf(name, sizeof(name), "%smrl%d.sav", SavePath != nullptr ? SavePath : "", slot);
-    return name;
+    return std::string(SavePath != nullptr ? SavePath : "") + "mrl" + std::to_string(slot) + ".sav";
 }
 
 std::string SV_MapFileName(int slot, int map)
 {
-    char name[100];
-    snprintf(name, sizeof(name), "%smrl%d%02d.sav", SavePath != nullptr ? SavePath : "", slot, map);
-    return name;
+    char number[16];
+    snprintf(number, sizeof(number), "%d%02d", slot, map);
+    return std::string(SavePath != nullptr ? SavePath : "") + "mrl" + number + ".sav";
 }
 
-static bool FileExists(const std::string &path)
+// The path of a slot's file: map 0..98, or the game file.
+static std::string SlotFile(int slot, int map)
 {
+    return map == SAVE_GAME_FILE ? SV_GameFileName(slot) : SV_MapFileName(slot, map);
+}
+
+namespace
+{
+
+// Files of the live and reborn slots that the save folder would not take
+// (full, read-only, in the way), by path: present with their bytes, or
+// absent although a file of that name is still on disk. The hub goes on
+// from them, and they are written with the next save that succeeds.
+struct heldfile_t
+{
+    bool present;
+    std::vector<uint8_t> bytes;
+};
+std::map<std::string, heldfile_t> held_files;
+
+bool Internal(int slot)
+{
+    return slot == SAVE_SLOT_LIVE || slot == SAVE_SLOT_REBORN;
+}
+
+}  // namespace
+
+// The whole of a file of the save folder (or held in memory). False with
+// the reason when it cannot be read; only regular files are read.
+static bool LoadFile(const std::string &path, std::vector<uint8_t> *bytes, std::string *why)
+{
+    const auto held = held_files.find(path);
+    if (held != held_files.end())
+    {
+        if (!held->second.present)
+        {
+            *why = strerror(ENOENT);
+            return false;
+        }
+        *bytes = held->second.bytes;
+        return true;
+    }
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+    {
+        *why = strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        *why = "not a regular file";
+        return false;
+    }
     FILE *f = fopen(path.c_str(), "rb");
     if (f == nullptr)
     {
+        *why = strerror(errno);
         return false;
     }
+    bytes->clear();
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof(chunk), f)) > 0)
+    {
+        bytes->insert(bytes->end(), chunk, chunk + got);
+    }
+    const bool failed = ferror(f) != 0;
     fclose(f);
+    if (failed)
+    {
+        *why = "read error";
+        return false;
+    }
     return true;
+}
+
+static bool HasFile(const std::string &path)
+{
+    const auto held = held_files.find(path);
+    if (held != held_files.end())
+    {
+        return held->second.present;
+    }
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Removes a file; one that stays (a read-only folder) is held as absent.
+static void RemoveFile(const std::string &path)
+{
+    held_files.erase(path);
+    if (remove(path.c_str()) != 0 && errno != ENOENT)
+    {
+        held_files[path] = heldfile_t{false, {}};
+    }
+}
+
+// Tells once per hub that the live game is kept in memory.
+static bool warned_held;
+
+static void HoldFile(const std::string &path, const std::vector<uint8_t> &bytes)
+{
+    held_files[path] = heldfile_t{true, bytes};
+    if (!warned_held)
+    {
+        warned_held = true;
+        fprintf(stderr,
+                "Warning: the save folder does not take %s; the game in progress is kept in memory and is lost "
+                "when the program ends unless a save succeeds.\n",
+                path.c_str());
+    }
+}
+
+bool SV_ReadSlotFile(int slot, int map, std::vector<uint8_t> *bytes, std::string *why)
+{
+    return LoadFile(SlotFile(slot, map), bytes, why);
+}
+
+bool SV_SlotHasMap(int slot, int map)
+{
+    return HasFile(SV_MapFileName(slot, map));
 }
 
 void SV_ClearSlot(int slot)
 {
     for (int map = 0; map < SAVE_MAP_FILES; ++map)
     {
-        remove(SV_MapFileName(slot, map).c_str());
+        RemoveFile(SV_MapFileName(slot, map));
     }
-    remove(SV_GameFileName(slot).c_str());
-}
-
-void SV_CopyFile(const char *from, const char *to)
-{
-    FILE *in = fopen(from, "rb");
-    if (in == nullptr)
+    RemoveFile(SV_GameFileName(slot));
+    if (slot == SAVE_SLOT_LIVE)
     {
-        I_Error("Couldn't read file %s", from);
-    }
-    const std::string temp = TempName(to);
-    FILE *out = fopen(temp.c_str(), "wb");
-    if (out == nullptr)
-    {
-        fclose(in);
-        I_Error("Couldn't read file %s", to);
-    }
-    std::vector<uint8_t> chunk(65536);
-    for (;;)
-    {
-        const size_t got = fread(chunk.data(), 1, chunk.size(), in);
-        if (got == 0)
-        {
-            if (ferror(in))
-            {
-                fclose(in);
-                fclose(out);
-                remove(temp.c_str());
-                I_Error("Couldn't read file %s", from);
-            }
-            break;
-        }
-        if (fwrite(chunk.data(), 1, got, out) != got)
-        {
-            fclose(in);
-            fclose(out);
-            remove(temp.c_str());
-            I_Error("Couldn't write to file %s", to);
-        }
-    }
-    fclose(in);
-    if (fclose(out) != 0 || rename(temp.c_str(), to) != 0)
-    {
-        remove(temp.c_str());
-        I_Error("Couldn't write to file %s", to);
+        warned_held = false;
     }
 }
 
-void CopySaveSlot(int from, int to)
+namespace
 {
+
+// The files of one slot in memory: map files by map (absent: not there)
+// and the game file.
+struct slotfiles_t
+{
+    std::vector<uint8_t> game;
+    std::vector<bool> has_map = std::vector<bool>(SAVE_MAP_FILES, false);
+    std::vector<std::vector<uint8_t>> maps = std::vector<std::vector<uint8_t>>(SAVE_MAP_FILES);
+};
+
+}  // namespace
+
+// Reads every file of a slot; false with the reason naming the file when
+// the game file or a map file present cannot be read.
+static bool ReadSlot(int slot, slotfiles_t *files, std::string *why)
+{
+    std::string reason;
     for (int map = 0; map < SAVE_MAP_FILES; ++map)
     {
-        const std::string source = SV_MapFileName(from, map);
-        if (FileExists(source))
+        const std::string path = SV_MapFileName(slot, map);
+        if (!HasFile(path))
         {
-            SV_CopyFile(source.c_str(), SV_MapFileName(to, map).c_str());
+            continue;
+        }
+        if (!LoadFile(path, &files->maps[static_cast<size_t>(map)], &reason))
+        {
+            *why = path + ": " + reason;
+            return false;
+        }
+        files->has_map[static_cast<size_t>(map)] = true;
+    }
+    const std::string game = SV_GameFileName(slot);
+    if (!LoadFile(game, &files->game, &reason))
+    {
+        *why = game + ": " + reason;
+        return false;
+    }
+    return true;
+}
+
+// Makes slot `to` hold exactly the files given. Every file is written to a
+// temporary name first; only when all are complete are they renamed into
+// place, the game file last, and the map files the new set lacks removed,
+// so that a failure or a kill while writing leaves the old slot whole.
+// The live and reborn slots keep in memory what the folder does not take;
+// a user slot that cannot be written keeps its old save and gives false.
+static bool WriteSlot(int to, const slotfiles_t &files)
+{
+    struct pending_t
+    {
+        std::string path;
+        const std::vector<uint8_t> *bytes;
+        std::unique_ptr<atomic_file_t> file;
+    };
+    std::vector<pending_t> pending;
+    for (int map = 0; map < SAVE_MAP_FILES; ++map)
+    {
+        if (files.has_map[static_cast<size_t>(map)])
+        {
+            pending.push_back({SV_MapFileName(to, map), &files.maps[static_cast<size_t>(map)], nullptr});
         }
     }
-    const std::string source = SV_GameFileName(from);
-    if (!FileExists(source))
+    pending.push_back({SV_GameFileName(to), &files.game, nullptr});
+
+    bool written = true;
+    for (pending_t &p : pending)
     {
-        I_Error("Could not load savegame %s", source.c_str());
+        p.file = std::make_unique<atomic_file_t>();
+        if (!M_AtomicOpen(p.file.get(), p.path.c_str(), "SV_SaveGame"))
+        {
+            written = false;
+            break;
+        }
+        const std::vector<uint8_t> &bytes = *p.bytes;
+        if ((!bytes.empty() && fwrite(bytes.data(), 1, bytes.size(), p.file->stream) != bytes.size()) ||
+            fflush(p.file->stream) != 0)
+        {
+            fprintf(stderr, "SV_SaveGame: cannot write %s: %s\n", p.path.c_str(), strerror(errno));
+            written = false;
+            break;
+        }
     }
-    SV_CopyFile(source.c_str(), SV_GameFileName(to).c_str());
+    for (pending_t &p : pending)
+    {
+        if (!written || !M_AtomicCommit(p.file.get()))
+        {
+            written = false;
+            break;
+        }
+        held_files.erase(p.path);
+    }
+    // A temporary not committed goes with its record.
+    pending_t *game = &pending.back();
+    if (written)
+    {
+        for (int map = 0; map < SAVE_MAP_FILES; ++map)
+        {
+            if (!files.has_map[static_cast<size_t>(map)])
+            {
+                RemoveFile(SV_MapFileName(to, map));
+            }
+        }
+        return true;
+    }
+    if (!Internal(to))
+    {
+        return false;
+    }
+    for (int map = 0; map < SAVE_MAP_FILES; ++map)
+    {
+        const std::string path = SV_MapFileName(to, map);
+        if (files.has_map[static_cast<size_t>(map)])
+        {
+            HoldFile(path, files.maps[static_cast<size_t>(map)]);
+        }
+        else if (HasFile(path))
+        {
+            RemoveFile(path);
+            if (HasFile(path))
+            {
+                held_files[path] = heldfile_t{false, {}};
+            }
+        }
+    }
+    HoldFile(game->path, files.game);
+    return true;
+}
+
+// Writes one file of the live or reborn slot; what the folder does not
+// take is held in memory.
+static void StoreInternal(const std::string &path, const std::vector<uint8_t> &bytes)
+{
+    if (M_WriteFileAtomic(path.c_str(), bytes.data(), bytes.size(), "SV_SaveMap"))
+    {
+        held_files.erase(path);
+    }
+    else
+    {
+        HoldFile(path, bytes);
+    }
+}
+
+bool CopySaveSlot(int from, int to)
+{
+    slotfiles_t files;
+    std::string why;
+    if (!ReadSlot(from, &files, &why))
+    {
+        fprintf(stderr, "Could not copy save slot %d: %s\n", from, why.c_str());
+        return false;
+    }
+    return WriteSlot(to, files);
 }
 
 bool SV_RebornSlotAvailable()
 {
-    return FileExists(SV_GameFileName(SAVE_SLOT_REBORN));
+    return HasFile(SV_GameFileName(SAVE_SLOT_REBORN));
 }
 
 static const char *BaseName(const char *path)
@@ -564,7 +773,8 @@ static void AddTargetPlayer(mobj_t **mobj, intptr_t *slot)
 {
     if (TargetPlayerCount >= MAX_TARGET_PLAYERS)
     {
-        I_Error("RestoreMobj: exceeded MAX_TARGET_PLAYERS");
+        Fault("RestoreMobj: exceeded MAX_TARGET_PLAYERS");
+        return;
     }
     TargetPlayerAddrs[TargetPlayerCount].mobj = mobj;
     TargetPlayerAddrs[TargetPlayerCount].slot = slot;
@@ -712,14 +922,14 @@ static void UnarchivePolyobjs()
     AssertSegment(ASEG_POLYOBJS);
     if (ReadInt() != po_NumPolyobjs)
     {
-        I_Error("UnarchivePolyobjs: Bad polyobj count");
+        Fault("UnarchivePolyobjs: Bad polyobj count");
     }
-    for (int i = 0; i < po_NumPolyobjs; ++i)
+    for (int i = 0; i < po_NumPolyobjs && !Failed(); ++i)
     {
         polyobj_t *po = &polyobjs[i];
         if (ReadInt() != po->tag)
         {
-            I_Error("UnarchivePolyobjs: Invalid polyobj tag");
+            Fault("UnarchivePolyobjs: Invalid polyobj tag");
         }
         const angle_t angle = SV_ReadLong();
         const fixed_t x = ReadInt();
@@ -947,9 +1157,9 @@ static void StreamInMobj(mobj_t *mo)
     const int32_t player = ReadInt();
     if (player < 0 || player > MAXPLAYERS)
     {
-        I_Error("Corrupt save game: player %d out of range", player);
+        Fault("Corrupt save game: player %d out of range", player);
     }
-    if (player != 0)
+    else if (player != 0)
     {
         mo->player = &players[player - 1];
         mo->player->mo = mo;
@@ -1352,7 +1562,7 @@ void StreamIn_polyevent_t(thinker_t *t)
     pe->ySpeed = ReadInt();
     if (PO_FindByNumber(pe->polyobj) == nullptr)
     {
-        I_Error("Corrupt save game: polyobject %d out of range", pe->polyobj);
+        Fault("Corrupt save game: polyobject %d out of range", pe->polyobj);
     }
 }
 
@@ -1378,12 +1588,12 @@ void StreamIn_polydoor_t(thinker_t *t)
     }
     if (PO_FindByNumber(pd->polyobj) == nullptr)
     {
-        I_Error("Corrupt save game: polyobject %d out of range", pd->polyobj);
+        Fault("Corrupt save game: polyobject %d out of range", pd->polyobj);
     }
     // A sliding door's direction indexes the sine tables.
     if (pd->type == PODOOR_SLIDE && (pd->direction < 0 || pd->direction >= FINEANGLES))
     {
-        I_Error("Corrupt save game: polyobject door direction %d out of range", pd->direction);
+        Fault("Corrupt save game: polyobject door direction %d out of range", pd->direction);
     }
 }
 
@@ -1429,7 +1639,7 @@ void RestorePlatRaise(thinker_t *t)
             return;
         }
     }
-    I_Error("P_AddActivePlat: no more plats!");
+    Fault("P_AddActivePlat: no more plats!");
 }
 
 // Searched in this order.
@@ -1476,7 +1686,7 @@ static void ArchiveThinkers()
 static void UnarchiveThinkers()
 {
     AssertSegment(ASEG_THINKERS);
-    for (;;)
+    while (!Failed())
     {
         const int tclass = SV_ReadByte();
         if (tclass == 0)
@@ -1493,11 +1703,18 @@ static void UnarchiveThinkers()
         }
         if (row == nullptr)
         {
-            I_Error("UnarchiveThinkers: Unknown tClass %d in savegame", tclass);
+            Fault("UnarchiveThinkers: Unknown tClass %d in savegame", tclass);
+            break;
         }
         thinker_t *t = static_cast<thinker_t *>(Z_Malloc(row->size, PU_LEVSPEC, nullptr));
         memset(static_cast<void *>(t), 0, row->size);
         row->read(t);
+        if (Failed())
+        {
+            // A record that failed its checks is not entered anywhere.
+            Z_Free(t);
+            break;
+        }
         t->function = *row->routine;
         if (row->restore != nullptr)
         {
@@ -1539,6 +1756,10 @@ static void UnarchiveScripts()
 
 // ---- Sound sequences ----
 
+// The origin kind of a sequence that has none (0 is a sector, 1 a
+// polyobject).
+constexpr int32_t SOUND_ORIGIN_NONE = 2;
+
 static void ArchiveSounds()
 {
     WriteInt(ASEG_SOUNDS);
@@ -1553,7 +1774,12 @@ static void ArchiveSounds()
         WriteInt(seq->currentSound);
         int32_t kind = 0;
         int32_t number = 0;
-        for (int i = 0; i < po_NumPolyobjs; ++i)
+        if (seq->origin == nullptr)
+        {
+            // A script's sequence started without a line plays everywhere.
+            kind = SOUND_ORIGIN_NONE;
+        }
+        for (int i = 0; i < po_NumPolyobjs && seq->origin != nullptr; ++i)
         {
             if (seq->origin == &polyobjs[i].startSpot)
             {
@@ -1562,7 +1788,7 @@ static void ArchiveSounds()
                 break;
             }
         }
-        if (kind == 0)
+        if (kind == 0 && seq->origin != nullptr)
         {
             // A map object's sequence comes back on its sector.
             const degenmobj_t *origin = static_cast<const degenmobj_t *>(seq->origin);
@@ -1582,7 +1808,7 @@ static void UnarchiveSounds()
 {
     AssertSegment(ASEG_SOUNDS);
     const int32_t count = CheckedCount(ReadInt(), 7 * 4, "sound sequence");
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < count && !Failed(); ++i)
     {
         const int32_t number = ReadInt();
         const int32_t delay = ReadInt();
@@ -1591,12 +1817,27 @@ static void UnarchiveSounds()
         const int32_t sound = ReadInt();
         const int32_t kind = ReadInt();
         const int32_t where = ReadInt();
-        void *origin = kind == 1 ? static_cast<void *>(&polyobjs[Checked(where, po_NumPolyobjs, "polyobject")].startSpot)
-                                 : static_cast<void *>(&sectors[Checked(where, numsectors, "sector")].soundorg);
-        SN_StopSequence(origin);
+        void *origin = nullptr;
+        if (kind == 1)
+        {
+            const int32_t po = Checked(where, po_NumPolyobjs, "polyobject");
+            origin = Failed() ? nullptr : &polyobjs[po].startSpot;
+        }
+        else if (kind != SOUND_ORIGIN_NONE)
+        {
+            origin = &sectors[Checked(where, numsectors, "sector")].soundorg;
+        }
+        if (Failed())
+        {
+            break;
+        }
+        if (origin != nullptr)
+        {
+            SN_StopSequence(origin);
+        }
         if (!SN_RestoreSequence(origin, number, position, delay, volume, sound))
         {
-            I_Error("Corrupt save game: sound sequence %d at %d out of range", number, position);
+            Fault("Corrupt save game: sound sequence %d at %d out of range", number, position);
         }
     }
 }
@@ -1992,20 +2233,20 @@ static void ReadMapState()
 void SV_SaveMap(int players_saved)
 {
     save_players = players_saved != 0;
-    OpenWrite(SV_MapFileName(SAVE_SLOT_LIVE, gamemap));
+    OpenWrite();
     WriteMapState();
     CloseStream();
+    StoreInternal(SV_MapFileName(SAVE_SLOT_LIVE, gamemap), file_out);
+    file_out.clear();
 }
 
-void SV_LoadMap()
+// Restarts gamemap and restores it from a map file's bytes; false with the
+// fault in `fault` when they are damaged (the level is then half restored).
+static bool ReadMapFrom(const std::vector<uint8_t> &bytes)
 {
     G_InitNew(gameskill, gameepisode, gamemap);
     ClearThinkers();
-    const std::string path = SV_MapFileName(SAVE_SLOT_LIVE, gamemap);
-    if (!OpenRead(path))
-    {
-        I_Error("Could not load savegame %s", path.c_str());
-    }
+    OpenRead(bytes);
     SV_FreeTargetPlayers();
     AssertSegment(ASEG_MAP_HEADER);
     leveltime = ReadInt();
@@ -2013,7 +2254,31 @@ void SV_LoadMap()
     // the level clock.
     realleveltime = oldleveltime = leveltime;
     ReadMapState();
+    const bool whole = !Failed();
     CloseStream();
+    mobj_list.clear();
+    return whole;
+}
+
+bool SV_LoadMap()
+{
+    const std::string path = SV_MapFileName(SAVE_SLOT_LIVE, gamemap);
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!LoadFile(path, &bytes, &why))
+    {
+        fault = why;
+    }
+    else if (ReadMapFrom(bytes))
+    {
+        return true;
+    }
+    // Hub travel goes on: the map starts as it was first entered.
+    fprintf(stderr, "Warning: cannot restore MAP%02d from %s (%s); the map starts afresh.\n", gamemap, path.c_str(),
+            fault.c_str());
+    SV_FreeTargetPlayers();
+    G_InitNew(gameskill, gameepisode, gamemap);
+    return false;
 }
 
 // ---- Games ----
@@ -2034,21 +2299,41 @@ static void WritePreview()
     WriteInt(SAVE_PREVIEW_SIZE);
 }
 
-void SV_SaveGame(int slot, const char *description)
+bool SV_SaveGame(int slot, const char *description)
 {
     save_players = true;
-    OpenWrite(SV_GameFileName(SAVE_SLOT_LIVE));
+    OpenWrite();
     WriteGameHeader(description);
     WriteInt(ASEG_END);
     WritePreview();
     CloseStream();
+    const std::vector<uint8_t> game = std::move(file_out);
+    OpenWrite();
+    WriteMapState();
+    CloseStream();
+    const std::vector<uint8_t> map = std::move(file_out);
+    file_out.clear();
 
-    SV_SaveMap(1);
-    if (slot != SAVE_SLOT_LIVE)
+    // The live slot first: hub travel and loads work from it.
+    StoreInternal(SV_GameFileName(SAVE_SLOT_LIVE), game);
+    StoreInternal(SV_MapFileName(SAVE_SLOT_LIVE, gamemap), map);
+    if (slot == SAVE_SLOT_LIVE)
     {
-        SV_ClearSlot(slot);
-        CopySaveSlot(SAVE_SLOT_LIVE, slot);
+        return true;
     }
+    slotfiles_t files;
+    std::string why;
+    if (!ReadSlot(SAVE_SLOT_LIVE, &files, &why))
+    {
+        fprintf(stderr, "SV_SaveGame: cannot read the game in progress: %s\n", why.c_str());
+        return false;
+    }
+    if (!WriteSlot(slot, files))
+    {
+        fprintf(stderr, "SV_SaveGame: %s keeps its old save.\n", SV_GameFileName(slot).c_str());
+        return false;
+    }
+    return true;
 }
 
 // The console player's inventory cursor on its ready artifact.
@@ -2081,52 +2366,174 @@ static void RestorePlayers(const player_t *saved)
     PlaceInventoryCursor();
 }
 
-void SV_LoadGame(int slot, bool forced)
+namespace
 {
-    if (slot != SAVE_SLOT_LIVE)
-    {
-        SV_ClearSlot(SAVE_SLOT_LIVE);
-        CopySaveSlot(slot, SAVE_SLOT_LIVE);
-    }
-    const std::string path = SV_GameFileName(SAVE_SLOT_LIVE);
-    if (!OpenRead(path))
-    {
-        I_Error("Could not load savegame %s", path.c_str());
-    }
+
+// The globals that reading a game file sets, kept so that a check can
+// leave them as they were.
+struct gameglobals_t
+{
+    std::vector<player_t> players;
+    std::vector<int32_t> ingame;
+    std::vector<playerclass_t> classes;
+    std::vector<int32_t> world;
+    std::vector<acsstore_t> store;
+    int32_t map, skill, episode;
+};
+
+gameglobals_t KeepGlobals()
+{
+    gameglobals_t kept;
+    kept.players.assign(players, players + MAXPLAYERS);
+    kept.ingame.assign(playeringame, playeringame + MAXPLAYERS);
+    kept.classes.assign(PlayerClass, PlayerClass + MAXPLAYERS);
+    kept.world.assign(std::begin(WorldVars), std::end(WorldVars));
+    kept.store.assign(std::begin(ACSStore), std::end(ACSStore));
+    kept.map = gamemap;
+    kept.skill = gameskill;
+    kept.episode = gameepisode;
+    return kept;
+}
+
+void PutBackGlobals(const gameglobals_t &kept)
+{
+    std::copy(kept.players.begin(), kept.players.end(), players);
+    std::copy(kept.ingame.begin(), kept.ingame.end(), playeringame);
+    std::copy(kept.classes.begin(), kept.classes.end(), PlayerClass);
+    std::copy(kept.world.begin(), kept.world.end(), std::begin(WorldVars));
+    std::copy(kept.store.begin(), kept.store.end(), std::begin(ACSStore));
+    gamemap = kept.map;
+    gameskill = kept.skill;
+    gameepisode = kept.episode;
+}
+
+}  // namespace
+
+// Reads a game file's bytes up to its end marker; leaves gamemap and the
+// player records read (into the live globals). False with the reason.
+static bool ReadGameFile(const std::vector<uint8_t> &bytes, bool forced, std::string *why)
+{
+    OpenRead(bytes);
     char description[SAVE_DESCRIPTION_LENGTH];
     SV_Read(description, sizeof(description));
-    const int32_t old_map = gamemap;
-    const int32_t old_skill = gameskill;
-    const int32_t old_episode = gameepisode;
     char wad[SAVE_WADNAME_LENGTH];
-    if (ReadGameHeader(wad) != HEADER_OK || (!forced && !WadNameMatches(gamemap, wad)))
+    const headerresult_t header = ReadGameHeader(wad);
+    if (Failed())
     {
-        CloseStream();
-        gamemap = old_map;
-        gameskill = old_skill;
-        gameepisode = old_episode;
-        return;
+        *why = fault;
     }
-    ReadWorldState();
-    AssertSegment(ASEG_END);
-    std::vector<player_t> saved(players, players + MAXPLAYERS);
+    else if (header != HEADER_OK)
+    {
+        *why = "saved by another version of the game";
+    }
+    else if (!forced && !WadNameMatches(gamemap, wad))
+    {
+        *why = "made with other data files";
+    }
+    else
+    {
+        ReadWorldState();
+        AssertSegment(ASEG_END);
+        *why = fault;
+    }
     CloseStream();
+    return why->empty();
+}
 
-    SV_LoadMap();
+// A map file's first and last markers; the rest is checked when the map
+// is entered.
+static bool MapFileLooksWhole(const std::vector<uint8_t> &bytes, std::string *why)
+{
+    auto marker_at = [&bytes](size_t at) {
+        return static_cast<int32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+                                    (static_cast<uint32_t>(bytes[at + 3]) << 24));
+    };
+    if (bytes.size() < 12 || marker_at(0) != ASEG_MAP_HEADER)
+    {
+        *why = "not a map file of a saved game";
+        return false;
+    }
+    if (marker_at(bytes.size() - 4) != ASEG_END)
+    {
+        *why = "cut short or damaged (no end marker)";
+        return false;
+    }
+    return true;
+}
+
+loadresult_t SV_LoadGame(int slot, bool forced)
+{
+    slotfiles_t files;
+    std::string why;
+    if (!ReadSlot(slot, &files, &why))
+    {
+        fprintf(stderr, "Could not load savegame %s\n", why.c_str());
+        return LOAD_REFUSED;
+    }
+    const std::string game_path = SV_GameFileName(slot);
+
+    // The whole slot is checked before anything of the game in progress
+    // changes.
+    const gameglobals_t kept = KeepGlobals();
+    const bool readable = ReadGameFile(files.game, forced, &why);
+    const int32_t map = gamemap;
+    PutBackGlobals(kept);
+    if (!readable)
+    {
+        fprintf(stderr, "Could not load savegame %s: %s\n", game_path.c_str(), why.c_str());
+        return LOAD_REFUSED;
+    }
+    if (map < 0 || map >= SAVE_MAP_FILES || !files.has_map[static_cast<size_t>(map)])
+    {
+        fprintf(stderr, "Could not load savegame %s: its map file %s is missing\n", game_path.c_str(),
+                SV_MapFileName(slot, map < 0 ? 0 : map).c_str());
+        return LOAD_REFUSED;
+    }
+    for (int m = 0; m < SAVE_MAP_FILES; ++m)
+    {
+        if (files.has_map[static_cast<size_t>(m)] && !MapFileLooksWhole(files.maps[static_cast<size_t>(m)], &why))
+        {
+            fprintf(stderr, "Could not load savegame %s: %s\n", SV_MapFileName(slot, m).c_str(), why.c_str());
+            return LOAD_REFUSED;
+        }
+    }
+
+    // The map's records are checked as they are read; the game in
+    // progress is kept aside to come back to when they fail.
+    void *image = nullptr;
+    size_t image_length = 0;
+    if (gamestate == GS_LEVEL && !demoplayback && !demorecording)
+    {
+        SV_SaveRewind(&image, &image_length);
+    }
+    ReadGameFile(files.game, forced, &why);
+    std::vector<player_t> saved(players, players + MAXPLAYERS);
+    if (!ReadMapFrom(files.maps[static_cast<size_t>(gamemap)]))
+    {
+        fprintf(stderr, "Could not load savegame %s: %s\n", SV_MapFileName(slot, gamemap).c_str(), fault.c_str());
+        SV_FreeTargetPlayers();
+        if (image == nullptr)
+        {
+            return LOAD_LOST;
+        }
+        const bool back = SV_LoadRewind(image, image_length);
+        free(image);
+        return back ? LOAD_REFUSED : LOAD_LOST;
+    }
+    free(image);
     SV_FreeTargetPlayers();
     RestorePlayers(saved.data());
+    if (slot != SAVE_SLOT_LIVE)
+    {
+        WriteSlot(SAVE_SLOT_LIVE, files);
+    }
+    return LOAD_DONE;
 }
 
 void SV_AbortStream()
 {
-    if (stream_kind == STREAM_FILE_WRITE)
-    {
-        fclose(stream_file);
-        stream_file = nullptr;
-        stream_kind = STREAM_NONE;
-        remove(TempName(stream_path).c_str());
-    }
     CloseStream();
+    file_out.clear();
     mobj_list.clear();
     mobj_numbers.clear();
 }
@@ -2171,6 +2578,7 @@ bool SV_SaveRewind(void **data, size_t *length)
 
 bool SV_LoadRewind(const void *data, size_t length)
 {
+    fault.clear();
     stream_kind = STREAM_MEM_READ;
     read_data = static_cast<const uint8_t *>(data);
     read_length = length;

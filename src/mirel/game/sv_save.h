@@ -6,7 +6,9 @@
 // sound sequences, earthquakes, automap). The same writers and readers make
 // and restore the in-memory images of rewind, where heights and texture
 // offsets keep their fractions.
-// Files are written to a temporary name and renamed when complete.
+// Files are built in memory and written to temporary names that are
+// renamed into place when complete; files read are checked whole before
+// the game in progress changes.
 // Depends on: the world records and the level set-up, the actor and player
 // records, the thinker list, the movers, lights and scripts, the automap
 // state, the game flow (new level, map, skill), the save folder, the lump
@@ -58,14 +60,24 @@ enum
 
 // ---- Files ----
 
+// The map number that names a slot's game file where a map file's number
+// is asked for.
+constexpr int SAVE_GAME_FILE = -1;
+
 std::string SV_GameFileName(int slot);
 std::string SV_MapFileName(int slot, int map);
 // Deletes every file of slot (map files 00 to 98, then the game file).
 void SV_ClearSlot(int slot);
-// Copies every existing map file and the game file of a slot to another.
-void CopySaveSlot(int from, int to);
-// Copies one file (through a temporary name).
-void SV_CopyFile(const char *from, const char *to);
+// Makes slot `to` a copy of slot `from`, keeping its old files until the
+// new ones are complete. False when the source cannot be read or a user
+// slot cannot be written (the live and reborn slots keep in memory what the
+// save folder does not take, with a warning).
+bool CopySaveSlot(int from, int to);
+// The whole of a slot's file (map 0..98 or SAVE_GAME_FILE); false with the
+// reason when it cannot be read or is not a regular file.
+bool SV_ReadSlotFile(int slot, int map, std::vector<uint8_t> *bytes, std::string *why);
+// True when the slot holds a file of map.
+bool SV_SlotHasMap(int slot, int map);
 // SV_RebornSlotAvailable: declared with the simulation's needs (p_game.h).
 // Formats "MAP%02d" into mapname and returns the base name of the data
 // file that supplies it, or null when no file does.
@@ -74,16 +86,27 @@ const char *SV_GetMapWadName(int map, char mapname[9]);
 // ---- Games and maps ----
 
 // Saves the game in progress into slot (a user slot, or 7) with its
-// description.
-void SV_SaveGame(int slot, const char *description);
-// Makes slot the live game and loads it; forced: even when made with
-// other data files. Quietly does nothing for a foreign version or data.
-void SV_LoadGame(int slot, bool forced);
+// description. False, with the reason on the error stream, when the slot
+// could not be written; it then keeps its old save.
+bool SV_SaveGame(int slot, const char *description);
+
+enum loadresult_t
+{
+    LOAD_DONE,     // the slot is the game now
+    LOAD_REFUSED,  // refused (reason on the error stream); the game goes on
+    LOAD_LOST,     // the map failed its checks with no game to return to
+};
+// Makes slot the live game and loads it; forced: even when made with other
+// data files. The whole slot is checked first: a foreign, damaged or
+// incomplete one is refused with a message naming the file and the fault.
+loadresult_t SV_LoadGame(int slot, bool forced);
 // Writes the live slot's file of gamemap, with (1) or without (0) the
 // players' bodies.
 void SV_SaveMap(int save_players);
-// Restarts gamemap and restores it from the live slot's map file.
-void SV_LoadMap();
+// Restarts gamemap and restores it from the live slot's map file. A file
+// that cannot be read or fails its checks is named in a warning and the
+// map starts afresh (false).
+bool SV_LoadMap();
 
 // The places (object pointers or special fields) that referred to a player
 // body that was not saved, filled by SV_LoadMap for hub travel to point at
@@ -106,7 +129,6 @@ bool SV_SaveRewind(void **data, size_t *length);
 // Restores an image; false when its version text or data tag is foreign.
 bool SV_LoadRewind(const void *data, size_t length);
 
-// Closes a save stream that an operation ended by a fatal error left open
-// (where the exit is trapped, as by the fuzzers): a file being read is
-// closed, a file being written is closed and its temporary removed.
+// Forgets a save stream that an operation ended by a fatal error left open
+// (where the exit is trapped, as by the fuzzers).
 void SV_AbortStream();

@@ -48,7 +48,11 @@ const int32_t TranslateThingType[ACS_THING_TYPES] = {
 };
 
 // What is being read, for every assertion message.
-static char EvalContext[64];
+static char EvalContext[96];
+// Instructions run by all scripts in the tic of acs_tic_time: many scripts
+// that each stay under the turn's limit must not freeze the game either.
+static int32_t acs_tic_used;
+static int32_t acs_tic_time = -1;
 // The script being run and the read position of its code.
 static acs_t *ACScript;
 static int32_t PCodeOffset;
@@ -114,7 +118,10 @@ void P_LoadACScripts(int32_t lump)
     ACSInfo = nullptr;
     ACStringCount = 0;
     ACStrings = nullptr;
-    snprintf(EvalContext, sizeof(EvalContext), "header parsing of lump #%d", lump);
+    snprintf(EvalContext, sizeof(EvalContext), "header parsing of MAP%02d's %.8s lump", gamemap,
+             lump >= 0 && lump < static_cast<int32_t>(numlumps) ? lumpinfo[lump]->name : "?");
+    acs_tic_used = 0;
+    acs_tic_time = -1;
 
     // The directory offset is read like every other word: a lump shorter
     // than 8 bytes fails here instead of being read past its end.
@@ -1066,13 +1073,19 @@ void T_InterpretACS(thinker_t *thinker)
     PCodeOffset = script->codeOffset;
     int action = SCRIPT_CONTINUE;
     int32_t budget = ACS_TURN_BUDGET;
+    if (acs_tic_time != leveltime)
+    {
+        acs_tic_time = leveltime;
+        acs_tic_used = 0;
+    }
     do
     {
-        snprintf(EvalContext, sizeof(EvalContext), "script %d @0x%x", info->number,
+        snprintf(EvalContext, sizeof(EvalContext), "MAP%02d script %d @0x%x", gamemap, info->number,
                  static_cast<unsigned>(PCodeOffset));
         ACSAssert(budget-- > 0, "runaway script: %d instructions without a wait", ACS_TURN_BUDGET);
+        ACSAssert(acs_tic_used++ < ACS_TIC_BUDGET, "runaway scripts: %d instructions in one tic", ACS_TIC_BUDGET);
         const int32_t cmd = Operand();
-        snprintf(EvalContext, sizeof(EvalContext), "script %d @0x%x, cmd=%d", info->number,
+        snprintf(EvalContext, sizeof(EvalContext), "MAP%02d script %d @0x%x, cmd=%d", gamemap, info->number,
                  static_cast<unsigned>(PCodeOffset), cmd);
         ACSAssert(cmd >= 0, "negative ACS instruction %d", cmd);
         ACSAssert(cmd < ACS_INSTRUCTION_COUNT,

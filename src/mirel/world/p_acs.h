@@ -30,6 +30,8 @@ constexpr int ACS_INSTRUCTION_COUNT = 102;
 // runaway loop (a fatal script error): far above anything a real script
 // runs between two waits.
 constexpr int32_t ACS_TURN_BUDGET = 1000000;
+// Instructions all scripts together may run in one tic.
+constexpr int32_t ACS_TIC_BUDGET = 4000000;
 
 // Script states.
 enum aste_t : int32_t

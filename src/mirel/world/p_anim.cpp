@@ -379,19 +379,19 @@ static void ScrollWalls()
         switch (line->special)
         {
         case 100:
-            side->scrollx += step;
+            side->scrollx = WrapAdd(side->scrollx, step);
             side->textureoffset = side->scrollx;
             break;
         case 101:
-            side->scrollx -= step;
+            side->scrollx = WrapSub(side->scrollx, step);
             side->textureoffset = side->scrollx;
             break;
         case 102:
-            side->scrolly += step;
+            side->scrolly = WrapAdd(side->scrolly, step);
             side->rowoffset = side->scrolly;
             break;
         case 103:
-            side->scrolly -= step;
+            side->scrolly = WrapSub(side->scrolly, step);
             side->rowoffset = side->scrolly;
             break;
         default:
@@ -535,8 +535,9 @@ void P_AnimateSurfaces()
 {
     AnimateSurfaces();
     ScrollWalls();
-    Sky1ColumnOffset += Sky1ScrollDelta;
-    Sky2ColumnOffset += Sky2ScrollDelta;
+    // Hours of play wrap the offsets as the classic arithmetic does.
+    Sky1ColumnOffset = WrapAdd(Sky1ColumnOffset, Sky1ScrollDelta);
+    Sky2ColumnOffset = WrapAdd(Sky2ColumnOffset, Sky2ScrollDelta);
     if (LevelHasLightning)
     {
         if (!NextLightningFlash || LightningFlash)

@@ -82,7 +82,7 @@ static void Sky(int16_t *texture, int32_t *delta)
     SC_MustGetString();
     *texture = static_cast<int16_t>(R_TextureNumForName(sc_String));
     SC_MustGetNumber();
-    *delta = sc_Number * 256;
+    *delta = WrapMul(sc_Number, 256);
 }
 
 // One keyword and its arguments; false when the token is no keyword.

@@ -197,10 +197,10 @@ static void ShiftLineBoxes(polyobj_t *po, fixed_t dx, fixed_t dy)
         {
             continue;
         }
-        line->bbox[BOXTOP] += dy;
-        line->bbox[BOXBOTTOM] += dy;
-        line->bbox[BOXLEFT] += dx;
-        line->bbox[BOXRIGHT] += dx;
+        line->bbox[BOXTOP] = WrapAdd(line->bbox[BOXTOP], dy);
+        line->bbox[BOXBOTTOM] = WrapAdd(line->bbox[BOXBOTTOM], dy);
+        line->bbox[BOXLEFT] = WrapAdd(line->bbox[BOXLEFT], dx);
+        line->bbox[BOXRIGHT] = WrapAdd(line->bbox[BOXRIGHT], dx);
         line->validcount = validcount;
     }
 }
@@ -301,8 +301,8 @@ bool PO_MovePolyobj(int32_t number, fixed_t dx, fixed_t dy, bool interpolate)
         if (!VertexSeenBefore(po, i))
         {
             vertex_t *v = po->segs[i]->vertex1;
-            v->x += dx;
-            v->y += dy;
+            v->x = WrapAdd(v->x, dx);
+            v->y = WrapAdd(v->y, dy);
             v->rx = v->x;
             v->ry = v->y;
         }
@@ -313,8 +313,8 @@ bool PO_MovePolyobj(int32_t number, fixed_t dx, fixed_t dy, bool interpolate)
     ShiftLineBoxes(po, dx, dy);
     for (int32_t i = 0; i < po->numsegs; ++i)
     {
-        po->prevPts[i].x += dx;
-        po->prevPts[i].y += dy;
+        po->prevPts[i].x = WrapAdd(po->prevPts[i].x, dx);
+        po->prevPts[i].y = WrapAdd(po->prevPts[i].y, dy);
     }
 
     bool blocked = false;
@@ -328,19 +328,19 @@ bool PO_MovePolyobj(int32_t number, fixed_t dx, fixed_t dy, bool interpolate)
 
     if (blocked)
     {
-        ShiftLineBoxes(po, -dx, -dy);
+        ShiftLineBoxes(po, WrapSub(0, dx), WrapSub(0, dy));
         for (int32_t i = 0; i < po->numsegs; ++i)
         {
-            po->prevPts[i].x -= dx;
-            po->prevPts[i].y -= dy;
+            po->prevPts[i].x = WrapSub(po->prevPts[i].x, dx);
+            po->prevPts[i].y = WrapSub(po->prevPts[i].y, dy);
         }
         for (int32_t i = 0; i < po->numsegs; ++i)
         {
             if (!VertexSeenBefore(po, i))
             {
                 vertex_t *v = po->segs[i]->vertex1;
-                v->x -= dx;
-                v->y -= dy;
+                v->x = WrapSub(v->x, dx);
+                v->y = WrapSub(v->y, dy);
                 v->rx = v->x;
                 v->ry = v->y;
             }
@@ -349,8 +349,8 @@ bool PO_MovePolyobj(int32_t number, fixed_t dx, fixed_t dy, bool interpolate)
         return false;
     }
 
-    po->startSpot.x += dx;
-    po->startSpot.y += dy;
+    po->startSpot.x = WrapAdd(po->startSpot.x, dx);
+    po->startSpot.y = WrapAdd(po->startSpot.y, dy);
     LinkPolyobj(po);
     if (vid_uncapped_fps && interpolate)
     {

@@ -215,7 +215,8 @@ static void AddDemoFile()
     char file[256];
     char *upper = M_StringDuplicate(name);
     M_ForceUppercase(upper);
-    if (M_StringEndsWith(upper, ".LMP"))
+    const bool has_extension = M_StringEndsWith(upper, ".LMP");
+    if (has_extension)
     {
         M_StringCopy(file, name, sizeof(file));
     }
@@ -229,6 +230,11 @@ static void AddDemoFile()
     {
         memcpy(demolumpname, lumpinfo[numlumps - 1]->name, 8);
         demolumpname[8] = '\0';
+    }
+    else if (strchr(name, '/') != nullptr || has_extension)
+    {
+        // A path, or a name with the extension, is a file that cannot be read.
+        I_Error("Cannot play demo file %s: it does not exist or cannot be read", file);
     }
     else
     {

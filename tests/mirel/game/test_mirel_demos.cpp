@@ -256,9 +256,9 @@ TEST_F(Demos, ShortAndTruncatedDemosEndWithoutHarm)
     G_DoPlayDemo();
     EXPECT_EQ(demoplayback, 0);
     EXPECT_EQ(advancedemo, 1);
-    // With "-playdemo" the program quits.
+    // Asked for on the command line, it is refused with the reason.
     singledemo = 1;
-    EXPECT_EXIT(G_DoPlayDemo(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(G_DoPlayDemo(), ::testing::ExitedWithCode(255), "SHORTDMO is too short to play \\(12 bytes\\)");
     singledemo = 0;
 
     // A demo cut inside a record, without its marker: the whole records
@@ -277,6 +277,69 @@ TEST_F(Demos, ShortAndTruncatedDemosEndWithoutHarm)
         Tic(played++);
     }
     EXPECT_EQ(played, 10);
+}
+
+// Demos named on the command line that cannot be played end the run with
+// the reason (exit 255), not as a finished run of nothing; a recording
+// that cannot be written says so and fails.
+TEST_F(Demos, UnplayableDemosAndUnwritableRecordingsFail)
+{
+    std::string cut = HandMadeDemo(10, false);
+    cut.resize(cut.size() - 3);
+    std::string other_game = HandMadeDemo(10);
+    other_game.insert(0, 1, static_cast<char>(109));  // a version byte first
+    std::string bad_class = HandMadeDemo(10);
+    bad_class[4] = 7;
+    std::string nobody = HandMadeDemo(10);
+    nobody[3] = 0;
+    struct case_t
+    {
+        const char *file;
+        std::string bytes;
+        const char *reason;
+    };
+    const std::vector<case_t> cases = {
+        {"empty.lmp", "", "is too short to play (0 bytes)"},
+        {"cut.lmp", cut, "is cut short inside a tic"},
+        {"other.lmp", other_game, "is not a demo of this game (skill 109"},
+        {"class.lmp", bad_class, "gives player 1 the unknown class 7"},
+        {"nobody.lmp", nobody, "has no player in the game"},
+        {"notics.lmp", HandMadeDemo(0), "holds no tics"},
+        {"missing.lmp", "", "Cannot play demo file missing.lmp: it does not exist"},
+    };
+    const std::vector<std::string> base = {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD};
+    for (const case_t &c : cases)
+    {
+        if (c.file != std::string("missing.lmp"))
+        {
+            WriteFile(dir.file(c.file), c.bytes);
+        }
+        for (const char *how : {"-playdemo", "-timedemo"})
+        {
+            std::vector<std::string> args = base;
+            args.push_back(how);
+            args.push_back(c.file);
+            const process_result_t r =
+                RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
+            EXPECT_EQ(r.exit_status, 255) << c.file << " " << how << r.out << r.err;
+            EXPECT_NE((r.out + r.err).find(c.reason), std::string::npos) << c.file << " " << how << r.err;
+            EXPECT_EQ((r.out + r.err).find("Timed "), std::string::npos) << c.file;
+        }
+    }
+
+    // A recording into a folder that is not there.
+    const std::string name = dir.file("no-such-folder/rec");
+    EXPECT_EXIT(
+        {
+            ::testing::internal::CaptureStdout();
+            G_RecordDemo(2, 1, 1, name.c_str());
+            for (int t = 0; t < 10; ++t)
+            {
+                Tic(t);
+            }
+            G_CheckDemoStatus();
+        },
+        ::testing::ExitedWithCode(255), "Failed to record Demo .*no-such-folder/rec.lmp");
 }
 
 TEST_F(Demos, EngineRunsDemosToTheirEnds)

@@ -9,10 +9,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ct_message.h"
 #include "d_args.h"
@@ -431,7 +435,7 @@ TEST_F(HubSave, DamagedFilesAreRefused)
         const char *what;
         std::string game;
         std::string map;
-        const char *message;
+        std::string message;
     };
     std::string bad_marker = game;
     bad_marker[40] = 99;
@@ -445,18 +449,48 @@ TEST_F(HubSave, DamagedFilesAreRefused)
     std::string bad_tics = map;
     bad_tics.replace(mobjs + 8 + 25 * 4, 4, std::string("\0\0\0\x80", 4));
     const std::vector<damage_t> cases = {
-        {"truncated game", game.substr(0, 900), map, "Incomplete read in SV_Read: Expected 4, got"},
-        {"truncated map", game, map.substr(0, map.size() / 2), "Incomplete read in SV_Read: Expected "},
-        {"game marker", bad_marker, map, "Corrupt save game: Segment [101] failed alignment check"},
-        {"map object type", game, bad_type, "Corrupt save game: map object type 65535 out of range"},
-        {"map object tics", game, bad_tics, "Corrupt save game: map object tics -2147483648 out of range"},
-        {"empty map", game, "", "Incomplete read in SV_Read: Expected 4, got 0 bytes"},
+        {"truncated game", game.substr(0, 900), map, "mrl3.sav: Incomplete read in SV_Read: Expected 4, got 3 bytes"},
+        {"truncated map", game, map.substr(0, map.size() / 2), "mrl301.sav: cut short or damaged"},
+        {"game marker", bad_marker, map, "mrl3.sav: Corrupt save game: Segment [101] failed alignment check"},
+        {"map object type", game, bad_type, "mrl301.sav: Corrupt save game: map object type 65535 out of range"},
+        {"map object tics", game, bad_tics,
+         "mrl301.sav: Corrupt save game: map object tics -2147483648 out of range"},
+        {"empty map", game, "", "mrl301.sav: not a map file of a saved game"},
+        {"no map file", game, "", "mrl3.sav: its map file " + File("mrl301.sav") + " is missing"},
     };
+    // Each is refused whole: the game in progress runs on as if no load
+    // had been asked for, and the live slot keeps its files.
+    Run(3);
+    Quiet([] { SV_SaveMap(1); });
+    const std::string live_game = ReadFile(File("mrl6.sav"));
+    const std::string live_map = ReadFile(File("mrl601.sav"));
     for (const damage_t &c : cases)
     {
         WriteFile(File("mrl3.sav"), c.game);
-        WriteFile(File("mrl301.sav"), c.map);
-        EXPECT_EXIT(SV_LoadGame(3, false), ::testing::ExitedWithCode(255), Literal(c.message)) << c.what;
+        if (c.what == std::string("no map file"))
+        {
+            remove(File("mrl301.sav").c_str());
+        }
+        else
+        {
+            WriteFile(File("mrl301.sav"), c.map);
+        }
+        const int32_t time = leveltime;
+        const uint64_t sum = MirelHubChecksum();
+        ::testing::internal::CaptureStderr();
+        loadresult_t result = LOAD_DONE;
+        ::testing::internal::CaptureStdout();
+        result = SV_LoadGame(3, false);
+        ::testing::internal::GetCapturedStdout();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, LOAD_REFUSED) << c.what;
+        EXPECT_NE(said.find(c.message), std::string::npos) << c.what << ": " << said;
+        EXPECT_EQ(leveltime, time) << c.what;
+        EXPECT_EQ(MirelHubChecksum(), sum) << c.what;
+        EXPECT_EQ(ReadFile(File("mrl6.sav")), live_game) << c.what;
+        EXPECT_EQ(ReadFile(File("mrl601.sav")), live_map) << c.what;
+        ASSERT_NE(players[0].mo, nullptr);
+        Run(2);
     }
     // A foreign version, or a game of other data, is not loaded and the
     // running game goes on.
@@ -514,8 +548,12 @@ TEST_F(HubSave, DamagedValuesAreRefusedOrRunOn)
     bad_phase.replace(phase, 4, std::string("\xff\xff\xff\x7f", 4));
     WriteFile(File("mrl3.sav"), game);
     WriteFile(File("mrl301.sav"), bad_phase);
-    EXPECT_EXIT(SV_LoadGame(3, false), ::testing::ExitedWithCode(255),
-                Literal("Corrupt save game: light phase 2147483647 out of range"));
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(SV_LoadGame(3, false), LOAD_REFUSED);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Corrupt save game: light phase 2147483647 out of range"),
+              std::string::npos);
 
     std::string late = map;
     late.replace(4, 4, std::string("\x00\xff\xff\x7f", 4));
@@ -526,6 +564,115 @@ TEST_F(HubSave, DamagedValuesAreRefusedOrRunOn)
     EXPECT_TRUE(players[0].mo->flags2 & MF2_FLY);
     Run(40);
     EXPECT_EQ(gamestate, GS_LEVEL);
+}
+
+// Where the save folder will not take a file (a folder stands in its way),
+// a save into a user slot fails as a whole: the slot keeps its old save, no
+// temporary file stays behind, and the game goes on.
+TEST_F(HubSave, FailedSaveKeepsTheOldSave)
+{
+    NewGame(1);
+    Run(10);
+    Quiet([] { ASSERT_TRUE(SV_SaveGame(0, "OLD")); });
+    const std::string old_game = ReadFile(File("mrl0.sav"));
+    const std::string old_map = ReadFile(File("mrl001.sav"));
+    Quiet([] { SV_MapTeleport(2, 0); });
+    Run(10);
+    ASSERT_EQ(mkdir(File("mrl002.sav").c_str(), 0755), 0);
+    ::testing::internal::CaptureStderr();
+    bool saved = true;
+    ::testing::internal::CaptureStdout();
+    saved = SV_SaveGame(0, "NEW");
+    ::testing::internal::GetCapturedStdout();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved);
+    EXPECT_NE(said.find("mrl002.sav"), std::string::npos) << said;
+    EXPECT_EQ(ReadFile(File("mrl0.sav")), old_game);
+    EXPECT_EQ(ReadFile(File("mrl001.sav")), old_map);
+    for (const auto &entry : std::filesystem::directory_iterator(save_path))
+    {
+        EXPECT_EQ(entry.path().filename().string().find(".marl-tmp-"), std::string::npos) << entry.path();
+    }
+    Run(5);
+    EXPECT_EQ(gamemap, 2);
+
+    // With the way clear the same save replaces the old one whole, and a
+    // slot that held a longer hub keeps none of its old map files.
+    rmdir(File("mrl002.sav").c_str());
+    WriteFile(File("mrl005.sav"), "left over");
+    Quiet([] { ASSERT_TRUE(SV_SaveGame(0, "NEW")); });
+    EXPECT_EQ(ReadFile(File("mrl0.sav")).substr(0, 3), "NEW");
+    EXPECT_TRUE(Exists(File("mrl002.sav")));
+    EXPECT_FALSE(Exists(File("mrl005.sav")));
+}
+
+// Hub travel where the folder will not take the map's file goes on: the
+// map's state is kept in memory and comes back on return, and a save made
+// later carries it into the user's slot.
+TEST_F(HubSave, HubTravelWithoutRoomKeepsTheMapInMemory)
+{
+    NewGame(1);
+    Run(40);
+    const int32_t level_time = leveltime;
+    const fixed_t gate_height = Tagged(1)->ceilingheight;
+    ASSERT_EQ(mkdir(File("mrl601.sav").c_str(), 0755), 0);
+    ::testing::internal::CaptureStderr();
+    Quiet([] { SV_MapTeleport(2, 0); });
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("mrl601.sav"), std::string::npos) << said;
+    EXPECT_NE(said.find("kept in memory"), std::string::npos) << said;
+    EXPECT_EQ(gamemap, 2);
+    Run(10);
+    Quiet([] { ASSERT_TRUE(SV_SaveGame(0, "HELD")); });
+    EXPECT_TRUE(Exists(File("mrl001.sav")));
+
+    Quiet([] { SV_MapTeleport(1, 1); });
+    EXPECT_EQ(gamemap, 1);
+    EXPECT_EQ(leveltime, level_time);
+    EXPECT_EQ(Tagged(1)->ceilingheight, gate_height);
+    EXPECT_EQ(Bodies(), 1);
+    rmdir(File("mrl601.sav").c_str());
+}
+
+// Save folders of any length name distinct files; a sound sequence that a
+// script started without an origin is saved and comes back without one.
+TEST_F(HubSave, LongFolderAndSequenceWithoutOrigin)
+{
+    std::string deep = save_path;
+    while (deep.size() < 300)
+    {
+        deep += "a-rather-long-folder-name/";
+        ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    }
+    SavePath = deep.data();
+    NewGame(1);
+    Run(10);
+    // The first sequence the sample defines.
+    Quiet([] { SN_InitSequenceScript(); });
+    for (int number = 0; number < 64 && SequenceListHead == nullptr; ++number)
+    {
+        SN_BeginSequence(nullptr, number);
+    }
+    ASSERT_NE(SequenceListHead, nullptr);
+    const int sequences = ActiveSequences;
+    Quiet([] { ASSERT_TRUE(SV_SaveGame(0, "DEEP")); });
+    EXPECT_TRUE(Exists(deep + "mrl0.sav"));
+    EXPECT_TRUE(Exists(deep + "mrl001.sav"));
+    EXPECT_NE(ReadFile(deep + "mrl0.sav"), ReadFile(deep + "mrl001.sav"));
+    Run(5);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(SV_LoadGame(0, false), LOAD_DONE);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(leveltime, 10);
+    EXPECT_EQ(ActiveSequences, sequences);
+    int without_origin = 0;
+    for (const sequence_t *seq = SequenceListHead; seq != nullptr; seq = seq->next)
+    {
+        without_origin += seq->origin == nullptr;
+    }
+    EXPECT_EQ(without_origin, 1);
+    SN_StopAllSequences();
+    SavePath = save_path.data();
 }
 
 // A new game started from a paused one runs unpaused with its song playing

@@ -122,7 +122,8 @@ TEST_F(AcsTest, MalformedLumpsStopWithTheAssertion)
     for (const bad_t &c : cases)
     {
         EXPECT_EXIT(LoadLump(c.lump), ::testing::ExitedWithCode(255),
-                    Literal("ACS assertion failure: in header parsing of lump #0: ") + ".*" + Literal(c.message))
+                    Literal("ACS assertion failure: in header parsing of MAP") + ".*" + Literal(" lump: ") + ".*" +
+                        Literal(c.message))
             << c.what;
     }
 }
@@ -521,8 +522,9 @@ TEST_F(AcsTest, BadCodeStopsNamingScriptAndPosition)
     for (const bad_t &c : cases)
     {
         Load(std::string("script 1\n ") + c.code + "\n terminate\n");
-        EXPECT_EXIT(Run(), ::testing::ExitedWithCode(255), Literal("ACS assertion failure: in script 1 @0x") +
-                                                                ".*" + Literal(c.message))
+        EXPECT_EXIT(Run(), ::testing::ExitedWithCode(255),
+                    Literal("ACS assertion failure: in MAP") + ".*" + Literal(" script 1 @0x") + ".*" +
+                        Literal(c.message))
             << c.code;
     }
     std::string push33;
@@ -532,6 +534,32 @@ TEST_F(AcsTest, BadCodeStopsNamingScriptAndPosition)
     }
     Load("script 1\n " + push33 + "terminate\n");
     EXPECT_EXIT(Run(), ::testing::ExitedWithCode(255), Literal("maximum stack depth exceeded: 32 >= 32"));
+
+    // Eight scripts that each stay under the turn's limit but together run
+    // far more in one tic than any map needs.
+    std::string many;
+    for (int n = 1; n <= 8; ++n)
+    {
+        const std::string loop = "loop" + std::to_string(n);
+        many += "script " + std::to_string(n) + "\n pushnumber 0\n assignscriptvar 0\n" + loop +
+                ":\n incscriptvar 0\n pushscriptvar 0\n pushnumber 150000\n lt\n ifgoto " + loop +
+                "\n terminate\n";
+    }
+    Load(many);
+    const auto start_all = [] {
+        const uint8_t args[3] = {};
+        for (int n = 1; n <= 8; ++n)
+        {
+            P_StartACS(n, 0, args, nullptr, nullptr, 0);
+        }
+        SectorWorld::Tic(1);
+    };
+    EXPECT_EXIT(start_all(), ::testing::ExitedWithCode(255),
+                Literal("runaway scripts: 4000000 instructions in one tic"));
+    // One such script alone runs to its end.
+    Load(many.substr(0, many.find("script 2")));
+    Run();
+    EXPECT_EQ(State(1), ASTE_INACTIVE);
     // An operand past the end of the lump: the code is the lump's last word.
     LoadLump("ACS" + std::string(1, '\0') + Word(8) + Word(1) + Word(1) + Word(28) + Word(0) + Word(0) + Word(3));
     EXPECT_EXIT(Run(), ::testing::ExitedWithCode(255), Literal("unexpectedly reached end of ACS lump"));
