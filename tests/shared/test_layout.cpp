@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <unistd.h>
@@ -306,4 +307,49 @@ TEST(Layout, EveryKindOfBreachIsReported)
         got.push_back(b.file + ":" + std::to_string(b.line) + " " + b.header + " " + b.found);
     }
     EXPECT_EQ(got, expected) << Describe(report.breaches);
+}
+
+// Headers are included by name through one list of include folders per
+// target, so a shared header and an engine header of the same name (or two
+// headers of one engine) would shadow each other silently, by folder order.
+TEST(Layout, NoHeaderNameIsTakenTwiceWhereOneTargetSeesBoth)
+{
+    const fs::path root = MARL_SOURCE_DIR;
+    std::map<std::string, std::vector<std::string>> shared_and_zarn;
+    std::map<std::string, std::vector<std::string>> shared_and_mirel;
+    for (const fs::path &file : SourcesUnder(root))
+    {
+        if (file.extension() != ".h")
+        {
+            continue;
+        }
+        const std::string rel = fs::relative(file, root).string();
+        const std::string top = fs::relative(file, root).begin()->string();
+        const std::string name = file.filename().string();
+        if (top != "mirel")
+        {
+            shared_and_zarn[name].push_back(rel);
+        }
+        if (top != "zarn")
+        {
+            shared_and_mirel[name].push_back(rel);
+        }
+    }
+    ASSERT_GT(shared_and_zarn.size(), 100u);
+    std::string clashes;
+    for (const auto *names : {&shared_and_zarn, &shared_and_mirel})
+    {
+        for (const auto &[name, places] : *names)
+        {
+            if (places.size() > 1)
+            {
+                for (const std::string &place : places)
+                {
+                    clashes += place + " ";
+                }
+                clashes += "\n";
+            }
+        }
+    }
+    EXPECT_TRUE(clashes.empty()) << clashes;
 }

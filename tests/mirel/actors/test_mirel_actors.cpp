@@ -23,6 +23,7 @@
 #include "mirel_fixture.h"
 #include "mirel_world_fixture.h"
 #include "p_enemy.h"
+#include "p_mapinfo.h"
 #include "p_mobj.h"
 #include "p_setup.h"
 #include "p_tick.h"
@@ -762,10 +763,21 @@ TEST_F(ActorTest, TheCameraFollowsTheBodyUnlessSpectating)
 }
 
 // A timed game ends the level on the tic its time runs out, toward the
-// next map.
+// next map (here map 1 again: the fixture holds no other, and travel to a
+// map the data lacks is refused).
 TEST_F(ActorTest, TheTimeLimitEndsTheLevel)
 {
     Level(1);
+    mapinfo_t *info = const_cast<mapinfo_t *>(P_MapInfo(1));
+    const int16_t next = info->nextMap;
+    for (int warp = 1; warp < MAX_MAPS; ++warp)
+    {
+        if (P_TranslateMap(warp) == 1)
+        {
+            info->nextMap = static_cast<int16_t>(warp);
+            break;
+        }
+    }
     TimerGame = 2;
     gameaction = ga_nothing;
     P_Ticker();
@@ -776,6 +788,7 @@ TEST_F(ActorTest, TheTimeLimitEndsTheLevel)
     gameaction = ga_nothing;
     P_Ticker();
     EXPECT_EQ(gameaction, ga_nothing);  // no limit any more
+    info->nextMap = next;
 }
 
 // A checksum of every map object and the random index. The low bit of a

@@ -149,7 +149,13 @@ TEST_F(ViewSizeTest, BorderAroundAReducedView)
     EXPECT_EQ(background_buffer, nullptr);
 
     StartMirelRenderer(MirelSample({"BORDT"}), dir.file("noborder.wad"));
-    EXPECT_EXIT(View(1, false, 7, 0), ::testing::ExitedWithCode(255), "W_GetNumForName: bordt not found!");
+    // Data without a border picture draws the border without it.
+    EXPECT_EXIT(
+        {
+            View(1, false, 7, 0);
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0), "no lump BORDT");
 }
 
 // The earthquake shakes the view by whole units within twice the strength

@@ -72,8 +72,9 @@ TEST_F(MirelAutomap, StartUpPicturesAndTheirErrors)
         {
             LoadMirelWad(MirelSample({"SMALLIN3"}), dir.file("nodigit.wad"));
             AM_Init();
+            exit(0);
         },
-        ::testing::ExitedWithCode(255), Literal("W_GetNumForName: SMALLIN3 not found!"));
+        ::testing::ExitedWithCode(0), "no lump SMALLIN3");
 }
 
 TEST_F(MirelAutomap, LevelBoundsAndScales)

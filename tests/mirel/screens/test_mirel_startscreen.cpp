@@ -227,7 +227,9 @@ TEST_F(MirelStartScreen, SettingOffShowsNothing)
     EXPECT_EQ(notchPosition, 0);
 }
 
-TEST_F(MirelStartScreen, ShortOrMissingLumpIsFatalWithItsName)
+// A start-up picture cut short is fatal with its sizes; data without one
+// starts without the graphical screen, naming the lump.
+TEST_F(MirelStartScreen, ShortLumpIsFatalMissingLumpIsSkipped)
 {
     EXPECT_EXIT(Open(StartupLump(HR_LUMP_SIZE - 1)), ::testing::ExitedWithCode(255),
                 Literal("ST_Init: the STARTUP lump holds 153647 bytes; the start-up picture needs 153648."));
@@ -237,8 +239,9 @@ TEST_F(MirelStartScreen, ShortOrMissingLumpIsFatalWithItsName)
         {
             LoadMirelWad(wad, dir.file("none.wad"));
             ST_Init();
+            exit(!ST_ScreenExists() && using_graphical_startup == 0 ? 0 : 1);
         },
-        ::testing::ExitedWithCode(255), Literal("W_GetNumForName: STARTUP not found!"));
+        ::testing::ExitedWithCode(0), "no lump STARTUP");
 }
 
 TEST_F(MirelStartScreen, SamplePictureOnAWideFrame)

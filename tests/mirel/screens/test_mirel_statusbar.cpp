@@ -385,11 +385,17 @@ TEST_F(StatusBarTest, WideStripsCarryTheBevel)
     scaledviewwidth = 0;
 }
 
-TEST_F(StatusBarTest, MissingPictureIsFatal)
+// Data without a bar picture goes on without it, naming it once.
+TEST_F(StatusBarTest, MissingPictureIsAWarning)
 {
     static TempDir dir;
     LoadMirelWad(MirelSample({"QXBAR"}), dir.file("noqxbar.wad"));
-    EXPECT_EXIT(SB_Init(), ::testing::ExitedWithCode(255), "W_GetNumForName: QXBAR not found!");
+    EXPECT_EXIT(
+        {
+            SB_Init();
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0), "no lump QXBAR");
 }
 
 }  // namespace

@@ -894,13 +894,19 @@ TEST_F(ViewTest, BorderSurroundsAReducedWindow)
     EXPECT_EQ(at(frame.data(), SCREENWIDTH - 1, 199), 0u);
 }
 
-TEST_F(ViewTest, MissingBorderPictureIsFatal)
+// Data without a border picture draws the border without it, naming it once.
+TEST_F(ViewTest, MissingBorderPictureIsAWarning)
 {
     SetScreen(1, false);
     SetView(11, 0);
     lumpinfo[W_GetNumForName("brdr_tl")]->name[0] = 'x';
     W_GenerateHashTable();
-    EXPECT_EXIT(SetView(5, 0), ::testing::ExitedWithCode(255), "W_GetNumForName: brdr_tl not found!");
+    EXPECT_EXIT(
+        {
+            SetView(5, 0);
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0), "no lump BRDR_TL");
 }
 
 }  // namespace

@@ -373,7 +373,8 @@ TEST_F(AutomapTest, ReplacedPaletteRemapsEachColourToItsNearestEntry)
     EXPECT_EQ(highlightwallcolors, 252);
 }
 
-TEST_F(AutomapTest, MissingMarkDigitIsFatal)
+// Data without a mark digit goes on without it, naming it once.
+TEST_F(AutomapTest, MissingMarkDigitIsAWarning)
 {
     WadWriter wad(true);
     for (int d = 0; d < 9; ++d)
@@ -383,7 +384,12 @@ TEST_F(AutomapTest, MissingMarkDigitIsFatal)
     W_Shutdown();
     ASSERT_NE(W_AddFile(wad.Write(dir_.file("short.wad")).c_str()), nullptr);
     W_GenerateHashTable();
-    EXPECT_EXIT(AM_Init(), ::testing::ExitedWithCode(255), "W_GetNumForName: AMMNUM9 not found!");
+    EXPECT_EXIT(
+        {
+            AM_Init();
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0), "no lump AMMNUM9");
 }
 
 // ---- Walls ----
