@@ -257,8 +257,11 @@ void SV_Read(void *buffer, size_t length)
     if (!Failed() && (stream_kind == STREAM_MEM_READ || stream_kind == STREAM_FILE_READ))
     {
         got = length < read_length - read_pos ? length : read_length - read_pos;
-        memcpy(buffer, read_data + read_pos, got);
-        read_pos += got;
+        if (got > 0)  // an empty file has no buffer at all
+        {
+            memcpy(buffer, read_data + read_pos, got);
+            read_pos += got;
+        }
     }
     if (got != length)
     {
