@@ -25,7 +25,7 @@
 #include "i_video.h"
 #include "m_random.h"
 #include "mk_widgets.h"
-#include "p_anim.h"
+#include "p_interp.h"
 #include "p_mobj.h"
 #include "p_tick.h"
 #include "r_bsp.h"
@@ -48,8 +48,6 @@ const lighttable_t *fixedcolormap;
 fixed_t x_quake;
 fixed_t y_quake;
 int32_t quaketime;
-fixed_t old_fractic;
-int32_t old_gametic;
 
 static fixed_t Lerp(fixed_t o, fixed_t n)
 {
@@ -215,136 +213,6 @@ void R_SetupFrame(player_t *player)
     ++validcount;
 }
 
-// Polyobjects drawn part of the way through their move of this tic.
-static void InterpolatePolyobjs()
-{
-    fixed_t d;
-    if (fractionaltic < old_fractic)
-    {
-        d = fractionaltic;
-    }
-    else if (old_gametic < gametic)
-    {
-        d = 0;
-        old_fractic = 0;
-    }
-    else
-    {
-        d = fractionaltic - old_fractic;
-    }
-    old_fractic = fractionaltic;
-    old_gametic = gametic;
-
-    for (int32_t p = 0; p < po_NumPolyobjs; ++p)
-    {
-        polyobj_t *po = &polyobjs[p];
-        const auto moveAxis = [&](int32_t &rem, int32_t speed, bool is_x) {
-            if (rem == 0)
-            {
-                return;
-            }
-            int32_t step = static_cast<int32_t>((static_cast<int64_t>(speed) * d) >> FRACBITS);
-            const int32_t left = rem - step;
-            if ((left ^ rem) < 0)
-            {
-                step = rem;
-                rem = 0;
-            }
-            else
-            {
-                rem = left;
-            }
-            for (int32_t i = 0; i < po->numsegs; ++i)
-            {
-                vertex_t *v = po->segs[i]->vertex1;
-                bool earlier = false;
-                for (int32_t j = 0; j < i && !earlier; ++j)
-                {
-                    earlier = po->segs[j]->vertex1 == v;
-                }
-                if (earlier)
-                {
-                    continue;
-                }
-                if (is_x)
-                {
-                    v->rx += step;
-                }
-                else
-                {
-                    v->ry += step;
-                }
-            }
-        };
-        moveAxis(po->remx, po->ticx, true);
-        moveAxis(po->remy, po->ticy, false);
-
-        if (po->remang != 0)
-        {
-            const angle_t speed = static_cast<angle_t>(po->ticang);
-            const bool negative = speed >= 0xC0000000u;
-            const double magnitude = negative ? static_cast<double>(0u - speed) : static_cast<double>(speed);
-            angle_t step = static_cast<angle_t>(static_cast<int64_t>(magnitude * d / 65536.0));
-            if (negative)
-            {
-                step = 0u - step;
-            }
-            const angle_t a = static_cast<angle_t>(po->remang);
-            const bool reaches = negative ? static_cast<int32_t>(step) <= static_cast<int32_t>(a)
-                                          : static_cast<int32_t>(step) >= static_cast<int32_t>(a);
-            if (reaches)
-            {
-                step = a;
-            }
-            const angle_t drawangle = po->angle + step - a;
-            const fixed_t c = finecosine[drawangle >> ANGLETOFINESHIFT];
-            const fixed_t s = finesine[drawangle >> ANGLETOFINESHIFT];
-            for (int32_t i = 0; i < po->numsegs; ++i)
-            {
-                seg_t *seg = po->segs[i];
-                const vertex_t &base = po->originalPts[i];
-                seg->vertex1->rx = po->startSpot.x +
-                                   static_cast<fixed_t>(((static_cast<int64_t>(base.x) * c) >> FRACBITS) -
-                                                        ((static_cast<int64_t>(base.y) * s) >> FRACBITS));
-                seg->vertex1->ry = po->startSpot.y +
-                                   static_cast<fixed_t>(((static_cast<int64_t>(base.y) * c) >> FRACBITS) +
-                                                        ((static_cast<int64_t>(base.x) * s) >> FRACBITS));
-                seg->renderangle += step;
-            }
-            po->remang = static_cast<int32_t>(a - step);
-        }
-    }
-}
-
-static void InterpolateScrollingWalls()
-{
-    for (int i = 0; i < numlinespecials; ++i)
-    {
-        line_t *line = linespeciallist[i];
-        if (line == nullptr || line->special < 100 || line->special > 103 || line->sidenum[0] == NO_SIDE_NUM)
-        {
-            continue;
-        }
-        side_t *side = &sides[line->sidenum[0]];
-        const fixed_t s = (static_cast<int32_t>(line->args[0]) * fractionaltic) >> FRACBITS;
-        switch (line->special)
-        {
-        case 100:
-            side->textureoffset = side->scrollx + s * 1024;
-            break;
-        case 101:
-            side->textureoffset = side->scrollx - s * 1024;
-            break;
-        case 102:
-            side->rowoffset = side->scrolly + s * 1024;
-            break;
-        default:
-            side->rowoffset = side->scrolly - s * 1024;
-            break;
-        }
-    }
-}
-
 static void Net()
 {
     if (!singletics)
@@ -384,11 +252,11 @@ void R_RenderPlayerView(player_t *player)
     {
         if (leveltime > oldleveltime)
         {
-            InterpolatePolyobjs();
+            PO_InterpolateFrame(fractionaltic, gametic);
         }
         if (realleveltime > oldleveltime)
         {
-            InterpolateScrollingWalls();
+            P_InterpolateScrollingWalls(fractionaltic);
         }
     }
 

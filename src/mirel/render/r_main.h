@@ -106,8 +106,6 @@ extern const lighttable_t *fixedcolormap;  // one row for every pixel, or null
 extern fixed_t x_quake;
 extern fixed_t y_quake;
 extern int32_t quaketime;
-extern fixed_t old_fractic;
-extern int32_t old_gametic;
 
 // ---- Operations ----
 

@@ -157,9 +157,15 @@ static void ForTagged(int tag, F visit)
 result_e T_MovePlane(sector_t *sector, fixed_t speed, fixed_t dest, int32_t crush, int floorOrCeiling,
                      int direction)
 {
-    sector->oldfloorheight = sector->floorheight;
-    sector->oldceilingheight = sector->ceilingheight;
-    sector->oldgametic = gametic;
+    // The heights the frames of this tic are drawn from: kept from the
+    // first step of the tic, so that a mover stepping both planes (a
+    // pillar, a floor and a ceiling mover together) draws both gliding.
+    if (sector->oldgametic != gametic)
+    {
+        sector->oldfloorheight = sector->floorheight;
+        sector->oldceilingheight = sector->ceilingheight;
+        sector->oldgametic = gametic;
+    }
     if (direction != 1 && direction != -1)
     {
         return RES_OK;

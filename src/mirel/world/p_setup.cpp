@@ -637,6 +637,13 @@ void G_DoLoadLevel()
     bodyqueslot = 0;
     po_NumPolyobjs = 0;
     deathmatch_p = deathmatchstarts;
+    // The start flags belong to this map: one kept from an earlier map
+    // would let a map without a player's start pass the check below and
+    // leave that player without a body.
+    for (int32_t &seen : playerstartsingame)
+    {
+        seen = 0;
+    }
     P_LoadThings(m + ML_THINGS);
     P_CreateTIDList();
     P_InitCorpseQueue();

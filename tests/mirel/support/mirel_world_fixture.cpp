@@ -41,10 +41,6 @@ std::string SetUpMirelLevel(int map)
         playeringame[i] = i == 0;
         players[i] = player_t{};
     }
-    for (int &started : playerstartsingame)
-    {
-        started = 0;
-    }
     consoleplayer = displayplayer = 0;
     deathmatch = 0;
     gameskill = 2;

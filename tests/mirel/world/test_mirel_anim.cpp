@@ -1,7 +1,8 @@
 // Surfaces that change by themselves: texture and flat animations read
 // from ANIMDEFS (missing pictures skipped, fixed and random frame
-// durations), scrolling walls, lightning flashes per tic with special 109,
-// the swirl tables, freeze mode, and ANIMDEFS text with errors.
+// durations), scrolling walls and the frames drawn between their tics,
+// lightning flashes per tic with special 109, the swirl tables, freeze
+// mode, and ANIMDEFS text with errors.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "mirel_fixture.h"
 #include "mirel_world_fixture.h"
 #include "p_anim.h"
+#include "p_interp.h"
 #include "p_mapinfo.h"
 #include "p_spec.h"
 #include "p_tick.h"
@@ -198,6 +200,53 @@ TEST_F(AnimTest, WallsScrollByTheirArgument)
         P_AnimateSurfaces();
         EXPECT_EQ(side->textureoffset - x, 2 * c.dx) << c.special;
         EXPECT_EQ(side->rowoffset - y, 2 * c.dy) << c.special;
+    }
+}
+
+// Frames between tics draw a scrolling wall part of the way to where the
+// next tic puts it, in the scroller's fine units: speed 1 (1/64 unit a
+// tic) moves too. The scroller's own offsets are left as they were.
+TEST_F(AnimTest, FramesDrawScrollingWallsPartWayThroughTheStep)
+{
+    mirel_plan_t plan = Rooms();
+    plan.specials = {
+        {2, -1, 0, 100, {1, 0, 0, 0, 0}, ""},
+    };
+    Load("", plan);
+    ASSERT_GE(numlinespecials, 1);
+    struct case_t
+    {
+        int special;
+        int arg;
+        fixed_t fraction;
+        fixed_t dx, dy;  // drawn offset from the scroller's
+    };
+    const std::vector<case_t> cases = {
+        {100, 1, 0x8000, 512, 0},
+        {101, 1, 0x4000, -256, 0},
+        {102, 3, 0x8000, 0, 1536},
+        {103, 1, 0x0100, 0, -4},
+        {100, 255, 0xFFFF, static_cast<fixed_t>((255LL * 1024 * 0xFFFF) >> 16), 0},
+        {101, 0, 0x8000, 0, 0},
+    };
+    line_t *line = linespeciallist[0];
+    side_t *side = &sides[line->sidenum[0]];
+    for (const case_t &c : cases)
+    {
+        line->special = static_cast<uint8_t>(c.special);
+        line->args[0] = static_cast<uint8_t>(c.arg);
+        P_AnimateSurfaces();
+        const fixed_t sx = side->scrollx, sy = side->scrolly;
+        ASSERT_EQ(side->textureoffset, sx) << c.special;  // a tic draws its own position
+        P_InterpolateScrollingWalls(c.fraction);
+        EXPECT_EQ(side->scrollx, sx) << c.special;
+        EXPECT_EQ(side->scrolly, sy) << c.special;
+        EXPECT_EQ(side->textureoffset - sx, c.dx) << c.special << " " << c.arg;
+        EXPECT_EQ(side->rowoffset - sy, c.dy) << c.special << " " << c.arg;
+        // The next tic lands on the whole step, beyond the drawn offset.
+        P_AnimateSurfaces();
+        EXPECT_EQ(side->textureoffset - sx, c.dx == 0 ? 0 : (c.dx > 0 ? 1 : -1) * (c.arg << 10)) << c.special;
+        EXPECT_EQ(side->rowoffset - sy, c.dy == 0 ? 0 : (c.dy > 0 ? 1 : -1) * (c.arg << 10)) << c.special;
     }
 }
 

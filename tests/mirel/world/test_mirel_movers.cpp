@@ -2,7 +2,8 @@
 // stairs (normal and in step), pillars, waggles, ceilings, doors and
 // platforms, the destinations each kind takes from its neighbours, busy
 // sectors, the fatal limits (stair branches, platforms), and the fades,
-// glows, flickers, strobes and phased lights.
+// glows, flickers, strobes and phased lights, and the moving planes
+// drawn between tics.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,13 @@
 #include <vector>
 
 #include "d_loop.h"
+#include "d_view.h"
 #include "m_random.h"
 #include "mirel_fixture.h"
 #include "mirel_sector_fixture.h"
 #include "p_lights.h"
 #include "p_movers.h"
+#include "r_bsp.h"
 #include "test_args.h"
 
 namespace
@@ -481,6 +484,68 @@ TEST_F(MoverTest, StopCrushingFloorsOfAnyTag)
     EXPECT_EQ(world.Sector(1).specialdata, nullptr);
     EXPECT_NE(world.Sector(2).specialdata, nullptr);
     EXPECT_FALSE(EV_FloorCrushStop());
+}
+
+// ---- Drawing between tics ----
+
+// At an uncapped frame rate a sector whose mover stepped in the last tic is
+// drawn part of the way from the heights before the step to those after
+// it; at a capped rate, or once the mover is gone, at its heights.
+TEST_F(MoverTest, FramesDrawMovingPlanesPartWayThroughTheStep)
+{
+    SectorWorld world({{0, 100, 1}, {0, 128}}, {{0, 1}});
+    uint8_t args[5] = {1, 40, 0, 0, 0};  // a pillar: floor and ceiling meet
+    ASSERT_TRUE(EV_BuildPillar(args, 0));
+    sector_t &sec = world.Sector(0);
+    sector_t &still = world.Sector(1);
+    const fixed_t floor0 = sec.floorheight, ceiling0 = sec.ceilingheight;
+    SectorWorld::Tic();
+    const fixed_t floor1 = sec.floorheight, ceiling1 = sec.ceilingheight;
+    ASSERT_GT(floor1, floor0);
+    ASSERT_LT(ceiling1, ceiling0);
+
+    const auto between = [](fixed_t from, fixed_t to, fixed_t f) {
+        return from + static_cast<fixed_t>((static_cast<int64_t>(to - from) * f) >> 16);
+    };
+    struct frame_t
+    {
+        int uncapped;
+        fixed_t fraction;
+    };
+    const frame_t frames[] = {{1, 0}, {1, 0x4000}, {1, 0x8000}, {1, 0xFFFF}, {0, 0x8000}};
+    for (const frame_t &f : frames)
+    {
+        vid_uncapped_fps = f.uncapped;
+        fractionaltic = f.fraction;
+        R_SectorDrawHeights(&sec);
+        R_SectorDrawHeights(&still);
+        const fixed_t floor = f.uncapped ? between(floor0, floor1, f.fraction) : floor1;
+        const fixed_t ceiling = f.uncapped ? between(ceiling0, ceiling1, f.fraction) : ceiling1;
+        EXPECT_EQ(sec.interpfloorheight, floor) << f.uncapped << " " << f.fraction;
+        EXPECT_EQ(sec.interpceilingheight, ceiling) << f.uncapped << " " << f.fraction;
+        EXPECT_TRUE(floor0 <= floor && floor <= floor1 && ceiling1 <= ceiling && ceiling <= ceiling0);
+        EXPECT_EQ(still.interpfloorheight, still.floorheight);
+        EXPECT_EQ(still.interpceilingheight, still.ceilingheight);
+    }
+
+    // A tic later than the step the sector is drawn where it stands.
+    vid_uncapped_fps = 1;
+    fractionaltic = 0x8000;
+    ++gametic;
+    R_SectorDrawHeights(&sec);
+    --gametic;
+    EXPECT_EQ(sec.interpfloorheight, floor1);
+    // The same once the mover has ended.
+    for (int t = 0; t < 40 && sec.specialdata != nullptr; ++t)
+    {
+        SectorWorld::Tic();
+    }
+    ASSERT_EQ(sec.specialdata, nullptr);
+    R_SectorDrawHeights(&sec);
+    EXPECT_EQ(sec.interpfloorheight, sec.floorheight);
+    EXPECT_EQ(sec.interpceilingheight, sec.ceilingheight);
+    vid_uncapped_fps = 0;
+    fractionaltic = 0;
 }
 
 // ---- Lights ----

@@ -2,8 +2,9 @@
 // waits, closes and wakes the script waiting for it; a move blocked by a
 // thing undone exactly while the thing is pushed; rotations drawn spread
 // over the tic except for a half turn; mirrored polyobjects moving and
-// turning the other way, with mirror chains that end or loop; and the
-// malformed polyobject data refused at level load.
+// turning the other way, with mirror chains that end or loop; frames
+// drawing moves and turns part way through the tic; and the malformed
+// polyobject data refused at level load.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "mirel_world_fixture.h"
 #include "p_acs.h"
 #include "p_blockmap.h"
+#include "p_interp.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
 #include "p_trace.h"
@@ -228,6 +230,74 @@ TEST_F(PolyTest, RotationsAreDrawnOverTheTicExceptAHalfTurn)
     ASSERT_TRUE(PO_RotatePolyobj(1, ANG90, true));
     EXPECT_EQ(v->rx, v->x);
     EXPECT_EQ(po->remang, 0);
+}
+
+// At an uncapped frame rate each frame draws the walls part of the way
+// through the tic's move or turn, by the time gone since the frame before;
+// at a capped rate they are drawn where the tic left them.
+TEST_F(PolyTest, FramesDrawMovesAndTurnsPartWayThroughTheTic)
+{
+    Load(BuildMirelMap(Hall()));
+    polyobj_t *po = PO_FindByNumber(1);
+    const vertex_t *v = po->segs[0]->vertex1;  // (-16, -32) from the spot
+    ASSERT_EQ(Units(v->x), 240);
+
+    // The last frame of tic 10, then a move of 16 units east at tic 11.
+    vid_uncapped_fps = 1;
+    PO_InterpolateFrame(0xF000, 10);
+    ASSERT_TRUE(PO_MovePolyobj(1, 16 * FRACUNIT, 0, true));
+    EXPECT_EQ(Units(v->x), 256);
+    struct frame_t
+    {
+        fixed_t fraction;
+        int32_t tic;
+        fixed_t drawn_x;  // 16.16
+    };
+    const frame_t move_frames[] = {
+        {0x4000, 11, 244 * FRACUNIT},
+        {0x8000, 11, 248 * FRACUNIT},
+        {0xC000, 11, 252 * FRACUNIT},
+        {0xC000, 11, 252 * FRACUNIT},  // no time gone, no step
+    };
+    for (const frame_t &f : move_frames)
+    {
+        PO_InterpolateFrame(f.fraction, f.tic);
+        EXPECT_EQ(v->rx, f.drawn_x) << f.fraction;
+        EXPECT_EQ(v->ry, v->y) << f.fraction;
+    }
+    // The next tic's move starts from the position of the tic before.
+    ASSERT_TRUE(PO_MovePolyobj(1, 16 * FRACUNIT, 0, true));
+    EXPECT_EQ(Units(v->rx), 256);
+    PO_InterpolateFrame(0x2000, 12);
+    EXPECT_EQ(v->rx, 258 * FRACUNIT);
+    // The last frames never pass the tic's position.
+    PO_InterpolateFrame(0xFFFF, 12);
+    PO_InterpolateFrame(0x8000, 13);
+    EXPECT_EQ(v->rx, v->x);
+    EXPECT_EQ(po->remx, 0);
+
+    // A quarter turn, drawn half done half way through the tic: the
+    // corner at (-16, -32) from the spot is seen turned by 45 degrees.
+    PO_InterpolateFrame(0xFFFF, 13);
+    const angle_t wall_angle = po->segs[0]->renderangle;
+    ASSERT_TRUE(PO_RotatePolyobj(1, ANG90, true));
+    PO_InterpolateFrame(0x8000, 14);
+    const int spot_x = Units(po->startSpot.x), spot_y = Units(po->startSpot.y);
+    EXPECT_EQ(Round(v->rx) - spot_x, 11);  // 16 x 0.707
+    EXPECT_EQ(Round(v->ry) - spot_y, -34);  // -48 x 0.707
+    EXPECT_EQ(po->segs[0]->renderangle - wall_angle, ANG45);
+    EXPECT_EQ(po->remang, static_cast<int32_t>(ANG45));
+
+    // Capped: the move is drawn where the tic puts it, and frames leave
+    // it there.
+    vid_uncapped_fps = 0;
+    PO_InterpolateFrame(0xFFFF, 14);
+    polyobj_t *other = PO_FindByNumber(2);
+    const vertex_t *w = other->segs[0]->vertex1;
+    ASSERT_TRUE(PO_MovePolyobj(2, 0, 8 * FRACUNIT, true));
+    PO_InterpolateFrame(0x8000, 15);
+    EXPECT_EQ(w->rx, w->x);
+    EXPECT_EQ(w->ry, w->y);
 }
 
 TEST_F(PolyTest, MirrorsMoveAndTurnTheOtherWay)

@@ -354,6 +354,21 @@ TEST_F(SetupTest, DeathmatchNeedsAStartPerPlayer)
     deathmatch = 0;
 }
 
+// The starts a map holds are its own: a second map without player 1's
+// start is refused even though the first map had one.
+TEST_F(SetupTest, StartsOfAnEarlierMapDoNotCount)
+{
+    mirel_map_t bare = BuildMirelMap(TwoRooms());
+    bare.things.clear();
+    StartMirelWorld(MirelWorldWad({{"MAP01", BuildMirelMap(TwoRooms())}, {"MAP02", bare}}), dir.file("two.wad"));
+    const auto first_then_second = [] {
+        SetUpMirelLevel(1);
+        SetUpMirelLevel(2);
+    };
+    EXPECT_EXIT(first_then_second(), ::testing::ExitedWithCode(255),
+                Literal("P_LoadThings: Player 1 start missing (vanilla crashes here)"));
+}
+
 
 // Players 5 to 8 take their starts from types 9100 to 9103 like players 1
 // to 4 from types 1 to 4; the check before a network launch agrees with
