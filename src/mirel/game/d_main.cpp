@@ -431,6 +431,26 @@ static int SlotArgument(const char *option, const char *text)
     QX_GameLoop();
 }
 
+// A start map that the data lacks (its warp number is known to the map
+// information, its lumps are not there) is refused with the message the
+// menus give, and the title sequence runs instead, without the recording
+// asked for, since no game starts. Peers of a network game would all wait
+// on a game that cannot begin, so there the refusal is fatal.
+static bool StartMapPresent()
+{
+    if (netgame)
+    {
+        char name[16];
+        snprintf(name, sizeof(name), "MAP%02d", startmap);
+        if (W_CheckNumForName(name) < 0)
+        {
+            I_Error("%s is not in the game data", name);
+        }
+        return true;
+    }
+    return !G_MapMissing(startmap);
+}
+
 static void ChooseFirst()
 {
     const int p = M_CheckParm("-recordfrom");
@@ -439,8 +459,18 @@ static void ChooseFirst()
         RecordFrom(p);
     }
 
+    // Checked once, so that the refusal is printed once.
+    int start_present = -1;
+    const auto present = [&start_present] {
+        if (start_present < 0)
+        {
+            start_present = StartMapPresent() ? 1 : 0;
+        }
+        return start_present == 1;
+    };
+
     const int r = M_CheckParmWithArgs("-record", 1);
-    if (r > 0)
+    if (r > 0 && present())
     {
         // A new game: the live and reborn slots of an earlier run must not
         // reach this one (its playback starts without them).
@@ -489,7 +519,7 @@ static void ChooseFirst()
     {
         return;
     }
-    else if (netgame || autostart)
+    else if ((netgame || autostart) && present())
     {
         StartNewGame();
     }

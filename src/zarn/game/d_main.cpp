@@ -393,6 +393,27 @@ static void StartOptions()
 
 // ---- What runs first ----
 
+// A start map that the data lacks ("-warp", "-episode", or a network
+// game's settings) is refused with the message the menus give, and the
+// title sequence runs instead; a recording asked for is dropped, since no
+// game starts. Peers of a network game would all wait on a game that
+// cannot begin, so there the refusal is fatal.
+static bool StartMapPresent()
+{
+    if (G_NewGameMapExists(startepisode, startmap))
+    {
+        return true;
+    }
+    const char *name = G_MapLumpName(startepisode, startmap);
+    if (netgame)
+    {
+        I_Error("%s is not in the game data", name);
+    }
+    G_RefuseMissingMap(name);
+    demorecording = 0;
+    return false;
+}
+
 static void ChooseFirst()
 {
     int p = M_CheckParmWithArgs("-record", 1);
@@ -438,7 +459,7 @@ static void ChooseFirst()
     }
     else if (gameaction != ga_loadgame)
     {
-        if (netgame || autostart)
+        if ((netgame || autostart) && StartMapPresent())
         {
             G_InitNew(startskill, startepisode, startmap);
         }

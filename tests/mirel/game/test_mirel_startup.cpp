@@ -1,7 +1,8 @@
 // The Mirel start-up as a child process on the Mirel sample IWAD and on
 // fixtures made from it: the progress lines in their order up to the main
-// loop, the IWAD checks with their messages and exit statuses, warps, the
-// configuration file, the scripts folder, and the refusals of bad switches.
+// loop, the IWAD checks with their messages and exit statuses, warps (and
+// the refusal of a warp to a map the data lacks), the configuration file,
+// the scripts folder, and the refusals of bad switches.
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,40 @@ TEST(MirelStartup, WarpsByWarpNumber)
     EXPECT_EQ(r.exit_status, 0) << r.err;
     EXPECT_EQ(r.out.find("WARP"), std::string::npos);
     EXPECT_EQ(r.out.find("Warp to Map"), std::string::npos);
+}
+
+// A map the map information knows but the data lacks is refused at
+// start-up with the menus' message, once, and the title sequence runs; a
+// recording asked for is not made.
+TEST(MirelStartup, WarpToAMapTheDataLacksIsRefused)
+{
+    TempDir dir;
+    std::string mapinfo;
+    for (const WadWriter::lump_t &lump : ReadWadLumps(Sample()))
+    {
+        if (lump.name == "MAPINFO")
+        {
+            mapinfo = lump.data;
+        }
+    }
+    ASSERT_FALSE(mapinfo.empty());
+    mapinfo += "\nmap 7 \"Lost Hall\"\nwarptrans 7\nnext 1\ncluster 1\n";
+    const std::string iwad = MirelSample({}, {{"MAPINFO", mapinfo}}).Write(dir.file("lost.wad"));
+
+    for (const std::vector<std::string> &extra :
+         {std::vector<std::string>{"-warp", "7"}, std::vector<std::string>{"-warp", "7", "-record", "refused"}})
+    {
+        std::vector<std::string> args = {"-iwad", iwad};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const process_result_t r = RunMirel(dir, args);
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        FindText(r.out, "Warp to Map 7 (\"Lost Hall\":7), Skill ");
+        const size_t at = FindText(r.err, "MAP07 is not in the game data\n");
+        EXPECT_EQ(r.err.find("MAP07 is not", at + 1), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("not found"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("P_SetupLevel: MAP07"), std::string::npos) << r.out;
+        EXPECT_FALSE(fs::exists(dir.file("refused.lmp")));
+    }
 }
 
 TEST(MirelStartup, BadSwitchesAreRefused)

@@ -334,7 +334,6 @@ TEST(Startup, CommandLineChoicesAndBadInput)
         bool with_iwad = true;
     } cases[] = {
         {{"-warp", "3"}, 0, "P_SetupLevel: MAP03", nullptr},
-        {{"-warp", "7"}, 255, nullptr, "W_GetNumForName: MAP07 not found!"},
         {{"-skill", "9"}, 0, "skill: 5\n", nullptr},
         {{"-skill", "0"}, 0, "skill: 1\n", nullptr},
         {{"-frobnicate", "-warp", "2"}, 0, "P_SetupLevel: MAP02", nullptr},
@@ -376,6 +375,34 @@ TEST(Startup, CommandLineChoicesAndBadInput)
 
 // Pictures, fonts and songs are not among them: the game goes on without
 // those (MissingLumps in test_missing_lumps.cpp).
+// A start map the data lacks is refused with the menus' message and the
+// title sequence runs; a recording asked for is not made.
+TEST(Startup, MissingStartMapIsRefusedAndTheTitleRuns)
+{
+    struct refusal_case_t
+    {
+        bool episodes;
+        std::vector<std::string> args;
+        const char *message;
+    } cases[] = {
+        {false, {"-warp", "7"}, "MAP07 is not in the game data\n"},
+        {true, {"-warp", "1", "7"}, "E1M7 is not in the game data\n"},
+        {false, {"-warp", "9", "-record", "refused"}, "MAP09 is not in the game data\n"},
+    };
+    for (const refusal_case_t &c : cases)
+    {
+        TempDir dir;
+        std::vector<std::string> args = {"-iwad", c.episodes ? MakeEpisodeIwad(dir, "zarn.wad") : MARL_SAMPLE_WAD};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const process_result_t r = RunEngine(dir, args);
+        EXPECT_EQ(r.exit_status, 0) << c.message << r.out << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("not found"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(c.message), r.err.rfind(c.message)) << "refused once\n" << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("refused.lmp")));
+    }
+}
+
 TEST(Startup, DataWithoutTheLumpsTheStartupNeeds)
 {
     struct missing_case_t
