@@ -848,9 +848,11 @@ static void ArchiveWorld()
             {
                 continue;
             }
+            // The scroller's offsets: the drawn ones run ahead of them
+            // between tics at an uncapped frame rate.
             const side_t *side = &sides[sidenum];
-            WriteFixed(side->textureoffset);
-            WriteFixed(side->rowoffset);
+            WriteFixed(side->scrollx);
+            WriteFixed(side->scrolly);
             SV_WriteWord(static_cast<uint16_t>(side->toptexture));
             SV_WriteWord(static_cast<uint16_t>(side->bottomtexture));
             SV_WriteWord(static_cast<uint16_t>(side->midtexture));
@@ -895,8 +897,9 @@ static void UnarchiveWorld()
                 continue;
             }
             side_t *side = &sides[sidenum];
-            side->textureoffset = ReadFixed();
-            side->rowoffset = ReadFixed();
+            // A scrolling wall goes on from the restored offsets.
+            side->textureoffset = side->scrollx = ReadFixed();
+            side->rowoffset = side->scrolly = ReadFixed();
             side->toptexture = static_cast<int16_t>(Checked(SV_ReadWord(), numtextures, "texture"));
             side->bottomtexture = static_cast<int16_t>(Checked(SV_ReadWord(), numtextures, "texture"));
             side->midtexture = static_cast<int16_t>(Checked(SV_ReadWord(), numtextures, "texture"));

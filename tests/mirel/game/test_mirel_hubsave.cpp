@@ -3,7 +3,8 @@
 // to the same bytes, the game file's layout, travel within a hub keeps a
 // map as it was left (without the old bodies, monsters' player targets on
 // the new body), leaving the hub forgets it, network rebirth, the level
-// exit, damaged files refused with their messages, and rewind key frames.
+// exit, damaged files refused with their messages, scrolling walls saved
+// at their scroller's offsets, and rewind key frames.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@
 #include "mirel_world_fixture.h"
 #include "mn_menu.h"
 #include "p_acs.h"
+#include "p_anim.h"
+#include "p_interp.h"
 #include "p_lights.h"
 #include "p_map.h"
 #include "p_mobj.h"
@@ -267,6 +270,40 @@ TEST_F(HubSave, SavingALoadedGameGivesTheSameBytes)
     EXPECT_EQ(memcmp(first, second, first_length), 0);
     free(first);
     free(second);
+}
+
+// A scrolling wall is saved at the scroller's offset, not at the offset a
+// frame drew it at between tics, and a loaded game scrolls on from there.
+TEST_F(HubSave, ScrollingWallsAreSavedWhereTheScrollerIs)
+{
+    NewGame(1);
+    line_t *line = &lines[0];
+    line->special = 100;
+    line->args[0] = 128;  // two units a tic
+    linespeciallist.push_back(line);
+    ++numlinespecials;
+    side_t *side = &sides[line->sidenum[0]];
+    const fixed_t start = side->textureoffset;
+    Run(10);
+    ASSERT_EQ(side->scrollx, start + 20 * FRACUNIT);
+    P_InterpolateScrollingWalls(0xC000);  // a frame draws it 1.5 units on
+    ASSERT_EQ(side->textureoffset, start + 21 * FRACUNIT + FRACUNIT / 2);
+    Quiet([] { SV_SaveGame(0, "SLOT1"); });
+
+    // A memory image is exact and a file keeps whole units; both restore
+    // the scroller as well as the drawn offset.
+    void *image = nullptr;
+    size_t length = 0;
+    ASSERT_TRUE(SV_SaveRewind(&image, &length));
+    Quiet([] { SV_LoadGame(0, false); });
+    EXPECT_EQ(sides[lines[0].sidenum[0]].textureoffset, start + 20 * FRACUNIT);
+    EXPECT_EQ(sides[lines[0].sidenum[0]].scrollx, start + 20 * FRACUNIT);
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(SV_LoadRewind(image, length));
+    ::testing::internal::GetCapturedStdout();
+    free(image);
+    EXPECT_EQ(sides[lines[0].sidenum[0]].scrollx, start + 20 * FRACUNIT);
+    EXPECT_EQ(sides[lines[0].sidenum[0]].textureoffset, start + 20 * FRACUNIT);
 }
 
 TEST_F(HubSave, GameFileLayout)
