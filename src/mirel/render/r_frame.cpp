@@ -252,7 +252,7 @@ void R_RenderPlayerView(player_t *player)
     {
         if (leveltime > oldleveltime)
         {
-            PO_InterpolateFrame(fractionaltic, gametic);
+            P_InterpolatePolyobjs(fractionaltic, gametic);
         }
         if (realleveltime > oldleveltime)
         {

@@ -95,7 +95,7 @@ static void TurnPolyobj(polyobj_t *po, fixed_t d)
     po->remang = static_cast<int32_t>(a - step);
 }
 
-void PO_InterpolateFrame(fixed_t fraction, int32_t tic)
+void P_InterpolatePolyobjs(fixed_t fraction, int32_t tic)
 {
     fixed_t d;
     if (fraction < old_fractic)

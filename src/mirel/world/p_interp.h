@@ -17,7 +17,7 @@
 // the part of the current tic already gone (0..65535), tic the game tic.
 // A call on a later tic whose fraction did not wrap round moves nothing
 // (the tic's move starts over at the next frame).
-void PO_InterpolateFrame(fixed_t fraction, int32_t tic);
+void P_InterpolatePolyobjs(fixed_t fraction, int32_t tic);
 
 // Sets the drawn offsets of every scrolling wall to the offsets its
 // scroller reached at the last tic plus fraction of the next tic's step,

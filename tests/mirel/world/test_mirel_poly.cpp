@@ -244,7 +244,7 @@ TEST_F(PolyTest, FramesDrawMovesAndTurnsPartWayThroughTheTic)
 
     // The last frame of tic 10, then a move of 16 units east at tic 11.
     vid_uncapped_fps = 1;
-    PO_InterpolateFrame(0xF000, 10);
+    P_InterpolatePolyobjs(0xF000, 10);
     ASSERT_TRUE(PO_MovePolyobj(1, 16 * FRACUNIT, 0, true));
     EXPECT_EQ(Units(v->x), 256);
     struct frame_t
@@ -261,27 +261,27 @@ TEST_F(PolyTest, FramesDrawMovesAndTurnsPartWayThroughTheTic)
     };
     for (const frame_t &f : move_frames)
     {
-        PO_InterpolateFrame(f.fraction, f.tic);
+        P_InterpolatePolyobjs(f.fraction, f.tic);
         EXPECT_EQ(v->rx, f.drawn_x) << f.fraction;
         EXPECT_EQ(v->ry, v->y) << f.fraction;
     }
     // The next tic's move starts from the position of the tic before.
     ASSERT_TRUE(PO_MovePolyobj(1, 16 * FRACUNIT, 0, true));
     EXPECT_EQ(Units(v->rx), 256);
-    PO_InterpolateFrame(0x2000, 12);
+    P_InterpolatePolyobjs(0x2000, 12);
     EXPECT_EQ(v->rx, 258 * FRACUNIT);
     // The last frames never pass the tic's position.
-    PO_InterpolateFrame(0xFFFF, 12);
-    PO_InterpolateFrame(0x8000, 13);
+    P_InterpolatePolyobjs(0xFFFF, 12);
+    P_InterpolatePolyobjs(0x8000, 13);
     EXPECT_EQ(v->rx, v->x);
     EXPECT_EQ(po->remx, 0);
 
     // A quarter turn, drawn half done half way through the tic: the
     // corner at (-16, -32) from the spot is seen turned by 45 degrees.
-    PO_InterpolateFrame(0xFFFF, 13);
+    P_InterpolatePolyobjs(0xFFFF, 13);
     const angle_t wall_angle = po->segs[0]->renderangle;
     ASSERT_TRUE(PO_RotatePolyobj(1, ANG90, true));
-    PO_InterpolateFrame(0x8000, 14);
+    P_InterpolatePolyobjs(0x8000, 14);
     const int spot_x = Units(po->startSpot.x), spot_y = Units(po->startSpot.y);
     EXPECT_EQ(Round(v->rx) - spot_x, 11);  // 16 x 0.707
     EXPECT_EQ(Round(v->ry) - spot_y, -34);  // -48 x 0.707
@@ -291,11 +291,11 @@ TEST_F(PolyTest, FramesDrawMovesAndTurnsPartWayThroughTheTic)
     // Capped: the move is drawn where the tic puts it, and frames leave
     // it there.
     vid_uncapped_fps = 0;
-    PO_InterpolateFrame(0xFFFF, 14);
+    P_InterpolatePolyobjs(0xFFFF, 14);
     polyobj_t *other = PO_FindByNumber(2);
     const vertex_t *w = other->segs[0]->vertex1;
     ASSERT_TRUE(PO_MovePolyobj(2, 0, 8 * FRACUNIT, true));
-    PO_InterpolateFrame(0x8000, 15);
+    P_InterpolatePolyobjs(0x8000, 15);
     EXPECT_EQ(w->rx, w->x);
     EXPECT_EQ(w->ry, w->y);
 }
