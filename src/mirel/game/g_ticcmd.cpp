@@ -4,7 +4,8 @@
 // the free spectator camera.
 // Depends on: the controls, the input state, the tic loop, the player and
 // map-object records, the game flow, the menus, chat, the message slot,
-// game sound, mouse acceleration, the angle tables.
+// game sound, mouse acceleration, the shared command arithmetic, the angle
+// tables.
 
 #include "g_ticcmd.h"
 
@@ -22,6 +23,7 @@
 #include "g_controls.h"
 #include "g_demo.h"
 #include "g_game.h"
+#include "i_cmdmath.h"
 #include "i_input.h"
 #include "mn_menu.h"
 #include "p_mobj.h"
@@ -145,40 +147,9 @@ static bool MenuOpen()
 
 // ---- Arithmetic ----
 
-// Nearest whole number, halves away from zero; values past the int range
-// are held at its ends, so wild input never becomes undefined.
-static int RoundToInt(double x)
-{
-    if (!(x > -2147483648.0))
-    {
-        return INT32_MIN;
-    }
-    if (!(x < 2147483647.0))
-    {
-        return INT32_MAX;
-    }
-    return static_cast<int>(std::lround(x));
-}
-
-// The command's narrow fields take the low bits, as the classic records did.
-static int16_t Low16(int64_t v)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v)));
-}
-
-static int8_t Low8(int64_t v)
-{
-    return static_cast<int8_t>(static_cast<uint8_t>(static_cast<uint64_t>(v)));
-}
-
-static int ClampInt64(int64_t v, int64_t low, int64_t high)
-{
-    return static_cast<int>(v < low ? low : v > high ? high : v);
-}
-
 static int ScaleAxis(int axis, int sensitivity)
 {
-    return ClampInt64(static_cast<int64_t>(axis) * sensitivity / 10, -65536, 65536);
+    return I_ClampInt64(static_cast<int64_t>(axis) * sensitivity / 10, -65536, 65536);
 }
 
 // ---- Per-frame preparation ----
@@ -208,9 +179,9 @@ void G_PrepTiccmd()
         }
         else
         {
-            const int t = RoundToInt(c);
+            const int t = I_RoundToInt(c);
             carry.turn = c - t;
-            basecmd.angleturn = Low16(t);
+            basecmd.angleturn = I_Low16(t);
             const uint32_t offset = static_cast<uint32_t>(t) << 16;
             localview.angleoffset = static_cast<int32_t>(gp_flip_levels ? 0u - offset : offset);
         }
@@ -227,14 +198,14 @@ void G_PrepTiccmd()
         double v = mouse_sensitivity_y == 0 ? 0.0
                                             : (mouse_sensitivity_y + 5) * I_AccelerateMouseY(mousey) * 2 / 10;
         v = mouse_y_invert ? prevcarry.look - v : prevcarry.look + v;
-        const int16_t c = Low16(RoundToInt(v));
+        const int16_t c = I_Low16(I_RoundToInt(v));
         carry.look = v - c;
         if (!xom_spectating)
         {
             basecmd.lookdir = static_cast<int32_t>(static_cast<uint32_t>(basecmd.lookdir) + c);
             basecmd.lookdir_fine = static_cast<int32_t>(static_cast<uint32_t>(basecmd.lookdir_fine) + c);
         }
-        XOM_camera_lookdir = ClampInt64(static_cast<int64_t>(XOM_camera_lookdir) + c, -880, 720);
+        XOM_camera_lookdir = I_ClampInt64(static_cast<int64_t>(XOM_camera_lookdir) + c, -880, 720);
         mousey = 0;
     }
 }
@@ -431,38 +402,6 @@ static void WeaponChange(ticcmd_t *c, const player_t *p)
         }
     }
     next_weapon = 0;
-}
-
-static bool DoubleClick(int state, int32_t &clickstate, int32_t &clicktime, int32_t &clicks)
-{
-    bool use = false;
-    if (state != clickstate && clicktime > 1)
-    {
-        clickstate = state;
-        if (clickstate)
-        {
-            ++clicks;
-        }
-        if (clicks == 2)
-        {
-            use = true;
-            clicks = 0;
-        }
-        else
-        {
-            clicktime = 0;
-        }
-    }
-    else
-    {
-        clicktime += ticdup;
-        if (clicktime > 20)
-        {
-            clicks = 0;
-            clickstate = 0;
-        }
-    }
-    return use;
 }
 
 // Sideways thrust or turn from a gamepad axis without analog input: the
@@ -723,12 +662,12 @@ void G_BuildTiccmd(ticcmd_t *cmd, int maketic)
         {
             state = MouseHeld(mousebforward2);
         }
-        if (DoubleClick(state, dclickstate, dclicktime, dclicks))
+        if (I_DoubleClick(state, dclickstate, dclicktime, dclicks, ticdup))
         {
             c->buttons |= BT_USE;
         }
         const int state2 = mouse_buttons(mousebstrafe, mousebstrafe2) || G_JoyButtonDown(joybstrafe);
-        if (DoubleClick(state2, dclickstate2, dclicktime2, dclicks2))
+        if (I_DoubleClick(state2, dclickstate2, dclicktime2, dclicks2, ticdup))
         {
             c->buttons |= BT_USE;
         }
@@ -741,7 +680,7 @@ void G_BuildTiccmd(ticcmd_t *cmd, int maketic)
     }
     else
     {
-        c->angleturn = Low16(c->angleturn + 2 * static_cast<int64_t>(std::lround(mousex / 2.0)));
+        c->angleturn = I_Low16(c->angleturn + 2 * static_cast<int64_t>(std::lround(mousex / 2.0)));
     }
     if (c->angleturn == 0)
     {
@@ -765,8 +704,8 @@ void G_BuildTiccmd(ticcmd_t *cmd, int maketic)
         }
         else
         {
-            const int n = RoundToInt(x);
-            t = Low16(n);
+            const int n = I_RoundToInt(x);
+            t = I_Low16(n);
             if (!xom_spectating)
             {
                 carry.turn = x - n;
@@ -778,7 +717,7 @@ void G_BuildTiccmd(ticcmd_t *cmd, int maketic)
             camera_turn = t;
         }
         const int tic = t - mouse_turn;
-        localview.ticangleturn = Low16(gp_flip_levels ? -tic : tic);
+        localview.ticangleturn = I_Low16(gp_flip_levels ? -tic : tic);
     }
 
     // Mouse look in whole units, or folded into the look step where the
@@ -789,7 +728,7 @@ void G_BuildTiccmd(ticcmd_t *cmd, int maketic)
         {
             if (look != LOOK_CENTER)
             {
-                look = ClampInt64(static_cast<int64_t>(look) + c->lookdir / 16, -2, 2);
+                look = I_ClampInt64(static_cast<int64_t>(look) + c->lookdir / 16, -2, 2);
             }
             c->lookdir = 0;
             c->lookdir_fine = 0;
@@ -803,7 +742,7 @@ void G_BuildTiccmd(ticcmd_t *cmd, int maketic)
     if (c->lookdir == 0 && !mouse_novert)
     {
         const double f = mousey + prevcarry.forward;
-        const int n = RoundToInt(f);
+        const int n = I_RoundToInt(f);
         carry.forward = f - n;
         forward = static_cast<int>(static_cast<int64_t>(forward) + n);
     }
@@ -819,8 +758,8 @@ void G_BuildTiccmd(ticcmd_t *cmd, int maketic)
         forward = forward * 3 >> 1;
         side = side * 3 >> 1;
     }
-    c->forwardmove = Low8(c->forwardmove + forward);
-    c->sidemove = Low8(c->sidemove + side);
+    c->forwardmove = I_Low8(c->forwardmove + forward);
+    c->sidemove = I_Low8(c->sidemove + side);
 
     prevcarry = carry;
     localview.rawangle = 0;
@@ -844,8 +783,8 @@ void G_BuildTiccmd(ticcmd_t *cmd, int maketic)
     int mouse_turn_flipped = mouse_turn;
     if (gp_flip_levels)
     {
-        c->sidemove = Low8(-static_cast<int>(c->sidemove));
-        c->angleturn = Low16(-static_cast<int>(c->angleturn));
+        c->sidemove = I_Low8(-static_cast<int>(c->sidemove));
+        c->angleturn = I_Low16(-static_cast<int>(c->angleturn));
         mouse_turn_flipped = -mouse_turn;
         camera_turn = -camera_turn;
     }
@@ -859,7 +798,7 @@ void G_BuildTiccmd(ticcmd_t *cmd, int maketic)
             c->angleturn = r;
             if (keyturn != 0)
             {
-                localview.ticangleturn = Low16(r - mouse_turn_flipped);
+                localview.ticangleturn = I_Low16(r - mouse_turn_flipped);
             }
             prevcarry.turn += gp_flip_levels ? (r - old) : (old - r);
         }

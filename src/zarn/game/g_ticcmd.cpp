@@ -3,7 +3,7 @@
 // carried into later tics.
 // Depends on: the controls, the input state, the game core's globals, the
 // player record, the message line, game sound, the sky centre rule, mouse
-// acceleration, the angle tables.
+// acceleration, the shared command arithmetic, the angle tables.
 
 #include "g_ticcmd.h"
 
@@ -18,6 +18,7 @@
 #include "d_player.h"
 #include "g_controls.h"
 #include "g_game.h"
+#include "i_cmdmath.h"
 #include "i_input.h"
 #include "info.h"
 #include "p_setup.h"
@@ -135,43 +136,11 @@ double CalcMouseVert(int count)
 
 // ---- Arithmetic ----
 
-// Nearest whole number, halves away from zero; values past the int range
-// are held at its ends, so wild input never becomes undefined.
-static int RoundToInt(double x)
-{
-    if (!(x > -2147483648.0))
-    {
-        return INT32_MIN;
-    }
-    if (!(x < 2147483647.0))
-    {
-        return INT32_MAX;
-    }
-    return static_cast<int>(std::lround(x));
-}
-
-// The 16-bit and 8-bit command fields take the low bits of a value, as the
-// classic records did.
-static int16_t Low16(int64_t v)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v)));
-}
-
-static int8_t Low8(int64_t v)
-{
-    return static_cast<int8_t>(static_cast<uint8_t>(static_cast<uint64_t>(v)));
-}
-
-static int ClampInt64(int64_t v, int64_t low, int64_t high)
-{
-    return static_cast<int>(v < low ? low : v > high ? high : v);
-}
-
 // An analog movement axis scaled by the move sensitivity and limited to
 // one full unit (65536) either way.
 static int ScaleMoveAxis(int axis)
 {
-    return ClampInt64(static_cast<int64_t>(axis) * joystick_move_sensitivity / 10, -65536, 65536);
+    return I_ClampInt64(static_cast<int64_t>(axis) * joystick_move_sensitivity / 10, -65536, 65536);
 }
 
 // ---- Per-frame preparation ----
@@ -203,9 +172,9 @@ void G_PrepTiccmd()
         }
         else
         {
-            const int n = RoundToInt(x);
+            const int n = I_RoundToInt(x);
             carry.turn = x - n;
-            basecmd.angleturn = Low16(n);
+            basecmd.angleturn = I_Low16(n);
             const angle_t view = static_cast<angle_t>(n) << 16;
             localview.angle = gp_flip_levels ? 0u - view : view;
         }
@@ -221,14 +190,14 @@ void G_PrepTiccmd()
     {
         const double v = mouse_sensitivity_y == 0 ? 0.0 : CalcMouseVert(mousey);
         const double x = mouse_y_invert ? prevcarry.look - v : prevcarry.look + v;
-        const int n = RoundToInt(x);
+        const int n = I_RoundToInt(x);
         carry.look = x - n;
         if (!xom_spectating)
         {
-            basecmd.lookdir += Low16(n);
+            basecmd.lookdir += I_Low16(n);
         }
         const int64_t look = static_cast<int64_t>(XOM_camera_lookdir) + n;
-        XOM_camera_lookdir = ClampInt64(look, -880, 720);
+        XOM_camera_lookdir = I_ClampInt64(look, -880, 720);
         mousey = 0;
     }
 }
@@ -293,40 +262,6 @@ static int NextWeaponRow(const player_t *player, int direction)
         i = (i + step) % NUM_WEAPON_ORDER;
     } while (i != start && !WeaponSelectable(player, weapon_order_table[i].weapon));
     return i;
-}
-
-// ---- Double-click use ----
-
-static bool DoubleClick(int state, int &clickstate, int &clicktime, int &clicks)
-{
-    bool use = false;
-    if (state != clickstate && clicktime > 1)
-    {
-        clickstate = state;
-        if (clickstate)
-        {
-            ++clicks;
-        }
-        if (clicks == 2)
-        {
-            use = true;
-            clicks = 0;
-        }
-        else
-        {
-            clicktime = 0;
-        }
-    }
-    else
-    {
-        clicktime += ticdup;
-        if (clicktime > 20)
-        {
-            clicks = 0;
-            clickstate = 0;
-        }
-    }
-    return use;
 }
 
 // ---- One-shot toggles ----
@@ -602,14 +537,14 @@ void G_BuildTiccmd(ticcmd_t *cmd, int maketic)
         {
             state = MouseButtonHeld(mousebforward2);
         }
-        if (DoubleClick(state, dclickstate, dclicktime, dclicks))
+        if (I_DoubleClick(state, dclickstate, dclicktime, dclicks, ticdup))
         {
             c->buttons |= BT_USE;
         }
 
         const int strafe_state = G_MouseButtonDown(mousebstrafe) ||
                                  G_MouseButtonDown(mousebstrafe2) || G_JoyButtonDown(joybstrafe);
-        if (DoubleClick(strafe_state, dclickstate2, dclicktime2, dclicks2))
+        if (I_DoubleClick(strafe_state, dclickstate2, dclicktime2, dclicks2, ticdup))
         {
             c->buttons |= BT_USE;
         }
@@ -619,14 +554,14 @@ void G_BuildTiccmd(ticcmd_t *cmd, int maketic)
     if (mouse_look && !xom_spectating)
     {
         const double x = mouse_y_invert ? prevcarry.look - vert : prevcarry.look + vert;
-        const int n = RoundToInt(x);
+        const int n = I_RoundToInt(x);
         c->lookdir = static_cast<int32_t>(static_cast<uint32_t>(c->lookdir) + static_cast<uint32_t>(n));
         carry.look = x - n;
     }
     else if (!mouse_novert)
     {
         const double x = vert + prevcarry.vert;
-        const int n = RoundToInt(x);
+        const int n = I_RoundToInt(x);
         forward += n;
         carry.vert = x - n;
     }
@@ -654,15 +589,15 @@ void G_BuildTiccmd(ticcmd_t *cmd, int maketic)
         }
         else
         {
-            const int n = RoundToInt(x);
-            c->angleturn = Low16(n);
+            const int n = I_RoundToInt(x);
+            c->angleturn = I_Low16(n);
             carry.turn = x - n;
         }
         if (xom_spectating)
         {
             camera_turn = c->angleturn;
         }
-        localview.ticangleturn = Low16(gp_flip_levels ? mouse_turn - c->angleturn
+        localview.ticangleturn = I_Low16(gp_flip_levels ? mouse_turn - c->angleturn
                                                       : c->angleturn - mouse_turn);
     }
 
@@ -672,8 +607,8 @@ void G_BuildTiccmd(ticcmd_t *cmd, int maketic)
     const int limit = forwardmove[1];
     forward = forward > limit ? limit : forward < -limit ? -limit : forward;
     side = side > limit ? limit : side < -limit ? -limit : side;
-    c->forwardmove = Low8(c->forwardmove + forward);
-    c->sidemove = Low8(c->sidemove + side);
+    c->forwardmove = I_Low8(c->forwardmove + forward);
+    c->sidemove = I_Low8(c->sidemove + side);
 
     localview.angle = 0;
     localview.rawangle = 0;
@@ -703,8 +638,8 @@ void G_BuildTiccmd(ticcmd_t *cmd, int maketic)
     int mouse_turn_flipped = mouse_turn;
     if (gp_flip_levels)
     {
-        c->sidemove = Low8(-static_cast<int>(c->sidemove));
-        c->angleturn = Low16(-static_cast<int>(c->angleturn));
+        c->sidemove = I_Low8(-static_cast<int>(c->sidemove));
+        c->angleturn = I_Low16(-static_cast<int>(c->angleturn));
         mouse_turn_flipped = -mouse_turn;
         camera_turn = -camera_turn;
     }
@@ -716,7 +651,7 @@ void G_BuildTiccmd(ticcmd_t *cmd, int maketic)
         c->angleturn = r;
         if (keyturn != 0)
         {
-            localview.ticangleturn = Low16(r - mouse_turn_flipped);
+            localview.ticangleturn = I_Low16(r - mouse_turn_flipped);
         }
         prevcarry.turn += gp_flip_levels ? (r - old) : (old - r);
     }
