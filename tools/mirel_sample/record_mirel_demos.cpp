@@ -35,6 +35,7 @@
 #include "d_player.h"
 #include "d_think.h"
 #include "d_ticcmd.h"
+#include "demo_recorder.h"
 #include "g_demo.h"
 #include "g_game.h"
 #include "i_timer.h"
@@ -303,16 +304,6 @@ uint64_t PilotCounter()
     return SDL_GetPerformanceCounter();
 }
 
-uint64_t PilotFrequency()
-{
-    return SDL_GetPerformanceFrequency();
-}
-
-uint32_t PilotTicks()
-{
-    return SDL_GetTicks();
-}
-
 int Record(const std::string &iwad, int number, const std::string &output)
 {
     std::vector<script_t> scripts = Scripts();
@@ -324,47 +315,16 @@ int Record(const std::string &iwad, int number, const std::string &output)
     static Pilot the_pilot(scripts[static_cast<size_t>(number - 1)]);
     pilot = &the_pilot;
     results_path = output + ".txt";
-    // A recording never replaces a file: clear the way for this one.
-    remove((output + ".lmp").c_str());
-    remove(results_path.c_str());
-
-    const std::string config = output + ".ini";
-    if (FILE *file = fopen(config.c_str(), "w"))
-    {
-        fputs("vid_fullscreen 0\nvid_startup_delay 0\nvid_vsync 0\nvid_graphical_startup 0\n"
-              "mouse_enable 0\nsnd_sfxdevice 0\nsnd_musicdevice 0\n",
-              file);
-        fclose(file);
-    }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    static const timer_source_t clock = {PilotCounter, PilotFrequency, PilotTicks};
-    I_SetTimerSource(&clock);
+    const std::string config = StartRecordingRun(output, "vid_graphical_startup 0\n", PilotCounter);
 
     const script_t &s = scripts[static_cast<size_t>(number - 1)];
-    static std::vector<std::string> args = {"marl-mirel", "-nogui",  "-iwad",  iwad,   "-config",
-                                            config,       "-record", output,   "-warp", std::to_string(s.map),
-                                            "-skill",     std::to_string(s.skill), "-class",
-                                            std::to_string(s.player_class), "-nosound", "-window"};
-    static std::vector<char *> argv;
-    for (std::string &a : args)
-    {
-        argv.push_back(a.data());
-    }
-    myargc = static_cast<int>(argv.size());
-    myargv = argv.data();
+    SetProgramArguments({"marl-mirel", "-nogui", "-iwad", iwad, "-config", config, "-record", output, "-warp",
+                         std::to_string(s.map), "-skill", std::to_string(s.skill), "-class",
+                         std::to_string(s.player_class), "-nosound", "-window"});
     D_MirelMain();
 }
 
 // ---- The source file of the demos ----
-
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 int Assemble(const std::string &source, const std::vector<std::string> &outputs)
 {
@@ -376,60 +336,25 @@ int Assemble(const std::string &source, const std::vector<std::string> &outputs)
            "const mirel_demo_t mirel_demos[MIREL_DEMOS] = {\n";
     for (size_t i = 0; i < outputs.size(); ++i)
     {
-        std::string lump = ReadFile(outputs[i] + ".lmp");
-        // One player, short tics: records of 6 bytes after the header, up
-        // to the end marker.
-        size_t end = 19;
-        while (end < lump.size() && static_cast<uint8_t>(lump[end]) != 0x80)
+        // One player, short tics: records of 6 bytes after the header.
+        std::string lump;
+        std::map<std::string, long> r;
+        if (!ReadRecording(outputs[i], 19, 6, &lump, &r))
         {
-            end += 6;
-        }
-        if (end >= lump.size())
-        {
-            fprintf(stderr, "%s.lmp: no end marker\n", outputs[i].c_str());
             return 1;
         }
-        lump.resize(end + 1);
-        std::map<std::string, long> r;
-        std::ifstream results(outputs[i] + ".txt");
-        std::string key;
-        long value;
-        while (results >> key >> value)
-        {
-            r[key] = value;
-        }
-        out << "    {\"DEMO" << i + 1 << "\",\n     \"";
-        for (size_t k = 0; k < lump.size(); ++k)
-        {
-            char hex[3];
-            snprintf(hex, sizeof(hex), "%02x", static_cast<uint8_t>(lump[k]));
-            out << hex;
-            if (k % 40 == 39 && k + 1 < lump.size())
-            {
-                out << "\"\n     \"";
-            }
-        }
-        out << "\",\n     " << (lump.size() - 20) / 6 << ", " << r["gamemap"] << ", " << r["x"] << ", " << r["y"]
+        out << "    {\"DEMO" << i + 1 << "\",\n     ";
+        WriteHexLiteral(out, lump);
+        out << ",\n     " << (lump.size() - 20) / 6 << ", " << r["gamemap"] << ", " << r["x"] << ", " << r["y"]
             << ", " << r["health"] << "},\n";
     }
     out << "};\n";
-    std::ofstream file(source);
-    file << out.str();
-    return file ? 0 : 1;
+    return WriteSourceFile(source, out.str());
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc >= 3 && std::string(argv[1]) == "--assemble")
-    {
-        return Assemble(argv[2], std::vector<std::string>(argv + 3, argv + argc));
-    }
-    if (argc != 4)
-    {
-        fprintf(stderr, "usage: %s IWAD N OUTPUT | --assemble SOURCE.cpp OUTPUT...\n", argv[0]);
-        return 2;
-    }
-    return Record(argv[1], atoi(argv[2]), argv[3]);
+    return RecorderMain(argc, argv, Record, Assemble);
 }
