@@ -119,22 +119,6 @@ bool Is(const std::string &name, const char *prefix)
 
 // ---- Creatures ----
 
-humanoid_t Person(int body, int body_step, int legs, int legs_step, head_t head, weapon_t weapon)
-{
-    humanoid_t h;
-    h.skin = FLESH;
-    h.skin_step = 4;
-    h.body = body;
-    h.body_step = body_step;
-    h.legs = legs;
-    h.legs_step = legs_step;
-    h.arms = body;
-    h.arms_step = body_step + 1;
-    h.head = head;
-    h.weapon = weapon;
-    return h;
-}
-
 // The parts of a model above a height (a rider's torso without legs).
 model_t Above(const model_t &m, double z)
 {
@@ -167,7 +151,7 @@ humanoid_t ClassFigure(char cls)
 {
     if (cls == 'F')
     {
-        humanoid_t h = Person(GREEN, 6, BROWN, 8, HELMET, FISTS);
+        humanoid_t h = Soldier(GREEN, 6, BROWN, 8, FISTS, HELMET);
         h.bulk = 1.15;
         h.arms = FLESH;
         h.arms_step = 5;
@@ -176,12 +160,12 @@ humanoid_t ClassFigure(char cls)
     }
     if (cls == 'C')
     {
-        humanoid_t h = Person(GREEN, 7, GREEN, 9, HOOD, SPELL);
+        humanoid_t h = Soldier(GREEN, 7, GREEN, 9, SPELL, HOOD);
         h.eye_ramp = GREY;
         h.flash_ramp = AMBER;
         return h;
     }
-    humanoid_t h = Person(GREEN, 5, GREEN, 8, HOOD, SPELL);
+    humanoid_t h = Soldier(GREEN, 5, GREEN, 8, SPELL, HOOD);
     h.thin = 0.8;
     h.eye_ramp = CYAN;
     h.flash_ramp = CYAN;
@@ -244,7 +228,7 @@ model_t CreatureModel(const std::string &name, const pose_t &pose)
     if (name == "ETTN")
     {
         // Two heads on broad shoulders, and a mace.
-        humanoid_t h = Person(BROWN, 6, BROWN, 9, BARE, FISTS);
+        humanoid_t h = Soldier(BROWN, 6, BROWN, 9, FISTS, BARE);
         h.height = 68;
         h.bulk = 1.5;
         h.skin = EARTH;
@@ -261,7 +245,7 @@ model_t CreatureModel(const std::string &name, const pose_t &pose)
         // A horse's body under an armoured rider's torso.
         const beast_t horse{1.1, STEEL, 6, STEEL, 8, false};
         model_t m = Beast(horse, {pose.kind == 'm' ? 'w' : pose.kind, pose.index, pose.count});
-        humanoid_t h = Person(STEEL, 5, STEEL, 7, HELMET, CLAWS);
+        humanoid_t h = Soldier(STEEL, 5, STEEL, 7, CLAWS, HELMET);
         h.eye_ramp = RED;
         model_t rider = Above(Humanoid(h, pose), 24);
         rider.Move(V(14, 0, 10));
@@ -276,8 +260,8 @@ model_t CreatureModel(const std::string &name, const pose_t &pose)
     if (name == "WRTH" || name == "BISH")
     {
         // Robed casters that float above the ground.
-        humanoid_t h = Person(name == "WRTH" ? INDIGO : GREEN, name == "WRTH" ? 11 : 4, name == "WRTH" ? INDIGO : GREEN,
-                              name == "WRTH" ? 13 : 6, HOOD, SPELL);
+        humanoid_t h = Soldier(name == "WRTH" ? INDIGO : GREEN, name == "WRTH" ? 11 : 4, name == "WRTH" ? INDIGO : GREEN,
+                               name == "WRTH" ? 13 : 6, SPELL, HOOD);
         h.skin = GREY;
         h.skin_step = name == "WRTH" ? 12 : 9;
         h.thin = 0.8;
@@ -291,7 +275,7 @@ model_t CreatureModel(const std::string &name, const pose_t &pose)
     if (name == "FDMN")
     {
         // A winged imp of fire.
-        humanoid_t h = Person(ORANGE, 4, ORANGE, 6, HORNS, CLAWS);
+        humanoid_t h = Soldier(ORANGE, 4, ORANGE, 6, CLAWS, HORNS);
         h.height = 44;
         h.skin = ORANGE;
         h.skin_step = 3;
@@ -309,7 +293,7 @@ model_t CreatureModel(const std::string &name, const pose_t &pose)
     }
     if (name == "ICEY")
     {
-        humanoid_t h = Person(CYAN, 6, CYAN, 9, HOOD, SPELL);
+        humanoid_t h = Soldier(CYAN, 6, CYAN, 9, SPELL, HOOD);
         h.skin = BLUE;
         h.skin_step = 3;
         h.eye_ramp = YELLOW;
@@ -319,7 +303,7 @@ model_t CreatureModel(const std::string &name, const pose_t &pose)
     }
     if (name == "SSPT")
     {
-        humanoid_t h = Person(OLIVE, 5, OLIVE, 7, HORNS, CLAWS);
+        humanoid_t h = Soldier(OLIVE, 5, OLIVE, 7, CLAWS, HORNS);
         h.skin = OLIVE;
         h.skin_step = 4;
         h.arms = OLIVE;
@@ -339,49 +323,22 @@ model_t CreatureModel(const std::string &name, const pose_t &pose)
     return m;
 }
 
-// The run of frames of the same kind that frame f lies in.
-void Run(const std::string &kinds, size_t f, int *index, int *count)
-{
-    size_t first = f, last = f;
-    while (first > 0 && kinds[first - 1] == kinds[f])
-    {
-        --first;
-    }
-    while (last + 1 < kinds.size() && kinds[last + 1] == kinds[f])
-    {
-        ++last;
-    }
-    *index = static_cast<int>(f - first);
-    *count = static_cast<int>(last - first + 1);
-}
-
 void AddCreatureFrame(WadWriter &wad, const creature_t &c, const std::string &kinds, size_t f)
 {
-    int index = 0, count = 1;
-    Run(kinds, f, &index, &count);
+    const pose_t run = PoseOf(kinds, f);
     const std::string base = std::string(c.name) + static_cast<char>('A' + f);
-    const char kind = kinds[f];
+    const char kind = run.kind;
     if (kind == 'w' || kind == 'a' || kind == 'p')
     {
-        const model_t m = CreatureModel(c.name, Pose(kind, index, count, c.melee));
-        for (int r = 1; r <= 8; ++r)
-        {
-            view_t view;
-            view.angle = (r - 1) * 45;
-            view.elevation = 4;
-            wad.Add(base + std::to_string(r), ModelPatch(m, view, 2));
-        }
+        AddEightSides(wad, base, CreatureModel(c.name, Pose(kind, run.index, run.count, c.melee)));
         return;
     }
     const model_t body = CreatureModel(c.name, {'p', 0, 1});
-    const double t = count > 1 ? index / double(count - 1) : 1.0;
+    const double t = run.t();
     model_t m = kind == 'i' ? Frozen(body)
                 : kind == 'x' ? Burst(body, t, c.height, Seed(c.name))
                               : Fallen(body, t, c.height);
-    view_t view;
-    view.angle = 90;
-    view.elevation = 10;
-    wad.Add(base + "0", ModelPatch(m, view, 2));
+    AddOneSide(wad, base, m);
 }
 
 // ---- Weapons in the view ----
@@ -563,7 +520,7 @@ model_t Spike(double height, int ramp, bool down)
 
 model_t Statue(int ramp, double height)
 {
-    humanoid_t h = Person(ramp, 6, ramp, 8, HORNS, CLAWS);
+    humanoid_t h = Soldier(ramp, 6, ramp, 8, CLAWS, HORNS);
     h.skin = ramp;
     h.skin_step = 5;
     h.arms = ramp;
@@ -706,7 +663,7 @@ model_t ThingModel(const std::string &name, int frame, int count)
     }
     if (Is(name, "SUIT"))
     {
-        humanoid_t h = Person(STEEL, 5, STEEL, 7, HELMET, FISTS);
+        humanoid_t h = Soldier(STEEL, 5, STEEL, 7, FISTS, HELMET);
         h.skin = STEEL;
         h.arms = STEEL;
         return frame == 0 ? Humanoid(h, {'s', 0, 1}) : Burst(Humanoid(h, {'s', 0, 1}), frame / double(count), 56, seed);
@@ -729,7 +686,7 @@ model_t ThingModel(const std::string &name, int frame, int count)
     }
     if (Is(name, "CPS") || Is(name, "CPB"))
     {
-        humanoid_t h = Person(EARTH, 8, EARTH, 10, BARE, FISTS);
+        humanoid_t h = Soldier(EARTH, 8, EARTH, 10, FISTS, BARE);
         h.skin = GREY;
         h.skin_step = 7;
         return Fallen(Humanoid(h, {'p', 0, 1}), 1, 48);

@@ -4,7 +4,11 @@
 // says what a frame shows.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "sample_art.h"
+#include "wad_writer.h"
 
 // What a frame shows.
 struct pose_t
@@ -15,6 +19,11 @@ struct pose_t
     int count;     // length of that run
     double t() const { return count > 1 ? index / double(count - 1) : 1.0; }
 };
+
+// The pose of frame f of a sprite whose frames show kinds (one letter a
+// frame, from A): its kind and its place in the run of neighbouring frames
+// of that kind.
+pose_t PoseOf(const std::string &kinds, size_t f);
 
 enum weapon_t
 {
@@ -64,6 +73,10 @@ struct beast_t
     bool horns = true;
 };
 
+// A person in the given colours, with flesh-coloured head and hands and
+// arms a step lighter than the torso.
+humanoid_t Soldier(int body, int body_step, int legs, int legs_step, weapon_t weapon, head_t head);
+
 model_t Humanoid(const humanoid_t &h, const pose_t &pose);
 model_t Beast(const beast_t &b, const pose_t &pose);
 // Falls back and comes to rest on the ground (t from 0 to 1), a pool
@@ -75,6 +88,11 @@ model_t Burst(const model_t &body, double t, double height, int seed);
 model_t Glowball(int ramp, int core_ramp, double radius, int frame);
 // An explosion's frame of frames: a flash that grows and fades to smoke.
 model_t Blast(int ramp, double size, int frame, int frames, int seed);
+// Frame base (sprite name and frame letter) of a creature seen from eight
+// sides, rotations 1 to 8 at the creature's height, or from one side
+// (rotation 0), a little from above as a body on the ground is seen.
+void AddEightSides(WadWriter &wad, const std::string &base, const model_t &m);
+void AddOneSide(WadWriter &wad, const std::string &base, const model_t &m);
 // A weapon held in the player's view: the model (its grip at the origin,
 // pointing along +x) seen from behind and above, as a picture whose
 // offsets put it at the bottom of the weapon space, shift pixels right.

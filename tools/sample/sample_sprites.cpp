@@ -561,22 +561,6 @@ struct creature_sprite_t
     bool bursts_like_pieces = true;
 };
 
-humanoid_t Soldier(int body, int body_step, int legs, int legs_step, weapon_t weapon, head_t head)
-{
-    humanoid_t h;
-    h.skin = FLESH;
-    h.skin_step = 4;
-    h.body = body;
-    h.body_step = body_step;
-    h.legs = legs;
-    h.legs_step = legs_step;
-    h.arms = body;
-    h.arms_step = body_step + 1;
-    h.weapon = weapon;
-    h.head = head;
-    return h;
-}
-
 std::vector<creature_sprite_t> Creatures()
 {
     std::vector<creature_sprite_t> list;
@@ -751,40 +735,69 @@ void AddCreature(WadWriter &wad, const creature_sprite_t &c)
     const std::string codes = c.frames;
     for (size_t f = 0; f < codes.size(); ++f)
     {
-        // The run of frames of this kind that the frame lies in.
-        size_t first = f, last = f;
-        while (first > 0 && codes[first - 1] == codes[f])
-        {
-            --first;
-        }
-        while (last + 1 < codes.size() && codes[last + 1] == codes[f])
-        {
-            ++last;
-        }
-        const pose_t pose{codes[f], static_cast<int>(f - first), static_cast<int>(last - first + 1)};
+        const pose_t pose = PoseOf(codes, f);
         const std::string base = std::string(c.name) + static_cast<char>('A' + f);
         if (OneSided(pose.kind))
         {
-            view_t view;
-            view.angle = 90;
-            view.elevation = 10;
-            wad.Add(base + "0", ModelPatch(DeathModel(c, pose), view, 2));
+            AddOneSide(wad, base, DeathModel(c, pose));
             continue;
         }
-        const model_t m = pose.kind == 'p' && std::string(c.name) == "VUSK" ? Hanging(pose) : c.build(pose);
-        for (int r = 1; r <= 8; ++r)
-        {
-            view_t view;
-            view.angle = (r - 1) * 45;
-            view.elevation = 4;
-            wad.Add(base + std::to_string(r), ModelPatch(m, view, 2));
-        }
+        AddEightSides(wad, base, pose.kind == 'p' && std::string(c.name) == "VUSK" ? Hanging(pose) : c.build(pose));
     }
 }
 
 // ---- Missiles, explosions and effects ----
 
 }  // namespace
+
+humanoid_t Soldier(int body, int body_step, int legs, int legs_step, weapon_t weapon, head_t head)
+{
+    humanoid_t h;
+    h.skin = FLESH;
+    h.skin_step = 4;
+    h.body = body;
+    h.body_step = body_step;
+    h.legs = legs;
+    h.legs_step = legs_step;
+    h.arms = body;
+    h.arms_step = body_step + 1;
+    h.weapon = weapon;
+    h.head = head;
+    return h;
+}
+
+pose_t PoseOf(const std::string &kinds, size_t f)
+{
+    size_t first = f, last = f;
+    while (first > 0 && kinds[first - 1] == kinds[f])
+    {
+        --first;
+    }
+    while (last + 1 < kinds.size() && kinds[last + 1] == kinds[f])
+    {
+        ++last;
+    }
+    return {kinds[f], static_cast<int>(f - first), static_cast<int>(last - first + 1)};
+}
+
+void AddEightSides(WadWriter &wad, const std::string &base, const model_t &m)
+{
+    for (int r = 1; r <= 8; ++r)
+    {
+        view_t view;
+        view.angle = (r - 1) * 45;
+        view.elevation = 4;
+        wad.Add(base + std::to_string(r), ModelPatch(m, view, 2));
+    }
+}
+
+void AddOneSide(WadWriter &wad, const std::string &base, const model_t &m)
+{
+    view_t view;
+    view.angle = 90;
+    view.elevation = 10;
+    wad.Add(base + "0", ModelPatch(m, view, 2));
+}
 
 // A glowing ball with a hot core and a trail of sparks behind it.
 model_t Glowball(int ramp, int core_ramp, double radius, int frame)
