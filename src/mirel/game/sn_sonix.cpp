@@ -5,6 +5,7 @@
 
 #include "sn_sonix.h"
 
+#include <cstdint>
 #include <cstring>
 #include <strings.h>
 
@@ -367,9 +368,12 @@ void SN_RunSequences()
         case SS_CMD_DELAYRAND:
         {
             // Equal bounds would divide by zero: the delay is the bound.
-            const int32_t range = pos[2] - pos[1];
+            // Wide, since the bounds may be any numbers; a delay past the
+            // int range is held at its end.
+            const int64_t range = static_cast<int64_t>(pos[2]) - pos[1];
             const int r = M_Random();
-            node->delay = range != 0 ? pos[1] + r % range : pos[1];
+            const int64_t delay = range != 0 ? pos[1] + r % range : pos[1];
+            node->delay = static_cast<int32_t>(delay > INT32_MAX ? INT32_MAX : delay);
             node->currentSound = 0;
             node->position += 3;
             break;

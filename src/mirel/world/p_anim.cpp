@@ -217,6 +217,12 @@ static void ParseDefinition(int32_t *frameCount)
         if (SC_Compare("tics"))
         {
             SC_MustGetNumber();
+            // A duration above 255 would be read as a random range, one
+            // whose span is 0 a division by zero.
+            if (sc_Number < 0 || sc_Number > 255)
+            {
+                SC_ScriptError("Bad tics.");
+            }
             tics = sc_Number;
         }
         else if (SC_Compare("rand"))
@@ -241,7 +247,10 @@ static void ParseDefinition(int32_t *frameCount)
         if (store)
         {
             Grow(&FrameDefs, &FrameDefsMax, *frameCount);
-            FrameDefs[*frameCount].index = base + pic - 1;
+            // A number beyond any picture (one that does not even fit) is
+            // kept as one that is never shown.
+            const int64_t index = static_cast<int64_t>(base) + pic - 1;
+            FrameDefs[*frameCount].index = index >= 0 && index <= INT32_MAX ? static_cast<int32_t>(index) : -1;
             FrameDefs[*frameCount].tics = tics;
             ++*frameCount;
         }

@@ -558,6 +558,27 @@ TEST_F(MirelSound, DelayRandDrawsTheMenuStreamAndEndStopsTheSequence)
     EXPECT_EQ(SequenceListHead, nullptr);
 }
 
+TEST_F(MirelSound, DelayRandTakesBoundsOfAnySize)
+{
+    // Bounds a whole int range apart: the delay is the lower bound plus the
+    // draw, and the sequence goes on at the next tic.
+    WadWriter wad(true);
+    wad.Add("SNDCURVE", Curve());
+    wad.Add("SNDSEQ", ":Wind\n delayrand -2147483648 2147483647\n play Wind\n"
+                      " delayrand 2147483647 -2147483648\n play Wind\nend\n");
+    LoadMirelWad(wad, dir.file("wide.wad"));
+    SN_InitSequenceScript();
+    degenmobj_t spot = Spot(0, 0);
+    SN_BeginSequence(&spot, 20);
+    Tic();
+    Tic();
+    ASSERT_EQ(fake.started.size(), 1u);
+    // The second delay, past the int range, is held at its end.
+    Tic();
+    ASSERT_NE(SequenceListHead, nullptr);
+    EXPECT_EQ(SequenceListHead->delay, INT32_MAX);
+}
+
 TEST_F(MirelSound, SequencesPerOriginReplaceStopAndRestore)
 {
     degenmobj_t a = Spot(0, 0);

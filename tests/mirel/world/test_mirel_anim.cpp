@@ -88,11 +88,11 @@ TEST_F(AnimTest, TextureFramesAlternateAndMissingPicturesAreSkipped)
 
 TEST_F(AnimTest, FramesPastTheLastPictureAreNotShown)
 {
-    Load("texture MWALL1 pic 1 tics 1 pic 500 tics 1\n"
-         "flat FLOOR1 pic 1 tics 1 pic 0 tics 1\n");
+    Load("texture MWALL1 pic 1 tics 1 pic 500 tics 1 pic 2147483647 tics 1\n"
+         "flat FLOOR1 pic 1 tics 1 pic 0 tics 1 pic -2147483648 tics 1\n");
     const int wall = R_TextureNumForName("MWALL1");
     const int flat = R_FlatNumForName("FLOOR1");
-    for (int tic = 0; tic < 4; ++tic)
+    for (int tic = 0; tic < 6; ++tic)
     {
         P_AnimateSurfaces();
         EXPECT_EQ(texturetranslation[wall], wall);
@@ -363,6 +363,9 @@ TEST_F(AnimTest, AnimdefsErrorsNameTheScriptAndLine)
         {"texture MWALL1 pic 1 tics", "Script error, \"ANIMDEFS\" line 1: Missing integer."},
         {"texture MWALL1 pic 1 tics 8", "P_InitFTAnims: AnimDef has framecount < 2."},
         {"flat FLOOR1 pic 1 rand 10 5 pic 2 tics 1", "Script error, \"ANIMDEFS\" line 1: Bad rand range."},
+        // Durations above 255 would be taken for random ranges.
+        {"flat FLOOR1 pic 1 tics 1\n pic 2 tics 65536", "Script error, \"ANIMDEFS\" line 2: Bad tics."},
+        {"flat FLOOR1 pic 1 tics -1 pic 2 tics 1", "Script error, \"ANIMDEFS\" line 1: Bad tics."},
     };
     for (const case_t &c : cases)
     {
