@@ -12,7 +12,10 @@
 // size) and the byte to put there. Control bits: 1 damages the long-tics
 // demo, 2 puts the demo inside the world's WAD instead of a ".lmp" file of
 // its own, 4 plays it as the only demo (its end quits), 8 passes
-// "-strictdemos".
+// "-strictdemos", 16 takes the rest of the input after the control byte
+// as the demo itself instead of damaging a recorded one (its map byte
+// made 1 unless it names one of the world's two maps), so that whole
+// demos of any length, such as the sample's, are played too.
 //
 // A refused demo, an absent map or a quit ends in exit(); the exit trap
 // returns to the next input.
@@ -181,16 +184,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     const uint8_t control = data[0];
-    std::string demo = base_demos[control & 1];
-    const size_t cut = data[1] | (data[2] << 8);
-    for (size_t pos = 3; pos + 3 <= size; pos += 3)
+    std::string demo;
+    if ((control & 16) != 0)
     {
-        const size_t offset = (data[pos] | (data[pos + 1] << 8)) % demo.size();
-        demo[offset] = static_cast<char>(data[pos + 2]);
+        demo.assign(reinterpret_cast<const char *>(data + 1), size - 1);
+        if (demo[2] != 1 && demo[2] != 2)
+        {
+            demo[2] = 1;
+        }
     }
-    if (cut < demo.size())
+    else
     {
-        demo.resize(cut);
+        demo = base_demos[control & 1];
+        const size_t cut = data[1] | (data[2] << 8);
+        for (size_t pos = 3; pos + 3 <= size; pos += 3)
+        {
+            const size_t offset = (data[pos] | (data[pos + 1] << 8)) % demo.size();
+            demo[offset] = static_cast<char>(data[pos + 2]);
+        }
+        if (cut < demo.size())
+        {
+            demo.resize(cut);
+        }
     }
 
     // The world's WAD and the demo, as "-playdemo" adds them.

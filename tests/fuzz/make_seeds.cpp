@@ -1,10 +1,11 @@
 // Writes the seed corpora of the fuzz targets, made with the project's own
 // writers (WAD files, map lumps, pictures, sounds, music, demos, patch
-// files), and the dictionary of configuration names from the engine's own
-// table. The build runs it; each target reads OUTDIR/<target>/ and
-// OUTDIR/<target>.dict when it exists.
+// files) and taken from the project's sample IWADs (their demos, scripts
+// and text lumps: long inputs of real use), and the dictionary of
+// configuration names from the engine's own table. The build runs it; each
+// target reads OUTDIR/<target>/ and OUTDIR/<target>.dict when it exists.
 //
-// Usage: fuzz_make_seeds OUTDIR
+// Usage: fuzz_make_seeds OUTDIR [SAMPLE_IWAD MIREL_SAMPLE_IWAD]
 //
 // A seed is a valid input of its target's own input layout (described at
 // the top of each fuzz_*.cpp), so that the fuzzers start from inputs that
@@ -12,12 +13,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include "acs_asm.h"
 #include "m_config.h"
 #include "midi_writer.h"
 #include "process.h"
@@ -462,6 +465,119 @@ void SaveSeeds()
     Seed("fuzz_mirel_demo", "strict-second-player", Byte(8) + Byte(0xFF) + Byte(0xFF) + Byte(5) + Byte(0) + Byte(1));
 }
 
+// ---- From the sample IWADs ----
+
+std::vector<WadWriter::lump_t> SampleLumps(const std::string &path)
+{
+    try
+    {
+        return ReadWadLumps(path);
+    }
+    catch (const std::exception &e)
+    {
+        fprintf(stderr, "fuzz_make_seeds: cannot read %s: %s\n", path.c_str(), e.what());
+        ++failures;
+        return {};
+    }
+}
+
+// The title-loop demos, each played as a demo of its own (on the harness's
+// map, control bit 1).
+void SampleDemoSeeds(const std::string &sample_wad)
+{
+    for (const WadWriter::lump_t &lump : SampleLumps(sample_wad))
+    {
+        if (lump.name.compare(0, 4, "DEMO") == 0)
+        {
+            Seed("fuzz_demo", "sample-" + lump.name, Byte(1) + lump.data);
+        }
+    }
+}
+
+std::string MirelLump(const std::vector<WadWriter::lump_t> &lumps, const std::string &name)
+{
+    for (const WadWriter::lump_t &lump : lumps)
+    {
+        if (lump.name == name)
+        {
+            return lump.data;
+        }
+    }
+    fprintf(stderr, "fuzz_make_seeds: the Mirel sample has no %s\n", name.c_str());
+    ++failures;
+    return {};
+}
+
+// The Mirel sample's demos whole (control bit 16), every map's scripts,
+// and its four text lumps, separated by form feeds.
+void MirelSampleSeeds(const std::string &mirel_sample_wad)
+{
+    const std::vector<WadWriter::lump_t> lumps = SampleLumps(mirel_sample_wad);
+    std::string map;
+    for (const WadWriter::lump_t &lump : lumps)
+    {
+        if (lump.name.compare(0, 3, "MAP") == 0 && lump.name.size() == 5)
+        {
+            map = lump.name;
+        }
+        else if (lump.name == "BEHAVIOR")
+        {
+            Seed("fuzz_mirel_acs", "sample-" + map, lump.data);
+        }
+        else if (lump.name.compare(0, 4, "DEMO") == 0)
+        {
+            Seed("fuzz_mirel_demo", "sample-" + lump.name, Byte(16) + lump.data);
+        }
+    }
+    std::string text;
+    for (const char *name : {"MAPINFO", "SNDINFO", "SNDSEQ", "ANIMDEFS"})
+    {
+        text += (text.empty() ? "" : "\f") + MirelLump(lumps, name);
+    }
+    Seed("fuzz_mirel_text", "sample", text);
+}
+
+// A long script lump: many scripts of arithmetic, variables, branches,
+// strings, prints, waits and line specials on the harness's tags, as a
+// whole map's scripts would be.
+void MirelScriptSeeds()
+{
+    std::string source;
+    for (int n = 1; n <= 60; ++n)
+    {
+        const std::string id = std::to_string(n);
+        source += "script " + id + (n % 7 == 0 ? " open" : "") + " args " + std::to_string(n % 4) + "\n";
+        source += "top" + id + ":\n";
+        source += " pushnumber " + id + "\n pushnumber 3\n multiply\n pushnumber 7\n modulus\n";
+        source += " assignscriptvar 0\n pushscriptvar 0\n pushnumber 2\n lt\n ifgoto skip" + id + "\n";
+        source += " incmapvar " + std::to_string(n % 8) + "\n pushnumber " + id + "\n addworldvar " +
+                  std::to_string(n % 4) + "\n";
+        source += " beginprint\n pushnumber \"script " + id + " at work\"\n printstring\n pushscriptvar 0\n"
+                  " printnumber\n endprint\n";
+        source += "skip" + id + ":\n";
+        source += " lspec3direct 12 " + std::to_string(1 + n % 2) + " 32 30\n";
+        source += " lspec5direct 62 " + std::to_string(1 + n % 2) + " 16 8 0 0\n";
+        source += " randomdirect 1 " + std::to_string(n) + "\n delay\n";
+        source += " tagwaitdirect " + std::to_string(1 + n % 2) + "\n";
+        source += " thingcountdirect 0 " + id + "\n drop\n";
+        source += n % 5 == 0 ? " restart\n" : n % 3 == 0 ? " goto top" + id + "\n" : " terminate\n";
+    }
+    Seed("fuzz_mirel_acs", "many-scripts", AssembleBehavior(source));
+}
+
+void MirelTextSeeds()
+{
+    // Names of the harness's world: animations that are kept, skies, a
+    // song, sequences of every command.
+    Seed("fuzz_mirel_text", "world",
+         "map 1 \"HALLS\"\nwarptrans 1\nnext 2\ncluster 1\nsky1 SKY1 3\nsky2 SKY2 -1\ndoublesky\n"
+         "map 2 \"ANNEX\"\nlightning\nfadetable FOGMAP\ncdtrack 4\ncd_start_track 2\n"
+         "\f$archivepath \"/s\"\n$map 1 SONG1\nPlatformStart PLTSTRT\nDoorOpen ?x\n"
+         "\f:Platform\n playuntildone PlatformStart\n playrepeat StoneMove\n stopsound PlatformStop\nend\n"
+         ":DoorNormal\n playtime DoorOpen 12\n delayrand 2 6\n volume 80\n delay 3\n play DoorOpen\nend\n"
+         "\fflat X_005\n pic 1 tics 8\n pic 2 rand 4 9\ntexture MGLOW1\n pic 1 tics 6\n pic 2 tics 6\n");
+}
+
 // ---- Sound and music ----
 
 void SoundSeeds()
@@ -505,9 +621,9 @@ void SoundSeeds()
 
 int main(int argc, char **argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 4)
     {
-        fprintf(stderr, "usage: fuzz_make_seeds OUTDIR\n");
+        fprintf(stderr, "usage: fuzz_make_seeds OUTDIR [SAMPLE_IWAD MIREL_SAMPLE_IWAD]\n");
         return 2;
     }
     out_dir = argv[1];
@@ -527,5 +643,12 @@ int main(int argc, char **argv)
     DemoSeeds();
     SaveSeeds();
     SoundSeeds();
+    MirelScriptSeeds();
+    MirelTextSeeds();
+    if (argc == 4)
+    {
+        SampleDemoSeeds(argv[2]);
+        MirelSampleSeeds(argv[3]);
+    }
     return failures == 0 ? 0 : 1;
 }
