@@ -28,12 +28,12 @@ enum : int
 };
 
 // Skill bits of a thing: easy (skills 1 and 2), medium (3), hard (4, 5).
-constexpr int EASY = 1, MEDIUM = 2, HARD = 4, ALL = 7;
+[[maybe_unused]] constexpr int EASY = 1, MEDIUM = 2, HARD = 4, ALL = 7;
 
-// Line and sector specials.
-constexpr int DOOR_OPEN_CLOSE = 1, DOOR_BLUE = 26, DOOR_YELLOW = 27, DOOR_RED = 28,
-              DOOR_OPEN_STAY = 31, EXIT_SWITCH = 11, LIFT_SR = 62, TELEPORT_WR = 97,
-              FAST_DOOR = 117, CRUSHER_WR = 73, DOOR_SR = 63;
+// Line and sector specials (the table names some the maps do not use).
+[[maybe_unused]] constexpr int DOOR_OPEN_CLOSE = 1, DOOR_BLUE = 26, DOOR_YELLOW = 27, DOOR_RED = 28,
+                               DOOR_OPEN_STAY = 31, EXIT_SWITCH = 11, LIFT_SR = 62, TELEPORT_WR = 97,
+                               FAST_DOOR = 117, CRUSHER_WR = 73, DOOR_SR = 63;
 constexpr int LIGHT_BLINK = 1, LIGHT_FLICKER = 17, LIGHT_GLOW = 8, LIGHT_STROBE = 3,
               SECRET = 9, HURT_SMALL = 7, HURT_BIG = 16;
 
