@@ -58,8 +58,14 @@ run_t RunMap(const TempDir &dir, const std::vector<std::string> &extra)
     }
     env.push_back("SDL_DISKAUDIOFILE=" + dir.file("out.raw"));
 
+    // Four seconds are counted from the level's start, which a loaded
+    // machine can delay by seconds (up to a minute is waited for).
     static const char script[] =
-        "\"$@\" & pid=$!\n"
+        "\"$@\" > level.log & pid=$!\n"
+        "i=0\n"
+        "while [ $i -lt 600 ] && ! grep -q '^P_SetupLevel: MAP01' level.log; do\n"
+        "  sleep 0.1; i=$((i + 1))\n"
+        "done\n"
         "sleep 4\n"
         "kill -KILL $pid 2>/dev/null\n"
         "wait $pid\n";

@@ -343,6 +343,11 @@ TEST(WaitingDialogProgram, DialogOnScreenShowsPlayersAndStartForTheController)
     auto host = StartEngine(host_home, {"-privateserver", "-port", std::to_string(port), "-nodes",
                                         "5"});
     ASSERT_TRUE(UdpPortBound(*host, port, 60)) << host->Output() << host->Errors();
+    // The joiner gives up after five seconds without an answer; a host that
+    // is still opening its window on a loaded machine answers later, so the
+    // joiner starts once the host answers queries.
+    std::string last;
+    ASSERT_TRUE(QueryUntil(port, std::regex(address + " +1/"), 60, &last)) << last << host->Errors();
     auto joiner = StartEngine(join_home, {"-connect", address});
 
     TempDir shots;
