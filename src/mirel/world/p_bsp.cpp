@@ -352,28 +352,6 @@ void P_LoadNodes_Vornix(int32_t lump, bool compressed)
 
 // ---- Line groups ----
 
-// Grows a box by a point; a coordinate that lowers the minimum is not
-// compared with the maximum.
-static void AddToBox(fixed_t *box, fixed_t x, fixed_t y)
-{
-    if (x < box[BOXLEFT])
-    {
-        box[BOXLEFT] = x;
-    }
-    else if (x > box[BOXRIGHT])
-    {
-        box[BOXRIGHT] = x;
-    }
-    if (y < box[BOXBOTTOM])
-    {
-        box[BOXBOTTOM] = y;
-    }
-    else if (y > box[BOXTOP])
-    {
-        box[BOXTOP] = y;
-    }
-}
-
 // A block-box edge: the coordinate relative to the origin, widened by the
 // largest thing radius, in cells. Sums wrap as the classic ones did (for
 // a sector no line borders).
@@ -430,12 +408,13 @@ void P_GroupLines()
     for (int32_t i = 0; i < numsectors; ++i)
     {
         sector_t *sector = &sectors[i];
-        fixed_t box[4] = {INT_MIN, INT_MAX, INT_MAX, INT_MIN};
+        fixed_t box[4];
+        M_ClearBox(box);
         for (int32_t j = 0; j < sector->linecount; ++j)
         {
             const line_t *li = sector->lines[j];
-            AddToBox(box, li->vertex1->x, li->vertex1->y);
-            AddToBox(box, li->vertex2->x, li->vertex2->y);
+            M_AddToBox(box, li->vertex1->x, li->vertex1->y);
+            M_AddToBox(box, li->vertex2->x, li->vertex2->y);
         }
         sector->soundorg.x = box[BOXRIGHT] / 2 + box[BOXLEFT] / 2;
         sector->soundorg.y = box[BOXTOP] / 2 + box[BOXBOTTOM] / 2;

@@ -3,27 +3,19 @@
 // map lumps, the BSP tree (segs, subsectors, nodes), the polyobject records
 // and their blockmap links. The level set-up fills these tables; each is one
 // zone block with the level tag, freed by the next set-up.
-// Depends on: fixed point and angles, the thinker header.
+// Depends on: fixed point and angles, the bounding boxes, the thinker header.
 #pragma once
 
 #include <cstdint>
 
 #include "d_think.h"
+#include "m_bbox.h"
 #include "m_fixed.h"
 #include "tables.h"
 
 struct mobj_t;
 struct line_t;
 struct polyobj_t;
-
-// Bounding boxes: four fixed_t (or cell numbers) in this order.
-enum
-{
-    BOXTOP = 0,
-    BOXBOTTOM = 1,
-    BOXLEFT = 2,
-    BOXRIGHT = 3,
-};
 
 // A point sounds and sound sequences come from when there is no map object
 // there: laid out like the head of mobj_t so that it can be passed where a

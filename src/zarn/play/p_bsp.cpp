@@ -639,28 +639,6 @@ void P_LoadNodes_VORNIX(int32_t lump, bool compressed)
 
 // ---- Grouping lines by sector ----
 
-// Grows a box by a point; a coordinate that lowers the minimum is never
-// tested against the maximum.
-static void AddToBox(fixed_t *box, fixed_t x, fixed_t y)
-{
-    if (x < box[BOXLEFT])
-    {
-        box[BOXLEFT] = x;
-    }
-    else if (x > box[BOXRIGHT])
-    {
-        box[BOXRIGHT] = x;
-    }
-    if (y < box[BOXBOTTOM])
-    {
-        box[BOXBOTTOM] = y;
-    }
-    else if (y > box[BOXTOP])
-    {
-        box[BOXTOP] = y;
-    }
-}
-
 void P_GroupLines()
 {
     for (int32_t i = 0; i < numsubsectors; ++i)
@@ -718,12 +696,13 @@ void P_GroupLines()
     for (int32_t i = 0; i < numsectors; ++i)
     {
         sector_t *sector = &sectors[i];
-        fixed_t box[4] = {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN};
+        fixed_t box[4];
+        M_ClearBox(box);
         for (int32_t j = 0; j < sector->line_count; ++j)
         {
             const line_t *line = sector->lines[j];
-            AddToBox(box, line->v1->x, line->v1->y);
-            AddToBox(box, line->v2->x, line->v2->y);
+            M_AddToBox(box, line->v1->x, line->v1->y);
+            M_AddToBox(box, line->v2->x, line->v2->y);
         }
 
         sector->sound_origin.x = WrapAdd(box[BOXRIGHT], box[BOXLEFT]) >> 1;

@@ -2,26 +2,18 @@
 // automap read it: vertexes, sectors, sides, lines and the BSP tree (segs,
 // subsectors, nodes). The level loader fills these records from the map
 // lumps; every table is one zone block with the level tag.
-// Depends on: fixed point and angles, the thinker header.
+// Depends on: fixed point and angles, the bounding boxes, the thinker header.
 #pragma once
 
 #include <cstdint>
 
 #include "d_think.h"
+#include "m_bbox.h"
 #include "m_fixed.h"
 #include "tables.h"
 
 struct mobj_t;
 struct line_t;
-
-// Bounding boxes: four fixed_t in this order.
-enum
-{
-    BOXTOP = 0,
-    BOXBOTTOM = 1,
-    BOXLEFT = 2,
-    BOXRIGHT = 3,
-};
 
 // A point sounds can come from when there is no map object there. It is
 // laid out like the head of mobj_t so that it can be passed where a map
