@@ -468,21 +468,6 @@ static void DrawBackground()
     }
 }
 
-static void DrawConnectors()
-{
-    for (int i = 0; i < highlight.count; ++i)
-    {
-        const am_connector_t &c = highlight.connectors[i];
-        mapline_t ml = {{c.x1 >> 4, c.y1 >> 4}, {c.x2 >> 4, c.y2 >> 4}};
-        if (automap_rotate)
-        {
-            AM_transformPoint(&ml.a);
-            AM_transformPoint(&ml.b);
-        }
-        AM_drawMline(ml, 236);
-    }
-}
-
 void AM_Drawer()
 {
     if (amplr == nullptr)
@@ -510,7 +495,7 @@ void AM_Drawer()
         AM_drawGrid();
     }
     AM_drawWalls();
-    DrawConnectors();
+    AM_DrawConnectors(highlight.links, automap_rotate ? AM_transformPoint : nullptr, 236);
     AM_drawPlayers();
     if (!widget_totaltime)
     {

@@ -325,7 +325,7 @@ void AM_initVariables()
     old_m_y = m_y;
     old_m_w = m_w;
     old_m_h = m_h;
-    free(highlight.connectors);
+    AM_FreeConnectors(&highlight.links);
     highlight = am_highlight_t{};
     AM_ChooseAntialias();
 }
@@ -644,25 +644,9 @@ static void LineMidpoint(const line_t *line, int32_t *x, int32_t *y)
     *y = static_cast<int32_t>((static_cast<int64_t>(line->vertex1->y) + line->vertex2->y) / 2);
 }
 
-static void AddConnector(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-    if (highlight.count >= highlight.capacity)
-    {
-        const int32_t capacity = highlight.capacity == 0 ? 16 : highlight.capacity * 2;
-        void *grown = realloc(highlight.connectors, static_cast<size_t>(capacity) * sizeof(am_connector_t));
-        if (grown == nullptr)
-        {
-            return;  // this connector is left out
-        }
-        highlight.connectors = static_cast<am_connector_t *>(grown);
-        highlight.capacity = capacity;
-    }
-    highlight.connectors[highlight.count++] = {x1, y1, x2, y2};
-}
-
 static void BuildConnectors()
 {
-    highlight.count = 0;
+    highlight.links.count = 0;
     if (highlight.tag == 0)
     {
         return;
@@ -677,7 +661,7 @@ static void BuildConnectors()
             {
                 int32_t lx, ly;
                 LineMidpoint(&lines[i], &lx, &ly);
-                AddConnector(sx, sy, lx, ly);
+                AM_AddConnector(&highlight.links, sx, sy, lx, ly);
             }
         }
     }
@@ -690,7 +674,7 @@ static void BuildConnectors()
             {
                 int32_t cx, cy;
                 SectorCentre(&sectors[i], &cx, &cy);
-                AddConnector(sx, sy, cx, cy);
+                AM_AddConnector(&highlight.links, sx, sy, cx, cy);
             }
         }
     }

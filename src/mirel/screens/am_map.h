@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "am_connect.h"
 #include "am_lines.h"
 #include "tables.h"
 
@@ -105,19 +106,13 @@ void AM_ClearMarks();
 
 // The highlight: the tag of the selection, the window centre of the last
 // press, the selected sector or line, and connectors in world units.
-struct am_connector_t
-{
-    int32_t x1, y1, x2, y2;
-};
 struct am_highlight_t
 {
     int32_t tag;
     mappoint_t point;
     sector_t *sector;
     line_t *line;
-    am_connector_t *connectors;
-    int32_t count;
-    int32_t capacity;
+    am_connectors_t links;
 };
 extern am_highlight_t highlight;
 

@@ -349,22 +349,6 @@ void AM_drawWalls()
     lines_1S.clear();
 }
 
-// ---- Highlight connectors ----
-
-static void DrawConnectors()
-{
-    for (int i = 0; i < highlight.count; ++i)
-    {
-        const am_connector_t &c = highlight.connectors[i];
-        mapline_t ml = {{c.x1 >> 4, c.y1 >> 4}, {c.x2 >> 4, c.y2 >> 4}};
-        // Transformed like every other line, so that the connectors meet
-        // the squeezed walls in the square aspect as well.
-        AM_transformPoint(&ml.a);
-        AM_transformPoint(&ml.b);
-        AM_drawMline(ml, highlightwallcolors);
-    }
-}
-
 // ---- Players ----
 
 static constexpr int slot_colours[MAXPLAYERS] = {112, 96, 64, 176};
@@ -653,7 +637,9 @@ void AM_Drawer()
         AM_drawGrid();
     }
     AM_drawWalls();
-    DrawConnectors();
+    // Transformed like every other line, so that the connectors meet the
+    // squeezed walls in the square aspect as well.
+    AM_DrawConnectors(highlight.links, AM_transformPoint, highlightwallcolors);
     AM_drawPlayers();
     if (qvgo_cheating == 2)
     {

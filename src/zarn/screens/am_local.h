@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "am_connect.h"
 #include "am_map.h"
 #include "st_cheat.h"
 
@@ -127,19 +128,13 @@ extern int32_t arrow_color, arrow_color_direction;
 extern int32_t blinking_line;
 
 // The highlight and its connectors (world 16.16 ends).
-struct am_connector_t
-{
-    int32_t x1, y1, x2, y2;
-};
 struct am_highlight_t
 {
-    int32_t tag;                // 0: nothing highlighted
-    mappoint_t point;           // window centre at the last highlight key
+    int32_t tag;       // 0: nothing highlighted
+    mappoint_t point;  // window centre at the last highlight key
     sector_t *sector;
     line_t *line;
-    am_connector_t *connectors;
-    int32_t count;
-    int32_t capacity;
+    am_connectors_t links;
 };
 extern am_highlight_t highlight;
 

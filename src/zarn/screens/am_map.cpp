@@ -222,17 +222,9 @@ void AM_LevelInit(int keep_scale)
 
 // ---- Highlight ----
 
-static void FreeConnectors()
-{
-    free(highlight.connectors);
-    highlight.connectors = nullptr;
-    highlight.count = 0;
-    highlight.capacity = 0;
-}
-
 static void ClearHighlight()
 {
-    FreeConnectors();
+    AM_FreeConnectors(&highlight.links);
     highlight.tag = 0;
     highlight.point = {0, 0};
     highlight.sector = nullptr;
@@ -742,25 +734,9 @@ static void LineMidpoint(const line_t *line, int32_t *x, int32_t *y)
     *y = static_cast<int32_t>((static_cast<int64_t>(line->v1->y) + line->v2->y) / 2);
 }
 
-static void AddConnector(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-    if (highlight.count >= highlight.capacity)
-    {
-        const int32_t capacity = highlight.capacity == 0 ? 16 : highlight.capacity * 2;
-        void *grown = realloc(highlight.connectors, static_cast<size_t>(capacity) * sizeof(am_connector_t));
-        if (grown == nullptr)
-        {
-            return;  // the connector is left out
-        }
-        highlight.connectors = static_cast<am_connector_t *>(grown);
-        highlight.capacity = capacity;
-    }
-    highlight.connectors[highlight.count++] = {x1, y1, x2, y2};
-}
-
 static void BuildConnectors()
 {
-    FreeConnectors();
+    AM_FreeConnectors(&highlight.links);
     if (highlight.tag == 0)
     {
         return;
@@ -775,7 +751,7 @@ static void BuildConnectors()
             {
                 int32_t lx, ly;
                 LineMidpoint(&lines[i], &lx, &ly);
-                AddConnector(sx, sy, lx, ly);
+                AM_AddConnector(&highlight.links, sx, sy, lx, ly);
             }
         }
     }
@@ -788,7 +764,7 @@ static void BuildConnectors()
             {
                 int32_t cx, cy;
                 SectorCentre(&sectors[i], &cx, &cy);
-                AddConnector(sx, sy, cx, cy);
+                AM_AddConnector(&highlight.links, sx, sy, cx, cy);
             }
         }
     }

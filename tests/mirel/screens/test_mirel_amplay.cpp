@@ -410,14 +410,14 @@ TEST_F(MirelAutomapPlay, HighlightCyclesSectorLineClearedAndRestartsAfterAMove)
 
     EXPECT_TRUE(Send(ev_keydown, 'h'));
     EXPECT_EQ(Message(), "HIGHLIGHT SECTOR 0, TAG 5");
-    EXPECT_EQ(highlight.count, tagged_lines);
+    EXPECT_EQ(highlight.links.count, tagged_lines);
 
     Send(ev_keydown, 'h');
     ASSERT_NE(highlight.line, nullptr);
     EXPECT_EQ(highlight.line->vertex1->x, 256 * FRACUNIT) << "the nearest line is the right wall";
     const int index = static_cast<int>(highlight.line - lines);
     EXPECT_EQ(Message(), "HIGHLIGHT LINE " + std::to_string(index) + ", TAG 0");
-    EXPECT_EQ(highlight.count, 0) << "tag 0: no connectors";
+    EXPECT_EQ(highlight.links.count, 0) << "tag 0: no connectors";
 
     Send(ev_keydown, 'h');
     EXPECT_EQ(Message(), "HIGHLIGHT CLEARED");

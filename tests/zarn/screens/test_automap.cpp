@@ -1543,7 +1543,7 @@ TEST_F(AutomapTest, HighlightCyclesSectorLineAndClear)
 
     EXPECT_TRUE(Send(Key(key_map_highlight)));
     EXPECT_STREQ(Message(), "HIGHLIGHT SECTOR 0, TAG 7");
-    EXPECT_EQ(highlight.count, 2);  // to both tagged lines
+    EXPECT_EQ(highlight.links.count, 2);  // to both tagged lines
 
     Send(Key(key_map_highlight));
     // Room A's lines nearest (100, 100): the floor-change line at x 256 is
@@ -1551,7 +1551,7 @@ TEST_F(AutomapTest, HighlightCyclesSectorLineAndClear)
     ASSERT_NE(highlight.line, nullptr);
     const int n = static_cast<int>(highlight.line - lines);
     EXPECT_STREQ(Message(), ("HIGHLIGHT LINE " + std::to_string(n) + ", TAG 0").c_str());
-    EXPECT_EQ(highlight.count, 0);  // tag 0: no connectors
+    EXPECT_EQ(highlight.links.count, 0);  // tag 0: no connectors
 
     Send(Key(key_map_highlight));
     EXPECT_STREQ(Message(), "HIGHLIGHT CLEARED");
@@ -1572,14 +1572,14 @@ TEST_F(AutomapTest, HighlightCyclesSectorLineAndClear)
     Send(Key(key_map_highlight));
     EXPECT_EQ(highlight.tag, 7);
     EXPECT_EQ(highlight.line, Edge(3, 1, GridLevel::EAST));
-    EXPECT_EQ(highlight.count, 2);
+    EXPECT_EQ(highlight.links.count, 2);
     Draw("highlight");
     EXPECT_TRUE(Near(256, 96, 1, highlightwallcolors));
 
     // Opening again clears it.
     AM_Start();
     EXPECT_EQ(highlight.tag, 0);
-    EXPECT_EQ(highlight.connectors, nullptr);
+    EXPECT_EQ(highlight.links.connectors, nullptr);
 }
 
 TEST_F(AutomapTest, RotationTurnsTheMapAroundTheWindowCentre)
