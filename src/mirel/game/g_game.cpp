@@ -25,6 +25,7 @@
 #include "d_main.h"
 #include "d_net.h"
 #include "d_player.h"
+#include "d_speed.h"
 #include "f_finale.h"
 #include "g_demo.h"
 #include "g_hub.h"
@@ -558,14 +559,6 @@ void RunTic(ticcmd_t *cmds, int32_t *ingame)
 
 // ---- Game speed ----
 
-static constexpr int game_speed_steps[] = {
-    3,    4,    5,    6,    7,    8,    9,    10,   15,   20,   25,   30,   35,   40,   45,   50,
-    60,   70,   80,   90,   100,  150,  200,  250,  300,  350,  400,  450,  500,  600,  700,  800,
-    900,  1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500, 5000, 6000, 7000, 8000, 9000, 10000,
-};
-static constexpr int MIN_GAME_SPEED = 3;
-static constexpr int MAX_GAME_SPEED = 10000;
-
 void G_XOM_ChangeGameSpeed(int direction)
 {
     if (netgame)
@@ -573,43 +566,5 @@ void G_XOM_ChangeGameSpeed(int direction)
         CT_SetMessage(&players[consoleplayer], "GAME SPEED NOT AVAILABLE IN MULTIPLAYER");
         return;
     }
-    int speed;
-    if (direction == 0)
-    {
-        speed = 100;
-    }
-    else if (direction == 1)
-    {
-        speed = MAX_GAME_SPEED;
-        for (int step : game_speed_steps)
-        {
-            if (step > game_speed)
-            {
-                speed = step;
-                break;
-            }
-        }
-    }
-    else if (game_speed > MAX_GAME_SPEED)
-    {
-        speed = MAX_GAME_SPEED;
-    }
-    else
-    {
-        speed = MIN_GAME_SPEED;
-        for (int step : game_speed_steps)
-        {
-            if (step < game_speed)
-            {
-                speed = step;
-            }
-        }
-    }
-    speed = speed < MIN_GAME_SPEED ? MIN_GAME_SPEED : speed > MAX_GAME_SPEED ? MAX_GAME_SPEED : speed;
-    game_speed = speed;
-    I_SetTimeScale(game_speed);
-
-    char message[32];
-    snprintf(message, sizeof(message), "GAME SPEED: %d%%", game_speed);
-    CT_SetMessage(&players[consoleplayer], message);
+    CT_SetMessage(&players[consoleplayer], D_ChangeGameSpeed(direction));
 }

@@ -15,6 +15,7 @@
 #include "d_display.h"
 #include "d_iwad.h"
 #include "d_player.h"
+#include "d_speed.h"
 #include "deh_str.h"
 #include "g_demo.h"
 #include "g_game.h"
@@ -43,16 +44,6 @@ const char *defdemoname;
 int demo_internal = 1;
 
 char exitmsg[EXITMSG_SIZE];
-
-const int game_speed_steps[NUM_GAME_SPEED_STEPS] = {
-    3,    4,    5,    6,    7,    8,    9,    10,   15,   20,   25,   30,
-    35,   40,   45,   50,   60,   70,   80,   90,   100,  150,  200,  250,
-    300,  350,  400,  450,  500,  600,  700,  800,  900,  1000, 1500, 2000,
-    2500, 3000, 3500, 4000, 4500, 5000, 6000, 7000, 8000, 9000, 10000,
-};
-
-static constexpr int MIN_GAME_SPEED = 3;
-static constexpr int MAX_GAME_SPEED = 10000;
 
 // ---- Registration ----
 
@@ -234,45 +225,5 @@ void G_XOM_ChangeGameSpeed(int direction)
         SpeedMessage("GAME SPEED NOT AVAILABLE IN MULTIPLAYER");
         return;
     }
-
-    int speed;
-    if (direction == 0)
-    {
-        speed = 100;
-    }
-    else if (direction == 1)
-    {
-        speed = MAX_GAME_SPEED;
-        for (int step : game_speed_steps)
-        {
-            if (step > game_speed)
-            {
-                speed = step;
-                break;
-            }
-        }
-    }
-    else if (game_speed > MAX_GAME_SPEED)
-    {
-        speed = MAX_GAME_SPEED;
-    }
-    else
-    {
-        speed = MIN_GAME_SPEED;
-        for (int step : game_speed_steps)
-        {
-            if (step < game_speed)
-            {
-                speed = step;
-            }
-        }
-    }
-    speed = speed < MIN_GAME_SPEED ? MIN_GAME_SPEED : speed > MAX_GAME_SPEED ? MAX_GAME_SPEED : speed;
-
-    game_speed = speed;
-    I_SetTimeScale(game_speed);
-
-    static char message[32];
-    snprintf(message, sizeof(message), "GAME SPEED: %d%%", game_speed);
-    SpeedMessage(message);
+    SpeedMessage(D_ChangeGameSpeed(direction));
 }

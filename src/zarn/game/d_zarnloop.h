@@ -28,12 +28,6 @@ extern int demo_internal;
 constexpr int EXITMSG_SIZE = 80;
 extern char exitmsg[EXITMSG_SIZE];
 
-// ---- Game speed ----
-
-// The 47 game-speed steps in percent, ascending.
-constexpr int NUM_GAME_SPEED_STEPS = 47;
-extern const int game_speed_steps[NUM_GAME_SPEED_STEPS];
-
 // The window and mouse hooks the tic loop and the event pump call (the
 // event pump itself, window visibility, the level clock, the per-frame
 // mouse reading); the start-up hands them to the shared layer in the
