@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <sys/stat.h>
 
 #include "am_map.h"
 #include "d_iwad.h"
+#include "d_savedir.h"
 #include "d_main.h"
 #include "g_demo.h"
 #include "g_game.h"
@@ -190,55 +190,9 @@ void HandleArgs()
 
 // ---- Save folder ----
 
-static void MakeFolder(const char *path)
-{
-    // An existing folder is fine; any other failure shows when saving.
-    mkdir(path, 0755);
-}
-
 void D_SetSavegameDirectory()
 {
-    char *base;
-    const int p = M_CheckParmWithArgs("-savedir", 1);
-    if (p > 0)
-    {
-        const char *folder = myargv[p + 1];
-        struct stat info;
-        if (stat(folder, &info) != 0)
-        {
-            MakeFolder(folder);
-        }
-        base = M_StringJoin(folder, "/", nullptr);
-        printf("Save directory changed to %s\n", base);
-    }
-    else if (strcmp(configdir, exedir != nullptr ? exedir : "") != 0)
-    {
-        char *saves = M_StringJoin(configdir, "savegames", nullptr);
-        MakeFolder(saves);
-        base = M_StringJoin(saves, "/", IWAD_NAME, "/", nullptr);
-        MakeFolder(base);
-        free(saves);
-    }
-    else
-    {
-        base = M_StringDuplicate("");
-    }
-
-    // The file records the folder in use; the recorded value never chooses it.
-    if (!M_ParmExists("-savedir") && !M_ParmExists("-cdrom"))
-    {
-        M_SetStringVariable(&SavePathConfig, base);
-    }
-
-    const char *maps_wad = W_MapsSourceWADName();
-    if (organize_savefiles && maps_wad != nullptr)
-    {
-        char *organized = M_StringJoin(base, maps_wad, "/", nullptr);
-        MakeFolder(organized);
-        free(base);
-        base = organized;
-    }
-
+    char *base = D_ChooseSaveFolder(IWAD_NAME, &SavePathConfig, organize_savefiles);
     if (save_path_allocated)
     {
         free(SavePath);

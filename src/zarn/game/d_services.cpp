@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "am_map.h"
 #include "d_display.h"
 #include "d_iwad.h"
+#include "d_savedir.h"
 #include "d_zarnloop.h"
 #include "deh_str.h"
 #include "g_demo.h"
@@ -114,12 +114,6 @@ bool D_AddFile(const char *path)
 
 // ---- Save folder ----
 
-// Folders that cannot be made are not reported here: saving reports them.
-static void MakeFolder(const char *path)
-{
-    mkdir(path, 0755);
-}
-
 static void ReplaceSaveDir(char *dir)
 {
     if (savegamedir != no_text)
@@ -133,49 +127,8 @@ static void ReplaceSaveDir(char *dir)
 
 void D_SetSavegameDirectory()
 {
-    const char *name = D_SaveGameIWADName(gamemission, gamevariant);
-    char *base;
-
-    int p = M_CheckParmWithArgs("-savedir", 1);
-    if (p > 0)
-    {
-        const char *folder = myargv[p + 1];
-        struct stat info;
-        if (stat(folder, &info) != 0)
-        {
-            MakeFolder(folder);
-        }
-        base = M_StringJoin(folder, "/", nullptr);
-        printf("Save directory changed to %s\n", base);
-    }
-    else if (strcmp(configdir, exedir != nullptr ? exedir : "") != 0)
-    {
-        char *saves = M_StringJoin(configdir, "savegames", nullptr);
-        MakeFolder(saves);
-        base = M_StringJoin(saves, "/", name, "/", nullptr);
-        MakeFolder(base);
-        free(saves);
-    }
-    else
-    {
-        base = M_StringDuplicate("");
-    }
-
-    // The file records the folder in use; the recorded value never chooses it.
-    if (!M_ParmExists("-savedir") && !M_ParmExists("-cdrom"))
-    {
-        M_SetStringVariable(&SavePathConfig, base);
-    }
-
-    const char *maps_wad = W_MapsSourceWADName();
-    if (organize_savefiles && maps_wad != nullptr)
-    {
-        char *organized = M_StringJoin(base, maps_wad, "/", nullptr);
-        MakeFolder(organized);
-        free(base);
-        base = organized;
-    }
-    ReplaceSaveDir(base);
+    ReplaceSaveDir(D_ChooseSaveFolder(D_SaveGameIWADName(gamemission, gamevariant), &SavePathConfig,
+                                      organize_savefiles));
 }
 
 // ---- End screen ----

@@ -1,0 +1,66 @@
+// The save folder (see d_savedir.h).
+// Depends on: m_argv, m_config (configdir, M_SetStringVariable), i_system
+// (exedir), m_misc (string joins), w_wad (W_MapsSourceWADName).
+
+#include "d_savedir.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "i_system.h"
+#include "m_argv.h"
+#include "m_config.h"
+#include "m_misc.h"
+#include "w_wad.h"
+
+static void MakeFolder(const char *path)
+{
+    // An existing folder is fine; any other failure shows when saving.
+    mkdir(path, 0755);
+}
+
+char *D_ChooseSaveFolder(const char *game_name, char **config_path, int organize)
+{
+    char *base;
+    const int p = M_CheckParmWithArgs("-savedir", 1);
+    if (p > 0)
+    {
+        const char *folder = myargv[p + 1];
+        struct stat info;
+        if (stat(folder, &info) != 0)
+        {
+            MakeFolder(folder);
+        }
+        base = M_StringJoin(folder, "/", nullptr);
+        printf("Save directory changed to %s\n", base);
+    }
+    else if (strcmp(configdir, exedir != nullptr ? exedir : "") != 0)
+    {
+        char *saves = M_StringJoin(configdir, "savegames", nullptr);
+        MakeFolder(saves);
+        base = M_StringJoin(saves, "/", game_name, "/", nullptr);
+        MakeFolder(base);
+        free(saves);
+    }
+    else
+    {
+        base = M_StringDuplicate("");
+    }
+
+    if (!M_ParmExists("-savedir") && !M_ParmExists("-cdrom"))
+    {
+        M_SetStringVariable(config_path, base);
+    }
+
+    const char *maps_wad = W_MapsSourceWADName();
+    if (organize && maps_wad != nullptr)
+    {
+        char *organized = M_StringJoin(base, maps_wad, "/", nullptr);
+        MakeFolder(organized);
+        free(base);
+        base = organized;
+    }
+    return base;
+}
