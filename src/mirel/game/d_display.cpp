@@ -39,6 +39,7 @@
 #include "sb_bar.h"
 #include "v_draw.h"
 #include "v_pproc.h"
+#include "v_preview.h"
 #include "v_trans.h"
 #include "v_video.h"
 #include "w_wad.h"
@@ -54,63 +55,13 @@ static int32_t oldgamestate = -1;
 
 // ---- Save preview ----
 
-uint8_t D_PixelToPalette(uint32_t argb)
-{
-    if (rgb_to_pal == nullptr)
-    {
-        return 0;
-    }
-    const uint32_t r = (argb >> 16) & 0xff;
-    const uint32_t g = (argb >> 8) & 0xff;
-    const uint32_t b = argb & 0xff;
-    return rgb_to_pal[(r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3)];
-}
-
 static void CapturePreview()
 {
-    int left = viewwindowx;
-    int top = viewwindowy;
-    int width = scaledviewwidth;
-    int height = viewheight;
-    if (width > NONWIDEWIDTH)
-    {
-        left += (width - NONWIDEWIDTH) / 2;
-        width = NONWIDEWIDTH;
-    }
-    if (left < 0)
-    {
-        width += left;
-        left = 0;
-    }
-    if (top < 0)
-    {
-        height += top;
-        top = 0;
-    }
-    if (left + width > SCREENWIDTH)
-    {
-        width = SCREENWIDTH - left;
-    }
-    if (top + height > SCREENHEIGHT)
-    {
-        height = SCREENHEIGHT - top;
-    }
-
-    SavePreviewCache.valid = 0;
-    if (width > 0 && height > 0)
-    {
-        for (int r = 0; r < SAVE_PREVIEW_HEIGHT; ++r)
-        {
-            const int y = top + r * height / SAVE_PREVIEW_HEIGHT;
-            for (int c = 0; c < SAVE_PREVIEW_WIDTH; ++c)
-            {
-                const int x = left + c * width / SAVE_PREVIEW_WIDTH;
-                SavePreviewCache.pixels[r * SAVE_PREVIEW_WIDTH + c] =
-                    I_VideoBuffer != nullptr ? D_PixelToPalette(I_VideoBuffer[x * SCREENHEIGHT + y]) : 0;
-            }
-        }
-        SavePreviewCache.valid = 1;
-    }
+    SavePreviewCache.valid =
+        V_CapturePreview(viewwindowx, viewwindowy, scaledviewwidth, viewheight, SavePreviewCache.pixels,
+                         SAVE_PREVIEW_WIDTH, SAVE_PREVIEW_HEIGHT, V_PaletteIndexOfColor)
+            ? 1
+            : 0;
     SavePreviewCache.capture = 0;
 }
 

@@ -26,6 +26,3 @@ extern int vid_banners;     // a banner is shown before slow actions
 // Draws and presents one frame; nothing while nodrawers is set or before
 // the frame buffer exists.
 void D_Display();
-// The palette index of a frame pixel through the 15-bit colour lookup (0
-// when there is no lookup table).
-uint8_t D_PixelToPalette(uint32_t argb);

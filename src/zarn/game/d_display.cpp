@@ -44,6 +44,7 @@
 #include "st_draw.h"
 #include "st_stuff.h"
 #include "v_pproc.h"
+#include "v_preview.h"
 #include "v_trans.h"
 #include "v_video.h"
 #include "w_wad.h"
@@ -71,59 +72,15 @@ uint8_t saveg_pixel_to_palette(pixel_t argb)
     {
         return static_cast<uint8_t>(exact);
     }
-    if (rgb_to_pal == nullptr)
-    {
-        return 0;
-    }
-    const int r = (argb >> 16) & 0xff;
-    const int g = (argb >> 8) & 0xff;
-    const int b = argb & 0xff;
-    return rgb_to_pal[(r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3)];
+    return V_PaletteIndexOfColor(argb);
 }
 
 static void CapturePreview()
 {
-    int left = viewwindowx;
-    int top = viewwindowy;
-    int width = scaledviewwidth;
-    int height = viewheight;
-    if (width > NONWIDEWIDTH)
+    if (I_VideoBuffer != nullptr &&
+        V_CapturePreview(viewwindowx, viewwindowy, scaledviewwidth, viewheight, saveg_preview_cache.pixels,
+                         SAVEPREVIEW_WIDTH, SAVEPREVIEW_HEIGHT, saveg_pixel_to_palette))
     {
-        left += (width - NONWIDEWIDTH) / 2;
-        width = NONWIDEWIDTH;
-    }
-    // Clipped to the screen.
-    if (left < 0)
-    {
-        width += left;
-        left = 0;
-    }
-    if (top < 0)
-    {
-        height += top;
-        top = 0;
-    }
-    if (left + width > SCREENWIDTH)
-    {
-        width = SCREENWIDTH - left;
-    }
-    if (top + height > SCREENHEIGHT)
-    {
-        height = SCREENHEIGHT - top;
-    }
-
-    if (width > 0 && height > 0 && I_VideoBuffer != nullptr)
-    {
-        for (int r = 0; r < SAVEPREVIEW_HEIGHT; ++r)
-        {
-            const int y = top + r * height / SAVEPREVIEW_HEIGHT;
-            for (int c = 0; c < SAVEPREVIEW_WIDTH; ++c)
-            {
-                const int x = left + c * width / SAVEPREVIEW_WIDTH;
-                saveg_preview_cache.pixels[r * SAVEPREVIEW_WIDTH + c] =
-                    saveg_pixel_to_palette(I_VideoBuffer[x * SCREENHEIGHT + y]);
-            }
-        }
         saveg_preview_cache.valid = 1;
     }
     saveg_preview_cache.requested = 0;
