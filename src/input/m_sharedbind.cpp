@@ -2,7 +2,9 @@
 // shared layer: files, video and post effects, sound and music, mouse,
 // gamepad and keyboard settings, the player's network name. Each engine
 // binds these with M_BindSharedSettings and its own rows in its binding
-// module; a row neither binds stays out of that engine's file.
+// module; a row neither binds stays out of that engine's file. It also
+// owns the settings that no module of either engine owns, and binds each
+// engine's row tables.
 // Depends on: the configuration binder and the shared modules that own the
 // variables (video, palette, post effects, screenshots, sound, input,
 // gamepad, network client, tic loop, worker threads, WAD autoload).
@@ -26,14 +28,22 @@
 #include "v_video.h"
 #include "w_main.h"
 
+static char empty_text[] = "";
+
+int organize_screenshots = 0;
+int show_startup_launcher = 1;
+int launcher_position_x = 0;
+int launcher_position_y = 0;
+int launcher_width_x = 0;
+int launcher_width_y = 0;
+char *launcher_default_iwad = empty_text;
+char *launcher_command_line = empty_text;
+int vid_vga_porch_flash = 0;
+int vid_fullscreen_width = 0;
+int vid_fullscreen_height = 0;
+
 namespace
 {
-
-struct int_binding_t
-{
-    const char *name;
-    int *location;
-};
 
 struct float_binding_t
 {
@@ -41,19 +51,22 @@ struct float_binding_t
     float *location;
 };
 
-struct string_binding_t
-{
-    const char *name;
-    char **location;
-};
-
 // Integer rows (decimal and hexadecimal) by group.
-constexpr int_binding_t int_bindings[] = {
+constexpr m_int_row_t int_bindings[] = {
     // Files and folders
+    {"organize_screenshots", &organize_screenshots},
+    {"show_startup_launcher", &show_startup_launcher},
+    {"launcher_position_x", &launcher_position_x},
+    {"launcher_position_y", &launcher_position_y},
+    {"launcher_width_x", &launcher_width_x},
+    {"launcher_width_y", &launcher_width_y},
     {"autoload_wad", &autoload_wad},
     {"screenshots_png_compression", &screenshots_png_compression},
     {"screenshots_jpg_quality", &screenshots_jpg_quality},
     // Video
+    {"vid_vga_porch_flash", &vid_vga_porch_flash},
+    {"vid_fullscreen_width", &vid_fullscreen_width},
+    {"vid_fullscreen_height", &vid_fullscreen_height},
     {"vid_startup_delay", &vid_startup_delay},
     {"vid_resize_delay", &vid_resize_delay},
     {"vid_fullscreen", &vid_fullscreen},
@@ -171,7 +184,9 @@ constexpr float_binding_t float_bindings[] = {
     {"libsamplerate_scale", &libsamplerate_scale},
 };
 
-constexpr string_binding_t string_bindings[] = {
+constexpr m_string_row_t string_bindings[] = {
+    {"launcher_default_iwad", &launcher_default_iwad},
+    {"launcher_command_line", &launcher_command_line},
     {"screenshots_path", &ShotPathConfig},
     {"music_pack_path", &music_pack_path},
     {"screenshots_format", &screenshots_format},
@@ -188,20 +203,62 @@ constexpr string_binding_t string_bindings[] = {
 
 }  // namespace
 
+void M_BindIntRows(const m_int_row_t *rows, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        M_BindIntVariable(rows[i].name, rows[i].location);
+    }
+}
+
+void M_BindStringRows(const m_string_row_t *rows, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        M_BindStringVariable(rows[i].name, rows[i].location);
+    }
+}
+
+void M_BindKeyPairRows(const m_key_pair_row_t *rows, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        M_BindIntVariableKeybind(rows[i].name, rows[i].location, rows[i].name2, rows[i].location2);
+    }
+}
+
+void M_BindMessagePlayerKeys(int *keys, int *keys2, const int *defaults, int count)
+{
+    char name[40];
+    char name2[40];
+    for (int i = 0; i < count; ++i)
+    {
+        snprintf(name, sizeof(name), "key_multi_msgplayer%i", i + 1);
+        snprintf(name2, sizeof(name2), "key_multi_msgplayer%i_2", i + 1);
+        M_BindIntVariableKeybind(name, &keys[i], name2, &keys2[i]);
+        keys[i] = defaults[i];
+        keys2[i] = 0;
+    }
+}
+
+void M_BindChatMacros(char **macros, int count)
+{
+    char name[40];
+    for (int i = 0; i < count; ++i)
+    {
+        snprintf(name, sizeof(name), "chatmacro%i", i);
+        M_BindStringVariable(name, &macros[i]);
+    }
+}
+
 void M_BindSharedSettings()
 {
-    for (const int_binding_t &b : int_bindings)
-    {
-        M_BindIntVariable(b.name, b.location);
-    }
+    M_BindIntRows(int_bindings);
     for (const float_binding_t &b : float_bindings)
     {
         M_BindFloatVariable(b.name, b.location);
     }
-    for (const string_binding_t &b : string_bindings)
-    {
-        M_BindStringVariable(b.name, b.location);
-    }
+    M_BindStringRows(string_bindings);
     // The physical button behind each virtual gamepad button.
     char name[32];
     for (int i = 0; i < NUM_PHYSICAL_BUTTONS; ++i)

@@ -42,31 +42,8 @@
 namespace
 {
 
-struct int_binding_t
-{
-    const char *name;
-    int *location;
-};
-
-struct string_binding_t
-{
-    const char *name;
-    char **location;
-};
-
-struct key_pair_t
-{
-    const char *name;
-    int *location;
-    const char *name2;
-    int *location2;
-};
-
 // Integer rows (decimal and hexadecimal), in the order of their groups.
-constexpr int_binding_t int_bindings[] = {
-    {"vid_vga_porch_flash", &vid_vga_porch_flash},
-    {"vid_fullscreen_width", &vid_fullscreen_width},
-    {"vid_fullscreen_height", &vid_fullscreen_height},
+constexpr m_int_row_t int_bindings[] = {
     {"vid_screenwipe", &vid_screenwipe},
     {"vid_graphical_startup", &vid_graphical_startup},
     {"vid_banners", &vid_banners},
@@ -87,13 +64,7 @@ constexpr int_binding_t int_bindings[] = {
     {"joybtn_invleft", &joybinvleft},
     {"joybtn_invright", &joybinvright},
     {"joybtn_useartifact", &joybuseartifact},
-    {"organize_screenshots", &organize_screenshots},
     {"organize_savefiles", &organize_savefiles},
-    {"show_startup_launcher", &show_startup_launcher},
-    {"launcher_position_x", &launcher_position_x},
-    {"launcher_position_y", &launcher_position_y},
-    {"launcher_width_x", &launcher_width_x},
-    {"launcher_width_y", &launcher_width_y},
     {"dp_screen_size", &dp_screen_size},
     {"dp_detail_level", &dp_detail_level},
     {"dp_menu_shading", &dp_menu_shading},
@@ -166,15 +137,13 @@ constexpr int_binding_t int_bindings[] = {
     {"rewind_timeout", &rewind_timeout},
 };
 
-constexpr string_binding_t string_bindings[] = {
+constexpr m_string_row_t string_bindings[] = {
     {"savegames_path", &SavePathConfig},
-    {"launcher_default_iwad", &launcher_default_iwad},
-    {"launcher_command_line", &launcher_command_line},
 };
 
 // This engine's controls (keys and mouse buttons) with a second binding;
 // the shared keys are bound by M_BindSharedKeys.
-constexpr key_pair_t key_pairs[] = {
+constexpr m_key_pair_row_t key_pairs[] = {
     {"key_lookup", &key_lookup, "key_lookup2", &key_lookup2},
     {"key_lookdown", &key_lookdown, "key_lookdown2", &key_lookdown2},
     {"key_lookcenter", &key_lookcenter, "key_lookcenter2", &key_lookcenter2},
@@ -202,7 +171,6 @@ constexpr key_pair_t key_pairs[] = {
     {"mouseb_useartifact", &mousebuseartifact, "mouseb_useartifact2", &mousebuseartifact2},
 };
 
-
 // Chat message keys of players 1 to 8.
 constexpr int msgplayer_defaults[NUM_MSGPLAYER_KEYS] = {'b', 'r', 'y', 'g', 'j', 'w', 'h', 'p'};
 
@@ -223,41 +191,24 @@ constexpr const char *chat_macro_defaults[NUM_CHAT_MACROS] = {
 
 void D_BindVariables()
 {
-    char name[40];
-    char name2[40];
-
-    for (int i = 0; i < NUM_MSGPLAYER_KEYS; ++i)
-    {
-        snprintf(name, sizeof(name), "key_multi_msgplayer%i", i + 1);
-        snprintf(name2, sizeof(name2), "key_multi_msgplayer%i_2", i + 1);
-        M_BindIntVariableKeybind(name, &key_multi_msgplayer[i], name2, &key_multi_msgplayer2[i]);
-        key_multi_msgplayer[i] = msgplayer_defaults[i];
-    }
+    M_BindMessagePlayerKeys(key_multi_msgplayer, key_multi_msgplayer2, msgplayer_defaults, NUM_MSGPLAYER_KEYS);
 
     for (int i = 0; i < NUM_CHAT_MACROS; ++i)
     {
         // Built-in texts: the configuration replaces them without freeing.
         chat_macros[i] = const_cast<char *>(chat_macro_defaults[i]);
-        snprintf(name, sizeof(name), "chatmacro%i", i);
-        M_BindStringVariable(name, &chat_macros[i]);
     }
+    M_BindChatMacros(chat_macros, NUM_CHAT_MACROS);
 
-    for (const int_binding_t &b : int_bindings)
-    {
-        M_BindIntVariable(b.name, b.location);
-    }
-    for (const string_binding_t &b : string_bindings)
-    {
-        M_BindStringVariable(b.name, b.location);
-    }
+    M_BindIntRows(int_bindings);
+    M_BindStringRows(string_bindings);
     M_BindSharedSettings();
     M_BindSharedKeys();
-    for (const key_pair_t &b : key_pairs)
-    {
-        M_BindIntVariableKeybind(b.name, b.location, b.name2, b.location2);
-    }
+    M_BindKeyPairRows(key_pairs);
 
     // The artifacts' keys and mouse buttons, by their names.
+    char name[40];
+    char name2[40];
     for (int i = 0; i < NUM_ARTIKEYS; ++i)
     {
         snprintf(name, sizeof(name), "key_arti_%s", artikey_names[i]);

@@ -22,17 +22,3 @@ int rewind_enable = 1;
 int rewind_interval = 1;
 int rewind_depth = 60;
 int rewind_timeout = 10;
-
-static char empty_text[] = "";
-
-int organize_screenshots = 0;
-int show_startup_launcher = 1;
-int launcher_position_x = 0;
-int launcher_position_y = 0;
-int launcher_width_x = 0;
-int launcher_width_y = 0;
-char *launcher_default_iwad = empty_text;
-char *launcher_command_line = empty_text;
-int vid_vga_porch_flash = 0;
-int vid_fullscreen_width = 0;
-int vid_fullscreen_height = 0;

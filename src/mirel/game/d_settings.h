@@ -1,10 +1,11 @@
-// Settings that the configuration file keeps and that no single Mirel
-// module owns: some are read by several modules, and the rows of the
-// file's "Startup launcher" section and a few display rows are only kept
-// for the file.
-// Depends on: the simulation's interface (p_game.h).
+// Settings that the configuration file keeps, that no single Mirel module
+// owns and that several modules read; the rows only kept for the file are
+// the shared layer's (m_sharedbind.h).
+// Depends on: the simulation's interface (p_game.h), the shared settings
+// rows (m_sharedbind.h).
 #pragma once
 
+#include "m_sharedbind.h"
 #include "p_game.h"
 
 // ---- Game play ----
@@ -30,16 +31,5 @@ extern int rewind_interval;
 extern int rewind_depth;
 extern int rewind_timeout;
 
-// ---- Kept for the configuration file only ----
-
-extern int organize_screenshots;
-extern int show_startup_launcher;
-extern int launcher_position_x;
-extern int launcher_position_y;
-extern int launcher_width_x;
-extern int launcher_width_y;
-extern char *launcher_default_iwad;
-extern char *launcher_command_line;
-extern int vid_vga_porch_flash;
-extern int vid_fullscreen_width;
-extern int vid_fullscreen_height;
+// The settings both engines keep only for their configuration files
+// (and organize_screenshots): m_sharedbind.h.

@@ -8,7 +8,6 @@
 
 #include "d_main.h"
 
-#include <cstdio>
 
 #include "am_map.h"
 #include "ct_chat.h"
@@ -49,41 +48,12 @@
 namespace
 {
 
-struct int_binding_t
-{
-    const char *name;
-    int *location;
-};
-
-struct string_binding_t
-{
-    const char *name;
-    char **location;
-};
-
-struct key_pair_t
-{
-    const char *name;
-    int *location;
-    const char *name2;
-    int *location2;
-};
-
 // Integer rows (decimal and hexadecimal) by group.
-static constexpr int_binding_t int_bindings[] = {
+static constexpr m_int_row_t int_bindings[] = {
     // Files and folders
-    {"organize_screenshots", &organize_screenshots},
     {"organize_savefiles", &organize_savefiles},
     {"autoload_deh", &autoload_deh},
-    {"show_startup_launcher", &show_startup_launcher},
-    {"launcher_position_x", &launcher_position_x},
-    {"launcher_position_y", &launcher_position_y},
-    {"launcher_width_x", &launcher_width_x},
-    {"launcher_width_y", &launcher_width_y},
     // Video
-    {"vid_vga_porch_flash", &vid_vga_porch_flash},
-    {"vid_fullscreen_width", &vid_fullscreen_width},
-    {"vid_fullscreen_height", &vid_fullscreen_height},
     {"vid_screenwipe", &vid_screenwipe},
     {"vid_diskicon", &vid_diskicon},
     {"vid_enzarn", &vid_enzarn},
@@ -210,16 +180,14 @@ static constexpr int_binding_t int_bindings[] = {
     {"always_run", &always_run},
 };
 
-static constexpr string_binding_t string_bindings[] = {
+static constexpr m_string_row_t string_bindings[] = {
     {"savegames_path", &SavePathConfig},
-    {"launcher_default_iwad", &launcher_default_iwad},
-    {"launcher_command_line", &launcher_command_line},
     {"gp_revealed_secrets_msg", &gp_revealed_secrets_msg},
 };
 
 // This engine's controls with a second binding (the shared ones are bound
 // by M_BindSharedKeys).
-static constexpr key_pair_t key_pairs[] = {
+static constexpr m_key_pair_row_t key_pairs[] = {
     {"key_message_refresh", &key_message_refresh, "key_message_refresh2", &key_message_refresh2},
 };
 
@@ -227,38 +195,15 @@ static constexpr key_pair_t key_pairs[] = {
 
 void D_BindVariables()
 {
-    for (const int_binding_t &b : int_bindings)
-    {
-        M_BindIntVariable(b.name, b.location);
-    }
-    for (const string_binding_t &b : string_bindings)
-    {
-        M_BindStringVariable(b.name, b.location);
-    }
+    M_BindIntRows(int_bindings);
+    M_BindStringRows(string_bindings);
     M_BindSharedSettings();
     M_BindSharedKeys();
-    for (const key_pair_t &b : key_pairs)
-    {
-        M_BindIntVariableKeybind(b.name, b.location, b.name2, b.location2);
-    }
+    M_BindKeyPairRows(key_pairs);
 
-    char name[32];
     // This engine has four players; the rows of players 5 to 8 belong to
     // the other engine.
     static constexpr int msgplayer_defaults[MAXPLAYERS] = {'g', 'i', 'b', 'r'};
-    for (int i = 0; i < MAXPLAYERS; ++i)
-    {
-        char name2[32];
-        snprintf(name, sizeof(name), "key_multi_msgplayer%i", i + 1);
-        snprintf(name2, sizeof(name2), "key_multi_msgplayer%i_2", i + 1);
-        M_BindIntVariableKeybind(name, &key_multi_msgplayer[i], name2, &key_multi_msgplayer2[i]);
-        key_multi_msgplayer[i] = msgplayer_defaults[i];
-        key_multi_msgplayer2[i] = 0;
-    }
-
-    for (int i = 0; i < NUM_CHAT_MACROS; ++i)
-    {
-        snprintf(name, sizeof(name), "chatmacro%i", i);
-        M_BindStringVariable(name, &chat_macros[i]);
-    }
+    M_BindMessagePlayerKeys(key_multi_msgplayer, key_multi_msgplayer2, msgplayer_defaults, MAXPLAYERS);
+    M_BindChatMacros(chat_macros, NUM_CHAT_MACROS);
 }

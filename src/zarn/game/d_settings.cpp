@@ -29,17 +29,3 @@ static char macro8[] = "I'll take care of it.";
 static char macro9[] = "Yes";
 char *chat_macros[NUM_CHAT_MACROS] = {macro0, macro1, macro2, macro3, macro4,
                                       macro5, macro6, macro7, macro8, macro9};
-
-static char no_text[] = "";
-
-int organize_screenshots = 0;
-int show_startup_launcher = 1;
-int launcher_position_x = 0;
-int launcher_position_y = 0;
-int launcher_width_x = 0;
-int launcher_width_y = 0;
-char *launcher_default_iwad = no_text;
-char *launcher_command_line = no_text;
-int vid_vga_porch_flash = 0;
-int vid_fullscreen_width = 0;
-int vid_fullscreen_height = 0;

@@ -1,8 +1,10 @@
 // Settings that the configuration file keeps and that no single module
-// owns: some are read by several modules, and the rows of the file's
-// "Startup launcher" section and a few display rows are only kept for the
-// file.
+// owns and that are read by several modules; the rows only kept for the
+// file are the shared layer's (m_sharedbind.h).
+// Depends on: the shared settings rows (m_sharedbind.h).
 #pragma once
+
+#include "m_sharedbind.h"
 
 // ---- Game play ----
 
@@ -27,16 +29,5 @@ constexpr int NUM_CHAT_MACROS = 10;
 // replaced as a whole by the configuration.
 extern char *chat_macros[NUM_CHAT_MACROS];
 
-// ---- Kept for the configuration file only ----
-
-extern int organize_screenshots;
-extern int show_startup_launcher;
-extern int launcher_position_x;
-extern int launcher_position_y;
-extern int launcher_width_x;
-extern int launcher_width_y;
-extern char *launcher_default_iwad;
-extern char *launcher_command_line;
-extern int vid_vga_porch_flash;
-extern int vid_fullscreen_width;
-extern int vid_fullscreen_height;
+// The settings both engines keep only for their configuration files
+// (and organize_screenshots): m_sharedbind.h.
