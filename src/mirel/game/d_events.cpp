@@ -22,6 +22,7 @@
 #include "d_net.h"
 #include "d_player.h"
 #include "d_settings.h"
+#include "d_toggle.h"
 #include "g_controls.h"
 #include "g_demo.h"
 #include "g_game.h"
@@ -41,13 +42,6 @@
 static constexpr int SFX_TOGGLE = 43;
 static constexpr int KEY_CODE_RSHIFT = 182;
 static constexpr int KEY_CODE_RALT = 184;
-
-// A key press of a control's first or second binding; unbound controls (0)
-// never match.
-static bool Pressed(const event_t *ev, int key, int key2)
-{
-    return ev->type == ev_keydown && ev->data1 != 0 && (ev->data1 == key || ev->data1 == key2);
-}
 
 static bool Released(const event_t *ev, int key, int key2)
 {
@@ -301,13 +295,6 @@ static bool SwitchSoundtrack()
     return true;
 }
 
-struct toggle_key_t
-{
-    const int *key;
-    const int *key2;
-    bool (*act)();
-};
-
 static const toggle_key_t toggle_keys[] = {
     {&key_flip_levels, &key_flip_levels2, ToggleFlipLevels},
     {&key_widget_enable, &key_widget_enable2, ToggleWidgets},
@@ -326,25 +313,25 @@ static const toggle_key_t toggle_keys[] = {
 
 static void KeyDown(const event_t *ev)
 {
-    if (Pressed(ev, key_prevweapon, key_prevweapon2))
+    if (D_KeyPressed(ev, key_prevweapon, key_prevweapon2))
     {
         next_weapon = -1;
     }
-    else if (Pressed(ev, key_nextweapon, key_nextweapon2))
+    else if (D_KeyPressed(ev, key_nextweapon, key_nextweapon2))
     {
         next_weapon = 1;
     }
-    if (Pressed(ev, key_invleft, key_invleft2))
+    if (D_KeyPressed(ev, key_invleft, key_invleft2))
     {
         InventoryLeft();
         return;
     }
-    if (Pressed(ev, key_invright, key_invright2))
+    if (D_KeyPressed(ev, key_invright, key_invright2))
     {
         InventoryRight();
         return;
     }
-    if (Pressed(ev, key_pause, key_pause2) && !MenuActive && !askforquit)
+    if (D_KeyPressed(ev, key_pause, key_pause2) && !MenuActive && !askforquit)
     {
         sendpause = 1;
         return;
@@ -353,13 +340,7 @@ static void KeyDown(const event_t *ev)
     {
         gamekeydown[ev->data1] = 1;
     }
-    for (const toggle_key_t &toggle : toggle_keys)
-    {
-        if (Pressed(ev, *toggle.key, *toggle.key2) && !toggle.act())
-        {
-            return;
-        }
-    }
+    D_RunToggleKeys(toggle_keys, ev);
 }
 
 static bool Binding(int button, int a, int b)
@@ -539,19 +520,19 @@ static void SpyNextPlayer()
 static bool SpecialStages(const event_t *ev)
 {
     if (gameaction == ga_nothing && (demoplayback || gamestate == GS_INTERMISSION) &&
-        Pressed(ev, key_pause, key_pause2) && !askforquit)
+        D_KeyPressed(ev, key_pause, key_pause2) && !askforquit)
     {
         TogglePauseLocally();
         return true;
     }
 
-    if ((demoplayback || gamestate == GS_DEMOSCREEN) && Pressed(ev, key_demospeed, key_demospeed2))
+    if ((demoplayback || gamestate == GS_DEMOSCREEN) && D_KeyPressed(ev, key_demospeed, key_demospeed2))
     {
         singletics = !singletics;
         return true;
     }
 
-    if (gamestate == GS_LEVEL && !deathmatch && Pressed(ev, key_spy, key_spy2))
+    if (gamestate == GS_LEVEL && !deathmatch && D_KeyPressed(ev, key_spy, key_spy2))
     {
         SpyNextPlayer();
         return true;
@@ -578,7 +559,7 @@ static bool SpecialStages(const event_t *ev)
         return true;
     }
 
-    if (Pressed(ev, key_rewind, key_rewind2))
+    if (D_KeyPressed(ev, key_rewind, key_rewind2))
     {
         if (rewind_enable && !netgame && !demoplayback && !demorecording && gamestate <= GS_FINALE)
         {

@@ -17,6 +17,7 @@
 #include "d_iwad.h"
 #include "d_loop.h"
 #include "d_main.h"
+#include "d_toggle.h"
 #include "d_zarnloop.h"
 #include "f_finale.h"
 #include "g_controls.h"
@@ -35,13 +36,6 @@
 #include "sounds.h"
 #include "st_cheat.h"
 #include "st_stuff.h"
-
-// A key press of a control's first or second binding; unbound controls (0)
-// never match.
-static bool Pressed(const event_t *ev, int key, int key2)
-{
-    return ev->type == ev_keydown && ev->data1 != 0 && (ev->data1 == key || ev->data1 == key2);
-}
 
 static void Message(const char *text)
 {
@@ -193,13 +187,6 @@ static bool SwitchSoundtrack()
     return true;
 }
 
-struct toggle_key_t
-{
-    const int *key;
-    const int *key2;
-    bool (*act)();
-};
-
 static const toggle_key_t toggle_keys[] = {
     {&key_flip_levels, &key_flip_levels2, ToggleFlipLevels},
     {&key_widget_enable, &key_widget_enable2, ToggleWidgets},
@@ -220,16 +207,16 @@ static void KeyDown(const event_t *ev)
 {
     const int key = ev->data1;
 
-    if (Pressed(ev, key_prevweapon, key_prevweapon2))
+    if (D_KeyPressed(ev, key_prevweapon, key_prevweapon2))
     {
         next_weapon = -1;
     }
-    else if (Pressed(ev, key_nextweapon, key_nextweapon2))
+    else if (D_KeyPressed(ev, key_nextweapon, key_nextweapon2))
     {
         next_weapon = 1;
     }
 
-    if (Pressed(ev, key_pause, key_pause2))
+    if (D_KeyPressed(ev, key_pause, key_pause2))
     {
         sendpause = 1;
     }
@@ -238,13 +225,7 @@ static void KeyDown(const event_t *ev)
         gamekeydown[key] = true;
     }
 
-    for (const toggle_key_t &toggle : toggle_keys)
-    {
-        if (Pressed(ev, *toggle.key, *toggle.key2) && !toggle.act())
-        {
-            return;
-        }
-    }
+    D_RunToggleKeys(toggle_keys, ev);
 }
 
 static void MouseButtons(const event_t *ev)
@@ -381,7 +362,7 @@ static bool LevelResponders(const event_t *ev)
 bool G_Responder(const event_t *ev)
 {
     if (gameaction == ga_nothing && (demoplayback || gamestate == GS_INTERMISSION) &&
-        Pressed(ev, key_pause, key_pause2))
+        D_KeyPressed(ev, key_pause, key_pause2))
     {
         paused ^= 2;
         if (paused & 2)
@@ -395,13 +376,13 @@ bool G_Responder(const event_t *ev)
         return true;
     }
 
-    if ((demoplayback || gamestate == GS_DEMOSCREEN) && Pressed(ev, key_demospeed, key_demospeed2))
+    if ((demoplayback || gamestate == GS_DEMOSCREEN) && D_KeyPressed(ev, key_demospeed, key_demospeed2))
     {
         singletics = !singletics;
         return true;
     }
 
-    if (gamestate == GS_LEVEL && Pressed(ev, key_spy, key_spy2) && (singledemo || !deathmatch))
+    if (gamestate == GS_LEVEL && D_KeyPressed(ev, key_spy, key_spy2) && (singledemo || !deathmatch))
     {
         do
         {
@@ -429,7 +410,7 @@ bool G_Responder(const event_t *ev)
         return true;
     }
 
-    if (Pressed(ev, key_rewind, key_rewind2))
+    if (D_KeyPressed(ev, key_rewind, key_rewind2))
     {
         const bool state_ok = gamestate == GS_LEVEL || gamestate == GS_INTERMISSION ||
                               gamestate == GS_FINALE;
