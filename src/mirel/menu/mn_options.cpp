@@ -190,21 +190,6 @@ void MN_FillBackground()
 
 // ---- Stepping ----
 
-int MN_StepWrap(int value, int direction, int low, int high)
-{
-    return M_StepWrap(value, direction, low, high);
-}
-
-int MN_StepClamp(int value, int direction, int low, int high)
-{
-    return M_StepClamp(value, direction, low, high);
-}
-
-float MN_StepFloat(float value, int direction, float step, float low, float high)
-{
-    return M_StepFloat(value, direction, step, low, high);
-}
-
 void MN_ChangeSound(bool changed)
 {
     if (!changed)

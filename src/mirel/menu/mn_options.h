@@ -6,6 +6,7 @@
 // Depends on: the menu framework (mn_local.h).
 #pragma once
 
+#include "m_optstep.h"
 #include "mn_local.h"
 
 // ---- Colour pairs of value texts ----
@@ -69,13 +70,8 @@ void MN_Centered(const char *text, int y, int cr_index);
 
 // ---- Stepping ----
 
-// The candidate of a step (-1 keep, 0 down, any other up), then wrapped
-// (below low gives high, above high gives low) or clamped.
-int MN_StepWrap(int value, int direction, int low, int high);
-int MN_StepClamp(int value, int direction, int low, int high);
-// Floats: +step, -step or nothing; limited to low..high, else snapped to
-// the nearest thousandth.
-float MN_StepFloat(float value, int direction, float step, float low, float high);
+// Values step by the shared rules (m_optstep.h: M_StepWrap, M_StepClamp,
+// M_StepFloat).
 // Stores next with the value-change sound when it differs (not while the
 // selected row of the open page is a value or choice row: the responder
 // sounds then).
@@ -83,11 +79,11 @@ void MN_Set(int *variable, int next);
 void MN_SetFloat(float *variable, float next);
 inline void MN_Wrap(int *variable, int direction, int low, int high)
 {
-    MN_Set(variable, MN_StepWrap(*variable, direction, low, high));
+    MN_Set(variable, M_StepWrap(*variable, direction, low, high));
 }
 inline void MN_Clamp(int *variable, int direction, int low, int high)
 {
-    MN_Set(variable, MN_StepClamp(*variable, direction, low, high));
+    MN_Set(variable, M_StepClamp(*variable, direction, low, high));
 }
 // The value-change sound rule on its own.
 void MN_ChangeSound(bool changed);

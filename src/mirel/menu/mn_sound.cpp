@@ -240,7 +240,7 @@ static void Sound(int row, mn_shown_t *s)
 
 static void M_MK_Controls_Acceleration(int d)
 {
-    MN_SetFloat(&mouse_acceleration, MN_StepFloat(mouse_acceleration, d, 0.1f, 1.0f, 5.0f));
+    MN_SetFloat(&mouse_acceleration, M_StepFloat(mouse_acceleration, d, 0.1f, 1.0f, 5.0f));
 }
 static void M_MK_Controls_Threshold(int d)
 {

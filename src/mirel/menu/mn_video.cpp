@@ -94,7 +94,7 @@ static void M_MK_TrueColor(int direction)
 static void M_MK_RenderingRes(int direction)
 {
     const int before = vid_resolution;
-    const int after = MN_StepWrap(before, direction, 1, 6);
+    const int after = M_StepWrap(before, direction, 1, 6);
     MN_Set(&vid_resolution, after);
     if (after != before && before > 0)
     {
@@ -466,7 +466,7 @@ static void M_MK_Saturation(int d)
 static void ColourFloat(float *v, int d, float low)
 {
     ShadePause();
-    MN_SetFloat(v, MN_StepFloat(*v, d, 0.025f, low, 2.0f));
+    MN_SetFloat(v, M_StepFloat(*v, d, 0.025f, low, 2.0f));
     MN_SetHook(M_MK_ColorHook);
 }
 static void M_MK_Contrast(int d)

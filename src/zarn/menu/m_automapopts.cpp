@@ -24,7 +24,7 @@ constexpr const char *zoom_texts[] = {"TRACKING", "FIXED"};
 
 void M_MK_Automap_Colors(int choice)
 {
-    M_MK_Store(&automap_scheme, M_MK_StepWrap(automap_scheme, choice, 0, 3));
+    M_MK_Store(&automap_scheme, M_StepWrap(automap_scheme, choice, 0, 3));
 }
 
 void M_MK_Automap_Smooth(int)
@@ -35,7 +35,7 @@ void M_MK_Automap_Smooth(int)
 
 void M_MK_Automap_Thick(int choice)
 {
-    M_MK_Store(&automap_thick, M_MK_StepWrap(automap_thick, choice, 0, 6));
+    M_MK_Store(&automap_thick, M_StepWrap(automap_thick, choice, 0, 6));
 }
 
 void M_MK_Automap_Square(int)
@@ -45,7 +45,7 @@ void M_MK_Automap_Square(int)
 
 void M_MK_Automap_Secrets(int choice)
 {
-    M_MK_Store(&automap_secrets, M_MK_StepWrap(automap_secrets, choice, 0, 2));
+    M_MK_Store(&automap_secrets, M_StepWrap(automap_secrets, choice, 0, 2));
 }
 
 void M_MK_Automap_Blink(int)
@@ -65,7 +65,7 @@ void M_MK_Automap_Overlay(int)
 
 void M_MK_Automap_Shading(int choice)
 {
-    M_MK_Store(&automap_shading, M_MK_StepClamp(automap_shading, choice, 0, 12));
+    M_MK_Store(&automap_shading, M_StepClamp(automap_shading, choice, 0, 12));
 }
 
 void M_MK_Automap_Pan(int)
@@ -80,17 +80,17 @@ void M_MK_Automap_MiniShow(int)
 
 void M_MK_Automap_MiniSize(int choice)
 {
-    M_MK_Store(&automap_mini_size, M_MK_StepClamp(automap_mini_size, choice, 1, 7));
+    M_MK_Store(&automap_mini_size, M_StepClamp(automap_mini_size, choice, 1, 7));
 }
 
 void M_MK_Automap_MiniThick(int choice)
 {
-    M_MK_Store(&automap_mini_thick, M_MK_StepWrap(automap_mini_thick, choice, 0, 6));
+    M_MK_Store(&automap_mini_thick, M_StepWrap(automap_mini_thick, choice, 0, 6));
 }
 
 void M_MK_Automap_MiniShading(int choice)
 {
-    M_MK_Store(&automap_mini_shading, M_MK_StepClamp(automap_mini_shading, choice, 0, 13));
+    M_MK_Store(&automap_mini_shading, M_StepClamp(automap_mini_shading, choice, 0, 13));
 }
 
 void M_MK_Automap_MiniZoom(int)

@@ -68,23 +68,23 @@ void M_Choose_MK_Controls(int)
 
 static void M_MK_Controls_Sensivity(int choice)
 {
-    M_MK_Store(&mouseSensitivity, M_MK_StepClamp(mouseSensitivity, choice, 0, MAX_SENSITIVITY));
+    M_MK_Store(&mouseSensitivity, M_StepClamp(mouseSensitivity, choice, 0, MAX_SENSITIVITY));
 }
 
 static void M_MK_Controls_Sensivity_y(int choice)
 {
     M_MK_Store(&mouse_sensitivity_y,
-               M_MK_StepClamp(mouse_sensitivity_y, choice, 0, MAX_SENSITIVITY));
+               M_StepClamp(mouse_sensitivity_y, choice, 0, MAX_SENSITIVITY));
 }
 
 static void M_MK_Controls_Threshold(int choice)
 {
-    M_MK_Store(&mouse_threshold, M_MK_StepClamp(mouse_threshold, choice, 0, 32));
+    M_MK_Store(&mouse_threshold, M_StepClamp(mouse_threshold, choice, 0, 32));
 }
 
 static void M_MK_Controls_Acceleration(int choice)
 {
-    const float value = M_MK_StepFloat(mouse_acceleration, choice, 0.1f, 1.0f, 5.0f);
+    const float value = M_StepFloat(mouse_acceleration, choice, 0.1f, 1.0f, 5.0f);
     if (value != mouse_acceleration)
     {
         M_StartSound(sfx_stnmov);

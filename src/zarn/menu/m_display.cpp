@@ -70,19 +70,19 @@ void M_Choose_MK_Display(int)
 
 static void M_MK_FOV(int choice)
 {
-    M_MK_Store(&vid_fov, M_MK_StepClamp(vid_fov, choice, 45, 135));
+    M_MK_Store(&vid_fov, M_StepClamp(vid_fov, choice, 45, 135));
     mk_services.InitLightTables();
     mk_services.ExecuteSetViewSize();
 }
 
 static void M_MK_MenuShading(int choice)
 {
-    M_MK_Store(&dp_menu_shading, M_MK_StepClamp(dp_menu_shading, choice, 0, 12));
+    M_MK_Store(&dp_menu_shading, M_StepClamp(dp_menu_shading, choice, 0, 12));
 }
 
 static void M_MK_LevelBrightness(int choice)
 {
-    M_MK_Store(&dp_level_brightness, M_MK_StepClamp(dp_level_brightness, choice, 0, 8));
+    M_MK_Store(&dp_level_brightness, M_StepClamp(dp_level_brightness, choice, 0, 8));
 }
 
 // The colours just chosen are shown without the menu's darkening for a
@@ -95,7 +95,7 @@ static void SuspendShading()
 static void M_MK_Gamma(int choice)
 {
     SuspendShading();
-    M_MK_Store(&vid_gamma, M_MK_StepClamp(vid_gamma, choice, 0, NUM_GAMMA_LEVELS - 1));
+    M_MK_Store(&vid_gamma, M_StepClamp(vid_gamma, choice, 0, NUM_GAMMA_LEVELS - 1));
     // The status bar's palette is -1 until its next tic after a level
     // start; it restores the tint it has chosen, or none.
     mk_services.RestorePalette();
@@ -145,14 +145,14 @@ static void M_MK_B_IntensityHook()
 static void M_MK_Saturation(int choice)
 {
     SuspendShading();
-    M_MK_Store(&vid_saturation, M_MK_StepClamp(vid_saturation, choice, 0, 200));
+    M_MK_Store(&vid_saturation, M_StepClamp(vid_saturation, choice, 0, 200));
     post_rendering_hook = M_MK_SaturationHook;
 }
 
 static void StepColour(float *variable, int choice, float low, void (*hook)())
 {
     SuspendShading();
-    const float value = M_MK_StepFloat(*variable, choice, 0.025f, low, 2.0f);
+    const float value = M_StepFloat(*variable, choice, 0.025f, low, 2.0f);
     if (value != *variable)
     {
         M_StartSound(sfx_stnmov);
@@ -183,7 +183,7 @@ static void M_MK_B_Intensity(int choice)
 
 static void M_MK_MessagesAlignment(int choice)
 {
-    M_MK_Store(&msg_alignment, M_MK_StepWrap(msg_alignment, choice, 0, 2));
+    M_MK_Store(&msg_alignment, M_StepWrap(msg_alignment, choice, 0, 2));
 }
 
 static void M_MK_TextShadows(int)
@@ -193,12 +193,12 @@ static void M_MK_TextShadows(int)
 
 static void M_MK_TextFade(int choice)
 {
-    M_MK_Store(&msg_fade, M_MK_StepWrap(msg_fade, choice, 0, 3));
+    M_MK_Store(&msg_fade, M_StepWrap(msg_fade, choice, 0, 3));
 }
 
 static void M_MK_LocalTime(int choice)
 {
-    M_MK_Store(&msg_local_time, M_MK_StepWrap(msg_local_time, choice, 0, 2));
+    M_MK_Store(&msg_local_time, M_StepWrap(msg_local_time, choice, 0, 2));
 }
 
 // ---- Drawing ----

@@ -72,7 +72,7 @@ int Episodes()
 // value sounds.
 void StepEntry(int entry, int choice, int low, int high)
 {
-    M_MK_Store(&level_select[entry], M_MK_StepWrap(level_select[entry], choice, low, high));
+    M_MK_Store(&level_select[entry], M_StepWrap(level_select[entry], choice, low, high));
 }
 
 void FlipEntry(int entry)

@@ -146,11 +146,11 @@ void Handler(int choice)
     }
     else if (row.rule == CLAMP)
     {
-        M_MK_Store(row.variable, M_MK_StepClamp(*row.variable, choice, row.low, row.high));
+        M_MK_Store(row.variable, M_StepClamp(*row.variable, choice, row.low, row.high));
     }
     else
     {
-        M_MK_Store(row.variable, M_MK_StepWrap(*row.variable, choice, row.low, row.high));
+        M_MK_Store(row.variable, M_StepWrap(*row.variable, choice, row.low, row.high));
     }
     if (row.hook != nullptr)
     {
@@ -173,11 +173,11 @@ void M_MK_Misc_ShotSetup(int choice)
     if (ShotsArePng())
     {
         M_MK_Store(&screenshots_png_compression,
-                   M_MK_StepWrap(screenshots_png_compression, choice, 0, 10));
+                   M_StepWrap(screenshots_png_compression, choice, 0, 10));
     }
     else
     {
-        M_MK_Store(&screenshots_jpg_quality, M_MK_StepWrap(screenshots_jpg_quality, choice, 1, 100));
+        M_MK_Store(&screenshots_jpg_quality, M_StepWrap(screenshots_jpg_quality, choice, 1, 100));
     }
 }
 

@@ -116,21 +116,6 @@ char mk_opl2_option[] = "";
 
 // ---- Stepping ----
 
-int M_MK_StepWrap(int value, int choice, int low, int high)
-{
-    return M_StepWrap(value, choice, low, high);
-}
-
-int M_MK_StepClamp(int value, int choice, int low, int high)
-{
-    return M_StepClamp(value, choice, low, high);
-}
-
-float M_MK_StepFloat(float value, int choice, float step, float low, float high)
-{
-    return M_StepFloat(value, choice, step, low, high);
-}
-
 void M_MK_Store(int *variable, int value)
 {
     if (value != *variable)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "m_local.h"
+#include "m_optstep.h"
 
 // ---- Pages ----
 
@@ -57,15 +58,8 @@ extern const mk_services_t mk_engine_services;
 
 // ---- Stepping ----
 
-// The candidate of a step: choice 0 one down, -1 the stored value, any
-// other value one up. The wrap form turns below low into high and above
-// high into low; the clamp form stops at the ends.
-int M_MK_StepWrap(int value, int choice, int low, int high);
-int M_MK_StepClamp(int value, int choice, int low, int high);
-// The float rule of the colour and acceleration rows: add step (choice
-// 1 and others), subtract it (choice 0) or nothing (-1); below low gives
-// low, above high gives high, anything else is rounded to three decimals.
-float M_MK_StepFloat(float value, int choice, float step, float low, float high);
+// Values step by the shared rules (m_optstep.h: M_StepWrap, M_StepClamp,
+// M_StepFloat).
 // Stores value in *variable, with the value-change sound when it differs.
 void M_MK_Store(int *variable, int value);
 

@@ -234,7 +234,7 @@ static void M_MK_PitchShift(int)
 
 static void M_MK_SFXChannels(int choice)
 {
-    M_MK_Store(&snd_channels, M_MK_StepClamp(snd_channels, choice, 1, MAX_CHANNELS));
+    M_MK_Store(&snd_channels, M_StepClamp(snd_channels, choice, 1, MAX_CHANNELS));
 }
 
 static void M_MK_MuteInactive(int)
@@ -248,7 +248,7 @@ void M_MK_RemasterOST(int direction)
     {
         return;
     }
-    M_MK_Store(&snd_remaster_ost, M_MK_StepWrap(snd_remaster_ost, direction, 0, 2));
+    M_MK_Store(&snd_remaster_ost, M_StepWrap(snd_remaster_ost, direction, 0, 2));
     mk_services.StopMusic();
 
     if (s_last_kind != MUSKIND_TITLE)

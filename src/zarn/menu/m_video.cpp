@@ -187,14 +187,14 @@ static void M_MK_VSyncHook()
 
 static void M_MK_TrueColor(int choice)
 {
-    M_MK_Store(&vid_truecolor, M_MK_StepWrap(vid_truecolor, choice, 0, 2));
+    M_MK_Store(&vid_truecolor, M_StepWrap(vid_truecolor, choice, 0, 2));
     post_rendering_hook = M_MK_TrueColorHook;
 }
 
 static void M_MK_RenderingRes(int choice)
 {
     const int before = vid_resolution;
-    const int after = M_MK_StepWrap(before, choice, 1, 6);
+    const int after = M_StepWrap(before, choice, 1, 6);
     if (after != before)
     {
         M_StartSound(sfx_stnmov);
@@ -212,7 +212,7 @@ static void M_MK_RenderingRes(int choice)
 
 static void M_MK_Widescreen(int choice)
 {
-    M_MK_Store(&vid_widescreen, M_MK_StepWrap(vid_widescreen, choice, 0, 5));
+    M_MK_Store(&vid_widescreen, M_StepWrap(vid_widescreen, choice, 0, 5));
     post_rendering_hook = M_MK_WidescreenHook;
 }
 
@@ -279,18 +279,18 @@ static void M_MK_PixelScaling(int)
 
 static void M_MK_ScreenWipe(int choice)
 {
-    M_MK_Store(&vid_screenwipe, M_MK_StepWrap(vid_screenwipe, choice, 0, 4));
+    M_MK_Store(&vid_screenwipe, M_StepWrap(vid_screenwipe, choice, 0, 4));
 }
 
 static void M_MK_DiskIcon(int choice)
 {
-    M_MK_Store(&vid_diskicon, M_MK_StepWrap(vid_diskicon, choice, 0, 2));
+    M_MK_Store(&vid_diskicon, M_StepWrap(vid_diskicon, choice, 0, 2));
     I_SetLoadingDiskIcon();
 }
 
 static void M_MK_ShowENZARN(int choice)
 {
-    M_MK_Store(&vid_enzarn, M_MK_StepWrap(vid_enzarn, choice, 0, 2));
+    M_MK_Store(&vid_enzarn, M_StepWrap(vid_enzarn, choice, 0, 2));
 }
 
 // The shimmer cannot be combined with the other effects.
@@ -309,7 +309,7 @@ static void M_MK_ShimmeringHOM(int)
 
 static void M_MK_SuperSmoothing(int choice)
 {
-    M_MK_Store(&post_supersample, M_MK_StepWrap(post_supersample, choice, 0, 6));
+    M_MK_Store(&post_supersample, M_StepWrap(post_supersample, choice, 0, 6));
 }
 
 static void M_MK_OverbrightGlow(int)
@@ -324,7 +324,7 @@ static void M_MK_SoftBloom(int)
 
 static void M_MK_AnalogRGBDrift(int choice)
 {
-    M_MK_Store(&post_rgbdrift, M_MK_StepWrap(post_rgbdrift, choice, 0, 2));
+    M_MK_Store(&post_rgbdrift, M_StepWrap(post_rgbdrift, choice, 0, 2));
 }
 
 static void M_MK_VHSLineDistortion(int)
@@ -334,17 +334,17 @@ static void M_MK_VHSLineDistortion(int)
 
 static void M_MK_ScreenVignette(int choice)
 {
-    M_MK_Store(&post_vignette, M_MK_StepWrap(post_vignette, choice, 0, 4));
+    M_MK_Store(&post_vignette, M_StepWrap(post_vignette, choice, 0, 4));
 }
 
 static void M_MK_FilmGrain(int choice)
 {
-    M_MK_Store(&post_filmgrain, M_MK_StepWrap(post_filmgrain, choice, 0, 5));
+    M_MK_Store(&post_filmgrain, M_StepWrap(post_filmgrain, choice, 0, 5));
 }
 
 static void M_MK_MotionBlur(int choice)
 {
-    M_MK_Store(&post_motionblur, M_MK_StepWrap(post_motionblur, choice, 0, 5));
+    M_MK_Store(&post_motionblur, M_StepWrap(post_motionblur, choice, 0, 5));
 }
 
 static void M_MK_DepthOfFieldBlur(int)

@@ -78,7 +78,7 @@ void Handler(int choice)
     }
     else
     {
-        M_MK_Store(row.variable, M_MK_StepWrap(*row.variable, choice, 0, row.count - 1));
+        M_MK_Store(row.variable, M_StepWrap(*row.variable, choice, 0, row.count - 1));
     }
 }
 

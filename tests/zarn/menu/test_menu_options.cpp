@@ -1323,16 +1323,16 @@ TEST_F(MenuOptions, MouseLookOffLevelsTheViewAndMovesTheSky)
 
 TEST(MenuOptionRules, StepsWrapClampAndRoundToThousandths)
 {
-    EXPECT_EQ(M_MK_StepWrap(0, 0, 0, 4), 4);
-    EXPECT_EQ(M_MK_StepWrap(4, 1, 0, 4), 0);
-    EXPECT_EQ(M_MK_StepWrap(2, 7, 0, 4), 3);    // any other choice steps up
-    EXPECT_EQ(M_MK_StepWrap(9, -1, 1, 6), 1);   // re-applied from outside the range
-    EXPECT_EQ(M_MK_StepWrap(INT32_MAX, 1, 0, 4), 0);
-    EXPECT_EQ(M_MK_StepClamp(-20, -1, 0, 12), 0);
-    EXPECT_EQ(M_MK_StepClamp(INT32_MIN, 0, 0, 12), 0);
-    EXPECT_FLOAT_EQ(M_MK_StepFloat(0.1004f, -1, 0.025f, 0.1f, 2.0f), 0.1f);
-    EXPECT_FLOAT_EQ(M_MK_StepFloat(0.0125f, 1, 0.025f, 0.0f, 2.0f), 0.038f);  // half away from zero
-    EXPECT_FLOAT_EQ(M_MK_StepFloat(2.5f, -1, 0.1f, 1.0f, 5.0f), 2.5f);
+    EXPECT_EQ(M_StepWrap(0, 0, 0, 4), 4);
+    EXPECT_EQ(M_StepWrap(4, 1, 0, 4), 0);
+    EXPECT_EQ(M_StepWrap(2, 7, 0, 4), 3);    // any other choice steps up
+    EXPECT_EQ(M_StepWrap(9, -1, 1, 6), 1);   // re-applied from outside the range
+    EXPECT_EQ(M_StepWrap(INT32_MAX, 1, 0, 4), 0);
+    EXPECT_EQ(M_StepClamp(-20, -1, 0, 12), 0);
+    EXPECT_EQ(M_StepClamp(INT32_MIN, 0, 0, 12), 0);
+    EXPECT_FLOAT_EQ(M_StepFloat(0.1004f, -1, 0.025f, 0.1f, 2.0f), 0.1f);
+    EXPECT_FLOAT_EQ(M_StepFloat(0.0125f, 1, 0.025f, 0.0f, 2.0f), 0.038f);  // half away from zero
+    EXPECT_FLOAT_EQ(M_StepFloat(2.5f, -1, 0.1f, 1.0f, 5.0f), 2.5f);
 }
 
 }  // namespace
