@@ -1,6 +1,6 @@
 // Walking the blockmap cells a line crosses: the set-up of the steps and
-// intercepts along each axis.
-// Depends on: fixed-point arithmetic.
+// intercepts along each axis, and the start of a trace.
+// Depends on: fixed-point arithmetic, directed lines.
 
 #include "p_blockwalk.h"
 
@@ -42,4 +42,22 @@ void P_StartBlockWalk(blockwalk_t *walk, fixed_t x1, fixed_t y1, fixed_t x2, fix
     walk->yintercept = WrapAdd(y1 >> MAPBTOFRAC, FixedMul(partial, walk->ystep));
     AxisStep(walk->yt1, walk->yt2, y1, y2, x1, x2, &walk->mapystep, &partial, &walk->xstep);
     walk->xintercept = WrapAdd(x1 >> MAPBTOFRAC, FixedMul(partial, walk->xstep));
+}
+
+void P_StartBlockTrace(blockwalk_t *walk, divline_t *trace, fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2,
+                       fixed_t orgx, fixed_t orgy)
+{
+    if ((WrapSub(x1, orgx) & (MAPBLOCKSIZE - 1)) == 0)
+    {
+        x1 = WrapAdd(x1, FRACUNIT);
+    }
+    if ((WrapSub(y1, orgy) & (MAPBLOCKSIZE - 1)) == 0)
+    {
+        y1 = WrapAdd(y1, FRACUNIT);
+    }
+    trace->x = x1;
+    trace->y = y1;
+    trace->dx = WrapSub(x2, x1);
+    trace->dy = WrapSub(y2, y1);
+    P_StartBlockWalk(walk, WrapSub(x1, orgx), WrapSub(y1, orgy), WrapSub(x2, orgx), WrapSub(y2, orgy));
 }

@@ -2,12 +2,13 @@
 // them: the stepping both engines' path traces and sight checks use. The
 // numbers (the 128-unit cells, the fixed-point intercepts, the 64-cell
 // limit) are those recordings and peers depend on.
-// Depends on: fixed-point arithmetic.
+// Depends on: fixed-point arithmetic, directed lines (the trace).
 #pragma once
 
 #include <cstdint>
 
 #include "m_fixed.h"
+#include "p_divline.h"
 
 // Block map cells are 128 units: a coordinate's cell is its offset from
 // the blockmap origin shifted right by MAPBLOCKSHIFT.
@@ -29,6 +30,13 @@ struct blockwalk_t
 // Sets up a walk from (x1, y1) to (x2, y2), both relative to the blockmap
 // origin.
 void P_StartBlockWalk(blockwalk_t *walk, fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2);
+
+// Sets up the walk of a trace from (x1, y1) to (x2, y2), map coordinates,
+// over a blockmap whose origin is (orgx, orgy). A start on a cell border
+// would meet the lines on that border ambiguously, so it moves one unit
+// right or up first; trace gets the start and the delta to the end.
+void P_StartBlockTrace(blockwalk_t *walk, divline_t *trace, fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2,
+                       fixed_t orgx, fixed_t orgy);
 
 // Visits the cells of the walk, at most 64, calling visit(mapx, mapy) for
 // each; false as soon as a visit returns false.

@@ -21,14 +21,6 @@ static size_t numintercepts;  // capacity
 
 // Thing types the monster search treats apart.
 
-fixed_t P_AproxDistance(fixed_t dx, fixed_t dy)
-{
-    dx = WrapAbs(dx);
-    dy = WrapAbs(dy);
-    const fixed_t shorter = dx < dy ? dx : dy;
-    return WrapSub(WrapAdd(dx, dy), shorter >> 1);
-}
-
 int P_PointOnLineSide(fixed_t x, fixed_t y, const line_t *line)
 {
     const fixed_t lx = line->vertex1->x;
@@ -43,28 +35,6 @@ int P_PointOnLineSide(fixed_t x, fixed_t y, const line_t *line)
     }
     const fixed_t left = FixedMul(line->dy >> FRACBITS, WrapSub(x, lx));
     const fixed_t right = FixedMul(WrapSub(y, ly), line->dx >> FRACBITS);
-    return right >= left;
-}
-
-int P_PointOnDivlineSide(fixed_t x, fixed_t y, const divline_t *line)
-{
-    if (line->dx == 0)
-    {
-        return x <= line->x ? line->dy > 0 : line->dy < 0;
-    }
-    if (line->dy == 0)
-    {
-        return y <= line->y ? line->dx < 0 : line->dx > 0;
-    }
-    const fixed_t px = WrapSub(x, line->x);
-    const fixed_t py = WrapSub(y, line->y);
-    // Products of different signs: the signs alone decide.
-    if ((line->dy ^ line->dx ^ px ^ py) < 0)
-    {
-        return (line->dy ^ px) < 0;
-    }
-    const fixed_t left = FixedMul(line->dy >> 8, px >> 8);
-    const fixed_t right = FixedMul(py >> 8, line->dx >> 8);
     return right >= left;
 }
 
@@ -113,18 +83,6 @@ void P_MakeDivline(const line_t *li, divline_t *dl)
     dl->y = li->vertex1->y;
     dl->dx = li->dx;
     dl->dy = li->dy;
-}
-
-fixed_t P_InterceptVector(const divline_t *v2, const divline_t *v1)
-{
-    const fixed_t den = WrapSub(FixedMul(v1->dy >> 8, v2->dx), FixedMul(v1->dx >> 8, v2->dy));
-    if (den == 0)
-    {
-        return 0;
-    }
-    const fixed_t num =
-        WrapAdd(FixedMul(WrapSub(v1->x, v2->x) >> 8, v1->dy), FixedMul(WrapSub(v2->y, v1->y) >> 8, v1->dx));
-    return FixedDiv(num, den);
 }
 
 void P_CheckIntercepts()
@@ -324,26 +282,8 @@ bool P_PathTraverse(fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2, int flags, t
     P_CheckIntercepts();
     intercept_p = intercepts;
 
-    // A start on a cell border would meet lines at the border ambiguously.
-    if ((WrapSub(x1, bmaporgx) & (MAPBLOCKSIZE - 1)) == 0)
-    {
-        x1 = WrapAdd(x1, FRACUNIT);
-    }
-    if ((WrapSub(y1, bmaporgy) & (MAPBLOCKSIZE - 1)) == 0)
-    {
-        y1 = WrapAdd(y1, FRACUNIT);
-    }
-    trace.x = x1;
-    trace.y = y1;
-    trace.dx = WrapSub(x2, x1);
-    trace.dy = WrapSub(y2, y1);
-
-    x1 = WrapSub(x1, bmaporgx);
-    y1 = WrapSub(y1, bmaporgy);
-    x2 = WrapSub(x2, bmaporgx);
-    y2 = WrapSub(y2, bmaporgy);
     blockwalk_t walk;
-    P_StartBlockWalk(&walk, x1, y1, x2, y2);
+    P_StartBlockTrace(&walk, &trace, x1, y1, x2, y2, bmaporgx, bmaporgy);
     const bool walked = P_WalkBlocks(walk, [flags](int32_t mapx, int32_t mapy) {
         return (!(flags & PT_ADDLINES) || P_BlockLinesIterator(mapx, mapy, PIT_AddLineIntercepts)) &&
                (!(flags & PT_ADDTHINGS) || P_BlockThingsIterator(mapx, mapy, PIT_AddThingIntercepts));

@@ -19,15 +19,6 @@
 struct mobj_t;
 
 
-// A point and a direction.
-struct divline_t
-{
-    fixed_t x;
-    fixed_t y;
-    fixed_t dx;
-    fixed_t dy;
-};
-
 // One line or thing crossed by a traversal, at a 16.16 fraction of the
 // trace (0 its start, 1.0 its end).
 struct intercept_t
@@ -54,19 +45,14 @@ extern intercept_t *intercept_p;
 constexpr int PT_ADDLINES = 1;
 constexpr int PT_ADDTHINGS = 2;
 
-// |dx| + |dy| - min(|dx|, |dy|) / 2.
-fixed_t P_AproxDistance(fixed_t dx, fixed_t dy);
-
 // 0 front, 1 back of a line, by the full-precision test.
 int P_PointOnLineSide(fixed_t x, fixed_t y, const line_t *line);
-// 0 front, 1 back of a divline.
-int P_PointOnDivlineSide(fixed_t x, fixed_t y, const divline_t *line);
 // 0 or 1 when the whole box lies on that side of the line, -1 when the
 // line crosses it.
 int P_BoxOnLineSide(const fixed_t *box, const line_t *line);
 void P_MakeDivline(const line_t *li, divline_t *dl);
-// The fraction along v2 where it meets v1; 0 for parallel lines.
-fixed_t P_InterceptVector(const divline_t *v2, const divline_t *v1);
+// Directed lines (divline_t, P_PointOnDivlineSide, P_InterceptVector) and
+// P_AproxDistance: p_divline.h, included by p_blockwalk.h above.
 
 // The gatherers of the traversal; both always return true.
 bool PIT_AddLineIntercepts(line_t *ld);

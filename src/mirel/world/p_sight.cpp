@@ -104,25 +104,8 @@ static bool SightPathTraverse(fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2)
     P_CheckIntercepts();
     intercept_p = intercepts;
 
-    if ((WrapSub(x1, bmaporgx) & (MAPBLOCKSIZE - 1)) == 0)
-    {
-        x1 = WrapAdd(x1, FRACUNIT);
-    }
-    if ((WrapSub(y1, bmaporgy) & (MAPBLOCKSIZE - 1)) == 0)
-    {
-        y1 = WrapAdd(y1, FRACUNIT);
-    }
-    trace.x = x1;
-    trace.y = y1;
-    trace.dx = WrapSub(x2, x1);
-    trace.dy = WrapSub(y2, y1);
-
-    x1 = WrapSub(x1, bmaporgx);
-    y1 = WrapSub(y1, bmaporgy);
-    x2 = WrapSub(x2, bmaporgx);
-    y2 = WrapSub(y2, bmaporgy);
     blockwalk_t walk;
-    P_StartBlockWalk(&walk, x1, y1, x2, y2);
+    P_StartBlockTrace(&walk, &trace, x1, y1, x2, y2, bmaporgx, bmaporgy);
     if (walk.xt1 < 0 || walk.yt1 < 0 || walk.xt1 >= bmapwidth || walk.yt1 >= bmapheight ||
         walk.xt2 < 0 || walk.yt2 < 0 || walk.xt2 >= bmapwidth || walk.yt2 >= bmapheight)
     {

@@ -1,7 +1,7 @@
 // Plane geometry shared by the simulation and the renderer: partition
 // sides, the subsector of a point, angles from the shared origin by the
-// classic octant method, and the approximate distance. Coordinate
-// differences wrap at 32 bits, as in the classic arithmetic.
+// classic octant method. Coordinate differences wrap at 32 bits, as in
+// the classic arithmetic.
 // Depends on: fixed point, the angle tables, the level's nodes and
 // subsectors (p_setup).
 
@@ -140,12 +140,4 @@ angle_t P_AngleToMobj(const mobj_t *from, const mobj_t *to)
     viewx = from->x;
     viewy = from->y;
     return R_PointToAngleSlope(to->x, to->y);
-}
-
-fixed_t P_AproxDistance(fixed_t dx, fixed_t dy)
-{
-    dx = WrapAbs(dx);
-    dy = WrapAbs(dy);
-    const fixed_t shorter = dx < dy ? dx : dy;
-    return WrapSub(WrapAdd(dx, dy), shorter >> 1);
 }

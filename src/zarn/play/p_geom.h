@@ -1,17 +1,18 @@
 // Plane geometry of the level that the simulation and the renderer share:
 // which side of a BSP partition a point lies on, the subsector containing
-// a point, the angle from an origin to a point, the angle between two map
-// objects and the classic approximate distance.
+// a point, the angle from an origin to a point and the angle between two
+// map objects (the classic approximate distance is p_divline.h's).
 // The angle routines measure from the origin (viewx, viewy): the renderer
 // sets it to the eye for every frame, and the play code stores a position
 // there before asking for an angle from it.
-// Depends on: fixed point, the angle tables, the level's nodes and
-// subsectors.
+// Depends on: fixed point, directed lines, the angle tables, the level's
+// nodes and subsectors.
 #pragma once
 
 #include <cstdint>
 
 #include "m_fixed.h"
+#include "p_divline.h"
 #include "p_world.h"
 #include "tables.h"
 
@@ -38,5 +39,4 @@ angle_t R_PointToAngleBrisko(fixed_t x, fixed_t y);
 // from's position.
 angle_t P_AngleToMobj(const mobj_t *from, const mobj_t *to);
 
-// |dx| + |dy| - min(|dx|, |dy|) / 2.
-fixed_t P_AproxDistance(fixed_t dx, fixed_t dy);
+// P_AproxDistance: p_divline.h, included above.

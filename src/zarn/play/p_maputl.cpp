@@ -63,39 +63,6 @@ int32_t P_PointOnLineSide(fixed_t x, fixed_t y, const line_t *line)
     return right >= left;
 }
 
-int32_t P_PointOnDivlineSide(fixed_t x, fixed_t y, const divline_t *line)
-{
-    if (line->dx == 0)
-    {
-        if (x <= line->x)
-        {
-            return line->dy > 0;
-        }
-        return line->dy < 0;
-    }
-    if (line->dy == 0)
-    {
-        if (y <= line->y)
-        {
-            return line->dx < 0;
-        }
-        return line->dx > 0;
-    }
-
-    const fixed_t px = WrapSub(x, line->x);
-    const fixed_t py = WrapSub(y, line->y);
-
-    // Signs that differ decide at once.
-    if ((line->dy ^ line->dx ^ px ^ py) < 0)
-    {
-        return (line->dy ^ px) < 0;
-    }
-
-    const fixed_t left = FixedMul(line->dy >> 8, px >> 8);
-    const fixed_t right = FixedMul(py >> 8, line->dx >> 8);
-    return right >= left;
-}
-
 int32_t P_BoxOnLineSide(const fixed_t *box, const line_t *line)
 {
     int32_t p1 = 0;
@@ -540,18 +507,6 @@ static int32_t StoreIntercept(fixed_t frac, int32_t isaline, void *d, const char
     return 1;
 }
 
-fixed_t P_InterceptVector(const divline_t *v2, const divline_t *v1)
-{
-    const fixed_t den = WrapSub(FixedMul(v1->dy >> 8, v2->dx), FixedMul(v1->dx >> 8, v2->dy));
-    if (den == 0)
-    {
-        return 0;
-    }
-    const fixed_t num = WrapAdd(FixedMul(WrapSub(v1->x, v2->x) >> 8, v1->dy),
-                                FixedMul(WrapSub(v2->y, v1->y) >> 8, v1->dx));
-    return FixedDiv(num, den);
-}
-
 int32_t PIT_AddLineIntercepts(line_t *line)
 {
     int32_t s1;
@@ -691,29 +646,9 @@ int32_t P_PathTraverseWith(fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2, int32
     ++validcount;
     intercept_p = intercepts;
 
-    // A trace never starts exactly on a cell edge.
-    if ((WrapSub(x1, bmaporgx) & MAPBMASK) == 0)
-    {
-        x1 = WrapAdd(x1, FRACUNIT);
-    }
-    if ((WrapSub(y1, bmaporgy) & MAPBMASK) == 0)
-    {
-        y1 = WrapAdd(y1, FRACUNIT);
-    }
-
-    trace.x = x1;
-    trace.y = y1;
-    trace.dx = WrapSub(x2, x1);
-    trace.dy = WrapSub(y2, y1);
-
-    x1 = WrapSub(x1, bmaporgx);
-    y1 = WrapSub(y1, bmaporgy);
-    x2 = WrapSub(x2, bmaporgx);
-    y2 = WrapSub(y2, bmaporgy);
-
     // Step through the cells the trace touches, at most 64 of them.
     blockwalk_t walk;
-    P_StartBlockWalk(&walk, x1, y1, x2, y2);
+    P_StartBlockTrace(&walk, &trace, x1, y1, x2, y2, bmaporgx, bmaporgy);
     const bool walked = P_WalkBlocks(walk, [flags, line_adder, thing_adder](int32_t mapx, int32_t mapy) {
         return (!(flags & PT_ADDLINES) || P_BlockLinesIterator(mapx, mapy, line_adder)) &&
                (!(flags & PT_ADDTHINGS) || P_BlockThingsIterator(mapx, mapy, thing_adder));

@@ -12,19 +12,11 @@
 #include <cstdint>
 
 #include "m_fixed.h"
+#include "p_divline.h"
 #include "p_geom.h"
 #include "p_world.h"
 
 struct mobj_t;
-
-// A directed line.
-struct divline_t
-{
-    fixed_t x;
-    fixed_t y;
-    fixed_t dx;
-    fixed_t dy;
-};
 
 // One crossing of a traced path.
 struct intercept_t
@@ -69,19 +61,16 @@ extern intercept_t *intercept_p;  // next free entry
 extern int32_t num_intercepts;    // capacity in entries
 
 // ---- Geometry ----
-// P_AproxDistance, the subsector of a point and the angle routines:
-// p_geom.h, included above.
+// The subsector of a point and the angle routines: p_geom.h, included
+// above; directed lines (divline_t, P_PointOnDivlineSide,
+// P_InterceptVector) and P_AproxDistance: p_divline.h.
 
 // 0 front, 1 back; a point on the line counts as its back.
 int32_t P_PointOnLineSide(fixed_t x, fixed_t y, const line_t *line);
-int32_t P_PointOnDivlineSide(fixed_t x, fixed_t y, const divline_t *line);
 // 0 or 1 when the box (BOXTOP ...) lies wholly on one side, -1 when the
 // line crosses it.
 int32_t P_BoxOnLineSide(const fixed_t *box, const line_t *line);
 void P_MakeDivline(const line_t *line, divline_t *dl);
-// Fraction along v2 at which it crosses v1 (0 for parallel lines),
-// saturated by FixedDiv when the quotient does not fit.
-fixed_t P_InterceptVector(const divline_t *v2, const divline_t *v1);
 
 // Sets the four opening globals for a two-sided line; a line without a
 // second side sets openrange to 0 and leaves the other three as they were.
