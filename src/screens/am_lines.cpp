@@ -302,6 +302,23 @@ static int Outcode(int32_t x, int32_t y)
     return code;
 }
 
+void AM_UpdateFarCorner()
+{
+    m_x2 = m_x + m_w;
+    m_y2 = m_y + m_h;
+}
+
+void AM_FitWindowToFrame()
+{
+    const int64_t cx = m_x + m_w / 2;
+    const int64_t cy = m_y + m_h / 2;
+    m_w = FTOM(f_w);
+    m_h = FTOM(f_h);
+    m_x = cx - m_w / 2;
+    m_y = cy - m_h / 2;
+    AM_UpdateFarCorner();
+}
+
 void AM_drawMline(mapline_t ml, int colour)
 {
     if ((ml.a.y < m_y && ml.b.y < m_y) || (ml.a.y > m_y2 && ml.b.y > m_y2) ||

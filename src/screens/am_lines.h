@@ -118,6 +118,13 @@ inline int32_t CYMTOF(int64_t y)
                                 static_cast<uint32_t>(MTOF(y - m_y)));
 }
 
+// ---- Window steps ----
+
+// m_x2 and m_y2 from the window's corner and size.
+void AM_UpdateFarCorner();
+// Sizes the window to the frame at the current scale, keeping its centre.
+void AM_FitWindowToFrame();
+
 // ---- Drawing ----
 
 // Draws a map line in a palette colour: rejected when it lies wholly

@@ -79,6 +79,5 @@ void AM_SetMiniFrameWindow(int left, int top, int width, int height, bool zoom, 
         m_x = centre_x - m_w / 2;
         m_y = centre_y - m_h / 2;
     }
-    m_x2 = m_x + m_w;
-    m_y2 = m_y + m_h;
+    AM_UpdateFarCorner();
 }

@@ -217,12 +217,6 @@ static int64_t StepFraction(int32_t *prev_frac)
     return f;
 }
 
-static void UpdateFarCorner()
-{
-    m_x2 = m_x + m_w;
-    m_y2 = m_y + m_h;
-}
-
 void AM_changeWindowLoc()
 {
     if (m_paninc_x || m_paninc_y)
@@ -268,7 +262,7 @@ void AM_changeWindowLoc()
     {
         m_y = min_y - m_h / 2;
     }
-    UpdateFarCorner();
+    AM_UpdateFarCorner();
 }
 
 void AM_Ticker()
@@ -407,13 +401,7 @@ static void ZoomStep()
         mtof_zoommul = ftom_zoommul = 65536;
         mousewheelzoom = 0;
     }
-    const int64_t cx = m_x + m_w / 2;
-    const int64_t cy = m_y + m_h / 2;
-    m_w = FTOM(f_w);
-    m_h = FTOM(f_h);
-    m_x = cx - m_w / 2;
-    m_y = cy - m_h / 2;
-    UpdateFarCorner();
+    AM_FitWindowToFrame();
 }
 
 // Rotates a frame-pixel step by -mapangle, rounding to whole pixels.
@@ -478,7 +466,7 @@ static void MousePan()
     {
         mouse_pan_frac_y = 0;
     }
-    UpdateFarCorner();
+    AM_UpdateFarCorner();
 }
 
 void AM_UpdateWindow()
@@ -487,7 +475,7 @@ void AM_UpdateWindow()
     {
         m_x = AM_SnapToPixel(viewx >> 4) - m_w / 2;
         m_y = AM_SnapToPixel(viewy >> 4) - m_h / 2;
-        UpdateFarCorner();
+        AM_UpdateFarCorner();
     }
     if (ftom_zoommul != 65536)
     {
@@ -608,7 +596,7 @@ static void ToggleFullZoom()
                                     static_cast<fixed_t>(m_w))
                          : max_scale_mtof);
     }
-    UpdateFarCorner();
+    AM_UpdateFarCorner();
 }
 
 // ---- Highlight ----
@@ -1053,5 +1041,5 @@ void AM_RestoreState(const am_savestate_t *state)
     {
         automapactive = 0;
     }
-    UpdateFarCorner();
+    AM_UpdateFarCorner();
 }

@@ -233,12 +233,6 @@ static void ClearHighlight()
 
 // ---- Opening and closing ----
 
-static void UpdateFarCorner()
-{
-    m_x2 = m_x + m_w;
-    m_y2 = m_y + m_h;
-}
-
 void AM_initVariables()
 {
     automapactive = 1;
@@ -390,7 +384,7 @@ void AM_changeWindowLoc()
     {
         m_y = min_y - (m_h >> 1);
     }
-    UpdateFarCorner();
+    AM_UpdateFarCorner();
 }
 
 void AM_SetMapCenter(fixed_t x, fixed_t y)
@@ -415,7 +409,7 @@ void AM_SetMapCenter(fixed_t x, fixed_t y)
     {
         m_y = min_y - (m_h >> 1);
     }
-    UpdateFarCorner();
+    AM_UpdateFarCorner();
 }
 
 // A map coordinate snapped to the frame-pixel grid (used at resolution 1,
@@ -429,7 +423,7 @@ static void FollowPlayer()
 {
     m_x = AM_SnapToPixel(viewx >> 4) - m_w / 2;
     m_y = AM_SnapToPixel(viewy >> 4) - m_h / 2;
-    UpdateFarCorner();
+    AM_UpdateFarCorner();
 }
 
 static void ClampScale()
@@ -476,13 +470,7 @@ static void ZoomStep()
     }
 
     ClampScale();
-    const int64_t cx = m_x + m_w / 2;
-    const int64_t cy = m_y + m_h / 2;
-    m_w = FTOM(f_w);
-    m_h = FTOM(f_h);
-    m_x = cx - m_w / 2;
-    m_y = cy - m_h / 2;
-    UpdateFarCorner();
+    AM_FitWindowToFrame();
 }
 
 // Rotates a frame-pixel step by -mapangle, rounding to whole pixels.
@@ -558,7 +546,7 @@ static void MousePan()
     {
         mouse_pan_frac_y = 0;
     }
-    UpdateFarCorner();
+    AM_UpdateFarCorner();
 }
 
 // The first part of every full-map frame: follow, zoom, key and mouse pan.
@@ -660,7 +648,7 @@ void AM_RestoreScale()
     {
         m_w = FTOM(f_w);
         m_h = FTOM(f_h);
-        UpdateFarCorner();
+        AM_UpdateFarCorner();
     }
 }
 
@@ -698,7 +686,7 @@ static void ToggleMaxZoom()
         SetScale(FixedDiv(static_cast<int32_t>(static_cast<uint32_t>(f_w) << FRACBITS),
                           static_cast<int32_t>(old_m_w)));
     }
-    UpdateFarCorner();
+    AM_UpdateFarCorner();
 }
 
 // ---- Highlight step ----
