@@ -1,5 +1,5 @@
 // Map lumps read as tables of fixed-size records, for the level loaders of
-// both engines. A table's record count comes from the lump's length; every
+// both engines, and the order of a map's lumps. A table's record count comes from the lump's length; every
 // count that sizes an allocation or a read (a count stored inside a lump
 // included) is checked first, and every error names the lump, its map and
 // the file it came from.
@@ -8,6 +8,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+// Lumps of a map, by their distance from the marker lump.
+enum maplump_t : int32_t
+{
+    ML_LABEL = 0,  // the marker ("E1M1", "MAP01")
+    ML_THINGS = 1,
+    ML_LINEDEFS = 2,
+    ML_SIDEDEFS = 3,
+    ML_VERTEXES = 4,
+    ML_SEGS = 5,
+    ML_SSECTORS = 6,
+    ML_NODES = 7,
+    ML_SECTORS = 8,
+    ML_REJECT = 9,
+    ML_BLOCKMAP = 10,
+    ML_BEHAVIOR = 11,  // the scripts of the maps that have them
+};
 
 // One map lump, read whole: header bytes, then count whole records (a
 // partial record at the end is ignored, as the classic loaders did).

@@ -14,24 +14,10 @@
 #include <cstdint>
 
 #include "p_world.h"
+#include "w_maplump.h"
 #include "w_wad.h"
 
-// Lumps of a map, by their distance from the marker "MAPnn".
-enum
-{
-    ML_LABEL = 0,
-    ML_THINGS = 1,
-    ML_LINEDEFS = 2,
-    ML_SIDEDEFS = 3,
-    ML_VERTEXES = 4,
-    ML_SEGS = 5,
-    ML_SSECTORS = 6,
-    ML_NODES = 7,
-    ML_SECTORS = 8,
-    ML_REJECT = 9,
-    ML_BLOCKMAP = 10,
-    ML_BEHAVIOR = 11,
-};
+// The order of a map's lumps (ML_THINGS ...): w_maplump.h, included above.
 
 // The map being set up: its marker's directory entry and number, and the
 // marker's name ("MAP01").

@@ -9,27 +9,13 @@
 #include <bit>
 #include <cstdint>
 
+#include "w_maplump.h"
 #include "w_nodes.h"
 
 static_assert(std::endian::native == std::endian::little,
               "map records are read in place as little-endian");
 
-// Lumps of a map, by their distance from the marker lump.
-enum maplump_t : int32_t
-{
-    ML_LABEL = 0,     // the marker ("E1M1", "MAP01")
-    ML_THINGS = 1,
-    ML_LINEDEFS = 2,
-    ML_SIDEDEFS = 3,
-    ML_VERTEXES = 4,
-    ML_SEGS = 5,
-    ML_SSECTORS = 6,
-    ML_NODES = 7,
-    ML_SECTORS = 8,
-    ML_REJECT = 9,
-    ML_BLOCKMAP = 10,
-    ML_BEHAVIOR = 11, // only its name is looked at
-};
+// The order of a map's lumps (ML_THINGS ...): w_maplump.h, included above.
 
 #pragma pack(push, 1)
 
