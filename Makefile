@@ -79,11 +79,12 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	sh tests/fuzz/run_long.sh $(FUZZ_BUILD) $(FUZZ_TIME) $(JOBS) $(FUZZ_TARGETS)
 
-# Both engines' timing demos at 1x, 2x and 6x in one table (a few
-# minutes); not part of `make test`. `make bench-all` runs every benchmark
-# program in full.
+# Both engines' start-up to the first tic, then their timing demos at 1x,
+# 2x and 6x in one table (a few minutes); not part of `make test`.
+# `make bench-all` runs every benchmark program in full.
 bench: build
-	cmake --build $(BUILD) -j $(JOBS) --target marl-timedemo
+	cmake --build $(BUILD) -j $(JOBS) --target marl-timedemo marl-startup
+	./$(BUILD)/tests/bench/marl-startup
 	./$(BUILD)/tests/bench/marl-timedemo
 
 bench-all: build
