@@ -637,7 +637,8 @@ static planeview_t PlaneView(const visplane_t *plane, const uint8_t *source, int
 static int SwirlKind(const visplane_t *plane)
 {
     const int t = flattranslation[plane->picnum];
-    return t >= -4 && t <= -1 && offset_frames != nullptr ? -t : 0;
+    const int32_t *const tables[4] = {offset_frames, offset_frames1, offset_frames2, offset_frames3};
+    return t >= -4 && t <= -1 && tables[-t - 1] != nullptr ? -t : 0;
 }
 
 // The lump of the flat a plane without swirl shows (an animation frame).

@@ -139,18 +139,27 @@ static int32_t *BuildSwirl(int style)
 static int32_t SwirlFlowSine[256];
 static int32_t SwirlFlowCosine[256];
 
-static void BuildSwirlTables()
+static void BuildSwirlFlow()
 {
-    offset_frames = BuildSwirl(1);
-    offset_frames1 = BuildSwirl(2);
-    offset_frames2 = BuildSwirl(3);
-    offset_frames3 = BuildSwirl(4);
     for (int i = 0; i < 256; ++i)
     {
         const double a = 2.0 * M_PI * i / 256.0;
         SwirlFlowSine[i] = static_cast<int32_t>(std::lround(262144.0 * std::sin(a)));
         SwirlFlowCosine[i] = static_cast<int32_t>(std::lround(262144.0 * std::cos(a)));
     }
+}
+
+const int32_t *P_SwirlFrames(int style)
+{
+    // Each table is 4 MiB and most levels show no swirling liquid, so a
+    // table is built the first time a flat of its style is shown.
+    int32_t **const tables[4] = {&offset_frames, &offset_frames1, &offset_frames2, &offset_frames3};
+    int32_t **table = tables[style - 1];
+    if (*table == nullptr)
+    {
+        *table = BuildSwirl(style);
+    }
+    return *table;
 }
 
 // ---- Reading ANIMDEFS ----
@@ -310,10 +319,7 @@ void P_InitFTAnims()
         }
         SC_Close();
     }
-    if (offset_frames == nullptr)
-    {
-        BuildSwirlTables();
-    }
+    BuildSwirlFlow();
     const auto liquid = [](const char *name) { return W_CheckNumForName(name) != -1 ? R_FlatNumForName(name) : -1; };
     flat_x001 = liquid("X_001");
     flat_x005 = liquid("X_005");
@@ -368,6 +374,10 @@ static void AnimateSurfaces()
                 {
                     picture = -4;
                 }
+            }
+            if (picture < 0)
+            {
+                P_SwirlFrames(-picture);
             }
             flattranslation[ad->index] = picture;
         }

@@ -59,7 +59,8 @@ extern int32_t AnimDefCount;
 extern frameDef_t *FrameDefs;
 
 // The swirl tables of styles 1 to 4: 256 frames of 4096 source texel
-// indexes each; the plane drawer uses frame leveltime & 255.
+// indexes each; the plane drawer uses frame leveltime & 255. A table is
+// null until a flat of its style is first shown (P_SwirlFrames).
 constexpr int SWIRL_FRAMES = 256;
 constexpr int SWIRL_TEXELS = 64 * 64;
 extern int32_t *offset_frames;
@@ -75,8 +76,10 @@ extern int32_t LevelHasLightning;
 extern int32_t LightningFlash;
 extern int32_t NextLightningFlash;
 
-// Reads the surface animations (start-up and every level set-up); builds
-// the swirl tables on the first call.
+// The swirl table of a style (1..4), built on the first call; the surface
+// animation calls it before it gives a flat a swirling picture.
+const int32_t *P_SwirlFrames(int style);
+// Reads the surface animations (start-up and every level set-up).
 void P_InitFTAnims();
 // Lightning of the level from its map information (level set-up).
 void P_InitLightning();

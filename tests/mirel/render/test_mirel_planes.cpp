@@ -48,7 +48,10 @@ class MirelPlanePhase : public ::testing::Test
         SetMirelScreen(1);
         StartMirelRenderer(MirelSceneWad(), dir.file("scene.wad"));
         P_InitFTAnims();
-        ASSERT_NE(offset_frames, nullptr);
+        for (int style = 1; style <= 4; ++style)
+        {
+            ASSERT_NE(P_SwirlFrames(style), nullptr);
+        }
         frame = std::make_unique<test_frame_t>();
         setblocks = 11;
     }

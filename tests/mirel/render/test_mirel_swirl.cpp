@@ -35,6 +35,12 @@ class SwirlTest : public ::testing::Test
         StartMirelRenderer(MirelSceneWad(), dir.file("scene.wad"));
         R_InitSprites(scene_sprnames);
         P_InitFTAnims();
+        // The tests give flats swirling pictures themselves, so the tables
+        // the surface animation would build are built here.
+        for (int style = 1; style <= 4; ++style)
+        {
+            P_SwirlFrames(style);
+        }
         frame = std::make_unique<test_frame_t>();
         setblocks = 11;
         setdetail = 0;

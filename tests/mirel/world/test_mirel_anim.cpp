@@ -131,8 +131,8 @@ TEST_F(AnimTest, SwirlTablesAndFlow)
     // Every entry a texel of the 64 x 64 flat; style 4 frame 0 entry
     // (0, 0) is moved one row by twice the cosine of angle 0 (just under
     // 1.0 in the fine table).
-    ASSERT_NE(offset_frames3, nullptr);
-    const int32_t *tables[4] = {offset_frames, offset_frames1, offset_frames2, offset_frames3};
+    const int32_t *tables[4] = {P_SwirlFrames(1), P_SwirlFrames(2), P_SwirlFrames(3), P_SwirlFrames(4)};
+    ASSERT_EQ(tables[3], offset_frames3);
     for (const int32_t *table : tables)
     {
         for (int i = 0; i < SWIRL_FRAMES * SWIRL_TEXELS; i += 997)
@@ -164,6 +164,8 @@ TEST_F(AnimTest, SampleWaterSwirlsWhenLiquidsSwirl)
         P_AnimateSurfaces();
     }
     EXPECT_EQ(flattranslation[water], -1);
+    // The style's table was built when the water first swirled.
+    EXPECT_NE(offset_frames, nullptr);
     bool flooded = false;
     for (int i = 0; i < numsectors; ++i)
     {
