@@ -309,8 +309,16 @@ static float SampleAsFloat(const uint8_t *data, int bits, size_t i)
 static bool ExpandSoundData_SRC(sfxinfo_t *sfx, const uint8_t *data, uint32_t rate, int bits,
                                 uint32_t length)
 {
+    // Work buffers kept between sounds: every effect is converted at
+    // start-up, and fresh buffers of this size would be new pages (mapped
+    // and cleared by the system) for each one.
+    static std::vector<float> in;
+    static std::vector<float> out;
     const size_t n = length / static_cast<uint32_t>(bits / 8);
-    std::vector<float> in(n);
+    if (in.size() < n)
+    {
+        in.resize(n);
+    }
     for (size_t i = 0; i < n; ++i)
     {
         in[i] = SampleAsFloat(data, bits, i);
@@ -318,7 +326,10 @@ static bool ExpandSoundData_SRC(sfxinfo_t *sfx, const uint8_t *data, uint32_t ra
 
     const double ratio = static_cast<double>(mixer_freq) / rate;
     const size_t capacity = static_cast<size_t>(n * ratio + mixer_freq / 4);
-    std::vector<float> out(capacity);
+    if (out.size() < capacity)
+    {
+        out.resize(capacity);
+    }
 
     SRC_DATA src = {};
     src.data_in = in.data();

@@ -741,6 +741,9 @@ const uint8_t *R_GetMaskedColumn(int texnum, int col)
 
 // ---- Sprite lumps ----
 
+// The first bytes of a PNG file, which the WAD layer turns into a picture.
+static constexpr uint8_t png_signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
 void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count))
 {
     firstspritelump = W_GetNumForName("S_START") + 1;
@@ -758,6 +761,29 @@ void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count))
             step(j, numspritelumps);
         }
         const int lump = firstspritelump + j;
+        // A plain picture lump not yet cached is read into a work buffer
+        // and checked there, so start-up does not cache every sprite; PNG
+        // lumps become pictures only when cached.
+        const lumpinfo_t *info = lumpinfo[lump];
+        if (info->cache == nullptr && info->png_size == 0 && info->size >= 8)
+        {
+            static std::vector<uint8_t> work;
+            work.resize(static_cast<size_t>(info->size));
+            W_ReadLump(lump, work.data());
+            if (memcmp(work.data(), png_signature, 8) != 0)
+            {
+                const auto *patch = reinterpret_cast<const patch_t *>(work.data());
+                if (V_ValidatePatch(work.data(), work.size()) && patch->width >= 1 && patch->height >= 1)
+                {
+                    spritewidth[j] = IntToFixed(patch->width);
+                    spriteoffset[j] = IntToFixed(patch->leftoffset);
+                    spritetopoffset[j] = IntToFixed(patch->topoffset);
+                    continue;
+                }
+                fprintf(stderr, "R_InitSpriteLumps: lump %.8s is not a picture, not drawn\n", info->name);
+                continue;
+            }
+        }
         if (!IsPatchLump(lump))
         {
             // Sub-markers and empty lumps sit in the range too.

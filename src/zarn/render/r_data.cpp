@@ -35,6 +35,7 @@
 #include "r_main.h"
 #include "r_things.h"
 #include "v_trans.h"
+#include "w_file.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -839,11 +840,26 @@ void R_InitSpriteLumps()
         {
             continue;
         }
-        const uint8_t *data = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
+        // Only the picture header is needed: read from the file unless the
+        // lump is cached or a PNG picture (whose header is made when it is
+        // cached), so start-up does not cache every sprite.
+        const lumpinfo_t *info = lumpinfo[lump];
+        uint8_t header[8];
+        const bool raw = info->cache == nullptr && info->png_size == 0 &&
+                         W_Read(info->wad_file, static_cast<unsigned int>(info->position), header, 8) == 8 &&
+                         memcmp(header, png_signature, 8) != 0;
+        const uint8_t *data = header;
+        if (!raw)
+        {
+            data = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
+        }
         spritewidth[i] = IntToFixed(ReadInt16(data));
         spriteoffset[i] = IntToFixed(ReadInt16(data + 4));
         spritetopoffset[i] = IntToFixed(ReadInt16(data + 6));
-        W_ReleaseLumpNum(lump);
+        if (!raw)
+        {
+            W_ReleaseLumpNum(lump);
+        }
     }
 }
 
