@@ -416,6 +416,64 @@ void I_InitPALTransMaps()
     }
 }
 
+void V_PreparePaletteSearch(const uint8_t *palette, palette_search_t *search)
+{
+    // A counting sort by red keeps equal reds in index order.
+    int count[257] = {};
+    for (int i = 0; i < 256; ++i)
+    {
+        ++count[palette[3 * i] + 1];
+    }
+    for (int v = 0; v < 256; ++v)
+    {
+        count[v + 1] += count[v];
+    }
+    for (int i = 0; i < 256; ++i)
+    {
+        const int at = count[palette[3 * i]]++;
+        search->red[at] = palette[3 * i];
+        search->green[at] = palette[3 * i + 1];
+        search->blue[at] = palette[3 * i + 2];
+        search->index[at] = static_cast<uint8_t>(i);
+    }
+}
+
+int V_SearchPalette(const palette_search_t *search, int r, int g, int b)
+{
+    // The nearest entry, the lowest index among equally near ones: the
+    // same answer as the scan of V_GetPaletteIndex. From the first entry
+    // whose red is not below r, walk up while the red difference alone
+    // could still match the best distance, then down the same way.
+    const int start = static_cast<int>(
+        std::lower_bound(search->red, search->red + 256, std::clamp(r, 0, 256)) - search->red);
+    int best = 256;
+    int best_distance = INT32_MAX;
+    const auto consider = [&](int k) {
+        const int dr = r - search->red[k];
+        if (dr * dr > best_distance)
+        {
+            return false;
+        }
+        const int dg = g - search->green[k];
+        const int db = b - search->blue[k];
+        const int distance = dr * dr + dg * dg + db * db;
+        const int i = search->index[k];
+        if (distance < best_distance || (distance == best_distance && i < best))
+        {
+            best_distance = distance;
+            best = i;
+        }
+        return true;
+    };
+    for (int k = start; k < 256 && consider(k); ++k)
+    {
+    }
+    for (int k = start - 1; k >= 0 && consider(k); --k)
+    {
+    }
+    return best;
+}
+
 int V_GetPaletteIndex(const uint8_t *palette, int r, int g, int b)
 {
     int best = 0;

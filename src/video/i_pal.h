@@ -87,6 +87,21 @@ void I_InitPALTransMaps();
 // the colour; ties keep the lowest index.
 int V_GetPaletteIndex(const uint8_t *palette, int r, int g, int b);
 
+// A palette prepared for many nearest-colour searches: its entries sorted
+// by red (equal reds by index), so a search looks only at the entries whose
+// red alone is no farther than the best match found so far.
+struct palette_search_t
+{
+    uint8_t red[256];
+    uint8_t green[256];
+    uint8_t blue[256];
+    uint8_t index[256];
+};
+void V_PreparePaletteSearch(const uint8_t *palette, palette_search_t *search);
+// The same entry as V_GetPaletteIndex on the palette it was prepared from,
+// for any colour (channels outside 0..255 too).
+int V_SearchPalette(const palette_search_t *search, int r, int g, int b);
+
 // The saturation weights a and b of the current vid_saturation.
 void I_SaturationWeights(float *a, float *b);
 // Runs one colour through intensity, saturation (weights a, b), contrast and

@@ -1476,4 +1476,40 @@ TEST(PaletteIndex, NearestByEuclideanDistanceLowestOnTie)
     EXPECT_EQ(V_GetPaletteIndex(palette.data(), 255, 255, 255), 0);
 }
 
+// The prepared search answers as the plain scan does, ties and exact
+// matches included, also for channels past 255 that the colour ranges ask
+// for: on a palette of few distinct colours (many ties) and on a varied one.
+TEST(PaletteIndex, PreparedSearchMatchesTheScan)
+{
+    uint32_t seed = 12345;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    for (const int levels : {4, 256})
+    {
+        std::vector<uint8_t> palette(768);
+        for (uint8_t &channel : palette)
+        {
+            channel = static_cast<uint8_t>(next(levels) * (255 / (levels - 1)));
+        }
+        palette_search_t search;
+        V_PreparePaletteSearch(palette.data(), &search);
+        for (int i = 0; i < 20000; ++i)
+        {
+            const int r = next(480) - 10;
+            const int g = next(480) - 10;
+            const int b = next(480) - 10;
+            ASSERT_EQ(V_SearchPalette(&search, r, g, b), V_GetPaletteIndex(palette.data(), r, g, b))
+                << "levels " << levels << " colour " << r << "," << g << "," << b;
+        }
+        // Every palette colour finds the first entry that has it.
+        for (int j = 0; j < 256; ++j)
+        {
+            ASSERT_EQ(V_SearchPalette(&search, palette[3 * j], palette[3 * j + 1], palette[3 * j + 2]),
+                      V_GetPaletteIndex(palette.data(), palette[3 * j], palette[3 * j + 1], palette[3 * j + 2]));
+        }
+    }
+}
+
 }  // namespace

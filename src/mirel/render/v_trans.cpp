@@ -118,6 +118,8 @@ void V_InitColorTranslation()
     std::vector<uint8_t> palette(static_cast<size_t>(length));
     W_ReadLump(lump, palette.data());
 
+    palette_search_t search;
+    V_PreparePaletteSearch(palette.data(), &search);
     for (int i = 0; i < CR_GENERATED; ++i)
     {
         for (int j = 0; j < 256; ++j)
@@ -126,7 +128,7 @@ void V_InitColorTranslation()
             const float g = static_cast<float>(palette[3 * j + 1]) / 255.0f;
             const float b = static_cast<float>(palette[3 * j + 2]) / 255.0f;
             const rgbf_t c = Recolour(i, r, g, b);
-            computed[i][j] = static_cast<uint8_t>(V_GetPaletteIndex(palette.data(), static_cast<int>(c.r * 255.0f),
+            computed[i][j] = static_cast<uint8_t>(V_SearchPalette(&search, static_cast<int>(c.r * 255.0f),
                                                                     static_cast<int>(c.g * 255.0f),
                                                                     static_cast<int>(c.b * 255.0f)));
         }

@@ -215,6 +215,8 @@ static void BuildRanges()
     // depend on: it keeps its colour in every range.
     const bool keep_109 = W_CheckMultipleLumps("sttnum0") <= 1;
 
+    palette_search_t search;
+    V_PreparePaletteSearch(palette, &search);
     for (int i = 0; i < CR_GENERATED; ++i)
     {
         for (int j = 0; j < 256; ++j)
@@ -228,7 +230,7 @@ static void BuildRanges()
             const float g = static_cast<float>(palette[3 * j + 1] / 255.0);
             const float b = static_cast<float>(palette[3 * j + 2] / 255.0);
             const rgbf_t c = ApplyRange(i, r, g, b);
-            generated[i][j] = static_cast<uint8_t>(V_GetPaletteIndex(palette, static_cast<int>(c.r * 255.0f),
+            generated[i][j] = static_cast<uint8_t>(V_SearchPalette(&search, static_cast<int>(c.r * 255.0f),
                                                                      static_cast<int>(c.g * 255.0f),
                                                                      static_cast<int>(c.b * 255.0f)));
         }
