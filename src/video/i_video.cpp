@@ -137,6 +137,10 @@ static bool renderer_is_software = false;
 // The streaming texture does not hold the latest presented frame: the
 // software path stretched the frame buffer straight into the window.
 static bool texture_stale = false;
+// The start-up's probe chose the software renderer over SDL's choice, whose
+// flags are kept to return to it.
+static bool probe_chose_software = false;
+static Uint32 default_renderer_flags = SDL_RENDERER_TARGETTEXTURE;
 // Upscale factors of the current texture_upscaled.
 static int upscale_width_factor = 0;
 static int upscale_height_factor = 0;
@@ -461,6 +465,7 @@ void I_RefreshFrameTexture()
 // ---- Our own stretch on the software renderer ----
 
 int vid_direct_present = 1;
+int vid_probe_presentation = 1;
 static bool presented_directly = false;
 
 bool I_PresentedDirectly()
@@ -1255,8 +1260,15 @@ void I_ApplyFullscreen()
     }
 }
 
+static void LeaveProbedSoftwareRenderer(Uint32 extra_flags);
+
 void I_SetVSync()
 {
+    if (renderer != nullptr && probe_chose_software && vid_vsync)
+    {
+        LeaveProbedSoftwareRenderer(SDL_RENDERER_PRESENTVSYNC);
+        return;
+    }
     if (renderer != nullptr)
     {
         SDL_RenderSetVSync(renderer, vid_vsync ? 1 : 0);
@@ -1370,6 +1382,187 @@ static void SetLogicalSize(int width, int height)
     SDL_RenderSetIntegerScale(renderer, vid_integer_scaling ? SDL_TRUE : SDL_FALSE);
 }
 
+// The software renderer's flags (it keeps no vsync).
+constexpr Uint32 SOFTWARE_RENDERER_FLAGS = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+
+static void SetLogicalSizeFromSettings()
+{
+    if (vid_aspect_ratio_correct || vid_integer_scaling)
+    {
+        SetLogicalSize(SCREENWIDTH, actualheight);
+    }
+    else
+    {
+        SetLogicalSize(0, 0);
+    }
+}
+
+// Destroying the renderer destroys every texture made with it.
+static void DestroyRenderer()
+{
+    if (renderer == nullptr)
+    {
+        return;
+    }
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    texture = nullptr;
+    texture_upscaled = nullptr;
+    curpane = nullptr;
+    I_ForgetColorPanes();
+}
+
+// The window's renderer with these flags (any existing one is destroyed
+// first), falling back to the software renderer when another cannot be
+// made; then its logical size, a black window, the panes, the frame texture
+// and the upscaled texture. The frame buffer is made anew only with
+// new_frame_buffer, so a renderer can be swapped under a running game.
+static void CreateRenderer(Uint32 flags, bool new_frame_buffer)
+{
+    DestroyRenderer();
+    renderer = SDL_CreateRenderer(screen, -1, flags);
+    if (renderer == nullptr && (flags & SDL_RENDERER_SOFTWARE) == 0)
+    {
+        renderer = SDL_CreateRenderer(screen, -1, flags | SDL_RENDERER_SOFTWARE);
+        if (renderer != nullptr)
+        {
+            vid_force_software_renderer = 1;
+        }
+    }
+    if (renderer == nullptr)
+    {
+        I_Error("Error creating renderer for screen window: %s", SDL_GetError());
+    }
+    SDL_RendererInfo info;
+    renderer_is_software = SDL_GetRendererInfo(renderer, &info) == 0 &&
+                           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+
+    SetLogicalSizeFromSettings();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+
+    if (new_frame_buffer)
+    {
+        I_FreeFrameBuffer();
+    }
+    I_SetColorPanes(new_frame_buffer);
+    CreateTexture();
+    upscale_width_factor = upscale_height_factor = 0;
+    CreateUpscaledTexture(true);
+}
+
+// Whether the start-up times the software renderer against SDL's first
+// choice. A renderer named by SDL_RENDER_DRIVER or the configuration is kept
+// as chosen; smooth scaling and vsync need an accelerated renderer; the
+// dummy and off-screen drivers only have the software one.
+static bool ProbeWanted(Uint32 flags)
+{
+    if (!vid_probe_presentation || vid_force_software_renderer || vid_smooth_scaling ||
+        (flags & SDL_RENDERER_PRESENTVSYNC) != 0)
+    {
+        return false;
+    }
+    const char *hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (hint != nullptr && hint[0] != '\0')
+    {
+        return false;
+    }
+    const char *driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && strcmp(driver, "dummy") != 0 && strcmp(driver, "offscreen") != 0;
+}
+
+static void PresentFrame();
+
+// Frames shown on each renderer the probe tries: one to warm up, then up
+// to PROBE_BATCHES batches of PROBE_FRAMES; the fastest batch counts.
+constexpr int PROBE_BATCHES = 3;
+constexpr int PROBE_FRAMES = 1;
+
+// Microseconds the current renderer takes to show one frame of the (black)
+// frame buffer, presented exactly as the game presents its frames. Stops
+// early once a batch took longer than give_up_us (0: never), a time that
+// cannot win any more.
+static double TimePresentation(double give_up_us)
+{
+    PresentFrame();
+    const double ticks_per_us = static_cast<double>(SDL_GetPerformanceFrequency()) / 1e6;
+    double best = 0;
+    for (int batch = 0; batch < PROBE_BATCHES; ++batch)
+    {
+        const uint64_t start = SDL_GetPerformanceCounter();
+        for (int i = 0; i < PROBE_FRAMES; ++i)
+        {
+            PresentFrame();
+        }
+        const double us =
+            static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks_per_us / PROBE_FRAMES;
+        best = batch == 0 || us < best ? us : best;
+        if (give_up_us > 0 && best > give_up_us)
+        {
+            break;
+        }
+    }
+    return best;
+}
+
+// Where SDL's own choice draws in software too (a GL driver without a
+// graphics processor: virtual machines, remote desktops, X servers in
+// memory), the software renderer with our own stretch straight into the
+// window can show frames faster. Both are timed on a few frames and the
+// faster is kept; SDL's choice unless the software renderer is clearly
+// faster. The software renderer is timed first, since making it again
+// costs little and an accelerated context much.
+static void ChooseRendererByProbe(Uint32 flags)
+{
+    CreateRenderer(SOFTWARE_RENDERER_FLAGS, true);
+    // What the probe adds to the start-up: the first renderer (its window
+    // shown, the frame buffer made) is needed anyway.
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const double software_us = TimePresentation(0);
+    CreateRenderer(flags, false);
+    if (renderer_is_software)
+    {
+        return;
+    }
+    const double other_us = TimePresentation(software_us * 2);
+    SDL_RendererInfo info;
+    const char *name = SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "default";
+    const bool software = I_SoftwarePresentsFaster(software_us, other_us);
+    if (software)
+    {
+        CreateRenderer(SOFTWARE_RENDERER_FLAGS, false);
+        probe_chose_software = true;
+    }
+    const double probe_ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                            static_cast<double>(SDL_GetPerformanceFrequency());
+    printf("I_InitGraphics: a frame takes %.2f ms with the %s renderer, %.2f ms with the "
+           "software renderer: using the %s renderer (probe %.0f ms)\n",
+           other_us / 1000.0, name, software_us / 1000.0, software ? "software" : name, probe_ms);
+}
+
+bool I_SoftwarePresentsFaster(double software_us, double other_us)
+{
+    return software_us > 0 && other_us > 0 && software_us * 1.05 < other_us;
+}
+
+bool I_ProbeChoseSoftware()
+{
+    return probe_chose_software;
+}
+
+// Smooth scaling and vsync, switched on in the menu, need the renderer the
+// probe passed over; extra_flags adds vsync.
+static void LeaveProbedSoftwareRenderer(Uint32 extra_flags)
+{
+    if (!probe_chose_software)
+    {
+        return;
+    }
+    probe_chose_software = false;
+    CreateRenderer(default_renderer_flags | extra_flags, false);
+}
+
 // Window, renderer, textures and panes.
 static void SetVideoMode(const SDL_DisplayMode &mode)
 {
@@ -1413,48 +1606,18 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     if (vid_force_software_renderer)
     {
         vid_vsync = 0;
-        renderer_flags = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+        renderer_flags = SOFTWARE_RENDERER_FLAGS;
     }
-    if (renderer != nullptr)
+    default_renderer_flags = renderer_flags;
+    probe_chose_software = false;
+    if (ProbeWanted(renderer_flags))
     {
-        // Destroying the renderer destroys every texture made with it.
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
-        texture = nullptr;
-        texture_upscaled = nullptr;
-        curpane = nullptr;
-        I_ForgetColorPanes();
+        ChooseRendererByProbe(renderer_flags);
     }
-    renderer = SDL_CreateRenderer(screen, -1, renderer_flags);
-    if (renderer == nullptr && !vid_force_software_renderer)
+    else
     {
-        renderer = SDL_CreateRenderer(screen, -1, renderer_flags | SDL_RENDERER_SOFTWARE);
-        if (renderer != nullptr)
-        {
-            vid_force_software_renderer = 1;
-        }
+        CreateRenderer(renderer_flags, true);
     }
-    if (renderer == nullptr)
-    {
-        I_Error("Error creating renderer for screen window: %s", SDL_GetError());
-    }
-    SDL_RendererInfo info;
-    renderer_is_software = SDL_GetRendererInfo(renderer, &info) == 0 &&
-                           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-
-    if (vid_aspect_ratio_correct || vid_integer_scaling)
-    {
-        SetLogicalSize(SCREENWIDTH, actualheight);
-    }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-
-    I_FreeFrameBuffer();
-    I_SetColorPanes(true);
-    CreateTexture();
-    upscale_width_factor = upscale_height_factor = 0;
-    CreateUpscaledTexture(true);
 
     int window_w = 0;
     int window_h = 0;
@@ -1675,6 +1838,42 @@ static void CapFrameRate()
     }
 }
 
+// Shows the frame buffer: our own stretch on the software renderer, else
+// the upload and SDL's scaled copy; then the colour pane and the present.
+static void PresentFrame()
+{
+    bool pane_drawn = false;
+    presented_directly = PresentDirect(&pane_drawn);
+    pane_blended_directly = pane_drawn;
+    if (!presented_directly)
+    {
+        UploadFrame();
+        SDL_RenderClear(renderer);
+        if (texture_upscaled == nullptr)
+        {
+            DrawFrame(SCREENWIDTH, actualheight);
+        }
+        else
+        {
+            int uw = 0;
+            int uh = 0;
+            SDL_QueryTexture(texture_upscaled, nullptr, nullptr, &uw, &uh);
+            SDL_SetRenderTarget(renderer, texture_upscaled);
+            DrawFrame(uw, uh);
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_RenderCopy(renderer, texture_upscaled, nullptr, nullptr);
+        }
+    }
+
+    if (curpane != nullptr && !pane_drawn)
+    {
+        SDL_SetTextureAlphaMod(curpane, static_cast<Uint8>(ClampInt(pane_alpha, 0, 255)));
+        SDL_RenderCopy(renderer, curpane, nullptr, nullptr);
+    }
+
+    SDL_RenderPresent(renderer);
+}
+
 void I_FinishUpdate()
 {
     if (!initialized || renderer == nullptr || argbbuffer == nullptr)
@@ -1726,44 +1925,19 @@ void I_FinishUpdate()
     }
 
     // The menu switches smooth scaling on and off between frames.
+    if (vid_smooth_scaling)
+    {
+        LeaveProbedSoftwareRenderer(0);
+    }
     if (WantUpscaledTexture() != (texture_upscaled != nullptr))
     {
         CreateUpscaledTexture(true);
     }
 
-    bool pane_drawn = false;
-    presented_directly = PresentDirect(&pane_drawn);
-    pane_blended_directly = pane_drawn;
-    if (!presented_directly)
-    {
-        UploadFrame();
-        SDL_RenderClear(renderer);
-        if (texture_upscaled == nullptr)
-        {
-            DrawFrame(SCREENWIDTH, actualheight);
-        }
-        else
-        {
-            int uw = 0;
-            int uh = 0;
-            SDL_QueryTexture(texture_upscaled, nullptr, nullptr, &uw, &uh);
-            SDL_SetRenderTarget(renderer, texture_upscaled);
-            DrawFrame(uw, uh);
-            SDL_SetRenderTarget(renderer, nullptr);
-            SDL_RenderCopy(renderer, texture_upscaled, nullptr, nullptr);
-        }
-    }
-
-    if (curpane != nullptr && !pane_drawn)
-    {
-        SDL_SetTextureAlphaMod(curpane, static_cast<Uint8>(ClampInt(pane_alpha, 0, 255)));
-        SDL_RenderCopy(renderer, curpane, nullptr, nullptr);
-    }
-
     // The frame's drawing is done: the helper threads need not linger
     // through presentation and the wait for the next frame.
     M_RestHelpers();
-    SDL_RenderPresent(renderer);
+    PresentFrame();
     CapFrameRate();
     presenting = false;
 }

@@ -261,6 +261,25 @@ TEST_F(VideoTest, UpscaleFactorsFatalWhenNothingFits)
                 "256000");
 }
 
+// The start-up's probe keeps SDL's renderer unless the software one showed
+// frames clearly faster; a failed measure (0) never picks software.
+TEST(VideoProbe, SoftwareChosenOnlyWhenClearlyFaster)
+{
+    struct
+    {
+        double software_us, other_us;
+        bool software;
+    } const cases[] = {
+        {4500, 11000, true}, {2000, 2200, true}, {2000, 2050, false},
+        {2300, 2200, false}, {0, 2000, false},   {2000, 0, false},
+    };
+    for (const auto &c : cases)
+    {
+        EXPECT_EQ(I_SoftwarePresentsFaster(c.software_us, c.other_us), c.software)
+            << c.software_us << " against " << c.other_us;
+    }
+}
+
 // ---- Start-up ----
 
 TEST_F(VideoTest, StartUpOpensWindowAtConfiguredGeometry)

@@ -186,6 +186,7 @@ class VideoWindowChild : public ::testing::Test
         need_resize = 0;
         vid_force_software_renderer = 0;
         vid_direct_present = 1;
+        vid_probe_presentation = 1;
     }
 
     void TearDown() override
@@ -194,6 +195,9 @@ class VideoWindowChild : public ::testing::Test
         I_SetPalette(0);
         vid_force_software_renderer = 0;
         vid_direct_present = 1;
+        vid_probe_presentation = 1;
+        vid_smooth_scaling = 0;
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     }
 
     void Init(const std::vector<std::string> &extra)
@@ -369,6 +373,50 @@ TEST_F(VideoWindowChild, SoftwareRendererOwnStretchMatchesSdlOnScreen)
         }
     }
     EXPECT_EQ(bad, 0) << first;
+}
+
+// The start-up times the software renderer against SDL's choice and keeps
+// the faster; either way the picture is shown. Turning smooth scaling on
+// leaves a probed software renderer for the one that filters, and the
+// picture stays.
+TEST_F(VideoWindowChild, ProbedRendererShowsThePictureAndSmoothScalingLeavesSoftware)
+{
+    vid_resolution = 6;
+    Init({"-2"});
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
+    EXPECT_EQ(I_ProbeChoseSoftware(), (info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    printf("probe chose the %s renderer\n", info.name);
+    FillBlocks();
+    ExpectPicture(640, 480);
+    if (!I_ProbeChoseSoftware())
+    {
+        return;
+    }
+    vid_smooth_scaling = 1;
+    I_FinishUpdate();
+    EXPECT_FALSE(I_ProbeChoseSoftware());
+    ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
+    EXPECT_EQ(info.flags & SDL_RENDERER_SOFTWARE, 0u) << info.name;
+    EXPECT_NE(texture_upscaled, nullptr);
+    ExpectPicture(640, 480);
+}
+
+// A renderer named through SDL_RENDER_DRIVER is kept without a probe.
+TEST_F(VideoWindowChild, NamedRendererIsKept)
+{
+    for (const char *name : {"opengl", "software"})
+    {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, name);
+        Init({"-2"});
+        SDL_RendererInfo info;
+        ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
+        EXPECT_STREQ(info.name, name);
+        EXPECT_FALSE(I_ProbeChoseSoftware());
+        FillBlocks();
+        ExpectPicture(640, 480);
+        I_ShutdownGraphics();
+    }
 }
 
 TEST_F(VideoWindowChild, WideScreenPictureFillsAWideWindow)
