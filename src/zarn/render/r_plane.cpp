@@ -17,6 +17,10 @@
 #include <mutex>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "d_display.h"
 #include "d_settings.h"
 #include "g_controls.h"
@@ -248,14 +252,16 @@ static const lighttable_t *RowLight(lighttable_t **zl, int colorbank, fixed_t di
 
 static RowCache spancache;
 
-// One thread's rows: the cache and the current plane's row values.
-struct PlaneRow
+// One thread's rows: the cache and the current plane's row values, one
+// array per value so that the texel positions of four rows are worked out
+// at once.
+struct PlaneRows
 {
-    uint32_t xbase;
-    uint32_t ybase;
-    uint32_t xstep;
-    uint32_t ystep;
-    const lighttable_t *cm;
+    alignas(16) uint32_t xbase[MAXHEIGHT];
+    alignas(16) uint32_t ybase[MAXHEIGHT];
+    alignas(16) uint32_t xstep[MAXHEIGHT];
+    alignas(16) uint32_t ystep[MAXHEIGHT];
+    const lighttable_t *cm[MAXHEIGHT];
 };
 // A marked column of a plane, in the order of the columns.
 struct ColRun
@@ -267,7 +273,7 @@ struct ColRun
 struct BandWork
 {
     RowCache cache;
-    PlaneRow rows[MAXHEIGHT];
+    PlaneRows rows;
     std::vector<ColRun> runs;  // the marked columns of the current plane in the band
 };
 static std::vector<std::unique_ptr<BandWork>> bandwork;  // one per thread
@@ -618,22 +624,58 @@ static void NoteBadRow(int x, int row)
     }
 }
 
-// Rows row[0 .. n-1] of drawn column x into dst[0 .. n-1] (and dst2 in low
+// Texel number of the flat at column x of rows y .. y+3.
+#if defined(__SSE2__)
+static inline void FlatTexels4(const PlaneRows &rows, int y, uint32_t x, uint32_t *index)
+{
+    const __m128i xv = _mm_set1_epi32(static_cast<int>(x));
+    const auto load = [y](const uint32_t *a) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + y)); };
+    // The low 32 bits of x * step in each lane (no 32-bit lane multiply
+    // before SSE4.1: even and odd lanes by two 64-bit multiplies).
+    const auto mul = [&xv](__m128i step) {
+        const __m128i even = _mm_mul_epu32(step, xv);
+        const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(step, 32), xv);
+        return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                                  _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+    };
+    const __m128i xf = _mm_add_epi32(load(rows.xbase), mul(load(rows.xstep)));
+    const __m128i yf = _mm_add_epi32(load(rows.ybase), mul(load(rows.ystep)));
+    const __m128i col = _mm_and_si128(_mm_srli_epi32(xf, 16), _mm_set1_epi32(63));
+    const __m128i row = _mm_and_si128(_mm_srli_epi32(yf, 10), _mm_set1_epi32(63 << 6));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(index), _mm_or_si128(row, col));
+}
+#endif
+
+// Rows y .. y+n-1 of drawn column x into dst[0 .. n-1] (and dst2 in low
 // detail).
 template <bool Low, bool Bright>
-static void FlatRun(pixel_t *dst, pixel_t *dst2, const PlaneRow *row, int n, uint32_t x, const FlatJob &job)
+static void FlatRun(pixel_t *dst, pixel_t *dst2, const PlaneRows &rows, int y, int n, uint32_t x,
+                    const FlatJob &job)
 {
     const uint8_t *const src = job.source;
-    for (int k = 0; k < n; ++k)
-    {
-        const PlaneRow &r = row[k];
-        const uint32_t xf = r.xbase + x * r.xstep;
-        const uint32_t yf = r.ybase + x * r.ystep;
-        const uint8_t texel = src[(((yf >> 16) & 63) << 6) | ((xf >> 16) & 63)];
-        const pixel_t p = (Bright && job.brightmap[texel] ? job.brightcm : r.cm)[texel];
+    const auto put = [&](int k, uint8_t texel) {
+        const pixel_t p = (Bright && job.brightmap[texel] ? job.brightcm : rows.cm[y + k])[texel];
         dst[k] = p;
         if (Low)
             dst2[k] = p;
+    };
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 4 <= n; k += 4)
+    {
+        alignas(16) uint32_t index[4];
+        FlatTexels4(rows, y + k, x, index);
+        put(k, src[index[0]]);
+        put(k + 1, src[index[1]]);
+        put(k + 2, src[index[2]]);
+        put(k + 3, src[index[3]]);
+    }
+#endif
+    for (; k < n; ++k)
+    {
+        const uint32_t xf = rows.xbase[y + k] + x * rows.xstep[y + k];
+        const uint32_t yf = rows.ybase[y + k] + x * rows.ystep[y + k];
+        put(k, src[(((yf >> 16) & 63) << 6) | ((xf >> 16) & 63)]);
     }
 }
 
@@ -659,11 +701,11 @@ static void FlatColumns(const FlatJob &job, BandWork &w, const ColRun *run, cons
         // The eye's row shows no plane.
         const int above = std::min(bottom, centery - 1);
         if (top <= above)
-            FlatRun<Low, Bright>(dst + top, Low ? dst2 + top : nullptr, w.rows + top, above - top + 1,
+            FlatRun<Low, Bright>(dst + top, Low ? dst2 + top : nullptr, w.rows, top, above - top + 1,
                                  static_cast<uint32_t>(x), job);
         const int below = std::max(top, centery + 1);
         if (below <= bottom)
-            FlatRun<Low, Bright>(dst + below, Low ? dst2 + below : nullptr, w.rows + below, bottom - below + 1,
+            FlatRun<Low, Bright>(dst + below, Low ? dst2 + below : nullptr, w.rows, below, bottom - below + 1,
                                  static_cast<uint32_t>(x), job);
     }
 }
@@ -710,12 +752,12 @@ static void DrawFlatBand(const FlatJob &job, BandWork &w, int x0, int x1)
         fixed_t xstep;
         fixed_t ystep;
         RowSteps(w.cache, job.height, y, distance, xstep, ystep);
-        PlaneRow &r = w.rows[y];
-        r.xbase = RowBaseX(distance, xstep, job.flowx);
-        r.ybase = RowBaseY(distance, ystep, job.flowy);
-        r.xstep = static_cast<uint32_t>(xstep);
-        r.ystep = static_cast<uint32_t>(ystep);
-        r.cm = RowLight(job.zl, job.colorbank, distance);
+        PlaneRows &r = w.rows;
+        r.xbase[y] = RowBaseX(distance, xstep, job.flowx);
+        r.ybase[y] = RowBaseY(distance, ystep, job.flowy);
+        r.xstep[y] = static_cast<uint32_t>(xstep);
+        r.ystep[y] = static_cast<uint32_t>(ystep);
+        r.cm[y] = RowLight(job.zl, job.colorbank, distance);
     }
     const bool bright = job.brightmap != no_brightmap;
     if (detailshift != 0)
