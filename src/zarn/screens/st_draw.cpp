@@ -17,6 +17,7 @@
 #include "d_player.h"
 #include "deh_str.h"
 #include "g_game.h"
+#include "i_pal.h"
 #include "i_video.h"
 #include "info.h"
 #include "m_menu.h"
@@ -63,6 +64,47 @@ static int last_drawn_tic = -1;
 
 constexpr int ST_Y = 168;       // top of the bar in 320x200 space
 constexpr int ST_HEIGHT = 32;
+
+// The classic bar's elements are first listed, picture by picture with the
+// drawing state of each, then drawn from the list. A new tic whose list is
+// the one last drawn, over the same background and palette, while the
+// frame buffer still holds the element rectangles as they were left then,
+// has nothing to redraw.
+namespace
+{
+struct BarPicture
+{
+    int x;
+    int y;
+    const patch_t *patch;  // null for a cached icon lump
+    int lump;
+    const uint8_t *translation;
+    int translucent;
+    bool operator==(const BarPicture &) const = default;
+};
+}  // namespace
+
+static std::vector<BarPicture> *bar_listing;  // set while the elements are listed
+static std::vector<BarPicture> bar_listed;
+static std::vector<BarPicture> bar_shown;  // the elements last drawn
+static bool bar_shown_valid;
+static bool bar_snapshot_due;  // the elements were drawn in this frame's batch
+static const pixel_t *bar_shown_screen;
+static int bar_shown_width;
+static int bar_shown_height;
+static pixel_t bar_shown_palette[256];
+// The element rectangles' pixels as the bar left them, column by column.
+static std::vector<pixel_t> bar_snapshot;
+
+static void BarPatch(int x, int y, const patch_t *patch)
+{
+    if (bar_listing != nullptr)
+    {
+        bar_listing->push_back({x, y, patch, -1, dp_translation, dp_translucent});
+        return;
+    }
+    V_DrawPatch(x, y, patch);
+}
 
 // ---- Start-up ----
 
@@ -271,7 +313,7 @@ static void Glyph(int x, int y, const patch_t *glyph)
 {
     if (glyph != nullptr)
     {
-        V_DrawPatch(x, y, glyph);
+        BarPatch(x, y, glyph);
     }
 }
 
@@ -334,7 +376,7 @@ void ST_DrawBigNumberWithPercent(int value, int x, const uint8_t *colour)
     {
         if (tallminus != nullptr)
         {
-            V_DrawPatch(pen, y, tallminus);
+            BarPatch(pen, y, tallminus);
             pen += step;
         }
         v = static_cast<int>(std::min(-static_cast<int64_t>(value), int64_t{99}));
@@ -398,6 +440,11 @@ static void DrawCentred(int x, int y, const patch_t *patch)
 
 static void DrawIconLump(int x, int y, int lump)
 {
+    if (bar_listing != nullptr)
+    {
+        bar_listing->push_back({x, y, nullptr, lump, dp_translation, dp_translucent});
+        return;
+    }
     DrawCentred(x, y, V_CachePatchNum(lump, PU_CACHE));
     // A cached picture may be purged by the next allocation: draw it now
     // rather than with the bar's batch.
@@ -436,21 +483,21 @@ static void DrawKey(const player_t *p, int k, int x, int y)
     if (st_blinking_keys && p->key_blink_tics[k] != 0 && (p->key_blink_tics[k] & 8))
     {
         const int kind = std::clamp(k + st_keyorskull[k], 0, NUMCARDS - 1);
-        V_DrawPatch(x, y, keys[kind]);
+        BarPatch(x, y, keys[kind]);
     }
     if (p->cards[k + 3])
     {
-        V_DrawPatch(x, y, keys[k + 3]);
+        BarPatch(x, y, keys[k + 3]);
     }
     else if (p->cards[k])
     {
-        V_DrawPatch(x, y, keys[k]);
+        BarPatch(x, y, keys[k]);
     }
 }
 
 static void DrawArmsDigit(const player_t *p, int n, int x, int y)
 {
-    V_DrawPatch(x, y, SlotOwned(p, n) ? shortnum_y[n] : shortnum_g[n]);
+    BarPatch(x, y, SlotOwned(p, n) ? shortnum_y[n] : shortnum_g[n]);
 }
 
 static const patch_t *FaceBack(const player_t *p)
@@ -478,7 +525,7 @@ void ST_DrawElementsOriginal(int o)
     const uint8_t *health_colour = HealthColour(p);
     ST_DrawBigNumber(HealthShown(p), 52 - o, 171, health_colour);
     dp_translation = health_colour;
-    V_DrawPatch(90 - o, 171, tallpercent);
+    BarPatch(90 - o, 171, tallpercent);
     dp_translation = nullptr;
 
     if (deathmatch)
@@ -498,11 +545,11 @@ void ST_DrawElementsOriginal(int o)
 
     if (S == 11 || S == 13)
     {
-        V_DrawPatch(143, 169, FaceBack(p));
+        BarPatch(143, 169, FaceBack(p));
     }
     if (S <= 11 || S == 13 || FullAutomap())
     {
-        V_DrawPatch(143, 168, faces[std::clamp(st_faceindex, 0, ST_NUMFACES - 1)]);
+        BarPatch(143, 168, faces[std::clamp(st_faceindex, 0, ST_NUMFACES - 1)]);
     }
 
     for (int k = 0; k < 3; ++k)
@@ -513,7 +560,7 @@ void ST_DrawElementsOriginal(int o)
     const uint8_t *armor_colour = ArmorColour(p);
     ST_DrawBigNumber(p->armor_points, 183 + o, 171, armor_colour);
     dp_translation = armor_colour;
-    V_DrawPatch(221 + o, 171, tallpercent);
+    BarPatch(221 + o, 171, tallpercent);
     dp_translation = nullptr;
 
     static constexpr int ammo_rows[NUMAMMO] = {173, 179, 185, 191};
@@ -720,13 +767,73 @@ static void RebuildBackground()
     V_CopyRect(0, 0, st_backing_screen.data(), SCREENWIDTH, ST_HEIGHT * r, 0, ST_Y * r);
 }
 
+// Calls f(frame column, rows) for each column of each element rectangle,
+// in a fixed order, clipped to the frame.
+template <typename F>
+static void ForEachRectColumn(F f)
+{
+    for (const st_element_bg_t &bg : st_elements_bg)
+    {
+        const int x0 = std::max(bg.x, 0);
+        const int x1 = std::min(bg.x + bg.width, SCREENWIDTH);
+        const int y0 = std::max(bg.dest_y, 0);
+        const int y1 = std::min(bg.dest_y + bg.height, SCREENHEIGHT);
+        if (y0 >= y1)
+            continue;
+        for (int x = x0; x < x1; ++x)
+            f(dest_screen + static_cast<size_t>(x) * SCREENHEIGHT + y0, static_cast<size_t>(y1 - y0));
+    }
+}
+
+static void TakeBarSnapshot()
+{
+    bar_snapshot.clear();
+    ForEachRectColumn([](const pixel_t *column, size_t rows) {
+        bar_snapshot.insert(bar_snapshot.end(), column, column + rows);
+    });
+}
+
+// True when the frame buffer still shows the listed elements as last drawn.
+static bool BarStillShown()
+{
+    if (!bar_shown_valid || bar_shown_screen != dest_screen || bar_shown_width != SCREENWIDTH ||
+        bar_shown_height != SCREENHEIGHT || bar_listed != bar_shown ||
+        std::memcmp(bar_shown_palette, pal_color, sizeof(bar_shown_palette)) != 0)
+    {
+        return false;
+    }
+    size_t at = 0;
+    bool same = true;
+    ForEachRectColumn([&](const pixel_t *column, size_t rows) {
+        if (same && (at + rows > bar_snapshot.size() ||
+                     std::memcmp(column, bar_snapshot.data() + at, rows * sizeof(pixel_t)) != 0))
+        {
+            same = false;
+        }
+        at += rows;
+    });
+    return same && at == bar_snapshot.size();
+}
+
 static void DrawClassicBar()
 {
+    bool rebuilt = false;
     if (st_fullupdate || st_backing_screen.size() != static_cast<size_t>(SCREENAREA))
     {
         RebuildBackground();
+        rebuilt = true;
     }
     st_fullupdate = 0;
+
+    bar_listed.clear();
+    bar_listing = &bar_listed;
+    ST_DrawElementsOriginal(0);
+    bar_listing = nullptr;
+    if (!rebuilt && BarStillShown())
+    {
+        return;
+    }
+
     v_rect_t rects[ST_NUMELEMENTS_BG];
     for (int i = 0; i < ST_NUMELEMENTS_BG; ++i)
     {
@@ -734,7 +841,30 @@ static void DrawClassicBar()
         rects[i] = {bg.x, bg.src_y, bg.width, bg.height, bg.x, bg.dest_y};
     }
     V_CopyRects(st_backing_screen.data(), rects, ST_NUMELEMENTS_BG);
-    ST_DrawElementsOriginal(0);
+    const int translucent = dp_translucent;
+    for (const BarPicture &pic : bar_listed)
+    {
+        dp_translation = pic.translation;
+        dp_translucent = pic.translucent;
+        if (pic.patch != nullptr)
+        {
+            V_DrawPatch(pic.x, pic.y, pic.patch);
+        }
+        else
+        {
+            DrawIconLump(pic.x, pic.y, pic.lump);
+        }
+    }
+    dp_translation = nullptr;
+    dp_translucent = translucent;
+
+    bar_shown.swap(bar_listed);
+    bar_shown_valid = false;  // until the snapshot after the batch
+    bar_snapshot_due = true;
+    bar_shown_screen = dest_screen;
+    bar_shown_width = SCREENWIDTH;
+    bar_shown_height = SCREENHEIGHT;
+    std::memcpy(bar_shown_palette, pal_color, sizeof(bar_shown_palette));
 }
 
 static void DrawStatusBar();
@@ -747,6 +877,12 @@ void ST_DrawStatusBar()
     V_StartPictureBatch();
     DrawStatusBar();
     V_FinishPictureBatch();
+    if (bar_snapshot_due)
+    {
+        bar_snapshot_due = false;
+        TakeBarSnapshot();
+        bar_shown_valid = true;
+    }
 }
 
 static void DrawStatusBar()
