@@ -424,6 +424,36 @@ TEST_F(StatusDraw, BackgroundIsRestoredByRectanglesAndRebuiltOnlyOnRequest)
     EXPECT_EQ(st_fullupdate, 0);
 }
 
+// A new tic with the same elements may keep the bar it finds; a changed
+// element, or a picture drawn over an element since, is drawn again.
+TEST_F(StatusDraw, NewTicsShowChangedElementsAndRepairOverdrawnOnes)
+{
+    dp_screen_size = 10;
+    st_fullupdate = 1;
+    Draw();
+    ASSERT_EQ(At(284, 173), YELLOW_DIGIT + 5) << "clip ammunition 45, ones digit";
+    const auto poke = [this](int x, int y, int index) {
+        buffer_[static_cast<size_t>(x + WIDESCREENDELTA) * SCREENHEIGHT + y] = Colour(index);
+    };
+    for (int tic = 0; tic < 2; ++tic)
+    {
+        Draw();
+        EXPECT_EQ(At(284, 173), YELLOW_DIGIT + 5) << "unchanged, tic " << tic;
+    }
+
+    players[0].ammo[am_clip] = 46;
+    Draw();
+    EXPECT_EQ(At(284, 173), YELLOW_DIGIT + 6) << "changed value";
+
+    poke(284, 173, 7);
+    Draw();
+    EXPECT_EQ(At(284, 173), YELLOW_DIGIT + 6) << "overdrawn digit";
+    poke(2, 171, 7);
+    Draw();
+    EXPECT_EQ(At(2, 171), BAR) << "overdrawn background inside a rectangle";
+    EXPECT_EQ(At(284, 173), YELLOW_DIGIT + 6);
+}
+
 TEST_F(StatusDraw, RestoreRectanglesFollowResolutionAndWideScreen)
 {
     Screen(2, true);
