@@ -1,13 +1,15 @@
 // The built-in brightmaps: the masks (as lists of bright palette index
 // ranges), the list of glowing wall textures and the state number rules of
 // thing and weapon sprites.
-// Depends on: nothing.
+// Depends on: r_draw.h (the drawers' all-dark mask).
 
 #include "r_bmaps.h"
 
 #include <array>
 #include <initializer_list>
 #include <strings.h>
+
+#include "r_draw.h"
 
 namespace
 {
@@ -121,6 +123,13 @@ constexpr state_bmap_t weapon_states_off[] = {
     {1373, 1409, BM_FULLBRIGHT},
 };
 
+// A mask's bytes. The empty mask is the drawers' own all-dark mask, so
+// that they can tell by its address that no texel glows.
+const uint8_t *MaskBytes(size_t mask)
+{
+    return mask == BM_NONE ? nobrightmap : masks[mask].data();
+}
+
 template <size_t N>
 const uint8_t *ForState(const state_bmap_t (&rules)[N], int state)
 {
@@ -128,10 +137,10 @@ const uint8_t *ForState(const state_bmap_t (&rules)[N], int state)
     {
         if (state >= rule.first && state <= rule.last)
         {
-            return masks[static_cast<size_t>(rule.mask)].data();
+            return MaskBytes(static_cast<size_t>(rule.mask));
         }
     }
-    return masks[BM_NONE].data();
+    return nobrightmap;
 }
 
 }  // namespace
@@ -140,9 +149,9 @@ const uint8_t *R_BrightmapMask(bm_mask_t mask)
 {
     if (mask < 0 || mask >= BM_NUMMASKS)
     {
-        return masks[BM_NONE].data();
+        return nobrightmap;
     }
-    return masks[static_cast<size_t>(mask)].data();
+    return MaskBytes(static_cast<size_t>(mask));
 }
 
 const uint8_t *R_BrightmapForTexture(const char *name)
@@ -151,10 +160,10 @@ const uint8_t *R_BrightmapForTexture(const char *name)
     {
         if (strncasecmp(wall.name, name, 8) == 0)
         {
-            return masks[static_cast<size_t>(wall.mask)].data();
+            return MaskBytes(static_cast<size_t>(wall.mask));
         }
     }
-    return masks[BM_NONE].data();
+    return nobrightmap;
 }
 
 const uint8_t *R_BrightmapForThingState(int state, bool brightmaps_on)

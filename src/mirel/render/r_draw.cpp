@@ -161,41 +161,35 @@ static inline uint8_t Texel(fixed_t frac)
     return dc_source[frac >> FRACBITS];
 }
 
-// The opaque wall column: the texture repeats every dc_texheight rows.
-static void OpaqueColumn(pixel_t *dest, int count, fixed_t frac)
+// The opaque wall column's rows with the texel colour colour(texel): the
+// texture repeats every dc_texheight rows. A power-of-two height masks the
+// row; another brings the position into 0 .. height - 1 once and then
+// subtracts the height when a step passes it (the scale keeps a step
+// below the height, the loop stays right for any step).
+template <class Colour>
+static inline void WrappedRun(pixel_t *dest, int count, fixed_t frac, Colour colour)
 {
-    const fixed_t step = dc_iscale;
+    const uint8_t *const source = dc_source;
     const int height = dc_texheight;
     if ((height & (height - 1)) == 0)
     {
+        // Height 0 gives the mask -1: the row as it is, negative included.
         const int mask = height - 1;
-        const uint8_t *const source = dc_source;
-        if (dc_brightmap == nobrightmap)
-        {
-            // Without a brightmap every texel takes the first colour map:
-            // one lookup a pixel, with the loop's inputs in registers.
-            const lighttable_t *const colormap = dc_colormap[0];
-            uint32_t pos = static_cast<uint32_t>(frac);
-            const uint32_t ustep = static_cast<uint32_t>(step);
-            while (count-- > 0)
-            {
-                *dest++ = colormap[source[(static_cast<fixed_t>(pos) >> FRACBITS) & mask]];
-                pos += ustep;
-            }
-            return;
-        }
+        uint32_t pos = static_cast<uint32_t>(frac);
+        const uint32_t step = static_cast<uint32_t>(dc_iscale);
         while (count-- > 0)
         {
-            *dest++ = Lit(source[(frac >> FRACBITS) & mask]);
-            frac = AddWrap(frac, step);
+            *dest++ = colour(source[(static_cast<fixed_t>(pos) >> FRACBITS) & mask]);
+            pos += step;
         }
         return;
     }
     const int64_t h = static_cast<int64_t>(height) << FRACBITS;
     int64_t pos = ((static_cast<int64_t>(frac) % h) + h) % h;
+    const int64_t step = dc_iscale;
     while (count-- > 0)
     {
-        *dest++ = Lit(dc_source[pos >> FRACBITS]);
+        *dest++ = colour(source[pos >> FRACBITS]);
         pos += step;
         while (pos >= h)
         {
@@ -206,6 +200,22 @@ static void OpaqueColumn(pixel_t *dest, int count, fixed_t frac)
             pos += h;
         }
     }
+}
+
+// The opaque wall column. Without a glowing texel (no brightmap, or both
+// colour maps the same row) every texel takes the first colour map: one
+// lookup a pixel, with the loop's inputs in registers.
+static void OpaqueColumn(pixel_t *dest, int count, fixed_t frac)
+{
+    const lighttable_t *const cm0 = dc_colormap[0];
+    const lighttable_t *const cm1 = dc_colormap[1];
+    const uint8_t *const bright = dc_brightmap;
+    if (bright == nobrightmap || cm0 == cm1)
+    {
+        WrappedRun(dest, count, frac, [cm0](uint8_t texel) { return cm0[texel]; });
+        return;
+    }
+    WrappedRun(dest, count, frac, [cm0, cm1, bright](uint8_t texel) { return (bright[texel] ? cm1 : cm0)[texel]; });
 }
 
 template <class Colour>
