@@ -181,6 +181,86 @@ void SB_Init()
     ST_Done();
 }
 
+// ---- Drawing steps ----
+// The bar's drawing goes through these. While the bar is being recorded
+// they keep each step (what, where, with which translation) instead of
+// drawing it; otherwise they draw.
+
+enum bar_op_kind_t : int32_t
+{
+    OP_PATCH,       // V_DrawPatch: opaque unless translucent
+    OP_SHADOWED,    // blends a shadow
+    OP_ALTTL,       // blends
+    OP_FADE,        // blends by alpha (in w)
+    OP_BOX,         // V_DrawFilledBox: opaque
+    OP_BACKGROUND,  // the bar's background (DrawFrame's first part)
+};
+
+struct bar_op_t
+{
+    const patch_t *patch;
+    const uint8_t *translation;
+    int32_t kind;
+    int32_t translucent;
+    int32_t x, y, w, h;
+    pixel_t colour;
+
+    bool operator==(const bar_op_t &) const = default;
+};
+
+static bool bar_recording;
+static std::vector<bar_op_t> bar_ops;
+
+static bool Record(int32_t kind, const patch_t *patch, int x, int y, int w = 0, int h = 0, pixel_t colour = 0)
+{
+    if (!bar_recording)
+    {
+        return false;
+    }
+    bar_ops.push_back({patch, dp_translation, kind, dp_translucent, x, y, w, h, colour});
+    return true;
+}
+
+static void BarPatch(int x, int y, const patch_t *patch)
+{
+    if (!Record(OP_PATCH, patch, x, y))
+    {
+        V_DrawPatch(x, y, patch);
+    }
+}
+
+static void BarShadowed(int x, int y, const patch_t *patch)
+{
+    if (!Record(OP_SHADOWED, patch, x, y))
+    {
+        V_DrawShadowedPatch(x, y, patch);
+    }
+}
+
+static void BarAltTL(int x, int y, const patch_t *patch)
+{
+    if (!Record(OP_ALTTL, patch, x, y))
+    {
+        V_DrawAltTLPatch(x, y, patch);
+    }
+}
+
+static void BarFade(int x, int y, const patch_t *patch, int alpha)
+{
+    if (!Record(OP_FADE, patch, x, y, alpha))
+    {
+        V_DrawFadePatch(x, y, patch, alpha);
+    }
+}
+
+static void BarBox(int x, int y, int width, int height, pixel_t colour)
+{
+    if (!Record(OP_BOX, nullptr, x, y, width, height, colour))
+    {
+        V_DrawFilledBox(x, y, width, height, colour);
+    }
+}
+
 // ---- Numbers ----
 
 static void DrINumber(int val, int x, int y)
@@ -191,32 +271,32 @@ static void DrINumber(int val, int x, int y)
         if (val < -9)
         {
             val = std::max(val, -99);
-            V_DrawPatch(x + 8, y, RunPic(lump_in0, -val / 10, 10));
-            V_DrawPatch(x, y, Pic("NEGNUM"));
+            BarPatch(x + 8, y, RunPic(lump_in0, -val / 10, 10));
+            BarPatch(x, y, Pic("NEGNUM"));
         }
         else
         {
-            V_DrawPatch(x + 8, y, Pic("NEGNUM"));
+            BarPatch(x + 8, y, Pic("NEGNUM"));
         }
-        V_DrawPatch(x + 16, y, RunPic(lump_in0, -val % 10, 10));
+        BarPatch(x + 16, y, RunPic(lump_in0, -val % 10, 10));
         return;
     }
     if (val > 99)
     {
-        V_DrawPatch(x, y, RunPic(lump_in0, val / 100, 10));
-        V_DrawPatch(x + 8, y, RunPic(lump_in0, val % 100 / 10, 10));
+        BarPatch(x, y, RunPic(lump_in0, val / 100, 10));
+        BarPatch(x + 8, y, RunPic(lump_in0, val % 100 / 10, 10));
     }
     else if (val > 9)
     {
-        V_DrawPatch(x + 8, y, RunPic(lump_in0, val / 10, 10));
+        BarPatch(x + 8, y, RunPic(lump_in0, val / 10, 10));
     }
-    V_DrawPatch(x + 16, y, RunPic(lump_in0, val % 10, 10));
+    BarPatch(x + 16, y, RunPic(lump_in0, val % 10, 10));
 }
 
 static void DrBDigit(int digit, int x, int y)
 {
     const patch_t *patch = RunPic(lump_fontb16, digit, 10);
-    V_DrawShadowedPatch(x - patch->width / 2, y, patch);
+    BarShadowed(x - patch->width / 2, y, patch);
 }
 
 static void DrBNumber(int val, int x, int y)
@@ -242,13 +322,13 @@ static void DrSmallNumber(int val, int x, int y)
     val %= 1000;
     if (val > 99)
     {
-        V_DrawPatch(x, y, RunPic(lump_smallin0, val / 100, 10));
+        BarPatch(x, y, RunPic(lump_smallin0, val / 100, 10));
     }
     if (val > 9)
     {
-        V_DrawPatch(x + 4, y, RunPic(lump_smallin0, val % 100 / 10, 10));
+        BarPatch(x + 4, y, RunPic(lump_smallin0, val % 100 / 10, 10));
     }
-    V_DrawPatch(x + 8, y, RunPic(lump_smallin0, val % 10, 10));
+    BarPatch(x + 8, y, RunPic(lump_smallin0, val % 10, 10));
 }
 
 // ---- Colours ----
@@ -370,7 +450,7 @@ static void DrawArtifactIcon(int type, int x, int y, bool shadowed)
     if (type >= 0 && type < NUMARTIFACTS)
     {
         const patch_t *icon = Pic(artifact_icons[type]);
-        shadowed ? V_DrawShadowedPatch(x, y, icon) : V_DrawPatch(x, y, icon);
+        shadowed ? BarShadowed(x, y, icon) : BarPatch(x, y, icon);
     }
 }
 
@@ -386,7 +466,7 @@ static void PaintVial(int x, int mana)
     const int left = (x + WIDESCREENDELTA) * res;
     if (bottom > 165 && left >= 0 && left + 3 * res <= SCREENWIDTH)
     {
-        V_DrawFilledBox(left, 165 * res, 3 * res, (bottom - 165) * res, V_MakeColor(grey, grey, grey));
+        BarBox(left, 165 * res, 3 * res, (bottom - 165) * res, V_MakeColor(grey, grey, grey));
     }
 }
 
@@ -394,12 +474,12 @@ static void DrawMainBar(const player_t *p)
 {
     if (ArtifactFlash > 0)
     {
-        V_DrawPatch(144, 160, Pic("ARTICLS"));
-        V_DrawPatch(148, 164, RunPic(W_OptionalLump("USEARTIA"), ArtifactFlash - 1, 4));
+        BarPatch(144, 160, Pic("ARTICLS"));
+        BarPatch(148, 164, RunPic(W_OptionalLump("USEARTIA"), ArtifactFlash - 1, 4));
     }
     else
     {
-        V_DrawPatch(144, 160, Pic("ARTICLS"));
+        BarPatch(144, 160, Pic("ARTICLS"));
         if (p->ready_artifact > 0)
         {
             DrawArtifactIcon(p->ready_artifact, 143, 163, false);
@@ -415,7 +495,7 @@ static void DrawMainBar(const player_t *p)
     {
         const int frags = FragTotal(p, false);
         const int own = p->frags[displayplayer];
-        V_DrawPatch(38, 162, Pic("KILLS"));
+        BarPatch(38, 162, Pic("KILLS"));
         dp_translation = Translation(own < 0 ? CR_RED : own > 0 ? CR_GREEN : CR_YELLOW);
         DrINumber(frags, 40, 176);
         dp_translation = nullptr;
@@ -423,7 +503,7 @@ static void DrawMainBar(const player_t *p)
     else
     {
         const int health = std::clamp(HealthMarker, 0, 100);
-        V_DrawPatch(41, 178, Pic("ARMCLS"));
+        BarPatch(41, 178, Pic("ARMCLS"));
         if (health > 24)
         {
             dp_translation = SB_NumberColor(0);
@@ -434,18 +514,18 @@ static void DrawMainBar(const player_t *p)
         {
             if (health > 9)
             {
-                V_DrawPatch(48, 176, RunPic(W_OptionalLump("inred0"), health / 10, 10));
+                BarPatch(48, 176, RunPic(W_OptionalLump("inred0"), health / 10, 10));
             }
-            V_DrawPatch(56, 176, RunPic(W_OptionalLump("inred0"), health % 10, 10));
+            BarPatch(56, 176, RunPic(W_OptionalLump("inred0"), health % 10, 10));
         }
     }
 
     const int mana1 = p->mana[0];
     const int mana2 = p->mana[1];
-    V_DrawPatch(77, 178, Pic("MANACLS"));
+    BarPatch(77, 178, Pic("MANACLS"));
     dp_translation = ManaColor(mana1);
     DrSmallNumber(mana1, 79, 181);
-    V_DrawPatch(109, 178, Pic("MANACLS"));
+    BarPatch(109, 178, Pic("MANACLS"));
     dp_translation = ManaColor(mana2);
     DrSmallNumber(mana2, 111, 181);
     dp_translation = nullptr;
@@ -453,14 +533,14 @@ static void DrawMainBar(const player_t *p)
     const int weapon = p->ready_weapon;
     const bool use1 = weapon == 1 || weapon == 3;
     const bool use2 = weapon == 2 || weapon == 3;
-    V_DrawPatch(77, 164, Pic(use1 && mana1 > 0 ? "MANABRT1" : "MANADIM1"));
-    V_DrawPatch(110, 164, Pic(use2 && mana2 > 0 ? "MANABRT2" : "MANADIM2"));
-    V_DrawPatch(94, 164, Pic(use1 ? "MANAVL1" : "MANAVL1D"));
-    V_DrawPatch(102, 164, Pic(use2 ? "MANAVL2" : "MANAVL2D"));
+    BarPatch(77, 164, Pic(use1 && mana1 > 0 ? "MANABRT1" : "MANADIM1"));
+    BarPatch(110, 164, Pic(use2 && mana2 > 0 ? "MANABRT2" : "MANADIM2"));
+    BarPatch(94, 164, Pic(use1 ? "MANAVL1" : "MANAVL1D"));
+    BarPatch(102, 164, Pic(use2 ? "MANAVL2" : "MANAVL2D"));
     PaintVial(95, mana1);
     PaintVial(103, mana2);
 
-    V_DrawPatch(255, 178, Pic("ARMCLS"));
+    BarPatch(255, 178, Pic("ARMCLS"));
     dp_translation = SB_NumberColor(1);
     if (st_armor_value)
     {
@@ -474,19 +554,19 @@ static void DrawMainBar(const player_t *p)
 
     if ((p->pieces & 7) == 7)
     {
-        V_DrawPatch(190, 162, pic_wpfull);
+        BarPatch(190, 162, pic_wpfull);
     }
     else
     {
         static constexpr int piece_x[NUMCLASSES_PLAYABLE][3] = {
             {190, 225, 234}, {190, 212, 225}, {190, 205, 224}};
         const int cls = std::clamp<int>(PlayerClass[displayplayer], 0, NUMCLASSES_PLAYABLE - 1);
-        V_DrawPatch(190, 162, pic_wpslot);
+        BarPatch(190, 162, pic_wpslot);
         for (int i = 0; i < 3; ++i)
         {
             if (p->pieces & (1 << i))
             {
-                V_DrawPatch(piece_x[cls][i], 162, pic_pieces[i]);
+                BarPatch(piece_x[cls][i], 162, pic_pieces[i]);
             }
         }
     }
@@ -495,7 +575,7 @@ static void DrawMainBar(const player_t *p)
 // A picture at a quarter of its strength over the screen.
 static void DrawQuarter(int x, int y, const patch_t *patch)
 {
-    V_DrawFadePatch(x, y, patch, 64);
+    BarFade(x, y, patch, 64);
 }
 
 static void DrawKeyBar(const player_t *p)
@@ -505,7 +585,7 @@ static void DrawKeyBar(const player_t *p)
     {
         if (p->keys & (1 << k))
         {
-            V_DrawPatch(x, 164, RunPic(W_OptionalLump("keyslot1"), k, NUMKEYS));
+            BarPatch(x, 164, RunPic(W_OptionalLump("keyslot1"), k, NUMKEYS));
             x += 20;
         }
     }
@@ -521,11 +601,11 @@ static void DrawKeyBar(const player_t *p)
         const int ax = 150 + 31 * i;
         if (points > ArmorIncrement[cls][i] >> 1)
         {
-            V_DrawPatch(ax, 164, pic);
+            BarPatch(ax, 164, pic);
         }
         else if (points > ArmorIncrement[cls][i] >> 2)
         {
-            V_DrawAltTLPatch(ax, 164, pic);
+            BarAltTL(ax, 164, pic);
         }
         else
         {
@@ -550,7 +630,7 @@ static void DrawInventory(const player_t *p, int box_y, int icon_y, int count_y,
         const int x = 50 + 31 * k;
         if (boxes)
         {
-            V_DrawAltTLPatch(x, box_y, Pic("ARTIBOX"));
+            BarAltTL(x, box_y, Pic("ARTIBOX"));
         }
         const int slot = first + k;
         if (slot >= 0 && slot < p->inventory_slots)
@@ -562,14 +642,14 @@ static void DrawInventory(const player_t *p, int box_y, int icon_y, int count_y,
             }
         }
     }
-    V_DrawPatch(50 + 31 * curpos, icon_y, Pic("SELECTBOX"));
+    BarPatch(50 + 31 * curpos, icon_y, Pic("SELECTBOX"));
     if (first > 0)
     {
-        V_DrawPatch(boxes ? 40 : 42, icon_y, Gem(true));
+        BarPatch(boxes ? 40 : 42, icon_y, Gem(true));
     }
     if (p->inventory_slots - first > 7)
     {
-        V_DrawPatch(boxes ? 268 : 269, icon_y, Gem(false));
+        BarPatch(boxes ? 268 : 269, icon_y, Gem(false));
     }
 }
 
@@ -592,10 +672,10 @@ static void DrawLifeChain()
     static constexpr int bias[NUMCLASSES_PLAYABLE] = {3, 3, 12};
     static constexpr int period[NUMCLASSES_PLAYABLE] = {8, 8, 15};
     const int cls = std::clamp<int>(PlayerClass[displayplayer], 0, NUMCLASSES_PLAYABLE - 1);
-    V_DrawPatch((bias[cls] + d) % period[cls] + 28, 193, pic_chain);
-    V_DrawPatch(d + 7, 193, pic_gem);
-    V_DrawPatch(0, 193, Pic("LFEDGE"));
-    V_DrawPatch(277, 193, Pic("RTEDGE"));
+    BarPatch((bias[cls] + d) % period[cls] + 28, 193, pic_chain);
+    BarPatch(d + 7, 193, pic_gem);
+    BarPatch(0, 193, Pic("LFEDGE"));
+    BarPatch(277, 193, Pic("RTEDGE"));
 }
 
 // The bar's background: the wide sides' flat, the bar and its top edge.
@@ -659,13 +739,35 @@ struct bar_cache_t
 
 static bar_cache_t bar_cache;
 
-static bool BarCacheMatches()
+// Whether a cache was made for the present screen size, scaling, view
+// width and palette.
+static bool ScreenKeyMatches(const bar_cache_t &c)
 {
-    const bar_cache_t &c = bar_cache;
     return c.valid && c.width == SCREENWIDTH && c.height == SCREENHEIGHT && c.nonwide == NONWIDEWIDTH &&
            c.delta == WIDESCREENDELTA && c.resolution == vid_resolution && c.sx == dx && c.sy == dy &&
            c.sxi == dxi && c.syi == dyi && c.full_view == (scaledviewwidth == SCREENWIDTH) &&
            memcmp(c.palette, pal_color, sizeof(c.palette)) == 0;
+}
+
+static void SetScreenKey(bar_cache_t &c)
+{
+    c.width = SCREENWIDTH;
+    c.full_view = scaledviewwidth == SCREENWIDTH;
+    c.height = SCREENHEIGHT;
+    c.nonwide = NONWIDEWIDTH;
+    c.delta = WIDESCREENDELTA;
+    c.resolution = vid_resolution;
+    c.sx = dx;
+    c.sy = dy;
+    c.sxi = dxi;
+    c.syi = dyi;
+    memcpy(c.palette, pal_color, sizeof(c.palette));
+    c.valid = true;
+}
+
+static bool BarCacheMatches()
+{
+    return ScreenKeyMatches(bar_cache);
 }
 
 // A colour no palette entry has.
@@ -755,36 +857,39 @@ static void BuildBarCache()
             column[y] = saved[at++];
         }
     }
-    c.width = SCREENWIDTH;
-    c.full_view = scaledviewwidth == SCREENWIDTH;
-    c.height = SCREENHEIGHT;
-    c.nonwide = NONWIDEWIDTH;
-    c.delta = WIDESCREENDELTA;
-    c.resolution = vid_resolution;
-    c.sx = dx;
-    c.sy = dy;
-    c.sxi = dxi;
-    c.syi = dyi;
-    memcpy(c.palette, pal_color, sizeof(c.palette));
-    c.valid = true;
+    SetScreenKey(c);
 }
 
-// Copies the cached runs of screen columns lo .. hi - 1 into screen (the
-// runs are kept in column order).
-static void CopyBarRuns(int lo, int hi, void *screen)
+struct bar_copy_t
 {
-    const std::vector<bar_run_t> &runs = bar_cache.runs;
+    const bar_cache_t *cache;
+    pixel_t *screen;
+};
+
+// Copies the cached runs of screen columns lo .. hi - 1 into the screen
+// (the runs are kept in column order).
+static void CopyBarRuns(int lo, int hi, void *ctx)
+{
+    const bar_copy_t &job = *static_cast<const bar_copy_t *>(ctx);
+    const std::vector<bar_run_t> &runs = job.cache->runs;
+    const pixel_t *const pixels = job.cache->pixels.data();
     auto run = std::lower_bound(runs.begin(), runs.end(), lo,
                                 [](const bar_run_t &r, int column) { return r.column < column; });
     for (; run != runs.end() && run->column < hi; ++run)
     {
-        memcpy(static_cast<pixel_t *>(screen) + static_cast<size_t>(run->column) * static_cast<size_t>(SCREENHEIGHT) +
-                   run->row,
-               bar_cache.pixels.data() + run->offset, static_cast<size_t>(run->length) * sizeof(pixel_t));
+        memcpy(job.screen + static_cast<size_t>(run->column) * static_cast<size_t>(SCREENHEIGHT) + run->row,
+               pixels + run->offset, static_cast<size_t>(run->length) * sizeof(pixel_t));
     }
 }
 
-static void DrawFrame()
+static void CopyCache(const bar_cache_t &c)
+{
+    bar_copy_t job{&c, dest_screen};
+    V_ColumnBands(0, SCREENWIDTH, static_cast<int64_t>(c.pixels.size()), CopyBarRuns, &job);
+}
+
+// The background, from its copy when there is one.
+static void DrawBackdrop()
 {
     if (dest_screen == nullptr || dp_translation != nullptr || dp_translucent != 0)
     {
@@ -796,9 +901,226 @@ static void DrawFrame()
         {
             BuildBarCache();
         }
-        V_ColumnBands(0, SCREENWIDTH, static_cast<int64_t>(bar_cache.pixels.size()), CopyBarRuns, dest_screen);
+        CopyCache(bar_cache);
+    }
+}
+
+static void DrawFrame()
+{
+    if (!Record(OP_BACKGROUND, nullptr, 0, 0))
+    {
+        DrawBackdrop();
     }
     DrawLifeChain();
+}
+
+// ---- The whole bar from a copy ----
+// Most frames draw the same bar as the one before: the frame and the
+// main, key or inventory bar are first recorded as steps; when the steps
+// are those of the kept copy, the copy is put in instead of drawing them.
+// The copy is taken when the same steps come twice in a row, and only of
+// steps that cover what lies under them (no blending): they are drawn
+// twice, over two different fills, and a pixel that shows its fill in
+// neither drawing is one the steps set (a pixel showing two other values
+// would be a blend, and then no copy is kept).
+
+static bar_cache_t whole_cache;
+static std::vector<bar_op_t> whole_ops;    // the steps of whole_cache
+static std::vector<bar_op_t> last_ops;     // the steps of the frame before
+static std::vector<bar_op_t> refused_ops;  // steps found to blend
+
+static void Replay(const std::vector<bar_op_t> &ops)
+{
+    const uint8_t *const translation = dp_translation;
+    const int translucent = dp_translucent;
+    for (const bar_op_t &op : ops)
+    {
+        dp_translation = op.translation;
+        dp_translucent = op.translucent;
+        switch (op.kind)
+        {
+        case OP_PATCH:
+            V_DrawPatch(op.x, op.y, op.patch);
+            break;
+        case OP_SHADOWED:
+            V_DrawShadowedPatch(op.x, op.y, op.patch);
+            break;
+        case OP_ALTTL:
+            V_DrawAltTLPatch(op.x, op.y, op.patch);
+            break;
+        case OP_FADE:
+            V_DrawFadePatch(op.x, op.y, op.patch, op.w);
+            break;
+        case OP_BOX:
+            V_DrawFilledBox(op.x, op.y, op.w, op.h, op.colour);
+            break;
+        default:
+            DrawBackdrop();
+            break;
+        }
+    }
+    dp_translation = translation;
+    dp_translucent = translucent;
+}
+
+static bool OpaqueSteps(const std::vector<bar_op_t> &ops)
+{
+    if (dest_screen == nullptr || dest_screen != I_VideoBuffer)
+    {
+        return false;
+    }
+    for (const bar_op_t &op : ops)
+    {
+        const bool opaque = op.translucent == 0 && (op.kind == OP_PATCH || op.kind == OP_BOX ||
+                                                   (op.kind == OP_BACKGROUND && op.translation == nullptr));
+        if (!opaque)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The highest screen row the steps can reach.
+static int TopRow(const std::vector<bar_op_t> &ops)
+{
+    const int res = std::max(vid_resolution, 1);
+    int64_t top = SCREENHEIGHT - SBARHEIGHT * res;
+    const auto reach = [&](int y, const patch_t *pic) {
+        top = std::min<int64_t>(top, (static_cast<int64_t>(dy) * (y - pic->topoffset)) >> 16);
+    };
+    for (const bar_op_t &op : ops)
+    {
+        if (op.kind == OP_PATCH)
+        {
+            reach(op.y, op.patch);
+        }
+        else if (op.kind == OP_BOX)
+        {
+            top = std::min<int64_t>(top, op.y);
+        }
+        else
+        {
+            reach(134, Pic("QXBAR"));
+            reach(134, Pic("QXTOP"));
+            reach(161, Pic("bordb"));
+        }
+    }
+    // A row of slack above for the rounding of the scaling.
+    return static_cast<int>(std::clamp<int64_t>(top - res, 0, SCREENHEIGHT));
+}
+
+// Draws the steps over the fill into rows top .. SCREENHEIGHT - 1 and keeps
+// those rows, column after column, in out.
+static void DrawOverFill(const std::vector<bar_op_t> &ops, int top, pixel_t fill, std::vector<pixel_t> &out)
+{
+    const size_t rows = static_cast<size_t>(SCREENHEIGHT - top);
+    for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
+    {
+        std::fill_n(dest_screen + x * static_cast<size_t>(SCREENHEIGHT) + static_cast<size_t>(top), rows, fill);
+    }
+    Replay(ops);
+    V_FlushPictures();
+    out.resize(static_cast<size_t>(SCREENWIDTH) * rows);
+    for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
+    {
+        memcpy(out.data() + x * rows, dest_screen + x * static_cast<size_t>(SCREENHEIGHT) + static_cast<size_t>(top),
+               rows * sizeof(pixel_t));
+    }
+}
+
+// Takes the copy of the steps; false when they turn out to blend.
+static bool BuildWholeCache(const std::vector<bar_op_t> &ops)
+{
+    bar_cache_t &c = whole_cache;
+    c.valid = false;
+    c.runs.clear();
+    c.pixels.clear();
+    V_FlushPictures();
+    const int top = TopRow(ops);
+    const size_t rows = static_cast<size_t>(SCREENHEIGHT - top);
+    static std::vector<pixel_t> saved, first, second;
+    saved.resize(static_cast<size_t>(SCREENWIDTH) * rows);
+    for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
+    {
+        memcpy(saved.data() + x * rows, dest_screen + x * static_cast<size_t>(SCREENHEIGHT) + static_cast<size_t>(top),
+               rows * sizeof(pixel_t));
+    }
+    constexpr pixel_t FILL1 = 0x00000000u;
+    constexpr pixel_t FILL2 = 0xFFFFFFFFu;
+    DrawOverFill(ops, top, FILL1, first);
+    DrawOverFill(ops, top, FILL2, second);
+    for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
+    {
+        memcpy(dest_screen + x * static_cast<size_t>(SCREENHEIGHT) + static_cast<size_t>(top), saved.data() + x * rows,
+               rows * sizeof(pixel_t));
+    }
+    bool opaque = true;
+    for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH) && opaque; ++x)
+    {
+        const pixel_t *a = first.data() + x * rows;
+        const pixel_t *b = second.data() + x * rows;
+        size_t i = 0;
+        while (i < rows)
+        {
+            if (a[i] == FILL1 && b[i] == FILL2)
+            {
+                ++i;
+                continue;
+            }
+            const size_t start = i;
+            const auto offset = static_cast<uint32_t>(c.pixels.size());
+            for (; i < rows && (a[i] != FILL1 || b[i] != FILL2); ++i)
+            {
+                if (a[i] != FILL1 && b[i] != FILL2 && a[i] != b[i])
+                {
+                    opaque = false;
+                    break;
+                }
+                c.pixels.push_back(a[i] != FILL1 ? a[i] : b[i]);
+            }
+            if (!opaque)
+            {
+                break;
+            }
+            c.runs.push_back({static_cast<int32_t>(x), static_cast<int32_t>(top + static_cast<int>(start)),
+                              static_cast<int32_t>(i - start), offset});
+        }
+    }
+    if (!opaque)
+    {
+        c.runs.clear();
+        c.pixels.clear();
+        return false;
+    }
+    SetScreenKey(c);
+    whole_ops = ops;
+    return true;
+}
+
+// Puts the recorded steps on the screen: from the copy, by a new copy, or
+// drawn one by one.
+static void PlayBar()
+{
+    if (OpaqueSteps(bar_ops))
+    {
+        if (ScreenKeyMatches(whole_cache) && bar_ops == whole_ops)
+        {
+            CopyCache(whole_cache);
+            return;
+        }
+        if (bar_ops == last_ops && bar_ops != refused_ops)
+        {
+            if (BuildWholeCache(bar_ops))
+            {
+                CopyCache(whole_cache);
+                return;
+            }
+            refused_ops = bar_ops;
+        }
+    }
+    Replay(bar_ops);
+    last_ops.swap(bar_ops);
 }
 
 // ---- Full-screen layouts ----
@@ -821,7 +1143,7 @@ static void DrawAssembledWeapon(const player_t *p, int yshift)
             continue;
         }
         const int x = base_x[cls] - (cls == PCLASS_MAGE && i == 0 ? 1 : 0);
-        V_DrawPatch(WIDESCREENDELTA + x, piece_y[cls][i] - yshift, PicNum(lump));
+        BarPatch(WIDESCREENDELTA + x, piece_y[cls][i] - yshift, PicNum(lump));
     }
     dp_translucent = old_translucent;
 }
@@ -847,12 +1169,12 @@ static void DrawFullScreenItems(const player_t *p, bool second, int s, int cls)
     static constexpr int icon_xy[NUMCLASSES_PLAYABLE][2] = {{81, 172}, {83, 170}, {82, 168}};
     if (st_armor_icon)
     {
-        V_DrawShadowedPatch((second ? 97 : 81) - s + wide, second ? 173 : 176, ArmorIcon());
+        BarShadowed((second ? 97 : 81) - s + wide, second ? 173 : 176, ArmorIcon());
     }
     else
     {
         const int x = icon_xy[cls][0] + (second ? 16 : 0) - s + wide;
-        V_DrawPatch(x, icon_xy[cls][1] - (second ? 3 : 0), ClassArmorIcon(cls));
+        BarPatch(x, icon_xy[cls][1] - (second ? 3 : 0), ClassArmorIcon(cls));
     }
 
     if (deathmatch && !second)
@@ -864,10 +1186,10 @@ static void DrawFullScreenItems(const player_t *p, bool second, int s, int cls)
     {
         if (p->ready_artifact > 0)
         {
-            V_DrawAltTLPatch(232 + s, 170, Pic("ARTIBOX"));
+            BarAltTL(232 + s, 170, Pic("ARTIBOX"));
             if (ArtifactFlash > 0)
             {
-                V_DrawPatch(232 + s, 170, RunPic(W_OptionalLump("USEARTIA"), ArtifactFlash - 1, 4));
+                BarPatch(232 + s, 170, RunPic(W_OptionalLump("USEARTIA"), ArtifactFlash - 1, 4));
             }
             else
             {
@@ -878,12 +1200,12 @@ static void DrawFullScreenItems(const player_t *p, bool second, int s, int cls)
     }
     else
     {
-        V_DrawAltTLPatch(286 + s, 166, Pic("ARTIBOX"));
+        BarAltTL(286 + s, 166, Pic("ARTIBOX"));
         if (p->ready_artifact > 0)
         {
             if (ArtifactFlash > 0)
             {
-                V_DrawPatch(285 + s, 166, RunPic(W_OptionalLump("USEARTIA"), ArtifactFlash - 1, 4));
+                BarPatch(285 + s, 166, RunPic(W_OptionalLump("USEARTIA"), ArtifactFlash - 1, 4));
             }
             else
             {
@@ -912,7 +1234,7 @@ static void DrawFullScreenStuff(const player_t *p, bool second)
     dp_translation = SB_NumberColor(0);
     DrBNumber(p->health, (second ? 5 : -1) - s, second ? 172 : 175);
     dp_translation = nullptr;
-    V_DrawShadowedPatch((second ? 48 : 39) - s, second ? 173 : 176, potion);
+    BarShadowed((second ? 48 : 39) - s, second ? 173 : 176, potion);
 
     // The open inventory takes the place of the armour, frags and ready
     // artifact only; the mana and the weapon pieces stay.
@@ -927,8 +1249,8 @@ static void DrawFullScreenStuff(const player_t *p, bool second)
 
     const int w = p->ready_weapon;
     const int mx = second ? 268 + s : 302 + s;
-    V_DrawShadowedPatch(mx, second ? 166 : 170, Pic(w == 1 || w == 3 ? "MANABRT1" : "MANADIM1"));
-    V_DrawShadowedPatch(mx, second ? 181 : 184, Pic(w == 2 || w == 3 ? "MANABRT2" : "MANADIM2"));
+    BarShadowed(mx, second ? 166 : 170, Pic(w == 1 || w == 3 ? "MANABRT1" : "MANADIM1"));
+    BarShadowed(mx, second ? 181 : 184, Pic(w == 2 || w == 3 ? "MANABRT2" : "MANADIM2"));
     const int nx = second ? 240 + s : 274 + s;
     dp_translation = ManaColor(p->mana[0]);
     DrINumber(std::max(p->mana[0], 0), nx, second ? 167 : 170);
@@ -972,22 +1294,22 @@ static void DrawAnimatedIcons(const player_t *p)
         {
             hitCenterFrame = 0;
         }
-        V_DrawPatch((left_moved ? 90 : 20) - shift, 19, RunPic(W_OptionalLump("SPFLY0"), f, 16));
+        BarPatch((left_moved ? 90 : 20) - shift, 19, RunPic(W_OptionalLump("SPFLY0"), f, 16));
     }
     const int speed = p->powers[pw_speed];
     if (speed && shows(speed))
     {
-        V_DrawPatch((left_moved ? 130 : 60) - shift, 19, RunPic(W_OptionalLump("SPBOOT0"), frame, 16));
+        BarPatch((left_moved ? 130 : 60) - shift, 19, RunPic(W_OptionalLump("SPBOOT0"), frame, 16));
     }
     const int invulnerable = p->powers[pw_invulnerability];
     if (invulnerable && shows(invulnerable))
     {
-        V_DrawPatch((right_moved ? 190 : 260) + shift, 19, RunPic(W_OptionalLump("SPSHLD0"), frame, 16));
+        BarPatch((right_moved ? 190 : 260) + shift, 19, RunPic(W_OptionalLump("SPSHLD0"), frame, 16));
     }
     const int minotaur = p->powers[pw_minotaur];
     if (minotaur && shows(minotaur))
     {
-        V_DrawPatch((right_moved ? 230 : 300) + shift, 19, RunPic(W_OptionalLump("SPMINO0"), frame, 16));
+        BarPatch((right_moved ? 230 : 300) + shift, 19, RunPic(W_OptionalLump("SPMINO0"), frame, 16));
     }
 }
 
@@ -1005,16 +1327,18 @@ static void DrawBar()
     {
         return;
     }
+    bar_ops.clear();
+    bar_recording = true;
     DrawFrame();
     if (inventory)
     {
-        V_DrawPatch(38, 162, Pic("INVBAR"));
+        BarPatch(38, 162, Pic("INVBAR"));
         DrawInventory(p, 0, 163, 185, false);
         SB_state = 1;
     }
     else
     {
-        V_DrawPatch(38, 162, Pic(automapactive ? "KEYBAR" : "STATBAR"));
+        BarPatch(38, 162, Pic(automapactive ? "KEYBAR" : "STATBAR"));
         if (automapactive)
         {
             DrawKeyBar(p);
@@ -1025,6 +1349,8 @@ static void DrawBar()
         }
         SB_state = 0;
     }
+    bar_recording = false;
+    PlayBar();
     DrawAnimatedIcons(p);
 }
 
