@@ -177,9 +177,18 @@ static inline void WrappedRun(pixel_t *dest, int count, fixed_t frac, Colour col
         const int mask = height - 1;
         uint32_t pos = static_cast<uint32_t>(frac);
         const uint32_t step = static_cast<uint32_t>(dc_iscale);
+        const auto texel = [&](uint32_t at) { return colour(source[(static_cast<fixed_t>(at) >> FRACBITS) & mask]); };
+        // Four rows a pass: the loop's own work is spread over more pixels.
+        for (; count >= 4; count -= 4, dest += 4, pos += 4 * step)
+        {
+            dest[0] = texel(pos);
+            dest[1] = texel(pos + step);
+            dest[2] = texel(pos + 2 * step);
+            dest[3] = texel(pos + 3 * step);
+        }
         while (count-- > 0)
         {
-            *dest++ = colour(source[(static_cast<fixed_t>(pos) >> FRACBITS) & mask]);
+            *dest++ = texel(pos);
             pos += step;
         }
         return;
