@@ -19,6 +19,7 @@
 #include "d_view.h"
 #include "g_game.h"
 #include "i_system.h"
+#include "m_workers.h"
 #include "info.h"
 #include "mk_widgets.h"
 #include "p_mobj.h"
@@ -28,6 +29,7 @@
 #include "r_data.h"
 #include "r_geom.h"
 #include "r_light.h"
+#include "r_plane.h"
 #include "r_segs.h"
 #include "v_video.h"
 
@@ -450,6 +452,110 @@ static int patch_width(const patch_t *patch)
     return patch->width;
 }
 
+// The columns of one sprite: what R_DrawVisSprite's last step reads.
+struct spritecolumns_t
+{
+    const vissprite_t *vis;
+    const uint8_t *bytes;
+    const patch_t *patch;
+    int baseclip;
+    int width;
+    bool column_light;
+};
+
+// Columns x1 .. x2 of a sprite with the drawer inputs in force.
+static void DrawSpriteColumns(const spritecolumns_t &job, int x1, int x2)
+{
+    const vissprite_t *const vis = job.vis;
+    int64_t frac = static_cast<int64_t>(vis->startfrac) + static_cast<int64_t>(vis->xiscale) * (x1 - vis->x1);
+    for (dc_x = x1; dc_x <= x2; ++dc_x, frac += vis->xiscale)
+    {
+        const int64_t col = frac >> FRACBITS;
+        if (frac < 0 || col >= job.width)
+        {
+            I_Error("R_DrawSpriteRange: bad texturecolumn");
+        }
+        if (job.column_light)
+        {
+            const fixed_t v = vis->scale >> detailshift;
+            const fixed_t w = v < 5 ? INT32_MAX : FixedDiv(FRACUNIT, v);
+            const int64_t depth = (static_cast<int64_t>(w) * projection) >> FRACBITS;
+            const int64_t sideoff = (static_cast<int64_t>(w) * (IntToFixed(dc_x) - static_cast<int64_t>(centerxfrac))) >>
+                                    FRACBITS;
+            const fixed_t px = static_cast<fixed_t>(viewx + ((viewcos * depth) >> FRACBITS) + ((viewsin * sideoff) >> FRACBITS));
+            const fixed_t py = static_cast<fixed_t>(viewy + ((viewsin * depth) >> FRACBITS) - ((viewcos * sideoff) >> FRACBITS));
+            const sector_t *sector = SectorAt(px, py);
+            if (sector != nullptr)
+            {
+                const int light = std::clamp((sector->lightlevel >> LIGHTSEGSHIFT) + extralight * LIGHTBRIGHT, 0,
+                                             LIGHTLEVELS - 1);
+                const int r = std::max(vid_resolution, 1);
+                const int index = std::min((v / r) >> (LIGHTSCALESHIFT - detailshift), MAXLIGHTSCALE - 1);
+                dc_colormap[0] = R_ColLight_Apply(sector->colbank, scalelight[light][index]);
+            }
+        }
+        R_DrawMaskedColumn(job.bytes + job.patch->columnofs[col], job.baseclip);
+    }
+}
+
+// A wide sprite's columns in bands on the drawing threads. Each column is
+// drawn from its own inputs (a column's light does not carry over to the
+// next while the level has subsectors), so the bands draw what one pass
+// draws. The drawer inputs are the calling thread's own: each band takes
+// a copy.
+struct spriteband_t
+{
+    const spritecolumns_t *job;
+    int x1, x2, bands;
+    int texturemid, iscale;
+    const lighttable_t *colormap[2];
+    const uint8_t *brightmap;
+    const uint8_t *translation;
+};
+
+// Narrower sprites are drawn on the calling thread.
+constexpr int MINSPRITEBAND = 32;
+
+static void DrawSpriteBand(int part, int /*worker*/, void *ctx)
+{
+    const spriteband_t &b = *static_cast<const spriteband_t *>(ctx);
+    const int columns = b.x2 - b.x1 + 1;
+    const int lo = b.x1 + static_cast<int>(static_cast<int64_t>(columns) * part / b.bands);
+    const int hi = b.x1 + static_cast<int>(static_cast<int64_t>(columns) * (part + 1) / b.bands) - 1;
+    dc_texturemid = b.texturemid;
+    dc_iscale = b.iscale;
+    dc_colormap[0] = b.colormap[0];
+    dc_colormap[1] = b.colormap[1];
+    dc_brightmap = b.brightmap;
+    dc_translation = b.translation;
+    DrawSpriteColumns(*b.job, lo, hi);
+}
+
+static bool DrawColumnsInBands(const spritecolumns_t &job, int x1, int x2)
+{
+    const int columns = x2 - x1 + 1;
+    const int threads = R_DrawingThreads();
+    if (threads <= 1 || columns < 2 * MINSPRITEBAND || (job.column_light && numsubsectors <= 0))
+    {
+        return false;
+    }
+    // A column outside the picture is fatal on this thread: the texture
+    // position moves evenly, so the two ends tell.
+    const vissprite_t *const vis = job.vis;
+    const int64_t first = static_cast<int64_t>(vis->startfrac) + static_cast<int64_t>(vis->xiscale) * (x1 - vis->x1);
+    const int64_t last = first + static_cast<int64_t>(vis->xiscale) * (columns - 1);
+    const int64_t end = static_cast<int64_t>(job.width) << FRACBITS;
+    if (first < 0 || last < 0 || first >= end || last >= end)
+    {
+        return false;
+    }
+    spriteband_t b{&job, x1, x2, std::min(columns / MINSPRITEBAND, 2 * threads), dc_texturemid, dc_iscale,
+                   {dc_colormap[0], dc_colormap[1]}, dc_brightmap, dc_translation};
+    M_RunParts(b.bands, DrawSpriteBand, &b);
+    dc_x = x2 + 1;
+    return true;
+}
+
 void R_DrawVisSprite(vissprite_t *vis, int x1, int x2)
 {
     const auto *patch = reinterpret_cast<const patch_t *>(R_CacheSpriteLump(vis->patch));
@@ -568,34 +674,10 @@ void R_DrawVisSprite(vissprite_t *vis, int x1, int x2)
     const bool column_light = vis_sprite_light && mo != nullptr && vis->colormap[0] != nullptr &&
                               fixedcolormap == nullptr && !(mo->frame & FF_FULLBRIGHT) &&
                               (vis->scale >> detailshift) >= 1;
-    int64_t frac = static_cast<int64_t>(vis->startfrac) + static_cast<int64_t>(vis->xiscale) * (x1 - vis->x1);
-    for (dc_x = x1; dc_x <= x2; ++dc_x, frac += vis->xiscale)
+    spritecolumns_t job{vis, bytes, patch, baseclip, width, column_light};
+    if (!DrawColumnsInBands(job, x1, x2))
     {
-        const int64_t col = frac >> FRACBITS;
-        if (frac < 0 || col >= width)
-        {
-            I_Error("R_DrawSpriteRange: bad texturecolumn");
-        }
-        if (column_light)
-        {
-            const fixed_t v = vis->scale >> detailshift;
-            const fixed_t w = v < 5 ? INT32_MAX : FixedDiv(FRACUNIT, v);
-            const int64_t depth = (static_cast<int64_t>(w) * projection) >> FRACBITS;
-            const int64_t sideoff = (static_cast<int64_t>(w) * (IntToFixed(dc_x) - static_cast<int64_t>(centerxfrac))) >>
-                                    FRACBITS;
-            const fixed_t px = static_cast<fixed_t>(viewx + ((viewcos * depth) >> FRACBITS) + ((viewsin * sideoff) >> FRACBITS));
-            const fixed_t py = static_cast<fixed_t>(viewy + ((viewsin * depth) >> FRACBITS) - ((viewcos * sideoff) >> FRACBITS));
-            const sector_t *sector = SectorAt(px, py);
-            if (sector != nullptr)
-            {
-                const int light = std::clamp((sector->lightlevel >> LIGHTSEGSHIFT) + extralight * LIGHTBRIGHT, 0,
-                                             LIGHTLEVELS - 1);
-                const int r = std::max(vid_resolution, 1);
-                const int index = std::min((v / r) >> (LIGHTSCALESHIFT - detailshift), MAXLIGHTSCALE - 1);
-                dc_colormap[0] = R_ColLight_Apply(sector->colbank, scalelight[light][index]);
-            }
-        }
-        R_DrawMaskedColumn(bytes + patch->columnofs[col], baseclip);
+        DrawSpriteColumns(job, x1, x2);
     }
     colfunc = basecolfunc;
 }
