@@ -1327,6 +1327,13 @@ static void DrawBar()
     {
         return;
     }
+    // A full redraw (a new level, class, screen or data) forgets the copy:
+    // the pictures it was made of may have changed.
+    if (SB_state == -1)
+    {
+        whole_cache.valid = false;
+        last_ops.clear();
+    }
     bar_ops.clear();
     bar_recording = true;
     DrawFrame();

@@ -295,6 +295,40 @@ TEST_F(StatusBarTest, MainBarFrameHash)
     EXPECT_EQ(hash, 14891057036427298823ull);
 }
 
+// A bar that repeats is put in from a kept copy: the copy shows what the
+// drawing shows, leaves the pixels no picture covers as they were, and
+// gives way as soon as a value changes.
+TEST_F(StatusBarTest, RepeatedBarComesFromItsCopy)
+{
+    Health(73);
+    SB_Ticker();
+    Draw();
+    const std::vector<pixel_t> drawn = frame;
+    for (int i = 0; i < 3; ++i)  // drawn, copy taken, copy used
+    {
+        Draw();
+        EXPECT_TRUE(frame == drawn) << "frame " << i;
+    }
+
+    constexpr pixel_t OTHER = 0xFF00FF00u;
+    std::fill(frame.begin(), frame.end(), OTHER);
+    SB_Drawer();
+    size_t wrong = 0;
+    for (size_t i = 0; i < frame.size(); ++i)
+    {
+        wrong += frame[i] != (drawn[i] == BACKGROUND ? OTHER : drawn[i]) ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0u);
+
+    Health(40);
+    Draw();
+    const std::vector<pixel_t> changed = frame;
+    EXPECT_TRUE(Cells(40, 176, C(YELLOW, 2)) == ".##" && changed != drawn);
+    Draw();
+    Draw();
+    EXPECT_TRUE(frame == changed);
+}
+
 TEST_F(StatusBarTest, FullScreenLayoutDrawsBigNumbersOverTheView)
 {
     viewheight = SCREENHEIGHT;
