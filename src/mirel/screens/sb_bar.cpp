@@ -1,9 +1,10 @@
 // The Mirel status bar: the frame with the life chain, the main bar, the
 // key bar while the automap is up, the inventory bar while the inventory is
 // open, the classic and second full-screen layouts, the spinning icons of
-// timed powers and the number fonts. The whole bar is drawn every frame, so
-// nothing stale survives a menu, a wipe or a resize; its unchanging
-// background comes from a copy kept while the screen and palette stay.
+// timed powers and the number fonts. The whole bar is put on the screen
+// every frame, so nothing stale survives a menu, a wipe or a resize; its
+// unchanging background comes from a copy kept while the screen and palette
+// stay, and a bar that repeats from a copy of the whole bar.
 // Depends on: the player records and class tables, the Mirel picture
 // drawing, the shared 2D drawer, the colour translations, the view size,
 // the automap state, the widget settings, the lump directory.
