@@ -1011,9 +1011,8 @@ static int TopRow(const std::vector<bar_op_t> &ops)
     return static_cast<int>(std::clamp<int64_t>(top - res, 0, SCREENHEIGHT));
 }
 
-// Draws the steps over the fill into rows top .. SCREENHEIGHT - 1 and keeps
-// those rows, column after column, in out.
-static void DrawOverFill(const std::vector<bar_op_t> &ops, int top, pixel_t fill, std::vector<pixel_t> &out)
+// Draws the steps over the fill into rows top .. SCREENHEIGHT - 1.
+static void DrawOverFill(const std::vector<bar_op_t> &ops, int top, pixel_t fill)
 {
     const size_t rows = static_cast<size_t>(SCREENHEIGHT - top);
     for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
@@ -1022,15 +1021,34 @@ static void DrawOverFill(const std::vector<bar_op_t> &ops, int top, pixel_t fill
     }
     Replay(ops);
     V_FlushPictures();
-    out.resize(static_cast<size_t>(SCREENWIDTH) * rows);
+}
+
+// Copies rows top .. SCREENHEIGHT - 1 of every column between the screen
+// and a buffer of those rows, column after column.
+static void KeepRows(int top, std::vector<pixel_t> &rows_out)
+{
+    const size_t rows = static_cast<size_t>(SCREENHEIGHT - top);
+    rows_out.resize(static_cast<size_t>(SCREENWIDTH) * rows);
     for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
     {
-        memcpy(out.data() + x * rows, dest_screen + x * static_cast<size_t>(SCREENHEIGHT) + static_cast<size_t>(top),
-               rows * sizeof(pixel_t));
+        memcpy(rows_out.data() + x * rows,
+               dest_screen + x * static_cast<size_t>(SCREENHEIGHT) + static_cast<size_t>(top), rows * sizeof(pixel_t));
     }
 }
 
-// Takes the copy of the steps; false when they turn out to blend.
+static void PutRows(int top, const std::vector<pixel_t> &rows_in)
+{
+    const size_t rows = static_cast<size_t>(SCREENHEIGHT - top);
+    for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
+    {
+        memcpy(dest_screen + x * static_cast<size_t>(SCREENHEIGHT) + static_cast<size_t>(top),
+               rows_in.data() + x * rows, rows * sizeof(pixel_t));
+    }
+}
+
+// Takes the copy of the steps; false when they turn out to blend. The
+// second drawing is compared on the screen itself, before the screen's
+// rows are put back.
 static bool BuildWholeCache(const std::vector<bar_op_t> &ops)
 {
     bar_cache_t &c = whole_cache;
@@ -1040,27 +1058,18 @@ static bool BuildWholeCache(const std::vector<bar_op_t> &ops)
     V_FlushPictures();
     const int top = TopRow(ops);
     const size_t rows = static_cast<size_t>(SCREENHEIGHT - top);
-    static std::vector<pixel_t> saved, first, second;
-    saved.resize(static_cast<size_t>(SCREENWIDTH) * rows);
-    for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
-    {
-        memcpy(saved.data() + x * rows, dest_screen + x * static_cast<size_t>(SCREENHEIGHT) + static_cast<size_t>(top),
-               rows * sizeof(pixel_t));
-    }
+    std::vector<pixel_t> saved, first;
+    KeepRows(top, saved);
     constexpr pixel_t FILL1 = 0x00000000u;
     constexpr pixel_t FILL2 = 0xFFFFFFFFu;
-    DrawOverFill(ops, top, FILL1, first);
-    DrawOverFill(ops, top, FILL2, second);
-    for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
-    {
-        memcpy(dest_screen + x * static_cast<size_t>(SCREENHEIGHT) + static_cast<size_t>(top), saved.data() + x * rows,
-               rows * sizeof(pixel_t));
-    }
+    DrawOverFill(ops, top, FILL1);
+    KeepRows(top, first);
+    DrawOverFill(ops, top, FILL2);
     bool opaque = true;
     for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH) && opaque; ++x)
     {
         const pixel_t *a = first.data() + x * rows;
-        const pixel_t *b = second.data() + x * rows;
+        const pixel_t *b = dest_screen + x * static_cast<size_t>(SCREENHEIGHT) + static_cast<size_t>(top);
         size_t i = 0;
         while (i < rows)
         {
@@ -1088,12 +1097,14 @@ static bool BuildWholeCache(const std::vector<bar_op_t> &ops)
                               static_cast<int32_t>(i - start), offset});
         }
     }
+    PutRows(top, saved);
     if (!opaque)
     {
         c.runs.clear();
         c.pixels.clear();
         return false;
     }
+    c.pixels.shrink_to_fit();
     SetScreenKey(c);
     whole_ops = ops;
     return true;
