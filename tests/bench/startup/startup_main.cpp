@@ -50,25 +50,6 @@ struct startup_run_t
     std::string output;
 };
 
-std::string BuildDir()
-{
-    char exe[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    std::string path(exe, n > 0 ? static_cast<size_t>(n) : 0);
-    // The build folder, above tests/bench/<program>.
-    for (int i = 0; i < 3 && !path.empty(); ++i)
-    {
-        path = path.substr(0, path.rfind('/'));
-    }
-    return path;
-}
-
-std::string Setting(const char *variable, const std::string &fallback)
-{
-    const char *value = getenv(variable);
-    return value != nullptr && value[0] != '\0' ? value : fallback;
-}
-
 // Processor time of every thread of pid so far, in ms (the first field of
 // each thread's schedstat is its run time in ns).
 double ThreadsCpuMs(pid_t pid)
@@ -191,13 +172,10 @@ struct startup_best_t
 startup_best_t MeasureStartup(const timedemo_engine_t *engine, int runs)
 {
     startup_best_t best;
-    const std::string build = BuildDir();
-    const std::string program = Setting(engine->program_variable, build + "/" + engine->program);
-    const std::string iwad = Setting(engine->wad_variable, build + "/" + engine->wad);
-    if (access(program.c_str(), X_OK) != 0 || access(iwad.c_str(), R_OK) != 0)
+    std::string program, iwad;
+    best.error = FindTimeDemoFiles(engine, &program, &iwad);
+    if (!best.error.empty())
     {
-        best.error = std::string(engine->program) + " or its sample IWAD not found; set " +
-                     engine->program_variable + " and " + engine->wad_variable;
         return best;
     }
 
@@ -278,20 +256,12 @@ int main(int argc, char **argv)
         engines = {&zarn_timedemo, &mirel_timedemo};
     }
 
-    char load[64] = "?";
-    if (FILE *f = fopen("/proc/loadavg", "r"))
-    {
-        if (fscanf(f, "%63s", load) != 1)
-        {
-            snprintf(load, sizeof(load), "?");
-        }
-        fclose(f);
-    }
+    const std::string load = LoadAverage();
     printf("Start-up to the first tic on the sample data (dummy drivers; best of %d runs;\n"
            "%ld processors, load average %s). first tic: wall ms from the start to the\n"
            "first tic's report, cpu: processor ms of all threads until then; whole run:\n"
            "start to exit.\n\n",
-           runs, sysconf(_SC_NPROCESSORS_ONLN), load);
+           runs, sysconf(_SC_NPROCESSORS_ONLN), load.c_str());
     printf("%-11s %15s %15s %13s %15s %15s\n", "engine", "first tic ms", "first tic cpu",
            "median ms", "whole run ms", "whole run cpu");
     bool failed = false;

@@ -131,18 +131,42 @@ double FrameClearRate(int width, int height, double seconds)
     return best;
 }
 
+std::string FindTimeDemoFiles(const timedemo_engine_t *engine, std::string *program, std::string *iwad)
+{
+    const std::string build = BuildDir();
+    *program = Setting(engine->program_variable, build + "/" + engine->program);
+    *iwad = Setting(engine->wad_variable, build + "/" + engine->wad);
+    if (access(program->c_str(), X_OK) != 0 || access(iwad->c_str(), R_OK) != 0)
+    {
+        return std::string(engine->program) + " or its sample IWAD not found; set " +
+               engine->program_variable + " and " + engine->wad_variable;
+    }
+    return "";
+}
+
+std::string LoadAverage()
+{
+    char load[64] = "?";
+    if (FILE *f = fopen("/proc/loadavg", "r"))
+    {
+        if (fscanf(f, "%63s", load) != 1)
+        {
+            snprintf(load, sizeof(load), "?");
+        }
+        fclose(f);
+    }
+    return load;
+}
+
 timedemo_result_t RunTimeDemo(const timedemo_engine_t *engine, const timedemo_case_t &c)
 {
     timedemo_result_t result;
     TimeDemoFrameSize(c.resolution, c.widescreen, &result.width, &result.height);
 
-    const std::string build = BuildDir();
-    const std::string program = Setting(engine->program_variable, build + "/" + engine->program);
-    const std::string iwad = Setting(engine->wad_variable, build + "/" + engine->wad);
-    if (access(program.c_str(), X_OK) != 0 || access(iwad.c_str(), R_OK) != 0)
+    std::string program, iwad;
+    result.error = FindTimeDemoFiles(engine, &program, &iwad);
+    if (!result.error.empty())
     {
-        result.error = std::string(engine->program) + " or its sample IWAD not found; set " +
-                       engine->program_variable + " and " + engine->wad_variable;
         return result;
     }
 

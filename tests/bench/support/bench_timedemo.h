@@ -89,6 +89,15 @@ void TimeDemoFrameSize(int resolution, int widescreen, int *width, int *height);
 // over about seconds.
 double FrameClearRate(int width, int height, double seconds);
 
+// The engine's program and sample IWAD (next to the benchmark in the build
+// folder unless the environment names them); an error text naming the
+// variables when either is missing, empty when both are there.
+std::string FindTimeDemoFiles(const timedemo_engine_t *engine, std::string *program, std::string *iwad);
+
+// The machine's one-minute load average as /proc/loadavg shows it ("?"
+// when unknown): a shared machine's figures depend on it.
+std::string LoadAverage();
+
 // Plays one case (probe, then a longer run if needed) and measures the
 // frame clear beside it.
 timedemo_result_t RunTimeDemo(const timedemo_engine_t *engine, const timedemo_case_t &c);

@@ -41,21 +41,13 @@ void PrintTable(const std::vector<row_t> &rows)
 {
     const char *driver = getenv("SDL_VIDEODRIVER");
     // The load of the machine, which a shared machine's figures depend on.
-    char load[64] = "?";
-    if (FILE *f = fopen("/proc/loadavg", "r"))
-    {
-        if (fscanf(f, "%63s", load) != 1)
-        {
-            snprintf(load, sizeof(load), "?");
-        }
-        fclose(f);
-    }
+    const std::string load = LoadAverage();
     printf("\nTiming demos on the sample data in true colour (SDL video driver \"%s\";\n"
            "%ld processors, load average %s).\n"
            "clears/s: frames of the same size cleared a second (one memset), measured\n"
            "in this run; ratio: frames/s over clears/s (1/10: a tenth); peak: the\n"
            "program's peak resident memory.\n\n",
-           driver != nullptr ? driver : "dummy", sysconf(_SC_NPROCESSORS_ONLN), load);
+           driver != nullptr ? driver : "dummy", sysconf(_SC_NPROCESSORS_ONLN), load.c_str());
     printf("%-11s %-11s %-10s %9s %8s %10s %10s %8s %9s\n", "engine", "setting", "frame", "tics",
            "seconds", "frames/s", "clears/s", "ratio", "peak MiB");
     for (const row_t &row : rows)
