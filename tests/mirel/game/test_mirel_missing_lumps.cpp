@@ -109,11 +109,16 @@ TEST(MirelMissingLumps, TheGameGoesOnWithoutWhatItCanDoWithout)
             }),
             WaitFor("the level runs", [] { return gamestate == GS_LEVEL && usergame; }),
             {"play a while (no sprites, status bar, fonts or sounds)", nullptr, nullptr, 70},
-            Do("travel to a map the data does not hold", [] { G_Completed(7, 0); }, 1),
+            // The refusal's message is read at once: a pickup or other
+            // message of the next tic may take its place.
+            Do("travel to a map the data does not hold", [] {
+                G_Completed(7, 0);
+                SCRIPT_CHECK(gameaction == ga_nothing);
+                SCRIPT_CHECK(strstr(players[consoleplayer].message, "MAP07 is not in the game data") != nullptr);
+            }, 1),
             Do("refused", [] {
                 SCRIPT_CHECK(gameaction == ga_nothing);
                 SCRIPT_CHECK(gamestate == GS_LEVEL);
-                SCRIPT_CHECK(strstr(players[consoleplayer].message, "MAP07 is not in the game data") != nullptr);
             }, 0),
             Do("travel to another map", [] {
                 // The intermission goes on at a press of the use key.
