@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -737,11 +740,22 @@ static std::vector<colrun_t> colruns;
 static std::vector<flatjob_t> flatjobs;
 static std::vector<int> heldlumps;
 
+// The current plane's rows, one array a value, so that four rows load at
+// once.
+struct planerows_t
+{
+    uint32_t xbase[MAXHEIGHT];
+    uint32_t ybase[MAXHEIGHT];
+    uint32_t xstep[MAXHEIGHT];
+    uint32_t ystep[MAXHEIGHT];
+    const lighttable_t *cm[MAXHEIGHT];
+};
+
 // One drawing thread's row cache and the current plane's rows.
 struct bandwork_t
 {
     rowcache_t cache;
-    planerow_t rows[MAXHEIGHT];
+    planerows_t rows;
 };
 static std::vector<std::unique_ptr<bandwork_t>> bandwork;
 
@@ -792,21 +806,59 @@ static bool PrepareFlat(const visplane_t *plane, flatjob_t &job)
     return true;
 }
 
-// Rows of one drawn column: dst[k] (and dst2[k] in low detail) from row[k].
-template <bool Low>
-static void FlatRun(pixel_t *dst, pixel_t *dst2, const planerow_t *row, int n, uint32_t x, const uint8_t *source)
+// Texel numbers of the flat at column x of rows y .. y + 3.
+#if defined(__SSE2__)
+static inline void FlatTexels4(const planerows_t &rows, int y, uint32_t x, uint32_t *index)
 {
-    for (int k = 0; k < n; ++k)
-    {
-        const planerow_t &r = row[k];
-        const fixed_t xf = static_cast<fixed_t>(r.xbase + x * r.xstep);
-        const fixed_t yf = static_cast<fixed_t>(r.ybase + x * r.ystep);
-        const pixel_t p = r.cm[source[((yf >> 10) & 0xFC0) | ((xf >> FRACBITS) & 0x3F)]];
+    const __m128i xv = _mm_set1_epi32(static_cast<int>(x));
+    const auto load = [y](const uint32_t *a) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + y)); };
+    // The low 32 bits of x * step in each lane (no 32-bit lane multiply
+    // before SSE4.1: even and odd lanes by two 64-bit multiplies).
+    const auto mul = [&xv](__m128i step) {
+        const __m128i even = _mm_mul_epu32(step, xv);
+        const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(step, 32), xv);
+        return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                                  _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+    };
+    const __m128i xf = _mm_add_epi32(load(rows.xbase), mul(load(rows.xstep)));
+    const __m128i yf = _mm_add_epi32(load(rows.ybase), mul(load(rows.ystep)));
+    const __m128i col = _mm_and_si128(_mm_srli_epi32(xf, FRACBITS), _mm_set1_epi32(0x3F));
+    const __m128i row = _mm_and_si128(_mm_srli_epi32(yf, 10), _mm_set1_epi32(0xFC0));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(index), _mm_or_si128(row, col));
+}
+#endif
+
+// Rows y .. y + n - 1 of drawn column x into dst[0 .. n - 1] (and dst2 in
+// low detail).
+template <bool Low>
+static void FlatRun(pixel_t *dst, pixel_t *dst2, const planerows_t &rows, int y, int n, uint32_t x,
+                    const uint8_t *source)
+{
+    const auto put = [&](int k, uint32_t index) {
+        const pixel_t p = rows.cm[y + k][source[index]];
         dst[k] = p;
         if (Low)
         {
             dst2[k] = p;
         }
+    };
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 4 <= n; k += 4)
+    {
+        alignas(16) uint32_t index[4];
+        FlatTexels4(rows, y + k, x, index);
+        put(k, index[0]);
+        put(k + 1, index[1]);
+        put(k + 2, index[2]);
+        put(k + 3, index[3]);
+    }
+#endif
+    for (; k < n; ++k)
+    {
+        const uint32_t xf = rows.xbase[y + k] + x * rows.xstep[y + k];
+        const uint32_t yf = rows.ybase[y + k] + x * rows.ystep[y + k];
+        put(k, ((yf >> 10) & 0xFC0) | ((xf >> FRACBITS) & 0x3F));
     }
 }
 
@@ -834,13 +886,13 @@ static void FlatColumns(const flatjob_t &job, const bandwork_t &w, const colrun_
         const int above = std::min(bottom, centery - 1);
         if (top <= above)
         {
-            FlatRun<Low>(dst + top, Low ? dst2 + top : nullptr, w.rows + top, above - top + 1,
+            FlatRun<Low>(dst + top, Low ? dst2 + top : nullptr, w.rows, top, above - top + 1,
                          static_cast<uint32_t>(x), job.view.source);
         }
         const int below = std::max(top, centery + 1);
         if (below <= bottom)
         {
-            FlatRun<Low>(dst + below, Low ? dst2 + below : nullptr, w.rows + below, bottom - below + 1,
+            FlatRun<Low>(dst + below, Low ? dst2 + below : nullptr, w.rows, below, bottom - below + 1,
                          static_cast<uint32_t>(x), job.view.source);
         }
     }
@@ -875,7 +927,13 @@ static void DrawFlatBand(const flatjob_t &job, bandwork_t &w, int x0, int x1)
     {
         if (y != centery)
         {
-            RowValues(w.cache, job.view, y, w.rows[y]);
+            planerow_t r;
+            RowValues(w.cache, job.view, y, r);
+            w.rows.xbase[y] = r.xbase;
+            w.rows.ybase[y] = r.ybase;
+            w.rows.xstep[y] = r.xstep;
+            w.rows.ystep[y] = r.ystep;
+            w.rows.cm[y] = r.cm;
         }
     }
     if (detailshift != 0)
