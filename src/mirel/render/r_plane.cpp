@@ -501,45 +501,72 @@ static void PrepareSky(const visplane_t *plane, fixed_t angleoff1, fixed_t angle
     }
 }
 
-static void DrawSkyColumn(const skycol_t &c)
+// Rows y0 .. y1 of a sky column (inside its marked rows), into dest1 and,
+// in low detail, dest2.
+template <bool Pow2, bool Twin>
+static void SkyRows(const skycol_t &c, pixel_t *dest1, pixel_t *dest2, int y0, int y1)
 {
-    const int x = c.x;
-    const int fx = flipviewwidth[x << detailshift];
-    pixel_t *dest1 = I_VideoBuffer + columnofs[fx] + viewwindowy;
-    pixel_t *dest2 = detailshift ? I_VideoBuffer + columnofs[flipviewwidth[(x << 1) + 1]] + viewwindowy : nullptr;
-    int64_t pos = c.pos;
-    for (int y = c.top; y <= c.bottom; ++y)
+    int64_t pos = c.pos + static_cast<int64_t>(y0 - c.top) * c.step;
+    if (!Pow2 && y0 != c.top)
     {
-        int row;
-        if (c.pow2)
-        {
-            row = static_cast<int>((pos >> FRACBITS) & (c.skyheight - 1));
-        }
-        else
-        {
-            row = static_cast<int>(pos >> FRACBITS);
-        }
+        // The column's own loop keeps the position below the limit.
+        pos %= c.limit;
+    }
+    const int mask = c.skyheight - 1;
+    for (int y = y0; y <= y1; ++y)
+    {
+        const int row = Pow2 ? static_cast<int>((pos >> FRACBITS) & mask) : static_cast<int>(pos >> FRACBITS);
         // The composite is the texture's own height; a first patch
         // taller than the texture cannot be reached past it.
         uint8_t texel = row < c.height1 ? c.source1[row] : 0;
-        if (c.source2 != nullptr && texel == 0)
+        if (Twin && texel == 0)
         {
             texel = row < c.height2 ? c.source2[row] : 0;
         }
-        dest1[y] = pal_color[texel];
+        const pixel_t p = pal_color[texel];
+        dest1[y] = p;
         if (dest2 != nullptr)
         {
-            dest2[y] = pal_color[texel];
+            dest2[y] = p;
         }
         pos += c.step;
-        if (!c.pow2 && pos >= c.limit)
+        if (!Pow2 && pos >= c.limit)
         {
             pos -= c.limit;
         }
     }
 }
 
-// Columns x0 .. x1 of the sky planes.
+static void DrawSkyRows(const skycol_t &c, pixel_t *dest1, pixel_t *dest2, int y0, int y1)
+{
+    if (y0 > y1)
+    {
+        return;
+    }
+    if (c.source2 != nullptr)
+    {
+        c.pow2 ? SkyRows<true, true>(c, dest1, dest2, y0, y1) : SkyRows<false, true>(c, dest1, dest2, y0, y1);
+    }
+    else
+    {
+        c.pow2 ? SkyRows<true, false>(c, dest1, dest2, y0, y1) : SkyRows<false, false>(c, dest1, dest2, y0, y1);
+    }
+}
+
+// Whether two sky columns show the same colour on every row both mark: the
+// row read at a view row depends only on the step and the textures, not on
+// the column (a position brought below the limit once a step needs a step
+// below the limit).
+static bool SameSkyRows(const skycol_t &a, const skycol_t &b)
+{
+    return a.source1 == b.source1 && a.source2 == b.source2 && a.step == b.step && a.limit == b.limit &&
+           a.skyheight == b.skyheight && a.height1 == b.height1 && a.height2 == b.height2 && a.pow2 == b.pow2 &&
+           (a.pow2 || a.step < a.limit);
+}
+
+// Columns x0 .. x1 of the sky planes. A column that shows the texture
+// column of the one drawn before it (several view columns a texture
+// column at high resolutions) copies the rows both mark from it.
 static void DrawSkyBand(int x0, int x1)
 {
     for (const skyjob_t &job : skyjobs)
@@ -548,9 +575,35 @@ static void DrawSkyBand(int x0, int x1)
         const skycol_t *end = skycols.data() + job.col1;
         auto before = [](const skycol_t &col, int x) { return col.x < x; };
         c = std::lower_bound(c, end, x0, before);
+        const skycol_t *prev = nullptr;
+        const pixel_t *prevdest = nullptr;
         for (; c < end && c->x <= x1; ++c)
         {
-            DrawSkyColumn(*c);
+            const int x = c->x;
+            pixel_t *dest1 = I_VideoBuffer + columnofs[flipviewwidth[x << detailshift]] + viewwindowy;
+            pixel_t *dest2 =
+                detailshift ? I_VideoBuffer + columnofs[flipviewwidth[(x << 1) + 1]] + viewwindowy : nullptr;
+            const int top = c->top;
+            const int bottom = c->bottom;
+            const int lo = prev != nullptr ? std::max<int>(top, prev->top) : 0;
+            const int hi = prev != nullptr ? std::min<int>(bottom, prev->bottom) : -1;
+            if (lo <= hi && SameSkyRows(*prev, *c))
+            {
+                DrawSkyRows(*c, dest1, dest2, top, lo - 1);
+                const size_t bytes = static_cast<size_t>(hi - lo + 1) * sizeof(pixel_t);
+                memcpy(dest1 + lo, prevdest + lo, bytes);
+                if (dest2 != nullptr)
+                {
+                    memcpy(dest2 + lo, prevdest + lo, bytes);
+                }
+                DrawSkyRows(*c, dest1, dest2, hi + 1, bottom);
+            }
+            else
+            {
+                DrawSkyRows(*c, dest1, dest2, top, bottom);
+            }
+            prev = c;
+            prevdest = dest1;
         }
     }
 }
