@@ -343,6 +343,15 @@ static void DrawTextureColumn(int texnum, int texturecolumn, fixed_t mid, int yl
 static void RenderSegLoop()
 {
     int texturecolumn = 0;
+    // The light of a column follows from its scale alone: the row (and its
+    // coloured-light exchange) is looked up again only when the step along
+    // the light table changes.
+    const int r = std::max(vid_resolution, 1);
+    const int lastscale = MAXLIGHTSCALE - 1;
+    const int bank = frontsector != nullptr ? frontsector->colbank : 0;
+    const bool brightrow = fixedcolormap == nullptr && vis_brightmaps && LevelUseFullBright;
+    int lightindex = -1;
+    const lighttable_t *lit = nullptr;
     for (; rw_x < rw_stopx; ++rw_x)
     {
         const int x = rw_x;
@@ -382,11 +391,14 @@ static void RenderSegLoop()
                 (static_cast<int64_t>(rw_offset) -
                  ((static_cast<int64_t>(finetangent[angle & 4095]) * rw_distance) >> FRACBITS)) >>
                 FRACBITS);
-            const int r = std::max(vid_resolution, 1);
-            const int index = std::min((rw_scale / r) >> LIGHTSCALESHIFT, MAXLIGHTSCALE - 1);
-            dc_colormap[0] = R_ColLight_Apply(frontsector->colbank, walllights[std::max(index, 0)]);
-            dc_colormap[1] = fixedcolormap == nullptr && vis_brightmaps && LevelUseFullBright ? colormaps
-                                                                                              : dc_colormap[0];
+            const int index = std::max(std::min((r == 1 ? rw_scale : rw_scale / r) >> LIGHTSCALESHIFT, lastscale), 0);
+            if (index != lightindex)
+            {
+                lightindex = index;
+                lit = R_ColLight_Apply(bank, walllights[index]);
+            }
+            dc_colormap[0] = lit;
+            dc_colormap[1] = brightrow ? colormaps : lit;
             dc_iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(rw_scale));
             dc_x = x;
         }
