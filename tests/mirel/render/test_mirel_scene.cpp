@@ -1,6 +1,6 @@
 // The Mirel 3D view drawn over small scenes: golden frames of the two-room
 // scene (walls, floors, sky, lower wall, masked grating, sprites opaque,
-// translucent and colour-translated) at two resolutions in palette and
+// translucent and colour-translated) and a double sky, at two resolutions in palette and
 // true colour, a closed view painted in every pixel, interpolation between
 // tics matching the midway position, low detail and mirrored levels, the
 // same frame with any number of drawing threads, and
@@ -143,6 +143,36 @@ TEST_F(SceneTest, GoldenFramesPaintEveryPixel)
         EXPECT_GT(MKRender.segs, 0);
         EXPECT_EQ(MKRender.sprites, 4);
     }
+}
+
+// A double sky (the second layer drawn over the first where the second is
+// transparent) gives the same frames as it always has, also where
+// neighbouring columns show one texture column.
+TEST_F(SceneTest, DoubleSkyGoldenFrames)
+{
+    struct
+    {
+        int r;
+        int truecolor;
+        uint64_t hash;
+    } const cases[] = {
+        {1, 0, 0x69741b10d89a65afull},
+        {2, 0, 0xb64bda58f79df0fbull},
+        {2, 1, 0xa423eef3579d8133ull},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "resolution " << c.r << " colour mode " << c.truecolor);
+        Start(c.r, c.truecolor);
+        // The layer in front has gaps (colour 0) through which the other shows.
+        Sky1Texture = R_TextureNumForName("SKY2");
+        Sky2Texture = R_TextureNumForName("SKY1");
+        DoubleSky = 1;
+        Draw();
+        EXPECT_EQ(Unpainted(), 0u);
+        EXPECT_EQ(FrameHash(frame->pixels), c.hash) << std::hex << FrameHash(frame->pixels);
+    }
+    DoubleSky = 0;
 }
 
 // At an uncapped frame rate halfway through a tic, the view and the things

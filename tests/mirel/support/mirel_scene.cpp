@@ -69,6 +69,12 @@ WadWriter MirelSceneWad()
         return (x % 16 < 4 || y % 16 < 4) ? static_cast<uint8_t>(100 + (x + y) % 8) : 0xFF;
     };
     wad.Add("GRATEP", MakePatch(64, 64, Pixels(64, 64, grate), 0xFF));
+    // The second sky: bands of colour with gaps (colour 0) through which a
+    // double sky shows the first.
+    const auto clouds = [](int x, int y) -> uint8_t {
+        return (x / 8 + y / 6) % 3 == 0 ? 0 : static_cast<uint8_t>(150 + (x % 32) / 4);
+    };
+    wad.Add("SKYP2", MakePatch(256, 128, Pixels(256, 128, clouds), 0xFF));
     return wad;
 }
 
