@@ -2,29 +2,33 @@
 // at a time. A job is published by bumping a generation number that shares
 // one atomic word with the next unclaimed part, so a part is claimed with
 // one compare-and-swap that also proves the job is still the current one.
-// Helpers spin a short while after each job, then keep yielding the
-// processor for up to a millisecond (the jobs of one frame follow each other
-// closely, and a helper that has to be woken from sleep arrives late and
-// costs the caller a system call), and only then sleep on a condition
-// variable; the caller wakes only as many sleepers as the job has parts
-// for, and only when some sleep. When a frame is finished, M_RestHelpers
-// sends the helpers to sleep right after the spin, so that the time between
-// frames is not spent yielding.
+// Helpers spin a short while after each job with the processor's pause
+// hint, then keep yielding the processor for a while longer (the jobs of
+// one frame follow each other closely, and a helper that has to be woken
+// from sleep arrives late and costs the caller a system call), and only
+// then sleep on a futex over the generation. The caller wakes sleepers
+// only when some sleep, and then as many as the job has parts for others,
+// with one system call. When a frame is finished, M_RestHelpers sends the
+// helpers to sleep right after the spin, so that the time between frames
+// is not spent yielding.
 // The caller waits for the parts to finish by spinning, then yielding: parts
 // are short. The pool is resized between jobs when vid_render_threads
 // changes.
-// Depends on: m_workers.h, the standard thread library.
+// Depends on: m_workers.h, the standard thread library, the Linux futex.
 
 #include "m_workers.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <climits>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -56,21 +60,28 @@ struct job_t
     std::atomic<int> parts{0};
 };
 
+// The words that different threads write live on cache lines of their
+// own: the claim word, which every thread polls and takes parts from; the
+// count of finished parts, which the caller polls; and the sleep word.
 struct Pool
 {
     // Generation of the current job in the high half, its next unclaimed
     // part in the low half.
-    std::atomic<uint64_t> claim{0};
-    job_t jobs[2];
-    std::atomic<int> done{0};  // parts of the current job finished
+    alignas(64) std::atomic<uint64_t> claim{0};
     std::atomic<bool> stopping{false};
     std::atomic<bool> resting{false};  // no more jobs soon: sleep after the spin
+    job_t jobs[2];
 
-    std::mutex lock;
-    std::condition_variable wake;  // a new job or the end of the pool
-    std::atomic<int> sleepers{0};  // helpers waiting on wake
+    alignas(64) std::atomic<int> done{0};  // parts of the current job finished
+
+    // The generation of the current job again, as the 32-bit word that
+    // sleeping helpers wait on, and how many sleep or are about to.
+    alignas(64) std::atomic<uint32_t> signal{0};
+    std::atomic<int> sleepers{0};
+
     std::vector<std::thread> threads;
 };
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t), "the futex is a plain 32-bit word");
 
 // Never destroyed: a thread may still wait on it while the program exits.
 Pool &ThePool()
@@ -91,6 +102,18 @@ inline void Pause()
 #else
     std::this_thread::yield();
 #endif
+}
+
+// Sleeps while *word holds expected (or until a spurious wake-up).
+void FutexWait(std::atomic<uint32_t> *word, uint32_t expected)
+{
+    syscall(SYS_futex, reinterpret_cast<uint32_t *>(word), FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
+}
+
+// Wakes up to count threads sleeping on *word.
+void FutexWake(std::atomic<uint32_t> *word, int count)
+{
+    syscall(SYS_futex, reinterpret_cast<uint32_t *>(word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
 }
 
 // Runs parts of job generation until none is left unclaimed or the job is
@@ -138,14 +161,18 @@ bool WaitForJob(Pool &p, uint32_t seen, uint64_t *word)
         else
             std::this_thread::yield();
     }
-    std::unique_lock<std::mutex> hold(p.lock);
-    // Counted before the job is looked at again: a caller that publishes
-    // and then finds no sleepers is seen here.
+    // Counted before the job is looked at again, and the caller publishes
+    // the job before it counts the sleepers: either this thread sees the
+    // new generation or the caller sees it sleeping (both sequentially
+    // consistent). The futex sleeps only while the word still holds seen.
     p.sleepers.fetch_add(1);
-    p.wake.wait(hold, [&] {
+    for (;;)
+    {
         *word = p.claim.load();
-        return p.stopping.load() || Generation(*word) != seen;
-    });
+        if (Generation(*word) != seen || p.stopping.load())
+            break;
+        FutexWait(&p.signal, seen);
+    }
     p.sleepers.fetch_sub(1);
     return !p.stopping.load();
 }
@@ -165,15 +192,16 @@ void HelperLoop(Pool *p, int worker, uint32_t seen)
 
 void StopThreads(Pool &p)
 {
-    {
-        std::lock_guard<std::mutex> hold(p.lock);
-        p.stopping.store(true);
-    }
-    p.wake.notify_all();
+    p.stopping.store(true);
+    // A new signal value, so that a helper about to sleep on the old one
+    // returns at once.
+    p.signal.fetch_add(1);
+    FutexWake(&p.signal, INT_MAX);
     for (std::thread &t : p.threads)
         t.join();
     p.threads.clear();
     p.stopping.store(false);
+    p.signal.store(Generation(p.claim.load()));
 }
 
 // Makes the pool hold threads - 1 helpers.
@@ -220,21 +248,12 @@ void M_RunParts(int parts, workpart_t fn, void *ctx)
     p.done.store(0);
     p.resting.store(false);
     p.claim.store(static_cast<uint64_t>(generation) << 32);
+    p.signal.store(generation);
 
     // Sleeping helpers are woken, as many as there are parts for others.
-    // Taking the lock once orders the job before any helper that is about
-    // to wait; the wake-ups come after it is released, so that a woken
-    // helper does not block on the lock at once.
     const int sleeping = p.sleepers.load();
     if (sleeping > 0)
-    {
-        {
-            std::lock_guard<std::mutex> hold(p.lock);
-        }
-        const int wanted = std::min(sleeping, parts - 1);
-        for (int i = 0; i < wanted; ++i)
-            p.wake.notify_one();
-    }
+        FutexWake(&p.signal, std::min(sleeping, parts - 1));
 
     RunParts(p, generation, fn, ctx, parts, 0);
 

@@ -2,7 +2,7 @@
 // worker number in range, and its work is visible to the caller when
 // M_RunParts returns; jobs follow each other back to back, across pauses
 // long enough for the helpers to fall asleep and after they are sent to
-// rest; the pool follows
+// rest, when a job of two parts must wake a sleeping helper; the pool follows
 // changes of vid_render_threads; one thread or one part stays on the
 // caller, in order.
 
@@ -97,6 +97,49 @@ TEST_F(WorkersTest, EveryPartRunsOnceBackToBackAndAfterPauses)
             M_RestHelpers();
         }
         ExpectOneJob(sizes[round % 7], round);
+    }
+}
+
+// Two parts that each wait for the other to start can only finish when a
+// helper takes one: after the helpers have gone to sleep, a job must wake
+// one of them. A part gives up after a second, so a lost wake-up shows as
+// a failure instead of a hang.
+TEST_F(WorkersTest, SleepingHelpersWakeForAJobOfTwoParts)
+{
+    struct meet_t
+    {
+        std::atomic<int> started{0};
+        std::atomic<int> gave_up{0};
+    };
+    const auto meet = [](int, int, void *ctx) {
+        meet_t *m = static_cast<meet_t *>(ctx);
+        m->started.fetch_add(1);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (m->started.load() < 2)
+        {
+            if (std::chrono::steady_clock::now() > until)
+            {
+                m->gave_up.fetch_add(1);
+                return;
+            }
+        }
+    };
+    for (const int threads : {2, 8})
+    {
+        vid_render_threads = threads;
+        for (int round = 0; round < 12; ++round)
+        {
+            if (round % 2 == 0)
+            {
+                M_RestHelpers();
+            }
+            // Longer than the spin (a rested helper sleeps after it), and on
+            // odd rounds longer than the linger too.
+            std::this_thread::sleep_for(std::chrono::microseconds(round % 2 == 0 ? 400 : 3000));
+            meet_t m;
+            M_RunParts(2, meet, &m);
+            ASSERT_EQ(m.gave_up.load(), 0) << threads << " threads, round " << round;
+        }
     }
 }
 
