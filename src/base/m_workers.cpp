@@ -41,11 +41,14 @@ namespace
 
 // How long a helper spins looking for the next job, how long it then keeps
 // yielding before it sleeps, and how long the caller spins before it yields
-// while parts are running. The linger covers the gaps between the jobs of
-// one frame; between frames the helpers are sent to rest, so an idle game
-// (menus, waiting for tics: a frame every 28 ms) still costs them only a
-// few percent of one processor.
-constexpr auto HELPER_SPIN = std::chrono::microseconds(100);
+// while parts are running. The spin is short: on a busy machine a spinning
+// helper holds a processor that the game thread or another program could
+// use, while a yielding one gives it up and still sees the next job within
+// a system call. The linger covers the gaps between the jobs of one frame;
+// between frames the helpers are sent to rest, so an idle game (menus,
+// waiting for tics: a frame every 28 ms) still costs them only a few
+// percent of one processor.
+constexpr auto HELPER_SPIN = std::chrono::microseconds(20);
 constexpr auto HELPER_LINGER = std::chrono::microseconds(1000);
 constexpr auto CALLER_SPIN = std::chrono::microseconds(200);
 
