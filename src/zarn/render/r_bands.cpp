@@ -10,8 +10,10 @@
 #include "r_main.h"
 
 // Measured in the timing demos: at 1x (a view of 72,000 to 86,000 pixels)
-// the frame is about 14% faster drawn on one thread; from 2x (215,000
-// pixels and more) bands are as fast or faster.
+// the frame is about 14% faster drawn on one thread (still so with helpers
+// woken by a futex, and more so on a busy machine, where the helpers wait
+// for processors); from 2x (215,000 pixels and more) bands are as fast or
+// faster.
 int r_band_min_pixels = 150000;
 
 // Narrower bands than this cost more in set-up than they save.
