@@ -3,7 +3,7 @@
 // and M_RunParts returns only when every part is done, so work before and
 // after it stays on one thread. The threads start when first needed and
 // are never created per call; the simulation never uses them.
-// Depends on: the standard thread library only.
+// Depends on: the standard thread library and the Linux futex.
 #pragma once
 
 // Threads that draw a frame: 0 picks the machine's count (at most
