@@ -50,6 +50,15 @@ static fixed_t Lerp16(fixed_t from, fixed_t to)
     return static_cast<fixed_t>(from + ((d * fractionaltic) >> 16));
 }
 
+fixed_t R_InterpolatedFloorHeight(const sector_t *sector)
+{
+    if (R_InterpolateFrames() && sector->old_gametic == gametic - 1 && sector->special_data != nullptr)
+    {
+        return Lerp16(sector->old_floor_height, sector->floor_height);
+    }
+    return sector->floor_height;
+}
+
 void R_InterpolateSectorHeights(sector_t *sector)
 {
     if (R_InterpolateFrames() && sector->old_gametic == gametic - 1 && sector->special_data != nullptr)

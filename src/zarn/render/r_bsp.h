@@ -40,3 +40,6 @@ void R_RenderBSPNode(int bspnum);
 // frame: between the last two tics while a mover acts on it and the frame
 // rate is uncapped, else its current heights.
 void R_InterpolateSectorHeights(sector_t *sector);
+// The floor height R_InterpolateSectorHeights would set, without setting it
+// (safe on the drawing threads).
+fixed_t R_InterpolatedFloorHeight(const sector_t *sector);

@@ -103,11 +103,6 @@ static inline fixed_t StartFrac(int yl, fixed_t texturemid, fixed_t iscale)
     return AddWrap(texturemid, static_cast<fixed_t>(rows * static_cast<uint32_t>(iscale)));
 }
 
-static inline fixed_t StartFrac()
-{
-    return StartFrac(dc_yl, dc_texturemid, dc_iscale);
-}
-
 static inline pixel_t Lit(const lighttable_t *const cm[2], const uint8_t *bright, uint8_t texel)
 {
     return cm[bright[texel] ? 1 : 0][texel];
@@ -337,7 +332,7 @@ static void DrawColumnGeneric(const drawcolumn_t &c)
 static drawcolumn_t ColumnInputs(columnfunc_t draw)
 {
     return {draw,      dc_source,     {dc_colormap[0], dc_colormap[1]},
-            dc_brightmap, dc_iscale, dc_texturemid, dc_texheight, dc_x, dc_yl, dc_yh};
+            dc_brightmap, dc_iscale, dc_texturemid, dc_texheight, dc_x, dc_yl, dc_yh, dc_translation, &fuzzpos};
 }
 
 void R_SetColumnInputs(const drawcolumn_t &c)
@@ -352,6 +347,7 @@ void R_SetColumnInputs(const drawcolumn_t &c)
     dc_x = c.x;
     dc_yl = c.yl;
     dc_yh = c.yh;
+    dc_translation = c.translation;
 }
 
 void R_DrawColumnAt(const drawcolumn_t &c)
@@ -374,31 +370,21 @@ void R_DrawColumnLow()
     DrawColumnGeneric<true>(ColumnInputs(R_DrawColumnLowAt));
 }
 
-columnfunc_t R_RecordDrawer(drawfunc_t f)
-{
-    if (f == R_DrawColumn)
-        return R_DrawColumnAt;
-    if (f == R_DrawColumnLow)
-        return R_DrawColumnLowAt;
-    return nullptr;
-}
-
-
 template <bool Low>
-static void DrawTranslatedGeneric()
+static void DrawTranslatedGeneric(const drawcolumn_t &c)
 {
-    if (dc_yh < dc_yl)
+    if (c.yh < c.yl)
         return;
-    const FrameCols cols = ColumnsOf(Low, dc_x);
-    pixel_t *const row = ylookup[dc_yl];
-    const uint8_t *const source = dc_source;
-    const uint8_t *const translation = dc_translation;
-    const lighttable_t *const cm0 = dc_colormap[0];
-    const lighttable_t *const cm1 = dc_colormap[1];
-    const uint8_t *const bright = dc_brightmap;
-    const uint32_t step = static_cast<uint32_t>(dc_iscale);
-    WriteRun<Low>(row + cols.ofs[0], Low ? row + cols.ofs[1] : nullptr, dc_yh - dc_yl + 1,
-                  static_cast<uint32_t>(StartFrac()),
+    const FrameCols cols = ColumnsOf(Low, c.x);
+    pixel_t *const row = ylookup[c.yl];
+    const uint8_t *const source = c.source;
+    const uint8_t *const translation = c.translation;
+    const lighttable_t *const cm0 = c.colormap[0];
+    const lighttable_t *const cm1 = c.colormap[1];
+    const uint8_t *const bright = c.brightmap;
+    const uint32_t step = static_cast<uint32_t>(c.iscale);
+    WriteRun<Low>(row + cols.ofs[0], Low ? row + cols.ofs[1] : nullptr, c.yh - c.yl + 1,
+                  static_cast<uint32_t>(StartFrac(c.yl, c.texturemid, c.iscale)),
                   [=](uint32_t f) {
                       const uint8_t texel = source[static_cast<int32_t>(f) >> FRACBITS];
                       return (bright[texel] ? cm1 : cm0)[translation[texel]];
@@ -406,14 +392,24 @@ static void DrawTranslatedGeneric()
                   [step](uint32_t f) { return f + step; }, [step](uint32_t f) { return f + 4 * step; });
 }
 
+void R_DrawTranslatedColumnAt(const drawcolumn_t &c)
+{
+    DrawTranslatedGeneric<false>(c);
+}
+
+void R_DrawTranslatedColumnLowAt(const drawcolumn_t &c)
+{
+    DrawTranslatedGeneric<true>(c);
+}
+
 void R_DrawTranslatedColumn()
 {
-    DrawTranslatedGeneric<false>();
+    DrawTranslatedGeneric<false>(ColumnInputs(R_DrawTranslatedColumnAt));
 }
 
 void R_DrawTranslatedColumnLow()
 {
-    DrawTranslatedGeneric<true>();
+    DrawTranslatedGeneric<true>(ColumnInputs(R_DrawTranslatedColumnLowAt));
 }
 
 // ---- Blending columns ----
@@ -502,81 +498,63 @@ static inline pixel_t BlendPixel(const blend_inputs_t &in, uint32_t alpha, pixel
 }
 
 template <Blend B, bool Low, bool TC>
-static void DrawBlendColumn()
+static void DrawBlendColumn(const drawcolumn_t &c)
 {
-    const FrameCols cols = ColumnsOf(Low, dc_x);
-    pixel_t *row = ylookup[dc_yl];
-    const int count = dc_yh - dc_yl + 1;
-    fixed_t frac = StartFrac();
+    const FrameCols cols = ColumnsOf(Low, c.x);
+    pixel_t *row = ylookup[c.yl];
+    const int count = c.yh - c.yl + 1;
+    fixed_t frac = StartFrac(c.yl, c.texturemid, c.iscale);
     const int pair = vid_resolution >= 2 ? 2 : 1;
-    const fixed_t step = static_cast<fixed_t>(static_cast<uint32_t>(dc_iscale) * static_cast<uint32_t>(pair));
-    const blend_inputs_t in = {dc_source, dc_colormap[0], dc_colormap[1], dc_brightmap, dc_translation};
+    const fixed_t step = static_cast<fixed_t>(static_cast<uint32_t>(c.iscale) * static_cast<uint32_t>(pair));
+    const blend_inputs_t in = {c.source, c.colormap[0], c.colormap[1], c.brightmap, c.translation};
     const uint32_t alpha = shadow_alpha;
     for (int i = 0; i < count; i += pair)
     {
         const int rows = std::min(pair, count - i);
-        for (int c = 0; c < cols.count; ++c)
+        for (int k = 0; k < cols.count; ++k)
         {
-            pixel_t *p = row + cols.ofs[c] + i;
+            pixel_t *p = row + cols.ofs[k] + i;
             const pixel_t v = BlendPixel<B, TC>(in, alpha, p[0], frac);
-            for (int k = 0; k < rows; ++k)
-                p[k] = v;
+            for (int j = 0; j < rows; ++j)
+                p[j] = v;
         }
         frac = AddWrap(frac, step);
     }
 }
 
 template <Blend B, bool Low>
-static void DrawBlendGeneric()
+static void DrawBlendGeneric(const drawcolumn_t &c)
 {
-    if (dc_yh < dc_yl)
+    if (c.yh < c.yl)
         return;
     if (vid_truecolor)
-        DrawBlendColumn<B, Low, true>();
+        DrawBlendColumn<B, Low, true>(c);
     else
-        DrawBlendColumn<B, Low, false>();
+        DrawBlendColumn<B, Low, false>(c);
 }
 
-void R_DrawTLColumn()
-{
-    DrawBlendGeneric<Blend::TL, false>();
-}
-void R_DrawTLColumnLow()
-{
-    DrawBlendGeneric<Blend::TL, true>();
-}
-void R_DrawTLAddColumn()
-{
-    DrawBlendGeneric<Blend::TLAdd, false>();
-}
-void R_DrawTLAddColumnLow()
-{
-    DrawBlendGeneric<Blend::TLAdd, true>();
-}
-void R_DrawFuzzTLColumn()
-{
-    DrawBlendGeneric<Blend::FuzzTL, false>();
-}
-void R_DrawFuzzTLColumnLow()
-{
-    DrawBlendGeneric<Blend::FuzzTL, true>();
-}
-void R_DrawFuzzTLTransColumn()
-{
-    DrawBlendGeneric<Blend::FuzzTLTrans, false>();
-}
-void R_DrawFuzzTLTransColumnLow()
-{
-    DrawBlendGeneric<Blend::FuzzTLTrans, true>();
-}
-void R_DrawShadowColumn()
-{
-    DrawBlendGeneric<Blend::Shadow, false>();
-}
-void R_DrawShadowColumnLow()
-{
-    DrawBlendGeneric<Blend::Shadow, true>();
-}
+// The record member and the dc_ member of each blending drawer.
+#define BLEND_DRAWERS(name, blend, low)                                   \
+    void name##At(const drawcolumn_t &c)                                  \
+    {                                                                     \
+        DrawBlendGeneric<blend, low>(c);                                  \
+    }                                                                     \
+    void name()                                                           \
+    {                                                                     \
+        DrawBlendGeneric<blend, low>(ColumnInputs(name##At));             \
+    }
+
+BLEND_DRAWERS(R_DrawTLColumn, Blend::TL, false)
+BLEND_DRAWERS(R_DrawTLColumnLow, Blend::TL, true)
+BLEND_DRAWERS(R_DrawTLAddColumn, Blend::TLAdd, false)
+BLEND_DRAWERS(R_DrawTLAddColumnLow, Blend::TLAdd, true)
+BLEND_DRAWERS(R_DrawFuzzTLColumn, Blend::FuzzTL, false)
+BLEND_DRAWERS(R_DrawFuzzTLColumnLow, Blend::FuzzTL, true)
+BLEND_DRAWERS(R_DrawFuzzTLTransColumn, Blend::FuzzTLTrans, false)
+BLEND_DRAWERS(R_DrawFuzzTLTransColumnLow, Blend::FuzzTLTrans, true)
+BLEND_DRAWERS(R_DrawShadowColumn, Blend::Shadow, false)
+BLEND_DRAWERS(R_DrawShadowColumnLow, Blend::Shadow, true)
+#undef BLEND_DRAWERS
 
 // ---- Fuzz ----
 
@@ -593,15 +571,19 @@ static inline ptrdiff_t FuzzSource(ptrdiff_t p, int rows)
     return s;
 }
 
-static inline void FuzzAdvance(bool rerandom)
+static inline void FuzzAdvance(int &fuzzpos, bool rerandom)
 {
     if (++fuzzpos == FUZZTABLE)
         fuzzpos = rerandom ? MK_Random() % (FUZZTABLE - 1) : 0;
 }
 
 template <bool Low, bool Gray>
-static void DrawFuzzGeneric()
+static void DrawFuzzGeneric(const drawcolumn_t &c)
 {
+    const int dc_x = c.x;
+    const int dc_yl = c.yl;
+    int dc_yh = c.yh;
+    int &fuzzpos = *c.fuzzpos;
     bool cutoff = false;
     if (dc_yh == viewheight - 1)
     {
@@ -667,7 +649,7 @@ static void DrawFuzzGeneric()
                     for (int k = 0; k < rows; ++k)
                         top[c * SCREENHEIGHT + k] = v;
             }
-            FuzzAdvance(rerandom);
+            FuzzAdvance(fuzzpos, rerandom);
             y += rows;
             rows = r;
         }
@@ -683,7 +665,7 @@ static void DrawFuzzGeneric()
                 if (s >= 0)
                     *p = colour(fb[s]);
             }
-            FuzzAdvance(rerandom);
+            FuzzAdvance(fuzzpos, rerandom);
         }
     }
 
@@ -704,21 +686,64 @@ static void DrawFuzzGeneric()
     }
 }
 
-void R_DrawFuzzColumn()
+// The dc_ members also lower dc_yh when it is the view's last row.
+#define FUZZ_DRAWERS(name, low, gray)                                     \
+    void name##At(const drawcolumn_t &c)                                  \
+    {                                                                     \
+        DrawFuzzGeneric<low, gray>(c);                                    \
+    }                                                                     \
+    void name()                                                           \
+    {                                                                     \
+        const drawcolumn_t c = ColumnInputs(name##At);                    \
+        if (dc_yh == viewheight - 1)                                      \
+            dc_yh = viewheight - 2;                                       \
+        DrawFuzzGeneric<low, gray>(c);                                    \
+    }
+
+FUZZ_DRAWERS(R_DrawFuzzColumn, false, false)
+FUZZ_DRAWERS(R_DrawFuzzColumnLow, true, false)
+FUZZ_DRAWERS(R_DrawFuzzBWColumn, false, true)
+FUZZ_DRAWERS(R_DrawFuzzBWColumnLow, true, true)
+#undef FUZZ_DRAWERS
+
+columnfunc_t R_RecordDrawer(drawfunc_t f)
 {
-    DrawFuzzGeneric<false, false>();
+    static const struct
+    {
+        drawfunc_t f;
+        columnfunc_t at;
+    } pairs[] = {
+        {R_DrawColumn, R_DrawColumnAt},
+        {R_DrawColumnLow, R_DrawColumnLowAt},
+        {R_DrawTranslatedColumn, R_DrawTranslatedColumnAt},
+        {R_DrawTranslatedColumnLow, R_DrawTranslatedColumnLowAt},
+        {R_DrawTLColumn, R_DrawTLColumnAt},
+        {R_DrawTLColumnLow, R_DrawTLColumnLowAt},
+        {R_DrawTLAddColumn, R_DrawTLAddColumnAt},
+        {R_DrawTLAddColumnLow, R_DrawTLAddColumnLowAt},
+        {R_DrawFuzzTLColumn, R_DrawFuzzTLColumnAt},
+        {R_DrawFuzzTLColumnLow, R_DrawFuzzTLColumnLowAt},
+        {R_DrawFuzzTLTransColumn, R_DrawFuzzTLTransColumnAt},
+        {R_DrawFuzzTLTransColumnLow, R_DrawFuzzTLTransColumnLowAt},
+        {R_DrawShadowColumn, R_DrawShadowColumnAt},
+        {R_DrawShadowColumnLow, R_DrawShadowColumnLowAt},
+        {R_DrawFuzzColumn, R_DrawFuzzColumnAt},
+        {R_DrawFuzzColumnLow, R_DrawFuzzColumnLowAt},
+        {R_DrawFuzzBWColumn, R_DrawFuzzBWColumnAt},
+        {R_DrawFuzzBWColumnLow, R_DrawFuzzBWColumnLowAt},
+    };
+    for (const auto &p : pairs)
+    {
+        if (p.f == f)
+            return p.at;
+    }
+    return nullptr;
 }
-void R_DrawFuzzColumnLow()
+
+bool R_IsFuzzDrawer(columnfunc_t f)
 {
-    DrawFuzzGeneric<true, false>();
-}
-void R_DrawFuzzBWColumn()
-{
-    DrawFuzzGeneric<false, true>();
-}
-void R_DrawFuzzBWColumnLow()
-{
-    DrawFuzzGeneric<true, true>();
+    return f == R_DrawFuzzColumnAt || f == R_DrawFuzzColumnLowAt || f == R_DrawFuzzBWColumnAt
+           || f == R_DrawFuzzBWColumnLowAt;
 }
 
 // ---- Spans ----

@@ -88,9 +88,9 @@ void R_DrawFuzzBWColumn();
 void R_DrawFuzzBWColumnLow();
 
 // ---- Column records ----
-// The inputs of one column of the plain drawer as a record, so that a
-// column can be drawn later or on another thread (the dc_ globals belong
-// to the passes on the calling thread).
+// The inputs of one column as a record, so that a column can be drawn
+// later or on another thread (the dc_ globals belong to the passes on the
+// calling thread). Every drawer above has a record member, named with At.
 
 struct drawcolumn_t;
 using columnfunc_t = void (*)(const drawcolumn_t &);
@@ -107,15 +107,37 @@ struct drawcolumn_t
     int32_t x;
     int32_t yl;
     int32_t yh;
+    const uint8_t *translation;  // translated and translucent-translated drawers
+    int *fuzzpos;                // fuzz drawers: the table position, advanced per row
 };
 
-// R_DrawColumn and R_DrawColumnLow from a record.
 void R_DrawColumnAt(const drawcolumn_t &c);
 void R_DrawColumnLowAt(const drawcolumn_t &c);
+void R_DrawTranslatedColumnAt(const drawcolumn_t &c);
+void R_DrawTranslatedColumnLowAt(const drawcolumn_t &c);
+void R_DrawTLColumnAt(const drawcolumn_t &c);
+void R_DrawTLColumnLowAt(const drawcolumn_t &c);
+void R_DrawTLAddColumnAt(const drawcolumn_t &c);
+void R_DrawTLAddColumnLowAt(const drawcolumn_t &c);
+void R_DrawFuzzTLColumnAt(const drawcolumn_t &c);
+void R_DrawFuzzTLColumnLowAt(const drawcolumn_t &c);
+void R_DrawFuzzTLTransColumnAt(const drawcolumn_t &c);
+void R_DrawFuzzTLTransColumnLowAt(const drawcolumn_t &c);
+void R_DrawShadowColumnAt(const drawcolumn_t &c);
+void R_DrawShadowColumnLowAt(const drawcolumn_t &c);
+// The fuzz members read the frame around their own column only, and
+// advance *fuzzpos (re-randomised through the cosmetic random numbers in
+// some styles): fuzzed columns must be drawn in order, on one thread.
+void R_DrawFuzzColumnAt(const drawcolumn_t &c);
+void R_DrawFuzzColumnLowAt(const drawcolumn_t &c);
+void R_DrawFuzzBWColumnAt(const drawcolumn_t &c);
+void R_DrawFuzzBWColumnLowAt(const drawcolumn_t &c);
 
-// The record drawer that draws what f draws, or null when f reads more
-// than a record holds.
+// The record drawer that draws what f draws, or null when f is none of
+// the drawers above.
 columnfunc_t R_RecordDrawer(drawfunc_t f);
+// Whether a record drawer is one of the fuzz members.
+bool R_IsFuzzDrawer(columnfunc_t f);
 // Sets the dc_ inputs from a record.
 void R_SetColumnInputs(const drawcolumn_t &c);
 

@@ -13,6 +13,8 @@
 #include <cstdlib>
 
 #include "i_system.h"
+#include "m_workers.h"
+#include "r_bands.h"
 #include "p_mapdata.h"
 #include "p_tick.h"
 #include "r_bsp.h"
@@ -26,30 +28,42 @@
 
 drawsegs_xrange_t drawsegs_xranges[3];
 int drawsegs_xrange_size;
-const drawseg_xrange_t *drawsegs_xrange;
-int drawsegs_xrange_count;
 
-void R_RenderMaskedSegRange(drawseg_t *ds, int x1, int x2)
+// The texture of a draw segment's masked columns, or 0 when none is drawn.
+static int MaskedTexture(const drawseg_t *ds)
 {
-    curline = ds->curline;
-    frontsector = curline->front_sector;
-    backsector = curline->back_sector;
-    const side_t *side = curline->side_def;
-    const int texnum = texturetranslation[side->mid_texture];
-    if (frontsector == nullptr || backsector == nullptr || texnum <= 0 || texnum >= numtextures)
+    const seg_t *line = ds->curline;
+    const int texnum = texturetranslation[line->side_def->mid_texture];
+    if (line->front_sector == nullptr || line->back_sector == nullptr || texnum <= 0 || texnum >= numtextures)
+    {
+        return 0;
+    }
+    return texnum;
+}
+
+void R_RenderMaskedSegRange(maskdraw_t &m, drawseg_t *ds, int x1, int x2)
+{
+    x1 = std::max(x1, m.x1);
+    x2 = std::min(x2, m.x2);
+    const int texnum = MaskedTexture(ds);
+    if (texnum == 0 || x1 > x2)
     {
         return;
     }
+    const seg_t *line = ds->curline;
+    const sector_t *front = line->front_sector;
+    const sector_t *back = line->back_sector;
+    const side_t *side = line->side_def;
 
-    const int light = (frontsector->light_level >> LIGHTSEGSHIFT) + extralight * LIGHTBRIGHT + curline->fake_contrast;
-    walllights = scalelight[std::clamp(light, 0, LIGHTLEVELS - 1)];
+    const int light = (front->light_level >> LIGHTSEGSHIFT) + extralight * LIGHTBRIGHT + line->fake_contrast;
+    lighttable_t *const *lights = scalelight[std::clamp(light, 0, LIGHTLEVELS - 1)];
     int32_t *maskedtexturecol = ds->maskedtexturecol;
     const fixed_t scalestep = ds->scalestep;
 
     // The scale at x1 exactly as the wall pass had it: the integer step
     // plus the carries of the remainder accumulated over the skipped columns.
-    spryscale = static_cast<fixed_t>(static_cast<uint32_t>(ds->scale1)
-                                     + static_cast<uint32_t>(scalestep) * static_cast<uint32_t>(x1 - ds->x1));
+    fixed_t scale = static_cast<fixed_t>(static_cast<uint32_t>(ds->scale1)
+                                         + static_cast<uint32_t>(scalestep) * static_cast<uint32_t>(x1 - ds->x1));
     const int64_t span = ds->x2 - ds->x1;
     const int64_t rem = span > 0 ? (static_cast<int64_t>(ds->scale2) - ds->scale1) % span : 0;
     int64_t err = 0;
@@ -58,12 +72,12 @@ void R_RenderMaskedSegRange(drawseg_t *ds, int x1, int x2)
         if (err >= span)
         {
             err -= span;
-            spryscale += 1;
+            scale += 1;
         }
         else if (err <= -span)
         {
             err += span;
-            spryscale -= 1;
+            scale -= 1;
         }
     };
     if (rem != 0)
@@ -74,58 +88,58 @@ void R_RenderMaskedSegRange(drawseg_t *ds, int x1, int x2)
         }
     }
 
-    mfloorclip = ds->sprbottomclip;
-    mceilingclip = ds->sprtopclip;
-    if (mfloorclip == nullptr || mceilingclip == nullptr)
+    if (ds->sprbottomclip == nullptr || ds->sprtopclip == nullptr)
     {
         return;
     }
+    m.floorclip = ds->sprbottomclip;
+    m.ceilingclip = ds->sprtopclip;
 
     const fixed_t texheight = textureheight[texnum];
     int64_t mid;
-    if (curline->line_def->flags & ML_DONTPEGBOTTOM)
+    if (line->line_def->flags & ML_DONTPEGBOTTOM)
     {
-        mid = static_cast<int64_t>(std::max(frontsector->interp_floor_height, backsector->interp_floor_height))
-              + texheight - viewz;
+        mid = static_cast<int64_t>(std::max(front->interp_floor_height, back->interp_floor_height)) + texheight - viewz;
     }
     else
     {
-        mid = static_cast<int64_t>(std::min(frontsector->interp_ceiling_height, backsector->interp_ceiling_height))
-              - viewz;
+        mid = static_cast<int64_t>(std::min(front->interp_ceiling_height, back->interp_ceiling_height)) - viewz;
     }
-    dc_texturemid = static_cast<fixed_t>(static_cast<uint32_t>(mid) + static_cast<uint32_t>(side->row_offset));
+    const fixed_t texturemid = static_cast<fixed_t>(static_cast<uint32_t>(mid) + static_cast<uint32_t>(side->row_offset));
     if (fixedcolormap != nullptr)
     {
-        dc_colormap[0] = dc_colormap[1] = fixedcolormap;
+        m.dc.colormap[0] = m.dc.colormap[1] = fixedcolormap;
     }
 
     const int width = texturewidth[texnum];
     const uint8_t *brightmap =
         texturebrightmap != nullptr && texturebrightmap[texnum] != nullptr ? texturebrightmap[texnum] : no_brightmap;
     const int64_t screenbottom = static_cast<int64_t>(SCREENHEIGHT) << 32;
-    colfunc = basecolfunc;
+    m.dc.draw = m.base;
 
-    for (dc_x = x1; dc_x <= x2; ++dc_x)
+    for (int x = x1; x <= x2; ++x)
     {
-        if (maskedtexturecol[dc_x] != MASKEDCOL_DRAWN)
+        if (maskedtexturecol[x] != MASKEDCOL_DRAWN)
         {
             if (fixedcolormap == nullptr)
             {
-                dc_brightmap = brightmap;
-                const int index = std::clamp((spryscale / std::max(vid_resolution, 1)) >> LIGHTSCALESHIFT, 0,
+                m.dc.brightmap = brightmap;
+                const int index = std::clamp((scale / std::max(vid_resolution, 1)) >> LIGHTSCALESHIFT, 0,
                                              MAXLIGHTSCALE - 1);
-                dc_colormap[0] = R_ColLight_Apply(frontsector->color_bank, walllights[index]);
-                dc_colormap[1] = vis_brightmaps ? colormaps : dc_colormap[0];
+                m.dc.colormap[0] = R_ColLight_Apply(front->color_bank, lights[index]);
+                m.dc.colormap[1] = vis_brightmaps ? colormaps : m.dc.colormap[0];
             }
             // 32.32 rows of the texture's top and bottom edges.
-            const int64_t top = (static_cast<int64_t>(centeryfrac) << 16)
-                                - static_cast<int64_t>(spryscale) * dc_texturemid;
-            const int64_t bottom = top + static_cast<int64_t>(spryscale) * texheight;
+            const int64_t top = (static_cast<int64_t>(centeryfrac) << 16) - static_cast<int64_t>(scale) * texturemid;
+            const int64_t bottom = top + static_cast<int64_t>(scale) * texheight;
             if (bottom >= 0 && top <= screenbottom)
             {
-                sprtopscreen = top >> 16;
-                dc_iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(spryscale));
-                int col = maskedtexturecol[dc_x];
+                m.scale = scale;
+                m.topscreen = top >> 16;
+                m.dc.x = x;
+                m.dc.texturemid = texturemid;
+                m.dc.iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(scale));
+                int col = maskedtexturecol[x];
                 if (width > 0)
                 {
                     col %= width;
@@ -134,17 +148,17 @@ void R_RenderMaskedSegRange(drawseg_t *ds, int x1, int x2)
                         col += width;
                     }
                 }
-                R_DrawMaskedColumn(R_GetMaskedColumn(texnum, col));
-                maskedtexturecol[dc_x] = MASKEDCOL_DRAWN;
+                R_DrawMaskedColumn(m, R_GetMaskedColumn(texnum, col));
+                maskedtexturecol[x] = MASKEDCOL_DRAWN;
             }
         }
-        spryscale += scalestep;
+        scale += scalestep;
         if (rem != 0)
         {
             carry();
         }
     }
-    dc_brightmap = no_brightmap;
+    m.dc.brightmap = no_brightmap;
 }
 
 // Empties the three lists, growing them to hold every drawseg.
@@ -170,9 +184,44 @@ static void PrepareRangeLists()
     }
 }
 
+// The sorted vissprites with the range list each one is clipped by, for
+// the bands.
+struct maskedjob_t
+{
+    int bands;
+    int sprites;
+};
+
+static void DrawMaskedBand(int part, int, void *ctx)
+{
+    const maskedjob_t &job = *static_cast<const maskedjob_t *>(ctx);
+    maskdraw_t m;
+    R_InitMaskDraw(m, R_BandStart(part, job.bands), R_BandStart(part + 1, job.bands) - 1);
+
+    for (int i = job.sprites; i-- > 0;)
+    {
+        vissprite_t *spr = vissprite_ptrs[i];
+        const drawsegs_xrange_t &list = spr->x2 < centerx   ? drawsegs_xranges[1]
+                                        : spr->x1 >= centerx ? drawsegs_xranges[2]
+                                                             : drawsegs_xranges[0];
+        R_DrawSprite(m, spr, drawsegs_xrange_size != 0 ? list.items : nullptr, list.count);
+    }
+
+    for (ptrdiff_t i = ds_p - drawsegs; i-- > 0;)
+    {
+        drawseg_t *ds = &drawsegs[i];
+        if (ds->maskedtexturecol != nullptr)
+        {
+            R_RenderMaskedSegRange(m, ds, ds->x1, ds->x2);
+        }
+    }
+}
+
 void R_DrawMasked()
 {
     fuzzpos = fuzzpos_tic;
+    maskedjob_t job{1, 0};
+    bool onethread = false;
 
     if (num_vissprite > 0)
     {
@@ -201,30 +250,46 @@ void R_DrawMasked()
                 lists[2].items[lists[2].count++] = item;
             }
         }
-
-        for (int i = num_vissprite; i-- > 0;)
-        {
-            vissprite_t *spr = vissprite_ptrs[i];
-            const drawsegs_xrange_t &list = spr->x2 < centerx   ? drawsegs_xranges[1]
-                                            : spr->x1 >= centerx ? drawsegs_xranges[2]
-                                                                 : drawsegs_xranges[0];
-            drawsegs_xrange = list.items;
-            drawsegs_xrange_count = list.count;
-            R_DrawSprite(spr);
-        }
+        job.sprites = num_vissprite;
     }
     else
     {
         MKRender.sprites = 0;
     }
 
+    // Everything the bands read is made ready here, on this thread:
+    // composite textures of the masked walls, then the sprite pictures
+    // (held until the bands are done).
+    bool anything = job.sprites > 0;
     for (ptrdiff_t i = ds_p - drawsegs; i-- > 0;)
     {
-        drawseg_t *ds = &drawsegs[i];
+        const drawseg_t *ds = &drawsegs[i];
         if (ds->maskedtexturecol != nullptr)
         {
-            R_RenderMaskedSegRange(ds, ds->x1, ds->x2);
+            const int texnum = MaskedTexture(ds);
+            if (texnum != 0)
+            {
+                R_GetMaskedColumn(texnum, 0);
+                anything = true;
+            }
         }
+    }
+    if (!anything)
+    {
+        return;
+    }
+    for (int i = 0; i < job.sprites; ++i)
+    {
+        R_HoldVisSprite(vissprite_ptrs[i]);
+        onethread = onethread || R_VisSpriteNeedsOneThread(vissprite_ptrs[i]);
+    }
+
+    job.bands = onethread ? 1 : R_BandCount();
+    M_RunParts(job.bands, DrawMaskedBand, &job);
+
+    for (int i = 0; i < job.sprites; ++i)
+    {
+        R_ReleaseVisSprite(vissprite_ptrs[i]);
     }
 }
 
@@ -237,6 +302,4 @@ void R_ShutdownMasked()
         list.count = 0;
     }
     drawsegs_xrange_size = 0;
-    drawsegs_xrange = nullptr;
-    drawsegs_xrange_count = 0;
 }

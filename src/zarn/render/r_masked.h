@@ -13,6 +13,7 @@
 #include <cstdint>
 
 struct drawseg_t;
+struct maskdraw_t;
 
 // A drawseg that can clip or cover sprites, with its columns packed for a
 // quick overlap test: x1 in the low 16 bits, x2 in the high 16 bits.
@@ -35,16 +36,17 @@ struct drawsegs_xrange_t
 };
 extern drawsegs_xrange_t drawsegs_xranges[3];
 extern int drawsegs_xrange_size;
-// The list chosen for the sprite being drawn.
-extern const drawseg_xrange_t *drawsegs_xrange;
-extern int drawsegs_xrange_count;
 
 // Draws the masked columns x1 .. x2 (inclusive) of a draw segment that are
-// not drawn yet.
-void R_RenderMaskedSegRange(drawseg_t *ds, int x1, int x2);
+// not drawn yet and lie in the band of m.
+void R_RenderMaskedSegRange(maskdraw_t &m, drawseg_t *ds, int x1, int x2);
 
 // The masked phase: fuzz phase of the tic, sprites far to near with the
-// masked walls behind each, then the remaining masked walls.
+// masked walls behind each, then the remaining masked walls. Drawn in
+// bands of columns on the drawing threads, each band doing the whole
+// sequence in its own columns, so the picture is the one drawn in one
+// pass; on one thread when a fuzzed sprite is in view (its fuzz table position
+// runs through every fuzzed column in order).
 void R_DrawMasked();
 
 // Frees the range lists (tests).

@@ -36,6 +36,8 @@
 #include "p_mobj.h"
 #include "p_setup.h"
 #include "p_tick.h"
+#include "m_workers.h"
+#include "r_bands.h"
 #include "r_bmaps.h"
 #include "r_bsp.h"
 #include "r_collight.h"
@@ -269,10 +271,6 @@ static int num_vissprite_ptrs;
 lighttable_t **spritelights;
 int spritecolorbank;
 
-int32_t *mfloorclip;
-int32_t *mceilingclip;
-fixed_t spryscale;
-int64_t sprtopscreen;
 
 // Sprite numbers and thing types with a rule of their own.
 static_assert(SPR_BAR1 == 57 && SPR_FCAN == 59 && SPR_BON2 == 61 && SPR_COLU == 94, "sprite numbers");
@@ -797,31 +795,6 @@ void R_ProjectNearbySprites()
 
 // ---- Column cache of R_DrawMaskedColumn ----
 
-// One post of the cached picture column: its unclipped rows, texels and
-// texture mid-line.
-struct sprun_t
-{
-    int first;
-    int last;
-    const uint8_t *source;
-    fixed_t texturemid;
-};
-static constexpr int SPRUN_MAX = 256;
-static sprun_t sprun[SPRUN_MAX];
-// -1 nothing recorded yet, -2 too many posts, else the posts recorded.
-static int sprun_count = -1;
-static const uint8_t *sprun_col;
-static fixed_t sprun_scale;
-static fixed_t sprun_iscale;
-static fixed_t sprun_texmid;
-static int64_t sprun_top;
-static int sprun_prev_x = INT_MIN;
-static int sprun_prev_floor;
-static int sprun_prev_ceil;
-static const lighttable_t *sprun_prev_cm0;
-static const lighttable_t *sprun_prev_cm1;
-static const uint8_t *sprun_prev_bm;
-
 void R_ClearSprites()
 {
     num_vissprite = 0;
@@ -830,12 +803,33 @@ void R_ClearSprites()
     {
         std::memset(nearby_sprites_seen, 0, static_cast<size_t>(nearby_sprites_seen_size) * sizeof(mobj_t *));
     }
-    // The previous frame's columns are gone: nothing may be copied from them.
-    sprun_prev_x = INT_MIN;
+}
+
+void R_InitMaskDraw(maskdraw_t &m, int x1, int x2)
+{
+    m.x1 = x1;
+    m.x2 = x2;
+    m.dc = {};
+    m.dc.brightmap = no_brightmap;
+    m.dc.fuzzpos = &fuzzpos;
+    m.base = R_RecordDrawer(basecolfunc);
+    if (m.base == nullptr)
+    {
+        m.base = detailshift != 0 ? R_DrawColumnLowAt : R_DrawColumnAt;
+    }
+    m.dc.draw = m.base;
+    m.floorclip = nullptr;
+    m.ceilingclip = nullptr;
+    m.scale = 0;
+    m.topscreen = 0;
+    m.run_count = -1;
+    m.run_col = nullptr;
+    m.prev_x = INT_MIN;
 }
 
 // Draws rows first .. last (clipped to ceil + 1 .. floor - 1) of a post.
-static void DrawPostRows(int64_t first, int64_t last, int ceil, int floor, const uint8_t *source, fixed_t mid)
+static void DrawPostRows(maskdraw_t &m, int64_t first, int64_t last, int ceil, int floor, const uint8_t *source,
+                         fixed_t mid)
 {
     if (last >= floor)
     {
@@ -853,28 +847,29 @@ static void DrawPostRows(int64_t first, int64_t last, int ceil, int floor, const
     {
         return;
     }
-    dc_yl = static_cast<int>(first);
-    dc_yh = static_cast<int>(last);
-    dc_source = source;
-    dc_texturemid = mid;
-    colfunc();
+    m.dc.yl = static_cast<int>(first);
+    m.dc.yh = static_cast<int>(last);
+    m.dc.source = source;
+    m.dc.texturemid = mid;
+    m.dc.draw(m.dc);
 }
 
 // The posts' unclipped rows for the current scale and top.
-static void PostRows(int top, int length, int64_t *first, int64_t *last)
+static void PostRows(const maskdraw_t &m, int top, int length, int64_t *first, int64_t *last)
 {
-    *first = (sprtopscreen + static_cast<int64_t>(spryscale) * top + 0xFFFF) >> FRACBITS;
-    *last = (sprtopscreen + static_cast<int64_t>(spryscale) * (top + length) - 1) >> FRACBITS;
+    *first = (m.topscreen + static_cast<int64_t>(m.scale) * top + 0xFFFF) >> FRACBITS;
+    *last = (m.topscreen + static_cast<int64_t>(m.scale) * (top + length) - 1) >> FRACBITS;
 }
 
 // Copies the recorded posts' rows, clipped and merged, from the previous
 // screen column into this one.
-static void CopyPreviousColumn(int ceil, int floor)
+static void CopyPreviousColumn(const maskdraw_t &m, int ceil, int floor)
 {
     const bool low = detailshift != 0;
-    const int src = low ? columnofs[flipviewwidth[2 * sprun_prev_x]] : columnofs[flipviewwidth[sprun_prev_x]];
-    const int dst0 = low ? columnofs[flipviewwidth[2 * dc_x]] : columnofs[flipviewwidth[dc_x]];
-    const int dst1 = low ? columnofs[flipviewwidth[2 * dc_x + 1]] : dst0;
+    const int x = m.dc.x;
+    const int src = low ? columnofs[flipviewwidth[2 * m.prev_x]] : columnofs[flipviewwidth[m.prev_x]];
+    const int dst0 = low ? columnofs[flipviewwidth[2 * x]] : columnofs[flipviewwidth[x]];
+    const int dst1 = low ? columnofs[flipviewwidth[2 * x + 1]] : dst0;
     // The frame is column-major: a run of rows of one column is one block
     // of memory, and the columns never overlap.
     const auto copy = [&](int from, int to) {
@@ -895,10 +890,10 @@ static void CopyPreviousColumn(int ceil, int floor)
     bool open = false;
     int runfirst = 0;
     int runlast = 0;
-    for (int i = 0; i < sprun_count; ++i)
+    for (int i = 0; i < m.run_count; ++i)
     {
-        const int first = std::max(sprun[i].first, ceil + 1);
-        const int last = std::min(sprun[i].last, floor - 1);
+        const int first = std::max(m.runs[i].first, ceil + 1);
+        const int last = std::min(m.runs[i].last, floor - 1);
         if (first > last)
         {
             continue;
@@ -922,41 +917,42 @@ static void CopyPreviousColumn(int ceil, int floor)
     }
 }
 
-void R_DrawMaskedColumn(const uint8_t *column)
+void R_DrawMaskedColumn(maskdraw_t &m, const uint8_t *column)
 {
-    dc_texheight = 0;
-    const int ceil = mceilingclip[dc_x];
-    const int floor = mfloorclip[dc_x];
-    const fixed_t base = dc_texturemid;
+    m.dc.texheight = 0;
+    const int x = m.dc.x;
+    const int ceil = m.ceilingclip[x];
+    const int floor = m.floorclip[x];
+    const fixed_t base = m.dc.texturemid;
 
-    const bool samekey = column == sprun_col && spryscale == sprun_scale && dc_iscale == sprun_iscale
-                         && base == sprun_texmid && sprtopscreen == sprun_top;
-    if (samekey && sprun_count >= 0)
+    const bool samekey = column == m.run_col && m.scale == m.run_scale && m.dc.iscale == m.run_iscale
+                         && base == m.run_texmid && m.topscreen == m.run_top;
+    if (samekey && m.run_count >= 0)
     {
-        if (colfunc == basecolfunc && dc_x == sprun_prev_x + 1 && ceil == sprun_prev_ceil && floor == sprun_prev_floor
-            && dc_colormap[0] == sprun_prev_cm0 && dc_colormap[1] == sprun_prev_cm1 && dc_brightmap == sprun_prev_bm)
+        if (m.dc.draw == m.base && x == m.prev_x + 1 && ceil == m.prev_ceil && floor == m.prev_floor
+            && m.dc.colormap[0] == m.prev_cm0 && m.dc.colormap[1] == m.prev_cm1 && m.dc.brightmap == m.prev_bm)
         {
-            CopyPreviousColumn(ceil, floor);
-            sprun_prev_x = dc_x;
+            CopyPreviousColumn(m, ceil, floor);
+            m.prev_x = x;
             return;
         }
-        for (int i = 0; i < sprun_count; ++i)
+        for (int i = 0; i < m.run_count; ++i)
         {
-            DrawPostRows(sprun[i].first, sprun[i].last, ceil, floor, sprun[i].source, sprun[i].texturemid);
+            DrawPostRows(m, m.runs[i].first, m.runs[i].last, ceil, floor, m.runs[i].source, m.runs[i].texturemid);
         }
     }
     else
     {
         // A new key is only drawn; the second call with it records.
-        bool record = samekey && sprun_count == -1;
+        bool record = samekey && m.run_count == -1;
         if (!samekey)
         {
-            sprun_col = column;
-            sprun_scale = spryscale;
-            sprun_iscale = dc_iscale;
-            sprun_texmid = base;
-            sprun_top = sprtopscreen;
-            sprun_count = -1;
+            m.run_col = column;
+            m.run_scale = m.scale;
+            m.run_iscale = m.dc.iscale;
+            m.run_texmid = base;
+            m.run_top = m.topscreen;
+            m.run_count = -1;
         }
         int recorded = 0;
         int top = -1;
@@ -967,37 +963,37 @@ void R_DrawMaskedColumn(const uint8_t *column)
             top = (top < 0 || delta > top) ? delta : top + delta;
             int64_t first;
             int64_t last;
-            PostRows(top, length, &first, &last);
+            PostRows(m, top, length, &first, &last);
             const fixed_t mid = static_cast<fixed_t>(static_cast<uint32_t>(base) - (static_cast<uint32_t>(top) << 16));
             if (record)
             {
                 if (recorded == SPRUN_MAX)
                 {
                     record = false;
-                    sprun_count = -2;
+                    m.run_count = -2;
                 }
                 else
                 {
-                    sprun[recorded++] = {static_cast<int>(std::clamp<int64_t>(first, INT_MIN / 2, INT_MAX / 2)),
-                                         static_cast<int>(std::clamp<int64_t>(last, INT_MIN / 2, INT_MAX / 2)),
-                                         post + 3, mid};
+                    m.runs[recorded++] = {static_cast<int>(std::clamp<int64_t>(first, INT_MIN / 2, INT_MAX / 2)),
+                                          static_cast<int>(std::clamp<int64_t>(last, INT_MIN / 2, INT_MAX / 2)),
+                                          post + 3, mid};
                 }
             }
-            DrawPostRows(first, last, ceil, floor, post + 3, mid);
+            DrawPostRows(m, first, last, ceil, floor, post + 3, mid);
         }
         if (record)
         {
-            sprun_count = recorded;
+            m.run_count = recorded;
         }
     }
 
-    dc_texturemid = base;
-    sprun_prev_x = dc_x;
-    sprun_prev_floor = floor;
-    sprun_prev_ceil = ceil;
-    sprun_prev_cm0 = dc_colormap[0];
-    sprun_prev_cm1 = dc_colormap[1];
-    sprun_prev_bm = dc_brightmap;
+    m.dc.texturemid = base;
+    m.prev_x = x;
+    m.prev_floor = floor;
+    m.prev_ceil = ceil;
+    m.prev_cm0 = m.dc.colormap[0];
+    m.prev_cm1 = m.dc.colormap[1];
+    m.prev_bm = m.dc.brightmap;
 }
 
 // ---- Drawing a vissprite ----
@@ -1007,7 +1003,7 @@ void R_DrawMaskedColumn(const uint8_t *column)
 static uint8_t *spritelump_checked;
 static int spritelump_checked_size;
 
-static const patch_t *SpritePatch(int lump)
+static const patch_t *SpritePatch(int lump, int32_t tag)
 {
     if (spritelump_checked_size != numspritelumps)
     {
@@ -1022,11 +1018,11 @@ static const patch_t *SpritePatch(int lump)
     }
     if (!spritelump_checked[lump])
     {
-        const patch_t *patch = V_CachePatchNum(firstspritelump + lump, PU_CACHE);
+        const patch_t *patch = V_CachePatchNum(firstspritelump + lump, tag);
         spritelump_checked[lump] = 1;
         return patch;
     }
-    return static_cast<const patch_t *>(W_CacheLumpNum(firstspritelump + lump, PU_CACHE));
+    return static_cast<const patch_t *>(W_CacheLumpNum(firstspritelump + lump, tag));
 }
 
 [[noreturn]] static void BadTextureColumn()
@@ -1034,37 +1030,75 @@ static const patch_t *SpritePatch(int lump)
     I_Error("R_DrawSpriteRange: bad texturecolumn");
 }
 
-// Picture column of drawn column x of a vissprite, checked against the width.
-static int SpriteColumn(const vissprite_t *vis, int x, int width)
+// Picture column of drawn column x of a vissprite (checked by
+// R_HoldVisSprite against the picture's width).
+static int SpriteColumn(const vissprite_t *vis, int x)
 {
     const int64_t p = static_cast<int64_t>(vis->texstart) + static_cast<int64_t>(vis->texstep) * (x - vis->x1);
-    if (p < 0 || (p >> FRACBITS) >= width)
-    {
-        BadTextureColumn();
-    }
     return static_cast<int>(p >> FRACBITS);
+}
+
+void R_HoldVisSprite(vissprite_t *vis)
+{
+    // Held static while the bands draw: caching another picture could
+    // otherwise reclaim this one.
+    vis->patch = SpritePatch(vis->lump, PU_STATIC);
+    if (vis->x1 > vis->x2)
+    {
+        return;
+    }
+    // The picture column is linear in the screen column: the two ends
+    // bound every column between.
+    const int width = vis->patch->width;
+    for (const int x : {vis->x1, vis->x2})
+    {
+        const int64_t p = static_cast<int64_t>(vis->texstart) + static_cast<int64_t>(vis->texstep) * (x - vis->x1);
+        if (p < 0 || (p >> FRACBITS) >= width)
+        {
+            BadTextureColumn();
+        }
+    }
+}
+
+void R_ReleaseVisSprite(vissprite_t *vis)
+{
+    if (vis->patch != nullptr)
+    {
+        W_CacheLumpNum(firstspritelump + vis->lump, PU_CACHE);
+        vis->patch = nullptr;
+    }
+}
+
+static bool DrawsShadow(const vissprite_t *vis)
+{
+    return vis_sprite_shadows && vis->thing != nullptr && (vis->thing->flags & (MF_SHOOTABLE | MF_CORPSE))
+           && !(vis->thing->flags & MF_SHADOW) && vis->scale > 0x3FFF && vis->colormap[0] != nullptr;
+}
+
+bool R_VisSpriteNeedsOneThread(const vissprite_t *vis)
+{
+    return vis->colormap[0] == nullptr;
 }
 
 // The thing's shadow: the picture squashed to a tenth of its height and
 // standing on the floor under each of its columns, darkening what is there.
-static void DrawSpriteShadow(const vissprite_t *vis, const patch_t *patch)
+static void DrawSpriteShadow(maskdraw_t &m, const vissprite_t *vis, const patch_t *patch, int x1, int x2)
 {
-    colfunc = shadowcolfunc;
+    m.dc.draw = R_RecordDrawer(shadowcolfunc);
     const fixed_t absstep = vis->texstep < 0 ? -vis->texstep : vis->texstep;
-    dc_iscale = FixedDiv(absstep, 6553) >> detailshift;
-    spryscale = static_cast<fixed_t>((static_cast<int64_t>(vis->scale) * 6553) >> 16);
+    m.dc.iscale = FixedDiv(absstep, 6553) >> detailshift;
+    m.scale = static_cast<fixed_t>((static_cast<int64_t>(vis->scale) * 6553) >> 16);
     const angle_t side = (viewangle - ANG90) >> ANGLETOFINESHIFT;
     const fixed_t cosine = finecosine[side];
     const fixed_t sine = finesine[side];
     const int64_t lowest = static_cast<int64_t>(vis->z) - 8 * FRACUNIT;
     const int64_t highest = std::min<int64_t>(static_cast<int64_t>(vis->z) + 8 * FRACUNIT,
                                               static_cast<int64_t>(viewz) - 2 * FRACUNIT);
-    const int width = patch->width;
     const fixed_t topoffset = spritetopoffset[vis->lump];
 
-    for (dc_x = vis->x1; dc_x <= vis->x2; ++dc_x)
+    for (int x = x1; x <= x2; ++x)
     {
-        const int64_t p = static_cast<int64_t>(vis->texstart) + static_cast<int64_t>(vis->texstep) * (dc_x - vis->x1);
+        const int64_t p = static_cast<int64_t>(vis->texstart) + static_cast<int64_t>(vis->texstep) * (x - vis->x1);
         int64_t k = p - spriteoffset[vis->lump];
         if (vis->texstep < 0)
         {
@@ -1072,26 +1106,26 @@ static void DrawSpriteShadow(const vissprite_t *vis, const patch_t *patch)
         }
         const fixed_t px = static_cast<fixed_t>(static_cast<uint32_t>(vis->x) + static_cast<uint32_t>(FixedMul64(cosine, k)));
         const fixed_t py = static_cast<fixed_t>(static_cast<uint32_t>(vis->y) + static_cast<uint32_t>(FixedMul64(sine, k)));
-        sector_t *sector = R_PointInSubsector(px, py)->sector;
-        R_InterpolateSectorHeights(sector);
-        const int64_t floorz = sector->interp_floor_height;
+        // The floor as this frame shows it; every reader of a sector's
+        // drawn heights sets them first, so they need not be stored here.
+        const int64_t floorz = R_InterpolatedFloorHeight(R_PointInSubsector(px, py)->sector);
         if (floorz < lowest || floorz > highest)
         {
             continue;
         }
-        const int col = SpriteColumn(vis, dc_x, width);
-        dc_texturemid = ClampFixed(topoffset
-                                   + static_cast<int64_t>(FixedDiv(ClampFixed(static_cast<int64_t>(vis->texturemid) - vis->z
-                                                                              + floorz - topoffset),
-                                                                   6553)));
-        sprtopscreen = static_cast<int64_t>(centeryfrac) - FixedMul64(spryscale, dc_texturemid);
-        R_DrawMaskedColumn(reinterpret_cast<const uint8_t *>(V_PatchColumn(patch, col)));
+        m.dc.x = x;
+        m.dc.texturemid = ClampFixed(topoffset
+                                     + static_cast<int64_t>(FixedDiv(ClampFixed(static_cast<int64_t>(vis->texturemid) - vis->z
+                                                                                + floorz - topoffset),
+                                                                     6553)));
+        m.topscreen = static_cast<int64_t>(centeryfrac) - FixedMul64(m.scale, m.dc.texturemid);
+        R_DrawMaskedColumn(m, reinterpret_cast<const uint8_t *>(V_PatchColumn(patch, SpriteColumn(vis, x))));
     }
 }
 
 // The lit row of one column of a sprite, from the sector at that column's
 // point at the sprite's depth.
-static const lighttable_t *ColumnLight(const vissprite_t *vis)
+static const lighttable_t *ColumnLight(const vissprite_t *vis, int x)
 {
     const fixed_t s = vis->scale >> detailshift;
     if (s < 1)
@@ -1100,7 +1134,7 @@ static const lighttable_t *ColumnLight(const vissprite_t *vis)
     }
     const fixed_t inv = FixedDiv(FRACUNIT, s);
     const fixed_t depth = FixedMul(projection, inv);
-    const int64_t sidedist = FixedMul64((static_cast<int64_t>(dc_x) << FRACBITS) - centerxfrac, inv);
+    const int64_t sidedist = FixedMul64((static_cast<int64_t>(x) << FRACBITS) - centerxfrac, inv);
     const fixed_t px = ClampFixed(static_cast<int64_t>(viewx) + FixedMul64(viewcos, depth) + FixedMul64(viewsin, sidedist));
     const fixed_t py = ClampFixed(static_cast<int64_t>(viewy) + FixedMul64(viewsin, depth) - FixedMul64(viewcos, sidedist));
     const sector_t *sector = R_PointInSubsector(px, py)->sector;
@@ -1109,12 +1143,25 @@ static const lighttable_t *ColumnLight(const vissprite_t *vis)
     return R_ColLight_Apply(sector->color_bank, scalelight[light][std::max(index, 0)]);
 }
 
-void R_DrawVisSprite(const vissprite_t *vis)
+// The record drawer of f, the plain one when f is none of the known drawers.
+static columnfunc_t RecordDrawer(const maskdraw_t &m, drawfunc_t f)
 {
-    const patch_t *patch = SpritePatch(vis->lump);
-    dc_brightmap = vis->brightmap != nullptr ? vis->brightmap : no_brightmap;
-    dc_colormap[0] = vis->colormap[0];
-    dc_colormap[1] = vis->colormap[1];
+    const columnfunc_t at = R_RecordDrawer(f);
+    return at != nullptr ? at : m.base;
+}
+
+void R_DrawVisSprite(maskdraw_t &m, const vissprite_t *vis)
+{
+    const int x1 = std::max(vis->x1, m.x1);
+    const int x2 = std::min(vis->x2, m.x2);
+    if (x1 > x2)
+    {
+        return;
+    }
+    const patch_t *patch = vis->patch;
+    m.dc.brightmap = vis->brightmap != nullptr ? vis->brightmap : no_brightmap;
+    m.dc.colormap[0] = vis->colormap[0];
+    m.dc.colormap[1] = vis->colormap[1];
 
     const bool translated = (vis->flags & MF_TRANSLATIONMASK) != 0;
     drawfunc_t drawer;
@@ -1136,42 +1183,40 @@ void R_DrawVisSprite(const vissprite_t *vis)
     }
     else
     {
-        drawer = colfunc;
+        drawer = basecolfunc;
     }
     if (translated)
     {
         const int t = (vis->flags & MF_TRANSLATIONMASK) >> MF_TRANSSHIFT;
-        dc_translation = translationtables + 256 * static_cast<size_t>(t - 1);
+        m.dc.translation = translationtables + 256 * static_cast<size_t>(t - 1);
     }
     else if (vis->translation != nullptr)
     {
-        dc_translation = vis->translation;
+        m.dc.translation = vis->translation;
     }
 
-    if (vis_sprite_shadows && vis->thing != nullptr && (vis->thing->flags & (MF_SHOOTABLE | MF_CORPSE))
-        && !(vis->thing->flags & MF_SHADOW) && vis->scale > 0x3FFF && vis->colormap[0] != nullptr)
+    if (DrawsShadow(vis))
     {
-        DrawSpriteShadow(vis, patch);
-        dc_colormap[0] = vis->colormap[0];
-        dc_colormap[1] = vis->colormap[1];
+        DrawSpriteShadow(m, vis, patch, x1, x2);
+        m.dc.colormap[0] = vis->colormap[0];
+        m.dc.colormap[1] = vis->colormap[1];
     }
 
-    dc_texturemid = vis->texturemid;
-    spryscale = vis->scale;
-    colfunc = drawer;
-    dc_iscale = (vis->texstep < 0 ? -vis->texstep : vis->texstep) >> detailshift;
-    sprtopscreen = static_cast<int64_t>(centeryfrac) - ((static_cast<int64_t>(vis->texturemid) * vis->scale) >> 16);
+    m.dc.texturemid = vis->texturemid;
+    m.scale = vis->scale;
+    m.dc.draw = RecordDrawer(m, drawer);
+    m.dc.iscale = (vis->texstep < 0 ? -vis->texstep : vis->texstep) >> detailshift;
+    m.topscreen = static_cast<int64_t>(centeryfrac) - ((static_cast<int64_t>(vis->texturemid) * vis->scale) >> 16);
 
     const bool perColumnLight = vis_sprite_light && vis->thing != nullptr && vis->colormap[0] != nullptr
                                 && fixedcolormap == nullptr && !(vis->thing->frame & FF_FULLBRIGHT);
-    const int width = patch->width;
-    for (dc_x = vis->x1; dc_x <= vis->x2; ++dc_x)
+    for (int x = x1; x <= x2; ++x)
     {
-        const int col = SpriteColumn(vis, dc_x, width);
-        dc_colormap[0] = perColumnLight ? ColumnLight(vis) : vis->colormap[0];
-        R_DrawMaskedColumn(reinterpret_cast<const uint8_t *>(V_PatchColumn(patch, col)));
+        m.dc.x = x;
+        m.dc.colormap[0] = perColumnLight ? ColumnLight(vis, x) : vis->colormap[0];
+        R_DrawMaskedColumn(m, reinterpret_cast<const uint8_t *>(V_PatchColumn(patch, SpriteColumn(vis, x))));
     }
-    colfunc = basecolfunc;
+    m.dc.draw = m.base;
 }
 
 // ---- Sorting ----
@@ -1267,29 +1312,36 @@ static int PointOnSegSide(fixed_t x, fixed_t y, const seg_t *seg)
     return R_PointOnSide(x, y, &node);
 }
 
-void R_DrawSprite(vissprite_t *spr)
+void R_DrawSprite(maskdraw_t &m, vissprite_t *spr, const drawseg_xrange_t *list, int count)
 {
+    // Shared by the bands: each writes only its own columns.
     static int32_t clipbot[MAXWIDTH];
     static int32_t cliptop[MAXWIDTH];
-    for (int x = spr->x1; x <= spr->x2; ++x)
+    const int sx1 = std::max(spr->x1, m.x1);
+    const int sx2 = std::min(spr->x2, m.x2);
+    if (sx1 > sx2)
+    {
+        return;
+    }
+    for (int x = sx1; x <= sx2; ++x)
     {
         clipbot[x] = cliptop[x] = -2;
     }
 
-    if (drawsegs_xrange_size != 0 && drawsegs_xrange != nullptr)
+    if (list != nullptr)
     {
-        for (int i = 0; i < drawsegs_xrange_count; ++i)
+        for (int i = 0; i < count; ++i)
         {
-            const drawseg_xrange_t &item = drawsegs_xrange[i];
+            const drawseg_xrange_t &item = list[i];
             const int dsx1 = static_cast<int>(item.x1x2 & 0xFFFF);
             const int dsx2 = static_cast<int>(item.x1x2 >> 16);
-            if (dsx1 > spr->x2 || dsx2 < spr->x1)
+            if (dsx1 > sx2 || dsx2 < sx1)
             {
                 continue;
             }
             drawseg_t *ds = item.user;
-            const int r1 = std::max(ds->x1, spr->x1);
-            const int r2 = std::min(ds->x2, spr->x2);
+            const int r1 = std::max(ds->x1, sx1);
+            const int r2 = std::min(ds->x2, sx2);
             const fixed_t hi = std::max(ds->scale1, ds->scale2);
             const fixed_t lo = std::min(ds->scale1, ds->scale2);
 
@@ -1297,7 +1349,7 @@ void R_DrawSprite(vissprite_t *spr)
             {
                 if (ds->maskedtexturecol != nullptr)
                 {
-                    R_RenderMaskedSegRange(ds, r1, r2);
+                    R_RenderMaskedSegRange(m, ds, r1, r2);
                 }
                 continue;
             }
@@ -1334,7 +1386,7 @@ void R_DrawSprite(vissprite_t *spr)
         }
     }
 
-    for (int x = spr->x1; x <= spr->x2; ++x)
+    for (int x = sx1; x <= sx2; ++x)
     {
         if (clipbot[x] == -2)
         {
@@ -1345,14 +1397,15 @@ void R_DrawSprite(vissprite_t *spr)
             cliptop[x] = -1;
         }
     }
-    mfloorclip = clipbot;
-    mceilingclip = cliptop;
-    R_DrawVisSprite(spr);
+    m.floorclip = clipbot;
+    m.ceilingclip = cliptop;
+    R_DrawVisSprite(m, spr);
 }
 
 // ---- Weapon sprites ----
 
-static void DrawWeaponSprite(const player_t *player, const pspdef_t *psp)
+// Projects one weapon sprite into vis; false when it shows nothing.
+static bool ProjectWeaponSprite(const player_t *player, const pspdef_t *psp, vissprite_t &vis)
 {
     const state_t *state = psp->state;
     const int sprite = state->sprite;
@@ -1363,13 +1416,13 @@ static void DrawWeaponSprite(const player_t *player, const pspdef_t *psp)
     const spritedef_t *sprdef = &sprites[sprite];
     if (FrameMissing(sprite, state->frame & 0x7FFF))
     {
-        return;
+        return false;
     }
     const spriteframe_t *sprframe = &sprdef->spriteframes[state->frame & 0x7FFF];
     const int lump = sprframe->lump[0];
     if (lump < 0 || lump >= numspritelumps)
     {
-        return;
+        return false;
     }
 
     fixed_t sx = psp->draw_x;
@@ -1387,10 +1440,10 @@ static void DrawWeaponSprite(const player_t *player, const pspdef_t *psp)
     int64_t x2 = 0;
     if (!SpriteColumns(tx, lump, pspritescale, &x1, &x2))
     {
-        return;
+        return false;
     }
 
-    vissprite_t vis{};
+    vis = {};
     vis.flags = 0;
     vis.translation = nullptr;
     vis.thing = nullptr;
@@ -1429,7 +1482,27 @@ static void DrawWeaponSprite(const player_t *player, const pspdef_t *psp)
     }
     vis.brightmap = BM_LookupState(static_cast<int>(state - states));
 
-    R_DrawVisSprite(&vis);
+    return true;
+}
+
+struct weaponjob_t
+{
+    vissprite_t vis[NUMPSPRITES];
+    int count;
+    int bands;
+};
+
+static void DrawWeaponBand(int part, int, void *ctx)
+{
+    const weaponjob_t &job = *static_cast<const weaponjob_t *>(ctx);
+    maskdraw_t m;
+    R_InitMaskDraw(m, R_BandStart(part, job.bands), R_BandStart(part + 1, job.bands) - 1);
+    m.floorclip = screenheightarray;
+    m.ceilingclip = negonearray;
+    for (int i = 0; i < job.count; ++i)
+    {
+        R_DrawVisSprite(m, &job.vis[i]);
+    }
 }
 
 void R_DrawWeaponSprites()
@@ -1440,15 +1513,28 @@ void R_DrawWeaponSprites()
         return;
     }
     SetSpriteLightsFromSector(player->mobj->subsector->sector);
-    mfloorclip = screenheightarray;
-    mceilingclip = negonearray;
+    static weaponjob_t job;
+    job.count = 0;
+    bool onethread = false;
     for (int i = 0; i < NUMPSPRITES; ++i)
     {
         const pspdef_t *psp = &player->weapon_sprites[i];
-        if (psp->state != nullptr)
+        if (psp->state != nullptr && ProjectWeaponSprite(player, psp, job.vis[job.count]))
         {
-            DrawWeaponSprite(player, psp);
+            R_HoldVisSprite(&job.vis[job.count]);
+            onethread = onethread || R_VisSpriteNeedsOneThread(&job.vis[job.count]);
+            ++job.count;
         }
+    }
+    if (job.count == 0)
+    {
+        return;
+    }
+    job.bands = onethread ? 1 : R_BandCount();
+    M_RunParts(job.bands, DrawWeaponBand, &job);
+    for (int i = 0; i < job.count; ++i)
+    {
+        R_ReleaseVisSprite(&job.vis[i]);
     }
 }
 
@@ -1469,7 +1555,4 @@ void R_ShutdownSprites()
     std::free(spritelump_checked);
     spritelump_checked = nullptr;
     spritelump_checked_size = 0;
-    sprun_col = nullptr;
-    sprun_count = -1;
-    sprun_prev_x = INT_MIN;
 }

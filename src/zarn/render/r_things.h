@@ -19,9 +19,12 @@
 #include "i_video.h"
 #include "m_fixed.h"
 #include "p_render.h"
+#include "r_draw.h"
 #include "r_light.h"
 
 struct mobj_t;
+struct patch_t;
+struct drawseg_xrange_t;
 struct sector_t;
 struct player_t;
 
@@ -88,6 +91,7 @@ struct vissprite_t
     const uint8_t *translation;       // colour translation or null
     mobj_t *thing;         // null for weapon sprites
     int additive;          // translucent things: nonzero for a full-bright frame
+    const patch_t *patch;  // the picture, held while the masked phase draws
 };
 
 extern vissprite_t *vissprites;
@@ -98,14 +102,6 @@ extern int num_vissprite_alloc;  // capacity
 // whose things are being projected.
 extern lighttable_t **spritelights;
 extern int spritecolorbank;
-
-// Column state of the sprite or masked wall being drawn: the clip arrays
-// (rows up to and including mceilingclip[x] and from mfloorclip[x] down are
-// covered), the scale and the 16.16 screen row of the picture's top.
-extern int32_t *mfloorclip;
-extern int32_t *mceilingclip;
-extern fixed_t spryscale;
-extern int64_t sprtopscreen;
 
 // Configuration: "vis_colored_blood" lives with the play code (p_local.h);
 // the other sprite settings are in d_settings.h.
@@ -131,17 +127,76 @@ void R_ProjectSprite(mobj_t *thing);
 extern vissprite_t **vissprite_ptrs;
 void R_SortVisSprites();
 
-// Clips a sorted vissprite against the draw segments in front of it and
-// draws it; masked walls behind it draw their overlapping columns first,
-// so the sprite covers them. drawsegs_xrange must name the list to use.
-void R_DrawSprite(vissprite_t *spr);
-// Draws a vissprite through mfloorclip and mceilingclip.
-void R_DrawVisSprite(const vissprite_t *vis);
+// ---- Drawing in bands ----
 
-// Draws the posts of one picture column at dc_x with spryscale,
-// sprtopscreen, dc_texturemid, dc_iscale, the clip arrays and colfunc set.
-// The column must be well formed (posts, pads and the end byte readable).
-void R_DrawMaskedColumn(const uint8_t *column);
+// One post of a remembered picture column: its unclipped rows, texels and
+// texture mid-line.
+struct sprun_t
+{
+    int first;
+    int last;
+    const uint8_t *source;
+    fixed_t texturemid;
+};
+constexpr int SPRUN_MAX = 256;
+
+// The drawing state of one band of the masked phase: every sprite and
+// masked wall is drawn only in the columns x1 .. x2, so that bands run on
+// different threads at once. Holds what a column draw needs: the column
+// record being built, the clip rows (rows up to and including
+// ceilingclip[x] and from floorclip[x] down are covered), the scale and
+// the 16.16 screen row of the picture's top, and a cache of the last
+// picture column's posts (when the next screen column shows the same
+// picture column at the same scale, clip and light, its pixels are copied).
+struct maskdraw_t
+{
+    int x1, x2;
+    drawcolumn_t dc;
+    columnfunc_t base;  // the plain drawer of the detail level
+    const int32_t *floorclip;
+    const int32_t *ceilingclip;
+    fixed_t scale;
+    int64_t topscreen;
+
+    sprun_t runs[SPRUN_MAX];
+    int run_count;  // -1 nothing recorded yet, -2 too many posts
+    const uint8_t *run_col;
+    fixed_t run_scale;
+    fixed_t run_iscale;
+    fixed_t run_texmid;
+    int64_t run_top;
+    int prev_x;
+    int prev_floor;
+    int prev_ceil;
+    const lighttable_t *prev_cm0;
+    const lighttable_t *prev_cm1;
+    const uint8_t *prev_bm;
+};
+
+// Starts a band's state for columns x1 .. x2 with nothing remembered.
+void R_InitMaskDraw(maskdraw_t &m, int x1, int x2);
+
+// Prepares a vissprite for drawing in bands on the calling thread: holds
+// its picture and checks its columns (a bad picture column is fatal here,
+// never on a drawing thread). R_ReleaseVisSprite lets the picture go.
+void R_HoldVisSprite(vissprite_t *vis);
+void R_ReleaseVisSprite(vissprite_t *vis);
+// Whether drawing the vissprite uses the fuzz drawer, whose table position
+// runs through every fuzzed column in order, on one thread.
+bool R_VisSpriteNeedsOneThread(const vissprite_t *vis);
+
+// Clips a sorted, held vissprite against the draw segments in front of it
+// (list of count entries) and draws its columns of the band; masked walls
+// behind it draw their overlapping columns first, so the sprite covers
+// them.
+void R_DrawSprite(maskdraw_t &m, vissprite_t *spr, const drawseg_xrange_t *list, int count);
+// Draws the band's columns of a held vissprite through m's clip rows.
+void R_DrawVisSprite(maskdraw_t &m, const vissprite_t *vis);
+
+// Draws the posts of one picture column at m.dc.x with m's scale, top,
+// clip rows and column record set. The column must be well formed (posts,
+// pads and the end byte readable).
+void R_DrawMaskedColumn(maskdraw_t &m, const uint8_t *column);
 
 // The view player's weapon and its flash over the view, unclipped.
 void R_DrawWeaponSprites();
