@@ -1,9 +1,11 @@
 // The view drawn in bands of columns: the first map of the sample IWAD
 // drawn on the calling thread alone and then in bands by 2, 3 and 8
 // threads (walls queued during the walk and drawn by the bands with the
-// planes and the sky) gives the same pixels, in both colour paths and
-// detail levels, mirrored and under a fixed light row; and the small-view
-// rule draws a 1x view on one thread.
+// planes and the sky; sprites, masked walls and the weapon drawn by each
+// band in its own columns) gives the same pixels, in both colour paths and
+// detail levels, mirrored, under a fixed light row and with the sprite
+// options that read the map per column; and the small-view rule draws a
+// 1x view on one thread.
 // Its own program: its drawing threads must not meet the render tests'
 // death tests, which fork.
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "d_iwad.h"
+#include "d_settings.h"
 #include "d_loop.h"
 #include "d_player.h"
 #include "g_game.h"
@@ -89,6 +92,7 @@ class BandedView : public ::testing::Test
         vid_truecolor = 0;
         gp_flip_levels = 0;
         players[0].fixed_colormap = 0;
+        vis_sprite_shadows = vis_sprite_light = vis_translucency = 0;
     }
 
     // The view at resolution r drawn with `threads` threads.
@@ -124,15 +128,20 @@ TEST_F(BandedView, AnyNumberOfThreadsDrawsTheSamePixels)
         int truecolor;
         bool mirrored;
         int fixed_colormap;
+        int sprite_options;  // thing shadows, light per column, translucency
     } cases[] = {
-        {"2x wide, palette", 2, true, 0, 0, false, 0},
-        {"1x, low detail, true colour, mirrored", 1, false, 1, 1, true, 0},
-        {"2x, fixed light row", 2, false, 0, 1, false, 1},
-        {"6x wide, true colour", 6, true, 0, 1, false, 0},
+        {"2x wide, palette", 2, true, 0, 0, false, 0, 0},
+        {"1x, low detail, true colour, mirrored", 1, false, 1, 1, true, 0, 0},
+        {"2x, fixed light row", 2, false, 0, 1, false, 1, 0},
+        {"6x wide, true colour", 6, true, 0, 1, false, 0, 0},
+        {"3x wide, sprite options", 3, true, 0, 1, false, 0, 1},
+        {"2x, low detail, palette, sprite options", 2, false, 1, 0, false, 0, 1},
     };
     r_band_min_pixels = 0;
+    int sprites = 0;
     for (const auto &c : cases)
     {
+        vis_sprite_shadows = vis_sprite_light = vis_translucency = c.sprite_options;
         vid_truecolor = c.truecolor;
         gp_flip_levels = c.mirrored ? 1 : 0;
         players[0].fixed_colormap = c.fixed_colormap;
@@ -146,6 +155,7 @@ TEST_F(BandedView, AnyNumberOfThreadsDrawsTheSamePixels)
             const angle_t angle = static_cast<angle_t>(step) << 28;
             const std::vector<pixel_t> one = Draw(c.r, c.wide, c.detail, angle, 1);
             ASSERT_EQ(std::count(one.begin(), one.end(), 0x12345678u), 0);
+            sprites += MKRender.sprites;
             for (int threads : {2, 3, 8})
             {
                 SCOPED_TRACE(threads);
@@ -155,6 +165,8 @@ TEST_F(BandedView, AnyNumberOfThreadsDrawsTheSamePixels)
             }
         }
     }
+    // The views hold things, so the masked phase was drawn in bands too.
+    EXPECT_GT(sprites, 0);
 }
 
 TEST_F(BandedView, SmallViewsAreDrawnOnTheCallingThreadAlone)
