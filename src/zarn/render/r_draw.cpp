@@ -1,7 +1,8 @@
-// Column and span drawers: the innermost loops of the 3D view. Each member
-// reads its inputs from the dc_ / ds_ globals (the plain column drawer
-// also from a record, for columns drawn in bands) and writes the
-// column-major frame buffer through the view window tables.
+// Column and span drawers: the innermost loops of the 3D view. Each column
+// drawer takes its inputs from a record (the At members, for columns drawn
+// in bands on the drawing threads) or from the dc_ globals, which it
+// copies into a record first; the span drawers read the ds_ globals. All
+// write the column-major frame buffer through the view window tables.
 // Depends on: r_main.h (window tables, view size), i_video.h, i_pal.h,
 // v_video.h (shadow_alpha), r_light.h (fuzz_alpha, palette reverse
 // lookup), d_settings.h (fuzz style), g_game.h (level tics), m_random.h.
@@ -577,7 +578,8 @@ static inline void FuzzAdvance(int &fuzzpos, bool rerandom)
         fuzzpos = rerandom ? MK_Random() % (FUZZTABLE - 1) : 0;
 }
 
-template <bool Low, bool Gray>
+// Draw false: only advances the table position as drawing would.
+template <bool Low, bool Gray, bool Draw = true>
 static void DrawFuzzGeneric(const drawcolumn_t &c)
 {
     const int dc_x = c.x;
@@ -640,14 +642,17 @@ static void DrawFuzzGeneric(const drawcolumn_t &c)
         while (y <= dc_yh)
         {
             rows = std::min(rows, dc_yh - y + 1);
-            pixel_t *top = ylookup[y] + ofs[0];
-            const ptrdiff_t s = FuzzSource(top - fb, fuzzoffset[fuzzpos]);
-            if (s >= 0)
+            if constexpr (Draw)
             {
-                const pixel_t v = colour(fb[s]);
-                for (int c = 0; c < width; ++c)
-                    for (int k = 0; k < rows; ++k)
-                        top[c * SCREENHEIGHT + k] = v;
+                pixel_t *top = ylookup[y] + ofs[0];
+                const ptrdiff_t s = FuzzSource(top - fb, fuzzoffset[fuzzpos]);
+                if (s >= 0)
+                {
+                    const pixel_t v = colour(fb[s]);
+                    for (int c = 0; c < width; ++c)
+                        for (int k = 0; k < rows; ++k)
+                            top[c * SCREENHEIGHT + k] = v;
+                }
             }
             FuzzAdvance(fuzzpos, rerandom);
             y += rows;
@@ -658,7 +663,7 @@ static void DrawFuzzGeneric(const drawcolumn_t &c)
     {
         for (int y = dc_yl; y <= dc_yh; ++y)
         {
-            for (int c = 0; c < ncols; ++c)
+            for (int c = 0; Draw && c < ncols; ++c)
             {
                 pixel_t *p = ylookup[y] + ofs[c];
                 const ptrdiff_t s = FuzzSource(p - fb, fuzzoffset[fuzzpos]);
@@ -669,7 +674,7 @@ static void DrawFuzzGeneric(const drawcolumn_t &c)
         }
     }
 
-    if (cutoff)
+    if (Draw && cutoff)
     {
         // The last row of the view copies itself or the row above, never
         // the row below the view.
@@ -705,6 +710,41 @@ FUZZ_DRAWERS(R_DrawFuzzColumnLow, true, false)
 FUZZ_DRAWERS(R_DrawFuzzBWColumn, false, true)
 FUZZ_DRAWERS(R_DrawFuzzBWColumnLow, true, true)
 #undef FUZZ_DRAWERS
+
+columnfunc_t R_FuzzCounter(columnfunc_t f)
+{
+    if (f == R_DrawFuzzColumnAt)
+        return [](const drawcolumn_t &c) { DrawFuzzGeneric<false, false, false>(c); };
+    if (f == R_DrawFuzzColumnLowAt)
+        return [](const drawcolumn_t &c) { DrawFuzzGeneric<true, false, false>(c); };
+    if (f == R_DrawFuzzBWColumnAt)
+        return [](const drawcolumn_t &c) { DrawFuzzGeneric<false, true, false>(c); };
+    if (f == R_DrawFuzzBWColumnLowAt)
+        return [](const drawcolumn_t &c) { DrawFuzzGeneric<true, true, false>(c); };
+    return nullptr;
+}
+
+int R_FuzzAnchorColumn(int x)
+{
+    const int r = vid_resolution;
+    if (r < 2)
+        return -1;
+    const bool low = detailshift != 0;
+    int fc;
+    if (!low)
+    {
+        if (x % r != 0)
+            return -1;
+        fc = x;
+    }
+    else if ((2 * x) % r == 0)
+        fc = 2 * x;
+    else if ((2 * x + 1) % r == 0)
+        fc = 2 * x + 1;
+    else
+        return -1;
+    return flipviewwidth[fc];
+}
 
 columnfunc_t R_RecordDrawer(drawfunc_t f)
 {

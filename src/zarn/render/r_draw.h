@@ -1,7 +1,7 @@
 // Column and span drawers of the 3D view: every vertical run of the view
 // (walls, sky, masked posts, sprites) and every horizontal run of a floor
 // or ceiling is drawn by one of these routines from the dc_ or ds_ inputs
-// the caller sets. Pixels are addressed through the view window tables
+// the caller sets, or, for a column, from a record of the same inputs. Pixels are addressed through the view window tables
 // (ylookup, columnofs, flipviewwidth), so mirroring and low detail need no
 // test here.
 // Depends on: the view window tables (r_main.h), the frame buffer and its
@@ -132,6 +132,16 @@ void R_DrawFuzzColumnAt(const drawcolumn_t &c);
 void R_DrawFuzzColumnLowAt(const drawcolumn_t &c);
 void R_DrawFuzzBWColumnAt(const drawcolumn_t &c);
 void R_DrawFuzzBWColumnLowAt(const drawcolumn_t &c);
+
+// The member that advances *fuzzpos exactly as fuzz drawer f would for the
+// same record, drawing nothing (null when f is no fuzz member).
+columnfunc_t R_FuzzCounter(columnfunc_t f);
+// At vid_resolution 2 and above the fuzz members draw blocks of
+// vid_resolution frame columns, each from the drawn column that holds its
+// first frame column: that frame column for drawn column x, or -1 when x
+// starts no block. The block's other columns may belong to drawn columns
+// on either side.
+int R_FuzzAnchorColumn(int x);
 
 // The record drawer that draws what f draws, or null when f is none of
 // the drawers above.

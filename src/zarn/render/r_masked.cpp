@@ -1,9 +1,12 @@
 // Masked wall segments and the masked phase: middle textures with holes
 // are drawn after the planes, column by column through the masked column
-// drawer, interleaved with the sprites by depth.
+// drawer, interleaved with the sprites by depth. Each band of columns does
+// the whole sequence in its own columns on a drawing thread; what the
+// bands read (composite textures, sprite pictures) is made ready before.
 // Depends on: r_segs (draw segments), r_things (sorting, sprite clipping,
 // the masked column drawer), r_data (textures), r_light, r_main (view
-// values), r_draw (drawers and the fuzz phase), the coloured-light banks.
+// values), r_draw (drawers and the fuzz phase), the coloured-light banks,
+// r_bands and m_workers (the bands and the threads).
 
 #include "r_masked.h"
 
@@ -11,12 +14,14 @@
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
+#include <vector>
 
+#include "d_settings.h"
 #include "i_system.h"
 #include "m_workers.h"
-#include "r_bands.h"
 #include "p_mapdata.h"
 #include "p_tick.h"
+#include "r_bands.h"
 #include "r_bsp.h"
 #include "r_collight.h"
 #include "r_data.h"
@@ -184,13 +189,23 @@ static void PrepareRangeLists()
     }
 }
 
-// The sorted vissprites with the range list each one is clipped by, for
-// the bands.
+// What the bands of the masked phase share: their number and the count of
+// sorted vissprites.
 struct maskedjob_t
 {
     int bands;
     int sprites;
 };
+
+// Clips and draws sorted vissprite i through m.
+static void DrawSortedSprite(maskdraw_t &m, int i)
+{
+    vissprite_t *spr = vissprite_ptrs[i];
+    const drawsegs_xrange_t &list = spr->x2 < centerx   ? drawsegs_xranges[1]
+                                    : spr->x1 >= centerx ? drawsegs_xranges[2]
+                                                         : drawsegs_xranges[0];
+    R_DrawSprite(m, spr, drawsegs_xrange_size != 0 ? list.items : nullptr, list.count);
+}
 
 static void DrawMaskedBand(int part, int, void *ctx)
 {
@@ -200,11 +215,7 @@ static void DrawMaskedBand(int part, int, void *ctx)
 
     for (int i = job.sprites; i-- > 0;)
     {
-        vissprite_t *spr = vissprite_ptrs[i];
-        const drawsegs_xrange_t &list = spr->x2 < centerx   ? drawsegs_xranges[1]
-                                        : spr->x1 >= centerx ? drawsegs_xranges[2]
-                                                             : drawsegs_xranges[0];
-        R_DrawSprite(m, spr, drawsegs_xrange_size != 0 ? list.items : nullptr, list.count);
+        DrawSortedSprite(m, i);
     }
 
     for (ptrdiff_t i = ds_p - drawsegs; i-- > 0;)
@@ -217,11 +228,84 @@ static void DrawMaskedBand(int part, int, void *ctx)
     }
 }
 
+// Whether every fuzz block (R_FuzzAnchorColumn) lies in the band of the
+// drawn column that draws it.
+static bool FuzzBlocksStayInBands(int bands)
+{
+    const int r = vid_resolution;
+    if (r < 2)
+    {
+        return true;
+    }
+    static std::vector<int> bandof;   // by drawn column
+    static std::vector<int> ownerof;  // drawn column of each frame column
+    bandof.assign(static_cast<size_t>(viewwidth), 0);
+    ownerof.assign(static_cast<size_t>(scaledviewwidth), -1);
+    for (int b = 0; b < bands; ++b)
+    {
+        for (int x = R_BandStart(b, bands); x < R_BandStart(b + 1, bands); ++x)
+        {
+            bandof[static_cast<size_t>(x)] = b;
+        }
+    }
+    const int per = detailshift != 0 ? 2 : 1;
+    for (int x = 0; x < viewwidth; ++x)
+    {
+        for (int k = 0; k < per; ++k)
+        {
+            const int f = flipviewwidth[per * x + k];
+            if (f < 0 || f >= scaledviewwidth)
+            {
+                return false;
+            }
+            ownerof[static_cast<size_t>(f)] = x;
+        }
+    }
+    for (int x = 0; x < viewwidth; ++x)
+    {
+        const int x0 = R_FuzzAnchorColumn(x);
+        if (x0 < 0)
+        {
+            continue;
+        }
+        for (int f = x0; f < std::min(x0 + r, scaledviewwidth); ++f)
+        {
+            const int owner = ownerof[static_cast<size_t>(f)];
+            if (owner < 0 || bandof[static_cast<size_t>(owner)] != bandof[static_cast<size_t>(x)])
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The fuzz table positions of every fuzzed column, in drawing order, so
+// that each band starts its fuzzed columns where one pass would have: the
+// fuzzed sprites clipped as for drawing, their columns only counted.
+// Leaves fuzzpos where one pass would.
+static void CountFuzzedColumns(int sprites)
+{
+    R_ClearFuzzStarts();
+    maskdraw_t m;
+    R_InitMaskDraw(m, 0, viewwidth - 1);
+    m.count_fuzz = true;
+    for (int i = sprites; i-- > 0;)
+    {
+        vissprite_t *spr = vissprite_ptrs[i];
+        if (spr->colormap[0] == nullptr)
+        {
+            spr->fuzzstart = R_FuzzStartsSize();
+            DrawSortedSprite(m, i);
+        }
+    }
+}
+
 void R_DrawMasked()
 {
     fuzzpos = fuzzpos_tic;
     maskedjob_t job{1, 0};
-    bool onethread = false;
+    bool fuzzed = false;
 
     if (num_vissprite > 0)
     {
@@ -281,10 +365,25 @@ void R_DrawMasked()
     for (int i = 0; i < job.sprites; ++i)
     {
         R_HoldVisSprite(vissprite_ptrs[i]);
-        onethread = onethread || R_VisSpriteNeedsOneThread(vissprite_ptrs[i]);
+        fuzzed = fuzzed || R_VisSpriteFuzzed(vissprite_ptrs[i]);
     }
 
-    job.bands = onethread ? 1 : R_BandCount();
+    job.bands = R_BandCount();
+    // The fuzz table position runs through the fuzzed columns in order:
+    // the bands start from counted positions, unless a position may be
+    // re-randomised (then it depends on the cosmetic random numbers drawn
+    // in order) or a fuzz block crosses a band edge.
+    if (fuzzed && job.bands > 1)
+    {
+        if (vis_improved_fuzz == 1 || !FuzzBlocksStayInBands(job.bands))
+        {
+            job.bands = 1;
+        }
+        else
+        {
+            CountFuzzedColumns(job.sprites);
+        }
+    }
     M_RunParts(job.bands, DrawMaskedBand, &job);
 
     for (int i = 0; i < job.sprites; ++i)

@@ -45,8 +45,10 @@ void R_RenderMaskedSegRange(maskdraw_t &m, drawseg_t *ds, int x1, int x2);
 // masked walls behind each, then the remaining masked walls. Drawn in
 // bands of columns on the drawing threads, each band doing the whole
 // sequence in its own columns, so the picture is the one drawn in one
-// pass; on one thread when a fuzzed sprite is in view (its fuzz table position
-// runs through every fuzzed column in order).
+// pass; the fuzz table position, which runs through every fuzzed column in
+// order, is counted first for the bands, or the phase is drawn on one
+// thread when it cannot be (a fuzz block that crosses a band edge, or a
+// fuzz style that re-randomises the position).
 void R_DrawMasked();
 
 // Frees the range lists (tests).

@@ -809,6 +809,8 @@ void R_InitMaskDraw(maskdraw_t &m, int x1, int x2)
 {
     m.x1 = x1;
     m.x2 = x2;
+    m.count_fuzz = false;
+    m.fuzzlocal = 0;
     m.dc = {};
     m.dc.brightmap = no_brightmap;
     m.dc.fuzzpos = &fuzzpos;
@@ -1038,8 +1040,21 @@ static int SpriteColumn(const vissprite_t *vis, int x)
     return static_cast<int>(p >> FRACBITS);
 }
 
+static std::vector<int> fuzzstarts;
+
+int R_FuzzStartsSize()
+{
+    return static_cast<int>(fuzzstarts.size());
+}
+
+void R_ClearFuzzStarts()
+{
+    fuzzstarts.clear();
+}
+
 void R_HoldVisSprite(vissprite_t *vis)
 {
+    vis->fuzzstart = -1;
     // Held static while the bands draw: caching another picture could
     // otherwise reclaim this one.
     vis->patch = SpritePatch(vis->lump, PU_STATIC);
@@ -1075,7 +1090,7 @@ static bool DrawsShadow(const vissprite_t *vis)
            && !(vis->thing->flags & MF_SHADOW) && vis->scale > 0x3FFF && vis->colormap[0] != nullptr;
 }
 
-bool R_VisSpriteNeedsOneThread(const vissprite_t *vis)
+bool R_VisSpriteFuzzed(const vissprite_t *vis)
 {
     return vis->colormap[0] == nullptr;
 }
@@ -1158,6 +1173,10 @@ void R_DrawVisSprite(maskdraw_t &m, const vissprite_t *vis)
     {
         return;
     }
+    if (m.count_fuzz && vis->colormap[0] != nullptr)
+    {
+        return;
+    }
     const patch_t *patch = vis->patch;
     m.dc.brightmap = vis->brightmap != nullptr ? vis->brightmap : no_brightmap;
     m.dc.colormap[0] = vis->colormap[0];
@@ -1205,6 +1224,20 @@ void R_DrawVisSprite(maskdraw_t &m, const vissprite_t *vis)
     m.dc.texturemid = vis->texturemid;
     m.scale = vis->scale;
     m.dc.draw = RecordDrawer(m, drawer);
+    const bool fuzzed = R_IsFuzzDrawer(m.dc.draw);
+    if (m.count_fuzz)
+    {
+        if (!fuzzed)
+        {
+            return;
+        }
+        m.dc.draw = R_FuzzCounter(m.dc.draw);
+        m.dc.fuzzpos = &fuzzpos;
+    }
+    else if (fuzzed)
+    {
+        m.dc.fuzzpos = vis->fuzzstart >= 0 ? &m.fuzzlocal : &fuzzpos;
+    }
     m.dc.iscale = (vis->texstep < 0 ? -vis->texstep : vis->texstep) >> detailshift;
     m.topscreen = static_cast<int64_t>(centeryfrac) - ((static_cast<int64_t>(vis->texturemid) * vis->scale) >> 16);
 
@@ -1212,6 +1245,17 @@ void R_DrawVisSprite(maskdraw_t &m, const vissprite_t *vis)
                                 && fixedcolormap == nullptr && !(vis->thing->frame & FF_FULLBRIGHT);
     for (int x = x1; x <= x2; ++x)
     {
+        if (fuzzed)
+        {
+            if (m.count_fuzz)
+            {
+                fuzzstarts.push_back(fuzzpos);
+            }
+            else if (vis->fuzzstart >= 0)
+            {
+                m.fuzzlocal = fuzzstarts[static_cast<size_t>(vis->fuzzstart + x - vis->x1)];
+            }
+        }
         m.dc.x = x;
         m.dc.colormap[0] = perColumnLight ? ColumnLight(vis, x) : vis->colormap[0];
         R_DrawMaskedColumn(m, reinterpret_cast<const uint8_t *>(V_PatchColumn(patch, SpriteColumn(vis, x))));
@@ -1347,7 +1391,7 @@ void R_DrawSprite(maskdraw_t &m, vissprite_t *spr, const drawseg_xrange_t *list,
 
             if (spr->scale > hi || (spr->scale > lo && PointOnSegSide(spr->x, spr->y, ds->curline) == 0))
             {
-                if (ds->maskedtexturecol != nullptr)
+                if (ds->maskedtexturecol != nullptr && !m.count_fuzz)
                 {
                     R_RenderMaskedSegRange(m, ds, r1, r2);
                 }
@@ -1515,14 +1559,14 @@ void R_DrawWeaponSprites()
     SetSpriteLightsFromSector(player->mobj->subsector->sector);
     static weaponjob_t job;
     job.count = 0;
-    bool onethread = false;
+    bool fuzzed = false;
     for (int i = 0; i < NUMPSPRITES; ++i)
     {
         const pspdef_t *psp = &player->weapon_sprites[i];
         if (psp->state != nullptr && ProjectWeaponSprite(player, psp, job.vis[job.count]))
         {
             R_HoldVisSprite(&job.vis[job.count]);
-            onethread = onethread || R_VisSpriteNeedsOneThread(&job.vis[job.count]);
+            fuzzed = fuzzed || R_VisSpriteFuzzed(&job.vis[job.count]);
             ++job.count;
         }
     }
@@ -1530,7 +1574,9 @@ void R_DrawWeaponSprites()
     {
         return;
     }
-    job.bands = onethread ? 1 : R_BandCount();
+    // A fuzzed weapon is drawn on one thread: its fuzz table position runs
+    // through its columns in order.
+    job.bands = fuzzed ? 1 : R_BandCount();
     M_RunParts(job.bands, DrawWeaponBand, &job);
     for (int i = 0; i < job.count; ++i)
     {

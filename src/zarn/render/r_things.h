@@ -92,6 +92,7 @@ struct vissprite_t
     mobj_t *thing;         // null for weapon sprites
     int additive;          // translucent things: nonzero for a full-bright frame
     const patch_t *patch;  // the picture, held while the masked phase draws
+    int fuzzstart;         // fuzzed, drawn in bands: its first entry in R_FuzzStarts, else -1
 };
 
 extern vissprite_t *vissprites;
@@ -151,6 +152,10 @@ constexpr int SPRUN_MAX = 256;
 struct maskdraw_t
 {
     int x1, x2;
+    // Set for the counting pass of fuzzed sprites: draws nothing, only
+    // notes the fuzz table position at each of their columns.
+    bool count_fuzz;
+    int fuzzlocal;  // the fuzz position of a band's fuzzed column
     drawcolumn_t dc;
     columnfunc_t base;  // the plain drawer of the detail level
     const int32_t *floorclip;
@@ -182,8 +187,12 @@ void R_InitMaskDraw(maskdraw_t &m, int x1, int x2);
 void R_HoldVisSprite(vissprite_t *vis);
 void R_ReleaseVisSprite(vissprite_t *vis);
 // Whether drawing the vissprite uses the fuzz drawer, whose table position
-// runs through every fuzzed column in order, on one thread.
-bool R_VisSpriteNeedsOneThread(const vissprite_t *vis);
+// runs through every fuzzed column in order.
+bool R_VisSpriteFuzzed(const vissprite_t *vis);
+// The fuzz table positions noted by the counting pass, column by column of
+// each fuzzed vissprite in drawing order; R_ClearFuzzStarts empties them.
+int R_FuzzStartsSize();
+void R_ClearFuzzStarts();
 
 // Clips a sorted, held vissprite against the draw segments in front of it
 // (list of count entries) and draws its columns of the band; masked walls

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "d_iwad.h"
@@ -24,14 +25,17 @@
 #include "i_video.h"
 #include "m_workers.h"
 #include "p_init.h"
+#include "p_local.h"
 #include "p_mobj.h"
 #include "p_setup.h"
+#include "p_tick.h"
 #include "r_bands.h"
 #include "r_data.h"
 #include "r_light.h"
 #include "r_main.h"
 #include "r_segs.h"
 #include "r_sky.h"
+#include "r_things.h"
 #include "render_fixture.h"
 #include "test_args.h"
 #include "v_video.h"
@@ -129,18 +133,37 @@ TEST_F(BandedView, AnyNumberOfThreadsDrawsTheSamePixels)
         bool mirrored;
         int fixed_colormap;
         int sprite_options;  // thing shadows, light per column, translucency
+        // Every thing and the weapon fuzzed; 2: the bands start their
+        // fuzzed columns from counted positions (else one thread draws).
+        int fuzz;
     } cases[] = {
-        {"2x wide, palette", 2, true, 0, 0, false, 0, 0},
-        {"1x, low detail, true colour, mirrored", 1, false, 1, 1, true, 0, 0},
-        {"2x, fixed light row", 2, false, 0, 1, false, 1, 0},
-        {"6x wide, true colour", 6, true, 0, 1, false, 0, 0},
-        {"3x wide, sprite options", 3, true, 0, 1, false, 0, 1},
-        {"2x, low detail, palette, sprite options", 2, false, 1, 0, false, 0, 1},
+        {"2x wide, palette", 2, true, 0, 0, false, 0, 0, 0},
+        {"1x, low detail, true colour, mirrored", 1, false, 1, 1, true, 0, 0, 0},
+        {"2x, fixed light row", 2, false, 0, 1, false, 1, 0, 0},
+        {"6x wide, true colour", 6, true, 0, 1, false, 0, 0, 0},
+        {"3x wide, sprite options", 3, true, 0, 1, false, 0, 1, 0},
+        {"2x, low detail, palette, sprite options", 2, false, 1, 0, false, 0, 1, 0},
+        {"2x wide, fuzz blocks within bands", 2, true, 0, 1, false, 0, 0, 2},
+        {"1x, low detail, mirrored, fuzz", 1, false, 1, 0, true, 0, 0, 2},
+        {"2x, mirrored, fuzz blocks across band edges", 2, false, 0, 1, true, 0, 0, 1},
+        {"3x wide, fuzz blocks across band edges", 3, true, 0, 0, false, 0, 0, 1},
     };
     r_band_min_pixels = 0;
     int sprites = 0;
     for (const auto &c : cases)
     {
+        std::vector<std::pair<mobj_t *, int>> saved_flags;
+        for (thinker_t *t = thinkercap.next; c.fuzz != 0 && t != &thinkercap; t = t->next)
+        {
+            mobj_t *mo = reinterpret_cast<mobj_t *>(t);
+            if (t->think_fn == P_MobjThinker && mo != players[0].mobj)
+            {
+                saved_flags.emplace_back(mo, mo->flags);
+                mo->flags |= MF_SHADOW;
+            }
+        }
+        players[0].powers[2] = c.fuzz != 0 ? 1000 : 0;  // invisibility: the weapon fuzzed
+        R_ClearFuzzStarts();
         vis_sprite_shadows = vis_sprite_light = vis_translucency = c.sprite_options;
         vid_truecolor = c.truecolor;
         gp_flip_levels = c.mirrored ? 1 : 0;
@@ -164,6 +187,15 @@ TEST_F(BandedView, AnyNumberOfThreadsDrawsTheSamePixels)
                 ASSERT_EQ(banded, one);
             }
         }
+        if (c.fuzz == 2)
+        {
+            EXPECT_GT(R_FuzzStartsSize(), 0) << c.name;
+        }
+        for (const auto &[mo, flags] : saved_flags)
+        {
+            mo->flags = flags;
+        }
+        players[0].powers[2] = 0;
     }
     // The views hold things, so the masked phase was drawn in bands too.
     EXPECT_GT(sprites, 0);
