@@ -309,9 +309,8 @@ static float SampleAsFloat(const uint8_t *data, int bits, size_t i)
 static bool ExpandSoundData_SRC(sfxinfo_t *sfx, const uint8_t *data, uint32_t rate, int bits,
                                 uint32_t length)
 {
-    // Work buffers kept between sounds: every effect is converted at
-    // start-up, and fresh buffers of this size would be new pages (mapped
-    // and cleared by the system) for each one.
+    // Work buffers kept between sounds: fresh buffers of this size would
+    // be new pages (mapped and cleared by the system) for each one.
     static std::vector<float> in;
     static std::vector<float> out;
     const size_t n = length / static_cast<uint32_t>(bits / 8);
@@ -684,11 +683,10 @@ static void I_SDL_PrecacheSounds(sfxinfo_t *sounds, int num_sounds)
             printf(".");
             fflush(stdout);
         }
+        // Only the lump is looked up here: the conversion waits for the
+        // sound's first play, so a start-up does not pay for effects that
+        // the session may never play.
         sounds[i].lumpnum = I_SDL_GetSfxLumpNum(&sounds[i]);
-        if (sounds[i].lumpnum != -1)
-        {
-            CacheSFX(&sounds[i]);
-        }
     }
     printf("]\n");
     precached = true;

@@ -415,7 +415,7 @@ TEST_F(SdlSound, LumpNamesTakeThePrefixAndTheLink)
     EXPECT_EQ(Sfx("pistol")->lumpnum, W_CheckNumForName("PISTOL"));
 }
 
-TEST_F(SdlSound, PrecacheRunsOnceAndStoresLumpNumbers)
+TEST_F(SdlSound, PrecacheStoresLumpNumbersAndConvertsOnFirstPlay)
 {
     Load({{"DSONE", MakeSfxLump(11025, Tone(200, 300, 11025))},
           {"DSTWO", MakeSfxLump(11025, Tone(200, 400, 11025))}});
@@ -435,8 +435,12 @@ TEST_F(SdlSound, PrecacheRunsOnceAndStoresLumpNumbers)
     EXPECT_EQ(table[0].lumpnum, -1);
     EXPECT_EQ(table[1].lumpnum, W_CheckNumForName("DSONE"));
     EXPECT_EQ(table[6].lumpnum, W_CheckNumForName("DSTWO"));
-    EXPECT_GT(CachedBytes(&table[1]), 0u);
-    EXPECT_GT(CachedBytes(&table[6]), 0u);
+    // Nothing is converted until a sound is first played.
+    EXPECT_EQ(I_SDL_CacheBytes(), 0u);
+    ASSERT_EQ(sound_sdl_module.StartSound(&table[1], 0, 127, 128, 127), 0);
+    EXPECT_EQ(CachedBytes(&table[1]), 200u * 4 * 4);
+    EXPECT_EQ(CachedBytes(&table[6]), 0u);
+    sound_sdl_module.StopSound(0);
     I_SDL_FreeUnlockedSounds();
 }
 
