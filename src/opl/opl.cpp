@@ -214,6 +214,12 @@ bool OPL_WaitGenerated(uint64_t us)
     }
 
     OPL_SetCallback(us, DelayCallback, &delay);
+    // Detection runs on a silent chip: its audio can be made now rather
+    // than waited for, which may take a whole buffer period of the device.
+    if (driver->GenerateSilence != nullptr)
+    {
+        driver->GenerateSilence(us);
+    }
 
     // Without a running audio thread the callback never comes: give up
     // after a while rather than hang the start-up.

@@ -48,6 +48,11 @@ struct opl_driver_t
     void (*Unlock)();
     void (*SetPaused)(int paused);
     void (*AdjustCallbacks)(float factor);
+    // Optional (may be null): generates us microseconds of audio at once on
+    // the calling thread, running the callbacks that fall due, while the
+    // chip has had no write since its start (its output is then silence
+    // and nothing is lost by not mixing it); false when it cannot.
+    bool (*GenerateSilence)(uint64_t us);
 };
 
 // Output rate the SDL driver asks of the mixer when it opens it.
@@ -83,5 +88,7 @@ void OPL_Unlock();
 void OPL_SetPaused(int paused);
 void OPL_AdjustCallbacks(float factor);
 // Waits until the driver has generated us microseconds of audio; false
-// when that did not happen within a few seconds (no audio is running).
+// when that did not happen within a few seconds (no audio is running). A
+// driver that can generate the audio of its still silent chip at once
+// does so, instead of the wait for its audio thread.
 bool OPL_WaitGenerated(uint64_t us);

@@ -41,6 +41,11 @@ static int mixing_freq;
 static std::vector<int16_t> mix_buffer;  // one second of stereo samples
 static bool opened_mixer = false;
 
+// True from the start until the first write that reaches the chip (timer
+// registers do not): until then the chip's output is silence. Guarded by
+// chip_mutex.
+static bool chip_silent = false;
+
 // ---- Clock ----
 
 static uint64_t CurrentTime()
@@ -71,15 +76,12 @@ static void RunDueCallbacks()
     }
 }
 
-void OPL_Mix_Callback(int, void *stream, int len, void *)
+// Generates total frames, in pieces that end where a queued callback falls
+// due, running the callbacks as the clock reaches them; each piece is
+// rendered into buffer and added to out unless out is null.
+static void Generate(Uint8 *out, uint64_t total, std::vector<int16_t> &buffer)
 {
-    if (len <= 0 || mixing_freq <= 0)
-    {
-        return;
-    }
-    auto *out = static_cast<Uint8 *>(stream);
-    const uint64_t total = static_cast<uint64_t>(len) / 4;
-    const uint64_t buffer_frames = mix_buffer.size() / 2;
+    const uint64_t buffer_frames = buffer.size() / 2;
     uint64_t filled = 0;
 
     while (filled < total)
@@ -112,10 +114,13 @@ void OPL_Mix_Callback(int, void *stream, int len, void *)
         if (chunk > 0)
         {
             SDL_LockMutex(chip_mutex);
-            OPL3_GenerateStream(&opl_chip, mix_buffer.data(), static_cast<uint32_t>(chunk));
+            OPL3_GenerateStream(&opl_chip, buffer.data(), static_cast<uint32_t>(chunk));
             SDL_UnlockMutex(chip_mutex);
-            SDL_MixAudioFormat(out + filled * 4, reinterpret_cast<const Uint8 *>(mix_buffer.data()),
-                               AUDIO_S16LSB, static_cast<Uint32>(chunk * 4), SDL_MIX_MAXVOLUME);
+            if (out != nullptr)
+            {
+                SDL_MixAudioFormat(out + filled * 4, reinterpret_cast<const Uint8 *>(buffer.data()),
+                                   AUDIO_S16LSB, static_cast<Uint32>(chunk * 4), SDL_MIX_MAXVOLUME);
+            }
         }
 
         SDL_LockMutex(queue_mutex);
@@ -130,6 +135,15 @@ void OPL_Mix_Callback(int, void *stream, int len, void *)
 
         filled += chunk;
     }
+}
+
+void OPL_Mix_Callback(int, void *stream, int len, void *)
+{
+    if (len <= 0 || mixing_freq <= 0)
+    {
+        return;
+    }
+    Generate(static_cast<Uint8 *>(stream), static_cast<uint64_t>(len) / 4, mix_buffer);
 }
 
 // ---- Driver slots ----
@@ -210,6 +224,7 @@ static bool OPL_SDL_Init(uint32_t)
     mixing_freq = freq;
     mix_buffer.assign(static_cast<size_t>(freq) * 2, 0);
     OPL3_ResetForRate(&opl_chip, static_cast<uint32_t>(freq));
+    chip_silent = true;
 
     callback_mutex = SDL_CreateMutex();
     queue_mutex = SDL_CreateMutex();
@@ -288,6 +303,7 @@ static void WriteRegister(uint32_t reg, uint32_t value)
         }
         break;
     default:
+        chip_silent = false;
         OPL3_BufferWrite(&opl_chip, static_cast<uint16_t>(reg), static_cast<uint8_t>(value));
         break;
     }
@@ -347,6 +363,30 @@ static void OPL_SDL_AdjustCallbacks(float factor)
     SDL_UnlockMutex(queue_mutex);
 }
 
+// The chip detection waits for a little audio before it reads the timer
+// status; on the audio thread that can take a whole buffer period of the
+// device. While the chip is silent that audio is made here instead: the
+// chip and the clock advance as the audio thread would advance them, and
+// the samples, all zero, need not be mixed.
+static bool OPL_SDL_GenerateSilence(uint64_t us)
+{
+    if (mixing_freq <= 0 || opl_sdl_paused.load())
+    {
+        return false;
+    }
+    SDL_LockMutex(chip_mutex);
+    const bool silent = chip_silent;
+    SDL_UnlockMutex(chip_mutex);
+    if (!silent)
+    {
+        return false;
+    }
+    const uint64_t frames = (us * static_cast<uint64_t>(mixing_freq) + 999999) / 1000000;
+    std::vector<int16_t> buffer(static_cast<size_t>(frames) * 2);
+    Generate(nullptr, frames, buffer);
+    return true;
+}
+
 const opl_driver_t opl_sdl_driver = {
     "SDL",
     OPL_SDL_Init,
@@ -359,4 +399,5 @@ const opl_driver_t opl_sdl_driver = {
     OPL_SDL_Unlock,
     OPL_SDL_SetPaused,
     OPL_SDL_AdjustCallbacks,
+    OPL_SDL_GenerateSilence,
 };

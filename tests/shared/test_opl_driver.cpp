@@ -172,6 +172,31 @@ TEST_F(OplSdlDriver, CallbacksRunAtTheFirstSampleBoundaryAtOrAfterTheirTime)
     EXPECT_EQ(fired, (std::vector<intptr_t>{5, 4}));
 }
 
+TEST_F(OplSdlDriver, ASilentChipMakesItsAudioAtOnceUntilTheFirstChipWrite)
+{
+    // Before any chip write the driver generates the audio itself: the
+    // callback runs and the clock moves by exactly that audio.
+    opl_sdl_driver.SetCallback(1000, Record, Tag(1));
+    ASSERT_TRUE(opl_sdl_driver.GenerateSilence(1000));
+    EXPECT_EQ(fired, (std::vector<intptr_t>{1}));
+    opl_sdl_driver.SetCallback(1000, Record, Tag(2));
+    Mix(49);
+    EXPECT_EQ(fired.size(), 1u);
+    Mix(1);
+    EXPECT_EQ(fired, (std::vector<intptr_t>{1, 2}));
+
+    // Timer registers leave the chip silent; a note register does not, and
+    // from then on only the mixer makes audio.
+    Reg(OPL_REG_TIMER1, 0xFF);
+    EXPECT_TRUE(opl_sdl_driver.GenerateSilence(20));
+    Reg(0xA0, 0x44);
+    opl_sdl_driver.SetCallback(1000, Record, Tag(3));
+    EXPECT_FALSE(opl_sdl_driver.GenerateSilence(1000));
+    EXPECT_EQ(fired.size(), 2u);
+    Mix(50);
+    EXPECT_EQ(fired, (std::vector<intptr_t>{1, 2, 3}));
+}
+
 TEST_F(OplSdlDriver, PausedTimeAndTempoChangesMoveTheDueTimes)
 {
     // Pausing for ten seconds leaves the callback at the same musical place.
@@ -285,7 +310,7 @@ void StuckAdjust(float)
 }
 const opl_driver_t stuck_driver = {"stuck",      StuckInit,    StuckNothing,     StuckRead,
                                    StuckWrite,   StuckSetCallback, StuckNothing, StuckNothing,
-                                   StuckNothing, StuckPaused,  StuckAdjust};
+                                   StuckNothing, StuckPaused,  StuckAdjust, nullptr};
 
 }  // namespace
 

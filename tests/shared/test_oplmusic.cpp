@@ -140,7 +140,7 @@ void RecAdjust(float factor)
 
 const opl_driver_t recorder_driver = {"recorder", RecInit,    RecShutdown, RecRead,
                                       RecWrite,   RecSetCallback, RecClear, RecNothing,
-                                      RecNothing, RecPaused,  RecAdjust};
+                                      RecNothing, RecPaused,  RecAdjust, nullptr};
 const opl_driver_t *const recorder_list[] = {&recorder_driver, nullptr};
 
 // Lets us microseconds of audio pass, running the callbacks that fall due.
