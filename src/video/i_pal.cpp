@@ -6,6 +6,7 @@
 #include "i_pal.h"
 
 #include <SDL.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <array>
@@ -17,7 +18,6 @@
 pixel_t pal_color[256];
 
 uint8_t *rgb_to_pal = nullptr;
-uint8_t *additive_lut_8 = nullptr;
 
 SDL_Texture *redpane = nullptr;
 SDL_Texture *yelpane = nullptr;
@@ -310,17 +310,97 @@ static uint8_t pal_g[256];
 static uint8_t pal_b[256];
 static uint8_t diffR[32][256];
 static uint8_t diffG[32][256];
-static uint8_t diffB[32][256];
-static uint8_t dB_min[32];
+// Blue differences by entry, then level: the search below takes all 32
+// blue levels of one entry at once.
+alignas(16) static int16_t diffB_of[256][32];
+alignas(16) static int16_t dB_min[32];
 
-static void FillAdditiveTable()
+// The additive blend of palette mode, a fixed formula: made by the compiler.
+static constexpr std::array<uint8_t, 65536> MakeAdditiveTable()
 {
+    std::array<uint8_t, 65536> table{};
     for (int d = 0; d < 256; ++d)
     {
         for (int s = 0; s < 256; ++s)
         {
-            additive_lut_8[d * 256 + s] = static_cast<uint8_t>(std::min(255, d + (3 * s) / 4));
+            table[static_cast<size_t>(d * 256 + s)] = static_cast<uint8_t>(std::min(255, d + (3 * s) / 4));
         }
+    }
+    return table;
+}
+static constexpr std::array<uint8_t, 65536> additive_table = MakeAdditiveTable();
+const uint8_t *additive_lut_8 = additive_table.data();
+
+// The nearest entries of the 32 cells of one red and green level, blue 0
+// to 31, by the sum of absolute channel differences. dRG holds each
+// entry's red-green distance. Among equally near entries a cell keeps the
+// one of the cell below it (entry 0 for the first cell), else takes the
+// one of smallest dRG, the lowest index among those. limit bounds the best
+// distance of each level from above (INT16_MAX: no bound).
+static void NearestOfColumn(const int16_t *dRG, const int16_t limit[32], uint8_t *cell)
+{
+    // Only entries whose dRG plus a level's smallest blue difference stays
+    // within the level's bound can be nearest (or tie, then losing to a
+    // smaller dRG) at that level.
+    int reach = 0;
+    for (int b = 0; b < 32; ++b)
+    {
+        reach = std::max(reach, limit[b] - dB_min[b]);
+    }
+    uint8_t candidates[256];
+    int count = 0;
+    for (int c = 0; c < 256; ++c)
+    {
+        candidates[count] = static_cast<uint8_t>(c);
+        count += dRG[c] <= reach;
+    }
+
+    // The candidates in palette order, the 32 levels eight to a register:
+    // a level takes an entry that is nearer, or as near with a smaller dRG.
+    constexpr int REGS = 4;
+    __m128i best[REGS];
+    __m128i best_rg[REGS];
+    __m128i first[REGS];
+    for (int i = 0; i < REGS; ++i)
+    {
+        best[i] = _mm_set1_epi16(INT16_MAX);
+        best_rg[i] = _mm_set1_epi16(INT16_MAX);
+        first[i] = _mm_setzero_si128();
+    }
+    for (int k = 0; k < count; ++k)
+    {
+        const int c = candidates[k];
+        const __m128i d = _mm_set1_epi16(dRG[c]);
+        const __m128i entry = _mm_set1_epi16(static_cast<int16_t>(c));
+#pragma GCC unroll 4
+        for (int i = 0; i < REGS; ++i)
+        {
+            const __m128i diff = _mm_load_si128(reinterpret_cast<const __m128i *>(diffB_of[c] + 8 * i));
+            const __m128i distance = _mm_add_epi16(d, diff);
+            const __m128i take = _mm_or_si128(
+                _mm_cmplt_epi16(distance, best[i]),
+                _mm_and_si128(_mm_cmpeq_epi16(distance, best[i]), _mm_cmplt_epi16(d, best_rg[i])));
+            best[i] = _mm_min_epi16(distance, best[i]);
+            best_rg[i] = _mm_or_si128(_mm_and_si128(take, d), _mm_andnot_si128(take, best_rg[i]));
+            first[i] = _mm_or_si128(_mm_and_si128(take, entry), _mm_andnot_si128(take, first[i]));
+        }
+    }
+
+    alignas(16) int16_t best_of[32];
+    alignas(16) int16_t first_of[32];
+    for (int i = 0; i < REGS; ++i)
+    {
+        _mm_store_si128(reinterpret_cast<__m128i *>(best_of + 8 * i), best[i]);
+        _mm_store_si128(reinterpret_cast<__m128i *>(first_of + 8 * i), first[i]);
+    }
+    int kept = 0;
+    for (int b = 0; b < 32; ++b)
+    {
+        if (dRG[kept] + diffB_of[kept][b] != best_of[b])
+        {
+            kept = first_of[b];
+        }
+        cell[b] = static_cast<uint8_t>(kept);
     }
 }
 
@@ -344,75 +424,39 @@ void I_InitPALTransMaps()
     }
     for (int i = 0; i < 32; ++i)
     {
-        uint8_t lowest = 255;
+        int16_t lowest = 255;
         for (int c = 0; c < 256; ++c)
         {
             diffR[i][c] = static_cast<uint8_t>(std::abs(step_val[i] - pal_r[c]));
             diffG[i][c] = static_cast<uint8_t>(std::abs(step_val[i] - pal_g[c]));
-            diffB[i][c] = static_cast<uint8_t>(std::abs(step_val[i] - pal_b[c]));
-            lowest = std::min(lowest, diffB[i][c]);
+            diffB_of[c][i] = static_cast<int16_t>(std::abs(step_val[i] - pal_b[c]));
+            lowest = std::min(lowest, diffB_of[c][i]);
         }
         dB_min[i] = lowest;
     }
 
-    // Red-green distances run 0..510.
-    constexpr int MAX_RG = 511;
-    int dRG[256];
-    int count[MAX_RG + 1];
-    int order[256];
+    int16_t dRG[256];
+    int16_t limit[32];
     for (int r5 = 0; r5 < 32; ++r5)
     {
+        const uint8_t *above = nullptr;
         for (int g5 = 0; g5 < 32; ++g5)
         {
-            // Entries by ascending red-green distance; a stable counting sort
-            // keeps equal distances in palette order.
-            std::fill(count, count + MAX_RG + 1, 0);
             for (int c = 0; c < 256; ++c)
             {
-                dRG[c] = diffR[r5][c] + diffG[g5][c];
-                ++count[dRG[c] + 1];
+                dRG[c] = static_cast<int16_t>(diffR[r5][c] + diffG[g5][c]);
             }
-            for (int d = 1; d <= MAX_RG; ++d)
+            // The answers of the previous green level are entries too: their
+            // distances here bound the best ones.
+            for (int b = 0; b < 32; ++b)
             {
-                count[d] += count[d - 1];
+                limit[b] = above != nullptr ? static_cast<int16_t>(dRG[above[b]] + diffB_of[above[b]][b])
+                                            : INT16_MAX;
             }
-            for (int c = 0; c < 256; ++c)
-            {
-                order[count[dRG[c]]++] = c;
-            }
-
-            int best = 0;
             uint8_t *cell = rgb_to_pal + r5 * 1024 + g5 * 32;
-            for (int b5 = 0; b5 < 32; ++b5)
-            {
-                int best_distance = dRG[best] + diffB[b5][best];
-                const int floor_b = dB_min[b5];
-                if (dRG[order[0]] + floor_b < best_distance)
-                {
-                    for (int k = 0; k < 256 && best_distance > 0; ++k)
-                    {
-                        const int c = order[k];
-                        if (dRG[c] + floor_b >= best_distance)
-                        {
-                            break;
-                        }
-                        const int distance = dRG[c] + diffB[b5][c];
-                        if (distance < best_distance)
-                        {
-                            best_distance = distance;
-                            best = c;
-                        }
-                    }
-                }
-                cell[b5] = static_cast<uint8_t>(best);
-            }
+            NearestOfColumn(dRG, limit, cell);
+            above = cell;
         }
-    }
-
-    if (additive_lut_8 == nullptr)
-    {
-        additive_lut_8 = static_cast<uint8_t *>(Z_Malloc(65536, PU_STATIC, nullptr));
-        FillAdditiveTable();
     }
 }
 

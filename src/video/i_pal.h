@@ -16,11 +16,12 @@
 // The renderer's colour set-up rebuilds it.
 extern pixel_t pal_color[256];
 
-// Palette-mode tables, allocated by the first I_InitPALTransMaps and kept.
-// rgb_to_pal[(r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3)] is the nearest
-// palette index; additive_lut_8[d * 256 + s] = min(255, d + 3 * s / 4).
+// Palette-mode tables. rgb_to_pal, allocated by the first
+// I_InitPALTransMaps and kept: rgb_to_pal[(r >> 3) * 1024 + (g >> 3) * 32 +
+// (b >> 3)] is the nearest palette index. additive_lut_8, fixed and made
+// at compile time: additive_lut_8[d * 256 + s] = min(255, d + 3 * s / 4).
 extern uint8_t *rgb_to_pal;
-extern uint8_t *additive_lut_8;
+extern const uint8_t *additive_lut_8;
 
 // The seven pane textures, frame-buffer sized, one opaque colour each.
 extern SDL_Texture *redpane;
@@ -81,7 +82,7 @@ bool I_PaneColor(const SDL_Texture *pane, pixel_t *color);
 // or about to go); the pane in use is remembered and comes back with the
 // next I_SetColorPanes.
 void I_ForgetColorPanes();
-// Rebuilds rgb_to_pal from pal_color (and fills additive_lut_8 once).
+// Rebuilds rgb_to_pal from pal_color.
 void I_InitPALTransMaps();
 // Index of the entry of palette (768 bytes of red, green, blue) nearest to
 // the colour; ties keep the lowest index.

@@ -1477,6 +1477,68 @@ TEST_F(PalTableTest, TiesGoToTheCloserRedGreenEntryFirst)
     EXPECT_EQ(rgb_to_pal[1024], 1);
 }
 
+// Which entry a cell gets among equally near ones decides blended colours
+// in palette mode, so the whole table is pinned: on palettes of few levels
+// (ties everywhere) and a varied one, each cell must hold the entry of the
+// cell below it when that entry is as near as the nearest (entry 0 below
+// the first cell), else the nearest entry of smallest red-green distance,
+// the lowest index among those.
+TEST_F(PalTableTest, TiesFollowTheCellBelowThenRedGreenDistanceThenIndex)
+{
+    uint32_t seed = 99;
+    for (const uint32_t mask : {0xc0c0c0u, 0x808080u, 0xe0e0e0u, 0xffffffu})
+    {
+        for (int i = 0; i < 256; ++i)
+        {
+            seed = seed * 1103515245u + 12345u;
+            pal_color[i] = 0xff000000u | ((seed >> 8) & mask);
+        }
+        I_InitPALTransMaps();
+        for (int r5 = 0; r5 < 32; ++r5)
+        {
+            for (int g5 = 0; g5 < 32; ++g5)
+            {
+                const auto rg = [&](int c) {
+                    return std::abs(Level(r5) - static_cast<int>((pal_color[c] >> 16) & 0xff)) +
+                           std::abs(Level(g5) - static_cast<int>((pal_color[c] >> 8) & 0xff));
+                };
+                int kept = 0;
+                for (int b5 = 0; b5 < 32; ++b5)
+                {
+                    int nearest = 0;
+                    for (int c = 1; c < 256; ++c)
+                    {
+                        const int dc = CellDistance(r5, g5, b5, pal_color[c]);
+                        const int dn = CellDistance(r5, g5, b5, pal_color[nearest]);
+                        if (dc < dn || (dc == dn && rg(c) < rg(nearest)))
+                        {
+                            nearest = c;
+                        }
+                    }
+                    if (CellDistance(r5, g5, b5, pal_color[kept]) !=
+                        CellDistance(r5, g5, b5, pal_color[nearest]))
+                    {
+                        kept = nearest;
+                    }
+                    ASSERT_EQ(rgb_to_pal[r5 * 1024 + g5 * 32 + b5], kept)
+                        << std::hex << mask << std::dec << " " << r5 << "," << g5 << "," << b5;
+                }
+            }
+        }
+    }
+}
+
+TEST(PaletteTables, AdditiveBlendFollowsItsFormula)
+{
+    for (int d = 0; d < 256; ++d)
+    {
+        for (int s = 0; s < 256; ++s)
+        {
+            ASSERT_EQ(additive_lut_8[d * 256 + s], std::min(255, d + 3 * s / 4)) << d << "," << s;
+        }
+    }
+}
+
 TEST(PaletteIndex, NearestByEuclideanDistanceLowestOnTie)
 {
     std::vector<uint8_t> palette(768, 255);
