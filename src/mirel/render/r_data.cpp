@@ -19,6 +19,7 @@
 #include "i_system.h"
 #include "r_bmaps.h"
 #include "v_video.h"
+#include "w_file.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -744,6 +745,39 @@ const uint8_t *R_GetMaskedColumn(int texnum, int col)
 // The first bytes of a PNG file, which the WAD layer turns into a picture.
 static constexpr uint8_t png_signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
+// Lumps read in order from their files a window at a time: one read serves
+// many small lumps that lie one after another, where a read per lump would
+// cost a seek and a read of the system each.
+struct lump_window_t
+{
+    std::vector<uint8_t> bytes;
+    wad_file_t *file = nullptr;
+    uint32_t start = 0;
+    uint32_t end = 0;
+};
+
+// The first size bytes of the lump through the window, refilled from the
+// lump's start when it does not hold them; null when the file has fewer.
+static const uint8_t *WindowedLump(lump_window_t *window, const lumpinfo_t *info, uint32_t size)
+{
+    constexpr uint32_t WINDOW_BYTES = 256 * 1024;
+    const uint32_t position = static_cast<uint32_t>(info->position);
+    if (window->file != info->wad_file || position < window->start || position + size > window->end)
+    {
+        window->bytes.resize(std::max(WINDOW_BYTES, size));
+        const size_t got = W_Read(info->wad_file, position, window->bytes.data(), window->bytes.size());
+        window->file = info->wad_file;
+        window->start = position;
+        window->end = position + static_cast<uint32_t>(got);
+        if (got < size)
+        {
+            window->file = nullptr;
+            return nullptr;
+        }
+    }
+    return window->bytes.data() + (position - window->start);
+}
+
 void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count))
 {
     firstspritelump = W_GetNumForName("S_START") + 1;
@@ -754,6 +788,7 @@ void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count))
     spriteoffset = StaticArray<fixed_t>(static_cast<size_t>(numspritelumps));
     spritetopoffset = StaticArray<fixed_t>(static_cast<size_t>(numspritelumps));
 
+    lump_window_t window;
     for (int j = 0; j < numspritelumps; ++j)
     {
         if (step != nullptr)
@@ -767,13 +802,24 @@ void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count))
         const lumpinfo_t *info = lumpinfo[lump];
         if (info->cache == nullptr && info->png_size == 0 && info->size >= 8)
         {
-            static std::vector<uint8_t> work;
-            work.resize(static_cast<size_t>(info->size));
-            W_ReadLump(lump, work.data());
-            if (memcmp(work.data(), png_signature, 8) != 0)
+            const uint8_t *data = WindowedLump(&window, info, static_cast<uint32_t>(info->size));
+            if (data == nullptr)
             {
-                const auto *patch = reinterpret_cast<const patch_t *>(work.data());
-                if (V_ValidatePatch(work.data(), work.size()) && patch->width >= 1 && patch->height >= 1)
+                // Fewer bytes in the file than the directory says: the
+                // plain read stops with its error.
+                static std::vector<uint8_t> work;
+                work.resize(static_cast<size_t>(info->size));
+                W_ReadLump(lump, work.data());
+                data = work.data();
+            }
+            else
+            {
+                recent_bytes_read += static_cast<uint32_t>(info->size);
+            }
+            if (memcmp(data, png_signature, 8) != 0)
+            {
+                const auto *patch = reinterpret_cast<const patch_t *>(data);
+                if (V_ValidatePatch(data, static_cast<size_t>(info->size)) && patch->width >= 1 && patch->height >= 1)
                 {
                     spritewidth[j] = IntToFixed(patch->width);
                     spriteoffset[j] = IntToFixed(patch->leftoffset);

@@ -818,6 +818,39 @@ int32_t R_TextureNumForName(const char *name)
 
 // ---- Sprite pictures ----
 
+// Lumps read in order from their files a window at a time: one read serves
+// many small lumps that lie one after another, where a read per lump would
+// cost a seek and a read of the system each.
+struct lump_window_t
+{
+    std::vector<uint8_t> bytes;
+    wad_file_t *file = nullptr;
+    uint32_t start = 0;
+    uint32_t end = 0;
+};
+
+// The first size bytes of the lump through the window, refilled from the
+// lump's start when it does not hold them; null when the file has fewer.
+static const uint8_t *WindowedLump(lump_window_t *window, const lumpinfo_t *info, uint32_t size)
+{
+    constexpr uint32_t WINDOW_BYTES = 256 * 1024;
+    const uint32_t position = static_cast<uint32_t>(info->position);
+    if (window->file != info->wad_file || position < window->start || position + size > window->end)
+    {
+        window->bytes.resize(std::max(WINDOW_BYTES, size));
+        const size_t got = W_Read(info->wad_file, position, window->bytes.data(), window->bytes.size());
+        window->file = info->wad_file;
+        window->start = position;
+        window->end = position + static_cast<uint32_t>(got);
+        if (got < size)
+        {
+            window->file = nullptr;
+            return nullptr;
+        }
+    }
+    return window->bytes.data() + (position - window->start);
+}
+
 void R_InitSpriteLumps()
 {
     firstspritelump = W_GetNumForName(DEH_String("S_START")) + 1;
@@ -828,6 +861,7 @@ void R_InitSpriteLumps()
     spriteoffset = StaticArray<fixed_t>(static_cast<size_t>(numspritelumps));
     spritetopoffset = StaticArray<fixed_t>(static_cast<size_t>(numspritelumps));
 
+    lump_window_t window;
     for (int32_t i = 0; i < numspritelumps; ++i)
     {
         if ((i & 63) == 0)
@@ -844,10 +878,12 @@ void R_InitSpriteLumps()
         // lump is cached or a PNG picture (whose header is made when it is
         // cached), so start-up does not cache every sprite.
         const lumpinfo_t *info = lumpinfo[lump];
-        uint8_t header[8];
-        const bool raw = info->cache == nullptr && info->png_size == 0 &&
-                         W_Read(info->wad_file, static_cast<unsigned int>(info->position), header, 8) == 8 &&
-                         memcmp(header, png_signature, 8) != 0;
+        const uint8_t *header = nullptr;
+        if (info->cache == nullptr && info->png_size == 0)
+        {
+            header = WindowedLump(&window, info, 8);
+        }
+        const bool raw = header != nullptr && memcmp(header, png_signature, 8) != 0;
         const uint8_t *data = header;
         if (!raw)
         {
