@@ -137,6 +137,10 @@ static bool renderer_is_software = false;
 // The streaming texture does not hold the latest presented frame: the
 // software path stretched the frame buffer straight into the window.
 static bool texture_stale = false;
+// The streaming texture's pixel format: the frame buffer's own (ARGB8888),
+// or ABGR8888 where the renderer takes that one in faster (red and blue
+// are then swapped as the frame is turned upright). Chosen per renderer.
+static Uint32 texture_format = SDL_PIXELFORMAT_ARGB8888;
 // The start-up's probe chose the software renderer over SDL's choice, whose
 // flags are kept to return to it.
 static bool probe_chose_software = false;
@@ -307,12 +311,22 @@ void I_CreateFrameBuffer()
 
 // ---- Frame conversion ----
 
+// Uploads timed per format when a renderer is made, after one untimed.
+constexpr int UPLOAD_TRIES = 3;
+
 // Side of the square tiles the frame is turned upright in: a tile's columns
 // (read) and rows (written) are 64 bytes each, one cache line, and both
 // stay in the first-level cache while the tile is done.
 constexpr int TRANSPOSE_TILE = 16;
 
+// A pixel with its red and blue bytes exchanged (ARGB <-> ABGR).
+static inline pixel_t SwapRedBlue(pixel_t pixel)
+{
+    return (pixel & 0xff00ff00u) | (pixel >> 16 & 0xffu) | (pixel & 0xffu) << 16;
+}
+
 // One tile, any size up to TRANSPOSE_TILE square, pixel by pixel.
+template <bool swap>
 static void TransposeTileScalar(const pixel_t *frame, int height, int x0, int x1, int y0, int y1,
                                 pixel_t *dest, int dest_pitch)
 {
@@ -322,14 +336,24 @@ static void TransposeTileScalar(const pixel_t *frame, int height, int x0, int x1
         const pixel_t *column = frame + static_cast<ptrdiff_t>(x0) * height + y;
         for (int x = x0; x < x1; ++x, column += height)
         {
-            row[x] = *column;
+            row[x] = swap ? SwapRedBlue(*column) : *column;
         }
     }
 }
 
 #if defined(__SSE2__)
+static inline __m128i SwapRedBlueFour(__m128i pixels)
+{
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xff00ff00u));
+    const __m128i low = _mm_set1_epi32(0xff);
+    return _mm_or_si128(_mm_and_si128(pixels, keep),
+                        _mm_or_si128(_mm_and_si128(_mm_srli_epi32(pixels, 16), low),
+                                     _mm_slli_epi32(_mm_and_si128(pixels, low), 16)));
+}
+
 // A full tile in blocks of 4 x 4 pixels: four column pieces are loaded,
 // turned with unpack steps and stored as four row pieces.
+template <bool swap>
 static void TransposeTileSSE2(const pixel_t *frame, int height, int x0, int y0, pixel_t *dest,
                               int dest_pitch)
 {
@@ -344,10 +368,17 @@ static void TransposeTileSSE2(const pixel_t *frame, int height, int x0, int y0, 
                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + 2 * height + y));
             const __m128i c3 =
                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + 3 * height + y));
-            const __m128i t0 = _mm_unpacklo_epi32(c0, c1);  // c0y0 c1y0 c0y1 c1y1
-            const __m128i t1 = _mm_unpacklo_epi32(c2, c3);
-            const __m128i t2 = _mm_unpackhi_epi32(c0, c1);  // c0y2 c1y2 c0y3 c1y3
-            const __m128i t3 = _mm_unpackhi_epi32(c2, c3);
+            __m128i t0 = _mm_unpacklo_epi32(c0, c1);  // c0y0 c1y0 c0y1 c1y1
+            __m128i t1 = _mm_unpacklo_epi32(c2, c3);
+            __m128i t2 = _mm_unpackhi_epi32(c0, c1);  // c0y2 c1y2 c0y3 c1y3
+            __m128i t3 = _mm_unpackhi_epi32(c2, c3);
+            if (swap)
+            {
+                t0 = SwapRedBlueFour(t0);
+                t1 = SwapRedBlueFour(t1);
+                t2 = SwapRedBlueFour(t2);
+                t3 = SwapRedBlueFour(t3);
+            }
             pixel_t *r = dest + static_cast<ptrdiff_t>(y) * dest_pitch + x;
             _mm_storeu_si128(reinterpret_cast<__m128i *>(r), _mm_unpacklo_epi64(t0, t1));
             _mm_storeu_si128(reinterpret_cast<__m128i *>(r + dest_pitch), _mm_unpackhi_epi64(t0, t1));
@@ -366,7 +397,9 @@ static void TransposeTileSSE2(const pixel_t *frame, int height, int x0, int y0, 
 constexpr int TRANSPOSE_BLOCK_W = 128;
 constexpr int TRANSPOSE_BLOCK_H = 64;
 
-// Rows y_begin .. y_end - 1 of the upright picture.
+// Rows y_begin .. y_end - 1 of the upright picture; with swap, red and
+// blue exchanged.
+template <bool swap>
 static void TransposeRows(const pixel_t *frame, int width, int height, pixel_t *dest, int dest_pitch,
                           int y_begin, int y_end)
 {
@@ -385,11 +418,11 @@ static void TransposeRows(const pixel_t *frame, int width, int height, pixel_t *
 #if defined(__SSE2__)
                     if (x1 - x0 == TRANSPOSE_TILE && y1 - y0 == TRANSPOSE_TILE)
                     {
-                        TransposeTileSSE2(frame, height, x0, y0, dest, dest_pitch);
+                        TransposeTileSSE2<swap>(frame, height, x0, y0, dest, dest_pitch);
                         continue;
                     }
 #endif
-                    TransposeTileScalar(frame, height, x0, x1, y0, y1, dest, dest_pitch);
+                    TransposeTileScalar<swap>(frame, height, x0, x1, y0, y1, dest, dest_pitch);
                 }
             }
         }
@@ -398,7 +431,13 @@ static void TransposeRows(const pixel_t *frame, int width, int height, pixel_t *
 
 void I_TransposeFrame(const pixel_t *frame, int width, int height, pixel_t *dest, int dest_pitch)
 {
-    TransposeRows(frame, width, height, dest, dest_pitch, 0, height);
+    TransposeRows<false>(frame, width, height, dest, dest_pitch, 0, height);
+}
+
+void I_TransposeFrameSwapped(const pixel_t *frame, int width, int height, pixel_t *dest,
+                             int dest_pitch)
+{
+    TransposeRows<true>(frame, width, height, dest, dest_pitch, 0, height);
 }
 
 // A frame being turned upright by the worker threads, each part a band of
@@ -410,6 +449,7 @@ struct transpose_job_t
     pixel_t *dest;
     int dest_pitch;
     int band;  // rows per part, a multiple of TRANSPOSE_BLOCK_H
+    bool swap;  // red and blue exchanged
 };
 
 static void TransposePart(int part, int worker, void *ctx)
@@ -417,8 +457,17 @@ static void TransposePart(int part, int worker, void *ctx)
     (void)worker;
     const transpose_job_t *job = static_cast<const transpose_job_t *>(ctx);
     const int y_begin = part * job->band;
-    TransposeRows(job->frame, job->width, job->height, job->dest, job->dest_pitch, y_begin,
-                  std::min(y_begin + job->band, job->height));
+    const int y_end = std::min(y_begin + job->band, job->height);
+    if (job->swap)
+    {
+        TransposeRows<true>(job->frame, job->width, job->height, job->dest, job->dest_pitch,
+                            y_begin, y_end);
+    }
+    else
+    {
+        TransposeRows<false>(job->frame, job->width, job->height, job->dest, job->dest_pitch,
+                             y_begin, y_end);
+    }
 }
 
 // Frames at least this large are shared among the drawing threads; a
@@ -438,7 +487,8 @@ static void UploadFrame()
     }
     transpose_job_t job = {static_cast<const pixel_t *>(argbbuffer->pixels), SCREENWIDTH,
                            SCREENHEIGHT, static_cast<pixel_t *>(pixels),
-                           pitch / static_cast<int>(sizeof(pixel_t)), SCREENHEIGHT};
+                           pitch / static_cast<int>(sizeof(pixel_t)), SCREENHEIGHT,
+                           texture_format == SDL_PIXELFORMAT_ABGR8888};
     const int threads = M_WorkerThreads();
     if (threads > 1 && SCREENAREA >= PARALLEL_TRANSPOSE_PIXELS)
     {
@@ -465,6 +515,7 @@ void I_RefreshFrameTexture()
 // ---- Our own stretch on the software renderer ----
 
 int vid_direct_present = 1;
+int vid_frame_texture_format = 0;
 int vid_probe_presentation = 1;
 static bool presented_directly = false;
 
@@ -955,6 +1006,86 @@ static bool PresentDirect(bool *pane_drawn)
     return true;
 }
 
+// Microseconds the renderer takes to take in a whole frame in a streaming
+// texture of this format, the best of a few uploads after a first; 0 when
+// it cannot make such a texture. The frame buffer serves as the picture:
+// it holds as many pixels.
+static double TimeUpload(Uint32 format)
+{
+    SDL_Texture *trial =
+        SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, SCREENWIDTH, SCREENHEIGHT);
+    if (trial == nullptr)
+    {
+        return 0;
+    }
+    const double ticks_per_us = static_cast<double>(SDL_GetPerformanceFrequency()) / 1e6;
+    double best = 0;
+    for (int i = 0; i <= UPLOAD_TRIES; ++i)
+    {
+        const uint64_t start = SDL_GetPerformanceCounter();
+        if (SDL_UpdateTexture(trial, nullptr, argbbuffer->pixels,
+                              SCREENWIDTH * static_cast<int>(sizeof(pixel_t))) != 0)
+        {
+            best = 0;
+            break;
+        }
+        const double us = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks_per_us;
+        if (i > 0 && (best == 0 || us < best))
+        {
+            best = us;
+        }
+    }
+    SDL_DestroyTexture(trial);
+    return best;
+}
+
+bool I_SwappedUploadFaster(double argb_us, double abgr_us)
+{
+    return argb_us > 0 && abgr_us > 0 && abgr_us * 1.25 < argb_us;
+}
+
+uint32_t I_FrameTextureFormat()
+{
+    return texture_format;
+}
+
+// The frame texture's format for a new renderer. Drivers differ in the
+// layout they store textures in: some take the frame buffer's ARGB in with
+// one copy, others convert it pixel by pixel (a software GL converts ARGB
+// about four times slower than ABGR, which it copies as it is). Where the
+// renderer also takes ABGR, both are timed on a frame's upload and ABGR is
+// kept only when clearly faster; the red-blue swap then rides on the
+// transposition, which touches every pixel anyway.
+static void ChooseTextureFormat()
+{
+    texture_format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_RendererInfo info;
+    if (vid_frame_texture_format == 1 || renderer_is_software || argbbuffer == nullptr ||
+        SDL_GetRendererInfo(renderer, &info) != 0)
+    {
+        return;
+    }
+    bool takes_abgr = false;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+    {
+        takes_abgr = takes_abgr || info.texture_formats[i] == SDL_PIXELFORMAT_ABGR8888;
+    }
+    if (takes_abgr && vid_frame_texture_format == 2)
+    {
+        texture_format = SDL_PIXELFORMAT_ABGR8888;
+        return;
+    }
+    if (!takes_abgr)
+    {
+        return;
+    }
+    const double argb_us = TimeUpload(SDL_PIXELFORMAT_ARGB8888);
+    if (I_SwappedUploadFaster(argb_us, TimeUpload(SDL_PIXELFORMAT_ABGR8888)))
+    {
+        texture_format = SDL_PIXELFORMAT_ABGR8888;
+    }
+}
+
 static void CreateTexture()
 {
     if (texture != nullptr)
@@ -962,7 +1093,7 @@ static void CreateTexture()
         SDL_DestroyTexture(texture);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    texture = SDL_CreateTexture(renderer, texture_format, SDL_TEXTUREACCESS_STREAMING,
                                 SCREENWIDTH, SCREENHEIGHT);
     if (texture == nullptr)
     {
@@ -1447,6 +1578,7 @@ static void CreateRenderer(Uint32 flags, bool new_frame_buffer)
         I_FreeFrameBuffer();
     }
     I_SetColorPanes(new_frame_buffer);
+    ChooseTextureFormat();
     CreateTexture();
     upscale_width_factor = upscale_height_factor = 0;
     CreateUpscaledTexture(true);
@@ -1474,31 +1606,35 @@ static bool ProbeWanted(Uint32 flags)
 
 static void PresentFrame();
 
-// Frames shown on each renderer the probe tries: one to warm up, then up
-// to PROBE_BATCHES batches of PROBE_FRAMES; the fastest batch counts.
-constexpr int PROBE_BATCHES = 3;
-constexpr int PROBE_FRAMES = 1;
+// Frames shown on each renderer the probe tries: PROBE_WARMUP untimed
+// (a software GL compiles its shaders and sets up its threads in the first
+// few, which take several times a settled frame), then up to PROBE_FRAMES
+// timed one by one; the fastest counts, since a busy machine only ever
+// makes a frame slower.
+constexpr int PROBE_WARMUP = 3;
+constexpr int PROBE_FRAMES = 8;
+// Timed frames shown before the probe may give up on a renderer.
+constexpr int PROBE_MIN_FRAMES = 3;
 
 // Microseconds the current renderer takes to show one frame of the (black)
 // frame buffer, presented exactly as the game presents its frames. Stops
-// early once a batch took longer than give_up_us (0: never), a time that
-// cannot win any more.
+// early once PROBE_MIN_FRAMES frames have been timed and none was shorter
+// than give_up_us (0: never), a time that cannot win any more.
 static double TimePresentation(double give_up_us)
 {
-    PresentFrame();
+    for (int i = 0; i < PROBE_WARMUP; ++i)
+    {
+        PresentFrame();
+    }
     const double ticks_per_us = static_cast<double>(SDL_GetPerformanceFrequency()) / 1e6;
     double best = 0;
-    for (int batch = 0; batch < PROBE_BATCHES; ++batch)
+    for (int frame = 0; frame < PROBE_FRAMES; ++frame)
     {
         const uint64_t start = SDL_GetPerformanceCounter();
-        for (int i = 0; i < PROBE_FRAMES; ++i)
-        {
-            PresentFrame();
-        }
-        const double us =
-            static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks_per_us / PROBE_FRAMES;
-        best = batch == 0 || us < best ? us : best;
-        if (give_up_us > 0 && best > give_up_us)
+        PresentFrame();
+        const double us = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks_per_us;
+        best = frame == 0 || us < best ? us : best;
+        if (give_up_us > 0 && frame + 1 >= PROBE_MIN_FRAMES && best > give_up_us)
         {
             break;
         }

@@ -165,6 +165,19 @@ void I_FinishUpdate();
 // dest, pixel x, y at y * dest_pitch + x (dest_pitch >= width); pixels of
 // dest past width in each row are left as they are.
 void I_TransposeFrame(const pixel_t *frame, int width, int height, pixel_t *dest, int dest_pitch);
+// The same with red and blue exchanged in every pixel (ARGB -> ABGR).
+void I_TransposeFrameSwapped(const pixel_t *frame, int width, int height, pixel_t *dest,
+                             int dest_pitch);
+// The streaming frame texture's pixel format: SDL_PIXELFORMAT_ARGB8888, or
+// SDL_PIXELFORMAT_ABGR8888 where the renderer took that in clearly faster
+// when it was made.
+uint32_t I_FrameTextureFormat();
+// That choice's rule (times in microseconds of one frame's upload).
+bool I_SwappedUploadFaster(double argb_us, double abgr_us);
+// 0 (default): the frame texture's format is chosen by timing the uploads;
+// 1: always ARGB8888; 2: ABGR8888 wherever the renderer takes it. Both show
+// the same pixels; tests compare them.
+extern int vid_frame_texture_format;
 // Brings the streaming texture up to date with the frame buffer when the
 // last frame went straight into the window (the software renderer's own
 // stretch) and left the texture behind.

@@ -280,6 +280,25 @@ TEST(VideoProbe, SoftwareChosenOnlyWhenClearlyFaster)
     }
 }
 
+// The frame texture turns ABGR only where that upload was clearly faster;
+// a failed measure (0) keeps the frame buffer's own format.
+TEST(VideoProbe, SwappedTextureChosenOnlyWhenClearlyFaster)
+{
+    struct
+    {
+        double argb_us, abgr_us;
+        bool swapped;
+    } const cases[] = {
+        {107, 20, true}, {3400, 800, true}, {100, 85, false}, {100, 120, false},
+        {0, 20, false},  {100, 0, false},
+    };
+    for (const auto &c : cases)
+    {
+        EXPECT_EQ(I_SwappedUploadFaster(c.argb_us, c.abgr_us), c.swapped)
+            << c.argb_us << " against " << c.abgr_us;
+    }
+}
+
 // ---- Start-up ----
 
 TEST_F(VideoTest, StartUpOpensWindowAtConfiguredGeometry)
@@ -442,6 +461,19 @@ pixel_t PlacePixel(int x, int y)
 
 TEST(FrameTranspose, EveryPixelLandsUprightAtAnySize)
 {
+    // The swapped form writes each pixel as SDL lays out ABGR8888.
+    SDL_PixelFormat *argb = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+    SDL_PixelFormat *abgr = SDL_AllocFormat(SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(argb, nullptr);
+    ASSERT_NE(abgr, nullptr);
+    const auto as_abgr = [&](pixel_t pixel) {
+        Uint8 r = 0;
+        Uint8 g = 0;
+        Uint8 b = 0;
+        Uint8 a = 0;
+        SDL_GetRGBA(pixel, argb, &r, &g, &b, &a);
+        return static_cast<pixel_t>(SDL_MapRGBA(abgr, r, g, b, a));
+    };
     // Sizes on, below and across the conversion's tiles, the 1x frame, a
     // wide one whose width is no multiple of the tile, and 6x wide.
     const struct
@@ -449,9 +481,11 @@ TEST(FrameTranspose, EveryPixelLandsUprightAtAnySize)
         int width, height;
     } sizes[] = {{1, 1}, {1, 37}, {37, 1}, {15, 17}, {16, 16}, {33, 31},
                  {320, 200}, {428, 200}, {2560, 1200}};
+    for (const bool swapped : {false, true})
     for (const auto &size : sizes)
     {
-        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) +
+                     (swapped ? " swapped" : ""));
         std::vector<pixel_t> frame(static_cast<size_t>(size.width) * size.height);
         for (int x = 0; x < size.width; ++x)
         {
@@ -464,13 +498,15 @@ TEST(FrameTranspose, EveryPixelLandsUprightAtAnySize)
         // stay untouched.
         const int pitch = size.width + 5;
         std::vector<pixel_t> upright(static_cast<size_t>(pitch) * size.height, 0x12345678u);
-        I_TransposeFrame(frame.data(), size.width, size.height, upright.data(), pitch);
+        (swapped ? I_TransposeFrameSwapped : I_TransposeFrame)(frame.data(), size.width,
+                                                               size.height, upright.data(), pitch);
         int bad = 0;
         for (int y = 0; y < size.height; ++y)
         {
             for (int x = 0; x < pitch; ++x)
             {
-                const pixel_t want = x < size.width ? PlacePixel(x, y) : 0x12345678u;
+                const pixel_t place = swapped ? as_abgr(PlacePixel(x, y)) : PlacePixel(x, y);
+                const pixel_t want = x < size.width ? place : 0x12345678u;
                 if (upright[static_cast<size_t>(y) * pitch + x] != want && bad++ == 0)
                 {
                     ADD_FAILURE() << "at " << x << "," << y;
@@ -479,6 +515,8 @@ TEST(FrameTranspose, EveryPixelLandsUprightAtAnySize)
         }
         EXPECT_EQ(bad, 0);
     }
+    SDL_FreeFormat(argb);
+    SDL_FreeFormat(abgr);
 }
 
 // The window shows the upright frame stretched by whole pixels: every

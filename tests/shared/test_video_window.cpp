@@ -187,6 +187,7 @@ class VideoWindowChild : public ::testing::Test
         vid_force_software_renderer = 0;
         vid_direct_present = 1;
         vid_probe_presentation = 1;
+        vid_frame_texture_format = 0;
     }
 
     void TearDown() override
@@ -197,6 +198,7 @@ class VideoWindowChild : public ::testing::Test
         vid_direct_present = 1;
         vid_probe_presentation = 1;
         vid_smooth_scaling = 0;
+        vid_frame_texture_format = 0;
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     }
 
@@ -416,6 +418,46 @@ TEST_F(VideoWindowChild, NamedRendererIsKept)
         FillBlocks();
         ExpectPicture(640, 480);
         I_ShutdownGraphics();
+    }
+}
+
+// The frame texture in either format, on each GL renderer here, shows the
+// exact colours upright: red, green and blue all name a pixel's position.
+TEST_F(VideoWindowChild, EitherTextureFormatShowsTheExactFrame)
+{
+    for (const char *name : {"opengl", "opengles2"})
+    {
+        for (const int format : {1, 2})
+        {
+            SCOPED_TRACE(std::string(name) + (format == 1 ? " ARGB" : " ABGR"));
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, name);
+            vid_frame_texture_format = format;
+            vid_aspect_ratio_correct = 0;
+            Init({"-geometry", "320x200"});
+            SDL_RendererInfo info;
+            ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
+            if (strcmp(info.name, name) != 0)
+            {
+                printf("no %s renderer here\n", name);
+                I_ShutdownGraphics();
+                break;
+            }
+            if (format == 2)
+            {
+                EXPECT_EQ(I_FrameTextureFormat(), static_cast<uint32_t>(SDL_PIXELFORMAT_ABGR8888));
+            }
+            for (int x = 0; x < SCREENWIDTH; ++x)
+            {
+                for (int y = 0; y < SCREENHEIGHT; ++y)
+                {
+                    I_VideoBuffer[x * SCREENHEIGHT + y] =
+                        0xff000000u | static_cast<pixel_t>(x) << 9 | static_cast<pixel_t>(y);
+                }
+            }
+            std::string first;
+            EXPECT_EQ(PresentUntilOnScreen(dir.path(), &first), 0) << first;
+            I_ShutdownGraphics();
+        }
     }
 }
 
