@@ -7,13 +7,14 @@
 // upload theirs), the window is cleared and the texture is copied into it
 // under a logical size of width x height * 6 / 5 (the aspect-corrected
 // picture), then presented. Every render driver SDL offers on this display
-// is timed in a window of its own: a warm-up, then the best of a few
-// windows of frames.
+// is timed in a window of its own, with the texture in each of the two
+// 32-bit layouts the drivers take (some take one in several times faster
+// than the other): a warm-up, then the best of a few windows of frames.
 //
 // Arguments: WIDTH HEIGHT [SECONDS per driver, default 1.5] [DRIVER ...]
-// (only those drivers). Prints one line per driver,
-//   "driver NAME: F frames/s"
-// then "best: NAME F frames/s". Exit status 1 when no driver could show a
+// (only those drivers). Prints one line per driver and layout,
+//   "driver NAME/LAYOUT: F frames/s"  (LAYOUT: argb or abgr)
+// then "best: NAME/LAYOUT F frames/s". Exit status 1 when no driver could show a
 // frame.
 // Depends on: SDL2 only.
 
@@ -35,7 +36,7 @@ constexpr int WARMUP_FRAMES = 10;
 constexpr int WINDOWS = 3;
 
 // Frames a second of one driver, 0 when it cannot be used here.
-double TimeDriver(int index, int width, int height, double seconds)
+double TimeDriver(int index, Uint32 format, int width, int height, double seconds)
 {
     SDL_Window *window = SDL_CreateWindow("bare present", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH, WINDOW_HEIGHT,
@@ -50,8 +51,7 @@ double TimeDriver(int index, int width, int height, double seconds)
     if (renderer != nullptr)
     {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, width, height);
+        texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     }
     if (texture != nullptr)
     {
@@ -151,18 +151,27 @@ int main(int argc, char **argv)
             continue;
         }
         seen.push_back(name);
-        const double rate = TimeDriver(i, width, height, seconds);
-        if (rate <= 0)
+        const struct
         {
-            printf("driver %s: unusable (%s)\n", name.c_str(), SDL_GetError());
-            continue;
-        }
-        printf("driver %s: %.1f frames/s\n", name.c_str(), rate);
-        fflush(stdout);
-        if (rate > best)
+            Uint32 format;
+            const char *layout;
+        } layouts[] = {{SDL_PIXELFORMAT_ARGB8888, "argb"}, {SDL_PIXELFORMAT_ABGR8888, "abgr"}};
+        for (const auto &layout : layouts)
         {
-            best = rate;
-            best_name = name;
+            const std::string label = name + "/" + layout.layout;
+            const double rate = TimeDriver(i, layout.format, width, height, seconds);
+            if (rate <= 0)
+            {
+                printf("driver %s: unusable (%s)\n", label.c_str(), SDL_GetError());
+                continue;
+            }
+            printf("driver %s: %.1f frames/s\n", label.c_str(), rate);
+            fflush(stdout);
+            if (rate > best)
+            {
+                best = rate;
+                best_name = label;
+            }
         }
     }
     SDL_Quit();

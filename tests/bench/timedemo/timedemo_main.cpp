@@ -7,7 +7,7 @@
 // server, the X11 video driver, the default 640x480 window, at 1x and 6x
 // (320x200 proportions), beside the rate at which a plain SDL program
 // (marl-bare-present) shows frames of the same size in the same window
-// with the best render driver it finds. Their ratio is the share of what
+// with the best render driver and texture layout it finds. Their ratio is the share of what
 // presentation alone allows that the engine reaches.
 //
 // Arguments: "zarn" or "mirel" to play one engine only (both by default);
@@ -81,15 +81,16 @@ void PrintTable(const std::vector<row_t> &rows)
 // The real-window cases: the frame sizes of the presentation goal.
 const std::vector<timedemo_case_t> window_cases = {{1, 0, false}, {6, 0, false}};
 
-// Seconds the plain presenter times each render driver.
-constexpr double BARE_SECONDS = 2.0;
+// Seconds the plain presenter times each render driver in each texture
+// layout.
+constexpr double BARE_SECONDS = 1.5;
 
 struct window_row_t
 {
     const timedemo_engine_t *engine;
     timedemo_case_t c;
     timedemo_result_t r;
-    std::string bare_driver;  // the plain presenter's best driver
+    std::string bare_driver;  // the plain presenter's best driver and layout
     double bare_fps = 0;      // and its rate; 0: failed
     std::string bare_error;
 };
@@ -128,9 +129,9 @@ void PrintWindowTable(const std::vector<window_row_t> &rows)
     printf("\nIn a real window: Xvfb, SDL video driver \"x11\", a 640x480 window, true\n"
            "colour, 4:3. bare frames/s: a plain SDL program that only uploads and\n"
            "shows frames of the same size in the same window, with its fastest render\n"
-           "driver (named), measured in this run; ratio: the engine's frames/s over\n"
-           "the bare rate.\n\n");
-    printf("%-11s %-8s %-10s %10s %12s %-10s %7s\n", "engine", "setting", "frame", "frames/s",
+           "driver and texture layout (named), measured in this run; ratio: the\n"
+           "engine's frames/s over the bare rate.\n\n");
+    printf("%-11s %-8s %-10s %10s %12s %-15s %7s\n", "engine", "setting", "frame", "frames/s",
            "bare fr/s", "driver", "ratio");
     for (const window_row_t &row : rows)
     {
@@ -149,7 +150,7 @@ void PrintWindowTable(const std::vector<window_row_t> &rows)
             printf(" %s\n", row.bare_error.c_str());
             continue;
         }
-        printf(" %12.0f %-10s %6.0f%%\n", row.bare_fps, row.bare_driver.c_str(),
+        printf(" %12.0f %-15s %6.0f%%\n", row.bare_fps, row.bare_driver.c_str(),
                100.0 * row.r.frames_per_s / row.bare_fps);
     }
 }
