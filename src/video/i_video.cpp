@@ -1507,10 +1507,26 @@ static void DeriveWindowSide()
     derive_window_side = 0;
 }
 
+// Integer scaling as set, except where the window is smaller than the
+// picture: SDL would then show it at scale 1 and cut it off, so it is
+// scaled down to fit instead. Checked again whenever the window's size
+// changes.
+static void ApplyIntegerScale()
+{
+    int lw = 0;
+    int lh = 0;
+    int ow = 0;
+    int oh = 0;
+    SDL_RenderGetLogicalSize(renderer, &lw, &lh);
+    const bool fits = SDL_GetRendererOutputSize(renderer, &ow, &oh) == 0 && lw > 0 && lh > 0 &&
+                      ow >= lw && oh >= lh;
+    SDL_RenderSetIntegerScale(renderer, vid_integer_scaling && fits ? SDL_TRUE : SDL_FALSE);
+}
+
 static void SetLogicalSize(int width, int height)
 {
     SDL_RenderSetLogicalSize(renderer, width, height);
-    SDL_RenderSetIntegerScale(renderer, vid_integer_scaling ? SDL_TRUE : SDL_FALSE);
+    ApplyIntegerScale();
 }
 
 // The software renderer's flags (it keeps no vsync).
@@ -2032,6 +2048,7 @@ void I_FinishUpdate()
             AdjustWindowSize();
             SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
         }
+        ApplyIntegerScale();
         CreateUpscaledTexture(false);
         need_resize = 0;
     }

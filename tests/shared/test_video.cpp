@@ -781,9 +781,9 @@ TEST_F(VideoTest, OwnStretchLaysThePaneExactlyAsSdlDoes)
             I_ShutdownGraphics();
         }
     }
-    // Only a picture larger than its window (2x wide at whole-number scales
-    // in the five smaller windows) leaves the pane to SDL, with the picture.
-    EXPECT_EQ(blended, cases - 15);
+    // Every picture fits its window (integer scaling gives way where it
+    // would not), so the own stretch lays every pane.
+    EXPECT_EQ(blended, cases);
 }
 
 // The blend itself against SDL's software renderer on a surface of each
@@ -929,6 +929,35 @@ TEST_F(VideoTest, AspectCorrectionAndWideScreenFillTheWindow)
     pixels = WindowPixels(&w, &h);
     ASSERT_EQ(w, 852);
     ExpectBlocksIn(pixels, w, 0, 0, 852, 480);
+}
+
+// Integer scaling in a window smaller than the picture scales it down to
+// fit rather than showing part of it at full size; in a larger window it
+// keeps whole steps.
+TEST_F(VideoTest, IntegerScalingNeverCutsThePictureOff)
+{
+    vid_integer_scaling = 1;
+    vid_resolution = 2;  // 640 x 480 shown
+    Init({"-geometry", "320x240"});
+    EXPECT_FALSE(SDL_RenderGetIntegerScale(renderer));
+    FillBlocks();
+    I_FinishUpdate();
+    int w = 0;
+    int h = 0;
+    std::vector<uint32_t> pixels = WindowPixels(&w, &h);
+    ASSERT_EQ(w, 320);
+    ASSERT_EQ(h, 240);
+    ExpectBlocksIn(pixels, w, 0, 0, 320, 240);
+    I_ShutdownGraphics();
+
+    vid_resolution = 1;  // 320 x 240 shown twice over, centred
+    Init({"-geometry", "700x500"});
+    EXPECT_TRUE(SDL_RenderGetIntegerScale(renderer));
+    FillBlocks();
+    I_FinishUpdate();
+    pixels = WindowPixels(&w, &h);
+    ASSERT_EQ(w, 700);
+    ExpectBlocksIn(pixels, w, 30, 10, 640, 480);
 }
 
 TEST_F(VideoTest, PaneIsBlendedOverTheFrame)
