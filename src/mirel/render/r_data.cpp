@@ -818,12 +818,14 @@ void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count))
             }
             if (memcmp(data, png_signature, 8) != 0)
             {
-                const auto *patch = reinterpret_cast<const patch_t *>(data);
-                if (V_ValidatePatch(data, static_cast<size_t>(info->size)) && patch->width >= 1 && patch->height >= 1)
+                // The lump may sit at any offset of the window: its header
+                // is read byte by byte, not as a record.
+                if (V_ValidatePatch(data, static_cast<size_t>(info->size)) && ReadInt16(data) >= 1 &&
+                    ReadInt16(data + 2) >= 1)
                 {
-                    spritewidth[j] = IntToFixed(patch->width);
-                    spriteoffset[j] = IntToFixed(patch->leftoffset);
-                    spritetopoffset[j] = IntToFixed(patch->topoffset);
+                    spritewidth[j] = IntToFixed(ReadInt16(data));
+                    spriteoffset[j] = IntToFixed(ReadInt16(data + 4));
+                    spritetopoffset[j] = IntToFixed(ReadInt16(data + 6));
                     continue;
                 }
                 fprintf(stderr, "R_InitSpriteLumps: lump %.8s is not a picture, not drawn\n", info->name);
