@@ -26,6 +26,7 @@
 #include "p_anim.h"
 #include "p_tick.h"
 #include "r_data.h"
+#include "r_flattexels.h"
 #include "r_geom.h"
 #include "r_light.h"
 #include "r_segs.h"
@@ -859,28 +860,6 @@ static bool PrepareFlat(const visplane_t *plane, flatjob_t &job)
     return true;
 }
 
-// Texel numbers of the flat at column x of rows y .. y + 3.
-#if defined(__SSE2__)
-static inline void FlatTexels4(const planerows_t &rows, int y, uint32_t x, uint32_t *index)
-{
-    const __m128i xv = _mm_set1_epi32(static_cast<int>(x));
-    const auto load = [y](const uint32_t *a) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + y)); };
-    // The low 32 bits of x * step in each lane (no 32-bit lane multiply
-    // before SSE4.1: even and odd lanes by two 64-bit multiplies).
-    const auto mul = [&xv](__m128i step) {
-        const __m128i even = _mm_mul_epu32(step, xv);
-        const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(step, 32), xv);
-        return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                                  _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
-    };
-    const __m128i xf = _mm_add_epi32(load(rows.xbase), mul(load(rows.xstep)));
-    const __m128i yf = _mm_add_epi32(load(rows.ybase), mul(load(rows.ystep)));
-    const __m128i col = _mm_and_si128(_mm_srli_epi32(xf, FRACBITS), _mm_set1_epi32(0x3F));
-    const __m128i row = _mm_and_si128(_mm_srli_epi32(yf, 10), _mm_set1_epi32(0xFC0));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(index), _mm_or_si128(row, col));
-}
-#endif
-
 // Rows y .. y + n - 1 of drawn column x into dst[0 .. n - 1] (and dst2 in
 // low detail).
 template <bool Low>
@@ -900,7 +879,7 @@ static void FlatRun(pixel_t *dst, pixel_t *dst2, const planerows_t &rows, int y,
     for (; k + 4 <= n; k += 4)
     {
         alignas(16) uint32_t index[4];
-        FlatTexels4(rows, y + k, x, index);
+        R_FlatTexels4(rows, y + k, x, index);
         put(k, index[0]);
         put(k + 1, index[1]);
         put(k + 2, index[2]);
@@ -937,18 +916,7 @@ static void FlatRunPair(pixel_t *const *dst, const planerows_t &rows, int y, int
     int k = 0;
 #if defined(__SSE2__)
     const __m128i xv = _mm_set1_epi32(static_cast<int>(x));
-    const __m128i colmask = _mm_set1_epi32(0x3F);
-    const __m128i rowmask = _mm_set1_epi32(0xFC0);
-    const auto mul = [&xv](__m128i step) {
-        const __m128i even = _mm_mul_epu32(step, xv);
-        const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(step, 32), xv);
-        return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                                  _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
-    };
-    const auto texels = [&](__m128i xf, __m128i yf) {
-        return _mm_or_si128(_mm_and_si128(_mm_srli_epi32(yf, 10), rowmask),
-                            _mm_and_si128(_mm_srli_epi32(xf, FRACBITS), colmask));
-    };
+    const auto mul = [&xv](__m128i step) { return R_MulLow32(step, xv); };
     for (; k + 4 <= n; k += 4)
     {
         const auto load = [y, k](const uint32_t *a) {
@@ -960,9 +928,9 @@ static void FlatRunPair(pixel_t *const *dst, const planerows_t &rows, int y, int
         const __m128i yf = _mm_add_epi32(load(rows.ybase), mul(ystep));
         alignas(16) uint32_t index1[4];
         alignas(16) uint32_t index2[4];
-        _mm_store_si128(reinterpret_cast<__m128i *>(index1), texels(xf, yf));
+        _mm_store_si128(reinterpret_cast<__m128i *>(index1), R_FlatTexelNumbers(xf, yf));
         _mm_store_si128(reinterpret_cast<__m128i *>(index2),
-                        texels(_mm_add_epi32(xf, xstep), _mm_add_epi32(yf, ystep)));
+                        R_FlatTexelNumbers(_mm_add_epi32(xf, xstep), _mm_add_epi32(yf, ystep)));
         put(k, index1[0], index2[0]);
         put(k + 1, index1[1], index2[1]);
         put(k + 2, index1[2], index2[2]);

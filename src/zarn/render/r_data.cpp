@@ -37,6 +37,7 @@
 #include "v_trans.h"
 #include "w_file.h"
 #include "w_wad.h"
+#include "w_window.h"
 #include "z_zone.h"
 
 int32_t numtextures;
@@ -818,39 +819,6 @@ int32_t R_TextureNumForName(const char *name)
 
 // ---- Sprite pictures ----
 
-// Lumps read in order from their files a window at a time: one read serves
-// many small lumps that lie one after another, where a read per lump would
-// cost a seek and a read of the system each.
-struct lump_window_t
-{
-    std::vector<uint8_t> bytes;
-    wad_file_t *file = nullptr;
-    uint32_t start = 0;
-    uint32_t end = 0;
-};
-
-// The first size bytes of the lump through the window, refilled from the
-// lump's start when it does not hold them; null when the file has fewer.
-static const uint8_t *WindowedLump(lump_window_t *window, const lumpinfo_t *info, uint32_t size)
-{
-    constexpr uint32_t WINDOW_BYTES = 256 * 1024;
-    const uint32_t position = static_cast<uint32_t>(info->position);
-    if (window->file != info->wad_file || position < window->start || position + size > window->end)
-    {
-        window->bytes.resize(std::max(WINDOW_BYTES, size));
-        const size_t got = W_Read(info->wad_file, position, window->bytes.data(), window->bytes.size());
-        window->file = info->wad_file;
-        window->start = position;
-        window->end = position + static_cast<uint32_t>(got);
-        if (got < size)
-        {
-            window->file = nullptr;
-            return nullptr;
-        }
-    }
-    return window->bytes.data() + (position - window->start);
-}
-
 void R_InitSpriteLumps()
 {
     firstspritelump = W_GetNumForName(DEH_String("S_START")) + 1;
@@ -881,7 +849,7 @@ void R_InitSpriteLumps()
         const uint8_t *header = nullptr;
         if (info->cache == nullptr && info->png_size == 0)
         {
-            header = WindowedLump(&window, info, 8);
+            header = W_WindowedLump(&window, info, 8);
         }
         const bool raw = header != nullptr && memcmp(header, png_signature, 8) != 0;
         const uint8_t *data = header;

@@ -35,6 +35,7 @@
 #include "r_collight.h"
 #include "r_data.h"
 #include "r_draw.h"
+#include "r_flattexels.h"
 #include "r_segs.h"
 #include "r_sky.h"
 #include "tables.h"
@@ -624,28 +625,6 @@ static void NoteBadRow(int x, int row)
     }
 }
 
-// Texel number of the flat at column x of rows y .. y+3.
-#if defined(__SSE2__)
-static inline void FlatTexels4(const PlaneRows &rows, int y, uint32_t x, uint32_t *index)
-{
-    const __m128i xv = _mm_set1_epi32(static_cast<int>(x));
-    const auto load = [y](const uint32_t *a) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + y)); };
-    // The low 32 bits of x * step in each lane (no 32-bit lane multiply
-    // before SSE4.1: even and odd lanes by two 64-bit multiplies).
-    const auto mul = [&xv](__m128i step) {
-        const __m128i even = _mm_mul_epu32(step, xv);
-        const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(step, 32), xv);
-        return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                                  _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
-    };
-    const __m128i xf = _mm_add_epi32(load(rows.xbase), mul(load(rows.xstep)));
-    const __m128i yf = _mm_add_epi32(load(rows.ybase), mul(load(rows.ystep)));
-    const __m128i col = _mm_and_si128(_mm_srli_epi32(xf, 16), _mm_set1_epi32(63));
-    const __m128i row = _mm_and_si128(_mm_srli_epi32(yf, 10), _mm_set1_epi32(63 << 6));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(index), _mm_or_si128(row, col));
-}
-#endif
-
 // Rows y .. y+n-1 of drawn column x into dst[0 .. n-1] (and dst2 in low
 // detail).
 template <bool Low, bool Bright>
@@ -664,7 +643,7 @@ static void FlatRun(pixel_t *dst, pixel_t *dst2, const PlaneRows &rows, int y, i
     for (; k + 4 <= n; k += 4)
     {
         alignas(16) uint32_t index[4];
-        FlatTexels4(rows, y + k, x, index);
+        R_FlatTexels4(rows, y + k, x, index);
         put(k, src[index[0]]);
         put(k + 1, src[index[1]]);
         put(k + 2, src[index[2]]);
