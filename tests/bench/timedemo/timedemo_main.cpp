@@ -11,10 +11,13 @@
 // presentation alone allows that the engine reaches.
 //
 // Arguments: "zarn" or "mirel" to play one engine only (both by default);
-// "window" for the real-window table alone, "nowindow" to leave it out.
+// "window" for the real-window table alone, "nowindow" to leave it out;
+// a case's name as the table shows it ("1x wide", "6x", "no drawing") to
+// play only the cases named.
 // Depends on: the timing-demo runner, the test support's Xvfb server and
 // process runner.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +79,14 @@ void PrintTable(const std::vector<row_t> &rows)
         }
         printf(" %9.1f\n", row.r.peak_rss_mib);
     }
+}
+
+// The cases named on the command line; none: every case.
+std::vector<std::string> only;
+
+bool named(const timedemo_case_t &c)
+{
+    return only.empty() || std::find(only.begin(), only.end(), TimeDemoCaseName(c)) != only.end();
 }
 
 // The real-window cases: the frame sizes of the presentation goal.
@@ -179,6 +190,10 @@ bool RunWindowTable(const std::vector<const timedemo_engine_t *> &engines)
     {
         for (const timedemo_case_t &c : window_cases)
         {
+            if (!named(c))
+            {
+                continue;
+            }
             fprintf(stderr, "%s %s in a window ...\n", engine->program, TimeDemoCaseName(c).c_str());
             window_row_t row = {engine, c, RunTimeDemo(engine, c), "", 0, ""};
             if (row.r.error.empty())
@@ -223,9 +238,17 @@ int main(int argc, char **argv)
         {
             engines.push_back(&mirel_timedemo);
         }
+        else if (std::any_of(timedemo_cases.begin(), timedemo_cases.end(),
+                             [&](const timedemo_case_t &c) { return TimeDemoCaseName(c) == argv[i]; }) ||
+                 std::any_of(window_cases.begin(), window_cases.end(),
+                             [&](const timedemo_case_t &c) { return TimeDemoCaseName(c) == argv[i]; }))
+        {
+            only.push_back(argv[i]);
+        }
         else
         {
-            fprintf(stderr, "usage: %s [zarn] [mirel] [window | nowindow]\n", argv[0]);
+            fprintf(stderr, "usage: %s [zarn] [mirel] [window | nowindow] [case name ...]\n",
+                    argv[0]);
             return 2;
         }
     }
@@ -242,6 +265,10 @@ int main(int argc, char **argv)
         {
             for (const timedemo_case_t &c : timedemo_cases)
             {
+                if (!named(c))
+                {
+                    continue;
+                }
                 fprintf(stderr, "%s %s ...\n", engine->program, TimeDemoCaseName(c).c_str());
                 rows.push_back({engine, c, RunTimeDemo(engine, c)});
                 failed = failed || !rows.back().r.error.empty();
