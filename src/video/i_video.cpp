@@ -687,46 +687,103 @@ void I_BlendPane(uint32_t *pixels, int n, pixel_t color, int alpha, bool window_
     BlendRow(pixels, n, PaneBlend(color, ClampInt(alpha, 0, 255), window_alpha));
 }
 
-// The frame stretched into a window surface, each part a band of rows.
+// The frame stretched into a window surface and the bars around it cleared,
+// shared among parts: each part builds a band of rows and clears its share
+// of the bars.
 struct stretch_job_t
 {
     const pixel_t *frame;
-    uint8_t *dest;  // the picture's top left pixel
-    int dest_pitch;
-    int w, h;       // the picture's size in the window
-    int band;       // window rows per part
+    uint8_t *surface;  // the window surface's top left pixel
+    int pitch;
+    int surface_w, surface_h;
+    SDL_Rect dest;     // the picture's place in the window
+    uint8_t *picture;  // the picture's top left pixel
+    // Rows per part: window rows, or frame rows (a multiple of four) when
+    // the picture is built down the frame's columns.
+    int band;
+    int parts;
     // The bits of a frame pixel the window keeps: SDL copies the texture
     // without blending, so the colour stays whatever the alpha, and the
     // alpha too when the window surface has one.
     uint32_t mask;
+    uint32_t clear;  // the bars' pixel
     // The pane laid over the picture as each row is built (else none).
     bool blend;
     pane_blend_t pane;
 };
 
+static void FillRow(uint32_t *row, int n, uint32_t value)
+{
+    if (value == 0)
+    {
+        memset(row, 0, static_cast<size_t>(n) * sizeof(uint32_t));
+        return;
+    }
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i pixels = _mm_set1_epi32(static_cast<int>(value));
+    for (; x + 4 <= n; x += 4)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(row + x), pixels);
+    }
+#endif
+    for (; x < n; ++x)
+    {
+        row[x] = value;
+    }
+}
+
+// A part's even share of the bars: of the whole rows above and below the
+// picture, and of the pieces left and right of it.
+static void ClearBars(const stretch_job_t *job, int part)
+{
+    const SDL_Rect &d = job->dest;
+    const int below = d.y + d.h;
+    const int whole_rows = d.y + job->surface_h - below;
+    const auto row = [job](int y) {
+        return reinterpret_cast<uint32_t *>(job->surface + static_cast<ptrdiff_t>(y) * job->pitch);
+    };
+    for (int i = whole_rows * part / job->parts; i < whole_rows * (part + 1) / job->parts; ++i)
+    {
+        FillRow(row(i < d.y ? i : below + i - d.y), job->surface_w, job->clear);
+    }
+    const int right = d.x + d.w;
+    if (d.x == 0 && right == job->surface_w)
+    {
+        return;
+    }
+    for (int y = d.y + d.h * part / job->parts; y < d.y + d.h * (part + 1) / job->parts; ++y)
+    {
+        FillRow(row(y), d.x, job->clear);
+        FillRow(row(y) + right, job->surface_w - right, job->clear);
+    }
+}
+
 static void StretchPart(int part, int worker, void *ctx)
 {
     (void)worker;
     const stretch_job_t *job = static_cast<const stretch_job_t *>(ctx);
+    ClearBars(job, part);
     const int *columns = stretch_columns.data();
     const int *rows = stretch_rows.data();
+    const int w = job->dest.w;
     const int y_begin = part * job->band;
-    const int y_end = std::min(y_begin + job->band, job->h);
-    const size_t row_bytes = static_cast<size_t>(job->w) * sizeof(uint32_t);
+    const int y_end = std::min(y_begin + job->band, job->dest.h);
+    const size_t row_bytes = static_cast<size_t>(w) * sizeof(uint32_t);
     for (int y = y_begin; y < y_end; ++y)
     {
         uint32_t *out =
-            reinterpret_cast<uint32_t *>(job->dest + static_cast<ptrdiff_t>(y) * job->dest_pitch);
+            reinterpret_cast<uint32_t *>(job->picture + static_cast<ptrdiff_t>(y) * job->pitch);
         // A window row showing the same frame row as the one above is a
         // copy of it. (Plain stores: the window is small enough to stay in
         // the last-level cache, where streaming stores past it lose.)
         if (y > y_begin && rows[y] == rows[y - 1])
         {
-            memcpy(out, reinterpret_cast<const uint8_t *>(out) - job->dest_pitch, row_bytes);
+            memcpy(out, reinterpret_cast<const uint8_t *>(out) - job->pitch, row_bytes);
             continue;
         }
         const pixel_t *source = job->frame + rows[y];
-        for (int x = 0; x < job->w; ++x)
+        for (int x = 0; x < w; ++x)
         {
             out[x] = source[columns[x]] & job->mask;
         }
@@ -734,105 +791,113 @@ static void StretchPart(int part, int worker, void *ctx)
         // take it blended.
         if (job->blend)
         {
-            BlendRow(out, job->w, job->pane);
+            BlendRow(out, w, job->pane);
         }
     }
 }
 
-#if defined(__SSE2__)
-// Per frame row: the first window row showing it and how many do; kept
-// between frames.
+// Per frame row: the first window row showing it and how many do (the
+// rows showing one frame row follow each other); made with the steps.
 static std::vector<int> stretch_first_row;
 static std::vector<int> stretch_row_count;
-// Per worker, a window row for frame rows that no window row shows.
+
+#if defined(__SSE2__)
+// Per worker, a window row for frame rows that no window row shows (stored
+// like the others, and never read).
 static std::vector<pixel_t> stretch_spare[M_MAXTHREADS];
 
-// Window columns handled together: the column pieces they read (one cache
-// line each) stay in the first-level cache across a block's rows.
+// The picture is built a strip of frame rows at a time, across the whole
+// width a block of window columns at a time: a strip's piece of a frame
+// column is one cache line, read once, and the window rows a strip makes
+// are still in cache when the rows repeating them are copied.
+constexpr int STRETCH_STRIP_H = 16;
 constexpr int STRETCH_BLOCK_W = 64;
 
-// A picture at least as tall as the frame, built down the frame's columns:
-// for each four window columns and four frame rows, four column pieces are
-// read and turned upright with unpack steps (as the frame is turned for the
-// texture), and stored into the window rows that first show those frame
-// rows; the other window rows showing a frame row are copies. Each part is
-// a band of frame rows (band: a multiple of four). With blend, the pane is
-// laid over the pixels before they are stored.
+// Four frame rows, window columns x .. end, turned upright: for each four
+// window columns, four column pieces are read and turned with unpack steps
+// (as the frame is turned for the texture) and stored into the window rows
+// out; the columns after the last whole four one by one. With blend, the
+// pane is laid over the pixels before they are stored.
 template <bool blend>
-static void StretchColumnsPart(int part, int worker, void *ctx)
+static inline void StretchFour(const stretch_job_t *job, const pixel_t *frame, const int *columns,
+                               int x, int end, uint32_t *const out[4], __m128i mask, __m128i keep,
+                               __m128i add)
 {
-    const stretch_job_t *job = static_cast<const stretch_job_t *>(ctx);
-    const int *columns = stretch_columns.data();
-    const int y_begin = part * job->band;
-    const int y_end = std::min(y_begin + job->band, SCREENHEIGHT);
-    const int w = job->w;
-    const __m128i mask = _mm_set1_epi32(static_cast<int>(job->mask));
-    const __m128i keep = _mm_set1_epi16(static_cast<short>(job->pane.keep));
-    const __m128i add = _mm_set1_epi32(static_cast<int>(job->pane.add));
+    uint32_t *const o0 = out[0];
+    uint32_t *const o1 = out[1];
+    uint32_t *const o2 = out[2];
+    uint32_t *const o3 = out[3];
     const auto finish = [&](__m128i pixels) {
         pixels = _mm_and_si128(pixels, mask);
         return blend ? BlendFour(pixels, keep, add) : pixels;
     };
-    pixel_t *spare = stretch_spare[worker].data();
-    const auto row_of = [&](int frame_row) {
-        const int first = stretch_first_row[static_cast<size_t>(frame_row)];
-        return first < 0 ? spare
-                         : reinterpret_cast<pixel_t *>(job->dest +
-                                                       static_cast<ptrdiff_t>(first) * job->dest_pitch);
-    };
-    for (int bx = 0; bx < w; bx += STRETCH_BLOCK_W)
+    for (; x + 4 <= end; x += 4)
     {
-        const int bx1 = std::min(bx + STRETCH_BLOCK_W, w);
-        for (int y = y_begin; y < y_end; y += 4)
+        const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(frame + columns[x]));
+        const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(frame + columns[x + 1]));
+        const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(frame + columns[x + 2]));
+        const __m128i c3 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(frame + columns[x + 3]));
+        const __m128i t0 = _mm_unpacklo_epi32(c0, c1);  // c0y0 c1y0 c0y1 c1y1
+        const __m128i t1 = _mm_unpacklo_epi32(c2, c3);
+        const __m128i t2 = _mm_unpackhi_epi32(c0, c1);  // c0y2 c1y2 c0y3 c1y3
+        const __m128i t3 = _mm_unpackhi_epi32(c2, c3);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(o0 + x), finish(_mm_unpacklo_epi64(t0, t1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(o1 + x), finish(_mm_unpackhi_epi64(t0, t1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(o2 + x), finish(_mm_unpacklo_epi64(t2, t3)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(o3 + x), finish(_mm_unpackhi_epi64(t2, t3)));
+    }
+    for (; x < end; ++x)
+    {
+        for (int r = 0; r < 4; ++r)
         {
-            pixel_t *const out[4] = {row_of(y), row_of(y + 1), row_of(y + 2), row_of(y + 3)};
-            const pixel_t *const frame = job->frame + y;
-            int x = bx;
-            for (; x + 4 <= bx1; x += 4)
-            {
-                const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(frame + columns[x]));
-                const __m128i c1 =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(frame + columns[x + 1]));
-                const __m128i c2 =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(frame + columns[x + 2]));
-                const __m128i c3 =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(frame + columns[x + 3]));
-                const __m128i t0 = _mm_unpacklo_epi32(c0, c1);  // c0y0 c1y0 c0y1 c1y1
-                const __m128i t1 = _mm_unpacklo_epi32(c2, c3);
-                const __m128i t2 = _mm_unpackhi_epi32(c0, c1);  // c0y2 c1y2 c0y3 c1y3
-                const __m128i t3 = _mm_unpackhi_epi32(c2, c3);
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(out[0] + x),
-                                 finish(_mm_unpacklo_epi64(t0, t1)));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(out[1] + x),
-                                 finish(_mm_unpackhi_epi64(t0, t1)));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(out[2] + x),
-                                 finish(_mm_unpacklo_epi64(t2, t3)));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(out[3] + x),
-                                 finish(_mm_unpackhi_epi64(t2, t3)));
-            }
-            for (; x < bx1; ++x)
-            {
-                for (int r = 0; r < 4; ++r)
-                {
-                    const uint32_t pixel = frame[columns[x] + r] & job->mask;
-                    out[r][x] = blend ? BlendPixel(pixel, job->pane) : pixel;
-                }
-            }
+            const uint32_t pixel = frame[columns[x] + r] & job->mask;
+            out[r][x] = blend ? BlendPixel(pixel, job->pane) : pixel;
         }
     }
+}
+
+// A picture at least as tall as the frame, built down the frame's columns:
+// each frame row is stored into the first window row showing it, and the
+// other window rows showing it are copies. Each part is a band of frame
+// rows (band: a multiple of four).
+template <bool blend>
+static void StretchColumnsPart(int part, int worker, void *ctx)
+{
+    const stretch_job_t *job = static_cast<const stretch_job_t *>(ctx);
+    ClearBars(job, part);
+    const int *columns = stretch_columns.data();
+    const int y_begin = part * job->band;
+    const int y_end = std::min(y_begin + job->band, SCREENHEIGHT);
+    const int w = job->dest.w;
+    const ptrdiff_t pitch = job->pitch;
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(job->mask));
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(job->pane.keep));
+    const __m128i add = _mm_set1_epi32(static_cast<int>(job->pane.add));
+    pixel_t *const spare = stretch_spare[worker].data();
+    const auto row_of = [&](int frame_row) {
+        const int first = stretch_first_row[static_cast<size_t>(frame_row)];
+        return first < 0 ? spare : reinterpret_cast<pixel_t *>(job->picture + first * pitch);
+    };
     const size_t row_bytes = static_cast<size_t>(w) * sizeof(pixel_t);
-    for (int y = y_begin; y < y_end; ++y)
+    for (int strip = y_begin; strip < y_end; strip += STRETCH_STRIP_H)
     {
-        const int first = stretch_first_row[static_cast<size_t>(y)];
-        const int count = stretch_row_count[static_cast<size_t>(y)];
-        if (count < 2)
+        const int strip_end = std::min(strip + STRETCH_STRIP_H, y_end);
+        for (int bx = 0; bx < w; bx += STRETCH_BLOCK_W)
         {
-            continue;
+            const int bx1 = std::min(bx + STRETCH_BLOCK_W, w);
+            for (int y = strip; y < strip_end; y += 4)
+            {
+                uint32_t *const out[4] = {row_of(y), row_of(y + 1), row_of(y + 2), row_of(y + 3)};
+                StretchFour<blend>(job, job->frame + y, columns, bx, bx1, out, mask, keep, add);
+            }
         }
-        const uint8_t *built = job->dest + static_cast<ptrdiff_t>(first) * job->dest_pitch;
-        for (int k = 1; k < count; ++k)
+        for (int y = strip; y < strip_end; ++y)
         {
-            memcpy(job->dest + static_cast<ptrdiff_t>(first + k) * job->dest_pitch, built, row_bytes);
+            uint8_t *const built = reinterpret_cast<uint8_t *>(row_of(y));
+            for (int k = 1; k < stretch_row_count[static_cast<size_t>(y)]; ++k)
+            {
+                memcpy(built + k * pitch, built, row_bytes);
+            }
         }
     }
 }
@@ -842,9 +907,36 @@ static void StretchColumnsPart(int part, int worker, void *ctx)
 // are stretched on the drawing threads. A picture smaller than the frame
 // gathers each pixel from a different frame column, mostly cache misses
 // in a frame that size, so it pays on the threads sooner than a picture
-// built down the frame's columns.
+// built down the frame's columns. (At 1x the drawing threads are idle:
+// waking them for the stretch alone costs more than it saves, the more so
+// on a busy machine.)
 constexpr int PARALLEL_STRETCH_PIXELS = 640 * 400;
 constexpr int PARALLEL_GATHER_PIXELS = 640 * 100;
+
+// The stretch's steps for this frame and picture size, made again only
+// when either changes.
+static void PrepareStretch(int w, int h)
+{
+    static int made_for[4] = {0, 0, 0, 0};
+    const int key[4] = {SCREENWIDTH, SCREENHEIGHT, w, h};
+    if (std::equal(key, key + 4, made_for))
+    {
+        return;
+    }
+    std::copy(key, key + 4, made_for);
+    StretchSteps(SCREENWIDTH, w, &stretch_columns, SCREENHEIGHT);
+    StretchSteps(SCREENHEIGHT, h, &stretch_rows, 1);
+    stretch_first_row.assign(static_cast<size_t>(SCREENHEIGHT), -1);
+    stretch_row_count.assign(static_cast<size_t>(SCREENHEIGHT), 0);
+    for (int y = 0; y < h; ++y)
+    {
+        const int frame_row = stretch_rows[static_cast<size_t>(y)];
+        if (stretch_row_count[static_cast<size_t>(frame_row)]++ == 0)
+        {
+            stretch_first_row[static_cast<size_t>(frame_row)] = y;
+        }
+    }
+}
 
 // The colour pane's blend for this frame; false where only SDL's copy of
 // the texture is sure to give SDL's result.
@@ -932,75 +1024,51 @@ static bool PresentDirect(bool *pane_drawn)
     {
         clear = BlendPixel(clear, pane);
     }
-    const SDL_Rect bars[4] = {
-        {0, 0, surface->w, dest.y},
-        {0, dest.y + dest.h, surface->w, surface->h - dest.y - dest.h},
-        {0, dest.y, dest.x, dest.h},
-        {dest.x + dest.w, dest.y, surface->w - dest.x - dest.w, dest.h},
-    };
-    SDL_SetClipRect(surface, nullptr);
-    for (const SDL_Rect &bar : bars)
-    {
-        if (bar.w > 0 && bar.h > 0)
-        {
-            SDL_FillRect(surface, &bar, clear);
-        }
-    }
 
-    StretchSteps(SCREENWIDTH, dest.w, &stretch_columns, SCREENHEIGHT);
-    StretchSteps(SCREENHEIGHT, dest.h, &stretch_rows, 1);
+    PrepareStretch(dest.w, dest.h);
+    uint8_t *const pixels = static_cast<uint8_t *>(surface->pixels);
     stretch_job_t job = {static_cast<const pixel_t *>(argbbuffer->pixels),
-                         static_cast<uint8_t *>(surface->pixels) +
-                             static_cast<ptrdiff_t>(dest.y) * surface->pitch + dest.x * 4,
-                         surface->pitch, dest.w, dest.h, dest.h, mask, blend, pane};
+                         pixels,
+                         surface->pitch,
+                         surface->w,
+                         surface->h,
+                         dest,
+                         pixels + static_cast<ptrdiff_t>(dest.y) * surface->pitch + dest.x * 4,
+                         0,
+                         1,
+                         mask,
+                         clear,
+                         blend,
+                         pane};
     const int threads = M_WorkerThreads();
-    const bool parallel =
-        threads > 1 && (dest.h >= SCREENHEIGHT ? dest.w * SCREENHEIGHT >= PARALLEL_STRETCH_PIXELS
-                                               : dest.w * dest.h >= PARALLEL_GATHER_PIXELS);
 #if defined(__SSE2__)
     // The frame's height is a multiple of four rows (200 times the
     // resolution factor), as the column-wise build needs.
     if (dest.h >= SCREENHEIGHT && SCREENHEIGHT % 4 == 0)
     {
-        stretch_first_row.assign(static_cast<size_t>(SCREENHEIGHT), -1);
-        stretch_row_count.assign(static_cast<size_t>(SCREENHEIGHT), 0);
-        for (int y = 0; y < dest.h; ++y)
-        {
-            const int frame_row = stretch_rows[static_cast<size_t>(y)];
-            if (stretch_row_count[static_cast<size_t>(frame_row)]++ == 0)
-            {
-                stretch_first_row[static_cast<size_t>(frame_row)] = y;
-            }
-        }
         for (int worker = 0; worker < threads; ++worker)
         {
             stretch_spare[worker].resize(static_cast<size_t>(dest.w));
         }
         job.band = SCREENHEIGHT;
-        const workpart_t part = blend ? StretchColumnsPart<true> : StretchColumnsPart<false>;
-        if (parallel)
+        if (threads > 1 && dest.w * SCREENHEIGHT >= PARALLEL_STRETCH_PIXELS)
         {
             job.band = (SCREENHEIGHT / 4 + threads - 1) / threads * 4;
-            M_RunParts((SCREENHEIGHT + job.band - 1) / job.band, part, &job);
+            job.parts = (SCREENHEIGHT + job.band - 1) / job.band;
         }
-        else
-        {
-            part(0, 0, &job);
-        }
+        M_RunParts(job.parts, blend ? StretchColumnsPart<true> : StretchColumnsPart<false>, &job);
         texture_stale = true;
         *pane_drawn = own_pane;
         return true;
     }
 #endif
-    if (parallel)
+    job.band = dest.h;
+    if (threads > 1 && dest.w * dest.h >= PARALLEL_GATHER_PIXELS)
     {
         job.band = (dest.h + threads - 1) / threads;
-        M_RunParts((dest.h + job.band - 1) / job.band, StretchPart, &job);
+        job.parts = (dest.h + job.band - 1) / job.band;
     }
-    else
-    {
-        StretchPart(0, 0, &job);
-    }
+    M_RunParts(job.parts, StretchPart, &job);
     texture_stale = true;
     *pane_drawn = own_pane;
     return true;
@@ -2087,10 +2155,10 @@ void I_FinishUpdate()
         CreateUpscaledTexture(true);
     }
 
-    // The frame's drawing is done: the helper threads need not linger
-    // through presentation and the wait for the next frame.
-    M_RestHelpers();
     PresentFrame();
+    // The frame is done: the helper threads need not linger through the
+    // wait for the next one.
+    M_RestHelpers();
     CapFrameRate();
     presenting = false;
 }
