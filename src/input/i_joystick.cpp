@@ -297,8 +297,11 @@ static void OpenPlainJoystick()
 
 void I_InitJoystick()
 {
-    // A second open would lose the handle of the first.
-    if (gamepad != nullptr || joystick != nullptr)
+    // A second open would lose the handle of the first. While gamepads are
+    // off nothing is opened, so that SDL's controller subsystems (slow to
+    // start) are not started: the first sample after they are switched on
+    // opens the device.
+    if (gamepad != nullptr || joystick != nullptr || !gamepad_enable)
     {
         return;
     }

@@ -1045,6 +1045,25 @@ TEST_F(Gamepad, PeriodicRecheckNoticesALostController)
     EXPECT_GT(controller_refresh_wait, due);
 }
 
+// With gamepads off the start-up opens nothing and leaves the controller
+// subsystem unstarted; switched on, the first sample opens the device.
+TEST_F(Gamepad, OpenedOnlyOnceGamepadsAreOn)
+{
+    ATTACH_OR_SKIP(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 20, 0);
+    gamepad_enable = 0;
+    I_InitJoystick();
+    EXPECT_EQ(gamepad, nullptr);
+    EXPECT_EQ(joystick, nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    EXPECT_NE(Sample().type, ev_joystick);
+    EXPECT_EQ(gamepad, nullptr);
+
+    gamepad_enable = 1;
+    EXPECT_EQ(Sample().type, ev_joystick);
+    EXPECT_NE(gamepad, nullptr);
+    EXPECT_EQ(joystick_index, device_index);
+}
+
 TEST_F(Gamepad, PlainJoystickButtonPairsAndHats)
 {
     ATTACH_OR_SKIP(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 8, 1);
