@@ -180,11 +180,11 @@ static void RedrawFrame()
 // would outlive a renderer that the video module re-creates.
 static bool ReadUnpresentedFrame(uint8_t *buffer, int width, int height)
 {
+    I_RefreshFrameTexture();
     if (texture == nullptr)
     {
         return false;
     }
-    I_RefreshFrameTexture();
     SDL_Texture *target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                             SDL_TEXTUREACCESS_TARGET, width, height);
     if (target == nullptr)

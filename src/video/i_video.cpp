@@ -477,8 +477,16 @@ constexpr int PARALLEL_TRANSPOSE_PIXELS = 640 * 400;
 // Turns the frame buffer upright into the streaming texture: the texture's
 // own pixels when the renderer keeps them in memory, else its staging
 // buffer, which SDL uploads on unlock; nothing is allocated.
+static void CreateTexture();
+
 static void UploadFrame()
 {
+    // The software renderer presenting by itself leaves the texture unmade
+    // until something wants the picture in it.
+    if (texture == nullptr)
+    {
+        CreateTexture();
+    }
     void *pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
@@ -506,7 +514,7 @@ static void UploadFrame()
 
 void I_RefreshFrameTexture()
 {
-    if (texture_stale && texture != nullptr && argbbuffer != nullptr)
+    if ((texture_stale || texture == nullptr) && renderer != nullptr && argbbuffer != nullptr)
     {
         UploadFrame();
     }
@@ -1170,6 +1178,24 @@ static void CreateTexture()
     }
 }
 
+// The frame texture, except on the software renderer presenting by itself,
+// which never reads it: there a frame's worth of memory would be made and
+// cleared at start-up for nothing. It is made when first wanted (a frame
+// shown through SDL, a screenshot).
+static void CreateTextureUnlessLate()
+{
+    if (renderer_is_software && vid_direct_present)
+    {
+        if (texture != nullptr)
+        {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+        return;
+    }
+    CreateTexture();
+}
+
 // ---- Upscaled texture ----
 
 void I_UpscaleFactors(int out_w, int out_h, int max_w, int max_h, int *wf, int *hf)
@@ -1663,9 +1689,17 @@ static void CreateRenderer(Uint32 flags, bool new_frame_buffer)
     }
     I_SetColorPanes(new_frame_buffer);
     ChooseTextureFormat();
-    CreateTexture();
+    CreateTextureUnlessLate();
     upscale_width_factor = upscale_height_factor = 0;
     CreateUpscaledTexture(true);
+}
+
+// False for SDL's drivers that show nothing (dummy, offscreen): they have
+// only the software renderer and no display to settle.
+static bool DriverShowsWindows()
+{
+    const char *driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && strcmp(driver, "dummy") != 0 && strcmp(driver, "offscreen") != 0;
 }
 
 // Whether the start-up times the software renderer against SDL's first
@@ -1684,8 +1718,7 @@ static bool ProbeWanted(Uint32 flags)
     {
         return false;
     }
-    const char *driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && strcmp(driver, "dummy") != 0 && strcmp(driver, "offscreen") != 0;
+    return DriverShowsWindows();
 }
 
 static void PresentFrame();
@@ -1924,7 +1957,9 @@ void I_InitGraphics()
     }
     SetVideoMode(mode);
 
-    if (vid_fullscreen && !screensaver_mode && vid_startup_delay > 0)
+    // The wait lets a display settle into full screen; a driver without
+    // one has nothing to wait for.
+    if (vid_fullscreen && !screensaver_mode && vid_startup_delay > 0 && DriverShowsWindows())
     {
         I_Sleep(static_cast<uint32_t>(vid_startup_delay));
     }
@@ -1950,7 +1985,7 @@ void I_ReInitGraphics()
         return;
     }
     I_CreateFrameBuffer();
-    CreateTexture();
+    CreateTextureUnlessLate();
     CreateUpscaledTexture(true);
     actualheight = vid_aspect_ratio_correct == 1 ? SCREENHEIGHT * 6 / 5 : SCREENHEIGHT;
     if (vid_aspect_ratio_correct == 1)

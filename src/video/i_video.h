@@ -42,7 +42,10 @@ extern pixel_t *I_VideoBuffer;
 
 extern SDL_Window *screen;
 extern SDL_Renderer *renderer;
-extern SDL_Texture *texture;           // streaming, SCREENWIDTH x SCREENHEIGHT, upright
+// Streaming, SCREENWIDTH x SCREENHEIGHT, upright. The software renderer
+// presenting by itself makes it only when first wanted (null until then:
+// I_RefreshFrameTexture makes and fills it).
+extern SDL_Texture *texture;
 // Render target for smooth scaling; made only while smooth scaling is on
 // and the renderer is not the software one, else null.
 extern SDL_Texture *texture_upscaled;
@@ -180,7 +183,8 @@ bool I_SwappedUploadFaster(double argb_us, double abgr_us);
 extern int vid_frame_texture_format;
 // Brings the streaming texture up to date with the frame buffer when the
 // last frame went straight into the window (the software renderer's own
-// stretch) and left the texture behind.
+// stretch) and left the texture behind, making it first where it was not
+// made yet.
 void I_RefreshFrameTexture();
 // 1 (default): on the software renderer frames are stretched into the window
 // surface by our own code; 0: by SDL's clear and scaled copy. Both show the
