@@ -329,8 +329,9 @@ void R_DrawQueuedWalls(int x0, int x1)
             }
             else
             {
-                const int index = std::clamp((c.scale / lightdiv) >> LIGHTSCALESHIFT, 0, MAXLIGHTSCALE - 1);
-                d.colormap[0] = R_ColLight_Apply(r.colorbank, r.lights[index]);
+                const int scaled = lightdiv == 1 ? c.scale : c.scale / lightdiv;
+                const int index = std::clamp(scaled >> LIGHTSCALESHIFT, 0, MAXLIGHTSCALE - 1);
+                d.colormap[0] = r.colorbank > 0 ? R_ColLight_Apply(r.colorbank, r.lights[index]) : r.lights[index];
                 d.colormap[1] = vis_brightmaps ? colormaps : d.colormap[0];
             }
             d.iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(c.scale));
@@ -400,6 +401,8 @@ static void RenderSegLoop(int first, int stop)
     int64_t pix_high = pixhigh;
     int64_t pix_low = pixlow;
     int64_t scaleerr = rw_scaleerr;
+    const int lightdiv = std::max(vid_resolution, 1);
+    const int colorbank = frontsector->color_bank;
 
     // A part of column x: drawn now, or noted in the queued column.
     WallCol qc;
@@ -472,9 +475,11 @@ static void RenderSegLoop(int first, int stop)
             }
             else
             {
-                int index = (scale / std::max(vid_resolution, 1)) >> LIGHTSCALESHIFT;
+                // At 1x the light index needs no division.
+                int index = (lightdiv == 1 ? scale : scale / lightdiv) >> LIGHTSCALESHIFT;
                 index = std::clamp(index, 0, MAXLIGHTSCALE - 1);
-                dc_colormap[0] = R_ColLight_Apply(frontsector->color_bank, walllights[index]);
+                // Bank 0 is the plain light (the call would give the row back).
+                dc_colormap[0] = colorbank > 0 ? R_ColLight_Apply(colorbank, walllights[index]) : walllights[index];
                 dc_colormap[1] = vis_brightmaps ? colormaps : dc_colormap[0];
             }
             dc_iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(scale));
