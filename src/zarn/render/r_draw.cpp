@@ -228,10 +228,30 @@ static inline void WriteRun(pixel_t *dest, pixel_t *dest2, int count, Frac frac,
 // The tallest texture whose lit column is made in advance.
 constexpr int LIT_COLUMN_MAX = 512;
 
+// The last texture column a thread lit in advance, kept for the next
+// column: neighbouring view columns often show the same texture column in
+// the same light (always so on a magnified wall). Valid only in the frame
+// it was made in, while textures and light rows cannot change.
+struct LitColumn
+{
+    const uint8_t *source = nullptr;
+    const lighttable_t *cm = nullptr;
+    int h = 0;
+    unsigned frame = 0;
+    pixel_t lit[LIT_COLUMN_MAX];
+};
+static thread_local LitColumn litcolumn;
+static unsigned litframe = 1;
+
+void R_ForgetLitColumns()
+{
+    ++litframe;
+}
+
 // Draws a column whose texel of fraction f is source[index(f)], with f
-// stepped by advance: straight from the light rows, or, for a plain
-// column taller than twice its texture (h rows), from the texture column
-// lit once in advance.
+// stepped by advance: straight from the light rows, or from the texture
+// column (h rows) lit in advance, when it is already lit or the column is
+// more than twice as tall as the texture.
 template <bool Low, typename Frac, typename Index, typename Step, typename Step4>
 static inline void DrawTexels(const drawcolumn_t &c, pixel_t *dest, pixel_t *dest2, int count, int h, Frac frac,
                               Index index, Step advance, Step4 advance4)
@@ -242,12 +262,21 @@ static inline void DrawTexels(const drawcolumn_t &c, pixel_t *dest, pixel_t *des
     const uint8_t *const bright = c.brightmap;
     if (cm0 == cm1 || bright == no_brightmap)
     {
-        if (h > 0 && h <= LIT_COLUMN_MAX && count > 2 * h)
+        LitColumn &lc = litcolumn;
+        const bool kept = lc.source == source && lc.cm == cm0 && lc.h == h && lc.frame == litframe;
+        if (h > 0 && h <= LIT_COLUMN_MAX && (kept || count > 2 * h))
         {
-            pixel_t lit[LIT_COLUMN_MAX];
-            for (int i = 0; i < h; ++i)
-                lit[i] = cm0[source[i]];
-            WriteRun<Low>(dest, dest2, count, frac, [&lit, index](Frac f) { return lit[index(f)]; }, advance,
+            pixel_t *const lit = lc.lit;
+            if (!kept)
+            {
+                for (int i = 0; i < h; ++i)
+                    lit[i] = cm0[source[i]];
+                lc.source = source;
+                lc.cm = cm0;
+                lc.h = h;
+                lc.frame = litframe;
+            }
+            WriteRun<Low>(dest, dest2, count, frac, [lit, index](Frac f) { return lit[index(f)]; }, advance,
                           advance4);
         }
         else

@@ -63,6 +63,10 @@ extern drawfunc_t spanfunc;
 // Points every drawer pointer at the full-detail (0) or low-detail (1)
 // member.
 void R_SetDrawFuncs(int lowdetail);
+// Forgets the lit texture columns the column drawers keep for the next
+// column: called at the start of each frame, before which the textures or
+// light rows they were made from may have changed.
+void R_ForgetLitColumns();
 
 // ---- Column drawers (rows dc_yl .. dc_yh of column dc_x) ----
 

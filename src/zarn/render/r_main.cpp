@@ -23,6 +23,7 @@
 #include "p_setup.h"
 #include "p_spec.h"
 #include "r_bsp.h"
+#include "r_draw.h"
 #include "r_masked.h"
 #include "r_plane.h"
 #include "r_segs.h"
@@ -223,6 +224,7 @@ static void ScrollWallsBetweenTics()
 void R_RenderPlayerView(player_t *player)
 {
     MKRender = {};
+    R_ForgetLitColumns();
     SetupFrame(player);
 
     if (V_PProc_ViewStart(viewwindowx, viewwindowy, scaledviewwidth, viewheight))

@@ -194,6 +194,51 @@ TEST_F(Drawers, PlainColumnBrightmapLowDetailAndEmptyRange)
     EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](pixel_t p) { return p == 0; }));
 }
 
+// A tall column lights its texture column in advance and the next columns
+// reuse it: only while texture, light row and height are all the same, and
+// within the frame.
+TEST_F(Drawers, LitColumnIsReusedOnlyForTheSameTextureLightAndHeight)
+{
+    dc_brightmap = no_brightmap;
+    dc_texturemid = 0;
+    R_ForgetLitColumns();
+    struct Step
+    {
+        int texheight;
+        const pixel_t *cm;
+        int rows;        // rows 0 .. rows-1; more than twice the height lights in advance
+        bool newframe;   // source texels changed and the frame started again
+    };
+    const Step steps[] = {
+        {4, bright, H, false},  // lit in advance in the bright row
+        {2, lit, H, false},     // lit again: another light row and height
+        {4, lit, 3, false},     // short: the kept column is for height 2
+        {4, bright, H, false},  // lit in advance again
+        {4, lit, 3, false},     // short: the kept column is for the other light row
+        {4, bright, 3, true},   // short, after the texels changed in a new frame
+    };
+    int x = 0;
+    for (const Step &st : steps)
+    {
+        SCOPED_TRACE(x);
+        if (st.newframe)
+        {
+            for (int i = 0; i < 256; ++i)
+                source[i] = static_cast<uint8_t>(100 + i);
+            R_ForgetLitColumns();
+        }
+        dc_texheight = st.texheight;
+        dc_colormap[0] = dc_colormap[1] = st.cm;
+        dc_x = x;
+        dc_yl = 0;
+        dc_yh = st.rows - 1;
+        R_DrawColumn();
+        for (int y = 0; y < st.rows; ++y)
+            EXPECT_EQ(At(x, y), st.cm[source[y % st.texheight]]) << "row " << y;
+        ++x;
+    }
+}
+
 TEST_F(Drawers, TranslatedColumnUsesBrightmapOfUntranslatedTexel)
 {
     brightmap[2] = 1;
