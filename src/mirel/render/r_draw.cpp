@@ -22,16 +22,16 @@
 
 const uint8_t nobrightmap[256] = {};
 
-thread_local int dc_x;
-thread_local int dc_yl;
-thread_local int dc_yh;
-thread_local fixed_t dc_iscale;
-thread_local fixed_t dc_texturemid;
-thread_local int dc_texheight;
-thread_local const uint8_t *dc_source;
-thread_local const lighttable_t *dc_colormap[2];
-thread_local const uint8_t *dc_brightmap = nobrightmap;
-thread_local const uint8_t *dc_translation;
+constinit thread_local int dc_x;
+constinit thread_local int dc_yl;
+constinit thread_local int dc_yh;
+constinit thread_local fixed_t dc_iscale;
+constinit thread_local fixed_t dc_texturemid;
+constinit thread_local int dc_texheight;
+constinit thread_local const uint8_t *dc_source;
+constinit thread_local const lighttable_t *dc_colormap[2];
+constinit thread_local const uint8_t *dc_brightmap = nobrightmap;
+constinit thread_local const uint8_t *dc_translation;
 
 int ds_y;
 int ds_x1;

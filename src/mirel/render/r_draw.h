@@ -20,20 +20,20 @@ using lighttable_t = pixel_t;
 // ---- Column inputs ----
 // Each thread has its own, so that drawing threads can draw columns at once.
 
-extern thread_local int dc_x;              // view column (the Low forms cover 2x and 2x + 1)
-extern thread_local int dc_yl;             // first view row, inclusive
-extern thread_local int dc_yh;             // last view row, inclusive
-extern thread_local fixed_t dc_iscale;     // texture rows per screen row
-extern thread_local fixed_t dc_texturemid; // texture row at centery
+extern constinit thread_local int dc_x;              // view column (the Low forms cover 2x and 2x + 1)
+extern constinit thread_local int dc_yl;             // first view row, inclusive
+extern constinit thread_local int dc_yh;             // last view row, inclusive
+extern constinit thread_local fixed_t dc_iscale;     // texture rows per screen row
+extern constinit thread_local fixed_t dc_texturemid; // texture row at centery
 // Wrap height of R_DrawColumn: a power of two (0 included) masks, other
 // heights wrap by modulo. The other column drawers never wrap.
-extern thread_local int dc_texheight;
-extern thread_local const uint8_t *dc_source;
+extern constinit thread_local int dc_texheight;
+extern constinit thread_local const uint8_t *dc_source;
 // [0] the lit row, [1] the row of texels the brightmap marks.
-extern thread_local const lighttable_t *dc_colormap[2];
+extern constinit thread_local const lighttable_t *dc_colormap[2];
 // 256 entries, nonzero marks a bright palette index; never null.
-extern thread_local const uint8_t *dc_brightmap;
-extern thread_local const uint8_t *dc_translation;
+extern constinit thread_local const uint8_t *dc_brightmap;
+extern constinit thread_local const uint8_t *dc_translation;
 
 // ---- Span inputs ----
 

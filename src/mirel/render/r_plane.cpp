@@ -538,10 +538,92 @@ static void SkyRows(const skycol_t &c, pixel_t *dest1, pixel_t *dest2, int y0, i
     }
 }
 
+// Rows y0 .. y1 of a sky column that steps one texture row a view row
+// (every column at resolution 1 without the cosine sky): the rows read are
+// consecutive from the one at y0 and wrap at the sky's height, so the
+// column goes in stretches of one read a row.
+template <bool Twin, bool Low>
+static void SkyUnitRows(const skycol_t &c, pixel_t *dest1, pixel_t *dest2, int y0, int y1)
+{
+    int64_t pos = c.pos + static_cast<int64_t>(y0 - c.top) * c.step;
+    int row;
+    if (c.pow2)
+    {
+        row = static_cast<int>((pos >> FRACBITS) & (c.skyheight - 1));
+    }
+    else
+    {
+        if (y0 != c.top)
+        {
+            pos %= c.limit;
+        }
+        row = static_cast<int>(pos >> FRACBITS);
+    }
+    const uint8_t *const source1 = c.source1;
+    const uint8_t *const source2 = c.source2;
+    const int height1 = c.height1;
+    const int height2 = c.height2;
+    const auto put = [dest1, dest2](int y, pixel_t p) {
+        dest1[y] = p;
+        if (Low)
+        {
+            dest2[y] = p;
+        }
+    };
+    for (int y = y0; y <= y1; row = 0)
+    {
+        const int n = std::min(y1 - y + 1, c.skyheight - row);
+        if (Twin)
+        {
+            for (int k = 0; k < n; ++k)
+            {
+                const int at = row + k;
+                uint8_t texel = at < height1 ? source1[at] : 0;
+                if (texel == 0)
+                {
+                    texel = at < height2 ? source2[at] : 0;
+                }
+                put(y + k, pal_color[texel]);
+            }
+        }
+        else
+        {
+            // Rows past the texture's height show index 0.
+            const int inside = std::clamp(height1 - row, 0, n);
+            const uint8_t *const from = source1 + row;
+            int k = 0;
+            for (; k < inside; ++k)
+            {
+                put(y + k, pal_color[from[k]]);
+            }
+            const pixel_t zero = pal_color[0];
+            for (; k < n; ++k)
+            {
+                put(y + k, zero);
+            }
+        }
+        y += n;
+    }
+}
+
 static void DrawSkyRows(const skycol_t &c, pixel_t *dest1, pixel_t *dest2, int y0, int y1)
 {
     if (y0 > y1)
     {
+        return;
+    }
+    if (c.step == FRACUNIT)
+    {
+        if (c.source2 != nullptr)
+        {
+            dest2 != nullptr ? SkyUnitRows<true, true>(c, dest1, dest2, y0, y1)
+                             : SkyUnitRows<true, false>(c, dest1, dest2, y0, y1);
+        }
+        else
+        {
+            dest2 != nullptr ? SkyUnitRows<false, true>(c, dest1, dest2, y0, y1)
+                             : SkyUnitRows<false, false>(c, dest1, dest2, y0, y1);
+        }
         return;
     }
     if (c.source2 != nullptr)

@@ -340,6 +340,10 @@ static void DrawTextureColumn(int texnum, int texturecolumn, fixed_t mid, int yl
     head = static_cast<int32_t>(wallcols.size() - 1);
 }
 
+// The columns of the wall range. The stepped values live in locals for the
+// loop (the drawers and the light lookup called on the way could otherwise
+// stand for a change of any of them) and go back to the range's state at
+// the end.
 static void RenderSegLoop()
 {
     int texturecolumn = 0;
@@ -352,156 +356,200 @@ static void RenderSegLoop()
     const bool brightrow = fixedcolormap == nullptr && vis_brightmaps && LevelUseFullBright;
     int lightindex = -1;
     const lighttable_t *lit = nullptr;
-    for (; rw_x < rw_stopx; ++rw_x)
+
+    const int stopx = rw_stopx;
+    const int hbits = heightbits;
+    const int64_t hunit = heightunit;
+    const bool markc = markceiling;
+    const bool markf = markfloor;
+    visplane_t *const cplane = markc ? ceilingplane : nullptr;
+    visplane_t *const fplane = markf ? floorplane : nullptr;
+    uint16_t *const ctop = cplane != nullptr ? cplane->top() : nullptr;
+    uint16_t *const cbottom = cplane != nullptr ? cplane->bottom() : nullptr;
+    uint16_t *const ftop = fplane != nullptr ? fplane->top() : nullptr;
+    uint16_t *const fbottom = fplane != nullptr ? fplane->bottom() : nullptr;
+    const bool textured = segtextured;
+    const angle_t centerangle = rw_centerangle;
+    const int64_t offset = rw_offset;
+    const int64_t distance = rw_distance;
+    const int mid = midtexture;
+    const int top = toptexture;
+    const int bottom = bottomtexture;
+    const bool solidwall = mid != 0 && backsector == nullptr;
+    const bool masked = maskedtexture;
+    int32_t *const maskedcols = maskedtexturecol;
+    const fixed_t midmid = rw_midtexturemid;
+    const fixed_t topmid = rw_toptexturemid;
+    const fixed_t bottommid = rw_bottomtexturemid;
+    lighttable_t *const *const lights = walllights;
+    const fixed_t scalestep = rw_scalestep;
+    const int64_t scalerem = rw_scalerem;
+    const int64_t scalespan = rw_scalespan;
+    const int64_t tstep = topstep;
+    const int64_t bstep = bottomstep;
+    const int64_t highstep = pixhighstep;
+    const int64_t lowstep = pixlowstep;
+    const int64_t topcorr = rw_worldtopcorr;
+    const int64_t bottomcorr = rw_worldbottomcorr;
+    const int64_t highcorr = have_pixhigh ? rw_worldhighcorr : 0;
+    const int64_t lowcorr = have_pixlow ? rw_worldlowcorr : 0;
+    const int vheight = viewheight;
+
+    fixed_t scale = rw_scale;
+    int64_t tfrac = topfrac;
+    int64_t bfrac = bottomfrac;
+    int64_t high = pixhigh;
+    int64_t low = pixlow;
+    int64_t scaleerr = rw_scaleerr;
+    bool solid = didsolidcol;
+
+    int x = rw_x;
+    for (; x < stopx; ++x)
     {
-        const int x = rw_x;
-        int yl = static_cast<int>((topfrac + heightunit - 1) >> heightbits);
-        yl = std::max(yl, ceilingclip[x] + 1);
+        int yl = static_cast<int>((tfrac + hunit - 1) >> hbits);
+        int cclip = ceilingclip[x];
+        int fclip = floorclip[x];
+        yl = std::max(yl, cclip + 1);
 
-        if (markceiling)
+        if (markc)
         {
-            const int top = ceilingclip[x] + 1;
-            const int bottom = std::min(yl - 1, floorclip[x] - 1);
-            if (top <= bottom)
+            const int t = cclip + 1;
+            const int b = std::min(yl - 1, fclip - 1);
+            if (t <= b)
             {
-                ceilingplane->top()[x] = static_cast<uint16_t>(top);
-                ceilingplane->bottom()[x] = static_cast<uint16_t>(bottom);
+                ctop[x] = static_cast<uint16_t>(t);
+                cbottom[x] = static_cast<uint16_t>(b);
             }
-            ceilingclip[x] = bottom;
+            cclip = b;
         }
 
-        int yh = static_cast<int>(std::min<int64_t>(bottomfrac >> heightbits, floorclip[x] - 1));
+        const int yh = static_cast<int>(std::min<int64_t>(bfrac >> hbits, fclip - 1));
 
-        if (markfloor)
+        if (markf)
         {
-            const int top = std::max(yh, ceilingclip[x]) + 1;
-            const int bottom = floorclip[x] - 1;
-            if (top <= bottom)
+            const int t = std::max(yh, cclip) + 1;
+            const int b = fclip - 1;
+            if (t <= b)
             {
-                floorplane->top()[x] = static_cast<uint16_t>(top);
-                floorplane->bottom()[x] = static_cast<uint16_t>(bottom);
+                ftop[x] = static_cast<uint16_t>(t);
+                fbottom[x] = static_cast<uint16_t>(b);
             }
-            floorclip[x] = top;
+            fclip = t;
         }
 
-        if (segtextured)
+        if (textured)
         {
-            const angle_t angle = (rw_centerangle + xtoviewangle[x]) >> ANGLETOFINESHIFT;
+            const angle_t angle = (centerangle + xtoviewangle[x]) >> ANGLETOFINESHIFT;
             texturecolumn = static_cast<int>(
-                (static_cast<int64_t>(rw_offset) -
-                 ((static_cast<int64_t>(finetangent[angle & 4095]) * rw_distance) >> FRACBITS)) >>
-                FRACBITS);
-            const int index = std::max(std::min((r == 1 ? rw_scale : rw_scale / r) >> LIGHTSCALESHIFT, lastscale), 0);
+                (offset - ((static_cast<int64_t>(finetangent[angle & 4095]) * distance) >> FRACBITS)) >> FRACBITS);
+            const int index = std::max(std::min((r == 1 ? scale : scale / r) >> LIGHTSCALESHIFT, lastscale), 0);
             if (index != lightindex)
             {
                 lightindex = index;
-                lit = R_ColLight_Apply(bank, walllights[index]);
+                lit = R_ColLight_Apply(bank, lights[index]);
             }
             dc_colormap[0] = lit;
             dc_colormap[1] = brightrow ? colormaps : lit;
-            dc_iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(rw_scale));
+            dc_iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(scale));
             dc_x = x;
         }
 
-        if (midtexture != 0 && backsector == nullptr)
+        if (solidwall)
         {
             if (yl <= yh)
             {
-                DrawTextureColumn(midtexture, texturecolumn, rw_midtexturemid, yl, yh);
+                DrawTextureColumn(mid, texturecolumn, midmid, yl, yh);
             }
-            ceilingclip[x] = viewheight;
-            floorclip[x] = -1;
+            cclip = vheight;
+            fclip = -1;
         }
         else
         {
-            if (toptexture != 0)
+            if (top != 0)
             {
-                int mid = static_cast<int>(std::min<int64_t>(pixhigh >> heightbits, floorclip[x] - 1));
-                pixhigh += pixhighstep;
-                if (mid >= yl)
+                const int m = static_cast<int>(std::min<int64_t>(high >> hbits, fclip - 1));
+                high += highstep;
+                if (m >= yl)
                 {
-                    DrawTextureColumn(toptexture, texturecolumn, rw_toptexturemid, yl, mid);
-                    ceilingclip[x] = mid;
+                    DrawTextureColumn(top, texturecolumn, topmid, yl, m);
+                    cclip = m;
                 }
                 else
                 {
-                    ceilingclip[x] = yl - 1;
+                    cclip = yl - 1;
                 }
             }
-            else if (markceiling)
+            else if (markc)
             {
-                ceilingclip[x] = yl - 1;
+                cclip = yl - 1;
             }
 
-            if (bottomtexture != 0)
+            if (bottom != 0)
             {
-                int mid = static_cast<int>(std::max<int64_t>((pixlow + heightunit - 1) >> heightbits,
-                                                             ceilingclip[x] + 1));
-                pixlow += pixlowstep;
-                if (mid <= yh)
+                const int m = static_cast<int>(std::max<int64_t>((low + hunit - 1) >> hbits, cclip + 1));
+                low += lowstep;
+                if (m <= yh)
                 {
-                    DrawTextureColumn(bottomtexture, texturecolumn, rw_bottomtexturemid, mid, yh);
-                    floorclip[x] = mid;
+                    DrawTextureColumn(bottom, texturecolumn, bottommid, m, yh);
+                    fclip = m;
                 }
                 else
                 {
-                    floorclip[x] = yh + 1;
+                    fclip = yh + 1;
                 }
             }
-            else if (markfloor)
+            else if (markf)
             {
-                floorclip[x] = yh + 1;
+                fclip = yh + 1;
             }
 
-            if ((markceiling || markfloor) && floorclip[x] <= ceilingclip[x] + 1)
+            if ((markc || markf) && fclip <= cclip + 1)
             {
                 solidcol[x] = 1;
-                didsolidcol = true;
+                solid = true;
             }
-            if (maskedtexture)
+            if (masked)
             {
-                maskedtexturecol[x] = texturecolumn;
+                maskedcols[x] = texturecolumn;
             }
         }
+        ceilingclip[x] = cclip;
+        floorclip[x] = fclip;
 
-        rw_scale += rw_scalestep;
-        topfrac += topstep;
-        bottomfrac += bottomstep;
-        if (rw_scalerem != 0)
+        scale += scalestep;
+        tfrac += tstep;
+        bfrac += bstep;
+        if (scalerem != 0)
         {
-            rw_scaleerr += rw_scalerem;
-            if (rw_scaleerr >= rw_scalespan)
+            scaleerr += scalerem;
+            if (scaleerr >= scalespan)
             {
-                rw_scaleerr -= rw_scalespan;
-                ++rw_scale;
-                topfrac -= rw_worldtopcorr;
-                bottomfrac -= rw_worldbottomcorr;
-                if (have_pixhigh)
-                {
-                    pixhigh -= rw_worldhighcorr;
-                }
-                if (have_pixlow)
-                {
-                    pixlow -= rw_worldlowcorr;
-                }
+                scaleerr -= scalespan;
+                ++scale;
+                tfrac -= topcorr;
+                bfrac -= bottomcorr;
+                high -= highcorr;
+                low -= lowcorr;
             }
-            else if (rw_scaleerr <= -rw_scalespan)
+            else if (scaleerr <= -scalespan)
             {
-                rw_scaleerr += rw_scalespan;
-                --rw_scale;
-                topfrac += rw_worldtopcorr;
-                bottomfrac += rw_worldbottomcorr;
-                if (have_pixhigh)
-                {
-                    pixhigh += rw_worldhighcorr;
-                }
-                if (have_pixlow)
-                {
-                    pixlow += rw_worldlowcorr;
-                }
+                scaleerr += scalespan;
+                --scale;
+                tfrac += topcorr;
+                bfrac += bottomcorr;
+                high += highcorr;
+                low += lowcorr;
             }
         }
     }
+    rw_x = x;
+    rw_scale = scale;
+    topfrac = tfrac;
+    bottomfrac = bfrac;
+    pixhigh = high;
+    pixlow = low;
+    rw_scaleerr = scaleerr;
+    didsolidcol = solid;
 }
 
 void R_StoreWallRange(int start, int stop)

@@ -175,6 +175,46 @@ TEST_F(SceneTest, DoubleSkyGoldenFrames)
     DoubleSky = 0;
 }
 
+// A sky whose picture is 40 rows high (the rows wrap by modulo) and whose
+// texture is 24 rows (the rows past it show colour 0), alone, behind the
+// scene's second sky, and in low detail, with the view pitched so that the
+// columns start on other rows and wrap.
+TEST_F(SceneTest, SkyOfAnOddHeightGoldenFrames)
+{
+    struct
+    {
+        int r;
+        int doublesky;
+        int detail;
+        int look;
+        uint64_t hash;
+    } const cases[] = {
+        {1, 0, 0, 0, 0xfc8779105a3eae2eull},   {1, 0, 0, 60, 0x5e270270cc1da60aull},
+        {1, 0, 0, 20, 0xd1c5f2771ae89e8eull},  {1, 1, 0, 60, 0x4daa36d81fb378ffull},
+        {1, 0, 1, -30, 0xb54d265b4a0e9247ull}, {2, 0, 0, 60, 0x97f2d9e25ed8ce7aull},
+        {2, 1, 0, 20, 0xe3ed5436d7154daaull},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "resolution " << c.r << " double " << c.doublesky << " detail "
+                                        << c.detail << " look " << c.look);
+        Start(c.r, 0);
+        Sky1Texture = R_TextureNumForName(c.doublesky != 0 ? "SKY2" : "DUSKSKY");
+        Sky2Texture = R_TextureNumForName("DUSKSKY");
+        DoubleSky = c.doublesky;
+        setdetail = c.detail;
+        R_ExecuteSetViewSize();
+        scene->player->look_dir = c.look;
+        scene->player->look_dir_fine = c.look * 8;
+        Draw();
+        EXPECT_EQ(Unpainted(), 0u);
+        EXPECT_EQ(FrameHash(frame->pixels), c.hash) << std::hex << FrameHash(frame->pixels);
+    }
+    DoubleSky = 0;
+    setdetail = 0;
+    R_ExecuteSetViewSize();
+}
+
 // At an uncapped frame rate halfway through a tic, the view and the things
 // are drawn at the midpoints of their moves: the frame equals the capped
 // frame of a world standing at those midpoints.

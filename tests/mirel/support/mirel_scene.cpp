@@ -27,7 +27,8 @@ static std::vector<uint8_t> Pixels(int width, int height, uint8_t (*colour)(int 
 WadWriter MirelSceneWad()
 {
     const WadWriter sample = MirelSample(
-        {}, {{"PNAMES", MakePnamesLump({"MWALLP1", "MWALLP2", "MDOORP", "MSWP1", "MSWP2", "SKYP1", "SKYP2", "GRATEP"})},
+        {}, {{"PNAMES", MakePnamesLump({"MWALLP1", "MWALLP2", "MDOORP", "MSWP1", "MSWP2", "SKYP1", "SKYP2", "GRATEP",
+                                    "SKYP3"})},
              {"TEXTURE1", MakeTexturesLump({{"NOTEX", 64, 128, 0},
                                             {"MWALL1", 64, 128, 0},
                                             {"MWALL2", 64, 128, 1},
@@ -36,7 +37,8 @@ WadWriter MirelSceneWad()
                                             {"SW_1_DN", 64, 128, 4},
                                             {"SKY1", 256, 128, 5},
                                             {"SKY2", 256, 128, 6},
-                                            {"GRATE", 64, 64, 7}})}});
+                                            {"GRATE", 64, 64, 7},
+                                            {"DUSKSKY", 256, 24, 8}})}});
     WadWriter wad(true);
     for (const WadWriter::lump_t &lump : sample.lumps())
     {
@@ -75,6 +77,12 @@ WadWriter MirelSceneWad()
         return (x / 8 + y / 6) % 3 == 0 ? 0 : static_cast<uint8_t>(150 + (x % 32) / 4);
     };
     wad.Add("SKYP2", MakePatch(256, 128, Pixels(256, 128, clouds), 0xFF));
+    // A sky whose picture (40 rows, not a power of two) is taller than its
+    // texture (24 rows; only the sky names take their picture's height):
+    // the rows past the texture show colour 0, and the sky repeats every
+    // 40 rows.
+    const auto dusk = [](int x, int y) -> uint8_t { return static_cast<uint8_t>(1 + (y * 2 + x / 16) % 200); };
+    wad.Add("SKYP3", MakePatch(256, 40, Pixels(256, 40, dusk), 0xFF));
     return wad;
 }
 
