@@ -166,11 +166,50 @@ static inline uint8_t Texel(fixed_t frac)
 // row; another brings the position into 0 .. height - 1 once and then
 // subtracts the height when a step passes it (the scale keeps a step
 // below the height, the loop stays right for any step).
+// Rows of a texture 2^Bits high. The position is kept shifted left so that
+// its row is its top Bits bits: the 32-bit sum wraps where the mask would,
+// and a single shift gives the row.
+template <int Bits, class Colour>
+static inline void PowerOfTwoRun(const uint8_t *source, pixel_t *dest, int count, fixed_t frac, Colour colour)
+{
+    constexpr int up = FRACBITS - Bits;
+    constexpr int down = 32 - Bits;
+    uint32_t pos = static_cast<uint32_t>(frac) << up;
+    const uint32_t step = static_cast<uint32_t>(dc_iscale) << up;
+    const auto texel = [&](uint32_t at) { return colour(source[at >> down]); };
+    for (; count >= 4; count -= 4, dest += 4, pos += 4 * step)
+    {
+        dest[0] = texel(pos);
+        dest[1] = texel(pos + step);
+        dest[2] = texel(pos + 2 * step);
+        dest[3] = texel(pos + 3 * step);
+    }
+    while (count-- > 0)
+    {
+        *dest++ = texel(pos);
+        pos += step;
+    }
+}
+
 template <class Colour>
 static inline void WrappedRun(pixel_t *dest, int count, fixed_t frac, Colour colour)
 {
     const uint8_t *const source = dc_source;
     const int height = dc_texheight;
+    switch (height)
+    {
+    case 64:
+        PowerOfTwoRun<6>(source, dest, count, frac, colour);
+        return;
+    case 128:
+        PowerOfTwoRun<7>(source, dest, count, frac, colour);
+        return;
+    case 256:
+        PowerOfTwoRun<8>(source, dest, count, frac, colour);
+        return;
+    default:
+        break;
+    }
     if ((height & (height - 1)) == 0)
     {
         // Height 0 gives the mask -1: the row as it is, negative included.
