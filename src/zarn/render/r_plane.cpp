@@ -707,7 +707,12 @@ __attribute__((target("avx2"))) static void FlatRunWide(pixel_t *dst, pixel_t *d
     }
 }
 
-static const bool have_avx2 = __builtin_cpu_supports("avx2");
+#endif
+
+#if defined(__x86_64__)
+int r_flat_wide_rows = __builtin_cpu_supports("avx2") ? 1 : 0;
+#else
+int r_flat_wide_rows = 0;
 #endif
 
 template <bool Low, bool Bright>
@@ -715,7 +720,7 @@ static void FlatRunAny(pixel_t *dst, pixel_t *dst2, const PlaneRows &rows, int y
                        const FlatJob &job)
 {
 #if defined(__x86_64__)
-    if (have_avx2)
+    if (r_flat_wide_rows)
     {
         FlatRunWide<Low, Bright>(dst, dst2, rows, y, n, x, job);
         return;
