@@ -81,7 +81,7 @@ extern int max_project_slope;                 // 1..16, sprite side culling
 extern fixed_t pspritescale;
 extern fixed_t pspriteiscale;
 extern int32_t screenheightarray[MAXWIDTH];   // viewheight in every column
-extern fixed_t yslopes[LOOKDIRS][MAXHEIGHT];  // plane distance factor per look row
+extern fixed_t *yslopes[LOOKDIRS];            // plane distance factors per look row, viewheight rows
 extern fixed_t *yslope;                       // row of the current look direction
 extern int flipscreenwidth[MAXWIDTH];         // column mirror table of the frame
 extern int *flipviewwidth;                    // the same for the view window

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "d_settings.h"
 #include "i_shot.h"
@@ -52,8 +53,8 @@ int max_project_slope;
 fixed_t pspritescale;
 fixed_t pspriteiscale;
 int32_t screenheightarray[MAXWIDTH];
-fixed_t yslopes[LOOKDIRS][MAXHEIGHT];
-fixed_t *yslope = yslopes[LOOKDIRMIN];
+fixed_t *yslopes[LOOKDIRS];
+fixed_t *yslope;
 int flipscreenwidth[MAXWIDTH];
 int *flipviewwidth = flipscreenwidth;
 
@@ -171,20 +172,33 @@ static void AngleTables()
     }
 }
 
+// A row's plane distance factor depends only on its distance from its
+// look direction's horizon, so every look direction reads one table by
+// signed distance: a few hundred divisions instead of one per row per
+// direction, and a few kilobytes touched instead of a megabyte.
+static std::vector<fixed_t> slope_by_distance;
+
 static void PlaneSlopes()
 {
     const int64_t num = (static_cast<int64_t>(FixedDiv(FRACUNIT, fovscale)) *
                          (static_cast<int64_t>(viewwidth << detailshift) << 15)) >>
                         FRACBITS;
+    const fixed_t clamped = static_cast<fixed_t>(std::clamp<int64_t>(num, INT32_MIN, INT32_MAX));
     const int s = std::min(dp_screen_size, 11) * vid_resolution;
+    const auto horizon = [&](int j) { return viewheight / 2 + ((j - LOOKDIRMIN) * s) / 10; };
+    const int highest = std::max(horizon(LOOKDIRS - 1), horizon(0));
+    const int lowest = std::min(horizon(LOOKDIRS - 1), horizon(0));
+    // Entry i holds the factor of a row i - highest rows from its horizon.
+    const int size = std::max(viewheight, 1) + highest - lowest;
+    slope_by_distance.assign(static_cast<size_t>(size), 0);
+    for (int i = 0; i < size; ++i)
+    {
+        const fixed_t dy = std::abs(IntToFixed(i - highest)) + FRACUNIT / 2;
+        slope_by_distance[static_cast<size_t>(i)] = FixedDiv(clamped, dy);
+    }
     for (int j = 0; j < LOOKDIRS; ++j)
     {
-        const int horizon = viewheight / 2 + ((j - LOOKDIRMIN) * s) / 10;
-        for (int i = 0; i < viewheight; ++i)
-        {
-            const fixed_t dy = std::abs(IntToFixed(i - horizon)) + FRACUNIT / 2;
-            yslopes[j][i] = FixedDiv(static_cast<fixed_t>(std::clamp<int64_t>(num, INT32_MIN, INT32_MAX)), dy);
-        }
+        yslopes[j] = slope_by_distance.data() + (highest - horizon(j));
     }
     yslope = yslopes[LOOKDIRMIN];
 }

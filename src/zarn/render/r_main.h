@@ -72,7 +72,7 @@ extern int max_project_slope;                  // sprite side-culling divisor
 extern fixed_t pspritescale;
 extern fixed_t pspriteiscale;
 extern int32_t screenheightarray[MAXWIDTH];    // viewheight in every drawn column
-extern fixed_t yslopes[LOOKDIRS][MAXHEIGHT];   // row slopes for each look offset
+extern fixed_t *yslopes[LOOKDIRS];             // row slopes of each look offset, viewheight rows
 extern fixed_t *yslope;                        // row of the current look offset
 extern int flipscreenwidth[MAXWIDTH];          // column mirror table of the frame
 extern int *flipviewwidth;                     // the same for the view window

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "d_iwad.h"
 #include "deh_str.h"
@@ -68,8 +69,8 @@ int max_project_slope;
 fixed_t pspritescale;
 fixed_t pspriteiscale;
 int32_t screenheightarray[MAXWIDTH];
-fixed_t yslopes[LOOKDIRS][MAXHEIGHT];
-fixed_t *yslope = yslopes[LOOKDIRMIN];
+fixed_t *yslopes[LOOKDIRS];
+fixed_t *yslope;
 int flipscreenwidth[MAXWIDTH];
 int *flipviewwidth = flipscreenwidth;
 
@@ -263,20 +264,31 @@ static void SetSpriteScales()
     }
 }
 
+// A row's slope depends only on its distance from its look offset's
+// centre row, so every look offset reads one table of slopes by signed
+// distance: a few hundred divisions instead of one per row per offset, and
+// a few kilobytes touched instead of a megabyte.
+static std::vector<fixed_t> slope_by_distance;
+
 static void SetSlopes()
 {
     const fixed_t num = FixedMul(FixedDiv(FRACUNIT, fovscale), (viewwidth << detailshift) << 15);
     const int k = std::min(dp_screen_size, 11) * vid_resolution;
+    const auto centre = [&](int look) { return viewheight / 2 + (look * k) / 10; };
+    const int highest = std::max(centre(LOOKDIRMAX), centre(-LOOKDIRMIN));
+    const int lowest = std::min(centre(LOOKDIRMAX), centre(-LOOKDIRMIN));
+    // Entry j holds the slope of a row j - highest rows from its centre.
+    const int size = std::max(viewheight, 1) + highest - lowest;
+    slope_by_distance.assign(static_cast<size_t>(size), 0);
+    for (int j = 0; j < size; ++j)
+    {
+        const int d = j - highest;
+        const fixed_t distance = std::abs(d * FRACUNIT) + FRACUNIT / 2;
+        slope_by_distance[static_cast<size_t>(j)] = FixedDiv(num, distance);
+    }
     for (int look = -LOOKDIRMIN; look <= LOOKDIRMAX; ++look)
     {
-        fixed_t *row = yslopes[look + LOOKDIRMIN];
-        const int centre = viewheight / 2 + (look * k) / 10;
-        for (int y = 0; y < viewheight; ++y)
-        {
-            const int d = y - centre;
-            const fixed_t distance = std::abs(d * FRACUNIT) + FRACUNIT / 2;
-            row[y] = FixedDiv(num, distance);
-        }
+        yslopes[look + LOOKDIRMIN] = slope_by_distance.data() + (highest - centre(look));
     }
     yslope = yslopes[LOOKDIRMIN];
 }

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "d_loop.h"
 #include "d_player.h"
@@ -114,6 +115,30 @@ TEST_F(ViewSizeTest, ProjectionOfTheFieldOfView)
     vid_fov = 5;  // out of range: held at the narrowest
     View(1, false, 11, 0);
     EXPECT_EQ(vid_fov, 70);
+}
+
+// Every look direction's plane factors, at the smallest and the largest
+// frame and the deepest look shift, against the formula row by row.
+TEST_F(ViewSizeTest, LookSlopesOfEveryRow)
+{
+    for (const auto &[r, blocks, detail] : {std::tuple{1, 10, 0}, {6, 11, 1}, {2, 7, 0}})
+    {
+        SCOPED_TRACE(::testing::Message() << "r " << r << " blocks " << blocks);
+        View(r, false, blocks, detail);
+        const int64_t num = (static_cast<int64_t>(FixedDiv(FRACUNIT, fovscale)) *
+                             (static_cast<int64_t>(viewwidth << detailshift) << 15)) >>
+                            FRACBITS;
+        for (int j = 0; j < LOOKDIRS; ++j)
+        {
+            const int horizon = viewheight / 2 + (j - LOOKDIRMIN) * std::min(blocks, 11) * r / 10;
+            for (int y = 0; y < viewheight; ++y)
+            {
+                const fixed_t want =
+                    FixedDiv(static_cast<fixed_t>(num), std::abs(y - horizon) * FRACUNIT + FRACUNIT / 2);
+                ASSERT_EQ(yslopes[j][y], want) << "look " << j << " row " << y;
+            }
+        }
+    }
 }
 
 TEST_F(ViewSizeTest, LowDetailAndTheMirror)

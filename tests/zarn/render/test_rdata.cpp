@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "g_game.h"
@@ -853,6 +854,30 @@ TEST_F(ViewTest, DetailMirrorAndSlopes)
     }
     EXPECT_EQ(up[11], up[15]);
     EXPECT_NE(up[9], up[11]);
+}
+
+// Every look offset's row slopes, at the smallest and the largest frame and
+// the deepest look shift, against the plane formula row by row.
+TEST_F(ViewTest, LookSlopesOfEveryRow)
+{
+    for (const auto &[r, size, detail] : {std::tuple{1, 10, 0}, {6, 11, 1}, {2, 7, 0}})
+    {
+        SCOPED_TRACE(::testing::Message() << "r " << r << " size " << size);
+        SetScreen(r, false);
+        dp_screen_size = size;
+        SetView(size, detail);
+        const fixed_t num = FixedMul(FixedDiv(FRACUNIT, fovscale), (viewwidth << detailshift) << 15);
+        for (int look = -LOOKDIRMIN; look <= LOOKDIRMAX; ++look)
+        {
+            const int centre = viewheight / 2 + look * std::min(size, 11) * r / 10;
+            for (int y = 0; y < viewheight; ++y)
+            {
+                const fixed_t want = FixedDiv(num, std::abs(y - centre) * FRACUNIT + FRACUNIT / 2);
+                ASSERT_EQ(yslopes[look + LOOKDIRMIN][y], want) << "look " << look << " row " << y;
+            }
+        }
+    }
+    dp_screen_size = 10;
 }
 
 TEST_F(ViewTest, ScaleLightFollowsTheWindowWidth)
