@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "am_map.h"
@@ -56,8 +57,12 @@ static constexpr const char *armor_icon_names[2] = {"ARM1A0", "ARM2A0"};
 static constexpr const char *ammo_icon_names[NUMAMMO] = {"CLIPA0", "SHELA0", "CELLA0", "ROCKA0"};
 
 // The bar's background at the frame buffer's column stride; its first
-// 32 x vid_resolution rows of every column hold the bar.
-static std::vector<pixel_t> st_backing_screen;
+// 32 x vid_resolution rows of every column hold the bar. Allocated without
+// clearing: the background is drawn over every column's bar rows before
+// anything reads it (st_backing_built).
+static std::unique_ptr<pixel_t[]> st_backing_screen;
+static size_t st_backing_area;
+static bool st_backing_built;
 
 // gametic of the last level frame, for the classic bar's "new tic" test.
 static int last_drawn_tic = -1;
@@ -174,9 +179,11 @@ void ST_Init()
 static void FitBackingScreen()
 {
     const size_t area = static_cast<size_t>(std::max(SCREENAREA, 0));
-    if (st_backing_screen.size() != area)
+    if (st_backing_screen == nullptr || st_backing_area != area)
     {
-        st_backing_screen.assign(area, 0);
+        st_backing_screen.reset(new pixel_t[std::max<size_t>(area, 1)]);
+        st_backing_area = area;
+        st_backing_built = false;
         st_fullupdate = 1;
     }
 }
@@ -718,7 +725,7 @@ static void RebuildBackground()
 {
     FitBackingScreen();
     pixel_t *const old_dest = dest_screen;
-    dest_screen = st_backing_screen.data();
+    dest_screen = st_backing_screen.get();
     const int r = vid_resolution;
 
     // The flat under the bar, tiled as if it lay at the screen's bottom.
@@ -764,7 +771,8 @@ static void RebuildBackground()
     }
 
     dest_screen = old_dest;
-    V_CopyRect(0, 0, st_backing_screen.data(), SCREENWIDTH, ST_HEIGHT * r, 0, ST_Y * r);
+    st_backing_built = true;
+    V_CopyRect(0, 0, st_backing_screen.get(), SCREENWIDTH, ST_HEIGHT * r, 0, ST_Y * r);
 }
 
 // Calls f(frame column, rows) for each column of each element rectangle,
@@ -818,7 +826,7 @@ static bool BarStillShown()
 static void DrawClassicBar()
 {
     bool rebuilt = false;
-    if (st_fullupdate || st_backing_screen.size() != static_cast<size_t>(SCREENAREA))
+    if (st_fullupdate || !st_backing_built || st_backing_area != static_cast<size_t>(SCREENAREA))
     {
         RebuildBackground();
         rebuilt = true;
@@ -840,7 +848,7 @@ static void DrawClassicBar()
         const st_element_bg_t &bg = st_elements_bg[i];
         rects[i] = {bg.x, bg.src_y, bg.width, bg.height, bg.x, bg.dest_y};
     }
-    V_CopyRects(st_backing_screen.data(), rects, ST_NUMELEMENTS_BG);
+    V_CopyRects(st_backing_screen.get(), rects, ST_NUMELEMENTS_BG);
     const int translucent = dp_translucent;
     for (const BarPicture &pic : bar_listed)
     {
