@@ -14,8 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,18 +105,38 @@ void M_SetConfigDir(const char *folder)
     ReplaceFolder(&configdir, dir);
 }
 
+// Rows by name (the first row of a name wins, as a scan in table order
+// would give), built on the first look-up and again when the table changes:
+// binding every variable and reading a full file look up hundreds of names.
+static std::unordered_map<std::string_view, int> &RowIndex()
+{
+    static std::unordered_map<std::string_view, int> index;
+    static const default_t *indexed_rows = nullptr;
+    static int32_t indexed_count = -1;
+    if (indexed_rows != zarn_defaults.defaults || indexed_count != zarn_defaults.numdefaults)
+    {
+        index.clear();
+        index.reserve(static_cast<size_t>(std::max(zarn_defaults.numdefaults, 0)));
+        for (int i = 0; i < zarn_defaults.numdefaults; ++i)
+        {
+            const default_t &def = zarn_defaults.defaults[i];
+            if (def.type != DEFAULT_SECTION && def.name != nullptr)
+            {
+                index.emplace(def.name, i);
+            }
+        }
+        indexed_rows = zarn_defaults.defaults;
+        indexed_count = zarn_defaults.numdefaults;
+    }
+    return index;
+}
+
 // The variable row of that name; section titles are not variables.
 static default_t *SearchCollection(const char *name)
 {
-    for (int i = 0; i < zarn_defaults.numdefaults; ++i)
-    {
-        default_t *def = &zarn_defaults.defaults[i];
-        if (def->type != DEFAULT_SECTION && strcmp(name, def->name) == 0)
-        {
-            return def;
-        }
-    }
-    return nullptr;
+    const std::unordered_map<std::string_view, int> &index = RowIndex();
+    const auto found = index.find(name);
+    return found != index.end() ? &zarn_defaults.defaults[found->second] : nullptr;
 }
 
 default_t *GetDefaultForName(const char *name)
@@ -326,19 +350,44 @@ void M_SetStringVariable(char **location, const char *value)
     }
 }
 
+// The first range in table order that names the variable, exactly or by a
+// prefix; exact names are found through an index.
 static const config_range_t *FindRange(const char *name)
 {
-    for (int i = 0; i < num_config_ranges; ++i)
+    struct range_index_t
     {
-        const config_range_t *range = &config_ranges[i];
-        bool match = range->prefix ? strncmp(name, range->name, strlen(range->name)) == 0
-                                   : strcmp(name, range->name) == 0;
-        if (match)
+        std::unordered_map<std::string_view, int> exact;
+        std::vector<int> prefixes;  // in table order
+    };
+    static const range_index_t ranges = [] {
+        range_index_t index;
+        for (int i = 0; i < num_config_ranges; ++i)
         {
-            return range;
+            if (config_ranges[i].prefix)
+            {
+                index.prefixes.push_back(i);
+            }
+            else
+            {
+                index.exact.emplace(config_ranges[i].name, i);
+            }
+        }
+        return index;
+    }();
+    const auto found = ranges.exact.find(name);
+    const int exact_at = found != ranges.exact.end() ? found->second : num_config_ranges;
+    for (const int i : ranges.prefixes)
+    {
+        if (i > exact_at)
+        {
+            break;
+        }
+        if (strncmp(name, config_ranges[i].name, strlen(config_ranges[i].name)) == 0)
+        {
+            return &config_ranges[i];
         }
     }
-    return nullptr;
+    return exact_at < num_config_ranges ? &config_ranges[exact_at] : nullptr;
 }
 
 static void ClampFloatToRange(default_t *def)
