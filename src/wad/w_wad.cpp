@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -682,8 +683,14 @@ void W_Shutdown()
 
 void W_DirectoryDigest(sha1_digest_t digest)
 {
-    sha1_context_t context;
-    SHA1_Init(&context);
+    // The bytes of every lump's entry are gathered and hashed in one pass.
+    std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(std::max(numlumps, 0)) * 21);
+    const auto put32 = [&bytes](uint32_t value) {
+        const uint8_t be[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+                               static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+        bytes.insert(bytes.end(), be, be + 4);
+    };
 
     // Files are numbered in the order this walk meets them.
     std::vector<const wad_file_t *> files;
@@ -691,10 +698,10 @@ void W_DirectoryDigest(sha1_digest_t digest)
     {
         const lumpinfo_t *lump = lumpinfo[i];
 
-        char name[9];
-        memcpy(name, lump->name, 8);
-        name[8] = '\0';
-        SHA1_Update(&context, name, strlen(name) + 1);
+        // The name up to its end (at most 8 characters) and the NUL.
+        const size_t length = strnlen(lump->name, 8);
+        bytes.insert(bytes.end(), lump->name, lump->name + length);
+        bytes.push_back(0);
 
         size_t index = 0;
         while (index < files.size() && files[index] != lump->wad_file)
@@ -705,9 +712,12 @@ void W_DirectoryDigest(sha1_digest_t digest)
         {
             files.push_back(lump->wad_file);
         }
-        SHA1_UpdateInt32(&context, static_cast<uint32_t>(index));
-        SHA1_UpdateInt32(&context, static_cast<uint32_t>(lump->position));
-        SHA1_UpdateInt32(&context, static_cast<uint32_t>(lump->size));
+        put32(static_cast<uint32_t>(index));
+        put32(static_cast<uint32_t>(lump->position));
+        put32(static_cast<uint32_t>(lump->size));
     }
+    sha1_context_t context;
+    SHA1_Init(&context);
+    SHA1_Update(&context, bytes.data(), bytes.size());
     SHA1_Final(digest, &context);
 }

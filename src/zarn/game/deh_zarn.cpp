@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "i_system.h"
 
@@ -165,4 +166,67 @@ void DEH_StructSHA1(sha1_context_t *context, const deh_mapping_t *mapping, const
                 I_Error("Unknown dehacked mapping field type for '%s' (BUG)", entry.name);
         }
     }
+}
+
+void DEH_RowsSHA1(sha1_context_t *context, const deh_mapping_t *mapping, const void *rows,
+                  size_t row_size, size_t count)
+{
+    if (count == 0)
+    {
+        return;
+    }
+    struct field_t
+    {
+        ptrdiff_t offset;
+        int size;
+    };
+    std::vector<field_t> fields;
+    for (int i = 0; i < DEH_MAX_MAPPING_ENTRIES && mapping->entries[i].name != nullptr; ++i)
+    {
+        const deh_mapping_entry_t &entry = mapping->entries[i];
+        if (entry.location == nullptr)
+        {
+            continue;
+        }
+        if (entry.size != 1 && entry.size != 2 && entry.size != 4)
+        {
+            I_Error("Unknown dehacked mapping field type for '%s' (BUG)", entry.name);
+        }
+        fields.push_back({static_cast<const char *>(entry.location) - static_cast<const char *>(mapping->base),
+                          entry.size});
+    }
+
+    // Each field as the 32-bit big-endian value SHA1_UpdateInt32 would feed.
+    std::vector<uint8_t> bytes(count * fields.size() * 4);
+    uint8_t *out = bytes.data();
+    for (size_t r = 0; r < count; ++r)
+    {
+        const char *record = static_cast<const char *>(rows) + r * row_size;
+        for (const field_t &field : fields)
+        {
+            uint32_t v = 0;
+            if (field.size == 1)
+            {
+                uint8_t b;
+                memcpy(&b, record + field.offset, 1);
+                v = b;
+            }
+            else if (field.size == 2)
+            {
+                uint16_t h;
+                memcpy(&h, record + field.offset, 2);
+                v = h;
+            }
+            else
+            {
+                memcpy(&v, record + field.offset, 4);
+            }
+            out[0] = static_cast<uint8_t>(v >> 24);
+            out[1] = static_cast<uint8_t>(v >> 16);
+            out[2] = static_cast<uint8_t>(v >> 8);
+            out[3] = static_cast<uint8_t>(v);
+            out += 4;
+        }
+    }
+    SHA1_Update(context, bytes.data(), bytes.size());
 }

@@ -124,14 +124,15 @@ void DEH_SetCheckedMapping(deh_context_t *context, const deh_mapping_t *mapping,
 // Feeds every supported field of record, in key order, to a digest; a
 // field width other than 1, 2 or 4 bytes is fatal.
 void DEH_StructSHA1(sha1_context_t *context, const deh_mapping_t *mapping, const void *record);
+// DEH_StructSHA1 for count rows of row_size bytes from rows, in order: the
+// same digest, with the fields gathered first and hashed in one pass.
+void DEH_RowsSHA1(sha1_context_t *context, const deh_mapping_t *mapping, const void *rows,
+                  size_t row_size, size_t count);
 // DEH_StructSHA1 for every row of a table, in order.
 template <typename Row, size_t N>
 void DEH_TableSHA1(sha1_context_t *context, const deh_mapping_t *mapping, const Row (&table)[N])
 {
-    for (const Row &row : table)
-    {
-        DEH_StructSHA1(context, mapping, &row);
-    }
+    DEH_RowsSHA1(context, mapping, table, sizeof(Row), N);
 }
 
 // ---- Digest operations (network start) ----
