@@ -5,6 +5,11 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SHA1_HAVE_SHANI 1
+#endif
+
 void SHA1_Init(sha1_context_t *context)
 {
     context->h0 = 0x67452301;
@@ -22,7 +27,7 @@ static uint32_t Rotl(uint32_t x, int n)
 }
 
 // The compression function over one 64-byte block.
-static void Transform(sha1_context_t *context, const uint8_t *block)
+static void TransformPortable(sha1_context_t *context, const uint8_t *block)
 {
     uint32_t w[80];
     for (int i = 0; i < 16; ++i)
@@ -75,6 +80,108 @@ static void Transform(sha1_context_t *context, const uint8_t *block)
     context->h2 += c;
     context->h3 += d;
     context->h4 += e;
+}
+
+#ifdef SHA1_HAVE_SHANI
+// The compression function with the processor's SHA instructions: four
+// rounds an instruction, the message schedule in four registers (words in
+// big-endian order, the first word in the highest lane).
+// Rounds 4i .. 4i + 3: e[i & 1] takes the next four words, e[(i + 1) & 1]
+// keeps a copy of abcd for group i + 1, and the schedule steps prepare
+// the words of groups i + 1, i + 2 and i + 3.
+#define SHA1_GROUP(i)                                                                         \
+    do                                                                                        \
+    {                                                                                         \
+        if ((i) == 0)                                                                         \
+            e[0] = _mm_add_epi32(e[0], msg[0]);                                               \
+        else                                                                                  \
+            e[(i) & 1] = _mm_sha1nexte_epu32(e[(i) & 1], msg[(i) % 4]);                       \
+        e[((i) + 1) & 1] = abcd;                                                              \
+        if ((i) >= 3 && (i) <= 18)                                                            \
+            msg[((i) + 1) % 4] = _mm_sha1msg2_epu32(msg[((i) + 1) % 4], msg[(i) % 4]);        \
+        abcd = _mm_sha1rnds4_epu32(abcd, e[(i) & 1], (i) / 5);                                \
+        if ((i) >= 1 && (i) <= 16)                                                            \
+            msg[((i) + 3) % 4] = _mm_sha1msg1_epu32(msg[((i) + 3) % 4], msg[(i) % 4]);        \
+        if ((i) >= 2 && (i) <= 17)                                                            \
+            msg[((i) + 2) % 4] = _mm_xor_si128(msg[((i) + 2) % 4], msg[(i) % 4]);             \
+    } while (0)
+
+__attribute__((target("sha,ssse3,sse4.1"))) static void TransformShaNi(sha1_context_t *context,
+                                                                       const uint8_t *block)
+{
+    const __m128i order = _mm_set_epi64x(0x0001020304050607LL, 0x08090a0b0c0d0e0fLL);
+    __m128i abcd = _mm_set_epi32(static_cast<int>(context->h0), static_cast<int>(context->h1),
+                                 static_cast<int>(context->h2), static_cast<int>(context->h3));
+    __m128i e[2] = {_mm_set_epi32(static_cast<int>(context->h4), 0, 0, 0), _mm_setzero_si128()};
+    const __m128i abcd_start = abcd;
+    const __m128i e_start = e[0];
+    __m128i msg[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        msg[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 16 * i)), order);
+    }
+    SHA1_GROUP(0);
+    SHA1_GROUP(1);
+    SHA1_GROUP(2);
+    SHA1_GROUP(3);
+    SHA1_GROUP(4);
+    SHA1_GROUP(5);
+    SHA1_GROUP(6);
+    SHA1_GROUP(7);
+    SHA1_GROUP(8);
+    SHA1_GROUP(9);
+    SHA1_GROUP(10);
+    SHA1_GROUP(11);
+    SHA1_GROUP(12);
+    SHA1_GROUP(13);
+    SHA1_GROUP(14);
+    SHA1_GROUP(15);
+    SHA1_GROUP(16);
+    SHA1_GROUP(17);
+    SHA1_GROUP(18);
+    SHA1_GROUP(19);
+    e[0] = _mm_sha1nexte_epu32(e[0], e_start);
+    abcd = _mm_add_epi32(abcd, abcd_start);
+    context->h0 = static_cast<uint32_t>(_mm_extract_epi32(abcd, 3));
+    context->h1 = static_cast<uint32_t>(_mm_extract_epi32(abcd, 2));
+    context->h2 = static_cast<uint32_t>(_mm_extract_epi32(abcd, 1));
+    context->h3 = static_cast<uint32_t>(_mm_extract_epi32(abcd, 0));
+    context->h4 = static_cast<uint32_t>(_mm_extract_epi32(e[0], 3));
+}
+#undef SHA1_GROUP
+
+static bool HardwareSupported()
+{
+    static const bool supported = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1") &&
+                                  __builtin_cpu_supports("ssse3");
+    return supported;
+}
+#else
+static bool HardwareSupported()
+{
+    return false;
+}
+#endif
+
+static bool use_hardware = true;
+
+bool SHA1_SetHardware(bool on)
+{
+    const bool was = use_hardware;
+    use_hardware = on;
+    return was;
+}
+
+static void Transform(sha1_context_t *context, const uint8_t *block)
+{
+#ifdef SHA1_HAVE_SHANI
+    if (use_hardware && HardwareSupported())
+    {
+        TransformShaNi(context, block);
+        return;
+    }
+#endif
+    TransformPortable(context, block);
 }
 
 void SHA1_Update(sha1_context_t *context, const void *bytes, size_t length)

@@ -24,3 +24,7 @@ void SHA1_UpdateInt32(sha1_context_t *context, uint32_t value);
 void SHA1_UpdateString(sha1_context_t *context, const char *text);
 // Completes the message and writes the 20-byte digest.
 void SHA1_Final(sha1_digest_t digest, sha1_context_t *context);
+// Whether the processor's SHA instructions compress the blocks, where it
+// has them (the default); off, the portable code does on any machine, with
+// the same digests. Returns the previous setting.
+bool SHA1_SetHardware(bool on);

@@ -47,13 +47,36 @@ std::string Pattern(size_t length)
 
 }  // namespace
 
+// Both compression functions: the processor's SHA instructions (where the
+// machine has them) and the portable code.
 TEST(Sha1, PublishedTestMessages)
 {
-    EXPECT_EQ(Digest("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
-    EXPECT_EQ(Digest("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
-              "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
-    EXPECT_EQ(Digest(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
-    EXPECT_EQ(Digest(std::string(1000000, 'a')), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
+    for (const bool hardware : {true, false})
+    {
+        SCOPED_TRACE(hardware ? "hardware" : "portable");
+        SHA1_SetHardware(hardware);
+        EXPECT_EQ(Digest("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+        EXPECT_EQ(Digest("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+                  "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
+        EXPECT_EQ(Digest(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+        EXPECT_EQ(Digest(std::string(1000000, 'a')), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
+    }
+    SHA1_SetHardware(true);
+}
+
+TEST(Sha1, HardwareAndPortableAgreeOnVariedData)
+{
+    uint32_t seed = 99;
+    std::string message;
+    for (int i = 0; i < 64 * 300 + 17; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        message += static_cast<char>(seed >> 24);
+    }
+    SHA1_SetHardware(false);
+    const std::string portable = Digest(message);
+    SHA1_SetHardware(true);
+    EXPECT_EQ(Digest(message), portable);
 }
 
 TEST(Sha1, LengthsAroundBlockAndPaddingBoundaries)
