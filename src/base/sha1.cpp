@@ -6,6 +6,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define SHA1_HAVE_SHANI 1
 #endif
@@ -150,10 +151,27 @@ __attribute__((target("sha,ssse3,sse4.1"))) static void TransformShaNi(sha1_cont
 }
 #undef SHA1_GROUP
 
+// Asked of the processor itself: not every compiler's feature check knows
+// the SHA extensions.
+static bool AskProcessor()
+{
+    unsigned int a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0)
+    {
+        return false;
+    }
+    const bool ssse3 = (c & bit_SSSE3) != 0;
+    const bool sse41 = (c & bit_SSE4_1) != 0;
+    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0)
+    {
+        return false;
+    }
+    return ssse3 && sse41 && (b & bit_SHA) != 0;
+}
+
 static bool HardwareSupported()
 {
-    static const bool supported = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1") &&
-                                  __builtin_cpu_supports("ssse3");
+    static const bool supported = AskProcessor();
     return supported;
 }
 #else
