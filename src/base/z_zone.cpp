@@ -1,8 +1,8 @@
 // Zone memory allocator.
 // Depends on: i_system (fatal errors), m_argv ("-mb", "-zonezero",
-// "-zonescan").
+// "-zonescan"), m_bigmem (the zones' memory, on huge-page boundaries).
 //
-// Each zone is one heap block: a zone_t header followed by blocks that tile
+// Each zone is one mapped block: a zone_t header followed by blocks that tile
 // the rest without gaps, linked in address order through the zone's
 // sentinel. Allocation is first fit from the zone's rover, purging
 // purgable blocks in the way. When the newest zone is exhausted the older
@@ -19,6 +19,7 @@
 
 #include "i_system.h"
 #include "m_argv.h"
+#include "m_bigmem.h"
 
 using byte = unsigned char;
 
@@ -110,7 +111,7 @@ void Z_Init()
         }
         if (size <= MAX_ZONE_MB)
         {
-            memory = static_cast<byte *>(malloc(static_cast<size_t>(size) * MIB));
+            memory = static_cast<byte *>(M_AllocBig(static_cast<size_t>(size) * MIB));
             if (memory != nullptr)
             {
                 break;
@@ -400,7 +401,7 @@ void Z_Shutdown()
 {
     for (int i = 0; i < numzones; ++i)
     {
-        free(zones[i]);
+        M_FreeBig(zones[i], static_cast<size_t>(zones[i]->size));
         zones[i] = nullptr;
     }
     numzones = 0;

@@ -1,5 +1,6 @@
 // Shared program entry.
-// Depends on: m_argv, m_misc, d_iwad (the known game-data file names).
+// Depends on: m_argv, m_misc, d_iwad (the known game-data file names),
+// i_sdlalloc (SDL's big blocks).
 
 #include "i_main.h"
 
@@ -12,6 +13,7 @@
 #include <strings.h>
 
 #include "d_iwad.h"
+#include "i_sdlalloc.h"
 #include "i_system.h"
 #include "m_argv.h"
 #include "m_misc.h"
@@ -176,6 +178,7 @@ void I_ProgramEntry(int argc, char **argv)
     // Messages reach a log file as they are printed, so a run that is
     // killed or crashes does not lose its last lines in a buffer.
     setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    I_InstallSDLAllocator();
     I_InstallQuitSignals();
 
     myargc = argc;

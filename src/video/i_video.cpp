@@ -3,7 +3,8 @@
 // the loading-disk icon.
 // Depends on: SDL2, m_argv (switches), i_timer (frame cap), w_wad (bytes
 // read, the disk picture), v_video (scale steps, V_DrawPatch), i_pal (panes),
-// m_workers (the frame turned upright in bands on the drawing threads).
+// m_workers (the frame turned upright in bands on the drawing threads),
+// m_bigmem (the frame buffer's pixels).
 
 #include "i_video.h"
 
@@ -29,6 +30,7 @@
 #include "i_system.h"
 #include "i_timer.h"
 #include "m_argv.h"
+#include "m_bigmem.h"
 #include "m_misc.h"
 #include "m_workers.h"
 #include "textscreen/txt_main.h"
@@ -280,6 +282,10 @@ void AdjustWindowSize()
 
 // ---- Frame buffer ----
 
+// The frame buffer's pixels, which the surface only borrows.
+static void *frame_pixels = nullptr;
+static size_t frame_bytes = 0;
+
 void I_FreeFrameBuffer()
 {
     if (argbbuffer != nullptr)
@@ -292,14 +298,25 @@ void I_FreeFrameBuffer()
         argbbuffer = nullptr;
         I_VideoBuffer = nullptr;
     }
+    M_FreeBig(frame_pixels, frame_bytes);
+    frame_pixels = nullptr;
+    frame_bytes = 0;
 }
 
 void I_CreateFrameBuffer()
 {
     I_FreeFrameBuffer();
-    // The screen transposed: one surface row per screen column.
-    argbbuffer = SDL_CreateRGBSurfaceWithFormat(0, SCREENHEIGHT, SCREENWIDTH, 32,
-                                                SDL_PIXELFORMAT_ARGB8888);
+    // The screen transposed: one surface row per screen column. The pixels
+    // are a block of their own on huge pages (a frame of 1 to 9 MB would
+    // otherwise be faulted in 4 KiB at a time).
+    frame_bytes = static_cast<size_t>(SCREENAREA) * sizeof(pixel_t);
+    frame_pixels = M_AllocBig(frame_bytes);
+    if (frame_pixels != nullptr)
+    {
+        argbbuffer = SDL_CreateRGBSurfaceWithFormatFrom(frame_pixels, SCREENHEIGHT, SCREENWIDTH, 32,
+                                                        SCREENHEIGHT * static_cast<int>(sizeof(pixel_t)),
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    }
     if (argbbuffer == nullptr)
     {
         I_Error("I_CreateFrameBuffer: Failed to create a %dx%d frame buffer: %s", SCREENWIDTH,
