@@ -5,7 +5,7 @@
 
 #include <atomic>
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -38,7 +38,11 @@ static opl_timer_t timer1 = {12500, false, 0, 0};
 static opl_timer_t timer2 = {3125, false, 0, 0};
 
 static int mixing_freq;
-static std::vector<int16_t> mix_buffer;  // one second of stereo samples
+// One second of stereo samples. Each piece is written before it is read, so
+// the buffer is left uninitialised: its pages are touched only as far as the
+// pieces reach.
+static std::unique_ptr<int16_t[]> mix_buffer;
+static uint64_t mix_buffer_frames = 0;
 static bool opened_mixer = false;
 
 // True from the start until the first write that reaches the chip (timer
@@ -79,9 +83,8 @@ static void RunDueCallbacks()
 // Generates total frames, in pieces that end where a queued callback falls
 // due, running the callbacks as the clock reaches them; each piece is
 // rendered into buffer and added to out unless out is null.
-static void Generate(Uint8 *out, uint64_t total, std::vector<int16_t> &buffer)
+static void Generate(Uint8 *out, uint64_t total, int16_t *buffer, uint64_t buffer_frames)
 {
-    const uint64_t buffer_frames = buffer.size() / 2;
     uint64_t filled = 0;
 
     while (filled < total)
@@ -114,11 +117,11 @@ static void Generate(Uint8 *out, uint64_t total, std::vector<int16_t> &buffer)
         if (chunk > 0)
         {
             SDL_LockMutex(chip_mutex);
-            OPL3_GenerateStream(&opl_chip, buffer.data(), static_cast<uint32_t>(chunk));
+            OPL3_GenerateStream(&opl_chip, buffer, static_cast<uint32_t>(chunk));
             SDL_UnlockMutex(chip_mutex);
             if (out != nullptr)
             {
-                SDL_MixAudioFormat(out + filled * 4, reinterpret_cast<const Uint8 *>(buffer.data()),
+                SDL_MixAudioFormat(out + filled * 4, reinterpret_cast<const Uint8 *>(buffer),
                                    AUDIO_S16LSB, static_cast<Uint32>(chunk * 4), SDL_MIX_MAXVOLUME);
             }
         }
@@ -143,7 +146,7 @@ void OPL_Mix_Callback(int, void *stream, int len, void *)
     {
         return;
     }
-    Generate(static_cast<Uint8 *>(stream), static_cast<uint64_t>(len) / 4, mix_buffer);
+    Generate(static_cast<Uint8 *>(stream), static_cast<uint64_t>(len) / 4, mix_buffer.get(), mix_buffer_frames);
 }
 
 // ---- Driver slots ----
@@ -158,8 +161,8 @@ static void OPL_SDL_Shutdown()
         opened_mixer = false;
     }
     OPL_Queue_Clear(&callback_queue);
-    mix_buffer.clear();
-    mix_buffer.shrink_to_fit();
+    mix_buffer.reset();
+    mix_buffer_frames = 0;
     mixing_freq = 0;
     SDL_DestroyMutex(callback_mutex);
     SDL_DestroyMutex(queue_mutex);
@@ -222,7 +225,8 @@ static bool OPL_SDL_Init(uint32_t)
         return false;
     }
     mixing_freq = freq;
-    mix_buffer.assign(static_cast<size_t>(freq) * 2, 0);
+    mix_buffer_frames = static_cast<uint64_t>(freq);
+    mix_buffer = std::make_unique_for_overwrite<int16_t[]>(static_cast<size_t>(freq) * 2);
     OPL3_ResetForRate(&opl_chip, static_cast<uint32_t>(freq));
     chip_silent = true;
 
@@ -382,8 +386,8 @@ static bool OPL_SDL_GenerateSilence(uint64_t us)
         return false;
     }
     const uint64_t frames = (us * static_cast<uint64_t>(mixing_freq) + 999999) / 1000000;
-    std::vector<int16_t> buffer(static_cast<size_t>(frames) * 2);
-    Generate(nullptr, frames, buffer);
+    const auto buffer = std::make_unique_for_overwrite<int16_t[]>(static_cast<size_t>(frames) * 2);
+    Generate(nullptr, frames, buffer.get(), frames);
     return true;
 }
 
