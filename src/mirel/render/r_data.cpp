@@ -870,6 +870,25 @@ static void InstallSpriteLump(int lump, int frame, int rotation, bool flipped)
     f.flip[rotation - 1] = flipped ? 1 : 0;
 }
 
+// The first four characters of a name as one number, the bytes after a
+// terminator zero: two names give the same number exactly when strncmp
+// finds their first four characters equal.
+static uint32_t SpriteKey(const char *name)
+{
+    uint32_t key = 0;
+    for (int i = 0; i < 4 && name[i] != '\0'; ++i)
+    {
+        key |= static_cast<uint32_t>(static_cast<uint8_t>(name[i])) << (8 * i);
+    }
+    return key;
+}
+
+struct sprite_lump_key_t
+{
+    uint32_t key;
+    int lump;
+};
+
 void R_InitSprites(const char *const *namelist)
 {
     for (int x = 0; x < MAXWIDTH; ++x)
@@ -884,6 +903,18 @@ void R_InitSprites(const char *const *namelist)
     }
     sprites = StaticArray<spritedef_t>(static_cast<size_t>(numsprites));
 
+    // The sprite lumps grouped by their first four characters, each group
+    // in lump order, so that each sprite finds its lumps without a pass
+    // over all of them.
+    std::vector<sprite_lump_key_t> by_name;
+    by_name.reserve(static_cast<size_t>(std::max(lastspritelump - firstspritelump + 1, 0)));
+    for (int l = firstspritelump; l <= lastspritelump; ++l)
+    {
+        by_name.push_back({SpriteKey(lumpinfo[l]->name), l});
+    }
+    const auto key_less = [](const sprite_lump_key_t &a, const sprite_lump_key_t &b) { return a.key < b.key; };
+    std::stable_sort(by_name.begin(), by_name.end(), key_less);
+
     for (int k = 0; k < numsprites; ++k)
     {
         char name[5] = {};
@@ -892,13 +923,12 @@ void R_InitSprites(const char *const *namelist)
         memset(sprtemp, 0xFF, sizeof(sprtemp));
         maxframe = -1;
 
-        for (int l = firstspritelump; l <= lastspritelump; ++l)
+        const auto group = std::equal_range(by_name.begin(), by_name.end(), sprite_lump_key_t{SpriteKey(name), 0},
+                                            key_less);
+        for (auto entry = group.first; entry != group.second; ++entry)
         {
+            const int l = entry->lump;
             const char *lumpname = lumpinfo[l]->name;
-            if (strncmp(lumpname, name, 4) != 0)
-            {
-                continue;
-            }
             InstallSpriteLump(l, lumpname[4] - 'A', lumpname[5] - '0', false);
             if (lumpname[6] != '\0')
             {

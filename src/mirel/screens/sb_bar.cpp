@@ -889,21 +889,32 @@ static void CopyCache(const bar_cache_t &c)
     V_ColumnBands(0, SCREENWIDTH, static_cast<int64_t>(c.pixels.size()), CopyBarRuns, &job);
 }
 
-// The background, from its copy when there is one.
+// The screen size, scaling and palette of the last background drawn
+// without a copy (its runs stay empty).
+static bar_cache_t backdrop_drawn;
+
+// The background, from its copy when there is one. The copy costs more to
+// take than one drawing, so it is taken only when the background comes a
+// second time with the same screen and palette: a first frame, or a
+// palette shown for one frame, is drawn directly.
 static void DrawBackdrop()
 {
     if (dest_screen == nullptr || dp_translation != nullptr || dp_translucent != 0)
     {
         DrawBackground();
+        return;
     }
-    else
+    if (!BarCacheMatches())
     {
-        if (!BarCacheMatches())
+        if (!ScreenKeyMatches(backdrop_drawn))
         {
-            BuildBarCache();
+            SetScreenKey(backdrop_drawn);
+            DrawBackground();
+            return;
         }
-        CopyCache(bar_cache);
+        BuildBarCache();
     }
+    CopyCache(bar_cache);
 }
 
 static void DrawFrame()
