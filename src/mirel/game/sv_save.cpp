@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <iterator>
 #include <cstdarg>
 #include <map>
@@ -19,6 +20,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "am_lines.h"
 #include "am_map.h"
@@ -527,13 +529,45 @@ bool SV_SlotHasMap(int slot, int map)
     return HasFile(SV_MapFileName(slot, map));
 }
 
+// The names in a folder ("" the current one); false when it cannot be
+// listed.
+static bool ListFolder(const std::string &folder, std::unordered_set<std::string> *names)
+{
+    DIR *dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+    {
+        return false;
+    }
+    while (const dirent *entry = readdir(dir))
+    {
+        names->emplace(entry->d_name);
+    }
+    closedir(dir);
+    return true;
+}
+
 void SV_ClearSlot(int slot)
 {
+    // A slot has 100 possible files and usually few of them exist: one
+    // listing of their folder spares a failed removal for each absent one.
+    const std::string game_file = SV_GameFileName(slot);
+    const size_t slash = game_file.rfind('/');
+    const size_t folder_length = slash == std::string::npos ? 0 : slash + 1;
+    std::unordered_set<std::string> present;
+    const bool listed = ListFolder(game_file.substr(0, folder_length), &present);
+    const auto clear = [&](const std::string &path) {
+        if (listed && present.count(path.substr(folder_length)) == 0)
+        {
+            held_files.erase(path);
+            return;
+        }
+        RemoveFile(path);
+    };
     for (int map = 0; map < SAVE_MAP_FILES; ++map)
     {
-        RemoveFile(SV_MapFileName(slot, map));
+        clear(SV_MapFileName(slot, map));
     }
-    RemoveFile(SV_GameFileName(slot));
+    clear(game_file);
     if (slot == SAVE_SLOT_LIVE)
     {
         warned_held = false;
