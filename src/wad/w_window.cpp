@@ -9,7 +9,10 @@
 
 const uint8_t *W_WindowedLump(lump_window_t *window, const lumpinfo_t *info, uint32_t size)
 {
-    constexpr uint32_t WINDOW_BYTES = 256 * 1024;
+    // Small enough to stay in the processor's cache between the read and the
+    // look at the lumps, and to need few fresh pages; a larger window made
+    // the start-up's pass over the sprites slower, not faster.
+    constexpr uint32_t WINDOW_BYTES = 64 * 1024;
     const uint32_t position = static_cast<uint32_t>(info->position);
     if (window->file != info->wad_file || position < window->start || position + size > window->end)
     {
