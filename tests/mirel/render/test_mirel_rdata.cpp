@@ -418,6 +418,29 @@ TEST_F(SpriteFramesTest, FramesRotationsAndMirrorsAreInstalled)
     EXPECT_EQ(spritewidth[a2], 4 << 16);
 }
 
+// A sprite's pictures need not lie together: each sprite takes all the
+// lumps of its four-character name wherever they are, and none of a name
+// that only starts the same way.
+TEST_F(SpriteFramesTest, ScatteredPicturesOfASpriteAreAllFound)
+{
+    LoadSprites({"SCATA1", "ROTBA0", "SCATA2A8", "ROTAB0", "SCATA3A7", "ROTAA0", "SCATA4A6", "SCATA5"});
+    static const char *const names[] = {"ROTA", "SCAT", "ROTB", nullptr};
+    R_InitSprites(names);
+
+    ASSERT_EQ(numsprites, 3);
+    EXPECT_EQ(sprites[0].numframes, 2);
+    EXPECT_EQ(sprites[0].spriteframes[0].lump[0], W_GetNumForName("ROTAA0") - firstspritelump);
+    EXPECT_EQ(sprites[0].spriteframes[1].lump[0], W_GetNumForName("ROTAB0") - firstspritelump);
+    ASSERT_EQ(sprites[1].numframes, 1);
+    const spriteframe_t &a = sprites[1].spriteframes[0];
+    EXPECT_EQ(a.rotate, 1);
+    EXPECT_EQ(a.lump[0], W_GetNumForName("SCATA1") - firstspritelump);
+    EXPECT_EQ(a.lump[4], W_GetNumForName("SCATA5") - firstspritelump);
+    EXPECT_EQ(a.lump[5], W_GetNumForName("SCATA4A6") - firstspritelump);
+    EXPECT_EQ(a.flip[5], 1);
+    EXPECT_EQ(sprites[2].numframes, 1);
+}
+
 TEST_F(SpriteFramesTest, BadSpriteNamesAndFramesAreRefused)
 {
     struct case_t
