@@ -397,6 +397,32 @@ TEST_F(HubSave, LeavingTheHubForgetsIt)
     EXPECT_EQ(Tagged(1)->ceilingheight, Tagged(1)->floorheight);
 }
 
+// Clearing a slot removes every file of that slot that is there, the game
+// file included, and no file of another slot.
+TEST_F(HubSave, ClearingASlotRemovesOnlyItsFiles)
+{
+    const std::vector<std::string> live = {"mrl600.sav", "mrl655.sav", "mrl698.sav", "mrl6.sav"};
+    const std::vector<std::string> others = {"mrl700.sav", "mrl7.sav", "mrl060.sav", "mrl16.sav", "mrl6.txt"};
+    for (const std::vector<std::string> *names : {&live, &others})
+    {
+        for (const std::string &name : *names)
+        {
+            FILE *f = fopen(File(name).c_str(), "wb");
+            ASSERT_NE(f, nullptr) << name;
+            fclose(f);
+        }
+    }
+    SV_ClearSlot(SAVE_SLOT_LIVE);
+    for (const std::string &name : live)
+    {
+        EXPECT_FALSE(Exists(File(name))) << name;
+    }
+    for (const std::string &name : others)
+    {
+        EXPECT_TRUE(Exists(File(name))) << name;
+    }
+}
+
 TEST_F(HubSave, DeferredScriptsStartOnArrival)
 {
     NewGame(1);
