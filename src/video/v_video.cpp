@@ -247,9 +247,32 @@ bool V_ValidatePatch(const void *data, size_t size)
 
     // Columns may share posts (or start inside another column's run), so
     // remember the post starts already known to lead to a proper column end:
-    // every byte is walked at most once.
-    std::vector<uint8_t> known_good(size, 0);
-    std::vector<size_t> path;
+    // every byte is walked at most once. The marks are stamps of this call,
+    // in a buffer kept from call to call (up to a size), so nothing is
+    // cleared per picture.
+    constexpr size_t KEPT_MARKS = 256 * 1024;
+    thread_local std::vector<uint32_t> kept_marks;
+    thread_local std::vector<size_t> path;
+    thread_local uint32_t kept_stamp = 0;
+    std::vector<uint32_t> own_marks;
+    std::vector<uint32_t> *marks = &kept_marks;
+    uint32_t stamp = 1;
+    if (size > KEPT_MARKS)
+    {
+        own_marks.assign(size, 0);
+        marks = &own_marks;
+    }
+    else
+    {
+        if (++kept_stamp == 0 || kept_marks.size() < size)
+        {
+            // A new buffer, or the stamps went round: every old mark goes.
+            kept_marks.assign(std::max(size, kept_marks.size()), 0);
+            kept_stamp = 1;
+        }
+        stamp = kept_stamp;
+    }
+    std::vector<uint32_t> &known_good = *marks;
     for (int c = 0; c < width; ++c)
     {
         const int32_t offset = ReadInt32(bytes + PATCH_HEADER_SIZE + 4 * static_cast<size_t>(c));
@@ -265,7 +288,7 @@ bool V_ValidatePatch(const void *data, size_t size)
             {
                 return false;
             }
-            if (known_good[pos])
+            if (known_good[pos] == stamp)
             {
                 break;
             }
@@ -284,7 +307,7 @@ bool V_ValidatePatch(const void *data, size_t size)
         }
         for (size_t p : path)
         {
-            known_good[p] = 1;
+            known_good[p] = stamp;
         }
     }
     return true;
