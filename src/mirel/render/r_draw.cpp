@@ -161,22 +161,14 @@ static inline uint8_t Texel(fixed_t frac)
     return dc_source[frac >> FRACBITS];
 }
 
-// The opaque wall column's rows with the texel colour colour(texel): the
-// texture repeats every dc_texheight rows. A power-of-two height masks the
-// row; another brings the position into 0 .. height - 1 once and then
-// subtracts the height when a step passes it (the scale keeps a step
-// below the height, the loop stays right for any step).
-// Rows of a texture 2^Bits high. The position is kept shifted left so that
-// its row is its top Bits bits: the 32-bit sum wraps where the mask would,
-// and a single shift gives the row.
-template <int Bits, class Colour>
-static inline void PowerOfTwoRun(const uint8_t *source, pixel_t *dest, int count, fixed_t frac, Colour colour)
+// Four rows a pass, so that the loop's own work is spread over more
+// pixels: the row at position at is source[row(at)], the position stepping
+// by step (32-bit sums, wrapping).
+template <class Row, class Colour>
+static inline void FourRowRun(const uint8_t *source, pixel_t *dest, int count, uint32_t pos, uint32_t step, Row row,
+                              Colour colour)
 {
-    constexpr int up = FRACBITS - Bits;
-    constexpr int down = 32 - Bits;
-    uint32_t pos = static_cast<uint32_t>(frac) << up;
-    const uint32_t step = static_cast<uint32_t>(dc_iscale) << up;
-    const auto texel = [&](uint32_t at) { return colour(source[at >> down]); };
+    const auto texel = [&](uint32_t at) { return colour(source[row(at)]); };
     for (; count >= 4; count -= 4, dest += 4, pos += 4 * step)
     {
         dest[0] = texel(pos);
@@ -191,6 +183,23 @@ static inline void PowerOfTwoRun(const uint8_t *source, pixel_t *dest, int count
     }
 }
 
+// Rows of a texture 2^Bits high. The position is kept shifted left so that
+// its row is its top Bits bits: the 32-bit sum wraps where the mask would,
+// and a single shift gives the row.
+template <int Bits, class Colour>
+static inline void PowerOfTwoRun(const uint8_t *source, pixel_t *dest, int count, fixed_t frac, Colour colour)
+{
+    constexpr int up = FRACBITS - Bits;
+    constexpr int down = 32 - Bits;
+    FourRowRun(source, dest, count, static_cast<uint32_t>(frac) << up, static_cast<uint32_t>(dc_iscale) << up,
+               [](uint32_t at) { return at >> down; }, colour);
+}
+
+// The opaque wall column's rows with the texel colour colour(texel): the
+// texture repeats every dc_texheight rows. A power-of-two height masks the
+// row; another brings the position into 0 .. height - 1 once and then
+// subtracts the height when a step passes it (the scale keeps a step
+// below the height, the loop stays right for any step).
 template <class Colour>
 static inline void WrappedRun(pixel_t *dest, int count, fixed_t frac, Colour colour)
 {
@@ -214,22 +223,8 @@ static inline void WrappedRun(pixel_t *dest, int count, fixed_t frac, Colour col
     {
         // Height 0 gives the mask -1: the row as it is, negative included.
         const int mask = height - 1;
-        uint32_t pos = static_cast<uint32_t>(frac);
-        const uint32_t step = static_cast<uint32_t>(dc_iscale);
-        const auto texel = [&](uint32_t at) { return colour(source[(static_cast<fixed_t>(at) >> FRACBITS) & mask]); };
-        // Four rows a pass: the loop's own work is spread over more pixels.
-        for (; count >= 4; count -= 4, dest += 4, pos += 4 * step)
-        {
-            dest[0] = texel(pos);
-            dest[1] = texel(pos + step);
-            dest[2] = texel(pos + 2 * step);
-            dest[3] = texel(pos + 3 * step);
-        }
-        while (count-- > 0)
-        {
-            *dest++ = texel(pos);
-            pos += step;
-        }
+        FourRowRun(source, dest, count, static_cast<uint32_t>(frac), static_cast<uint32_t>(dc_iscale),
+                   [mask](uint32_t at) { return (static_cast<fixed_t>(at) >> FRACBITS) & mask; }, colour);
         return;
     }
     const int64_t h = static_cast<int64_t>(height) << FRACBITS;
