@@ -386,6 +386,52 @@ static uint32_t QueueRun()
     return static_cast<uint32_t>(wallruns.size() - 1);
 }
 
+// What the column loop needs of one wall texture to find a column's texels
+// without a call per column: made when the texture is first drawn in the
+// run (the opaque composite may be built then).
+struct WallTexture
+{
+    int texnum = 0;
+    const uint8_t *composite = nullptr;  // null until first drawn
+    const uint32_t *columnofs = nullptr;
+    int width = 0;
+    int widthmask = -1;  // width - 1 for a power-of-two width, else -1
+    int32_t height = 0;
+    const uint8_t *brightmap = no_brightmap;
+};
+
+static void PrepareWallTexture(WallTexture &w)
+{
+    const int texnum = w.texnum;
+    R_GetColumn(texnum, 0);
+    w.composite = texturecomposite2[texnum];
+    w.columnofs = texturecolumnofs2[texnum];
+    w.width = texturewidth[texnum];
+    w.widthmask = w.width > 0 && (w.width & (w.width - 1)) == 0 ? w.width - 1 : -1;
+    w.height = textureheight[texnum] >> FRACBITS;
+    const uint8_t *bright = texturebrightmap != nullptr ? texturebrightmap[texnum] : nullptr;
+    w.brightmap = bright != nullptr ? bright : no_brightmap;
+}
+
+// Texture column texcol of w, wrapped into its width as R_GetColumn wraps.
+static inline const uint8_t *WallColumnSource(const WallTexture &w, int texcol)
+{
+    if (w.widthmask >= 0)
+    {
+        return w.composite + w.columnofs[texcol & w.widthmask];
+    }
+    if (w.width <= 0)
+    {
+        return R_GetColumn(w.texnum, 0);
+    }
+    int col = texcol % w.width;
+    if (col < 0)
+    {
+        col += w.width;
+    }
+    return w.composite + w.columnofs[col];
+}
+
 // Draws the columns of one run (or queues them) and marks its floor and
 // ceiling rows. The stepped values live in locals for the loop: stores to
 // the clip and plane arrays would otherwise make the compiler reload them.
@@ -404,15 +450,55 @@ static void RenderSegLoop(int first, int stop)
     const int lightdiv = std::max(vid_resolution, 1);
     const int colorbank = frontsector->color_bank;
 
+    // Drawn now: through the record drawer of colfunc with a column record
+    // made here (through colfunc and the dc_ inputs for a drawer without
+    // one). The light rows, step and column of x are set in d before its
+    // parts are drawn.
+    const columnfunc_t draw = queue ? nullptr : R_RecordDrawer(colfunc);
+    drawcolumn_t d = {};
+    d.draw = draw;
+    d.translation = dc_translation;
+    d.fuzzpos = &fuzzpos;
+    WallTexture walltex[3];
+    walltex[WALL_TOP].texnum = toptexture;
+    walltex[WALL_MID].texnum = midtexture;
+    walltex[WALL_BOTTOM].texnum = bottomtexture;
+    const lighttable_t *const fixedcm = fixedcolormap;
+    const lighttable_t *const brightcm = vis_brightmaps ? colormaps : nullptr;
+    lighttable_t **const lights = walllights;
+    const int lightshift = LIGHTSCALESHIFT;
+    const int lightmax = MAXLIGHTSCALE - 1;
+    const angle_t centerangle = rw_centerangle;
+    const fixed_t distance = rw_distance;
+    const uint32_t offset = static_cast<uint32_t>(rw_offset);
+    const bool textured = segtextured;
+
     // A part of column x: drawn now, or noted in the queued column.
     WallCol qc;
     bool queued = false;
     const auto part = [&](int slot, int yl, int yh, fixed_t texturemid, int texnum, int texcol) {
         if (!queue)
         {
-            int col = texcol;
-            WrapColumn(texnum, col);
-            DrawWallPart(yl, yh, texturemid, texnum, col);
+            if (draw == nullptr)
+            {
+                int col = texcol;
+                WrapColumn(texnum, col);
+                DrawWallPart(yl, yh, texturemid, texnum, col);
+                return;
+            }
+            // The rows DrawWallPart would draw.
+            if (yl > yh || yl < 0 || yh >= viewheight)
+                return;
+            WallTexture &w = walltex[slot];
+            if (w.composite == nullptr)
+                PrepareWallTexture(w);
+            d.source = WallColumnSource(w, texcol);
+            d.texheight = w.height;
+            d.brightmap = w.brightmap;
+            d.texturemid = texturemid;
+            d.yl = yl;
+            d.yh = yh;
+            draw(d);
             return;
         }
         // The same rows DrawWallPart would draw.
@@ -461,29 +547,40 @@ static void RenderSegLoop(int first, int stop)
         }
 
         int texcol = 0;
-        if (segtextured && (!queue || maskedtexture))
+        if (textured && (!queue || maskedtexture))
         {
-            const angle_t angle = (rw_centerangle + xtoviewangle[x]) >> ANGLETOFINESHIFT;
-            const int64_t t = (static_cast<int64_t>(finetangent[angle & (FINEANGLES / 2 - 1)]) * rw_distance) >> 16;
-            texcol = static_cast<int32_t>(static_cast<uint32_t>(rw_offset) - static_cast<uint32_t>(t)) >> FRACBITS;
+            const angle_t angle = (centerangle + xtoviewangle[x]) >> ANGLETOFINESHIFT;
+            const int64_t t = (static_cast<int64_t>(finetangent[angle & (FINEANGLES / 2 - 1)]) * distance) >> 16;
+            texcol = static_cast<int32_t>(offset - static_cast<uint32_t>(t)) >> FRACBITS;
         }
-        if (segtextured && !queue)
+        if (textured && !queue)
         {
-            if (fixedcolormap != nullptr)
+            const lighttable_t *cm = fixedcm;
+            const lighttable_t *cmbright = fixedcm;
+            if (cm == nullptr)
             {
-                dc_colormap[0] = dc_colormap[1] = fixedcolormap;
+                // At 1x the light index needs no division.
+                int index = (lightdiv == 1 ? scale : scale / lightdiv) >> lightshift;
+                index = std::clamp(index, 0, lightmax);
+                // Bank 0 is the plain light (the call would give the row back).
+                cm = colorbank > 0 ? R_ColLight_Apply(colorbank, lights[index]) : lights[index];
+                cmbright = brightcm != nullptr ? brightcm : cm;
+            }
+            const fixed_t iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(scale));
+            if (draw != nullptr)
+            {
+                d.colormap[0] = cm;
+                d.colormap[1] = cmbright;
+                d.iscale = iscale;
+                d.x = x;
             }
             else
             {
-                // At 1x the light index needs no division.
-                int index = (lightdiv == 1 ? scale : scale / lightdiv) >> LIGHTSCALESHIFT;
-                index = std::clamp(index, 0, MAXLIGHTSCALE - 1);
-                // Bank 0 is the plain light (the call would give the row back).
-                dc_colormap[0] = colorbank > 0 ? R_ColLight_Apply(colorbank, walllights[index]) : walllights[index];
-                dc_colormap[1] = vis_brightmaps ? colormaps : dc_colormap[0];
+                dc_colormap[0] = cm;
+                dc_colormap[1] = cmbright;
+                dc_iscale = iscale;
+                dc_x = x;
             }
-            dc_iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(scale));
-            dc_x = x;
         }
         if (queue)
         {
