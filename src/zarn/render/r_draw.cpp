@@ -10,6 +10,7 @@
 #include "r_draw.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "d_settings.h"
 #include "g_game.h"
@@ -320,7 +321,34 @@ static void DrawColumnGeneric(const drawcolumn_t &c)
     }
     if ((h & (h - 1)) == 0)
     {
-        // Power of two: the mask keeps the low bits of the integer part.
+        // The usual heights: the fraction is kept shifted left so that its
+        // row is its top bits, and a single shift gives the row (the
+        // 32-bit sums wrap where the mask would).
+        const auto shifted = [&](auto bits) {
+            constexpr int up = FRACBITS - decltype(bits)::value;
+            constexpr int down = 32 - decltype(bits)::value;
+            const uint32_t ustep = step << up;
+            const uint32_t ustep4 = step4 << up;
+            DrawTexels<Low>(c, dest, dest2, count, h, static_cast<uint32_t>(start) << up,
+                            [](uint32_t f) { return f >> down; }, [ustep](uint32_t f) { return f + ustep; },
+                            [ustep4](uint32_t f) { return f + ustep4; });
+        };
+        switch (h)
+        {
+        case 64:
+            shifted(std::integral_constant<int, 6>());
+            return;
+        case 128:
+            shifted(std::integral_constant<int, 7>());
+            return;
+        case 256:
+            shifted(std::integral_constant<int, 8>());
+            return;
+        default:
+            break;
+        }
+        // Other powers of two: the mask keeps the low bits of the integer
+        // part.
         const uint32_t mask = static_cast<uint32_t>(h - 1);
         DrawTexels<Low>(c, dest, dest2, count, h, static_cast<uint32_t>(start),
                         [mask](uint32_t f) { return (f >> FRACBITS) & mask; }, add_step, add_step4);
