@@ -302,6 +302,8 @@ TEST(TallColumns, PlainAndTranslatedMatchTheReferenceRowByRow)
         {128, FRACUNIT / 6, 5 * FRACUNIT, 0, 1199},          // lit in advance
         {128, FRACUNIT / 6, 5 * FRACUNIT, 10, 12},           // short
         {64, -FRACUNIT / 3 - 7, -3 * FRACUNIT, 3, 1190},     // negative step
+        {256, 300 * FRACUNIT + 9, -30000 * FRACUNIT, 0, 1199},  // steps over the height, far start
+        {32, FRACUNIT / 3 + 1, -9 * FRACUNIT, 2, 1197},      // a power of two by mask
         {1024, FRACUNIT / 5, 900 * FRACUNIT, 0, 1199},       // too tall to light in advance
         {96, FRACUNIT / 6 + 3, 95 * FRACUNIT, 0, 1199},      // wraps by subtraction
         {72, 5 * FRACUNIT + 77, -40 * FRACUNIT, 1, 1198},    // step over a height
