@@ -194,47 +194,56 @@ struct RowCache
     fixed_t distance[MAXHEIGHT];
     fixed_t xstep[MAXHEIGHT];
     fixed_t ystep[MAXHEIGHT];
+    uint32_t xbase[MAXHEIGHT];  // texture position of column 0, before any flow
+    uint32_t ybase[MAXHEIGHT];
+    int32_t light[MAXHEIGHT];   // index of the light row by distance
 };
 
-// Distance and texture steps of row y of a plane height units from the
-// eye. A flat plane is never at the eye's height, so a cleared entry (0)
-// never matches.
-static void RowSteps(RowCache &c, fixed_t height, int y, fixed_t &distance, fixed_t &xstep, fixed_t &ystep)
+// Texture position of column 0 of a row: the position of column x is
+// base + x * step in wrapping 32-bit sums, the same value a span from any
+// column x1 reaches at x after x - x1 steps. A flow is added to it.
+static uint32_t RowBaseX(fixed_t distance, fixed_t xstep)
+{
+    const uint32_t along = static_cast<uint32_t>((static_cast<int64_t>(viewcos) * distance) >> FRACBITS);
+    return static_cast<uint32_t>(viewx) + along - static_cast<uint32_t>(centerx) * static_cast<uint32_t>(xstep);
+}
+
+static uint32_t RowBaseY(fixed_t distance, fixed_t ystep)
+{
+    const uint32_t along = static_cast<uint32_t>((static_cast<int64_t>(viewsin) * distance) >> FRACBITS);
+    return 0u - static_cast<uint32_t>(viewy) - along - static_cast<uint32_t>(centerx) * static_cast<uint32_t>(ystep);
+}
+
+// Fills the cache entry of row y of a plane height units from the eye
+// unless it holds that height already. A flat plane is never at the eye's
+// height, so a cleared entry (0) never matches.
+static inline void FillRow(RowCache &c, fixed_t height, int y)
 {
     if (c.height[y] == height)
-    {
-        distance = c.distance[y];
-        xstep = c.xstep[y];
-        ystep = c.ystep[y];
         return;
-    }
-    distance = static_cast<fixed_t>((static_cast<int64_t>(height) * yslope[y]) >> FRACBITS);
+    const fixed_t distance = static_cast<fixed_t>((static_cast<int64_t>(height) * yslope[y]) >> FRACBITS);
     const int64_t d = std::llabs(static_cast<int64_t>(centery - y) << FRACBITS) + 0x8000;
     const int64_t xs = static_cast<int64_t>(height) * viewsin / d;
     const int64_t ys = static_cast<int64_t>(height) * viewcos / d;
-    xstep = static_cast<fixed_t>(static_cast<uint32_t>(xs) << detailshift);
-    ystep = static_cast<fixed_t>(static_cast<uint32_t>(ys) << detailshift);
+    const fixed_t xstep = static_cast<fixed_t>(static_cast<uint32_t>(xs) << detailshift);
+    const fixed_t ystep = static_cast<fixed_t>(static_cast<uint32_t>(ys) << detailshift);
     c.height[y] = height;
     c.distance[y] = distance;
     c.xstep[y] = xstep;
     c.ystep[y] = ystep;
+    c.xbase[y] = RowBaseX(distance, xstep);
+    c.ybase[y] = RowBaseY(distance, ystep);
+    c.light[y] = std::clamp(distance >> LIGHTZSHIFT, 0, MAXLIGHTZ - 1);
 }
 
-// Texture position of column 0 of a row: the position of column x is
-// base + x * step in wrapping 32-bit sums, the same value a span from any
-// column x1 reaches at x after x - x1 steps.
-static uint32_t RowBaseX(fixed_t distance, fixed_t xstep, fixed_t flow)
+// Distance and texture steps of row y of a plane height units from the
+// eye.
+static void RowSteps(RowCache &c, fixed_t height, int y, fixed_t &distance, fixed_t &xstep, fixed_t &ystep)
 {
-    const uint32_t along = static_cast<uint32_t>((static_cast<int64_t>(viewcos) * distance) >> FRACBITS);
-    return static_cast<uint32_t>(viewx) + along - static_cast<uint32_t>(centerx) * static_cast<uint32_t>(xstep) +
-           static_cast<uint32_t>(flow);
-}
-
-static uint32_t RowBaseY(fixed_t distance, fixed_t ystep, fixed_t flow)
-{
-    const uint32_t along = static_cast<uint32_t>((static_cast<int64_t>(viewsin) * distance) >> FRACBITS);
-    return 0u - static_cast<uint32_t>(viewy) - along - static_cast<uint32_t>(centerx) * static_cast<uint32_t>(ystep) +
-           static_cast<uint32_t>(flow);
+    FillRow(c, height, y);
+    distance = c.distance[y];
+    xstep = c.xstep[y];
+    ystep = c.ystep[y];
 }
 
 // The light row of a plane row at this distance.
@@ -301,8 +310,10 @@ void R_MapPlane(int y, int x1, int x2)
     ds_xstep = xstep;
     ds_ystep = ystep;
     const uint32_t dx = static_cast<uint32_t>(x1);
-    ds_xfrac = static_cast<fixed_t>(RowBaseX(distance, xstep, swirlFlow_x) + dx * static_cast<uint32_t>(xstep));
-    ds_yfrac = static_cast<fixed_t>(RowBaseY(distance, ystep, swirlFlow_y) + dx * static_cast<uint32_t>(ystep));
+    ds_xfrac = static_cast<fixed_t>(spancache.xbase[y] + static_cast<uint32_t>(swirlFlow_x) +
+                                    dx * static_cast<uint32_t>(xstep));
+    ds_yfrac = static_cast<fixed_t>(spancache.ybase[y] + static_cast<uint32_t>(swirlFlow_y) +
+                                    dx * static_cast<uint32_t>(ystep));
     ds_colormap[0] = RowLight(planezlight, planecolorbank, distance);
     ds_colormap[1] = fixedcolormap != nullptr ? fixedcolormap : colormaps;
     ds_y = y;
@@ -794,20 +805,28 @@ static void DrawFlatBand(const FlatJob &job, BandWork &w, int x0, int x1)
     const ColRun *end = run + w.runs.size();
     if (ymax < 0)
         return;
+    RowCache &c = w.cache;
+    PlaneRows &r = w.rows;
+    const fixed_t planez = job.height;
+    const uint32_t flowx = static_cast<uint32_t>(job.flowx);
+    const uint32_t flowy = static_cast<uint32_t>(job.flowy);
+    const lighttable_t *const fixedcm = fixedcolormap;
+    lighttable_t **const zl = job.zl;
+    const int colorbank = job.colorbank;
     for (int y = ymin; y <= ymax; ++y)
     {
         if (y == centery)
             continue;
-        fixed_t distance;
-        fixed_t xstep;
-        fixed_t ystep;
-        RowSteps(w.cache, job.height, y, distance, xstep, ystep);
-        PlaneRows &r = w.rows;
-        r.xbase[y] = RowBaseX(distance, xstep, job.flowx);
-        r.ybase[y] = RowBaseY(distance, ystep, job.flowy);
-        r.xstep[y] = static_cast<uint32_t>(xstep);
-        r.ystep[y] = static_cast<uint32_t>(ystep);
-        r.cm[y] = RowLight(job.zl, job.colorbank, distance);
+        FillRow(c, planez, y);
+        r.xbase[y] = c.xbase[y] + flowx;
+        r.ybase[y] = c.ybase[y] + flowy;
+        r.xstep[y] = static_cast<uint32_t>(c.xstep[y]);
+        r.ystep[y] = static_cast<uint32_t>(c.ystep[y]);
+        // Bank 0 is the plain light (the call would give the row back).
+        const lighttable_t *cm = fixedcm;
+        if (cm == nullptr)
+            cm = colorbank > 0 ? R_ColLight_Apply(colorbank, zl[c.light[y]]) : zl[c.light[y]];
+        r.cm[y] = cm;
     }
     const bool bright = job.brightmap != no_brightmap;
     if (detailshift != 0)
