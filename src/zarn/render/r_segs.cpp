@@ -476,7 +476,9 @@ static void RenderSegLoop(int first, int stop)
     // A part of column x: drawn now, or noted in the queued column.
     WallCol qc;
     bool queued = false;
-    const auto part = [&](int slot, int yl, int yh, fixed_t texturemid, int texnum, int texcol) {
+    // Inlined: a call per part would cost more than the short columns.
+    const auto part = [&](int slot, int yl, int yh, fixed_t texturemid, int texnum,
+                          int texcol) __attribute__((always_inline)) {
         if (!queue)
         {
             if (draw == nullptr)
