@@ -162,6 +162,7 @@ void stbi_write_fwrite_callback(void *context, void *data, int size)
 static void RedrawFrame()
 {
     I_RefreshFrameTexture();
+    I_ForgetWindowBars();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     if (vid_smooth_scaling && texture_upscaled != nullptr)

@@ -732,6 +732,7 @@ struct stretch_job_t
     // alpha too when the window surface has one.
     uint32_t mask;
     uint32_t clear;  // the bars' pixel
+    bool clear_bars; // false: the bars already hold that pixel
     // The pane laid over the picture as each row is built (else none).
     bool blend;
     pane_blend_t pane;
@@ -762,6 +763,10 @@ static void FillRow(uint32_t *row, int n, uint32_t value)
 // picture, and of the pieces left and right of it.
 static void ClearBars(const stretch_job_t *job, int part)
 {
+    if (!job->clear_bars)
+    {
+        return;
+    }
     const SDL_Rect &d = job->dest;
     const int below = d.y + d.h;
     const int whole_rows = d.y + job->surface_h - below;
@@ -990,6 +995,24 @@ static bool OwnPane(bool window_alpha, pane_blend_t *pane)
     return true;
 }
 
+// The window surface whose bars the last own stretch cleared, and how:
+// while nothing else draws into it, the next stretch of the same picture
+// leaves them as they are.
+struct kept_bars_t
+{
+    bool valid;
+    const void *pixels;
+    int w, h, pitch;
+    SDL_Rect dest;
+    uint32_t clear;
+};
+static kept_bars_t kept_bars = {};
+
+void I_ForgetWindowBars()
+{
+    kept_bars.valid = false;
+}
+
 // The software renderer's presentation done by hand: the column-major frame
 // stretched straight into the window surface exactly as SDL's clear and
 // scaled copy would show it (the same rectangle, the same nearest steps),
@@ -1052,6 +1075,12 @@ static bool PresentDirect(bool *pane_drawn)
 
     PrepareStretch(dest.w, dest.h);
     uint8_t *const pixels = static_cast<uint8_t *>(surface->pixels);
+    const kept_bars_t bars = {true, pixels, surface->w, surface->h, surface->pitch, dest, clear};
+    const bool clear_bars = !kept_bars.valid || kept_bars.pixels != bars.pixels ||
+                            kept_bars.w != bars.w || kept_bars.h != bars.h ||
+                            kept_bars.pitch != bars.pitch || kept_bars.clear != bars.clear ||
+                            !SDL_RectEquals(&kept_bars.dest, &bars.dest);
+    kept_bars = bars;
     stretch_job_t job = {static_cast<const pixel_t *>(argbbuffer->pixels),
                          pixels,
                          surface->pitch,
@@ -1063,6 +1092,7 @@ static bool PresentDirect(bool *pane_drawn)
                          1,
                          mask,
                          clear,
+                         clear_bars,
                          blend,
                          pane};
     const int threads = M_WorkerThreads();
@@ -1699,6 +1729,7 @@ static void CreateRenderer(Uint32 flags, bool new_frame_buffer)
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    I_ForgetWindowBars();
 
     if (new_frame_buffer)
     {
@@ -2119,6 +2150,7 @@ static void PresentFrame()
     pane_blended_directly = pane_drawn;
     if (!presented_directly)
     {
+        I_ForgetWindowBars();
         UploadFrame();
         SDL_RenderClear(renderer);
         if (texture_upscaled == nullptr)
@@ -2139,6 +2171,8 @@ static void PresentFrame()
 
     if (curpane != nullptr && !pane_drawn)
     {
+        // SDL lays the pane over the window, bars too without a logical size.
+        I_ForgetWindowBars();
         SDL_SetTextureAlphaMod(curpane, static_cast<Uint8>(ClampInt(pane_alpha, 0, 255)));
         SDL_RenderCopy(renderer, curpane, nullptr, nullptr);
     }
@@ -2218,6 +2252,10 @@ void I_FinishUpdate()
 int HandleWindowResize(void *userdata, SDL_Event *event)
 {
     (void)userdata;
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+    {
+        I_ForgetWindowBars();
+    }
     if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_RESIZED)
     {
         return 0;

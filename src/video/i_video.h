@@ -186,6 +186,10 @@ extern int vid_frame_texture_format;
 // stretch) and left the texture behind, making it first where it was not
 // made yet.
 void I_RefreshFrameTexture();
+// Something other than the own stretch drew into the window (SDL's copy, a
+// start-up screen, a screenshot's redraw): the next stretch clears the bars
+// around the picture again instead of trusting what they hold.
+void I_ForgetWindowBars();
 // 1 (default): on the software renderer frames are stretched into the window
 // surface by our own code; 0: by SDL's clear and scaled copy. Both show the
 // same pixels; tests compare them.

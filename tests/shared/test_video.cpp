@@ -786,6 +786,70 @@ TEST_F(VideoTest, OwnStretchLaysThePaneExactlyAsSdlDoes)
     EXPECT_EQ(blended, cases);
 }
 
+// The own stretch clears the bars only when they may hold something else:
+// the next frame of the same picture leaves them as they are, while a frame
+// shown by SDL, another bar colour or a word from elsewhere
+// (I_ForgetWindowBars) has them cleared again.
+TEST_F(VideoTest, OwnStretchClearsTheBarsOnlyWhenTheyMayHaveChanged)
+{
+    vid_resolution = 1;
+    vid_widescreen = 0;
+    vid_aspect_ratio_correct = 1;
+    vid_integer_scaling = 0;
+    Init({"-geometry", "640x600"});  // bars above and below the picture
+    for (int x = 0; x < SCREENWIDTH; ++x)
+    {
+        for (int y = 0; y < SCREENHEIGHT; ++y)
+        {
+            I_VideoBuffer[x * SCREENHEIGHT + y] = PlacePixel(x, y);
+        }
+    }
+    SDL_Surface *surface = SDL_GetWindowSurface(screen);
+    // Written by hand: SDL's fill keeps to the clipping the renderer left.
+    const auto scribble = [surface] {
+        for (int y = 0; y < surface->h; ++y)
+        {
+            uint32_t *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(surface->pixels) +
+                                                         static_cast<ptrdiff_t>(y) * surface->pitch);
+            std::fill(row, row + surface->w, 0x00abcdefu);
+        }
+    };
+    const auto shown_by_sdl = [] {
+        vid_direct_present = 0;
+        I_FinishUpdate();
+        vid_direct_present = 1;
+        return RawWindow();
+    };
+
+    SDL_SetRenderDrawColor(renderer, 0x35, 0x9a, 0xc4, 0xff);
+    const std::vector<uint32_t> by_sdl = shown_by_sdl();
+    scribble();
+    I_FinishUpdate();
+    ASSERT_TRUE(I_PresentedDirectly());
+    ExpectSameWindow(RawWindow(), by_sdl);
+
+    // Kept: the top left pixel is a bar, and nobody said it changed.
+    ASSERT_EQ(by_sdl[0] & 0xffffffu, 0x359ac4u) << surface->w << "x" << surface->h;
+    scribble();
+    I_FinishUpdate();
+    EXPECT_EQ(RawWindow()[0] & 0xffffffu, 0xabcdefu);
+    I_ForgetWindowBars();
+    I_FinishUpdate();
+    ExpectSameWindow(RawWindow(), by_sdl);
+
+    // A frame shown through SDL's copy forgets them too.
+    shown_by_sdl();
+    scribble();
+    I_FinishUpdate();
+    ExpectSameWindow(RawWindow(), by_sdl);
+
+    // Another bar colour is drawn at the next frame.
+    SDL_SetRenderDrawColor(renderer, 0x10, 0x20, 0x30, 0xff);
+    I_FinishUpdate();
+    const std::vector<uint32_t> own = RawWindow();
+    ExpectSameWindow(own, shown_by_sdl());
+}
+
 // The blend itself against SDL's software renderer on a surface of each
 // format the own stretch handles: every alpha, every value of every channel
 // below, window alpha included, rows of any length.
