@@ -6,13 +6,14 @@
 #include "i_pal.h"
 
 #include <SDL.h>
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 
 #include "i_system.h"
+#include "m_workers.h"
 #include "z_zone.h"
 
 pixel_t pal_color[256];
@@ -312,7 +313,7 @@ static uint8_t diffR[32][256];
 static uint8_t diffG[32][256];
 // Blue differences by entry, then level: the search below takes all 32
 // blue levels of one entry at once.
-alignas(16) static int16_t diffB_of[256][32];
+alignas(32) static int16_t diffB_of[256][32];
 alignas(16) static int16_t dB_min[32];
 
 // The additive blend of palette mode, a fixed formula: made by the compiler.
@@ -337,26 +338,49 @@ const uint8_t *additive_lut_8 = additive_table.data();
 // one of the cell below it (entry 0 for the first cell), else takes the
 // one of smallest dRG, the lowest index among those. limit bounds the best
 // distance of each level from above (INT16_MAX: no bound).
-static void NearestOfColumn(const int16_t *dRG, const int16_t limit[32], uint8_t *cell)
+
+// Only entries whose dRG plus a level's smallest blue difference stays
+// within the level's bound can be nearest (or tie, then losing to a
+// smaller dRG) at that level: those, in palette order.
+static int ColumnCandidates(const int16_t *dRG, const int16_t limit[32], uint8_t candidates[256])
 {
-    // Only entries whose dRG plus a level's smallest blue difference stays
-    // within the level's bound can be nearest (or tie, then losing to a
-    // smaller dRG) at that level.
     int reach = 0;
     for (int b = 0; b < 32; ++b)
     {
         reach = std::max(reach, limit[b] - dB_min[b]);
     }
-    uint8_t candidates[256];
     int count = 0;
     for (int c = 0; c < 256; ++c)
     {
         candidates[count] = static_cast<uint8_t>(c);
         count += dRG[c] <= reach;
     }
+    return count;
+}
 
-    // The candidates in palette order, the 32 levels eight to a register:
-    // a level takes an entry that is nearer, or as near with a smaller dRG.
+// Walks up the column: a cell keeps the entry below it while that is as
+// near as the best, else takes the level's first best entry.
+static void KeepBelow(const int16_t *dRG, const int16_t best_of[32], const int16_t first_of[32],
+                      uint8_t *cell)
+{
+    int kept = 0;
+    for (int b = 0; b < 32; ++b)
+    {
+        if (dRG[kept] + diffB_of[kept][b] != best_of[b])
+        {
+            kept = first_of[b];
+        }
+        cell[b] = static_cast<uint8_t>(kept);
+    }
+}
+
+// The candidates in palette order, the 32 levels eight to a register: a
+// level takes an entry that is nearer, or as near with a smaller dRG.
+static void NearestOfColumn(const int16_t *dRG, const int16_t limit[32], uint8_t *cell)
+{
+    uint8_t candidates[256];
+    const int count = ColumnCandidates(dRG, limit, candidates);
+
     constexpr int REGS = 4;
     __m128i best[REGS];
     __m128i best_rg[REGS];
@@ -393,15 +417,101 @@ static void NearestOfColumn(const int16_t *dRG, const int16_t limit[32], uint8_t
         _mm_store_si128(reinterpret_cast<__m128i *>(best_of + 8 * i), best[i]);
         _mm_store_si128(reinterpret_cast<__m128i *>(first_of + 8 * i), first[i]);
     }
-    int kept = 0;
-    for (int b = 0; b < 32; ++b)
+    KeepBelow(dRG, best_of, first_of, cell);
+}
+
+// The same, sixteen levels to a register.
+__attribute__((target("avx2"))) static void NearestOfColumnAvx2(const int16_t *dRG, const int16_t limit[32],
+                                                                uint8_t *cell)
+{
+    uint8_t candidates[256];
+    const int count = ColumnCandidates(dRG, limit, candidates);
+
+    __m256i best0 = _mm256_set1_epi16(INT16_MAX);
+    __m256i best1 = best0;
+    __m256i best_rg0 = best0;
+    __m256i best_rg1 = best0;
+    __m256i first0 = _mm256_setzero_si256();
+    __m256i first1 = first0;
+    for (int k = 0; k < count; ++k)
     {
-        if (dRG[kept] + diffB_of[kept][b] != best_of[b])
-        {
-            kept = first_of[b];
-        }
-        cell[b] = static_cast<uint8_t>(kept);
+        const int c = candidates[k];
+        const __m256i d = _mm256_set1_epi16(dRG[c]);
+        const __m256i entry = _mm256_set1_epi16(static_cast<int16_t>(c));
+        const __m256i *diff = reinterpret_cast<const __m256i *>(diffB_of[c]);
+        const __m256i distance0 = _mm256_add_epi16(d, _mm256_load_si256(diff));
+        const __m256i distance1 = _mm256_add_epi16(d, _mm256_load_si256(diff + 1));
+        const __m256i take0 = _mm256_or_si256(
+            _mm256_cmpgt_epi16(best0, distance0),
+            _mm256_and_si256(_mm256_cmpeq_epi16(distance0, best0), _mm256_cmpgt_epi16(best_rg0, d)));
+        const __m256i take1 = _mm256_or_si256(
+            _mm256_cmpgt_epi16(best1, distance1),
+            _mm256_and_si256(_mm256_cmpeq_epi16(distance1, best1), _mm256_cmpgt_epi16(best_rg1, d)));
+        best0 = _mm256_min_epi16(distance0, best0);
+        best1 = _mm256_min_epi16(distance1, best1);
+        best_rg0 = _mm256_blendv_epi8(best_rg0, d, take0);
+        best_rg1 = _mm256_blendv_epi8(best_rg1, d, take1);
+        first0 = _mm256_blendv_epi8(first0, entry, take0);
+        first1 = _mm256_blendv_epi8(first1, entry, take1);
     }
+
+    alignas(32) int16_t best_of[32];
+    alignas(32) int16_t first_of[32];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(best_of), best0);
+    _mm256_store_si256(reinterpret_cast<__m256i *>(best_of + 16), best1);
+    _mm256_store_si256(reinterpret_cast<__m256i *>(first_of), first0);
+    _mm256_store_si256(reinterpret_cast<__m256i *>(first_of + 16), first1);
+    KeepBelow(dRG, best_of, first_of, cell);
+}
+
+// Which column search I_InitPALTransMaps uses: 2 AVX2 where the processor
+// has it, 1 SSE2.
+int pal_trans_path = V_HaveAvx2() ? 2 : 1;
+
+// Fills the cells of red levels first .. last - 1. Each red level is a
+// chain of green levels, each bounded by the answers of the one before, so
+// red levels can be filled in any order and on any thread.
+static void FillRedLevels(int first_level, int last_level)
+{
+    const bool wide = pal_trans_path == 2;
+    int16_t dRG[256];
+    int16_t limit[32];
+    for (int r5 = first_level; r5 < last_level; ++r5)
+    {
+        const uint8_t *above = nullptr;
+        for (int g5 = 0; g5 < 32; ++g5)
+        {
+            for (int c = 0; c < 256; ++c)
+            {
+                dRG[c] = static_cast<int16_t>(diffR[r5][c] + diffG[g5][c]);
+            }
+            // The answers of the previous green level are entries too: their
+            // distances here bound the best ones.
+            for (int b = 0; b < 32; ++b)
+            {
+                limit[b] = above != nullptr ? static_cast<int16_t>(dRG[above[b]] + diffB_of[above[b]][b])
+                                            : INT16_MAX;
+            }
+            uint8_t *cell = rgb_to_pal + r5 * 1024 + g5 * 32;
+            if (wide)
+            {
+                NearestOfColumnAvx2(dRG, limit, cell);
+            }
+            else
+            {
+                NearestOfColumn(dRG, limit, cell);
+            }
+            above = cell;
+        }
+    }
+}
+
+// Red levels per part of the table fill on the worker pool.
+static constexpr int LEVELS_PER_PART = 4;
+
+static void FillPart(int part, int, void *)
+{
+    FillRedLevels(part * LEVELS_PER_PART, (part + 1) * LEVELS_PER_PART);
 }
 
 void I_InitPALTransMaps()
@@ -435,87 +545,140 @@ void I_InitPALTransMaps()
         dB_min[i] = lowest;
     }
 
-    int16_t dRG[256];
-    int16_t limit[32];
-    for (int r5 = 0; r5 < 32; ++r5)
-    {
-        const uint8_t *above = nullptr;
-        for (int g5 = 0; g5 < 32; ++g5)
-        {
-            for (int c = 0; c < 256; ++c)
-            {
-                dRG[c] = static_cast<int16_t>(diffR[r5][c] + diffG[g5][c]);
-            }
-            // The answers of the previous green level are entries too: their
-            // distances here bound the best ones.
-            for (int b = 0; b < 32; ++b)
-            {
-                limit[b] = above != nullptr ? static_cast<int16_t>(dRG[above[b]] + diffB_of[above[b]][b])
-                                            : INT16_MAX;
-            }
-            uint8_t *cell = rgb_to_pal + r5 * 1024 + g5 * 32;
-            NearestOfColumn(dRG, limit, cell);
-            above = cell;
-        }
-    }
+    M_RunParts(32 / LEVELS_PER_PART, FillPart, nullptr);
 }
 
 void V_PreparePaletteSearch(const uint8_t *palette, palette_search_t *search)
 {
-    // A counting sort by red keeps equal reds in index order.
-    int count[257] = {};
     for (int i = 0; i < 256; ++i)
     {
-        ++count[palette[3 * i] + 1];
-    }
-    for (int v = 0; v < 256; ++v)
-    {
-        count[v + 1] += count[v];
-    }
-    for (int i = 0; i < 256; ++i)
-    {
-        const int at = count[palette[3 * i]]++;
-        search->red[at] = palette[3 * i];
-        search->green[at] = palette[3 * i + 1];
-        search->blue[at] = palette[3 * i + 2];
-        search->index[at] = static_cast<uint8_t>(i);
+        search->red_green[2 * i] = palette[3 * i];
+        search->red_green[2 * i + 1] = palette[3 * i + 1];
+        search->blue_zero[2 * i] = palette[3 * i + 2];
+        search->blue_zero[2 * i + 1] = 0;
     }
 }
 
-int V_SearchPalette(const palette_search_t *search, int r, int g, int b)
+// Channels in this range differ from an entry by at most 1279, which fits
+// 16 bits, and three squares of that stay below 2^23: the distance shifted
+// left by 8 with the index below it still fits a signed 32-bit key, and the
+// smallest key is the nearest entry, the lowest index among equally near.
+static constexpr int SEARCH_LOW = -1024;
+static constexpr int SEARCH_HIGH = 1279;
+
+static bool InVectorRange(int r, int g, int b)
 {
-    // The nearest entry, the lowest index among equally near ones: the
-    // same answer as the scan of V_GetPaletteIndex. From the first entry
-    // whose red is not below r, walk up while the red difference alone
-    // could still match the best distance, then down the same way.
-    const int start = static_cast<int>(
-        std::lower_bound(search->red, search->red + 256, std::clamp(r, 0, 256)) - search->red);
-    int best = 256;
-    int best_distance = INT32_MAX;
-    const auto consider = [&](int k) {
-        const int dr = r - search->red[k];
-        if (dr * dr > best_distance)
-        {
-            return false;
-        }
-        const int dg = g - search->green[k];
-        const int db = b - search->blue[k];
-        const int distance = dr * dr + dg * dg + db * db;
-        const int i = search->index[k];
-        if (distance < best_distance || (distance == best_distance && i < best))
+    return r >= SEARCH_LOW && r <= SEARCH_HIGH && g >= SEARCH_LOW && g <= SEARCH_HIGH &&
+           b >= SEARCH_LOW && b <= SEARCH_HIGH;
+}
+
+static int SearchScalar(const palette_search_t *search, int r, int g, int b)
+{
+    // 64-bit distances: any int channel is measured without overflow.
+    int best = 0;
+    int64_t best_distance = INT64_MAX;
+    for (int i = 0; i < 256; ++i)
+    {
+        const int64_t dr = static_cast<int64_t>(r) - search->red_green[2 * i];
+        const int64_t dg = static_cast<int64_t>(g) - search->red_green[2 * i + 1];
+        const int64_t db = static_cast<int64_t>(b) - search->blue_zero[2 * i];
+        const int64_t distance = dr * dr + dg * dg + db * db;
+        if (distance < best_distance)
         {
             best_distance = distance;
             best = i;
         }
-        return true;
-    };
-    for (int k = start; k < 256 && consider(k); ++k)
-    {
-    }
-    for (int k = start - 1; k >= 0 && consider(k); --k)
-    {
     }
     return best;
+}
+
+// The pair (r, g) and (b, 0) of the colour, each in one 32-bit lane.
+static int32_t PairOf(int low, int high)
+{
+    return static_cast<int32_t>((static_cast<uint32_t>(high) << 16) | (static_cast<uint32_t>(low) & 0xffff));
+}
+
+static int SearchSse2(const palette_search_t *search, int r, int g, int b)
+{
+    const __m128i colour_rg = _mm_set1_epi32(PairOf(r, g));
+    const __m128i colour_b = _mm_set1_epi32(PairOf(b, 0));
+    const __m128i step = _mm_set1_epi32(4);
+    __m128i index = _mm_setr_epi32(0, 1, 2, 3);
+    __m128i best = _mm_set1_epi32(INT32_MAX);
+    for (int i = 0; i < 256; i += 4)
+    {
+        const __m128i drg = _mm_sub_epi16(
+            _mm_load_si128(reinterpret_cast<const __m128i *>(search->red_green + 2 * i)), colour_rg);
+        const __m128i db = _mm_sub_epi16(
+            _mm_load_si128(reinterpret_cast<const __m128i *>(search->blue_zero + 2 * i)), colour_b);
+        const __m128i distance = _mm_add_epi32(_mm_madd_epi16(drg, drg), _mm_madd_epi16(db, db));
+        const __m128i key = _mm_or_si128(_mm_slli_epi32(distance, 8), index);
+        const __m128i less = _mm_cmplt_epi32(key, best);
+        best = _mm_or_si128(_mm_and_si128(less, key), _mm_andnot_si128(less, best));
+        index = _mm_add_epi32(index, step);
+    }
+    alignas(16) int32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i *>(lanes), best);
+    return std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3])) & 0xff;
+}
+
+__attribute__((target("avx2"))) static int SearchAvx2(const palette_search_t *search, int r, int g, int b)
+{
+    const __m256i colour_rg = _mm256_set1_epi32(PairOf(r, g));
+    const __m256i colour_b = _mm256_set1_epi32(PairOf(b, 0));
+    const __m256i step = _mm256_set1_epi32(16);
+    // Two chains of keys, entries 16k .. 16k + 7 and 16k + 8 .. 16k + 15.
+    __m256i index0 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i index1 = _mm256_setr_epi32(8, 9, 10, 11, 12, 13, 14, 15);
+    __m256i best0 = _mm256_set1_epi32(INT32_MAX);
+    __m256i best1 = best0;
+    for (int i = 0; i < 256; i += 16)
+    {
+        const __m256i *rg = reinterpret_cast<const __m256i *>(search->red_green + 2 * i);
+        const __m256i *bz = reinterpret_cast<const __m256i *>(search->blue_zero + 2 * i);
+        const __m256i drg0 = _mm256_sub_epi16(_mm256_load_si256(rg), colour_rg);
+        const __m256i drg1 = _mm256_sub_epi16(_mm256_load_si256(rg + 1), colour_rg);
+        const __m256i db0 = _mm256_sub_epi16(_mm256_load_si256(bz), colour_b);
+        const __m256i db1 = _mm256_sub_epi16(_mm256_load_si256(bz + 1), colour_b);
+        const __m256i distance0 = _mm256_add_epi32(_mm256_madd_epi16(drg0, drg0), _mm256_madd_epi16(db0, db0));
+        const __m256i distance1 = _mm256_add_epi32(_mm256_madd_epi16(drg1, drg1), _mm256_madd_epi16(db1, db1));
+        best0 = _mm256_min_epi32(best0, _mm256_or_si256(_mm256_slli_epi32(distance0, 8), index0));
+        best1 = _mm256_min_epi32(best1, _mm256_or_si256(_mm256_slli_epi32(distance1, 8), index1));
+        index0 = _mm256_add_epi32(index0, step);
+        index1 = _mm256_add_epi32(index1, step);
+    }
+    const __m256i best = _mm256_min_epi32(best0, best1);
+    __m128i m = _mm_min_epi32(_mm256_castsi256_si128(best), _mm256_extracti128_si256(best, 1));
+    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtsi128_si32(m) & 0xff;
+}
+
+bool V_HaveAvx2()
+{
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return have;
+}
+
+int V_SearchPaletteBy(int path, const palette_search_t *search, int r, int g, int b)
+{
+    if (path == 0 || !InVectorRange(r, g, b))
+    {
+        return SearchScalar(search, r, g, b);
+    }
+    return path == 2 ? SearchAvx2(search, r, g, b) : SearchSse2(search, r, g, b);
+}
+
+int V_SearchPalette(const palette_search_t *search, int r, int g, int b)
+{
+    if (!InVectorRange(r, g, b))
+    {
+        return SearchScalar(search, r, g, b);
+    }
+    return V_HaveAvx2() ? SearchAvx2(search, r, g, b) : SearchSse2(search, r, g, b);
 }
 
 int V_GetPaletteIndex(const uint8_t *palette, int r, int g, int b)

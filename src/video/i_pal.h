@@ -82,26 +82,34 @@ bool I_PaneColor(const SDL_Texture *pane, pixel_t *color);
 // or about to go); the pane in use is remembered and comes back with the
 // next I_SetColorPanes.
 void I_ForgetColorPanes();
-// Rebuilds rgb_to_pal from pal_color.
+// Rebuilds rgb_to_pal from pal_color, the red levels in parts on the
+// worker pool.
 void I_InitPALTransMaps();
+// The column search I_InitPALTransMaps uses: 2 AVX2 (the default where the
+// processor has it), 1 SSE2. Both fill the same table.
+extern int pal_trans_path;
 // Index of the entry of palette (768 bytes of red, green, blue) nearest to
 // the colour; ties keep the lowest index.
 int V_GetPaletteIndex(const uint8_t *palette, int r, int g, int b);
 
-// A palette prepared for many nearest-colour searches: its entries sorted
-// by red (equal reds by index), so a search looks only at the entries whose
-// red alone is no farther than the best match found so far.
+// A palette prepared for many nearest-colour searches: each entry's
+// channels as 16-bit numbers in index order, red and green paired and blue
+// paired with 0, so that one multiply-add gives the squared differences of
+// a pair for several entries at once.
 struct palette_search_t
 {
-    uint8_t red[256];
-    uint8_t green[256];
-    uint8_t blue[256];
-    uint8_t index[256];
+    alignas(32) int16_t red_green[512];
+    alignas(32) int16_t blue_zero[512];
 };
 void V_PreparePaletteSearch(const uint8_t *palette, palette_search_t *search);
 // The same entry as V_GetPaletteIndex on the palette it was prepared from,
 // for any colour (channels outside 0..255 too).
 int V_SearchPalette(const palette_search_t *search, int r, int g, int b);
+
+// The search by one way of computing it, for the tests: 0 the plain scan,
+// 1 SSE2, 2 AVX2 (only where V_HaveAvx2()). Each answers as V_SearchPalette.
+int V_SearchPaletteBy(int path, const palette_search_t *search, int r, int g, int b);
+bool V_HaveAvx2();
 
 // The saturation weights a and b of the current vid_saturation.
 void I_SaturationWeights(float *a, float *b);

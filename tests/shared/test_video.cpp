@@ -1512,7 +1512,8 @@ TEST(ColorAdjust, ExactColours)
 
 // ---- Nearest-colour tables ----
 
-class PalTableTest : public ::testing::Test
+// Run with each column search of the table fill: 1 SSE2, 2 AVX2.
+class PalTableTest : public ::testing::TestWithParam<int>
 {
   protected:
     void SetUp() override
@@ -1523,6 +1524,16 @@ class PalTableTest : public ::testing::Test
             Z_Init();
             zone_ready = true;
         }
+        if (GetParam() == 2 && !V_HaveAvx2())
+        {
+            GTEST_SKIP() << "no AVX2 on this processor";
+        }
+        pal_trans_path = GetParam();
+    }
+
+    void TearDown() override
+    {
+        pal_trans_path = V_HaveAvx2() ? 2 : 1;
     }
 
     static void SetPalette(int index, int r, int g, int b)
@@ -1544,7 +1555,7 @@ int CellDistance(int r5, int g5, int b5, pixel_t colour)
            std::abs(Level(b5) - static_cast<int>(colour & 0xff));
 }
 
-TEST_F(PalTableTest, EveryCellGetsANearestEntry)
+TEST_P(PalTableTest, EveryCellGetsANearestEntry)
 {
     uint32_t seed = 12345;
     for (int i = 0; i < 256; ++i)
@@ -1591,7 +1602,7 @@ TEST_F(PalTableTest, EveryCellGetsANearestEntry)
     EXPECT_EQ(rgb_to_pal[31 * 1024 + 31 * 32 + 31], 0);
 }
 
-TEST_F(PalTableTest, TiesGoToTheCloserRedGreenEntryFirst)
+TEST_P(PalTableTest, TiesGoToTheCloserRedGreenEntryFirst)
 {
     for (int i = 0; i < 256; ++i)
     {
@@ -1614,7 +1625,7 @@ TEST_F(PalTableTest, TiesGoToTheCloserRedGreenEntryFirst)
 // cell below it when that entry is as near as the nearest (entry 0 below
 // the first cell), else the nearest entry of smallest red-green distance,
 // the lowest index among those.
-TEST_F(PalTableTest, TiesFollowTheCellBelowThenRedGreenDistanceThenIndex)
+TEST_P(PalTableTest, TiesFollowTheCellBelowThenRedGreenDistanceThenIndex)
 {
     uint32_t seed = 99;
     for (const uint32_t mask : {0xc0c0c0u, 0x808080u, 0xe0e0e0u, 0xffffffu})
@@ -1659,6 +1670,8 @@ TEST_F(PalTableTest, TiesFollowTheCellBelowThenRedGreenDistanceThenIndex)
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(ColumnSearch, PalTableTest, ::testing::Values(1, 2));
+
 TEST(PaletteTables, AdditiveBlendFollowsItsFormula)
 {
     for (int d = 0; d < 256; ++d)
@@ -1689,8 +1702,10 @@ TEST(PaletteIndex, NearestByEuclideanDistanceLowestOnTie)
 }
 
 // The prepared search answers as the plain scan does, ties and exact
-// matches included, also for channels past 255 that the colour ranges ask
-// for: on a palette of few distinct colours (many ties) and on a varied one.
+// matches included, by each way of computing it, also for channels past
+// 255 that the colour ranges ask for and past the range the vector
+// searches take: on palettes of few distinct colours (many ties) and on a
+// varied one.
 TEST(PaletteIndex, PreparedSearchMatchesTheScan)
 {
     uint32_t seed = 12345;
@@ -1698,7 +1713,13 @@ TEST(PaletteIndex, PreparedSearchMatchesTheScan)
         seed = seed * 1103515245u + 12345u;
         return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
     };
-    for (const int levels : {4, 256})
+    std::vector<int> paths = {0, 1};
+    if (V_HaveAvx2())
+    {
+        paths.push_back(2);
+    }
+    static constexpr int edges[] = {-3000, -1025, -1024, -1, 0, 255, 256, 1279, 1280, 3000};
+    for (const int levels : {2, 4, 256})
     {
         std::vector<uint8_t> palette(768);
         for (uint8_t &channel : palette)
@@ -1707,19 +1728,33 @@ TEST(PaletteIndex, PreparedSearchMatchesTheScan)
         }
         palette_search_t search;
         V_PreparePaletteSearch(palette.data(), &search);
+        const auto check = [&](int r, int g, int b) {
+            const int expected = V_GetPaletteIndex(palette.data(), r, g, b);
+            for (const int path : paths)
+            {
+                ASSERT_EQ(V_SearchPaletteBy(path, &search, r, g, b), expected)
+                    << "path " << path << " levels " << levels << " colour " << r << "," << g << "," << b;
+            }
+            ASSERT_EQ(V_SearchPalette(&search, r, g, b), expected);
+        };
         for (int i = 0; i < 20000; ++i)
         {
-            const int r = next(480) - 10;
-            const int g = next(480) - 10;
-            const int b = next(480) - 10;
-            ASSERT_EQ(V_SearchPalette(&search, r, g, b), V_GetPaletteIndex(palette.data(), r, g, b))
-                << "levels " << levels << " colour " << r << "," << g << "," << b;
+            check(next(480) - 10, next(480) - 10, next(480) - 10);
+        }
+        for (const int r : edges)
+        {
+            for (const int g : edges)
+            {
+                for (const int b : edges)
+                {
+                    check(r, g, b);
+                }
+            }
         }
         // Every palette colour finds the first entry that has it.
         for (int j = 0; j < 256; ++j)
         {
-            ASSERT_EQ(V_SearchPalette(&search, palette[3 * j], palette[3 * j + 1], palette[3 * j + 2]),
-                      V_GetPaletteIndex(palette.data(), palette[3 * j], palette[3 * j + 1], palette[3 * j + 2]));
+            check(palette[3 * j], palette[3 * j + 1], palette[3 * j + 2]);
         }
     }
 }
