@@ -1,7 +1,8 @@
 // Text colour translations: each palette colour recoloured by a fixed
 // rule in single precision and brought back onto the palette by the
 // shared nearest-colour search.
-// Depends on: w_wad (PLAYPAL), the shared translation steps, i_system.
+// Depends on: w_wad (PLAYPAL), the shared translation steps, i_system,
+// the worker pool.
 
 #include "v_trans.h"
 
@@ -11,6 +12,7 @@
 
 #include "i_pal.h"
 #include "i_system.h"
+#include "m_workers.h"
 #include "v_crtable.h"
 #include "w_wad.h"
 
@@ -107,6 +109,29 @@ static rgbf_t Recolour(int range, float r, float g, float b)
     }
 }
 
+struct recolour_job_t
+{
+    const uint8_t *palette;
+    palette_search_t search;
+};
+
+// Fills computed[range] from the palette.
+static void RecolourRange(int range, int, void *ctx)
+{
+    const recolour_job_t &job = *static_cast<const recolour_job_t *>(ctx);
+    const uint8_t *palette = job.palette;
+    for (int j = 0; j < 256; ++j)
+    {
+        const float r = static_cast<float>(palette[3 * j]) / 255.0f;
+        const float g = static_cast<float>(palette[3 * j + 1]) / 255.0f;
+        const float b = static_cast<float>(palette[3 * j + 2]) / 255.0f;
+        const rgbf_t c = Recolour(range, r, g, b);
+        computed[range][j] = static_cast<uint8_t>(V_SearchPalette(&job.search, static_cast<int>(c.r * 255.0f),
+                                                                    static_cast<int>(c.g * 255.0f),
+                                                                    static_cast<int>(c.b * 255.0f)));
+    }
+}
+
 void V_InitColorTranslation()
 {
     const int lump = W_GetNumForName("PLAYPAL");
@@ -118,20 +143,14 @@ void V_InitColorTranslation()
     std::vector<uint8_t> palette(static_cast<size_t>(length));
     W_ReadLump(lump, palette.data());
 
-    palette_search_t search;
-    V_PreparePaletteSearch(palette.data(), &search);
+    recolour_job_t job;
+    job.palette = palette.data();
+    V_PreparePaletteSearch(palette.data(), &job.search);
+    // The ranges are independent of each other: one part each on the
+    // worker pool.
+    M_RunParts(CR_GENERATED, RecolourRange, &job);
     for (int i = 0; i < CR_GENERATED; ++i)
     {
-        for (int j = 0; j < 256; ++j)
-        {
-            const float r = static_cast<float>(palette[3 * j]) / 255.0f;
-            const float g = static_cast<float>(palette[3 * j + 1]) / 255.0f;
-            const float b = static_cast<float>(palette[3 * j + 2]) / 255.0f;
-            const rgbf_t c = Recolour(i, r, g, b);
-            computed[i][j] = static_cast<uint8_t>(V_SearchPalette(&search, static_cast<int>(c.r * 255.0f),
-                                                                    static_cast<int>(c.g * 255.0f),
-                                                                    static_cast<int>(c.b * 255.0f)));
-        }
         cr[i] = computed[i];
         if (crstr[i] == nullptr)
         {

@@ -205,6 +205,14 @@ static void FinishSprite(spritedef_t &def)
     memcpy(def.spriteframes, sprtemp, static_cast<size_t>(frames) * sizeof(spriteframe_t));
 }
 
+// The first four bytes of a name as one number.
+static uint32_t NameKey(const char *name)
+{
+    uint32_t key;
+    memcpy(&key, name, 4);
+    return key;
+}
+
 void R_InitSpriteDefs(const char *const *namelist)
 {
     numsprites = 0;
@@ -220,6 +228,17 @@ void R_InitSpriteDefs(const char *const *namelist)
     sprites = static_cast<spritedef_t *>(
         Z_Malloc(static_cast<size_t>(numsprites) * sizeof(spritedef_t), PU_STATIC, nullptr));
 
+    // The sprite lumps sorted by the first four bytes of their names, then
+    // by number: each sprite finds its lumps, in lump order, without a pass
+    // over all of them.
+    std::vector<uint64_t> by_name;
+    by_name.reserve(static_cast<size_t>(std::max(lastspritelump - firstspritelump + 1, 0)));
+    for (int l = firstspritelump; l <= lastspritelump; ++l)
+    {
+        by_name.push_back(static_cast<uint64_t>(NameKey(lumpinfo[l]->name)) << 32 | static_cast<uint32_t>(l));
+    }
+    std::sort(by_name.begin(), by_name.end());
+
     for (int k = 0; k < numsprites; ++k)
     {
         // Patches may rename a sprite; a name shorter than four characters
@@ -231,13 +250,12 @@ void R_InitSpriteDefs(const char *const *namelist)
         memset(sprtemp, 0xFF, sizeof(sprtemp));
         maxframe = -1;
 
-        for (int l = firstspritelump; l <= lastspritelump; ++l)
+        const uint32_t key = NameKey(spritename);
+        for (auto at = std::lower_bound(by_name.begin(), by_name.end(), static_cast<uint64_t>(key) << 32);
+             at != by_name.end() && static_cast<uint32_t>(*at >> 32) == key; ++at)
         {
+            const int l = static_cast<int>(static_cast<uint32_t>(*at));
             const char *lumpname = lumpinfo[l]->name;
-            if (memcmp(lumpname, spritename, 4) != 0)
-            {
-                continue;
-            }
             R_InstallSpriteLump(SpriteLumpToInstall(l), lumpname[4] - 'A', lumpname[5], false);
             if (lumpname[6] != '\0')
             {

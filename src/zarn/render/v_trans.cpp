@@ -2,7 +2,7 @@
 // colour rules, each colour recoloured and brought back onto the palette
 // by the shared nearest-colour search.
 // Depends on: the lump directory and cache, patch strings, the shared
-// translation steps.
+// translation steps, the worker pool.
 
 #include "v_trans.h"
 
@@ -14,6 +14,7 @@
 #include "deh_str.h"
 #include "i_pal.h"
 #include "i_system.h"
+#include "m_workers.h"
 #include "v_crtable.h"
 #include "w_wad.h"
 
@@ -199,6 +200,35 @@ static rgbf_t ApplyRange(int range, float r, float g, float b)
     }
 }
 
+struct ranges_job_t
+{
+    const uint8_t *palette;
+    bool keep_109;
+    palette_search_t search;
+};
+
+// Fills generated[range] from the palette.
+static void BuildRange(int range, int, void *ctx)
+{
+    const ranges_job_t &job = *static_cast<const ranges_job_t *>(ctx);
+    const uint8_t *palette = job.palette;
+    for (int j = 0; j < 256; ++j)
+    {
+        if (job.keep_109 && j == 109)
+        {
+            generated[range][j] = 109;
+            continue;
+        }
+        const float r = static_cast<float>(palette[3 * j] / 255.0);
+        const float g = static_cast<float>(palette[3 * j + 1] / 255.0);
+        const float b = static_cast<float>(palette[3 * j + 2] / 255.0);
+        const rgbf_t c = ApplyRange(range, r, g, b);
+        generated[range][j] = static_cast<uint8_t>(V_SearchPalette(&job.search, static_cast<int>(c.r * 255.0f),
+                                                                     static_cast<int>(c.g * 255.0f),
+                                                                     static_cast<int>(c.b * 255.0f)));
+    }
+}
+
 static void BuildRanges()
 {
     const lumpindex_t lump = W_GetNumForName(DEH_String("PLAYPAL"));
@@ -215,25 +245,15 @@ static void BuildRanges()
     // depend on: it keeps its colour in every range.
     const bool keep_109 = W_CheckMultipleLumps("sttnum0") <= 1;
 
-    palette_search_t search;
-    V_PreparePaletteSearch(palette, &search);
+    ranges_job_t job;
+    job.palette = palette;
+    job.keep_109 = keep_109;
+    V_PreparePaletteSearch(palette, &job.search);
+    // The ranges are independent of each other: one part each on the
+    // worker pool.
+    M_RunParts(CR_GENERATED, BuildRange, &job);
     for (int i = 0; i < CR_GENERATED; ++i)
     {
-        for (int j = 0; j < 256; ++j)
-        {
-            if (keep_109 && j == 109)
-            {
-                generated[i][j] = 109;
-                continue;
-            }
-            const float r = static_cast<float>(palette[3 * j] / 255.0);
-            const float g = static_cast<float>(palette[3 * j + 1] / 255.0);
-            const float b = static_cast<float>(palette[3 * j + 2] / 255.0);
-            const rgbf_t c = ApplyRange(i, r, g, b);
-            generated[i][j] = static_cast<uint8_t>(V_SearchPalette(&search, static_cast<int>(c.r * 255.0f),
-                                                                     static_cast<int>(c.g * 255.0f),
-                                                                     static_cast<int>(c.b * 255.0f)));
-        }
         cr[i] = generated[i];
     }
 }
