@@ -309,8 +309,6 @@ static uint8_t step_val[32];
 static uint8_t pal_r[256];
 static uint8_t pal_g[256];
 static uint8_t pal_b[256];
-static uint8_t diffR[32][256];
-static uint8_t diffG[32][256];
 // Blue differences by entry, then level: the search below takes all 32
 // blue levels of one entry at once.
 alignas(32) static int16_t diffB_of[256][32];
@@ -481,9 +479,11 @@ static void FillRedLevels(int first_level, int last_level)
         const uint8_t *above = nullptr;
         for (int g5 = 0; g5 < 32; ++g5)
         {
+            const int red = step_val[r5];
+            const int green = step_val[g5];
             for (int c = 0; c < 256; ++c)
             {
-                dRG[c] = static_cast<int16_t>(diffR[r5][c] + diffG[g5][c]);
+                dRG[c] = static_cast<int16_t>(std::abs(red - pal_r[c]) + std::abs(green - pal_g[c]));
             }
             // The answers of the previous green level are entries too: their
             // distances here bound the best ones.
@@ -537,8 +537,6 @@ void I_InitPALTransMaps()
         int16_t lowest = 255;
         for (int c = 0; c < 256; ++c)
         {
-            diffR[i][c] = static_cast<uint8_t>(std::abs(step_val[i] - pal_r[c]));
-            diffG[i][c] = static_cast<uint8_t>(std::abs(step_val[i] - pal_g[c]));
             diffB_of[c][i] = static_cast<int16_t>(std::abs(step_val[i] - pal_b[c]));
             lowest = std::min(lowest, diffB_of[c][i]);
         }

@@ -178,6 +178,13 @@ void R_InitTrueColormaps(const char *fadename)
     float sat_b;
     I_SaturationWeights(&sat_a, &sat_b);
 
+    // The filter depends on the colour alone: each palette entry is
+    // filtered once, for pal_color and the palette-mode rows.
+    for (int j = 0; j < 256; ++j)
+    {
+        pal_color[j] = FilterColour(playpal + 3 * j, sat_a, sat_b);
+    }
+
     if (vid_truecolor != 0)
     {
         NUMCOLORMAPS = 256;
@@ -190,15 +197,10 @@ void R_InitTrueColormaps(const char *fadename)
         NUMCOLORMAPS = FADE_ROWS;
         for (int i = 0; i < FADE_ROWS * 256; ++i)
         {
-            colormaps[i] = FilterColour(playpal + 3 * fade[i], sat_a, sat_b) & 0xFFFCFCFCu;
+            colormaps[i] = pal_color[fade[i]] & 0xFFFCFCFCu;
         }
     }
     W_ReleaseLumpNum(fade_lump);
-
-    for (int j = 0; j < 256; ++j)
-    {
-        pal_color[j] = FilterColour(playpal + 3 * j, sat_a, sat_b);
-    }
     W_ReleaseLumpNum(playpal_lump);
 
     shadow_alpha = static_cast<uint8_t>(ShadowStrength(160.0f, vid_contrast));

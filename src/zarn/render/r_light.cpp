@@ -287,16 +287,15 @@ static void BuildTrueColorRows(const uint8_t *playpal, const uint8_t *colormap, 
     }
 }
 
-static void BuildPaletteRows(const uint8_t *playpal, const uint8_t *colormap, float sat_a,
-                             float sat_b)
+// filtered: the palette through FilterColor, by index.
+static void BuildPaletteRows(const pixel_t filtered[256], const uint8_t *colormap)
 {
     for (int i = 0; i < LUMP_LIGHT_ROWS; ++i)
     {
         pixel_t *dest = colormaps + static_cast<size_t>(i) * 256;
         for (int j = 0; j < 256; ++j)
         {
-            const uint8_t *c = playpal + 3 * colormap[i * 256 + j];
-            dest[j] = CutTo6Bits(FilterColor({c[0], c[1], c[2]}, sat_a, sat_b));
+            dest[j] = CutTo6Bits(filtered[colormap[i * 256 + j]]);
         }
     }
 }
@@ -377,6 +376,14 @@ void R_InitColormaps()
     float sat_b = 0.0f;
     I_SaturationWeights(&sat_a, &sat_b);
 
+    // The filter depends on the colour alone: each palette entry is
+    // filtered once, for pal_color and the palette-mode rows.
+    for (int j = 0; j < 256; ++j)
+    {
+        const uint8_t *c = playpal + 3 * j;
+        pal_color[j] = FilterColor({c[0], c[1], c[2]}, sat_a, sat_b);
+    }
+
     if (vid_truecolor)
     {
         NUMCOLORMAPS = 256;
@@ -385,15 +392,9 @@ void R_InitColormaps()
     else
     {
         NUMCOLORMAPS = 32;
-        BuildPaletteRows(playpal, colormap, sat_a, sat_b);
+        BuildPaletteRows(pal_color, colormap);
     }
     BuildInvulnerabilityRow(playpal, colormap, sat_a, sat_b);
-
-    for (int j = 0; j < 256; ++j)
-    {
-        const uint8_t *c = playpal + 3 * j;
-        pal_color[j] = FilterColor({c[0], c[1], c[2]}, sat_a, sat_b);
-    }
 
     if (!vid_truecolor)
     {
