@@ -1,7 +1,8 @@
 // Palette effects as colour panes, the colour adjustment shared with the
 // renderers' palette build, and the nearest-colour tables of palette mode.
 // Depends on: SDL2, i_video (frame-buffer surface, renderer, curpane),
-// z_zone (tables), i_system (fatal errors), the game's demo-warp flag.
+// z_zone (tables), i_system (fatal errors), m_workers (the nearest-colour
+// table filled in parts), the game's demo-warp flag.
 
 #include "i_pal.h"
 
@@ -330,12 +331,12 @@ static constexpr std::array<uint8_t, 65536> MakeAdditiveTable()
 static constexpr std::array<uint8_t, 65536> additive_table = MakeAdditiveTable();
 const uint8_t *additive_lut_8 = additive_table.data();
 
-// The nearest entries of the 32 cells of one red and green level, blue 0
-// to 31, by the sum of absolute channel differences. dRG holds each
-// entry's red-green distance. Among equally near entries a cell keeps the
-// one of the cell below it (entry 0 for the first cell), else takes the
-// one of smallest dRG, the lowest index among those. limit bounds the best
-// distance of each level from above (INT16_MAX: no bound).
+// The column search: the nearest entries of the 32 cells of one red and
+// green level, blue 0 to 31, by the sum of absolute channel differences.
+// dRG holds each entry's red-green distance. Among equally near entries a
+// cell keeps the one of the cell below it (entry 0 for the first cell),
+// else takes the one of smallest dRG, the lowest index among those. limit
+// bounds the best distance of each level from above (INT16_MAX: no bound).
 
 // Only entries whose dRG plus a level's smallest blue difference stays
 // within the level's bound can be nearest (or tie, then losing to a
@@ -506,12 +507,10 @@ static void FillRedLevels(int first_level, int last_level)
     }
 }
 
-// Red levels per part of the table fill on the worker pool.
-static constexpr int LEVELS_PER_PART = 4;
-
+// One red level per part of the table fill on the worker pool.
 static void FillPart(int part, int, void *)
 {
-    FillRedLevels(part * LEVELS_PER_PART, (part + 1) * LEVELS_PER_PART);
+    FillRedLevels(part, part + 1);
 }
 
 void I_InitPALTransMaps()
@@ -543,7 +542,7 @@ void I_InitPALTransMaps()
         dB_min[i] = lowest;
     }
 
-    M_RunParts(32 / LEVELS_PER_PART, FillPart, nullptr);
+    M_RunParts(32, FillPart, nullptr);
 }
 
 void V_PreparePaletteSearch(const uint8_t *palette, palette_search_t *search)

@@ -4,7 +4,7 @@
 // simulation) shared with the renderers' palette build, and the lookup tables
 // of palette mode that force blended colours back onto the palette.
 // Depends on: the video module (frame-buffer surface, renderer, curpane),
-// zone memory.
+// zone memory, the worker pool.
 #pragma once
 
 #include <array>
