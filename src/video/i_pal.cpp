@@ -1,8 +1,7 @@
 // Palette effects as colour panes, the colour adjustment shared with the
 // renderers' palette build, and the nearest-colour tables of palette mode.
 // Depends on: SDL2, i_video (frame-buffer surface, renderer, curpane),
-// z_zone (tables), i_system (fatal errors), m_workers (the nearest-colour
-// table filled in parts), the game's demo-warp flag.
+// z_zone (tables), i_system (fatal errors), the game's demo-warp flag.
 
 #include "i_pal.h"
 
@@ -14,7 +13,6 @@
 #include <cstdlib>
 
 #include "i_system.h"
-#include "m_workers.h"
 #include "z_zone.h"
 
 pixel_t pal_color[256];
@@ -467,15 +465,14 @@ __attribute__((target("avx2"))) static void NearestOfColumnAvx2(const int16_t *d
 // has it, 1 SSE2.
 int pal_trans_path = V_HaveAvx2() ? 2 : 1;
 
-// Fills the cells of red levels first .. last - 1. Each red level is a
-// chain of green levels, each bounded by the answers of the one before, so
-// red levels can be filled in any order and on any thread.
-static void FillRedLevels(int first_level, int last_level)
+// Fills every cell. Each red level is a chain of green levels, each
+// bounded by the answers of the one before.
+static void FillCells()
 {
     const bool wide = pal_trans_path == 2;
     int16_t dRG[256];
     int16_t limit[32];
-    for (int r5 = first_level; r5 < last_level; ++r5)
+    for (int r5 = 0; r5 < 32; ++r5)
     {
         const uint8_t *above = nullptr;
         for (int g5 = 0; g5 < 32; ++g5)
@@ -507,12 +504,6 @@ static void FillRedLevels(int first_level, int last_level)
     }
 }
 
-// One red level per part of the table fill on the worker pool.
-static void FillPart(int part, int, void *)
-{
-    FillRedLevels(part, part + 1);
-}
-
 void I_InitPALTransMaps()
 {
     const bool first = rgb_to_pal == nullptr;
@@ -542,7 +533,7 @@ void I_InitPALTransMaps()
         dB_min[i] = lowest;
     }
 
-    M_RunParts(32, FillPart, nullptr);
+    FillCells();
 }
 
 void V_PreparePaletteSearch(const uint8_t *palette, palette_search_t *search)

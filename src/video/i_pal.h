@@ -4,7 +4,7 @@
 // simulation) shared with the renderers' palette build, and the lookup tables
 // of palette mode that force blended colours back onto the palette.
 // Depends on: the video module (frame-buffer surface, renderer, curpane),
-// zone memory, the worker pool.
+// zone memory.
 #pragma once
 
 #include <array>
@@ -82,8 +82,7 @@ bool I_PaneColor(const SDL_Texture *pane, pixel_t *color);
 // or about to go); the pane in use is remembered and comes back with the
 // next I_SetColorPanes.
 void I_ForgetColorPanes();
-// Rebuilds rgb_to_pal from pal_color, the red levels in parts on the
-// worker pool.
+// Rebuilds rgb_to_pal from pal_color.
 void I_InitPALTransMaps();
 // The column search I_InitPALTransMaps uses: 2 AVX2 (the default where the
 // processor has it), 1 SSE2. Both fill the same table.

@@ -1,5 +1,5 @@
 // The colour tables built at start-up: the nearest-colour table of palette
-// mode (32768 cells) by column search and thread count, and the
+// mode (32768 cells) by column search, and the
 // nearest-entry search of one colour by each way of computing it, on a
 // varied palette with colours as the colour ranges ask for them.
 
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "i_pal.h"
-#include "m_workers.h"
 #include "z_zone.h"
 
 namespace
@@ -21,7 +20,7 @@ uint32_t Next(uint32_t *seed)
     return *seed >> 8;
 }
 
-// state.range: 0 column search (1 SSE2, 2 AVX2), 1 drawing threads.
+// state.range: column search (1 SSE2, 2 AVX2).
 void BM_PalTransMaps(benchmark::State &state)
 {
     const int path = static_cast<int>(state.range(0));
@@ -40,22 +39,15 @@ void BM_PalTransMaps(benchmark::State &state)
         colour = 0xff000000u | (Next(&seed) & 0xffffff);
     }
     const int saved_path = pal_trans_path;
-    const int saved_threads = vid_render_threads;
     pal_trans_path = path;
-    vid_render_threads = static_cast<int>(state.range(1));
     for (auto _ : state)
     {
         I_InitPALTransMaps();
         benchmark::DoNotOptimize(rgb_to_pal[12345]);
     }
     pal_trans_path = saved_path;
-    vid_render_threads = saved_threads;
 }
-BENCHMARK(BM_PalTransMaps)
-    ->Args({1, 1})
-    ->Args({2, 1})
-    ->Args({2, 0})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PalTransMaps)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // state.range: 0 the plain scan, 1 SSE2, 2 AVX2. Items: searches.
 void BM_SearchPalette(benchmark::State &state)

@@ -1,8 +1,7 @@
 // Text colour translations: each palette colour recoloured by a fixed
 // rule in single precision and brought back onto the palette by the
 // shared nearest-colour search.
-// Depends on: w_wad (PLAYPAL), the shared translation steps, i_system,
-// the worker pool.
+// Depends on: w_wad (PLAYPAL), the shared translation steps, i_system.
 
 #include "v_trans.h"
 
@@ -12,7 +11,6 @@
 
 #include "i_pal.h"
 #include "i_system.h"
-#include "m_workers.h"
 #include "v_crtable.h"
 #include "w_wad.h"
 
@@ -116,9 +114,8 @@ struct recolour_job_t
 };
 
 // Fills computed[range] from the palette.
-static void RecolourRange(int range, int, void *ctx)
+static void RecolourRange(int range, const recolour_job_t &job)
 {
-    const recolour_job_t &job = *static_cast<const recolour_job_t *>(ctx);
     const uint8_t *palette = job.palette;
     for (int j = 0; j < 256; ++j)
     {
@@ -146,11 +143,9 @@ void V_InitColorTranslation()
     recolour_job_t job;
     job.palette = palette.data();
     V_PreparePaletteSearch(palette.data(), &job.search);
-    // The ranges are independent of each other: one part each on the
-    // worker pool.
-    M_RunParts(CR_GENERATED, RecolourRange, &job);
     for (int i = 0; i < CR_GENERATED; ++i)
     {
+        RecolourRange(i, job);
         cr[i] = computed[i];
         if (crstr[i] == nullptr)
         {

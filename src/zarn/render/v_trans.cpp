@@ -2,7 +2,7 @@
 // colour rules, each colour recoloured and brought back onto the palette
 // by the shared nearest-colour search.
 // Depends on: the lump directory and cache, patch strings, the shared
-// translation steps, the worker pool.
+// translation steps.
 
 #include "v_trans.h"
 
@@ -14,7 +14,6 @@
 #include "deh_str.h"
 #include "i_pal.h"
 #include "i_system.h"
-#include "m_workers.h"
 #include "v_crtable.h"
 #include "w_wad.h"
 
@@ -208,9 +207,8 @@ struct ranges_job_t
 };
 
 // Fills generated[range] from the palette.
-static void BuildRange(int range, int, void *ctx)
+static void BuildRange(int range, const ranges_job_t &job)
 {
-    const ranges_job_t &job = *static_cast<const ranges_job_t *>(ctx);
     const uint8_t *palette = job.palette;
     for (int j = 0; j < 256; ++j)
     {
@@ -249,11 +247,9 @@ static void BuildRanges()
     job.palette = palette;
     job.keep_109 = keep_109;
     V_PreparePaletteSearch(palette, &job.search);
-    // The ranges are independent of each other: one part each on the
-    // worker pool.
-    M_RunParts(CR_GENERATED, BuildRange, &job);
     for (int i = 0; i < CR_GENERATED; ++i)
     {
+        BuildRange(i, job);
         cr[i] = generated[i];
     }
 }
