@@ -799,9 +799,15 @@ static void CheckSpan(int y, int x1, int x2)
 
 static rowcache_t spancache;
 
+// Only the view's rows are read this frame, so only they are cleared.
+static size_t ViewRowBytes()
+{
+    return static_cast<size_t>(std::clamp(viewheight, 0, MAXHEIGHT)) * sizeof(spancache.height[0]);
+}
+
 static void ClearSpanCache()
 {
-    memset(spancache.height, 0, sizeof(spancache.height));
+    memset(spancache.height, 0, ViewRowBytes());
 }
 
 void R_MapPlane(const visplane_t *plane, int y, int x1, int x2)
@@ -1227,7 +1233,7 @@ static void DrawBands()
     // The view changes between frames: every row cache starts empty.
     for (const auto &w : bandwork)
     {
-        memset(w->cache.height, 0, sizeof(w->cache.height));
+        memset(w->cache.height, 0, ViewRowBytes());
     }
     // Several bands per thread even out planes of unequal cost and threads
     // of unequal speed; a large view has enough columns for four.

@@ -288,11 +288,13 @@ struct BandWork
 };
 static std::vector<std::unique_ptr<BandWork>> bandwork;  // one per thread
 
+// Only the view's rows are read this frame, so only they are cleared.
 static void ClearRowCaches()
 {
-    std::memset(spancache.height, 0, sizeof(spancache.height));
+    const size_t bytes = static_cast<size_t>(std::clamp(viewheight, 0, MAXHEIGHT)) * sizeof(spancache.height[0]);
+    std::memset(spancache.height, 0, bytes);
     for (const auto &w : bandwork)
-        std::memset(w->cache.height, 0, sizeof(w->cache.height));
+        std::memset(w->cache.height, 0, bytes);
 }
 
 void R_MapPlane(int y, int x1, int x2)
