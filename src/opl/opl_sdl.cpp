@@ -1,5 +1,5 @@
 // The SDL OPL driver. See opl_sdl.h.
-// Depends on: opl_queue, opl3, SDL, SDL_mixer.
+// Depends on: opl_queue, opl3, SDL, SDL_mixer (through i_mixlib).
 
 #include "opl_sdl.h"
 
@@ -8,8 +8,8 @@
 #include <memory>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include "i_mixlib.h"
 #include "opl3.h"
 #include "opl_queue.h"
 
@@ -153,10 +153,10 @@ void OPL_Mix_Callback(int, void *stream, int len, void *)
 
 static void OPL_SDL_Shutdown()
 {
-    Mix_UnregisterEffect(MIX_CHANNEL_POST, OPL_Mix_Callback);
+    mixlib.Mix_UnregisterEffect(MIX_CHANNEL_POST, OPL_Mix_Callback);
     if (opened_mixer)
     {
-        Mix_CloseAudio();
+        mixlib.Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         opened_mixer = false;
     }
@@ -184,16 +184,20 @@ static int ChunkSize(uint32_t rate)
 
 static bool OPL_SDL_Init(uint32_t)
 {
-    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0)
+    if (!I_LoadMixerLibrary())
+    {
+        return false;
+    }
+    if (mixlib.Mix_QuerySpec(nullptr, nullptr, nullptr) == 0)
     {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
         {
             fprintf(stderr, "Unable to set up sound.\n");
             return false;
         }
-        if (Mix_OpenAudioDevice(static_cast<int>(opl_sample_rate), AUDIO_S16LSB, 2,
-                                ChunkSize(opl_sample_rate), nullptr,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0)
+        if (mixlib.Mix_OpenAudioDevice(static_cast<int>(opl_sample_rate), AUDIO_S16LSB, 2,
+                                       ChunkSize(opl_sample_rate), nullptr,
+                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0)
         {
             fprintf(stderr, "Error initialising SDL_mixer: %s\n", Mix_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -212,13 +216,13 @@ static bool OPL_SDL_Init(uint32_t)
     int freq = 0;
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
+    mixlib.Mix_QuerySpec(&freq, &format, &channels);
     if (format != AUDIO_S16LSB || channels != 2 || freq < 49)
     {
         fprintf(stderr, "OPL_SDL only supports native signed 16-bit LSB, stereo format!\n");
         if (opened_mixer)
         {
-            Mix_CloseAudio();
+            mixlib.Mix_CloseAudio();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             opened_mixer = false;
         }
@@ -233,7 +237,7 @@ static bool OPL_SDL_Init(uint32_t)
     callback_mutex = SDL_CreateMutex();
     queue_mutex = SDL_CreateMutex();
     chip_mutex = SDL_CreateMutex();
-    Mix_RegisterEffect(MIX_CHANNEL_POST, OPL_Mix_Callback, nullptr, nullptr);
+    mixlib.Mix_RegisterEffect(MIX_CHANNEL_POST, OPL_Mix_Callback, nullptr, nullptr);
     return true;
 }
 

@@ -1,13 +1,13 @@
 // The SDL PC speaker driver: a post-mix effect on SDL_mixer's output adds a
 // square wave of the tones the tone source names. See pcsound.h.
-// Depends on: SDL, SDL_mixer.
+// Depends on: SDL, SDL_mixer (through i_mixlib).
 
 #include <cstdint>
 #include <cstdio>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include "i_mixlib.h"
 #include "pcsound.h"
 
 static pcsound_callback_func callback = nullptr;
@@ -84,7 +84,7 @@ static void CloseOwnMixer()
 {
     if (sdl_was_initialized)
     {
-        Mix_CloseAudio();
+        mixlib.Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         sdl_was_initialized = false;
     }
@@ -92,16 +92,20 @@ static void CloseOwnMixer()
 
 static bool PCSound_SDL_Init(pcsound_callback_func callback_func)
 {
-    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0)
+    if (!I_LoadMixerLibrary())
+    {
+        return false;
+    }
+    if (mixlib.Mix_QuerySpec(nullptr, nullptr, nullptr) == 0)
     {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
         {
             fprintf(stderr, "Unable to set up sound.\n");
             return false;
         }
-        if (Mix_OpenAudioDevice(pcsound_sample_rate, AUDIO_S16LSB, 2,
-                                BufferFrames(pcsound_sample_rate), nullptr,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0)
+        if (mixlib.Mix_OpenAudioDevice(pcsound_sample_rate, AUDIO_S16LSB, 2,
+                                       BufferFrames(pcsound_sample_rate), nullptr,
+                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0)
         {
             fprintf(stderr, "Error initializing SDL_mixer: %s\n", Mix_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -114,7 +118,7 @@ static bool PCSound_SDL_Init(pcsound_callback_func callback_func)
     int freq = 0;
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
+    mixlib.Mix_QuerySpec(&freq, &format, &channels);
     if (format != AUDIO_S16LSB || channels != 2 || freq <= 0)
     {
         fprintf(stderr, "PCSound_SDL only supports native signed 16-bit LSB, stereo format!\n");
@@ -128,8 +132,8 @@ static bool PCSound_SDL_Init(pcsound_callback_func callback_func)
     phase_offset = 0;
     // Registered once per start: a second registration would render every
     // tone twice as fast.
-    Mix_UnregisterEffect(MIX_CHANNEL_POST, PCSound_Mix_Callback);
-    Mix_RegisterEffect(MIX_CHANNEL_POST, PCSound_Mix_Callback, nullptr, nullptr);
+    mixlib.Mix_UnregisterEffect(MIX_CHANNEL_POST, PCSound_Mix_Callback);
+    mixlib.Mix_RegisterEffect(MIX_CHANNEL_POST, PCSound_Mix_Callback, nullptr, nullptr);
     return true;
 }
 
@@ -137,7 +141,7 @@ static void PCSound_SDL_Shutdown()
 {
     // Taken off the mixer, which may stay open for music: started again,
     // the driver registers it anew.
-    Mix_UnregisterEffect(MIX_CHANNEL_POST, PCSound_Mix_Callback);
+    mixlib.Mix_UnregisterEffect(MIX_CHANNEL_POST, PCSound_Mix_Callback);
     CloseOwnMixer();
 }
 

@@ -3,7 +3,7 @@
 // audio thread. The synthesiser runs at the mixer's real output rate, so
 // songs keep their pitch and tempo whatever rate the device gave.
 // Depends on: i_sound (settings, module record), i_mixer, mus2mid, memio,
-// i_glob (SoundFont search), m_misc, FluidSynth, SDL_mixer.
+// i_glob (SoundFont search), m_misc, FluidSynth and SDL_mixer (through i_mixlib).
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,12 +11,10 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include <SDL_mixer.h>
-#include <fluidsynth.h>
-
 #include "i_flmusic.h"
 #include "i_glob.h"
 #include "i_mixer.h"
+#include "i_mixlib.h"
 #include "i_sound.h"
 #include "m_misc.h"
 #include "memio.h"
@@ -117,7 +115,7 @@ double I_FL_SynthRate()
     double rate = 0;
     if (synth != nullptr)
     {
-        fluid_settings_getnum(settings, "synth.sample-rate", &rate);
+        fluidlib.fluid_settings_getnum(settings, "synth.sample-rate", &rate);
     }
     return rate;
 }
@@ -127,7 +125,7 @@ double I_FL_SynthRate()
 // Music hook: FluidSynth writes len / 4 stereo frames of 16-bit samples.
 static void FL_Mix_Callback(void *, Uint8 *stream, int len)
 {
-    if (fluid_synth_write_s16(synth, len / 4, stream, 0, 2, stream, 1, 2) != FLUID_OK)
+    if (fluidlib.fluid_synth_write_s16(synth, len / 4, stream, 0, 2, stream, 1, 2) != FLUID_OK)
     {
         fprintf(stderr, "FL_Mix_Callback: Error generating FluidSynth audio.\n");
     }
@@ -141,11 +139,11 @@ static void I_FL_UnRegisterSong(void *)
     {
         return;
     }
-    fluid_synth_program_reset(synth);
-    fluid_synth_system_reset(synth);
+    fluidlib.fluid_synth_program_reset(synth);
+    fluidlib.fluid_synth_system_reset(synth);
     // Detached first, so the audio thread is done with the player.
-    Mix_HookMusic(nullptr, nullptr);
-    delete_fluid_player(player);
+    mixlib.Mix_HookMusic(nullptr, nullptr);
+    fluidlib.delete_fluid_player(player);
     player = nullptr;
 }
 
@@ -153,17 +151,17 @@ static void I_FL_ShutdownMusic()
 {
     if (player != nullptr)
     {
-        fluid_player_stop(player);
+        fluidlib.fluid_player_stop(player);
         I_FL_UnRegisterSong(player);
     }
     if (synth != nullptr)
     {
-        delete_fluid_synth(synth);
+        fluidlib.delete_fluid_synth(synth);
         synth = nullptr;
     }
     if (settings != nullptr)
     {
-        delete_fluid_settings(settings);
+        fluidlib.delete_fluid_settings(settings);
         settings = nullptr;
     }
     // A path found by the search is not saved with the configuration.
@@ -182,6 +180,10 @@ static void I_FL_ShutdownMusic()
 
 static bool I_FL_InitMusic()
 {
+    if (!I_LoadFluidLibrary())
+    {
+        return false;
+    }
     if (fsynth_sf_path == nullptr || fsynth_sf_path[0] == '\0')
     {
         char *found = FindSoundFont();
@@ -201,25 +203,25 @@ static bool I_FL_InitMusic()
         return false;
     }
 
-    settings = new_fluid_settings();
-    fluid_settings_setnum(settings, "synth.sample-rate", I_MixerRate());
-    fluid_settings_setstr(settings, "synth.midi-bank-select", fsynth_midibankselect);
-    fluid_settings_setint(settings, "synth.polyphony", fsynth_polyphony);
-    fluid_settings_setint(settings, "synth.chorus.active", fsynth_chorus_active);
-    fluid_settings_setint(settings, "synth.reverb.active", fsynth_reverb_active);
+    settings = fluidlib.new_fluid_settings();
+    fluidlib.fluid_settings_setnum(settings, "synth.sample-rate", I_MixerRate());
+    fluidlib.fluid_settings_setstr(settings, "synth.midi-bank-select", fsynth_midibankselect);
+    fluidlib.fluid_settings_setint(settings, "synth.polyphony", fsynth_polyphony);
+    fluidlib.fluid_settings_setint(settings, "synth.chorus.active", fsynth_chorus_active);
+    fluidlib.fluid_settings_setint(settings, "synth.reverb.active", fsynth_reverb_active);
     if (fsynth_reverb_active)
     {
-        fluid_settings_setnum(settings, "synth.reverb.room-size", fsynth_reverb_roomsize);
-        fluid_settings_setnum(settings, "synth.reverb.damp", fsynth_reverb_damp);
-        fluid_settings_setnum(settings, "synth.reverb.width", fsynth_reverb_width);
-        fluid_settings_setnum(settings, "synth.reverb.level", fsynth_reverb_level);
+        fluidlib.fluid_settings_setnum(settings, "synth.reverb.room-size", fsynth_reverb_roomsize);
+        fluidlib.fluid_settings_setnum(settings, "synth.reverb.damp", fsynth_reverb_damp);
+        fluidlib.fluid_settings_setnum(settings, "synth.reverb.width", fsynth_reverb_width);
+        fluidlib.fluid_settings_setnum(settings, "synth.reverb.level", fsynth_reverb_level);
     }
     if (fsynth_chorus_active)
     {
-        fluid_settings_setnum(settings, "synth.chorus.level", fsynth_chorus_level);
-        fluid_settings_setnum(settings, "synth.chorus.depth", fsynth_chorus_depth);
-        fluid_settings_setint(settings, "synth.chorus.nr", fsynth_chorus_nr);
-        fluid_settings_setnum(settings, "synth.chorus.speed", fsynth_chorus_speed);
+        fluidlib.fluid_settings_setnum(settings, "synth.chorus.level", fsynth_chorus_level);
+        fluidlib.fluid_settings_setnum(settings, "synth.chorus.depth", fsynth_chorus_depth);
+        fluidlib.fluid_settings_setint(settings, "synth.chorus.nr", fsynth_chorus_nr);
+        fluidlib.fluid_settings_setnum(settings, "synth.chorus.speed", fsynth_chorus_speed);
     }
 
     // Not a number (NaN) fails both tests and becomes the full gain.
@@ -232,14 +234,14 @@ static bool I_FL_InitMusic()
         fsynth_gain = 10.0f;
     }
 
-    synth = new_fluid_synth(settings);
+    synth = fluidlib.new_fluid_synth(settings);
     if (synth == nullptr)
     {
         I_FL_ShutdownMusic();
         fprintf(stderr, "I_FL_InitMusic: FluidSynth failed to initialize synth.\n");
         return false;
     }
-    if (fluid_synth_sfload(synth, fsynth_sf_path, 1) == FLUID_FAILED)
+    if (fluidlib.fluid_synth_sfload(synth, fsynth_sf_path, 1) == FLUID_FAILED)
     {
         fprintf(stderr, "I_FL_InitMusic: Error loading FluidSynth soundfont: '%s'.\n",
                 fsynth_sf_path);
@@ -256,7 +258,7 @@ static void I_FL_SetMusicVolume(int volume)
 {
     if (synth != nullptr)
     {
-        fluid_synth_set_gain(synth, static_cast<float>(volume) / 127.0f * fsynth_gain);
+        fluidlib.fluid_synth_set_gain(synth, static_cast<float>(volume) / 127.0f * fsynth_gain);
     }
 }
 
@@ -264,7 +266,7 @@ static void I_FL_PauseSong()
 {
     if (player != nullptr)
     {
-        Mix_HookMusic(nullptr, nullptr);
+        mixlib.Mix_HookMusic(nullptr, nullptr);
     }
 }
 
@@ -272,7 +274,7 @@ static void I_FL_ResumeSong()
 {
     if (player != nullptr)
     {
-        Mix_HookMusic(FL_Mix_Callback, nullptr);
+        mixlib.Mix_HookMusic(FL_Mix_Callback, nullptr);
     }
 }
 
@@ -282,7 +284,7 @@ static void *I_FL_RegisterSong(void *data, int len)
     {
         return nullptr;
     }
-    fluid_player_t *song = new_fluid_player(synth);
+    fluid_player_t *song = fluidlib.new_fluid_player(synth);
     if (song == nullptr)
     {
         fprintf(stderr, "I_FL_RegisterSong: FluidSynth failed to initialize player.\n");
@@ -293,7 +295,7 @@ static void *I_FL_RegisterSong(void *data, int len)
     const char *failure;
     if (len >= 5 && memcmp(data, "MThd", 4) == 0)
     {
-        loaded = fluid_player_add_mem(song, data, static_cast<size_t>(len)) == FLUID_OK;
+        loaded = fluidlib.fluid_player_add_mem(song, data, static_cast<size_t>(len)) == FLUID_OK;
         failure = "I_FL_RegisterSong: FluidSynth failed to load MIDI.\n";
     }
     else
@@ -306,7 +308,7 @@ static void *I_FL_RegisterSong(void *data, int len)
             void *bytes;
             size_t length;
             mem_buffer(out, &bytes, &length);
-            loaded = fluid_player_add_mem(song, bytes, length) == FLUID_OK;
+            loaded = fluidlib.fluid_player_add_mem(song, bytes, length) == FLUID_OK;
         }
         mem_close(in);
         mem_close(out);
@@ -316,14 +318,14 @@ static void *I_FL_RegisterSong(void *data, int len)
     {
         fprintf(stderr, "%s", failure);
         // A player that cannot play is not kept as the current one.
-        delete_fluid_player(song);
+        fluidlib.delete_fluid_player(song);
         return nullptr;
     }
 
     // The game unregisters every song first; a forgotten one is not leaked.
     I_FL_UnRegisterSong(player);
     player = song;
-    Mix_HookMusic(FL_Mix_Callback, nullptr);
+    mixlib.Mix_HookMusic(FL_Mix_Callback, nullptr);
     return player;
 }
 
@@ -333,21 +335,21 @@ static void I_FL_PlaySong(void *, bool looping)
     {
         return;
     }
-    fluid_player_set_loop(player, looping ? -1 : 1);
-    fluid_player_play(player);
+    fluidlib.fluid_player_set_loop(player, looping ? -1 : 1);
+    fluidlib.fluid_player_play(player);
 }
 
 static void I_FL_StopSong()
 {
     if (player != nullptr)
     {
-        fluid_player_stop(player);
+        fluidlib.fluid_player_stop(player);
     }
 }
 
 static bool I_FL_MusicIsPlaying()
 {
-    return player != nullptr && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING;
+    return player != nullptr && fluidlib.fluid_player_get_status(player) == FLUID_PLAYER_PLAYING;
 }
 
 static constexpr snddevice_t music_fl_devices[] = {SNDDEVICE_FSYNTH};

@@ -1,13 +1,13 @@
 // Opening the SDL mixer for music modules.
-// Depends on: i_sound (snd_samplerate), SDL, SDL_mixer.
+// Depends on: i_sound (snd_samplerate), SDL, SDL_mixer (through i_mixlib).
 
 #include "i_mixer.h"
 
 #include <cstdio>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include "i_mixlib.h"
 #include "i_sound.h"
 
 bool I_MixerIsOpen()
@@ -15,7 +15,7 @@ bool I_MixerIsOpen()
     int freq;
     Uint16 format;
     int channels;
-    return Mix_QuerySpec(&freq, &format, &channels) != 0;
+    return mixlib.Mix_QuerySpec(&freq, &format, &channels) != 0;
 }
 
 bool I_OpenMusicMixer(bool *opened_here)
@@ -25,13 +25,17 @@ bool I_OpenMusicMixer(bool *opened_here)
     {
         return true;
     }
+    if (!I_LoadMixerLibrary())
+    {
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
     {
         fprintf(stderr, "Unable to set up sound.\n");
         return false;
     }
-    if (Mix_OpenAudioDevice(snd_samplerate, AUDIO_S16LSB, 2, 1024, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0)
+    if (mixlib.Mix_OpenAudioDevice(snd_samplerate, AUDIO_S16LSB, 2, 1024, nullptr,
+                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0)
     {
         fprintf(stderr, "Error initializing SDL_mixer: %s\n", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -44,7 +48,7 @@ bool I_OpenMusicMixer(bool *opened_here)
 
 void I_CloseMusicMixer()
 {
-    Mix_CloseAudio();
+    mixlib.Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -53,7 +57,7 @@ int I_MixerRate()
     int freq;
     Uint16 format;
     int channels;
-    if (Mix_QuerySpec(&freq, &format, &channels) != 0)
+    if (mixlib.Mix_QuerySpec(&freq, &format, &channels) != 0)
     {
         return freq;
     }

@@ -2,7 +2,7 @@
 // music-pack module and "-dumpsubstconfig". See i_musicpack.h.
 // Depends on: i_sound (module record, snd_samplerate, music_pack_path),
 // i_mixer, the lump directory, sha1, i_glob, i_system, m_argv, m_atomic,
-// m_config (configdir), m_misc, z_zone, SDL_mixer.
+// m_config (configdir), m_misc, z_zone, SDL_mixer (through i_mixlib).
 
 #include "i_musicpack.h"
 
@@ -18,10 +18,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include <SDL_mixer.h>
-
 #include "i_glob.h"
 #include "i_mixer.h"
+#include "i_mixlib.h"
 #include "i_musicpack_tables.h"
 #include "i_sound.h"
 #include "i_system.h"
@@ -610,8 +609,8 @@ static void RestartLoop()
     const double start = file_metadata.start_time > 0
                              ? static_cast<double>(file_metadata.start_time) / file_metadata.samplerate_hz
                              : 0.0;
-    Mix_PlayMusic(current_track_music, 1);
-    Mix_SetMusicPosition(start);
+    mixlib.Mix_PlayMusic(current_track_music, 1);
+    mixlib.Mix_SetMusicPosition(start);
     current_track_pos = static_cast<uint64_t>(start * I_MixerRate());
 }
 
@@ -631,7 +630,7 @@ static void I_MP_PollMusic()
             RestartLoop();
         }
     }
-    if (!Mix_PlayingMusic())
+    if (!mixlib.Mix_PlayingMusic())
     {
         RestartLoop();
     }
@@ -677,11 +676,11 @@ static bool I_MP_InitMusic()
         subst_music.clear();
         return false;
     }
-    Mix_Init(MIX_INIT_FLAC | MIX_INIT_MP3 | MIX_INIT_OGG);
+    mixlib.Mix_Init(MIX_INIT_FLAC | MIX_INIT_MP3 | MIX_INIT_OGG);
     // One registration whatever the number of starts: a second one would
     // count every buffer twice.
-    Mix_UnregisterEffect(MIX_CHANNEL_POST, TrackPositionCallback);
-    Mix_RegisterEffect(MIX_CHANNEL_POST, TrackPositionCallback, nullptr, nullptr);
+    mixlib.Mix_UnregisterEffect(MIX_CHANNEL_POST, TrackPositionCallback);
+    mixlib.Mix_RegisterEffect(MIX_CHANNEL_POST, TrackPositionCallback, nullptr, nullptr);
     track_paused = false;
     music_initialized = true;
     return true;
@@ -693,8 +692,8 @@ static void I_MP_ShutdownMusic()
     {
         return;
     }
-    Mix_HaltMusic();
-    Mix_UnregisterEffect(MIX_CHANNEL_POST, TrackPositionCallback);
+    mixlib.Mix_HaltMusic();
+    mixlib.Mix_UnregisterEffect(MIX_CHANNEL_POST, TrackPositionCallback);
     current_track_music = nullptr;
     music_initialized = false;
     subst_music.clear();
@@ -707,7 +706,7 @@ static void I_MP_ShutdownMusic()
 
 static void I_MP_SetMusicVolume(int volume)
 {
-    Mix_VolumeMusic(volume * MIX_MAX_VOLUME / 127);
+    mixlib.Mix_VolumeMusic(volume * MIX_MAX_VOLUME / 127);
 }
 
 static void I_MP_PauseSong()
@@ -715,7 +714,7 @@ static void I_MP_PauseSong()
     if (music_initialized)
     {
         track_paused = true;
-        Mix_PauseMusic();
+        mixlib.Mix_PauseMusic();
     }
 }
 
@@ -723,7 +722,7 @@ static void I_MP_ResumeSong()
 {
     if (music_initialized)
     {
-        Mix_ResumeMusic();
+        mixlib.Mix_ResumeMusic();
         track_paused = false;
     }
 }
@@ -740,7 +739,7 @@ static void *I_MP_RegisterSong(void *data, int length)
     {
         return nullptr;
     }
-    Mix_Music *music = Mix_LoadMUS(path);
+    Mix_Music *music = mixlib.Mix_LoadMUS(path);
     if (music == nullptr)
     {
         fprintf(stderr, "Failed to load substitute music file: %s: %s\n", path, Mix_GetError());
@@ -758,10 +757,10 @@ static void I_MP_UnRegisterSong(void *handle)
     }
     if (handle == current_track_music)
     {
-        Mix_HaltMusic();
+        mixlib.Mix_HaltMusic();
         current_track_music = nullptr;
     }
-    Mix_FreeMusic(static_cast<Mix_Music *>(handle));
+    mixlib.Mix_FreeMusic(static_cast<Mix_Music *>(handle));
 }
 
 static void I_MP_PlaySong(void *handle, bool looping)
@@ -780,7 +779,7 @@ static void I_MP_PlaySong(void *handle, bool looping)
         current_track_pos = 0;
         loops = 1;
     }
-    if (Mix_PlayMusic(current_track_music, loops) < 0)
+    if (mixlib.Mix_PlayMusic(current_track_music, loops) < 0)
     {
         fprintf(stderr, "I_MP_PlaySong: Error starting track: %s\n", Mix_GetError());
     }
@@ -790,14 +789,14 @@ static void I_MP_StopSong()
 {
     if (music_initialized)
     {
-        Mix_HaltMusic();
+        mixlib.Mix_HaltMusic();
         current_track_music = nullptr;
     }
 }
 
 static bool I_MP_MusicIsPlaying()
 {
-    return music_initialized && Mix_PlayingMusic() != 0;
+    return music_initialized && mixlib.Mix_PlayingMusic() != 0;
 }
 
 music_module_t music_pack_module = {

@@ -2,16 +2,16 @@
 // converted to MIDI first; MIDI, Ogg, FLAC, MP3 and whatever else SDL_mixer
 // recognises play as they are. Pausing mutes instead of pausing the stream.
 // Depends on: i_sound (settings, module record, the temporary Timidity
-// configuration), i_mixer, mus2mid, memio, m_argv, SDL, SDL_mixer.
+// configuration), i_mixer, mus2mid, memio, m_argv, SDL, SDL_mixer (through i_mixlib).
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "i_mixer.h"
+#include "i_mixlib.h"
 #include "i_sound.h"
 #include "m_argv.h"
 #include "memio.h"
@@ -47,7 +47,7 @@ static void SetMusicCommand()
                 "configuration file.\n");
         return;
     }
-    Mix_SetMusicCMD(snd_musiccmd);
+    mixlib.Mix_SetMusicCMD(snd_musiccmd);
 }
 
 static bool I_SDL_InitMusic()
@@ -61,7 +61,7 @@ static bool I_SDL_InitMusic()
         music_initialized = true;
     }
 
-    Mix_Init(MIX_INIT_MID | MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
+    mixlib.Mix_Init(MIX_INIT_MID | MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
     // SDL_mixer has read the Timidity configuration by now.
     I_RemoveTempTimidityConfig();
     SetMusicCommand();
@@ -70,7 +70,7 @@ static bool I_SDL_InitMusic()
 
 static void UpdateMusicVolume()
 {
-    Mix_VolumeMusic(musicpaused ? 0 : current_music_volume * MIX_MAX_VOLUME / 127);
+    mixlib.Mix_VolumeMusic(musicpaused ? 0 : current_music_volume * MIX_MAX_VOLUME / 127);
 }
 
 static void I_SDL_SetMusicVolume(int volume)
@@ -142,7 +142,7 @@ static void *I_SDL_RegisterSong(void *data, int len)
         delete song;
         return nullptr;
     }
-    song->music = Mix_LoadMUS_RW(rw, SDL_TRUE);
+    song->music = mixlib.Mix_LoadMUS_RW(rw, SDL_TRUE);
     if (song->music == nullptr)
     {
         fprintf(stderr, "Error loading music: %s\n", Mix_GetError());
@@ -159,7 +159,7 @@ static void I_SDL_UnRegisterSong(void *handle)
     {
         return;
     }
-    Mix_FreeMusic(song->music);
+    mixlib.Mix_FreeMusic(song->music);
     delete song;
 }
 
@@ -170,20 +170,20 @@ static void I_SDL_PlaySong(void *handle, bool looping)
     {
         return;
     }
-    Mix_PlayMusic(song->music, looping ? -1 : 1);
+    mixlib.Mix_PlayMusic(song->music, looping ? -1 : 1);
 }
 
 static void I_SDL_StopSong()
 {
     if (music_initialized)
     {
-        Mix_HaltMusic();
+        mixlib.Mix_HaltMusic();
     }
 }
 
 static bool I_SDL_MusicIsPlaying()
 {
-    return music_initialized && Mix_PlayingMusic() != 0;
+    return music_initialized && mixlib.Mix_PlayingMusic() != 0;
 }
 
 static void I_SDL_ShutdownMusic()
@@ -192,7 +192,7 @@ static void I_SDL_ShutdownMusic()
     {
         return;
     }
-    Mix_HaltMusic();
+    mixlib.Mix_HaltMusic();
     music_initialized = false;
     if (opened_mixer)
     {

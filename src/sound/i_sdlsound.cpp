@@ -7,7 +7,7 @@
 // SDL's audio thread, so a sound is freed only when no channel holds it and
 // a channel is released only after its mixer channel is halted.
 // Depends on: i_sound (settings, module record), w_wad (lumps), deh_str
-// (lump names), i_system (fatal errors), SDL, SDL_mixer, libsamplerate.
+// (lump names), i_system (fatal errors), SDL, SDL_mixer (through i_mixlib), libsamplerate.
 
 #include "i_sdlsound.h"
 
@@ -18,10 +18,10 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <samplerate.h>
 
 #include "deh_str.h"
+#include "i_mixlib.h"
 #include "i_system.h"
 #include "m_misc.h"
 #include "w_wad.h"
@@ -516,7 +516,7 @@ static bool CacheSFX(sfxinfo_t *sfx)
 
 static void ReleaseSoundOnChannel(int channel)
 {
-    Mix_HaltChannel(channel);
+    mixlib.Mix_HaltChannel(channel);
     cached_sound_t *snd = channels_playing[channel];
     if (snd == nullptr)
     {
@@ -586,7 +586,7 @@ static void I_SDL_UpdateSoundParams(int handle, int vol, int sep)
     int right = sep * vol / 127;
     left = left < 0 ? 0 : left > 255 ? 255 : left;
     right = right < 0 ? 0 : right > 255 ? 255 : right;
-    Mix_SetPanning(handle, static_cast<Uint8>(left), static_cast<Uint8>(right));
+    mixlib.Mix_SetPanning(handle, static_cast<Uint8>(left), static_cast<Uint8>(right));
 }
 
 static int I_SDL_StartSound(sfxinfo_t *sfx, int channel, int vol, int sep, int pitch)
@@ -623,7 +623,7 @@ static int I_SDL_StartSound(sfxinfo_t *sfx, int channel, int vol, int sep, int p
     LockAllocatedSound(snd);
 
     I_SDL_UpdateSoundParams(channel, vol, sep);
-    Mix_PlayChannelTimed(channel, &snd->chunk, 0, -1);
+    mixlib.Mix_PlayChannelTimed(channel, &snd->chunk, 0, -1);
     channels_playing[channel] = snd;
     return channel;
 }
@@ -638,14 +638,14 @@ static void I_SDL_StopSound(int handle)
 
 static bool I_SDL_SoundIsPlaying(int handle)
 {
-    return ValidHandle(handle) && Mix_Playing(handle) != 0;
+    return ValidHandle(handle) && mixlib.Mix_Playing(handle) != 0;
 }
 
 static void I_SDL_UpdateSound()
 {
     for (int i = 0; i < NUM_SDL_CHANNELS; ++i)
     {
-        if (channels_playing[i] != nullptr && (!sound_initialized || !Mix_Playing(i)))
+        if (channels_playing[i] != nullptr && (!sound_initialized || !mixlib.Mix_Playing(i)))
         {
             ReleaseSoundOnChannel(i);
         }
@@ -699,6 +699,10 @@ static bool I_SDL_InitSound(int mission)
     use_sfx_prefix = mission == 0 || mission == 8;
     memset(channels_playing, 0, sizeof(channels_playing));
 
+    if (!I_LoadMixerLibrary())
+    {
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
     {
         fprintf(stderr, "Unable to set up sound.\n");
@@ -713,8 +717,8 @@ static bool I_SDL_InitSound(int mission)
         buffer *= 2;
     }
 
-    if (Mix_OpenAudioDevice(snd_samplerate, AUDIO_S16LSB, 2, buffer, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0)
+    if (mixlib.Mix_OpenAudioDevice(snd_samplerate, AUDIO_S16LSB, 2, buffer, nullptr,
+                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0)
     {
         fprintf(stderr, "Error initialising SDL_mixer: %s\n", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -725,7 +729,7 @@ static bool I_SDL_InitSound(int mission)
     const Uint16 old_format = mixer_format;
     const int old_channels = mixer_channels;
     ExpandSoundData = ExpandSoundData_SDL;
-    Mix_QuerySpec(&mixer_freq, &mixer_format, &mixer_channels);
+    mixlib.Mix_QuerySpec(&mixer_freq, &mixer_format, &mixer_channels);
     // Sounds converted for another output format would play at the wrong
     // pitch or garbled after a restart.
     if (old_freq != 0 &&
@@ -743,7 +747,7 @@ static bool I_SDL_InitSound(int mission)
         ExpandSoundData = ExpandSoundData_SRC;
     }
 
-    Mix_AllocateChannels(NUM_SDL_CHANNELS);
+    mixlib.Mix_AllocateChannels(NUM_SDL_CHANNELS);
     SDL_PauseAudio(0);
     sound_initialized = true;
     return true;
@@ -761,7 +765,7 @@ static void I_SDL_ShutdownSound()
     {
         ReleaseSoundOnChannel(i);
     }
-    Mix_CloseAudio();
+    mixlib.Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sound_initialized = false;
 }

@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <atomic>
 #include <chrono>
@@ -20,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "i_mixlib.h"
 #include "i_sdlsound.h"
 #include "i_sound.h"
 #include "m_argv.h"
@@ -77,7 +77,7 @@ void BM_Mix32ChannelsWithPitch(benchmark::State &state)
         state.SkipWithError("the mixer did not open");
         return;
     }
-    Mix_SetPostMix(CountFrames, nullptr);
+    mixlib.Mix_SetPostMix(CountFrames, nullptr);
 
     sfxinfo_t sfx = {};
     strcpy(sfx.name, "buzz");
@@ -105,7 +105,7 @@ void BM_Mix32ChannelsWithPitch(benchmark::State &state)
     }
     state.counters["x_realtime"] = total > 0 ? state.iterations() / total : 0;
 
-    Mix_SetPostMix(nullptr, nullptr);
+    mixlib.Mix_SetPostMix(nullptr, nullptr);
     sound_sdl_module.ShutdownSound();
     I_SDL_FreeUnlockedSounds();
     W_Shutdown();

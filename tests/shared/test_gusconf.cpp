@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "gusconf.h"
+#include "i_mixlib.h"
 #include "i_sound.h"
 #include "m_config.h"
 #include "mix_capture.h"
@@ -271,7 +271,7 @@ TEST_F(GusConfig, DeviceFivePlaysWithTheFreePatches)
     ASSERT_EQ(music_module, &music_sdl_module);
     EXPECT_EQ(temp_timidity_cfg, nullptr);
     EXPECT_NE(access(folder.c_str(), F_OK), 0);
-    ASSERT_TRUE(Mix_HasMusicDecoder("MIDI"));
+    ASSERT_TRUE(mixlib.Mix_HasMusicDecoder("MIDI"));
 
     std::string song = PianoSong();
     void *handle = I_RegisterSong(song.data(), static_cast<int>(song.size()));

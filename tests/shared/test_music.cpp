@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include <unistd.h>
 
 #include "i_flmusic.h"
+#include "i_mixlib.h"
 #include "i_sound.h"
 #include "i_video.h"
 #include "m_config.h"
@@ -232,15 +232,15 @@ TEST_F(Music, SdlMusicVolumePauseAndLoading)
     for (auto [volume, mixer] : {std::pair{127, 128}, {64, 64}, {0, 0}})
     {
         music_sdl_module.SetMusicVolume(volume);
-        EXPECT_EQ(Mix_VolumeMusic(-1), mixer);
+        EXPECT_EQ(mixlib.Mix_VolumeMusic(-1), mixer);
     }
     music_sdl_module.SetMusicVolume(100);
     music_sdl_module.PauseSong();
-    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_EQ(mixlib.Mix_VolumeMusic(-1), 0);
     music_sdl_module.SetMusicVolume(127);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_EQ(mixlib.Mix_VolumeMusic(-1), 0);
     music_sdl_module.ResumeSong();
-    EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+    EXPECT_EQ(mixlib.Mix_VolumeMusic(-1), 128);
 
     std::string wave = WaveSong();
     void *song = music_sdl_module.RegisterSong(wave.data(), static_cast<int>(wave.size()));
@@ -251,7 +251,7 @@ TEST_F(Music, SdlMusicVolumePauseAndLoading)
     EXPECT_FALSE(music_sdl_module.MusicIsPlaying());
     music_sdl_module.UnRegisterSong(song);
 
-    if (Mix_HasMusicDecoder("MIDI"))
+    if (mixlib.Mix_HasMusicDecoder("MIDI"))
     {
         std::string mus = MusSong();
         song = music_sdl_module.RegisterSong(mus.data(), static_cast<int>(mus.size()));
@@ -346,7 +346,7 @@ TEST_F(Music, WithoutASoundFontFluidSynthGivesWay)
     ASSERT_NE(song, nullptr);
     EXPECT_EQ(active_music_module, &music_sdl_module);
     I_SetMusicVolume(64);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    EXPECT_EQ(mixlib.Mix_VolumeMusic(-1), 64);
     active_music_module->PlaySong(song, true);
     EXPECT_TRUE(active_music_module->MusicIsPlaying());
     active_music_module->StopSong();
@@ -368,8 +368,9 @@ TEST_F(Music, WithoutASoundFontFluidSynthGivesWay)
 TEST_F(Music, FluidSynthRunsAtTheMixersRealRateWithItsGainLimited)
 {
     // The mixer was opened at 48000 Hz although the setting says 44100.
+    ASSERT_TRUE(I_LoadMixerLibrary());
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
-    ASSERT_EQ(Mix_OpenAudioDevice(48000, AUDIO_S16LSB, 2, 1024, nullptr, 0), 0);
+    ASSERT_EQ(mixlib.Mix_OpenAudioDevice(48000, AUDIO_S16LSB, 2, 1024, nullptr, 0), 0);
     fsynth_sf_path = const_cast<char *>(timgm);
     for (auto [configured, limited] : {std::pair{25.0f, 10.0f}, {-1.0f, 0.0f}, {0.5f, 0.5f}})
     {
@@ -381,7 +382,7 @@ TEST_F(Music, FluidSynthRunsAtTheMixersRealRateWithItsGainLimited)
         EXPECT_EQ(I_FL_SynthRate(), 48000.0);
         music_fl_module.ShutdownMusic();
     }
-    Mix_CloseAudio();
+    mixlib.Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

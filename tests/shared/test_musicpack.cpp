@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "i_mixer.h"
+#include "i_mixlib.h"
 #include "i_musicpack.h"
 #include "i_sound.h"
 #include "m_config.h"

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "i_mixlib.h"
 #include "opl.h"
 #include "opl_queue.h"
 #include "opl_sdl.h"
@@ -102,9 +102,9 @@ class OplSdlDriver : public ::testing::Test
         fired.clear();
         OPL_SetSampleRate(50000);
         ASSERT_TRUE(opl_sdl_driver.Init(0x388));
-        Mix_UnregisterEffect(MIX_CHANNEL_POST, OPL_Mix_Callback);
+        mixlib.Mix_UnregisterEffect(MIX_CHANNEL_POST, OPL_Mix_Callback);
         int freq = 0;
-        Mix_QuerySpec(&freq, nullptr, nullptr);
+        mixlib.Mix_QuerySpec(&freq, nullptr, nullptr);
         if (freq != 50000)
         {
             GTEST_SKIP() << "the audio driver gave " << freq << " Hz";

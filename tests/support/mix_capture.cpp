@@ -3,10 +3,10 @@
 // are in. A paused device plays silence without calling the mixer, so the
 // copy holds exactly what the mixer produced, without gaps.
 // Depends on: SDL2 audio, SDL_mixer.
+#include "i_mixlib.h"
 #include "mix_capture.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -42,7 +42,8 @@ MixCapture::MixCapture()
     int freq = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (Mix_QuerySpec(&freq, &format, &channels) == 0 || format != AUDIO_S16LSB || channels != 2)
+    if (mixlib.Mix_QuerySpec(&freq, &format, &channels) == 0 || format != AUDIO_S16LSB ||
+        channels != 2)
     {
         return;
     }
@@ -62,15 +63,15 @@ MixCapture::MixCapture()
     }
     rate_ = freq;
     device_ = device;
-    Mix_RegisterEffect(MIX_CHANNEL_POST, Effect, nullptr, this);
+    mixlib.Mix_RegisterEffect(MIX_CHANNEL_POST, Effect, nullptr, this);
 }
 
 MixCapture::~MixCapture()
 {
     if (device_ != 0)
     {
-        Mix_UnregisterEffect(MIX_CHANNEL_POST, Effect);
-        if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0)
+        mixlib.Mix_UnregisterEffect(MIX_CHANNEL_POST, Effect);
+        if (mixlib.Mix_QuerySpec(nullptr, nullptr, nullptr) != 0)
         {
             SDL_PauseAudioDevice(device_, 0);
         }

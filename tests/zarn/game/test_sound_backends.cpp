@@ -303,4 +303,30 @@ TEST(SoundBackends, DumpSubstConfigWritesTheSongsOfTheLoadedDataAndExits)
         << bad.result.err;
 }
 
+// The mixer library is loaded when sound starts, not linked: a broken
+// install (here a file in its place that is no library) leaves the game
+// silent with one warning instead of stopping it.
+TEST(SoundBackends, AMixerLibraryThatDoesNotLoadLeavesTheGameSilent)
+{
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.file("lib").c_str(), 0755), 0);
+    dir.write(std::string("lib/") + MARL_MIXER_SONAME, "not a library\n");
+    WriteWholeFile(dir.file("fixture.wad"), FixtureWad(1));
+    WriteWholeFile(dir.file("test.ini"), "snd_sfxdevice 3\nsnd_musicdevice 3\n");
+    std::vector<std::string> env = IsolatedEnv(dir);
+    env.push_back("LD_LIBRARY_PATH=" + dir.file("lib"));
+    const process_result_t result =
+        RunProcess(MARL_ZARN_BINARY,
+                   {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-file",
+                    dir.file("fixture.wad"), "-config", dir.file("test.ini"), "-playdemo",
+                    "SNDDEMO"},
+                   env, dir.path(), 120);
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    const std::string warning = std::string("Cannot load ") + MARL_MIXER_SONAME + " (";
+    const size_t first = result.err.find(warning);
+    ASSERT_NE(first, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(warning, first + 1), std::string::npos) << result.err;
+    EXPECT_TRUE(ReadWholeFile(dir.file("out.raw")).empty());
+}
+
 }  // namespace

@@ -1,0 +1,217 @@
+// Loading SDL_mixer and FluidSynth at run time; see i_mixlib.h.
+// Depends on: SDL (error text), the dynamic loader, POSIX threads.
+
+#include "i_mixlib.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <iterator>
+#include <pthread.h>
+#include <string>
+
+#include <SDL.h>
+
+// Until a load succeeds (and for good when it fails) every entry is a stub
+// that does nothing and returns zero or null: "not open", "not playing",
+// "no decoder". The sound modules' start-ups load the library before they
+// open anything, so the stubs only keep stray calls harmless.
+template <typename F>
+struct library_stub_t;
+template <typename R, typename... A>
+struct library_stub_t<R (*)(A...)>
+{
+    static R Call(A...)
+    {
+        return R();
+    }
+};
+
+#define MARL_STUB(name) library_stub_t<decltype(&::name)>::Call,
+static constexpr mixer_library_t mixer_stubs = {MARL_MIXER_FUNCTIONS(MARL_STUB)};
+static constexpr fluid_library_t fluid_stubs = {MARL_FLUID_FUNCTIONS(MARL_STUB)};
+#undef MARL_STUB
+
+mixer_library_t mixlib = mixer_stubs;
+fluid_library_t fluidlib = fluid_stubs;
+
+// The tables as the loading thread finds them; copied into mixlib and
+// fluidlib on the main thread once it has joined the loader, so that no
+// call ever races with the loading.
+static mixer_library_t mixer_found;
+static fluid_library_t fluid_found;
+
+// One library: its file name and the outcome of loading it. Written by
+// whichever thread loads, read by others only after joining it.
+struct library_load_t
+{
+    const char *soname;
+    bool loaded;
+    std::string error; // The loader's reason, empty on success.
+};
+
+static library_load_t mixer_load = {MARL_MIXER_SONAME, false, {}};
+static library_load_t fluid_load = {MARL_FLUIDSYNTH_SONAME, false, {}};
+
+static pthread_t preload_thread;
+static bool preload_started = false; // Main thread only.
+static bool preload_joined = false;  // Main thread only.
+static bool load_done = false;       // Main thread only: joined or loaded here.
+static bool mixer_warned = false;
+static bool fluid_warned = false;
+
+// Looks every name up in the library; on a missing one records the
+// loader's reason and returns false.
+static bool Resolve(void *handle, library_load_t *load, const char *const *names,
+                    void **const *slots, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        void *address = dlsym(handle, names[i]);
+        if (address == nullptr)
+        {
+            const char *reason = dlerror();
+            load->error = reason != nullptr ? reason : names[i];
+            return false;
+        }
+        *slots[i] = address;
+    }
+    return true;
+}
+
+static void OpenLibrary(library_load_t *load, void **handle)
+{
+    // RTLD_NOW: every relocation is done here, on the loading thread,
+    // rather than at first calls during play.
+    *handle = dlopen(load->soname, RTLD_NOW | RTLD_LOCAL);
+    if (*handle == nullptr)
+    {
+        const char *reason = dlerror();
+        load->error = reason != nullptr ? reason : load->soname;
+    }
+}
+
+// Function pointers and C++ data pointers share a representation on this
+// platform, as dlsym's own interface assumes.
+#define MARL_NAME(name) #name,
+
+static void LoadMixer()
+{
+    void *handle;
+    OpenLibrary(&mixer_load, &handle);
+    if (handle == nullptr)
+    {
+        return;
+    }
+    static const char *const names[] = {MARL_MIXER_FUNCTIONS(MARL_NAME)};
+#define MARL_MIXER_SLOT(name) reinterpret_cast<void **>(&mixer_found.name),
+    void **const slots[] = {MARL_MIXER_FUNCTIONS(MARL_MIXER_SLOT)};
+#undef MARL_MIXER_SLOT
+    mixer_load.loaded = Resolve(handle, &mixer_load, names, slots, std::size(names));
+}
+
+static void LoadFluid()
+{
+    void *handle;
+    OpenLibrary(&fluid_load, &handle);
+    if (handle == nullptr)
+    {
+        return;
+    }
+    static const char *const names[] = {MARL_FLUID_FUNCTIONS(MARL_NAME)};
+#define MARL_FLUID_SLOT(name) reinterpret_cast<void **>(&fluid_found.name),
+    void **const slots[] = {MARL_FLUID_FUNCTIONS(MARL_FLUID_SLOT)};
+#undef MARL_FLUID_SLOT
+    fluid_load.loaded = Resolve(handle, &fluid_load, names, slots, std::size(names));
+}
+
+#undef MARL_NAME
+
+static void LoadBoth()
+{
+    // SDL_mixer needs FluidSynth itself, so this order maps each file once.
+    LoadMixer();
+    LoadFluid();
+}
+
+static void *PreloadThread(void *)
+{
+    LoadBoth();
+    return nullptr;
+}
+
+// The program must not end while the helper thread is inside the loader:
+// the exit would run library destructors while the new libraries' own
+// constructors are still running on the helper (GLib's type system then
+// aborts the process). Exit waits for the helper first.
+static void JoinPreload()
+{
+    if (preload_started && !preload_joined)
+    {
+        pthread_join(preload_thread, nullptr);
+        preload_joined = true;
+    }
+}
+
+void I_PreloadMixerLibrary()
+{
+    if (preload_started || load_done)
+    {
+        return;
+    }
+    preload_started = pthread_create(&preload_thread, nullptr, PreloadThread, nullptr) == 0;
+    if (preload_started)
+    {
+        atexit(JoinPreload);
+    }
+}
+
+// Waits for the helper thread, or loads here when there is none.
+static void FinishLoad()
+{
+    if (load_done)
+    {
+        return;
+    }
+    if (preload_started)
+    {
+        JoinPreload();
+    }
+    else
+    {
+        LoadBoth();
+    }
+    load_done = true;
+    if (mixer_load.loaded)
+    {
+        mixlib = mixer_found;
+    }
+    if (fluid_load.loaded)
+    {
+        fluidlib = fluid_found;
+    }
+}
+
+static bool Report(const library_load_t &load, bool *warned)
+{
+    if (!load.loaded && !*warned)
+    {
+        *warned = true;
+        fprintf(stderr, "Cannot load %s (%s): no sound or music through it.\n", load.soname,
+                load.error.c_str());
+        SDL_SetError("%s", load.error.c_str());
+    }
+    return load.loaded;
+}
+
+bool I_LoadMixerLibrary()
+{
+    FinishLoad();
+    return Report(mixer_load, &mixer_warned);
+}
+
+bool I_LoadFluidLibrary()
+{
+    FinishLoad();
+    return Report(fluid_load, &fluid_warned);
+}
