@@ -1,6 +1,6 @@
 // Shared program entry.
 // Depends on: m_argv, m_misc, d_iwad (the known game-data file names),
-// i_sdlalloc (SDL's big blocks), i_mixlib (the sound libraries' early load).
+// i_sdlalloc (SDL's big blocks).
 
 #include "i_main.h"
 
@@ -13,7 +13,6 @@
 #include <strings.h>
 
 #include "d_iwad.h"
-#include "i_mixlib.h"
 #include "i_sdlalloc.h"
 #include "i_system.h"
 #include "m_argv.h"
@@ -197,13 +196,6 @@ void I_ProgramEntry(int argc, char **argv)
 
     M_AddLooseFiles();
     M_FindResponseFile();
-
-    // The sound libraries load on a helper thread while the start-up reads
-    // the configuration and the WAD files.
-    if (M_CheckParm("-nosound") == 0)
-    {
-        I_PreloadMixerLibrary();
-    }
 
     char *dir = M_DirName(myargv[0]);
     size_t len = strlen(dir);

@@ -1,13 +1,11 @@
 // Loading SDL_mixer and FluidSynth at run time; see i_mixlib.h.
-// Depends on: SDL (error text), the dynamic loader, POSIX threads.
+// Depends on: SDL (error text), the dynamic loader.
 
 #include "i_mixlib.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <dlfcn.h>
 #include <iterator>
-#include <pthread.h>
 #include <string>
 
 #include <SDL.h>
@@ -35,14 +33,12 @@ static constexpr fluid_library_t fluid_stubs = {MARL_FLUID_FUNCTIONS(MARL_STUB)}
 mixer_library_t mixlib = mixer_stubs;
 fluid_library_t fluidlib = fluid_stubs;
 
-// The tables as the loading thread finds them; copied into mixlib and
-// fluidlib on the main thread once it has joined the loader, so that no
-// call ever races with the loading.
+// The tables as the look-ups fill them; copied into mixlib and fluidlib
+// only when every function of the library was found.
 static mixer_library_t mixer_found;
 static fluid_library_t fluid_found;
 
-// One library: its file name and the outcome of loading it. Written by
-// whichever thread loads, read by others only after joining it.
+// One library: its file name and the outcome of loading it.
 struct library_load_t
 {
     const char *soname;
@@ -53,10 +49,7 @@ struct library_load_t
 static library_load_t mixer_load = {MARL_MIXER_SONAME, false, {}};
 static library_load_t fluid_load = {MARL_FLUIDSYNTH_SONAME, false, {}};
 
-static pthread_t preload_thread;
-static bool preload_started = false; // Main thread only.
-static bool preload_joined = false;  // Main thread only.
-static bool load_done = false;       // Main thread only: joined or loaded here.
+static bool load_done = false;
 static bool mixer_warned = false;
 static bool fluid_warned = false;
 
@@ -81,9 +74,9 @@ static bool Resolve(void *handle, library_load_t *load, const char *const *names
 
 static void OpenLibrary(library_load_t *load, void **handle)
 {
-    // RTLD_NOW: every relocation is done here, on the loading thread,
-    // rather than at first calls during play.
-    *handle = dlopen(load->soname, RTLD_NOW | RTLD_LOCAL);
+    // Local: the libraries' symbols stay out of the program's global scope,
+    // so every later symbol look-up of the program searches fewer objects.
+    *handle = dlopen(load->soname, RTLD_LAZY | RTLD_LOCAL);
     if (*handle == nullptr)
     {
         const char *reason = dlerror();
@@ -127,61 +120,17 @@ static void LoadFluid()
 
 #undef MARL_NAME
 
-static void LoadBoth()
-{
-    // SDL_mixer needs FluidSynth itself, so this order maps each file once.
-    LoadMixer();
-    LoadFluid();
-}
-
-static void *PreloadThread(void *)
-{
-    LoadBoth();
-    return nullptr;
-}
-
-// The program must not end while the helper thread is inside the loader:
-// the exit would run library destructors while the new libraries' own
-// constructors are still running on the helper (GLib's type system then
-// aborts the process). Exit waits for the helper first.
-static void JoinPreload()
-{
-    if (preload_started && !preload_joined)
-    {
-        pthread_join(preload_thread, nullptr);
-        preload_joined = true;
-    }
-}
-
-void I_PreloadMixerLibrary()
-{
-    if (preload_started || load_done)
-    {
-        return;
-    }
-    preload_started = pthread_create(&preload_thread, nullptr, PreloadThread, nullptr) == 0;
-    if (preload_started)
-    {
-        atexit(JoinPreload);
-    }
-}
-
-// Waits for the helper thread, or loads here when there is none.
-static void FinishLoad()
+// Loads both libraries once, on the first call.
+static void LoadLibraries()
 {
     if (load_done)
     {
         return;
     }
-    if (preload_started)
-    {
-        JoinPreload();
-    }
-    else
-    {
-        LoadBoth();
-    }
     load_done = true;
+    // SDL_mixer needs FluidSynth itself, so this order maps each file once.
+    LoadMixer();
+    LoadFluid();
     if (mixer_load.loaded)
     {
         mixlib = mixer_found;
@@ -206,12 +155,12 @@ static bool Report(const library_load_t &load, bool *warned)
 
 bool I_LoadMixerLibrary()
 {
-    FinishLoad();
+    LoadLibraries();
     return Report(mixer_load, &mixer_warned);
 }
 
 bool I_LoadFluidLibrary()
 {
-    FinishLoad();
+    LoadLibraries();
     return Report(fluid_load, &fluid_warned);
 }

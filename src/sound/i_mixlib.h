@@ -1,11 +1,11 @@
 // SDL_mixer and FluidSynth, loaded at run time instead of linked.
 //
-// The two libraries and what they pull in (about twenty-five more: the
-// music decoders, GLib, JACK, PulseAudio's simple API, libsndfile) take
-// about 10 ms to map and relocate, a quarter of the engine's start-up.
-// Program entry starts loading them on a helper thread; the sound modules
-// wait for it when they first need the mixer, by which time the loading
-// has run alongside the configuration, the WAD files and the tables.
+// The two libraries and what they pull in (about twenty more: the music
+// decoders, GLib, JACK, PulseAudio's simple API, libsndfile) take about
+// 10 ms to map and set up. Linked, every start pays for them, also without
+// sound, and their symbols lengthen every symbol look-up of the program;
+// loaded, only a start that opens the mixer pays, once, when its sound
+// modules start.
 //
 // Every call into either library goes through the tables below, filled
 // once the load succeeds: mixlib.Mix_PlayMusic(...), fluidlib.new_fluid_synth(...).
@@ -89,16 +89,10 @@ struct fluid_library_t
 extern mixer_library_t mixlib;
 extern fluid_library_t fluidlib;
 
-// Starts loading both libraries on a helper thread. Called at program
-// entry (not with -nosound); later calls do nothing. The program's exit
-// waits for the helper, so an early fatal error never ends the process in
-// the middle of the libraries' set-up.
-void I_PreloadMixerLibrary();
-
-// True once SDL_mixer is loaded and every function above was found. Waits
-// for the helper thread, or loads on this thread when no preload was
-// started. The first failure prints one warning naming the library and the
-// loader's reason; the game then runs without sound and music.
+// True once SDL_mixer is loaded and every function above was found; the
+// first call loads it (and FluidSynth). The first failure prints one
+// warning naming the library and the loader's reason; the game then runs
+// without sound and music.
 bool I_LoadMixerLibrary();
 
 // The same for FluidSynth (which SDL_mixer itself loads).
