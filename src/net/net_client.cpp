@@ -928,8 +928,18 @@ void NET_CL_Disconnect()
 
 // ---- Start-up ----
 
+bool D_NetGameRequested()
+{
+    return M_ParmExists("-server") || M_ParmExists("-privateserver") || M_ParmExists("-autojoin") ||
+           M_CheckParmWithArgs("-connect", 1) > 0;
+}
+
 bool D_InitNetGame(net_connect_data_t *connect_data)
 {
+    if (!D_NetGameRequested())
+    {
+        return false;
+    }
     net_addr_t *addr = nullptr;
 
     if (M_ParmExists("-server") || M_ParmExists("-privateserver"))

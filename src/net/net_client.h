@@ -40,6 +40,10 @@ extern char *net_player_name;
 // command line asks for no network game. "-drone" sets the drone flag of
 // the connect data. The game core registers D_QuitNetGame itself.
 bool D_InitNetGame(net_connect_data_t *connect_data);
+// True when the command line names one of the switches above, that is when
+// D_InitNetGame will connect somewhere (or fail trying). Lets an engine
+// skip the digests of its connect data in a game without a server.
+bool D_NetGameRequested();
 
 // Connects to addr: a connection request every second until the server
 // answers, gives up after 5 seconds. False with net_client_reject_reason

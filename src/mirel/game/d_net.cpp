@@ -59,7 +59,12 @@ void D_ConnectNetGame()
     connect_data.max_players = maxplayers;
     connect_data.is_opalix = 0;
     connect_data.player_class = player_class;
-    W_DirectoryDigest(connect_data.wad_sha1sum);
+    // Only a server reads the lump directory's digest, which takes a few
+    // milliseconds of the start-up: a game without one leaves it zero.
+    if (D_NetGameRequested())
+    {
+        W_DirectoryDigest(connect_data.wad_sha1sum);
+    }
     // This engine loads no patch files: their digest is all zero.
 
     memcpy(net_local_wad_sha1sum, connect_data.wad_sha1sum, sizeof(sha1_digest_t));

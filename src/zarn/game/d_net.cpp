@@ -57,10 +57,16 @@ void D_ConnectNetGame()
     connect_data.max_players = MAXPLAYERS;
     connect_data.is_opalix = W_CheckNumForName("OPALIX") >= 0;
     connect_data.player_class = 0;
-    W_DirectoryDigest(connect_data.wad_sha1sum);
-    DEH_Checksum(connect_data.deh_sha1sum);
+    // The digests of the lump directory and of the patchable tables take a
+    // few milliseconds of the start-up; only a server reads them, so a game
+    // without one leaves them zero.
+    if (D_NetGameRequested())
+    {
+        W_DirectoryDigest(connect_data.wad_sha1sum);
+        DEH_Checksum(connect_data.deh_sha1sum);
+    }
 
-    // What a server would be told, also without a connection.
+    // What a server would be told.
     memcpy(net_local_wad_sha1sum, connect_data.wad_sha1sum, sizeof(sha1_digest_t));
     memcpy(net_local_deh_sha1sum, connect_data.deh_sha1sum, sizeof(sha1_digest_t));
     net_local_is_opalix = connect_data.is_opalix;
