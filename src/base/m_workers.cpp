@@ -14,6 +14,10 @@
 // The caller waits for the parts to finish by spinning, then yielding: parts
 // are short. The pool is resized between jobs when vid_render_threads
 // changes.
+// Making a thread costs a few hundred microseconds on some machines, so
+// the caller makes only the first helper; that one makes the others before
+// it starts helping. The first job (the first frame's) therefore runs while
+// the pool is still filling, on the caller and the helpers already there.
 // Depends on: m_workers.h, the standard thread library, the Linux futex.
 
 #include "m_workers.h"
@@ -82,6 +86,8 @@ struct Pool
     alignas(64) std::atomic<uint32_t> signal{0};
     std::atomic<int> sleepers{0};
 
+    // threads[0] is made by the caller, the others by that first helper;
+    // until it has finished making them, only it touches them.
     std::vector<std::thread> threads;
 };
 static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t), "the futex is a plain 32-bit word");
@@ -193,6 +199,19 @@ void HelperLoop(Pool *p, int worker, uint32_t seen)
     }
 }
 
+// The first helper: makes helpers 2 and up (each to take part from the job
+// current when it starts, which may still have parts left), then helps.
+// Stops making them when the pool stops.
+void FirstHelperLoop(Pool *p, uint32_t seen)
+{
+    for (size_t worker = 2; worker <= p->threads.size() && !p->stopping.load(); ++worker)
+    {
+        p->threads[worker - 1] = std::thread(HelperLoop, p, static_cast<int>(worker),
+                                             Generation(p->claim.load()) - 1);
+    }
+    HelperLoop(p, 1, seen);
+}
+
 void StopThreads(Pool &p)
 {
     p.stopping.store(true);
@@ -200,8 +219,13 @@ void StopThreads(Pool &p)
     // returns at once.
     p.signal.fetch_add(1);
     FutexWake(&p.signal, INT_MAX);
+    // The first helper is joined first: once it has ended, it makes no more
+    // threads, and those it did not make are left empty.
     for (std::thread &t : p.threads)
-        t.join();
+    {
+        if (t.joinable())
+            t.join();
+    }
     p.threads.clear();
     p.stopping.store(false);
     p.signal.store(Generation(p.claim.load()));
@@ -213,9 +237,10 @@ void Resize(Pool &p, int threads)
     if (static_cast<int>(p.threads.size()) == threads - 1)
         return;
     StopThreads(p);
-    const uint32_t generation = Generation(p.claim.load());
-    for (int worker = 1; worker < threads; ++worker)
-        p.threads.emplace_back(HelperLoop, &p, worker, generation);
+    if (threads < 2)
+        return;
+    p.threads.resize(static_cast<size_t>(threads - 1));
+    p.threads[0] = std::thread(FirstHelperLoop, &p, Generation(p.claim.load()));
 }
 
 }  // namespace

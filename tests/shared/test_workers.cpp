@@ -3,8 +3,8 @@
 // M_RunParts returns; jobs follow each other back to back, across pauses
 // long enough for the helpers to fall asleep and after they are sent to
 // rest, when a job of two parts must wake a sleeping helper; the pool follows
-// changes of vid_render_threads; one thread or one part stays on the
-// caller, in order.
+// changes of vid_render_threads, also while its threads are still being
+// made; one thread or one part stays on the caller, in order.
 
 #include <gtest/gtest.h>
 
@@ -153,6 +153,23 @@ TEST_F(WorkersTest, PoolFollowsTheThreadSetting)
         {
             ExpectOneJob(threads * 2 + 1, round);
         }
+    }
+    // A new setting after every single job: the pool is stopped while its
+    // first helper may still be making the others.
+    // Parts of a few microseconds end the job while that is under way.
+    for (int round = 0; round < 40; ++round)
+    {
+        const int settings[] = {16, 2, 12, 8, 3};
+        vid_render_threads = settings[round % 5];
+        std::atomic<int> runs{0};
+        M_RunParts(
+            1 + round % 20,
+            [](int, int, void *ctx) {
+                static_cast<std::atomic<int> *>(ctx)->fetch_add(1);
+                std::this_thread::sleep_for(std::chrono::microseconds(5));
+            },
+            &runs);
+        ASSERT_EQ(runs.load(), 1 + round % 20) << "round " << round;
     }
     // Every worker number in range takes part in a big enough job sooner
     // or later (slow parts give the helpers time to join in).
