@@ -10,9 +10,11 @@
 #include "r_light.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "i_gamma.h"
 #include "i_pal.h"
@@ -137,43 +139,15 @@ static void ReverseInsert(pixel_t colour, uint8_t index)
     argb2pal_vals[slot] = index;
 }
 
-int R_ColormapIndexOfColor(pixel_t colour)
-{
-    if (argb2pal_keys == nullptr || colour == 0)
-    {
-        return -1;
-    }
-    uint32_t slot = ReverseSlot(colour);
-    for (uint32_t probes = 0; probes <= argb2pal_mask; ++probes)
-    {
-        if (argb2pal_keys[slot] == 0)
-        {
-            return -1;
-        }
-        if (static_cast<pixel_t>(argb2pal_keys[slot]) == colour)
-        {
-            return argb2pal_vals[slot];
-        }
-        slot = (slot + 1) & argb2pal_mask;
-    }
-    return -1;
-}
+// The reverse table is filled when a colour is first looked up, not at
+// start-up (where its 160 KiB of fresh pages cost more than the rest of the
+// colormaps): R_InitColormaps only marks it pending. Look-ups come from the
+// drawing threads too, hence the lock around the filling.
+static std::atomic<bool> reverse_pending{false};
+static std::mutex reverse_lock;
 
-static void BuildReverseTable(const uint8_t *colormap)
+static void FillReverseTable()
 {
-    const size_t idx_size = static_cast<size_t>(NUMCOLORMAPS) * 256;
-    if (colormaps_idx_size != idx_size)
-    {
-        free(colormaps_idx);
-        colormaps_idx = static_cast<uint8_t *>(malloc(idx_size));
-        if (colormaps_idx == nullptr)
-        {
-            I_Error("R_InitColormaps: out of memory");
-        }
-        colormaps_idx_size = idx_size;
-    }
-    memcpy(colormaps_idx, colormap, idx_size);
-
     const uint32_t wanted = 2 * 8192 + 512;
     uint32_t slots = 1;
     while (slots < wanted)
@@ -198,7 +172,7 @@ static void BuildReverseTable(const uint8_t *colormap)
     }
     argb2pal_mask = slots - 1;
 
-    for (size_t n = 0; n < idx_size; ++n)
+    for (size_t n = 0; n < colormaps_idx_size; ++n)
     {
         ReverseInsert(colormaps[n], colormaps_idx[n]);
     }
@@ -206,6 +180,68 @@ static void BuildReverseTable(const uint8_t *colormap)
     {
         ReverseInsert(pal_color[j], static_cast<uint8_t>(j));
     }
+}
+
+// Fills the pending table from the colormaps, colormaps_idx and pal_color
+// of the last palette-mode R_InitColormaps, which stay as they are until
+// the next R_InitColormaps.
+static void FinishReverseTable()
+{
+    if (!reverse_pending.load(std::memory_order_acquire))
+    {
+        return;
+    }
+    const std::lock_guard<std::mutex> hold(reverse_lock);
+    if (reverse_pending.load(std::memory_order_relaxed))
+    {
+        FillReverseTable();
+        reverse_pending.store(false, std::memory_order_release);
+    }
+}
+
+int R_ColormapIndexOfColor(pixel_t colour)
+{
+    if (colour == 0)
+    {
+        return -1;
+    }
+    FinishReverseTable();
+    if (argb2pal_keys == nullptr)
+    {
+        return -1;
+    }
+    uint32_t slot = ReverseSlot(colour);
+    for (uint32_t probes = 0; probes <= argb2pal_mask; ++probes)
+    {
+        if (argb2pal_keys[slot] == 0)
+        {
+            return -1;
+        }
+        if (static_cast<pixel_t>(argb2pal_keys[slot]) == colour)
+        {
+            return argb2pal_vals[slot];
+        }
+        slot = (slot + 1) & argb2pal_mask;
+    }
+    return -1;
+}
+
+// colormaps_idx from the lump; the reverse table is left pending.
+static void BuildReverseTable(const uint8_t *colormap)
+{
+    const size_t idx_size = static_cast<size_t>(NUMCOLORMAPS) * 256;
+    if (colormaps_idx_size != idx_size)
+    {
+        free(colormaps_idx);
+        colormaps_idx = static_cast<uint8_t *>(malloc(idx_size));
+        if (colormaps_idx == nullptr)
+        {
+            I_Error("R_InitColormaps: out of memory");
+        }
+        colormaps_idx_size = idx_size;
+    }
+    memcpy(colormaps_idx, colormap, idx_size);
+    reverse_pending.store(true, std::memory_order_release);
 }
 
 // ---- Colormaps ----
@@ -372,6 +408,13 @@ void R_InitColormaps()
             Z_Malloc(sizeof(pixel_t) * COLORMAP_ROWS * 256, PU_STATIC, nullptr));
     }
 
+    // True colour keeps the last palette-mode table: a pending one is
+    // filled before the rows and pal_color it comes from change.
+    if (vid_truecolor)
+    {
+        FinishReverseTable();
+    }
+
     float sat_a = 0.0f;
     float sat_b = 0.0f;
     I_SaturationWeights(&sat_a, &sat_b);
@@ -507,6 +550,7 @@ void R_InitLightTables()
 void R_ShutdownLight()
 {
     FreeLightTables();
+    reverse_pending.store(false);
     free(colormaps_idx);
     free(argb2pal_keys);
     free(argb2pal_vals);

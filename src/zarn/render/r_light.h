@@ -47,7 +47,8 @@ extern lighttable_t ***zlight;
 // Palette mode only: the COLORMAP lump's light rows (NUMCOLORMAPS x 256
 // palette indexes), and an open-addressing table from a finished colour to
 // its palette index: keys are colours (0 = empty slot), slot =
-// (colour * 0x9E3779B1) & argb2pal_mask, probing slot + 1.
+// (colour * 0x9E3779B1) & argb2pal_mask, probing slot + 1. The table is
+// filled by the first R_ColormapIndexOfColor after R_InitColormaps.
 extern uint8_t *colormaps_idx;
 extern int32_t *argb2pal_keys;
 extern uint8_t *argb2pal_vals;
@@ -62,8 +63,9 @@ extern uint8_t fuzz_alpha;
 extern int a11y_invul;
 
 // Rebuilds colormaps, the invulnerability row (row NUMCOLORMAPS), pal_color
-// and, in palette mode, colormaps_idx and the reverse table, from PLAYPAL and
-// COLORMAP with the current settings; then the coloured-light banks.
+// and, in palette mode, colormaps_idx and (when first looked up) the reverse
+// table, from PLAYPAL and COLORMAP with the current settings; then the
+// coloured-light banks.
 // colormaps keeps its address across calls. PLAYPAL or COLORMAP missing is
 // fatal.
 void R_InitColormaps();

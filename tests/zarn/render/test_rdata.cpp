@@ -568,9 +568,20 @@ TEST_F(ColormapTest, PaletteModeRowsAreTheLumpsColoursOnSixBits)
 TEST_F(ColormapTest, TrueColourRowsBlendTheLumpsRows)
 {
     const pixel_t *const address = colormaps;
+    // Palette-mode colours not yet looked up when the mode changes.
+    std::vector<pixel_t> palette_rows;
+    for (int j = 0; j < 256; j += 15)
+    {
+        palette_rows.push_back(Row(9, j));
+    }
     vid_truecolor = 1;
     R_InitColormaps();
     EXPECT_EQ(colormaps, address) << "the rows keep their address";
+    // The reverse table still holds the palette-mode rows.
+    for (const pixel_t colour : palette_rows)
+    {
+        EXPECT_GE(R_ColormapIndexOfColor(colour), 0) << std::hex << colour;
+    }
     EXPECT_EQ(NUMCOLORMAPS, 256);
     for (int j : {3, 128, 254})
     {
