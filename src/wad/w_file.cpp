@@ -1,14 +1,16 @@
-// WAD file access through stdio.
+// WAD file access: files opened through stdio, lumps read with pread.
 // Depends on: z_zone (the file records), i_system (fatal errors).
 
 #include "w_file.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "i_system.h"
 #include "z_zone.h"
@@ -62,17 +64,27 @@ static void StdcCloseFile(wad_file_t *file)
     Z_Free(file);
 }
 
+// One system call per lump: a seek and a buffered read took two or three
+// (about 750 before the first tic), each costly on a virtual machine.
 static size_t StdcRead(wad_file_t *file, unsigned int offset, void *buffer, size_t length)
 {
-    if (length == 0)
+    const int fd = fileno(file->fstream);
+    size_t done = 0;
+    while (done < length)
     {
-        return 0;
+        const ssize_t n = pread(fd, static_cast<char *>(buffer) + done, length - done,
+                                static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            break;
+        }
+        done += static_cast<size_t>(n);
     }
-    if (fseeko(file->fstream, static_cast<off_t>(offset), SEEK_SET) != 0)
-    {
-        return 0;
-    }
-    return fread(buffer, 1, length, file->fstream);
+    return done;
 }
 
 const wad_file_class_t stdc_wad_file = {StdcOpenFile, StdcCloseFile, StdcRead};

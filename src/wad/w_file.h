@@ -1,6 +1,7 @@
 // WAD file access: the class through which every WAD or single-lump file is
-// opened, read and closed. The only class reads through ordinary buffered
-// stdio; files are never mapped into memory.
+// opened, read and closed. The only class opens files through stdio and
+// reads lumps with pread on the stream's descriptor; files are never
+// mapped into memory.
 #pragma once
 
 #include <cstddef>
