@@ -1223,6 +1223,11 @@ static void CreateTexture()
         I_Error("Error creating a %dx%d screen texture: %s", SCREENWIDTH, SCREENHEIGHT,
                 SDL_GetError());
     }
+    // Every pixel of the frame is opaque, so copying it as it is shows the
+    // same picture as SDL's default blending, without the renderer reading
+    // back every window pixel it covers (a software GL spends a good part of
+    // a frame's presentation on that read).
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
 }
 
 // The frame texture, except on the software renderer presenting by itself,
@@ -1372,6 +1377,9 @@ void CreateUpscaledTexture(bool force)
     {
         SDL_DestroyTexture(texture_upscaled);
     }
+    // Wholly covered by the opaque frame each time, so copied without
+    // blending, like the frame texture.
+    SDL_SetTextureBlendMode(upscaled, SDL_BLENDMODE_NONE);
     texture_upscaled = upscaled;
 }
 
