@@ -1223,8 +1223,9 @@ static void CreateTexture()
         I_Error("Error creating a %dx%d screen texture: %s", SCREENWIDTH, SCREENHEIGHT,
                 SDL_GetError());
     }
-    // Every pixel of the frame is opaque, so copying it as it is shows the
-    // same picture as SDL's default blending, without the renderer reading
+    // The frame's pixels are opaque (or, never drawn, 0: black either way),
+    // so copying them as they are shows the picture SDL's default blending
+    // shows, without the renderer reading
     // back every window pixel it covers (a software GL spends a good part of
     // a frame's presentation on that read).
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
