@@ -11,7 +11,7 @@
 #include <SDL.h>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 #include <algorithm>
@@ -406,6 +406,46 @@ static void TransposeTileSSE2(const pixel_t *frame, int height, int x0, int y0, 
         }
     }
 }
+
+// The swapped tile on processors with SSSE3: the red-blue exchange is one
+// byte shuffle per four pixels instead of seven steps.
+__attribute__((target("ssse3"))) static void TransposeTileSwappedSsse3(const pixel_t *frame,
+                                                                       int height, int x0, int y0,
+                                                                       pixel_t *dest, int dest_pitch)
+{
+    // Bytes of a pixel in memory: blue, green, red, alpha; swapped: red,
+    // green, blue, alpha.
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    for (int x = x0; x < x0 + TRANSPOSE_TILE; x += 4)
+    {
+        const pixel_t *c = frame + static_cast<ptrdiff_t>(x) * height;
+        for (int y = y0; y < y0 + TRANSPOSE_TILE; y += 4)
+        {
+            const __m128i c0 = _mm_shuffle_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + y)), order);
+            const __m128i c1 = _mm_shuffle_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + height + y)), order);
+            const __m128i c2 = _mm_shuffle_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + 2 * height + y)), order);
+            const __m128i c3 = _mm_shuffle_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + 3 * height + y)), order);
+            const __m128i t0 = _mm_unpacklo_epi32(c0, c1);
+            const __m128i t1 = _mm_unpacklo_epi32(c2, c3);
+            const __m128i t2 = _mm_unpackhi_epi32(c0, c1);
+            const __m128i t3 = _mm_unpackhi_epi32(c2, c3);
+            pixel_t *r = dest + static_cast<ptrdiff_t>(y) * dest_pitch + x;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(r), _mm_unpacklo_epi64(t0, t1));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(r + dest_pitch), _mm_unpackhi_epi64(t0, t1));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(r + 2 * dest_pitch),
+                             _mm_unpacklo_epi64(t2, t3));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(r + 3 * dest_pitch),
+                             _mm_unpackhi_epi64(t2, t3));
+        }
+    }
+}
+
+// Whether the processor has SSSE3; read once.
+static const bool transpose_ssse3 = __builtin_cpu_supports("ssse3");
 #endif
 
 // Tiles are done in blocks of this many columns and rows, so that the pages
@@ -435,7 +475,14 @@ static void TransposeRows(const pixel_t *frame, int width, int height, pixel_t *
 #if defined(__SSE2__)
                     if (x1 - x0 == TRANSPOSE_TILE && y1 - y0 == TRANSPOSE_TILE)
                     {
-                        TransposeTileSSE2<swap>(frame, height, x0, y0, dest, dest_pitch);
+                        if (swap && transpose_ssse3)
+                        {
+                            TransposeTileSwappedSsse3(frame, height, x0, y0, dest, dest_pitch);
+                        }
+                        else
+                        {
+                            TransposeTileSSE2<swap>(frame, height, x0, y0, dest, dest_pitch);
+                        }
                         continue;
                     }
 #endif

@@ -84,11 +84,13 @@ BENCHMARK(BM_PresentFrame)
     ->Args({3840, 2160, 6, 3, 1, 0})
     ->Unit(benchmark::kMillisecond);
 
-// state.range: frame width and height.
+// state.range: frame width and height, and 1 for red and blue exchanged
+// (the upload to an ABGR texture).
 void BM_TransposeFrame(benchmark::State &state)
 {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
+    const auto transpose = state.range(2) != 0 ? I_TransposeFrameSwapped : I_TransposeFrame;
     std::vector<pixel_t> frame(static_cast<size_t>(width) * height);
     std::vector<pixel_t> upright(frame.size());
     for (size_t i = 0; i < frame.size(); ++i)
@@ -97,12 +99,17 @@ void BM_TransposeFrame(benchmark::State &state)
     }
     for (auto _ : state)
     {
-        I_TransposeFrame(frame.data(), width, height, upright.data(), width);
+        transpose(frame.data(), width, height, upright.data(), width);
         benchmark::DoNotOptimize(upright.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(frame.size()) * 4);
 }
 
-BENCHMARK(BM_TransposeFrame)->Args({320, 200})->Args({2560, 1200})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TransposeFrame)
+    ->Args({320, 200, 0})
+    ->Args({320, 200, 1})
+    ->Args({2560, 1200, 0})
+    ->Args({2560, 1200, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
