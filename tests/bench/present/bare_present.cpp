@@ -5,7 +5,8 @@
 //
 // Each frame is uploaded whole into a streaming texture (as the engines
 // upload theirs), the window is cleared and the texture is copied into it
-// under a logical size of width x height * 6 / 5 (the aspect-corrected
+// without blending (the frames are opaque, as the engines' are) under a
+// logical size of width x height * 6 / 5 (the aspect-corrected
 // picture), then presented. Every render driver SDL offers on this display
 // is timed in a window of its own, with the texture in each of the two
 // 32-bit layouts the drivers take (some take one in several times faster
@@ -52,6 +53,12 @@ double TimeDriver(int index, Uint32 format, int width, int height, double second
     {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+        // The frames are opaque: copied without blending, the renderer
+        // need not read back the window pixels the picture covers.
+        if (texture != nullptr)
+        {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        }
     }
     if (texture != nullptr)
     {
