@@ -72,53 +72,46 @@ static bool Resolve(void *handle, library_load_t *load, const char *const *names
     return true;
 }
 
-static void OpenLibrary(library_load_t *load, void **handle)
+// Opens one library and looks up its functions into slots; the outcome
+// goes to load.
+static void LoadOne(library_load_t *load, const char *const *names, void **const *slots,
+                    size_t count)
 {
     // Local: the libraries' symbols stay out of the program's global scope,
     // so every later symbol look-up of the program searches fewer objects.
-    *handle = dlopen(load->soname, RTLD_LAZY | RTLD_LOCAL);
-    if (*handle == nullptr)
+    void *handle = dlopen(load->soname, RTLD_LAZY | RTLD_LOCAL);
+    if (handle == nullptr)
     {
         const char *reason = dlerror();
         load->error = reason != nullptr ? reason : load->soname;
+        return;
     }
+    load->loaded = Resolve(handle, load, names, slots, count);
 }
 
 // Function pointers and C++ data pointers share a representation on this
 // platform, as dlsym's own interface assumes.
 #define MARL_NAME(name) #name,
+#define MARL_MIXER_SLOT(name) reinterpret_cast<void **>(&mixer_found.name),
+#define MARL_FLUID_SLOT(name) reinterpret_cast<void **>(&fluid_found.name),
 
 static void LoadMixer()
 {
-    void *handle;
-    OpenLibrary(&mixer_load, &handle);
-    if (handle == nullptr)
-    {
-        return;
-    }
     static const char *const names[] = {MARL_MIXER_FUNCTIONS(MARL_NAME)};
-#define MARL_MIXER_SLOT(name) reinterpret_cast<void **>(&mixer_found.name),
     void **const slots[] = {MARL_MIXER_FUNCTIONS(MARL_MIXER_SLOT)};
-#undef MARL_MIXER_SLOT
-    mixer_load.loaded = Resolve(handle, &mixer_load, names, slots, std::size(names));
+    LoadOne(&mixer_load, names, slots, std::size(names));
 }
 
 static void LoadFluid()
 {
-    void *handle;
-    OpenLibrary(&fluid_load, &handle);
-    if (handle == nullptr)
-    {
-        return;
-    }
     static const char *const names[] = {MARL_FLUID_FUNCTIONS(MARL_NAME)};
-#define MARL_FLUID_SLOT(name) reinterpret_cast<void **>(&fluid_found.name),
     void **const slots[] = {MARL_FLUID_FUNCTIONS(MARL_FLUID_SLOT)};
-#undef MARL_FLUID_SLOT
-    fluid_load.loaded = Resolve(handle, &fluid_load, names, slots, std::size(names));
+    LoadOne(&fluid_load, names, slots, std::size(names));
 }
 
 #undef MARL_NAME
+#undef MARL_MIXER_SLOT
+#undef MARL_FLUID_SLOT
 
 // Loads both libraries once, on the first call.
 static void LoadLibraries()

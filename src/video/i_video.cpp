@@ -368,8 +368,23 @@ static inline __m128i SwapRedBlueFour(__m128i pixels)
                                      _mm_slli_epi32(_mm_and_si128(pixels, low), 16)));
 }
 
-// A full tile in blocks of 4 x 4 pixels: four column pieces are loaded,
-// turned with unpack steps and stored as four row pieces.
+// Four column pieces of four pixels, turned with unpack steps and stored as
+// four row pieces at r.
+static inline void StoreTurned4x4(__m128i c0, __m128i c1, __m128i c2, __m128i c3, pixel_t *r,
+                                  int pitch)
+{
+    const __m128i t0 = _mm_unpacklo_epi32(c0, c1);  // c0y0 c1y0 c0y1 c1y1
+    const __m128i t1 = _mm_unpacklo_epi32(c2, c3);
+    const __m128i t2 = _mm_unpackhi_epi32(c0, c1);  // c0y2 c1y2 c0y3 c1y3
+    const __m128i t3 = _mm_unpackhi_epi32(c2, c3);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(r), _mm_unpacklo_epi64(t0, t1));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(r + pitch), _mm_unpackhi_epi64(t0, t1));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(r + 2 * pitch), _mm_unpacklo_epi64(t2, t3));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(r + 3 * pitch), _mm_unpackhi_epi64(t2, t3));
+}
+
+// A full tile in blocks of 4 x 4 pixels: four column pieces are loaded and
+// stored turned.
 template <bool swap>
 static void TransposeTileSSE2(const pixel_t *frame, int height, int x0, int y0, pixel_t *dest,
                               int dest_pitch)
@@ -385,24 +400,9 @@ static void TransposeTileSSE2(const pixel_t *frame, int height, int x0, int y0, 
                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + 2 * height + y));
             const __m128i c3 =
                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + 3 * height + y));
-            __m128i t0 = _mm_unpacklo_epi32(c0, c1);  // c0y0 c1y0 c0y1 c1y1
-            __m128i t1 = _mm_unpacklo_epi32(c2, c3);
-            __m128i t2 = _mm_unpackhi_epi32(c0, c1);  // c0y2 c1y2 c0y3 c1y3
-            __m128i t3 = _mm_unpackhi_epi32(c2, c3);
-            if (swap)
-            {
-                t0 = SwapRedBlueFour(t0);
-                t1 = SwapRedBlueFour(t1);
-                t2 = SwapRedBlueFour(t2);
-                t3 = SwapRedBlueFour(t3);
-            }
-            pixel_t *r = dest + static_cast<ptrdiff_t>(y) * dest_pitch + x;
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(r), _mm_unpacklo_epi64(t0, t1));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(r + dest_pitch), _mm_unpackhi_epi64(t0, t1));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(r + 2 * dest_pitch),
-                             _mm_unpacklo_epi64(t2, t3));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(r + 3 * dest_pitch),
-                             _mm_unpackhi_epi64(t2, t3));
+            StoreTurned4x4(swap ? SwapRedBlueFour(c0) : c0, swap ? SwapRedBlueFour(c1) : c1,
+                           swap ? SwapRedBlueFour(c2) : c2, swap ? SwapRedBlueFour(c3) : c3,
+                           dest + static_cast<ptrdiff_t>(y) * dest_pitch + x, dest_pitch);
         }
     }
 }
@@ -429,17 +429,8 @@ __attribute__((target("ssse3"))) static void TransposeTileSwappedSsse3(const pix
                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + 2 * height + y)), order);
             const __m128i c3 = _mm_shuffle_epi8(
                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + 3 * height + y)), order);
-            const __m128i t0 = _mm_unpacklo_epi32(c0, c1);
-            const __m128i t1 = _mm_unpacklo_epi32(c2, c3);
-            const __m128i t2 = _mm_unpackhi_epi32(c0, c1);
-            const __m128i t3 = _mm_unpackhi_epi32(c2, c3);
-            pixel_t *r = dest + static_cast<ptrdiff_t>(y) * dest_pitch + x;
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(r), _mm_unpacklo_epi64(t0, t1));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(r + dest_pitch), _mm_unpackhi_epi64(t0, t1));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(r + 2 * dest_pitch),
-                             _mm_unpacklo_epi64(t2, t3));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(r + 3 * dest_pitch),
-                             _mm_unpackhi_epi64(t2, t3));
+            StoreTurned4x4(c0, c1, c2, c3, dest + static_cast<ptrdiff_t>(y) * dest_pitch + x,
+                           dest_pitch);
         }
     }
 }
