@@ -1,9 +1,12 @@
-// The 41 gamma curves, computed once from their correction factors.
+// The 41 gamma curves, each computed once, when first used, from its
+// correction factor.
 // Depends on: nothing.
 
 #include "i_gamma.h"
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 
 double I_GammaLevelValue(int level)
 {
@@ -18,22 +21,24 @@ double I_GammaLevelValue(int level)
     return 3.0 + 0.2 * (level - 30);
 }
 
-static std::array<std::array<uint8_t, 256>, GAMMA_LEVELS> MakeGammaTable()
+// A curve costs 256 calls of pow, and a start needs only the one in use:
+// each is made when it is first asked for.
+const std::array<uint8_t, 256> &I_GammaCurve(int level)
 {
-    std::array<std::array<uint8_t, 256>, GAMMA_LEVELS> table{};
-    for (int level = 0; level < GAMMA_LEVELS; ++level)
-    {
+    static std::array<std::array<uint8_t, 256>, GAMMA_LEVELS> curves;
+    static std::once_flag made[GAMMA_LEVELS];
+    level = std::clamp(level, 0, GAMMA_LEVELS - 1);
+    std::array<uint8_t, 256> &curve = curves[static_cast<size_t>(level)];
+    std::call_once(made[level], [&curve, level] {
         const double exponent = 1.0 / I_GammaLevelValue(level);
         for (int value = 0; value < 256; ++value)
         {
             const double corrected = 255.0 * std::pow(value / 255.0, exponent) + 0.5;
-            table[level][value] = static_cast<uint8_t>(corrected > 255.0 ? 255.0 : corrected);
+            curve[static_cast<size_t>(value)] = static_cast<uint8_t>(corrected > 255.0 ? 255.0 : corrected);
         }
-    }
-    return table;
+    });
+    return curve;
 }
-
-const std::array<std::array<uint8_t, 256>, GAMMA_LEVELS> gammatable = MakeGammaTable();
 
 const gamma_level_t gammalvls[GAMMA_LEVELS] = {
     {"GAMMA CORRECTION LEVEL 0.50", "0.50"}, {"GAMMA CORRECTION LEVEL 0.55", "0.55"},

@@ -12,9 +12,10 @@
 
 constexpr int GAMMA_LEVELS = 41;
 
-// gammatable[level][value]: round(255 * (value / 255) ^ (1 / g)) for the
-// level's correction g.
-extern const std::array<std::array<uint8_t, 256>, GAMMA_LEVELS> gammatable;
+// The curve of a level (clamped to 0..40): curve[value] is
+// round(255 * (value / 255) ^ (1 / g)) for the level's correction g. Any
+// thread may ask; the reference stays valid for the program's life.
+const std::array<uint8_t, 256> &I_GammaCurve(int level);
 
 // The correction factor g of a level 0..40.
 double I_GammaLevelValue(int level);

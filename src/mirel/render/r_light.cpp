@@ -71,7 +71,7 @@ static int ClampChannel(double v)
 static pixel_t FilterColour(const uint8_t *rgb, float sat_a, float sat_b)
 {
     const pixel_t adjusted = I_AdjustColor(rgb[0], rgb[1], rgb[2], sat_a, sat_b);
-    const auto &gamma = gammatable[static_cast<size_t>(std::clamp(vid_gamma, 0, GAMMA_LEVELS - 1))];
+    const auto &gamma = I_GammaCurve(vid_gamma);
     return 0xFF000000u | (static_cast<pixel_t>(gamma[(adjusted >> 16) & 0xFF]) << 16) |
            (static_cast<pixel_t>(gamma[(adjusted >> 8) & 0xFF]) << 8) | gamma[adjusted & 0xFF];
 }
@@ -85,7 +85,7 @@ struct rgb_t
 // channel truncated, clamped and through the gamma curve.
 static void AdjustedPalette(const uint8_t *playpal, float sat_a, float sat_b, rgb_t *out)
 {
-    const auto &gamma = gammatable[static_cast<size_t>(std::clamp(vid_gamma, 0, GAMMA_LEVELS - 1))];
+    const auto &gamma = I_GammaCurve(vid_gamma);
     const float keep = 1.0f - sat_a;
     for (int j = 0; j < 256; ++j)
     {

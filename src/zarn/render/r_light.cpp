@@ -94,7 +94,7 @@ static pixel_t PackColor(int r, int g, int b)
 
 static const std::array<uint8_t, 256> &GammaCurve()
 {
-    return gammatable[std::clamp(vid_gamma, 0, GAMMA_LEVELS - 1)];
+    return I_GammaCurve(vid_gamma);
 }
 
 // The full filter of palette mode, the invulnerability row and pal_color:

@@ -627,16 +627,18 @@ TEST_F(ColormapTest, PictureSettingsFilterTheColours)
     vid_saturation = 100;
     for (int v : {0, 64, 128, 255})
     {
-        EXPECT_EQ(gammatable[10][v], v);
+        EXPECT_EQ(I_GammaCurve(10)[v], v);
     }
-    EXPECT_LT(gammatable[0][128], 128);
-    EXPECT_GT(gammatable[40][128], 200);
-    EXPECT_EQ(gammatable[40][0], 0);
-    EXPECT_EQ(gammatable[0][255], 255);
+    EXPECT_LT(I_GammaCurve(0)[128], 128);
+    EXPECT_GT(I_GammaCurve(40)[128], 200);
+    EXPECT_EQ(I_GammaCurve(40)[0], 0);
+    EXPECT_EQ(I_GammaCurve(0)[255], 255);
+    EXPECT_EQ(&I_GammaCurve(-3), &I_GammaCurve(0));
+    EXPECT_EQ(&I_GammaCurve(99), &I_GammaCurve(40));
     vid_gamma = 30;
     R_InitColormaps();
     const uint8_t *d = reinterpret_cast<const uint8_t *>(palette.data()) + 3 * 140;
-    EXPECT_EQ(Channel(pal_color[140], 8), gammatable[30][d[1]]);
+    EXPECT_EQ(Channel(pal_color[140], 8), I_GammaCurve(30)[d[1]]);
 
     // Contrast sets the shadow and fuzz strengths; 0 is guarded.
     vid_gamma = 10;
