@@ -257,6 +257,11 @@ bool OPL_WaitGenerated(uint64_t us)
 void OPL_WriteRegister(uint32_t reg, uint32_t value)
 {
     OPL_WritePort((reg & 0x100) ? OPL_REGISTER_PORT_OPL3 : OPL_REGISTER_PORT, reg);
+    if (driver != nullptr && driver->unpaced)
+    {
+        OPL_WritePort(OPL_DATA_PORT, value);
+        return;
+    }
 
     // A real chip needs time between the register and the data write, and
     // after the data write; port reads are how the classic driver waits.

@@ -53,6 +53,10 @@ struct opl_driver_t
     // chip has had no write since its start (its output is then silence
     // and nothing is lost by not mixing it); false when it cannot.
     bool (*GenerateSilence)(uint64_t us);
+    // True for a chip whose status reads have no effect and whose writes
+    // take effect at once (an emulated one): register writes then skip the
+    // status reads that pace a real chip.
+    bool unpaced;
 };
 
 // Output rate the SDL driver asks of the mixer when it opens it.

@@ -408,4 +408,5 @@ const opl_driver_t opl_sdl_driver = {
     OPL_SDL_SetPaused,
     OPL_SDL_AdjustCallbacks,
     OPL_SDL_GenerateSilence,
+    true,
 };

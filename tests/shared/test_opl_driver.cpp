@@ -292,8 +292,10 @@ bool StuckInit(uint32_t)
 void StuckNothing()
 {
 }
+int stuck_reads = 0;
 uint32_t StuckRead(opl_port_t)
 {
+    ++stuck_reads;
     return 0;
 }
 void StuckWrite(opl_port_t, uint32_t)
@@ -310,7 +312,7 @@ void StuckAdjust(float)
 }
 const opl_driver_t stuck_driver = {"stuck",      StuckInit,    StuckNothing,     StuckRead,
                                    StuckWrite,   StuckSetCallback, StuckNothing, StuckNothing,
-                                   StuckNothing, StuckPaused,  StuckAdjust, nullptr};
+                                   StuckNothing, StuckPaused,  StuckAdjust, nullptr, false};
 
 }  // namespace
 

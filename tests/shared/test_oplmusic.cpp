@@ -50,6 +50,7 @@ struct recorder_t
     uint64_t pause_offset;
     bool paused;
     bool to_chip;  // writes also go to the emulated chip
+    int reads;     // status reads since the driver started
 };
 
 recorder_t rec;
@@ -68,6 +69,7 @@ void RecShutdown()
 
 uint32_t RecRead(opl_port_t port)
 {
+    ++rec.reads;
     if (port == OPL_REGISTER_PORT_OPL3)
     {
         return 0xFF;
@@ -140,7 +142,11 @@ void RecAdjust(float factor)
 
 const opl_driver_t recorder_driver = {"recorder", RecInit,    RecShutdown, RecRead,
                                       RecWrite,   RecSetCallback, RecClear, RecNothing,
-                                      RecNothing, RecPaused,  RecAdjust, nullptr};
+                                      RecNothing, RecPaused,  RecAdjust, nullptr, false};
+// The same chip declared as one that needs no pacing.
+const opl_driver_t unpaced_driver = {"unpaced", RecInit,    RecShutdown, RecRead,
+                                     RecWrite,  RecSetCallback, RecClear, RecNothing,
+                                     RecNothing, RecPaused, RecAdjust, nullptr, true};
 const opl_driver_t *const recorder_list[] = {&recorder_driver, nullptr};
 
 // Lets us microseconds of audio pass, running the callbacks that fall due.
@@ -409,6 +415,23 @@ class OplMusic : public ::testing::Test
 };
 
 }  // namespace
+
+TEST(OplPacing, RegisterWritesReadTheStatusOnlyForAChipThatNeedsTime)
+{
+    // A real chip gets 6 status reads between the register and the data
+    // write and 24 after; an emulated one gets none, and the same value.
+    for (const opl_driver_t *d : {&recorder_driver, &unpaced_driver})
+    {
+        ASSERT_NE(OPL_InitDriver(d, 0x388), OPL_INIT_NONE) << d->name;
+        const int before = rec.reads;
+        OPL_WriteRegister(0xB0, 0x2A);
+        OPL_WriteRegister(0x1B0, 0x15);
+        EXPECT_EQ(rec.reads - before, d->unpaced ? 0 : 60) << d->name;
+        EXPECT_EQ(rec.regs[0xB0], 0x2Au) << d->name;
+        EXPECT_EQ(rec.regs[0x1B0], 0x15u) << d->name;
+        OPL_Shutdown();
+    }
+}
 
 TEST_F(OplMusic, StartsWithTheModeTheOptionsAskFor)
 {
