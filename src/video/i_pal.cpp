@@ -11,13 +11,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <mutex>
 
 #include "i_system.h"
 #include "z_zone.h"
 
 pixel_t pal_color[256];
 
-uint8_t *rgb_to_pal = nullptr;
+std::atomic<uint8_t *> rgb_to_pal{nullptr};
 
 SDL_Texture *redpane = nullptr;
 SDL_Texture *yelpane = nullptr;
@@ -461,60 +462,66 @@ __attribute__((target("avx2"))) static void NearestOfColumnAvx2(const int16_t *d
     KeepBelow(dRG, best_of, first_of, cell);
 }
 
-// Which column search I_InitPALTransMaps uses: 2 AVX2 where the processor
+// Which column search the table's fill uses: 2 AVX2 where the processor
 // has it, 1 SSE2.
 int pal_trans_path = V_HaveAvx2() ? 2 : 1;
 
-// Fills every cell. Each red level is a chain of green levels, each
-// bounded by the answers of the one before.
-static void FillCells()
+// The table's storage, allocated by the first I_InitPALTransMaps and kept;
+// rgb_to_pal points at it once it is filled for the current palette.
+static uint8_t *pal_table = nullptr;
+static std::mutex pal_fill_mutex;
+
+// Fills the cells of one red level: a chain of green levels, each bounded
+// by the answers of the one before.
+static void FillRedLevel(int r5)
 {
     const bool wide = pal_trans_path == 2;
     int16_t dRG[256];
     int16_t limit[32];
-    for (int r5 = 0; r5 < 32; ++r5)
+    const uint8_t *above = nullptr;
+    for (int g5 = 0; g5 < 32; ++g5)
     {
-        const uint8_t *above = nullptr;
-        for (int g5 = 0; g5 < 32; ++g5)
+        const int red = step_val[r5];
+        const int green = step_val[g5];
+        for (int c = 0; c < 256; ++c)
         {
-            const int red = step_val[r5];
-            const int green = step_val[g5];
-            for (int c = 0; c < 256; ++c)
-            {
-                dRG[c] = static_cast<int16_t>(std::abs(red - pal_r[c]) + std::abs(green - pal_g[c]));
-            }
-            // The answers of the previous green level are entries too: their
-            // distances here bound the best ones.
-            for (int b = 0; b < 32; ++b)
-            {
-                limit[b] = above != nullptr ? static_cast<int16_t>(dRG[above[b]] + diffB_of[above[b]][b])
-                                            : INT16_MAX;
-            }
-            uint8_t *cell = rgb_to_pal + r5 * 1024 + g5 * 32;
-            if (wide)
-            {
-                NearestOfColumnAvx2(dRG, limit, cell);
-            }
-            else
-            {
-                NearestOfColumn(dRG, limit, cell);
-            }
-            above = cell;
+            dRG[c] = static_cast<int16_t>(std::abs(red - pal_r[c]) + std::abs(green - pal_g[c]));
         }
+        // The answers of the previous green level are entries too: their
+        // distances here bound the best ones.
+        for (int b = 0; b < 32; ++b)
+        {
+            limit[b] = above != nullptr ? static_cast<int16_t>(dRG[above[b]] + diffB_of[above[b]][b])
+                                        : INT16_MAX;
+        }
+        uint8_t *cell = pal_table + r5 * 1024 + g5 * 32;
+        if (wide)
+        {
+            NearestOfColumnAvx2(dRG, limit, cell);
+        }
+        else
+        {
+            NearestOfColumn(dRG, limit, cell);
+        }
+        above = cell;
     }
 }
 
+// Only the palette's channels are taken here: the table itself (32,768
+// searches) is filled at its first look-up, so that a start in true colour,
+// which may never need it, does not pay for it.
 void I_InitPALTransMaps()
 {
-    const bool first = rgb_to_pal == nullptr;
-    if (first)
+    std::lock_guard<std::mutex> lock(pal_fill_mutex);
+    if (pal_table == nullptr)
     {
-        rgb_to_pal = static_cast<uint8_t *>(Z_Malloc(32768, PU_STATIC, nullptr));
+        pal_table = static_cast<uint8_t *>(Z_Malloc(32768, PU_STATIC, nullptr));
         for (int i = 0; i < 32; ++i)
         {
             step_val[i] = static_cast<uint8_t>((i * 255) / 31);
         }
     }
+    rgb_to_pal.store(nullptr, std::memory_order_release);
 
     for (int c = 0; c < 256; ++c)
     {
@@ -532,8 +539,22 @@ void I_InitPALTransMaps()
         }
         dB_min[i] = lowest;
     }
+}
 
-    FillCells();
+const uint8_t *I_FillPALTransMap()
+{
+    std::lock_guard<std::mutex> lock(pal_fill_mutex);
+    uint8_t *table = rgb_to_pal.load(std::memory_order_acquire);
+    if (table != nullptr || pal_table == nullptr)
+    {
+        return table;
+    }
+    for (int r5 = 0; r5 < 32; ++r5)
+    {
+        FillRedLevel(r5);
+    }
+    rgb_to_pal.store(pal_table, std::memory_order_release);
+    return pal_table;
 }
 
 void V_PreparePaletteSearch(const uint8_t *palette, palette_search_t *search)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "i_video.h"
@@ -16,11 +17,21 @@
 // The renderer's colour set-up rebuilds it.
 extern pixel_t pal_color[256];
 
-// Palette-mode tables. rgb_to_pal, allocated by the first
-// I_InitPALTransMaps and kept: rgb_to_pal[(r >> 3) * 1024 + (g >> 3) * 32 +
-// (b >> 3)] is the nearest palette index. additive_lut_8, fixed and made
-// at compile time: additive_lut_8[d * 256 + s] = min(255, d + 3 * s / 4).
-extern uint8_t *rgb_to_pal;
+// Palette-mode tables. The nearest-colour table, I_PALTransMap():
+// table[(r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3)] is the palette index
+// nearest to the colour, for the palette of the last I_InitPALTransMaps;
+// null before the first. It is filled at its first look-up after that
+// call, by whichever thread looks first (others wait). rgb_to_pal holds it
+// once filled and is null while a fill is pending. additive_lut_8, fixed
+// and made at compile time: additive_lut_8[d * 256 + s] =
+// min(255, d + 3 * s / 4).
+extern std::atomic<uint8_t *> rgb_to_pal;
+const uint8_t *I_FillPALTransMap();
+inline const uint8_t *I_PALTransMap()
+{
+    const uint8_t *table = rgb_to_pal.load(std::memory_order_acquire);
+    return table != nullptr ? table : I_FillPALTransMap();
+}
 extern const uint8_t *additive_lut_8;
 
 // The seven pane textures, frame-buffer sized, one opaque colour each.
@@ -82,9 +93,10 @@ bool I_PaneColor(const SDL_Texture *pane, pixel_t *color);
 // or about to go); the pane in use is remembered and comes back with the
 // next I_SetColorPanes.
 void I_ForgetColorPanes();
-// Rebuilds rgb_to_pal from pal_color.
+// Takes pal_color as the palette of the nearest-colour table (filled at
+// its next look-up).
 void I_InitPALTransMaps();
-// The column search I_InitPALTransMaps uses: 2 AVX2 (the default where the
+// The column search the table's fill uses: 2 AVX2 (the default where the
 // processor has it), 1 SSE2. Both fill the same table.
 extern int pal_trans_path;
 // Index of the entry of palette (768 bytes of red, green, blue) nearest to

@@ -63,3 +63,27 @@ char *V_TranslationEscape(int number)
     const char escape[3] = {'~', static_cast<char>('0' + number), '\0'};
     return M_StringDuplicate(escape);
 }
+
+void V_ArmRanges(cr_fills_t *fills)
+{
+    std::lock_guard<std::mutex> lock(fills->lock);
+    for (std::atomic<bool> &filled : fills->filled)
+    {
+        filled.store(false, std::memory_order_relaxed);
+    }
+    fills->armed = true;
+}
+
+void V_FillRange(cr_fills_t *fills, int range, void (*fill)(int range))
+{
+    if (range < 0 || range >= CR_MAX_COMPUTED || fills->filled[range].load(std::memory_order_acquire))
+    {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(fills->lock);
+    if (fills->armed && !fills->filled[range].load(std::memory_order_relaxed))
+    {
+        fill(range);
+        fills->filled[range].store(true, std::memory_order_release);
+    }
+}

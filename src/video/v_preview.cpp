@@ -1,5 +1,5 @@
 // The save-game preview capture (see v_preview.h).
-// Depends on: i_video (frame buffer and size), i_pal (rgb_to_pal).
+// Depends on: i_video (frame buffer and size), i_pal (I_PALTransMap).
 
 #include "v_preview.h"
 
@@ -8,14 +8,15 @@
 
 uint8_t V_PaletteIndexOfColor(uint32_t argb)
 {
-    if (rgb_to_pal == nullptr)
+    const uint8_t *to_pal = I_PALTransMap();
+    if (to_pal == nullptr)
     {
         return 0;
     }
     const uint32_t r = (argb >> 16) & 0xff;
     const uint32_t g = (argb >> 8) & 0xff;
     const uint32_t b = argb & 0xff;
-    return rgb_to_pal[(r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3)];
+    return to_pal[(r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3)];
 }
 
 bool V_CapturePreview(int left, int top, int width, int height, uint8_t *out, int out_width, int out_height,

@@ -2,12 +2,12 @@
 // 4:3 part in wide screen, clipped to the screen) sampled down to a small
 // picture of palette indexes, and the 15-bit nearest-colour lookup that
 // turns a frame-buffer pixel into a palette index.
-// Depends on: the frame buffer and its size, the palette tables (rgb_to_pal).
+// Depends on: the frame buffer and its size, the palette tables (I_PALTransMap).
 #pragma once
 
 #include <cstdint>
 
-// The palette index rgb_to_pal gives for the colour's top five bits of
+// The palette index the nearest-colour table gives for the colour's top five bits of
 // red, green and blue; 0 before the table is built.
 uint8_t V_PaletteIndexOfColor(uint32_t argb);
 

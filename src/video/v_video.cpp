@@ -8,7 +8,7 @@
 // bands never share a pixel, and each band keeps the order in which its own
 // columns are written, which makes the result the single-threaded one.
 // Depends on: i_video (frame buffer, sizes, vid_resolution), i_pal
-// (pal_color, rgb_to_pal, vid_truecolor), i_input (mouse settings), w_wad
+// (pal_color, I_PALTransMap, vid_truecolor), i_input (mouse settings), w_wad
 // (lump cache), i_system, m_workers (the drawing threads).
 
 #include "v_video.h"
@@ -136,7 +136,7 @@ static inline pixel_t BlendHalf(pixel_t screen, pixel_t colour)
     const unsigned sr = ((screen >> 16) & 0xFF) + ((colour >> 16) & 0xFF);
     const unsigned sg = ((screen >> 8) & 0xFF) + ((colour >> 8) & 0xFF);
     const unsigned sb = (screen & 0xFF) + (colour & 0xFF);
-    return pal_color[rgb_to_pal[((sr >> 4) << 10) | ((sg >> 4) << 5) | (sb >> 4)]];
+    return pal_color[I_PALTransMap()[((sr >> 4) << 10) | ((sg >> 4) << 5) | (sb >> 4)]];
 }
 
 // Shadow darkening with factor a (out of 256).
@@ -157,7 +157,7 @@ static inline pixel_t Darken(pixel_t screen, unsigned a)
         }
         return s >> 3;
     };
-    return pal_color[rgb_to_pal[(level(r) << 10) | (level(g) << 5) | level(b)]];
+    return pal_color[I_PALTransMap()[(level(r) << 10) | (level(g) << 5) | level(b)]];
 }
 
 // The colours of the picture indexes: pal_color itself, or through the
@@ -232,6 +232,47 @@ static int32_t ReadInt32(const uint8_t *p)
                                 (static_cast<uint32_t>(p[3]) << 24));
 }
 
+// The plain walk down every column's posts: 1 when each reaches its end
+// byte inside the lump, 0 when one does not. Every post step moves on by at
+// least 4 bytes, so pictures whose columns have posts of their own take
+// fewer steps than the lump has bytes; columns that share posts walk them
+// again each time, and past that many steps the walk answers -1 (not
+// known) rather than go on.
+static int WalkColumns(const uint8_t *bytes, size_t size, int width)
+{
+    size_t steps = 0;
+    for (int c = 0; c < width; ++c)
+    {
+        const int32_t offset = ReadInt32(bytes + PATCH_HEADER_SIZE + 4 * static_cast<size_t>(c));
+        if (offset < 0)
+        {
+            return 0;
+        }
+        size_t pos = static_cast<size_t>(offset);
+        while (true)
+        {
+            if (pos >= size)
+            {
+                return 0;
+            }
+            if (bytes[pos] == POST_END)
+            {
+                break;
+            }
+            if (pos + 1 >= size)
+            {
+                return 0;
+            }
+            pos += static_cast<size_t>(bytes[pos + 1]) + 4;
+            if (++steps > size)
+            {
+                return -1;
+            }
+        }
+    }
+    return 1;
+}
+
 bool V_ValidatePatch(const void *data, size_t size)
 {
     if (data == nullptr || size < PATCH_HEADER_SIZE)
@@ -243,6 +284,11 @@ bool V_ValidatePatch(const void *data, size_t size)
     if (width < 0 || PATCH_HEADER_SIZE + 4 * static_cast<size_t>(width) > size)
     {
         return false;
+    }
+    const int plain = WalkColumns(bytes, size, width);
+    if (plain >= 0)
+    {
+        return plain == 1;
     }
 
     // Columns may share posts (or start inside another column's run), so
@@ -1006,6 +1052,7 @@ void V_ShadeRect(int x, int y, int width, int height, int factor)
     const int x1 = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(x) + width, SCREENWIDTH));
     const int y1 = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(y) + height, SCREENHEIGHT));
     const uint32_t f = static_cast<uint32_t>(std::clamp(factor, 0, 256));
+    const uint8_t *to_pal = vid_truecolor ? nullptr : I_PALTransMap();
     for (int c = x0; c < x1; ++c)
     {
         pixel_t *column = I_VideoBuffer + static_cast<size_t>(c) * SCREENHEIGHT;
@@ -1022,7 +1069,7 @@ void V_ShadeRect(int x, int y, int width, int height, int factor)
                 const uint32_t red = ShadeChannel5((p >> 16) & 0xff, f);
                 const uint32_t green = ShadeChannel5((p >> 8) & 0xff, f);
                 const uint32_t blue = ShadeChannel5(p & 0xff, f);
-                column[r] = pal_color[rgb_to_pal[red << 10 | green << 5 | blue]];
+                column[r] = pal_color[to_pal[red << 10 | green << 5 | blue]];
             }
         }
     }

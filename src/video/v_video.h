@@ -5,7 +5,7 @@
 // buffer, which may be wider than 4:3; block, box and copy routines take real
 // pixels. The frame buffer is column-major: pixel x, y at x * SCREENHEIGHT + y.
 // Depends on: the video module (frame buffer and its sizes), the palette
-// module (pal_color, rgb_to_pal, vid_truecolor), the lump cache, the mouse
+// module (pal_color, I_PALTransMap, vid_truecolor), the lump cache, the mouse
 // settings.
 #pragma once
 

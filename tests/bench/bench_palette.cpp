@@ -43,7 +43,7 @@ void BM_PalTransMaps(benchmark::State &state)
     for (auto _ : state)
     {
         I_InitPALTransMaps();
-        benchmark::DoNotOptimize(rgb_to_pal[12345]);
+        benchmark::DoNotOptimize(I_PALTransMap()[12345]);
     }
     pal_trans_path = saved_path;
 }

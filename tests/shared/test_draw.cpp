@@ -753,6 +753,26 @@ TEST_F(DrawTest, PicturesThatPointPastTheirLumpAreRefused)
     Picture sharing(shared);
     EXPECT_TRUE(V_ValidatePatch(sharing.get(), sharing.size()));
     EXPECT_FALSE(V_ValidatePatch(nullptr, 100));
+
+    // 200 columns that all walk one chain of 100 empty posts take far more
+    // steps than the lump has bytes: still answered, both ways (the last
+    // column, pointed past the end, is reached only after that many).
+    std::string chain(8 + 4 * 200, '\0');
+    chain[0] = static_cast<char>(200);
+    for (int c = 0; c < 200; ++c)
+    {
+        PutInt32(chain, 8 + 4 * static_cast<size_t>(c), static_cast<int32_t>(8 + 4 * 200));
+    }
+    for (int p = 0; p < 100; ++p)
+    {
+        chain += std::string{static_cast<char>(p), '\0', '\0', '\0'};
+    }
+    Picture long_chain(chain + '\xff');
+    EXPECT_TRUE(V_ValidatePatch(long_chain.get(), long_chain.size()));
+    chain += '\xff';
+    PutInt32(chain, 8 + 4 * 199, static_cast<int32_t>(chain.size()));
+    Picture broken_chain(chain);
+    EXPECT_FALSE(V_ValidatePatch(broken_chain.get(), broken_chain.size()));
 }
 
 TEST_F(DrawTest, CachingAMalformedPictureNamesTheLump)

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_args.h"
@@ -1567,7 +1568,7 @@ TEST_P(PalTableTest, EveryCellGetsANearestEntry)
     SetPalette(40, 0, 0, 0);       // a second black
     SetPalette(77, 8, 16, 24);     // exactly the colour of cell (1, 2, 3)
     I_InitPALTransMaps();
-    ASSERT_NE(rgb_to_pal, nullptr);
+    ASSERT_NE(I_PALTransMap(), nullptr);
 
     for (int r5 = 0; r5 < 32; ++r5)
     {
@@ -1580,14 +1581,14 @@ TEST_P(PalTableTest, EveryCellGetsANearestEntry)
                 {
                     best = std::min(best, CellDistance(r5, g5, b5, pal_color[c]));
                 }
-                const int chosen = rgb_to_pal[r5 * 1024 + g5 * 32 + b5];
+                const int chosen = I_PALTransMap()[r5 * 1024 + g5 * 32 + b5];
                 ASSERT_EQ(CellDistance(r5, g5, b5, pal_color[chosen]), best)
                     << r5 << "," << g5 << "," << b5;
             }
         }
     }
-    EXPECT_EQ(rgb_to_pal[0], 0);  // the first black, not the later one
-    EXPECT_EQ(rgb_to_pal[1 * 1024 + 2 * 32 + 3], 77);
+    EXPECT_EQ(I_PALTransMap()[0], 0);  // the first black, not the later one
+    EXPECT_EQ(I_PALTransMap()[1 * 1024 + 2 * 32 + 3], 77);
 
     EXPECT_EQ(additive_lut_8[200 * 256 + 100], 255);
     EXPECT_EQ(additive_lut_8[10 * 256 + 3], 12);
@@ -1595,11 +1596,51 @@ TEST_P(PalTableTest, EveryCellGetsANearestEntry)
     EXPECT_EQ(additive_lut_8[255 * 256 + 255], 255);
 
     // A new palette refills the table in place.
-    uint8_t *table = rgb_to_pal;
+    const uint8_t *table = I_PALTransMap();
     SetPalette(0, 255, 255, 255);
     I_InitPALTransMaps();
-    EXPECT_EQ(rgb_to_pal, table);
-    EXPECT_EQ(rgb_to_pal[31 * 1024 + 31 * 32 + 31], 0);
+    EXPECT_EQ(I_PALTransMap(), table);
+    EXPECT_EQ(I_PALTransMap()[31 * 1024 + 31 * 32 + 31], 0);
+}
+
+TEST_P(PalTableTest, TheTableIsFilledOnceAtItsFirstLookUpForThePaletteGivenBefore)
+{
+    for (int i = 0; i < 256; ++i)
+    {
+        SetPalette(i, i, 255 - i, (i * 7) & 0xff);
+    }
+    I_InitPALTransMaps();
+    std::vector<uint8_t> expected(I_PALTransMap(), I_PALTransMap() + 32768);
+
+    // Nothing is filled until a look-up, and a palette changed after the
+    // call does not count: the table answers for the one given.
+    SetPalette(0, 0, 0, 0);
+    I_InitPALTransMaps();
+    EXPECT_EQ(rgb_to_pal.load(), nullptr);
+    for (int i = 0; i < 256; ++i)
+    {
+        SetPalette(i, i, 255 - i, (i * 7) & 0xff);
+    }
+    I_InitPALTransMaps();
+    SetPalette(5, 1, 2, 3);
+    EXPECT_EQ(rgb_to_pal.load(), nullptr);
+
+    // Drawing threads may be the first to look: one fill, one table.
+    std::vector<const uint8_t *> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < seen.size(); ++t)
+    {
+        threads.emplace_back([&seen, t] { seen[t] = I_PALTransMap(); });
+    }
+    for (std::thread &t : threads)
+    {
+        t.join();
+    }
+    for (const uint8_t *table : seen)
+    {
+        ASSERT_EQ(table, rgb_to_pal.load());
+    }
+    EXPECT_EQ(std::vector<uint8_t>(seen[0], seen[0] + 32768), expected);
 }
 
 TEST_P(PalTableTest, TiesGoToTheCloserRedGreenEntryFirst)
@@ -1612,11 +1653,11 @@ TEST_P(PalTableTest, TiesGoToTheCloserRedGreenEntryFirst)
     SetPalette(2, 0, 0, 8);  // distance 8 from black, all in blue
     I_InitPALTransMaps();
     // Equal sums: the entry nearer in red and green is met first.
-    EXPECT_EQ(rgb_to_pal[0], 2);
+    EXPECT_EQ(I_PALTransMap()[0], 2);
     // The next blue level is entry 2's own colour.
-    EXPECT_EQ(rgb_to_pal[1], 2);
+    EXPECT_EQ(I_PALTransMap()[1], 2);
     // Cell (1, 0, 0) is entry 1's colour.
-    EXPECT_EQ(rgb_to_pal[1024], 1);
+    EXPECT_EQ(I_PALTransMap()[1024], 1);
 }
 
 // Which entry a cell gets among equally near ones decides blended colours
@@ -1662,7 +1703,7 @@ TEST_P(PalTableTest, TiesFollowTheCellBelowThenRedGreenDistanceThenIndex)
                     {
                         kept = nearest;
                     }
-                    ASSERT_EQ(rgb_to_pal[r5 * 1024 + g5 * 32 + b5], kept)
+                    ASSERT_EQ(I_PALTransMap()[r5 * 1024 + g5 * 32 + b5], kept)
                         << std::hex << mask << std::dec << " " << r5 << "," << g5 << "," << b5;
                 }
             }

@@ -170,13 +170,13 @@ static const uint8_t *CrosshairColour()
     switch (xhair_color)
     {
     case 0:
-        return cr[CR_RED];
+        return V_Cr(CR_RED);
     case 1:
-        return cr[by_health];
+        return V_Cr(by_health);
     case 2:
-        return cr[aimed ? CR_BLUE2 : CR_RED];
+        return V_Cr(aimed ? CR_BLUE2 : CR_RED);
     case 3:
-        return cr[aimed ? CR_BLUE2 : by_health];
+        return V_Cr(aimed ? CR_BLUE2 : by_health);
     default:
         return nullptr;
     }

@@ -137,7 +137,7 @@ static constexpr int scheme_colours[NUM_ELEMENTS][4] = {
 
 static const uint8_t *Translation(int range)
 {
-    return range == NONE ? nullptr : cr[range];
+    return range == NONE ? nullptr : V_Cr(range);
 }
 
 static const uint8_t *Colour(element_t element)
@@ -311,7 +311,7 @@ void MK_DemoTimer(int tics)
     {
         x -= 15;
     }
-    fontfunc(demo_timer_text, x, 10, cr[CR_LIGHTGRAY]);
+    fontfunc(demo_timer_text, x, 10, V_Cr(CR_LIGHTGRAY));
 }
 
 // The demo timer takes the first line while it is shown.
@@ -331,14 +331,14 @@ void MK_FrameRateAndClock()
         M_snprintf(number, sizeof(number), "%d", mk_fps_value);
         const int width = widthfunc(number) + 4 + widthfunc("FPS");
         const int x = WIDESCREENDELTA + RIGHT - width;
-        fontfunc(number, x, y, cr[CR_LIGHTGRAY_DARK]);
-        fontfunc("FPS", x + widthfunc(number) + 4, y, cr[CR_LIGHTGRAY_DARK]);
+        fontfunc(number, x, y, V_Cr(CR_LIGHTGRAY_DARK));
+        fontfunc("FPS", x + widthfunc(number) + 4, y, V_Cr(CR_LIGHTGRAY_DARK));
         y += 10;
     }
     if (msg_local_time)
     {
         fontfunc(MK_Local_Time, WIDESCREENDELTA + RIGHT - widthfunc(MK_Local_Time), y,
-                 cr[CR_GRAY]);
+                 V_Cr(CR_GRAY));
     }
 }
 
@@ -390,9 +390,9 @@ void MK_TargetHealth(const char *name, int health, int max_health, int tics)
     const uint8_t *colour = nullptr;
     if (widget_scheme != 0)
     {
-        colour = health > max_health / 2   ? cr[CR_GREEN]
-                 : health > max_health / 4 ? cr[CR_YELLOW]
-                                           : cr[CR_RED];
+        colour = health > max_health / 2   ? V_Cr(CR_GREEN)
+                 : health > max_health / 4 ? V_Cr(CR_YELLOW)
+                                           : V_Cr(CR_RED);
     }
     char numbers[32];
     M_snprintf(numbers, sizeof(numbers), "%d/%d", health, max_health);

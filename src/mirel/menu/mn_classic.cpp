@@ -300,8 +300,8 @@ static void DrawNumber(int value, int x, int y, int item, bool dark)
 {
     char text[16];
     M_snprintf(text, sizeof(text), "%d", value);
-    MN_DrTextAGlow(text, x, y, dark ? cr[CR_MENU_DARK4] : cr[CR_LIGHTGRAY],
-                   dark ? cr[CR_MENU_DARK1] : cr[CR_LIGHTGRAY_BRIGHT],
+    MN_DrTextAGlow(text, x, y, dark ? V_Cr(CR_MENU_DARK4) : V_Cr(CR_LIGHTGRAY),
+                   dark ? V_Cr(CR_MENU_DARK1) : V_Cr(CR_LIGHTGRAY_BRIGHT),
                    MN_GlowAlpha(CurrentMenu->items[item].fade));
 }
 
@@ -330,7 +330,7 @@ static void DrawOptions2Menu()
         MN_StartSound(48);
     }
     const int x = 72;
-    dp_translation = (CurrentItPos == 4 && menu_highlight) ? cr[CR_MENU_BRIGHT2] : nullptr;
+    dp_translation = (CurrentItPos == 4 && menu_highlight) ? V_Cr(CR_MENU_BRIGHT2) : nullptr;
     V_DrawPatch(x - 8, 122, V_CachePatchName("M_SLDLT", PU_CACHE));
     for (int i = 0; i < 11; ++i)
     {

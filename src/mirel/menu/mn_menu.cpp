@@ -104,7 +104,7 @@ int MN_GlowAlpha(int fade)
 
 const uint8_t *MN_Translation(int range)
 {
-    return (range >= 0 && range < CRMAX) ? cr[range] : nullptr;
+    return (range >= 0 && range < CRMAX) ? V_Cr(range) : nullptr;
 }
 
 bool MN_IsFilePage(const menu_t *page)
@@ -518,7 +518,7 @@ int M_INT_Slider(int value, int max, int direction, bool capped)
 void DrawSlider(int x, int y, int row, int value, bool bigrows, int item)
 {
     const int top = y + (bigrows ? 20 : 10) * row + 2;
-    const uint8_t *tr = (item == CurrentItPos && menu_highlight) ? cr[CR_MENU_BRIGHT2] : nullptr;
+    const uint8_t *tr = (item == CurrentItPos && menu_highlight) ? V_Cr(CR_MENU_BRIGHT2) : nullptr;
     dp_translation = tr;
     V_DrawPatch(x - 8, top, V_CachePatchName("M_SLDLT", PU_CACHE));
     for (int i = 0; i < 16; ++i)
@@ -607,11 +607,11 @@ void M_DrawScrollPages(int x, int y, int item, const char *pagetext)
     const int alpha = (item >= 0 && item < CurrentMenu->itemCount)
                           ? MN_GlowAlpha(CurrentMenu->items[item].fade)
                           : 0;
-    MN_DrTextAGlow("SCROLL PAGES", x, y, cr[CR_MENU_DARK4], cr[CR_MENU_DARK1], alpha);
+    MN_DrTextAGlow("SCROLL PAGES", x, y, V_Cr(CR_MENU_DARK4), V_Cr(CR_MENU_DARK1), alpha);
     char text[32];
     M_snprintf(text, sizeof(text), "PAGE %s", pagetext);
-    MN_DrTextAGlow(text, 320 - CurrentMenu->x - MN_TextAWidth(text), y, cr[CR_MENU_DARK4],
-                   cr[CR_MENU_DARK1], alpha);
+    MN_DrTextAGlow(text, 320 - CurrentMenu->x - MN_TextAWidth(text), y, V_Cr(CR_MENU_DARK4),
+                   V_Cr(CR_MENU_DARK1), alpha);
 }
 
 // ---- Drawer ----
@@ -642,8 +642,8 @@ static void DrawCursor(const menu_t *page)
         {
             alpha = ((MenuTime & 16) ? 0 : 100) + (menu_highlight ? 100 : 50);
         }
-        MN_DrTextAGlow("*", page->x - 10, page->y + 10 * CurrentItPos, cr[CR_MENU_DARK4],
-                       cr[CR_MENU_BRIGHT5], alpha);
+        MN_DrTextAGlow("*", page->x - 10, page->y + 10 * CurrentItPos, V_Cr(CR_MENU_DARK4),
+                       V_Cr(CR_MENU_BRIGHT5), alpha);
         return;
     }
     V_DrawPatch(page->x - 28, page->y + 20 * CurrentItPos - 1,
@@ -666,13 +666,13 @@ static void DrawPage(menu_t *page)
         const int alpha = MN_GlowAlpha(item.fade);
         if (page->font == 1)
         {
-            MN_DrTextAGlow(item.text, page->x, page->y + 10 * i, cr[CR_MENU_DARK2],
-                           cr[CR_MENU_BRIGHT2], alpha);
+            MN_DrTextAGlow(item.text, page->x, page->y + 10 * i, V_Cr(CR_MENU_DARK2),
+                           V_Cr(CR_MENU_BRIGHT2), alpha);
         }
         else if (page->font == 2)
         {
             DrawTextB(item.text, page->x, page->y + 20 * i, nullptr, 255);
-            DrawTextB(item.text, page->x, page->y + 20 * i, cr[CR_MENU_BRIGHT4], alpha);
+            DrawTextB(item.text, page->x, page->y + 20 * i, V_Cr(CR_MENU_BRIGHT4), alpha);
         }
     }
     DrawCursor(page);

@@ -161,14 +161,14 @@ static void DrawFileSlots(int x, int y)
     const patch_t *frame = V_CachePatchName("M_FSLOT", PU_CACHE);
     for (int i = 0; i < 6; ++i)
     {
-        dp_translation = (i == CurrentItPos && menu_highlight) ? cr[CR_MENU_BRIGHT2] : nullptr;
+        dp_translation = (i == CurrentItPos && menu_highlight) ? V_Cr(CR_MENU_BRIGHT2) : nullptr;
         V_DrawPatch(x, y + 20 * i, frame);
         dp_translation = nullptr;
         if (SlotStatus[i])
         {
             const int fade = CurrentMenu->items[i].fade;
-            MN_DrTextAGlow(SlotText[i], x + 5, y + 20 * i + 5, cr[CR_MENU_DARK2],
-                           fade ? cr[CR_MENU_BRIGHT2] : cr[CR_MENU_DARK2], MN_GlowAlpha(fade));
+            MN_DrTextAGlow(SlotText[i], x + 5, y + 20 * i + 5, V_Cr(CR_MENU_DARK2),
+                           fade ? V_Cr(CR_MENU_BRIGHT2) : V_Cr(CR_MENU_DARK2), MN_GlowAlpha(fade));
         }
     }
 }
@@ -208,12 +208,12 @@ static void DrawSavePreview()
 
 static void DrawInColumn(const char *text, int y)
 {
-    MN_DrTextA(text, 236 + (SAVE_PREVIEW_WIDTH - MN_TextAWidth(text)) / 2, y, cr[CR_MENU_DARK4]);
+    MN_DrTextA(text, 236 + (SAVE_PREVIEW_WIDTH - MN_TextAWidth(text)) / 2, y, V_Cr(CR_MENU_DARK4));
 }
 
 static void DrawSaveLoadBottomLine(const menu_t *page)
 {
-    const uint8_t *tr = cr[CR_MENU_DARK4];
+    const uint8_t *tr = V_Cr(CR_MENU_DARK4);
     const int y = page->y + 120;
     if (savepage > 0)
     {

@@ -6,7 +6,7 @@
 // picture keeps to the palette. From resolution 2 up they blend rows in
 // pairs: one texel and one blend per pair, written to both rows.
 // Depends on: r_main.h (view window tables, centery), i_video.h
-// (vid_resolution), i_pal.h (pal_color, rgb_to_pal, additive_lut_8,
+// (vid_resolution), i_pal.h (pal_color, I_PALTransMap, additive_lut_8,
 // vid_truecolor), r_light.h (additive_lut_32, sprite_shadow_alpha),
 // d_settings.h (mirrored levels).
 
@@ -68,7 +68,7 @@ void R_SetDrawFuncs(int lowdetail)
 
 static inline pixel_t PaletteOf5(uint32_t r5, uint32_t g5, uint32_t b5)
 {
-    return pal_color[rgb_to_pal[(r5 << 10) | (g5 << 5) | b5]];
+    return pal_color[I_PALTransMap()[(r5 << 10) | (g5 << 5) | b5]];
 }
 
 // source x ws + screen x wd, over 2^shift (ws + wd = 2^shift). In palette

@@ -5,7 +5,7 @@
 // flipviewwidth), so mirrored levels and low detail need no test here. In
 // palette mode every blended colour is brought back onto the palette.
 // Depends on: the view window tables (r_main.h), the frame buffer, the
-// palette tables (pal_color, rgb_to_pal, additive_lut_8), the colour tables
+// palette tables (pal_color, I_PALTransMap, additive_lut_8), the colour tables
 // (additive_lut_32, sprite_shadow_alpha).
 #pragma once
 

@@ -1,6 +1,6 @@
 // Text colour translations: each palette colour recoloured by a fixed
 // rule in single precision and brought back onto the palette by the
-// shared nearest-colour search.
+// shared nearest-colour search, each translation when it is first used.
 // Depends on: w_wad (PLAYPAL), the shared translation steps, i_system.
 
 #include "v_trans.h"
@@ -107,14 +107,18 @@ static rgbf_t Recolour(int range, float r, float g, float b)
     }
 }
 
+// What the computed translations are made from, kept from
+// V_InitColorTranslation until each is first used.
 struct recolour_job_t
 {
-    const uint8_t *palette;
+    uint8_t palette[768];
     palette_search_t search;
 };
+static recolour_job_t job;
+static cr_fills_t fills;
 
 // Fills computed[range] from the palette.
-static void RecolourRange(int range, const recolour_job_t &job)
+static void RecolourRange(int range)
 {
     const uint8_t *palette = job.palette;
     for (int j = 0; j < 256; ++j)
@@ -139,13 +143,11 @@ void V_InitColorTranslation()
     }
     std::vector<uint8_t> palette(static_cast<size_t>(length));
     W_ReadLump(lump, palette.data());
-
-    recolour_job_t job;
-    job.palette = palette.data();
-    V_PreparePaletteSearch(palette.data(), &job.search);
+    std::copy(palette.begin(), palette.begin() + 768, job.palette);
+    V_PreparePaletteSearch(job.palette, &job.search);
+    V_ArmRanges(&fills);
     for (int i = 0; i < CR_GENERATED; ++i)
     {
-        RecolourRange(i, job);
         cr[i] = computed[i];
         if (crstr[i] == nullptr)
         {
@@ -155,4 +157,13 @@ void V_InitColorTranslation()
     V_BuildRedTables(red2blue, red2green);
     cr[CR_RED2BLUE] = red2blue;
     cr[CR_RED2GREEN] = red2green;
+}
+
+uint8_t *V_Cr(int range)
+{
+    if (range < CR_GENERATED)
+    {
+        V_FillRange(&fills, range, RecolourRange);
+    }
+    return cr[range];
 }

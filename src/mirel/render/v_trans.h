@@ -1,7 +1,7 @@
 // Text colour translations of the Mirel engine: 256-byte palette-index
 // tables that redraw a picture in another colour (menu brightness steps,
-// red, green, yellow, grey ...), 38 of them computed once at start-up from
-// the game palette by fixed colour rules, each with a text escape ("~"
+// red, green, yellow, grey ...), 38 of them computed from the game palette
+// by fixed colour rules when first used, each with a text escape ("~"
 // and the character 48 + its number), and two fixed tables that recolour
 // red to blue and to green.
 // Depends on: the lump directory and cache (PLAYPAL), string helpers.
@@ -58,12 +58,16 @@ enum cr_range_t : int
 // Translations computed from the palette (0 .. CR_PURPLE).
 constexpr int CR_GENERATED = CR_PURPLE + 1;
 
-// Palette index drawn in place of each index; null until built.
+// Palette index drawn in place of each index, per translation
+// (0..CRMAX-1): null until built. A computed translation is filled at its
+// first use, by whichever thread asks first; any thread may ask.
+uint8_t *V_Cr(int range);
+// The tables V_Cr answers with; tests may point entries at their own.
 extern uint8_t *cr[CRMAX];
 // Text escape of each computed translation; null until built.
 extern char *crstr[CR_GENERATED];
 
-// Builds the 38 computed translations and their escapes from PLAYPAL and
-// points the last two entries at the fixed tables. PLAYPAL missing or
-// shorter than one palette is fatal.
+// Takes PLAYPAL for the 38 computed translations (each filled at its first
+// use), makes their escapes and points the last two entries at the fixed
+// tables. PLAYPAL missing or shorter than one palette is fatal.
 void V_InitColorTranslation();

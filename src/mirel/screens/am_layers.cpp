@@ -313,7 +313,7 @@ static void DrawSpectatorBody()
 void AM_drawMarks()
 {
     const int r = vid_resolution;
-    dp_translation = cr[CR_RED];
+    dp_translation = V_Cr(CR_RED);
     for (int i = 0; i < markpointnum; ++i)
     {
         if (markpoints[i].x == -1)
@@ -418,7 +418,7 @@ void AM_LevelNameDrawer()
             break;
         }
     }
-    dp_translation = widget_scheme >= 3 ? cr[CR_YELLOW] : nullptr;
+    dp_translation = widget_scheme >= 3 ? V_Cr(CR_YELLOW) : nullptr;
     HU_DrawTextA(HU_FontABase(), P_MapInfo(gamemap)->name, x, y);
     dp_translation = nullptr;
 }
@@ -511,7 +511,7 @@ void AM_Drawer()
     }
     if (!am_followplayer)
     {
-        dp_translation = cr[CR_WHITE];
+        dp_translation = V_Cr(CR_WHITE);
         V_DrawPatch(158, 80, reinterpret_cast<const patch_t *>(am_xhair));
         dp_translation = nullptr;
     }

@@ -145,6 +145,7 @@ static void ShadeFrame()
 {
     const size_t count = static_cast<size_t>(SCREENWIDTH) * static_cast<size_t>(SCREENHEIGHT);
     const uint32_t f = static_cast<uint32_t>(BlendTic);
+    const uint8_t *to_pal = vid_truecolor ? nullptr : I_PALTransMap();
     for (size_t i = 0; i < count; ++i)
     {
         const pixel_t p = I_VideoBuffer[i];
@@ -158,7 +159,7 @@ static void ShadeFrame()
             const uint32_t v = (c * f + 255) >> 8;
             return v == 0 ? 0 : v >= 255 ? 31 : (v + 1) >> 3;
         };
-        I_VideoBuffer[i] = pal_color[rgb_to_pal[five(r) << 10 | five(g) << 5 | five(b)]];
+        I_VideoBuffer[i] = pal_color[to_pal[five(r) << 10 | five(g) << 5 | five(b)]];
     }
 }
 
@@ -225,7 +226,7 @@ void F_Drawer()
         char text[32];
         F_TotalTimeText(players[consoleplayer].world_timer, text, sizeof(text));
         dp_translucent = 1;
-        dp_translation = cr[CR_MENU_DARK4];
+        dp_translation = V_Cr(CR_MENU_DARK4);
         HU_DrawTextA(FontABase, text, 160 - HU_TextAWidth(FontABase, text) / 2, 188);
         dp_translation = nullptr;
         dp_translucent = 0;

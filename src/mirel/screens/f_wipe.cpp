@@ -42,12 +42,13 @@ static pixel_t Blend(pixel_t from, pixel_t to, unsigned alpha)
         const unsigned b = (to >> shift) & 0xff;
         out |= static_cast<pixel_t>((a * alpha + b * (255 - alpha)) / 255) << shift;
     }
-    if (!vid_truecolor && rgb_to_pal != nullptr)
+    const uint8_t *to_pal = vid_truecolor ? nullptr : I_PALTransMap();
+    if (to_pal != nullptr)
     {
         const unsigned r = (out >> 16) & 0xff;
         const unsigned g = (out >> 8) & 0xff;
         const unsigned bl = out & 0xff;
-        out = pal_color[rgb_to_pal[(r >> 3) * 1024 + (g >> 3) * 32 + (bl >> 3)]];
+        out = pal_color[to_pal[(r >> 3) * 1024 + (g >> 3) * 32 + (bl >> 3)]];
     }
     return out;
 }

@@ -336,7 +336,7 @@ static void DrSmallNumber(int val, int x, int y)
 
 static const uint8_t *Translation(int range)
 {
-    return st_colored_stbar ? cr[range] : nullptr;
+    return st_colored_stbar ? V_Cr(range) : nullptr;
 }
 
 static bool Protected(const player_t *p)

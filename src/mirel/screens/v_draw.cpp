@@ -185,7 +185,7 @@ static inline pixel_t Fade(pixel_t d, pixel_t c, unsigned alpha)
     {
         return ALPHA_MASK | ((r >> 8) << 16) | ((g >> 8) << 8) | (b >> 8);
     }
-    return pal_color[rgb_to_pal[((r >> 11) << 10) | ((g >> 11) << 5) | (b >> 11)]];
+    return pal_color[I_PALTransMap()[((r >> 11) << 10) | ((g >> 11) << 5) | (b >> 11)]];
 }
 
 void V_DrawShadowedPatchOptionalFade(int x, const patch_t *patch, int alpha)

@@ -159,9 +159,9 @@ static void DrawTargetHealth()
     {
         const int64_t health = p->aim_target_health;
         const int64_t max_health = p->aim_target_max_health;
-        colour = cr[health * 4 <= max_health   ? CR_RED
+        colour = V_Cr(health * 4 <= max_health   ? CR_RED
                     : health * 2 <= max_health ? CR_YELLOW
-                                               : CR_GREEN];
+                                               : CR_GREEN);
     }
     const int lift = widget_speed ? 9 : 0;
     const char *name = p->aim_target_name != nullptr ? p->aim_target_name : "";
@@ -223,13 +223,13 @@ static const uint8_t *CrosshairColour()
     switch (xhair_color)
     {
     case 0:
-        return cr[CR_RED];
+        return V_Cr(CR_RED);
     case 1:
-        return cr[by_health];
+        return V_Cr(by_health);
     case 2:
-        return cr[linetarget != nullptr ? CR_BLUE2 : CR_RED];
+        return V_Cr(linetarget != nullptr ? CR_BLUE2 : CR_RED);
     case 3:
-        return cr[linetarget != nullptr ? CR_BLUE2 : by_health];
+        return V_Cr(linetarget != nullptr ? CR_BLUE2 : by_health);
     default:
         return nullptr;
     }
@@ -349,13 +349,13 @@ static void DrawFrameRate()
         char value[16];
         snprintf(value, sizeof(value), "%d", mk_fps_value);
         const int label_x = right - widthfunc("FPS");
-        fontfunc(label_x - 4 - widthfunc(value), y, value, cr[CR_LIGHTGRAY_DARK]);
-        fontfunc(label_x, y, "FPS", cr[CR_LIGHTGRAY_DARK]);
+        fontfunc(label_x - 4 - widthfunc(value), y, value, V_Cr(CR_LIGHTGRAY_DARK));
+        fontfunc(label_x, y, "FPS", V_Cr(CR_LIGHTGRAY_DARK));
         y += 9;
     }
     if (msg_local_time)
     {
-        fontfunc(right - widthfunc(MK_Local_Time), y, MK_Local_Time, cr[CR_GRAY]);
+        fontfunc(right - widthfunc(MK_Local_Time), y, MK_Local_Time, V_Cr(CR_GRAY));
     }
 }
 

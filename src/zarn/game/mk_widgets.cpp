@@ -94,7 +94,7 @@ enum
 
 static const uint8_t *Range(int range)
 {
-    return cr[range];
+    return V_Cr(range);
 }
 
 // Colour of a statistic value by its count and total.

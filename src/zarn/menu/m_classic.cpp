@@ -269,11 +269,11 @@ static void DrawVolumeNumber(int x, int y, int value, int row)
     const int opacity = M_FadeOpacity(SoundMenu[row].fade);
     if (value > 0)
     {
-        M_WriteTextGlow(x, y, text, nullptr, cr[CR_MENU_BRIGHT5], opacity);
+        M_WriteTextGlow(x, y, text, nullptr, V_Cr(CR_MENU_BRIGHT5), opacity);
     }
     else
     {
-        M_WriteTextGlow(x, y, text, cr[CR_DARKRED], cr[CR_RED_BRIGHT], opacity);
+        M_WriteTextGlow(x, y, text, V_Cr(CR_DARKRED), V_Cr(CR_RED_BRIGHT), opacity);
     }
 }
 

@@ -173,11 +173,12 @@ static unsigned FiveBits(unsigned c)
 
 static pixel_t PaletteColour(unsigned r5, unsigned g5, unsigned b5)
 {
-    if (rgb_to_pal == nullptr)
+    const uint8_t *to_pal = I_PALTransMap();
+    if (to_pal == nullptr)
     {
         return OPAQUE | (r5 << 19) | (g5 << 11) | (b5 << 3);
     }
-    return pal_color[rgb_to_pal[r5 * 1024 + g5 * 32 + b5]];
+    return pal_color[to_pal[r5 * 1024 + g5 * 32 + b5]];
 }
 
 // The pixel darkened by factor f out of 256.
@@ -324,7 +325,7 @@ static const patch_t *Picture(const char *name)
 
 void M_DrawThermo(int x, int y, int steps, int value, int row)
 {
-    const uint8_t *translation = row == itemOn && menu_highlight ? cr[CR_MENU_BRIGHT2] : nullptr;
+    const uint8_t *translation = row == itemOn && menu_highlight ? V_Cr(CR_MENU_BRIGHT2) : nullptr;
     dp_translation = translation;
     V_DrawShadowedPatchOptional(x, y, Picture("M_THERML"));
     const patch_t *middle = Picture("M_THERMM");
@@ -345,11 +346,11 @@ void M_DrawScrollPages(int x, int y, int row, const char *pages)
 {
     const int fade = row >= 0 && row < currentMenu->numitems ? currentMenu->menuitems[row].fade : 0;
     const int a = M_FadeOpacity(fade);
-    M_WriteTextGlow(x, y, "< SCROLL PAGES >", cr[CR_LIGHTGRAY], cr[CR_LIGHTGRAY_BRIGHT], a);
+    M_WriteTextGlow(x, y, "< SCROLL PAGES >", V_Cr(CR_LIGHTGRAY), V_Cr(CR_LIGHTGRAY_BRIGHT), a);
     char text[32];
     M_snprintf(text, sizeof(text), "PAGE %s", pages);
-    M_WriteTextGlow(320 - currentMenu->x - M_StringWidth(text), y, text, cr[CR_GRAY],
-                    cr[CR_GRAY_BRIGHT], a);
+    M_WriteTextGlow(320 - currentMenu->x - M_StringWidth(text), y, text, V_Cr(CR_GRAY),
+                    V_Cr(CR_GRAY_BRIGHT), a);
 }
 
 // ---- The layers ----
@@ -427,8 +428,8 @@ static void DrawPage()
             const int opacity = menu_highlight == 1   ? cursor_tics * 17
                                 : menu_highlight == 0 ? (whichSkull ? 50 : 200)
                                                       : (whichSkull ? 100 : 200);
-            M_WriteTextGlow(page->x - 10, page->y + SMALL_PITCH * itemOn, "*", cr[CR_MENU_DARK4],
-                            cr[CR_MENU_BRIGHT5], opacity);
+            M_WriteTextGlow(page->x - 10, page->y + SMALL_PITCH * itemOn, "*", V_Cr(CR_MENU_DARK4),
+                            V_Cr(CR_MENU_BRIGHT5), opacity);
         }
         for (int i = 0; i < page->numitems; ++i)
         {
@@ -436,7 +437,7 @@ static void DrawPage()
             if (item.name != nullptr && item.name[0] != '\0')
             {
                 M_WriteTextGlow(page->x, page->y + SMALL_PITCH * i, item.name, nullptr,
-                                cr[CR_MENU_BRIGHT5], M_FadeOpacity(item.fade));
+                                V_Cr(CR_MENU_BRIGHT5), M_FadeOpacity(item.fade));
             }
         }
         return;
@@ -458,7 +459,7 @@ static void DrawPage()
         const patch_t *patch = V_CachePatchName(name, PU_CACHE);
         const int y = page->y + LUMP_PITCH * i;
         V_DrawShadowedPatchOptional(page->x, y, patch);
-        dp_translation = item.fade > 0 ? cr[CR_MENU_BRIGHT5] : nullptr;
+        dp_translation = item.fade > 0 ? V_Cr(CR_MENU_BRIGHT5) : nullptr;
         V_DrawFadePatch(page->x, y, patch, M_FadeOpacity(item.fade));
         dp_translation = nullptr;
     }

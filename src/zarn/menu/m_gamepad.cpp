@@ -380,7 +380,7 @@ bool M_ClearGamepadRow()
 
 static void DrawValue(int row, const char *text, int base, int glow)
 {
-    M_WriteTextGlow(272 - M_StringWidth(text), 18 + SMALL_PITCH * row, text, cr[base], cr[glow],
+    M_WriteTextGlow(272 - M_StringWidth(text), 18 + SMALL_PITCH * row, text, V_Cr(base), V_Cr(glow),
                     M_FadeOpacity(currentMenu->menuitems[row].fade));
 }
 
@@ -430,21 +430,21 @@ static void DrawBindGamepad(int row, int y, int button)
         base = CR_RED;
         glow = CR_RED_BRIGHT;
     }
-    M_WriteTextGlow(272 - M_StringWidth(text), y, text, cr[base], cr[glow],
+    M_WriteTextGlow(272 - M_StringWidth(text), y, text, V_Cr(base), V_Cr(glow),
                     M_FadeOpacity(currentMenu->menuitems[row].fade));
 }
 
 // The controller block and the page lines under every gamepad page.
 static void DrawCommon(int page, const char *help)
 {
-    M_WriteTextCentered(148, "DETECTED CONTROLLER:", cr[CR_YELLOW]);
+    M_WriteTextCentered(148, "DETECTED CONTROLLER:", V_Cr(CR_YELLOW));
     if (!gamepad_enable)
     {
-        M_WriteTextCentered(157, "GAMEPAD DISABLED", cr[CR_DARKRED]);
+        M_WriteTextCentered(157, "GAMEPAD DISABLED", V_Cr(CR_DARKRED));
     }
     else
     {
-        M_WriteTextCentered(157, controller_name, cr[DeviceOpen() ? CR_GREEN : CR_DARKRED]);
+        M_WriteTextCentered(157, controller_name, V_Cr(DeviceOpen() ? CR_GREEN : CR_DARKRED));
     }
     char text[16];
     M_snprintf(text, sizeof(text), "PAGE %d/3", page);
@@ -455,14 +455,14 @@ static void M_Draw_MK_GamepadBinds()
 {
     GamepadBinds_Cur = 0;
     M_DrawFlatBackground();
-    M_WriteTextCentered(9, "ENABLE GAMEPAD", cr[CR_YELLOW]);
+    M_WriteTextCentered(9, "ENABLE GAMEPAD", V_Cr(CR_YELLOW));
     DrawOnOff(0, gamepad_enable);
-    M_WriteTextCentered(27, "GAMEPAD BINDINGS", cr[CR_YELLOW]);
+    M_WriteTextCentered(27, "GAMEPAD BINDINGS", V_Cr(CR_YELLOW));
     for (const gamepadbind_t &row : gamepadbinds)
     {
         DrawBindGamepad(row.item, 18 + SMALL_PITCH * row.item, *row.button);
     }
-    M_WriteTextCentered(126, "RESET", cr[CR_YELLOW]);
+    M_WriteTextCentered(126, "RESET", V_Cr(CR_YELLOW));
     DrawCommon(1, "PRESS ENTER TO BIND, DEL TO CLEAR");
 }
 
@@ -470,7 +470,7 @@ static void M_Draw_MK_GamepadSettings_1()
 {
     GamepadBinds_Cur = 1;
     M_DrawFlatBackground();
-    M_WriteTextCentered(9, "GAMEPAD SETTINGS", cr[CR_YELLOW]);
+    M_WriteTextCentered(9, "GAMEPAD SETTINGS", V_Cr(CR_YELLOW));
     DrawOnOff(0, use_analog);
     for (int row = 1; row <= 3; ++row)
     {
@@ -500,7 +500,7 @@ static void M_Draw_MK_GamepadSettings_2()
 {
     GamepadBinds_Cur = 2;
     M_DrawFlatBackground();
-    M_WriteTextCentered(9, "GAMEPAD SETTINGS", cr[CR_YELLOW]);
+    M_WriteTextCentered(9, "GAMEPAD SETTINGS", V_Cr(CR_YELLOW));
     for (int row = 0; row <= 3; ++row)
     {
         DrawOnOff(row, *pad_settings[PAD_INVERT_X + row].variable);

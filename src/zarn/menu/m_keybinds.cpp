@@ -443,16 +443,16 @@ static void DrawBindKey(int row, int y, int first, int second)
         glow = CR_GREEN_BRIGHT;
     }
     const int fade = row >= 0 && row < currentMenu->numitems ? currentMenu->menuitems[row].fade : 0;
-    M_WriteTextGlow(320 - currentMenu->x - M_StringWidth(text), y, text, cr[base], cr[glow],
+    M_WriteTextGlow(320 - currentMenu->x - M_StringWidth(text), y, text, V_Cr(base), V_Cr(glow),
                     M_FadeOpacity(fade));
 }
 
 void M_DrawBindFooter(const char *help, int help_y, const char *page)
 {
-    M_WriteTextCentered(help_y, help, cr[CR_MENU_DARK1]);
-    M_WriteText(48, 180, "< PGUP", cr[CR_MENU_DARK3]);
-    M_WriteTextCentered(180, page, cr[CR_MENU_DARK2]);
-    M_WriteText(272 - M_StringWidth("PGDN >"), 180, "PGDN >", cr[CR_MENU_DARK3]);
+    M_WriteTextCentered(help_y, help, V_Cr(CR_MENU_DARK1));
+    M_WriteText(48, 180, "< PGUP", V_Cr(CR_MENU_DARK3));
+    M_WriteTextCentered(180, page, V_Cr(CR_MENU_DARK2));
+    M_WriteText(272 - M_StringWidth("PGDN >"), 180, "PGDN >", V_Cr(CR_MENU_DARK3));
 }
 
 static void DrawKeyPage(int n)
@@ -463,7 +463,7 @@ static void DrawKeyPage(int n)
     {
         if (heading.page == n)
         {
-            M_WriteTextCentered(heading.y, heading.text, cr[CR_YELLOW]);
+            M_WriteTextCentered(heading.y, heading.text, V_Cr(CR_YELLOW));
         }
     }
     const menu_t *page = KeybindsMenus[n - 1];

@@ -248,7 +248,7 @@ void DrawNumber(int row, int value, mk_colours_t colours)
 
 void Explain(int y, const char *text, int colour)
 {
-    M_WriteTextCentered(y, text, cr[colour]);
+    M_WriteTextCentered(y, text, V_Cr(colour));
 }
 
 void M_Draw_MK_Misc_1()

@@ -179,18 +179,18 @@ static void DrawBindButton(int row, int y, int first, int second)
         base = CR_GREEN;
         glow = CR_GREEN_BRIGHT;
     }
-    M_WriteTextGlow(320 - currentMenu->x - M_StringWidth(text), y, text, cr[base], cr[glow],
+    M_WriteTextGlow(320 - currentMenu->x - M_StringWidth(text), y, text, V_Cr(base), V_Cr(glow),
                     M_FadeOpacity(currentMenu->menuitems[row].fade));
 }
 
 static void M_Draw_MK_MouseBinds()
 {
     M_DrawFlatBackground();
-    M_WriteTextCentered(9, "MOUSE BINDINGS", cr[CR_YELLOW]);
+    M_WriteTextCentered(9, "MOUSE BINDINGS", V_Cr(CR_YELLOW));
     for (const mousebind_t &row : mousebinds)
     {
         DrawBindButton(row.item, 18 + SMALL_PITCH * row.item, *row.first, *row.second);
     }
-    M_WriteTextCentered(108, "RESET", cr[CR_YELLOW]);
-    M_WriteTextCentered(180, "PRESS ENTER TO BIND, DEL TO CLEAR", cr[CR_MENU_DARK1]);
+    M_WriteTextCentered(108, "RESET", V_Cr(CR_YELLOW));
+    M_WriteTextCentered(180, "PRESS ENTER TO BIND, DEL TO CLEAR", V_Cr(CR_MENU_DARK1));
 }

@@ -148,7 +148,7 @@ static int RowFade(int row)
 
 void M_MK_DrawGlow(int x, int y, int row, const char *text, mk_colours_t colours)
 {
-    M_WriteTextGlow(x, y, text, colours.base < 0 ? nullptr : cr[colours.base], cr[colours.glow],
+    M_WriteTextGlow(x, y, text, colours.base < 0 ? nullptr : V_Cr(colours.base), V_Cr(colours.glow),
                     RowFade(row));
 }
 
@@ -160,7 +160,7 @@ void M_MK_DrawValue(int row, const char *text, mk_colours_t colours)
 
 void M_MK_DrawTitle(int y, const char *text)
 {
-    M_WriteTextCentered(y, text, cr[CR_YELLOW]);
+    M_WriteTextCentered(y, text, V_Cr(CR_YELLOW));
 }
 
 // ---- The root page ----

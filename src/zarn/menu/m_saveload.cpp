@@ -606,7 +606,7 @@ static void M_DrawSavePreview()
 // Centred in the preview's 72-pixel column.
 static void ColumnText(int y, const char *text)
 {
-    M_WriteText(PREVIEW_X + (SAVEPREVIEW_WIDTH - M_StringWidth(text)) / 2, y, text, cr[CR_MENU_DARK1]);
+    M_WriteText(PREVIEW_X + (SAVEPREVIEW_WIDTH - M_StringWidth(text)) / 2, y, text, V_Cr(CR_MENU_DARK1));
 }
 
 void M_SaveSlotTimeText(int32_t tics, char *out, size_t size)
@@ -638,15 +638,15 @@ static void M_DrawSaveLoadBottomLine()
 {
     if (savepage >= 1)
     {
-        M_WriteText(SLOT_X, BOTTOM_Y, "< PGUP", cr[CR_MENU_DARK2]);
+        M_WriteText(SLOT_X, BOTTOM_Y, "< PGUP", V_Cr(CR_MENU_DARK2));
     }
     if (savepage <= SAVE_PAGES - 2)
     {
-        M_WriteText(SLOT_X + 128, BOTTOM_Y, "PGDN >", cr[CR_MENU_DARK2]);
+        M_WriteText(SLOT_X + 128, BOTTOM_Y, "PGDN >", V_Cr(CR_MENU_DARK2));
     }
     char text[32];
     DEH_snprintf(text, sizeof(text), "PAGE %d/%d", savepage + 1, SAVE_PAGES);
-    M_WriteText(SLOT_X + 84 - M_StringWidth(text) / 2, BOTTOM_Y, text, cr[CR_MENU_DARK1]);
+    M_WriteText(SLOT_X + 84 - M_StringWidth(text) / 2, BOTTOM_Y, text, V_Cr(CR_MENU_DARK1));
 
     if (!SlotRow(itemOn) || LoadMenu[itemOn].kind != ITEM_ACTION)
     {
@@ -693,17 +693,17 @@ static void DrawSlots(bool typing)
 {
     for (int i = 0; i < SAVE_SLOTS; ++i)
     {
-        dp_translation = i == itemOn && menu_highlight ? cr[CR_MENU_BRIGHT2] : nullptr;
+        dp_translation = i == itemOn && menu_highlight ? V_Cr(CR_MENU_BRIGHT2) : nullptr;
         M_DrawSaveLoadBorder(LoadDef.x, LoadDef.y + LUMP_PITCH * i + 7);
         dp_translation = nullptr;
         M_WriteTextGlow(LoadDef.x, LoadDef.y + LUMP_PITCH * i, savegamestrings[i], nullptr,
-                        cr[CR_MENU_BRIGHT5], M_FadeOpacity(currentMenu->menuitems[i].fade));
+                        V_Cr(CR_MENU_BRIGHT5), M_FadeOpacity(currentMenu->menuitems[i].fade));
     }
     if (typing)
     {
         const int x = LoadDef.x + M_StringWidth(savegamestrings[saveSlot]);
         M_WriteText(x, LoadDef.y + LUMP_PITCH * saveSlot, "_",
-                    menu_highlight ? cr[CR_MENU_BRIGHT5] : nullptr);
+                    menu_highlight ? V_Cr(CR_MENU_BRIGHT5) : nullptr);
         menu_mouse_allow = 0;
     }
 }

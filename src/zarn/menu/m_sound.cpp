@@ -326,7 +326,7 @@ static void DrawHint()
     }
     if (hint != nullptr)
     {
-        M_WriteTextCentered(153, hint, cr[CR_GRAY]);
+        M_WriteTextCentered(153, hint, V_Cr(CR_GRAY));
     }
 }
 

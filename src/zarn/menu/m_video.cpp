@@ -458,7 +458,7 @@ static void M_Draw_MK_Video_1()
         char text[64];
         snprintf(text, sizeof(text), "CURRENT RESOLUTION: %dx%d",
                  (WIDESCREENDELTA + 160) * vid_resolution * 2, vid_resolution * 200);
-        M_WriteTextCentered(139, text, cr[CR_LIGHTGRAY_DARK]);
+        M_WriteTextCentered(139, text, V_Cr(CR_LIGHTGRAY_DARK));
     }
 
     M_DrawScrollPages(48, 153, SCROLL_ROW, "1/2");

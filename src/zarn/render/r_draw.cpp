@@ -112,7 +112,7 @@ static inline pixel_t Lit(const lighttable_t *const cm[2], const uint8_t *bright
 
 static inline pixel_t PaletteOf5(uint32_t r5, uint32_t g5, uint32_t b5)
 {
-    return pal_color[rgb_to_pal[r5 * 1024 + g5 * 32 + b5]];
+    return pal_color[I_PALTransMap()[r5 * 1024 + g5 * 32 + b5]];
 }
 
 static inline pixel_t DarkenTrue(pixel_t c, uint32_t a)

@@ -419,15 +419,15 @@ static const uint8_t *BloodTranslation(const mobj_t *thing)
     const int source = thing->target->type;
     if (gamemission == mission_zolt)
     {
-        return source == MT_BABY ? cr[CR_RED2GREEN] : nullptr;
+        return source == MT_BABY ? V_Cr(CR_RED2GREEN) : nullptr;
     }
     if (source == MT_BRUISER || source == MT_KNIGHT)
     {
-        return cr[CR_RED2GREEN];
+        return V_Cr(CR_RED2GREEN);
     }
     if (source == MT_HEAD)
     {
-        return cr[CR_RED2BLUE];
+        return V_Cr(CR_RED2BLUE);
     }
     return nullptr;
 }

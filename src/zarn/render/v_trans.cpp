@@ -1,6 +1,6 @@
-// Colour translation ranges: built once from the game palette by fixed
-// colour rules, each colour recoloured and brought back onto the palette
-// by the shared nearest-colour search.
+// Colour translation ranges: each built once, at its first use, from the
+// game palette by fixed colour rules, each colour recoloured and brought
+// back onto the palette by the shared nearest-colour search.
 // Depends on: the lump directory and cache, patch strings, the shared
 // translation steps.
 
@@ -22,7 +22,7 @@ char *crstr[CRMAX];
 
 const uint8_t *V_YellowTranslation()
 {
-    return cr[CR_YELLOW];
+    return V_Cr(CR_YELLOW);
 }
 
 // ---- Tables ----
@@ -199,15 +199,19 @@ static rgbf_t ApplyRange(int range, float r, float g, float b)
     }
 }
 
+// What the computed ranges are made from, kept from V_InitColorTranslation
+// until each range is first used.
 struct ranges_job_t
 {
-    const uint8_t *palette;
+    uint8_t palette[768];
     bool keep_109;
     palette_search_t search;
 };
+static ranges_job_t job;
+static cr_fills_t fills;
 
 // Fills generated[range] from the palette.
-static void BuildRange(int range, const ranges_job_t &job)
+static void BuildRange(int range)
 {
     const uint8_t *palette = job.palette;
     for (int j = 0; j < 256; ++j)
@@ -227,7 +231,8 @@ static void BuildRange(int range, const ranges_job_t &job)
     }
 }
 
-static void BuildRanges()
+// Keeps the palette and its search for the computed ranges.
+static void PrepareRanges()
 {
     const lumpindex_t lump = W_GetNumForName(DEH_String("PLAYPAL"));
     const int length = W_LumpLength(lump);
@@ -237,21 +242,26 @@ static void BuildRanges()
     }
     std::vector<uint8_t> lump_data(static_cast<size_t>(length));
     W_ReadLump(lump, lump_data.data());
-    const uint8_t *palette = lump_data.data();
+    std::copy(lump_data.begin(), lump_data.begin() + 768, job.palette);
 
     // With the data's own status-bar digits, index 109 is a gray they
     // depend on: it keeps its colour in every range.
-    const bool keep_109 = W_CheckMultipleLumps("sttnum0") <= 1;
-
-    ranges_job_t job;
-    job.palette = palette;
-    job.keep_109 = keep_109;
-    V_PreparePaletteSearch(palette, &job.search);
+    job.keep_109 = W_CheckMultipleLumps("sttnum0") <= 1;
+    V_PreparePaletteSearch(job.palette, &job.search);
+    V_ArmRanges(&fills);
     for (int i = 0; i < CR_GENERATED; ++i)
     {
-        BuildRange(i, job);
         cr[i] = generated[i];
     }
+}
+
+uint8_t *V_Cr(int range)
+{
+    if (range < CR_GENERATED)
+    {
+        V_FillRange(&fills, range, BuildRange);
+    }
+    return cr[range];
 }
 
 // Copies the first 256 bytes of the named lump into table; false when the
@@ -279,7 +289,7 @@ static bool DataTranslation(const char *name, uint8_t table[256])
 void V_InitColorTranslation()
 {
     V_BuildRedTables(red2blue, red2green);
-    BuildRanges();
+    PrepareRanges();
 
     cr[CR_RED2BLUE] = red2blue;
     cr[CR_RED2GREEN] = red2green;

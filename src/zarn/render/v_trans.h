@@ -1,10 +1,10 @@
 // Colour translation ranges: 256-byte tables that redraw a picture in
 // another colour range (menu brightness steps, red, green, gold, gray ...)
 // for text, menus, the status bar, the automap, the widgets and coloured
-// blood. Ranges 0..37 are computed once at start-up from the game palette by
-// fixed colour rules, each with a two-character text escape; ranges 38 and 39
-// recolour red blood to blue and green, from fixed tables unless the data
-// supplies its own.
+// blood. Ranges 0..37 are computed from the game palette by fixed colour
+// rules, each when it is first used, and each has a two-character text
+// escape; ranges 38 and 39 recolour red blood to blue and green, from fixed
+// tables unless the data supplies its own.
 // Depends on: the lump directory and cache, patch strings, string helpers.
 #pragma once
 
@@ -61,15 +61,19 @@ enum cr_range_t : int
 // Number of ranges computed from the palette (0..CR_PURPLE).
 constexpr int CR_GENERATED = CR_PURPLE + 1;
 
-// Palette index to draw in place of each index, per range. Null until
-// V_InitColorTranslation ran.
+// Palette index to draw in place of each index, per range (0..CRMAX-1):
+// null until V_InitColorTranslation ran. A computed range is filled at its
+// first use (most are never drawn in a session), by whichever thread asks
+// first; any thread may ask.
+uint8_t *V_Cr(int range);
+// The tables V_Cr answers with; tests may point entries at their own.
 extern uint8_t *cr[CRMAX];
 // Text escape of each range: "~" and the character 48 + range number.
 extern char *crstr[CRMAX];
-// V_YellowTranslation (cr[CR_YELLOW]), for the play code: p_render.h.
+// V_YellowTranslation (V_Cr(CR_YELLOW)), for the play code: p_render.h.
 
-// Builds every range from PLAYPAL (fatal when missing or shorter than one
-// palette) and installs the data's CRGREEN and CRBLUE2 / CRBLUE lumps over
+// Takes PLAYPAL for the computed ranges (fatal when missing or shorter than
+// one palette; each range is filled at its first use) and installs the data's CRGREEN and CRBLUE2 / CRBLUE lumps over
 // the blood tables; a lump shorter than 256 bytes is refused with a warning
 // and the fixed table stays. Run at the end of the renderer's data start-up.
 void V_InitColorTranslation();

@@ -556,7 +556,7 @@ void AM_LevelNameDrawer()
     // Glyphs stop at the right edge of the frame buffer, measured in the
     // same 320x200 units as x.
     const int right = SCREENWIDTH / vid_resolution - WIDESCREENDELTA;
-    dp_translation = widget_scheme > 2 ? cr[CR_YELLOW] : nullptr;
+    dp_translation = widget_scheme > 2 ? V_Cr(CR_YELLOW) : nullptr;
 
     int x = start;
     int y = 160;
@@ -651,7 +651,7 @@ void AM_Drawer()
     }
     if (!am_followplayer)
     {
-        dp_translation = cr[CR_LIGHTGRAY];
+        dp_translation = V_Cr(CR_LIGHTGRAY);
         V_DrawPatch(159, 84, reinterpret_cast<const patch_t *>(am_xhair));
         dp_translation = nullptr;
     }

@@ -218,9 +218,10 @@ static pixel_t Blend(pixel_t start, pixel_t end, unsigned a)
     const unsigned r = (((start >> 16) & 0xff) * a + ((end >> 16) & 0xff) * b) >> 8;
     const unsigned g = (((start >> 8) & 0xff) * a + ((end >> 8) & 0xff) * b) >> 8;
     const unsigned bl = ((start & 0xff) * a + (end & 0xff) * b) >> 8;
-    if (!vid_truecolor && rgb_to_pal != nullptr)
+    const uint8_t *to_pal = vid_truecolor ? nullptr : I_PALTransMap();
+    if (to_pal != nullptr)
     {
-        return pal_color[rgb_to_pal[(r >> 3) << 10 | (g >> 3) << 5 | (bl >> 3)]];
+        return pal_color[to_pal[(r >> 3) << 10 | (g >> 3) << 5 | (bl >> 3)]];
     }
     return 0xff000000u | r << 16 | g << 8 | bl;
 }

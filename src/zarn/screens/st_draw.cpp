@@ -213,7 +213,7 @@ void ST_InitElementsBackground()
 
 static const uint8_t *Colour(int range)
 {
-    return st_colored_stbar ? cr[range] : nullptr;
+    return st_colored_stbar ? V_Cr(range) : nullptr;
 }
 
 static bool Invulnerable(const player_t *p)
@@ -648,7 +648,7 @@ static void DrawLabel(const char *text, int x)
     {
         width += CT_GlyphWidth(CT_ToUpper(static_cast<uint8_t>(*s)));
     }
-    dp_translation = cr[CR_LIGHTGRAY_DARK];
+    dp_translation = V_Cr(CR_LIGHTGRAY_DARK);
     int pen = x - width / 2;
     int y = 171;
     const int right_edge = 320 + WIDESCREENDELTA;

@@ -88,7 +88,7 @@ class MirelWidgets : public ::testing::Test
         for (int i = 0; i < CRMAX; ++i)
         {
             memset(fake_ranges[i], i, 256);
-            saved_cr[i] = cr[i];
+            saved_cr[i] = V_Cr(i);
             cr[i] = fake_ranges[i];
         }
         widget_font = 1;

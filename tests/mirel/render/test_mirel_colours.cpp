@@ -171,14 +171,14 @@ TEST_F(ColourTest, TextTranslationsFollowTheirRules)
     EXPECT_STREQ(crstr[CR_PURPLE], "~U");
     // On a grey ramp: white keeps every grey, grey halves it, red turns
     // every grey into the one red.
-    EXPECT_EQ(cr[CR_WHITE][200], 200);
-    EXPECT_EQ(cr[CR_GRAY][200], 100);
-    EXPECT_EQ(cr[CR_RED][200], 1);
-    EXPECT_EQ(cr[CR_RED][0], 0);  // black stays the nearest to black
-    EXPECT_EQ(cr[CR_MENU_DARK4][255], 153);
-    EXPECT_EQ(cr[CR_RED2BLUE][44], 207);
-    EXPECT_EQ(cr[CR_RED2GREEN][180], 118);
-    EXPECT_EQ(cr[CR_RED2GREEN][100], 100);
+    EXPECT_EQ(V_Cr(CR_WHITE)[200], 200);
+    EXPECT_EQ(V_Cr(CR_GRAY)[200], 100);
+    EXPECT_EQ(V_Cr(CR_RED)[200], 1);
+    EXPECT_EQ(V_Cr(CR_RED)[0], 0);  // black stays the nearest to black
+    EXPECT_EQ(V_Cr(CR_MENU_DARK4)[255], 153);
+    EXPECT_EQ(V_Cr(CR_RED2BLUE)[44], 207);
+    EXPECT_EQ(V_Cr(CR_RED2GREEN)[180], 118);
+    EXPECT_EQ(V_Cr(CR_RED2GREEN)[100], 100);
 }
 
 TEST_F(ColourTest, ShortOrMissingColourLumpsAreRefused)
@@ -217,7 +217,7 @@ TEST(SampleColours, ChecksumsOfTheSampleTables)
     uint64_t translations = 0;
     for (int i = 0; i < CRMAX; ++i)
     {
-        translations = translations * 31 + BytesHash(cr[i], 256);
+        translations = translations * 31 + BytesHash(V_Cr(i), 256);
     }
     const uint64_t players = BytesHash(translationtables, 256 * NUM_TRANSLATION_TABLES);
     const uint64_t palette_rows =

@@ -116,11 +116,11 @@ TEST_F(DrawerTest, PaletteModeBlendsLandOnThePalette)
     }
     // The 5-bit channels of a blend are the weighted sums' top bits: white
     // over black gives (11, 11, 11) in 5 bits for 3/8.
-    EXPECT_EQ(R_BlendTL(Rgb(0, 0, 0), Rgb(255, 255, 255)), pal_color[rgb_to_pal[11 << 10 | 11 << 5 | 11]]);
+    EXPECT_EQ(R_BlendTL(Rgb(0, 0, 0), Rgb(255, 255, 255)), pal_color[I_PALTransMap()[11 << 10 | 11 << 5 | 11]]);
     // The shadow keeps black black and white below white.
     sprite_shadow_alpha = 255;
-    EXPECT_EQ(R_BlendShadow(Rgb(0, 0, 0)), pal_color[rgb_to_pal[0]]);
-    EXPECT_EQ(R_BlendShadow(Rgb(255, 255, 255)), pal_color[rgb_to_pal[31 << 10 | 31 << 5 | 31]]);
+    EXPECT_EQ(R_BlendShadow(Rgb(0, 0, 0)), pal_color[I_PALTransMap()[0]]);
+    EXPECT_EQ(R_BlendShadow(Rgb(255, 255, 255)), pal_color[I_PALTransMap()[31 << 10 | 31 << 5 | 31]]);
 }
 
 TEST_F(DrawerTest, OpaqueColumnsWrapByMaskOrModulo)

@@ -83,7 +83,7 @@ class WidgetTest : public ::testing::Test
         for (int i = 0; i < CRMAX; ++i)
         {
             memset(fake_ranges[i], i, 256);
-            saved_cr[i] = cr[i];
+            saved_cr[i] = V_Cr(i);
             cr[i] = fake_ranges[i];
         }
         for (int i = 0; i < 256; ++i)

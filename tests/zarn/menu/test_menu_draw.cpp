@@ -56,7 +56,7 @@ TEST_F(MenuDraw, TextGlyphsFollowEachOtherAndNewlinesGoTwelveDown)
 
     // A translation colours every glyph; the routine leaves none behind.
     Clear();
-    M_WriteText(0, 0, "A", cr[CR_GREEN]);
+    M_WriteText(0, 0, "A", V_Cr(CR_GREEN));
     EXPECT_TRUE(GlyphAt(*this, 0, 0, 'A', RangeColour(CR_GREEN)));
     EXPECT_EQ(dp_translation, nullptr);
 }
@@ -87,13 +87,13 @@ TEST_F(MenuDraw, TextStopsBeforeTheRightEdgeOfTheFrame)
 
 TEST_F(MenuDraw, GlowDrawsTheGlowOverTheBase)
 {
-    M_WriteTextGlow(0, 0, "A", cr[CR_RED], cr[CR_YELLOW], 255);
+    M_WriteTextGlow(0, 0, "A", V_Cr(CR_RED), V_Cr(CR_YELLOW), 255);
     EXPECT_TRUE(GlyphAt(*this, 0, 0, 'A', RangeColour(CR_YELLOW)));
     Clear();
-    M_WriteTextGlow(0, 0, "A", cr[CR_RED], cr[CR_YELLOW], 0);
+    M_WriteTextGlow(0, 0, "A", V_Cr(CR_RED), V_Cr(CR_YELLOW), 0);
     EXPECT_TRUE(GlyphAt(*this, 0, 0, 'A', RangeColour(CR_RED)));
     Clear();
-    M_WriteTextGlow(0, 0, "A", nullptr, cr[CR_YELLOW], 100);
+    M_WriteTextGlow(0, 0, "A", nullptr, V_Cr(CR_YELLOW), 100);
     const pixel_t base = GlyphColour('A');
     const pixel_t glow = RangeColour(CR_YELLOW);
     const pixel_t mixed = At(0, 0);
@@ -138,7 +138,7 @@ TEST_F(MenuDraw, FadedTextBlendsAndItsShadowFadesWithIt)
     const unsigned r5 = Mix(kBackground, c, 16, a) / 8;
     const unsigned g5 = Mix(kBackground, c, 8, a) / 8;
     const unsigned b5 = Mix(kBackground, c, 0, a) / 8;
-    EXPECT_EQ(At(0, 0), pal_color[rgb_to_pal[r5 * 1024 + g5 * 32 + b5]]);
+    EXPECT_EQ(At(0, 0), pal_color[I_PALTransMap()[r5 * 1024 + g5 * 32 + b5]]);
 }
 
 TEST_F(MenuDraw, BackgroundDarkensInTrueColourAndPaletteMode)
@@ -168,7 +168,7 @@ TEST_F(MenuDraw, BackgroundDarkensInTrueColourAndPaletteMode)
         const unsigned s = (32 * c + 255) / 256;
         return s == 0 ? 0u : s >= 255 ? 31u : (s + 1) / 8;
     };
-    EXPECT_EQ(At(319, 199), pal_color[rgb_to_pal[level(0x80) * 1024 + level(0x40) * 32 + level(0xC0)]]);
+    EXPECT_EQ(At(319, 199), pal_color[I_PALTransMap()[level(0x80) * 1024 + level(0x40) * 32 + level(0xC0)]]);
     vid_truecolor = 1;
 
     // A colour setting just changed: the scene shows as it is.

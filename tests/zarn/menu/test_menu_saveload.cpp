@@ -245,7 +245,7 @@ TEST_F(SaveMenuTest, BottomLineShowsSummaryAndPageMarks)
 
     auto drawn_alone = [&](int x, int y, const char *text, int range) {
         Clear();
-        M_WriteText(x, y, text, cr[range]);
+        M_WriteText(x, y, text, V_Cr(range));
         for (int dx = 0; dx < M_StringWidth(text); ++dx)
         {
             for (int dy = 0; dy < kGlyphHeight; ++dy)

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "process.h"
@@ -106,8 +107,39 @@ TEST_F(TransTest, RangeEntriesFollowTheirColourRules)
     };
     for (const auto &c : cases)
     {
-        ASSERT_NE(cr[c.range], nullptr);
-        EXPECT_EQ(cr[c.range][c.index], c.expect) << c.why;
+        ASSERT_NE(V_Cr(c.range), nullptr);
+        EXPECT_EQ(V_Cr(c.range)[c.index], c.expect) << c.why;
+    }
+}
+
+TEST_F(TransTest, RangesAreFilledAtFirstUseFromTheLastPaletteGiven)
+{
+    Build({Base()});
+    EXPECT_EQ(V_Cr(CR_RED)[4], 1);  // white: full red is entry 1
+
+    // A new palette with full red moved to entry 6: a range used before is
+    // filled again, and threads that ask at once get one answer.
+    std::string moved = SmallPalette();
+    moved.replace(3 * 6, 3, std::string("\xff\0\0", 3));
+    moved.replace(3 * 1, 3, std::string("\0\0\xff", 3));
+    WadWriter wad(true);
+    wad.Add("PLAYPAL", moved);
+    W_Shutdown();
+    Build({wad});
+    std::vector<std::vector<uint8_t>> seen(6);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < seen.size(); ++t)
+    {
+        threads.emplace_back([&seen, t] { seen[t].assign(V_Cr(CR_RED), V_Cr(CR_RED) + 256); });
+    }
+    for (std::thread &t : threads)
+    {
+        t.join();
+    }
+    EXPECT_EQ(seen[0][4], 6);
+    for (const std::vector<uint8_t> &table : seen)
+    {
+        EXPECT_EQ(table, seen[0]);
     }
 }
 
@@ -119,15 +151,15 @@ TEST_F(TransTest, Gray109KeepsItsColourOnlyWithTheOriginalDigits)
     Build({with_digits});
     for (int range = 0; range < CR_GENERATED; ++range)
     {
-        EXPECT_EQ(cr[range][109], 109) << range;
+        EXPECT_EQ(V_Cr(range)[109], 109) << range;
     }
 
     W_Shutdown();
     WadWriter pwad;
     pwad.Add("sttnum0", std::string(16, '\0'));
     Build({with_digits, pwad});
-    EXPECT_EQ(cr[CR_RED][109], 0);
-    EXPECT_EQ(cr[CR_WHITE][109], 0);
+    EXPECT_EQ(V_Cr(CR_RED)[109], 0);
+    EXPECT_EQ(V_Cr(CR_WHITE)[109], 0);
 }
 
 TEST_F(TransTest, BloodTablesAndTheirLumps)
@@ -142,8 +174,8 @@ TEST_F(TransTest, BloodTablesAndTheirLumps)
     };
     for (const auto &f : fixed)
     {
-        EXPECT_EQ(cr[CR_RED2BLUE][f.index], f.blue) << f.index;
-        EXPECT_EQ(cr[CR_RED2GREEN][f.index], f.green) << f.index;
+        EXPECT_EQ(V_Cr(CR_RED2BLUE)[f.index], f.blue) << f.index;
+        EXPECT_EQ(V_Cr(CR_RED2GREEN)[f.index], f.green) << f.index;
     }
     EXPECT_TRUE(err.empty()) << err;
 
@@ -154,8 +186,8 @@ TEST_F(TransTest, BloodTablesAndTheirLumps)
         .Add("CRBLUE", std::string(256, '\x22'))
         .Add("CRBLUE2", std::string(256, '\x33'));
     Build({wad});
-    EXPECT_EQ(cr[CR_RED2GREEN][176], 0x11);
-    EXPECT_EQ(cr[CR_RED2BLUE][176], 0x33);
+    EXPECT_EQ(V_Cr(CR_RED2GREEN)[176], 0x11);
+    EXPECT_EQ(V_Cr(CR_RED2BLUE)[176], 0x33);
 
     // Lumps shorter than a table are refused with a warning: CRGREEN leaves
     // the fixed table, a short CRBLUE2 leaves the choice to CRBLUE.
@@ -165,8 +197,8 @@ TEST_F(TransTest, BloodTablesAndTheirLumps)
         .Add("CRBLUE", std::string(256, '\x22'))
         .Add("CRBLUE2", std::string(10, '\x33'));
     Build({short_lumps});
-    EXPECT_EQ(cr[CR_RED2GREEN][176], 114);
-    EXPECT_EQ(cr[CR_RED2BLUE][176], 0x22);
+    EXPECT_EQ(V_Cr(CR_RED2GREEN)[176], 114);
+    EXPECT_EQ(V_Cr(CR_RED2BLUE)[176], 0x22);
     EXPECT_NE(err.find("CRGREEN is shorter than 256 bytes"), std::string::npos) << err;
     EXPECT_NE(err.find("CRBLUE2 is shorter than 256 bytes"), std::string::npos) << err;
 }

@@ -882,7 +882,7 @@ TEST_F(AutomapTest, FullMapClearsItsFrameAndOverlayShadesTheView)
     // The crosshair marks the centre while not following, in light grey.
     uint8_t grey[256];
     memset(grey, 93, sizeof(grey));
-    uint8_t *saved = cr[CR_LIGHTGRAY];
+    uint8_t *saved = V_Cr(CR_LIGHTGRAY);
     cr[CR_LIGHTGRAY] = grey;
     automap_overlay = 0;
     am_followplayer = 0;

@@ -163,7 +163,7 @@ class StatusDraw : public ::testing::Test
         ResetPlayState();
         for (int i = 0; i < CRMAX; ++i)
         {
-            saved_cr_[i] = cr[i];
+            saved_cr_[i] = V_Cr(i);
         }
         Load({});
         vid_truecolor = 1;

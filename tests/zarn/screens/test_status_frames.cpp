@@ -234,7 +234,7 @@ TEST(StatusFrames, TheFrameDisplayDrawsCrosshairBarChatAndMessages)
         ++gametic;
         D_Display();
         const uint8_t index = 176;  // the crosshair pictures' colour
-        const pixel_t expect = pal_color[c.range < 0 ? index : cr[c.range][index]];
+        const pixel_t expect = pal_color[c.range < 0 ? index : V_Cr(c.range)[index]];
         EXPECT_EQ(frame[static_cast<size_t>(160) * SCREENHEIGHT + 81], expect)
             << "setting " << c.setting << " health " << c.health;
     }

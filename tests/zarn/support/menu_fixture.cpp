@@ -202,7 +202,7 @@ void MenuFixture::SetUp()
     for (int i = 0; i < CRMAX; ++i)
     {
         memset(fake_ranges[i], i, 256);
-        saved_ranges[i] = cr[i];
+        saved_ranges[i] = V_Cr(i);
         cr[i] = fake_ranges[i];
     }
     for (int i = 0; i < 256; ++i)
