@@ -104,7 +104,7 @@ void Adjust(float factor)
 }
 
 const opl_driver_t clock_driver = {"clock", Init,  Nothing,   Read,      Write, SetCallback,
-                                   Clear,   Nothing, Nothing, SetPaused, Adjust, nullptr};
+                                   Clear,   Nothing, Nothing, SetPaused, Adjust, nullptr, false};
 const opl_driver_t *const drivers[] = {&clock_driver, nullptr};
 
 // Lets up to us microseconds pass, rendering a little audio between events.
