@@ -34,7 +34,7 @@ inline const uint8_t *I_PALTransMap()
 }
 extern const uint8_t *additive_lut_8;
 
-// The seven pane textures, frame-buffer sized, one opaque colour each.
+// The seven pane textures: one opaque pixel each, stretched over the picture.
 extern SDL_Texture *redpane;
 extern SDL_Texture *yelpane;
 extern SDL_Texture *grnpane;
