@@ -2000,6 +2000,14 @@ void I_InitGraphics()
             setenv("SDL_WINDOWID", value, 1);
         }
     }
+    // The software renderer draws into the window's own framebuffer. Left
+    // to itself, SDL would first make a hidden OpenGL window and context to
+    // decide whether to put that framebuffer in an OpenGL texture instead,
+    // loading the whole OpenGL stack (about 200 ms where it draws in
+    // software) even when OpenGL is never used. The environment variable
+    // SDL_FRAMEBUFFER_ACCELERATION still decides where it is set.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
     // A configured driver that SDL does not have must not stop the start:
     // the driver SDL would choose on its own is tried instead.
     const char *outer_driver = getenv("SDL_VIDEODRIVER");

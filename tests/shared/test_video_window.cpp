@@ -67,6 +67,33 @@ TEST(VideoWindow, RealWindowShowsTheFrameBuffer)
     EXPECT_EQ(result.out.find("[  SKIPPED ]"), std::string::npos) << result.out;
 }
 
+// The software renderer draws into the window's own framebuffer, so a
+// start on it loads no OpenGL library (SDL would otherwise make a hidden
+// OpenGL window to choose how to keep that framebuffer). Its own child
+// process: libraries another test loaded would stay mapped.
+TEST(VideoWindow, SoftwareRendererLoadsNoOpenGl)
+{
+    if (getenv(CHILD_VARIABLE) != nullptr)
+    {
+        GTEST_SKIP() << "inside the child";
+    }
+    if (const char *tool = MissingXTool())
+    {
+        GTEST_SKIP() << tool << " is not installed";
+    }
+    XvfbServer server("1024x768x24", 90, 200);
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
+    const std::string self = SelfPath();
+    ASSERT_FALSE(self.empty());
+    const process_result_t result =
+        RunProcess(self, {self, "--gtest_filter=VideoWindowAloneChild.*"},
+                   {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11",
+                    std::string(CHILD_VARIABLE) + "=1", XWINDOW_CHILD_ASAN_OPTIONS},
+                   "", 120);
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("[  PASSED  ] 1 test"), std::string::npos) << result.out;
+}
+
 // ---- Child side ----
 
 
@@ -231,6 +258,34 @@ class VideoWindowChild : public ::testing::Test
 
     TempDir dir;
 };
+
+// Cases that need a process of their own.
+class VideoWindowAloneChild : public VideoWindowChild
+{
+};
+
+TEST_F(VideoWindowAloneChild, SoftwareRendererLoadsNoOpenGl)
+{
+    vid_force_software_renderer = 1;
+    Init({});
+    FillBlocks();
+    I_FinishUpdate();
+    ASSERT_TRUE(I_PresentedDirectly());
+    ExpectPicture(640, 480);
+    FILE *maps = fopen("/proc/self/maps", "r");
+    ASSERT_NE(maps, nullptr);
+    std::string text;
+    char line[512];
+    while (fgets(line, sizeof(line), maps) != nullptr)
+    {
+        text += line;
+    }
+    fclose(maps);
+    for (const char *library : {"libGL.so", "libGLX", "libEGL", "_dri.so"})
+    {
+        EXPECT_EQ(text.find(library), std::string::npos) << library << " is loaded";
+    }
+}
 
 TEST_F(VideoWindowChild, AspectCorrectedPictureFillsTheWindow)
 {

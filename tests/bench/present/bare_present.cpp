@@ -126,6 +126,9 @@ int main(int argc, char **argv)
         fprintf(stderr, "%s: bad frame size or time\n", argv[0]);
         return 2;
     }
+    // As the engines do: the software renderer draws into the window's own
+    // framebuffer rather than one SDL would put in an OpenGL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
     {
         fprintf(stderr, "%s: %s\n", argv[0], SDL_GetError());
