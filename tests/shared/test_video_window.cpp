@@ -41,7 +41,9 @@ constexpr const char *CHILD_VARIABLE = "MARL_VIDEO_WINDOW_CHILD";
 
 // ---- Parent side ----
 
-TEST(VideoWindow, RealWindowShowsTheFrameBuffer)
+// Runs the child tests the filter names in a process of their own on a
+// private Xvfb server; every one must run and pass.
+void RunChildren(const char *filter, int timeout_s)
 {
     if (getenv(CHILD_VARIABLE) != nullptr)
     {
@@ -58,13 +60,18 @@ TEST(VideoWindow, RealWindowShowsTheFrameBuffer)
     ASSERT_FALSE(self.empty());
 
     const process_result_t result =
-        RunProcess(self, {self, "--gtest_filter=VideoWindowChild.*"},
+        RunProcess(self, {self, std::string("--gtest_filter=") + filter},
                    {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11",
                     std::string(CHILD_VARIABLE) + "=1", XWINDOW_CHILD_ASAN_OPTIONS},
-                   "", 240);
+                   "", timeout_s);
     EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("[  PASSED  ]"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("[  SKIPPED ]"), std::string::npos) << result.out;
+}
+
+TEST(VideoWindow, RealWindowShowsTheFrameBuffer)
+{
+    RunChildren("VideoWindowChild.*", 240);
 }
 
 // The software renderer draws into the window's own framebuffer, so a
@@ -73,25 +80,7 @@ TEST(VideoWindow, RealWindowShowsTheFrameBuffer)
 // process: libraries another test loaded would stay mapped.
 TEST(VideoWindow, SoftwareRendererLoadsNoOpenGl)
 {
-    if (getenv(CHILD_VARIABLE) != nullptr)
-    {
-        GTEST_SKIP() << "inside the child";
-    }
-    if (const char *tool = MissingXTool())
-    {
-        GTEST_SKIP() << tool << " is not installed";
-    }
-    XvfbServer server("1024x768x24", 90, 200);
-    ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    const std::string self = SelfPath();
-    ASSERT_FALSE(self.empty());
-    const process_result_t result =
-        RunProcess(self, {self, "--gtest_filter=VideoWindowAloneChild.*"},
-                   {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11",
-                    std::string(CHILD_VARIABLE) + "=1", XWINDOW_CHILD_ASAN_OPTIONS},
-                   "", 120);
-    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("[  PASSED  ] 1 test"), std::string::npos) << result.out;
+    RunChildren("VideoWindowAloneChild.*", 120);
 }
 
 // ---- Child side ----
@@ -272,15 +261,8 @@ TEST_F(VideoWindowAloneChild, SoftwareRendererLoadsNoOpenGl)
     I_FinishUpdate();
     ASSERT_TRUE(I_PresentedDirectly());
     ExpectPicture(640, 480);
-    FILE *maps = fopen("/proc/self/maps", "r");
-    ASSERT_NE(maps, nullptr);
-    std::string text;
-    char line[512];
-    while (fgets(line, sizeof(line), maps) != nullptr)
-    {
-        text += line;
-    }
-    fclose(maps);
+    const std::string text = ReadWholeFile("/proc/self/maps");
+    ASSERT_FALSE(text.empty());
     for (const char *library : {"libGL.so", "libGLX", "libEGL", "_dri.so"})
     {
         EXPECT_EQ(text.find(library), std::string::npos) << library << " is loaded";
