@@ -1,5 +1,6 @@
 // Game time, wall-clock time and the game-speed scale.
-// Depends on: SDL (performance counter, tick count, delay).
+// Depends on: SDL (performance counter, tick count, delay), m_workers (the
+// drawing threads rest while the game sleeps).
 //
 // Products of counter values are taken in 128 bits: the counter counts
 // nanoseconds on Linux, so a 64-bit product of it with the speed, or of a
@@ -11,6 +12,8 @@
 #include <cstdio>
 
 #include <SDL.h>
+
+#include "m_workers.h"
 
 using uint128_t = unsigned __int128;
 
@@ -139,5 +142,7 @@ int32_t I_GetTimeScale()
 
 void I_Sleep(uint32_t ms)
 {
+    // The drawing threads need not linger for a job while the game sleeps.
+    M_RestHelpers();
     SDL_Delay(ms);
 }

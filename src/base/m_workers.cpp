@@ -8,9 +8,10 @@
 // from sleep arrives late and costs the caller a system call), and only
 // then sleep on a futex over the generation. The caller wakes sleepers
 // only when some sleep, and then as many as the job has parts for others,
-// with one system call. When a frame is finished, M_RestHelpers sends the
-// helpers to sleep right after the spin, so that the time between frames
-// is not spent yielding.
+// with one system call. When the game is about to sleep (waiting for a tic
+// or the frame cap) or to wait for the display, M_RestHelpers sends the
+// helpers to sleep right after the spin, so that the wait is not spent
+// yielding; frames drawn back to back keep them ready.
 // The caller waits for the parts to finish by spinning, then yielding: parts
 // are short. The pool is resized between jobs when vid_render_threads
 // changes.

@@ -26,7 +26,8 @@ int M_WorkerThreads();
 // calling thread, before or after).
 void M_RunParts(int parts, workpart_t fn, void *ctx);
 
-// Tells the helpers that no job follows soon (a frame is finished), so that
+// Tells the helpers that no job follows soon (the game is about to sleep or
+// to wait for the display), so that
 // they go to sleep after their short spin instead of lingering. The next
 // M_RunParts wakes them as usual.
 void M_RestHelpers();

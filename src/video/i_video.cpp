@@ -136,6 +136,10 @@ static int adjust_old_width = 0;
 static int adjust_old_height = 0;
 // The renderer draws in software (no filtering, textures in memory).
 static bool renderer_is_software = false;
+// The renderer was asked to wait for the display's refresh when it
+// presents (SDL reports the flag for its software renderer even when the
+// present does not wait, so the request is kept here).
+static bool renderer_vsync = false;
 // The streaming texture does not hold the latest presented frame: the
 // software path stretched the frame buffer straight into the window.
 static bool texture_stale = false;
@@ -1591,6 +1595,7 @@ void I_SetVSync()
     if (renderer != nullptr)
     {
         SDL_RenderSetVSync(renderer, vid_vsync ? 1 : 0);
+        renderer_vsync = vid_vsync != 0;
     }
 }
 
@@ -1768,6 +1773,7 @@ static void CreateRenderer(Uint32 flags, bool new_frame_buffer)
     {
         I_Error("Error creating renderer for screen window: %s", SDL_GetError());
     }
+    renderer_vsync = (flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_RendererInfo info;
     renderer_is_software = SDL_GetRendererInfo(renderer, &info) == 0 &&
                            (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -2296,10 +2302,15 @@ void I_FinishUpdate()
         CreateUpscaledTexture(true);
     }
 
+    // A present that waits for the display's refresh may take a whole
+    // refresh: the helper threads need not linger through it. Otherwise the
+    // next frame follows at once unless the game waits for a tic or the
+    // frame cap, and that wait (I_Sleep) sends them to rest.
+    if (renderer_vsync)
+    {
+        M_RestHelpers();
+    }
     PresentFrame();
-    // The frame is done: the helper threads need not linger through the
-    // wait for the next one.
-    M_RestHelpers();
     CapFrameRate();
     presenting = false;
 }

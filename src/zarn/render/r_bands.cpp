@@ -19,13 +19,19 @@ int r_band_min_pixels = 150000;
 // Narrower bands than this cost more in set-up than they save.
 constexpr int MINBANDWIDTH = 32;
 
+// Views of at least this many pixels get four bands per thread (measured
+// at 6x: about a tenth more frames than with two).
+constexpr int64_t FINE_BAND_PIXELS = 1280 * 800;
+
 int R_BandCount()
 {
     const int threads = M_WorkerThreads();
     if (threads == 1 || static_cast<int64_t>(scaledviewwidth) * viewheight < r_band_min_pixels)
         return 1;
-    // Two bands per thread even out bands of unequal cost.
-    return std::clamp(viewwidth / MINBANDWIDTH, 1, 2 * threads);
+    // Several bands per thread even out bands of unequal cost and threads
+    // of unequal speed; a large view has enough columns for four.
+    const int per_thread = static_cast<int64_t>(viewwidth) * viewheight >= FINE_BAND_PIXELS ? 4 : 2;
+    return std::clamp(viewwidth / MINBANDWIDTH, 1, per_thread * threads);
 }
 
 int R_BandStart(int band, int bands)

@@ -20,7 +20,7 @@ constexpr int MAXBANDGROUPS = (MAXWIDTH + BANDGROUP - 1) / BANDGROUP;
 extern int r_band_min_pixels;
 
 // Bands of the current view: 1 when the frame is drawn on the calling
-// thread alone, else about two per drawing thread.
+// thread alone, else two per drawing thread (four in a large view).
 int R_BandCount();
 // First column of band `band` of `bands` (band == bands gives viewwidth).
 int R_BandStart(int band, int bands);
