@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -195,20 +196,33 @@ char *M_FileCaseExists(const char *path)
     char *copy = M_StringDuplicate(path);
     // Only the file-name part ever changes case, never the folders.
     char *name = copy + (M_BaseName(copy) - copy);
+    // A spelling equal to the one tried before (a name already in lower
+    // case, say) is not looked for again.
+    std::string tried;
+    bool first = true;
+    const auto exists = [&]() {
+        if (!first && tried == name)
+        {
+            return false;
+        }
+        first = false;
+        tried = name;
+        return SpellingExists(copy);
+    };
 
-    if (SpellingExists(copy))
+    if (exists())
     {
         return copy;
     }
 
     LowerCase(name);
-    if (SpellingExists(copy))
+    if (exists())
     {
         return copy;
     }
 
     M_ForceUppercase(name);
-    if (SpellingExists(copy))
+    if (exists())
     {
         return copy;
     }
@@ -217,7 +231,7 @@ char *M_FileCaseExists(const char *path)
     if (dot != nullptr && dot > name)
     {
         LowerCase(dot + 1);
-        if (SpellingExists(copy))
+        if (exists())
         {
             return copy;
         }
@@ -226,7 +240,7 @@ char *M_FileCaseExists(const char *path)
     if (strlen(name) > 1)
     {
         LowerCase(name + 1);
-        if (SpellingExists(copy))
+        if (exists())
         {
             return copy;
         }

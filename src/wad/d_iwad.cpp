@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include "deh_main.h"
 #include "deh_str.h"
@@ -271,6 +272,15 @@ static bool DirIsFile(const char *dir, const char *name)
     return strchr(dir, '/') != nullptr && !strcasecmp(M_BaseName(dir), name);
 }
 
+// False when the folder-list entry names no folder (most of the store and
+// system folders do not exist on a given machine): nothing can be found in
+// it, and one look saves trying every spelling of the name there.
+static bool FolderExists(const char *dir)
+{
+    struct stat st;
+    return dir[0] == '\0' || (stat(dir, &st) == 0 && S_ISDIR(st.st_mode));
+}
+
 // The existing spelling of name in the folder-list entry dir, or null. With
 // bare_dot, a file in the current folder is given without a "./" prefix.
 static char *ProbeDir(const char *dir, const char *name, bool bare_dot)
@@ -282,6 +292,10 @@ static char *ProbeDir(const char *dir, const char *name, bool bare_dot)
         {
             return found;
         }
+    }
+    if (!FolderExists(dir))
+    {
+        return nullptr;
     }
 
     char *path = bare_dot && !strcmp(dir, ".") ? M_StringDuplicate(name)
