@@ -7,6 +7,7 @@
 #include "st_draw.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -793,15 +794,45 @@ static void ForEachRectColumn(F f)
     }
 }
 
+// One column piece of the snapshot: where it lies in the frame buffer and
+// in the snapshot.
+struct BarColumn
+{
+    const pixel_t *screen;
+    size_t at;
+    size_t rows;
+};
+static std::vector<BarColumn> bar_columns;
+
 static void TakeBarSnapshot()
 {
     bar_snapshot.clear();
+    bar_columns.clear();
     ForEachRectColumn([](const pixel_t *column, size_t rows) {
+        bar_columns.push_back({column, bar_snapshot.size(), rows});
         bar_snapshot.insert(bar_snapshot.end(), column, column + rows);
     });
 }
 
+// Compares columns lo .. hi - 1 of the snapshot with the frame buffer; ctx
+// is the flag that any differs (set by whichever band finds one first).
+static void CompareBarColumns(int lo, int hi, void *ctx)
+{
+    std::atomic<bool> *differs = static_cast<std::atomic<bool> *>(ctx);
+    for (int i = lo; i < hi && !differs->load(std::memory_order_relaxed); ++i)
+    {
+        const BarColumn &c = bar_columns[static_cast<size_t>(i)];
+        if (std::memcmp(c.screen, bar_snapshot.data() + c.at, c.rows * sizeof(pixel_t)) != 0)
+        {
+            differs->store(true, std::memory_order_relaxed);
+        }
+    }
+}
+
 // True when the frame buffer still shows the listed elements as last drawn.
+// The snapshot was taken of the same screen at the same size, so its
+// columns lie where they lay then. At 6x the bar is about a million bytes:
+// the comparison runs in bands on the drawing threads.
 static bool BarStillShown()
 {
     if (!bar_shown_valid || bar_shown_screen != dest_screen || bar_shown_width != SCREENWIDTH ||
@@ -810,17 +841,10 @@ static bool BarStillShown()
     {
         return false;
     }
-    size_t at = 0;
-    bool same = true;
-    ForEachRectColumn([&](const pixel_t *column, size_t rows) {
-        if (same && (at + rows > bar_snapshot.size() ||
-                     std::memcmp(column, bar_snapshot.data() + at, rows * sizeof(pixel_t)) != 0))
-        {
-            same = false;
-        }
-        at += rows;
-    });
-    return same && at == bar_snapshot.size();
+    std::atomic<bool> differs{false};
+    V_ColumnBands(0, static_cast<int>(bar_columns.size()), static_cast<int64_t>(bar_snapshot.size()),
+                  CompareBarColumns, &differs);
+    return !differs.load();
 }
 
 static void DrawClassicBar()

@@ -20,6 +20,7 @@
 #include "i_video.h"
 #include "info.h"
 #include "m_menu.h"
+#include "m_workers.h"
 #include "p_setup.h"
 #include "play_state.h"
 #include "process.h"
@@ -425,33 +426,43 @@ TEST_F(StatusDraw, BackgroundIsRestoredByRectanglesAndRebuiltOnlyOnRequest)
 }
 
 // A new tic with the same elements may keep the bar it finds; a changed
-// element, or a picture drawn over an element since, is drawn again.
+// element, or a picture drawn over an element since, is drawn again. At 6x
+// the bar is compared with its snapshot in bands on several threads.
 TEST_F(StatusDraw, NewTicsShowChangedElementsAndRepairOverdrawnOnes)
 {
-    dp_screen_size = 10;
-    st_fullupdate = 1;
-    Draw();
-    ASSERT_EQ(At(284, 173), YELLOW_DIGIT + 5) << "clip ammunition 45, ones digit";
-    const auto poke = [this](int x, int y, int index) {
-        buffer_[static_cast<size_t>(x + WIDESCREENDELTA) * SCREENHEIGHT + y] = Colour(index);
-    };
-    for (int tic = 0; tic < 2; ++tic)
+    const int threads = vid_render_threads;
+    for (const int r : {1, 6})
     {
+        SCOPED_TRACE(r);
+        Screen(r, false);
+        vid_render_threads = r == 1 ? 1 : 8;
+        players[0].ammo[am_clip] = 45;
+        dp_screen_size = 10;
+        st_fullupdate = 1;
         Draw();
-        EXPECT_EQ(At(284, 173), YELLOW_DIGIT + 5) << "unchanged, tic " << tic;
+        ASSERT_EQ(At(284, 173), YELLOW_DIGIT + 5) << "clip ammunition 45, ones digit";
+        const auto poke = [this, r](int x, int y, int index) {
+            buffer_[static_cast<size_t>((x + WIDESCREENDELTA) * r) * SCREENHEIGHT + y * r] = Colour(index);
+        };
+        for (int tic = 0; tic < 2; ++tic)
+        {
+            Draw();
+            EXPECT_EQ(At(284, 173), YELLOW_DIGIT + 5) << "unchanged, tic " << tic;
+        }
+
+        players[0].ammo[am_clip] = 46;
+        Draw();
+        EXPECT_EQ(At(284, 173), YELLOW_DIGIT + 6) << "changed value";
+
+        poke(284, 173, 7);
+        Draw();
+        EXPECT_EQ(At(284, 173), YELLOW_DIGIT + 6) << "overdrawn digit";
+        poke(2, 171, 7);
+        Draw();
+        EXPECT_EQ(At(2, 171), BAR) << "overdrawn background inside a rectangle";
+        EXPECT_EQ(At(284, 173), YELLOW_DIGIT + 6);
     }
-
-    players[0].ammo[am_clip] = 46;
-    Draw();
-    EXPECT_EQ(At(284, 173), YELLOW_DIGIT + 6) << "changed value";
-
-    poke(284, 173, 7);
-    Draw();
-    EXPECT_EQ(At(284, 173), YELLOW_DIGIT + 6) << "overdrawn digit";
-    poke(2, 171, 7);
-    Draw();
-    EXPECT_EQ(At(2, 171), BAR) << "overdrawn background inside a rectangle";
-    EXPECT_EQ(At(284, 173), YELLOW_DIGIT + 6);
+    vid_render_threads = threads;
 }
 
 TEST_F(StatusDraw, RestoreRectanglesFollowResolutionAndWideScreen)
