@@ -1069,7 +1069,9 @@ static bool BuildWholeCache(const std::vector<bar_op_t> &ops)
     V_FlushPictures();
     const int top = TopRow(ops);
     const size_t rows = static_cast<size_t>(SCREENHEIGHT - top);
-    std::vector<pixel_t> saved, first;
+    // Kept between builds: at 6x each holds about two million bytes, and
+    // fresh memory for them cost more than the rest of the build.
+    static std::vector<pixel_t> saved, first;
     KeepRows(top, saved);
     constexpr pixel_t FILL1 = 0x00000000u;
     constexpr pixel_t FILL2 = 0xFFFFFFFFu;
@@ -1077,6 +1079,10 @@ static bool BuildWholeCache(const std::vector<bar_op_t> &ops)
     KeepRows(top, first);
     DrawOverFill(ops, top, FILL2);
     bool opaque = true;
+    // Every pixel of the rows may be covered: the copy is written through a
+    // pointer and cut to its length after.
+    c.pixels.resize(static_cast<size_t>(SCREENWIDTH) * rows);
+    pixel_t *out = c.pixels.data();
     for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH) && opaque; ++x)
     {
         const pixel_t *a = first.data() + x * rows;
@@ -1090,7 +1096,7 @@ static bool BuildWholeCache(const std::vector<bar_op_t> &ops)
                 continue;
             }
             const size_t start = i;
-            const auto offset = static_cast<uint32_t>(c.pixels.size());
+            const auto offset = static_cast<uint32_t>(out - c.pixels.data());
             for (; i < rows && (a[i] != FILL1 || b[i] != FILL2); ++i)
             {
                 if (a[i] != FILL1 && b[i] != FILL2 && a[i] != b[i])
@@ -1098,7 +1104,7 @@ static bool BuildWholeCache(const std::vector<bar_op_t> &ops)
                     opaque = false;
                     break;
                 }
-                c.pixels.push_back(a[i] != FILL1 ? a[i] : b[i]);
+                *out++ = a[i] != FILL1 ? a[i] : b[i];
             }
             if (!opaque)
             {
@@ -1108,6 +1114,7 @@ static bool BuildWholeCache(const std::vector<bar_op_t> &ops)
                               static_cast<int32_t>(i - start), offset});
         }
     }
+    c.pixels.resize(static_cast<size_t>(out - c.pixels.data()));
     PutRows(top, saved);
     if (!opaque)
     {
@@ -1115,7 +1122,6 @@ static bool BuildWholeCache(const std::vector<bar_op_t> &ops)
         c.pixels.clear();
         return false;
     }
-    c.pixels.shrink_to_fit();
     SetScreenKey(c);
     whole_ops = ops;
     return true;
