@@ -9,8 +9,6 @@
 
 #include "i_timer.h"
 
-#include <cstdio>
-
 #include <SDL.h>
 
 #include "m_workers.h"
@@ -70,11 +68,11 @@ void I_SetTimerSource(const timer_source_t *new_source)
 void I_InitTimer()
 {
     SDL_SetHint("SDL_WINDOWS_DISABLE_THREAD_NAMING", "1");
-    if (SDL_Init(SDL_INIT_TIMER) < 0)
-    {
-        // The counters work without the subsystem; only SDL's timers don't.
-        fprintf(stderr, "I_InitTimer: SDL timer start-up failed: %s\n", SDL_GetError());
-    }
+    // SDL's timer subsystem is not started here: it only serves SDL's timer
+    // callbacks, which the engines do not use (SDL starts it by itself for
+    // the first one), and starting it makes its thread, about a millisecond
+    // and a half of every start. The counters and the tick count need no
+    // subsystem.
     basefreq = source->GetFrequency();
 }
 

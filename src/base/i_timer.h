@@ -20,7 +20,8 @@ struct timer_source_t
 // game speed 100.
 void I_SetTimerSource(const timer_source_t *source);
 
-// Machine set-up: starts SDL's timer subsystem and reads the counter rate.
+// Machine set-up: reads the counter rate (SDL's timer subsystem, for
+// callbacks no part of the engines uses, is left to start when first needed).
 void I_InitTimer();
 
 // Game time in tics; 0 at the first call (or the first I_SetTimeScale).
