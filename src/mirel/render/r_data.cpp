@@ -746,6 +746,22 @@ const uint8_t *R_GetMaskedColumn(int texnum, int col)
 // The first bytes of a PNG file, which the WAD layer turns into a picture.
 static constexpr uint8_t png_signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
+// Per sprite lump, whether its whole picture has been checked: the
+// start-up reads only the header of a plain picture lump, the rest is
+// checked when the picture is first drawn.
+enum : uint8_t
+{
+    SPRITE_GOOD,
+    SPRITE_UNCHECKED,
+    SPRITE_BAD
+};
+static std::vector<uint8_t> spritecheck;
+
+static void WarnNotAPicture(int lump)
+{
+    fprintf(stderr, "R_InitSpriteLumps: lump %.8s is not a picture, not drawn\n", lumpinfo[lump]->name);
+}
+
 void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count))
 {
     firstspritelump = W_GetNumForName("S_START") + 1;
@@ -755,6 +771,7 @@ void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count))
     spritewidth = StaticArray<fixed_t>(static_cast<size_t>(numspritelumps));
     spriteoffset = StaticArray<fixed_t>(static_cast<size_t>(numspritelumps));
     spritetopoffset = StaticArray<fixed_t>(static_cast<size_t>(numspritelumps));
+    spritecheck.assign(static_cast<size_t>(numspritelumps), SPRITE_GOOD);
 
     lump_window_t window;
     for (int j = 0; j < numspritelumps; ++j)
@@ -764,13 +781,13 @@ void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count))
             step(j, numspritelumps);
         }
         const int lump = firstspritelump + j;
-        // A plain picture lump not yet cached is read into a work buffer
-        // and checked there, so start-up does not cache every sprite; PNG
+        // Only the header of a plain picture lump not yet cached is read
+        // here (so start-up neither caches nor walks every sprite); PNG
         // lumps become pictures only when cached.
         const lumpinfo_t *info = lumpinfo[lump];
         if (info->cache == nullptr && info->png_size == 0 && info->size >= 8)
         {
-            const uint8_t *data = W_WindowedLump(&window, info, static_cast<uint32_t>(info->size));
+            const uint8_t *data = W_WindowedLump(&window, info, 8);
             if (data == nullptr)
             {
                 // Fewer bytes in the file than the directory says: the
@@ -782,21 +799,24 @@ void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count))
             }
             else
             {
+                // The window reads the lumps whole: the loading icon
+                // counts them.
                 recent_bytes_read += static_cast<uint32_t>(info->size);
             }
             if (memcmp(data, png_signature, 8) != 0)
             {
                 // The lump may sit at any offset of the window: its header
                 // is read byte by byte, not as a record.
-                if (V_ValidatePatch(data, static_cast<size_t>(info->size)) && ReadInt16(data) >= 1 &&
-                    ReadInt16(data + 2) >= 1)
+                if (ReadInt16(data) >= 1 && ReadInt16(data + 2) >= 1)
                 {
                     spritewidth[j] = IntToFixed(ReadInt16(data));
                     spriteoffset[j] = IntToFixed(ReadInt16(data + 4));
                     spritetopoffset[j] = IntToFixed(ReadInt16(data + 6));
+                    spritecheck[static_cast<size_t>(j)] = SPRITE_UNCHECKED;
                     continue;
                 }
-                fprintf(stderr, "R_InitSpriteLumps: lump %.8s is not a picture, not drawn\n", info->name);
+                WarnNotAPicture(lump);
+                spritecheck[static_cast<size_t>(j)] = SPRITE_BAD;
                 continue;
             }
         }
@@ -805,9 +825,9 @@ void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count))
             // Sub-markers and empty lumps sit in the range too.
             if (W_LumpLength(lump) > 0)
             {
-                fprintf(stderr, "R_InitSpriteLumps: lump %.8s is not a picture, not drawn\n",
-                        lumpinfo[lump]->name);
+                WarnNotAPicture(lump);
             }
+            spritecheck[static_cast<size_t>(j)] = SPRITE_BAD;
             continue;
         }
         const auto *patch = static_cast<const patch_t *>(W_CacheLumpNum(lump, PU_CACHE));
@@ -819,7 +839,21 @@ void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count))
 
 const uint8_t *R_CacheSpriteLump(int lump)
 {
-    return static_cast<const uint8_t *>(W_CacheLumpNum(firstspritelump + lump, PU_CACHE));
+    const int number = firstspritelump + lump;
+    const auto *data = static_cast<const uint8_t *>(W_CacheLumpNum(number, PU_CACHE));
+    uint8_t &check = spritecheck[static_cast<size_t>(lump)];
+    if (check == SPRITE_UNCHECKED)
+    {
+        check = V_ValidatePatch(data, CachedSize(number)) ? SPRITE_GOOD : SPRITE_BAD;
+        if (check == SPRITE_BAD)
+        {
+            // Never drawn from now on: the things showing it are no longer
+            // projected.
+            WarnNotAPicture(number);
+            spritewidth[lump] = 0;
+        }
+    }
+    return check == SPRITE_BAD ? nullptr : data;
 }
 
 // ---- Sprite frames ----
@@ -1016,6 +1050,7 @@ void R_ShutdownData()
     flattranslation = nullptr;
     numspritelumps = 0;
     spritewidth = spriteoffset = spritetopoffset = nullptr;
+    spritecheck.clear();
     numsprites = 0;
     sprites = nullptr;
 }

@@ -102,8 +102,9 @@ void R_InitFlats();
 // look-ups, brightmaps and sky heights, then the name hash; prints a "."
 // for every 64th texture. Bad directories and texture sizes are fatal.
 void R_InitTextures();
-// Sizes and offsets of the sprite lumps between S_START and S_END; step(j)
-// runs before lump j is read (the start-up's progress).
+// Sizes and offsets of the sprite lumps between S_START and S_END, from
+// their headers; step(j) runs before lump j is read (the start-up's
+// progress).
 void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count));
 // The sprite frame tables for the null-terminated four-character names
 // (one sprite per name, in order); fatal for missing or doubled pictures.
@@ -130,5 +131,8 @@ const uint8_t *R_GetMaskedColumn(int texnum, int col);
 // R_PrecacheLevel (r_precache.cpp), which the level set-up calls:
 // p_render.h, included above.
 
-// Cached sprite picture of a lump relative to firstspritelump.
+// Cached sprite picture of a lump relative to firstspritelump; null when
+// it is not a picture (checked when first asked for: the start-up reads
+// only the headers; a bad one is warned about once and its width becomes
+// 0, so that nothing projects it again).
 const uint8_t *R_CacheSpriteLump(int lump);

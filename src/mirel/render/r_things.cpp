@@ -559,6 +559,11 @@ static bool DrawColumnsInBands(const spritecolumns_t &job, int x1, int x2)
 void R_DrawVisSprite(vissprite_t *vis, int x1, int x2)
 {
     const auto *patch = reinterpret_cast<const patch_t *>(R_CacheSpriteLump(vis->patch));
+    if (patch == nullptr)
+    {
+        // Not a picture (found when first drawn): nothing to draw.
+        return;
+    }
     const uint8_t *bytes = reinterpret_cast<const uint8_t *>(patch);
     dc_colormap[0] = vis->colormap[0];
     dc_colormap[1] = vis->colormap[1];

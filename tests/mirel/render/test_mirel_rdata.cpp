@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mirel_fixture.h"
@@ -372,25 +373,70 @@ class SpriteFramesTest : public RenderDataTest
   protected:
     void LoadSprites(const std::vector<std::string> &names)
     {
+        std::vector<std::pair<std::string, std::string>> lumps;
+        for (const std::string &name : names)
+        {
+            lumps.emplace_back(name, MakeSolidPatch(4, 4, 20));
+        }
+        LoadSpriteLumps(lumps);
+    }
+
+    // Sprite lumps (name, bytes) before S_END; what the start-up wrote to
+    // the error stream.
+    std::string LoadSpriteLumps(const std::vector<std::pair<std::string, std::string>> &lumps)
+    {
         WadWriter wad(true);
         const WadWriter sample = MirelSample();
         for (const WadWriter::lump_t &lump : sample.lumps())
         {
             if (lump.name == "S_END")
             {
-                for (const std::string &name : names)
+                for (const auto &[name, data] : lumps)
                 {
-                    wad.Add(name, MakeSolidPatch(4, 4, 20));
+                    wad.Add(name, data);
                 }
             }
             wad.Add(lump.name, lump.data);
         }
         Load(wad);
         ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         R_InitSpriteLumps(nullptr);
+        const std::string err = ::testing::internal::GetCapturedStderr();
         ::testing::internal::GetCapturedStdout();
+        return err;
     }
 };
+
+// The start-up reads only the sprites' headers: a picture whose columns
+// run past its lump is found when it is first asked for, warned about once
+// and never drawn; a header without rows is refused at once.
+TEST_F(SpriteFramesTest, BadPicturesAreFoundWhenFirstAsked)
+{
+    std::string past_end = MakeSolidPatch(4, 4, 20);
+    past_end[8] = '\xF0';  // the first column's offset far past the lump's end
+    past_end[9] = '\x7F';
+    std::string no_rows = MakeSolidPatch(4, 4, 20);
+    no_rows[2] = 0;  // height 0
+    const std::string err = LoadSpriteLumps(
+        {{"GOODA0", MakeSolidPatch(4, 4, 20)}, {"PASTA0", past_end}, {"NOROA0", no_rows}});
+    EXPECT_EQ(err, "R_InitSpriteLumps: lump NOROA0 is not a picture, not drawn\n");
+    const int good = W_GetNumForName("GOODA0") - firstspritelump;
+    const int past = W_GetNumForName("PASTA0") - firstspritelump;
+    const int none = W_GetNumForName("NOROA0") - firstspritelump;
+    EXPECT_EQ(spritewidth[good], 4 << 16);
+    EXPECT_EQ(spritewidth[past], 4 << 16) << "only the header is read at start-up";
+    EXPECT_EQ(spritewidth[none], 0);
+
+    EXPECT_NE(R_CacheSpriteLump(good), nullptr);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(R_CacheSpriteLump(past), nullptr);
+    EXPECT_EQ(R_CacheSpriteLump(past), nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "R_InitSpriteLumps: lump PASTA0 is not a picture, not drawn\n");
+    EXPECT_EQ(spritewidth[past], 0) << "no longer projected";
+    EXPECT_NE(R_CacheSpriteLump(good), nullptr);
+}
 
 TEST_F(SpriteFramesTest, FramesRotationsAndMirrorsAreInstalled)
 {
