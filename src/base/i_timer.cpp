@@ -71,7 +71,7 @@ void I_InitTimer()
     // SDL's timer subsystem is not started here: it only serves SDL's timer
     // callbacks, which the engines do not use (SDL starts it by itself for
     // the first one), and starting it makes its thread, about a millisecond
-    // and a half of every start. The counters and the tick count need no
+    // of every start. The counters and the tick count need no
     // subsystem.
     basefreq = source->GetFrequency();
 }

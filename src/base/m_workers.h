@@ -27,7 +27,6 @@ int M_WorkerThreads();
 void M_RunParts(int parts, workpart_t fn, void *ctx);
 
 // Tells the helpers that no job follows soon (the game is about to sleep or
-// to wait for the display), so that
-// they go to sleep after their short spin instead of lingering. The next
-// M_RunParts wakes them as usual.
+// to wait for the display), so that they go to sleep after their short spin
+// instead of lingering. The next M_RunParts wakes them as usual.
 void M_RestHelpers();
