@@ -13,7 +13,9 @@
 // helpers to sleep right after the spin, so that the wait is not spent
 // yielding; frames drawn back to back keep them ready.
 // The caller waits for the parts to finish by spinning, then yielding: parts
-// are short. The pool is resized between jobs when vid_render_threads
+// are short. A job can also be started for the helpers alone and finished
+// by the caller later (M_StartParts), so that they work while it does
+// something else. The pool is resized between jobs when vid_render_threads
 // changes.
 // Making a thread costs a few hundred microseconds on some machines, so
 // the caller makes only the first helper; that one makes the others before
@@ -255,18 +257,24 @@ int M_WorkerThreads()
     return std::clamp(n, 1, M_MAXTHREADS);
 }
 
-void M_RunParts(int parts, workpart_t fn, void *ctx)
+namespace
 {
-    const int threads = M_WorkerThreads();
-    if (threads == 1 || parts <= 1)
-    {
-        for (int part = 0; part < parts; ++part)
-            fn(part, 0, ctx);
-        return;
-    }
-    Pool &p = ThePool();
-    Resize(p, threads);
 
+// The job started by M_StartParts and not yet finished.
+struct started_t
+{
+    bool open = false;
+    uint32_t generation = 0;
+    workpart_t fn = nullptr;
+    void *ctx = nullptr;
+    int parts = 0;
+};
+started_t started;
+
+// Publishes a job to the helpers and wakes sleeping ones, as many as
+// wanted; returns its generation.
+uint32_t Publish(Pool &p, int parts, workpart_t fn, void *ctx, int wanted)
+{
     // The last job is finished: every helper still inside it finds its
     // claims failing from here on.
     const uint32_t generation = Generation(p.claim.load()) + 1;
@@ -279,14 +287,18 @@ void M_RunParts(int parts, workpart_t fn, void *ctx)
     p.claim.store(static_cast<uint64_t>(generation) << 32);
     p.signal.store(generation);
 
-    // Sleeping helpers are woken, as many as there are parts for others.
     const int sleeping = p.sleepers.load();
-    if (sleeping > 0)
-        FutexWake(&p.signal, std::min(sleeping, parts - 1));
+    if (sleeping > 0 && wanted > 0)
+        FutexWake(&p.signal, std::min(sleeping, wanted));
+    return generation;
+}
 
+// The caller's share: the parts still unclaimed, then a wait until the
+// helpers that hold one finish.
+void Finish(Pool &p, uint32_t generation, workpart_t fn, void *ctx, int parts)
+{
     RunParts(p, generation, fn, ctx, parts, 0);
 
-    // Every part is claimed; wait until the helpers that hold one finish.
     const auto until = std::chrono::steady_clock::now() + CALLER_SPIN;
     bool spinning = true;
     for (int spins = 0; p.done.load() < parts; ++spins)
@@ -298,6 +310,44 @@ void M_RunParts(int parts, workpart_t fn, void *ctx)
         else
             std::this_thread::yield();
     }
+}
+
+}  // namespace
+
+void M_RunParts(int parts, workpart_t fn, void *ctx)
+{
+    M_FinishParts();
+    const int threads = M_WorkerThreads();
+    if (threads == 1 || parts <= 1)
+    {
+        for (int part = 0; part < parts; ++part)
+            fn(part, 0, ctx);
+        return;
+    }
+    Pool &p = ThePool();
+    Resize(p, threads);
+    // Sleeping helpers are woken, as many as there are parts for others.
+    const uint32_t generation = Publish(p, parts, fn, ctx, parts - 1);
+    Finish(p, generation, fn, ctx, parts);
+}
+
+bool M_StartParts(int parts, workpart_t fn, void *ctx)
+{
+    const int threads = M_WorkerThreads();
+    if (started.open || threads == 1 || parts < 1)
+        return false;
+    Pool &p = ThePool();
+    Resize(p, threads);
+    started = {true, Publish(p, parts, fn, ctx, parts), fn, ctx, parts};
+    return true;
+}
+
+void M_FinishParts()
+{
+    if (!started.open)
+        return;
+    started.open = false;
+    Finish(ThePool(), started.generation, started.fn, started.ctx, started.parts);
 }
 
 void M_RestHelpers()

@@ -26,6 +26,17 @@ int M_WorkerThreads();
 // calling thread, before or after).
 void M_RunParts(int parts, workpart_t fn, void *ctx);
 
+// A job the helpers start on while the caller goes on with other work:
+// M_StartParts publishes parts 0 .. parts - 1 to the helpers alone and
+// returns at once; M_FinishParts makes the caller take the parts no helper
+// has claimed and returns when all have finished. False (and nothing
+// started) with one thread, with no part, or while another started job is
+// open: the caller then runs the work itself. A started job must be
+// finished before the next M_RunParts or M_StartParts (M_RunParts
+// finishes it first). fn follows the rules of M_RunParts.
+bool M_StartParts(int parts, workpart_t fn, void *ctx);
+void M_FinishParts();
+
 // Tells the helpers that no job follows soon (the game is about to sleep or
 // to wait for the display), so that they go to sleep after their short spin
 // instead of lingering. The next M_RunParts wakes them as usual.

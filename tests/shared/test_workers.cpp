@@ -4,7 +4,8 @@
 // long enough for the helpers to fall asleep and after they are sent to
 // rest, when a job of two parts must wake a sleeping helper; the pool follows
 // changes of vid_render_threads, also while its threads are still being
-// made; one thread or one part stays on the caller, in order.
+// made; one thread or one part stays on the caller, in order; a started job
+// runs on the helpers while the caller works and is finished by it.
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,77 @@ TEST_F(WorkersTest, OneThreadOrOnePartRunsOnTheCallerInOrder)
     M_RunParts(0, record, &single);
     EXPECT_EQ(single.parts, (std::vector<int>{0}));
     EXPECT_FALSE(single.elsewhere);
+}
+
+// A started job runs on the helpers while the caller does other work: the
+// caller waits outside the pool until every part has begun (so they run on
+// the helpers) and then lets them end; every part runs once by the time
+// M_FinishParts returns, the caller takes parts no helper has
+// claimed, an M_RunParts in between finishes the started job first, and
+// one thread or a second open start refuses.
+TEST_F(WorkersTest, StartedJobRunsWhileTheCallerWorks)
+{
+    struct started_t
+    {
+        std::atomic<bool> go{false};
+        std::atomic<int> begun{0};
+        std::atomic<int> runs[16] = {};
+        std::atomic<int> on_caller{0};
+        std::atomic<int> timed_out{0};
+    };
+    const auto wait_for_go = [](int part, int worker, void *ctx) {
+        started_t *s = static_cast<started_t *>(ctx);
+        s->begun.fetch_add(1);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!s->go.load() && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        if (!s->go.load())
+            s->timed_out.fetch_add(1);
+        s->runs[part].fetch_add(1);
+        if (worker == 0)
+            s->on_caller.fetch_add(1);
+    };
+    vid_render_threads = 4;
+    for (int round = 0; round < 200; ++round)
+    {
+        started_t s;
+        ASSERT_TRUE(M_StartParts(3, wait_for_go, &s));
+        EXPECT_FALSE(M_StartParts(3, wait_for_go, &s));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (s.begun.load() < 3 && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        EXPECT_EQ(s.begun.load(), 3) << "round " << round;
+        s.go.store(true);
+        M_FinishParts();
+        for (int part = 0; part < 3; ++part)
+            ASSERT_EQ(s.runs[part].load(), 1) << "round " << round << ", part " << part;
+        EXPECT_EQ(s.timed_out.load(), 0);
+        EXPECT_EQ(s.on_caller.load(), 0);
+        M_FinishParts();  // nothing open: returns at once
+    }
+
+    // More parts than helpers: the caller takes the rest at the finish.
+    started_t many;
+    many.go.store(true);
+    ASSERT_TRUE(M_StartParts(16, wait_for_go, &many));
+    M_FinishParts();
+    for (int part = 0; part < 16; ++part)
+        EXPECT_EQ(many.runs[part].load(), 1) << part;
+
+    // A job run while one is open waits for the open one to finish.
+    started_t open;
+    open.go.store(true);
+    ASSERT_TRUE(M_StartParts(8, wait_for_go, &open));
+    ExpectOneJob(37, 1);
+    for (int part = 0; part < 8; ++part)
+        EXPECT_EQ(open.runs[part].load(), 1) << part;
+    M_FinishParts();
+
+    vid_render_threads = 1;
+    started_t alone;
+    EXPECT_FALSE(M_StartParts(3, wait_for_go, &alone));
+    M_FinishParts();
+    EXPECT_EQ(alone.runs[0].load(), 0);
 }
 
 }  // namespace

@@ -265,9 +265,10 @@ void R_RenderPlayerView(player_t *player)
     {
         player->mo->flags2 |= MF2_DONTDRAW;
     }
-    // On several threads the walls are drawn with the planes, in bands.
+    // On several threads the helpers draw the walls during the walk.
     R_DeferWalls(R_DrawingThreads() > 1);
     R_RenderBSPNodeRecursive(numnodes - 1, 1);
+    R_EndWallDrain();
     if (shaking)
     {
         player->mo->flags2 &= ~MF2_DONTDRAW;

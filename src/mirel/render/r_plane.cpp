@@ -1201,10 +1201,6 @@ static void DrawBand(int part, int worker, void *ctx)
     const int bands = static_cast<const bandsplit_t *>(ctx)->bands;
     const int x0 = static_cast<int>(static_cast<int64_t>(viewwidth) * part / bands);
     const int x1 = static_cast<int>(static_cast<int64_t>(viewwidth) * (part + 1) / bands) - 1;
-    if (R_WallsDeferred())
-    {
-        R_DrawWallColumns(x0, x1);
-    }
     bandwork_t &w = *bandwork[static_cast<size_t>(worker)];
     for (const flatjob_t &job : flatjobs)
     {
@@ -1218,10 +1214,10 @@ int R_DrawingThreads()
     return viewwidth * viewheight << detailshift >= PARALLEL_PLANE_PIXELS ? M_WorkerThreads() : 1;
 }
 
-// The deferred wall columns and the flat planes, in bands.
+// The flat planes and the sky, in bands.
 static void DrawBands()
 {
-    if (flatjobs.empty() && skyjobs.empty() && !R_WallsDeferred())
+    if (flatjobs.empty() && skyjobs.empty())
     {
         return;
     }

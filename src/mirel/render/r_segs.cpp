@@ -16,6 +16,7 @@
 #include "am_map.h"
 #include "d_loop.h"
 #include "i_system.h"
+#include "m_drain.h"
 #include "mk_widgets.h"
 #include "r_bsp.h"
 #include "r_data.h"
@@ -240,13 +241,13 @@ static bool SameCeiling(const sector_t *a, const sector_t *b)
     return a->ceilingpic == b->ceilingpic && a->lightlevel == b->lightlevel && a->colbank == b->colbank;
 }
 
-// ---- Wall columns drawn after the walk ----
+// ---- Wall columns drawn by the helpers during the walk ----
 // While walls are deferred, each wall column is recorded with the drawer
-// and the inputs it would have been drawn with, and the plane phase's bands
-// draw the records of their columns. Wall pieces never share a pixel with
-// each other or with the planes (each is drawn inside the column's open
-// window, which then closes over it), so the order changes nothing. The
-// texture columns stay valid: composites live as long as the level.
+// and the inputs it would have been drawn with, and the helper threads
+// draw the records while the walk goes on. Wall pieces never share a pixel
+// with each other or with the planes (each is drawn inside the column's
+// open window, which then closes over it), so the order changes nothing.
+// The texture columns stay valid: composites live as long as the level.
 
 struct wallcol_t
 {
@@ -260,53 +261,36 @@ struct wallcol_t
     int32_t x;
     int32_t yl;
     int32_t yh;
-    int32_t next;  // the column's previous record, or -1
 };
 
 static bool deferwalls;
-static std::vector<wallcol_t> wallcols;
-static std::vector<int32_t> wallhead;  // per view column: its last record, or -1
+static M_BlockStore<wallcol_t> wallcols;
+static drain_t walldrain;
 
-void R_DeferWalls(bool on)
+// Draws records first .. end - 1 through the thread's own column inputs,
+// which are put back afterwards: code after the walk sees the values the
+// walk left.
+static void DrawWallColumns(uint32_t first, uint32_t end, int worker)
 {
-    deferwalls = on;
-    wallcols.clear();
-    if (on)
-    {
-        wallhead.assign(static_cast<size_t>(viewwidth), -1);
-    }
-}
-
-bool R_WallsDeferred()
-{
-    return deferwalls;
-}
-
-void R_DrawWallColumns(int x0, int x1)
-{
-    // The thread's own inputs are put back afterwards: code after the
-    // phase sees the values the walk left.
+    (void)worker;
     const int x = dc_x, yl = dc_yl, yh = dc_yh, texheight = dc_texheight;
     const fixed_t iscale = dc_iscale, texturemid = dc_texturemid;
     const uint8_t *const source = dc_source, *const brightmap = dc_brightmap;
     const lighttable_t *const cm0 = dc_colormap[0], *const cm1 = dc_colormap[1];
-    for (int column = std::max(x0, 0); column <= x1 && column < static_cast<int>(wallhead.size()); ++column)
+    for (uint32_t i = first; i < end; ++i)
     {
-        for (int32_t i = wallhead[static_cast<size_t>(column)]; i >= 0; i = wallcols[static_cast<size_t>(i)].next)
-        {
-            const wallcol_t &w = wallcols[static_cast<size_t>(i)];
-            dc_x = w.x;
-            dc_yl = w.yl;
-            dc_yh = w.yh;
-            dc_iscale = w.iscale;
-            dc_texturemid = w.texturemid;
-            dc_texheight = w.texheight;
-            dc_source = w.source;
-            dc_brightmap = w.brightmap;
-            dc_colormap[0] = w.colormap[0];
-            dc_colormap[1] = w.colormap[1];
-            w.func();
-        }
+        const wallcol_t &w = wallcols[i];
+        dc_x = w.x;
+        dc_yl = w.yl;
+        dc_yh = w.yh;
+        dc_iscale = w.iscale;
+        dc_texturemid = w.texturemid;
+        dc_texheight = w.texheight;
+        dc_source = w.source;
+        dc_brightmap = w.brightmap;
+        dc_colormap[0] = w.colormap[0];
+        dc_colormap[1] = w.colormap[1];
+        w.func();
     }
     dc_x = x;
     dc_yl = yl;
@@ -320,6 +304,23 @@ void R_DrawWallColumns(int x0, int x1)
     dc_colormap[1] = cm1;
 }
 
+void R_DeferWalls(bool on)
+{
+    R_EndWallDrain();
+    deferwalls = on;
+    wallcols.size = 0;
+    if (on)
+    {
+        walldrain.take = DrawWallColumns;
+        M_StartDrain(&walldrain, true);
+    }
+}
+
+void R_EndWallDrain()
+{
+    M_EndDrain(&walldrain, wallcols.size);
+}
+
 // One texture column of rows yl .. yh.
 static void DrawTextureColumn(int texnum, int texturecolumn, fixed_t mid, int yl, int yh)
 {
@@ -329,15 +330,17 @@ static void DrawTextureColumn(int texnum, int texturecolumn, fixed_t mid, int yl
     dc_texheight = textureheight[texnum] >> FRACBITS;
     dc_source = R_GetColumn(texnum, texturecolumn);
     dc_brightmap = texturebrightmap[texnum];
-    if (!deferwalls || dc_x < 0 || static_cast<size_t>(dc_x) >= wallhead.size())
+    if (!deferwalls || !M_DrainOpen(&walldrain) || !wallcols.HasRoom(1))
     {
         colfunc();
         return;
     }
-    int32_t &head = wallhead[static_cast<size_t>(dc_x)];
-    wallcols.push_back({colfunc, dc_source, dc_brightmap, {dc_colormap[0], dc_colormap[1]}, dc_iscale, dc_texturemid,
-                        dc_texheight, dc_x, dc_yl, dc_yh, head});
-    head = static_cast<int32_t>(wallcols.size() - 1);
+    wallcols.Push({colfunc, dc_source, dc_brightmap, {dc_colormap[0], dc_colormap[1]}, dc_iscale, dc_texturemid,
+                   dc_texheight, dc_x, dc_yl, dc_yh});
+    if ((wallcols.size & 31) == 0)
+    {
+        M_PublishDrain(&walldrain, wallcols.size);
+    }
 }
 
 // The columns of the wall range. The stepped values live in locals for the

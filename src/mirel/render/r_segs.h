@@ -54,13 +54,13 @@ uint32_t R_OpeningsUsed();
 // Stores the wall range start .. stop (inclusive) of curline.
 void R_StoreWallRange(int start, int stop);
 
-// From now on wall columns are recorded and not drawn (on), or drawn at
-// once (off); either way the records of the frame before are dropped.
+// From now on wall columns are recorded and drawn by the helper threads
+// meanwhile (on), or drawn at once (off); either way the records of the
+// frame before are finished first and dropped.
 void R_DeferWalls(bool on);
-bool R_WallsDeferred();
-// Draws the recorded wall columns of view columns x0 .. x1 on the calling
-// thread; threads may draw disjoint ranges at once.
-void R_DrawWallColumns(int x0, int x1);
+// Returns when every recorded wall column is drawn (the caller draws what
+// no helper took); columns after it are drawn at once.
+void R_EndWallDrain();
 
 // The scale of the current wall at view column x (tests).
 fixed_t R_ScaleFromGlobalAngle(int x, angle_t centerangle, fixed_t distance);

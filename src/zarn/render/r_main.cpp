@@ -235,7 +235,9 @@ void R_RenderPlayerView(player_t *player)
 
     if (automapactive && !automap_overlay)
     {
+        R_StartWallDrain(false);
         R_RenderBSPNode(numnodes - 1);
+        R_EndWallDrain();
         return;
     }
     if (!singletics)
@@ -244,7 +246,9 @@ void R_RenderPlayerView(player_t *player)
     }
     ScrollWallsBetweenTics();
 
+    R_StartWallDrain(true);
     R_RenderBSPNode(numnodes - 1);
+    R_EndWallDrain();
     R_ProjectNearbySprites();
     if (!singletics)
     {

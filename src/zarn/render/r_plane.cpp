@@ -10,6 +10,7 @@
 #include "r_plane.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -840,18 +841,46 @@ static void DrawFlatBand(const FlatJob &job, BandWork &w, int x0, int x1)
 struct BandSplit
 {
     int bands;
+    const int *order;  // part -> band
 };
 
-// One band: its queued wall columns, its part of every flat plane, then of
-// every sky plane drawn by record.
+// The bands are handed out longest first, by how long each took in the
+// last frame (neighbouring frames look alike): a long band taken last
+// would keep the others waiting at the end of the job.
+constexpr int MAXBANDS = 256;
+static int64_t bandtime[MAXBANDS];
+static int bandorder[MAXBANDS];
+static int orderedbands = 0;
+
+static void OrderBands(int bands)
+{
+    if (bands != orderedbands)
+    {
+        for (int i = 0; i < MAXBANDS; ++i)
+        {
+            bandorder[i] = i;
+            bandtime[i] = 0;
+        }
+        orderedbands = bands;
+        return;
+    }
+    std::stable_sort(bandorder, bandorder + std::min(bands, MAXBANDS),
+                     [](int a, int b) { return bandtime[a] > bandtime[b]; });
+}
+
+// One band: its part of every flat plane, then of every sky plane drawn by
+// record (the walls are drawn during the walk).
 static void DrawBand(int part, int worker, void *ctx)
 {
-    const int bands = static_cast<const BandSplit *>(ctx)->bands;
+    const BandSplit *split = static_cast<const BandSplit *>(ctx);
+    const int bands = split->bands;
+    if (part < MAXBANDS)
+        part = split->order[part];
+    const auto start = std::chrono::steady_clock::now();
     const int x0 = R_BandStart(part, bands);
     const int x1 = R_BandStart(part + 1, bands) - 1;
     if (x1 < x0)
         return;
-    R_DrawQueuedWalls(x0, x1 + 1);
     BandWork &w = *bandwork[static_cast<size_t>(worker)];
     for (const FlatJob &job : flatjobs)
         DrawFlatBand(job, w, x0, x1);
@@ -860,6 +889,8 @@ static void DrawBand(int part, int worker, void *ctx)
         if (job.draw != nullptr)
             DrawSkyBand(job, x0, x1);
     }
+    if (part < MAXBANDS)
+        bandtime[part] = (std::chrono::steady_clock::now() - start).count();
 }
 
 static bool IsSkyPlane(const visplane_t *pl)
@@ -900,8 +931,9 @@ void R_DrawPlanes()
         bandwork.push_back(std::make_unique<BandWork>());
         std::memset(bandwork.back()->cache.height, 0, sizeof(bandwork.back()->cache.height));
     }
-    BandSplit split{R_BandCount()};
-    if (!flatjobs.empty() || !skyjobs.empty() || R_WallsQueued())
+    BandSplit split{R_BandCount(), bandorder};
+    OrderBands(split.bands);
+    if (!flatjobs.empty() || !skyjobs.empty())
         M_RunParts(split.bands, DrawBand, &split);
 
     for (int lump : heldlumps)

@@ -15,6 +15,7 @@
 
 #include "am_map.h"
 #include "i_system.h"
+#include "m_drain.h"
 #include "p_mapdata.h"
 #include "p_tick.h"
 #include "r_bands.h"
@@ -249,11 +250,14 @@ static void WrapColumn(int texnum, int &texcol)
     }
 }
 
-// ---- Walls drawn in bands ----
+// ---- Walls drawn by the helpers during the walk ----
 // When the frame is drawn in bands, the column loop only clips and marks;
 // each column's drawn parts are queued with the scale of the column, and
-// the band of the column later works out the texture column, the light
-// rows and the step exactly as the loop would have, and draws.
+// the helper threads draw the queued columns while the walk goes on,
+// working out the texture column, the light rows and the step exactly as
+// the loop would have. Opaque wall pieces never share a pixel with each
+// other or with the planes, so the order they are drawn in does not
+// matter; the planes are drawn once the walk and the queue are done.
 
 // What the columns of one run share.
 struct WallRun
@@ -283,80 +287,82 @@ constexpr int WALL_TOP = 0;
 constexpr int WALL_MID = 1;
 constexpr int WALL_BOTTOM = 2;
 
-static std::vector<WallRun> wallruns;
-static std::vector<WallCol> wallqueue[MAXBANDGROUPS];
+static M_BlockStore<WallRun> wallruns;
+static M_BlockStore<WallCol> wallcols;
 static bool queuewalls;  // this frame queues its wall columns
-static bool wallsqueued;
 static columnfunc_t walldraw;
+static drain_t walldrain;
 
 void R_ClearWallQueue()
 {
-    if (wallsqueued)
-    {
-        for (std::vector<WallCol> &q : wallqueue)
-            q.clear();
-        wallsqueued = false;
-    }
-    wallruns.clear();
+    wallruns.size = 0;
+    wallcols.size = 0;
     walldraw = R_RecordDrawer(colfunc);
     queuewalls = walldraw != nullptr && R_BandCount() > 1;
 }
 
-bool R_WallsQueued()
+// Draws queued column c exactly as the column loop would have.
+static void DrawQueuedColumn(const WallCol &c, drawcolumn_t &d, int lightdiv)
 {
-    return wallsqueued;
+    const WallRun &r = wallruns[c.run];
+    const int x = c.x;
+    const angle_t angle = (r.centerangle + xtoviewangle[x]) >> ANGLETOFINESHIFT;
+    const int64_t t = (static_cast<int64_t>(finetangent[angle & (FINEANGLES / 2 - 1)]) * r.distance) >> 16;
+    const int texcol = static_cast<int32_t>(static_cast<uint32_t>(r.offset) - static_cast<uint32_t>(t)) >> FRACBITS;
+    if (r.fixedcm != nullptr)
+    {
+        d.colormap[0] = d.colormap[1] = r.fixedcm;
+    }
+    else
+    {
+        const int scaled = lightdiv == 1 ? c.scale : c.scale / lightdiv;
+        const int index = std::clamp(scaled >> LIGHTSCALESHIFT, 0, MAXLIGHTSCALE - 1);
+        d.colormap[0] = r.colorbank > 0 ? R_ColLight_Apply(r.colorbank, r.lights[index]) : r.lights[index];
+        d.colormap[1] = vis_brightmaps ? colormaps : d.colormap[0];
+    }
+    d.iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(c.scale));
+    d.x = x;
+    d.draw = r.draw;
+    for (int part = 0; part < 3; ++part)
+    {
+        if (c.yl[part] > c.yh[part])
+            continue;
+        const int texnum = r.texture[part];
+        int col = texcol;
+        WrapColumn(texnum, col);
+        d.source = R_GetColumn(texnum, col);
+        if (d.source == nullptr)
+            continue;
+        d.texheight = textureheight[texnum] >> FRACBITS;
+        const uint8_t *bright = texturebrightmap != nullptr ? texturebrightmap[texnum] : nullptr;
+        d.brightmap = bright != nullptr ? bright : no_brightmap;
+        d.texturemid = r.texturemid[part];
+        d.yl = c.yl[part];
+        d.yh = c.yh[part];
+        d.draw(d);
+    }
 }
 
-void R_DrawQueuedWalls(int x0, int x1)
+static void DrawQueuedColumns(uint32_t first, uint32_t end, int worker)
 {
-    if (!wallsqueued)
-        return;
-    const int g1 = (x1 + BANDGROUP - 1) / BANDGROUP;
+    (void)worker;
     const int lightdiv = std::max(vid_resolution, 1);
     drawcolumn_t d;
-    for (int g = x0 / BANDGROUP; g < g1; ++g)
-    {
-        for (const WallCol &c : wallqueue[g])
-        {
-            const WallRun &r = wallruns[c.run];
-            const int x = c.x;
-            const angle_t angle = (r.centerangle + xtoviewangle[x]) >> ANGLETOFINESHIFT;
-            const int64_t t = (static_cast<int64_t>(finetangent[angle & (FINEANGLES / 2 - 1)]) * r.distance) >> 16;
-            const int texcol = static_cast<int32_t>(static_cast<uint32_t>(r.offset) - static_cast<uint32_t>(t)) >> FRACBITS;
-            if (r.fixedcm != nullptr)
-            {
-                d.colormap[0] = d.colormap[1] = r.fixedcm;
-            }
-            else
-            {
-                const int scaled = lightdiv == 1 ? c.scale : c.scale / lightdiv;
-                const int index = std::clamp(scaled >> LIGHTSCALESHIFT, 0, MAXLIGHTSCALE - 1);
-                d.colormap[0] = r.colorbank > 0 ? R_ColLight_Apply(r.colorbank, r.lights[index]) : r.lights[index];
-                d.colormap[1] = vis_brightmaps ? colormaps : d.colormap[0];
-            }
-            d.iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(c.scale));
-            d.x = x;
-            d.draw = r.draw;
-            for (int part = 0; part < 3; ++part)
-            {
-                if (c.yl[part] > c.yh[part])
-                    continue;
-                const int texnum = r.texture[part];
-                int col = texcol;
-                WrapColumn(texnum, col);
-                d.source = R_GetColumn(texnum, col);
-                if (d.source == nullptr)
-                    continue;
-                d.texheight = textureheight[texnum] >> FRACBITS;
-                const uint8_t *bright = texturebrightmap != nullptr ? texturebrightmap[texnum] : nullptr;
-                d.brightmap = bright != nullptr ? bright : no_brightmap;
-                d.texturemid = r.texturemid[part];
-                d.yl = c.yl[part];
-                d.yh = c.yh[part];
-                d.draw(d);
-            }
-        }
-    }
+    for (uint32_t i = first; i < end; ++i)
+        DrawQueuedColumn(wallcols[i], d, lightdiv);
+}
+
+void R_StartWallDrain(bool draw)
+{
+    if (!queuewalls)
+        return;
+    walldrain.take = DrawQueuedColumns;
+    M_StartDrain(&walldrain, draw);
+}
+
+void R_EndWallDrain()
+{
+    M_EndDrain(&walldrain, wallcols.size);
 }
 
 // Queues the run's walls: the run's shared values, and the composites of
@@ -382,8 +388,8 @@ static uint32_t QueueRun()
         if (texnum != 0)
             R_GetColumn(texnum, 0);
     }
-    wallruns.push_back(r);
-    return static_cast<uint32_t>(wallruns.size() - 1);
+    wallruns.Push(r);
+    return static_cast<uint32_t>(wallruns.size - 1);
 }
 
 // What the column loop needs of one wall texture to find a column's texels
@@ -437,7 +443,11 @@ static inline const uint8_t *WallColumnSource(const WallTexture &w, int texcol)
 // the clip and plane arrays would otherwise make the compiler reload them.
 static void RenderSegLoop(int first, int stop)
 {
-    const bool queue = queuewalls;
+    // Queued while the walk is being drained and the queue has room for
+    // the run (else drawn now: the pieces are disjoint, so the helpers may
+    // draw others meanwhile).
+    const bool queue = queuewalls && M_DrainOpen(&walldrain) && wallruns.HasRoom(1) &&
+                       wallcols.HasRoom(static_cast<size_t>(std::max(stop - first, 0)));
     const uint32_t run = queue && segtextured ? QueueRun() : 0;
     const int hbits = heightbits;
     const int64_t hunit = heightunit;
@@ -660,8 +670,9 @@ static void RenderSegLoop(int first, int stop)
             qc.run = run;
             qc.scale = scale;
             qc.x = static_cast<int16_t>(x);
-            wallqueue[x / BANDGROUP].push_back(qc);
-            wallsqueued = true;
+            wallcols.Push(qc);
+            if ((wallcols.size & 31) == 0)
+                M_PublishDrain(&walldrain, wallcols.size);
         }
 
         scale += rw_scalestep;
@@ -963,6 +974,8 @@ static void StoreWallRange(int first, int stop)
 
     didsolidcol = false;
     RenderSegLoop(first, stop);
+    if (queuewalls)
+        M_PublishDrain(&walldrain, wallcols.size);
 
     if (backsector != nullptr && didsolidcol)
     {

@@ -60,14 +60,16 @@ extern fixed_t rw_distance;
 void R_ClipWallSegment(int first, int last, int solid);
 
 // Frame start: empties the queue of wall columns and decides whether this
-// frame queues them for its bands (r_bands.h) instead of drawing them
-// during the walk.
+// frame queues them for the helper threads (when it is drawn in bands,
+// r_bands.h) instead of drawing them in the column loop.
 void R_ClearWallQueue();
-// Whether any wall column waits in the queue.
-bool R_WallsQueued();
-// Draws the queued wall columns of columns x0 .. x1 - 1 (x0 and x1 band
-// starts), each exactly as the walk would have drawn it.
-void R_DrawQueuedWalls(int x0, int x1);
+// Around the walk: the helpers draw the queued wall columns while the walk
+// queues them; R_EndWallDrain returns when every queued column is drawn
+// (the caller draws what no helper took). Without draw (the full-screen
+// automap, which walks only to mark the lines seen) the queued columns
+// are dropped.
+void R_StartWallDrain(bool draw);
+void R_EndWallDrain();
 
 // Frees the draw segments and openings (tests).
 void R_ShutdownSegs();
