@@ -831,6 +831,40 @@ static void ClearBars(const stretch_job_t *job, int part)
     }
 }
 
+// Eight window rows that show eight different frame rows, built together:
+// for each window column, the frame column's pixels for all eight lie close
+// together and are read at once (one pixel of every frame column per
+// window row would touch as many cache lines as there are window columns,
+// row after row).
+static void GatherEightRows(const pixel_t *__restrict frame, const int *__restrict columns, const int *rows,
+                            uint8_t *picture, ptrdiff_t pitch, int w, uint32_t mask)
+{
+    const int r0 = rows[0], r1 = rows[1], r2 = rows[2], r3 = rows[3];
+    const int r4 = rows[4], r5 = rows[5], r6 = rows[6], r7 = rows[7];
+    uint32_t *__restrict o0 = reinterpret_cast<uint32_t *>(picture);
+    uint32_t *__restrict o1 = reinterpret_cast<uint32_t *>(picture + pitch);
+    uint32_t *__restrict o2 = reinterpret_cast<uint32_t *>(picture + 2 * pitch);
+    uint32_t *__restrict o3 = reinterpret_cast<uint32_t *>(picture + 3 * pitch);
+    uint32_t *__restrict o4 = reinterpret_cast<uint32_t *>(picture + 4 * pitch);
+    uint32_t *__restrict o5 = reinterpret_cast<uint32_t *>(picture + 5 * pitch);
+    uint32_t *__restrict o6 = reinterpret_cast<uint32_t *>(picture + 6 * pitch);
+    uint32_t *__restrict o7 = reinterpret_cast<uint32_t *>(picture + 7 * pitch);
+    for (int x = 0; x < w; ++x)
+    {
+        const pixel_t *column = frame + columns[x];
+        const uint32_t p0 = column[r0], p1 = column[r1], p2 = column[r2], p3 = column[r3];
+        const uint32_t p4 = column[r4], p5 = column[r5], p6 = column[r6], p7 = column[r7];
+        o0[x] = p0 & mask;
+        o1[x] = p1 & mask;
+        o2[x] = p2 & mask;
+        o3[x] = p3 & mask;
+        o4[x] = p4 & mask;
+        o5[x] = p5 & mask;
+        o6[x] = p6 & mask;
+        o7[x] = p7 & mask;
+    }
+}
+
 static void StretchPart(int part, int worker, void *ctx)
 {
     (void)worker;
@@ -842,29 +876,49 @@ static void StretchPart(int part, int worker, void *ctx)
     const int y_begin = part * job->band;
     const int y_end = std::min(y_begin + job->band, job->dest.h);
     const size_t row_bytes = static_cast<size_t>(w) * sizeof(uint32_t);
-    for (int y = y_begin; y < y_end; ++y)
+    const auto row_at = [job](int y) {
+        return reinterpret_cast<uint32_t *>(job->picture + static_cast<ptrdiff_t>(y) * job->pitch);
+    };
+    for (int y = y_begin; y < y_end;)
     {
-        uint32_t *out =
-            reinterpret_cast<uint32_t *>(job->picture + static_cast<ptrdiff_t>(y) * job->pitch);
+        uint32_t *out = row_at(y);
         // A window row showing the same frame row as the one above is a
         // copy of it. (Plain stores: the window is small enough to stay in
         // the last-level cache, where streaming stores past it lose.)
         if (y > y_begin && rows[y] == rows[y - 1])
         {
             memcpy(out, reinterpret_cast<const uint8_t *>(out) - job->pitch, row_bytes);
+            ++y;
             continue;
         }
-        const pixel_t *source = job->frame + rows[y];
-        for (int x = 0; x < w; ++x)
+        // Eight rows in a row that each show a frame row of their own (a
+        // picture smaller than the frame) are built together.
+        int n = 1;
+        while (n < 8 && y + n < y_end && rows[y + n] != rows[y + n - 1])
         {
-            out[x] = source[columns[x]] & job->mask;
+            ++n;
         }
-        // Still in the first-level cache; rows copied from this one below
-        // take it blended.
-        if (job->blend)
+        if (n == 8)
         {
-            BlendRow(out, w, job->pane);
+            GatherEightRows(job->frame, columns, rows + y, job->picture + static_cast<ptrdiff_t>(y) * job->pitch,
+                            job->pitch, w, job->mask);
         }
+        else
+        {
+            n = 1;
+            const pixel_t *source = job->frame + rows[y];
+            for (int x = 0; x < w; ++x)
+            {
+                out[x] = source[columns[x]] & job->mask;
+            }
+        }
+        // Still in the first-level cache; rows copied from these below
+        // take them blended.
+        for (int i = 0; job->blend && i < n; ++i)
+        {
+            BlendRow(row_at(y + i), w, job->pane);
+        }
+        y += n;
     }
 }
 
