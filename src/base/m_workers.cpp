@@ -316,9 +316,11 @@ void Finish(Pool &p, uint32_t generation, workpart_t fn, void *ctx, int parts)
 
 void M_RunParts(int parts, workpart_t fn, void *ctx)
 {
-    M_FinishParts();
+    // While a started job is open the helpers belong to it (its parts may
+    // run until the caller ends them later), so this job runs on the
+    // caller alone.
     const int threads = M_WorkerThreads();
-    if (threads == 1 || parts <= 1)
+    if (threads == 1 || parts <= 1 || started.open)
     {
         for (int part = 0; part < parts; ++part)
             fn(part, 0, ctx);

@@ -31,9 +31,10 @@ void M_RunParts(int parts, workpart_t fn, void *ctx);
 // returns at once; M_FinishParts makes the caller take the parts no helper
 // has claimed and returns when all have finished. False (and nothing
 // started) with one thread, with no part, or while another started job is
-// open: the caller then runs the work itself. A started job must be
-// finished before the next M_RunParts or M_StartParts (M_RunParts
-// finishes it first). fn follows the rules of M_RunParts.
+// open: the caller then runs the work itself. While it is open,
+// M_RunParts runs its parts on the caller alone (the started job's parts
+// may wait for something the caller does later). fn follows the rules of
+// M_RunParts.
 bool M_StartParts(int parts, workpart_t fn, void *ctx);
 void M_FinishParts();
 

@@ -221,8 +221,8 @@ TEST_F(WorkersTest, OneThreadOrOnePartRunsOnTheCallerInOrder)
 // caller waits outside the pool until every part has begun (so they run on
 // the helpers) and then lets them end; every part runs once by the time
 // M_FinishParts returns, the caller takes parts no helper has
-// claimed, an M_RunParts in between finishes the started job first, and
-// one thread or a second open start refuses.
+// claimed, an M_RunParts in between runs on the caller alone, and one
+// thread or a second open start refuses.
 TEST_F(WorkersTest, StartedJobRunsWhileTheCallerWorks)
 {
     struct started_t
@@ -272,14 +272,21 @@ TEST_F(WorkersTest, StartedJobRunsWhileTheCallerWorks)
     for (int part = 0; part < 16; ++part)
         EXPECT_EQ(many.runs[part].load(), 1) << part;
 
-    // A job run while one is open waits for the open one to finish.
+    // A job run while one is open runs on the caller alone, in order, and
+    // does not wait for the open one, whose parts here wait for the caller
+    // until after that job.
     started_t open;
-    open.go.store(true);
     ASSERT_TRUE(M_StartParts(8, wait_for_go, &open));
-    ExpectOneJob(37, 1);
+    std::vector<int> order;
+    M_RunParts(
+        5, [](int part, int worker, void *ctx) { static_cast<std::vector<int> *>(ctx)->push_back(part + 10 * worker); },
+        &order);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+    open.go.store(true);
+    M_FinishParts();
     for (int part = 0; part < 8; ++part)
         EXPECT_EQ(open.runs[part].load(), 1) << part;
-    M_FinishParts();
+    EXPECT_EQ(open.timed_out.load(), 0);
 
     vid_render_threads = 1;
     started_t alone;
