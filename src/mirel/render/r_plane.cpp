@@ -856,9 +856,8 @@ void R_MapPlane(const visplane_t *plane, int y, int x1, int x2)
 // order, what each plane reads (texels held in the lump cache until the
 // bands are done, swirl copies, the plane values, the sky's texture
 // columns) and checks its marks; then the worker threads draw bands of
-// columns, each band taking the wall columns recorded during the walk
-// (when walls are deferred), every flat plane in turn, then the sky
-// planes. The wall code marks each row of a column for at most one plane,
+// columns, each band taking every flat plane in turn, then the sky planes
+// (deferred walls were drawn by the helpers during the walk). The wall code marks each row of a column for at most one plane,
 // so the order of the planes changes no pixel.
 
 // A marked column of a flat plane.

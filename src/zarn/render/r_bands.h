@@ -1,10 +1,9 @@
 // Bands of view columns drawn at once on the drawing threads. A frame is
 // drawn in bands when there are several threads and the view is large
-// enough to pay for waking them; the wall code then queues its columns by
-// groups of BANDGROUP columns (r_segs.h), and the plane phase draws each
-// band's queued walls together with its planes. Walls, flat planes and
-// sky planes never share a pixel, so the order within a band changes
-// nothing.
+// enough to pay for waking them; the wall code then queues its columns
+// for the helpers to draw during the walk (r_segs.h), and the plane phase
+// draws each band's flat and sky planes. Walls, flat planes and sky
+// planes never share a pixel, so the order changes nothing.
 // Depends on: r_main.h (view size), m_workers.h (thread count).
 #pragma once
 
@@ -12,7 +11,6 @@
 
 // Band edges fall on multiples of this many columns.
 constexpr int BANDGROUP = 16;
-constexpr int MAXBANDGROUPS = (MAXWIDTH + BANDGROUP - 1) / BANDGROUP;
 
 // Views of fewer pixels than this are drawn on the calling thread alone:
 // waking the helper threads costs more than they save on a small frame.

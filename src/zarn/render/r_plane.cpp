@@ -1,8 +1,8 @@
 // Visplanes: collection during the BSP walk, then the plane phase that
 // draws sky planes as texture columns and flat planes down their columns,
-// in bands together with the queued wall columns.
+// in bands (the queued wall columns are drawn during the walk).
 // Depends on: r_main.h (view values and window tables), r_draw.h, r_data.h,
-// r_light.h, r_sky.h, r_bands.h (bands and queued walls), m_workers.h
+// r_light.h, r_sky.h, r_bands.h (bands), m_workers.h
 // (band threads), p_setup.h (lines, sides), p_spec.h and p_tick.h
 // (swirl tables and flow), g_game.h (leveltime), g_controls.h (mouse
 // look), d_settings.h, d_display.h (sky centre), w_wad.h, i_system.h.
