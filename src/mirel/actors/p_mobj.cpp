@@ -457,13 +457,15 @@ void P_SpawnMapThing(mapthing_t *mthing)
         P_SpawnMobj(x, y, ONFLOORZ, MT_BLOODPOOL);
     }
     mobj_t *mobj = P_SpawnMobj(x, y, z, i);
+    // Heights near the ends of the fixed-point range wrap, as the 32-bit
+    // sums always have.
     if (z == ONFLOORZ)
     {
-        mobj->z += height;
+        mobj->z = static_cast<fixed_t>(static_cast<uint32_t>(mobj->z) + static_cast<uint32_t>(height));
     }
     else if (z == ONCEILINGZ)
     {
-        mobj->z -= height;
+        mobj->z = static_cast<fixed_t>(static_cast<uint32_t>(mobj->z) - static_cast<uint32_t>(height));
     }
     mobj->tid = mthing->tid;
     mobj->special = mthing->special;

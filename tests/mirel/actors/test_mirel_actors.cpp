@@ -30,6 +30,7 @@
 #include "p_terrain.h"
 #include "p_user.h"
 #include "p_world.h"
+#include "r_geom.h"
 #include "r_main.h"
 #include "sv_save.h"
 #include "test_args.h"
@@ -217,6 +218,32 @@ TEST_F(ActorTest, MapThingFilters)
     thing.options = 0x7 | 0x80 | 0x200;
     P_SpawnMapThing(&thing);
     EXPECT_EQ(CountThinkers(), before + 1);
+}
+
+// A thing's height above a floor near the top of the fixed-point range
+// wraps, as the 32-bit sum always has (found by the level fuzzer).
+TEST_F(ActorTest, MapThingHeightWrapsAtTheEndOfTheRange)
+{
+    Level(1);
+    mapthing_t thing{};
+    thing.x = 500;
+    thing.y = 500;
+    thing.type = 10030;
+    thing.options = EVERYWHERE;
+    thing.height = 16;
+    sector_t *sector = R_PointInSubsector(500 << FRACBITS, 500 << FRACBITS)->sector;
+    const fixed_t floor = sector->floorheight;
+    sector->floorheight = 0x7FFD0000;
+    P_SpawnMapThing(&thing);
+    mobj_t *spawned = nullptr;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        if (t->function == P_MobjThinker)
+            spawned = reinterpret_cast<mobj_t *>(t);
+    }
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(spawned->z), 0x7FFD0000u + (16u << FRACBITS));
+    sector->floorheight = floor;
 }
 
 TEST_F(ActorTest, BadMapThingsAreSkipped)
