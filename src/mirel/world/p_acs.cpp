@@ -1089,8 +1089,7 @@ void T_InterpretACS(thinker_t *thinker)
                  static_cast<unsigned>(PCodeOffset), cmd);
         ACSAssert(cmd >= 0, "negative ACS instruction %d", cmd);
         ACSAssert(cmd < ACS_INSTRUCTION_COUNT,
-                  "invalid ACS instruction %d (maybe this WAD is designed for an advanced source port and is "
-                  "not vanilla compatible)",
+                  "invalid ACS instruction %d (the script uses instructions this game does not have)",
                   cmd);
         action = Execute(cmd);
     } while (action == SCRIPT_CONTINUE);

@@ -505,8 +505,8 @@ TEST_F(AcsTest, BadCodeStopsNamingScriptAndPosition)
         const char *message;
     };
     const std::vector<bad_t> cases = {
-        {"word 102", "cmd=102: invalid ACS instruction 102 (maybe this WAD is designed for an advanced "
-                     "source port and is not vanilla compatible)"},
+        {"word 102", "cmd=102: invalid ACS instruction 102 (the script uses instructions this game "
+                     "does not have)"},
         {"word -1", "negative ACS instruction -1"},
         {"drop", "drop on empty stack"},
         {"add", "pop of empty stack"},

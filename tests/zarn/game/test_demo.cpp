@@ -1,6 +1,6 @@
 // Demos: a game recorded on the sample data plays back with the same world
 // at every tic; the header, records, end marker and footer are laid out as
-// the classic machines and other ports expect; versions are checked;
+// the classic machines expect; versions are checked;
 // bad demos (truncated, wrong version, absent maps, players that are not
 // there) are refused or end cleanly; playback hands over to a recording;
 // and the whole program records, plays and times demos.
