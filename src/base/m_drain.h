@@ -17,14 +17,16 @@
 // entries while more are added. Blocks are made when first needed and kept
 // for the next frames; they are never freed (a helper may still read one
 // while the program exits).
+// The count, which the filling thread writes at every entry, has a cache
+// line of its own: the helpers read the block pointers all the time.
 template <typename T>
-struct M_BlockStore
+struct alignas(64) M_BlockStore
 {
     static constexpr int BLOCK_BITS = 12;
     static constexpr size_t BLOCK = size_t{1} << BLOCK_BITS;
     static constexpr size_t BLOCKS = 2048;
     T *block[BLOCKS] = {};
-    size_t size = 0;
+    alignas(64) size_t size = 0;
 
     bool HasRoom(size_t n) const { return size + n <= BLOCK * BLOCKS; }
     void Push(const T &v)

@@ -21,6 +21,7 @@
 #include "g_game.h"
 #include "i_pal.h"
 #include "i_system.h"
+#include "m_drain.h"
 #include "m_workers.h"
 #include "mk_widgets.h"
 #include "p_anim.h"
@@ -79,8 +80,10 @@ static visplane_t *NewPlane(uint32_t hash)
     return plane;
 }
 
-// The row cache of R_MapPlane holds for one frame's view.
+// The row caches hold for one frame's view; the flat jobs and what they
+// hold for one frame.
 static void ClearSpanCache();
+static void ClearFlatJobs();
 
 void R_ClearPlanes()
 {
@@ -93,6 +96,7 @@ void R_ClearPlanes()
     }
     R_ClearOpenings();
     ClearSpanCache();
+    ClearFlatJobs();
 }
 
 void R_ShutdownPlanes()
@@ -136,6 +140,8 @@ visplane_t *R_FindPlane(fixed_t height, int32_t picnum, int32_t lightlevel, uint
     plane->special = special;
     plane->minx = SCREENWIDTH;
     plane->maxx = -1;
+    plane->flatjob = FLATJOB_UNSET;
+    plane->queued = plane->direct = false;
     std::fill(plane->top(), plane->top() + viewwidth, NOROWS);
     return plane;
 }
@@ -150,6 +156,8 @@ visplane_t *R_DupPlane(const visplane_t *plane, int start, int stop)
     copy->special = plane->special;
     copy->minx = start;
     copy->maxx = stop;
+    copy->flatjob = FLATJOB_UNSET;
+    copy->queued = copy->direct = false;
     std::fill(copy->top(), copy->top() + viewwidth, NOROWS);
     return copy;
 }
@@ -900,6 +908,100 @@ struct bandwork_t
 };
 static std::vector<std::unique_ptr<bandwork_t>> bandwork;
 
+static planeview_t FlatView(const visplane_t *plane);
+static void DrawFlatRuns(const planeview_t &view, bandwork_t &w, const colrun_t *run, const colrun_t *end, int ymin,
+                         int ymax);
+
+// The flat planes' values made during the walk, while the helpers read
+// those made before: they never move.
+static M_BlockStore<planeview_t> walkviews;
+
+static void ReleaseHeldLumps()
+{
+    for (int lump : heldlumps)
+    {
+        W_ReleaseLumpNum(lump);
+    }
+    heldlumps.clear();
+}
+
+static void ClearFlatJobs()
+{
+    ReleaseHeldLumps();
+    walkviews.size = 0;
+    swirlsused = 0;
+    const int threads = M_WorkerThreads();
+    while (bandwork.size() < static_cast<size_t>(threads))
+    {
+        bandwork.push_back(std::make_unique<bandwork_t>());
+    }
+    // The view changes between frames: every row cache starts empty.
+    for (const auto &w : bandwork)
+    {
+        memset(w->cache.height, 0, ViewRowBytes());
+    }
+}
+
+int R_FlatJob(visplane_t *plane)
+{
+    if (plane->flatjob == FLATJOB_UNSET)
+    {
+        if (plane->picnum == skyflatnum || !walkviews.HasRoom(1))
+        {
+            plane->flatjob = FLATJOB_NONE;
+        }
+        else
+        {
+            walkviews.Push(FlatView(plane));
+            plane->flatjob = static_cast<int32_t>(walkviews.size - 1);
+        }
+    }
+    return plane->flatjob;
+}
+
+void R_DrawFlatColumns(int job, const flatcol_t *cols, int n, int worker)
+{
+    bandwork_t &w = *bandwork[static_cast<size_t>(worker)];
+    colrun_t runs[64];
+    int kept = 0;
+    int ymin = MAXHEIGHT;
+    int ymax = -1;
+    for (int i = 0; i < n && kept < 64; ++i)
+    {
+        const flatcol_t &c = cols[i];
+        if (c.top > c.bottom || c.bottom >= viewheight)
+        {
+            continue;
+        }
+        ymin = std::min<int>(ymin, c.top);
+        ymax = std::max<int>(ymax, c.bottom);
+        runs[kept++] = {c.x, c.top, c.bottom};
+    }
+    if (ymax >= 0)
+    {
+        DrawFlatRuns(walkviews[static_cast<size_t>(job)], w, runs, runs + kept, ymin, ymax);
+    }
+}
+
+// The plane's values with its texels: a swirl copy, or the flat held in
+// the lump cache until the frame's planes are drawn.
+static planeview_t FlatView(const visplane_t *plane)
+{
+    const int kind = SwirlKind(plane);
+    const uint8_t *source;
+    if (kind != 0)
+    {
+        source = SwirledFlat(kind, firstflat + plane->picnum);
+    }
+    else
+    {
+        const int lump = FlatLump(plane);
+        source = CacheFlat(lump);
+        heldlumps.push_back(lump);
+    }
+    return PlaneView(plane, source, kind);
+}
+
 // Resolves what the plane reads and lists its marked columns; false when
 // it marks nothing.
 static bool PrepareFlat(const visplane_t *plane, flatjob_t &job)
@@ -931,19 +1033,7 @@ static bool PrepareFlat(const visplane_t *plane, flatjob_t &job)
     {
         return false;
     }
-    const int kind = SwirlKind(plane);
-    const uint8_t *source;
-    if (kind != 0)
-    {
-        source = SwirledFlat(kind, firstflat + plane->picnum);
-    }
-    else
-    {
-        const int lump = FlatLump(plane);
-        source = CacheFlat(lump);
-        heldlumps.push_back(lump);
-    }
-    job.view = PlaneView(plane, source, kind);
+    job.view = FlatView(plane);
     return true;
 }
 
@@ -1098,9 +1188,8 @@ static void FlatRowsPair(pixel_t *const *dst, const planerows_t &rows, int top, 
 // The marked columns of a plane. Neighbouring columns are drawn together
 // over the rows both mark, each alone over the rest of its rows.
 template <bool Low>
-static void FlatColumns(const flatjob_t &job, const bandwork_t &w, const colrun_t *run, const colrun_t *end)
+static void FlatColumns(const uint8_t *source, const bandwork_t &w, const colrun_t *run, const colrun_t *end)
 {
-    const uint8_t *const source = job.view.source;
     while (run < end)
     {
         const int x = run->x;
@@ -1134,6 +1223,33 @@ static void FlatColumns(const flatjob_t &job, const bandwork_t &w, const colrun_
     }
 }
 
+// Rows ymin .. ymax of a flat plane, then its column runs.
+static void DrawFlatRuns(const planeview_t &view, bandwork_t &w, const colrun_t *run, const colrun_t *end, int ymin,
+                         int ymax)
+{
+    for (int y = ymin; y <= ymax; ++y)
+    {
+        if (y != centery)
+        {
+            planerow_t r;
+            RowValues(w.cache, view, y, r);
+            w.rows.xbase[y] = r.xbase;
+            w.rows.ybase[y] = r.ybase;
+            w.rows.xstep[y] = r.xstep;
+            w.rows.ystep[y] = r.ystep;
+            w.rows.cm[y] = r.cm;
+        }
+    }
+    if (detailshift != 0)
+    {
+        FlatColumns<true>(view.source, w, run, end);
+    }
+    else
+    {
+        FlatColumns<false>(view.source, w, run, end);
+    }
+}
+
 // Columns x0 .. x1 of a flat plane.
 static void DrawFlatBand(const flatjob_t &job, bandwork_t &w, int x0, int x1)
 {
@@ -1159,27 +1275,7 @@ static void DrawFlatBand(const flatjob_t &job, bandwork_t &w, int x0, int x1)
     {
         return;
     }
-    for (int y = ymin; y <= ymax; ++y)
-    {
-        if (y != centery)
-        {
-            planerow_t r;
-            RowValues(w.cache, job.view, y, r);
-            w.rows.xbase[y] = r.xbase;
-            w.rows.ybase[y] = r.ybase;
-            w.rows.xstep[y] = r.xstep;
-            w.rows.ystep[y] = r.ystep;
-            w.rows.cm[y] = r.cm;
-        }
-    }
-    if (detailshift != 0)
-    {
-        FlatColumns<true>(job, w, run, end);
-    }
-    else
-    {
-        FlatColumns<false>(job, w, run, end);
-    }
+    DrawFlatRuns(job.view, w, run, end, ymin, ymax);
 }
 
 // Narrower bands cost more in set-up than they save.
@@ -1221,15 +1317,6 @@ static void DrawBands()
         return;
     }
     const int threads = R_DrawingThreads();
-    while (bandwork.size() < static_cast<size_t>(threads))
-    {
-        bandwork.push_back(std::make_unique<bandwork_t>());
-    }
-    // The view changes between frames: every row cache starts empty.
-    for (const auto &w : bandwork)
-    {
-        memset(w->cache.height, 0, ViewRowBytes());
-    }
     // Several bands per thread even out planes of unequal cost and threads
     // of unequal speed; a large view has enough columns for four.
     const int per_thread = static_cast<int64_t>(viewwidth) * viewheight >= FINE_BAND_PIXELS ? 4 : 2;
@@ -1267,7 +1354,6 @@ void R_DrawPlanes()
     colruns.clear();
     skyjobs.clear();
     skycols.clear();
-    swirlsused = 0;
     for (visplane_t *head : visplanes)
     {
         for (const visplane_t *plane = head; plane != nullptr; plane = plane->next)
@@ -1282,6 +1368,11 @@ void R_DrawPlanes()
                 PrepareSky(plane, angleoff1, angleoff2, coloff1, coloff2);
                 continue;
             }
+            // Drawn during the walk when every marked column was queued.
+            if (plane->queued && !plane->direct)
+            {
+                continue;
+            }
             flatjob_t job;
             if (PrepareFlat(plane, job))
             {
@@ -1291,9 +1382,5 @@ void R_DrawPlanes()
     }
     DrawBands();
     R_DeferWalls(false);
-    for (int lump : heldlumps)
-    {
-        W_ReleaseLumpNum(lump);
-    }
-    heldlumps.clear();
+    ReleaseHeldLumps();
 }

@@ -23,6 +23,9 @@ struct visplane_t
     int32_t special;   // 150 and above, else 0
     int32_t minx;      // first and last column with rows
     int32_t maxx;
+    int32_t flatjob;   // R_FlatJob's answer, FLATJOB_UNSET until asked
+    bool queued;       // some marked columns were queued during the walk
+    bool direct;       // some marked columns were not
     // Rows per column; top 0xFFFF = no rows. Each array has a pad column
     // on either side.
     uint16_t tops[SOLIDCOLS + 2];
@@ -33,6 +36,9 @@ struct visplane_t
     const uint16_t *top() const { return tops + 1; }
     const uint16_t *bottom() const { return bottoms + 1; }
 };
+
+constexpr int32_t FLATJOB_UNSET = -2;
+constexpr int32_t FLATJOB_NONE = -1;
 
 // Per-frame clear: every plane back to the free list, the row cache
 // invalidated.
@@ -56,3 +62,26 @@ void R_DrawPlanes();
 int R_DrawingThreads();
 // Frees the plane records (tests).
 void R_ShutdownPlanes();
+
+// ---- Flat columns drawn during the walk ----
+// While the walk marks a flat plane's columns, the helper threads may draw
+// them: a column of a flat is final once marked, and each pixel's texel
+// depends only on its row and column. A plane all of whose marked columns
+// were queued (queued without direct) is left out of the plane phase.
+
+// Rows top .. bottom of column x of a plane.
+struct flatcol_t
+{
+    uint16_t x;
+    uint16_t top;
+    uint16_t bottom;
+};
+
+// The number of the plane's flat job for R_DrawFlatColumns, made on the
+// first call of the frame on the walk's thread (what the plane reads is
+// found then); FLATJOB_NONE for a sky plane.
+int R_FlatJob(visplane_t *plane);
+// Draws n column runs of flat job `job` on thread `worker` (m_workers.h),
+// each pixel as the plane phase draws it; runs with a row outside the view
+// are left out.
+void R_DrawFlatColumns(int job, const flatcol_t *cols, int n, int worker);

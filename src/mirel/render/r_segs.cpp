@@ -241,9 +241,10 @@ static bool SameCeiling(const sector_t *a, const sector_t *b)
     return a->ceilingpic == b->ceilingpic && a->lightlevel == b->lightlevel && a->colbank == b->colbank;
 }
 
-// ---- Wall columns drawn by the helpers during the walk ----
+// ---- Wall and flat columns drawn by the helpers during the walk ----
 // While walls are deferred, each wall column is recorded with the drawer
-// and the inputs it would have been drawn with, and the helper threads
+// and the inputs it would have been drawn with, and each column a flat
+// plane is marked in with the plane's flat job, and the helper threads
 // draw the records while the walk goes on. Wall pieces never share a pixel
 // with each other or with the planes (each is drawn inside the column's
 // open window, which then closes over it), so the order changes nothing.
@@ -251,28 +252,100 @@ static bool SameCeiling(const sector_t *a, const sector_t *b)
 
 struct wallcol_t
 {
-    drawfunc_t func;
+    drawfunc_t func;  // null: rows yl .. yh of column x of flat job flatjob
     const uint8_t *source;
     const uint8_t *brightmap;
     const lighttable_t *colormap[2];
     fixed_t iscale;
     fixed_t texturemid;
     int32_t texheight;
-    int32_t x;
-    int32_t yl;
-    int32_t yh;
+    int32_t flatjob;
+    int16_t x;
+    int16_t yl;
+    int16_t yh;
 };
 
 static bool deferwalls;
 static M_BlockStore<wallcol_t> wallcols;
 static drain_t walldrain;
 
+// Records are made in a small array and copied to the queue 32 at a time:
+// the helpers read the queue's newest entries while it grows, so its lines
+// are slow to write, and a record made in place there would wait for them.
+static wallcol_t stage[32];
+static int staged;
+
+static void FlushStage()
+{
+    for (int i = 0; i < staged; ++i)
+    {
+        wallcols.Push(stage[i]);
+    }
+    staged = 0;
+    M_PublishDrain(&walldrain, wallcols.size);
+}
+
+// Whether n more records may be queued now.
+static bool CanQueue(size_t n)
+{
+    return deferwalls && M_DrainOpen(&walldrain) && wallcols.HasRoom(static_cast<size_t>(staged) + n);
+}
+
+static void QueueFlat(int job, int x, int top, int bottom)
+{
+    wallcol_t &w = stage[staged];
+    w.func = nullptr;
+    w.flatjob = job;
+    w.x = static_cast<int16_t>(x);
+    w.yl = static_cast<int16_t>(top);
+    w.yh = static_cast<int16_t>(bottom);
+    if (++staged == 32)
+    {
+        FlushStage();
+    }
+}
+
+// Flat columns of one thread's share, gathered by plane so that a plane's
+// rows are worked out once for its neighbouring columns.
+struct flatbatch_t
+{
+    int job = FLATJOB_NONE;
+    int n = 0;
+    flatcol_t cols[64];
+};
+
+static void FlushBatch(flatbatch_t &b, int worker)
+{
+    if (b.n > 0)
+    {
+        R_DrawFlatColumns(b.job, b.cols, b.n, worker);
+    }
+    b.n = 0;
+    b.job = FLATJOB_NONE;
+}
+
+static void BatchFlat(flatbatch_t (&batch)[2], const wallcol_t &w, int worker)
+{
+    flatbatch_t *b = batch[0].job == w.flatjob ? &batch[0] : batch[1].job == w.flatjob ? &batch[1] : nullptr;
+    if (b == nullptr)
+    {
+        b = batch[0].n == 0 ? &batch[0] : &batch[1];
+        FlushBatch(*b, worker);
+        b->job = w.flatjob;
+    }
+    b->cols[b->n++] = {static_cast<uint16_t>(w.x), static_cast<uint16_t>(w.yl), static_cast<uint16_t>(w.yh)};
+    if (b->n == 64)
+    {
+        FlushBatch(*b, worker);
+    }
+}
+
 // Draws records first .. end - 1 through the thread's own column inputs,
 // which are put back afterwards: code after the walk sees the values the
 // walk left.
 static void DrawWallColumns(uint32_t first, uint32_t end, int worker)
 {
-    (void)worker;
+    flatbatch_t batch[2];
     const int x = dc_x, yl = dc_yl, yh = dc_yh, texheight = dc_texheight;
     const fixed_t iscale = dc_iscale, texturemid = dc_texturemid;
     const uint8_t *const source = dc_source, *const brightmap = dc_brightmap;
@@ -280,6 +353,11 @@ static void DrawWallColumns(uint32_t first, uint32_t end, int worker)
     for (uint32_t i = first; i < end; ++i)
     {
         const wallcol_t &w = wallcols[i];
+        if (w.func == nullptr)
+        {
+            BatchFlat(batch, w, worker);
+            continue;
+        }
         dc_x = w.x;
         dc_yl = w.yl;
         dc_yh = w.yh;
@@ -302,6 +380,8 @@ static void DrawWallColumns(uint32_t first, uint32_t end, int worker)
     dc_brightmap = brightmap;
     dc_colormap[0] = cm0;
     dc_colormap[1] = cm1;
+    FlushBatch(batch[0], worker);
+    FlushBatch(batch[1], worker);
 }
 
 void R_DeferWalls(bool on)
@@ -309,6 +389,7 @@ void R_DeferWalls(bool on)
     R_EndWallDrain();
     deferwalls = on;
     wallcols.size = 0;
+    staged = 0;
     if (on)
     {
         walldrain.take = DrawWallColumns;
@@ -318,6 +399,10 @@ void R_DeferWalls(bool on)
 
 void R_EndWallDrain()
 {
+    if (M_DrainOpen(&walldrain))
+    {
+        FlushStage();
+    }
     M_EndDrain(&walldrain, wallcols.size);
 }
 
@@ -330,16 +415,27 @@ static void DrawTextureColumn(int texnum, int texturecolumn, fixed_t mid, int yl
     dc_texheight = textureheight[texnum] >> FRACBITS;
     dc_source = R_GetColumn(texnum, texturecolumn);
     dc_brightmap = texturebrightmap[texnum];
-    if (!deferwalls || !M_DrainOpen(&walldrain) || !wallcols.HasRoom(1))
+    if (!CanQueue(1))
     {
         colfunc();
         return;
     }
-    wallcols.Push({colfunc, dc_source, dc_brightmap, {dc_colormap[0], dc_colormap[1]}, dc_iscale, dc_texturemid,
-                   dc_texheight, dc_x, dc_yl, dc_yh});
-    if ((wallcols.size & 31) == 0)
+    wallcol_t &w = stage[staged];
+    w.func = colfunc;
+    w.source = dc_source;
+    w.brightmap = dc_brightmap;
+    w.colormap[0] = dc_colormap[0];
+    w.colormap[1] = dc_colormap[1];
+    w.iscale = dc_iscale;
+    w.texturemid = dc_texturemid;
+    w.texheight = dc_texheight;
+    w.flatjob = FLATJOB_NONE;
+    w.x = static_cast<int16_t>(dc_x);
+    w.yl = static_cast<int16_t>(yl);
+    w.yh = static_cast<int16_t>(yh);
+    if (++staged == 32)
     {
-        M_PublishDrain(&walldrain, wallcols.size);
+        FlushStage();
     }
 }
 
@@ -398,6 +494,22 @@ static void RenderSegLoop()
     const int64_t lowcorr = have_pixlow ? rw_worldlowcorr : 0;
     const int vheight = viewheight;
 
+    // The flat columns marked go to the helpers with the walls; a plane
+    // with columns marked otherwise is drawn by the plane phase.
+    const bool queueflats = CanQueue(4 * static_cast<size_t>(std::max(stopx - rw_x, 0)));
+    int cjob = FLATJOB_NONE;
+    int fjob = FLATJOB_NONE;
+    if (cplane != nullptr)
+    {
+        cjob = queueflats ? R_FlatJob(cplane) : FLATJOB_NONE;
+        (cjob >= 0 ? cplane->queued : cplane->direct) = true;
+    }
+    if (fplane != nullptr)
+    {
+        fjob = queueflats ? R_FlatJob(fplane) : FLATJOB_NONE;
+        (fjob >= 0 ? fplane->queued : fplane->direct) = true;
+    }
+
     fixed_t scale = rw_scale;
     int64_t tfrac = topfrac;
     int64_t bfrac = bottomfrac;
@@ -422,6 +534,10 @@ static void RenderSegLoop()
             {
                 ctop[x] = static_cast<uint16_t>(t);
                 cbottom[x] = static_cast<uint16_t>(b);
+                if (cjob >= 0)
+                {
+                    QueueFlat(cjob, x, t, b);
+                }
             }
             cclip = b;
         }
@@ -436,6 +552,10 @@ static void RenderSegLoop()
             {
                 ftop[x] = static_cast<uint16_t>(t);
                 fbottom[x] = static_cast<uint16_t>(b);
+                if (fjob >= 0)
+                {
+                    QueueFlat(fjob, x, t, b);
+                }
             }
             fclip = t;
         }

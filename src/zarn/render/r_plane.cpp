@@ -36,6 +36,7 @@
 #include "r_collight.h"
 #include "r_data.h"
 #include "r_draw.h"
+#include "m_drain.h"
 #include "r_flattexels.h"
 #include "r_segs.h"
 #include "r_sky.h"
@@ -105,6 +106,9 @@ static void FillPlane(visplane_t *pl, fixed_t height, int32_t flat, int32_t ligh
     pl->colorbank = static_cast<uint16_t>(colorbank);
     pl->first = first;
     pl->last = last;
+    pl->flatjob = FLATJOB_UNSET;
+    pl->queued = false;
+    pl->direct = false;
     // Every column is already unmarked: a plane is made so and unmarked
     // again over first .. last, where its marks are, when it is freed.
 }
@@ -160,8 +164,10 @@ visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop)
     return pl;
 }
 
-// Row values hold for one frame's view.
+// Row values hold for one frame's view; the flat jobs and what they hold
+// for one frame.
 static void ClearRowCaches();
+static void ClearFlatJobs();
 
 void R_ClearPlanes()
 {
@@ -182,6 +188,7 @@ void R_ClearPlanes()
         freehead = &last->link;
         head = nullptr;
     }
+    ClearFlatJobs();
     ClearRowCaches();
 }
 
@@ -274,18 +281,11 @@ struct PlaneRows
     alignas(16) uint32_t ystep[MAXHEIGHT];
     const lighttable_t *cm[MAXHEIGHT];
 };
-// A marked column of a plane, in the order of the columns.
-struct ColRun
-{
-    uint16_t x;
-    uint16_t top;
-    uint16_t bottom;
-};
 struct BandWork
 {
     RowCache cache;
     PlaneRows rows;
-    std::vector<ColRun> runs;  // the marked columns of the current plane in the band
+    std::vector<flatcol_t> runs;  // the marked columns of the current plane in the band
 };
 static std::vector<std::unique_ptr<BandWork>> bandwork;  // one per thread
 
@@ -558,6 +558,8 @@ static const uint8_t *SwirlTexels(int style, int lump)
     return c->texels;
 }
 
+static bool IsSkyPlane(const visplane_t *pl);
+
 // A flat plane ready to draw.
 struct FlatJob
 {
@@ -572,8 +574,11 @@ struct FlatJob
     int colorbank;
 };
 
-static std::vector<FlatJob> flatjobs;
-static std::vector<int> heldlumps;  // released when the phase ends
+// This frame's flat jobs: made on the walk's thread while the helpers
+// draw from those made before, so they never move.
+static M_BlockStore<FlatJob> flatjobs;
+static std::vector<const FlatJob *> bandflats;  // the flat planes the bands draw
+static std::vector<int> heldlumps;  // released when the frame's planes are drawn
 
 // Resolves what pl reads; false when it draws nothing.
 static bool PrepareFlat(const visplane_t *pl, FlatJob &job)
@@ -615,12 +620,44 @@ static bool PrepareFlat(const visplane_t *pl, FlatJob &job)
     light = std::clamp(light, 0, LIGHTLEVELS - 1);
     job.zl = zlight[light];
     job.colorbank = pl->colorbank;
-
-    // Marked columns outside the view are fatal here, on the calling
-    // thread; a marked row outside it is found by the bands.
-    if (pl->first < 0 || pl->last >= viewwidth)
-        I_Error("R_DrawPlanes: columns %i .. %i outside the view", pl->first, pl->last);
     return true;
+}
+
+static void ReleaseHeldLumps()
+{
+    for (int lump : heldlumps)
+        W_ReleaseLumpNum(lump);
+    heldlumps.clear();
+}
+
+static void ClearFlatJobs()
+{
+    // A walk that did not reach the plane phase (the full-screen automap)
+    // may have made jobs.
+    ReleaseHeldLumps();
+    flatjobs.size = 0;
+    flatcopiesused = 0;
+    const int threads = M_WorkerThreads();
+    while (bandwork.size() < static_cast<size_t>(threads))
+    {
+        bandwork.push_back(std::make_unique<BandWork>());
+        std::memset(bandwork.back()->cache.height, 0, sizeof(bandwork.back()->cache.height));
+    }
+}
+
+int R_FlatJob(visplane_t *pl)
+{
+    if (pl->flatjob != FLATJOB_UNSET)
+        return pl->flatjob;
+    FlatJob job;
+    if (IsSkyPlane(pl) || !flatjobs.HasRoom(1) || !PrepareFlat(pl, job))
+    {
+        pl->flatjob = FLATJOB_NONE;
+        return FLATJOB_NONE;
+    }
+    flatjobs.Push(job);
+    pl->flatjob = static_cast<int32_t>(flatjobs.size - 1);
+    return pl->flatjob;
 }
 
 // The first marked row outside the view the bands found (by column), for
@@ -744,7 +781,7 @@ static void FlatRunAny(pixel_t *dst, pixel_t *dst2, const PlaneRows &rows, int y
 }
 
 template <bool Low, bool Bright>
-static void FlatColumns(const FlatJob &job, BandWork &w, const ColRun *run, const ColRun *end)
+static void FlatColumns(const FlatJob &job, BandWork &w, const flatcol_t *run, const flatcol_t *end)
 {
     for (; run < end; ++run)
     {
@@ -773,6 +810,9 @@ static void FlatColumns(const FlatJob &job, BandWork &w, const ColRun *run, cons
                                  static_cast<uint32_t>(x), job);
     }
 }
+
+static void DrawFlatRuns(const FlatJob &job, BandWork &w, const flatcol_t *run, const flatcol_t *end, int ymin,
+                         int ymax);
 
 // Columns x0 .. x1 of a flat plane: its marked columns there, the rows
 // they cover, then the columns.
@@ -804,10 +844,44 @@ static void DrawFlatBand(const FlatJob &job, BandWork &w, int x0, int x1)
         ymax = std::max(ymax, bottom);
         w.runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(top), static_cast<uint16_t>(bottom)});
     }
-    const ColRun *run = w.runs.data();
-    const ColRun *end = run + w.runs.size();
     if (ymax < 0)
         return;
+    DrawFlatRuns(job, w, w.runs.data(), w.runs.data() + w.runs.size(), ymin, ymax);
+}
+
+void R_DrawFlatColumns(int job, const flatcol_t *cols, int n, int worker)
+{
+    BandWork &w = *bandwork[static_cast<size_t>(worker)];
+    int ymin = MAXHEIGHT;
+    int ymax = -1;
+    const int height = viewheight;
+    // Columns with a row outside the view are left out as the bands leave
+    // them out; the plane phase reports the first.
+    int kept = 0;
+    w.runs.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+    {
+        const flatcol_t &c = cols[i];
+        if (c.top > c.bottom)
+            continue;
+        if (c.bottom >= height)
+        {
+            NoteBadRow(c.x, c.bottom);
+            continue;
+        }
+        ymin = std::min<int>(ymin, c.top);
+        ymax = std::max<int>(ymax, c.bottom);
+        w.runs[static_cast<size_t>(kept++)] = c;
+    }
+    if (ymax < 0)
+        return;
+    DrawFlatRuns(flatjobs[static_cast<size_t>(job)], w, w.runs.data(), w.runs.data() + kept, ymin, ymax);
+}
+
+// The rows ymin .. ymax of a flat plane, then its column runs.
+static void DrawFlatRuns(const FlatJob &job, BandWork &w, const flatcol_t *run, const flatcol_t *end, int ymin,
+                         int ymax)
+{
     RowCache &c = w.cache;
     PlaneRows &r = w.rows;
     const fixed_t planez = job.height;
@@ -882,8 +956,8 @@ static void DrawBand(int part, int worker, void *ctx)
     if (x1 < x0)
         return;
     BandWork &w = *bandwork[static_cast<size_t>(worker)];
-    for (const FlatJob &job : flatjobs)
-        DrawFlatBand(job, w, x0, x1);
+    for (const FlatJob *job : bandflats)
+        DrawFlatBand(*job, w, x0, x1);
     for (const SkyJob &job : skyjobs)
     {
         if (job.draw != nullptr)
@@ -902,9 +976,8 @@ static bool IsSkyPlane(const visplane_t *pl)
 
 void R_DrawPlanes()
 {
-    flatjobs.clear();
+    bandflats.clear();
     skyjobs.clear();
-    flatcopiesused = 0;
     for (visplane_t *head : visplanes)
     {
         for (visplane_t *pl = head; pl != nullptr; pl = pl->link)
@@ -919,26 +992,26 @@ void R_DrawPlanes()
                     skyjobs.push_back(job);
                 continue;
             }
-            FlatJob job;
-            if (PrepareFlat(pl, job))
-                flatjobs.push_back(job);
+            // Drawn during the walk when every marked column was queued.
+            if (pl->queued && !pl->direct)
+                continue;
+            const int job = R_FlatJob(pl);
+            if (job < 0)
+                continue;
+            // Marked columns outside the view are fatal here, on the
+            // calling thread; a marked row outside it is found by the bands.
+            if (pl->first < 0 || pl->last >= viewwidth)
+                I_Error("R_DrawPlanes: columns %i .. %i outside the view", pl->first, pl->last);
+            bandflats.push_back(&flatjobs[static_cast<size_t>(job)]);
         }
     }
 
-    const int threads = M_WorkerThreads();
-    while (bandwork.size() < static_cast<size_t>(threads))
-    {
-        bandwork.push_back(std::make_unique<BandWork>());
-        std::memset(bandwork.back()->cache.height, 0, sizeof(bandwork.back()->cache.height));
-    }
     BandSplit split{R_BandCount(), bandorder};
     OrderBands(split.bands);
-    if (!flatjobs.empty() || !skyjobs.empty())
+    if (!bandflats.empty() || !skyjobs.empty())
         M_RunParts(split.bands, DrawBand, &split);
 
-    for (int lump : heldlumps)
-        W_ReleaseLumpNum(lump);
-    heldlumps.clear();
+    ReleaseHeldLumps();
     if (badrowx != INT_MAX)
     {
         const int x = badrowx;

@@ -32,10 +32,16 @@ struct visplane_t
     uint16_t colorbank;   // 0 for sky planes
     int32_t first;        // first column used; SCREENWIDTH when none
     int32_t last;         // last column used; -1 when none
+    int32_t flatjob;      // R_FlatJob's answer, FLATJOB_UNSET until asked
+    bool queued;          // some marked columns were queued during the walk
+    bool direct;          // some marked columns were not
     uint16_t *top;        // MAXWIDTH entries, guarded at -1 and MAXWIDTH
     uint16_t *bottom;     // the same
     uint16_t cols[2 * MAXWIDTH + 4];
 };
+
+constexpr int32_t FLATJOB_UNSET = -2;
+constexpr int32_t FLATJOB_NONE = -1;
 
 constexpr int MAXVISPLANES = 128;  // hash buckets
 extern visplane_t *visplanes[MAXVISPLANES];
@@ -74,6 +80,29 @@ void R_ClearPlanes();
 // Sky planes whose drawer takes no record are drawn last, on the calling
 // thread.
 void R_DrawPlanes();
+// ---- Flat columns drawn during the walk ----
+// While the walk marks a flat plane's columns, the helper threads may draw
+// them: each column of a flat is final once marked, and each pixel's texel
+// depends only on its row and column. A plane all of whose marked columns
+// were queued (queued without direct) is left out of the plane phase.
+
+// Rows top .. bottom of column x of a plane.
+struct flatcol_t
+{
+    uint16_t x;
+    uint16_t top;
+    uint16_t bottom;
+};
+
+// The number of pl's flat job for R_DrawFlatColumns, made on the first
+// call of the frame on the walk's thread (what the plane reads is found
+// then); FLATJOB_NONE for a sky plane or a plane that draws nothing.
+int R_FlatJob(visplane_t *pl);
+// Draws n column runs of flat job `job` on thread `worker` (m_workers.h),
+// each pixel as the plane phase draws it. A run with a row outside the
+// view is left out and reported by the plane phase.
+void R_DrawFlatColumns(int job, const flatcol_t *cols, int n, int worker);
+
 // Row y, columns x1 .. x2 of the plane set by the globals above, through
 // spanfunc: one span, drawn as the plane phase would draw those pixels. A
 // span outside the view is fatal.

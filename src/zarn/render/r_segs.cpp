@@ -271,9 +271,12 @@ struct WallRun
     int colorbank;
     int texture[3];  // upper, middle, lower
     fixed_t texturemid[3];
+    int32_t planejob[2];  // flat jobs of the ceiling and floor marked, or FLATJOB_NONE
 };
 
-// A queued column: rows yl[i] .. yh[i] of part i (none when yl > yh).
+// A queued column: rows yl[i] .. yh[i] of wall part i, and rows ptop[i] ..
+// pbot[i] of the run's ceiling (0) and floor (1) plane (none when the first
+// is greater).
 struct WallCol
 {
     uint32_t run;
@@ -281,6 +284,8 @@ struct WallCol
     int16_t x;
     int16_t yl[3];
     int16_t yh[3];
+    int16_t ptop[2];
+    int16_t pbot[2];
 };
 
 constexpr int WALL_TOP = 0;
@@ -290,6 +295,7 @@ constexpr int WALL_BOTTOM = 2;
 static M_BlockStore<WallRun> wallruns;
 static M_BlockStore<WallCol> wallcols;
 static bool queuewalls;  // this frame queues its wall columns
+static bool queueplanes; // and its flat columns (the queue is drawn)
 static columnfunc_t walldraw;
 static drain_t walldrain;
 
@@ -299,6 +305,7 @@ void R_ClearWallQueue()
     wallcols.size = 0;
     walldraw = R_RecordDrawer(colfunc);
     queuewalls = walldraw != nullptr && R_BandCount() > 1;
+    queueplanes = false;
 }
 
 // Draws queued column c exactly as the column loop would have.
@@ -343,13 +350,46 @@ static void DrawQueuedColumn(const WallCol &c, drawcolumn_t &d, int lightdiv)
     }
 }
 
+// Draws the flat columns of entries first .. end - 1 of one plane side
+// (0 ceiling, 1 floor), neighbouring columns of one plane together so that
+// its rows are worked out once for them.
+static void DrawQueuedFlats(uint32_t first, uint32_t end, int side, int worker)
+{
+    flatcol_t cols[64];
+    int n = 0;
+    int job = FLATJOB_NONE;
+    for (uint32_t i = first; i < end; ++i)
+    {
+        const WallCol &c = wallcols[i];
+        if (c.ptop[side] > c.pbot[side])
+            continue;
+        const int j = wallruns[c.run].planejob[side];
+        if (j != job || n == 64)
+        {
+            if (n > 0)
+                R_DrawFlatColumns(job, cols, n, worker);
+            job = j;
+            n = 0;
+        }
+        cols[n++] = {static_cast<uint16_t>(c.x), static_cast<uint16_t>(c.ptop[side]),
+                     static_cast<uint16_t>(c.pbot[side])};
+    }
+    if (n > 0)
+        R_DrawFlatColumns(job, cols, n, worker);
+}
+
 static void DrawQueuedColumns(uint32_t first, uint32_t end, int worker)
 {
-    (void)worker;
     const int lightdiv = std::max(vid_resolution, 1);
     drawcolumn_t d;
     for (uint32_t i = first; i < end; ++i)
-        DrawQueuedColumn(wallcols[i], d, lightdiv);
+    {
+        const WallCol &c = wallcols[i];
+        if (c.yl[0] <= c.yh[0] || c.yl[1] <= c.yh[1] || c.yl[2] <= c.yh[2])
+            DrawQueuedColumn(c, d, lightdiv);
+    }
+    DrawQueuedFlats(first, end, 0, worker);
+    DrawQueuedFlats(first, end, 1, worker);
 }
 
 void R_StartWallDrain(bool draw)
@@ -357,6 +397,7 @@ void R_StartWallDrain(bool draw)
     if (!queuewalls)
         return;
     walldrain.take = DrawQueuedColumns;
+    queueplanes = draw;
     M_StartDrain(&walldrain, draw);
 }
 
@@ -366,8 +407,9 @@ void R_EndWallDrain()
 }
 
 // Queues the run's walls: the run's shared values, and the composites of
-// its textures made now, on the calling thread.
-static uint32_t QueueRun()
+// its textures made now, on the calling thread; the flat jobs of the
+// planes it marks.
+static uint32_t QueueRun(int ceilingjob, int floorjob)
 {
     WallRun r;
     r.draw = walldraw;
@@ -383,6 +425,8 @@ static uint32_t QueueRun()
     r.texturemid[WALL_TOP] = rw_toptexturemid;
     r.texturemid[WALL_MID] = rw_midtexturemid;
     r.texturemid[WALL_BOTTOM] = rw_bottomtexturemid;
+    r.planejob[0] = ceilingjob;
+    r.planejob[1] = floorjob;
     for (int texnum : r.texture)
     {
         if (texnum != 0)
@@ -448,7 +492,24 @@ static void RenderSegLoop(int first, int stop)
     // draw others meanwhile).
     const bool queue = queuewalls && M_DrainOpen(&walldrain) && wallruns.HasRoom(1) &&
                        wallcols.HasRoom(static_cast<size_t>(std::max(stop - first, 0)));
-    const uint32_t run = queue && segtextured ? QueueRun() : 0;
+    // The flat columns marked go with the queued columns; a plane with
+    // columns marked otherwise is drawn by the plane phase.
+    int ceilingjob = FLATJOB_NONE;
+    int floorjob = FLATJOB_NONE;
+    if (markceiling)
+    {
+        if (queue && queueplanes)
+            ceilingjob = R_FlatJob(ceilingplane);
+        (ceilingjob >= 0 ? ceilingplane->queued : ceilingplane->direct) = true;
+    }
+    if (markfloor)
+    {
+        if (queue && queueplanes)
+            floorjob = R_FlatJob(floorplane);
+        (floorjob >= 0 ? floorplane->queued : floorplane->direct) = true;
+    }
+    const bool queueflats = ceilingjob >= 0 || floorjob >= 0;
+    const uint32_t run = queue && (segtextured || queueflats) ? QueueRun(ceilingjob, floorjob) : 0;
     const int hbits = heightbits;
     const int64_t hunit = heightunit;
     fixed_t scale = rw_scale;
@@ -483,9 +544,21 @@ static void RenderSegLoop(int first, int stop)
     const uint32_t offset = static_cast<uint32_t>(rw_offset);
     const bool textured = segtextured;
 
-    // A part of column x: drawn now, or noted in the queued column.
-    WallCol qc;
+    // A part of column x: drawn now, or noted in the queued column. Queued
+    // columns are made in a small array and copied to the queue 32 at a
+    // time: the helpers read the queue's newest entries while it grows, so
+    // its lines are slow to write, and a column made in place there would
+    // wait for them at every copy.
+    WallCol stage[32];
+    int staged = 0;
+    WallCol *q = stage;
     bool queued = false;
+    const auto flush = [&] {
+        for (int i = 0; i < staged; ++i)
+            wallcols.Push(stage[i]);
+        staged = 0;
+        M_PublishDrain(&walldrain, wallcols.size);
+    };
     // Inlined: a call per part would cost more than the short columns.
     const auto part = [&](int slot, int yl, int yh, fixed_t texturemid, int texnum,
                           int texcol) __attribute__((always_inline)) {
@@ -516,8 +589,8 @@ static void RenderSegLoop(int first, int stop)
         // The same rows DrawWallPart would draw.
         if (yl > yh || yl < 0 || yh >= viewheight)
             return;
-        qc.yl[slot] = static_cast<int16_t>(yl);
-        qc.yh[slot] = static_cast<int16_t>(yh);
+        q->yl[slot] = static_cast<int16_t>(yl);
+        q->yh[slot] = static_cast<int16_t>(yh);
         queued = true;
     };
 
@@ -525,6 +598,14 @@ static void RenderSegLoop(int first, int stop)
     {
         const int cc = ceilingclip[x];
         const int fc = floorclip[x];
+        if (queue)
+        {
+            q->yl[0] = q->yl[1] = q->yl[2] = 1;
+            q->yh[0] = q->yh[1] = q->yh[2] = 0;
+            q->ptop[0] = q->ptop[1] = 1;
+            q->pbot[0] = q->pbot[1] = 0;
+            queued = false;
+        }
 
         int yl = static_cast<int>((top_frac + hunit - 1) >> hbits);
         if (yl < cc + 1)
@@ -538,6 +619,12 @@ static void RenderSegLoop(int first, int stop)
             {
                 ceilingplane->top[x] = static_cast<uint16_t>(cc + 1);
                 ceilingplane->bottom[x] = static_cast<uint16_t>(bottom);
+                if (ceilingjob >= 0)
+                {
+                    q->ptop[0] = static_cast<int16_t>(cc + 1);
+                    q->pbot[0] = static_cast<int16_t>(bottom);
+                    queued = true;
+                }
             }
             ceilingclip[x] = bottom;
         }
@@ -554,6 +641,12 @@ static void RenderSegLoop(int first, int stop)
             {
                 floorplane->top[x] = static_cast<uint16_t>(top);
                 floorplane->bottom[x] = static_cast<uint16_t>(fc - 1);
+                if (floorjob >= 0)
+                {
+                    q->ptop[1] = static_cast<int16_t>(top);
+                    q->pbot[1] = static_cast<int16_t>(fc - 1);
+                    queued = true;
+                }
             }
             floorclip[x] = top;
         }
@@ -594,13 +687,6 @@ static void RenderSegLoop(int first, int stop)
                 dc_x = x;
             }
         }
-        if (queue)
-        {
-            qc.yl[0] = qc.yl[1] = qc.yl[2] = 1;
-            qc.yh[0] = qc.yh[1] = qc.yh[2] = 0;
-            queued = false;
-        }
-
         if (midtexture != 0)
         {
             part(WALL_MID, yl, yh, rw_midtexturemid, midtexture, texcol);
@@ -667,12 +753,12 @@ static void RenderSegLoop(int first, int stop)
         }
         if (queued)
         {
-            qc.run = run;
-            qc.scale = scale;
-            qc.x = static_cast<int16_t>(x);
-            wallcols.Push(qc);
-            if ((wallcols.size & 31) == 0)
-                M_PublishDrain(&walldrain, wallcols.size);
+            q->run = run;
+            q->scale = scale;
+            q->x = static_cast<int16_t>(x);
+            if (++staged == 32)
+                flush();
+            q = stage + staged;
         }
 
         scale += rw_scalestep;
@@ -713,6 +799,8 @@ static void RenderSegLoop(int first, int stop)
             }
         }
     }
+    if (queue)
+        flush();
     rw_x = stop;
     rw_scale = scale;
     topfrac = top_frac;
@@ -974,8 +1062,6 @@ static void StoreWallRange(int first, int stop)
 
     didsolidcol = false;
     RenderSegLoop(first, stop);
-    if (queuewalls)
-        M_PublishDrain(&walldrain, wallcols.size);
 
     if (backsector != nullptr && didsolidcol)
     {
