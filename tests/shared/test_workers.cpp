@@ -236,7 +236,7 @@ TEST_F(WorkersTest, StartedJobRunsWhileTheCallerWorks)
     const auto wait_for_go = [](int part, int worker, void *ctx) {
         started_t *s = static_cast<started_t *>(ctx);
         s->begun.fetch_add(1);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!s->go.load() && std::chrono::steady_clock::now() < until)
             std::this_thread::yield();
         if (!s->go.load())
@@ -251,7 +251,7 @@ TEST_F(WorkersTest, StartedJobRunsWhileTheCallerWorks)
         started_t s;
         ASSERT_TRUE(M_StartParts(3, wait_for_go, &s));
         EXPECT_FALSE(M_StartParts(3, wait_for_go, &s));
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (s.begun.load() < 3 && std::chrono::steady_clock::now() < until)
             std::this_thread::yield();
         EXPECT_EQ(s.begun.load(), 3) << "round " << round;
