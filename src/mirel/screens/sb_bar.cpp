@@ -867,6 +867,32 @@ struct bar_copy_t
     pixel_t *screen;
 };
 
+// Copies n pixels, leaving alone each piece of 16 that the screen already
+// shows: most frames show the same bar as the frame before (the view
+// changes only under the bar's top edge), and at 6x the bar is millions of
+// bytes, which cost more to write than to read.
+static void CopyChangedPixels(pixel_t *to, const pixel_t *from, size_t n)
+{
+    constexpr size_t PIECE = 16;
+    size_t i = 0;
+    for (; i + PIECE <= n; i += PIECE)
+    {
+        pixel_t diff = 0;
+        for (size_t k = 0; k < PIECE; ++k)
+        {
+            diff |= to[i + k] ^ from[i + k];
+        }
+        if (diff != 0)
+        {
+            memcpy(to + i, from + i, PIECE * sizeof(pixel_t));
+        }
+    }
+    for (; i < n; ++i)
+    {
+        to[i] = from[i];
+    }
+}
+
 // Copies the cached runs of screen columns lo .. hi - 1 into the screen
 // (the runs are kept in column order).
 static void CopyBarRuns(int lo, int hi, void *ctx)
@@ -878,8 +904,8 @@ static void CopyBarRuns(int lo, int hi, void *ctx)
                                 [](const bar_run_t &r, int column) { return r.column < column; });
     for (; run != runs.end() && run->column < hi; ++run)
     {
-        memcpy(job.screen + static_cast<size_t>(run->column) * static_cast<size_t>(SCREENHEIGHT) + run->row,
-               pixels + run->offset, static_cast<size_t>(run->length) * sizeof(pixel_t));
+        CopyChangedPixels(job.screen + static_cast<size_t>(run->column) * static_cast<size_t>(SCREENHEIGHT) + run->row,
+                          pixels + run->offset, static_cast<size_t>(run->length));
     }
 }
 
