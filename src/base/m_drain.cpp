@@ -38,7 +38,12 @@ void Drain(drain_t *d, int worker)
         const uint32_t have = d->published.load(std::memory_order_acquire);
         if (next < have)
         {
-            const uint32_t end = std::min(have, next + TAKE);
+            // Once the queue is closed, what is left is shared out in
+            // shrinking pieces, so that no thread ends long after the rest.
+            uint32_t take = TAKE;
+            if (d->closed.load(std::memory_order_relaxed))
+                take = std::clamp<uint32_t>((have - next) / d->sharers, 1, TAKE);
+            const uint32_t end = std::min(have, next + take);
             if (d->next.compare_exchange_weak(next, end, std::memory_order_relaxed))
             {
                 d->take(next, end, worker);
@@ -97,6 +102,7 @@ void M_StartDrain(drain_t *d, bool run)
     d->next.store(0);
     d->closed.store(false);
     d->dropping = !run;
+    d->sharers = static_cast<uint32_t>(2 * M_WorkerThreads());
     open_drain = d;
     d->helped = run && M_StartParts(M_WorkerThreads() - 1, DrainPart, d);
 }

@@ -849,8 +849,18 @@ static void GatherEightRows(const pixel_t *__restrict frame, const int *__restri
     uint32_t *__restrict o5 = reinterpret_cast<uint32_t *>(picture + 5 * pitch);
     uint32_t *__restrict o6 = reinterpret_cast<uint32_t *>(picture + 6 * pitch);
     uint32_t *__restrict o7 = reinterpret_cast<uint32_t *>(picture + 7 * pitch);
+    // The frame's pixels were just drawn by other threads, so each read is
+    // a miss: the lines of a column some way ahead are asked for early.
+    constexpr int AHEAD = 8;
     for (int x = 0; x < w; ++x)
     {
+        if (x + AHEAD < w)
+        {
+            const pixel_t *ahead = frame + columns[x + AHEAD];
+            __builtin_prefetch(ahead + r0);
+            __builtin_prefetch(ahead + r4);
+            __builtin_prefetch(ahead + r7);
+        }
         const pixel_t *column = frame + columns[x];
         const uint32_t p0 = column[r0], p1 = column[r1], p2 = column[r2], p3 = column[r3];
         const uint32_t p4 = column[r4], p5 = column[r5], p6 = column[r6], p7 = column[r7];
