@@ -242,36 +242,60 @@ static bool SameCeiling(const sector_t *a, const sector_t *b)
 }
 
 // ---- Wall and flat columns drawn by the helpers during the walk ----
-// While walls are deferred, each wall column is recorded with the drawer
-// and the inputs it would have been drawn with, and each column a flat
-// plane is marked in with the plane's flat job, and the helper threads
-// draw the records while the walk goes on. Wall pieces never share a pixel
-// with each other or with the planes (each is drawn inside the column's
-// open window, which then closes over it), so the order changes nothing.
-// The texture columns stay valid: composites live as long as the level.
+// While walls are deferred, the column loop only clips and marks: each
+// column's wall pieces and the rows of the flat planes it marks are
+// queued with the column's scale, and the helper threads draw the queued
+// columns while the walk goes on, working out the texture column, the
+// light row and the step exactly as the loop would have. Wall pieces never
+// share a pixel with each other or with the planes (each is drawn inside
+// the column's open window, which then closes over it), a plane's column
+// is final once marked, and a flat pixel's texel follows from its row and
+// column alone, so the order changes nothing. The texture columns stay
+// valid: composites live as long as the level, and each run's are made on
+// the walk's thread before its columns are queued.
 
-struct wallcol_t
+// What the columns of one wall range share.
+struct wallrun_t
 {
-    drawfunc_t func;  // null: rows yl .. yh of column x of flat job flatjob
-    const uint8_t *source;
-    const uint8_t *brightmap;
-    const lighttable_t *colormap[2];
-    fixed_t iscale;
-    fixed_t texturemid;
-    int32_t texheight;
-    int32_t flatjob;
-    int16_t x;
-    int16_t yl;
-    int16_t yh;
+    drawfunc_t func;
+    lighttable_t *const *lights;
+    int bank;
+    bool brightrow;
+    int lightdiv;
+    angle_t centerangle;
+    int64_t offset;
+    int64_t distance;
+    int texture[3];  // upper, middle (a one-sided wall), lower
+    fixed_t texturemid[3];
+    int32_t planejob[2];  // flat jobs of the ceiling and floor marked, or FLATJOB_NONE
 };
 
+// A queued column: rows yl[i] .. yh[i] of wall piece i, and rows ptop[i] ..
+// pbot[i] of the run's ceiling (0) and floor (1) plane (none when the first
+// is greater).
+struct wallcol_t
+{
+    uint32_t run;
+    fixed_t scale;
+    int16_t x;
+    int16_t yl[3];
+    int16_t yh[3];
+    int16_t ptop[2];
+    int16_t pbot[2];
+};
+
+constexpr int WALL_TOP = 0;
+constexpr int WALL_MID = 1;
+constexpr int WALL_BOTTOM = 2;
+
 static bool deferwalls;
+static M_BlockStore<wallrun_t> wallruns;
 static M_BlockStore<wallcol_t> wallcols;
 static drain_t walldrain;
 
-// Records are made in a small array and copied to the queue 32 at a time:
+// Columns are made in a small array and copied to the queue 32 at a time:
 // the helpers read the queue's newest entries while it grows, so its lines
-// are slow to write, and a record made in place there would wait for them.
+// are slow to write, and a column made in place there would wait for them.
 static wallcol_t stage[32];
 static int staged;
 
@@ -285,90 +309,96 @@ static void FlushStage()
     M_PublishDrain(&walldrain, wallcols.size);
 }
 
-// Whether n more records may be queued now.
+// Whether a run of n more columns may be queued now.
 static bool CanQueue(size_t n)
 {
-    return deferwalls && M_DrainOpen(&walldrain) && wallcols.HasRoom(static_cast<size_t>(staged) + n);
+    return deferwalls && M_DrainOpen(&walldrain) && wallruns.HasRoom(1) &&
+           wallcols.HasRoom(static_cast<size_t>(staged) + n);
 }
 
-static void QueueFlat(int job, int x, int top, int bottom)
+// Draws the wall pieces of queued column c as the column loop would have,
+// through the thread's own column inputs.
+static void DrawQueuedWalls(const wallcol_t &c)
 {
-    wallcol_t &w = stage[staged];
-    w.func = nullptr;
-    w.flatjob = job;
-    w.x = static_cast<int16_t>(x);
-    w.yl = static_cast<int16_t>(top);
-    w.yh = static_cast<int16_t>(bottom);
-    if (++staged == 32)
+    const wallrun_t &r = wallruns[c.run];
+    const int x = c.x;
+    const angle_t angle = (r.centerangle + xtoviewangle[x]) >> ANGLETOFINESHIFT;
+    const int texturecolumn = static_cast<int>(
+        (r.offset - ((static_cast<int64_t>(finetangent[angle & 4095]) * r.distance) >> FRACBITS)) >> FRACBITS);
+    const int index =
+        std::max(std::min((r.lightdiv == 1 ? c.scale : c.scale / r.lightdiv) >> LIGHTSCALESHIFT, MAXLIGHTSCALE - 1), 0);
+    const lighttable_t *const lit = R_ColLight_Apply(r.bank, r.lights[index]);
+    dc_colormap[0] = lit;
+    dc_colormap[1] = r.brightrow ? colormaps : lit;
+    dc_iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(c.scale));
+    dc_x = x;
+    for (int part = 0; part < 3; ++part)
     {
-        FlushStage();
+        if (c.yl[part] > c.yh[part])
+        {
+            continue;
+        }
+        const int texnum = r.texture[part];
+        dc_yl = c.yl[part];
+        dc_yh = c.yh[part];
+        dc_texturemid = r.texturemid[part];
+        dc_texheight = textureheight[texnum] >> FRACBITS;
+        dc_source = R_GetColumn(texnum, texturecolumn);
+        dc_brightmap = texturebrightmap[texnum];
+        r.func();
     }
 }
 
-// Flat columns of one thread's share, gathered by plane so that a plane's
-// rows are worked out once for its neighbouring columns.
-struct flatbatch_t
+// Draws the flat columns of entries first .. end - 1 of one plane side (0
+// ceiling, 1 floor), neighbouring columns of one plane together so that
+// its rows are worked out once for them.
+static void DrawQueuedFlats(uint32_t first, uint32_t end, int side, int worker)
 {
-    int job = FLATJOB_NONE;
-    int n = 0;
     flatcol_t cols[64];
-};
-
-static void FlushBatch(flatbatch_t &b, int worker)
-{
-    if (b.n > 0)
+    int n = 0;
+    int job = FLATJOB_NONE;
+    for (uint32_t i = first; i < end; ++i)
     {
-        R_DrawFlatColumns(b.job, b.cols, b.n, worker);
+        const wallcol_t &c = wallcols[i];
+        if (c.ptop[side] > c.pbot[side])
+        {
+            continue;
+        }
+        const int j = wallruns[c.run].planejob[side];
+        if (j != job || n == 64)
+        {
+            if (n > 0)
+            {
+                R_DrawFlatColumns(job, cols, n, worker);
+            }
+            job = j;
+            n = 0;
+        }
+        cols[n++] = {static_cast<uint16_t>(c.x), static_cast<uint16_t>(c.ptop[side]),
+                     static_cast<uint16_t>(c.pbot[side])};
     }
-    b.n = 0;
-    b.job = FLATJOB_NONE;
+    if (n > 0)
+    {
+        R_DrawFlatColumns(job, cols, n, worker);
+    }
 }
 
-static void BatchFlat(flatbatch_t (&batch)[2], const wallcol_t &w, int worker)
-{
-    flatbatch_t *b = batch[0].job == w.flatjob ? &batch[0] : batch[1].job == w.flatjob ? &batch[1] : nullptr;
-    if (b == nullptr)
-    {
-        b = batch[0].n == 0 ? &batch[0] : &batch[1];
-        FlushBatch(*b, worker);
-        b->job = w.flatjob;
-    }
-    b->cols[b->n++] = {static_cast<uint16_t>(w.x), static_cast<uint16_t>(w.yl), static_cast<uint16_t>(w.yh)};
-    if (b->n == 64)
-    {
-        FlushBatch(*b, worker);
-    }
-}
-
-// Draws records first .. end - 1 through the thread's own column inputs,
+// Draws columns first .. end - 1 through the thread's own column inputs,
 // which are put back afterwards: code after the walk sees the values the
 // walk left.
 static void DrawWallColumns(uint32_t first, uint32_t end, int worker)
 {
-    flatbatch_t batch[2];
     const int x = dc_x, yl = dc_yl, yh = dc_yh, texheight = dc_texheight;
     const fixed_t iscale = dc_iscale, texturemid = dc_texturemid;
     const uint8_t *const source = dc_source, *const brightmap = dc_brightmap;
     const lighttable_t *const cm0 = dc_colormap[0], *const cm1 = dc_colormap[1];
     for (uint32_t i = first; i < end; ++i)
     {
-        const wallcol_t &w = wallcols[i];
-        if (w.func == nullptr)
+        const wallcol_t &c = wallcols[i];
+        if (c.yl[0] <= c.yh[0] || c.yl[1] <= c.yh[1] || c.yl[2] <= c.yh[2])
         {
-            BatchFlat(batch, w, worker);
-            continue;
+            DrawQueuedWalls(c);
         }
-        dc_x = w.x;
-        dc_yl = w.yl;
-        dc_yh = w.yh;
-        dc_iscale = w.iscale;
-        dc_texturemid = w.texturemid;
-        dc_texheight = w.texheight;
-        dc_source = w.source;
-        dc_brightmap = w.brightmap;
-        dc_colormap[0] = w.colormap[0];
-        dc_colormap[1] = w.colormap[1];
-        w.func();
     }
     dc_x = x;
     dc_yl = yl;
@@ -380,14 +410,15 @@ static void DrawWallColumns(uint32_t first, uint32_t end, int worker)
     dc_brightmap = brightmap;
     dc_colormap[0] = cm0;
     dc_colormap[1] = cm1;
-    FlushBatch(batch[0], worker);
-    FlushBatch(batch[1], worker);
+    DrawQueuedFlats(first, end, 0, worker);
+    DrawQueuedFlats(first, end, 1, worker);
 }
 
 void R_DeferWalls(bool on)
 {
     R_EndWallDrain();
     deferwalls = on;
+    wallruns.size = 0;
     wallcols.size = 0;
     staged = 0;
     if (on)
@@ -406,7 +437,7 @@ void R_EndWallDrain()
     M_EndDrain(&walldrain, wallcols.size);
 }
 
-// One texture column of rows yl .. yh.
+// One texture column of rows yl .. yh, drawn now.
 static void DrawTextureColumn(int texnum, int texturecolumn, fixed_t mid, int yl, int yh)
 {
     dc_yl = yl;
@@ -415,34 +446,14 @@ static void DrawTextureColumn(int texnum, int texturecolumn, fixed_t mid, int yl
     dc_texheight = textureheight[texnum] >> FRACBITS;
     dc_source = R_GetColumn(texnum, texturecolumn);
     dc_brightmap = texturebrightmap[texnum];
-    if (!CanQueue(1))
-    {
-        colfunc();
-        return;
-    }
-    wallcol_t &w = stage[staged];
-    w.func = colfunc;
-    w.source = dc_source;
-    w.brightmap = dc_brightmap;
-    w.colormap[0] = dc_colormap[0];
-    w.colormap[1] = dc_colormap[1];
-    w.iscale = dc_iscale;
-    w.texturemid = dc_texturemid;
-    w.texheight = dc_texheight;
-    w.flatjob = FLATJOB_NONE;
-    w.x = static_cast<int16_t>(dc_x);
-    w.yl = static_cast<int16_t>(yl);
-    w.yh = static_cast<int16_t>(yh);
-    if (++staged == 32)
-    {
-        FlushStage();
-    }
+    colfunc();
 }
 
-// The columns of the wall range. The stepped values live in locals for the
-// loop (the drawers and the light lookup called on the way could otherwise
-// stand for a change of any of them) and go back to the range's state at
-// the end.
+// The columns of the wall range: drawn now, or, while the helpers draw
+// during the walk, clipped, marked and queued. The stepped values live in
+// locals for the loop (the drawers and the light lookup called on the way
+// could otherwise stand for a change of any of them) and go back to the
+// range's state at the end.
 static void RenderSegLoop()
 {
     int texturecolumn = 0;
@@ -450,7 +461,7 @@ static void RenderSegLoop()
     // coloured-light exchange) is looked up again only when the step along
     // the light table changes.
     const int r = std::max(vid_resolution, 1);
-    const int lastscale = MAXLIGHTSCALE - 1;
+    const int lastlight = MAXLIGHTSCALE - 1;
     const int bank = frontsector != nullptr ? frontsector->colbank : 0;
     const bool brightrow = fixedcolormap == nullptr && vis_brightmaps && LevelUseFullBright;
     int lightindex = -1;
@@ -494,21 +505,83 @@ static void RenderSegLoop()
     const int64_t lowcorr = have_pixlow ? rw_worldlowcorr : 0;
     const int vheight = viewheight;
 
-    // The flat columns marked go to the helpers with the walls; a plane
-    // with columns marked otherwise is drawn by the plane phase.
-    const bool queueflats = CanQueue(4 * static_cast<size_t>(std::max(stopx - rw_x, 0)));
+    // Queued for the helpers while they draw during the walk (else drawn
+    // now). The flat columns marked go with the queued columns; a plane with
+    // columns marked otherwise is drawn by the plane phase.
+    const bool queue = CanQueue(static_cast<size_t>(std::max(stopx - rw_x, 0)));
     int cjob = FLATJOB_NONE;
     int fjob = FLATJOB_NONE;
     if (cplane != nullptr)
     {
-        cjob = queueflats ? R_FlatJob(cplane) : FLATJOB_NONE;
+        cjob = queue ? R_FlatJob(cplane) : FLATJOB_NONE;
         (cjob >= 0 ? cplane->queued : cplane->direct) = true;
     }
     if (fplane != nullptr)
     {
-        fjob = queueflats ? R_FlatJob(fplane) : FLATJOB_NONE;
+        fjob = queue ? R_FlatJob(fplane) : FLATJOB_NONE;
         (fjob >= 0 ? fplane->queued : fplane->direct) = true;
     }
+    uint32_t run = 0;
+    if (queue)
+    {
+        wallrun_t w;
+        w.func = colfunc;
+        w.lights = lights;
+        w.bank = bank;
+        w.brightrow = brightrow;
+        w.lightdiv = r;
+        w.centerangle = centerangle;
+        w.offset = offset;
+        w.distance = distance;
+        w.texture[WALL_TOP] = top;
+        w.texture[WALL_MID] = solidwall ? mid : 0;
+        w.texture[WALL_BOTTOM] = bottom;
+        w.texturemid[WALL_TOP] = topmid;
+        w.texturemid[WALL_MID] = midmid;
+        w.texturemid[WALL_BOTTOM] = bottommid;
+        w.planejob[0] = cjob;
+        w.planejob[1] = fjob;
+        // The composites are made here, on the walk's thread.
+        for (int texnum : w.texture)
+        {
+            if (texnum != 0)
+            {
+                R_GetColumn(texnum, 0);
+            }
+        }
+        wallruns.Push(w);
+        run = static_cast<uint32_t>(wallruns.size - 1);
+    }
+    wallcol_t *q = stage + staged;
+    bool queued = false;
+    // The texture column of view column x.
+    const auto column_of = [&](int x) __attribute__((always_inline)) {
+        const angle_t angle = (centerangle + xtoviewangle[x]) >> ANGLETOFINESHIFT;
+        return static_cast<int>(
+            (offset - ((static_cast<int64_t>(finetangent[angle & 4095]) * distance) >> FRACBITS)) >> FRACBITS);
+    };
+    // While queuing, the last textured column and the last piece, whose
+    // column inputs the walk leaves behind as drawing them would have.
+    int lastx = -1;
+    fixed_t lastscale = FRACUNIT;
+    struct
+    {
+        int texnum = 0, x = 0, from = 0, to = 0;
+        fixed_t mid = 0;
+    } lastpiece;
+    // A wall piece of column x: drawn now, or noted in the queued column.
+    const auto piece = [&](int slot, int texnum, int texcol, fixed_t texmid, int from, int to, int x)
+        __attribute__((always_inline)) {
+            if (!queue)
+            {
+                DrawTextureColumn(texnum, texcol, texmid, from, to);
+                return;
+            }
+            q->yl[slot] = static_cast<int16_t>(from);
+            q->yh[slot] = static_cast<int16_t>(to);
+            queued = true;
+            lastpiece = {texnum, x, from, to, texmid};
+        };
 
     fixed_t scale = rw_scale;
     int64_t tfrac = topfrac;
@@ -525,6 +598,14 @@ static void RenderSegLoop()
         int cclip = ceilingclip[x];
         int fclip = floorclip[x];
         yl = std::max(yl, cclip + 1);
+        if (queue)
+        {
+            q->yl[0] = q->yl[1] = q->yl[2] = 1;
+            q->yh[0] = q->yh[1] = q->yh[2] = 0;
+            q->ptop[0] = q->ptop[1] = 1;
+            q->pbot[0] = q->pbot[1] = 0;
+            queued = false;
+        }
 
         if (markc)
         {
@@ -536,7 +617,9 @@ static void RenderSegLoop()
                 cbottom[x] = static_cast<uint16_t>(b);
                 if (cjob >= 0)
                 {
-                    QueueFlat(cjob, x, t, b);
+                    q->ptop[0] = static_cast<int16_t>(t);
+                    q->pbot[0] = static_cast<int16_t>(b);
+                    queued = true;
                 }
             }
             cclip = b;
@@ -554,18 +637,27 @@ static void RenderSegLoop()
                 fbottom[x] = static_cast<uint16_t>(b);
                 if (fjob >= 0)
                 {
-                    QueueFlat(fjob, x, t, b);
+                    q->ptop[1] = static_cast<int16_t>(t);
+                    q->pbot[1] = static_cast<int16_t>(b);
+                    queued = true;
                 }
             }
             fclip = t;
         }
 
-        if (textured)
+        if (textured && queue)
         {
-            const angle_t angle = (centerangle + xtoviewangle[x]) >> ANGLETOFINESHIFT;
-            texturecolumn = static_cast<int>(
-                (offset - ((static_cast<int64_t>(finetangent[angle & 4095]) * distance) >> FRACBITS)) >> FRACBITS);
-            const int index = std::max(std::min((r == 1 ? scale : scale / r) >> LIGHTSCALESHIFT, lastscale), 0);
+            if (masked)
+            {
+                texturecolumn = column_of(x);
+            }
+            lastx = x;
+            lastscale = scale;
+        }
+        else if (textured)
+        {
+            texturecolumn = column_of(x);
+            const int index = std::max(std::min((r == 1 ? scale : scale / r) >> LIGHTSCALESHIFT, lastlight), 0);
             if (index != lightindex)
             {
                 lightindex = index;
@@ -581,7 +673,7 @@ static void RenderSegLoop()
         {
             if (yl <= yh)
             {
-                DrawTextureColumn(mid, texturecolumn, midmid, yl, yh);
+                piece(WALL_MID, mid, texturecolumn, midmid, yl, yh, x);
             }
             cclip = vheight;
             fclip = -1;
@@ -594,7 +686,7 @@ static void RenderSegLoop()
                 high += highstep;
                 if (m >= yl)
                 {
-                    DrawTextureColumn(top, texturecolumn, topmid, yl, m);
+                    piece(WALL_TOP, top, texturecolumn, topmid, yl, m, x);
                     cclip = m;
                 }
                 else
@@ -613,7 +705,7 @@ static void RenderSegLoop()
                 low += lowstep;
                 if (m <= yh)
                 {
-                    DrawTextureColumn(bottom, texturecolumn, bottommid, m, yh);
+                    piece(WALL_BOTTOM, bottom, texturecolumn, bottommid, m, yh, x);
                     fclip = m;
                 }
                 else
@@ -638,6 +730,17 @@ static void RenderSegLoop()
         }
         ceilingclip[x] = cclip;
         floorclip[x] = fclip;
+        if (queued)
+        {
+            q->run = run;
+            q->scale = scale;
+            q->x = static_cast<int16_t>(x);
+            if (++staged == 32)
+            {
+                FlushStage();
+            }
+            q = stage + staged;
+        }
 
         scale += scalestep;
         tfrac += tstep;
@@ -663,6 +766,29 @@ static void RenderSegLoop()
                 high += highcorr;
                 low += lowcorr;
             }
+        }
+    }
+    if (queue)
+    {
+        FlushStage();
+        if (lastx >= 0)
+        {
+            const int index =
+                std::max(std::min((r == 1 ? lastscale : lastscale / r) >> LIGHTSCALESHIFT, lastlight), 0);
+            lit = R_ColLight_Apply(bank, lights[index]);
+            dc_colormap[0] = lit;
+            dc_colormap[1] = brightrow ? colormaps : lit;
+            dc_iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(lastscale));
+            dc_x = lastx;
+        }
+        if (lastpiece.texnum != 0)
+        {
+            dc_yl = lastpiece.from;
+            dc_yh = lastpiece.to;
+            dc_texturemid = lastpiece.mid;
+            dc_texheight = textureheight[lastpiece.texnum] >> FRACBITS;
+            dc_source = R_GetColumn(lastpiece.texnum, column_of(lastpiece.x));
+            dc_brightmap = texturebrightmap[lastpiece.texnum];
         }
     }
     rw_x = x;
