@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "r_bsp.h"
+#include "r_flatcols.h"
 #include "r_main.h"
 
 struct visplane_t
@@ -68,14 +69,6 @@ void R_ShutdownPlanes();
 // them: a column of a flat is final once marked, and each pixel's texel
 // depends only on its row and column. A plane all of whose marked columns
 // were queued (queued without direct) is left out of the plane phase.
-
-// Rows top .. bottom of column x of a plane.
-struct flatcol_t
-{
-    uint16_t x;
-    uint16_t top;
-    uint16_t bottom;
-};
 
 // The number of the plane's flat job for R_DrawFlatColumns, made on the
 // first call of the frame on the walk's thread (what the plane reads is

@@ -20,6 +20,7 @@
 #include "mk_widgets.h"
 #include "r_bsp.h"
 #include "r_data.h"
+#include "r_flatcols.h"
 #include "r_geom.h"
 #include "r_light.h"
 #include "r_plane.h"
@@ -349,40 +350,6 @@ static void DrawQueuedWalls(const wallcol_t &c)
     }
 }
 
-// Draws the flat columns of entries first .. end - 1 of one plane side (0
-// ceiling, 1 floor), neighbouring columns of one plane together so that
-// its rows are worked out once for them.
-static void DrawQueuedFlats(uint32_t first, uint32_t end, int side, int worker)
-{
-    flatcol_t cols[64];
-    int n = 0;
-    int job = FLATJOB_NONE;
-    for (uint32_t i = first; i < end; ++i)
-    {
-        const wallcol_t &c = wallcols[i];
-        if (c.ptop[side] > c.pbot[side])
-        {
-            continue;
-        }
-        const int j = wallruns[c.run].planejob[side];
-        if (j != job || n == 64)
-        {
-            if (n > 0)
-            {
-                R_DrawFlatColumns(job, cols, n, worker);
-            }
-            job = j;
-            n = 0;
-        }
-        cols[n++] = {static_cast<uint16_t>(c.x), static_cast<uint16_t>(c.ptop[side]),
-                     static_cast<uint16_t>(c.pbot[side])};
-    }
-    if (n > 0)
-    {
-        R_DrawFlatColumns(job, cols, n, worker);
-    }
-}
-
 // Draws columns first .. end - 1 through the thread's own column inputs,
 // which are put back afterwards: code after the walk sees the values the
 // walk left.
@@ -410,8 +377,10 @@ static void DrawWallColumns(uint32_t first, uint32_t end, int worker)
     dc_brightmap = brightmap;
     dc_colormap[0] = cm0;
     dc_colormap[1] = cm1;
-    DrawQueuedFlats(first, end, 0, worker);
-    DrawQueuedFlats(first, end, 1, worker);
+    const auto entry = [](uint32_t i) -> const wallcol_t & { return wallcols[i]; };
+    const auto job_of = [](const wallcol_t &c, int side) { return static_cast<int>(wallruns[c.run].planejob[side]); };
+    R_DrawQueuedFlats(first, end, 0, worker, entry, job_of, R_DrawFlatColumns);
+    R_DrawQueuedFlats(first, end, 1, worker, entry, job_of, R_DrawFlatColumns);
 }
 
 void R_DeferWalls(bool on)

@@ -12,6 +12,7 @@
 
 #include "i_video.h"
 #include "m_fixed.h"
+#include "r_flatcols.h"
 #include "r_light.h"
 #include "r_main.h"
 
@@ -85,14 +86,6 @@ void R_DrawPlanes();
 // them: each column of a flat is final once marked, and each pixel's texel
 // depends only on its row and column. A plane all of whose marked columns
 // were queued (queued without direct) is left out of the plane phase.
-
-// Rows top .. bottom of column x of a plane.
-struct flatcol_t
-{
-    uint16_t x;
-    uint16_t top;
-    uint16_t bottom;
-};
 
 // The number of pl's flat job for R_DrawFlatColumns, made on the first
 // call of the frame on the walk's thread (what the plane reads is found

@@ -23,6 +23,7 @@
 #include "r_collight.h"
 #include "r_data.h"
 #include "r_draw.h"
+#include "r_flatcols.h"
 #include "r_light.h"
 #include "r_main.h"
 #include "r_plane.h"
@@ -350,34 +351,6 @@ static void DrawQueuedColumn(const WallCol &c, drawcolumn_t &d, int lightdiv)
     }
 }
 
-// Draws the flat columns of entries first .. end - 1 of one plane side
-// (0 ceiling, 1 floor), neighbouring columns of one plane together so that
-// its rows are worked out once for them.
-static void DrawQueuedFlats(uint32_t first, uint32_t end, int side, int worker)
-{
-    flatcol_t cols[64];
-    int n = 0;
-    int job = FLATJOB_NONE;
-    for (uint32_t i = first; i < end; ++i)
-    {
-        const WallCol &c = wallcols[i];
-        if (c.ptop[side] > c.pbot[side])
-            continue;
-        const int j = wallruns[c.run].planejob[side];
-        if (j != job || n == 64)
-        {
-            if (n > 0)
-                R_DrawFlatColumns(job, cols, n, worker);
-            job = j;
-            n = 0;
-        }
-        cols[n++] = {static_cast<uint16_t>(c.x), static_cast<uint16_t>(c.ptop[side]),
-                     static_cast<uint16_t>(c.pbot[side])};
-    }
-    if (n > 0)
-        R_DrawFlatColumns(job, cols, n, worker);
-}
-
 static void DrawQueuedColumns(uint32_t first, uint32_t end, int worker)
 {
     const int lightdiv = std::max(vid_resolution, 1);
@@ -388,8 +361,10 @@ static void DrawQueuedColumns(uint32_t first, uint32_t end, int worker)
         if (c.yl[0] <= c.yh[0] || c.yl[1] <= c.yh[1] || c.yl[2] <= c.yh[2])
             DrawQueuedColumn(c, d, lightdiv);
     }
-    DrawQueuedFlats(first, end, 0, worker);
-    DrawQueuedFlats(first, end, 1, worker);
+    const auto entry = [](uint32_t i) -> const WallCol & { return wallcols[i]; };
+    const auto job_of = [](const WallCol &c, int side) { return static_cast<int>(wallruns[c.run].planejob[side]); };
+    R_DrawQueuedFlats(first, end, 0, worker, entry, job_of, R_DrawFlatColumns);
+    R_DrawQueuedFlats(first, end, 1, worker, entry, job_of, R_DrawFlatColumns);
 }
 
 void R_StartWallDrain(bool draw)
