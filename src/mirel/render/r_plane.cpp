@@ -1,9 +1,10 @@
-// Planes and sky of the Mirel view: flat and sky planes drawn down the
-// columns of the frame in bands on the drawing threads.
+// Planes and sky of the Mirel view: flat columns drawn by the helper
+// threads during the walk, and flat and sky planes drawn down the columns
+// of the frame in bands on the drawing threads.
 // Depends on: the view tables, the light tables (zlight, coloured light),
 // flats and textures (r_data), the span drawer (R_MapPlane), the worker
-// pool (m_workers), the level clock, the sky state of the level, the frame
-// buffer.
+// pool (m_workers) and never-moving storage (m_drain), the level clock,
+// the sky state of the level, the frame buffer.
 
 #include "r_plane.h"
 
@@ -865,8 +866,10 @@ void R_MapPlane(const visplane_t *plane, int y, int x1, int x2)
 // bands are done, swirl copies, the plane values, the sky's texture
 // columns) and checks its marks; then the worker threads draw bands of
 // columns, each band taking every flat plane in turn, then the sky planes
-// (deferred walls were drawn by the helpers during the walk). The wall code marks each row of a column for at most one plane,
-// so the order of the planes changes no pixel.
+// (deferred walls, and the flat planes all of whose columns were queued,
+// were drawn by the helpers during the walk). The wall code marks each row
+// of a column for at most one plane, so the order of the planes changes no
+// pixel.
 
 // A marked column of a flat plane.
 struct colrun_t
@@ -962,24 +965,28 @@ int R_FlatJob(visplane_t *plane)
 void R_DrawFlatColumns(int job, const flatcol_t *cols, int n, int worker)
 {
     bandwork_t &w = *bandwork[static_cast<size_t>(worker)];
-    colrun_t runs[64];
-    int kept = 0;
-    int ymin = MAXHEIGHT;
-    int ymax = -1;
-    for (int i = 0; i < n && kept < 64; ++i)
+    constexpr int MAXRUNS = 64;
+    colrun_t runs[MAXRUNS];
+    for (int at = 0; at < n; at += MAXRUNS)
     {
-        const flatcol_t &c = cols[i];
-        if (c.top > c.bottom || c.bottom >= viewheight)
+        int kept = 0;
+        int ymin = MAXHEIGHT;
+        int ymax = -1;
+        for (int i = at; i < std::min(n, at + MAXRUNS); ++i)
         {
-            continue;
+            const flatcol_t &c = cols[i];
+            if (c.top > c.bottom || c.bottom >= viewheight)
+            {
+                continue;
+            }
+            ymin = std::min<int>(ymin, c.top);
+            ymax = std::max<int>(ymax, c.bottom);
+            runs[kept++] = {c.x, c.top, c.bottom};
         }
-        ymin = std::min<int>(ymin, c.top);
-        ymax = std::max<int>(ymax, c.bottom);
-        runs[kept++] = {c.x, c.top, c.bottom};
-    }
-    if (ymax >= 0)
-    {
-        DrawFlatRuns(walkviews[static_cast<size_t>(job)], w, runs, runs + kept, ymin, ymax);
+        if (ymax >= 0)
+        {
+            DrawFlatRuns(walkviews[static_cast<size_t>(job)], w, runs, runs + kept, ymin, ymax);
+        }
     }
 }
 

@@ -55,11 +55,12 @@ visplane_t *R_DupPlane(const visplane_t *plane, int start, int stop);
 // the row by row form of what R_DrawPlanes draws down the columns. A span
 // outside the view is fatal.
 void R_MapPlane(const visplane_t *plane, int y, int x1, int x2);
-// Draws every plane of the frame; deferral of walls ends here.
+// Draws every plane of the frame not already drawn during the walk;
+// deferral of walls ends here.
 void R_DrawPlanes();
 // Threads that draw the current view: 1 for a small view, else
-// M_WorkerThreads(). With more than one, the walls are recorded during the
-// walk and drawn by the helper threads meanwhile.
+// M_WorkerThreads(). With more than one, the walls and flat columns are
+// queued during the walk and drawn by the helper threads meanwhile.
 int R_DrawingThreads();
 // Frees the plane records (tests).
 void R_ShutdownPlanes();

@@ -1,9 +1,10 @@
-// Visplanes: collection during the BSP walk, then the plane phase that
-// draws sky planes as texture columns and flat planes down their columns,
-// in bands (the queued wall columns are drawn during the walk).
+// Visplanes: collection during the BSP walk, the flat columns the helper
+// threads draw during the walk, then the plane phase that draws sky planes
+// as texture columns and the other flat planes down their columns, in
+// bands.
 // Depends on: r_main.h (view values and window tables), r_draw.h, r_data.h,
 // r_light.h, r_sky.h, r_bands.h (bands), m_workers.h
-// (band threads), p_setup.h (lines, sides), p_spec.h and p_tick.h
+// (band threads), m_drain.h (storage that never moves), p_setup.h (lines, sides), p_spec.h and p_tick.h
 // (swirl tables and flow), g_game.h (leveltime), g_controls.h (mouse
 // look), d_settings.h, d_display.h (sky centre), w_wad.h, i_system.h.
 
@@ -27,6 +28,7 @@
 #include "g_controls.h"
 #include "g_game.h"
 #include "i_system.h"
+#include "m_drain.h"
 #include "m_workers.h"
 #include "p_setup.h"
 #include "p_spec.h"
@@ -36,7 +38,6 @@
 #include "r_collight.h"
 #include "r_data.h"
 #include "r_draw.h"
-#include "m_drain.h"
 #include "r_flattexels.h"
 #include "r_segs.h"
 #include "r_sky.h"

@@ -75,12 +75,12 @@ extern int r_flat_wide_rows;
 // Moves every plane of the hash to the free list and clears the row cache
 // (frame start).
 void R_ClearPlanes();
-// The plane phase: draws every marked plane in bands of columns on the
-// worker threads (m_workers.h), each band with the wall columns the walk
-// queued for it (r_bands.h); the same pixels with any number of threads.
-// Sky planes whose drawer takes no record are drawn last, on the calling
-// thread.
+// The plane phase: draws every marked plane not already drawn during the
+// walk in bands of columns on the worker threads (m_workers.h, r_bands.h);
+// the same pixels with any number of threads. Sky planes whose drawer
+// takes no record are drawn last, on the calling thread.
 void R_DrawPlanes();
+
 // ---- Flat columns drawn during the walk ----
 // While the walk marks a flat plane's columns, the helper threads may draw
 // them: each column of a flat is final once marked, and each pixel's texel
