@@ -1,6 +1,7 @@
 // A queue that the helper threads (m_workers.h) empty while the calling
-// thread still fills it: the frame's walk queues wall columns, and the
-// helpers draw them meanwhile instead of waiting for the walk to end.
+// thread still fills it: the frame's walk queues wall and flat columns,
+// and the helpers draw them meanwhile instead of waiting for the walk to
+// end.
 // The caller adds entries to an M_BlockStore and publishes how many there
 // are; the helpers take published entries a few at a time and hand them
 // to the queue's draw function. M_EndDrain closes the queue, makes the

@@ -1,9 +1,10 @@
 // Bands of view columns drawn at once on the drawing threads. A frame is
 // drawn in bands when there are several threads and the view is large
-// enough to pay for waking them; the wall code then queues its columns
-// for the helpers to draw during the walk (r_segs.h), and the plane phase
-// draws each band's flat and sky planes. Walls, flat planes and sky
-// planes never share a pixel, so the order changes nothing.
+// enough to pay for waking them; the wall code then queues its wall and
+// flat columns for the helpers to draw during the walk (r_segs.h), and the
+// plane phase draws each band's sky planes and any flat plane not drawn
+// then. Walls, flat planes and sky planes never share a pixel, so the
+// order changes nothing.
 // Depends on: r_main.h (view size), m_workers.h (thread count).
 #pragma once
 

@@ -251,14 +251,16 @@ static void WrapColumn(int texnum, int &texcol)
     }
 }
 
-// ---- Walls drawn by the helpers during the walk ----
+// ---- Walls and flats drawn by the helpers during the walk ----
 // When the frame is drawn in bands, the column loop only clips and marks;
-// each column's drawn parts are queued with the scale of the column, and
-// the helper threads draw the queued columns while the walk goes on,
-// working out the texture column, the light rows and the step exactly as
-// the loop would have. Opaque wall pieces never share a pixel with each
-// other or with the planes, so the order they are drawn in does not
-// matter; the planes are drawn once the walk and the queue are done.
+// each column's drawn parts and the rows of the flat planes it marks are
+// queued with the scale of the column, and the helper threads draw the
+// queued columns while the walk goes on, working out the texture column,
+// the light rows and the step exactly as the loop would have. Opaque wall
+// pieces never share a pixel with each other or with the planes, a
+// plane's column is final once marked, and a flat pixel's texel follows
+// from its row and column alone, so the order they are drawn in does not
+// matter; the skies are drawn once the walk and the queue are done.
 
 // What the columns of one run share.
 struct WallRun

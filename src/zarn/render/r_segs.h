@@ -59,12 +59,13 @@ extern fixed_t rw_distance;
 // with solid set, marks those columns solid afterwards.
 void R_ClipWallSegment(int first, int last, int solid);
 
-// Frame start: empties the queue of wall columns and decides whether this
-// frame queues them for the helper threads (when it is drawn in bands,
-// r_bands.h) instead of drawing them in the column loop.
+// Frame start: empties the queue of wall and flat columns and decides
+// whether this frame queues them for the helper threads (when it is drawn
+// in bands, r_bands.h) instead of drawing the walls in the column loop and
+// the flats in the plane phase.
 void R_ClearWallQueue();
-// Around the walk: the helpers draw the queued wall columns while the walk
-// queues them; R_EndWallDrain returns when every queued column is drawn
+// Around the walk: the helpers draw the queued wall and flat columns while
+// the walk queues them; R_EndWallDrain returns when every queued column is drawn
 // (the caller draws what no helper took). Without draw (the full-screen
 // automap, which walks only to mark the lines seen) the queued columns
 // are dropped.

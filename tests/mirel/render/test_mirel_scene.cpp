@@ -297,10 +297,10 @@ TEST_F(SceneTest, LowDetailAndMirroredLevelsPaintEveryPixel)
     EXPECT_GT(same, static_cast<size_t>(SCREENWIDTH * 9 / 10));
 }
 
-// Walls recorded during the walk and drawn by the helpers meanwhile, the
-// planes in bands of columns: the same frame whatever the number of drawing threads (one
-// draws the walls during the walk), in high and low detail, mirrored, with
-// the view looking up.
+// Wall and flat columns queued during the walk and drawn by the helpers
+// meanwhile, the sky in bands of columns: the same frame whatever the
+// number of drawing threads (one draws everything during the walk and the
+// plane phase), in high and low detail, mirrored, with the view looking up.
 TEST_F(SceneTest, SameFrameWithAnyNumberOfDrawingThreads)
 {
     Start(3, 1);

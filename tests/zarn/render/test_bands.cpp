@@ -1,9 +1,9 @@
 // The view drawn in bands of columns: the first map of the sample IWAD
 // drawn on the calling thread alone and then in bands by 2, 3 and 8
-// threads (walls queued during the walk and drawn by the helpers while it
-// goes on, then the planes and the sky in bands; sprites, masked walls and
-// the weapon drawn by each band in its own columns) gives the same pixels, in both colour paths and
-// detail levels, mirrored, under a fixed light row and with the sprite
+// threads (wall and flat columns queued during the walk and drawn by the
+// helpers while it goes on, then the sky in bands; sprites, masked walls
+// and the weapon drawn by each band in its own columns) gives the same
+// pixels, in both colour paths and detail levels, mirrored, under a fixed light row and with the sprite
 // options that read the map per column; and the small-view rule draws a
 // 1x view on one thread.
 // Its own program: its drawing threads must not meet the render tests'
