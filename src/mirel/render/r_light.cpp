@@ -30,6 +30,9 @@ int32_t LIGHTZSHIFT;
 lighttable_t ***scalelight;
 lighttable_t **scalelightfixed;
 lighttable_t ***zlight;
+// Per zlight column, the scale that the depth of the column gives; kept
+// for the rows made later.
+static int32_t *zlight_scale;
 
 int LevelUseFullBright = 1;
 
@@ -233,6 +236,8 @@ static void FreeLightTables()
     }
     free(scalelightfixed);
     scalelightfixed = nullptr;
+    free(zlight_scale);
+    zlight_scale = nullptr;
 }
 
 static void *Allocate(size_t count, size_t size)
@@ -286,27 +291,39 @@ void R_InitLightTables()
     scalelightfixed =
         static_cast<lighttable_t **>(Allocate(static_cast<size_t>(MAXLIGHTSCALE), sizeof(lighttable_t *)));
 
-    int32_t *scale = static_cast<int32_t *>(Allocate(static_cast<size_t>(MAXLIGHTZ), sizeof(int32_t)));
+    // The zlight rows are made when a plane first needs its light level
+    // (R_ZLightRow): in true colour they would take 16 MiB, written at
+    // every start, and a level uses only a few.
+    zlight_scale = static_cast<int32_t *>(Allocate(static_cast<size_t>(MAXLIGHTZ), sizeof(int32_t)));
     for (int j = 0; j < MAXLIGHTZ; ++j)
     {
-        scale[j] = FixedDiv(160 * FRACUNIT, (j + 1) << LIGHTZSHIFT) >> LIGHTSCALESHIFT;
+        zlight_scale[j] = FixedDiv(160 * FRACUNIT, (j + 1) << LIGHTZSHIFT) >> LIGHTSCALESHIFT;
     }
     for (int i = 0; i < LIGHTLEVELS; ++i)
     {
         scalelight[i] = static_cast<lighttable_t **>(
             Allocate(static_cast<size_t>(MAXLIGHTSCALE), sizeof(lighttable_t *)));
-        zlight[i] = static_cast<lighttable_t **>(Allocate(static_cast<size_t>(MAXLIGHTZ), sizeof(lighttable_t *)));
         const int startmap = R_StartMap(i);
-        for (int j = 0; j < MAXLIGHTZ; ++j)
-        {
-            zlight[i][j] = Row(startmap - (scale[j] >> 1));
-        }
         for (int j = 0; j < MAXLIGHTSCALE; ++j)
         {
             scalelight[i][j] = Row(startmap);
         }
     }
-    free(scale);
+}
+
+lighttable_t **R_ZLightRow(int light)
+{
+    lighttable_t **&row = zlight[light];
+    if (row == nullptr)
+    {
+        row = static_cast<lighttable_t **>(Allocate(static_cast<size_t>(MAXLIGHTZ), sizeof(lighttable_t *)));
+        const int startmap = R_StartMap(light);
+        for (int j = 0; j < MAXLIGHTZ; ++j)
+        {
+            row[j] = Row(startmap - (zlight_scale[j] >> 1));
+        }
+    }
+    return row;
 }
 
 void R_FillScaleLight()

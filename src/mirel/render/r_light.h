@@ -34,7 +34,8 @@ extern lighttable_t ***scalelight;
 // MAXLIGHTSCALE row pointers; the frame set-up points them all at the
 // fixed colormap.
 extern lighttable_t **scalelightfixed;
-// LIGHTLEVELS rows of MAXLIGHTZ row pointers.
+// LIGHTLEVELS rows of MAXLIGHTZ row pointers; a row is null until
+// R_ZLightRow makes it.
 extern lighttable_t ***zlight;
 
 // LevelUseFullBright (the level allows full-bright drawing) and
@@ -54,9 +55,14 @@ extern uint8_t *translationtables;
 constexpr int NUM_TRANSLATION_TABLES = 21;
 
 
-// Sets the light constants for the colour mode, reallocates the light
-// tables and fills zlight. Needs colormaps and NUMCOLORMAPS.
+// Sets the light constants for the colour mode and reallocates the light
+// tables (the zlight rows empty). Needs colormaps and NUMCOLORMAPS.
 void R_InitLightTables();
+
+// Row `light` (0 .. LIGHTLEVELS - 1) of zlight, made on the first call
+// after R_InitLightTables. On the game thread only: the frame's plane
+// set-up calls it, never the drawing threads.
+lighttable_t **R_ZLightRow(int light);
 
 // Fills scalelight for the current view width and detail.
 void R_FillScaleLight();

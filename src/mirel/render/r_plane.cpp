@@ -776,7 +776,7 @@ static planeview_t PlaneView(const visplane_t *plane, const uint8_t *source, int
     v.offy = static_cast<uint32_t>(ysmooth) + static_cast<uint32_t>(flowy);
     v.height = std::abs(plane->height - viewz);
     const int light = std::clamp(extralight * LIGHTBRIGHT + (plane->lightlevel >> LIGHTSEGSHIFT), 0, LIGHTLEVELS - 1);
-    v.zl = zlight[light];
+    v.zl = R_ZLightRow(light);
     v.colorbank = plane->colorbank;
     return v;
 }

@@ -60,6 +60,9 @@ static constexpr int LUMP_INVUL_ROW = 32;
 // The scalelight and zlight rows each live in one block.
 static lighttable_t **scalelight_rows;
 static lighttable_t **zlight_rows;
+// Per zlight column, the scale that the depth of the column gives; kept
+// for the rows made later.
+static int32_t *zlight_scale;
 
 // Size of colormaps_idx, and slots of the reverse table, as allocated.
 static size_t colormaps_idx_size;
@@ -458,11 +461,13 @@ static void FreeLightTables()
 {
     free(scalelight_rows);
     free(zlight_rows);
+    free(zlight_scale);
     free(scalelight);
     free(zlight);
     free(scalelightfixed);
     scalelight_rows = nullptr;
     zlight_rows = nullptr;
+    zlight_scale = nullptr;
     scalelight = nullptr;
     zlight = nullptr;
     scalelightfixed = nullptr;
@@ -526,25 +531,37 @@ void R_InitLightTables()
     scalelight_rows = AllocTable<lighttable_t *>(levels * scale_count);
     zlight_rows = AllocTable<lighttable_t *>(levels * z_count);
 
-    int32_t *scale = AllocTable<int32_t>(z_count);
+    // The zlight rows are filled when a plane first needs its light level
+    // (R_ZLightRow): in true colour they would take 16 MiB, written at
+    // every start and colour-mode change, and a level uses only a few.
+    // Until then the block is untouched memory and each row pointer null.
+    zlight_scale = AllocTable<int32_t>(z_count);
     for (int32_t j = 0; j < MAXLIGHTZ; ++j)
     {
         const fixed_t depth = static_cast<fixed_t>((j + 1) << LIGHTZSHIFT);
-        scale[j] = FixedDiv(160 * FRACUNIT, depth) >> LIGHTSCALESHIFT;
+        zlight_scale[j] = FixedDiv(160 * FRACUNIT, depth) >> LIGHTSCALESHIFT;
     }
-
     for (int32_t i = 0; i < LIGHTLEVELS; ++i)
     {
         scalelight[i] = scalelight_rows + static_cast<size_t>(i) * scale_count;
-        zlight[i] = zlight_rows + static_cast<size_t>(i) * z_count;
-        const int32_t startmap = ((LIGHTLEVELS - LIGHTBRIGHT - i) * 2) * NUMCOLORMAPS / LIGHTLEVELS;
+    }
+}
+
+lighttable_t **R_ZLightRow(int light)
+{
+    lighttable_t **&row = zlight[light];
+    if (row == nullptr)
+    {
+        lighttable_t **const fill = zlight_rows + static_cast<size_t>(light) * static_cast<size_t>(MAXLIGHTZ);
+        const int32_t startmap = ((LIGHTLEVELS - LIGHTBRIGHT - light) * 2) * NUMCOLORMAPS / LIGHTLEVELS;
         for (int32_t j = 0; j < MAXLIGHTZ; ++j)
         {
-            const int32_t level = std::clamp(startmap - (scale[j] >> 1), 0, NUMCOLORMAPS - 1);
-            zlight[i][j] = colormaps + static_cast<size_t>(level) * 256;
+            const int32_t level = std::clamp(startmap - (zlight_scale[j] >> 1), 0, NUMCOLORMAPS - 1);
+            fill[j] = colormaps + static_cast<size_t>(level) * 256;
         }
+        row = fill;
     }
-    free(scale);
+    return row;
 }
 
 void R_ShutdownLight()

@@ -37,7 +37,8 @@ extern int32_t BMAPANIMSHIFT;    // light-source animation value >> this = row
 extern lighttable_t ***scalelight;
 // MAXLIGHTSCALE row pointers, filled per frame under a fixed colormap.
 extern lighttable_t **scalelightfixed;
-// LIGHTLEVELS rows of MAXLIGHTZ row pointers.
+// LIGHTLEVELS rows of MAXLIGHTZ row pointers; a row is null until
+// R_ZLightRow makes it.
 extern lighttable_t ***zlight;
 
 // ---- Colormaps ----
@@ -70,10 +71,16 @@ extern int a11y_invul;
 // fatal.
 void R_InitColormaps();
 
-// Sets the light constants for the colour mode and rebuilds zlight, and the
-// scalelight and scalelightfixed arrays (scalelight is filled by the
-// view-size set-up). Needs colormaps and NUMCOLORMAPS to be current.
+// Sets the light constants for the colour mode and rebuilds zlight (its
+// rows empty), and the scalelight and scalelightfixed arrays (scalelight
+// is filled by the view-size set-up). Needs colormaps and NUMCOLORMAPS to
+// be current.
 void R_InitLightTables();
+
+// Row `light` (0 .. LIGHTLEVELS - 1) of zlight, made on the first call
+// after R_InitLightTables. On the game thread only: the frame's plane
+// set-up calls it, never the drawing threads.
+lighttable_t **R_ZLightRow(int light);
 
 // The palette index of a finished colour through the reverse table; -1
 // when the colour is not there or there is no table.

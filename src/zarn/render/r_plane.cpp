@@ -619,7 +619,7 @@ static bool PrepareFlat(const visplane_t *pl, FlatJob &job)
     job.height = static_cast<fixed_t>(dz < 0 ? -dz : dz);
     int light = (pl->lightlevel >> LIGHTSEGSHIFT) + extralight * LIGHTBRIGHT;
     light = std::clamp(light, 0, LIGHTLEVELS - 1);
-    job.zl = zlight[light];
+    job.zl = R_ZLightRow(light);
     job.colorbank = pl->colorbank;
     return true;
 }

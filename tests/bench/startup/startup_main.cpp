@@ -1,11 +1,13 @@
 // marl-startup: how long each engine takes from being started to its first
 // game tic. Each engine plays a demo of one tic with "-timedemo" on its
 // sample IWAD (dummy video and audio drivers, a private home folder), so it
-// starts up, opens its window, runs the tic and quits. The time to the
-// first tic is when the engine's timing report ("Timed 1 gametics ...")
-// reaches the pipe; the processor time to that moment is the sum of the
-// run times the kernel keeps for each of the program's threads. The whole
-// run (start to exit) is shown beside it in wall and processor time.
+// starts up, opens its window, runs the tic and quits, in the palette
+// colour mode and in true colour (whose start builds larger tables). The
+// time to the first tic is when the engine's timing report ("Timed 1
+// gametics ...") reaches the pipe; the processor time to that moment is
+// the sum of the run times the kernel keeps for each of the program's
+// threads. The whole run (start to exit) is shown beside it in wall and
+// processor time.
 // Every figure is the best of the runs: on a shared machine the best run is
 // the one another process disturbed least.
 //
@@ -169,7 +171,7 @@ struct startup_best_t
     double median_first_tic_ms = 0;
 };
 
-startup_best_t MeasureStartup(const timedemo_engine_t *engine, int runs)
+startup_best_t MeasureStartup(const timedemo_engine_t *engine, bool truecolor, int runs)
 {
     startup_best_t best;
     std::string program, iwad;
@@ -183,7 +185,8 @@ startup_best_t MeasureStartup(const timedemo_engine_t *engine, int runs)
     const std::string demo = scratch.file("startup.lmp");
     const std::string config = scratch.file("startup.ini");
     if (!WriteWholeFile(demo, engine->make_demo(1)) ||
-        !WriteWholeFile(config, std::string("vid_vsync 0\nvid_fullscreen 0\n") + engine->config))
+        !WriteWholeFile(config, std::string("vid_vsync 0\nvid_fullscreen 0\nvid_truecolor ") +
+                                    (truecolor ? "1\n" : "0\n") + engine->config))
     {
         best.error = "cannot write the demo or the configuration";
         return best;
@@ -260,23 +263,27 @@ int main(int argc, char **argv)
     printf("Start-up to the first tic on the sample data (dummy drivers; best of %d runs;\n"
            "%ld processors, load average %s). first tic: wall ms from the start to the\n"
            "first tic's report, cpu: processor ms of all threads until then; whole run:\n"
-           "start to exit.\n\n",
+           "start to exit. colours: the colour mode (palette, or true colour).\n\n",
            runs, sysconf(_SC_NPROCESSORS_ONLN), load.c_str());
-    printf("%-11s %15s %15s %13s %15s %15s\n", "engine", "first tic ms", "first tic cpu",
+    printf("%-11s %-8s %13s %14s %10s %13s %14s\n", "engine", "colours", "first tic ms", "first tic cpu",
            "median ms", "whole run ms", "whole run cpu");
     bool failed = false;
     for (const timedemo_engine_t *engine : engines)
     {
-        const startup_best_t b = MeasureStartup(engine, runs);
-        if (!b.error.empty())
+        for (const bool truecolor : {false, true})
         {
-            printf("%-11s failed: %s\n", engine->program, b.error.c_str());
-            failed = true;
-            continue;
+            const char *colours = truecolor ? "true" : "palette";
+            const startup_best_t b = MeasureStartup(engine, truecolor, runs);
+            if (!b.error.empty())
+            {
+                printf("%-11s %-8s failed: %s\n", engine->program, colours, b.error.c_str());
+                failed = true;
+                continue;
+            }
+            printf("%-11s %-8s %13.1f %14.1f %10.1f %13.1f %14.1f\n", engine->program, colours, b.first_tic_ms,
+                   b.first_tic_cpu_ms, b.median_first_tic_ms, b.total_ms, b.total_cpu_ms);
+            fflush(stdout);
         }
-        printf("%-11s %15.1f %15.1f %13.1f %15.1f %15.1f\n", engine->program, b.first_tic_ms,
-               b.first_tic_cpu_ms, b.median_first_tic_ms, b.total_ms, b.total_cpu_ms);
-        fflush(stdout);
     }
     return failed ? 1 : 0;
 }

@@ -147,11 +147,11 @@ TEST_F(ColourTest, LightTablesStartAndFadeByLevel)
     EXPECT_EQ(LIGHTLEVELS, 16);
     EXPECT_EQ(R_StartMap(15), 0);
     EXPECT_EQ(R_StartMap(0), 60);
-    EXPECT_EQ(zlight[15][MAXLIGHTZ - 1], colormaps);
-    EXPECT_EQ(zlight[0][MAXLIGHTZ - 1], colormaps + 31 * 256);
+    EXPECT_EQ(R_ZLightRow(15)[MAXLIGHTZ - 1], colormaps);
+    EXPECT_EQ(R_ZLightRow(0)[MAXLIGHTZ - 1], colormaps + 31 * 256);
     // Near planes are brighter than far ones.
-    EXPECT_EQ(zlight[0][0], colormaps);
-    EXPECT_LT(zlight[8][0], zlight[8][MAXLIGHTZ - 1]);
+    EXPECT_EQ(R_ZLightRow(0)[0], colormaps);
+    EXPECT_LT(R_ZLightRow(8)[0], R_ZLightRow(8)[MAXLIGHTZ - 1]);
 
     vid_truecolor = 1;
     R_InitTrueColormaps("COLORMAP");
@@ -159,9 +159,9 @@ TEST_F(ColourTest, LightTablesStartAndFadeByLevel)
     EXPECT_EQ(LIGHTLEVELS, 256);
     EXPECT_EQ(MAXLIGHTZ, 8192);
     EXPECT_EQ(R_StartMap(255), -30);
-    EXPECT_EQ(zlight[255][0], colormaps);
+    EXPECT_EQ(R_ZLightRow(255)[0], colormaps);
     EXPECT_EQ(R_StartMap(0), 480);
-    EXPECT_EQ(zlight[0][MAXLIGHTZ - 1], colormaps + 255 * 256);
+    EXPECT_EQ(R_ZLightRow(0)[MAXLIGHTZ - 1], colormaps + 255 * 256);
 }
 
 TEST_F(ColourTest, TextTranslationsFollowTheirRules)

@@ -266,7 +266,7 @@ class PlanePhase : public ::testing::Test
             const int64_t dz = static_cast<int64_t>(s.height) - viewz;
             planeheight = static_cast<fixed_t>(dz < 0 ? -dz : dz);
             const int light = std::clamp((s.light >> LIGHTSEGSHIFT) + extralight * LIGHTBRIGHT, 0, LIGHTLEVELS - 1);
-            planezlight = zlight[light];
+            planezlight = R_ZLightRow(light);
             planecolorbank = 0;
             for (int y = 0; y < H; ++y)
             {

@@ -665,12 +665,12 @@ TEST_F(ColormapTest, LightTablesPickRowsByDepth)
     EXPECT_EQ(MAXLIGHTZ, 128);
     auto row = [](const lighttable_t *p) { return static_cast<int>((p - colormaps) / 256); };
     // Level 15 is bright at every depth; level 0 is 60 - scale / 2 rows in.
-    EXPECT_EQ(row(zlight[15][0]), 0);
-    EXPECT_EQ(row(zlight[15][127]), 0);
-    EXPECT_EQ(row(zlight[0][0]), 0);
-    EXPECT_EQ(row(zlight[0][1]), 20);
-    EXPECT_EQ(row(zlight[0][127]), 31);
-    EXPECT_EQ(row(zlight[8][1]), 0);
+    EXPECT_EQ(row(R_ZLightRow(15)[0]), 0);
+    EXPECT_EQ(row(R_ZLightRow(15)[127]), 0);
+    EXPECT_EQ(row(R_ZLightRow(0)[0]), 0);
+    EXPECT_EQ(row(R_ZLightRow(0)[1]), 20);
+    EXPECT_EQ(row(R_ZLightRow(0)[127]), 31);
+    EXPECT_EQ(row(R_ZLightRow(8)[1]), 0);
 
     vid_truecolor = 1;
     R_InitColormaps();
@@ -678,11 +678,11 @@ TEST_F(ColormapTest, LightTablesPickRowsByDepth)
     EXPECT_EQ(LIGHTLEVELS, 256);
     EXPECT_EQ(MAXLIGHTZ, 8192);
     EXPECT_EQ(LIGHTBRIGHT, 16);
-    EXPECT_EQ(row(zlight[240][0]), 0);
-    EXPECT_EQ(row(zlight[255][8191]), 0);
-    EXPECT_EQ(row(zlight[0][180]), 254);
-    EXPECT_EQ(row(zlight[0][181]), 255);
-    EXPECT_EQ(row(zlight[0][8191]), 255);
+    EXPECT_EQ(row(R_ZLightRow(240)[0]), 0);
+    EXPECT_EQ(row(R_ZLightRow(255)[8191]), 0);
+    EXPECT_EQ(row(R_ZLightRow(0)[180]), 254);
+    EXPECT_EQ(row(R_ZLightRow(0)[181]), 255);
+    EXPECT_EQ(row(R_ZLightRow(0)[8191]), 255);
 }
 
 // ---- View window ----

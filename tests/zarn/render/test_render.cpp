@@ -677,7 +677,7 @@ TEST_F(RenderTest, SpansOutsideTheViewAreFatal)
     SetScreen(1, false, 11, 0);
     R_ClearPlanes();
     planeheight = 41 * FRACUNIT;
-    planezlight = zlight[0];
+    planezlight = R_ZLightRow(0);
     const struct
     {
         int y, x1, x2;
