@@ -10,6 +10,7 @@
 // Depends on: m_workers.h, i_system.h (the exit routine).
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,23 @@ struct alignas(64) M_BlockStore
             b = new T[BLOCK];
         b[size & (BLOCK - 1)] = v;
         ++size;
+    }
+    // Adds count entries at once: one copy per block they fall in, and the
+    // count written once.
+    void PushMany(const T *v, size_t count)
+    {
+        while (count > 0)
+        {
+            T *&b = block[size >> BLOCK_BITS];
+            if (b == nullptr)
+                b = new T[BLOCK];
+            const size_t at = size & (BLOCK - 1);
+            const size_t n = count < BLOCK - at ? count : BLOCK - at;
+            std::copy(v, v + n, b + at);
+            size += n;
+            v += n;
+            count -= n;
+        }
     }
     const T &operator[](size_t i) const { return block[i >> BLOCK_BITS][i & (BLOCK - 1)]; }
 };

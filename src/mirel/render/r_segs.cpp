@@ -302,10 +302,7 @@ static int staged;
 
 static void FlushStage()
 {
-    for (int i = 0; i < staged; ++i)
-    {
-        wallcols.Push(stage[i]);
-    }
+    wallcols.PushMany(stage, static_cast<size_t>(staged));
     staged = 0;
     M_PublishDrain(&walldrain, wallcols.size);
 }

@@ -531,8 +531,7 @@ static void RenderSegLoop(int first, int stop)
     WallCol *q = stage;
     bool queued = false;
     const auto flush = [&] {
-        for (int i = 0; i < staged; ++i)
-            wallcols.Push(stage[i]);
+        wallcols.PushMany(stage, static_cast<size_t>(staged));
         staged = 0;
         M_PublishDrain(&walldrain, wallcols.size);
     };
