@@ -68,6 +68,11 @@ void R_SetDrawFuncs(int lowdetail);
 // light rows they were made from may have changed.
 void R_ForgetLitColumns();
 
+// Nonzero: magnified wall columns lit in advance are written sixteen rows
+// a step (AVX-512); set at start-up from what the processor has. Tests
+// clear it to draw them a row at a time.
+extern int r_wall_wide_runs;
+
 // ---- Column drawers (rows dc_yl .. dc_yh of column dc_x) ----
 
 void R_DrawColumn();

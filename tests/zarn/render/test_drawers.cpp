@@ -256,7 +256,9 @@ TEST_F(Drawers, TranslatedColumnUsesBrightmapOfUntranslatedTexel)
 // masked (power-of-two heights), taken modulo the height (other heights)
 // or unwrapped (height 0), lit through the brightmap. Covers the drawers'
 // short columns, their four-row steps, and the texture columns lit in
-// advance for columns taller than twice their texture.
+// advance for columns taller than twice their texture, both a row at a
+// time and, for magnified ones where the processor allows, sixteen rows a
+// step.
 TEST(TallColumns, PlainAndTranslatedMatchTheReferenceRowByRow)
 {
     constexpr int COLS = 4;
@@ -311,55 +313,77 @@ TEST(TallColumns, PlainAndTranslatedMatchTheReferenceRowByRow)
         {600, FRACUNIT / 2 + 1, 300 * FRACUNIT, 0, 1199},    // wrapped, not lit in advance
         {40000, FRACUNIT * 40, 20000 * FRACUNIT, 0, 1199},   // 64-bit wrapping
         {0, FRACUNIT / 4, 400 * FRACUNIT, 0, 1199},          // no wrap
+        // Magnified and lit in advance: sixteen rows a step where the
+        // processor allows, with wraps inside a step and short ends.
+        {256, FRACUNIT - 1, 250 * FRACUNIT + 5, 0, 1199},     // just under a texture row a screen row
+        {64, FRACUNIT / 16 + 5, 63 * FRACUNIT, 5, 5 + 16 * 9 + 7},
+        {16, FRACUNIT - 3, -7 * FRACUNIT, 3, 3 + 16 * 40 + 15},
+        {8, FRACUNIT / 2 + 1, 3 * FRACUNIT, 1, 1 + 16 * 20 + 1},  // several wraps in sixteen rows
+        {2, FRACUNIT / 3, FRACUNIT, 0, 100},
+        {128, FRACUNIT, 0, 0, 1199},                         // a whole texture row: a row at a time
     };
-    for (const Case &c : cases)
+    std::vector<int> wide_settings = {0};
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx512f"))
+        wide_settings.push_back(1);
+#endif
+    const int saved_wide = r_wall_wide_runs;
+    for (const int wide : wide_settings)
     {
-        for (int lighting = 0; lighting < 3; ++lighting)
+        r_wall_wide_runs = wide;
+        for (const Case &c : cases)
         {
-            // Brightmap in use; none; the same row for both.
-            dc_colormap[0] = lit;
-            dc_colormap[1] = lighting == 2 ? lit : bright;
-            dc_brightmap = lighting == 1 ? no_brightmap : brightmap;
-            for (int low = 0; low < 2; ++low)
+            for (int lighting = 0; lighting < 3; ++lighting)
             {
-                SCOPED_TRACE(::testing::Message() << "height " << c.texheight << " iscale " << c.iscale
-                                                  << " lighting " << lighting << " low " << low);
-                std::fill(frame.begin(), frame.end(), 0u);
-                dc_texheight = c.texheight;
-                dc_iscale = c.iscale;
-                dc_texturemid = c.mid;
-                dc_x = 1;
-                dc_yl = c.yl;
-                dc_yh = c.yh;
-                low ? R_DrawColumnLow() : R_DrawColumn();
-                const int x0 = low ? 2 : 1;
-                int wrong = 0;
-                for (int y = 0; y < ROWS; ++y)
+                // Brightmap in use; none; the same row for both.
+                dc_colormap[0] = lit;
+                dc_colormap[1] = lighting == 2 ? lit : bright;
+                dc_brightmap = lighting == 1 ? no_brightmap : brightmap;
+                for (int low = 0; low < 2; ++low)
                 {
-                    pixel_t want = 0;
-                    if (y >= c.yl && y <= c.yh)
+                    SCOPED_TRACE(::testing::Message() << "height " << c.texheight << " iscale " << c.iscale
+                                                      << " lighting " << lighting << " low " << low << " wide "
+                                                      << wide);
+                    R_ForgetLitColumns();
+                    std::fill(frame.begin(), frame.end(), 0u);
+                    dc_texheight = c.texheight;
+                    dc_iscale = c.iscale;
+                    dc_texturemid = c.mid;
+                    dc_x = 1;
+                    dc_yl = c.yl;
+                    dc_yh = c.yh;
+                    low ? R_DrawColumnLow() : R_DrawColumn();
+                    const int x0 = low ? 2 : 1;
+                    int wrong = 0;
+                    for (int y = 0; y < ROWS; ++y)
                     {
-                        const int64_t v = static_cast<int64_t>(c.mid) + static_cast<int64_t>(y - centery) * c.iscale;
-                        int64_t row;
-                        if (c.texheight == 0)
-                            row = v >> FRACBITS;
-                        else if ((c.texheight & (c.texheight - 1)) == 0)
-                            row = (static_cast<int32_t>(static_cast<uint32_t>(v)) >> FRACBITS) & (c.texheight - 1);
-                        else
+                        pixel_t want = 0;
+                        if (y >= c.yl && y <= c.yh)
                         {
-                            const int64_t hf = static_cast<int64_t>(c.texheight) << FRACBITS;
-                            row = (((v % hf) + hf) % hf) >> FRACBITS;
+                            const int64_t v = static_cast<int64_t>(c.mid) + static_cast<int64_t>(y - centery) * c.iscale;
+                            int64_t row;
+                            if (c.texheight == 0)
+                                row = v >> FRACBITS;
+                            else if ((c.texheight & (c.texheight - 1)) == 0)
+                                row = (static_cast<int32_t>(static_cast<uint32_t>(v)) >> FRACBITS) & (c.texheight - 1);
+                            else
+                            {
+                                const int64_t hf = static_cast<int64_t>(c.texheight) << FRACBITS;
+                                row = (((v % hf) + hf) % hf) >> FRACBITS;
+                            }
+                            const uint8_t texel = source[static_cast<size_t>(row)];
+                            want = (dc_brightmap[texel] ? dc_colormap[1] : dc_colormap[0])[texel];
                         }
-                        const uint8_t texel = source[static_cast<size_t>(row)];
-                        want = (dc_brightmap[texel] ? dc_colormap[1] : dc_colormap[0])[texel];
+                        for (int x = x0; x < x0 + 1 + low; ++x)
+                            wrong += frame[static_cast<size_t>(x * ROWS + y)] != want;
                     }
-                    for (int x = x0; x < x0 + 1 + low; ++x)
-                        wrong += frame[static_cast<size_t>(x * ROWS + y)] != want;
+                    EXPECT_EQ(wrong, 0);
                 }
-                EXPECT_EQ(wrong, 0);
             }
         }
     }
+
+    r_wall_wide_runs = saved_wide;
 
     // Translated: no wrap, the brightmap of the untranslated texel.
     dc_colormap[0] = lit;

@@ -32,6 +32,7 @@
 #include "p_map.h"
 #include "p_mobj.h"
 #include "process.h"
+#include "r_draw.h"
 #include "r_plane.h"
 #include "render_fixture.h"
 
@@ -47,14 +48,15 @@ struct mode_t
     int widescreen;
     int threads;  // vid_render_threads: 0 one per processor
     int pinned;   // the column of kGolden its frames must match
-    int narrow_flats = 0;  // 1: flats without the eight-row (AVX2) steps
+    int narrow = 0;  // 1: flats and walls without the many-row (AVX2, AVX-512) steps
 };
 
 // The first PINNED modes have their own hashes; the others draw the same
 // frames with a set number of drawing threads (1: everything on the
 // game's thread), so a frame split into bands of columns in any other way
-// must still give the same pixels, and the last ones draw flats with the
-// four-row steps instead of the eight-row ones the processor may have.
+// must still give the same pixels, and the last ones draw flats and walls
+// with the steps every x86-64 processor has instead of the many-row ones
+// the processor may have.
 const mode_t kModes[] = {
     {"pal_high_1x", 0, 0, 1, 0, 0, 0},   {"pal_low_1x", 0, 1, 1, 0, 0, 1},
     {"tc_high_1x", 1, 0, 1, 0, 0, 2},    {"tc_low_1x", 1, 1, 1, 0, 0, 3},
@@ -64,7 +66,8 @@ const mode_t kModes[] = {
     {"tc_high_6xw", 1, 0, 6, 3, 0, 10},  {"tc_low_6xw", 1, 1, 6, 3, 0, 11},
     {"tc_high_6xw_1thread", 1, 0, 6, 3, 1, 10}, {"pal_low_2xw_2threads", 0, 1, 2, 3, 2, 5},
     {"tc_low_6xw_3threads", 1, 1, 6, 3, 3, 11}, {"tc_high_2xw_8threads", 1, 0, 2, 3, 8, 6},
-    {"tc_high_1x_narrow_flats", 1, 0, 1, 0, 0, 2, 1}, {"pal_low_2xw_narrow_flats", 0, 1, 2, 3, 0, 5, 1},
+    {"tc_high_1x_narrow", 1, 0, 1, 0, 0, 2, 1}, {"pal_low_2xw_narrow", 0, 1, 2, 3, 0, 5, 1},
+    {"tc_high_6xw_narrow", 1, 0, 6, 3, 0, 10, 1},
 };
 constexpr int MODES = static_cast<int>(std::size(kModes));
 constexpr int PINNED = 12;
@@ -266,9 +269,10 @@ TEST(GoldenFramesChild, DrawsItsScene)
     }
     args.push_back("-nosound");
     args.push_back("-noblit");
-    if (mode->narrow_flats)
+    if (mode->narrow)
     {
         r_flat_wide_rows = 0;
+        r_wall_wide_runs = 0;
     }
     RunEngineScript(args, std::move(steps), Config(*mode));
 }
