@@ -8,7 +8,7 @@
 // Depends on: r_main.h (view window tables, centery), i_video.h
 // (vid_resolution), i_pal.h (pal_color, I_PALTransMap, additive_lut_8,
 // vid_truecolor), r_light.h (additive_lut_32, sprite_shadow_alpha),
-// d_settings.h (mirrored levels).
+// d_settings.h (mirrored levels), r_litcolumn.h (magnified wall columns).
 
 #include "r_draw.h"
 
@@ -16,6 +16,7 @@
 #include "i_pal.h"
 #include "i_video.h"
 #include "r_light.h"
+#include "r_litcolumn.h"
 #include "r_main.h"
 
 // ---- Globals ----
@@ -245,6 +246,45 @@ static inline void WrappedRun(pixel_t *dest, int count, fixed_t frac, Colour col
     }
 }
 
+// A magnified column of a texture whose height is a power of two, from
+// its texture column lit in advance, sixteen rows a step, when the
+// processor allows it and the lit column is this thread's last one or the
+// column is more than twice as tall as the texture. The rows are those
+// WrappedRun gives. False: not taken.
+static bool WideLitRun(pixel_t *dest, int count, fixed_t frac, const lighttable_t *cm)
+{
+    const int h = dc_texheight;
+    if (count < 16 || h <= 0 || h > LIT_COLUMN_MAX || (h & (h - 1)) != 0)
+        return false;
+    litrun_t w;
+    uint32_t f;
+    const auto shifted = [&](int bits) {
+        // As PowerOfTwoRun keeps it: the row is the top bits.
+        w = {32 - bits, ~0u, static_cast<uint32_t>(dc_iscale) << (FRACBITS - bits)};
+        f = static_cast<uint32_t>(frac) << (FRACBITS - bits);
+    };
+    switch (h)
+    {
+    case 64:
+        shifted(6);
+        break;
+    case 128:
+        shifted(7);
+        break;
+    case 256:
+        shifted(8);
+        break;
+    default:
+        w = {FRACBITS, static_cast<uint32_t>(h - 1), static_cast<uint32_t>(dc_iscale)};
+        f = static_cast<uint32_t>(frac);
+        break;
+    }
+    if (!R_LitRunWide(w, count) || (count <= 2 * h && !R_LitColumnKept(dc_source, cm, h)))
+        return false;
+    R_WriteLitRunWide(dest, nullptr, count, f, w, R_LitColumn(dc_source, cm, h));
+    return true;
+}
+
 // The opaque wall column. Without a glowing texel (no brightmap, or both
 // colour maps the same row) every texel takes the first colour map: one
 // lookup a pixel, with the loop's inputs in registers.
@@ -255,7 +295,8 @@ static void OpaqueColumn(pixel_t *dest, int count, fixed_t frac)
     const uint8_t *const bright = dc_brightmap;
     if (bright == nobrightmap || cm0 == cm1)
     {
-        WrappedRun(dest, count, frac, [cm0](uint8_t texel) { return cm0[texel]; });
+        if (!WideLitRun(dest, count, frac, cm0))
+            WrappedRun(dest, count, frac, [cm0](uint8_t texel) { return cm0[texel]; });
         return;
     }
     WrappedRun(dest, count, frac, [cm0, cm1, bright](uint8_t texel) { return (bright[texel] ? cm1 : cm0)[texel]; });

@@ -31,6 +31,7 @@
 #include "r_bsp.h"
 #include "r_geom.h"
 #include "r_light.h"
+#include "r_litcolumn.h"
 #include "r_main.h"
 #include "r_plane.h"
 #include "r_segs.h"
@@ -228,6 +229,7 @@ void R_RenderPlayerView(player_t *player)
         return;
     }
     MKRender = mkrender_t{};
+    R_ForgetLitColumns();
     R_SetupFrame(player);
 
     if (V_PProc_ViewStart(viewwindowx, viewwindowy, scaledviewwidth, viewheight))

@@ -11,9 +11,6 @@
 
 #include <algorithm>
 #include <type_traits>
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 #include "d_settings.h"
 #include "g_game.h"
@@ -21,6 +18,7 @@
 #include "i_video.h"
 #include "m_random.h"
 #include "r_data.h"
+#include "r_litcolumn.h"
 #include "r_main.h"
 #include "v_video.h"
 
@@ -229,100 +227,13 @@ static inline void WriteRun(pixel_t *dest, pixel_t *dest2, int count, Frac frac,
     }
 }
 
-// How a column's texel row follows from its fraction when the lit column
-// can be read sixteen rows a step: row = (f >> shift) & mask, f stepped by
-// step with 32-bit wrap. Not wide: the fraction is of another kind.
-struct WideIndex
-{
-    bool wide;
-    int shift;
-    uint32_t mask;
-    uint32_t step;
-};
-constexpr WideIndex NOT_WIDE = {false, 0, 0, 0};
-
-#if defined(__x86_64__)
-int r_wall_wide_runs = __builtin_cpu_supports("avx512f") ? 1 : 0;
-
-// The compiler's AVX-512 headers fill unused lanes from a value it takes
-// for uninitialised.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-// WriteRun from a lit column with AVX-512, for a magnified column (less
-// than a texture row a screen row): sixteen rows a step. Their fractions
-// are f + k * step for lane k, the same 32-bit sums the one-row steps
-// reach; their texture rows lie within sixteen rows from the first lane's
-// (wrapping at the height), so they are picked out of the sixteen lit
-// rows from there, which the lit column repeats past its end to allow.
-template <bool Low>
-__attribute__((target("avx512f"), always_inline)) static inline void LitSixteen(
-    __m512i fv, __m512i mask, __m128i shift, const pixel_t *lit, __mmask16 keep, pixel_t *to, pixel_t *to2)
-{
-    const __m512i row = _mm512_and_si512(_mm512_srl_epi32(fv, shift), mask);
-    const uint32_t first = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm512_castsi512_si128(row)));
-    const __m512i ahead = _mm512_and_si512(_mm512_sub_epi32(row, _mm512_set1_epi32(static_cast<int>(first))), mask);
-    const __m512i p = _mm512_permutexvar_epi32(ahead, _mm512_loadu_si512(lit + first));
-    _mm512_mask_storeu_epi32(to, keep, p);
-    if (Low)
-        _mm512_mask_storeu_epi32(to2, keep, p);
-}
-
-template <bool Low>
-__attribute__((target("avx512f"))) static void WriteLitRunWide(pixel_t *dest, pixel_t *dest2, int count, uint32_t f,
-                                                               const WideIndex &w, const pixel_t *lit)
-{
-    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    __m512i fv = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(f)),
-                                  _mm512_mullo_epi32(_mm512_set1_epi32(static_cast<int>(w.step)), lane));
-    const __m512i step16 = _mm512_set1_epi32(static_cast<int>(w.step * 16u));
-    const __m512i mask = _mm512_set1_epi32(static_cast<int>(w.mask));
-    const __m128i shift = _mm_cvtsi32_si128(w.shift);
-    for (; count >= 16; count -= 16)
-    {
-        LitSixteen<Low>(fv, mask, shift, lit, 0xFFFF, dest, dest2);
-        dest += 16;
-        if (Low)
-            dest2 += 16;
-        fv = _mm512_add_epi32(fv, step16);
-    }
-    if (count > 0)
-        LitSixteen<Low>(fv, mask, shift, lit, static_cast<__mmask16>((1u << count) - 1), dest, dest2);
-}
-#pragma GCC diagnostic pop
-#else
-int r_wall_wide_runs = 0;
-#endif
-
-// The tallest texture whose lit column is made in advance.
-constexpr int LIT_COLUMN_MAX = 512;
-
-// The last texture column a thread lit in advance, kept for the next
-// column: neighbouring view columns often show the same texture column in
-// the same light (always so on a magnified wall). Valid only in the frame
-// it was made in, while textures and light rows cannot change.
-struct LitColumn
-{
-    const uint8_t *source = nullptr;
-    const lighttable_t *cm = nullptr;
-    int h = 0;
-    unsigned frame = 0;
-    pixel_t lit[LIT_COLUMN_MAX + 16];  // the first 16 rows repeated past the height
-};
-static thread_local LitColumn litcolumn;
-static unsigned litframe = 1;
-
-void R_ForgetLitColumns()
-{
-    ++litframe;
-}
-
 // Draws a column whose texel of fraction f is source[index(f)], with f
 // stepped by advance: straight from the light rows, or from the texture
 // column (h rows) lit in advance, when it is already lit or the column is
 // more than twice as tall as the texture.
 template <bool Low, typename Frac, typename Index, typename Step, typename Step4>
 static inline void DrawTexels(const drawcolumn_t &c, pixel_t *dest, pixel_t *dest2, int count, int h, Frac frac,
-                              Index index, Step advance, Step4 advance4, const WideIndex &wide = NOT_WIDE)
+                              Index index, Step advance, Step4 advance4, const litrun_t *wide = nullptr)
 {
     const uint8_t *const source = c.source;
     const lighttable_t *const cm0 = c.colormap[0];
@@ -330,33 +241,17 @@ static inline void DrawTexels(const drawcolumn_t &c, pixel_t *dest, pixel_t *des
     const uint8_t *const bright = c.brightmap;
     if (cm0 == cm1 || bright == no_brightmap)
     {
-        LitColumn &lc = litcolumn;
-        const bool kept = lc.source == source && lc.cm == cm0 && lc.h == h && lc.frame == litframe;
-        if (h > 0 && h <= LIT_COLUMN_MAX && (kept || count > 2 * h))
+        if (h > 0 && h <= LIT_COLUMN_MAX && (count > 2 * h || R_LitColumnKept(source, cm0, h)))
         {
-            pixel_t *const lit = lc.lit;
-            if (!kept)
-            {
-                for (int i = 0; i < h; ++i)
-                    lit[i] = cm0[source[i]];
-                for (int i = 0; i < 16; ++i)
-                    lit[h + i] = lit[i % h];
-                lc.source = source;
-                lc.cm = cm0;
-                lc.h = h;
-                lc.frame = litframe;
-            }
-#if defined(__x86_64__)
+            const pixel_t *const lit = R_LitColumn(source, cm0, h);
             if constexpr (std::is_same_v<Frac, uint32_t>)
             {
-                // Less than a texture row a screen row: a magnified column.
-                if (wide.wide && r_wall_wide_runs && count >= 16 && (wide.step >> wide.shift) == 0)
+                if (wide != nullptr && R_LitRunWide(*wide, count))
                 {
-                    WriteLitRunWide<Low>(dest, dest2, count, frac, wide, lit);
+                    R_WriteLitRunWide(dest, Low ? dest2 : nullptr, count, frac, *wide, lit);
                     return;
                 }
             }
-#endif
             WriteRun<Low>(dest, dest2, count, frac, [lit, index](Frac f) { return lit[index(f)]; }, advance,
                           advance4);
         }
@@ -409,9 +304,10 @@ static void DrawColumnGeneric(const drawcolumn_t &c)
             constexpr int down = 32 - decltype(bits)::value;
             const uint32_t ustep = step << up;
             const uint32_t ustep4 = step4 << up;
+            const litrun_t wide = {down, ~0u, ustep};
             DrawTexels<Low>(c, dest, dest2, count, h, static_cast<uint32_t>(start) << up,
                             [](uint32_t f) { return f >> down; }, [ustep](uint32_t f) { return f + ustep; },
-                            [ustep4](uint32_t f) { return f + ustep4; }, WideIndex{true, down, ~0u, ustep});
+                            [ustep4](uint32_t f) { return f + ustep4; }, &wide);
         };
         switch (h)
         {
@@ -430,9 +326,10 @@ static void DrawColumnGeneric(const drawcolumn_t &c)
         // Other powers of two: the mask keeps the low bits of the integer
         // part.
         const uint32_t mask = static_cast<uint32_t>(h - 1);
+        const litrun_t wide = {FRACBITS, mask, step};
         DrawTexels<Low>(c, dest, dest2, count, h, static_cast<uint32_t>(start),
                         [mask](uint32_t f) { return (f >> FRACBITS) & mask; }, add_step, add_step4,
-                        WideIndex{true, FRACBITS, mask, step});
+                        &wide);
         return;
     }
 

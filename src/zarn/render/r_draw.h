@@ -14,6 +14,7 @@
 #include "m_fixed.h"
 #include "p_render.h"
 #include "r_light.h"
+#include "r_litcolumn.h"
 
 // ---- Column inputs ----
 
@@ -63,15 +64,8 @@ extern drawfunc_t spanfunc;
 // Points every drawer pointer at the full-detail (0) or low-detail (1)
 // member.
 void R_SetDrawFuncs(int lowdetail);
-// Forgets the lit texture columns the column drawers keep for the next
-// column: called at the start of each frame, before which the textures or
-// light rows they were made from may have changed.
-void R_ForgetLitColumns();
-
-// Nonzero: magnified wall columns lit in advance are written sixteen rows
-// a step (AVX-512); set at start-up from what the processor has. Tests
-// clear it to draw them a row at a time.
-extern int r_wall_wide_runs;
+// R_ForgetLitColumns (called at the start of each frame) and
+// r_wall_wide_runs: r_litcolumn.h.
 
 // ---- Column drawers (rows dc_yl .. dc_yh of column dc_x) ----
 

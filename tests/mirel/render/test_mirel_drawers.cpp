@@ -1,7 +1,8 @@
 // Column and span drawers: the blend arithmetic in true colour and its
 // palette-mode results, vertical pairing from resolution 2 up, texture
-// wrapping by mask and by modulo, brightmaps and translations, low detail,
-// and spans on mirrored levels.
+// wrapping by mask and by modulo, magnified columns with and without the
+// wide steps, brightmaps and translations, low detail, and spans on
+// mirrored levels.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@
 #include "mirel_render_fixture.h"
 #include "r_draw.h"
 #include "r_light.h"
+#include "r_litcolumn.h"
 #include "r_main.h"
+#include "wide_runs.h"
 
 namespace
 {
@@ -140,6 +143,61 @@ TEST_F(DrawerTest, OpaqueColumnsWrapByMaskOrModulo)
     Column(R_DrawColumn, 7, centery, centery + 1, 71);
     EXPECT_EQ(At(7, centery), Rgb(71, 71, 71));
     EXPECT_EQ(At(7, centery + 1), Rgb(0, 0, 0));
+}
+
+// Magnified columns (less than a texture row a screen row) of power-of-two
+// textures are written from the texture column lit in advance, sixteen
+// rows a step where the processor allows it: every row as the row-by-row
+// reference gives it, wraps inside a step and short ends included.
+TEST_F(DrawerTest, MagnifiedColumnsMatchTheReferenceWithAndWithoutWideSteps)
+{
+    Screen(6, 0);
+    for (int i = 0; i < 256; ++i)
+        texels[static_cast<size_t>(i)] = static_cast<uint8_t>((i * 37 + 11) & 255);
+    struct Case
+    {
+        int height;
+        fixed_t iscale;
+        fixed_t mid;
+        int rows;
+    };
+    const Case cases[] = {
+        {128, FRACUNIT / 6, 5 * FRACUNIT, 1000}, {256, FRACUNIT - 1, 250 * FRACUNIT + 5, 900},
+        {64, FRACUNIT / 16 + 5, 63 * FRACUNIT, 16 * 9 + 7}, {16, FRACUNIT - 3, -7 * FRACUNIT, 16 * 40 + 15},
+        {8, FRACUNIT / 2 + 1, 3 * FRACUNIT, 16 * 20 + 1}, {32, FRACUNIT, 0, 500},
+    };
+    const int saved_wide = r_wall_wide_runs;
+    for (const int wide : WideRunSettings())
+    {
+        r_wall_wide_runs = wide;
+        for (const Case &c : cases)
+        {
+            SCOPED_TRACE(::testing::Message() << "height " << c.height << " iscale " << c.iscale << " wide " << wide);
+            R_ForgetLitColumns();
+            Fill(0);
+            dc_texheight = c.height;
+            dc_iscale = c.iscale;
+            dc_x = 3;
+            dc_yl = 2;
+            dc_yh = std::min(2 + c.rows - 1, viewheight - 1);
+            dc_texturemid = c.mid;
+            R_DrawColumn();
+            int wrong = 0;
+            for (int y = 0; y < SCREENHEIGHT; ++y)
+            {
+                pixel_t want = 0;
+                if (y >= dc_yl && y <= dc_yh)
+                {
+                    const uint32_t v = static_cast<uint32_t>(c.mid) +
+                                       static_cast<uint32_t>(y - centery) * static_cast<uint32_t>(c.iscale);
+                    want = lit[texels[(static_cast<int32_t>(v) >> FRACBITS) & (c.height - 1)]];
+                }
+                wrong += At(3, y) != want;
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+    r_wall_wide_runs = saved_wide;
 }
 
 TEST_F(DrawerTest, BrightmapsAndTranslations)

@@ -23,6 +23,7 @@
 #include "wad_writer.h"
 #include "z_zone.h"
 #include "v_video.h"
+#include "wide_runs.h"
 
 namespace
 {
@@ -322,13 +323,8 @@ TEST(TallColumns, PlainAndTranslatedMatchTheReferenceRowByRow)
         {2, FRACUNIT / 3, FRACUNIT, 0, 100},
         {128, FRACUNIT, 0, 0, 1199},                         // a whole texture row: a row at a time
     };
-    std::vector<int> wide_settings = {0};
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx512f"))
-        wide_settings.push_back(1);
-#endif
     const int saved_wide = r_wall_wide_runs;
-    for (const int wide : wide_settings)
+    for (const int wide : WideRunSettings())
     {
         r_wall_wide_runs = wide;
         for (const Case &c : cases)
