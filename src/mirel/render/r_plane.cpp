@@ -372,9 +372,9 @@ static int FirstPatchHeight(int texnum)
     return std::max<int>(texture->height, 1);
 }
 
-// A column of a sky plane, resolved on the calling thread: its texture
-// columns and the texture row position of its first row (16.16), stepped
-// and wrapped into the sky's height down the column.
+// A column of a sky plane, resolved by the band that draws it: its
+// texture columns and the texture row position of its first row (16.16),
+// stepped and wrapped into the sky's height down the column.
 struct skycol_t
 {
     const uint8_t *source1;
@@ -391,16 +391,26 @@ struct skycol_t
     bool pow2;
 };
 
-// The columns of the sky planes of the phase; each plane's in order.
-static std::vector<skycol_t> skycols;
+// A sky plane of the phase: what its columns share. Each column is
+// resolved into a skycol_t by the band that draws it.
 struct skyjob_t
 {
-    size_t col0;
-    size_t col1;
+    const visplane_t *plane;
+    int tex1;
+    int tex2;  // the second sky of a double sky, or -1
+    angle_t angleoff;
+    angle_t angleoff2;
+    int coloff;
+    int coloff2;
+    int skyheight;
+    bool pow2;
+    int64_t limit;
+    int r;
 };
 static std::vector<skyjob_t> skyjobs;
 
-// Resolves the columns of a sky plane into skycols.
+// Notes a sky plane for the bands. Its rows are checked and its textures'
+// composites made here, on the calling thread.
 static void PrepareSky(const visplane_t *plane, fixed_t angleoff1, fixed_t angleoff2, int coloff1, int coloff2)
 {
     int tex1;
@@ -436,15 +446,11 @@ static void PrepareSky(const visplane_t *plane, fixed_t angleoff1, fixed_t angle
             prev_skyTexture = tex1;
         }
     }
-    const int r = std::max(vid_resolution, 1);
-    const bool pow2 = (skyheight & (skyheight - 1)) == 0;
-    const int64_t limit = static_cast<int64_t>(skyheight) << FRACBITS;
     if (plane->minx < 0 || plane->maxx >= viewwidth)
     {
         I_Error("R_DrawPlanes: sky columns %i .. %i outside the view", plane->minx, plane->maxx);
     }
-
-    skyjob_t job{skycols.size(), 0};
+    bool marked = false;
     for (int x = plane->minx; x <= plane->maxx; ++x)
     {
         const int top = plane->top()[x];
@@ -457,58 +463,89 @@ static void PrepareSky(const visplane_t *plane, fixed_t angleoff1, fixed_t angle
         {
             I_Error("R_DrawPlanes: sky row %i of column %i is outside the view", bottom, x);
         }
-        angle_t a;
-        int64_t step;
-        if (vis_linear_sky == 1)
-        {
-            a = linearskyangle[x];
-            step = FRACUNIT / r;
-        }
-        else
-        {
-            a = xtoviewangle[x];
-            step = FRACUNIT / r;
-            if (vis_linear_sky == 2)
-            {
-                step = (step * std::abs(finecosine[a >> ANGLETOFINESHIFT])) >> FRACBITS;
-            }
-        }
-        skycol_t c;
-        const int col1 = static_cast<int>((viewangle + angleoff + a) >> 22) + coloff;
-        c.source1 = R_GetColumn(tex1, col1);
-        c.source2 = nullptr;
-        if (tex2 >= 0)
-        {
-            const int col2 = static_cast<int>((viewangle + static_cast<angle_t>(angleoff2) + a) >> 22) + coloff2;
-            c.source2 = R_GetColumn(tex2, col2);
-        }
-        c.height1 = textures[tex1]->height;
-        c.height2 = tex2 >= 0 ? textures[tex2]->height : 0;
-
-        int64_t pos = static_cast<int64_t>(top - centery) * step + (200LL << FRACBITS);
-        if (!pow2)
-        {
-            pos %= limit;
-            if (pos < 0)
-            {
-                pos += limit;
-            }
-        }
-        c.pos = pos;
-        c.step = step;
-        c.limit = limit;
-        c.skyheight = skyheight;
-        c.pow2 = pow2;
-        c.x = static_cast<uint16_t>(x);
-        c.top = static_cast<uint16_t>(top);
-        c.bottom = static_cast<uint16_t>(bottom);
-        skycols.push_back(c);
+        marked = true;
     }
-    job.col1 = skycols.size();
-    if (job.col1 > job.col0)
+    if (!marked)
     {
-        skyjobs.push_back(job);
+        return;
     }
+    // The bands only read the composites.
+    R_GetColumn(tex1, 0);
+    if (tex2 >= 0)
+    {
+        R_GetColumn(tex2, 0);
+    }
+    skyjob_t job;
+    job.plane = plane;
+    job.tex1 = tex1;
+    job.tex2 = tex2;
+    job.angleoff = angleoff;
+    job.angleoff2 = static_cast<angle_t>(angleoff2);
+    job.coloff = coloff;
+    job.coloff2 = coloff2;
+    job.skyheight = skyheight;
+    job.pow2 = (skyheight & (skyheight - 1)) == 0;
+    job.limit = static_cast<int64_t>(skyheight) << FRACBITS;
+    job.r = std::max(vid_resolution, 1);
+    skyjobs.push_back(job);
+}
+
+// Resolves column x of a sky plane into c: its texture columns and the
+// texture row position of its first row (16.16), stepped and wrapped into
+// the sky's height down the column. False: the column is not marked.
+static bool MakeSkyCol(const skyjob_t &job, int x, skycol_t &c)
+{
+    const int top = job.plane->top()[x];
+    const int bottom = job.plane->bottom()[x];
+    if (top == NOROWS || top > bottom)
+    {
+        return false;
+    }
+    angle_t a;
+    int64_t step;
+    if (vis_linear_sky == 1)
+    {
+        a = linearskyangle[x];
+        step = FRACUNIT / job.r;
+    }
+    else
+    {
+        a = xtoviewangle[x];
+        step = FRACUNIT / job.r;
+        if (vis_linear_sky == 2)
+        {
+            step = (step * std::abs(finecosine[a >> ANGLETOFINESHIFT])) >> FRACBITS;
+        }
+    }
+    const int col1 = static_cast<int>((viewangle + job.angleoff + a) >> 22) + job.coloff;
+    c.source1 = R_GetColumn(job.tex1, col1);
+    c.source2 = nullptr;
+    if (job.tex2 >= 0)
+    {
+        const int col2 = static_cast<int>((viewangle + job.angleoff2 + a) >> 22) + job.coloff2;
+        c.source2 = R_GetColumn(job.tex2, col2);
+    }
+    c.height1 = textures[job.tex1]->height;
+    c.height2 = job.tex2 >= 0 ? textures[job.tex2]->height : 0;
+
+    int64_t pos = static_cast<int64_t>(top - centery) * step + (200LL << FRACBITS);
+    if (!job.pow2)
+    {
+        pos %= job.limit;
+        if (pos < 0)
+        {
+            pos += job.limit;
+        }
+    }
+    c.pos = pos;
+    c.step = step;
+    c.limit = job.limit;
+    c.skyheight = job.skyheight;
+    c.pow2 = job.pow2;
+    c.x = static_cast<uint16_t>(x);
+    c.top = static_cast<uint16_t>(top);
+    c.bottom = static_cast<uint16_t>(bottom);
+    return true;
 }
 
 // Rows y0 .. y1 of a sky column (inside its marked rows), into dest1 and,
@@ -663,38 +700,41 @@ static void DrawSkyBand(int x0, int x1)
 {
     for (const skyjob_t &job : skyjobs)
     {
-        const skycol_t *c = skycols.data() + job.col0;
-        const skycol_t *end = skycols.data() + job.col1;
-        auto before = [](const skycol_t &col, int x) { return col.x < x; };
-        c = std::lower_bound(c, end, x0, before);
-        const skycol_t *prev = nullptr;
+        skycol_t prev = {};
+        bool hasprev = false;
         const pixel_t *prevdest = nullptr;
-        for (; c < end && c->x <= x1; ++c)
+        const int last = std::min(x1, job.plane->maxx);
+        for (int x = std::max(x0, job.plane->minx); x <= last; ++x)
         {
-            const int x = c->x;
+            skycol_t c = {};
+            if (!MakeSkyCol(job, x, c))
+            {
+                continue;
+            }
             pixel_t *dest1 = I_VideoBuffer + columnofs[flipviewwidth[x << detailshift]] + viewwindowy;
             pixel_t *dest2 =
                 detailshift ? I_VideoBuffer + columnofs[flipviewwidth[(x << 1) + 1]] + viewwindowy : nullptr;
-            const int top = c->top;
-            const int bottom = c->bottom;
-            const int lo = prev != nullptr ? std::max<int>(top, prev->top) : 0;
-            const int hi = prev != nullptr ? std::min<int>(bottom, prev->bottom) : -1;
-            if (lo <= hi && SameSkyRows(*prev, *c))
+            const int top = c.top;
+            const int bottom = c.bottom;
+            const int lo = hasprev ? std::max<int>(top, prev.top) : 0;
+            const int hi = hasprev ? std::min<int>(bottom, prev.bottom) : -1;
+            if (lo <= hi && SameSkyRows(prev, c))
             {
-                DrawSkyRows(*c, dest1, dest2, top, lo - 1);
+                DrawSkyRows(c, dest1, dest2, top, lo - 1);
                 const size_t bytes = static_cast<size_t>(hi - lo + 1) * sizeof(pixel_t);
                 memcpy(dest1 + lo, prevdest + lo, bytes);
                 if (dest2 != nullptr)
                 {
                     memcpy(dest2 + lo, prevdest + lo, bytes);
                 }
-                DrawSkyRows(*c, dest1, dest2, hi + 1, bottom);
+                DrawSkyRows(c, dest1, dest2, hi + 1, bottom);
             }
             else
             {
-                DrawSkyRows(*c, dest1, dest2, top, bottom);
+                DrawSkyRows(c, dest1, dest2, top, bottom);
             }
             prev = c;
+            hasprev = true;
             prevdest = dest1;
         }
     }
@@ -1360,7 +1400,6 @@ void R_DrawPlanes()
     flatjobs.clear();
     colruns.clear();
     skyjobs.clear();
-    skycols.clear();
     for (visplane_t *head : visplanes)
     {
         for (const visplane_t *plane = head; plane != nullptr; plane = plane->next)
