@@ -56,10 +56,12 @@ void R_ForgetLitColumns()
 #if defined(__x86_64__)
 int r_wall_wide_runs = __builtin_cpu_supports("avx512f") ? 1 : 0;
 
-// The compiler's AVX-512 headers fill unused lanes from a value it takes
-// for uninitialised.
+// GCC's AVX-512 headers fill unused lanes from a value it takes for
+// uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // Sixteen rows whose fractions are in fv: their texture rows lie within
 // sixteen rows from the first lane's (wrapping at the height), so they are
@@ -99,7 +101,9 @@ __attribute__((target("avx512f"))) void R_WriteLitRunWide(pixel_t *dest, pixel_t
         LitSixteen(fv, mask, shift, lit, static_cast<__mmask16>((1u << count) - 1), dest, dest2);
 }
 
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 #else
 int r_wall_wide_runs = 0;
 
