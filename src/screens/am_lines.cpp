@@ -11,6 +11,7 @@
 #include "deh_str.h"
 #include "i_pal.h"
 #include "i_video.h"
+#include "v_video.h"
 
 int32_t f_x, f_y, f_w, f_h;
 int64_t m_x, m_y, m_w, m_h, m_x2, m_y2;
@@ -83,6 +84,7 @@ static void Plot(int x, int y, pixel_t value, int alpha)
     const int i1 = x + t > f_w - 1 ? f_w - 1 : x + t;
     const int j0 = y - t < 0 ? 0 : y - t;
     const int j1 = y + t > f_h - 1 ? f_h - 1 : y + t;
+    V_MarkWritten(static_cast<int64_t>(f_y) + j1 + 1);
     for (int i = i0; i <= i1; ++i)
     {
         pixel_t *column = I_VideoBuffer + static_cast<size_t>(Column(i)) * SCREENHEIGHT + f_y;

@@ -36,6 +36,7 @@ void AM_ShadeMiniRect(int left, int top, int width, int height, int shading)
 {
     if (shading == NUM_SHADE_FACTORS)
     {
+        V_MarkWritten(static_cast<int64_t>(top) + height);
         for (int c = left; c < left + width; ++c)
         {
             pixel_t *column = I_VideoBuffer + static_cast<size_t>(c) * SCREENHEIGHT + top;

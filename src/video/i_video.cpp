@@ -328,6 +328,7 @@ void I_CreateFrameBuffer()
     }
     I_VideoBuffer = static_cast<pixel_t *>(argbbuffer->pixels);
     dest_screen = I_VideoBuffer;
+    V_MarkWritten(V_EVERY_ROW);
 }
 
 // ---- Frame conversion ----
@@ -2140,6 +2141,7 @@ void I_InitGraphics()
     I_VideoBuffer = static_cast<pixel_t *>(argbbuffer->pixels);
     dest_screen = I_VideoBuffer;
     memset(I_VideoBuffer, 0, static_cast<size_t>(SCREENAREA) * sizeof(pixel_t));
+    V_MarkWritten(V_EVERY_ROW);
 
     SDL_Event event;
     while (SDL_PollEvent(&event))

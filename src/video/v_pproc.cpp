@@ -15,6 +15,7 @@
 #include "d_loop.h"
 #include "i_video.h"
 #include "m_random.h"
+#include "v_video.h"
 
 // ---- Configuration and flags ----
 
@@ -84,6 +85,8 @@ static pixel_t *Frame()
     {
         return nullptr;
     }
+    // Effects may change any pixel.
+    V_MarkWritten(V_EVERY_ROW);
     return I_VideoBuffer;
 }
 

@@ -651,6 +651,50 @@ void V_ColumnBands(int first, int columns, int64_t pixels, void (*fn)(int lo, in
     RunBands(first, columns, pixels, fn, ctx);
 }
 
+// ---- Rows written ----
+
+static int64_t written_bottom = 0;
+
+void V_MarkWritten(int64_t bottom)
+{
+    written_bottom = std::max(written_bottom, bottom);
+}
+
+int64_t V_WrittenBottom()
+{
+    return written_bottom;
+}
+
+void V_ForgetWritten()
+{
+    written_bottom = 0;
+}
+
+// One past the lowest picture row any post of the picture reaches (posts
+// may run past the header's height).
+static int64_t PatchDepth(const patch_t *patch)
+{
+    int64_t depth = patch->height;
+    for (int c = 0; c < patch->width; ++c)
+    {
+        int64_t top = 0;
+        bool first = true;
+        for (const column_t *post = V_PatchColumn(patch, c); post->topdelta != POST_END;
+             post = reinterpret_cast<const column_t *>(reinterpret_cast<const uint8_t *>(post) + post->length + 4),
+                            first = false)
+        {
+            top = first || post->topdelta > top ? post->topdelta : top + post->topdelta;
+            depth = std::max(depth, top + post->length);
+        }
+    }
+    return depth;
+}
+
+void V_MarkPatchWritten(int64_t row0, const patch_t *patch, int64_t shadow_rows)
+{
+    V_MarkWritten(row0 + ((static_cast<int64_t>(dy) * PatchDepth(patch)) >> 16) + shadow_rows + 1);
+}
+
 template <patch_mode_t mode>
 static void DrawPatchColumns(int x, int y, const patch_t *patch)
 {
@@ -688,6 +732,7 @@ static void DrawPatchColumns(int x, int y, const patch_t *patch)
     d.translucent = mode != patch_mode_t::flipped && dp_translucent != 0;
     d.shade = shadow_alpha;
     d.colours = mode == patch_mode_t::flipped ? pal_color : ColourTable(d.translated);
+    V_MarkPatchWritten(d.row0, patch, d.shadows ? d.res : 0);
 
     // Shadows reach res columns past the picture.
     const int64_t columns = std::min<int64_t>(d.col_end + (d.shadows ? d.res : 0), SCREENWIDTH) - d.col0;
@@ -748,6 +793,7 @@ void V_DrawFadePatch(int x, int y, const patch_t *patch, int alpha)
     const unsigned a = static_cast<unsigned>(std::min(alpha, 255));
     const int64_t row0 = (static_cast<int64_t>(dy) * yp) >> 16;
     const int64_t width_end = static_cast<int64_t>(patch->width) << 16;
+    V_MarkPatchWritten(row0, patch, 0);
 
     int64_t col = (static_cast<int64_t>(dx) * xp) >> 16;
     for (int64_t srcx = 0; srcx < width_end && col < SCREENWIDTH; srcx += dxi, ++col)
@@ -810,6 +856,7 @@ void V_DrawBlock(int width, int height, const pixel_t *source)
     {
         return;
     }
+    V_MarkWritten(height);
     if (width == SCREENWIDTH && height == SCREENHEIGHT)
     {
         std::memcpy(dest_screen, source, sizeof(pixel_t) * static_cast<size_t>(SCREENAREA));
@@ -861,6 +908,7 @@ static bool ClipCopy(int srcx, int srcy, const pixel_t *source, int *width, int 
     {
         return false;
     }
+    V_MarkWritten(static_cast<int64_t>(desty) + height);
     *c = {source + static_cast<size_t>(srcx) * static_cast<size_t>(SCREENHEIGHT) + srcy,
           dest_screen + static_cast<size_t>(destx) * static_cast<size_t>(SCREENHEIGHT) + desty,
           sizeof(pixel_t) * static_cast<size_t>(height)};
@@ -1033,6 +1081,8 @@ void V_FillFlat(int y0, int y1, int count, const uint8_t *flat, pixel_t *dest)
     }
     start_row &= 63;
 
+    // dest may start anywhere in the frame buffer.
+    V_MarkWritten(V_EVERY_ROW);
     fill_flat_t f{flat, dest, rows, res, start_row, start_step};
     V_ColumnBands(0, count, static_cast<int64_t>(count) * rows, FillFlatColumns, &f);
 }
@@ -1053,6 +1103,7 @@ void V_ShadeRect(int x, int y, int width, int height, int factor)
     const int y1 = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(y) + height, SCREENHEIGHT));
     const uint32_t f = static_cast<uint32_t>(std::clamp(factor, 0, 256));
     const uint8_t *to_pal = vid_truecolor ? nullptr : I_PALTransMap();
+    V_MarkWritten(y1);
     for (int c = x0; c < x1; ++c)
     {
         pixel_t *column = I_VideoBuffer + static_cast<size_t>(c) * SCREENHEIGHT;
@@ -1087,6 +1138,7 @@ void V_DrawFilledBox(int x, int y, int width, int height, pixel_t colour)
     {
         return;
     }
+    V_MarkWritten(static_cast<int64_t>(y) + height);
     const size_t stride = static_cast<size_t>(SCREENHEIGHT);
     pixel_t *first = I_VideoBuffer + static_cast<size_t>(x) * stride + y;
     std::fill(first, first + height, colour);
@@ -1124,6 +1176,7 @@ static void VerticalLine(int x, int y, int length, pixel_t colour)
 void V_DrawMouseSpeedBox(int speed)
 {
     V_FlushPictures();
+    V_MarkWritten(V_EVERY_ROW);
     const pixel_t bgcolor = V_MakeColor(0x77, 0x77, 0x77);
     const pixel_t bordercolor = V_MakeColor(0x55, 0x55, 0x55);
     const pixel_t black = V_MakeColor(0, 0, 0);

@@ -181,3 +181,21 @@ void V_ColumnBands(int first, int columns, int64_t pixels, void (*fn)(int lo, in
 
 // Frame-buffer colour from 8-bit channels, alpha opaque.
 pixel_t V_MakeColor(int r, int g, int b);
+
+// ---- Rows written ----
+
+// A drawer that keeps what it put on I_VideoBuffer from one frame to the
+// next (the status bar) rewrites only what something else drew over since.
+// So every writer of I_VideoBuffer except the view renderer (which stays
+// inside the view window) marks how far down it wrote: bottom is one past
+// the lowest screen row it may have changed. The drawers here mark their
+// own; code that writes the frame buffer itself marks before it returns.
+// Game thread only.
+inline constexpr int64_t V_EVERY_ROW = INT64_MAX;
+void V_MarkWritten(int64_t bottom);
+// One past the lowest row marked since V_ForgetWritten (0 when none).
+int64_t V_WrittenBottom();
+void V_ForgetWritten();
+// Marks the rows of a picture whose first row lies at screen row row0, and
+// shadow_rows more for a drop shadow below it.
+void V_MarkPatchWritten(int64_t row0, const patch_t *patch, int64_t shadow_rows);

@@ -74,6 +74,7 @@ static void CopyBorder(int x0, int x1, int y0, int y1)
     y0 = y0 < 0 ? 0 : y0;
     x1 = x1 > SCREENWIDTH ? SCREENWIDTH : x1;
     y1 = y1 > SCREENHEIGHT ? SCREENHEIGHT : y1;
+    V_MarkWritten(y1);
     for (int x = x0; x < x1; ++x)
     {
         for (int y = y0; y < y1; ++y)

@@ -19,6 +19,7 @@
 #include "mn_menu.h"
 #include "r_main.h"
 #include "v_trans.h"
+#include "v_video.h"
 
 int widget_enable = 1;
 int widget_font = 1;
@@ -371,6 +372,7 @@ void MK_DemoBar()
     {
         width = static_cast<uint64_t>(SCREENWIDTH);
     }
+    V_MarkWritten(SCREENHEIGHT);
     for (uint64_t x = 0; x < width; ++x)
     {
         pixel_t *column = I_VideoBuffer + x * static_cast<uint64_t>(SCREENHEIGHT);

@@ -206,6 +206,8 @@ static void PlaneSlopes()
 void R_ExecuteSetViewSize()
 {
     setsizeneeded = 0;
+    // The view's window may take rows others kept.
+    V_MarkWritten(V_EVERY_ROW);
 
     // Values from the configuration are kept in their ranges here, where
     // they size the tables.

@@ -430,6 +430,7 @@ static void DrawBackground()
     const int rows = SCREENHEIGHT - 39 * vid_resolution;
     if (!automap_overlay)
     {
+        V_MarkWritten(std::max(rows, f_y + f_h));
         if (automap_textured_bg)
         {
             if (!automap_rotate && automap_scroll_bg)

@@ -146,6 +146,7 @@ static void ShadeFrame()
     const size_t count = static_cast<size_t>(SCREENWIDTH) * static_cast<size_t>(SCREENHEIGHT);
     const uint32_t f = static_cast<uint32_t>(BlendTic);
     const uint8_t *to_pal = vid_truecolor ? nullptr : I_PALTransMap();
+    V_MarkWritten(V_EVERY_ROW);
     for (size_t i = 0; i < count; ++i)
     {
         const pixel_t p = I_VideoBuffer[i];

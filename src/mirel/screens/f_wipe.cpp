@@ -8,6 +8,7 @@
 
 #include "i_pal.h"
 #include "i_video.h"
+#include "v_video.h"
 
 static std::vector<pixel_t> wipe_scr_start;
 static std::vector<pixel_t> wipe_scr_end;
@@ -60,6 +61,7 @@ bool wipe_Step()
     {
         return true;  // the frame size changed under the wipe
     }
+    V_MarkWritten(V_EVERY_ROW);
     if (fade_counter < 0)
     {
         memcpy(I_VideoBuffer, wipe_scr_start.data(), area * sizeof(pixel_t));

@@ -733,6 +733,7 @@ struct bar_cache_t
     int width = 0, height = 0, nonwide = 0, delta = 0, resolution = 0;
     int sx = 0, sy = 0, sxi = 0, syi = 0;
     bool full_view = false;  // the view's bevel runs along the wide strips
+    uint32_t serial = 0;     // which making of a copy this is
     pixel_t palette[256] = {};
     std::vector<bar_run_t> runs;
     std::vector<pixel_t> pixels;
@@ -750,8 +751,11 @@ static bool ScreenKeyMatches(const bar_cache_t &c)
            memcmp(c.palette, pal_color, sizeof(c.palette)) == 0;
 }
 
+static uint32_t caches_made = 0;
+
 static void SetScreenKey(bar_cache_t &c)
 {
+    c.serial = ++caches_made;
     c.width = SCREENWIDTH;
     c.full_view = scaledviewwidth == SCREENWIDTH;
     c.height = SCREENHEIGHT;
@@ -819,6 +823,7 @@ static void BuildBarCache()
     const size_t stride = static_cast<size_t>(height);
     std::vector<pixel_t> saved(static_cast<size_t>(SCREENWIDTH) * rows.size());
     const pixel_t fill = UnusedColour();
+    V_MarkWritten(height);
     size_t at = 0;
     for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
     {
@@ -865,6 +870,7 @@ struct bar_copy_t
 {
     const bar_cache_t *cache;
     pixel_t *screen;
+    int limit;  // rows from here down are left as they are
 };
 
 // Copies n pixels, leaving alone each piece of 16 that the screen already
@@ -904,15 +910,70 @@ static void CopyBarRuns(int lo, int hi, void *ctx)
                                 [](const bar_run_t &r, int column) { return r.column < column; });
     for (; run != runs.end() && run->column < hi; ++run)
     {
-        CopyChangedPixels(job.screen + static_cast<size_t>(run->column) * static_cast<size_t>(SCREENHEIGHT) + run->row,
-                          pixels + run->offset, static_cast<size_t>(run->length));
+        const int length = std::min(run->length, job.limit - run->row);
+        if (length > 0)
+        {
+            CopyChangedPixels(job.screen + static_cast<size_t>(run->column) * static_cast<size_t>(SCREENHEIGHT) +
+                                  run->row,
+                              pixels + run->offset, static_cast<size_t>(length));
+        }
     }
 }
 
+// The copy the screen shows in full since the last CopyCache: the rows
+// below the view keep it until something marks them written.
+struct bar_shown_t
+{
+    const bar_cache_t *cache = nullptr;
+    uint32_t serial = 0;
+    const pixel_t *screen = nullptr;
+};
+static bar_shown_t bar_shown;
+
+// The first row from which the screen still shows the copy c as last put
+// in: below both the view's window (which the renderer draws without
+// marking) and everything marked since; SCREENHEIGHT when nothing is known.
+static int KeptFrom(const bar_cache_t &c)
+{
+    if (bar_shown.cache != &c || bar_shown.serial != c.serial || bar_shown.screen != dest_screen ||
+        dest_screen != I_VideoBuffer)
+    {
+        return SCREENHEIGHT;
+    }
+    const int64_t view_bottom = static_cast<int64_t>(viewwindowy) + viewheight;
+    return static_cast<int>(std::clamp<int64_t>(std::max(view_bottom, V_WrittenBottom()), 0, SCREENHEIGHT));
+}
+
+#ifndef NDEBUG
+// Checking builds: the rows left alone must show the copy, or a writer of
+// the frame buffer did not mark its rows.
+static void CheckKeptRows(const bar_cache_t &c, int limit)
+{
+    for (const bar_run_t &run : c.runs)
+    {
+        const int from = std::max(limit, run.row);
+        for (int y = from; y < run.row + run.length; ++y)
+        {
+            if (dest_screen[static_cast<size_t>(run.column) * static_cast<size_t>(SCREENHEIGHT) + y] !=
+                c.pixels[run.offset + static_cast<size_t>(y - run.row)])
+            {
+                I_Error("SB_Drawer: column %d row %d changed without being marked", run.column, y);
+            }
+        }
+    }
+}
+#endif
+
 static void CopyCache(const bar_cache_t &c)
 {
-    bar_copy_t job{&c, dest_screen};
+    bar_copy_t job{&c, dest_screen, KeptFrom(c)};
+#ifndef NDEBUG
+    V_FlushPictures();
+    CheckKeptRows(c, job.limit);
+#endif
     V_ColumnBands(0, SCREENWIDTH, static_cast<int64_t>(c.pixels.size()), CopyBarRuns, &job);
+    bar_shown = {&c, c.serial, dest_screen};
+    V_ForgetWritten();
 }
 
 // The screen size, scaling and palette of the last background drawn
@@ -1052,6 +1113,7 @@ static int TopRow(const std::vector<bar_op_t> &ops)
 static void DrawOverFill(const std::vector<bar_op_t> &ops, int top, pixel_t fill)
 {
     const size_t rows = static_cast<size_t>(SCREENHEIGHT - top);
+    V_MarkWritten(SCREENHEIGHT);
     for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
     {
         std::fill_n(dest_screen + x * static_cast<size_t>(SCREENHEIGHT) + static_cast<size_t>(top), rows, fill);
@@ -1076,6 +1138,7 @@ static void KeepRows(int top, std::vector<pixel_t> &rows_out)
 static void PutRows(int top, const std::vector<pixel_t> &rows_in)
 {
     const size_t rows = static_cast<size_t>(SCREENHEIGHT - top);
+    V_MarkWritten(SCREENHEIGHT);
     for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
     {
         memcpy(dest_screen + x * static_cast<size_t>(SCREENHEIGHT) + static_cast<size_t>(top),

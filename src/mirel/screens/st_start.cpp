@@ -17,6 +17,7 @@
 #include "i_system.h"
 #include "i_timer.h"
 #include "s_sound.h"
+#include "v_video.h"
 #include "w_wad.h"
 
 int vid_graphical_startup = 0;
@@ -152,6 +153,7 @@ static void I_PresentHRToMainWindow()
         return;
     }
     ST_ScaleToFrame(I_VideoBuffer, SCREENWIDTH, SCREENHEIGHT);
+    V_MarkWritten(V_EVERY_ROW);
     if (initialized && !noblit)
     {
         I_FinishUpdate();

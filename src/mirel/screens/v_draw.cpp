@@ -109,6 +109,7 @@ void V_DrawShadowedPatch(int x, int y, const patch_t *patch)
     const int64_t row0 = (yp * dy) >> 16;
     const int64_t shadow_row0 = (yp * dy + 2 * static_cast<int64_t>(dy)) >> 16;
     const int64_t shadow_limit = SCREENHEIGHT - 2 * res;
+    V_MarkPatchWritten(row0, patch, shadow_row0 - row0);
 
     for (; col < SCREENWIDTH && srcx < width_end; ++col, ++shadow_col, srcx += dxi)
     {
@@ -211,6 +212,7 @@ void V_DrawShadowedPatchOptionalFade(int x, const patch_t *patch, int alpha)
     const int64_t yp = 1 - static_cast<int64_t>(patch->topoffset);
     const int64_t width_end = static_cast<int64_t>(patch->width) << 16;
     const int64_t row0 = (yp * dy) >> 16;
+    V_MarkPatchWritten(row0, patch, res);
 
     int64_t col;
     int64_t srcx;
@@ -272,6 +274,7 @@ void V_DrawScaledBlock(int x, int y, int width, int height, const uint8_t *src)
     const int64_t x1 = std::min<int64_t>(left + static_cast<int64_t>(width) * res, SCREENWIDTH);
     const int64_t y0 = std::max<int64_t>(top, 0);
     const int64_t y1 = std::min<int64_t>(top + static_cast<int64_t>(height) * res, SCREENHEIGHT);
+    V_MarkWritten(y1);
     for (int64_t sx = x0; sx < x1; ++sx)
     {
         const int64_t column = (sx - left) / res;

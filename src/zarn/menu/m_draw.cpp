@@ -254,6 +254,8 @@ static void DrawFadedGlyph(int x, int y, const patch_t *glyph, unsigned a)
     const int left = x - glyph->leftoffset;
     const int top = y - glyph->topoffset;
     const int r = vid_resolution < 1 ? 1 : vid_resolution;
+    // The shadow lies one block of screen pixels below.
+    V_MarkPatchWritten(static_cast<int64_t>(r) * top, glyph, r);
     if (msg_text_shadows)
     {
         const unsigned f = 255 - (255 - shadow_alpha) * a / 255;

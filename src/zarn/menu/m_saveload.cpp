@@ -539,6 +539,7 @@ static void FillBlock(int x, int y, int size, pixel_t colour)
     const int r = vid_resolution;
     const int x0 = r * (WIDESCREENDELTA + x);
     const int y0 = r * y;
+    V_MarkWritten(static_cast<int64_t>(y0) + static_cast<int64_t>(size) * r);
     for (int col = x0; col < x0 + size * r; ++col)
     {
         if (col < 0 || col >= SCREENWIDTH)

@@ -325,6 +325,8 @@ static void SetMirror()
 void R_ExecuteSetViewSize()
 {
     setsizeneeded = 0;
+    // The view's window may take rows others kept.
+    V_MarkWritten(V_EVERY_ROW);
 
     // Sizes outside the menus' range would give an empty or negative window.
     const int blocks = std::clamp(setblocks, 3, 15);
@@ -439,6 +441,7 @@ void R_VideoErase(int x, int y, int columns, int rows)
     {
         return;
     }
+    V_MarkWritten(y2);
     for (int column = x1; column < x2; ++column)
     {
         const size_t offset = static_cast<size_t>(column) * static_cast<size_t>(SCREENHEIGHT) + y1;

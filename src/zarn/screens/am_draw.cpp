@@ -590,6 +590,7 @@ void AM_LevelNameDrawer()
 static void ClearFrame()
 {
     const pixel_t value = pal_color[Colour(0)];
+    V_MarkWritten(static_cast<int64_t>(f_y) + f_h);
     for (int c = f_x; c < f_x + f_w; ++c)
     {
         pixel_t *column = I_VideoBuffer + static_cast<size_t>(c) * SCREENHEIGHT + f_y;

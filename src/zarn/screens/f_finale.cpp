@@ -389,6 +389,7 @@ static void DrawText()
 void F_DrawPatchCol(int x, const patch_t *patch, int col, int dy, int dyi)
 {
     pixel_t *dest = I_VideoBuffer + static_cast<size_t>(x) * static_cast<size_t>(SCREENHEIGHT);
+    V_MarkWritten(V_EVERY_ROW);
     const column_t *post = V_PatchColumn(patch, col);
     int64_t top = 0;
     for (bool first = true; post->topdelta != POST_END; first = false)

@@ -17,6 +17,7 @@
 #include "i_system.h"
 #include "i_timer.h"
 #include "m_random.h"
+#include "v_video.h"
 
 pixel_t *wipe_scr_start;
 pixel_t *wipe_scr_end;
@@ -337,6 +338,8 @@ void wipe_RunLoop(void (*overlay)(), void (*present)())
     wipe_EnsureBuffers();
     memcpy(wipe_scr_end, I_VideoBuffer, Area() * sizeof(pixel_t));
     memcpy(I_VideoBuffer, wipe_scr_start, Area() * sizeof(pixel_t));
+    // Every pass may change any pixel, and the last leaves the new frame.
+    V_MarkWritten(V_EVERY_ROW);
 
     int32_t last = I_GetTime() - 1;
     wipe_go = 0;

@@ -20,6 +20,7 @@
 #include "deh_str.h"
 #include "g_game.h"
 #include "i_pal.h"
+#include "i_system.h"
 #include "i_video.h"
 #include "info.h"
 #include "m_menu.h"
@@ -803,11 +804,17 @@ struct BarColumn
     size_t rows;
 };
 static std::vector<BarColumn> bar_columns;
+static int64_t bar_top_row;  // the snapshot's highest screen row
 
 static void TakeBarSnapshot()
 {
     bar_snapshot.clear();
     bar_columns.clear();
+    bar_top_row = SCREENHEIGHT;
+    for (const st_element_bg_t &bg : st_elements_bg)
+    {
+        bar_top_row = std::min<int64_t>(bar_top_row, std::max(bg.dest_y, 0));
+    }
     ForEachRectColumn([](const pixel_t *column, size_t rows) {
         bar_columns.push_back({column, bar_snapshot.size(), rows});
         bar_snapshot.insert(bar_snapshot.end(), column, column + rows);
@@ -841,9 +848,29 @@ static bool BarStillShown()
     {
         return false;
     }
+    // Nothing marked the rows below the view since the snapshot was taken
+    // or last compared, and the view never reaches them: the bar is still
+    // there, unread.
+    const int64_t kept_from = std::max<int64_t>(static_cast<int64_t>(viewwindowy) + viewheight, V_WrittenBottom());
+    const bool kept = dest_screen == I_VideoBuffer && kept_from <= bar_top_row;
+#ifdef NDEBUG
+    if (kept)
+    {
+        return true;
+    }
+#endif
     std::atomic<bool> differs{false};
     V_ColumnBands(0, static_cast<int>(bar_columns.size()), static_cast<int64_t>(bar_snapshot.size()),
                   CompareBarColumns, &differs);
+    if (kept && differs.load())
+    {
+        // Checking builds compare anyway.
+        I_Error("ST_DrawStatusBar: the bar changed without its rows being marked");
+    }
+    if (!differs.load())
+    {
+        V_ForgetWritten();
+    }
     return !differs.load();
 }
 
@@ -914,6 +941,7 @@ void ST_DrawStatusBar()
         bar_snapshot_due = false;
         TakeBarSnapshot();
         bar_shown_valid = true;
+        V_ForgetWritten();
     }
 }
 

@@ -89,9 +89,12 @@ class StatusBarTest : public ::testing::Test
         players[0].health = body.health = health;
         HealthMarker = health;
     }
+    // The fill stands for the frame's other drawers, which mark the rows
+    // they write.
     void Draw()
     {
         std::fill(frame.begin(), frame.end(), BACKGROUND);
+        V_MarkWritten(V_EVERY_ROW);
         SB_Drawer();
     }
     // True when some pixel of the w x h cell at (x, y) shows index.
@@ -312,6 +315,7 @@ TEST_F(StatusBarTest, RepeatedBarComesFromItsCopy)
 
     constexpr pixel_t OTHER = 0xFF00FF00u;
     std::fill(frame.begin(), frame.end(), OTHER);
+    V_MarkWritten(V_EVERY_ROW);
     SB_Drawer();
     size_t wrong = 0;
     for (size_t i = 0; i < frame.size(); ++i)
@@ -327,6 +331,83 @@ TEST_F(StatusBarTest, RepeatedBarComesFromItsCopy)
     Draw();
     Draw();
     EXPECT_TRUE(frame == changed);
+}
+
+// Below the view the screen keeps the copy from frame to frame: what a
+// drawer wrote there (and marked) is put right, and so is anything over the
+// view's rows, where the renderer draws without marking; an unmarked write
+// below the view is a fault of its writer (left alone, or fatal in checking
+// builds).
+TEST_F(StatusBarTest, RowsBelowTheViewKeepTheCopyUntilMarked)
+{
+    Health(73);
+    SB_Ticker();
+    for (int i = 0; i < 3; ++i)  // drawn, copy taken, copy used
+    {
+        Draw();
+    }
+    const std::vector<pixel_t> drawn = frame;
+    const auto at = [](int x, int y) { return static_cast<size_t>(x) * SCREENHEIGHT + y; };
+    // Pixels the bar sets: the copy must show them again.
+    const auto repaired = [&] {
+        size_t wrong = 0;
+        for (size_t i = 0; i < frame.size(); ++i)
+        {
+            wrong += drawn[i] != BACKGROUND && frame[i] != drawn[i] ? 1 : 0;
+        }
+        return wrong == 0;
+    };
+    ASSERT_NE(drawn[at(100, 190)], BACKGROUND);
+    constexpr pixel_t MARK = 0xFF123456u;
+
+    const patch_t *chain = V_CachePatchName("ARTIBOX", PU_CACHE);
+    const struct
+    {
+        const char *writer;
+        void (*draw)();
+    } writers[] = {
+        {"box", [] { V_DrawFilledBox(60, 170, 200, 25, MARK); }},
+        {"shade", [] { V_ShadeRect(0, 150, SCREENWIDTH, 50, 64); }},
+        {"picture", [] { V_DrawPatch(40, 185, V_CachePatchName("ARTIBOX", PU_CACHE)); }},
+        {"copy", [] { V_CopyRect(0, 0, I_VideoBuffer, 320, 40, 0, 160); }},
+        {"own pixels, marked",
+         [] {
+             I_VideoBuffer[static_cast<size_t>(100) * SCREENHEIGHT + 190] = MARK;
+             V_MarkWritten(191);
+         }},
+    };
+    ASSERT_NE(chain, nullptr);
+    for (const auto &w : writers)
+    {
+        w.draw();
+        EXPECT_FALSE(repaired()) << w.writer;
+        SB_Drawer();
+        EXPECT_TRUE(repaired()) << w.writer;
+    }
+
+    // Over the view's rows the screen is compared whatever was marked.
+    size_t over_view = 0;
+    for (size_t i = 0; i < frame.size() && over_view == 0; ++i)
+    {
+        over_view = drawn[i] != BACKGROUND && static_cast<int>(i % SCREENHEIGHT) < viewheight ? i : 0;
+    }
+    ASSERT_NE(over_view, 0u);
+    frame[over_view] = MARK;
+    SB_Drawer();
+    EXPECT_EQ(frame[over_view], drawn[over_view]);
+
+#ifdef NDEBUG
+    frame[at(100, 190)] = MARK;
+    SB_Drawer();
+    EXPECT_EQ(frame[at(100, 190)], MARK);
+#else
+    EXPECT_DEATH(
+        {
+            frame[at(100, 190)] = MARK;
+            SB_Drawer();
+        },
+        "changed without being marked");
+#endif
 }
 
 TEST_F(StatusBarTest, FullScreenLayoutDrawsBigNumbersOverTheView)

@@ -253,7 +253,11 @@ class StatusDraw : public ::testing::Test
         ST_InitElementsBackground();
     }
 
-    void Clear() { buffer_.assign(buffer_.size(), kBackground); }
+    void Clear()
+    {
+        buffer_.assign(buffer_.size(), kBackground);
+        V_MarkWritten(V_EVERY_ROW);
+    }
 
     // Palette index of the pixel at (x, y) of the 320x200 space (x counted
     // in the 4:3 area), -1 for the background, -2 for anything else.
@@ -395,13 +399,15 @@ TEST_F(StatusDraw, BackgroundIsRestoredByRectanglesAndRebuiltOnlyOnRequest)
     Draw();
     ASSERT_EQ(At(46, 171), BAR);
 
-    // Something draws over the bar: the next tic restores only the element
-    // rectangles (x 46 lies between the ammunition and health fields).
+    // Something draws over the bar (and marks the rows, as every drawer
+    // does): the next tic restores only the element rectangles (x 46 lies
+    // between the ammunition and health fields).
     auto scribble = [this] {
         for (int x = 0; x < 320; ++x)
         {
             buffer_[static_cast<size_t>(x + WIDESCREENDELTA) * SCREENHEIGHT + 171] = Colour(7);
         }
+        V_MarkWritten(172);
     };
     scribble();
     Draw();
@@ -441,8 +447,12 @@ TEST_F(StatusDraw, NewTicsShowChangedElementsAndRepairOverdrawnOnes)
         st_fullupdate = 1;
         Draw();
         ASSERT_EQ(At(284, 173), YELLOW_DIGIT + 5) << "clip ammunition 45, ones digit";
-        const auto poke = [this, r](int x, int y, int index) {
+        const auto poke = [this, r](int x, int y, int index, bool mark = true) {
             buffer_[static_cast<size_t>((x + WIDESCREENDELTA) * r) * SCREENHEIGHT + y * r] = Colour(index);
+            if (mark)
+            {
+                V_MarkWritten(static_cast<int64_t>(y + 1) * r);
+            }
         };
         for (int tic = 0; tic < 2; ++tic)
         {
@@ -461,6 +471,28 @@ TEST_F(StatusDraw, NewTicsShowChangedElementsAndRepairOverdrawnOnes)
         Draw();
         EXPECT_EQ(At(2, 171), BAR) << "overdrawn background inside a rectangle";
         EXPECT_EQ(At(284, 173), YELLOW_DIGIT + 6);
+
+        // Rows below the view that nothing marked are not even read again:
+        // an unmarked write is its writer's fault (kept, or fatal in
+        // checking builds). Over the view's rows nothing is kept.
+#ifdef NDEBUG
+        poke(284, 173, 7, false);
+        Draw();
+        EXPECT_EQ(At(284, 173), 7) << "unmarked";
+#else
+        EXPECT_DEATH(
+            {
+                poke(284, 173, 7, false);
+                Draw();
+            },
+            "without its rows being marked");
+#endif
+        const int view = viewheight;
+        viewheight = SCREENHEIGHT;
+        poke(284, 173, 7, false);
+        Draw();
+        EXPECT_EQ(At(284, 173), YELLOW_DIGIT + 6) << "under a view as tall as the screen";
+        viewheight = view;
     }
     vid_render_threads = threads;
 }

@@ -257,6 +257,7 @@ TEST(StatusFrames, TheFrameDisplayDrawsCrosshairBarChatAndMessages)
     netgame = 1;
     chatmodeon = 1;
     std::fill(frame.begin(), frame.end(), pal_color[0]);
+    V_MarkWritten(V_EVERY_ROW);
     ++gametic;
     D_Display();
     EXPECT_GT(lit(0, 0, 8, 8), 0) << "the message";
