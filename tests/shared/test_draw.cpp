@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -459,6 +460,72 @@ TEST_F(DrawTest, FadePatchWithPostsBelowItsHeightStaysInsideTheBuffer)
     V_DrawFadePatch(319, 199, picture.get(), 255);
     EXPECT_EQ(At(buffer, 319, 199), pal_color[3]);
     EXPECT_EQ(At(buffer, 319, 198), BACKGROUND);
+}
+
+// Every drawer marks how far down it wrote (what lets a status bar keep
+// the rows below): the mark lies below the lowest row it changed, a
+// picture's mark follows its posts rather than its header's height, and a
+// small picture at the top leaves the rows far below it unmarked.
+TEST_F(DrawTest, EveryDrawerMarksTheLowestRowItWrote)
+{
+    // Header height 1, one post of 40 rows.
+    std::string lump;
+    AppendInt16(lump, 1);
+    AppendInt16(lump, 1);
+    AppendInt16(lump, 0);
+    AppendInt16(lump, 0);
+    AppendInt32(lump, 12);
+    lump += std::string("\x00\x28\x00", 3) + std::string(40, '\x03') + '\0';
+    lump += '\xff';
+    static Picture tall(lump);
+    static Picture square(MakePatch(2, 2, {7, 7, 7, 7}));
+    static std::vector<uint8_t> flat(4096, 9);
+    static std::vector<pixel_t> source;
+
+    const struct
+    {
+        const char *drawer;
+        void (*draw)();
+        bool small;  // leaves the bottom half unmarked
+    } drawers[] = {
+        {"picture with shadow",
+         [] {
+             msg_text_shadows = 1;
+             V_DrawShadowedPatchOptional(10, 20, square.get());
+         },
+         true},
+        {"posts past the height", [] { V_DrawPatch(30, 10, tall.get()); }, true},
+        {"posts past the height, faded", [] { V_DrawFadePatch(30, 10, tall.get(), 200); }, true},
+        {"box", [] { V_DrawFilledBox(0, 100, 10, 30, pal_color[4]); }, false},
+        {"shade", [] { V_ShadeRect(0, 50, 20, 70, 128); }, false},
+        {"copy", [] { V_CopyRect(0, 0, source.data(), 20, 20, 0, 300); }, false},
+        {"block", [] { V_DrawBlock(10, 150, source.data()); }, false},
+        {"flat", [] { V_FillFlat(0, 40, 20, flat.data(), I_VideoBuffer + 100); }, false},
+        {"mouse-speed box", [] { V_DrawMouseSpeedBox(5); }, false},
+    };
+    for (const auto &d : drawers)
+    {
+        SCOPED_TRACE(d.drawer);
+        Screen(2, 640);
+        source.assign(buffer.size(), pal_color[5]);
+        V_ForgetWritten();
+        d.draw();
+        msg_text_shadows = 0;
+        int lowest = -1;
+        for (size_t i = 0; i < buffer.size(); ++i)
+        {
+            if (buffer[i] != BACKGROUND)
+            {
+                lowest = std::max(lowest, static_cast<int>(i % static_cast<size_t>(SCREENHEIGHT)));
+            }
+        }
+        ASSERT_GE(lowest, 0);
+        EXPECT_GT(V_WrittenBottom(), lowest);
+        if (d.small)
+        {
+            EXPECT_LT(V_WrittenBottom(), SCREENHEIGHT / 2);
+        }
+    }
 }
 
 TEST_F(DrawTest, FullScreenPictureIsCentredAndWideScreensAreCleared)
