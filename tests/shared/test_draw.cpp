@@ -443,20 +443,28 @@ TEST_F(DrawTest, FadePatchBlendsOnlyWhenItFits)
     EXPECT_EQ(At(buffer, 0, 40), pal_color[9]);
 }
 
-TEST_F(DrawTest, FadePatchWithPostsBelowItsHeightStaysInsideTheBuffer)
+// A picture one column wide whose header claims one row and whose single
+// post holds rows of index 3.
+std::string PostPastItsHeight(int rows)
 {
-    // The header claims one row, the post holds 200: the fit test passes at
-    // the bottom-right corner, the post must still stop at the last row.
-    Screen(1, 320);
     std::string lump;
     AppendInt16(lump, 1);
     AppendInt16(lump, 1);
     AppendInt16(lump, 0);
     AppendInt16(lump, 0);
     AppendInt32(lump, 12);
-    lump += std::string("\x00\xc8\x00", 3) + std::string(200, '\x03') + '\0';
+    lump += std::string("\x00", 1) + static_cast<char>(rows) + '\0';
+    lump += std::string(static_cast<size_t>(rows), '\x03') + '\0';
     lump += '\xff';
-    Picture picture(lump);
+    return lump;
+}
+
+TEST_F(DrawTest, FadePatchWithPostsBelowItsHeightStaysInsideTheBuffer)
+{
+    // The header claims one row, the post holds 200: the fit test passes at
+    // the bottom-right corner, the post must still stop at the last row.
+    Screen(1, 320);
+    Picture picture(PostPastItsHeight(200));
     V_DrawFadePatch(319, 199, picture.get(), 255);
     EXPECT_EQ(At(buffer, 319, 199), pal_color[3]);
     EXPECT_EQ(At(buffer, 319, 198), BACKGROUND);
@@ -468,16 +476,7 @@ TEST_F(DrawTest, FadePatchWithPostsBelowItsHeightStaysInsideTheBuffer)
 // small picture at the top leaves the rows far below it unmarked.
 TEST_F(DrawTest, EveryDrawerMarksTheLowestRowItWrote)
 {
-    // Header height 1, one post of 40 rows.
-    std::string lump;
-    AppendInt16(lump, 1);
-    AppendInt16(lump, 1);
-    AppendInt16(lump, 0);
-    AppendInt16(lump, 0);
-    AppendInt32(lump, 12);
-    lump += std::string("\x00\x28\x00", 3) + std::string(40, '\x03') + '\0';
-    lump += '\xff';
-    static Picture tall(lump);
+    static Picture tall(PostPastItsHeight(40));
     static Picture square(MakePatch(2, 2, {7, 7, 7, 7}));
     static std::vector<uint8_t> flat(4096, 9);
     static std::vector<pixel_t> source;
