@@ -30,6 +30,14 @@ inline int32_t WrapMul(int32_t a, int32_t b)
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
+// --v for counters that a save or a patch file may set to any value:
+// INT32_MIN wraps to INT32_MAX.
+inline int32_t WrapDecrement(int32_t &v)
+{
+    v = WrapSub(v, 1);
+    return v;
+}
+
 // |a|, with |INT32_MIN| staying INT32_MIN as on the classic machines.
 inline int32_t WrapAbs(int32_t a)
 {

@@ -156,8 +156,9 @@ bool P_Move(mobj_t *actor)
     {
         I_Error("Weird actor->movedir!");
     }
-    const fixed_t tryx = actor->x + actor->info->speed * xspeed[actor->move_dir];
-    const fixed_t tryy = actor->y + actor->info->speed * yspeed[actor->move_dir];
+    // A fast object (a missile put in a walking state) wraps as it always did.
+    const fixed_t tryx = WrapAdd(actor->x, WrapMul(actor->info->speed, xspeed[actor->move_dir]));
+    const fixed_t tryy = WrapAdd(actor->y, WrapMul(actor->info->speed, yspeed[actor->move_dir]));
     if (!P_TryMove(actor, tryx, tryy))
     {
         if ((actor->flags & MF_FLOAT) && floatok)

@@ -7,6 +7,8 @@
 
 #include "p_pspr.h"
 
+#include <vector>
+
 #include "d_player.h"
 #include "info.h"
 #include "p_action.h"
@@ -135,6 +137,35 @@ void P_SetPsprite(player_t *player, int position, int32_t state)
 void P_SetPspriteNF(player_t *player, int position, int32_t state)
 {
     SetState(player, position, state, false);
+}
+
+bool P_IsWeaponState(int32_t state)
+{
+    static const std::vector<bool> weapon = [] {
+        std::vector<bool> marked(NUMSTATES, false);
+        std::vector<int32_t> pending = {S_PUNCHATK2_1, S_FAXEATK_5,   S_FAXEREADY_G1, S_FAXEUP_G, S_FAXEATK_G1,
+                                        S_CSTAFFBLINK1, S_CSTAFFATK2, S_SNOUTREADY,   S_SNOUTATK2};
+        for (const auto &row : WeaponInfo)
+        {
+            for (const weaponinfo_t &w : row)
+            {
+                pending.insert(pending.end(),
+                               {w.upstate, w.downstate, w.readystate, w.atkstate, w.holdatkstate, w.flashstate});
+            }
+        }
+        while (!pending.empty())
+        {
+            const int32_t s = pending.back();
+            pending.pop_back();
+            if (s > S_NULL && s < NUMSTATES && !marked[s])
+            {
+                marked[s] = true;
+                pending.push_back(states[s].next_state);
+            }
+        }
+        return marked;
+    }();
+    return state > S_NULL && state < NUMSTATES && weapon[state];
 }
 
 void P_SetupPsprites(player_t *player, int32_t raise_state)

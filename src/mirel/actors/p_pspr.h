@@ -64,6 +64,10 @@ void P_MovePsprites(player_t *player);
 void P_SetPsprite(player_t *player, int position, int32_t state);
 // The same without running actions.
 void P_SetPspriteNF(player_t *player, int position, int32_t state);
+// True for the states a weapon sprite can be in (those the weapon table
+// names, the ones weapon actions jump to, and all they lead to); no map
+// object uses them.
+bool P_IsWeaponState(int32_t state);
 // True when the ready weapon has its mana; otherwise picks the best
 // affordable weapon, starts lowering and returns false.
 bool P_CheckMana(player_t *player);

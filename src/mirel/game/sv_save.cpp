@@ -39,6 +39,7 @@
 #include "p_lights.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
+#include "p_pspr.h"
 #include "p_movers.h"
 #include "p_setup.h"
 #include "p_tick.h"
@@ -103,6 +104,8 @@ bool save_players;
 std::vector<mobj_t *> mobj_list;
 // Map objects and their numbers while a map is written.
 std::unordered_map<const mobj_t *, int32_t> mobj_numbers;
+// Players' bodies while a map is written without them.
+std::unordered_set<const mobj_t *> unsaved_bodies;
 
 bool Precise()
 {
@@ -332,6 +335,19 @@ static int32_t Checked(int32_t value, int32_t limit, const char *what)
         return 0;
     }
     return value;
+}
+
+// A state of a weapon sprite (0: none) or of a map object: each runs its
+// own kind of actions, which the other could not.
+static int32_t CheckedState(int32_t value, bool weapon)
+{
+    const int32_t state = Checked(value, NUMSTATES, "state");
+    if (state != S_NULL && P_IsWeaponState(state) != weapon)
+    {
+        Fault("Corrupt save game: state %d is not a %s state", state, weapon ? "weapon sprite" : "map object");
+        return S_NULL;
+    }
+    return state;
 }
 
 // The tics left in a state: -1 stays forever, others count down to 0.
@@ -794,16 +810,14 @@ static bool WadNameMatches(int map, const char *stored)
 
 static int32_t MobjNumber(const mobj_t *mobj)
 {
-    if (mobj == nullptr)
-    {
-        return -1;
-    }
-    if (mobj->player != nullptr && !save_players)
-    {
-        return -2;
-    }
+    // Looked up, never read: a slot that a state's action used for a
+    // number holds no object.
     const auto found = mobj_numbers.find(mobj);
-    return found != mobj_numbers.end() ? found->second : -1;
+    if (found != mobj_numbers.end())
+    {
+        return found->second;
+    }
+    return unsaved_bodies.count(mobj) != 0 ? -2 : -1;
 }
 
 static void AddTargetPlayer(mobj_t **mobj, intptr_t *slot)
@@ -1035,11 +1049,16 @@ static bool SavedMobj(const thinker_t *thinker)
 static int32_t NumberMobjs()
 {
     mobj_numbers.clear();
+    unsaved_bodies.clear();
     int32_t count = 0;
     for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
     {
         if (!SavedMobj(t))
         {
+            if (IsMobj(t))
+            {
+                unsaved_bodies.insert(reinterpret_cast<const mobj_t *>(t));
+            }
             continue;
         }
         mobj_t *mobj = reinterpret_cast<mobj_t *>(t);
@@ -1180,7 +1199,7 @@ static void StreamInMobj(mobj_t *mo)
     mo->type = Checked(ReadInt(), NUMMOBJTYPES, "map object type");
     ReadInt();
     mo->tics = CheckedTics(ReadInt(), "map object tics");
-    mo->state = &states[Checked(ReadInt(), NUMSTATES, "state")];
+    mo->state = &states[CheckedState(ReadInt(), false)];
     mo->damage = ReadInt();
     mo->flags = SV_ReadLong();
     mo->flags2 = SV_ReadLong();
@@ -2062,7 +2081,7 @@ static void StreamInPlayer(player_t *p)
     p->colormap = ReadInt();
     for (pspdef_t &psp : p->psprites)
     {
-        const int32_t state = Checked(ReadInt(), NUMSTATES, "state");
+        const int32_t state = CheckedState(ReadInt(), true);
         psp.state = state != 0 ? &states[state] : nullptr;
         psp.tics = CheckedTics(ReadInt(), "weapon sprite tics");
         psp.sx = ReadInt();
@@ -2209,6 +2228,7 @@ static void WriteMapState()
     ArchiveAutomap();
     WriteInt(ASEG_END);
     mobj_numbers.clear();
+    unsaved_bodies.clear();
 }
 
 // Removes every thinker of the freshly set-up level and empties the list.
@@ -2576,6 +2596,7 @@ void SV_AbortStream()
     file_out.clear();
     mobj_list.clear();
     mobj_numbers.clear();
+    unsaved_bodies.clear();
 }
 
 // ---- Rewind images ----

@@ -45,7 +45,7 @@ void T_VerticalDoor(thinker_t *thinker)
     switch (door->direction)
     {
     case 0:  // waiting at the top, or shut for a while
-        if (--door->top_countdown == 0)
+        if (WrapDecrement(door->top_countdown) == 0)
         {
             switch (door->kind)
             {
@@ -68,7 +68,7 @@ void T_VerticalDoor(thinker_t *thinker)
         break;
 
     case 2:  // waiting to open at all
-        if (--door->top_countdown == 0 && door->kind == DOOR_RAISE_IN_5_MINS)
+        if (WrapDecrement(door->top_countdown) == 0 && door->kind == DOOR_RAISE_IN_5_MINS)
         {
             door->direction = 1;
             door->kind = DOOR_NORMAL;

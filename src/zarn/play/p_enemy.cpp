@@ -559,7 +559,7 @@ void A_Chase(mobj_t *actor, player_t *, pspdef_t *)
 {
     if (actor->reaction_time != 0)
     {
-        --actor->reaction_time;
+        WrapDecrement(actor->reaction_time);
     }
 
     if (actor->target_hold != 0)
@@ -567,7 +567,7 @@ void A_Chase(mobj_t *actor, player_t *, pspdef_t *)
         if (gameversion == version_zarn_1_2 ||
             (actor->target != nullptr && actor->target->health > 0))
         {
-            --actor->target_hold;
+            WrapDecrement(actor->target_hold);
         }
         else
         {
@@ -642,7 +642,7 @@ void A_Chase(mobj_t *actor, player_t *, pspdef_t *)
         }
     }
 
-    if (--actor->move_count < 0 || !P_Move(actor))
+    if (WrapDecrement(actor->move_count) < 0 || !P_Move(actor))
     {
         P_NewChaseDir(actor);
     }

@@ -73,7 +73,7 @@ void P_StartFireFlicker(sector_t *sector)
 void T_LightFlash(thinker_t *thinker)
 {
     auto *flash = reinterpret_cast<lightflash_t *>(thinker);
-    if (--flash->count != 0)
+    if (WrapDecrement(flash->count) != 0)
     {
         return;
     }
@@ -93,7 +93,7 @@ void T_LightFlash(thinker_t *thinker)
 void T_StrobeFlash(thinker_t *thinker)
 {
     auto *strobe = reinterpret_cast<strobe_t *>(thinker);
-    if (--strobe->count != 0)
+    if (WrapDecrement(strobe->count) != 0)
     {
         return;
     }
@@ -140,7 +140,7 @@ void T_Glow(thinker_t *thinker)
 void T_FireFlicker(thinker_t *thinker)
 {
     auto *flick = reinterpret_cast<fireflicker_t *>(thinker);
-    if (--flick->count != 0)
+    if (WrapDecrement(flick->count) != 0)
     {
         return;
     }

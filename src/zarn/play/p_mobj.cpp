@@ -1130,8 +1130,7 @@ void P_MobjThinker(thinker_t *thinker)
 
     if (mobj->tics != -1)
     {
-        --mobj->tics;
-        if (mobj->tics == 0)
+        if (WrapDecrement(mobj->tics) == 0)
         {
             P_SetMobjState(mobj, mobj->state->next_state);
         }

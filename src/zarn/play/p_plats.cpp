@@ -151,7 +151,7 @@ void T_PlatRaise(thinker_t *thinker)
         break;
     }
     case PLAT_WAITING:
-        if (--plat->count == 0)
+        if (WrapDecrement(plat->count) == 0)
         {
             plat->status = sector->floor_height == plat->low ? PLAT_UP : PLAT_DOWN;
             p_special_sound(origin, sfx_pstart);

@@ -402,7 +402,7 @@ void P_MovePsprites(player_t *player)
         pspdef_t *psp = &player->weapon_sprites[position];
         if (psp->state != nullptr && psp->tics != -1)
         {
-            if (--psp->tics == 0)
+            if (WrapDecrement(psp->tics) == 0)
             {
                 P_SetPsprite(player, position, psp->state->next_state);
             }

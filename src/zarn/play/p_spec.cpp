@@ -278,7 +278,7 @@ static void ResetSwitches()
     for (int i = 0; i < maxbuttons; ++i)
     {
         button_t &button = buttonlist[i];
-        if (button.timer == 0 || --button.timer != 0)
+        if (button.timer == 0 || WrapDecrement(button.timer) != 0)
         {
             continue;
         }

@@ -371,7 +371,7 @@ static void DeathThink(player_t *player)
             mobj->angle = angle;
             if (player->damage_count != 0)
             {
-                --player->damage_count;
+                WrapDecrement(player->damage_count);
             }
         }
         else if (delta < ANG180)
@@ -385,7 +385,7 @@ static void DeathThink(player_t *player)
     }
     else if (player->damage_count != 0)
     {
-        --player->damage_count;
+        WrapDecrement(player->damage_count);
     }
 
     // A special command (pause, save) carries no buttons: the bit that
@@ -674,7 +674,7 @@ void P_PlayerThink(player_t *player)
     // Right after a teleport the body does not move or look.
     if (mobj->reaction_time != 0)
     {
-        --mobj->reaction_time;
+        WrapDecrement(mobj->reaction_time);
     }
     else
     {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -156,6 +157,53 @@ TEST_F(WeaponTest, TablesHoldTheClassWeapons)
             EXPECT_EQ(WeaponManaUse[c][w], use[c][w]);
         }
     }
+}
+
+// A saved game names each weapon sprite's and map object's state, and the
+// loader refuses a state of the wrong kind: their actions take a player or
+// an object, never both. The two kinds must not share a state or an action.
+TEST_F(WeaponTest, WeaponAndObjectStatesNeverMeet)
+{
+    std::vector<bool> object(NUMSTATES, false);
+    std::vector<int32_t> pending;
+    for (const mobjinfo_t &info : mobjinfo)
+    {
+        pending.insert(pending.end(), {info.spawn_state, info.see_state, info.pain_state, info.melee_state,
+                                       info.missile_state, info.crash_state, info.death_state, info.xdeath_state});
+    }
+    while (!pending.empty())
+    {
+        const int32_t s = pending.back();
+        pending.pop_back();
+        if (s > S_NULL && s < NUMSTATES && !object[s])
+        {
+            object[s] = true;
+            pending.push_back(states[s].next_state);
+        }
+    }
+    std::vector<actionf_t> weapon_actions;
+    int weapon_states = 0;
+    for (int32_t s = 0; s < NUMSTATES; ++s)
+    {
+        if (P_IsWeaponState(s))
+        {
+            ++weapon_states;
+            EXPECT_FALSE(object[s]) << "state " << s;
+            weapon_actions.push_back(states[s].action);
+        }
+    }
+    for (int32_t s = 0; s < NUMSTATES; ++s)
+    {
+        if (!P_IsWeaponState(s) && states[s].action != nullptr)
+        {
+            EXPECT_EQ(std::count(weapon_actions.begin(), weapon_actions.end(), states[s].action), 0)
+                << "state " << s << " is an object's and runs a weapon action";
+        }
+    }
+    EXPECT_EQ(weapon_states, 284);
+    EXPECT_FALSE(P_IsWeaponState(S_NULL));
+    EXPECT_FALSE(P_IsWeaponState(NUMSTATES));
+    EXPECT_TRUE(P_IsWeaponState(S_SNOUTATK2));
 }
 
 TEST_F(WeaponTest, ChangeLowersThenRaisesTheNewWeapon)

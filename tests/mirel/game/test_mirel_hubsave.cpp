@@ -272,6 +272,29 @@ TEST_F(HubSave, SavingALoadedGameGivesTheSameBytes)
     free(second);
 }
 
+// An object slot that a state's action filled with a number (a damaged
+// save can put any object in any state) holds no object: it is saved as
+// none, without being followed.
+TEST_F(HubSave, ObjectSlotHoldingANumberIsSavedAsNone)
+{
+    NewGame(1);
+    Run(5);
+    mobj_t *spike = P_SpawnMobj(300 * FRACUNIT, 200 * FRACUNIT, ONFLOORZ, MT_THRUSTFLOOR_UP);
+    spike->special1 = 0x1000f0;
+    Quiet([] { SV_SaveGame(0, "SLOT1"); });
+    Quiet([] { SV_LoadGame(0, false); });
+    int spikes = 0;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        if (t->function == P_MobjThinker && reinterpret_cast<mobj_t *>(t)->type == MT_THRUSTFLOOR_UP)
+        {
+            ++spikes;
+            EXPECT_EQ(reinterpret_cast<mobj_t *>(t)->special1, 0);
+        }
+    }
+    EXPECT_EQ(spikes, 1);
+}
+
 // A scrolling wall is saved at the scroller's offset, not at the offset a
 // frame drew it at between tics, and a loaded game scrolls on from there.
 TEST_F(HubSave, ScrollingWallsAreSavedWhereTheScrollerIs)
@@ -511,6 +534,9 @@ TEST_F(HubSave, DamagedFilesAreRefused)
     // Its tics (field 26) below the -1 that means forever.
     std::string bad_tics = map;
     bad_tics.replace(mobjs + 8 + 25 * 4, 4, std::string("\0\0\0\x80", 4));
+    // Its state (field 27) one of a weapon sprite's: the pig's snout attack.
+    std::string bad_state = map;
+    bad_state.replace(mobjs + 8 + 26 * 4, 4, std::string("\x0f\x06\0\0", 4));
     const std::vector<damage_t> cases = {
         {"truncated game", game.substr(0, 900), map, "mrl3.sav: Incomplete read in SV_Read: Expected 4, got 3 bytes"},
         {"truncated map", game, map.substr(0, map.size() / 2), "mrl301.sav: cut short or damaged"},
@@ -518,6 +544,7 @@ TEST_F(HubSave, DamagedFilesAreRefused)
         {"map object type", game, bad_type, "mrl301.sav: Corrupt save game: map object type 65535 out of range"},
         {"map object tics", game, bad_tics,
          "mrl301.sav: Corrupt save game: map object tics -2147483648 out of range"},
+        {"map object state", game, bad_state, "mrl301.sav: Corrupt save game: state 1551 is not a map object state"},
         {"empty map", game, "", "mrl301.sav: not a map file of a saved game"},
         {"no map file", game, "", "mrl3.sav: its map file " + File("mrl301.sav") + " is missing"},
     };

@@ -910,6 +910,32 @@ TEST_F(PlayerTest, PatchedStateOutsideTheTableIsFatal)
                 ::testing::ExitedWithCode(255), "P_SetPsprite: State 4005 is out of range");
 }
 
+TEST_F(PlayerTest, TicsBelowMinusOneCountDownAndWrapAtTheLowestValue)
+{
+    // A loaded save or a patch file may hold any count; the lowest wraps
+    // to the highest instead of overflowing, and the state stays.
+    pspdef_t &weapon = player_->weapon_sprites[PS_WEAPON];
+    weapon.state = &states[S_PISTOL];
+    weapon.tics = INT32_MIN;
+    mobj_->tics = INT32_MIN;
+    const state_t *mobj_state = mobj_->state;
+    P_MovePsprites(player_);
+    P_MobjThinker(&mobj_->thinker);
+    EXPECT_EQ(weapon.tics, INT32_MAX);
+    EXPECT_EQ(weapon.state, &states[S_PISTOL]);
+    EXPECT_EQ(mobj_->tics, INT32_MAX);
+    EXPECT_EQ(mobj_->state, mobj_state);
+
+    // The same for a chasing monster's counters.
+    mobj_t *monster = P_SpawnMobj(64 * U, 64 * U, ONFLOORZ, MT_POSSESSED);
+    monster->reaction_time = INT32_MIN;
+    monster->target_hold = INT32_MIN;
+    monster->target = mobj_;
+    A_Chase(monster, nullptr, nullptr);
+    EXPECT_EQ(monster->reaction_time, INT32_MAX);
+    EXPECT_EQ(monster->target_hold, INT32_MAX);
+}
+
 // ---- Weapon alignment ----
 
 struct align_case_t
