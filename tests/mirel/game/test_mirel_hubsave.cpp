@@ -537,6 +537,16 @@ TEST_F(HubSave, DamagedFilesAreRefused)
     // Its state (field 27) one of a weapon sprite's: the pig's snout attack.
     std::string bad_state = map;
     bad_state.replace(mobjs + 8 + 26 * 4, 4, std::string("\x0f\x06\0\0", 4));
+    // The weapon sprite in an object's state: the ettin's standing state.
+    const auto int32 = [](int32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); };
+    const pspdef_t &weapon = players[0].psprites[ps_weapon];
+    const std::string weapon_record = int32(static_cast<int32_t>(weapon.state - states)) + int32(weapon.tics) +
+                                      int32(weapon.sx) + int32(weapon.sy);
+    const size_t weapon_at = game.find(weapon_record);
+    ASSERT_NE(weapon_at, std::string::npos);
+    std::string bad_weapon = game;
+    const int32_t ettin_state = mobjinfo[MT_ETTIN].spawn_state;
+    bad_weapon.replace(weapon_at, 4, int32(ettin_state));
     const std::vector<damage_t> cases = {
         {"truncated game", game.substr(0, 900), map, "mrl3.sav: Incomplete read in SV_Read: Expected 4, got 3 bytes"},
         {"truncated map", game, map.substr(0, map.size() / 2), "mrl301.sav: cut short or damaged"},
@@ -545,6 +555,8 @@ TEST_F(HubSave, DamagedFilesAreRefused)
         {"map object tics", game, bad_tics,
          "mrl301.sav: Corrupt save game: map object tics -2147483648 out of range"},
         {"map object state", game, bad_state, "mrl301.sav: Corrupt save game: state 1551 is not a map object state"},
+        {"weapon sprite state", bad_weapon, map,
+         "mrl3.sav: Corrupt save game: state " + std::to_string(ettin_state) + " is not a weapon sprite state"},
         {"empty map", game, "", "mrl301.sav: not a map file of a saved game"},
         {"no map file", game, "", "mrl3.sav: its map file " + File("mrl301.sav") + " is missing"},
     };
