@@ -39,8 +39,8 @@
 #include "p_lights.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
-#include "p_pspr.h"
 #include "p_movers.h"
+#include "p_pspr.h"
 #include "p_setup.h"
 #include "p_tick.h"
 #include "p_world.h"
@@ -810,6 +810,10 @@ static bool WadNameMatches(int map, const char *stored)
 
 static int32_t MobjNumber(const mobj_t *mobj)
 {
+    if (mobj == nullptr)
+    {
+        return -1;
+    }
     // Looked up, never read: a slot that a state's action used for a
     // number holds no object.
     const auto found = mobj_numbers.find(mobj);

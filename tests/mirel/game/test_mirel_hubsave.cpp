@@ -534,11 +534,11 @@ TEST_F(HubSave, DamagedFilesAreRefused)
     // Its tics (field 26) below the -1 that means forever.
     std::string bad_tics = map;
     bad_tics.replace(mobjs + 8 + 25 * 4, 4, std::string("\0\0\0\x80", 4));
+    const auto int32 = [](int32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); };
     // Its state (field 27) one of a weapon sprite's: the pig's snout attack.
     std::string bad_state = map;
-    bad_state.replace(mobjs + 8 + 26 * 4, 4, std::string("\x0f\x06\0\0", 4));
+    bad_state.replace(mobjs + 8 + 26 * 4, 4, int32(S_SNOUTATK2));
     // The weapon sprite in an object's state: the ettin's standing state.
-    const auto int32 = [](int32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); };
     const pspdef_t &weapon = players[0].psprites[ps_weapon];
     const std::string weapon_record = int32(static_cast<int32_t>(weapon.state - states)) + int32(weapon.tics) +
                                       int32(weapon.sx) + int32(weapon.sy);
