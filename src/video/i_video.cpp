@@ -779,6 +779,10 @@ struct stretch_job_t
     // The pane laid over the picture as each row is built (else none).
     bool blend;
     pane_blend_t pane;
+    // Frame rows from this one down, and the window rows showing them, are
+    // left as the last stretch built them (SCREENHEIGHT, dest.h: none).
+    int frame_rows;
+    int picture_rows;
 };
 
 static void FillRow(uint32_t *row, int n, uint32_t value)
@@ -885,7 +889,7 @@ static void StretchPart(int part, int worker, void *ctx)
     const int *rows = stretch_rows.data();
     const int w = job->dest.w;
     const int y_begin = part * job->band;
-    const int y_end = std::min(y_begin + job->band, job->dest.h);
+    const int y_end = std::min(y_begin + job->band, job->picture_rows);
     const size_t row_bytes = static_cast<size_t>(w) * sizeof(uint32_t);
     const auto row_at = [job](int y) {
         return reinterpret_cast<uint32_t *>(job->picture + static_cast<ptrdiff_t>(y) * job->pitch);
@@ -1004,7 +1008,7 @@ static void StretchColumnsPart(int part, int worker, void *ctx)
     ClearBars(job, part);
     const int *columns = stretch_columns.data();
     const int y_begin = part * job->band;
-    const int y_end = std::min(y_begin + job->band, SCREENHEIGHT);
+    const int y_end = std::min(y_begin + job->band, job->frame_rows);
     const int w = job->dest.w;
     const ptrdiff_t pitch = job->pitch;
     const __m128i mask = _mm_set1_epi32(static_cast<int>(job->mask));
@@ -1102,22 +1106,48 @@ static bool OwnPane(bool window_alpha, pane_blend_t *pane)
     return true;
 }
 
-// The window surface whose bars the last own stretch cleared, and how:
-// while nothing else draws into it, the next stretch of the same picture
-// leaves them as they are.
-struct kept_bars_t
+// The window surface the last own stretch drew into, and how: while
+// nothing else draws into it, the next stretch of the same picture leaves
+// the bars as they are, and the rows of a frame that did not change too.
+struct kept_window_t
 {
     bool valid;
     const void *pixels;
     int w, h, pitch;
     SDL_Rect dest;
     uint32_t clear;
+    const pixel_t *frame;
+    int frame_w, frame_h;
+    uint32_t mask;
+    bool blend;
+    pane_blend_t pane;
 };
-static kept_bars_t kept_bars = {};
+static kept_window_t kept_window = {};
 
 void I_ForgetWindowBars()
 {
-    kept_bars.valid = false;
+    kept_window.valid = false;
+}
+
+static bool SameWindow(const kept_window_t &a, const kept_window_t &b)
+{
+    return a.valid && b.valid && a.pixels == b.pixels && a.w == b.w && a.h == b.h && a.pitch == b.pitch &&
+           SDL_RectEquals(&a.dest, &b.dest);
+}
+
+static bool SamePicture(const kept_window_t &a, const kept_window_t &b)
+{
+    return SameWindow(a, b) && a.frame == b.frame && a.frame_w == b.frame_w && a.frame_h == b.frame_h &&
+           a.mask == b.mask && a.blend == b.blend &&
+           (!a.blend || (a.pane.add == b.pane.add && a.pane.keep == b.pane.keep));
+}
+
+// The window rows showing frame rows 0 .. frame_rows - 1 (the steps are in
+// order).
+static int PictureRows(int frame_rows, int h)
+{
+    const auto end = stretch_rows.begin() + h;
+    return static_cast<int>(std::lower_bound(stretch_rows.begin(), end, frame_rows) - stretch_rows.begin());
 }
 
 // The software renderer's presentation done by hand: the column-major frame
@@ -1130,7 +1160,42 @@ void I_ForgetWindowBars()
 // SDL's: one of the palette module's single-colour opaque textures, plainly
 // blended, without colour modulation. pane_drawn tells whether it was (or
 // needed nothing); otherwise SDL lays it over the window afterwards.
-static bool PresentDirect(bool *pane_drawn)
+// Runs the stretch on the drawing threads. Checking builds then build the
+// window rows it left alone again: if they come out different, a writer of
+// the frame buffer did not mark its rows.
+static void RunStretch(stretch_job_t *job, void (*fn)(int part, int worker, void *ctx))
+{
+    M_RunParts(job->parts, fn, job);
+#ifndef NDEBUG
+    if (job->picture_rows >= job->dest.h)
+    {
+        return;
+    }
+    const size_t row_bytes = static_cast<size_t>(job->dest.w) * sizeof(uint32_t);
+    const auto row_at = [job](int y) { return job->picture + static_cast<ptrdiff_t>(y) * job->pitch; };
+    std::vector<uint8_t> left;
+    for (int y = job->picture_rows; y < job->dest.h; ++y)
+    {
+        left.insert(left.end(), row_at(y), row_at(y) + row_bytes);
+    }
+    const int first = job->picture_rows;
+    job->frame_rows = SCREENHEIGHT;
+    job->picture_rows = job->dest.h;
+    M_RunParts(job->parts, fn, job);
+    for (int y = first; y < job->dest.h; ++y)
+    {
+        if (memcmp(left.data() + static_cast<size_t>(y - first) * row_bytes, row_at(y), row_bytes) != 0)
+        {
+            I_Error("I_FinishUpdate: frame row %d changed without being marked",
+                    stretch_rows[static_cast<size_t>(y)]);
+        }
+    }
+#endif
+}
+
+// changed_bottom: one past the lowest frame row that may have changed since
+// the frame was last shown.
+static bool PresentDirect(bool *pane_drawn, int64_t changed_bottom)
 {
     *pane_drawn = false;
     if (!vid_direct_present || !renderer_is_software || texture_upscaled != nullptr)
@@ -1182,13 +1247,19 @@ static bool PresentDirect(bool *pane_drawn)
 
     PrepareStretch(dest.w, dest.h);
     uint8_t *const pixels = static_cast<uint8_t *>(surface->pixels);
-    const kept_bars_t bars = {true, pixels, surface->w, surface->h, surface->pitch, dest, clear};
-    const bool clear_bars = !kept_bars.valid || kept_bars.pixels != bars.pixels ||
-                            kept_bars.w != bars.w || kept_bars.h != bars.h ||
-                            kept_bars.pitch != bars.pitch || kept_bars.clear != bars.clear ||
-                            !SDL_RectEquals(&kept_bars.dest, &bars.dest);
-    kept_bars = bars;
-    stretch_job_t job = {static_cast<const pixel_t *>(argbbuffer->pixels),
+    const pixel_t *const frame = static_cast<const pixel_t *>(argbbuffer->pixels);
+    const kept_window_t now = {true,  pixels, surface->w,   surface->h, surface->pitch, dest, clear,
+                               frame, SCREENWIDTH, SCREENHEIGHT, mask, blend, pane};
+    const bool clear_bars = !SameWindow(kept_window, now) || kept_window.clear != clear;
+    // Frame rows are built from the lowest that changed, rounded up to the
+    // four rows the column-wise build takes at once.
+    int frame_rows = SCREENHEIGHT;
+    if (SamePicture(kept_window, now) && changed_bottom < SCREENHEIGHT)
+    {
+        frame_rows = static_cast<int>(std::min<int64_t>((std::max<int64_t>(changed_bottom, 0) + 3) / 4 * 4, SCREENHEIGHT));
+    }
+    kept_window = now;
+    stretch_job_t job = {frame,
                          pixels,
                          surface->pitch,
                          surface->w,
@@ -1201,7 +1272,9 @@ static bool PresentDirect(bool *pane_drawn)
                          clear,
                          clear_bars,
                          blend,
-                         pane};
+                         pane,
+                         frame_rows,
+                         PictureRows(frame_rows, dest.h)};
     const int threads = M_WorkerThreads();
 #if defined(__SSE2__)
     // The frame's height is a multiple of four rows (200 times the
@@ -1218,7 +1291,7 @@ static bool PresentDirect(bool *pane_drawn)
             job.band = (SCREENHEIGHT / 4 + threads - 1) / threads * 4;
             job.parts = (SCREENHEIGHT + job.band - 1) / job.band;
         }
-        M_RunParts(job.parts, blend ? StretchColumnsPart<true> : StretchColumnsPart<false>, &job);
+        RunStretch(&job, blend ? StretchColumnsPart<true> : StretchColumnsPart<false>);
         texture_stale = true;
         *pane_drawn = own_pane;
         return true;
@@ -1230,7 +1303,7 @@ static bool PresentDirect(bool *pane_drawn)
         job.band = (dest.h + threads - 1) / threads;
         job.parts = (dest.h + job.band - 1) / job.band;
     }
-    M_RunParts(job.parts, StretchPart, &job);
+    RunStretch(&job, StretchPart);
     texture_stale = true;
     *pane_drawn = own_pane;
     return true;
@@ -2273,7 +2346,7 @@ static void CapFrameRate()
 static void PresentFrame()
 {
     bool pane_drawn = false;
-    presented_directly = PresentDirect(&pane_drawn);
+    presented_directly = PresentDirect(&pane_drawn, V_TakeChangedBottom());
     pane_blended_directly = pane_drawn;
     if (!presented_directly)
     {

@@ -654,10 +654,29 @@ void V_ColumnBands(int first, int columns, int64_t pixels, void (*fn)(int lo, in
 // ---- Rows written ----
 
 static int64_t written_bottom = 0;
+// The same since the frame was last shown, and the row a keeper named then
+// (V_EVERY_ROW: none).
+static int64_t shown_written_bottom = 0;
+static int64_t shown_kept_from = V_EVERY_ROW;
 
 void V_MarkWritten(int64_t bottom)
 {
     written_bottom = std::max(written_bottom, bottom);
+    shown_written_bottom = std::max(shown_written_bottom, bottom);
+}
+
+void V_KeepRowsFrom(int64_t row)
+{
+    shown_kept_from = shown_kept_from == V_EVERY_ROW ? row : std::max(shown_kept_from, row);
+}
+
+int64_t V_TakeChangedBottom()
+{
+    const int64_t bottom =
+        shown_kept_from == V_EVERY_ROW ? V_EVERY_ROW : std::max(shown_kept_from, shown_written_bottom);
+    shown_kept_from = V_EVERY_ROW;
+    shown_written_bottom = 0;
+    return bottom;
 }
 
 int64_t V_WrittenBottom()

@@ -199,3 +199,16 @@ void V_ForgetWritten();
 // Marks the rows of a picture whose first row lies at screen row row0, and
 // shadow_rows more for a drop shadow below it.
 void V_MarkPatchWritten(int64_t row0, const patch_t *patch, int64_t shadow_rows);
+
+// ---- Rows shown ----
+
+// The presenter rebuilds the window's picture only from the frame rows that
+// may have changed since it last showed the frame. Marks alone do not say
+// that: the view renderer and the automap draw without marking. So a drawer
+// that keeps rows of its own (the status bar) tells, in each frame it finds
+// them kept, the row from which down only marking writers reach the frame.
+// Game thread only.
+void V_KeepRowsFrom(int64_t row);
+// One past the lowest frame row that may have changed since the last call:
+// V_EVERY_ROW unless a drawer kept rows since then. Starts the next count.
+int64_t V_TakeChangedBottom();

@@ -851,6 +851,113 @@ TEST_F(VideoTest, OwnStretchClearsTheBarsOnlyWhenTheyMayHaveChanged)
     ExpectSameWindow(own, shown_by_sdl());
 }
 
+// A frame row's colour carrying its row number, in one of two versions.
+pixel_t RowPixel(int x, int y, bool second)
+{
+    return 0xff000000u | (second ? 0x800000u : 0u) | (static_cast<pixel_t>(y) << 12) | static_cast<pixel_t>(x & 0xfff);
+}
+
+void FillRows(bool second)
+{
+    for (int x = 0; x < SCREENWIDTH; ++x)
+    {
+        for (int y = 0; y < SCREENHEIGHT; ++y)
+        {
+            I_VideoBuffer[x * SCREENHEIGHT + y] = RowPixel(x, y, second);
+        }
+    }
+}
+
+// Once a drawer has said that only marking writers reach the rows from some
+// row down, the window rows of frame rows below both that row and every mark
+// are left as the last stretch built them; everything else is built again.
+// The frame is changed everywhere without marking, so the rows left alone
+// show the first version. Checking builds catch such a change instead.
+TEST_F(VideoTest, OwnStretchBuildsOnlyTheRowsThatMayHaveChanged)
+{
+    const struct
+    {
+        int resolution;      // 1: built down the frame's columns; 6: gathered
+        int keep_from, mark; // keep_from -1: nobody keeps rows
+        bool forget_window;
+        int left_from;       // the first frame row left alone (-1: none)
+    } cases[] = {
+        {1, 150, 0, false, 152}, {1, 150, 190, false, 192}, {1, -1, 0, false, -1},
+        {1, 150, 0, true, -1},   {6, 900, 1000, false, 1000}, {6, -1, 0, false, -1},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE("resolution " + std::to_string(c.resolution) + ", kept from " +
+                     std::to_string(c.keep_from) + ", marked to " + std::to_string(c.mark));
+        vid_resolution = c.resolution;
+        vid_widescreen = 0;
+        vid_aspect_ratio_correct = 1;
+        Init({"-geometry", "640x480"});
+        std::vector<uint32_t> by_sdl[2];
+        for (int second = 0; second < 2; ++second)
+        {
+            FillRows(second == 1);
+            vid_direct_present = 0;
+            I_FinishUpdate();
+            vid_direct_present = 1;
+            by_sdl[second] = RawWindow();
+        }
+        FillRows(false);
+        I_FinishUpdate();
+        ASSERT_TRUE(I_PresentedDirectly());
+        FillRows(true);
+        if (c.keep_from >= 0)
+        {
+            V_KeepRowsFrom(c.keep_from);
+        }
+        V_MarkWritten(c.mark);
+        if (c.forget_window)
+        {
+            I_ForgetWindowBars();
+        }
+#ifndef NDEBUG
+        if (c.left_from >= 0)
+        {
+            EXPECT_EXIT(I_FinishUpdate(), ::testing::ExitedWithCode(255),
+                        "frame row [0-9]+ changed without being marked");
+            I_ShutdownGraphics();
+            continue;
+        }
+#endif
+        I_FinishUpdate();
+        const std::vector<uint32_t> shown = RawWindow();
+        SDL_Surface *surface = SDL_GetWindowSurface(screen);
+        const int w = surface->w;
+        int first_left = -1;
+        for (int y = 0; y < surface->h; ++y)
+        {
+            const uint32_t p = shown[static_cast<size_t>(y) * w];
+            const int frame_row = static_cast<int>(p >> 12 & 0x7ff);
+            const bool second = (p & 0x800000u) != 0;
+            if (!second && first_left < 0)
+            {
+                first_left = frame_row;
+            }
+            EXPECT_EQ(second, c.left_from < 0 || frame_row < c.left_from) << "window row " << y;
+            const std::vector<uint32_t> &expected = by_sdl[second ? 1 : 0];
+            EXPECT_TRUE(std::equal(shown.begin() + static_cast<ptrdiff_t>(y) * w,
+                                   shown.begin() + static_cast<ptrdiff_t>(y + 1) * w,
+                                   expected.begin() + static_cast<ptrdiff_t>(y) * w))
+                << "window row " << y;
+        }
+        if (c.left_from >= 0)
+        {
+            EXPECT_GE(first_left, c.left_from);
+            EXPECT_LT(first_left, c.left_from + 6);
+        }
+        // The count starts again at every frame shown.
+        FillRows(false);
+        I_FinishUpdate();
+        ExpectSameWindow(RawWindow(), by_sdl[0]);
+        I_ShutdownGraphics();
+    }
+}
+
 // The blend itself against SDL's software renderer on a surface of each
 // format the own stretch handles: every alpha, every value of every channel
 // below, window alpha included, rows of any length.

@@ -972,6 +972,13 @@ static void CopyCache(const bar_cache_t &c)
     CheckKeptRows(c, job.limit);
 #endif
     V_ColumnBands(0, SCREENWIDTH, static_cast<int64_t>(c.pixels.size()), CopyBarRuns, &job);
+    // The rows above the limit were put back; the rest held the copy, and
+    // below the view only marking writers reach them.
+    V_MarkWritten(job.limit);
+    if (dest_screen == I_VideoBuffer)
+    {
+        V_KeepRowsFrom(static_cast<int64_t>(viewwindowy) + viewheight);
+    }
     bar_shown = {&c, c.serial, dest_screen};
     V_ForgetWritten();
 }

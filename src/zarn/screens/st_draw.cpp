@@ -856,6 +856,7 @@ static bool BarStillShown()
 #ifdef NDEBUG
     if (kept)
     {
+        V_KeepRowsFrom(bar_top_row);
         return true;
     }
 #endif
@@ -869,6 +870,10 @@ static bool BarStillShown()
     }
     if (!differs.load())
     {
+        if (kept)
+        {
+            V_KeepRowsFrom(bar_top_row);
+        }
         V_ForgetWritten();
     }
     return !differs.load();
