@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "i_sdlalloc.h"
 #include "m_bigmem.h"
@@ -52,6 +53,40 @@ TEST(BigBlocks, NoBlockForNothingOrTheImpossible)
     EXPECT_EQ(M_AllocBig(SIZE_MAX), nullptr);
     EXPECT_EQ(M_AllocBig(SIZE_MAX - M_BIG_ALIGN), nullptr);
     M_FreeBig(nullptr, 100); // allowed
+}
+
+// Work areas made as asked for, side by side in one aligned block, zero
+// where their type leaves them alone, constructed where it does not, never
+// more than the room holds, and kept where they are as more are made.
+TEST(BigSlots, MadeInOrderInOneBlockAndKept)
+{
+    struct area_t
+    {
+        int rows[3000];
+        std::vector<int> list;
+    };
+    static M_BigSlots<area_t, 4> slots;
+    EXPECT_EQ(slots.size(), 0u);
+    ASSERT_TRUE(slots.Grow(2));
+    ASSERT_EQ(slots.size(), 2u);
+    EXPECT_TRUE(Aligned(&slots[0]));
+    EXPECT_EQ(&slots[1], &slots[0] + 1);
+    for (const area_t &a : slots)
+    {
+        EXPECT_TRUE(AllZero(reinterpret_cast<const unsigned char *>(a.rows), sizeof(a.rows)));
+        EXPECT_TRUE(a.list.empty());
+    }
+    slots[1].rows[2999] = 7;
+    slots[1].list.push_back(5);
+    area_t *const first = &slots[0];
+    ASSERT_TRUE(slots.Grow(9));
+    EXPECT_EQ(slots.size(), 4u);
+    EXPECT_EQ(&slots[0], first);
+    EXPECT_EQ(slots[1].rows[2999], 7);
+    EXPECT_EQ(slots[1].list.size(), 1u);
+    EXPECT_TRUE(slots[3].list.empty());
+    ASSERT_TRUE(slots.Grow(1));  // never fewer
+    EXPECT_EQ(slots.size(), 4u);
 }
 
 TEST(SDLAllocator, BigBlocksAlignedSmallOnesFromTheLibrary)

@@ -14,6 +14,7 @@
 #include "i_gamma.h"
 #include "i_pal.h"
 #include "i_system.h"
+#include "m_bigmem.h"
 #include "r_main.h"
 #include "v_video.h"
 #include "w_wad.h"
@@ -33,6 +34,9 @@ lighttable_t ***zlight;
 // Per zlight column, the scale that the depth of the column gives; kept
 // for the rows made later.
 static int32_t *zlight_scale;
+// Every light level's scalelight row in one block (see R_InitLightTables).
+static lighttable_t **scalelight_rows;
+static size_t scalelight_bytes;
 
 int LevelUseFullBright = 1;
 
@@ -216,15 +220,10 @@ void R_InitTrueColormaps(const char *fadename)
 
 static void FreeLightTables()
 {
-    if (scalelight != nullptr)
-    {
-        for (int i = 0; i < LIGHTLEVELS; ++i)
-        {
-            free(scalelight[i]);
-        }
-        free(scalelight);
-        scalelight = nullptr;
-    }
+    free(scalelight);
+    scalelight = nullptr;
+    M_FreeBig(scalelight_rows, scalelight_bytes);
+    scalelight_rows = nullptr;
     if (zlight != nullptr)
     {
         for (int i = 0; i < LIGHTLEVELS; ++i)
@@ -299,10 +298,18 @@ void R_InitLightTables()
     {
         zlight_scale[j] = FixedDiv(160 * FRACUNIT, (j + 1) << LIGHTZSHIFT) >> LIGHTSCALESHIFT;
     }
+    // The rows are written whole at every view size: in one block on a
+    // huge-page boundary they cost one first-touch fault instead of about
+    // two hundred (true colour), a noticeable part of the start-up.
+    scalelight_bytes = static_cast<size_t>(LIGHTLEVELS) * static_cast<size_t>(MAXLIGHTSCALE) * sizeof(lighttable_t *);
+    scalelight_rows = static_cast<lighttable_t **>(M_AllocBig(scalelight_bytes));
+    if (scalelight_rows == nullptr)
+    {
+        I_Error("I_Realloc: failed on reallocation of %llu bytes", static_cast<unsigned long long>(scalelight_bytes));
+    }
     for (int i = 0; i < LIGHTLEVELS; ++i)
     {
-        scalelight[i] = static_cast<lighttable_t **>(
-            Allocate(static_cast<size_t>(MAXLIGHTSCALE), sizeof(lighttable_t *)));
+        scalelight[i] = scalelight_rows + static_cast<size_t>(i) * static_cast<size_t>(MAXLIGHTSCALE);
         const int startmap = R_StartMap(i);
         for (int j = 0; j < MAXLIGHTSCALE; ++j)
         {

@@ -22,6 +22,7 @@
 #include "g_game.h"
 #include "i_pal.h"
 #include "i_system.h"
+#include "m_bigmem.h"
 #include "m_drain.h"
 #include "m_workers.h"
 #include "mk_widgets.h"
@@ -944,12 +945,12 @@ struct planerows_t
 };
 
 // One drawing thread's row cache and the current plane's rows.
-struct bandwork_t
+struct alignas(64) bandwork_t
 {
     rowcache_t cache;
     planerows_t rows;
 };
-static std::vector<std::unique_ptr<bandwork_t>> bandwork;
+static M_BigSlots<bandwork_t, M_MAXTHREADS> bandwork;
 
 static planeview_t FlatView(const visplane_t *plane);
 static void DrawFlatRuns(const planeview_t &view, bandwork_t &w, const colrun_t *run, const colrun_t *end, int ymin,
@@ -974,14 +975,14 @@ static void ClearFlatJobs()
     walkviews.size = 0;
     swirlsused = 0;
     const int threads = M_WorkerThreads();
-    while (bandwork.size() < static_cast<size_t>(threads))
+    if (!bandwork.Grow(static_cast<size_t>(threads)))
     {
-        bandwork.push_back(std::make_unique<bandwork_t>());
+        I_Error("R_ClearPlanes: out of memory");
     }
     // The view changes between frames: every row cache starts empty.
-    for (const auto &w : bandwork)
+    for (bandwork_t &w : bandwork)
     {
-        memset(w->cache.height, 0, ViewRowBytes());
+        memset(w.cache.height, 0, ViewRowBytes());
     }
 }
 
@@ -1004,7 +1005,7 @@ int R_FlatJob(visplane_t *plane)
 
 void R_DrawFlatColumns(int job, const flatcol_t *cols, int n, int worker)
 {
-    bandwork_t &w = *bandwork[static_cast<size_t>(worker)];
+    bandwork_t &w = bandwork[static_cast<size_t>(worker)];
     constexpr int MAXRUNS = 64;
     colrun_t runs[MAXRUNS];
     for (int at = 0; at < n; at += MAXRUNS)
@@ -1343,7 +1344,7 @@ static void DrawBand(int part, int worker, void *ctx)
     const int bands = static_cast<const bandsplit_t *>(ctx)->bands;
     const int x0 = static_cast<int>(static_cast<int64_t>(viewwidth) * part / bands);
     const int x1 = static_cast<int>(static_cast<int64_t>(viewwidth) * (part + 1) / bands) - 1;
-    bandwork_t &w = *bandwork[static_cast<size_t>(worker)];
+    bandwork_t &w = bandwork[static_cast<size_t>(worker)];
     for (const flatjob_t &job : flatjobs)
     {
         DrawFlatBand(job, w, x0, x1);

@@ -19,6 +19,7 @@
 #include "i_gamma.h"
 #include "i_pal.h"
 #include "i_system.h"
+#include "m_bigmem.h"
 #include "m_fixed.h"
 #include "r_data.h"
 #include "v_video.h"
@@ -59,6 +60,7 @@ static constexpr int LUMP_INVUL_ROW = 32;
 
 // The scalelight and zlight rows each live in one block.
 static lighttable_t **scalelight_rows;
+static size_t scalelight_bytes;
 static lighttable_t **zlight_rows;
 // Per zlight column, the scale that the depth of the column gives; kept
 // for the rows made later.
@@ -459,7 +461,7 @@ void R_InitColormaps()
 
 static void FreeLightTables()
 {
-    free(scalelight_rows);
+    M_FreeBig(scalelight_rows, scalelight_bytes);
     free(zlight_rows);
     free(zlight_scale);
     free(scalelight);
@@ -528,7 +530,15 @@ void R_InitLightTables()
     scalelight = AllocTable<lighttable_t **>(levels);
     zlight = AllocTable<lighttable_t **>(levels);
     scalelightfixed = AllocTable<lighttable_t *>(scale_count);
-    scalelight_rows = AllocTable<lighttable_t *>(levels * scale_count);
+    // Written whole at every view size: in one block on a huge-page boundary
+    // the rows cost one first-touch fault instead of about two hundred (true
+    // colour), a noticeable part of the start-up.
+    scalelight_bytes = levels * scale_count * sizeof(lighttable_t *);
+    scalelight_rows = static_cast<lighttable_t **>(M_AllocBig(scalelight_bytes));
+    if (scalelight_rows == nullptr)
+    {
+        I_Error("R_InitLightTables: out of memory");
+    }
     zlight_rows = AllocTable<lighttable_t *>(levels * z_count);
 
     // The zlight rows are filled when a plane first needs its light level

@@ -28,6 +28,7 @@
 #include "g_controls.h"
 #include "g_game.h"
 #include "i_system.h"
+#include "m_bigmem.h"
 #include "m_drain.h"
 #include "m_workers.h"
 #include "p_setup.h"
@@ -282,21 +283,21 @@ struct PlaneRows
     alignas(16) uint32_t ystep[MAXHEIGHT];
     const lighttable_t *cm[MAXHEIGHT];
 };
-struct BandWork
+struct alignas(64) BandWork
 {
     RowCache cache;
     PlaneRows rows;
     std::vector<flatcol_t> runs;  // the marked columns of the current plane in the band
 };
-static std::vector<std::unique_ptr<BandWork>> bandwork;  // one per thread
+static M_BigSlots<BandWork, M_MAXTHREADS> bandwork;  // one per thread
 
 // Only the view's rows are read this frame, so only they are cleared.
 static void ClearRowCaches()
 {
     const size_t bytes = static_cast<size_t>(std::clamp(viewheight, 0, MAXHEIGHT)) * sizeof(spancache.height[0]);
     std::memset(spancache.height, 0, bytes);
-    for (const auto &w : bandwork)
-        std::memset(w->cache.height, 0, bytes);
+    for (BandWork &w : bandwork)
+        std::memset(w.cache.height, 0, bytes);
 }
 
 void R_MapPlane(int y, int x1, int x2)
@@ -639,11 +640,9 @@ static void ClearFlatJobs()
     flatjobs.size = 0;
     flatcopiesused = 0;
     const int threads = M_WorkerThreads();
-    while (bandwork.size() < static_cast<size_t>(threads))
-    {
-        bandwork.push_back(std::make_unique<BandWork>());
-        std::memset(bandwork.back()->cache.height, 0, sizeof(bandwork.back()->cache.height));
-    }
+    // Fresh slots are zero: every row cache starts empty.
+    if (!bandwork.Grow(static_cast<size_t>(threads)))
+        I_Error("R_ClearPlanes: out of memory");
 }
 
 int R_FlatJob(visplane_t *pl)
@@ -852,7 +851,7 @@ static void DrawFlatBand(const FlatJob &job, BandWork &w, int x0, int x1)
 
 void R_DrawFlatColumns(int job, const flatcol_t *cols, int n, int worker)
 {
-    BandWork &w = *bandwork[static_cast<size_t>(worker)];
+    BandWork &w = bandwork[static_cast<size_t>(worker)];
     int ymin = MAXHEIGHT;
     int ymax = -1;
     const int height = viewheight;
@@ -956,7 +955,7 @@ static void DrawBand(int part, int worker, void *ctx)
     const int x1 = R_BandStart(part + 1, bands) - 1;
     if (x1 < x0)
         return;
-    BandWork &w = *bandwork[static_cast<size_t>(worker)];
+    BandWork &w = bandwork[static_cast<size_t>(worker)];
     for (const FlatJob *job : bandflats)
         DrawFlatBand(*job, w, x0, x1);
     for (const SkyJob &job : skyjobs)
