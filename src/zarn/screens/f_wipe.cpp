@@ -338,8 +338,6 @@ void wipe_RunLoop(void (*overlay)(), void (*present)())
     wipe_EnsureBuffers();
     memcpy(wipe_scr_end, I_VideoBuffer, Area() * sizeof(pixel_t));
     memcpy(I_VideoBuffer, wipe_scr_start, Area() * sizeof(pixel_t));
-    // Every pass may change any pixel, and the last leaves the new frame.
-    V_MarkWritten(V_EVERY_ROW);
 
     int32_t last = I_GetTime() - 1;
     wipe_go = 0;
@@ -386,6 +384,9 @@ void wipe_RunLoop(void (*overlay)(), void (*present)())
             }
             done = step(tics);
         }
+        // Every pass may change any pixel, and the last leaves the new
+        // frame: marked at each pass, as each is shown.
+        V_MarkWritten(V_EVERY_ROW);
 
         if (overlay != nullptr)
         {
