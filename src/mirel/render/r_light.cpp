@@ -108,8 +108,46 @@ static void AdjustedPalette(const uint8_t *playpal, float sat_a, float sat_b, rg
     }
 }
 
+// Everything the true-colour rows are made from. The level set-up asks
+// again for the rows the start-up made, and a level mostly for those of the
+// level before: they are made again only when something here changed.
+struct true_rows_key_t
+{
+    const pixel_t *rows;
+    uint8_t playpal[256 * 3];
+    uint8_t fade[FADE_ROWS * 256];
+    float sat_a, sat_b, intensity[3], contrast;
+    int truecolor, gamma, colorblind;
+};
+static true_rows_key_t true_rows_made;  // rows null: none made
+
+static void ForgetTrueColourRows()
+{
+    true_rows_made.rows = nullptr;
+}
+
 static void TrueColourRows(const uint8_t *playpal, const uint8_t *fade, float sat_a, float sat_b)
 {
+    true_rows_key_t key;
+    memset(&key, 0, sizeof(key));
+    key.rows = colormaps;
+    memcpy(key.playpal, playpal, sizeof(key.playpal));
+    memcpy(key.fade, fade, sizeof(key.fade));
+    key.sat_a = sat_a;
+    key.sat_b = sat_b;
+    key.intensity[0] = vid_r_intensity;
+    key.intensity[1] = vid_g_intensity;
+    key.intensity[2] = vid_b_intensity;
+    key.contrast = vid_contrast;
+    key.truecolor = vid_truecolor;
+    key.gamma = vid_gamma;
+    key.colorblind = a11y_colorblind;
+    if (memcmp(&key, &true_rows_made, sizeof(key)) == 0)
+    {
+        return;
+    }
+    memcpy(&true_rows_made, &key, sizeof(key));
+
     rgb_t palette[256];
     AdjustedPalette(playpal, sat_a, sat_b, palette);
     const double k = vid_contrast;
@@ -202,6 +240,7 @@ void R_InitTrueColormaps(const char *fadename)
         // The two low bits are cleared so that every row colour is exactly
         // a key of the 15-bit blend table.
         NUMCOLORMAPS = FADE_ROWS;
+        ForgetTrueColourRows();
         for (int i = 0; i < FADE_ROWS * 256; ++i)
         {
             colormaps[i] = pal_color[fade[i]] & 0xFFFCFCFCu;
@@ -393,6 +432,7 @@ void R_ShutdownLight()
         Z_Free(colormaps);
         colormaps = nullptr;
     }
+    ForgetTrueColourRows();
     NUMCOLORMAPS = 0;
     if (translationtables != nullptr)
     {

@@ -118,6 +118,34 @@ TEST_F(ColourTest, TrueColourModesFadeBetweenRows)
     EXPECT_EQ(pal_color[255], 0xFFFFFFFFu);
 }
 
+// The true-colour rows are kept while nothing they are made from changes,
+// and made again when anything does: a setting, or palette rows in between.
+TEST_F(ColourTest, TrueColourRowsFollowWhatTheyAreMadeFrom)
+{
+    vid_truecolor = 1;
+    R_InitTrueColormaps("COLORMAP");
+    EXPECT_EQ(colormaps[8 * 256 + 200], Grey(193));
+    vid_contrast = 2.0f;
+    R_InitTrueColormaps("COLORMAP");
+    EXPECT_EQ(colormaps[200], Grey(255));  // 200 x 2 - 128, clamped
+    vid_contrast = 1.0f;
+    R_InitTrueColormaps("COLORMAP");
+    EXPECT_EQ(colormaps[200], Grey(200));
+    const pixel_t red = colormaps[1];
+    a11y_colorblind = 1;
+    R_InitTrueColormaps("COLORMAP");
+    EXPECT_NE(colormaps[1], red);
+    a11y_colorblind = 0;
+    R_InitTrueColormaps("COLORMAP");
+    EXPECT_EQ(colormaps[1], red);
+    vid_truecolor = 0;
+    R_InitTrueColormaps("COLORMAP");
+    EXPECT_EQ(colormaps[8 * 256 + 200], Grey(200 * 23 / 31 & 0xFC));
+    vid_truecolor = 1;
+    R_InitTrueColormaps("COLORMAP");
+    EXPECT_EQ(colormaps[8 * 256 + 200], Grey(193));
+}
+
 TEST_F(ColourTest, SaturationAndContrastChangeTheColours)
 {
     vid_saturation = 0;
