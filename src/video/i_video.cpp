@@ -1150,16 +1150,6 @@ static int PictureRows(int frame_rows, int h)
     return static_cast<int>(std::lower_bound(stretch_rows.begin(), end, frame_rows) - stretch_rows.begin());
 }
 
-// The software renderer's presentation done by hand: the column-major frame
-// stretched straight into the window surface exactly as SDL's clear and
-// scaled copy would show it (the same rectangle, the same nearest steps),
-// and only the bars around the picture cleared. False, with nothing drawn,
-// where the result might differ from SDL's (a window format or placement
-// this does not handle); the caller then takes SDL's path.
-// The pane in use is blended in as well where its result is sure to be
-// SDL's: one of the palette module's single-colour opaque textures, plainly
-// blended, without colour modulation. pane_drawn tells whether it was (or
-// needed nothing); otherwise SDL lays it over the window afterwards.
 // Runs the stretch on the drawing threads. Checking builds then build the
 // window rows it left alone again: if they come out different, a writer of
 // the frame buffer did not mark its rows.
@@ -1193,6 +1183,16 @@ static void RunStretch(stretch_job_t *job, void (*fn)(int part, int worker, void
 #endif
 }
 
+// The software renderer's presentation done by hand: the column-major frame
+// stretched straight into the window surface exactly as SDL's clear and
+// scaled copy would show it (the same rectangle, the same nearest steps),
+// and only the bars around the picture cleared. False, with nothing drawn,
+// where the result might differ from SDL's (a window format or placement
+// this does not handle); the caller then takes SDL's path.
+// The pane in use is blended in as well where its result is sure to be
+// SDL's: one of the palette module's single-colour opaque textures, plainly
+// blended, without colour modulation. pane_drawn tells whether it was (or
+// needed nothing); otherwise SDL lays it over the window afterwards.
 // changed_bottom: one past the lowest frame row that may have changed since
 // the frame was last shown.
 static bool PresentDirect(bool *pane_drawn, int64_t changed_bottom)
