@@ -2,10 +2,16 @@
 // per-row fixed-point positions: the texel at column x of row y is
 // ((ybase + x * ystep) >> 10 & 0xFC0) | ((xbase + x * xstep) >> 16 & 0x3F),
 // in 32-bit wrapping arithmetic, as the plain per-pixel step gives it.
-// Depends on: the SSE2 intrinsics only.
+// On processors with AVX2 a column run takes eight rows a step.
+// Depends on: the SSE2 and AVX2 intrinsics only.
 #pragma once
 
 #include <cstdint>
+
+// Nonzero: flat column runs work out eight rows of texel numbers a step
+// (AVX2); set at start-up from what the processor has. Tests clear it to
+// draw with the four-row steps every x86-64 processor has.
+extern int r_flat_wide_rows;
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -38,5 +44,54 @@ inline void R_FlatTexels4(const Rows &rows, int y, uint32_t x, uint32_t *index)
     const __m128i xf = _mm_add_epi32(load(rows.xbase), R_MulLow32(load(rows.xstep), xv));
     const __m128i yf = _mm_add_epi32(load(rows.ybase), R_MulLow32(load(rows.ystep), xv));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(index), R_FlatTexelNumbers(xf, yf));
+}
+#endif
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+__attribute__((target("avx2"))) inline __m256i R_Load8(const uint32_t *a)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(a));
+}
+
+// The texel numbers of eight positions along the flat.
+__attribute__((target("avx2"))) inline __m256i R_FlatTexelNumbers8(__m256i xf, __m256i yf)
+{
+    return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(yf, 10), _mm256_set1_epi32(0xFC0)),
+                           _mm256_and_si256(_mm256_srli_epi32(xf, 16), _mm256_set1_epi32(0x3F)));
+}
+
+// Rows y .. y + n - 1 of column x, eight rows a step: put(k, texel) gets
+// the texel of row y + k. One multiply per axis gives eight rows' texel
+// numbers, which stay in a register while the texels are read.
+template <typename Rows, typename Put>
+__attribute__((target("avx2"))) inline void R_FlatRunWide(const Rows &rows, int y, int n, uint32_t x,
+                                                          const uint8_t *src, const Put &put)
+{
+    const __m256i xv = _mm256_set1_epi32(static_cast<int>(x));
+    int k = 0;
+    for (; k + 8 <= n; k += 8)
+    {
+        const int r = y + k;
+        const __m256i xf = _mm256_add_epi32(R_Load8(rows.xbase + r), _mm256_mullo_epi32(R_Load8(rows.xstep + r), xv));
+        const __m256i yf = _mm256_add_epi32(R_Load8(rows.ybase + r), _mm256_mullo_epi32(R_Load8(rows.ystep + r), xv));
+        alignas(32) uint32_t index[8];
+        _mm256_store_si256(reinterpret_cast<__m256i *>(index), R_FlatTexelNumbers8(xf, yf));
+        put(k, src[index[0]]);
+        put(k + 1, src[index[1]]);
+        put(k + 2, src[index[2]]);
+        put(k + 3, src[index[3]]);
+        put(k + 4, src[index[4]]);
+        put(k + 5, src[index[5]]);
+        put(k + 6, src[index[6]]);
+        put(k + 7, src[index[7]]);
+    }
+    for (; k < n; ++k)
+    {
+        const uint32_t xf = rows.xbase[y + k] + x * rows.xstep[y + k];
+        const uint32_t yf = rows.ybase[y + k] + x * rows.ystep[y + k];
+        put(k, src[((yf >> 10) & 0xFC0) | ((xf >> 16) & 0x3F)]);
+    }
 }
 #endif

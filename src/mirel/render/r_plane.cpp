@@ -1087,10 +1087,35 @@ static bool PrepareFlat(const visplane_t *plane, flatjob_t &job)
 
 // Rows y .. y + n - 1 of drawn column x into dst[0 .. n - 1] (and dst2 in
 // low detail).
+#if defined(__x86_64__)
+// The same pixels, eight rows a step.
+template <bool Low>
+__attribute__((target("avx2"))) static void FlatRunWide(pixel_t *dst, pixel_t *dst2, const planerows_t &rows, int y,
+                                                        int n, uint32_t x, const uint8_t *source)
+{
+    const lighttable_t *const *const cm = rows.cm + y;
+    R_FlatRunWide(rows, y, n, x, source, [&](int k, uint8_t texel) {
+        const pixel_t p = cm[k][texel];
+        dst[k] = p;
+        if (Low)
+        {
+            dst2[k] = p;
+        }
+    });
+}
+#endif
+
 template <bool Low>
 static void FlatRun(pixel_t *dst, pixel_t *dst2, const planerows_t &rows, int y, int n, uint32_t x,
                     const uint8_t *source)
 {
+#if defined(__x86_64__)
+    if (r_flat_wide_rows)
+    {
+        FlatRunWide<Low>(dst, dst2, rows, y, n, x, source);
+        return;
+    }
+#endif
     const auto put = [&](int k, uint32_t index) {
         const pixel_t p = rows.cm[y + k][source[index]];
         dst[k] = p;
@@ -1116,59 +1141,6 @@ static void FlatRun(pixel_t *dst, pixel_t *dst2, const planerows_t &rows, int y,
         const uint32_t xf = rows.xbase[y + k] + x * rows.xstep[y + k];
         const uint32_t yf = rows.ybase[y + k] + x * rows.ystep[y + k];
         put(k, ((yf >> 10) & 0xFC0) | ((xf >> FRACBITS) & 0x3F));
-    }
-}
-
-// Rows y .. y + n - 1 of the neighbouring drawn columns x and x + 1 at
-// once: the texel position of x + 1 is that of x plus the row's step, so
-// the two share the row values and the multiplies.
-template <bool Low>
-static void FlatRunPair(pixel_t *const *dst, const planerows_t &rows, int y, int n, uint32_t x,
-                        const uint8_t *source)
-{
-    const auto put = [&](int k, uint32_t index1, uint32_t index2) {
-        const lighttable_t *const cm = rows.cm[y + k];
-        const pixel_t p1 = cm[source[index1]];
-        const pixel_t p2 = cm[source[index2]];
-        dst[0][k] = p1;
-        dst[2][k] = p2;
-        if (Low)
-        {
-            dst[1][k] = p1;
-            dst[3][k] = p2;
-        }
-    };
-    int k = 0;
-#if defined(__SSE2__)
-    const __m128i xv = _mm_set1_epi32(static_cast<int>(x));
-    const auto mul = [&xv](__m128i step) { return R_MulLow32(step, xv); };
-    for (; k + 4 <= n; k += 4)
-    {
-        const auto load = [y, k](const uint32_t *a) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + y + k));
-        };
-        const __m128i xstep = load(rows.xstep);
-        const __m128i ystep = load(rows.ystep);
-        const __m128i xf = _mm_add_epi32(load(rows.xbase), mul(xstep));
-        const __m128i yf = _mm_add_epi32(load(rows.ybase), mul(ystep));
-        alignas(16) uint32_t index1[4];
-        alignas(16) uint32_t index2[4];
-        _mm_store_si128(reinterpret_cast<__m128i *>(index1), R_FlatTexelNumbers(xf, yf));
-        _mm_store_si128(reinterpret_cast<__m128i *>(index2),
-                        R_FlatTexelNumbers(_mm_add_epi32(xf, xstep), _mm_add_epi32(yf, ystep)));
-        put(k, index1[0], index2[0]);
-        put(k + 1, index1[1], index2[1]);
-        put(k + 2, index1[2], index2[2]);
-        put(k + 3, index1[3], index2[3]);
-    }
-#endif
-    for (; k < n; ++k)
-    {
-        const uint32_t xf = rows.xbase[y + k] + x * rows.xstep[y + k];
-        const uint32_t yf = rows.ybase[y + k] + x * rows.ystep[y + k];
-        const uint32_t xf2 = xf + rows.xstep[y + k];
-        const uint32_t yf2 = yf + rows.ystep[y + k];
-        put(k, ((yf >> 10) & 0xFC0) | ((xf >> FRACBITS) & 0x3F), ((yf2 >> 10) & 0xFC0) | ((xf2 >> FRACBITS) & 0x3F));
     }
 }
 
@@ -1207,67 +1179,16 @@ static void FlatRows(pixel_t *const *dst, const planerows_t &rows, int top, int 
     }
 }
 
-// Rows top .. bottom of drawn columns x and x + 1 together.
-template <bool Low>
-static void FlatRowsPair(pixel_t *const *dst, const planerows_t &rows, int top, int bottom, uint32_t x,
-                         const uint8_t *source)
-{
-    const auto at = [dst](int y, pixel_t **out) {
-        for (int i = 0; i < 4; ++i)
-        {
-            out[i] = dst[i] != nullptr ? dst[i] + y : nullptr;
-        }
-    };
-    pixel_t *from[4];
-    const int above = std::min(bottom, centery - 1);
-    if (top <= above)
-    {
-        at(top, from);
-        FlatRunPair<Low>(from, rows, top, above - top + 1, x, source);
-    }
-    const int below = std::max(top, centery + 1);
-    if (below <= bottom)
-    {
-        at(below, from);
-        FlatRunPair<Low>(from, rows, below, bottom - below + 1, x, source);
-    }
-}
-
-// The marked columns of a plane. Neighbouring columns are drawn together
-// over the rows both mark, each alone over the rest of its rows.
+// The marked columns of a plane, one after the other (drawing neighbours
+// together, interleaving the stores of two columns, measured slower).
 template <bool Low>
 static void FlatColumns(const uint8_t *source, const bandwork_t &w, const colrun_t *run, const colrun_t *end)
 {
-    while (run < end)
+    for (; run < end; ++run)
     {
-        const int x = run->x;
-        pixel_t *dst[4];
-        ScreenColumns<Low>(x, dst);
-        if (run + 1 == end || run[1].x != x + 1)
-        {
-            FlatRows<Low>(dst, w.rows, run->top, run->bottom, static_cast<uint32_t>(x), source);
-            ++run;
-            continue;
-        }
-        const colrun_t &a = run[0];
-        const colrun_t &b = run[1];
-        ScreenColumns<Low>(x + 1, dst + 2);
-        const int lo = std::max(a.top, b.top);
-        const int hi = std::min(a.bottom, b.bottom);
-        if (lo > hi)
-        {
-            FlatRows<Low>(dst, w.rows, a.top, a.bottom, static_cast<uint32_t>(x), source);
-            FlatRows<Low>(dst + 2, w.rows, b.top, b.bottom, static_cast<uint32_t>(x + 1), source);
-        }
-        else
-        {
-            FlatRows<Low>(dst, w.rows, a.top, lo - 1, static_cast<uint32_t>(x), source);
-            FlatRows<Low>(dst, w.rows, hi + 1, a.bottom, static_cast<uint32_t>(x), source);
-            FlatRows<Low>(dst + 2, w.rows, b.top, lo - 1, static_cast<uint32_t>(x + 1), source);
-            FlatRows<Low>(dst + 2, w.rows, hi + 1, b.bottom, static_cast<uint32_t>(x + 1), source);
-            FlatRowsPair<Low>(dst, w.rows, lo, hi, static_cast<uint32_t>(x), source);
-        }
-        run += 2;
+        pixel_t *dst[2];
+        ScreenColumns<Low>(run->x, dst);
+        FlatRows<Low>(dst, w.rows, run->top, run->bottom, static_cast<uint32_t>(run->x), source);
     }
 }
 

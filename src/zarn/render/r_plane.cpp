@@ -710,60 +710,19 @@ static void FlatRun(pixel_t *dst, pixel_t *dst2, const PlaneRows &rows, int y, i
 }
 
 #if defined(__x86_64__)
-// The same pixels as FlatRun, eight rows a step: with AVX2 the texel
-// numbers of eight rows take one multiply per axis.
+// The same pixels as FlatRun, eight rows a step.
 template <bool Low, bool Bright>
 __attribute__((target("avx2"))) static void FlatRunWide(pixel_t *dst, pixel_t *dst2, const PlaneRows &rows, int y,
                                                         int n, uint32_t x, const FlatJob &job)
 {
-    const uint8_t *const src = job.source;
     const lighttable_t *const *const cm = rows.cm + y;
-    const auto put = [&](int k, uint8_t texel) {
+    R_FlatRunWide(rows, y, n, x, job.source, [&](int k, uint8_t texel) {
         const pixel_t p = (Bright && job.brightmap[texel] ? job.brightcm : cm[k])[texel];
         dst[k] = p;
         if (Low)
             dst2[k] = p;
-    };
-    const __m256i xv = _mm256_set1_epi32(static_cast<int>(x));
-    const __m256i xmask = _mm256_set1_epi32(0x3F);
-    const __m256i ymask = _mm256_set1_epi32(0xFC0);
-    int k = 0;
-    for (; k + 8 <= n; k += 8)
-    {
-        const int r = y + k;
-        const __m256i xb = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rows.xbase + r));
-        const __m256i xs = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rows.xstep + r));
-        const __m256i yb = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rows.ybase + r));
-        const __m256i ys = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rows.ystep + r));
-        const __m256i xf = _mm256_add_epi32(xb, _mm256_mullo_epi32(xs, xv));
-        const __m256i yf = _mm256_add_epi32(yb, _mm256_mullo_epi32(ys, xv));
-        const __m256i idx = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(yf, 10), ymask),
-                                            _mm256_and_si256(_mm256_srli_epi32(xf, 16), xmask));
-        alignas(32) uint32_t index[8];
-        _mm256_store_si256(reinterpret_cast<__m256i *>(index), idx);
-        put(k, src[index[0]]);
-        put(k + 1, src[index[1]]);
-        put(k + 2, src[index[2]]);
-        put(k + 3, src[index[3]]);
-        put(k + 4, src[index[4]]);
-        put(k + 5, src[index[5]]);
-        put(k + 6, src[index[6]]);
-        put(k + 7, src[index[7]]);
-    }
-    for (; k < n; ++k)
-    {
-        const uint32_t xf = rows.xbase[y + k] + x * rows.xstep[y + k];
-        const uint32_t yf = rows.ybase[y + k] + x * rows.ystep[y + k];
-        put(k, src[(((yf >> 16) & 63) << 6) | ((xf >> 16) & 63)]);
-    }
+    });
 }
-
-#endif
-
-#if defined(__x86_64__)
-int r_flat_wide_rows = __builtin_cpu_supports("avx2") ? 1 : 0;
-#else
-int r_flat_wide_rows = 0;
 #endif
 
 template <bool Low, bool Bright>

@@ -67,10 +67,7 @@ visplane_t *R_DupPlane(fixed_t height, int32_t flat, int32_t lightlevel, int col
 // pl is already marked.
 visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop);
 
-// Nonzero: flats work out eight rows of texel numbers a step (AVX2); set
-// at start-up from what the processor has. Tests clear it to draw with the
-// four-row steps every x86-64 processor has.
-extern int r_flat_wide_rows;
+// r_flat_wide_rows: r_flattexels.h.
 
 // Moves every plane of the hash to the free list and clears the row cache
 // (frame start).

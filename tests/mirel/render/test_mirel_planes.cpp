@@ -28,6 +28,7 @@
 #include "r_light.h"
 #include "r_main.h"
 #include "r_geom.h"
+#include "r_flattexels.h"
 #include "r_plane.h"
 #include "r_segs.h"
 #include "r_things.h"
@@ -206,13 +207,20 @@ TEST_F(MirelPlanePhase, ColumnsDrawWhatSpansDrawWithAnyNumberOfThreads)
             const std::vector<pixel_t> spans = frame->pixels;
             ASSERT_GT(std::count_if(spans.begin(), spans.end(), [](pixel_t p) { return p != kBackground; }),
                       SCREENAREA / 4);
-            for (int threads : {1, 2, 3, 8})
+            // Eight rows a step where the processor allows, and four.
+            const int wide = r_flat_wide_rows;
+            for (int rows_a_step : {wide, 0})
             {
-                SCOPED_TRACE(threads);
-                vid_render_threads = threads;
-                Clear();
-                R_DrawPlanes();
-                ASSERT_EQ(frame->pixels, spans);
+                for (int threads : {1, 2, 3, 8})
+                {
+                    SCOPED_TRACE(std::to_string(threads) + " threads, wide " + std::to_string(rows_a_step));
+                    r_flat_wide_rows = rows_a_step;
+                    vid_render_threads = threads;
+                    Clear();
+                    R_DrawPlanes();
+                    r_flat_wide_rows = wide;
+                    ASSERT_EQ(frame->pixels, spans);
+                }
             }
         }
     }

@@ -33,6 +33,7 @@
 #include "p_mobj.h"
 #include "process.h"
 #include "r_draw.h"
+#include "r_flattexels.h"
 #include "r_plane.h"
 #include "render_fixture.h"
 
