@@ -1060,10 +1060,10 @@ void P_ZMovement(mobj_t *mo)
     player_t *player = mo->player;
     if (player && player->mo == mo && mo->z < mo->floor_z)
     {
-        player->view_height -= mo->floor_z - mo->z;
+        player->view_height = WrapSub(player->view_height, WrapSub(mo->floor_z, mo->z));
         player->view_height_delta = (VIEWHEIGHT - player->view_height) >> 3;
     }
-    mo->z += mo->momz;
+    mo->z = WrapAdd(mo->z, mo->momz);
 
     if ((mo->flags & MF_FLOAT) && mo->target && !(mo->flags & (MF_SKULLFLY | MF_INFLOAT)))
     {
@@ -1073,17 +1073,17 @@ void P_ZMovement(mobj_t *mo)
         // classic arithmetic does.
         if (delta < 0 && dist < WrapSub(0, WrapMul(delta, 3)))
         {
-            mo->z -= FLOATSPEED;
+            mo->z = WrapSub(mo->z, FLOATSPEED);
         }
         else if (delta > 0 && dist < WrapMul(delta, 3))
         {
-            mo->z += FLOATSPEED;
+            mo->z = WrapAdd(mo->z, FLOATSPEED);
         }
     }
     if (player && player->mo == mo && (mo->flags2 & MF2_FLY) && mo->z > mo->floor_z && (leveltime & 2))
     {
         // The level clock comes from saves too: the product wraps.
-        mo->z += finesine[(FINEANGLES / 20 * static_cast<uint32_t>(leveltime) >> 2) & FINEMASK];
+        mo->z = WrapAdd(mo->z, finesine[(FINEANGLES / 20 * static_cast<uint32_t>(leveltime) >> 2) & FINEMASK]);
     }
 
     if (mo->z <= mo->floor_z)
@@ -1118,7 +1118,7 @@ void P_ZMovement(mobj_t *mo)
                 return;
             }
         }
-        if (mo->z - mo->momz > mo->floor_z)
+        if (WrapSub(mo->z, mo->momz) > mo->floor_z)
         {
             HitFloorChecked(mo);
         }
@@ -1185,7 +1185,7 @@ void P_ZMovement(mobj_t *mo)
         }
         else
         {
-            mo->momz -= GRAVITY >> 3;
+            mo->momz = WrapSub(mo->momz, GRAVITY >> 3);
         }
     }
     else if (!(mo->flags & MF_NOGRAVITY))
@@ -1196,17 +1196,17 @@ void P_ZMovement(mobj_t *mo)
         }
         else
         {
-            mo->momz -= GRAVITY;
+            mo->momz = WrapSub(mo->momz, GRAVITY);
         }
     }
 
-    if (mo->z + mo->height > mo->ceiling_z)
+    if (WrapAdd(mo->z, mo->height) > mo->ceiling_z)
     {
         if (mo->momz > 0)
         {
             mo->momz = 0;
         }
-        mo->z = mo->ceiling_z - mo->height;
+        mo->z = WrapSub(mo->ceiling_z, mo->height);
         if (mo->flags2 & MF2_FLOORBOUNCE)
         {
             if (mo->info->see_sound)

@@ -630,6 +630,10 @@ TEST_F(HubSave, DamagedValuesAreRefusedOrRunOn)
     players[0].powers[pw_flight] = 1000;
     Run(20);
     body->z = body->floor_z + 40 * FRACUNIT;
+    // An object near the top of the range moving further up: its height
+    // wraps round as the classic arithmetic does.
+    mobj_t *far = P_SpawnMobj(300 * FRACUNIT, 200 * FRACUNIT, ONFLOORZ, MT_THRUSTFLOOR_UP);
+    far->z = far->momz = 0x46000000;
     Quiet([] { SV_SaveGame(0, "SLOT1"); });
     const std::string game = ReadFile(File("mrl0.sav"));
     const std::string map = ReadFile(File("mrl001.sav"));
