@@ -180,10 +180,13 @@ constexpr fixed_t FLOATRANDZ = 0x7FFFFFFE;
 // Sliding tics a new object's corpse may tip over ledges.
 constexpr int32_t TORQUE_BUDGET = 525;
 
-// The map-object pointer kept in a general-purpose slot.
+mobj_t *P_KnownMobj(intptr_t address);
+
+// The map object kept in a general-purpose slot, or null. The slots hold
+// numbers too, so a slot is read as an object only where one lives.
 inline mobj_t *SpecialMobj(intptr_t slot)
 {
-    return reinterpret_cast<mobj_t *>(slot);
+    return slot == 0 ? nullptr : P_KnownMobj(slot);
 }
 
 inline intptr_t MobjSpecial(const mobj_t *mobj)

@@ -30,9 +30,13 @@ int32_t xom_freeze;
 // unrelated object that reused it.
 static std::unordered_set<const mobj_t *> removed_mobjs;
 
+// Every map object made and not yet freed.
+static std::unordered_set<const mobj_t *> live_mobjs;
+
 void P_InitThinkers()
 {
     removed_mobjs.clear();
+    live_mobjs.clear();
     thinkercap.prev = thinkercap.next = &thinkercap;
     thinkercap.function = nullptr;
 }
@@ -66,6 +70,17 @@ void P_NoteRemovedMobj(const mobj_t *mobj)
     removed_mobjs.insert(mobj);
 }
 
+void P_NoteNewMobj(const mobj_t *mobj)
+{
+    live_mobjs.insert(mobj);
+}
+
+mobj_t *P_KnownMobj(intptr_t address)
+{
+    mobj_t *mobj = reinterpret_cast<mobj_t *>(address);
+    return live_mobjs.count(mobj) != 0 ? mobj : nullptr;
+}
+
 static void ForgetMobj(const mobj_t *gone)
 {
     P_ForgetQueuedCorpse(gone);
@@ -80,11 +95,11 @@ static void ForgetMobj(const mobj_t *gone)
             }
             // Seeking missiles, flight spots, swarm centres and owners kept
             // in the general-purpose slots.
-            if (SpecialMobj(mo->special1) == gone)
+            if (mo->special1 == MobjSpecial(gone))
             {
                 mo->special1 = 0;
             }
-            if (SpecialMobj(mo->special2) == gone)
+            if (mo->special2 == MobjSpecial(gone))
             {
                 mo->special2 = 0;
             }
@@ -121,6 +136,7 @@ static void FreeThinker(thinker_t *thinker)
     {
         ForgetMobj(mobj);
     }
+    live_mobjs.erase(mobj);
     Z_Free(thinker);
 }
 

@@ -16,5 +16,13 @@ struct mobj_t;
 // pointers other actors keep to it are cleared.
 void P_NoteRemovedMobj(const mobj_t *mobj);
 
+// Called for every map object made (spawned or loaded): until it is freed,
+// P_KnownMobj finds it.
+void P_NoteNewMobj(const mobj_t *mobj);
+// The map object at this address, or null when none is there (a number in
+// a general-purpose slot that a damaged save put there, or one that an
+// action of another kind's state wrote).
+mobj_t *P_KnownMobj(intptr_t address);
+
 // One game tic of the level.
 void P_Ticker();

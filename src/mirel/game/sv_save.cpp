@@ -1293,6 +1293,7 @@ static void UnarchiveMobjs()
     {
         mobj = static_cast<mobj_t *>(Z_Malloc(sizeof(mobj_t), PU_LEVEL, nullptr));
         *mobj = mobj_t{};
+        P_NoteNewMobj(mobj);
     }
     for (mobj_t *mobj : mobj_list)
     {

@@ -24,6 +24,7 @@
 #include "mirel_world_fixture.h"
 #include "p_enemy.h"
 #include "p_mapinfo.h"
+#include "p_map.h"
 #include "p_mobj.h"
 #include "p_setup.h"
 #include "p_tick.h"
@@ -321,6 +322,37 @@ TEST_F(ActorTest, RemovedObjectsStayReadableUntilTheNextPass)
     EXPECT_EQ(hunter->target, nullptr);
     EXPECT_EQ(players[0].attacker, nullptr);
     EXPECT_EQ(sectors[0].soundtarget, nullptr);
+}
+
+// The general-purpose slots hold numbers for some kinds and objects for
+// others: a slot is read as an object only while one lives at that
+// address, so a number that a damaged save or another kind's state left
+// there reads as none (the collision of a floor lightning with such a
+// partner number used to follow it as a pointer).
+TEST_F(ActorTest, ASlotReadsAsAnObjectOnlyWhereOneLives)
+{
+    Level(1);
+    mobj_t *partner = P_SpawnMobj(500 * U, 500 * U, ONFLOORZ, MT_CENTAUR);
+    EXPECT_EQ(SpecialMobj(MobjSpecial(partner)), partner);
+    EXPECT_EQ(SpecialMobj(0), nullptr);
+    EXPECT_EQ(SpecialMobj(0x20002), nullptr);
+    EXPECT_EQ(SpecialMobj(MobjSpecial(partner) + 4), nullptr);
+
+    // Removed, it stays an object until the thinker pass frees it.
+    P_RemoveMobj(partner);
+    EXPECT_EQ(SpecialMobj(MobjSpecial(partner)), partner);
+    const intptr_t gone = MobjSpecial(partner);
+    P_Ticker();
+    EXPECT_EQ(SpecialMobj(gone), nullptr);
+
+    // A floor lightning whose partner slot holds a number hits a monster.
+    mobj_t *bolt = P_SpawnMobj(300 * U, 300 * U, ONFLOORZ, MT_LIGHTNING_FLOOR);
+    bolt->special2 = 0x20002;
+    bolt->health = 100;
+    mobj_t *victim = P_SpawnMobj(300 * U + bolt->radius, 300 * U, ONFLOORZ, MT_CENTAUR);
+    victim->tics = -1;
+    P_TryMove(bolt, victim->x, victim->y);
+    EXPECT_EQ(bolt->special2, 0x20002);
 }
 
 TEST_F(ActorTest, MovementFrictionAndGravity)
