@@ -2103,7 +2103,7 @@ static void StreamInPlayer(player_t *p)
     p->attacker = nullptr;
     p->holy_flash = 0;
     p->scourge_flash = 0;
-    p->look_dir_fine = p->old_look_dir_fine = 8 * p->look_dir;
+    p->look_dir_fine = p->old_look_dir_fine = WrapMul(8, p->look_dir);
     p->message_tics = 0;
 }
 

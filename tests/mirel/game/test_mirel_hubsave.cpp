@@ -634,6 +634,7 @@ TEST_F(HubSave, DamagedValuesAreRefusedOrRunOn)
     // wraps round as the classic arithmetic does.
     mobj_t *far = P_SpawnMobj(300 * FRACUNIT, 200 * FRACUNIT, ONFLOORZ, MT_THRUSTFLOOR_UP);
     far->z = far->momz = 0x46000000;
+    players[0].look_dir = 0x49000000;  // far past looking straight up
     Quiet([] { SV_SaveGame(0, "SLOT1"); });
     const std::string game = ReadFile(File("mrl0.sav"));
     const std::string map = ReadFile(File("mrl001.sav"));
