@@ -691,7 +691,7 @@ void A_Quake(mobj_t *actor, player_t *, pspdef_t *)
                 continue;
             }
             mobj_t *victim = players[i].mo;
-            const int dist = P_AproxDistance(actor->x - victim->x, actor->y - victim->y) >> (FRACBITS + 6);
+            const int dist = P_AproxDistance(WrapSub(actor->x, victim->x), WrapSub(actor->y, victim->y)) >> (FRACBITS + 6);
             if (dist < actor->args[3])
             {
                 localQuakeHappening[i] = intensity;

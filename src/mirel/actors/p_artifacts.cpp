@@ -138,7 +138,7 @@ static bool HealRadius(player_t *player)
         {
             continue;
         }
-        if (P_AproxDistance(pmo->x - mo->x, pmo->y - mo->y) > HEAL_RADIUS_DIST)
+        if (P_AproxDistance(WrapSub(pmo->x, mo->x), WrapSub(pmo->y, mo->y)) > HEAL_RADIUS_DIST)
         {
             continue;
         }
@@ -265,7 +265,7 @@ static void BlastRadius(player_t *player)
         {
             continue;
         }
-        if (P_AproxDistance(pmo->x - mo->x, pmo->y - mo->y) > BLAST_RADIUS_DIST)
+        if (P_AproxDistance(WrapSub(pmo->x, mo->x), WrapSub(pmo->y, mo->y)) > BLAST_RADIUS_DIST)
         {
             continue;
         }

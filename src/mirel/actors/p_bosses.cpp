@@ -94,7 +94,7 @@ void A_FastChase(mobj_t *actor, player_t *, pspdef_t *)
         actor->special2 = 0;
         actor->momx = 0;
         actor->momy = 0;
-        const fixed_t dist = P_AproxDistance(actor->x - target->x, actor->y - target->y);
+        const fixed_t dist = P_AproxDistance(WrapSub(actor->x, target->x), WrapSub(actor->y, target->y));
         if (dist < 640 * U && P_Random() < 100)
         {
             angle_t angle = P_PointToAngle(actor->x, actor->y, target->x, target->y);
@@ -370,7 +370,7 @@ static void RapidFire(mobj_t *ball, mobj_t *parent)
         if (dest != nullptr)
         {
             const fixed_t speed = mo->info->speed;
-            int32_t dist = speed ? P_AproxDistance(dest->x - mo->x, dest->y - mo->y) / speed : 1;
+            int32_t dist = speed ? P_AproxDistance(WrapSub(dest->x, mo->x), WrapSub(dest->y, mo->y)) / speed : 1;
             if (dist < 1)
             {
                 dist = 1;

@@ -357,7 +357,7 @@ static void HolySeekerMissile(mobj_t *actor, angle_t thresh, angle_t turn_max)
         {
             delta = -15 * FRACUNIT;
         }
-        int32_t dist = P_AproxDistance(target->x - actor->x, target->y - actor->y);
+        int32_t dist = P_AproxDistance(WrapSub(target->x, actor->x), WrapSub(target->y, actor->y));
         dist = actor->info->speed ? dist / actor->info->speed : 1;
         if (dist < 1)
         {
@@ -439,10 +439,10 @@ void A_CHolyTail(mobj_t *actor, player_t *, pspdef_t *)
     for (mobj_t *a = actor, *c = SpecialMobj(actor->special1); c; a = c, c = SpecialMobj(c->special1))
     {
         const int can = P_PointToAngle(a->x, a->y, c->x, c->y) >> ANGLETOFINESHIFT;
-        const fixed_t old_distance = P_AproxDistance(c->x - a->x, c->y - a->y);
+        const fixed_t old_distance = P_AproxDistance(WrapSub(c->x, a->x), WrapSub(c->y, a->y));
         if (P_TryMove(c, a->x + FixedMul(dist, finecosine[can]), a->y + FixedMul(dist, finesine[can])))
         {
-            const fixed_t new_distance = P_AproxDistance(c->x - a->x, c->y - a->y) - FRACUNIT;
+            const fixed_t new_distance = P_AproxDistance(WrapSub(c->x, a->x), WrapSub(c->y, a->y)) - FRACUNIT;
             if (old_distance < FRACUNIT)
             {
                 c->z = c->z < a->z ? a->z - dist : a->z + dist;

@@ -93,7 +93,9 @@ bool P_CheckMeleeRange(mobj_t *actor)
     {
         return false;
     }
-    const fixed_t dist = P_AproxDistance(mo->x - actor->x, mo->y - actor->y);
+    // Positions from a damaged save may lie anywhere: the differences and
+    // sums wrap round as the classic arithmetic does.
+    const fixed_t dist = P_AproxDistance(WrapSub(mo->x, actor->x), WrapSub(mo->y, actor->y));
     if (dist >= MELEERANGE)
     {
         return false;
@@ -102,11 +104,11 @@ bool P_CheckMeleeRange(mobj_t *actor)
     {
         return false;
     }
-    if (mo->z > actor->z + actor->height)
+    if (mo->z > WrapAdd(actor->z, actor->height))
     {
         return false;
     }
-    if (actor->z > mo->z + mo->height)
+    if (actor->z > WrapAdd(mo->z, mo->height))
     {
         return false;
     }
@@ -128,7 +130,7 @@ bool P_CheckMissileRange(mobj_t *actor)
     {
         return false;
     }
-    fixed_t dist = (P_AproxDistance(actor->x - actor->target->x, actor->y - actor->target->y) >> FRACBITS) - 64;
+    fixed_t dist = (P_AproxDistance(WrapSub(actor->x, actor->target->x), WrapSub(actor->y, actor->target->y)) >> FRACBITS) - 64;
     if (!actor->info->melee_state)
     {
         dist -= 128;
@@ -359,7 +361,7 @@ static bool LookForMonsters(mobj_t *actor)
         {
             continue;
         }
-        if (P_AproxDistance(actor->x - mo->x, actor->y - mo->y) > 64 * 16 * FRACUNIT)
+        if (P_AproxDistance(WrapSub(actor->x, mo->x), WrapSub(actor->y, mo->y)) > 64 * 16 * FRACUNIT)
         {
             continue;
         }
@@ -420,7 +422,7 @@ bool P_LookForPlayers(mobj_t *actor, bool all_around)
             const angle_t an = P_PointToAngle(actor->x, actor->y, pmo->x, pmo->y) - actor->angle;
             if (an > ANG90 && an < ANG270)
             {
-                if (P_AproxDistance(pmo->x - actor->x, pmo->y - actor->y) > MELEERANGE)
+                if (P_AproxDistance(WrapSub(pmo->x, actor->x), WrapSub(pmo->y, actor->y)) > MELEERANGE)
                 {
                     continue;
                 }
@@ -428,7 +430,7 @@ bool P_LookForPlayers(mobj_t *actor, bool all_around)
         }
         if (pmo->flags & MF_SHADOW)
         {
-            if (P_AproxDistance(pmo->x - actor->x, pmo->y - actor->y) > 2 * MELEERANGE &&
+            if (P_AproxDistance(WrapSub(pmo->x, actor->x), WrapSub(pmo->y, actor->y)) > 2 * MELEERANGE &&
                 P_AproxDistance(pmo->momx, pmo->momy) < 5 * FRACUNIT)
             {
                 return false;

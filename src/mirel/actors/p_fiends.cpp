@@ -86,7 +86,7 @@ void A_FiredChase(mobj_t *actor, player_t *, pspdef_t *)
         actor->special2 = 0;
         actor->momx = 0;
         actor->momy = 0;
-        const fixed_t dist = P_AproxDistance(actor->x - target->x, actor->y - target->y);
+        const fixed_t dist = P_AproxDistance(WrapSub(actor->x, target->x), WrapSub(actor->y, target->y));
         if (dist < AFRIT_STRAFE_RANGE && P_Random() < 30)
         {
             angle_t angle = P_PointToAngle(actor->x, actor->y, target->x, target->y);

@@ -290,7 +290,7 @@ void A_KSpiritRoam(mobj_t *actor, player_t *, pspdef_t *)
             {
                 delta = -15 * U;
             }
-            int32_t dist = speed ? P_AproxDistance(centre->x - actor->x, centre->y - actor->y) / speed : 1;
+            int32_t dist = speed ? P_AproxDistance(WrapSub(centre->x, actor->x), WrapSub(centre->y, actor->y)) / speed : 1;
             if (dist < 1)
             {
                 dist = 1;

@@ -91,7 +91,7 @@ static void AimAt(mobj_t *th, mobj_t *source, mobj_t *dest)
         an += static_cast<angle_t>(P_SubRandom()) << 21;
     }
     SetMomentum(th, an, th->info->speed);
-    int32_t dist = P_AproxDistance(dest->x - source->x, dest->y - source->y);
+    int32_t dist = P_AproxDistance(WrapSub(dest->x, source->x), WrapSub(dest->y, source->y));
     dist = th->info->speed ? dist / th->info->speed : 1;
     if (dist < 1)
     {

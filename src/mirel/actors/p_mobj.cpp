@@ -1068,7 +1068,7 @@ void P_ZMovement(mobj_t *mo)
 
     if ((mo->flags & MF_FLOAT) && mo->target && !(mo->flags & (MF_SKULLFLY | MF_INFLOAT)))
     {
-        const fixed_t dist = P_AproxDistance(mo->x - mo->target->x, mo->y - mo->target->y);
+        const fixed_t dist = P_AproxDistance(WrapSub(mo->x, mo->target->x), WrapSub(mo->y, mo->target->y));
         const fixed_t delta = WrapSub(WrapAdd(mo->target->z, mo->height >> 1), mo->z);
         // Heights from a damaged save may be anywhere: wrapped, as the
         // classic arithmetic does.

@@ -80,7 +80,7 @@ void P_SeekTurn(mobj_t *mo, mobj_t *target, angle_t threshold, angle_t turn_max)
     mo->momy = FixedMul(speed, finesine[fine]);
     if (mo->z + mo->height < target->z || target->z + target->height < mo->z)
     {
-        int32_t dist = P_AproxDistance(target->x - mo->x, target->y - mo->y);
+        int32_t dist = P_AproxDistance(WrapSub(target->x, mo->x), WrapSub(target->y, mo->y));
         dist = speed ? dist / speed : 1;
         if (dist < 1)
         {

@@ -398,7 +398,7 @@ void P_SeekTurn(mobj_t *actor, mobj_t *target, angle_t thresh, angle_t turn_max,
     actor->momy = FixedMul(actor->info->speed, finesine[fine]);
     if (aim_height && (actor->z + actor->height < target->z || target->z + target->height < actor->z))
     {
-        int32_t dist = P_AproxDistance(target->x - actor->x, target->y - actor->y);
+        int32_t dist = P_AproxDistance(WrapSub(target->x, actor->x), WrapSub(target->y, actor->y));
         dist = actor->info->speed ? dist / actor->info->speed : 1;
         if (dist < 1)
         {

@@ -69,7 +69,7 @@ void A_MinotaurLook(mobj_t *actor, player_t *, pspdef_t *)
             {
                 continue;
             }
-            if (P_AproxDistance(actor->x - mo->x, actor->y - mo->y) > LOOK_DIST)
+            if (P_AproxDistance(WrapSub(actor->x, mo->x), WrapSub(actor->y, mo->y)) > LOOK_DIST)
             {
                 continue;
             }
@@ -96,7 +96,7 @@ void A_MinotaurLook(mobj_t *actor, player_t *, pspdef_t *)
             {
                 continue;
             }
-            if (P_AproxDistance(actor->x - mo->x, actor->y - mo->y) > LOOK_DIST)
+            if (P_AproxDistance(WrapSub(actor->x, mo->x), WrapSub(actor->y, mo->y)) > LOOK_DIST)
             {
                 continue;
             }
@@ -197,7 +197,7 @@ void A_MinotaurDecide(mobj_t *actor, player_t *, pspdef_t *)
     {
         return;
     }
-    const fixed_t dist = P_AproxDistance(actor->x - target->x, actor->y - target->y);
+    const fixed_t dist = P_AproxDistance(WrapSub(actor->x, target->x), WrapSub(actor->y, target->y));
     const fixed_t top = target->z + target->height;
     if (top > actor->z && top < actor->z + actor->height && dist < 1024 * U && dist > 64 * U && P_Random() < 230)
     {

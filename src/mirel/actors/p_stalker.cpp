@@ -37,7 +37,7 @@ static bool CheckMeleeRange2(mobj_t *actor)
     {
         return false;
     }
-    const fixed_t dist = P_AproxDistance(mo->x - actor->x, mo->y - actor->y);
+    const fixed_t dist = P_AproxDistance(WrapSub(mo->x, actor->x), WrapSub(mo->y, actor->y));
     if (dist >= 2 * MELEERANGE || dist < MELEERANGE)
     {
         return false;

@@ -120,7 +120,7 @@ static void DragonSeek(mobj_t *actor)
     const int fine = actor->angle >> ANGLETOFINESHIFT;
     actor->momx = FixedMul(speed, finecosine[fine]);
     actor->momy = FixedMul(speed, finesine[fine]);
-    const int32_t dist = speed ? P_AproxDistance(spot->x - actor->x, spot->y - actor->y) / speed : 0;
+    const int32_t dist = speed ? P_AproxDistance(WrapSub(spot->x, actor->x), WrapSub(spot->y, actor->y)) / speed : 0;
     if (actor->z + actor->height < spot->z || spot->z + spot->height < actor->z)
     {
         const int32_t steps = dist < 1 ? 1 : dist;
