@@ -50,6 +50,7 @@ inline void R_FlatTexels4(const Rows &rows, int y, uint32_t x, uint32_t *index)
 #if defined(__x86_64__)
 #include <immintrin.h>
 
+// Eight row values from a (any alignment).
 __attribute__((target("avx2"))) inline __m256i R_Load8(const uint32_t *a)
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(a));
