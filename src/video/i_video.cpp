@@ -856,7 +856,7 @@ static void GatherEightRows(const pixel_t *__restrict frame, const int *__restri
     uint32_t *__restrict o7 = reinterpret_cast<uint32_t *>(picture + 7 * pitch);
     // The frame's pixels were just drawn by other threads, so each read is
     // a miss: the lines of a column some way ahead are asked for early.
-    constexpr int AHEAD = 8;
+    constexpr int AHEAD = 32;
     for (int x = 0; x < w; ++x)
     {
         if (x + AHEAD < w)
@@ -1150,11 +1150,31 @@ static int PictureRows(int frame_rows, int h)
     return static_cast<int>(std::lower_bound(stretch_rows.begin(), end, frame_rows) - stretch_rows.begin());
 }
 
+// Shares the rows a stretch builds (those left as they were are not
+// counted) out into one band per drawing thread, when the picture is large
+// enough to pay for waking them: window rows, or frame rows in fours when
+// the picture is built down the frame's columns.
+static void SplitStretch(stretch_job_t *job, bool down_columns)
+{
+    const int threads = M_WorkerThreads();
+    const int rows = down_columns ? job->frame_rows : job->picture_rows;
+    const int size = down_columns ? job->dest.w * SCREENHEIGHT : job->dest.w * job->dest.h;
+    job->band = std::max(down_columns ? SCREENHEIGHT : job->dest.h, 1);
+    job->parts = 1;
+    if (threads > 1 && rows > 0 && size >= (down_columns ? PARALLEL_STRETCH_PIXELS : PARALLEL_GATHER_PIXELS))
+    {
+        job->band = down_columns ? (rows / 4 + threads - 1) / threads * 4 : (rows + threads - 1) / threads;
+        job->band = std::max(job->band, down_columns ? 4 : 1);
+        job->parts = (rows + job->band - 1) / job->band;
+    }
+}
+
 // Runs the stretch on the drawing threads. Checking builds then build the
 // window rows it left alone again: if they come out different, a writer of
 // the frame buffer did not mark its rows.
-static void RunStretch(stretch_job_t *job, void (*fn)(int part, int worker, void *ctx))
+static void RunStretch(stretch_job_t *job, bool down_columns, void (*fn)(int part, int worker, void *ctx))
 {
+    SplitStretch(job, down_columns);
     M_RunParts(job->parts, fn, job);
 #ifndef NDEBUG
     if (job->picture_rows >= job->dest.h)
@@ -1171,6 +1191,7 @@ static void RunStretch(stretch_job_t *job, void (*fn)(int part, int worker, void
     const int first = job->picture_rows;
     job->frame_rows = SCREENHEIGHT;
     job->picture_rows = job->dest.h;
+    SplitStretch(job, down_columns);
     M_RunParts(job->parts, fn, job);
     for (int y = first; y < job->dest.h; ++y)
     {
@@ -1275,35 +1296,23 @@ static bool PresentDirect(bool *pane_drawn, int64_t changed_bottom)
                          pane,
                          frame_rows,
                          PictureRows(frame_rows, dest.h)};
-    const int threads = M_WorkerThreads();
 #if defined(__SSE2__)
     // The frame's height is a multiple of four rows (200 times the
     // resolution factor), as the column-wise build needs.
     if (dest.h >= SCREENHEIGHT && SCREENHEIGHT % 4 == 0)
     {
+        const int threads = M_WorkerThreads();
         for (int worker = 0; worker < threads; ++worker)
         {
             stretch_spare[worker].resize(static_cast<size_t>(dest.w));
         }
-        job.band = SCREENHEIGHT;
-        if (threads > 1 && dest.w * SCREENHEIGHT >= PARALLEL_STRETCH_PIXELS)
-        {
-            job.band = (SCREENHEIGHT / 4 + threads - 1) / threads * 4;
-            job.parts = (SCREENHEIGHT + job.band - 1) / job.band;
-        }
-        RunStretch(&job, blend ? StretchColumnsPart<true> : StretchColumnsPart<false>);
+        RunStretch(&job, true, blend ? StretchColumnsPart<true> : StretchColumnsPart<false>);
         texture_stale = true;
         *pane_drawn = own_pane;
         return true;
     }
 #endif
-    job.band = dest.h;
-    if (threads > 1 && dest.w * dest.h >= PARALLEL_GATHER_PIXELS)
-    {
-        job.band = (dest.h + threads - 1) / threads;
-        job.parts = (dest.h + job.band - 1) / job.band;
-    }
-    RunStretch(&job, StretchPart);
+    RunStretch(&job, false, StretchPart);
     texture_stale = true;
     *pane_drawn = own_pane;
     return true;
