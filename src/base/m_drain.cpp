@@ -19,7 +19,7 @@
 namespace
 {
 
-// Entries taken at a time: neighbouring entries (columns of one wall)
+// Entries taken at a time at most: neighbouring entries (columns of one wall)
 // often share work a thread keeps, such as a lit texture column.
 constexpr uint32_t TAKE = 32;
 
@@ -38,11 +38,11 @@ void Drain(drain_t *d, int worker)
         const uint32_t have = d->published.load(std::memory_order_acquire);
         if (next < have)
         {
-            // Once the queue is closed, what is left is shared out in
-            // shrinking pieces, so that no thread ends long after the rest.
-            uint32_t take = TAKE;
-            if (d->closed.load(std::memory_order_relaxed))
-                take = std::clamp<uint32_t>((have - next) / d->sharers, 1, TAKE);
+            // Pieces shrink with what is left to take, so that no thread
+            // holds many while others wait (at the start of the walk, when
+            // few are published) or ends long after the rest (once the
+            // queue is closed).
+            const uint32_t take = std::clamp<uint32_t>((have - next) / d->sharers, 1, TAKE);
             const uint32_t end = std::min(have, next + take);
             if (d->next.compare_exchange_weak(next, end, std::memory_order_relaxed))
             {
