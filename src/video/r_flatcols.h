@@ -46,3 +46,39 @@ inline void R_DrawQueuedFlats(uint32_t first, uint32_t end, int side, int worker
     if (n > 0)
         draw(job, cols, n, worker);
 }
+
+// The rows a drawing thread's plane row values hold for one flat job
+// (job null: none), so that a plane drawn in pieces of neighbouring
+// columns, one piece after another on one thread, makes each row once.
+// A thread keeps two: the planes above the eye and those below it use
+// different rows, and a piece of queued columns draws one of each.
+struct filledrows_t
+{
+    const void *job;
+    int y0, y1;
+};
+
+// Makes rows ymin .. ymax of job ready through fill(y0, y1), leaving out
+// those the record of job already holds, and keeps the records true: a
+// record whose rows were written over is dropped.
+template <typename Fill>
+inline void R_FillPlaneRows(filledrows_t (&filled)[2], const void *job, int ymin, int ymax, int centery,
+                            const Fill &fill)
+{
+    filledrows_t &mine = filled[ymin > centery ? 1 : 0];
+    filledrows_t &other = filled[ymin > centery ? 0 : 1];
+    if (mine.job == job && ymin <= mine.y1 + 1 && ymax >= mine.y0 - 1)
+    {
+        fill(ymin, mine.y0 - 1);
+        fill(mine.y1 + 1, ymax);
+        mine.y0 = ymin < mine.y0 ? ymin : mine.y0;
+        mine.y1 = ymax > mine.y1 ? ymax : mine.y1;
+    }
+    else
+    {
+        fill(ymin, ymax);
+        mine = {job, ymin, ymax};
+    }
+    if (other.job != nullptr && other.y0 <= mine.y1 && other.y1 >= mine.y0)
+        other.job = nullptr;
+}

@@ -949,6 +949,7 @@ struct alignas(64) bandwork_t
 {
     rowcache_t cache;
     planerows_t rows;
+    filledrows_t filled[2];  // the flat planes rows holds (this frame)
 };
 static M_BigSlots<bandwork_t, M_MAXTHREADS> bandwork;
 
@@ -983,6 +984,7 @@ static void ClearFlatJobs()
     for (bandwork_t &w : bandwork)
     {
         memset(w.cache.height, 0, ViewRowBytes());
+        w.filled[0].job = w.filled[1].job = nullptr;
     }
 }
 
@@ -1196,19 +1198,24 @@ static void FlatColumns(const uint8_t *source, const bandwork_t &w, const colrun
 static void DrawFlatRuns(const planeview_t &view, bandwork_t &w, const colrun_t *run, const colrun_t *end, int ymin,
                          int ymax)
 {
-    for (int y = ymin; y <= ymax; ++y)
-    {
-        if (y != centery)
+    const auto fill = [&](int y0, int y1) {
+        for (int y = y0; y <= y1; ++y)
         {
-            planerow_t r;
-            RowValues(w.cache, view, y, r);
-            w.rows.xbase[y] = r.xbase;
-            w.rows.ybase[y] = r.ybase;
-            w.rows.xstep[y] = r.xstep;
-            w.rows.ystep[y] = r.ystep;
-            w.rows.cm[y] = r.cm;
+            if (y != centery)
+            {
+                planerow_t r;
+                RowValues(w.cache, view, y, r);
+                w.rows.xbase[y] = r.xbase;
+                w.rows.ybase[y] = r.ybase;
+                w.rows.xstep[y] = r.xstep;
+                w.rows.ystep[y] = r.ystep;
+                w.rows.cm[y] = r.cm;
+            }
         }
-    }
+    };
+    // A plane's values are the same wherever they are read (the walk's
+    // store and the plane phase's jobs never move while they are drawn).
+    R_FillPlaneRows(w.filled, &view, ymin, ymax, centery, fill);
     if (detailshift != 0)
     {
         FlatColumns<true>(view.source, w, run, end);

@@ -287,6 +287,7 @@ struct alignas(64) BandWork
 {
     RowCache cache;
     PlaneRows rows;
+    filledrows_t filled[2];  // the flat jobs rows holds (this frame)
     std::vector<flatcol_t> runs;  // the marked columns of the current plane in the band
 };
 static M_BigSlots<BandWork, M_MAXTHREADS> bandwork;  // one per thread
@@ -643,6 +644,9 @@ static void ClearFlatJobs()
     // Fresh slots are zero: every row cache starts empty.
     if (!bandwork.Grow(static_cast<size_t>(threads)))
         I_Error("R_ClearPlanes: out of memory");
+    // Job records name this frame's jobs only.
+    for (BandWork &w : bandwork)
+        w.filled[0].job = w.filled[1].job = nullptr;
 }
 
 int R_FlatJob(visplane_t *pl)
@@ -849,21 +853,24 @@ static void DrawFlatRuns(const FlatJob &job, BandWork &w, const flatcol_t *run, 
     const lighttable_t *const fixedcm = fixedcolormap;
     lighttable_t **const zl = job.zl;
     const int colorbank = job.colorbank;
-    for (int y = ymin; y <= ymax; ++y)
-    {
-        if (y == centery)
-            continue;
-        FillRow(c, planez, y);
-        r.xbase[y] = c.xbase[y] + flowx;
-        r.ybase[y] = c.ybase[y] + flowy;
-        r.xstep[y] = static_cast<uint32_t>(c.xstep[y]);
-        r.ystep[y] = static_cast<uint32_t>(c.ystep[y]);
-        // Bank 0 is the plain light (the call would give the row back).
-        const lighttable_t *cm = fixedcm;
-        if (cm == nullptr)
-            cm = colorbank > 0 ? R_ColLight_Apply(colorbank, zl[c.light[y]]) : zl[c.light[y]];
-        r.cm[y] = cm;
-    }
+    const auto fill = [&](int y0, int y1) {
+        for (int y = y0; y <= y1; ++y)
+        {
+            if (y == centery)
+                continue;
+            FillRow(c, planez, y);
+            r.xbase[y] = c.xbase[y] + flowx;
+            r.ybase[y] = c.ybase[y] + flowy;
+            r.xstep[y] = static_cast<uint32_t>(c.xstep[y]);
+            r.ystep[y] = static_cast<uint32_t>(c.ystep[y]);
+            // Bank 0 is the plain light (the call would give the row back).
+            const lighttable_t *cm = fixedcm;
+            if (cm == nullptr)
+                cm = colorbank > 0 ? R_ColLight_Apply(colorbank, zl[c.light[y]]) : zl[c.light[y]];
+            r.cm[y] = cm;
+        }
+    };
+    R_FillPlaneRows(w.filled, &job, ymin, ymax, centery, fill);
     const bool bright = job.brightmap != no_brightmap;
     if (detailshift != 0)
         bright ? FlatColumns<true, true>(job, w, run, end) : FlatColumns<true, false>(job, w, run, end);
