@@ -1116,40 +1116,128 @@ static int TopRow(const std::vector<bar_op_t> &ops)
     return static_cast<int>(std::clamp<int64_t>(top - res, 0, SCREENHEIGHT));
 }
 
-// Draws the steps over the fill into rows top .. SCREENHEIGHT - 1.
-static void DrawOverFill(const std::vector<bar_op_t> &ops, int top, pixel_t fill)
+// Taking the copy: the rows top .. SCREENHEIGHT - 1 of every column go
+// through the drawing threads, a band of columns each (V_ColumnBands), in
+// steps that each read and write only their own columns. At 6x wide the
+// rows hold about 700,000 pixels: on one thread a copy took 8 to 10 ms, a
+// stall at every change of the bar.
+struct whole_build_t
 {
-    const size_t rows = static_cast<size_t>(SCREENHEIGHT - top);
-    V_MarkWritten(SCREENHEIGHT);
-    for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
-    {
-        std::fill_n(dest_screen + x * static_cast<size_t>(SCREENHEIGHT) + static_cast<size_t>(top), rows, fill);
-    }
-    Replay(ops);
-    V_FlushPictures();
+    int top;
+    size_t rows;
+    pixel_t fill;
+    pixel_t *saved;       // the screen's rows, put back at the end
+    pixel_t *first;       // the steps drawn over FILL1
+    uint32_t *pixels;     // per column: pixels the steps set
+    uint32_t *runs;       // per column: runs of them
+    uint8_t *blends;      // per column: a pixel showed a blend
+    bar_cache_t *cache;   // written by the last step
+    const uint32_t *pixel_at;  // per column: where its pixels go
+    const uint32_t *run_at;    // per column: where its runs go
+};
+
+static constexpr pixel_t FILL1 = 0x00000000u;
+static constexpr pixel_t FILL2 = 0xFFFFFFFFu;
+
+static pixel_t *ColumnRows(int x, int top)
+{
+    return dest_screen + static_cast<size_t>(x) * static_cast<size_t>(SCREENHEIGHT) + static_cast<size_t>(top);
 }
 
-// Copies rows top .. SCREENHEIGHT - 1 of every column between the screen
-// and a buffer of those rows, column after column.
-static void KeepRows(int top, std::vector<pixel_t> &rows_out)
+// Copies the columns' rows into to, then fills them.
+static void KeepAndFill(int lo, int hi, void *ctx, pixel_t *to)
 {
-    const size_t rows = static_cast<size_t>(SCREENHEIGHT - top);
-    rows_out.resize(static_cast<size_t>(SCREENWIDTH) * rows);
-    for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
+    const whole_build_t &b = *static_cast<const whole_build_t *>(ctx);
+    for (int x = lo; x < hi; ++x)
     {
-        memcpy(rows_out.data() + x * rows,
-               dest_screen + x * static_cast<size_t>(SCREENHEIGHT) + static_cast<size_t>(top), rows * sizeof(pixel_t));
+        pixel_t *const screen = ColumnRows(x, b.top);
+        memcpy(to + static_cast<size_t>(x) * b.rows, screen, b.rows * sizeof(pixel_t));
+        std::fill_n(screen, b.rows, b.fill);
     }
 }
 
-static void PutRows(int top, const std::vector<pixel_t> &rows_in)
+static void SaveAndFillColumns(int lo, int hi, void *ctx)
 {
-    const size_t rows = static_cast<size_t>(SCREENHEIGHT - top);
-    V_MarkWritten(SCREENHEIGHT);
-    for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
+    KeepAndFill(lo, hi, ctx, static_cast<whole_build_t *>(ctx)->saved);
+}
+
+static void KeepFirstAndFillColumns(int lo, int hi, void *ctx)
+{
+    KeepAndFill(lo, hi, ctx, static_cast<whole_build_t *>(ctx)->first);
+}
+
+// Walks column x's two drawings (a: over FILL1, d: over FILL2, on the
+// screen): a pixel that shows its fill in both is one no step sets; one
+// that shows two other values is a blend. put(start, count, a, d) gets each
+// run of set pixels, start counted from the first row; false at a blend.
+template <typename Put>
+static bool ColumnRuns(const whole_build_t &b, int x, Put put)
+{
+    const pixel_t *a = b.first + static_cast<size_t>(x) * b.rows;
+    const pixel_t *d = ColumnRows(x, b.top);
+    size_t i = 0;
+    while (i < b.rows)
     {
-        memcpy(dest_screen + x * static_cast<size_t>(SCREENHEIGHT) + static_cast<size_t>(top),
-               rows_in.data() + x * rows, rows * sizeof(pixel_t));
+        if (a[i] == FILL1 && d[i] == FILL2)
+        {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        for (; i < b.rows && (a[i] != FILL1 || d[i] != FILL2); ++i)
+        {
+            if (a[i] != FILL1 && d[i] != FILL2 && a[i] != d[i])
+            {
+                return false;
+            }
+        }
+        put(start, i - start, a, d);
+    }
+    return true;
+}
+
+// Counts each column's runs and pixels (and finds blends).
+static void CountColumns(int lo, int hi, void *ctx)
+{
+    whole_build_t &b = *static_cast<whole_build_t *>(ctx);
+    for (int x = lo; x < hi; ++x)
+    {
+        uint32_t pixels = 0;
+        uint32_t runs = 0;
+        b.blends[x] = ColumnRuns(b, x, [&](size_t, size_t n, const pixel_t *, const pixel_t *) {
+            pixels += static_cast<uint32_t>(n);
+            ++runs;
+        }) ? 0 : 1;
+        b.pixels[x] = pixels;
+        b.runs[x] = runs;
+    }
+}
+
+// Writes each column's runs and pixels where the counts put them.
+static void WriteColumns(int lo, int hi, void *ctx)
+{
+    whole_build_t &b = *static_cast<whole_build_t *>(ctx);
+    for (int x = lo; x < hi; ++x)
+    {
+        pixel_t *out = b.cache->pixels.data() + b.pixel_at[x];
+        bar_run_t *run = b.cache->runs.data() + b.run_at[x];
+        ColumnRuns(b, x, [&](size_t start, size_t n, const pixel_t *a, const pixel_t *d) {
+            *run++ = {static_cast<int32_t>(x), static_cast<int32_t>(b.top + static_cast<int>(start)),
+                      static_cast<int32_t>(n), static_cast<uint32_t>(out - b.cache->pixels.data())};
+            for (size_t i = start; i < start + n; ++i)
+            {
+                *out++ = a[i] != FILL1 ? a[i] : d[i];
+            }
+        });
+    }
+}
+
+static void PutBackColumns(int lo, int hi, void *ctx)
+{
+    const whole_build_t &b = *static_cast<const whole_build_t *>(ctx);
+    for (int x = lo; x < hi; ++x)
+    {
+        memcpy(ColumnRows(x, b.top), b.saved + static_cast<size_t>(x) * b.rows, b.rows * sizeof(pixel_t));
     }
 }
 
@@ -1165,53 +1253,53 @@ static bool BuildWholeCache(const std::vector<bar_op_t> &ops)
     V_FlushPictures();
     const int top = TopRow(ops);
     const size_t rows = static_cast<size_t>(SCREENHEIGHT - top);
+    const size_t area = static_cast<size_t>(SCREENWIDTH) * rows;
+    const int64_t work = static_cast<int64_t>(area);
     // Kept between builds: at 6x each holds about two million bytes, and
     // fresh memory for them cost more than the rest of the build.
     static std::vector<pixel_t> saved, first;
-    KeepRows(top, saved);
-    constexpr pixel_t FILL1 = 0x00000000u;
-    constexpr pixel_t FILL2 = 0xFFFFFFFFu;
-    DrawOverFill(ops, top, FILL1);
-    KeepRows(top, first);
-    DrawOverFill(ops, top, FILL2);
-    bool opaque = true;
-    // Every pixel of the rows may be covered: the copy is written through a
-    // pointer and cut to its length after.
-    c.pixels.resize(static_cast<size_t>(SCREENWIDTH) * rows);
-    pixel_t *out = c.pixels.data();
-    for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH) && opaque; ++x)
+    static std::vector<uint32_t> pixels, runs, pixel_at, run_at;
+    static std::vector<uint8_t> blends;
+    saved.resize(area);
+    first.resize(area);
+    for (std::vector<uint32_t> *v : {&pixels, &runs, &pixel_at, &run_at})
     {
-        const pixel_t *a = first.data() + x * rows;
-        const pixel_t *b = dest_screen + x * static_cast<size_t>(SCREENHEIGHT) + static_cast<size_t>(top);
-        size_t i = 0;
-        while (i < rows)
-        {
-            if (a[i] == FILL1 && b[i] == FILL2)
-            {
-                ++i;
-                continue;
-            }
-            const size_t start = i;
-            const auto offset = static_cast<uint32_t>(out - c.pixels.data());
-            for (; i < rows && (a[i] != FILL1 || b[i] != FILL2); ++i)
-            {
-                if (a[i] != FILL1 && b[i] != FILL2 && a[i] != b[i])
-                {
-                    opaque = false;
-                    break;
-                }
-                *out++ = a[i] != FILL1 ? a[i] : b[i];
-            }
-            if (!opaque)
-            {
-                break;
-            }
-            c.runs.push_back({static_cast<int32_t>(x), static_cast<int32_t>(top + static_cast<int>(start)),
-                              static_cast<int32_t>(i - start), offset});
-        }
+        v->resize(static_cast<size_t>(SCREENWIDTH));
     }
-    c.pixels.resize(static_cast<size_t>(out - c.pixels.data()));
-    PutRows(top, saved);
+    blends.resize(static_cast<size_t>(SCREENWIDTH));
+    whole_build_t b{top, rows, FILL1, saved.data(), first.data(), pixels.data(), runs.data(),
+                    blends.data(), &c, pixel_at.data(), run_at.data()};
+
+    // The fills, the drawings and the rows put back are all marked: a step
+    // drawing the backdrop from its own copy forgets what was marked.
+    V_MarkWritten(SCREENHEIGHT);
+    V_ColumnBands(0, SCREENWIDTH, work, SaveAndFillColumns, &b);
+    Replay(ops);
+    b.fill = FILL2;
+    V_MarkWritten(SCREENHEIGHT);
+    V_ColumnBands(0, SCREENWIDTH, work, KeepFirstAndFillColumns, &b);
+    Replay(ops);
+    V_ColumnBands(0, SCREENWIDTH, work, CountColumns, &b);
+
+    bool opaque = true;
+    uint32_t pixel_total = 0;
+    uint32_t run_total = 0;
+    for (size_t x = 0; x < static_cast<size_t>(SCREENWIDTH); ++x)
+    {
+        opaque = opaque && blends[x] == 0;
+        pixel_at[x] = pixel_total;
+        run_at[x] = run_total;
+        pixel_total += pixels[x];
+        run_total += runs[x];
+    }
+    if (opaque)
+    {
+        c.pixels.resize(pixel_total);
+        c.runs.resize(run_total);
+        V_ColumnBands(0, SCREENWIDTH, work, WriteColumns, &b);
+    }
+    V_ColumnBands(0, SCREENWIDTH, work, PutBackColumns, &b);
+    V_MarkWritten(SCREENHEIGHT);
     if (!opaque)
     {
         c.runs.clear();

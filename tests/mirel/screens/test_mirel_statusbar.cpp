@@ -21,6 +21,7 @@
 #include "i_video.h"
 #include "mk_widgets.h"
 #include "mirel_fixture.h"
+#include "p_game.h"
 #include "p_mobj.h"
 #include "process.h"
 #include "r_main.h"
@@ -122,6 +123,8 @@ class StatusBarTest : public ::testing::Test
         }
         return s;
     }
+
+    void CopyMatchesDrawing();
 
     std::vector<pixel_t> frame;
     mobj_t body;
@@ -300,8 +303,22 @@ TEST_F(StatusBarTest, MainBarFrameHash)
 
 // A bar that repeats is put in from a kept copy: the copy shows what the
 // drawing shows, leaves the pixels no picture covers as they were, and
-// gives way as soon as a value changes.
+// gives way as soon as a value changes. The copy is taken on one thread
+// for a small screen and in bands of columns for a large one (forced here).
 TEST_F(StatusBarTest, RepeatedBarComesFromItsCopy)
+{
+    const int saved_min = v_band_min_pixels;
+    for (const int min_pixels : {saved_min, 0})
+    {
+        v_band_min_pixels = min_pixels;
+        SCOPED_TRACE(min_pixels == 0 ? "in bands" : "on one thread");
+        SB_state = -1;  // the copy of the last pass is forgotten
+        CopyMatchesDrawing();
+    }
+    v_band_min_pixels = saved_min;
+}
+
+void StatusBarTest::CopyMatchesDrawing()
 {
     Health(73);
     SB_Ticker();
