@@ -77,16 +77,23 @@ __attribute__((target("avx2"))) inline void R_FlatRunWide(const Rows &rows, int 
         const int r = y + k;
         const __m256i xf = _mm256_add_epi32(R_Load8(rows.xbase + r), _mm256_mullo_epi32(R_Load8(rows.xstep + r), xv));
         const __m256i yf = _mm256_add_epi32(R_Load8(rows.ybase + r), _mm256_mullo_epi32(R_Load8(rows.ystep + r), xv));
-        alignas(32) uint32_t index[8];
-        _mm256_store_si256(reinterpret_cast<__m256i *>(index), R_FlatTexelNumbers8(xf, yf));
-        put(k, src[index[0]]);
-        put(k + 1, src[index[1]]);
-        put(k + 2, src[index[2]]);
-        put(k + 3, src[index[3]]);
-        put(k + 4, src[index[4]]);
-        put(k + 5, src[index[5]]);
-        put(k + 6, src[index[6]]);
-        put(k + 7, src[index[7]]);
+        // The numbers leave the register two at a time, each pair split in
+        // a general register: fewer moves than one lane at a time.
+        const __m256i t = R_FlatTexelNumbers8(xf, yf);
+        const __m128i lo = _mm256_castsi256_si128(t);
+        const __m128i hi = _mm256_extracti128_si256(t, 1);
+        const uint64_t q0 = static_cast<uint64_t>(_mm_cvtsi128_si64(lo));
+        const uint64_t q1 = static_cast<uint64_t>(_mm_extract_epi64(lo, 1));
+        const uint64_t q2 = static_cast<uint64_t>(_mm_cvtsi128_si64(hi));
+        const uint64_t q3 = static_cast<uint64_t>(_mm_extract_epi64(hi, 1));
+        put(k, src[static_cast<uint32_t>(q0)]);
+        put(k + 1, src[q0 >> 32]);
+        put(k + 2, src[static_cast<uint32_t>(q1)]);
+        put(k + 3, src[q1 >> 32]);
+        put(k + 4, src[static_cast<uint32_t>(q2)]);
+        put(k + 5, src[q2 >> 32]);
+        put(k + 6, src[static_cast<uint32_t>(q3)]);
+        put(k + 7, src[q3 >> 32]);
     }
     for (; k < n; ++k)
     {
