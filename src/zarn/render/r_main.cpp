@@ -261,14 +261,17 @@ void R_RenderPlayerView(player_t *player)
     {
         NetUpdate();
     }
-    R_DrawMasked();
+    const bool weapon = viewangleoffset == 0 && !xom_spectating && !cleanshot_pending;
+    // The weapon goes over the masked phase in its bands unless the view
+    // is smoothed between the two.
+    R_DrawMasked(weapon && post_supersample == 0);
     if (post_supersample != 0)
     {
         V_PProc_SuperSample(dp_screen_size < 11 ? 32 * vid_resolution : 0);
-    }
-    if (viewangleoffset == 0 && !xom_spectating && !cleanshot_pending)
-    {
-        R_DrawWeaponSprites();
+        if (weapon)
+        {
+            R_DrawWeaponSprites();
+        }
     }
     if (!singletics)
     {

@@ -195,6 +195,7 @@ struct maskedjob_t
 {
     int bands;
     int sprites;
+    bool weapon;  // each band draws its columns of the weapon last
 };
 
 // Clips and draws sorted vissprite i through m.
@@ -225,6 +226,10 @@ static void DrawMaskedBand(int part, int, void *ctx)
         {
             R_RenderMaskedSegRange(m, ds, ds->x1, ds->x2);
         }
+    }
+    if (job.weapon)
+    {
+        R_DrawWeaponBand(part, job.bands);
     }
 }
 
@@ -301,10 +306,15 @@ static void CountFuzzedColumns(int sprites)
     }
 }
 
-void R_DrawMasked()
+void R_DrawMasked(bool weapon)
 {
     fuzzpos = fuzzpos_tic;
-    maskedjob_t job{1, 0};
+    maskedjob_t job{1, 0, false};
+    // The weapon covers everything in the view, so each band may draw its
+    // columns of it after its own masked phase, which saves the weapon's
+    // own hand-out to the threads; a weapon drawn on one thread keeps its
+    // own pass after this phase.
+    const int weaponbands = weapon ? R_ProjectWeaponSprites() : 0;
     bool fuzzed = false;
 
     if (num_vissprite > 0)
@@ -360,6 +370,10 @@ void R_DrawMasked()
     }
     if (!anything)
     {
+        if (weapon)
+        {
+            R_FinishWeaponSprites(false);
+        }
         return;
     }
     for (int i = 0; i < job.sprites; ++i)
@@ -384,11 +398,16 @@ void R_DrawMasked()
             CountFuzzedColumns(job.sprites);
         }
     }
+    job.weapon = weaponbands > 1 && weaponbands == job.bands;
     M_RunParts(job.bands, DrawMaskedBand, &job);
 
     for (int i = 0; i < job.sprites; ++i)
     {
         R_ReleaseVisSprite(vissprite_ptrs[i]);
+    }
+    if (weapon)
+    {
+        R_FinishWeaponSprites(job.weapon);
     }
 }
 

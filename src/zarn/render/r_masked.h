@@ -48,8 +48,10 @@ void R_RenderMaskedSegRange(maskdraw_t &m, drawseg_t *ds, int x1, int x2);
 // pass; the fuzz table position, which runs through every fuzzed column in
 // order, is counted first for the bands, or the phase is drawn on one
 // thread when it cannot be (a fuzz block that crosses a band edge, or a
-// fuzz style that re-randomises the position).
-void R_DrawMasked();
+// fuzz style that re-randomises the position). With weapon, the view
+// player's weapon is drawn over it (R_DrawWeaponSprites), in the same
+// bands where it can be.
+void R_DrawMasked(bool weapon = false);
 
 // Frees the range lists (tests).
 void R_ShutdownMasked();

@@ -1547,36 +1547,26 @@ static bool ProjectWeaponSprite(const player_t *player, const pspdef_t *psp, vis
     return true;
 }
 
+// The weapon sprites of this frame, projected and held while drawn.
 struct weaponjob_t
 {
     vissprite_t vis[NUMPSPRITES];
     int count;
     int bands;
 };
+static weaponjob_t weaponjob;
 
-static void DrawWeaponBand(int part, int, void *ctx)
+int R_ProjectWeaponSprites()
 {
-    const weaponjob_t &job = *static_cast<const weaponjob_t *>(ctx);
-    maskdraw_t m;
-    R_InitMaskDraw(m, R_BandStart(part, job.bands), R_BandStart(part + 1, job.bands) - 1);
-    m.floorclip = screenheightarray;
-    m.ceilingclip = negonearray;
-    for (int i = 0; i < job.count; ++i)
-    {
-        R_DrawVisSprite(m, &job.vis[i]);
-    }
-}
-
-void R_DrawWeaponSprites()
-{
+    weaponjob_t &job = weaponjob;
+    job.count = 0;
+    job.bands = 0;
     const player_t *player = viewplayer;
     if (player == nullptr || player->mobj == nullptr || player->mobj->subsector == nullptr)
     {
-        return;
+        return 0;
     }
     SetSpriteLightsFromSector(player->mobj->subsector->sector);
-    static weaponjob_t job;
-    job.count = 0;
     bool fuzzed = false;
     for (int i = 0; i < NUMPSPRITES; ++i)
     {
@@ -1590,16 +1580,51 @@ void R_DrawWeaponSprites()
     }
     if (job.count == 0)
     {
-        return;
+        return 0;
     }
     // A fuzzed weapon is drawn on one thread: its fuzz table position runs
     // through its columns in order.
     job.bands = fuzzed ? 1 : R_BandCount();
-    M_RunParts(job.bands, DrawWeaponBand, &job);
+    return job.bands;
+}
+
+void R_DrawWeaponBand(int part, int bands)
+{
+    const weaponjob_t &job = weaponjob;
+    maskdraw_t m;
+    R_InitMaskDraw(m, R_BandStart(part, bands), R_BandStart(part + 1, bands) - 1);
+    m.floorclip = screenheightarray;
+    m.ceilingclip = negonearray;
+    for (int i = 0; i < job.count; ++i)
+    {
+        R_DrawVisSprite(m, &job.vis[i]);
+    }
+}
+
+static void DrawWeaponPart(int part, int, void *)
+{
+    R_DrawWeaponBand(part, weaponjob.bands);
+}
+
+void R_FinishWeaponSprites(bool drawn)
+{
+    weaponjob_t &job = weaponjob;
+    if (!drawn && job.count > 0)
+    {
+        M_RunParts(job.bands, DrawWeaponPart, nullptr);
+    }
     for (int i = 0; i < job.count; ++i)
     {
         R_ReleaseVisSprite(&job.vis[i]);
     }
+    job.count = 0;
+    job.bands = 0;
+}
+
+void R_DrawWeaponSprites()
+{
+    R_ProjectWeaponSprites();
+    R_FinishWeaponSprites(false);
 }
 
 void R_ShutdownSprites()

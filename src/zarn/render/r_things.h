@@ -209,6 +209,15 @@ void R_DrawMaskedColumn(maskdraw_t &m, const uint8_t *column);
 
 // The view player's weapon and its flash over the view, unclipped.
 void R_DrawWeaponSprites();
+// The same in steps, so that the weapon can be drawn in the bands of the
+// masked phase: R_ProjectWeaponSprites projects and holds the sprites and
+// gives the number of bands they are to be drawn in (0: nothing to draw,
+// 1: on one thread); R_DrawWeaponBand draws band part of bands;
+// R_FinishWeaponSprites draws them in their own bands unless drawn, then
+// lets them go.
+int R_ProjectWeaponSprites();
+void R_DrawWeaponBand(int part, int bands);
+void R_FinishWeaponSprites(bool drawn);
 
 // Frees the vissprite and nearby-thing arrays (tests).
 void R_ShutdownSprites();
