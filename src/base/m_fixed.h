@@ -74,3 +74,24 @@ inline fixed_t FixedMul(fixed_t a, fixed_t b)
 // negative, so FixedDiv(1 << 30, FRACUNIT) saturates although the exact
 // quotient would fit.
 fixed_t FixedDiv(fixed_t a, fixed_t b);
+
+// ---- Remainder stepping ----
+// A value stepped across `span` columns by a whole step plus a remainder
+// rem (|rem| < span): an error term starts at 0 and each step adds rem;
+// at span or more it gives one span back and the value one unit more, at
+// -span or less the reverse. RemainderSteps gives, after `steps` steps,
+// the units added to the value and the error left, at once.
+struct remsteps_t
+{
+    int64_t carry;
+    int64_t err;
+};
+
+constexpr remsteps_t RemainderSteps(int64_t rem, int64_t span, int64_t steps)
+{
+    // The error keeps the sign of rem and stays below span in size, so it
+    // is the truncated remainder of the whole sum, and the carries its
+    // truncated quotient.
+    const int64_t total = rem * steps;
+    return {total / span, total % span};
+}

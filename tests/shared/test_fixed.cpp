@@ -64,6 +64,50 @@ TEST(Fixed, DivideSaturatesBeforeItCouldOverflow)
     }
 }
 
+// The closed form against the column by column stepping it replaces, for
+// every small remainder, span and step count, and a few wide ones.
+TEST(Fixed, RemainderStepsMatchStepByStep)
+{
+    const auto stepped = [](int64_t rem, int64_t span, int64_t steps) {
+        remsteps_t r{0, 0};
+        for (int64_t i = 0; i < steps; ++i)
+        {
+            r.err += rem;
+            if (r.err >= span)
+            {
+                r.err -= span;
+                ++r.carry;
+            }
+            else if (r.err <= -span)
+            {
+                r.err += span;
+                --r.carry;
+            }
+        }
+        return r;
+    };
+    for (int64_t span = 1; span <= 12; ++span)
+    {
+        for (int64_t rem = 1 - span; rem < span; ++rem)
+        {
+            for (int64_t steps = 0; steps <= 3 * span + 2; ++steps)
+            {
+                const remsteps_t want = stepped(rem, span, steps);
+                const remsteps_t got = RemainderSteps(rem, span, steps);
+                ASSERT_EQ(got.carry, want.carry) << rem << " " << span << " " << steps;
+                ASSERT_EQ(got.err, want.err) << rem << " " << span << " " << steps;
+            }
+        }
+    }
+    for (const int64_t rem : {INT64_C(2559), INT64_C(-2559), INT64_C(1279), INT64_C(-1)})
+    {
+        const remsteps_t want = stepped(rem, 2560, 2559);
+        const remsteps_t got = RemainderSteps(rem, 2560, 2559);
+        EXPECT_EQ(got.carry, want.carry) << rem;
+        EXPECT_EQ(got.err, want.err) << rem;
+    }
+}
+
 TEST(Tables, SlopeDivPicksTheTangentIndex)
 {
     struct

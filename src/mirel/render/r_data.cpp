@@ -837,10 +837,10 @@ void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count))
     }
 }
 
-const uint8_t *R_CacheSpriteLump(int lump)
+const uint8_t *R_CacheSpriteLump(int lump, bool hold)
 {
     const int number = firstspritelump + lump;
-    const auto *data = static_cast<const uint8_t *>(W_CacheLumpNum(number, PU_CACHE));
+    const auto *data = static_cast<const uint8_t *>(W_CacheLumpNum(number, hold ? PU_STATIC : PU_CACHE));
     uint8_t &check = spritecheck[static_cast<size_t>(lump)];
     if (check == SPRITE_UNCHECKED)
     {
@@ -854,6 +854,11 @@ const uint8_t *R_CacheSpriteLump(int lump)
         }
     }
     return check == SPRITE_BAD ? nullptr : data;
+}
+
+void R_ReleaseSpriteLump(int lump)
+{
+    W_ReleaseLumpNum(firstspritelump + lump);
 }
 
 // ---- Sprite frames ----

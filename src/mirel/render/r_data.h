@@ -134,5 +134,7 @@ const uint8_t *R_GetMaskedColumn(int texnum, int col);
 // Cached sprite picture of a lump relative to firstspritelump; null when
 // it is not a picture (checked when first asked for: the start-up reads
 // only the headers; a bad one is warned about once and its width becomes
-// 0, so that nothing projects it again).
-const uint8_t *R_CacheSpriteLump(int lump);
+// 0, so that nothing projects it again). With hold, the picture stays in
+// memory until R_ReleaseSpriteLump, whatever else is cached meanwhile.
+const uint8_t *R_CacheSpriteLump(int lump, bool hold = false);
+void R_ReleaseSpriteLump(int lump);

@@ -3,13 +3,14 @@
 // camera, the earthquake shake, the horizon of the look direction), the
 // per-frame clears, the smooth motion of polyobjects and scrolling walls
 // between tics, and the phases of one frame in order: BSP walk, nearby
-// sprites, planes and sky, sprites and masked walls, weapon sprites and the
-// view's post-processing effects.
+// sprites, planes and sky, sprites and masked walls, weapon sprites (the
+// three after the walk in one hand-out of bands of columns) and the view's
+// post-processing effects.
 // Depends on: the players and map objects, the game clock and flow, the
 // tic commands' local view and spectator camera, the world records, the
-// renderer's phases (r_bsp, r_plane, r_segs, r_things), the light tables,
-// the post-processing effects, the status bar (redraw request), the
-// cosmetic random stream, the automap state.
+// renderer's phases (r_bsp, r_plane, r_segs, r_things), the thread pool
+// (m_workers), the light tables, the post-processing effects, the status
+// bar (redraw request), the cosmetic random stream, the automap state.
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "g_game.h"
 #include "i_video.h"
 #include "m_random.h"
+#include "m_workers.h"
 #include "mk_widgets.h"
 #include "p_interp.h"
 #include "p_mobj.h"
@@ -214,6 +216,17 @@ void R_SetupFrame(player_t *player)
     ++validcount;
 }
 
+// Columns of the view drawn after the walk, in the order one pass draws
+// them: each column's pixels are its own, so the bands may run at once.
+static void DrawViewBand(int part, int worker, void *ctx)
+{
+    const int bands = *static_cast<const int *>(ctx);
+    const int x0 = R_BandStart(part, bands);
+    const int x1 = R_BandStart(part + 1, bands) - 1;
+    R_DrawPlaneBand(x0, x1, worker);
+    R_DrawMaskedBand(x0, x1);
+}
+
 static void Net()
 {
     if (!singletics)
@@ -280,22 +293,30 @@ void R_RenderPlayerView(player_t *player)
     R_AddNearbySprites();
     Net();
 
-    R_DrawPlanes();
+    // The planes, the masked phase and the weapon share one hand-out of
+    // bands; the weapon is drawn on its own after the smoothing effect.
+    const bool weapon = viewangleoffset == 0 && !xom_spectating && !cleanshot_pending;
+    R_PreparePlanes();
+    R_PrepareMasked(weapon && !post_supersample);
+    if (R_PlaneWorkLeft() || R_MaskedWorkLeft())
+    {
+        int bands = R_BandCount();
+        M_RunParts(bands, DrawViewBand, &bands);
+    }
+    R_FinishMasked();
+    R_FinishPlanes();
     Net();
-
-    R_DrawMasked();
 
     if (post_supersample)
     {
         const bool bar = dp_screen_size < 11 || (automapactive && !automap_overlay);
         V_PProc_SuperSample(bar ? SBARHEIGHT * vid_resolution : 0);
+        if (weapon)
+        {
+            R_DrawPlayerSprites();
+        }
+        Net();
     }
-
-    if (viewangleoffset == 0 && !xom_spectating && !cleanshot_pending)
-    {
-        R_DrawPlayerSprites();
-    }
-    Net();
 
     V_PProc_PlayerViewEffects();
 }

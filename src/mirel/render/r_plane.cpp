@@ -1262,16 +1262,32 @@ constexpr int PARALLEL_PLANE_PIXELS = 640 * 400;
 // From this many view pixels, bands are split finer.
 constexpr int64_t FINE_BAND_PIXELS = 1280 * 800;
 
-struct bandsplit_t
+int R_DrawingThreads()
 {
-    int bands;
-};
+    return viewwidth * viewheight << detailshift >= PARALLEL_PLANE_PIXELS ? M_WorkerThreads() : 1;
+}
 
-static void DrawBand(int part, int worker, void *ctx)
+int R_BandCount()
 {
-    const int bands = static_cast<const bandsplit_t *>(ctx)->bands;
-    const int x0 = static_cast<int>(static_cast<int64_t>(viewwidth) * part / bands);
-    const int x1 = static_cast<int>(static_cast<int64_t>(viewwidth) * (part + 1) / bands) - 1;
+    const int threads = R_DrawingThreads();
+    // Several bands per thread even out bands of unequal cost and threads
+    // of unequal speed; a large view has enough columns for four.
+    const int per_thread = static_cast<int64_t>(viewwidth) * viewheight >= FINE_BAND_PIXELS ? 4 : 2;
+    return std::clamp(viewwidth / MINBANDWIDTH, 1, threads == 1 ? 1 : per_thread * threads);
+}
+
+int R_BandStart(int band, int bands)
+{
+    return static_cast<int>(static_cast<int64_t>(viewwidth) * band / bands);
+}
+
+bool R_PlaneWorkLeft()
+{
+    return !flatjobs.empty() || !skyjobs.empty();
+}
+
+void R_DrawPlaneBand(int x0, int x1, int worker)
+{
     bandwork_t &w = bandwork[static_cast<size_t>(worker)];
     for (const flatjob_t &job : flatjobs)
     {
@@ -1280,27 +1296,13 @@ static void DrawBand(int part, int worker, void *ctx)
     DrawSkyBand(x0, x1);
 }
 
-int R_DrawingThreads()
+static void DrawBand(int part, int worker, void *ctx)
 {
-    return viewwidth * viewheight << detailshift >= PARALLEL_PLANE_PIXELS ? M_WorkerThreads() : 1;
+    const int bands = *static_cast<const int *>(ctx);
+    R_DrawPlaneBand(R_BandStart(part, bands), R_BandStart(part + 1, bands) - 1, worker);
 }
 
-// The flat planes and the sky, in bands.
-static void DrawBands()
-{
-    if (flatjobs.empty() && skyjobs.empty())
-    {
-        return;
-    }
-    const int threads = R_DrawingThreads();
-    // Several bands per thread even out planes of unequal cost and threads
-    // of unequal speed; a large view has enough columns for four.
-    const int per_thread = static_cast<int64_t>(viewwidth) * viewheight >= FINE_BAND_PIXELS ? 4 : 2;
-    bandsplit_t split{std::clamp(viewwidth / MINBANDWIDTH, 1, threads == 1 ? 1 : per_thread * threads)};
-    M_RunParts(split.bands, DrawBand, &split);
-}
-
-void R_DrawPlanes()
+void R_PreparePlanes()
 {
     MKRender.openings = static_cast<int32_t>(R_OpeningsUsed());
 
@@ -1355,7 +1357,21 @@ void R_DrawPlanes()
             }
         }
     }
-    DrawBands();
+}
+
+void R_FinishPlanes()
+{
     R_DeferWalls(false);
     ReleaseHeldLumps();
+}
+
+void R_DrawPlanes()
+{
+    R_PreparePlanes();
+    if (R_PlaneWorkLeft())
+    {
+        int bands = R_BandCount();
+        M_RunParts(bands, DrawBand, &bands);
+    }
+    R_FinishPlanes();
 }

@@ -56,12 +56,29 @@ visplane_t *R_DupPlane(const visplane_t *plane, int start, int stop);
 // outside the view is fatal.
 void R_MapPlane(const visplane_t *plane, int y, int x1, int x2);
 // Draws every plane of the frame not already drawn during the walk;
-// deferral of walls ends here.
+// deferral of walls ends here. R_PreparePlanes, bands of
+// R_DrawPlaneBand and R_FinishPlanes in turn do the same, so that the
+// frame's other banded work may share the bands.
 void R_DrawPlanes();
+// Collects the planes left to draw; what they read is held until
+// R_FinishPlanes.
+void R_PreparePlanes();
+// Whether the prepared planes leave anything to draw.
+bool R_PlaneWorkLeft();
+// Draws the prepared planes' columns x0 .. x1 on thread `worker`
+// (m_workers.h). Bands draw pixels of their own columns only.
+void R_DrawPlaneBand(int x0, int x1, int worker);
+// Ends deferral of walls and lets go of what the planes held.
+void R_FinishPlanes();
 // Threads that draw the current view: 1 for a small view, else
 // M_WorkerThreads(). With more than one, the walls and flat columns are
 // queued during the walk and drawn by the helper threads meanwhile.
 int R_DrawingThreads();
+// Bands of columns the view is drawn in after the walk: 1 on one thread,
+// else two or four per drawing thread.
+int R_BandCount();
+// First column of band `band` of `bands` (band == bands gives viewwidth).
+int R_BandStart(int band, int bands);
 // Frees the plane records (tests).
 void R_ShutdownPlanes();
 

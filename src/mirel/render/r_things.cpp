@@ -2,7 +2,8 @@
 // Depends on: the map objects and players (actors), the state table (state
 // numbers pick brightmaps), the sprite frame tables and pictures (r_data),
 // light tables and coloured light, brightmaps, wall ranges (r_segs), the
-// BSP walk (side test, current sectors), view geometry, the drawers.
+// BSP walk (side test, current sectors), view geometry, the drawers, the
+// bands of the view (r_plane) and the thread pool.
 
 #include "r_things.h"
 
@@ -33,9 +34,6 @@
 #include "r_segs.h"
 #include "v_video.h"
 
-int32_t *mfloorclip;
-int32_t *mceilingclip;
-
 static std::vector<vissprite_t> vissprites;
 int32_t num_vissprite;
 
@@ -48,9 +46,14 @@ static std::unordered_set<const mobj_t *> nearby_sprites_seen;
 static std::vector<int32_t> nearby_adj_marks;
 static int32_t nearby_adj_mark_id;
 
-// Vertical mapping of the column being drawn.
-static int64_t spryscale;
-static int64_t sprtopscreen;
+// What the column being drawn is clipped to, its vertical mapping and
+// drawer: the thread's own, as the bands of the masked phase are drawn at
+// once.
+static constinit thread_local int32_t *mfloorclip;
+static constinit thread_local int32_t *mceilingclip;
+static constinit thread_local int64_t spryscale;
+static constinit thread_local int64_t sprtopscreen;
+static constinit thread_local drawfunc_t spritefunc;
 
 // Added to weapon sprites when the view fills the screen, by class and
 // weapon.
@@ -403,7 +406,9 @@ void R_AddNearbySprites()
 
 // ---- Drawing ----
 
-void R_DrawMaskedColumn(const uint8_t *column, int baseclip)
+// Draws the posts of one picture column at dc_x through spritefunc;
+// baseclip -1 = none.
+static void DrawMaskedColumn(const uint8_t *column, int baseclip)
 {
     const int fc = mfloorclip[dc_x];
     const int cc = mceilingclip[dc_x];
@@ -428,7 +433,7 @@ void R_DrawMaskedColumn(const uint8_t *column, int baseclip)
             dc_yh = static_cast<int>(last);
             dc_source = column + 3;
             dc_texturemid = base - static_cast<fixed_t>(static_cast<uint32_t>(t) << FRACBITS);
-            colfunc();
+            spritefunc();
         }
         column += n + 4;
         const int d = column[0];
@@ -494,77 +499,22 @@ static void DrawSpriteColumns(const spritecolumns_t &job, int x1, int x2)
                 dc_colormap[0] = R_ColLight_Apply(sector->colbank, scalelight[light][index]);
             }
         }
-        R_DrawMaskedColumn(job.bytes + job.patch->columnofs[col], job.baseclip);
+        DrawMaskedColumn(job.bytes + job.patch->columnofs[col], job.baseclip);
     }
 }
 
-// A wide sprite's columns in bands on the drawing threads. Each column is
-// drawn from its own inputs (a column's light does not carry over to the
-// next while the level has subsectors), so the bands draw what one pass
-// draws. The drawer inputs are the calling thread's own: each band takes
-// a copy.
-struct spriteband_t
+// Draws columns x1 .. x2 of a sprite with its picture held
+// (HoldVisSprite), clipped to mfloorclip and mceilingclip.
+static void DrawVisSprite(const vissprite_t *vis, int x1, int x2)
 {
-    const spritecolumns_t *job;
-    int x1, x2, bands;
-    int texturemid, iscale;
-    const lighttable_t *colormap[2];
-    const uint8_t *brightmap;
-    const uint8_t *translation;
-};
-
-// Narrower sprites are drawn on the calling thread.
-constexpr int MINSPRITEBAND = 32;
-
-static void DrawSpriteBand(int part, int /*worker*/, void *ctx)
-{
-    const spriteband_t &b = *static_cast<const spriteband_t *>(ctx);
-    const int columns = b.x2 - b.x1 + 1;
-    const int lo = b.x1 + static_cast<int>(static_cast<int64_t>(columns) * part / b.bands);
-    const int hi = b.x1 + static_cast<int>(static_cast<int64_t>(columns) * (part + 1) / b.bands) - 1;
-    dc_texturemid = b.texturemid;
-    dc_iscale = b.iscale;
-    dc_colormap[0] = b.colormap[0];
-    dc_colormap[1] = b.colormap[1];
-    dc_brightmap = b.brightmap;
-    dc_translation = b.translation;
-    DrawSpriteColumns(*b.job, lo, hi);
-}
-
-static bool DrawColumnsInBands(const spritecolumns_t &job, int x1, int x2)
-{
-    const int columns = x2 - x1 + 1;
-    const int threads = R_DrawingThreads();
-    if (threads <= 1 || columns < 2 * MINSPRITEBAND || (job.column_light && numsubsectors <= 0))
-    {
-        return false;
-    }
-    // A column outside the picture is fatal on this thread: the texture
-    // position moves evenly, so the two ends tell.
-    const vissprite_t *const vis = job.vis;
-    const int64_t first = static_cast<int64_t>(vis->startfrac) + static_cast<int64_t>(vis->xiscale) * (x1 - vis->x1);
-    const int64_t last = first + static_cast<int64_t>(vis->xiscale) * (columns - 1);
-    const int64_t end = static_cast<int64_t>(job.width) << FRACBITS;
-    if (first < 0 || last < 0 || first >= end || last >= end)
-    {
-        return false;
-    }
-    spriteband_t b{&job, x1, x2, std::min(columns / MINSPRITEBAND, 2 * threads), dc_texturemid, dc_iscale,
-                   {dc_colormap[0], dc_colormap[1]}, dc_brightmap, dc_translation};
-    M_RunParts(b.bands, DrawSpriteBand, &b);
-    dc_x = x2 + 1;
-    return true;
-}
-
-void R_DrawVisSprite(vissprite_t *vis, int x1, int x2)
-{
-    const auto *patch = reinterpret_cast<const patch_t *>(R_CacheSpriteLump(vis->patch));
+    const auto *patch = reinterpret_cast<const patch_t *>(vis->picture);
     if (patch == nullptr)
     {
-        // Not a picture (found when first drawn): nothing to draw.
+        // Not a picture (found when first held): nothing to draw.
         return;
     }
-    const uint8_t *bytes = reinterpret_cast<const uint8_t *>(patch);
+    const uint8_t *bytes = vis->picture;
+    spritefunc = basecolfunc;
     dc_colormap[0] = vis->colormap[0];
     dc_colormap[1] = vis->colormap[1];
     dc_brightmap = vis->brightmap != nullptr ? vis->brightmap : nobrightmap;
@@ -573,11 +523,11 @@ void R_DrawVisSprite(vissprite_t *vis, int x1, int x2)
     const bool translated = (flags & MF_TRANSLATION) != 0;
     if (flags & (MF_SHADOW | MF_ALTTRANSLUCENT))
     {
-        colfunc = translated ? transtlcolfunc : (flags & MF_SHADOW) ? tlcolfunc : alttlcolfunc;
+        spritefunc = translated ? transtlcolfunc : (flags & MF_SHADOW) ? tlcolfunc : alttlcolfunc;
     }
     else if (translated)
     {
-        colfunc = detailshift ? R_DrawTranslatedColumnLow : R_DrawTranslatedColumn;
+        spritefunc = detailshift ? R_DrawTranslatedColumnLow : R_DrawTranslatedColumn;
     }
     if (translated)
     {
@@ -586,7 +536,7 @@ void R_DrawVisSprite(vissprite_t *vis, int x1, int x2)
     }
     if ((flags & MF_GLOWSPRITE) && vis_translucency)
     {
-        colfunc = vis->brightframe && vis_translucency == 1 && LevelUseFullBright ? tladdcolfunc : extratlcolfunc;
+        spritefunc = vis->brightframe && vis_translucency == 1 && LevelUseFullBright ? tladdcolfunc : extratlcolfunc;
     }
 
     dc_iscale = std::abs(vis->xiscale) >> detailshift;
@@ -613,8 +563,8 @@ void R_DrawVisSprite(vissprite_t *vis, int x1, int x2)
         const int64_t ss = (static_cast<int64_t>(vis->scale) * 6553) >> FRACBITS;
         if (ss > 0)
         {
-            const drawfunc_t saved = colfunc;
-            colfunc = detailshift ? R_DrawShadowColumnLow : R_DrawShadowColumn;
+            const drawfunc_t saved = spritefunc;
+            spritefunc = detailshift ? R_DrawShadowColumnLow : R_DrawShadowColumn;
             spryscale = ss;
             const int64_t step = std::llabs(static_cast<int64_t>(vis->xiscale));
             dc_iscale = static_cast<fixed_t>((step < 107364352 ? step * 65536 / 6553 : INT32_MAX) >> detailshift);
@@ -653,9 +603,9 @@ void R_DrawVisSprite(vissprite_t *vis, int x1, int x2)
                 dc_texturemid = static_cast<fixed_t>(static_cast<uint32_t>(spritetopoffset[vis->patch]) +
                                                      static_cast<uint32_t>(q));
                 sprtopscreen = centeryfrac - ((ss * dc_texturemid) >> FRACBITS);
-                R_DrawMaskedColumn(bytes + patch->columnofs[col], baseclip);
+                DrawMaskedColumn(bytes + patch->columnofs[col], baseclip);
             }
-            colfunc = saved;
+            spritefunc = saved;
             dc_iscale = std::abs(vis->xiscale) >> detailshift;
             dc_texturemid = vis->texturemid;
             spryscale = vis->scale;
@@ -679,24 +629,52 @@ void R_DrawVisSprite(vissprite_t *vis, int x1, int x2)
     const bool column_light = vis_sprite_light && mo != nullptr && vis->colormap[0] != nullptr &&
                               fixedcolormap == nullptr && !(mo->frame & FF_FULLBRIGHT) &&
                               (vis->scale >> detailshift) >= 1;
-    spritecolumns_t job{vis, bytes, patch, baseclip, width, column_light};
-    if (!DrawColumnsInBands(job, x1, x2))
-    {
-        DrawSpriteColumns(job, x1, x2);
-    }
-    colfunc = basecolfunc;
+    const spritecolumns_t job{vis, bytes, patch, baseclip, width, column_light};
+    DrawSpriteColumns(job, x1, x2);
 }
 
-void R_DrawPlayerSprites()
+// Caches the picture of vis and holds it while the bands draw (caching
+// another picture could otherwise reclaim it), and checks that every
+// column the sprite covers lies in the picture: the picture column moves
+// evenly across the sprite, so the two ends tell. A bad column is fatal
+// here, on the drawing's own thread, before anything is drawn.
+static void HoldVisSprite(vissprite_t *vis)
 {
+    vis->picture = R_CacheSpriteLump(vis->patch, true);
+    if (vis->picture == nullptr || vis->x1 > vis->x2)
+    {
+        return;
+    }
+    const int width = patch_width(reinterpret_cast<const patch_t *>(vis->picture));
+    for (const int x : {vis->x1, vis->x2})
+    {
+        const int64_t frac = static_cast<int64_t>(vis->startfrac) + static_cast<int64_t>(vis->xiscale) * (x - vis->x1);
+        if (frac < 0 || (frac >> FRACBITS) >= width)
+        {
+            I_Error("R_DrawSpriteRange: bad texturecolumn");
+        }
+    }
+}
+
+static void ReleaseVisSprite(const vissprite_t *vis)
+{
+    R_ReleaseSpriteLump(vis->patch);
+}
+
+// The weapon sprites of the frame, projected with their pictures held.
+static vissprite_t weaponvis[NUMPSPRITES];
+static int weaponcount;
+
+// Projects the weapon sprites of viewplayer into weaponvis.
+static void ProjectPlayerSprites()
+{
+    weaponcount = 0;
     player_t *player = viewplayer;
     if (player == nullptr || player->mo == nullptr || player->mo->subsector == nullptr)
     {
         return;
     }
     SetSpriteLight(player->mo->subsector->sector);
-    mfloorclip = screenheightarray;
-    mceilingclip = negonearray;
 
     for (int slot = 0; slot < NUMPSPRITES; ++slot)
     {
@@ -741,8 +719,8 @@ void R_DrawPlayerSprites()
             continue;
         }
 
-        vissprite_t avis{};
-        vissprite_t *vis = &avis;
+        vissprite_t *vis = &weaponvis[weaponcount];
+        *vis = vissprite_t{};
         const int r = std::max(vid_resolution, 1);
         vis->texturemid = static_cast<fixed_t>((100LL << FRACBITS) + FRACUNIT / (r + 1) + spritetopoffset[lump] - sy);
         if (viewheight == SCREENHEIGHT)
@@ -806,8 +784,52 @@ void R_DrawPlayerSprites()
             vis->colormap[1] = LevelUseFullBright ? colormaps : vis->colormap[0];
         }
         vis->brightmap = R_BrightmapForWeaponState(StateNumber(psp->state), vis_brightmaps != 0);
-        R_DrawVisSprite(vis, vis->x1, vis->x2);
+        HoldVisSprite(vis);
+        ++weaponcount;
     }
+}
+
+// Columns x0 .. x1 of the weapon sprites, in their order.
+static void DrawPlayerSpriteBand(int x0, int x1)
+{
+    mfloorclip = screenheightarray;
+    mceilingclip = negonearray;
+    for (int i = 0; i < weaponcount; ++i)
+    {
+        const vissprite_t *vis = &weaponvis[i];
+        const int lo = std::max(vis->x1, x0);
+        const int hi = std::min(vis->x2, x1);
+        if (lo <= hi)
+        {
+            DrawVisSprite(vis, lo, hi);
+        }
+    }
+}
+
+static void ReleasePlayerSprites()
+{
+    for (int i = 0; i < weaponcount; ++i)
+    {
+        ReleaseVisSprite(&weaponvis[i]);
+    }
+    weaponcount = 0;
+}
+
+static void DrawPlayerSpriteBands(int part, int /*worker*/, void *ctx)
+{
+    const int bands = *static_cast<const int *>(ctx);
+    DrawPlayerSpriteBand(R_BandStart(part, bands), R_BandStart(part + 1, bands) - 1);
+}
+
+void R_DrawPlayerSprites()
+{
+    ProjectPlayerSprites();
+    if (weaponcount > 0)
+    {
+        int bands = R_BandCount();
+        M_RunParts(bands, DrawPlayerSpriteBands, &bands);
+    }
+    ReleasePlayerSprites();
 }
 
 // ---- The masked phase ----
@@ -815,11 +837,12 @@ void R_DrawPlayerSprites()
 static std::vector<vissprite_t *> vissprite_ptrs;
 static std::vector<drawseg_t *> drawsegs_xranges[3];
 
+// Draws the masked columns x1 .. x2 of a draw segment not drawn yet.
 static void RenderMaskedSegRange(drawseg_t *ds, int x1, int x2)
 {
-    curline = ds->curline;
-    frontsector = curline->frontsector;
-    backsector = curline->backsector;
+    const seg_t *curline = ds->curline;
+    const sector_t *frontsector = curline->frontsector;
+    const sector_t *backsector = curline->backsector;
     const side_t *side = curline->sidedef;
     const int texnum = texturetranslation[side->midtexture];
     const int light =
@@ -832,25 +855,16 @@ static void RenderMaskedSegRange(drawseg_t *ds, int x1, int x2)
     int64_t err = 0;
     if (span >= 1)
     {
+        // The remainder's carries over the columns before x1.
         rem = (static_cast<int64_t>(ds->scale2) - ds->scale1) % span;
-        for (int i = 0; i < x1 - ds->x1; ++i)
-        {
-            err += rem;
-            if (err >= span)
-            {
-                err -= span;
-                ++scale;
-            }
-            else if (err <= -span)
-            {
-                err += span;
-                --scale;
-            }
-        }
+        const remsteps_t skip = RemainderSteps(rem, span, x1 - ds->x1);
+        scale += skip.carry;
+        err = skip.err;
     }
 
     mfloorclip = ds->sprbottomclip;
     mceilingclip = ds->sprtopclip;
+    spritefunc = basecolfunc;
     int32_t *maskedcol = ds->maskedtexturecol;
 
     fixed_t mid;
@@ -904,7 +918,7 @@ static void RenderMaskedSegRange(drawseg_t *ds, int x1, int x2)
                 {
                     col += width;
                 }
-                R_DrawMaskedColumn(R_GetMaskedColumn(texnum, col), -1);
+                DrawMaskedColumn(R_GetMaskedColumn(texnum, col), -1);
                 maskedcol[dc_x] = INT32_MAX;
             }
         }
@@ -927,22 +941,31 @@ static void RenderMaskedSegRange(drawseg_t *ds, int x1, int x2)
     dc_texturemid = mid;
 }
 
-static void DrawSprite(vissprite_t *spr, const std::vector<drawseg_t *> &list)
+// Columns x0 .. x1 of a sorted sprite, after the masked walls behind it
+// in those columns, clipped by the walls in front of it.
+static void DrawSprite(const vissprite_t *spr, const std::vector<drawseg_t *> &list, int x0, int x1)
 {
+    const int lo = std::max(spr->x1, x0);
+    const int hi = std::min(spr->x2, x1);
+    if (lo > hi)
+    {
+        return;
+    }
+    // Shared by the bands, each in its own columns.
     static int32_t clipbot[MAXWIDTH];
     static int32_t cliptop[MAXWIDTH];
-    for (int x = spr->x1; x <= spr->x2; ++x)
+    for (int x = lo; x <= hi; ++x)
     {
         clipbot[x] = cliptop[x] = -2;
     }
     for (drawseg_t *ds : list)
     {
-        if (ds->x1 > spr->x2 || ds->x2 < spr->x1)
+        if (ds->x1 > hi || ds->x2 < lo)
         {
             continue;
         }
-        const int r1 = std::max(ds->x1, spr->x1);
-        const int r2 = std::min(ds->x2, spr->x2);
+        const int r1 = std::max(ds->x1, lo);
+        const int r2 = std::min(ds->x2, hi);
         const fixed_t scale = std::max(ds->scale1, ds->scale2);
         const fixed_t low = std::min(ds->scale1, ds->scale2);
         const seg_t *seg = ds->curline;
@@ -978,7 +1001,7 @@ static void DrawSprite(vissprite_t *spr, const std::vector<drawseg_t *> &list)
             }
         }
     }
-    for (int x = spr->x1; x <= spr->x2; ++x)
+    for (int x = lo; x <= hi; ++x)
     {
         if (clipbot[x] == -2)
         {
@@ -991,18 +1014,21 @@ static void DrawSprite(vissprite_t *spr, const std::vector<drawseg_t *> &list)
     }
     mfloorclip = clipbot;
     mceilingclip = cliptop;
-    R_DrawVisSprite(spr, spr->x1, spr->x2);
+    DrawVisSprite(spr, lo, hi);
 }
 
-void R_DrawMasked()
+// Whether the prepared masked phase has masked walls to draw.
+static bool maskedwalls;
+
+void R_PrepareMasked(bool weapon)
 {
     for (auto &list : drawsegs_xranges)
     {
         list.clear();
     }
+    vissprite_ptrs.clear();
     if (num_vissprite > 0)
     {
-        vissprite_ptrs.clear();
         for (int32_t i = num_vissprite - 1; i >= 0; --i)
         {
             vissprite_ptrs.push_back(&vissprites[static_cast<size_t>(i)]);
@@ -1026,23 +1052,67 @@ void R_DrawMasked()
                 drawsegs_xranges[2].push_back(ds);
             }
         }
-        MKRender.sprites = num_vissprite;
-        for (size_t i = vissprite_ptrs.size(); i-- > 0;)
+        for (vissprite_t *spr : vissprite_ptrs)
         {
-            vissprite_t *spr = vissprite_ptrs[i];
-            const int list = spr->x2 < centerx ? 1 : spr->x1 < centerx ? 0 : 2;
-            DrawSprite(spr, drawsegs_xranges[list]);
+            HoldVisSprite(spr);
         }
     }
-    else
-    {
-        MKRender.sprites = 0;
-    }
+    MKRender.sprites = num_vissprite;
+    // The composites the masked walls read are built here, on this thread.
+    maskedwalls = false;
     for (drawseg_t *ds = ds_p; ds-- > drawsegs;)
     {
         if (ds->maskedtexturecol != nullptr)
         {
-            RenderMaskedSegRange(ds, ds->x1, ds->x2);
+            R_GetMaskedColumn(texturetranslation[ds->curline->sidedef->midtexture], 0);
+            maskedwalls = true;
         }
     }
+    weaponcount = 0;
+    if (weapon)
+    {
+        ProjectPlayerSprites();
+    }
+}
+
+bool R_MaskedWorkLeft()
+{
+    return !vissprite_ptrs.empty() || maskedwalls || weaponcount > 0;
+}
+
+void R_DrawMaskedBand(int x0, int x1)
+{
+    for (size_t i = vissprite_ptrs.size(); i-- > 0;)
+    {
+        const vissprite_t *spr = vissprite_ptrs[i];
+        const int list = spr->x2 < centerx ? 1 : spr->x1 < centerx ? 0 : 2;
+        DrawSprite(spr, drawsegs_xranges[list], x0, x1);
+    }
+    if (maskedwalls)
+    {
+        for (drawseg_t *ds = ds_p; ds-- > drawsegs;)
+        {
+            if (ds->maskedtexturecol != nullptr)
+            {
+                const int lo = std::max(ds->x1, x0);
+                const int hi = std::min(ds->x2, x1);
+                if (lo <= hi)
+                {
+                    RenderMaskedSegRange(ds, lo, hi);
+                }
+            }
+        }
+    }
+    DrawPlayerSpriteBand(x0, x1);
+}
+
+void R_FinishMasked()
+{
+    for (const vissprite_t *spr : vissprite_ptrs)
+    {
+        ReleaseVisSprite(spr);
+    }
+    vissprite_ptrs.clear();
+    maskedwalls = false;
+    ReleasePlayerSprites();
 }

@@ -36,11 +36,8 @@ struct vissprite_t
     fixed_t floorclip;
     mobj_t *mo;
     int32_t brightframe;
+    const uint8_t *picture;  // held while the bands draw; null when not a picture
 };
-
-// Sprite clip rows of the drawing in progress.
-extern int32_t *mfloorclip;
-extern int32_t *mceilingclip;
 
 extern int32_t num_vissprite;
 
@@ -53,13 +50,21 @@ void R_AddSprites(sector_t *sector);
 void R_AddNearbySprites();
 // Projects one thing with the current sprite light.
 void R_ProjectSprite(mobj_t *thing);
-// The weapon sprites of viewplayer, drawn at once.
+// The weapon sprites of viewplayer, drawn at once in bands.
 void R_DrawPlayerSprites();
-// The masked phase: sprites and masked middle textures.
-void R_DrawMasked();
-// Draws columns x1 .. x2 of a sprite with mfloorclip and mceilingclip.
-void R_DrawVisSprite(vissprite_t *vis, int x1, int x2);
-// Draws the posts of one picture column at dc_x; baseclip -1 = none.
-void R_DrawMaskedColumn(const uint8_t *column, int baseclip);
+
+// The masked phase: the sprites far to near, each after the masked walls
+// behind it, then the masked walls left, then (with weapon) the weapon
+// sprites of viewplayer. R_PrepareMasked sorts the sprites, builds what the
+// bands read and holds the pictures; R_DrawMaskedBand draws the phase in
+// columns x0 .. x1 only (bands of disjoint columns may run at once on the
+// drawing threads, and together draw the picture one pass draws);
+// R_FinishMasked lets the pictures go. A sprite column outside its
+// picture is fatal in R_PrepareMasked.
+void R_PrepareMasked(bool weapon);
+// Whether the prepared phase has anything to draw.
+bool R_MaskedWorkLeft();
+void R_DrawMaskedBand(int x0, int x1);
+void R_FinishMasked();
 // Frees the sprite lists (tests).
 void R_ShutdownThings();

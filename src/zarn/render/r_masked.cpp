@@ -87,10 +87,9 @@ void R_RenderMaskedSegRange(maskdraw_t &m, drawseg_t *ds, int x1, int x2)
     };
     if (rem != 0)
     {
-        for (int x = ds->x1; x < x1; ++x)
-        {
-            carry();
-        }
+        const remsteps_t skip = RemainderSteps(rem, span, x1 - ds->x1);
+        scale = static_cast<fixed_t>(static_cast<uint32_t>(scale) + static_cast<uint32_t>(skip.carry));
+        err = skip.err;
     }
 
     if (ds->sprbottomclip == nullptr || ds->sprtopclip == nullptr)

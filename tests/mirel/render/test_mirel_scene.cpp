@@ -30,6 +30,7 @@
 #include "r_segs.h"
 #include "r_things.h"
 #include "test_args.h"
+#include "v_pproc.h"
 #include "v_video.h"
 #include "d_view.h"
 #include "p_anim.h"
@@ -298,24 +299,36 @@ TEST_F(SceneTest, LowDetailAndMirroredLevelsPaintEveryPixel)
 }
 
 // Wall and flat columns queued during the walk and drawn by the helpers
-// meanwhile, the sky in bands of columns: the same frame whatever the
-// number of drawing threads (one draws everything during the walk and the
-// plane phase), in high and low detail, mirrored, with the view looking up.
+// meanwhile; planes, sprites, the masked grating and the weapon in bands of
+// columns: the same frame whatever the number of drawing threads (one draws
+// everything in one pass), in high and low detail, mirrored, with the view
+// looking up, and with the weapon drawn after the smoothing effect.
 TEST_F(SceneTest, SameFrameWithAnyNumberOfDrawingThreads)
 {
     Start(3, 1);
+    state_t weapon{};
+    weapon.sprite = SPR_STAT;
+    pspdef_t &psp = scene->player->psprites[ps_weapon];
+    psp.state = &weapon;
+    psp.draw_x = IntToFixed(150);
+    psp.draw_y = IntToFixed(120);
     const struct
     {
         const char *name;
         int detail;
         int flip;
         int look;
-    } cases[] = {{"high detail", 0, 0, 0}, {"low detail", 1, 0, 0}, {"mirrored, looking up", 0, 1, 40}};
+        int smoothing;
+    } cases[] = {{"high detail", 0, 0, 0, 0},
+                 {"low detail", 1, 0, 0, 0},
+                 {"mirrored, looking up", 0, 1, 40, 0},
+                 {"smoothed", 0, 0, 0, 1}};
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.name);
         setdetail = c.detail;
         gp_flip_levels = c.flip;
+        post_supersample = c.smoothing;
         R_ExecuteSetViewSize();
         scene->player->look_dir = c.look;
         scene->player->look_dir_fine = c.look * 8;
@@ -338,6 +351,8 @@ TEST_F(SceneTest, SameFrameWithAnyNumberOfDrawingThreads)
         }
     }
     vid_render_threads = 1;
+    post_supersample = 0;
+    psp.state = nullptr;
 }
 
 // A closed view: the player stands in the east room with the grating
