@@ -860,10 +860,14 @@ bool V_PProc_ViewStart(int x, int y, int width, int height)
     return false;
 }
 
+bool V_PProc_ViewEffectsOn()
+{
+    return post_bloom || post_filmgrain || post_motionblur || post_dofblur || post_vignette;
+}
+
 void V_PProc_PlayerViewEffects()
 {
-    pproc_plyrview_effects =
-        (post_bloom || post_filmgrain || post_motionblur || post_dofblur || post_vignette) ? 1 : 0;
+    pproc_plyrview_effects = V_PProc_ViewEffectsOn() ? 1 : 0;
     if (cleanshot_pending && pproc_plyrview_effects)
     {
         return;

@@ -69,6 +69,8 @@ bool V_PProc_ViewStart(int x, int y, int width, int height);
 // screenshot is pending, runs bloom, grain, motion blur, depth of field and
 // vignette, each when switched on.
 void V_PProc_PlayerViewEffects();
+// Whether any of the effects V_PProc_PlayerViewEffects draws is on.
+bool V_PProc_ViewEffectsOn();
 // After status bar, messages and menu: sets pproc_display_effects and,
 // unless a clean screenshot is pending, runs the glow (only when the caller
 // allows it: in a level, automap off or overlaid, no fixed light), the RGB

@@ -216,15 +216,29 @@ void R_SetupFrame(player_t *player)
     ++validcount;
 }
 
+struct viewbands_t
+{
+    int bands;
+    bool bar;  // the status bar's edge put back over the view
+};
+
 // Columns of the view drawn after the walk, in the order one pass draws
 // them: each column's pixels are its own, so the bands may run at once.
 static void DrawViewBand(int part, int worker, void *ctx)
 {
-    const int bands = *static_cast<const int *>(ctx);
-    const int x0 = R_BandStart(part, bands);
-    const int x1 = R_BandStart(part + 1, bands) - 1;
+    const viewbands_t &job = *static_cast<const viewbands_t *>(ctx);
+    const int x0 = R_BandStart(part, job.bands);
+    const int x1 = R_BandStart(part + 1, job.bands) - 1;
     R_DrawPlaneBand(x0, x1, worker);
     R_DrawMaskedBand(x0, x1);
+    if (job.bar)
+    {
+        // The screen columns of view columns x0 .. x1 (two each in low
+        // detail, mirrored on a mirrored level).
+        const int a = viewwindowx + flipviewwidth[x0 << detailshift];
+        const int b = viewwindowx + flipviewwidth[((x1 + 1) << detailshift) - 1];
+        SB_PutBackOverView(std::min(a, b), std::max(a, b));
+    }
 }
 
 static void Net()
@@ -295,13 +309,17 @@ void R_RenderPlayerView(player_t *player)
 
     // The planes, the masked phase and the weapon share one hand-out of
     // bands; the weapon is drawn on its own after the smoothing effect.
+    // The status bar's edge over the view is put back in the same bands
+    // unless an effect, a clean screenshot or a saved game's picture needs
+    // the view's own pixels there first.
     const bool weapon = viewangleoffset == 0 && !xom_spectating && !cleanshot_pending;
     R_PreparePlanes();
     R_PrepareMasked(weapon && !post_supersample);
-    if (R_PlaneWorkLeft() || R_MaskedWorkLeft())
+    viewbands_t job{R_BandCount(), SB_PrepareViewPutBack(!post_supersample && !V_PProc_ViewEffectsOn() &&
+                                                         !cleanshot_pending && !SavePreviewCache.capture)};
+    if (R_PlaneWorkLeft() || R_MaskedWorkLeft() || job.bar)
     {
-        int bands = R_BandCount();
-        M_RunParts(bands, DrawViewBand, &bands);
+        M_RunParts(job.bands, DrawViewBand, &job);
     }
     R_FinishMasked();
     R_FinishPlanes();

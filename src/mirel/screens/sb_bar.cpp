@@ -734,6 +734,7 @@ struct bar_cache_t
     int sx = 0, sy = 0, sxi = 0, syi = 0;
     bool full_view = false;  // the view's bevel runs along the wide strips
     uint32_t serial = 0;     // which making of a copy this is
+    int top = 0;             // the highest row of the runs
     pixel_t palette[256] = {};
     std::vector<bar_run_t> runs;
     std::vector<pixel_t> pixels;
@@ -767,6 +768,11 @@ static void SetScreenKey(bar_cache_t &c)
     c.sxi = dxi;
     c.syi = dyi;
     memcpy(c.palette, pal_color, sizeof(c.palette));
+    c.top = SCREENHEIGHT;
+    for (const bar_run_t &run : c.runs)
+    {
+        c.top = std::min(c.top, static_cast<int>(run.row));
+    }
     c.valid = true;
 }
 
@@ -868,7 +874,8 @@ static void BuildBarCache()
 
 struct bar_copy_t
 {
-    const bar_cache_t *cache;
+    const std::vector<bar_run_t> *runs;  // in column order
+    const pixel_t *pixels;
     pixel_t *screen;
     int limit;  // rows from here down are left as they are
 };
@@ -899,13 +906,12 @@ static void CopyChangedPixels(pixel_t *to, const pixel_t *from, size_t n)
     }
 }
 
-// Copies the cached runs of screen columns lo .. hi - 1 into the screen
-// (the runs are kept in column order).
+// Copies the runs of screen columns lo .. hi - 1 into the screen.
 static void CopyBarRuns(int lo, int hi, void *ctx)
 {
     const bar_copy_t &job = *static_cast<const bar_copy_t *>(ctx);
-    const std::vector<bar_run_t> &runs = job.cache->runs;
-    const pixel_t *const pixels = job.cache->pixels.data();
+    const std::vector<bar_run_t> &runs = *job.runs;
+    const pixel_t *const pixels = job.pixels;
     auto run = std::lower_bound(runs.begin(), runs.end(), lo,
                                 [](const bar_run_t &r, int column) { return r.column < column; });
     for (; run != runs.end() && run->column < hi; ++run)
@@ -927,8 +933,110 @@ struct bar_shown_t
     const bar_cache_t *cache = nullptr;
     uint32_t serial = 0;
     const pixel_t *screen = nullptr;
+    int view_top = 0, view_bottom = 0;  // the view's rows then
 };
 static bar_shown_t bar_shown;
+
+// The copy the view's bands put back over the view in this frame, if any.
+static bar_shown_t view_put_back;
+
+// The pixels copy a sets over rows 0 .. bottom - 1, as runs into its
+// pixels, for the view's bands to put back; false when the background's
+// copy does not set one of them too. Every drawing of the bar starts with
+// its background, so whatever this frame's bar turns out to be, it sets
+// each pixel put back again.
+static bool BackgroundRowsOf(const bar_cache_t &a, int bottom, std::vector<bar_run_t> &out)
+{
+    out.clear();
+    const int top = std::min(a.top, bar_cache.top);
+    if (top >= bottom)
+    {
+        return true;
+    }
+    const size_t rows = static_cast<size_t>(bottom - top);
+    std::vector<uint8_t> background(static_cast<size_t>(SCREENWIDTH) * rows, 0);
+    for (const bar_run_t &run : bar_cache.runs)
+    {
+        for (int y = run.row; y < std::min(run.row + run.length, bottom); ++y)
+        {
+            background[static_cast<size_t>(run.column) * rows + static_cast<size_t>(y - top)] = 1;
+        }
+    }
+    for (const bar_run_t &run : a.runs)
+    {
+        const int end = std::min(run.row + run.length, bottom);
+        for (int y = run.row; y < end; ++y)
+        {
+            if (background[static_cast<size_t>(run.column) * rows + static_cast<size_t>(y - top)] == 0)
+            {
+                out.clear();
+                return false;
+            }
+            const uint32_t offset = run.offset + static_cast<uint32_t>(y - run.row);
+            if (!out.empty() && out.back().column == run.column && out.back().row + out.back().length == y &&
+                out.back().offset + static_cast<uint32_t>(out.back().length) == offset)
+            {
+                ++out.back().length;
+            }
+            else
+            {
+                out.push_back({run.column, y, 1, offset});
+            }
+        }
+    }
+    return true;
+}
+
+// What the view's bands put back: runs into the pixels of the copy the
+// screen showed last, found once per pair of copies and view.
+static struct
+{
+    const bar_cache_t *cache;
+    uint32_t serial, background;
+    int bottom;
+    bool usable;
+    std::vector<bar_run_t> runs;
+} view_runs;
+
+bool SB_PrepareViewPutBack(bool wanted)
+{
+    view_put_back = {};
+    const bar_cache_t *c = bar_shown.cache;
+    const int view_bottom = viewwindowy + viewheight;
+    // The bar is drawn after this view (its band lies below the view, with
+    // only its raised edge over it), the view spans the screen (no border
+    // beside it), and the copy the screen showed last is still the bar's
+    // for this screen and view.
+    if (!wanted || dp_screen_size > 12 || view_bottom > SCREENHEIGHT - SBARHEIGHT * std::max(vid_resolution, 1) ||
+        scaledviewwidth != SCREENWIDTH || c == nullptr || bar_shown.serial != c->serial ||
+        bar_shown.screen != I_VideoBuffer || dest_screen != I_VideoBuffer || !ScreenKeyMatches(*c) ||
+        bar_shown.view_top != viewwindowy || bar_shown.view_bottom != view_bottom || c->top >= view_bottom ||
+        !BarCacheMatches())
+    {
+        return false;
+    }
+    if (view_runs.cache != c || view_runs.serial != c->serial || view_runs.background != bar_cache.serial ||
+        view_runs.bottom != view_bottom)
+    {
+        view_runs.cache = c;
+        view_runs.serial = c->serial;
+        view_runs.background = bar_cache.serial;
+        view_runs.bottom = view_bottom;
+        view_runs.usable = BackgroundRowsOf(*c, view_bottom, view_runs.runs);
+    }
+    if (!view_runs.usable)
+    {
+        return false;
+    }
+    view_put_back = bar_shown;
+    return true;
+}
+
+void SB_PutBackOverView(int x0, int x1)
+{
+    bar_copy_t job{&view_runs.runs, view_put_back.cache->pixels.data(), I_VideoBuffer, view_runs.bottom};
+    CopyBarRuns(x0, x1 + 1, &job);
+}
 
 // The first row from which the screen still shows the copy c as last put
 // in: below both the view's window (which the renderer draws without
@@ -940,7 +1048,11 @@ static int KeptFrom(const bar_cache_t &c)
     {
         return SCREENHEIGHT;
     }
-    const int64_t view_bottom = static_cast<int64_t>(viewwindowy) + viewheight;
+    // Put back over the view by the view's own bands: the view's rows show
+    // the copy as well.
+    const bool put_back = view_put_back.cache == &c && view_put_back.serial == c.serial &&
+                          view_put_back.screen == dest_screen;
+    const int64_t view_bottom = put_back ? viewwindowy : static_cast<int64_t>(viewwindowy) + viewheight;
     return static_cast<int>(std::clamp<int64_t>(std::max(view_bottom, V_WrittenBottom()), 0, SCREENHEIGHT));
 }
 
@@ -966,12 +1078,16 @@ static void CheckKeptRows(const bar_cache_t &c, int limit)
 
 static void CopyCache(const bar_cache_t &c)
 {
-    bar_copy_t job{&c, dest_screen, KeptFrom(c)};
+    bar_copy_t job{&c.runs, c.pixels.data(), dest_screen, KeptFrom(c)};
+    view_put_back = {};
 #ifndef NDEBUG
     V_FlushPictures();
     CheckKeptRows(c, job.limit);
 #endif
-    V_ColumnBands(0, SCREENWIDTH, static_cast<int64_t>(c.pixels.size()), CopyBarRuns, &job);
+    if (job.limit > c.top)
+    {
+        V_ColumnBands(0, SCREENWIDTH, static_cast<int64_t>(c.pixels.size()), CopyBarRuns, &job);
+    }
     // The rows above the limit were put back; the rest held the copy, and
     // below the view only marking writers reach them.
     V_MarkWritten(job.limit);
@@ -979,7 +1095,7 @@ static void CopyCache(const bar_cache_t &c)
     {
         V_KeepRowsFrom(static_cast<int64_t>(viewwindowy) + viewheight);
     }
-    bar_shown = {&c, c.serial, dest_screen};
+    bar_shown = {&c, c.serial, dest_screen, viewwindowy, viewwindowy + viewheight};
     V_ForgetWritten();
 }
 

@@ -39,6 +39,16 @@ extern int ArmorPercent;
 void SB_Ticker();
 // The bar, or the full-screen layout when the view fills the screen.
 void SB_Drawer();
+// The bar's raised edge reaches over the view, so each frame puts the
+// bar's copy back there after the view is drawn. The renderer may do it in
+// its own bands right after drawing them, while the pixels are still in
+// the drawing processor's cache: SB_PrepareViewPutBack, called before the
+// bands of every view (wanted: nothing drawn between the view and the bar
+// reads or keeps the view's pixels), says whether the copy may be put back
+// so, and SB_PutBackOverView puts back its screen columns x0 .. x1; the
+// bar's next drawing then leaves the view's rows as they are.
+bool SB_PrepareViewPutBack(bool wanted);
+void SB_PutBackOverView(int x0, int x1);
 // Colour translation of the armour number (kind 1) or the health number
 // (any other kind); null while coloured numbers are off.
 const uint8_t *SB_NumberColor(int kind);

@@ -427,6 +427,115 @@ TEST_F(StatusBarTest, RowsBelowTheViewKeepTheCopyUntilMarked)
 #endif
 }
 
+// The renderer may put the bar's edge back over the view in its own bands
+// right after drawing the view; the bar then leaves the view's rows as they
+// are. A put-back is prepared for one view only, and refused once the view
+// or the palette changed since the copy was shown.
+TEST_F(StatusBarTest, EdgeOverTheViewPutBackByTheViewsBands)
+{
+    scaledviewwidth = SCREENWIDTH;
+    viewwindowx = viewwindowy = 0;
+    Health(73);
+    SB_Ticker();
+    for (int i = 0; i < 3; ++i)  // drawn, copy taken, copy used
+    {
+        Draw();
+    }
+    const std::vector<pixel_t> drawn = frame;
+    constexpr pixel_t VIEW = 0xFF345678u;
+    constexpr pixel_t MARK = 0xFF123456u;
+    const auto row = [](size_t i) { return static_cast<int>(i % SCREENHEIGHT); };
+    size_t edge = 0;
+    for (size_t i = 0; i < frame.size() && edge == 0; ++i)
+    {
+        edge = drawn[i] != BACKGROUND && row(i) < viewheight ? i : 0;
+    }
+    ASSERT_NE(edge, 0u);
+    // The renderer draws every view row without marking.
+    const auto view = [&] {
+        for (size_t i = 0; i < frame.size(); ++i)
+        {
+            frame[i] = row(i) < viewheight ? VIEW : frame[i];
+        }
+    };
+    std::vector<pixel_t> want = drawn;
+    for (size_t i = 0; i < want.size(); ++i)
+    {
+        want[i] = row(i) < viewheight && drawn[i] == BACKGROUND ? VIEW : drawn[i];
+    }
+
+    view();
+    ASSERT_TRUE(SB_PrepareViewPutBack(true));
+    SB_PutBackOverView(0, 99);
+    SB_PutBackOverView(100, SCREENWIDTH - 1);
+    EXPECT_EQ(frame[edge], drawn[edge]);
+    SB_Drawer();
+    EXPECT_TRUE(frame == want);
+
+    // Not wanted, or wanted and then not done (the next view prepares
+    // anew): the bar puts its edge back itself.
+    for (const bool first : {false, true})
+    {
+        view();
+        EXPECT_EQ(SB_PrepareViewPutBack(first), first);
+        if (first)
+        {
+            EXPECT_FALSE(SB_PrepareViewPutBack(false));
+        }
+        SB_Drawer();
+        EXPECT_TRUE(frame == want) << first;
+    }
+
+    // A bar that changes after the put-back sets every pixel put back
+    // again: the frame is the one drawn without the put-back.
+    view();
+    EXPECT_FALSE(SB_PrepareViewPutBack(false));
+    Health(40);
+    SB_Drawer();
+    const std::vector<pixel_t> changed = frame;
+    Health(73);
+    for (int i = 0; i < 3; ++i)
+    {
+        Draw();
+    }
+    view();
+    ASSERT_TRUE(SB_PrepareViewPutBack(true));
+    SB_PutBackOverView(0, SCREENWIDTH - 1);
+    Health(40);
+    SB_Drawer();
+    EXPECT_TRUE(frame == changed);
+    Health(73);
+    for (int i = 0; i < 3; ++i)
+    {
+        Draw();
+    }
+
+    // Another view height or palette since the copy was shown: refused.
+    viewheight -= 8;
+    EXPECT_FALSE(SB_PrepareViewPutBack(true));
+    viewheight += 8;
+    pal_color[1] ^= 1;
+    EXPECT_FALSE(SB_PrepareViewPutBack(true));
+    pal_color[1] ^= 1;
+    EXPECT_TRUE(SB_PrepareViewPutBack(true));
+    SB_PutBackOverView(0, SCREENWIDTH - 1);
+
+    // After a put-back the bar trusts the view's rows: an unmarked write
+    // there is left alone (fatal in checking builds).
+#ifdef NDEBUG
+    frame[edge] = MARK;
+    SB_Drawer();
+    EXPECT_EQ(frame[edge], MARK);
+#else
+    EXPECT_DEATH(
+        {
+            frame[edge] = MARK;
+            SB_Drawer();
+        },
+        "changed without being marked");
+#endif
+}
+
 TEST_F(StatusBarTest, FullScreenLayoutDrawsBigNumbersOverTheView)
 {
     viewheight = SCREENHEIGHT;
