@@ -10,7 +10,8 @@
 // tic commands' local view and spectator camera, the world records, the
 // renderer's phases (r_bsp, r_plane, r_segs, r_things), the thread pool
 // (m_workers), the light tables, the post-processing effects, the status
-// bar (redraw request), the cosmetic random stream, the automap state.
+// bar (redraw request, its edge over the view), the saved game's picture
+// request, the cosmetic random stream, the automap state.
 
 #include <algorithm>
 #include <cmath>
