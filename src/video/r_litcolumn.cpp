@@ -3,6 +3,8 @@
 
 #include "r_litcolumn.h"
 
+#include <cstring>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -36,10 +38,29 @@ const pixel_t *R_LitColumn(const uint8_t *source, const pixel_t *cm, int h)
     lit_column_t &lc = litcolumn;
     if (!R_LitColumnKept(source, cm, h))
     {
-        for (int i = 0; i < h; ++i)
-            lc.lit[i] = cm[source[i]];
-        for (int i = 0; i < 16; ++i)
-            lc.lit[h + i] = lc.lit[i % h];
+        // Four texels a load (the first in the low byte on x86-64); the lit
+        // column is no light row, which the restrict-qualified pointers
+        // tell the compiler.
+        pixel_t *__restrict lit = lc.lit;
+        const pixel_t *__restrict row = cm;
+        int i = 0;
+        for (; i + 4 <= h; i += 4)
+        {
+            uint32_t four;
+            memcpy(&four, source + i, sizeof four);
+            lit[i] = row[four & 0xFF];
+            lit[i + 1] = row[(four >> 8) & 0xFF];
+            lit[i + 2] = row[(four >> 16) & 0xFF];
+            lit[i + 3] = row[four >> 24];
+        }
+        for (; i < h; ++i)
+            lit[i] = row[source[i]];
+        // The repeated rows: a counter that wraps, not a division a row.
+        for (int j = 0, k = 0; j < 16; ++j)
+        {
+            lit[h + j] = lit[k];
+            k = k + 1 == h ? 0 : k + 1;
+        }
         lc.source = source;
         lc.cm = cm;
         lc.h = h;
