@@ -536,6 +536,65 @@ TEST_F(StatusBarTest, EdgeOverTheViewPutBackByTheViewsBands)
 #endif
 }
 
+// A picture of the bar reaching up out of it, over view rows that the
+// background leaves alone: the view's bands may not put the bar's copy
+// back (a bar drawn without that picture would not set those rows again),
+// so the bar puts back its own pixels over the view itself.
+TEST_F(StatusBarTest, CopyReachingPastTheBackgroundIsNotPutBackByTheView)
+{
+    static TempDir dir;
+    WadWriter tall = MirelSample();
+    std::string armour;
+    for (const WadWriter::lump_t &lump : tall.lumps())
+    {
+        armour = lump.name == "ARMCLS" ? lump.data : armour;
+    }
+    ASSERT_GE(armour.size(), 8u);
+    // The top offset (bytes 6 and 7) raised by 60 rows: from row 118 down.
+    const int top = static_cast<int16_t>(static_cast<uint8_t>(armour[6]) | static_cast<uint8_t>(armour[7]) << 8) + 60;
+    armour[6] = static_cast<char>(top & 0xFF);
+    armour[7] = static_cast<char>((top >> 8) & 0xFF);
+    // Added after the sample's own, so that it is a lump of its own.
+    tall.Add("ARMCLS", armour);
+    LoadMirelWad(tall, dir.file("tall.wad"));
+    SB_Init();
+
+    scaledviewwidth = SCREENWIDTH;
+    viewwindowx = viewwindowy = 0;
+    Health(73);
+    SB_Ticker();
+    for (int i = 0; i < 3; ++i)  // drawn, copy taken, copy used
+    {
+        Draw();
+    }
+    const std::vector<pixel_t> drawn = frame;
+    const auto row = [](size_t i) { return static_cast<int>(i % SCREENHEIGHT); };
+    // The raised picture shows above the background's top row (134).
+    bool above = false;
+    for (size_t i = 0; i < frame.size(); ++i)
+    {
+        above = above || (row(i) < 134 && drawn[i] != BACKGROUND);
+    }
+    ASSERT_TRUE(above);
+
+    constexpr pixel_t VIEW = 0xFF345678u;
+    for (size_t i = 0; i < frame.size(); ++i)
+    {
+        frame[i] = row(i) < viewheight ? VIEW : frame[i];
+    }
+    EXPECT_FALSE(SB_PrepareViewPutBack(true));
+    SB_Drawer();
+    std::vector<pixel_t> want = drawn;
+    for (size_t i = 0; i < want.size(); ++i)
+    {
+        want[i] = row(i) < viewheight && drawn[i] == BACKGROUND ? VIEW : drawn[i];
+    }
+    EXPECT_TRUE(frame == want);
+
+    LoadMirelWad(MirelSample(), dir.file("sample.wad"));
+    SB_Init();
+}
+
 TEST_F(StatusBarTest, FullScreenLayoutDrawsBigNumbersOverTheView)
 {
     viewheight = SCREENHEIGHT;
