@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "am_map.h"
 #include "d_loop.h"
 #include "d_player.h"
@@ -76,6 +78,10 @@ class StatusBarTest : public ::testing::Test
         st_colored_stbar = 0;
         dp_screen_size = 10;
         viewheight = 158;
+        // The view as no test has set it: tests that draw under a view of
+        // the full width set it themselves.
+        scaledviewwidth = 0;
+        viewwindowx = viewwindowy = 0;
         leveltime = 0;
         SB_Init();
     }
@@ -693,9 +699,14 @@ TEST_F(StatusBarTest, MissingPictureIsAWarning)
     EXPECT_EXIT(
         {
             SB_Init();
-            exit(0);
+            // Without exit's clean-up, which would remove this process's
+            // temporary folders under the test that goes on.
+            fflush(nullptr);
+            _exit(0);
         },
         ::testing::ExitedWithCode(0), "no lump QXBAR");
+    // The sample again for the tests after this one in the same run.
+    LoadMirelWad(MirelSample(), dir.file("sample.wad"));
 }
 
 }  // namespace
