@@ -132,6 +132,42 @@ class StatusBarTest : public ::testing::Test
 
     void CopyMatchesDrawing();
 
+    // The screen row of frame pixel i.
+    static int RowOf(size_t i) { return static_cast<int>(i % SCREENHEIGHT); }
+    // The bar with a health of 73 under a view of the full width, drawn
+    // until its copy is in use (drawn, copy taken, copy used): the frame.
+    std::vector<pixel_t> BarUnderFullView()
+    {
+        scaledviewwidth = SCREENWIDTH;
+        viewwindowx = viewwindowy = 0;
+        Health(73);
+        SB_Ticker();
+        for (int i = 0; i < 3; ++i)
+        {
+            Draw();
+        }
+        return frame;
+    }
+    // The renderer draws every view row in colour, without marking.
+    void DrawView(pixel_t colour)
+    {
+        for (size_t i = 0; i < frame.size(); ++i)
+        {
+            frame[i] = RowOf(i) < viewheight ? colour : frame[i];
+        }
+    }
+    // The bar drawn over such a view: its pixels, and the view's colour in
+    // the view's rows where it has none.
+    std::vector<pixel_t> BarOverView(const std::vector<pixel_t> &drawn, pixel_t colour) const
+    {
+        std::vector<pixel_t> want = drawn;
+        for (size_t i = 0; i < want.size(); ++i)
+        {
+            want[i] = RowOf(i) < viewheight && drawn[i] == BACKGROUND ? colour : drawn[i];
+        }
+        return want;
+    }
+
     std::vector<pixel_t> frame;
     mobj_t body;
 };
@@ -439,36 +475,17 @@ TEST_F(StatusBarTest, RowsBelowTheViewKeepTheCopyUntilMarked)
 // or the palette changed since the copy was shown.
 TEST_F(StatusBarTest, EdgeOverTheViewPutBackByTheViewsBands)
 {
-    scaledviewwidth = SCREENWIDTH;
-    viewwindowx = viewwindowy = 0;
-    Health(73);
-    SB_Ticker();
-    for (int i = 0; i < 3; ++i)  // drawn, copy taken, copy used
-    {
-        Draw();
-    }
-    const std::vector<pixel_t> drawn = frame;
+    const std::vector<pixel_t> drawn = BarUnderFullView();
     constexpr pixel_t VIEW = 0xFF345678u;
     constexpr pixel_t MARK = 0xFF123456u;
-    const auto row = [](size_t i) { return static_cast<int>(i % SCREENHEIGHT); };
     size_t edge = 0;
     for (size_t i = 0; i < frame.size() && edge == 0; ++i)
     {
-        edge = drawn[i] != BACKGROUND && row(i) < viewheight ? i : 0;
+        edge = drawn[i] != BACKGROUND && RowOf(i) < viewheight ? i : 0;
     }
     ASSERT_NE(edge, 0u);
-    // The renderer draws every view row without marking.
-    const auto view = [&] {
-        for (size_t i = 0; i < frame.size(); ++i)
-        {
-            frame[i] = row(i) < viewheight ? VIEW : frame[i];
-        }
-    };
-    std::vector<pixel_t> want = drawn;
-    for (size_t i = 0; i < want.size(); ++i)
-    {
-        want[i] = row(i) < viewheight && drawn[i] == BACKGROUND ? VIEW : drawn[i];
-    }
+    const auto view = [&] { DrawView(VIEW); };
+    const std::vector<pixel_t> want = BarOverView(drawn, VIEW);
 
     view();
     ASSERT_TRUE(SB_PrepareViewPutBack(true));
@@ -565,37 +582,20 @@ TEST_F(StatusBarTest, CopyReachingPastTheBackgroundIsNotPutBackByTheView)
     LoadMirelWad(tall, dir.file("tall.wad"));
     SB_Init();
 
-    scaledviewwidth = SCREENWIDTH;
-    viewwindowx = viewwindowy = 0;
-    Health(73);
-    SB_Ticker();
-    for (int i = 0; i < 3; ++i)  // drawn, copy taken, copy used
-    {
-        Draw();
-    }
-    const std::vector<pixel_t> drawn = frame;
-    const auto row = [](size_t i) { return static_cast<int>(i % SCREENHEIGHT); };
+    const std::vector<pixel_t> drawn = BarUnderFullView();
     // The raised picture shows above the background's top row (134).
     bool above = false;
     for (size_t i = 0; i < frame.size(); ++i)
     {
-        above = above || (row(i) < 134 && drawn[i] != BACKGROUND);
+        above = above || (RowOf(i) < 134 && drawn[i] != BACKGROUND);
     }
     ASSERT_TRUE(above);
 
     constexpr pixel_t VIEW = 0xFF345678u;
-    for (size_t i = 0; i < frame.size(); ++i)
-    {
-        frame[i] = row(i) < viewheight ? VIEW : frame[i];
-    }
+    DrawView(VIEW);
     EXPECT_FALSE(SB_PrepareViewPutBack(true));
     SB_Drawer();
-    std::vector<pixel_t> want = drawn;
-    for (size_t i = 0; i < want.size(); ++i)
-    {
-        want[i] = row(i) < viewheight && drawn[i] == BACKGROUND ? VIEW : drawn[i];
-    }
-    EXPECT_TRUE(frame == want);
+    EXPECT_TRUE(frame == BarOverView(drawn, VIEW));
 
     LoadMirelWad(MirelSample(), dir.file("sample.wad"));
     SB_Init();
