@@ -30,6 +30,7 @@
 #include "sb_bar.h"
 #include "test_args.h"
 #include "v_video.h"
+#include "w_wad.h"
 #include "z_zone.h"
 
 namespace
@@ -47,9 +48,16 @@ class StatusBarTest : public ::testing::Test
   protected:
     static void SetUpTestSuite()
     {
+        // Once per process, also when the tests are repeated: loading the
+        // lumps again would free those the bar keeps pictures of.
         static TempDir dir;
-        SetArgs({"test", "-nogui"});
-        LoadMirelWad(MirelSample(), dir.file("sample.wad"));
+        static bool loaded = false;
+        if (!loaded)
+        {
+            SetArgs({"test", "-nogui"});
+            LoadMirelWad(MirelSample(), dir.file("sample.wad"));
+            loaded = true;
+        }
     }
     void SetUp() override
     {
@@ -155,6 +163,25 @@ class StatusBarTest : public ::testing::Test
         {
             frame[i] = RowOf(i) < viewheight ? colour : frame[i];
         }
+    }
+    // With a bar picture that reaches up past the background: whether it
+    // shows above the background's top row (134), whether the view's bands
+    // are refused the copy, and whether the bar then shows over the view.
+    std::string TallPictureOutcome()
+    {
+        const std::vector<pixel_t> drawn = BarUnderFullView();
+        bool above = false;
+        for (size_t i = 0; i < frame.size(); ++i)
+        {
+            above = above || (RowOf(i) < 134 && drawn[i] != BACKGROUND);
+        }
+        constexpr pixel_t VIEW = 0xFF345678u;
+        DrawView(VIEW);
+        const bool refused = !SB_PrepareViewPutBack(true);
+        SB_Drawer();
+        const bool over = frame == BarOverView(drawn, VIEW);
+        return "above " + std::to_string(above) + " refused " + std::to_string(refused) + " bar over the view " +
+               std::to_string(over);
     }
     // The bar drawn over such a view: its pixels, and the view's colour in
     // the view's rows where it has none.
@@ -565,10 +592,10 @@ TEST_F(StatusBarTest, EdgeOverTheViewPutBackByTheViewsBands)
 // so the bar puts back its own pixels over the view itself.
 TEST_F(StatusBarTest, CopyReachingPastTheBackgroundIsNotPutBackByTheView)
 {
-    static TempDir dir;
-    WadWriter tall = MirelSample();
+    const TempDir dir;
+    const WadWriter sample = MirelSample();
     std::string armour;
-    for (const WadWriter::lump_t &lump : tall.lumps())
+    for (const WadWriter::lump_t &lump : sample.lumps())
     {
         armour = lump.name == "ARMCLS" ? lump.data : armour;
     }
@@ -577,28 +604,23 @@ TEST_F(StatusBarTest, CopyReachingPastTheBackgroundIsNotPutBackByTheView)
     const int top = static_cast<int16_t>(static_cast<uint8_t>(armour[6]) | static_cast<uint8_t>(armour[7]) << 8) + 60;
     armour[6] = static_cast<char>(top & 0xFF);
     armour[7] = static_cast<char>((top >> 8) & 0xFF);
-    // Added after the sample's own, so that it is a lump of its own.
-    tall.Add("ARMCLS", armour);
-    LoadMirelWad(tall, dir.file("tall.wad"));
-    SB_Init();
-
-    const std::vector<pixel_t> drawn = BarUnderFullView();
-    // The raised picture shows above the background's top row (134).
-    bool above = false;
-    for (size_t i = 0; i < frame.size(); ++i)
-    {
-        above = above || (RowOf(i) < 134 && drawn[i] != BACKGROUND);
-    }
-    ASSERT_TRUE(above);
-
-    constexpr pixel_t VIEW = 0xFF345678u;
-    DrawView(VIEW);
-    EXPECT_FALSE(SB_PrepareViewPutBack(true));
-    SB_Drawer();
-    EXPECT_TRUE(frame == BarOverView(drawn, VIEW));
-
-    LoadMirelWad(MirelSample(), dir.file("sample.wad"));
-    SB_Init();
+    const std::string pwad = WadWriter().Add("ARMCLS", armour).Write(dir.file("tall.wad"));
+    // Added in a child process, as a file of its own after the sample (the
+    // bar keeps the pictures it has, and the tests after this one draw the
+    // sample's); the child ends without exit's clean-up, which would
+    // remove this process's temporary folders.
+    EXPECT_EXIT(
+        {
+            if (W_AddFile(pwad.c_str()) != nullptr)
+            {
+                W_GenerateHashTable();
+                SB_Init();
+                fprintf(stderr, "%s\n", TallPictureOutcome().c_str());
+            }
+            fflush(nullptr);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "above 1 refused 1 bar over the view 1");
 }
 
 TEST_F(StatusBarTest, FullScreenLayoutDrawsBigNumbersOverTheView)
@@ -694,19 +716,16 @@ TEST_F(StatusBarTest, WideStripsCarryTheBevel)
 // Data without a bar picture goes on without it, naming it once.
 TEST_F(StatusBarTest, MissingPictureIsAWarning)
 {
-    static TempDir dir;
-    LoadMirelWad(MirelSample({"QXBAR"}), dir.file("noqxbar.wad"));
+    const TempDir dir;
+    // In a child process, as above.
     EXPECT_EXIT(
         {
+            LoadMirelWad(MirelSample({"QXBAR"}), dir.file("noqxbar.wad"));
             SB_Init();
-            // Without exit's clean-up, which would remove this process's
-            // temporary folders under the test that goes on.
             fflush(nullptr);
             _exit(0);
         },
         ::testing::ExitedWithCode(0), "no lump QXBAR");
-    // The sample again for the tests after this one in the same run.
-    LoadMirelWad(MirelSample(), dir.file("sample.wad"));
 }
 
 }  // namespace
