@@ -1,9 +1,10 @@
 // The Mirel status bar on the sample pictures: numbers in their places
 // (three-digit, low-health red, negative frags), the inventory gems, the key
 // bar's five keys, the life chain's steps, the full-screen layout, a pinned
-// frame hash of the main bar, and the fatal missing picture. Palette
-// colours are set to their own index, so every pixel tells which palette
-// index was drawn there.
+// frame hash of the main bar, the kept copy of the bar and its edge over
+// the view, and the missing picture (a warning). Palette colours are set
+// to their own index, so every pixel tells which palette index was drawn
+// there.
 
 #include <gtest/gtest.h>
 
