@@ -1053,6 +1053,7 @@ static void StretchColumnsPart(int part, int worker, void *ctx)
 // on a busy machine.)
 constexpr int PARALLEL_STRETCH_PIXELS = 640 * 400;
 constexpr int PARALLEL_GATHER_PIXELS = 640 * 100;
+constexpr int STRETCH_PIECES_PER_THREAD = 4;
 
 // The stretch's steps for this frame and picture size, made again only
 // when either changes.
@@ -1151,9 +1152,12 @@ static int PictureRows(int frame_rows, int h)
 }
 
 // Shares the rows a stretch builds (those left as they were are not
-// counted) out into one band per drawing thread, when the picture is large
-// enough to pay for waking them: window rows, or frame rows in fours when
-// the picture is built down the frame's columns.
+// counted) out into bands for the drawing threads, when the picture is
+// large enough to pay for waking them: window rows in eights (built
+// together), or frame rows in fours when the picture is built down the
+// frame's columns. A few bands per thread, taken as threads come free: with
+// one each, the stretch waited for the thread that woke last or ran slowest
+// (on a busy machine, often half as long again as the stretch itself).
 static void SplitStretch(stretch_job_t *job, bool down_columns)
 {
     const int threads = M_WorkerThreads();
@@ -1163,8 +1167,9 @@ static void SplitStretch(stretch_job_t *job, bool down_columns)
     job->parts = 1;
     if (threads > 1 && rows > 0 && size >= (down_columns ? PARALLEL_STRETCH_PIXELS : PARALLEL_GATHER_PIXELS))
     {
-        job->band = down_columns ? (rows / 4 + threads - 1) / threads * 4 : (rows + threads - 1) / threads;
-        job->band = std::max(job->band, down_columns ? 4 : 1);
+        const int unit = down_columns ? 4 : 8;
+        const int pieces = threads * STRETCH_PIECES_PER_THREAD;
+        job->band = std::max((rows + pieces * unit - 1) / (pieces * unit) * unit, unit);
         job->parts = (rows + job->band - 1) / job->band;
     }
 }
