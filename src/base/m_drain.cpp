@@ -20,8 +20,11 @@ namespace
 {
 
 // Entries taken at a time at most: neighbouring entries (columns of one wall)
-// often share work a thread keeps, such as a lit texture column.
-constexpr uint32_t TAKE = 32;
+// often share work a thread keeps, such as a lit texture column, and the
+// frame's memory they write lies together. (Pieces of up to 64, and of a
+// thread's share of what is waiting, drew the 6x wide demos 2-5% faster
+// than pieces of up to 32 and of half a share; smaller ones were slower.)
+constexpr uint32_t TAKE = 64;
 
 // The open queue, for the exit routine.
 drain_t *open_drain = nullptr;
@@ -102,7 +105,7 @@ void M_StartDrain(drain_t *d, bool run)
     d->next.store(0);
     d->closed.store(false);
     d->dropping = !run;
-    d->sharers = static_cast<uint32_t>(2 * M_WorkerThreads());
+    d->sharers = static_cast<uint32_t>(M_WorkerThreads());
     open_drain = d;
     d->helped = run && M_StartParts(M_WorkerThreads() - 1, DrainPart, d);
 }

@@ -72,7 +72,7 @@ struct drain_t
     alignas(64) std::atomic<uint32_t> published{0};
     alignas(64) std::atomic<uint32_t> next{0};
     alignas(64) std::atomic<bool> closed{true};
-    uint32_t sharers = 2;   // twice the threads: the pieces once it is closed
+    uint32_t sharers = 2;   // the threads: a piece is at most a share of what waits
     bool helped = false;    // the helpers have a job for it
     bool dropping = false;  // closing drops what was not taken
 };
