@@ -1,9 +1,11 @@
 // The benchmarks' timing-demo runner: reading the engine's report, sizing
 // the demo so that a run lasts long enough for the report's 1/35 s clock,
-// the frame sizes it clears, and the peak resident memory the process
-// runner reads from the kernel.
+// the frame sizes it clears and the processors it clears them on, and the
+// peak resident memory the process runner reads from the kernel.
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <string>
 
@@ -78,6 +80,20 @@ TEST(TimeDemoRunner, ClearsTheEnginesFrameSizes)
         EXPECT_EQ(width, c.width) << c.resolution << " " << c.widescreen;
         EXPECT_EQ(height, c.height) << c.resolution << " " << c.widescreen;
     }
+}
+
+// The clear is timed on each processor in turn; the engines started after
+// it inherit the runner's processors, so it must give all of them back.
+TEST(TimeDemoRunner, ClearRateLeavesTheRunnersProcessorsAsTheyWere)
+{
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
+    EXPECT_GT(FrameClearRate(64, 40, 0.02), 0.0);
+    cpu_set_t after;
+    CPU_ZERO(&after);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(after), &after), 0);
+    EXPECT_TRUE(CPU_EQUAL(&before, &after));
 }
 
 TEST(ProcessRunner, ReportsTheChildsPeakResidentMemory)

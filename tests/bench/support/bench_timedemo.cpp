@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sched.h>
 #include <unistd.h>
 
 #include "i_video.h"
@@ -29,7 +30,7 @@ constexpr int PROBE_TICS = 3 * 35;
 // drawing needs.
 constexpr int MAX_TICS = 20 * 3600 * 35;
 // Seconds of frame clearing measured beside each run.
-constexpr double CLEAR_SECONDS = 0.5;
+constexpr double CLEAR_SECONDS = 0.8;
 
 std::string BuildDir()
 {
@@ -106,13 +107,38 @@ double FrameClearRate(int width, int height, double seconds)
         clear();
     }
 
-    // The best of a few short windows: the machine is often shared, and
-    // another process's burst should not count as this machine's rate.
-    using clock = std::chrono::steady_clock;
-    constexpr int WINDOWS = 5;
-    double best = 0;
-    for (int window = 0; window < WINDOWS; ++window)
+    // A window on each processor the run may use, held to it, and the best
+    // of them: on a virtual machine one processor may clear half as fast
+    // again as another (the host's caches and memory are shared unevenly),
+    // and the rate should not depend on where the scheduler put this thread.
+    // A window that another process's burst slowed counts no more than that.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    std::vector<int> cpus;
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
     {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        {
+            if (CPU_ISSET(cpu, &allowed))
+            {
+                cpus.push_back(cpu);
+            }
+        }
+    }
+    // Without the set, a few windows wherever the thread runs.
+    const size_t windows = cpus.empty() ? 5 : std::max<size_t>(cpus.size(), 2);
+    using clock = std::chrono::steady_clock;
+    double best = 0;
+    for (size_t window = 0; window < windows; ++window)
+    {
+        if (!cpus.empty())
+        {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpus[window % cpus.size()], &one);
+            sched_setaffinity(0, sizeof(one), &one);
+            clear();  // the frame's lines into this processor's caches
+        }
         const clock::time_point start = clock::now();
         long long clears = 0;
         double elapsed = 0;
@@ -124,9 +150,13 @@ double FrameClearRate(int width, int height, double seconds)
             }
             clears += 4;
             elapsed = std::chrono::duration<double>(clock::now() - start).count();
-        } while (elapsed < seconds / WINDOWS);
+        } while (elapsed < seconds / static_cast<double>(windows));
         const double rate = static_cast<double>(clears) / elapsed;
         best = rate > best ? rate : best;
+    }
+    if (!cpus.empty())
+    {
+        sched_setaffinity(0, sizeof(allowed), &allowed);
     }
     return best;
 }

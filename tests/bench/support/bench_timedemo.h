@@ -85,8 +85,9 @@ int NextDemoTics(int tics, int realtics, double seconds, int max_tics);
 void TimeDemoFrameSize(int resolution, int widescreen, int *width, int *height);
 
 // Frames of width x height 32-bit pixels cleared a second, cleared the way
-// the engines clear a frame (one memset): the best rate of a few windows
-// over about seconds.
+// the engines clear a frame (one memset): the best rate of a window on each
+// processor the caller may run on (held to it for the window), over about
+// seconds in all.
 double FrameClearRate(int width, int height, double seconds);
 
 // The engine's program and sample IWAD (next to the benchmark in the build

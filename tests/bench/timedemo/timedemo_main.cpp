@@ -47,9 +47,9 @@ void PrintTable(const std::vector<row_t> &rows)
     const std::string load = LoadAverage();
     printf("\nTiming demos on the sample data in true colour (SDL video driver \"%s\";\n"
            "%ld processors, load average %s).\n"
-           "clears/s: frames of the same size cleared a second (one memset), measured\n"
-           "in this run; ratio: frames/s over clears/s (1/10: a tenth); peak: the\n"
-           "program's peak resident memory.\n\n",
+           "clears/s: frames of the same size cleared a second (one memset) on the\n"
+           "fastest processor, measured in this run; ratio: frames/s over clears/s\n"
+           "(1/10: a tenth); peak: the program's peak resident memory.\n\n",
            driver != nullptr ? driver : "dummy", sysconf(_SC_NPROCESSORS_ONLN), load.c_str());
     printf("%-11s %-11s %-10s %9s %8s %10s %10s %8s %9s\n", "engine", "setting", "frame", "tics",
            "seconds", "frames/s", "clears/s", "ratio", "peak MiB");
