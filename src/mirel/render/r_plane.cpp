@@ -41,6 +41,9 @@ constexpr int MAXVISPLANES = 128;
 constexpr uint16_t NOROWS = 0xFFFF;
 
 static visplane_t *visplanes[MAXVISPLANES];
+// The last plane of each chain (the first one put in), so that a frame's
+// chains go back to the free list without a walk through every plane.
+static visplane_t *visplanelast[MAXVISPLANES];
 static visplane_t *freetail;
 static visplane_t **freehead = &freetail;
 
@@ -77,6 +80,10 @@ static visplane_t *NewPlane(uint32_t hash)
             freehead = &freetail;
         }
     }
+    if (visplanes[hash] == nullptr)
+    {
+        visplanelast[hash] = plane;
+    }
     plane->next = visplanes[hash];
     visplanes[hash] = plane;
     return plane;
@@ -91,9 +98,11 @@ void R_ClearPlanes()
 {
     for (int i = 0; i < MAXVISPLANES; ++i)
     {
-        for (*freehead = visplanes[i], visplanes[i] = nullptr; *freehead != nullptr;)
+        if (visplanes[i] != nullptr)
         {
-            freehead = &(*freehead)->next;
+            *freehead = visplanes[i];
+            freehead = &visplanelast[i]->next;
+            visplanes[i] = nullptr;
         }
     }
     R_ClearOpenings();
@@ -950,8 +959,26 @@ struct alignas(64) bandwork_t
     rowcache_t cache;
     planerows_t rows;
     filledrows_t filled[2];  // the flat planes rows holds (this frame)
+    uint32_t frame = 0;      // the frame the cache was last emptied for
 };
 static M_BigSlots<bandwork_t, M_MAXTHREADS> bandwork;
+// Counts the frames, so that each thread empties its own row cache when it
+// first draws in a frame (in parallel, rather than all of them at the
+// frame's start on the game thread).
+static uint32_t bandframe = 0;
+
+// Thread worker's row cache and rows, emptied for this frame.
+static bandwork_t &BandWork(int worker)
+{
+    bandwork_t &w = bandwork[static_cast<size_t>(worker)];
+    if (w.frame != bandframe)
+    {
+        w.frame = bandframe;
+        memset(w.cache.height, 0, ViewRowBytes());
+        w.filled[0].job = w.filled[1].job = nullptr;
+    }
+    return w;
+}
 
 static planeview_t FlatView(const visplane_t *plane);
 static void DrawFlatRuns(const planeview_t &view, bandwork_t &w, const colrun_t *run, const colrun_t *end, int ymin,
@@ -980,11 +1007,11 @@ static void ClearFlatJobs()
     {
         I_Error("R_ClearPlanes: out of memory");
     }
-    // The view changes between frames: every row cache starts empty.
-    for (bandwork_t &w : bandwork)
+    // The view changes between frames: every row cache starts empty (and
+    // a slot made just now holds no frame's).
+    if (++bandframe == 0)
     {
-        memset(w.cache.height, 0, ViewRowBytes());
-        w.filled[0].job = w.filled[1].job = nullptr;
+        ++bandframe;
     }
 }
 
@@ -1007,7 +1034,7 @@ int R_FlatJob(visplane_t *plane)
 
 void R_DrawFlatColumns(int job, const flatcol_t *cols, int n, int worker)
 {
-    bandwork_t &w = bandwork[static_cast<size_t>(worker)];
+    bandwork_t &w = BandWork(worker);
     constexpr int MAXRUNS = 64;
     colrun_t runs[MAXRUNS];
     for (int at = 0; at < n; at += MAXRUNS)
@@ -1288,7 +1315,7 @@ bool R_PlaneWorkLeft()
 
 void R_DrawPlaneBand(int x0, int x1, int worker)
 {
-    bandwork_t &w = bandwork[static_cast<size_t>(worker)];
+    bandwork_t &w = BandWork(worker);
     for (const flatjob_t &job : flatjobs)
     {
         DrawFlatBand(job, w, x0, x1);
