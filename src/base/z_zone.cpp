@@ -336,6 +336,26 @@ void *Z_Malloc(size_t size, int32_t tag, void *owner)
     return data;
 }
 
+bool Z_FreeUnlessHeld(void *data)
+{
+    zoneblock_t *block = ZoneOf(data) != nullptr ? HeaderOf(data) : nullptr;
+    if (block == nullptr || block->id != ZONEID)
+    {
+        I_Error("Z_FreeUnlessHeld: a pointer without ZONEID");
+    }
+    if (block->tag >= PU_PURGELEVEL)
+    {
+        Z_Free(data);
+        return true;
+    }
+    if (block->owner != nullptr)
+    {
+        *block->owner = nullptr;
+        block->owner = nullptr;
+    }
+    return false;
+}
+
 void Z_ChangeTag(void *data, int32_t tag, const char *file, int line)
 {
     zoneblock_t *block = ZoneOf(data) != nullptr ? HeaderOf(data) : nullptr;

@@ -63,6 +63,12 @@ void *Z_Malloc(size_t size, int32_t tag, void *owner);
 
 void Z_Free(void *data);
 
+// Frees a purgable block (a released cached lump) and returns true. A block
+// with a lower tag is still held by someone: it keeps its data for its
+// holders, and its owner variable, which is about to go, is no longer
+// tied to it (nothing frees it later).
+bool Z_FreeUnlessHeld(void *data);
+
 // file and line name the caller in the messages of a bad tag change; left
 // out, they are filled in with the call site.
 void Z_ChangeTag(void *data, int32_t tag, const char *file = __builtin_FILE(),

@@ -541,11 +541,15 @@ void W_ReloadMarkedFile()
     {
         return;
     }
+    // Released data goes. Data still held (a status bar picture, a
+    // texture's patch cached for good) stays for its holders, who would
+    // otherwise read freed memory: they keep the old contents, the
+    // directory reads the file afresh.
     for (lumpindex_t i = reloadlump; i < numlumps; ++i)
     {
         if (lumpinfo[i]->cache != nullptr)
         {
-            Z_Free(lumpinfo[i]->cache);
+            Z_FreeUnlessHeld(lumpinfo[i]->cache);
         }
     }
     numlumps = reloadlump;

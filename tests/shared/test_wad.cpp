@@ -431,9 +431,14 @@ TEST_F(WadTest, MarkedFileIsReloaded)
     EXPECT_EXIT(W_AddFile(marked.c_str()), ::testing::ExitedWithCode(255),
                 "You\ncan only reload one WAD file");
 
-    // The level author edits the file; the next level start sees it.
+    // The level author edits the file; the next level start sees it. What
+    // is still held keeps its old contents for its holder (freed data
+    // would read as zeros here).
     WadWriter().Add("MAP01", "").Add("THINGS", "newer").Add("EXTRA", "e").Write(dev_path);
+    zero_on_free = 1;
     W_ReloadMarkedFile();
+    zero_on_free = 0;
+    EXPECT_EQ(std::string(static_cast<char *>(cached), 3), "old");
     ASSERT_EQ(numlumps, 4);
     EXPECT_EQ(W_CheckNumForName("BASE"), 0);
     EXPECT_EQ(ReadLump(W_GetNumForName("THINGS")), "newer");

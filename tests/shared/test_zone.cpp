@@ -115,6 +115,33 @@ TEST_F(Zone, OwnerReceivesAddressAndIsClearedOnFree)
     Z_CheckHeap();
 }
 
+// A block whose owner record is about to go: purgable ones are freed, held
+// ones stay allocated for their holders, cut loose from the owner.
+TEST_F(Zone, FreeUnlessHeldKeepsWhatIsStillHeld)
+{
+    void *held_owner = nullptr;
+    void *released_owner = nullptr;
+    void *held = Z_Malloc(100, PU_STATIC, &held_owner);
+    void *released = Z_Malloc(100, PU_STATIC, &released_owner);
+    Z_ChangeTag(released, PU_CACHE);
+    std::memset(held, 'h', 100);
+
+    EXPECT_FALSE(Z_FreeUnlessHeld(held));
+    EXPECT_EQ(held_owner, nullptr);
+    EXPECT_EQ(Block(held)->owner, nullptr);
+    EXPECT_EQ(Block(held)->id, ZONEID);
+    EXPECT_TRUE(Z_FreeUnlessHeld(released));
+    EXPECT_EQ(released_owner, nullptr);
+    EXPECT_EQ(Block(released)->id, 0);
+
+    // Nothing takes the held block's room or clears a forgotten owner.
+    Z_FreeTagRange(PU_PURGELEVEL, PU_CACHE);
+    for (int i = 0; i < 8; ++i)
+        std::memset(Z_Malloc(100, PU_STATIC, nullptr), 'x', 100);
+    EXPECT_EQ(std::string(static_cast<char *>(held), 100), std::string(100, 'h'));
+    Z_CheckHeap();
+}
+
 TEST_F(Zone, FreedNeighboursMerge)
 {
     void *a = Z_Malloc(1000, PU_STATIC, nullptr);
