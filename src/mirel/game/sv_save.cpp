@@ -51,6 +51,7 @@
 #include "r_geom.h"
 #include "sb_bar.h"
 #include "sn_sonix.h"
+#include "sv_identity.h"
 #include "w_file.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -59,6 +60,7 @@ const char SAVE_VERSION_TEXT[SAVE_VERSION_LENGTH] = "MLS Ver 2.37";
 
 targetplayer_t TargetPlayerAddrs[MAX_TARGET_PLAYERS];
 int32_t TargetPlayerCount;
+void (*SV_SlotStepHook)(int step);
 
 
 // ---- The stream ----
@@ -632,14 +634,32 @@ static bool ReadSlot(int slot, slotfiles_t *files, std::string *why)
     return true;
 }
 
-// Makes slot `to` hold exactly the files given. Every file is written to a
-// temporary name first; only when all are complete are they renamed into
-// place, the game file last, and the map files the new set lacks removed,
-// so that a failure or a kill while writing leaves the old slot whole.
+// Makes slot `to` hold exactly the files given, marked as one save (the
+// live slot, rewritten file by file by hub travel, unmarked). Every file is
+// written to a temporary name first; only when all are complete are they
+// renamed into place, the game file last, and the map files the new set
+// lacks removed. A failure while writing leaves the old slot whole; a kill
+// between two renames leaves files of two saves, which the identity tells
+// apart when the slot is loaded.
 // The live and reborn slots keep in memory what the folder does not take;
 // a user slot that cannot be written keeps its old save and gives false.
-static bool WriteSlot(int to, const slotfiles_t &files)
+static bool WriteSlot(int to, slotfiles_t *files)
 {
+    saveid_t id;
+    if (to != SAVE_SLOT_LIVE)
+    {
+        id.id = SV_NewSaveIdentity();
+    }
+    for (int map = 0; map < SAVE_MAP_FILES; ++map)
+    {
+        if (files->has_map[static_cast<size_t>(map)])
+        {
+            id.maps[map / 8] = static_cast<uint8_t>(id.maps[map / 8] | (1u << (map % 8)));
+            SV_SetMapSaveIdentity(&files->maps[static_cast<size_t>(map)], to != SAVE_SLOT_LIVE ? &id.id : nullptr);
+        }
+    }
+    SV_SetGameSaveIdentity(&files->game, to != SAVE_SLOT_LIVE ? &id : nullptr);
+
     struct pending_t
     {
         std::string path;
@@ -649,12 +669,12 @@ static bool WriteSlot(int to, const slotfiles_t &files)
     std::vector<pending_t> pending;
     for (int map = 0; map < SAVE_MAP_FILES; ++map)
     {
-        if (files.has_map[static_cast<size_t>(map)])
+        if (files->has_map[static_cast<size_t>(map)])
         {
-            pending.push_back({SV_MapFileName(to, map), &files.maps[static_cast<size_t>(map)], nullptr});
+            pending.push_back({SV_MapFileName(to, map), &files->maps[static_cast<size_t>(map)], nullptr});
         }
     }
-    pending.push_back({SV_GameFileName(to), &files.game, nullptr});
+    pending.push_back({SV_GameFileName(to), &files->game, nullptr});
 
     bool written = true;
     for (pending_t &p : pending)
@@ -674,6 +694,7 @@ static bool WriteSlot(int to, const slotfiles_t &files)
             break;
         }
     }
+    int step = 0;
     for (pending_t &p : pending)
     {
         if (!written || !M_AtomicCommit(p.file.get()))
@@ -682,6 +703,10 @@ static bool WriteSlot(int to, const slotfiles_t &files)
             break;
         }
         held_files.erase(p.path);
+        if (SV_SlotStepHook != nullptr)
+        {
+            SV_SlotStepHook(++step);
+        }
     }
     // A temporary not committed goes with its record.
     pending_t *game = &pending.back();
@@ -689,9 +714,14 @@ static bool WriteSlot(int to, const slotfiles_t &files)
     {
         for (int map = 0; map < SAVE_MAP_FILES; ++map)
         {
-            if (!files.has_map[static_cast<size_t>(map)])
+            const std::string path = SV_MapFileName(to, map);
+            if (!files->has_map[static_cast<size_t>(map)] && HasFile(path))
             {
-                RemoveFile(SV_MapFileName(to, map));
+                RemoveFile(path);
+                if (SV_SlotStepHook != nullptr)
+                {
+                    SV_SlotStepHook(++step);
+                }
             }
         }
         return true;
@@ -703,9 +733,9 @@ static bool WriteSlot(int to, const slotfiles_t &files)
     for (int map = 0; map < SAVE_MAP_FILES; ++map)
     {
         const std::string path = SV_MapFileName(to, map);
-        if (files.has_map[static_cast<size_t>(map)])
+        if (files->has_map[static_cast<size_t>(map)])
         {
-            HoldFile(path, files.maps[static_cast<size_t>(map)]);
+            HoldFile(path, files->maps[static_cast<size_t>(map)]);
         }
         else if (HasFile(path))
         {
@@ -716,7 +746,7 @@ static bool WriteSlot(int to, const slotfiles_t &files)
             }
         }
     }
-    HoldFile(game->path, files.game);
+    HoldFile(game->path, files->game);
     return true;
 }
 
@@ -743,7 +773,7 @@ bool CopySaveSlot(int from, int to)
         fprintf(stderr, "Could not copy save slot %d: %s\n", from, why.c_str());
         return false;
     }
-    return WriteSlot(to, files);
+    return WriteSlot(to, &files);
 }
 
 bool SV_RebornSlotAvailable()
@@ -2393,7 +2423,7 @@ bool SV_SaveGame(int slot, const char *description)
         fprintf(stderr, "SV_SaveGame: cannot read the game in progress: %s\n", why.c_str());
         return false;
     }
-    if (!WriteSlot(slot, files))
+    if (!WriteSlot(slot, &files))
     {
         fprintf(stderr, "SV_SaveGame: %s keeps its old save.\n", SV_GameFileName(slot).c_str());
         return false;
@@ -2505,23 +2535,68 @@ static bool ReadGameFile(const std::vector<uint8_t> &bytes, bool forced, std::st
     return why->empty();
 }
 
-// A map file's first and last markers; the rest is checked when the map
-// is entered.
+// A map file's first and last markers (the save identity after the last);
+// the rest is checked when the map is entered.
 static bool MapFileLooksWhole(const std::vector<uint8_t> &bytes, std::string *why)
 {
     auto marker_at = [&bytes](size_t at) {
         return static_cast<int32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
                                     (static_cast<uint32_t>(bytes[at + 3]) << 24));
     };
-    if (bytes.size() < 12 || marker_at(0) != ASEG_MAP_HEADER)
+    uint64_t id = 0;
+    const size_t length = SV_MapSaveIdentity(bytes, &id) ? bytes.size() - 12 : bytes.size();
+    if (length < 12 || marker_at(0) != ASEG_MAP_HEADER)
     {
         *why = "not a map file of a saved game";
         return false;
     }
-    if (marker_at(bytes.size() - 4) != ASEG_END)
+    if (marker_at(length - 4) != ASEG_END)
     {
         *why = "cut short or damaged (no end marker)";
         return false;
+    }
+    return true;
+}
+
+// Keeps of a slot's files those of the save its game file names: each of
+// its map files must be there with its identity, and map files of no save
+// or another one that it does not name are left out. False, with the
+// message, when the slot mixes two saves. A game file without an identity
+// (an older save) takes the map files as they are.
+static bool OneSave(int slot, slotfiles_t *files)
+{
+    saveid_t id;
+    if (!SV_GameSaveIdentity(files->game, &id))
+    {
+        return true;
+    }
+    for (int map = 0; map < SAVE_MAP_FILES; ++map)
+    {
+        const size_t m = static_cast<size_t>(map);
+        if (!id.HasMap(map))
+        {
+            files->has_map[m] = false;
+            files->maps[m].clear();
+            continue;
+        }
+        const std::string path = SV_MapFileName(slot, map);
+        if (!files->has_map[m])
+        {
+            fprintf(stderr, "Could not load savegame %s: its map file %s is missing\n",
+                    SV_GameFileName(slot).c_str(), path.c_str());
+            return false;
+        }
+        uint64_t map_id = 0;
+        if (!SV_MapSaveIdentity(files->maps[m], &map_id) || map_id != id.id)
+        {
+            std::string why;
+            if (MapFileLooksWhole(files->maps[m], &why))
+            {
+                why = "of another save than " + SV_GameFileName(slot) + " (the slot was not written completely)";
+            }
+            fprintf(stderr, "Could not load savegame %s: %s\n", path.c_str(), why.c_str());
+            return false;
+        }
     }
     return true;
 }
@@ -2546,6 +2621,10 @@ loadresult_t SV_LoadGame(int slot, bool forced)
     if (!readable)
     {
         fprintf(stderr, "Could not load savegame %s: %s\n", game_path.c_str(), why.c_str());
+        return LOAD_REFUSED;
+    }
+    if (!OneSave(slot, &files))
+    {
         return LOAD_REFUSED;
     }
     if (map < 0 || map >= SAVE_MAP_FILES || !files.has_map[static_cast<size_t>(map)])
@@ -2590,7 +2669,7 @@ loadresult_t SV_LoadGame(int slot, bool forced)
     RestorePlayers(saved.data());
     if (slot != SAVE_SLOT_LIVE)
     {
-        WriteSlot(SAVE_SLOT_LIVE, files);
+        WriteSlot(SAVE_SLOT_LIVE, &files);
     }
     return LOAD_DONE;
 }

@@ -69,7 +69,8 @@ std::string SV_MapFileName(int slot, int map);
 // Deletes every file of slot (map files 00 to 98, then the game file).
 void SV_ClearSlot(int slot);
 // Makes slot `to` a copy of slot `from`, keeping its old files until the
-// new ones are complete. False when the source cannot be read or a user
+// new ones are complete. The files of a user or reborn slot are marked as
+// one save (sv_identity.h). False when the source cannot be read or a user
 // slot cannot be written (the live and reborn slots keep in memory what the
 // save folder does not take, with a warning).
 bool CopySaveSlot(int from, int to);
@@ -98,7 +99,10 @@ enum loadresult_t
 };
 // Makes slot the live game and loads it; forced: even when made with other
 // data files. The whole slot is checked first: a foreign, damaged or
-// incomplete one is refused with a message naming the file and the fault.
+// incomplete one, or one holding files of two saves, is refused with a
+// message naming the file and the fault. Map files that are not of the
+// save the game file names (left by a save cut short after its game file
+// was in place) are left out.
 loadresult_t SV_LoadGame(int slot, bool forced);
 // Writes the live slot's file of gamemap, with (1) or without (0) the
 // players' bodies.
@@ -128,6 +132,10 @@ void SV_FreeTargetPlayers();
 bool SV_SaveRewind(void **data, size_t *length);
 // Restores an image; false when its version text or data tag is foreign.
 bool SV_LoadRewind(const void *data, size_t length);
+
+// Called, when set, after each file that writing a slot renames into place
+// or removes, with the count so far: lets tests stop a save at any point.
+extern void (*SV_SlotStepHook)(int step);
 
 // Forgets a save stream that an operation ended by a fatal error left open
 // (where the exit is trapped, as by the fuzzers).

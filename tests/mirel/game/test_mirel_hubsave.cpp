@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@
 #include "r_main.h"
 #include "sb_bar.h"
 #include "sn_sonix.h"
+#include "sv_identity.h"
 #include "sv_save.h"
 #include "test_args.h"
 
@@ -82,6 +84,21 @@ long FirstDifference(const std::string &a, const std::string &b)
         }
     }
     return a.size() == b.size() ? -1 : static_cast<long>(n);
+}
+
+// A slot file without the record that marks the save it belongs to.
+std::string Unmarked(const std::string &file, bool game)
+{
+    std::vector<uint8_t> bytes(file.begin(), file.end());
+    if (game)
+    {
+        SV_SetGameSaveIdentity(&bytes, nullptr);
+    }
+    else
+    {
+        SV_SetMapSaveIdentity(&bytes, nullptr);
+    }
+    return std::string(bytes.begin(), bytes.end());
 }
 
 bool Exists(const std::string &path)
@@ -251,10 +268,13 @@ TEST_F(HubSave, SavingALoadedGameGivesTheSameBytes)
     const std::string map = ReadFile(File("mrl001.sav"));
     Quiet([] { SV_LoadGame(0, false); });
     Quiet([] { SV_SaveGame(1, "SLOT1"); });
-    EXPECT_EQ(FirstDifference(ReadFile(File("mrl1.sav")), game), -1);
-    EXPECT_EQ(FirstDifference(ReadFile(File("mrl101.sav")), map), -1);
-    EXPECT_EQ(FirstDifference(ReadFile(File("mrl6.sav")), game), -1);
-    EXPECT_EQ(FirstDifference(ReadFile(File("mrl601.sav")), map), -1);
+    // The same bytes but for the mark of each save.
+    EXPECT_EQ(FirstDifference(Unmarked(ReadFile(File("mrl1.sav")), true), Unmarked(game, true)), -1);
+    EXPECT_EQ(FirstDifference(Unmarked(ReadFile(File("mrl101.sav")), false), Unmarked(map, false)), -1);
+    EXPECT_NE(ReadFile(File("mrl1.sav")), game);
+    // The live slot is not marked.
+    EXPECT_EQ(FirstDifference(ReadFile(File("mrl6.sav")), Unmarked(game, true)), -1);
+    EXPECT_EQ(FirstDifference(ReadFile(File("mrl601.sav")), Unmarked(map, false)), -1);
 
     // The in-memory image round-trips byte for byte as well.
     void *first = nullptr;
@@ -353,7 +373,15 @@ TEST_F(HubSave, GameFileLayout)
     const std::string trailer = f.substr(f.size() - 12);
     EXPECT_EQ(trailer, std::string("MSVP\1\x48\x2d\0\xa8\x0c\0\0", 12));
     EXPECT_EQ(f.substr(f.size() - 3252, 3240), std::string(3240, '\0'));
-    EXPECT_EQ(f.substr(f.size() - 3256, 4), std::string("\x6f\0\0\0", 4));
+    // Between the end marker and the preview, the mark of the save: its
+    // map files (map 1), its identity, the tag.
+    EXPECT_EQ(f.substr(f.size() - 3256, 4), "MSID");
+    EXPECT_EQ(f.substr(f.size() - 3280, 16), std::string("\2", 1) + std::string(15, '\0'));
+    EXPECT_EQ(f.substr(f.size() - 3284, 4), std::string("\x6f\0\0\0", 4));
+    const std::string map = ReadFile(File("mrl201.sav"));
+    EXPECT_EQ(map.substr(map.size() - 4), "MSID");
+    EXPECT_EQ(map.substr(map.size() - 12, 8), f.substr(f.size() - 3264, 8));
+    EXPECT_EQ(map.substr(map.size() - 16, 4), std::string("\x6f\0\0\0", 4));
     P_ACSInitNewGame();
 }
 
@@ -713,6 +741,143 @@ TEST_F(HubSave, FailedSaveKeepsTheOldSave)
     EXPECT_FALSE(Exists(File("mrl005.sav")));
 }
 
+// A save stopped after any rename or removal of its slot's files (a kill)
+// leaves a slot that loads as the old save whole, as the new save whole, or
+// is refused with the reason; never a mix of the two. Map files the save
+// that is in place does not own are left out of the game.
+int kill_at_step;
+
+TEST_F(HubSave, ASaveStoppedAtAnyFileLeavesTheOldOrTheNewSave)
+{
+    const auto save = [this](int slot) {
+        players[0].message_tics = 0;
+        Quiet([] { SV_SaveGame(0, "SAVE"); });
+        ASSERT_EQ(rename(File("mrl0.sav").c_str(), File("mrl" + std::to_string(slot) + ".sav").c_str()), 0);
+        for (int map = 1; map <= 2; ++map)
+        {
+            rename(File("mrl00" + std::to_string(map) + ".sav").c_str(),
+                   File("mrl" + std::to_string(slot) + "0" + std::to_string(map) + ".sav").c_str());
+        }
+    };
+    // Three saves: map 1 alone (slot 1), maps 1 and 2 (slot 2), map 2
+    // alone (slot 3).
+    NewGame(1);
+    Run(20);
+    save(1);
+    Quiet([] { SV_MapTeleport(2, 0); });
+    Run(20);
+    save(2);
+    NewGame(2);
+    Run(20);
+    save(3);
+
+    // The files of a slot, unmarked, by name within the slot.
+    const auto slot_files = [this](int slot) {
+        std::map<std::string, std::string> files;
+        const std::string base = "mrl" + std::to_string(slot);
+        for (int map = 0; map < SAVE_MAP_FILES; ++map)
+        {
+            const std::string name = (map < 10 ? "0" : "") + std::to_string(map);
+            if (Exists(File(base + name + ".sav")))
+            {
+                files[name] = Unmarked(ReadFile(File(base + name + ".sav")), false);
+            }
+        }
+        files["game"] = Unmarked(ReadFile(File(base + ".sav")), true);
+        return files;
+    };
+    const auto put_in_slot_0 = [this](int slot) {
+        SV_ClearSlot(0);
+        const std::string base = "mrl" + std::to_string(slot);
+        for (int map = 1; map <= 2; ++map)
+        {
+            const std::string name = "0" + std::to_string(map) + ".sav";
+            if (Exists(File(base + name)))
+            {
+                WriteFile(File("mrl0" + name), ReadFile(File(base + name)));
+            }
+        }
+        WriteFile(File("mrl0.sav"), ReadFile(File(base + ".sav")));
+    };
+
+    struct case_t
+    {
+        int old_slot, new_slot;
+        std::vector<std::string> outcomes;  // after step 1, 2, ...
+    };
+    // Map files are renamed first, the game file last, then the map files
+    // the new save lacks are removed.
+    const std::vector<case_t> cases = {
+        // Map 1 is new to the old save, which loads whole; the new map 2
+        // replaced the old one's; the new game file takes it.
+        {3, 2, {"old", "refused", "new"}},
+        // The new map 1 replaced the old one's; then the new game file
+        // leaves the old map 2 out, and then it is gone.
+        {2, 1, {"refused", "new", "new"}},
+    };
+    for (const case_t &c : cases)
+    {
+        const std::map<std::string, std::string> old_files = slot_files(c.old_slot);
+        // The whole save, counting its steps.
+        put_in_slot_0(c.old_slot);
+        Quiet([] { ASSERT_EQ(SV_LoadGame(0, false), LOAD_DONE); });
+        ASSERT_EQ(slot_files(6), old_files);
+        const int new_slot = c.new_slot;
+        static int chosen;
+        chosen = new_slot;
+        Quiet([] { ASSERT_EQ(SV_LoadGame(chosen, false), LOAD_DONE); });
+        static int steps;
+        steps = 0;
+        SV_SlotStepHook = [](int) { ++steps; };
+        players[0].message_tics = 0;
+        Quiet([] { SV_SaveGame(0, "SAVE"); });
+        SV_SlotStepHook = nullptr;
+        ASSERT_EQ(steps, static_cast<int>(c.outcomes.size())) << c.old_slot << " to " << c.new_slot;
+        const std::map<std::string, std::string> new_files = slot_files(0);
+        ASSERT_NE(new_files, old_files);
+
+        for (int k = 1; k <= steps; ++k)
+        {
+            put_in_slot_0(c.old_slot);
+            Quiet([] { ASSERT_EQ(SV_LoadGame(chosen, false), LOAD_DONE); });
+            kill_at_step = k;
+            players[0].message_tics = 0;
+            EXPECT_EXIT(
+                {
+                    SV_SlotStepHook = [](int step) {
+                        if (step == kill_at_step)
+                        {
+                            _exit(0);
+                        }
+                    };
+                    ::testing::internal::CaptureStdout();
+                    SV_SaveGame(0, "SAVE");
+                    _exit(1);
+                },
+                ::testing::ExitedWithCode(0), "");
+            ::testing::internal::CaptureStderr();
+            loadresult_t result = LOAD_DONE;
+            ::testing::internal::CaptureStdout();
+            result = SV_LoadGame(0, false);
+            ::testing::internal::GetCapturedStdout();
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            std::string outcome = "mixed";
+            if (result == LOAD_REFUSED && said.find("of another save than " + File("mrl0.sav")) != std::string::npos)
+            {
+                outcome = "refused";
+            }
+            else if (result == LOAD_DONE)
+            {
+                const std::map<std::string, std::string> live = slot_files(6);
+                outcome = live == old_files ? "old" : live == new_files ? "new" : "mixed";
+                EXPECT_EQ(gamemap, static_cast<int>(live.at("game")[44])) << k;
+            }
+            EXPECT_EQ(outcome, c.outcomes[static_cast<size_t>(k - 1)])
+                << c.old_slot << " to " << c.new_slot << ", stopped after step " << k << ": " << said;
+        }
+    }
+}
+
 // Hub travel where the folder will not take the map's file goes on: the
 // map's state is kept in memory and comes back on return, and a save made
 // later carries it into the user's slot.
@@ -820,8 +985,9 @@ TEST_F(HubSave, LoadMenuRequestAsksBeforeOtherData)
     Quiet([] { G_DoLoadGame(); });
     EXPECT_EQ(leveltime, 20);
     EXPECT_EQ(force_loadgame, 0);
-    // The loaded game is also the reborn copy.
-    EXPECT_EQ(FirstDifference(ReadFile(File("mrl7.sav")), ReadFile(File("mrl6.sav"))), -1);
+    // The loaded game is also the reborn copy (marked as a save of its
+    // own).
+    EXPECT_EQ(FirstDifference(Unmarked(ReadFile(File("mrl7.sav")), true), ReadFile(File("mrl6.sav"))), -1);
     MenuActive = 0;
 }
 
