@@ -48,7 +48,9 @@ int32_t demo_gotonextlvl;
 static uint8_t *demobuffer;
 static uint8_t *demo_p;
 static uint8_t *demoend;
-static const uint8_t *playend;  // end of the lump being played
+static const uint8_t *playend;  // end of the whole tics of the lump being played
+// The demo being played stops inside a tic or lacks its end marker.
+static bool demo_cut;
 static lumpindex_t demolump = -1;
 static std::string demoname;
 static std::string orig_demoname;
@@ -219,7 +221,7 @@ static void RefuseDemo(const char *format, ...)
         timingdemo = 0;
         I_Error("%s", message);
     }
-    fprintf(stderr, "%s\n", message);
+    fprintf(stderr, "%s\nThe title sequence passes over demo %s.\n", message, defdemoname);
     demoplayback = 1;
     G_CheckDemoStatus();
 }
@@ -259,26 +261,30 @@ static const char *DemoHeaderFault(const uint8_t *data, int32_t length, bool str
         snprintf(detail, size, "has no player in the game");
         return detail;
     }
-    // Tics follow until the end marker; without one a demo asked for on
-    // the command line must end on a whole tic (the title sequence plays
-    // the whole tics of a cut one).
-    const int tic_size = ((data[3] & 0x10) ? 7 : 6) * in_game;
-    int32_t at = DEMO_HEADER_SIZE;
-    while (at < length && data[at] != DEMOMARKER && length - at >= tic_size)
-    {
-        at += tic_size;
-    }
-    if (strict && at < length && data[at] != DEMOMARKER)
-    {
-        snprintf(detail, size, "is cut short inside a tic (%d bytes)", length);
-        return detail;
-    }
     return nullptr;
+}
+
+// The end of the whole tics from body on: the end marker, or where the
+// data stops holding a whole tic (a demo cut short).
+static const uint8_t *WholeTicsEnd(const uint8_t *body, const uint8_t *end, int tic_size, int32_t *tics)
+{
+    *tics = 0;
+    while (tic_size > 0 && end - body >= tic_size && *body != DEMOMARKER)
+    {
+        body += tic_size;
+        ++*tics;
+    }
+    return body;
 }
 
 void G_DoPlayDemo()
 {
+    // A recording still running ended with the game it recorded (the
+    // title sequence or a lost load took over); the played demo must not
+    // be written into.
+    G_FinishRecording();
     gameaction = ga_nothing;
+    demo_cut = false;
     demolump = W_CheckNumForName(defdemoname);
     if (demolump < 0)
     {
@@ -293,6 +299,8 @@ void G_DoPlayDemo()
     const bool strict = singledemo || timingdemo;
     if (length < 13 && !strict)
     {
+        fprintf(stderr, "G_DoPlayDemo: demo %s is too short to play (%d bytes)\n", defdemoname, length);
+        fprintf(stderr, "The title sequence passes over demo %s.\n", defdemoname);
         demoplayback = 1;
         G_CheckDemoStatus();
         return;
@@ -346,14 +354,12 @@ void G_DoPlayDemo()
     {
         in_game += in != 0;
     }
-    deftotaldemotics = 0;
-    const int tic_size = RecordSize() * in_game;
-    const uint8_t *p = demobuffer + DEMO_HEADER_SIZE;
-    while (tic_size > 0 && p < playend && *p != DEMOMARKER)
-    {
-        p += tic_size;
-        ++deftotaldemotics;
-    }
+    // Playback stops where the whole tics stop: a demo cut inside a tic
+    // plays what it holds and then says so.
+    const uint8_t *body = length >= DEMO_HEADER_SIZE ? demobuffer + DEMO_HEADER_SIZE : playend;
+    const uint8_t *whole_end = WholeTicsEnd(body, playend, RecordSize() * in_game, &deftotaldemotics);
+    demo_cut = whole_end == playend || *whole_end != DEMOMARKER;
+    playend = whole_end;
     // A run of nothing is not reported as a finished run.
     if ((singledemo || timingdemo) && deftotaldemotics == 0)
     {
@@ -363,19 +369,13 @@ void G_DoPlayDemo()
 
 void G_ReadDemoTiccmd(ticcmd_t *cmd)
 {
-    if (demo_p >= playend && !demorecording)
+    if (!demorecording && (playend - demo_p < RecordSize() || *demo_p == DEMOMARKER))
     {
-        G_CheckDemoStatus();
-        return;
-    }
-    if (!demorecording && *demo_p == DEMOMARKER)
-    {
-        G_CheckDemoStatus();
-        return;
-    }
-    // A truncated last record ends the demo like the marker.
-    if (!demorecording && playend - demo_p < RecordSize())
-    {
+        if (demo_cut)
+        {
+            fprintf(stderr, "Demo %s is cut short: %d whole tics played\n", defdemoname, deftotaldemotics);
+            demo_cut = false;
+        }
         G_CheckDemoStatus();
         return;
     }
@@ -412,9 +412,9 @@ static bool WriteRecording()
     return written;
 }
 
-void G_RestartRecording(int skill, int episode, int map)
+void G_FinishRecording()
 {
-    if (!demorecording || orig_demoname.empty())
+    if (!demorecording)
     {
         return;
     }
@@ -426,6 +426,15 @@ void G_RestartRecording(int skill, int episode, int map)
     {
         fprintf(stderr, "Failed to record Demo %s\n", demoname.c_str());
     }
+}
+
+void G_RestartRecording(int skill, int episode, int map)
+{
+    if (!demorecording || orig_demoname.empty())
+    {
+        return;
+    }
+    G_FinishRecording();
     demoname.clear();
     // The new recording starts as its playback will: from a new game's
     // empty hub, world variables and reborn slot.
@@ -459,6 +468,7 @@ bool G_CheckDemoStatus()
         }
         demobuffer = demo_p = nullptr;
         playend = nullptr;
+        demo_cut = false;
         demoplayback = 0;
         netdemo = 0;
         netgame = 0;

@@ -46,6 +46,10 @@ void G_WriteDemoTiccmd(ticcmd_t *cmd);
 void G_RecordDemo(int skill, int episode, int map, const char *name);
 // The file name the recording writes.
 const char *G_DemoFileName();
+// Ends a recording whose game has ended while the program goes on (End
+// Game, a load that lost the game, a demo about to play): the file is
+// written and the outcome said; nothing without a recording.
+void G_FinishRecording();
 // Writes the recording made so far and records anew, under the name the
 // first recording of the run was given, a new game of skill, episode and
 // map; nothing without a recording.

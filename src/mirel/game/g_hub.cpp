@@ -534,7 +534,8 @@ void G_InitNew(int skill, int episode, int map)
     }
     if (!(demoextend && (demorecording || demoplayback)))
     {
-        demorecording = 0;
+        // A recording is written, never dropped.
+        G_FinishRecording();
         demoplayback = 0;
         netdemo = 0;
         usergame = 1;
@@ -614,6 +615,7 @@ static void G_LoadFailed(loadresult_t result)
 {
     if (result == LOAD_LOST)
     {
+        G_FinishRecording();
         usergame = 0;
         gamestate = GS_DEMOSCREEN;
         demosequence = -1;

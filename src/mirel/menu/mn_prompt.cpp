@@ -232,6 +232,9 @@ void MN_MK_TypeOfAsk()
         I_Quit();
         break;
     case 2:
+        // The game recorded ends here; its demo is written, and the title
+        // sequence plays its own demos.
+        G_FinishRecording();
         EndPrompt();
         paused = 0;
         players[consoleplayer].message_tics = 0;

@@ -47,6 +47,10 @@ int32_t starttime;
 // it when a recording takes over.
 static ticcmd_t *last_cmd;
 
+// The demo being played stops inside a tic or lacks its end marker; its
+// end says so.
+static bool demo_cut;
+
 // Counter of the demo name series, kept for the whole run so that a name
 // once tried is never tried again.
 static int demo_name_counter;
@@ -334,9 +338,14 @@ int32_t G_CountDemoTics(const uint8_t *body, const uint8_t *end, int players, bo
 
 void G_ReadDemoTiccmd(ticcmd_t *cmd)
 {
-    // A demo without its end marker ends where its last whole record ends.
+    // A demo without its end marker ends where its last whole tic ends.
     if (demoend - demo_p < RecordSize() || *demo_p == DEMOMARKER)
     {
+        if (demoplayback && demo_cut)
+        {
+            fprintf(stderr, "Demo %s is cut short: %d whole tics played\n", defdemoname, deftotaldemotics);
+            demo_cut = false;
+        }
         last_cmd = cmd;
         G_CheckDemoStatus();
         return;
@@ -428,6 +437,7 @@ static int ExpectedDemoVersion()
 // and skipped.
 static void RefuseDemo(const char *message)
 {
+    demo_cut = false;
     // Nothing was played, so a recording has nothing to continue from.
     demorecording = 0;
     // A demo named on the command line that cannot play is a failure of
@@ -436,7 +446,7 @@ static void RefuseDemo(const char *message)
     {
         I_Error("%s", message);
     }
-    fprintf(stderr, "%s\n", message);
+    fprintf(stderr, "%s\nThe title sequence passes over demo %s.\n", message, defdemoname);
     demoplayback = 1;
     G_CheckDemoStatus();
 }
@@ -507,6 +517,7 @@ void G_DoPlayDemo()
     demobuffer = static_cast<uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
     demo_p = demobuffer;
     demoend = demobuffer + length;
+    demo_cut = false;
 
     if (length < HEADER_SIZE)
     {
@@ -515,6 +526,9 @@ void G_DoPlayDemo()
             I_Error("G_DoPlayDemo: demo %s in %s is too short to play (%d bytes)", defdemoname,
                     DemoFileName(lump), length);
         }
+        fprintf(stderr, "G_DoPlayDemo: demo %s in %s is too short to play (%d bytes)\n", defdemoname,
+                DemoFileName(lump), length);
+        fprintf(stderr, "The title sequence passes over demo %s.\n", defdemoname);
         demoplayback = 1;
         // Not even a header to continue a recording from.
         demorecording = 0;
@@ -614,6 +628,11 @@ void G_DoPlayDemo()
     demoplayback = 1;
     defdemotics = 0;
     deftotaldemotics = G_CountDemoTics(demo_p, demoend, players, longtics != 0);
+    // Playback stops where the whole tics stop: a demo cut inside a tic
+    // plays what it holds and then says so.
+    uint8_t *whole_end = demo_p + static_cast<ptrdiff_t>(deftotaldemotics) * players * RecordSize();
+    demo_cut = whole_end == demoend || *whole_end != DEMOMARKER;
+    demoend = whole_end;
 
     // A demo named on the command line that holds no tic would end at once
     // and report a run of nothing as done; only a recording set up to take
@@ -726,17 +745,18 @@ static void EndRecording(bool during_error)
     demoend = nullptr;
     demorecording = 0;
 
-    const char *format = ok ? "Demo %s recorded%c" : "Failed to record Demo %s%c";
+    const char *format = ok ? "Demo %s recorded" : "Failed to record Demo %s";
     if (gameaction == ga_newgame || during_error)
     {
-        fprintf(stderr, format, demoname, '\n');
+        fprintf(stderr, format, demoname);
+        fputc('\n', stderr);
         return;
     }
     // A failed recording keeps the error icon: only a written demo is an
     // orderly end.
     i_error_safe = ok ? 1 : 0;
     i_error_success = ok ? 1 : 0;
-    I_Error(format, demoname, '\0');
+    I_Error(format, demoname);
 }
 
 void G_CheckDemoStatus()

@@ -1,10 +1,12 @@
 // Mirel demos: recording names and sizes, the long-tics and strict
 // variants, a recorded hub trip played back tic for tic, damaged demos
-// ending without harm, and the engine's "-playdemo" and "-timedemo" runs
-// to their ends.
+// ending without harm (a cut one playing its whole tics and saying so), a
+// recording written when its game ends under it, and the engine's
+// "-playdemo" and "-timedemo" runs to their ends.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -24,6 +26,7 @@
 #include "mirel_walk.h"
 #include "mirel_fixture.h"
 #include "mirel_world_fixture.h"
+#include "mn_menu.h"
 #include "p_tick.h"
 #include "process.h"
 #include "r_main.h"
@@ -249,11 +252,15 @@ TEST_F(Demos, HubTripPlaysBackInStep)
 
 TEST_F(Demos, ShortAndTruncatedDemosEndWithoutHarm)
 {
-    // Twelve bytes: the playback ends at once (the title goes on).
+    // Twelve bytes: the playback ends at once (the title goes on), naming
+    // the demo passed over.
     Start({{"SHORTDMO", std::string(12, '\0')}});
     defdemoname = "SHORTDMO";
     advancedemo = 0;
+    ::testing::internal::CaptureStderr();
     G_DoPlayDemo();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("The title sequence passes over demo SHORTDMO.\n"),
+              std::string::npos);
     EXPECT_EQ(demoplayback, 0);
     EXPECT_EQ(advancedemo, 1);
     // Asked for on the command line, it is refused with the reason.
@@ -261,8 +268,8 @@ TEST_F(Demos, ShortAndTruncatedDemosEndWithoutHarm)
     EXPECT_EXIT(G_DoPlayDemo(), ::testing::ExitedWithCode(255), "SHORTDMO is too short to play \\(12 bytes\\)");
     singledemo = 0;
 
-    // A demo cut inside a record, without its marker: the whole records
-    // play, then the demo ends.
+    // A demo cut inside a record, without its marker: the whole tics
+    // play, then the demo ends saying so.
     std::string cut = HandMadeDemo(10, false);
     cut.resize(cut.size() - 3);
     Start({{"CUTDEMO", cut}});
@@ -270,19 +277,81 @@ TEST_F(Demos, ShortAndTruncatedDemosEndWithoutHarm)
     ::testing::internal::CaptureStdout();
     G_DoPlayDemo();
     ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(deftotaldemotics, 10);
+    EXPECT_EQ(deftotaldemotics, 9);
     int played = 0;
+    ::testing::internal::CaptureStderr();
     while (demoplayback && played < 20)
     {
         Tic(played++);
     }
-    EXPECT_EQ(played, 10);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Demo CUTDEMO is cut short: 9 whole tics played\n");
+    EXPECT_EQ(played, 10);  // nine tics, and the one that found the end
+}
+
+// A recording whose game ends under it (here a load whose map file fails
+// its checks, with no game to return to) is written whole; the title
+// sequence then plays its demos without writing into them.
+TEST_F(Demos, RecordingEndsWithItsGame)
+{
+    ::testing::internal::CaptureStdout();
+    G_InitNew(2, 1, 1);
+    SV_SaveGame(0, "SLOT");
+    ::testing::internal::GetCapturedStdout();
+    std::vector<uint8_t> map;
+    std::string why;
+    ASSERT_TRUE(SV_ReadSlotFile(0, 1, &map, &why));
+    // The map objects' segment's first record with a type far out of range.
+    const uint8_t mobjs[4] = {105, 0, 0, 0};
+    const auto at = std::search(map.begin(), map.end(), mobjs, mobjs + 4);
+    ASSERT_NE(at, map.end());
+    const size_t type_at = static_cast<size_t>(at - map.begin()) + 8 + 23 * 4;
+    map[type_at + 2] = 0x7F;
+    WriteFile(SV_MapFileName(0, 1), std::string(map.begin(), map.end()));
+
+    const std::string name = dir.file("lost");
+    ::testing::internal::CaptureStdout();
+    G_RecordDemo(2, 1, 1, name.c_str());
+    ::testing::internal::GetCapturedStdout();
+    for (int t = 0; t < 30; ++t)
+    {
+        Tic(t);
+    }
+    GameLoadSlot = 0;
+    savepage = 0;
+    force_loadgame = 0;
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    G_DoLoadGame();
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(demorecording, 0);
+    EXPECT_EQ(gamestate, GS_DEMOSCREEN);
+    EXPECT_NE(said.find("Demo " + name + ".lmp recorded"), std::string::npos) << said;
+    const std::string demo = ReadFile(name + ".lmp");
+    ASSERT_EQ(demo.size(), 19u + 30 * 6 + 1);
+    EXPECT_EQ(static_cast<uint8_t>(demo.back()), 0x80);
+
+    // The title sequence's demo plays to its end.
+    const std::string title = HandMadeDemo(20);
+    Start({{"TITLEDMO", title}});
+    defdemoname = "TITLEDMO";
+    ::testing::internal::CaptureStdout();
+    G_DoPlayDemo();
+    ::testing::internal::GetCapturedStdout();
+    int played = 0;
+    while (demoplayback && played < 40)
+    {
+        Tic(played++);
+    }
+    EXPECT_EQ(played, 21);
+    EXPECT_EQ(ReadFile(name + ".lmp"), demo);
 }
 
 // Demos named on the command line that cannot be played end the run with
-// the reason (exit 255), not as a finished run of nothing; a recording
-// that cannot be written says so and fails.
-TEST_F(Demos, UnplayableDemosAndUnwritableRecordingsFail)
+// the reason (exit 255), not as a finished run of nothing; one cut short
+// plays its whole tics and says so. A recording that cannot be written
+// says so and fails.
+TEST_F(Demos, DemosPlayWhatTheyHoldOrFailTheRun)
 {
     std::string cut = HandMadeDemo(10, false);
     cut.resize(cut.size() - 3);
@@ -296,16 +365,18 @@ TEST_F(Demos, UnplayableDemosAndUnwritableRecordingsFail)
     {
         const char *file;
         std::string bytes;
+        int exit_status;
         const char *reason;
     };
     const std::vector<case_t> cases = {
-        {"empty.lmp", "", "is too short to play (0 bytes)"},
-        {"cut.lmp", cut, "is cut short inside a tic"},
-        {"other.lmp", other_game, "is not a demo of this game (skill 109"},
-        {"class.lmp", bad_class, "gives player 1 the unknown class 7"},
-        {"nobody.lmp", nobody, "has no player in the game"},
-        {"notics.lmp", HandMadeDemo(0), "holds no tics"},
-        {"missing.lmp", "", "Cannot play demo file missing.lmp: it does not exist"},
+        {"empty.lmp", "", 255, "is too short to play (0 bytes)"},
+        {"cut.lmp", cut, 0, "Demo CUT is cut short: 9 whole tics played\n"},
+        {"unmarked.lmp", HandMadeDemo(10, false), 0, "Demo UNMARKED is cut short: 10 whole tics played\n"},
+        {"other.lmp", other_game, 255, "is not a demo of this game (skill 109"},
+        {"class.lmp", bad_class, 255, "gives player 1 the unknown class 7"},
+        {"nobody.lmp", nobody, 255, "has no player in the game"},
+        {"notics.lmp", HandMadeDemo(0), 255, "holds no tics"},
+        {"missing.lmp", "", 255, "Cannot play demo file missing.lmp: it does not exist"},
     };
     const std::vector<std::string> base = {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD};
     for (const case_t &c : cases)
@@ -321,9 +392,11 @@ TEST_F(Demos, UnplayableDemosAndUnwritableRecordingsFail)
             args.push_back(c.file);
             const process_result_t r =
                 RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
-            EXPECT_EQ(r.exit_status, 255) << c.file << " " << how << r.out << r.err;
+            EXPECT_EQ(r.exit_status, c.exit_status) << c.file << " " << how << r.out << r.err;
             EXPECT_NE((r.out + r.err).find(c.reason), std::string::npos) << c.file << " " << how << r.err;
-            EXPECT_EQ((r.out + r.err).find("Timed "), std::string::npos) << c.file;
+            EXPECT_EQ((r.out + r.err).find("Timed ") != std::string::npos,
+                      c.exit_status == 0 && how == std::string("-timedemo"))
+                << c.file << " " << how;
         }
     }
 

@@ -555,6 +555,41 @@ TEST(MirelMenuGame, DemoSkipsToItsNextLevelAndRestarts)
                     });
 }
 
+// End Game while recording: the recording ends with its game, its file
+// written whole, and the title sequence plays its own demos while the
+// program goes on.
+SCRIPT_TEST(EndGameWhileRecordingWritesTheDemo)
+{
+    RunEngineScript(Args({"-warp", "2", "-skill", "3", "-record", "ended"}),
+                    {
+                        WaitFor("recording",
+                                [] { return demorecording && gamestate == GS_LEVEL && leveltime >= 20; }),
+                        Key("F7", KEY_F7),
+                        Check("the prompt", [] { SCRIPT_CHECK(askforquit && typeofask == 2); }),
+                        Key("y ends the game", 'y'),
+                        WaitFor("the title sequence", [] { return gamestate == GS_DEMOSCREEN; }),
+                        Check("the recording is written", [] {
+                            SCRIPT_CHECK(!demorecording);
+                            const std::string demo = Bytes(ScriptFolder() + "/ended.lmp");
+                            SCRIPT_CHECK(demo.size() > 19 + 20 * 6);
+                            SCRIPT_CHECK_EQ((demo.size() - 20) % 6, 0u);
+                            SCRIPT_CHECK_EQ(static_cast<int>(demo[0]), 2);  // skill of "-skill 3"
+                            SCRIPT_CHECK_EQ(static_cast<int>(demo[2]), 2);  // map 2
+                            SCRIPT_CHECK(!demo.empty() && static_cast<uint8_t>(demo.back()) == 0x80);
+                        }),
+                        // Past the title pages to the first demo.
+                        {"skip the pages", nullptr,
+                         [] {
+                             demosequence = 1;
+                             advancedemo = 1;
+                         },
+                         1},
+                        WaitFor("the first title demo plays",
+                                [] { return demoplayback && gamestate == GS_LEVEL && leveltime >= 70; }),
+                        Check("nothing records", [] { SCRIPT_CHECK(!demorecording); }),
+                    });
+}
+
 // A recording starts from a new game's empty hub. Reload while a demo is
 // recorded writes that recording and records the same map anew under the
 // first name; the new recording (with a hub trip) plays back to the very

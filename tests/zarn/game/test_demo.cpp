@@ -551,12 +551,16 @@ TEST_F(DemoTest, BadDemosEndCleanlyOrAreRefusedWithAMessage)
     std::string two_and_a_half = MadeDemo(1, 2);
     two_and_a_half.back() = 25;  // half a record where the end marker stood
     two_and_a_half.push_back(0);
+    std::string unmarked = MadeDemo(1, 3);
+    unmarked.pop_back();
     std::string console_absent = MadeDemo(1, 2);
     console_absent[8] = 1;  // player 2 is the console player, but not in the game
     std::string console_beyond = MadeDemo(1, 2);
     console_beyond[8] = 7;
     std::string nobody = MadeDemo(1, 2);
     nobody[9] = 0;  // no player in the game at all
+    // In the title sequence every whole tic plays; a demo cut short says
+    // so, and one passed over is named.
     struct bad_case_t
     {
         const char *what;
@@ -564,17 +568,19 @@ TEST_F(DemoTest, BadDemosEndCleanlyOrAreRefusedWithAMessage)
         int tics_played;      // -1: refused
         const char *message;  // on the error stream, or null
     } cases[] = {
-        {"12 bytes", MadeDemo(1, 0).substr(0, 12), 0, nullptr},
-        {"only a header", MadeDemo(1, 0).substr(0, 13), 0, nullptr},
+        {"12 bytes", MadeDemo(1, 0).substr(0, 12), 0,
+         "short.lmp is too short to play (12 bytes)\nThe title sequence passes over demo SHORT.\n"},
+        {"only a header", MadeDemo(1, 0).substr(0, 13), 0, "Demo HEADER is cut short: 0 whole tics played\n"},
         {"end marker first", MadeDemo(1, 0), 0, nullptr},
-        {"no end marker", two_and_a_half, 2, nullptr},
+        {"cut inside a tic", two_and_a_half, 2, "Demo CUT is cut short: 2 whole tics played\n"},
+        {"no end marker", unmarked, 3, "Demo UNMARKED is cut short: 3 whole tics played\n"},
         {"console player not in the game", console_absent, -1,
-         "Demo CONSOLEA names player 2, who is not in the game."},
+         "Demo CONSOLEA names player 2, who is not in the game.\nThe title sequence passes over demo CONSOLEA.\n"},
         {"console player beyond the slots", console_beyond, -1,
          "Demo CONSOLEB names player 8, who is not in the game."},
         {"no player", nobody, -1, "names player 1, who is not in the game."},
     };
-    const char *const names[] = {"short", "header", "marker", "cut", "consolea", "consoleb",
+    const char *const names[] = {"short", "header", "marker", "cut", "unmarked", "consolea", "consoleb",
                                  "nobody"};
     int n = 0;
     for (const bad_case_t &c : cases)
@@ -596,13 +602,20 @@ TEST_F(DemoTest, BadDemosEndCleanlyOrAreRefusedWithAMessage)
         EXPECT_EQ(advancedemo, 1);
         EXPECT_EQ(played, c.tics_played < 0 ? 0 : c.tics_played);
         EXPECT_EQ(playeringame[0], 1);  // a refused header changes nothing
-        if (c.message != nullptr)
+        if (c.message == nullptr)
+        {
+            EXPECT_EQ(err, "");
+        }
+        else
         {
             EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        }
+        if (c.tics_played < 0)
+        {
             ResetGame();
             singledemo = 1;
             Play(LastLump());
-            EXPECT_EXIT(RunTic(cmds, ingame), ::testing::ExitedWithCode(255), c.message);
+            EXPECT_EXIT(RunTic(cmds, ingame), ::testing::ExitedWithCode(255), "who is not in the game");
         }
     }
 
@@ -808,7 +821,8 @@ TEST(DemoProgram, TimingDemoReportsItsTicsWithAndWithoutDrawing)
 // A demo named on the command line that is missing, refused or holds
 // nothing to play fails the run with one message; the exit routines still
 // run in full (the configuration is written), with no second fatal error.
-TEST(DemoProgram, DemosThatCannotPlayFailTheRun)
+// One cut short plays its whole tics and says so.
+TEST(DemoProgram, DemosPlayWhatTheyHoldOrFailTheRun)
 {
     TempDir dir;
     dir.write("short.lmp", std::string("\x6d\x02\x01\x01", 4));
@@ -817,15 +831,24 @@ TEST(DemoProgram, DemosThatCannotPlayFailTheRun)
     std::string other = empty;
     other[0] = 48;
     dir.write("other.lmp", other + std::string(1, static_cast<char>(DEMOMARKER)));
+    std::string cut = ShortSampleDemo(30);
+    cut.resize(cut.size() - 3);  // the marker and two bytes of the last tic
+    dir.write("cut.lmp", cut);
+    std::string unmarked = ShortSampleDemo(30);
+    unmarked.pop_back();
+    dir.write("unmarked.lmp", unmarked);
     const struct
     {
         const char *demo;
+        int exit_status;
         const char *message;
     } cases[] = {
-        {"short", "G_DoPlayDemo: demo SHORT in short.lmp is too short to play (4 bytes)"},
-        {"empty", "G_DoPlayDemo: demo EMPTY in empty.lmp holds no tics"},
-        {"other", "Demo is from a different game version!"},
-        {"missing", "W_GetNumForName: missing not found!"},
+        {"short", 255, "G_DoPlayDemo: demo SHORT in short.lmp is too short to play (4 bytes)"},
+        {"empty", 255, "G_DoPlayDemo: demo EMPTY in empty.lmp holds no tics"},
+        {"other", 255, "Demo is from a different game version!"},
+        {"missing", 255, "W_GetNumForName: missing not found!"},
+        {"cut", 0, "Demo CUT is cut short: 29 whole tics played\n"},
+        {"unmarked", 0, "Demo UNMARKED is cut short: 30 whole tics played\n"},
     };
     for (const auto &c : cases)
     {
@@ -835,9 +858,9 @@ TEST(DemoProgram, DemosThatCannotPlayFailTheRun)
             const std::string config = dir.file("marl-zarn.ini");
             remove(config.c_str());
             const process_result_t r = RunZarn(dir, {"-config", config, how, c.demo});
-            EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+            EXPECT_EQ(r.exit_status, c.exit_status) << r.out << r.err;
             EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-            EXPECT_EQ(r.err.find("Timed"), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("Timed") != std::string::npos, c.exit_status == 0 && how[1] == 't') << r.err;
             EXPECT_EQ(r.err.find("recursive"), std::string::npos) << r.err;
             EXPECT_NE(ReadWholeFile(config).find("vid_resolution"), std::string::npos);
         }
@@ -850,6 +873,8 @@ TEST(DemoProgram, RecordedDemoPlaysAndTimesThroughTheProgram)
     process_result_t r = RunZarnUntilStopped(dir, {"-record", "run", "-warp", "2"});
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.err.find("Demo run.lmp recorded"), std::string::npos) << r.err;
+    // The logs are text: no byte 0 ends the message.
+    EXPECT_EQ(r.err.find('\0'), std::string::npos) << r.err;
     const std::string file = ReadWholeFile(dir.file("run.lmp"));
     ASSERT_GT(file.size(), 13u);
     EXPECT_EQ(file.substr(0, 4), Header({109, 2, 1, 2}));
