@@ -54,7 +54,8 @@ void G_WriteDemoTiccmd(ticcmd_t *cmd);
 // is fatal too.
 void G_DoPlayDemo();
 // Fills forward, side, turn and buttons of cmd from the demo; at the end
-// marker (or the end of the lump) the demo ends.
+// marker, or where the whole tics of a demo cut short end (which is then
+// said on the error stream), the demo ends.
 void G_ReadDemoTiccmd(ticcmd_t *cmd);
 
 // Ends the current demo: the timing report of a timing demo, the end of
