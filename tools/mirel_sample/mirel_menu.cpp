@@ -10,24 +10,46 @@
 
 #include "mirel_sample.h"
 
-// One glyph of the 5 x 7 font as a picture, scale pixels per font pixel,
-// one column wider than the glyph so that glyphs do not touch.
-static std::string GlyphPicture(char ch, int scale, uint8_t colour)
+// One glyph of the small font: the 5 x 7 glyph, one column wider.
+static std::string GlyphPicture(char ch, uint8_t colour)
 {
-    canvas_t c(6 * scale, 7 * scale);
-    Text(c, 0, 0, std::string(1, ch), scale, colour, -1);
+    canvas_t c(6, 7);
+    Text(c, 0, 0, std::string(1, ch), 1, colour, -1);
+    return c.Patch();
+}
+
+// One glyph of the big font: the 5 x 7 font two pixels a row high, its
+// columns 2, 1, 2, 1 and 2 pixels wide, and two empty columns after it (the
+// menu advances by the picture's width less one). At nine pixels a glyph
+// the longest skill label fits the screen from where the skill page draws
+// it; the middle column stays two wide for the upright strokes of I, T, Y.
+static std::string BigGlyphPicture(char ch, uint8_t colour)
+{
+    static const int column_x[6] = {0, 2, 3, 5, 6, 8};
+    canvas_t c(column_x[5] + 2, 14);
+    const uint8_t *g = Glyph(ch);
+    for (int row = 0; g != nullptr && row < 7; ++row)
+    {
+        for (int col = 0; col < 5; ++col)
+        {
+            if (g[row] & (0x10 >> col))
+            {
+                c.Box(column_x[col], row * 2, column_x[col + 1] - column_x[col], 2, colour);
+            }
+        }
+    }
     return c.Patch();
 }
 
 static void AddFontRun(WadWriter &wad, const std::string &prefix, const std::string &glyphs,
-                       char first, char last, int scale, uint8_t colour)
+                       char first, char last, bool big, uint8_t colour)
 {
     wad.Add(prefix + "_S");
     int n = 1;
     for (char ch = first; ch <= last; ++ch, ++n)
     {
         const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
-        wad.Add(glyphs + number, GlyphPicture(ch, scale, colour));
+        wad.Add(glyphs + number, big ? BigGlyphPicture(ch, colour) : GlyphPicture(ch, colour));
     }
     wad.Add(prefix + "_E");
 }
@@ -69,9 +91,9 @@ void AddMirelMenus(WadWriter &wad)
 {
     // Font A (small, light grey so that the translations recolour it),
     // its yellow twin, and font B (big).
-    AddFontRun(wad, "FONTA", "FONTA", '!', '[', 1, C(GREY, 3));
-    AddFontRun(wad, "FONTAY", "FONTAY", '!', '[', 1, C(YELLOW, 2));
-    AddFontRun(wad, "FONTB", "FONTB", '!', 'Z', 2, C(ORANGE, 2));
+    AddFontRun(wad, "FONTA", "FONTA", '!', '[', false, C(GREY, 3));
+    AddFontRun(wad, "FONTAY", "FONTAY", '!', '[', false, C(YELLOW, 2));
+    AddFontRun(wad, "FONTB", "FONTB", '!', 'Z', true, C(ORANGE, 2));
 
     // The main page's title and its two orbs of seven frames.
     canvas_t title(144, 48);

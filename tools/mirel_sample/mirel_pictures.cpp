@@ -51,18 +51,34 @@ void AddMirelColours(WadWriter &wad, const std::string &palette)
     wad.Add("FOGMAP", MakeFogmap(palette));
 }
 
+// The title page. The main menu draws over it (its title picture at the
+// top, its items from row 56 to about 150, the orbs beside them), so the
+// words sit below row 152 and the middle holds only a dark keep that the
+// menu's letters read against.
 void AddMirelPages(WadWriter &wad)
 {
-    canvas_t title(320, 200, C(EARTH, 13));
-    for (int y = 0; y < 200; y += 8)
+    // A dusk sky in bands, deep indigo above, warm earth below.
+    static const uint8_t dusk[8] = {C(INDIGO, 15), C(INDIGO, 14), C(INDIGO, 13), C(INDIGO, 12),
+                                    C(EARTH, 14),  C(EARTH, 13),  C(EARTH, 12),  C(EARTH, 11)};
+    canvas_t title(320, 200);
+    for (int y = 0; y < 200; ++y)
     {
-        title.Box(0, y, 320, 1, C(EARTH, 11));
+        title.Box(0, y, 320, 1, y % 8 == 0 ? C(EARTH, 11) : dusk[std::min(y / 20, 7)]);
     }
+    const uint8_t keep = C(EARTH, 15);
+    title.Box(110, 70, 100, 80, keep);
+    title.Box(96, 50, 24, 100, keep);
+    title.Box(200, 50, 24, 100, keep);
+    for (int k = 0; k < 5; ++k)
+    {
+        title.Box(96 + k * 26, 42, 12, 8, keep);
+    }
+    title.Box(20, 146, 280, 4, keep);
     title.Frame(8, 8, 304, 184, C(ORANGE, 4));
     const std::string name = "MARLUNE MIREL";
-    Text(title, (320 - TextWidth(name, 3)) / 2, 60, name, 3, C(ORANGE, 1), 2);
+    Text(title, (320 - TextWidth(name, 3)) / 2, 156, name, 3, C(ORANGE, 1), 2);
     const std::string sub = "SAMPLE DATA";
-    Text(title, (320 - TextWidth(sub, 2)) / 2, 110, sub, 2, C(YELLOW, 2), 1);
+    Text(title, (320 - TextWidth(sub, 1)) / 2, 181, sub, 1, C(YELLOW, 2), 1);
     wad.Add("TITLE", title.Patch());
 }
 

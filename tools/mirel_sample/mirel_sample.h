@@ -28,8 +28,11 @@ void AddMirelTextures(WadWriter &wad);
 // flat (to put among the flats) and pictures.
 void AddMirelTranslations(WadWriter &wad);
 void AddMirelBorderFlat(WadWriter &wad);
-// mirel_sprites.cpp: drawn pictures of every sprite frame the states show.
+// mirel_sprites.cpp: drawn pictures of every sprite frame the states show;
+// and the first frame of a thing's sprite (an artifact lying on the floor)
+// drawn to fit a size x size picture, centred, for the status bar.
 void AddMirelSprites(WadWriter &wad);
+std::string MirelThingIcon(const std::string &sprite, int size);
 void AddMirelBorder(WadWriter &wad);
 // The sound effects SNDINFO names.
 void AddMirelSounds(WadWriter &wad);

@@ -96,8 +96,11 @@ static std::string ClassPicture(uint8_t robe, uint8_t trim)
     return c.Patch();
 }
 
-// The parchment under the automap: 320 x 158 palette bytes, a warm paper
-// with faint fibres.
+// The parchment under the automap: 320 x 158 palette bytes. The automap
+// draws its walls in the first (lightest) steps of the indigo, green and
+// stone ramps and the player's arrow in bright red, so the page is a
+// near-black leather with faint dark-brown fibres that they all stand out
+// against.
 static std::string Parchment()
 {
     std::string out(320 * 158, '\0');
@@ -106,7 +109,7 @@ static std::string Parchment()
         for (int x = 0; x < 320; ++x)
         {
             const int n = (x * 7 + y * 13 + (x * y) % 11) % 17;
-            out[size_t(y * 320 + x)] = static_cast<char>(C(AMBER, n < 3 ? 3 : n < 14 ? 2 : 1));
+            out[size_t(y * 320 + x)] = static_cast<char>(n == 0 ? C(EARTH, 14) : n < 3 ? C(EARTH, 15) : 0);
         }
     }
     return out;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "mirel_sample.h"
@@ -793,7 +794,60 @@ double Top(const model_t &m)
     return top;
 }
 
+// The sprite's frame letters, or null when the table lacks the name.
+const char *FramesOf(const std::string &name)
+{
+    for (const sprite_frames_t &sprite : sample_sprites)
+    {
+        if (name == sprite.name)
+        {
+            return sprite.kinds;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+std::string MirelThingIcon(const std::string &sprite, int size)
+{
+    const char *kinds = FramesOf(sprite);
+    if (kinds == nullptr || FindCreature(sprite) != nullptr)
+    {
+        throw std::runtime_error("no thing sprite " + sprite + " to draw an icon from");
+    }
+    const model_t m = ThingModel(sprite, 0, static_cast<int>(strlen(kinds)));
+    view_t view;
+    view.elevation = 10;
+    int ox = 0, oy = 0;
+    canvas_t picture = ModelCanvas(m, view, &ox, &oy);
+    // The outline adds a pixel or so whatever the scale: shrink until the
+    // picture fits with a pixel to spare on each side.
+    view.scale = (size - 2) / static_cast<double>(std::max(picture.width, picture.height));
+    for (;;)
+    {
+        picture = ModelCanvas(m, view, &ox, &oy);
+        if ((picture.width <= size - 2 && picture.height <= size - 2) || view.scale < 0.05)
+        {
+            break;
+        }
+        view.scale *= 0.95;
+    }
+    canvas_t icon(size, size);
+    const int x0 = (size - picture.width) / 2, y0 = (size - picture.height) / 2;
+    for (int y = 0; y < picture.height; ++y)
+    {
+        for (int x = 0; x < picture.width; ++x)
+        {
+            const int colour = picture.pixels[static_cast<size_t>(y * picture.width + x)];
+            if (colour != CLEAR)
+            {
+                icon.Set(x0 + x, y0 + y, colour);
+            }
+        }
+    }
+    return icon.Patch();
+}
 
 void AddMirelSprites(WadWriter &wad)
 {

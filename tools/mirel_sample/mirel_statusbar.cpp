@@ -3,7 +3,8 @@
 // gems, the weapon slots and pieces, the inventory gems and selection, the
 // artifact, key and armour icons, the spinning power icons and the
 // full-screen layouts' potion, armour and weapon-piece pictures.
-// Depends on: the sample drawing kit.
+// Depends on: the sample drawing kit, the artifacts' floor pictures
+// (mirel_sprites.cpp).
 
 #include <algorithm>
 #include <string>
@@ -194,24 +195,28 @@ void AddMirelStatusBar(WadWriter &wad)
         }
     }
 
-    // Artifact icons (type order), the use flash and the box.
-    static const char *const artifacts[33] = {
-        "ARTIBOX",  "ARTIINVU", "ARTIPTN2", "ARTISPHL", "ARTIHRAD", "ARTISUMN", "ARTITRCH",
-        "ARTIPORK", "ARTISOAR", "ARTIBLST", "ARTIPSBG", "ARTITELO", "ARTISPED", "ARTIBMAN",
-        "ARTIBRAC", "ARTIATLP", "ARTISKLL", "ARTIBGEM", "ARTIGEMR", "ARTIGEMG", "ARTIGMG2",
-        "ARTIGEMB", "ARTIGMB2", "ARTIBOK1", "ARTIBOK2", "ARTISKL2", "ARTIFWEP", "ARTICWEP",
-        "ARTIMWEP", "ARTIGEAR", "ARTIGER2", "ARTIGER3", "ARTIGER4",
+    // Artifact icons (type order): each artifact as its sprite shows it
+    // lying on the floor; then the use flash and the box.
+    static const struct
+    {
+        const char *icon;
+        const char *sprite;
+    } artifacts[32] = {
+        {"ARTIINVU", "INVU"}, {"ARTIPTN2", "PTN2"}, {"ARTISPHL", "SPHL"}, {"ARTIHRAD", "HRAD"},
+        {"ARTISUMN", "SUMN"}, {"ARTITRCH", "TRCH"}, {"ARTIPORK", "PORK"}, {"ARTISOAR", "SOAR"},
+        {"ARTIBLST", "BLST"}, {"ARTIPSBG", "PSBG"}, {"ARTITELO", "TELO"}, {"ARTISPED", "SPED"},
+        {"ARTIBMAN", "BMAN"}, {"ARTIBRAC", "BRAC"}, {"ARTIATLP", "ATLP"}, {"ARTISKLL", "ASKU"},
+        {"ARTIBGEM", "ABGM"}, {"ARTIGEMR", "AGMR"}, {"ARTIGEMG", "AGMG"}, {"ARTIGMG2", "AGG2"},
+        {"ARTIGEMB", "AGMB"}, {"ARTIGMB2", "AGB2"}, {"ARTIBOK1", "ABK1"}, {"ARTIBOK2", "ABK2"},
+        {"ARTISKL2", "ASK2"}, {"ARTIFWEP", "AFWP"}, {"ARTICWEP", "ACWP"}, {"ARTIMWEP", "AMWP"},
+        {"ARTIGEAR", "AGER"}, {"ARTIGER2", "AGR2"}, {"ARTIGER3", "AGR3"}, {"ARTIGER4", "AGR4"},
     };
     canvas_t box(28, 28, C(GREY, 12));
     box.Frame(0, 0, 28, 28, C(GREY, 6));
-    wad.Add(artifacts[0], box.Patch());
-    for (int t = 1; t < 33; ++t)
+    wad.Add("ARTIBOX", box.Patch());
+    for (const auto &a : artifacts)
     {
-        canvas_t icon(24, 24);
-        icon.Disc(12, 12, 10, t < 16 ? C(AMBER, 4 + t % 6) : C(STEEL, 2 + t % 6));
-        const std::string tag = std::string(artifacts[t]).substr(4, 2);
-        Text(icon, 12 - TextWidth(tag, 1) / 2, 9, tag, 1, C(EARTH, 14), -1);
-        wad.Add(artifacts[t], icon.Patch());
+        wad.Add(a.icon, MirelThingIcon(a.sprite, 24));
     }
     for (int f = 0; f < 4; ++f)
     {

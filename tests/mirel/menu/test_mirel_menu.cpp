@@ -463,6 +463,48 @@ TEST_F(MirelMenu, DrawnPagesShowTheirPicturesCursorAndSliders)
     }
 }
 
+// The sample's big font is narrow enough for the longest labels: each
+// label of every page in that font, drawn from the left edge, ends where
+// the page's x leaves room for it (the random class's skills start at 38).
+TEST_F(MirelMenu, EveryBigFontLabelFitsTheScreenFromItsPagesX)
+{
+    const pixel_t background = 0xFF204060u;
+    const auto drawn_width = [&](const char *text) {
+        Clear(background);
+        MN_DrTextB(text, 0, 100);
+        int right = 0;
+        for (int x = 0; x < 320; ++x)
+        {
+            for (int y = 100; y < 120; ++y)
+            {
+                right = At(x, y) != background ? x + 1 : right;
+            }
+        }
+        EXPECT_LT(right, 320) << text << " is wider than the screen";
+        return right;
+    };
+    const auto check_page = [&](const menu_t &page) {
+        for (int i = 0; i < page.itemCount; ++i)
+        {
+            if (page.items[i].text != nullptr)
+            {
+                EXPECT_LE(page.x + drawn_width(page.items[i].text), 320) << page.items[i].text;
+            }
+        }
+    };
+    MN_ActivateMenu();
+    for (int pclass : {0, 1, 2, 4})
+    {
+        SCClass(pclass);
+        check_page(SkillMenu);
+    }
+    EXPECT_GT(drawn_width("BLACK PLAGUE POSSESSES THEE"), 200);
+    for (const menu_t *page : {&MainMenu, &ClassMenu, &OptionsMenu, &Options2Menu, &FilesMenu})
+    {
+        check_page(*page);
+    }
+}
+
 TEST_F(MirelMenu, OutOfRangeSettingsDrawWithoutHarm)
 {
     dp_screen_size = -20;

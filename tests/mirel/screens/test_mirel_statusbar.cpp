@@ -366,9 +366,10 @@ TEST_F(StatusBarTest, MainBarFrameHash)
         hash = (hash ^ p) * 1099511628211ull;
     }
     // Recorded after looking at the frame: LIFE 73, mana 120 and 12 with the
-    // first vial part full, the third artifact with its count 4, the first
-    // and third weapon pieces, armour class 8, the gem at 167 on the chain.
-    EXPECT_EQ(hash, 14891057036427298823ull);
+    // first vial part full, the third artifact (the urn's drawn icon) with
+    // its count 4, the first and third weapon pieces, armour class 8, the
+    // gem at 167 on the chain.
+    EXPECT_EQ(hash, 16561976420100553075ull);
 }
 
 // A bar that repeats is put in from a kept copy: the copy shows what the
