@@ -7,6 +7,8 @@
 
 #include "m_controls.h"
 
+#include <initializer_list>
+
 #include "i_input.h"
 #include "m_config.h"
 
@@ -279,4 +281,65 @@ void M_BindSharedKeys()
     {
         M_BindIntVariable(b.name, b.location);
     }
+}
+
+// ---- Keys the chat gives way to ----
+
+static bool AnyIs(int key, std::initializer_list<const int *> bindings)
+{
+    for (const int *binding : bindings)
+    {
+        if (*binding != 0 && *binding == key)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool M_IsSharedPlayKey(int key, int weapons)
+{
+    if (key == 0)
+    {
+        return false;
+    }
+    const int *const weapon_keys[8][2] = {
+        {&key_weapon1, &key_weapon1_2}, {&key_weapon2, &key_weapon2_2}, {&key_weapon3, &key_weapon3_2},
+        {&key_weapon4, &key_weapon4_2}, {&key_weapon5, &key_weapon5_2}, {&key_weapon6, &key_weapon6_2},
+        {&key_weapon7, &key_weapon7_2}, {&key_weapon8, &key_weapon8_2},
+    };
+    for (int i = 0; i < weapons && i < 8; ++i)
+    {
+        if (AnyIs(key, {weapon_keys[i][0], weapon_keys[i][1]}))
+        {
+            return true;
+        }
+    }
+    return AnyIs(key, {&key_up,           &key_up2,           &key_down,          &key_down2,
+                       &key_right,        &key_right2,        &key_left,          &key_left2,
+                       &key_strafeleft,   &key_strafeleft2,   &key_straferight,   &key_straferight2,
+                       &key_speed,        &key_speed2,        &key_strafe,        &key_strafe2,
+                       &key_180turn,      &key_180turn2,      &key_fire,          &key_fire2,
+                       &key_use,          &key_use2,          &key_autorun,       &key_autorun2,
+                       &key_mouse_look,   &key_mouse_look2,   &key_novert,        &key_novert2,
+                       &key_prevweapon,   &key_prevweapon2,   &key_nextweapon,    &key_nextweapon2,
+                       &key_prevlevel,    &key_prevlevel2,    &key_reloadlevel,   &key_reloadlevel2,
+                       &key_nextlevel,    &key_nextlevel2,    &key_demospeed,     &key_demospeed2,
+                       &key_flip_levels,  &key_flip_levels2,  &key_widget_enable, &key_widget_enable2,
+                       &key_spectator,    &key_spectator2,    &key_freeze,        &key_freeze2,
+                       &key_notarget,     &key_notarget2,     &key_buddha,        &key_buddha2,
+                       &key_shorttics,    &key_shorttics2,    &key_speed_up,      &key_speed_up2,
+                       &key_speed_down,   &key_speed_down2,   &key_speed_reset,   &key_speed_reset2,
+                       &key_rewind,       &key_rewind2});
+}
+
+bool M_IsAutomapKey(int key)
+{
+    return key != 0 &&
+           AnyIs(key, {&key_map_zoomin,   &key_map_zoomin2,   &key_map_zoomout,  &key_map_zoomout2,
+                       &key_map_maxzoom,  &key_map_maxzoom2,  &key_map_follow,   &key_map_follow2,
+                       &key_map_rotate,   &key_map_rotate2,   &key_map_overlay,  &key_map_overlay2,
+                       &key_map_mousepan, &key_map_mousepan2, &key_map_highlight, &key_map_highlight2,
+                       &key_map_grid,     &key_map_grid2,     &key_map_mark,     &key_map_mark2,
+                       &key_map_clearmark, &key_map_clearmark2});
 }

@@ -152,6 +152,17 @@ extern int joystick_move_sensitivity;
 extern int joystick_turn_sensitivity;
 extern int joystick_look_sensitivity;
 
+// Whether key is bound (as first or second key) to a shared control the
+// player uses in a level: moving, turning, the actions, the first
+// `weapons` weapon keys and the previous and next weapon, and the level
+// and game-play toggles. The chat keys give way to these.
+bool M_IsSharedPlayKey(int key, int weapons);
+
+// Whether key is bound to one of the automap's own keys (zoom, follow,
+// rotate, overlay, panning, highlight, grid and marks), which act while
+// the automap is shown.
+bool M_IsAutomapKey(int key);
+
 // Binds the shared keys (key and second key, and the single keys of the
 // automap and menu navigation) to their configuration rows. The mouse and
 // gamepad buttons and the settings are bound by each engine, which decides

@@ -119,6 +119,7 @@ mobj_t *P_SpawnMobj(fixed_t x, fixed_t y, fixed_t z, int32_t type)
     }
     mobj_t *mobj = static_cast<mobj_t *>(Z_Malloc(sizeof(mobj_t), PU_LEVEL, nullptr));
     std::memset(static_cast<void *>(mobj), 0, sizeof(mobj_t));
+    mobj->block_cell = -1;
     P_NoteNewMobj(mobj);
     const mobjinfo_t *info = &mobjinfo[type];
     mobj->type = type;

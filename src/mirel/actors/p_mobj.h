@@ -116,6 +116,7 @@ struct mobj_t
 
     mobj_t *block_next;  // the object's blockmap cell list
     mobj_t *block_prev;
+    int32_t block_cell;  // cell index of that list; -1 when in none
 
     subsector_t *subsector;  // where the centre lies
 

@@ -3,6 +3,9 @@
 
 #include "g_controls.h"
 
+#include <initializer_list>
+
+#include "d_player.h"
 #include "i_input.h"
 
 // ---- Movement and actions ----
@@ -79,3 +82,37 @@ int joybuseartifact = -1;
 
 int always_run = 1;
 int ctrl_noartiskip = 0;
+
+// ---- Keys the chat gives way to ----
+
+bool G_IsPlayKey(int key)
+{
+    if (key == 0)
+    {
+        return false;
+    }
+    if (M_IsSharedPlayKey(key, NUMWEAPONS))
+    {
+        return true;
+    }
+    for (int k = 0; k < NUM_ARTIKEYS; ++k)
+    {
+        if (key == key_arti[k] || key == key_arti2[k])
+        {
+            return true;
+        }
+    }
+    for (const int binding : {key_lookup,      key_lookup2,       key_lookdown,     key_lookdown2,
+                              key_lookcenter,  key_lookcenter2,   key_flyup,        key_flyup2,
+                              key_flydown,     key_flydown2,      key_flycenter,    key_flycenter2,
+                              key_jump,        key_jump2,         key_invleft,      key_invleft2,
+                              key_invright,    key_invright2,     key_useartifact,  key_useartifact2,
+                              key_message_refresh, key_message_refresh2})
+    {
+        if (key == binding)
+        {
+            return true;
+        }
+    }
+    return false;
+}

@@ -91,3 +91,9 @@ extern int joybuseartifact;
 
 // always_run, which the weapon code reads too: p_game.h, included above.
 extern int ctrl_noartiskip;      // the speed control does not move the inventory cursor
+
+// Whether key is bound to a control the player uses in a level: the
+// shared ones (the first four weapon keys), looking, flying, jumping, the
+// inventory and artifact keys and the message recall. A chat key bound to
+// the same key gives way to it.
+bool G_IsPlayKey(int key);

@@ -929,6 +929,10 @@ bool MN_Responder(const event_t *ev)
     }
     if (!MenuActive)
     {
+        if (key == KEY_ESCAPE && chatmodeon && netgame && gamestate == GS_LEVEL)
+        {
+            return false;  // the chat line takes it and closes
+        }
         if (Is(key, key_menu_activate))
         {
             MN_ActivateMenu();

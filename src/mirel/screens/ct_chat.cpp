@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "am_map.h"
 #include "ct_message.h"
 #include "d_main.h"
 #include "d_net.h"
@@ -184,6 +185,13 @@ bool CT_Responder(const event_t *ev)
     const int key = ev->data1;
     if (!chatmodeon)
     {
+        // A key that also moves the player, or works the shown automap,
+        // does that rather than start a line: "W" walks for everyone,
+        // not only for the player it would write to.
+        if (G_IsPlayKey(key) || (automapactive && M_IsAutomapKey(key)))
+        {
+            return false;
+        }
         int destination = 0;
         if (Bound(key, key_multi_msg) || Bound(key, key_multi_msg2))
         {

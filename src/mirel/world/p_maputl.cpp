@@ -503,6 +503,7 @@ void P_SetThingPosition(mobj_t *thing)
     if (!(thing->flags & MF_NOBLOCKMAP))
     {
         const int32_t cell = CellOf(thing->x, thing->y);
+        thing->block_cell = cell;
         if (cell >= 0)
         {
             mobj_t **link = &blocklinks[cell];
@@ -518,6 +519,10 @@ void P_SetThingPosition(mobj_t *thing)
         {
             thing->block_next = thing->block_prev = nullptr;
         }
+    }
+    else
+    {
+        thing->block_cell = -1;
     }
 }
 
@@ -548,15 +553,13 @@ void P_UnsetThingPosition(mobj_t *thing)
         {
             thing->block_prev->block_next = thing->block_next;
         }
-        else
+        else if (thing->block_cell >= 0 && blocklinks[thing->block_cell] == thing)
         {
-            // The head of the cell it stands in; a thing that is not the
-            // head there (moved without relinking) leaves the cell alone.
-            const int32_t cell = CellOf(thing->x, thing->y);
-            if (cell >= 0 && blocklinks[cell] == thing)
-            {
-                blocklinks[cell] = thing->block_next;
-            }
+            // The head of the cell it was linked in, not of the one its
+            // position falls in now: a new missile is moved half a step
+            // before its first relink, and may be removed before it.
+            blocklinks[thing->block_cell] = thing->block_next;
         }
+        thing->block_cell = -1;
     }
 }

@@ -150,11 +150,11 @@ bool EV_RotatePoly(const uint8_t *args, int direction, bool overRide)
         mirror->specialdata = &pe->thinker;
         pe->polyobj = mirror->tag;
         pe->dist = RotationDistance(args[2]);
-        // The polyobject before the mirror keeps its own mover (handing it
-        // this one would leave it naming a thinker freed when the mirror
-        // stops, busy for good); only its sequence starts again, and the
-        // mirror's own stays silent.
+        // The polyobject before the mirror is handed this thinker too: it
+        // stays busy, and its waiting scripts asleep, until the mirror
+        // stops. Its sequence starts again; the mirror's own stays silent.
         polyobj_t *before = PO_FindByNumber(n);
+        before->specialdata = &pe->thinker;
         direction = -direction;
         pe->speed = RotationSpeed(args[1], direction);
         StartSequence(before);
@@ -236,7 +236,10 @@ bool EV_OpenPolyDoor(const uint8_t *args, podoortype_t type)
 // ---- Thinkers ----
 
 // The end of a motion: the polyobject is free again (unless a later mover
-// took it over) and the scripts waiting for it go on.
+// took it over) and the scripts waiting for it go on. A mirrored rotation
+// also made the polyobject before the mirror name this thinker: it is
+// freed with it, and the scripts waiting for that polyobject go on too,
+// so that no reference outlives the thinker it names.
 static void FinishPoly(thinker_t *thinker, int32_t number, bool stopSequence)
 {
     polyobj_t *po = PO_FindByNumber(number);
@@ -252,6 +255,14 @@ static void FinishPoly(thinker_t *thinker, int32_t number, bool stopSequence)
         }
     }
     P_PolyFinished(number);
+    for (int i = 0; i < po_NumPolyobjs; ++i)
+    {
+        if (polyobjs[i].specialdata == thinker)
+        {
+            polyobjs[i].specialdata = nullptr;
+            P_PolyFinished(polyobjs[i].tag);
+        }
+    }
     P_RemoveThinker(thinker);
 }
 

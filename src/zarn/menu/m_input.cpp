@@ -935,6 +935,10 @@ bool M_Responder(const event_t *ev)
 
     if (!menuactive)
     {
+        if (key == KEY_ESCAPE && chatmodeon && netgame && gamestate == GS_LEVEL)
+        {
+            return false;  // the chat line takes it and closes
+        }
         if (Is(key, key_menu_activate))
         {
             M_StartControlPanel();

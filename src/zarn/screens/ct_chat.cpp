@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "am_map.h"
 #include "d_iwad.h"
 #include "d_player.h"
 #include "d_settings.h"
@@ -194,6 +195,13 @@ bool CT_ChatResponder(const event_t *ev)
 
     if (!chatmodeon)
     {
+        // A key that also moves the player, or works the shown automap
+        // ("g" the grid, "r" the rotation), does that rather than start a
+        // line.
+        if (M_IsSharedPlayKey(key, 8) || (automapactive && M_IsAutomapKey(key)))
+        {
+            return false;
+        }
         if (Matches(key, key_multi_msg) || Matches(key, key_multi_msg2))
         {
             StartChat(CHAT_TO_EVERYONE);

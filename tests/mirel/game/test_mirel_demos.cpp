@@ -1,8 +1,9 @@
 // Mirel demos: recording names and sizes, the long-tics and strict
 // variants, a recorded hub trip played back tic for tic, damaged demos
 // ending without harm (a cut one playing its whole tics and saying so), a
-// recording written when its game ends under it, and the engine's
-// "-playdemo" and "-timedemo" runs to their ends.
+// recording written when its game ends under it, the engine's "-playdemo"
+// and "-timedemo" runs to their ends, and a summoning beside a wall that
+// leaves the blockmap chains sound (a run that never ended before).
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "d_args.h"
@@ -19,6 +21,7 @@
 #include "d_main.h"
 #include "d_net.h"
 #include "d_player.h"
+#include "d_think.h"
 #include "g_demo.h"
 #include "g_game.h"
 #include "g_hub.h"
@@ -27,6 +30,8 @@
 #include "mirel_fixture.h"
 #include "mirel_world_fixture.h"
 #include "mn_menu.h"
+#include "p_blockmap.h"
+#include "p_mobj.h"
 #include "p_tick.h"
 #include "process.h"
 #include "r_main.h"
@@ -48,6 +53,27 @@ void WriteFile(const std::string &path, const std::string &bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Runs of tics of the summoning demo: count, forward move, turn (the high
+// byte of the angle change: 64 a quarter turn left), artifact.
+struct walk_step_t
+{
+    int tics, forward, turn, arti;
+};
+constexpr walk_step_t SUMMON_WALK[] = {
+    {1, 0, 64, 0},    // north
+    {20, 25, 0, 0},
+    {30, 0, 0, 0},    // stop
+    {1, 0, -64, 0},   // east
+    {120, 25, 0, 0},  // to the wall, x 943
+    {20, 0, 0, 0},
+    {1, 0, -64, 0},   // south
+    {5, 0, 0, 0},
+    {1, 0, 0, 5},     // the summoning artifact
+    {40, 0, 0, 0},
+    {10, -25, 0, 0},  // step back
+    {20, 0, 0, 0},
+};
+
 // A single-player demo of map 1 at skill 2: the header and tics records
 // of 6 bytes, walking forward and turning, with the end marker.
 std::string HandMadeDemo(int tics, bool marker = true)
@@ -65,6 +91,35 @@ std::string HandMadeDemo(int tics, bool marker = true)
     {
         demo += static_cast<char>(0x80);
     }
+    return demo;
+}
+
+// A fighter's demo of map 6 at skill 2: from the start it turns north,
+// walks to the artifact row (near y 391), turns east and walks the row to
+// the east wall picking the artifacts up, turns south and uses the
+// summoning artifact there, waits and steps back. The summoning
+// missile does not fit beside the wall and bursts at once, half a step
+// south, in the cell below the one it was linked in.
+std::string SummonAtTheWallDemo()
+{
+    std::string demo = {2, 1, 6, 1, 0};
+    demo.append(14, '\0');
+    auto tic = [&demo](int forward, int turn, int arti) {
+        demo += static_cast<char>(forward);
+        demo += static_cast<char>(0);
+        demo += static_cast<char>(turn);
+        demo += static_cast<char>(0);
+        demo += static_cast<char>(0);
+        demo += static_cast<char>(arti);
+    };
+    for (const auto &[tics, forward, turn, arti] : SUMMON_WALK)
+    {
+        for (int t = 0; t < tics; ++t)
+        {
+            tic(forward, turn, arti);
+        }
+    }
+    demo += static_cast<char>(0x80);
     return demo;
 }
 
@@ -438,6 +493,93 @@ TEST_F(Demos, EngineRunsDemosToTheirEnds)
     r = RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("P_SetupLevel: MAP01"), std::string::npos) << r.out;
+}
+
+int CountType(int type)
+{
+    int count = 0;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        count += t->function == P_MobjThinker && reinterpret_cast<const mobj_t *>(t)->type == type;
+    }
+    return count;
+}
+
+// Every blockmap cell's chain holds live map objects only, each once,
+// with back links that match: a chain that names a removed object loops.
+::testing::AssertionResult BlockChainsSound()
+{
+    std::vector<const mobj_t *> live;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        if (t->function == P_MobjThinker)
+        {
+            live.push_back(reinterpret_cast<const mobj_t *>(t));
+        }
+    }
+    size_t seen = 0;
+    for (int cell = 0; cell < bmapwidth * bmapheight; ++cell)
+    {
+        const mobj_t *prev = nullptr;
+        for (const mobj_t *mo = blocklinks[cell]; mo != nullptr; mo = mo->block_next)
+        {
+            if (std::find(live.begin(), live.end(), mo) == live.end())
+            {
+                return ::testing::AssertionFailure() << "cell " << cell << " names a removed object";
+            }
+            if (mo->block_prev != prev)
+            {
+                return ::testing::AssertionFailure() << "cell " << cell << ": a back link does not match";
+            }
+            if (++seen > live.size())
+            {
+                return ::testing::AssertionFailure() << "the chains hold more objects than live";
+            }
+            prev = mo;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A missile that bursts as it is launched, half a step from where it was
+// linked, leaves no chain naming it: played here, the chains stay sound
+// tic for tic; played by the engine, the timing run ends (the run that
+// never ended spun on a chain that came back on itself).
+TEST_F(Demos, SummoningBesideAWallLeavesTheBlockChainsSound)
+{
+    const std::string demo = SummonAtTheWallDemo();
+    // Played here, in a child that an alarm ends should a tic never end.
+    EXPECT_EXIT(
+        {
+            alarm(60);
+            Start({{"SUMMDEMO", demo}});
+            defdemoname = "SUMMDEMO";
+            G_DoPlayDemo();
+            int summoned = 0;
+            for (int t = 0; demoplayback && t < deftotaldemotics; ++t)
+            {
+                Tic(t);
+                summoned = std::max(summoned, CountType(MT_SUMMON_FX));
+                const ::testing::AssertionResult sound = BlockChainsSound();
+                if (!sound)
+                {
+                    fprintf(stderr, "tic %d: %s\n", t, sound.message());
+                    exit(1);
+                }
+            }
+            fprintf(stderr, "played %d tics, %d summoned\n", deftotaldemotics, summoned);
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0), "played [0-9]+ tics, 1 summoned");
+
+    // Played by the engine: the timing run ends.
+    WriteFile(dir.file("summon.lmp"), demo);
+    const std::vector<std::string> args = {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD,
+                                           "-timedemo", "summon",  "-nodraw"};
+    const process_result_t r = RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    const std::string timed = "Timed " + std::to_string((demo.size() - 20) / 6) + " gametics in ";
+    EXPECT_NE((r.out + r.err).find(timed), std::string::npos) << r.out << r.err;
 }
 
 }  // namespace

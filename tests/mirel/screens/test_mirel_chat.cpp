@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "am_map.h"
 #include "ct_chat.h"
 #include "ct_message.h"
+#include "d_bind.h"
 #include "d_main.h"
 #include "d_net.h"
 #include "g_controls.h"
@@ -21,6 +23,7 @@
 #include "i_pal.h"
 #include "i_video.h"
 #include "mirel_fixture.h"
+#include "mn_menu.h"
 #include "process.h"
 #include "test_args.h"
 #include "v_draw.h"
@@ -226,6 +229,62 @@ TEST_F(ChatTest, MacrosEscapeAndDelete)
     Key(KEY_ENTER);
     Deliver(0, Drain(), 1);
     EXPECT_STREQ(players[1].message, "AC");
+}
+
+// With the default keys no key does two things at once, in a game of
+// eight: a chat key that is also a game key (W walks, and writes to player
+// 6) or an automap key while the map is shown does its game job for every
+// player; the other chat keys start a line. Escape closes an open line
+// instead of opening the menu.
+TEST_F(ChatTest, DefaultKeysDoOneThingEach)
+{
+    D_BindVariables();
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        playeringame[i] = true;
+    }
+    struct case_t
+    {
+        int key;
+        bool map_shown;
+        bool opens;
+    };
+    const case_t cases[] = {
+        {'w', false, false},  // move forward; player 6's chat key
+        {'t', false, true},  {'b', false, true}, {'y', false, true}, {'j', false, true},
+        {'r', false, true},  {'g', false, true}, {'h', false, true},
+        {'r', true, false},  // rotate the map; player 2's chat key
+        {'g', true, false},  // the map grid; player 4's
+        {'h', true, false},  // highlight by tag; player 7's
+        {'b', true, true},   {'t', true, true},
+    };
+    for (const case_t &c : cases)
+    {
+        for (const int me : {7, 5})  // player 8, and player 6 whose key is W
+        {
+            consoleplayer = me;
+            automapactive = c.map_shown ? 1 : 0;
+            chatmodeon = 0;
+            EXPECT_EQ(Key(c.key, c.key), c.opens) << static_cast<char>(c.key) << " map " << c.map_shown << " me " << me;
+            EXPECT_EQ(chatmodeon != 0, c.opens) << static_cast<char>(c.key);
+            Drain();
+        }
+    }
+    automapactive = 0;
+    consoleplayer = 7;
+
+    // Escape with a line open: the menu leaves it to the chat, which closes.
+    chatmodeon = 0;
+    ASSERT_TRUE(Key('b', 'b'));
+    event_t escape{};
+    escape.type = ev_keydown;
+    escape.data1 = KEY_ESCAPE;
+    EXPECT_FALSE(MN_Responder(&escape));
+    EXPECT_FALSE(MenuActive);
+    EXPECT_TRUE(CT_Responder(&escape));
+    EXPECT_EQ(chatmodeon, 0);
+    Drain();
+    consoleplayer = 0;
 }
 
 TEST_F(ChatTest, HostileBytesFromAPeerStayInBounds)

@@ -324,11 +324,79 @@ TEST_F(PolyTest, MirrorsMoveAndTurnTheOtherWay)
     }
     EXPECT_EQ(po1->angle, ANG90);
     EXPECT_EQ(po2->angle, ANG270);
-    // Each keeps only its own mover, so both are free once it ends: no
-    // reference to the mirror's freed thinker, and the first turns again.
     EXPECT_EQ(po1->specialdata, nullptr);
     EXPECT_EQ(po2->specialdata, nullptr);
     EXPECT_TRUE(EV_RotatePoly(turn, 1, false));
+}
+
+// A mirrored rotation hands the mirror's thinker to the first polyobject
+// too: the first stays busy, and the scripts waiting for it asleep, until
+// the mirror's mover ends; then no polyobject names the freed thinker.
+TEST_F(PolyTest, MirroredRotationKeepsTheFirstBusyUntilTheMirrorEnds)
+{
+    struct case_t
+    {
+        const char *what;
+        int blocked_tics;  // tics the mirror is held by a thing at the start
+    };
+    for (const case_t c : {case_t{"free", 0}, case_t{"mirror held", 5}})
+    {
+        Load(BuildMirelMap(Hall()));
+        polyobj_t *po1 = PO_FindByNumber(1);
+        polyobj_t *po2 = PO_FindByNumber(2);
+        acsinfo_t waiting[2] = {{1, 0, 0, ASTE_WAITINGFORPOLY, 1}, {2, 0, 0, ASTE_WAITINGFORPOLY, 2}};
+        acsinfo_t *const saved = ACSInfo;
+        const int32_t savedCount = ACScriptCount;
+        ACSInfo = waiting;
+        ACScriptCount = 2;
+
+        // A thing against the mirror's wall stops its first turns.
+        mobj_t *holder = nullptr;
+        if (c.blocked_tics > 0)
+        {
+            holder = TestThing(256 + 34, 192, 0, 16, 56, MF_SOLID);
+        }
+        uint8_t turn[5] = {1, 8, 64, 0, 0};  // a quarter turn in 64 tics
+        ASSERT_TRUE(EV_RotatePoly(turn, 1, false)) << c.what;
+        ASSERT_NE(po2->specialdata, nullptr) << c.what;
+        EXPECT_EQ(po1->specialdata, po2->specialdata) << c.what;
+        uint8_t move[5] = {1, 8, 0, 4, 0};
+        uint8_t door[5] = {1, 8, 0, 4, 0};
+        EXPECT_FALSE(EV_RotatePoly(turn, 1, false)) << c.what;
+        EXPECT_FALSE(EV_MovePoly(move, false, false)) << c.what;
+        EXPECT_FALSE(EV_OpenPolyDoor(door, PODOOR_SLIDE)) << c.what;
+
+        int first_free = -1;
+        for (int tic = 0; tic < 200 && po2->specialdata != nullptr; ++tic)
+        {
+            if (tic == c.blocked_tics && holder != nullptr)
+            {
+                P_RemoveMobj(holder);
+                holder = nullptr;
+            }
+            P_Ticker();
+            if (first_free < 0 && po1->specialdata == nullptr)
+            {
+                first_free = tic;
+            }
+            if (po2->specialdata != nullptr)
+            {
+                // Busy while the mirror turns, whatever its own turn did.
+                EXPECT_NE(po1->specialdata, nullptr) << c.what << " tic " << tic;
+                EXPECT_EQ(waiting[0].state, ASTE_WAITINGFORPOLY) << c.what << " tic " << tic;
+                EXPECT_EQ(waiting[1].state, ASTE_WAITINGFORPOLY) << c.what << " tic " << tic;
+            }
+        }
+        EXPECT_EQ(po1->angle, ANG90) << c.what;
+        EXPECT_EQ(po2->angle, ANG270) << c.what;
+        EXPECT_EQ(po1->specialdata, nullptr) << c.what;
+        EXPECT_EQ(po2->specialdata, nullptr) << c.what;
+        EXPECT_EQ(waiting[0].state, ASTE_RUNNING) << c.what;
+        EXPECT_EQ(waiting[1].state, ASTE_RUNNING) << c.what;
+        EXPECT_TRUE(EV_RotatePoly(turn, -1, false)) << c.what;
+        ACSInfo = saved;
+        ACScriptCount = savedCount;
+    }
 }
 
 TEST_F(PolyTest, MirrorChainsEndOnMissingOrLoopingMirrors)

@@ -545,6 +545,23 @@ TEST_F(Movement, MissileLinkedInTheBlockmapIsRelinkedFromItsOldCell)
     EXPECT_EQ(list(m->block_cell), std::vector<mobj_t *>{m});
 }
 
+TEST_F(Movement, MissileThatBurstsOnLaunchLeavesItsCell)
+{
+    // The half step takes the patched missile out through the east wall
+    // and out of its cell; it bursts there and is removed before any
+    // relink, so its cell must still lose it.
+    Type(MF_MISSILE | MF_NOGRAVITY | MF_DROPOFF, 6, 8);
+    mobj_t *m = Spawn(505, 32, 20 * U);
+    const int32_t old_cell = m->block_cell;
+    ASSERT_GE(old_cell, 0);
+    ASSERT_EQ(blocklinks[old_cell], m);
+    m->mom_x = 20 * U;
+    P_CheckMissileSpawn(m);
+    ASSERT_NE(m->x >> 23, 505 >> 7) << "the half step left the cell";
+    P_RemoveMobj(m);
+    EXPECT_EQ(blocklinks[old_cell], nullptr);
+}
+
 TEST_F(Movement, MissilePassesOverAndUnder)
 {
     mobj_t *victim = Spawn(100, 100);  // 56 tall

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "am_map.h"
 #include "ct_chat.h"
 #include "d_player.h"
 #include "d_settings.h"
@@ -19,6 +20,7 @@
 #include "i_input.h"
 #include "i_pal.h"
 #include "i_video.h"
+#include "m_menu.h"
 #include "s_sound.h"
 #include "screen_geometry.h"
 #include "sounds.h"
@@ -390,6 +392,56 @@ TEST_F(ChatTest, ChatKeysQueueDestinationCharactersAndEndings)
     EXPECT_EQ(Drain(), (std::vector<uint8_t>{5, 6}));
 }
 
+// With the default keys no key does two things at once: while the
+// automap is shown its grid ("g") and rotation ("r") keys work the map
+// rather than write to players 1 and 4; with the map away they write.
+// Escape closes an open line instead of opening the menu.
+TEST_F(ChatTest, DefaultKeysDoOneThingEach)
+{
+    const int defaults[] = {'g', 'i', 'b', 'r'};
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        key_multi_msgplayer[i] = defaults[i];
+        playeringame[i] = 1;
+    }
+    key_multi_msg = 't';
+    consoleplayer = 1;
+    struct case_t
+    {
+        int key;
+        bool map_shown;
+        bool opens;
+    };
+    const case_t cases[] = {
+        {'g', false, true}, {'r', false, true}, {'b', false, true}, {'t', false, true},
+        {'g', true, false}, {'r', true, false}, {'b', true, true},  {'t', true, true},
+        {'w', false, false},
+    };
+    for (const case_t &c : cases)
+    {
+        automapactive = c.map_shown ? 1 : 0;
+        chatmodeon = 0;
+        const event_t ev = Key(c.key, c.key);
+        EXPECT_EQ(CT_ChatResponder(&ev), c.opens) << static_cast<char>(c.key) << " map " << c.map_shown;
+        EXPECT_EQ(chatmodeon != 0, c.opens) << static_cast<char>(c.key);
+        Drain();
+    }
+    automapactive = 0;
+
+    chatmodeon = 0;
+    const int32_t saved_state = gamestate;
+    gamestate = GS_LEVEL;
+    event_t ev = Key('b', 'b');
+    ASSERT_TRUE(CT_ChatResponder(&ev));
+    ev = Key(KEY_ESCAPE, 0);
+    EXPECT_FALSE(M_Responder(&ev));
+    EXPECT_FALSE(menuactive);
+    EXPECT_TRUE(CT_ChatResponder(&ev));
+    EXPECT_EQ(chatmodeon, 0);
+    Drain();
+    gamestate = saved_state;
+}
+
 TEST_F(ChatTest, AltDigitSendsAMacroToTheLastDestination)
 {
     key_multi_msg = 't';
@@ -514,9 +566,9 @@ std::vector<uint8_t> Typed(int from, int destination, const std::string &text)
     key_multi_msg = 't';
     for (int i = 0; i < NUM_MSGPLAYER_KEYS; ++i)
     {
-        key_multi_msgplayer[i] = '1' + i;
+        key_multi_msgplayer[i] = 'j' + i;
     }
-    event_t ev = Key(destination == 5 ? 't' : '0' + destination);
+    event_t ev = Key(destination == 5 ? 't' : 'j' - 1 + destination);
     EXPECT_TRUE(CT_ChatResponder(&ev));
     for (char ch : text)
     {
