@@ -13,7 +13,10 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "i_system.h"
 #include "textscreen/txt_main.h"
@@ -171,16 +174,16 @@ char *M_DirName(const char *path)
     return result;
 }
 
-// True when path can be opened for reading, or names a directory.
+// True when path names a folder, or a file this user may read. Only the
+// name is looked at: opening a named pipe would wait for a writer.
 static bool SpellingExists(const char *path)
 {
-    FILE *file = fopen(path, "r");
-    if (file != nullptr)
+    struct stat info;
+    if (stat(path, &info) != 0)
     {
-        fclose(file);
-        return true;
+        return false;
     }
-    return errno == EISDIR;
+    return S_ISDIR(info.st_mode) || access(path, R_OK) == 0;
 }
 
 static void LowerCase(char *text)
@@ -246,28 +249,79 @@ char *M_FileCaseExists(const char *path)
         }
     }
 
+    // Any other mixture of cases ("Zarn2.WAD"): the folder's entries that
+    // equal the name without case, the first in byte order so that the
+    // choice does not depend on the order the folder lists them in.
+    const std::string wanted = M_BaseName(path);
+    std::string folder(path, static_cast<size_t>(M_BaseName(path) - path));
+    std::string best;
+    if (!wanted.empty())
+    {
+        if (DIR *dir = opendir(folder.empty() ? "." : folder.c_str()))
+        {
+            while (const struct dirent *entry = readdir(dir))
+            {
+                if (strcasecmp(entry->d_name, wanted.c_str()) == 0 &&
+                    (best.empty() || strcmp(entry->d_name, best.c_str()) < 0) &&
+                    SpellingExists((folder + entry->d_name).c_str()))
+                {
+                    best = entry->d_name;
+                }
+            }
+            closedir(dir);
+        }
+    }
     free(copy);
+    return best.empty() ? nullptr : M_StringDuplicate((folder + best).c_str());
+}
+
+FILE *M_OpenRegularFile(const char *path, const char **why)
+{
+    const char *reason = nullptr;
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    if (fd < 0)
+    {
+        reason = strerror(errno);
+    }
+    else if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        close(fd);
+        errno = EINVAL;
+        reason = "it is not a regular file";
+    }
+    else
+    {
+        // Reads of a regular file never block; the flag only had to keep
+        // the open itself from waiting.
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        if (FILE *file = fdopen(fd, "rb"))
+        {
+            return file;
+        }
+        const int error = errno;
+        close(fd);
+        errno = error;
+        reason = strerror(errno);
+    }
+    if (why != nullptr)
+    {
+        *why = reason;
+    }
     return nullptr;
 }
 
 int M_ReadFile(const char *path, uint8_t **buffer)
 {
-    // Only a regular file is read whole: opening a pipe or a device would
-    // wait for a writer that may never come.
-    struct stat before;
-    if (stat(path, &before) == 0 && !S_ISREG(before.st_mode))
-    {
-        I_Error("Couldn't read file %s: it is not a regular file", path);
-    }
-    FILE *file = fopen(path, "rb");
+    const char *why = nullptr;
+    FILE *file = M_OpenRegularFile(path, &why);
     if (file == nullptr)
     {
-        I_Error("Couldn't read file %s", path);
+        I_Error("Couldn't read file %s: %s", path, why);
     }
 
     struct stat info;
-    // A folder opens for reading on this system but has no contents to give.
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode) || info.st_size < 0)
+    if (fstat(fileno(file), &info) != 0 || info.st_size < 0)
     {
         fclose(file);
         I_Error("Couldn't read file %s", path);

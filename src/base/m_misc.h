@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // Heap copy (malloc) of text.
 char *M_StringDuplicate(const char *text);
@@ -41,8 +42,18 @@ char *M_DirName(const char *path);
 
 // Heap copy of the first spelling of path that exists: as given, then the
 // file-name part in lower case, upper case, upper case with a lower-case
-// extension, and capitalised. A directory counts as found. Null when none.
+// extension, and capitalised, then any entry of its folder equal to it
+// without case (the first in byte order). A directory counts as found.
+// Null when none.
 char *M_FileCaseExists(const char *path);
+
+// Opens path for reading when it is a regular file (a stream in binary
+// mode). A named pipe, device or folder is refused without waiting for a
+// writer, so that no file name can hold up the engine. Null when the file
+// is not opened, with errno set (ENOENT: it does not exist) and, when why
+// is not null, *why set to the reason ("it is not a regular file" or the
+// system's text).
+FILE *M_OpenRegularFile(const char *path, const char **why = nullptr);
 
 // Reads a whole file into a new zone block (static tag) of length + 1 bytes
 // ending in a zero byte, stores it in *buffer and returns the length. A file

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "i_system.h"
+#include "m_misc.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -90,9 +91,9 @@ static deh_context_t *NewContext(deh_input_type_t type, const char *name, size_t
     return context;
 }
 
-deh_context_t *DEH_OpenFile(const char *path)
+deh_context_t *DEH_OpenFile(const char *path, const char **why)
 {
-    FILE *stream = fopen(path, "r");
+    FILE *stream = M_OpenRegularFile(path, why);
     if (stream == nullptr)
     {
         return nullptr;

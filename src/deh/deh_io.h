@@ -8,8 +8,9 @@
 
 struct deh_context_t;
 
-// A context reading the file at path, or null when it cannot be opened.
-deh_context_t *DEH_OpenFile(const char *path);
+// A context reading the file at path, or null when it cannot be opened or
+// is not a regular file (with *why, when not null, set to the reason).
+deh_context_t *DEH_OpenFile(const char *path, const char **why = nullptr);
 // A context reading lump lumpnum (an invalid number is fatal), named by the
 // first 8 characters of the lump's name.
 deh_context_t *DEH_OpenLump(int lumpnum);

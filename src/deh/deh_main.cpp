@@ -7,6 +7,7 @@
 #include "deh_main.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -307,10 +308,18 @@ int DEH_LoadFile(const char *path)
 
     DEH_printf(" loading %s\n", path);
 
-    deh_context_t *context = DEH_OpenFile(path);
+    const char *why = nullptr;
+    deh_context_t *context = DEH_OpenFile(path, &why);
     if (context == nullptr)
     {
-        fprintf(stderr, "DEH_LoadFile: Unable to open %s\n", path);
+        if (errno == ENOENT)
+        {
+            fprintf(stderr, "DEH_LoadFile: Unable to open %s\n", path);
+        }
+        else
+        {
+            fprintf(stderr, "DEH_LoadFile: Unable to open %s: %s\n", path, why);
+        }
         return 0;
     }
 

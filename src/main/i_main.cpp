@@ -18,6 +18,66 @@
 #include "m_argv.h"
 #include "m_misc.h"
 
+// ---- Sanitizer build ----
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MARL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MARL_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifdef MARL_ADDRESS_SANITIZER
+// The checking build's engines are run as players run them, in a real
+// window, and the system libraries under SDL's video and sound drivers
+// (D-Bus, X11 and its extensions, Wayland, the GL drivers, the sound
+// servers) keep blocks until exit that the leak checker reports, ending
+// the run with status 1. Those leaks are suppressed here, built in so
+// that no environment variable is needed (LSAN_OPTIONS=suppressions=FILE
+// adds more). Only libraries outside the project are listed, and not SDL
+// itself, so that a surface or window the engine forgets is still found.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n"
+           "leak:libX11.so\n"
+           "leak:libX11-xcb.so\n"
+           "leak:libxcb\n"
+           "leak:libXext.so\n"
+           "leak:libXi.so\n"
+           "leak:libXcursor.so\n"
+           "leak:libXrandr.so\n"
+           "leak:libXrender.so\n"
+           "leak:libXfixes.so\n"
+           "leak:libXinerama.so\n"
+           "leak:libXss.so\n"
+           "leak:libXxf86vm.so\n"
+           "leak:libxkbcommon.so\n"
+           "leak:libwayland-\n"
+           "leak:libdecor-\n"
+           "leak:libGL.so\n"
+           "leak:libGLX\n"
+           "leak:libGLdispatch.so\n"
+           "leak:libEGL\n"
+           "leak:libgbm.so\n"
+           "leak:libdrm\n"
+           "leak:_dri.so\n"
+           "leak:libgallium\n"
+           "leak:libLLVM\n"
+           "leak:libnvidia-\n"
+           "leak:libvulkan.so\n"
+           "leak:libasound.so\n"
+           "leak:libpulse\n"
+           "leak:libpipewire-\n"
+           "leak:libjack.so\n"
+           "leak:libsystemd.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libibus-1.0.so\n"
+           "leak:libfontconfig.so\n";
+}
+#endif
+
 // File kinds of bare arguments; each kind's switch sorts one below its files.
 enum : int
 {
@@ -39,7 +99,7 @@ static bool EndsWithNoCase(const char *text, const char *suffix)
 // A demo starts with a version byte and settings that stay in small ranges.
 static bool LooksLikeDemo(const char *path)
 {
-    FILE *handle = fopen(path, "rb");
+    FILE *handle = M_OpenRegularFile(path);
     if (handle == nullptr)
     {
         return false;

@@ -30,7 +30,7 @@ static char no_text[] = "";
 
 // ---- SoundFont search ----
 
-// A path that opens for reading, or names a folder.
+// A regular file that opens for reading, or a folder.
 static bool Usable(const char *path)
 {
     struct stat info;
@@ -38,7 +38,7 @@ static bool Usable(const char *path)
     {
         return true;
     }
-    if (FILE *f = fopen(path, "rb"))
+    if (FILE *f = M_OpenRegularFile(path))
     {
         fclose(f);
         return true;

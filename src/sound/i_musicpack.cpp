@@ -82,7 +82,7 @@ static bool OpensOrIsFolder(const std::string &path)
     {
         return false;
     }
-    if (FILE *handle = fopen(path.c_str(), "rb"))
+    if (FILE *handle = M_OpenRegularFile(path.c_str()))
     {
         fclose(handle);
         return true;
@@ -567,7 +567,7 @@ static void ParseOggFile(FILE *file, mp_metadata_t *metadata)
 void I_MP_ReadMetadata(const char *path, mp_metadata_t *metadata)
 {
     *metadata = {false, 0, 0, -1};
-    FILE *file = fopen(path, "rb");
+    FILE *file = M_OpenRegularFile(path);
     if (file == nullptr)
     {
         return;

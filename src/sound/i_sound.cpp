@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "i_oplmusic.h"
 #include "i_video.h"
 #include "m_argv.h"
+#include "m_atomic.h"
 #include "m_config.h"
 #include "m_misc.h"
 
@@ -183,6 +185,25 @@ static constexpr const char music_pack_readme[] =
     "line for every song of the loaded WADs and exits; -nomusicpacks turns\n"
     "music packs off.\n";
 
+// The note in the music-pack folder, written whole or not at all (a full
+// disk keeps the old note) and only when it differs. A note that is no
+// regular file is left alone: the atomic writer says so.
+static void WriteMusicPackReadme(const char *path)
+{
+    const size_t length = strlen(music_pack_readme);
+    if (FILE *old = M_OpenRegularFile(path))
+    {
+        std::string text(length + 1, '\0');
+        const size_t got = fread(text.data(), 1, text.size(), old);
+        fclose(old);
+        if (got == length && text.compare(0, length, music_pack_readme) == 0)
+        {
+            return;
+        }
+    }
+    M_WriteFileAtomic(path, music_pack_readme, length, "M_SetMusicPackDir");
+}
+
 // The music-pack folder: the configured one, or a folder under the per-user
 // folder that is then recorded in the configuration.
 static void SetMusicPackDir()
@@ -208,11 +229,7 @@ static void SetMusicPackDir()
     SDL_free(pref);
 
     char *readme = M_StringJoin(folder, "/README.txt", nullptr);
-    if (FILE *handle = fopen(readme, "w"))
-    {
-        fputs(music_pack_readme, handle);
-        fclose(handle);
-    }
+    WriteMusicPackReadme(readme);
     free(readme);
 
     if (value != nullptr)

@@ -1,5 +1,6 @@
 // WAD file access: files opened through stdio, lumps read with pread.
-// Depends on: z_zone (the file records), i_system (fatal errors).
+// Depends on: z_zone (the file records), i_system (fatal errors), m_misc
+// (opening regular files only).
 
 #include "w_file.h"
 
@@ -9,26 +10,28 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "i_system.h"
+#include "m_misc.h"
 #include "z_zone.h"
+
+static const char *open_failure = nullptr;
 
 static wad_file_t *StdcOpenFile(const char *path)
 {
-    FILE *fstream = fopen(path, "rb");
+    // Only regular files: a folder or device opens but cannot be read as
+    // a file, and a named pipe would hold up the start waiting for a writer.
+    FILE *fstream = M_OpenRegularFile(path, &open_failure);
     if (fstream == nullptr)
     {
+        if (errno == ENOENT)
+        {
+            open_failure = nullptr;
+        }
         return nullptr;
     }
-    // A folder or device opens but cannot be read as a file.
-    struct stat info;
-    if (fstat(fileno(fstream), &info) != 0 || !S_ISREG(info.st_mode))
-    {
-        fclose(fstream);
-        return nullptr;
-    }
+    open_failure = nullptr;
 
     // Lump positions and sizes are 32-bit, so longer files cannot be
     // addressed; a length that does not fit is refused as unreadable.
@@ -97,6 +100,11 @@ wad_file_t *W_OpenFile(const char *path)
 void W_CloseFile(wad_file_t *file)
 {
     file->file_class->CloseFile(file);
+}
+
+const char *W_OpenFailure()
+{
+    return open_failure;
 }
 
 size_t W_Read(wad_file_t *file, unsigned int offset, void *buffer, size_t length)

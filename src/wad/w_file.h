@@ -34,4 +34,7 @@ extern const wad_file_class_t stdc_wad_file;
 // The three operations through the class that opened (or will open) the file.
 wad_file_t *W_OpenFile(const char *path);
 void W_CloseFile(wad_file_t *file);
+// Why the last W_OpenFile that failed did so ("it is not a regular file",
+// the system's text), or null when the file does not exist.
+const char *W_OpenFailure();
 size_t W_Read(wad_file_t *file, unsigned int offset, void *buffer, size_t length);

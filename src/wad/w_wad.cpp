@@ -238,7 +238,14 @@ wad_file_t *W_AddFile(const char *path)
     wad_file_t *file = W_OpenFile(path);
     if (file == nullptr)
     {
-        printf(" couldn't open %s\n", path);
+        if (const char *why = W_OpenFailure())
+        {
+            printf(" couldn't open %s: %s\n", path, why);
+        }
+        else
+        {
+            printf(" couldn't open %s\n", path);
+        }
         // A mark without a file would make the next level start reload
         // nothing through a null handle.
         if (reloadname != nullptr && reloadhandle == nullptr)

@@ -329,6 +329,9 @@ TEST(IwadFind, ChoosesIwadByFolderThenPriority)
          "datahome/games/zarn/QRB.WAD", mission_qrb},
         // Files of the other games are never chosen.
         {{{"bin", "velmoor.wad"}, {"envdir", "zolt.wad"}}, "envdir/zolt.wad", mission_zolt},
+        // Names in any mixture of cases; the exact spelling when both are there.
+        {{{"envdir", "Zarn2.WAD"}}, "envdir/Zarn2.WAD", mission_zarn2},
+        {{{"envdir", "ZaRn2.wad"}, {"envdir", "zarn2.wad"}}, "envdir/zarn2.wad", mission_zarn2},
         // The current folder gives the bare name.
         {{{"cwd", "opalix2.wad"}, {"bin", "zarn2.wad"}}, "opalix2.wad", mission_zarn2},
     };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -171,6 +173,9 @@ TEST(MiscFiles, FileCaseExistsTriesSpellingsOfTheFileNameOnly)
     dir.write("DATA/UPPER.WAD", "x");
     dir.write("DATA/MIXED.wad", "x");
     dir.write("DATA/Capital.deh", "x");
+    dir.write("DATA/Zarn2.WAD", "x");
+    dir.write("DATA/Both.WAD", "x");
+    dir.write("DATA/bOTH.WAD", "x");
 
     struct
     {
@@ -182,6 +187,11 @@ TEST(MiscFiles, FileCaseExistsTriesSpellingsOfTheFileNameOnly)
         {"DATA/upper.wad", "DATA/UPPER.WAD"},
         {"DATA/Mixed.WAD", "DATA/MIXED.wad"},
         {"DATA/CAPITAL.DEH", "DATA/Capital.deh"},
+        // Any other mixture of cases: the folder's entry, the first in
+        // byte order when there are several; the exact spelling first.
+        {"DATA/zarn2.wad", "DATA/Zarn2.WAD"},
+        {"DATA/both.wad", "DATA/Both.WAD"},
+        {"DATA/bOTH.WAD", "DATA/bOTH.WAD"},
         // Folders keep the case they were given.
         {"data/game.wad", nullptr},
         {"DATA/missing.wad", nullptr},
@@ -194,6 +204,48 @@ TEST(MiscFiles, FileCaseExistsTriesSpellingsOfTheFileNameOnly)
 
     // A folder counts as found, spelled as given.
     EXPECT_EQ(Take(M_FileCaseExists(dir.file("DATA").c_str())), dir.file("DATA"));
+}
+
+// Only regular files open, and a named pipe without a writer neither holds
+// up the look for a name nor the open.
+TEST(MiscFiles, OpenRegularFileRefusesPipesAndFoldersAtOnce)
+{
+    TempDir dir;
+    const std::string file = dir.write("plain.wad", "PWAD");
+    const std::string pipe = dir.file("pipe.wad");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+
+    EXPECT_EQ(Take(M_FileCaseExists(dir.file("PIPE.WAD").c_str())), pipe);
+
+    const struct
+    {
+        std::string path;
+        int error;  // errno when refused, 0 when opened
+        const char *why;
+    } cases[] = {
+        {file, 0, nullptr},
+        {pipe, EINVAL, "it is not a regular file"},
+        {dir.path(), EINVAL, "it is not a regular file"},
+        {dir.file("none.wad"), ENOENT, "No such file or directory"},
+    };
+    for (const auto &c : cases)
+    {
+        const char *why = nullptr;
+        FILE *opened = M_OpenRegularFile(c.path.c_str(), &why);
+        const int error = errno;
+        if (c.error == 0)
+        {
+            ASSERT_NE(opened, nullptr) << c.path;
+            char bytes[8] = {};
+            EXPECT_EQ(fread(bytes, 1, sizeof(bytes), opened), 4u);
+            EXPECT_STREQ(bytes, "PWAD");
+            fclose(opened);
+            continue;
+        }
+        EXPECT_EQ(opened, nullptr) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+        EXPECT_STREQ(why, c.why) << c.path;
+    }
 }
 
 TEST(MiscFiles, ReadFileReturnsTerminatedZoneCopy)
@@ -224,9 +276,13 @@ TEST(MiscFilesDeathTest, ReadFileOfMissingOrFolderIsFatal)
     std::string missing = dir.file("none.wad");
     EXPECT_EXIT(M_ReadFile(missing.c_str(), &buffer), ::testing::ExitedWithCode(255),
                 "Couldn't read file .*none\\.wad");
-    // A folder opens but cannot be read.
+    // A folder or a named pipe is refused, the pipe without waiting.
     EXPECT_EXIT(M_ReadFile(dir.path().c_str(), &buffer),
-                ::testing::ExitedWithCode(255), "Couldn't read file");
+                ::testing::ExitedWithCode(255), "Couldn't read file .*: it is not a regular file");
+    const std::string pipe = dir.file("pipe.txt");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_EXIT(M_ReadFile(pipe.c_str(), &buffer),
+                ::testing::ExitedWithCode(255), "Couldn't read file .*pipe\\.txt: it is not a regular file");
 }
 
 TEST(MiscArrays, GrowKeepsContentsAndCount)

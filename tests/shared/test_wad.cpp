@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "test_args.h"
@@ -210,12 +211,24 @@ TEST_F(WadTest, MissingOrUnreadableFileIsSkipped)
     std::string main = WadWriter(true).Add("ONE", "1").Write(dir.file("main.wad"));
     W_AddFile(main.c_str());
 
-    for (const std::string &path : {dir.file("absent.wad"), dir.path()})
+    // A named pipe is refused at once, without waiting for a writer.
+    const std::string pipe = dir.file("pipe.wad");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    const struct
+    {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {dir.file("absent.wad"), " couldn't open " + dir.file("absent.wad") + "\n"},
+        {dir.path(), " couldn't open " + dir.path() + ": it is not a regular file\n"},
+        {pipe, " couldn't open " + pipe + ": it is not a regular file\n"},
+    };
+    for (const auto &c : cases)
     {
         testing::internal::CaptureStdout();
-        EXPECT_EQ(W_AddFile(path.c_str()), nullptr);
+        EXPECT_EQ(W_AddFile(c.path.c_str()), nullptr);
         fflush(stdout);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), " couldn't open " + path + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
     }
     EXPECT_EQ(numlumps, 1);
     EXPECT_EQ(wad_filenames[1], nullptr);

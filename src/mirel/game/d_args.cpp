@@ -26,6 +26,7 @@
 #include "r_main.h"
 #include "sc_man.h"
 #include "st_start.h"
+#include "w_file.h"
 #include "w_main.h"
 #include "w_wad.h"
 
@@ -163,7 +164,8 @@ static void DemoFile()
     else if (strchr(arg, '/') != nullptr || has_extension)
     {
         // A path, or a name with the extension, is a file that cannot be read.
-        I_Error("Cannot play demo file %s: it does not exist or cannot be read", file);
+        const char *why = W_OpenFailure();
+        I_Error("Cannot play demo file %s: %s", file, why != nullptr ? why : "it does not exist");
     }
     else
     {

@@ -55,6 +55,7 @@
 #include "sn_sonix.h"
 #include "st_start.h"
 #include "v_png.h"
+#include "w_file.h"
 #include "w_main.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -218,11 +219,19 @@ static void AutoLoad()
     {
         return;
     }
+    // The music files are optional: when absent they are not mentioned.
     for (const char *name : {"mirel_mus_remix.wad", "mirel_mus_orig.wad"})
     {
-        char *path = D_TryFindWADByName(name);
-        AddWAD(path);
-        free(path);
+        char *path = M_FileCaseExists(name);
+        if (path == nullptr)
+        {
+            path = D_FindWADByName(name);
+        }
+        if (path != nullptr)
+        {
+            AddWAD(path);
+            free(path);
+        }
     }
     char *folder = M_GetAutoloadDir("mirel.wad");
     if (folder != nullptr)
@@ -247,7 +256,8 @@ static void LoadDataFiles()
     ST_Message("  adding %s\n", iwad);
     if (W_AddFile(iwad) == nullptr)
     {
-        I_Error("W_Init: the IWAD %s cannot be read", iwad);
+        const char *why = W_OpenFailure();
+        I_Error("W_Init: the IWAD %s cannot be read: %s", iwad, why != nullptr ? why : "it does not exist");
     }
     free(iwadfile);
     iwadfile = iwad;
@@ -321,6 +331,10 @@ static void Warp()
     {
         startmap = 1;
         ST_Message("-WARP: Invalid map number.\n");
+        // The title pages that follow draw no player messages.
+        char notice[64];
+        snprintf(notice, sizeof(notice), "-WARP %d: NO SUCH MAP IN THE GAME DATA", WarpMap);
+        MN_ShowNotice(notice);
         return;
     }
     autostart = 1;
@@ -448,7 +462,14 @@ static bool StartMapPresent()
         }
         return true;
     }
-    return !G_MapMissing(startmap);
+    if (!G_MapMissing(startmap))
+    {
+        return true;
+    }
+    char notice[64];
+    snprintf(notice, sizeof(notice), "MAP%02d IS NOT IN THE GAME DATA", startmap);
+    MN_ShowNotice(notice);
+    return false;
 }
 
 static void ChooseFirst()

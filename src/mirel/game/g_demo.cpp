@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "d_args.h"
 #include "d_iwad.h"
 #include "d_loop.h"
@@ -77,15 +79,12 @@ static int RecordSize()
 
 // ---- Recording ----
 
+// Any file of the name, a named pipe too (looked at, not opened, so that
+// it cannot hold up the recording).
 static bool FileExists(const std::string &path)
 {
-    FILE *f = fopen(path.c_str(), "rb");
-    if (f == nullptr)
-    {
-        return false;
-    }
-    fclose(f);
-    return true;
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
 }
 
 void G_RecordDemo(int skill, int episode, int map, const char *name)

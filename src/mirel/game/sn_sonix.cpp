@@ -6,6 +6,7 @@
 #include "sn_sonix.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -68,7 +69,11 @@ static void Emit(compiler_t &c, int32_t word)
 {
     if (c.count >= SS_MAX_WORDS)
     {
-        I_Error("VerifySequencePtr:  tempPtr >= %d\n", SS_TEMPBUFFER_SIZE);
+        char text[160];
+        snprintf(text, sizeof(text),
+                 "sound sequence %s is longer than %d words (%d bytes), the most one sequence may hold",
+                 SequenceTranslate[c.row].name, SS_MAX_WORDS, SS_TEMPBUFFER_SIZE);
+        SC_ScriptError(text);
     }
     c.words[c.count++] = word;
 }

@@ -33,6 +33,7 @@
 #include "g_hub.h"
 #include "i_system.h"
 #include "info.h"
+#include "m_misc.h"
 #include "p_acs.h"
 #include "m_atomic.h"
 #include "mn_menu.h"
@@ -466,21 +467,11 @@ static bool LoadFile(const std::string &path, std::vector<uint8_t> *bytes, std::
         *bytes = held->second.bytes;
         return true;
     }
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0)
-    {
-        *why = strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode))
-    {
-        *why = "not a regular file";
-        return false;
-    }
-    FILE *f = fopen(path.c_str(), "rb");
+    const char *reason = nullptr;
+    FILE *f = M_OpenRegularFile(path.c_str(), &reason);
     if (f == nullptr)
     {
-        *why = strerror(errno);
+        *why = errno == EINVAL ? "not a regular file" : reason;
         return false;
     }
     bytes->clear();
@@ -2369,7 +2360,9 @@ bool SV_LoadMap()
         return true;
     }
     // Hub travel goes on: the map starts as it was first entered.
-    fprintf(stderr, "Warning: cannot restore MAP%02d from %s (%s); the map starts afresh.\n", gamemap, path.c_str(),
+    // The live slot's file is the engine's own business: the player is
+    // told which map lost the state it was left in.
+    fprintf(stderr, "Warning: MAP%02d cannot be restored as it was left (%s); the map starts afresh.\n", gamemap,
             fault.c_str());
     SV_FreeTargetPlayers();
     G_InitNew(gameskill, gameepisode, gamemap);

@@ -61,6 +61,10 @@ int MN_TextAWidth(const char *text);
 
 // Reads the six slots of the shown save page.
 void MN_LoadSlotText();
+// Shows text (upper-cased, at most 79 characters) until a key is pressed,
+// over whatever runs: for what the player must see even on the title
+// pages, where player messages are not drawn.
+void MN_ShowNotice(const char *text);
 // Opens the load page (the force-load prompt's way back).
 void MN_OpenLoadMenu();
 // A save needs other data files: the force-load prompt.

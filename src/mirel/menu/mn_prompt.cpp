@@ -1,8 +1,8 @@
 // The Mirel menu's yes/no prompts: quitting, ending the game, suicide,
 // deleting a save slot with its per-map files, resetting the key, mouse or
 // gamepad bindings or all settings, and loading a save made with other data
-// files. A prompt replaces the page while it is up; this module raises,
-// draws, answers and performs them.
+// files, and notices the player must see. A prompt replaces the page
+// while it is up; this module raises, draws, answers and performs them.
 // Depends on: the menu framework and save pages, the game state and save
 // folder, the controls, the lump directory.
 
@@ -45,6 +45,17 @@ static const char *const QuitEndMsg[] = {
     "RESET GAMEPAD BINDINGS TO DEFAULT VALUES?",
 };
 static constexpr int NUM_ASKS = sizeof(QuitEndMsg) / sizeof(QuitEndMsg[0]);
+
+// The notice prompt: a line of text and "PRESS A KEY.", ended by any key.
+static constexpr int ASK_NOTICE = 12;
+static char notice[80];
+
+void MN_ShowNotice(const char *text)
+{
+    M_StringCopy(notice, text, sizeof(notice));
+    M_ForceUppercase(notice);
+    MN_Ask(ASK_NOTICE, false);
+}
 
 void MN_Ask(int kind, bool pause)
 {
@@ -113,6 +124,11 @@ void MN_DrawPrompt()
         MN_DrTextACentered("ARE YOU SURE WANT TO CONTINUE?", 100, nullptr);
         MN_DrTextACentered("PRESS Y OR N.", 120, nullptr);
     }
+    else if (kind == ASK_NOTICE)
+    {
+        MN_DrTextACentered(notice, 80, nullptr);
+        MN_DrTextACentered("PRESS A KEY.", 100, nullptr);
+    }
     else if (kind == 10)
     {
         MN_DrTextACentered("THIS SAVEGAME REQUIRES THE FILE", 62, nullptr);
@@ -145,6 +161,15 @@ int MN_PromptResponder(const event_t *ev, int key)
     const bool mouse = ev->type == ev_mouse;
     const bool left = mouse && (ev->data1 & (1 << MOUSE_BIT_LEFT));
     const bool right = mouse && (ev->data1 & (1 << MOUSE_BIT_RIGHT));
+    if (typeofask == ASK_NOTICE)
+    {
+        if (ev->type == ev_keydown || left || right)
+        {
+            EndPrompt();
+            return 1;
+        }
+        return 0;
+    }
     if (typeofask == 10 && !force_load_available)
     {
         if (ev->type == ev_keydown || left || right)

@@ -72,7 +72,7 @@ static void ReadSlot(int i)
 {
     EmptySlot(i);
     const std::string path = MN_SlotBase(i) + ".sav";
-    FILE *f = fopen(path.c_str(), "rb");
+    FILE *f = M_OpenRegularFile(path.c_str());
     if (f == nullptr)
     {
         return;

@@ -18,6 +18,7 @@
 
 #include "i_system.h"
 #include "r_bmaps.h"
+#include "r_texlimit.h"
 #include "v_video.h"
 #include "w_file.h"
 #include "w_wad.h"
@@ -352,6 +353,16 @@ static texture_t *ReadTexture(const texdir_t &dir, int32_t offset, const std::ve
     {
         I_Error("R_InitTextures: texture %.8s has a bad size (%d x %d)", texture->name, texture->width,
                 texture->height);
+    }
+    if (!R_TextureSizeDrawable(texture->width, texture->height))
+    {
+        // One column of the missing-patch picture, as high as declared.
+        R_ReportRefusedTexture(texture->name, lumpinfo[dir.lump]->wad_file->path, texture->width,
+                               texture->height);
+        texture->width = 1;
+        texture->patchcount = 1;
+        texture->patches[0] = {0, 0, stand_in};
+        return texture;
     }
 
     for (int p = 0; p < patchcount; ++p)

@@ -3,6 +3,7 @@
 
 #include "p_mapinfo.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "i_system.h"
@@ -86,7 +87,7 @@ static void Sky(int16_t *texture, int32_t *delta)
 }
 
 // One keyword and its arguments; false when the token is no keyword.
-static bool MapCommand(mapinfo_t &info)
+static bool MapCommand(mapinfo_t &info, int map)
 {
     for (const auto &cmd : map_commands)
     {
@@ -110,7 +111,14 @@ static bool MapCommand(mapinfo_t &info)
             break;
         case MCMD_FADETABLE:
             SC_MustGetString();
-            info.fadetable = W_GetNumForName(sc_String);
+            info.fadetable = W_CheckNumForName(sc_String);
+            if (info.fadetable < 0)
+            {
+                char text[128];
+                snprintf(text, sizeof(text), "map %d names the fade table %.8s, which is not in the game data",
+                         map, sc_String);
+                SC_ScriptError(text);
+            }
             break;
         case MCMD_CLUSTER:
             info.cluster = NextInt16();
@@ -169,7 +177,7 @@ static void ReadMapInfo()
                 AlreadyGot = true;
                 break;
             }
-            if (!MapCommand(info))
+            if (!MapCommand(info, map))
             {
                 SC_ScriptError(nullptr);
             }

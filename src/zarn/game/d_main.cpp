@@ -59,6 +59,7 @@
 #include "st_stuff.h"
 #include "statdump.h"
 #include "v_png.h"
+#include "w_file.h"
 #include "w_main.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -234,7 +235,8 @@ static void AddDemoFile()
     else if (strchr(name, '/') != nullptr || has_extension)
     {
         // A path, or a name with the extension, is a file that cannot be read.
-        I_Error("Cannot play demo file %s: it does not exist or cannot be read", file);
+        const char *why = W_OpenFailure();
+        I_Error("Cannot play demo file %s: %s", file, why != nullptr ? why : "it does not exist");
     }
     else
     {
@@ -250,7 +252,12 @@ static void LoadDataFiles()
 
     D_LocateIWAD();
     DEH_printf("W_Init: Init WADfiles.\n");
-    D_AddFile(iwadfile);
+    if (!D_AddFile(iwadfile))
+    {
+        const char *why = W_OpenFailure();
+        I_Error("W_Init: the IWAD %s cannot be read: %s", iwadfile,
+                why != nullptr ? why : "it does not exist");
+    }
     D_IdentifyGame();
     W_AutoLoadGameFolders();
     W_LoadDehFiles();
@@ -410,6 +417,10 @@ static bool StartMapPresent()
         I_Error("%s is not in the game data", name);
     }
     G_RefuseMissingMap(name);
+    // The title pages that follow draw no player messages.
+    char notice[64];
+    M_snprintf(notice, sizeof(notice), "%s is not in the game data.", name);
+    M_ShowNotice(notice);
     demorecording = 0;
     return false;
 }

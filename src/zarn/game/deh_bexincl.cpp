@@ -7,22 +7,21 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "deh_zarn.h"
 #include "m_misc.h"
 
 int bex_nested = 0;
 
-// Present when it can be opened for reading, or names a folder.
+// Present when it is a readable regular file or names a folder (looked
+// at without opening it, so that a named pipe cannot hold up the patch).
 static bool PathPresent(const char *path)
 {
-    FILE *stream = fopen(path, "r");
-    if (stream != nullptr)
-    {
-        fclose(stream);
-        return true;
-    }
-    return errno == EISDIR;
+    struct stat info;
+    return stat(path, &info) == 0 &&
+           (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && access(path, R_OK) == 0));
 }
 
 static void *DEH_BEXInclStart(deh_context_t *context, char *line)

@@ -205,7 +205,7 @@ static void FormatLevelTime(char *buffer, size_t size, int32_t tics)
 // The lines written earlier in this run, copied into the new file.
 static void CopyOldLines(atomic_file_t *file)
 {
-    FILE *old = fopen("levelstat.txt", "rb");
+    FILE *old = M_OpenRegularFile("levelstat.txt");
     if (old == nullptr)
     {
         return;

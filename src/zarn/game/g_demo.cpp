@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include "d_iwad.h"
 #include "d_loop.h"
@@ -92,12 +93,13 @@ void G_RecordDemo(const char *name)
 
     for (;;)
     {
-        FILE *existing = fopen(demoname, "rb");
-        if (existing == nullptr)
+        // Any file of the name is kept, a named pipe too (looked at, not
+        // opened, so that it cannot hold up the recording).
+        struct stat existing;
+        if (stat(demoname, &existing) != 0)
         {
             break;
         }
-        fclose(existing);
         // Past the five-digit series every further name would overwrite a
         // file of the series, so the recording is refused instead.
         if (demo_name_counter > 99999)
@@ -609,7 +611,7 @@ void G_DoPlayDemo()
     {
         M_StringCopy(savename, P_SaveGameFile(startloadgame), sizeof(savename));
         gameaction = ga_nothing;
-        FILE *save = fopen(savename, "rb");
+        FILE *save = M_OpenRegularFile(savename);
         if (save != nullptr)
         {
             fclose(save);

@@ -242,7 +242,7 @@ void G_DoLoadGame()
     save_memstream = nullptr;
     save_memwrite_active = 0;
 
-    save_stream = fopen(savename, "rb");
+    save_stream = M_OpenRegularFile(savename);
     if (save_stream == nullptr)
     {
         fprintf(stderr, "G_DoLoadGame: cannot open %s: %s\n", savename, strerror(errno));

@@ -492,6 +492,9 @@ void S_StopMusic()
 static lumpindex_t SongLump(music_t *music)
 {
     const char *name = DEH_String(music->name);
+    // A song known to be missing is not reported again (the title page
+    // comes back again and again).
+    const bool first_look = music->lumpnum == 0;
 
     if (remaster_ost && gameepisode <= 4)
     {
@@ -519,7 +522,7 @@ static lumpindex_t SongLump(music_t *music)
     M_snprintf(lumpname, sizeof(lumpname), "d_%s", name);
     const lumpindex_t lump = W_CheckNumForName(lumpname);
     music->lumpnum = lump >= 0 ? lump : -1;
-    if (lump < 0 && I_MusicDeviceActive())
+    if (lump < 0 && first_look && I_MusicDeviceActive())
     {
         // A level or screen without its song plays on in silence; the
         // missing lump is worth a word only when music could be heard.

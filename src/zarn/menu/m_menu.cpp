@@ -17,6 +17,7 @@
 #include "i_timer.h"
 #include "i_video.h"
 #include "m_bindings.h"
+#include "m_misc.h"
 #include "m_optpages.h"
 #include "m_options.h"
 #include "m_tables.h"
@@ -159,6 +160,14 @@ void M_StartMessage(const char *text, void (*routine)(int key), int needs_input)
     messageRoutine = routine;
     messageNeedsInput = needs_input;
     menuactive = 1;
+}
+
+void M_ShowNotice(const char *text)
+{
+    // The message box keeps the pointer, so the text lives on here.
+    static char notice[128];
+    M_snprintf(notice, sizeof(notice), "%s\n\npress a key.", text);
+    M_StartMessage(notice, nullptr, 0);
 }
 
 // ---- Pointer ----

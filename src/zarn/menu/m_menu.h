@@ -39,6 +39,10 @@ void M_Ticker();
 void M_Drawer();
 // Opens the menu on its main page (callers test menuactive first).
 void M_StartControlPanel();
+// Shows text (at most 100 characters) in a message box until a key is
+// pressed, over whatever runs: for what the player must see even on the
+// title pages, where player messages are not drawn.
+void M_ShowNotice(const char *text);
 // Steps the preferred soundtrack (0..2, wrapping) and restarts the music.
 void M_MK_RemasterOST(int direction);
 

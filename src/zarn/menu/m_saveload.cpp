@@ -168,7 +168,7 @@ void M_ReadSaveStrings()
 {
     for (int slot = 0; slot < SAVE_SLOTS; ++slot)
     {
-        FILE *file = fopen(P_SaveGameFile(slot), "rb");
+        FILE *file = M_OpenRegularFile(P_SaveGameFile(slot));
         if (file == nullptr)
         {
             EmptySlot(slot);

@@ -33,6 +33,7 @@
 #include "r_draw.h"
 #include "r_light.h"
 #include "r_main.h"
+#include "r_texlimit.h"
 #include "r_things.h"
 #include "v_trans.h"
 #include "w_file.h"
@@ -343,7 +344,7 @@ static void BuildPatchLookup()
 // Reads one texture record of a definition lump into a new texture_t.
 static texture_t *ReadTextureRecord(const uint8_t *data, int length, int32_t offset,
                                     const patch_lookup_t &lookup, int pnames_start,
-                                    lumpindex_t wipcnt)
+                                    lumpindex_t wipcnt, const char *wad)
 {
     if (offset < 0 || offset > length - TEXTURE_HEADER_SIZE)
     {
@@ -370,6 +371,16 @@ static texture_t *ReadTextureRecord(const uint8_t *data, int length, int32_t off
     {
         I_Error("R_InitTextures: texture %.8s has a bad size (%d x %d)", texture->name,
                 texture->width, texture->height);
+    }
+    if (!R_TextureSizeDrawable(texture->width, texture->height))
+    {
+        // One column of the missing-patch picture, as high as declared
+        // (the play code compares texture heights).
+        R_ReportRefusedTexture(texture->name, wad, texture->width, texture->height);
+        texture->width = 1;
+        texture->patchcount = 1;
+        texture->patches[0] = {0, 0, wipcnt};
+        return texture;
     }
 
     for (int p = 0; p < patchcount; ++p)
@@ -563,8 +574,10 @@ void R_InitTextures()
             {
                 printf(".");
             }
-            texture_t *texture = ReadTextureRecord(data, length, ReadInt32(data + 4 + 4 * i), lookup,
-                                                   texstart[static_cast<size_t>(l)], wipcnt);
+            texture_t *texture =
+                ReadTextureRecord(data, length, ReadInt32(data + 4 + 4 * i), lookup,
+                                  texstart[static_cast<size_t>(l)], wipcnt,
+                                  lumpinfo[texlumps[static_cast<size_t>(l)]]->wad_file->path);
             textures[t] = texture;
             texturebrightmap[t] = BM_LookupTexture(texture->name);
 

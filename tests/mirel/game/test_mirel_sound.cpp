@@ -473,7 +473,8 @@ TEST_F(MirelSound, BadSequenceScriptsAreFatal)
         {":Wind\n play NoSuchSound\nend\n", "line 2: GetSoundOffset:  Unknown sound name"},
         {":Wind\n play Wind\n:Lava\nend\n", "line 3: SN_InitSequenceScript:  Nested Script Error"},
         {":Wind\n delay\n", "Missing integer."},
-        {long_sequence, "VerifySequencePtr:  tempPtr >= 1024"},
+        {long_sequence, "Script error, \"SNDSEQ\" line 130: sound sequence Wind is longer than 256 words "
+                        "(1024 bytes), the most one sequence may hold"},
     };
     for (const case_t &c : cases)
     {

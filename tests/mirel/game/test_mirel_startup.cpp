@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,6 @@ TEST(MirelStartup, SampleIwadPrintsItsStepsInOrderAndReachesTheMainLoop)
         "  saving config in " + dir.file("xdg/marl-zarn/marl-mirel.ini") + "\n",
         "W_Init: Init WADfiles.\n",
         "  adding " + Sample() + "\n",
-        "  adding mirel_mus_remix.wad\n",
-        "  adding mirel_mus_orig.wad\n",
         "MN_Init: Init menu system.\n",
         "CT_Init: Init chat mode data.\n",
         "S_InitScript: Registering sound lumps info.\n",
@@ -85,6 +84,8 @@ TEST(MirelStartup, SampleIwadPrintsItsStepsInOrderAndReachesTheMainLoop)
         }
         at += line.size();
     }
+    // The optional music files are absent, which is no error.
+    EXPECT_EQ(r.out.find("mirel_mus_"), std::string::npos) << r.out;
     // The sample has the instrument bank: the music device stays.
     EXPECT_EQ(r.out.find("** Note:"), std::string::npos);
     // Without -warp and -skill the title sequence runs: no warp line.
@@ -204,6 +205,51 @@ TEST(MirelStartup, WarpToAMapTheDataLacksIsRefused)
         EXPECT_EQ(r.err.find("not found"), std::string::npos) << r.err;
         EXPECT_EQ(r.out.find("P_SetupLevel: MAP07"), std::string::npos) << r.out;
         EXPECT_FALSE(fs::exists(dir.file("refused.lmp")));
+    }
+}
+
+// A named pipe (or any other file that is not a regular file) is refused
+// with a message wherever the engine reads a file, and never holds up the
+// start waiting for a writer.
+TEST(MirelStartup, NamedPipesAreRefusedWithoutWaiting)
+{
+    struct pipe_case_t
+    {
+        const char *what;
+        std::vector<std::string> args;  // '@' stands for the pipe's path
+        std::string pipe;               // below the run's folder
+        int exit_status;
+        std::string output;             // on standard output or error; '@' as above
+    } cases[] = {
+        {"-file", {"-file", "@"}, "x.wad", 0, " couldn't open @: it is not a regular file\n"},
+        {"-iwad", {"-iwad", "@"}, "mirel.wad", 255,
+         "W_Init: the IWAD @ cannot be read: it is not a regular file"},
+        {"-playdemo", {"-playdemo", "@"}, "demo.lmp", 255,
+         "Cannot play demo file @: it is not a regular file"},
+        {"autoload folder", {}, "xdg/marl-zarn/autoload/mirel.wad/x.wad", 0,
+         " couldn't open @: it is not a regular file\n"},
+    };
+    for (const pipe_case_t &c : cases)
+    {
+        TempDir dir;
+        const std::string pipe = dir.file(c.pipe);
+        fs::create_directories(fs::path(pipe).parent_path());
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0) << pipe;
+        // The pipe given to "-iwad" takes the sample's place.
+        std::vector<std::string> args;
+        if (c.args.empty() || c.args[0] != "-iwad")
+        {
+            args = {"-iwad", Sample()};
+        }
+        for (const std::string &arg : c.args)
+        {
+            args.push_back(arg == "@" ? pipe : arg);
+        }
+        std::string expected = c.output;
+        expected.replace(expected.find('@'), 1, pipe);
+        const process_result_t r = RunMirel(dir, args);
+        EXPECT_EQ(r.exit_status, c.exit_status) << c.what << "\n" << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(expected), std::string::npos) << c.what << "\n" << r.out << r.err;
     }
 }
 

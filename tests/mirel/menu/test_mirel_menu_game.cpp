@@ -221,6 +221,23 @@ std::vector<script_step_t> SaveSteps(int slot, const std::string &name)
 
 // Escape, NEW GAME, the class row, the skill row: a game of that class at
 // that skill on the first map.
+// A warp number the map information does not know is told in a notice
+// over the title pages, where player messages are not drawn; a key
+// closes it.
+SCRIPT_TEST(WarpToAMapTheDataLacksIsShownOverTheTitle)
+{
+    RunEngineScript({"-warp", "9"},
+                    {
+                        WaitFor("the title runs", [] { return gametic > 5; }),
+                        Check("the notice", [] {
+                            SCRIPT_CHECK(askforquit && !MenuActive && gamestate != GS_LEVEL);
+                            SCRIPT_CHECK_EQ(typeofask, 12);
+                        }),
+                        Key("a key closes it", KEY_ENTER),
+                        Check("closed", [] { SCRIPT_CHECK(!askforquit && !MenuActive); }),
+                    });
+}
+
 SCRIPT_TEST(NewGameOfEachClass)
 {
     struct choice_t

@@ -292,6 +292,51 @@ TEST_F(RenderDataTest, CompositesPlacePatchesAndSplitTallColumns)
     EXPECT_LE(column[1], 254);
 }
 
+// A texture larger than any map can draw is refused with a message naming
+// it and its file, keeps its number and height and draws as the stand-in
+// picture; the others, the largest allowed too, are as defined.
+TEST_F(RenderDataTest, TexturesOfAbsurdSizeKeepTheirNumberAndDrawAsMissing)
+{
+    WadWriter wad = WithTextures({"P8"},
+                                 {{"BEFORE", 8, 8, {{0, 0, 0}}},
+                                  {"HUGE", 32767, 32767, {{0, 0, 0}}},
+                                  {"ODD", 18516, 21061, {{0, 0, 0}}},
+                                  {"LARGEST", 16384, 4096, {{0, 0, 0}}},
+                                  {"AFTER", 8, 8, {{0, 0, 0}}}},
+                                 {{"P8", Bands(8, 8, 16)}});
+    wad.Add("FONTB05", MakeSolidPatch(8, 8, 99));
+    Load(wad);
+    const std::string out = InitTextures();
+    ASSERT_EQ(numtextures, 5);
+    const struct
+    {
+        const char *name;
+        int width, height;
+        bool refused;
+    } cases[] = {{"BEFORE", 8, 8, false},
+                 {"HUGE", 32767, 32767, true},
+                 {"ODD", 18516, 21061, true},
+                 {"LARGEST", 16384, 4096, false},
+                 {"AFTER", 8, 8, false}};
+    for (int t = 0; t < 5; ++t)
+    {
+        const auto &c = cases[t];
+        EXPECT_EQ(R_TextureNumForName(c.name), t) << c.name;
+        EXPECT_EQ(textureheight[t], c.height << 16) << c.name;
+        EXPECT_EQ(texturewidth[t], c.refused ? 1 : c.width) << c.name;
+        const std::string message = "R_InitTextures: texture " + std::string(c.name) + " in " +
+                                    dir.file("rdata.wad") + " is " + std::to_string(c.width) + " x " +
+                                    std::to_string(c.height) + ", larger than any map can draw";
+        EXPECT_EQ(out.find(message) != std::string::npos, c.refused) << c.name << "\n" << out;
+        if (c.refused)
+        {
+            EXPECT_EQ(R_GetColumn(t, 999)[4], 99) << c.name;
+        }
+    }
+    EXPECT_EQ(R_GetColumn(0, 3)[4], 19);
+    EXPECT_EQ(R_GetColumn(4, 3)[4], 19);
+}
+
 struct bad_case_t
 {
     const char *what;

@@ -102,7 +102,8 @@ TEST_F(MapInfoTest, MalformedEntriesAreFatal)
         {"map 1", "Script error, \"MAPINFO\" line 1: Missing string."},
         {"map 1 x\n  bogus 3", "Script error, \"MAPINFO\" line 2: Bad syntax."},
         {"map 1 x next", "Script error, \"MAPINFO\" line 1: Missing integer."},
-        {"map 1 x fadetable NOSUCH", "W_GetNumForName: NOSUCH not found!"},
+        {"map 1 x\nmap 3 y fadetable NOSUCH",
+         "Script error, \"MAPINFO\" line 2: map 3 names the fade table NOSUCH, which is not in the game data"},
     };
     for (const auto &c : cases)
     {

@@ -827,6 +827,13 @@ TEST_F(Sound, MusicChangesWithLevelTitleAndIntermission)
     EXPECT_EQ(mus_playing, nullptr);
     EXPECT_EQ(current_mus_num, mus_e1m2);
     EXPECT_EQ(S_music[mus_e1m2].lumpnum, -1);
+
+    // Once is enough: the same missing song is not reported again.
+    testing::internal::CaptureStderr();
+    S_Start();
+    S_ChangeMusic(mus_e1m2, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(mus_playing, nullptr);
 }
 
 TEST_F(Sound, LevelStartStopsEveryChannel)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -370,6 +371,58 @@ TEST(Startup, CommandLineChoicesAndBadInput)
         {
             EXPECT_NE(r.err.find(c.error), std::string::npos) << what << "\n" << r.err;
         }
+    }
+}
+
+// A named pipe (or any other file that is not a regular file) is refused
+// with a message wherever the engine reads a file, and never holds up the
+// start waiting for a writer: given to a file switch, in an autoload
+// folder, or in place of the note the engine keeps in the music-pack folder.
+TEST(Startup, NamedPipesAreRefusedWithoutWaiting)
+{
+    struct pipe_case_t
+    {
+        const char *what;
+        std::vector<std::string> args;  // '@' stands for the pipe's path
+        std::string pipe;               // below the run's folder
+        int exit_status;
+        std::string output;             // on standard output or error; '@' as above
+    } cases[] = {
+        {"-file", {"-file", "@"}, "x.wad", 0, " couldn't open @: it is not a regular file\n"},
+        {"-iwad", {"-iwad", "@"}, "zarn2.wad", 255,
+         "W_Init: the IWAD @ cannot be read: it is not a regular file"},
+        {"-playdemo", {"-playdemo", "@"}, "demo.lmp", 255,
+         "Cannot play demo file @: it is not a regular file"},
+        {"-deh", {"-deh", "@"}, "patch.deh", 0, "DEH_LoadFile: Unable to open @: it is not a regular file\n"},
+        {"autoload folder", {}, "xdg/marl-zarn/autoload/zarn-all/x.wad", 0,
+         " couldn't open @: it is not a regular file\n"},
+        {"music-pack note", {}, "xdg/marl-zarn/music-packs/README.txt", 0,
+         "M_SetMusicPackDir: could not write @: it is not a regular file\n"},
+    };
+    for (const pipe_case_t &c : cases)
+    {
+        TempDir dir;
+        const std::string pipe = dir.file(c.pipe);
+        std::filesystem::create_directories(std::filesystem::path(pipe).parent_path());
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0) << pipe;
+        // The pipe given to "-iwad" takes the sample's place.
+        std::vector<std::string> args;
+        if (c.args.empty() || c.args[0] != "-iwad")
+        {
+            args = {"-iwad", MARL_SAMPLE_WAD};
+        }
+        for (std::string arg : c.args)
+        {
+            args.push_back(arg == "@" ? pipe : arg);
+        }
+        std::string expected = c.output;
+        if (const size_t at = expected.find('@'); at != std::string::npos)
+        {
+            expected.replace(at, 1, pipe);
+        }
+        const process_result_t r = RunEngine(dir, args);
+        EXPECT_EQ(r.exit_status, c.exit_status) << c.what << "\n" << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(expected), std::string::npos) << c.what << "\n" << r.out << r.err;
     }
 }
 

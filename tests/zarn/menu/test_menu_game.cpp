@@ -192,6 +192,23 @@ std::vector<script_step_t> SaveSteps(int row, const std::string &name)
 
 // ---- Scripts ----
 
+// A start map the data lacks is told in a message box over the title
+// pages, where player messages are not drawn; a key closes it.
+SCRIPT_TEST(WarpToAMapTheDataLacksIsShownOverTheTitle)
+{
+    RunEngineScript({"-warp", "7"},
+                    {
+                        WaitFor("the title runs", [] { return main_loop_started && gametic > 5; }),
+                        Check("the notice", [] {
+                            SCRIPT_CHECK(messageToPrint && menuactive && gamestate != GS_LEVEL);
+                            SCRIPT_CHECK(messageString != nullptr &&
+                                         strstr(messageString, "MAP07 is not in the game data.") != nullptr);
+                        }),
+                        Key("a key closes it", KEY_ENTER),
+                        Check("closed", [] { SCRIPT_CHECK(!messageToPrint && !menuactive); }),
+                    });
+}
+
 SCRIPT_TEST(NewGameFromTheMainPageStartsTheChosenSkill)
 {
     RunEngineScript(

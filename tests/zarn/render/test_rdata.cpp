@@ -424,6 +424,51 @@ TEST_F(RDataTest, WithoutTheStandInMissingPatchesLeaveTheTextureEmpty)
     EXPECT_EQ(DecodeMaskedColumn(R_GetMaskedColumn(0, 2), 4), std::vector<int>(4, -1));
 }
 
+// A texture larger than any map can draw is refused with a message naming
+// it and its file, keeps its number (and its height, which the play code
+// compares) and draws as the missing-patch picture; every other texture,
+// the largest allowed too, is as defined.
+TEST_F(RDataTest, TexturesOfAbsurdSizeKeepTheirNumberAndDrawAsMissing)
+{
+    Load({{"GOOD", MakeSolidPatch(4, 4, 7)}}, {"GOOD"},
+         {{"BEFORE", 4, 4, {{0, 0, 0}}},
+          {"HUGE", 32767, 32767, {{0, 0, 0}}},
+          {"ODD", 18516, 21061, {{0, 0, 0}}},
+          {"OVER", 16384, 4097, {{0, 0, 0}}},
+          {"LARGEST", 16384, 4096, {{0, 0, 0}}},
+          {"AFTER", 4, 4, {{0, 0, 0}}}});
+    ASSERT_EQ(numtextures, 6);
+    const struct
+    {
+        const char *name;
+        int width, height;
+        bool refused;
+    } cases[] = {
+        {"BEFORE", 4, 4, false},  {"HUGE", 32767, 32767, true},    {"ODD", 18516, 21061, true},
+        {"OVER", 16384, 4097, true}, {"LARGEST", 16384, 4096, false}, {"AFTER", 4, 4, false},
+    };
+    for (int t = 0; t < 6; ++t)
+    {
+        const auto &c = cases[t];
+        EXPECT_EQ(R_CheckTextureNumForName(c.name), t) << c.name;
+        EXPECT_EQ(textureheight[t], c.height << 16) << c.name;
+        const std::string message = "R_InitTextures: texture " + std::string(c.name) + " in " +
+                                    dir.file("base.wad") + " is " + std::to_string(c.width) + " x " +
+                                    std::to_string(c.height) + ", larger than any map can draw";
+        EXPECT_EQ(err.find(message) != std::string::npos, c.refused) << c.name << "\n" << err;
+        EXPECT_EQ(texturewidth[t], c.refused ? 1 : c.width) << c.name;
+        if (c.refused)
+        {
+            const std::vector<int> column = OpaqueColumn(t, 12345);
+            EXPECT_EQ(std::vector<int>(column.begin(), column.begin() + 4), std::vector<int>(4, 99));
+            EXPECT_EQ(column.back(), 0) << c.name;
+        }
+    }
+    EXPECT_EQ(OpaqueColumn(0, 1), std::vector<int>(4, 7));
+    EXPECT_EQ(OpaqueColumn(5, 1), std::vector<int>(4, 7));
+    EXPECT_EQ(err.find("Missing patch"), std::string::npos) << err;
+}
+
 TEST_F(RDataTest, BadDefinitionsAreFatal)
 {
     const std::string good = MakeTextureLump({{"T", 4, 4, {{0, 0, 0}}}});
