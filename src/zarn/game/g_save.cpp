@@ -363,11 +363,12 @@ static bool PutBackGameInProgress(keyframe_t *image, const kept_flags_t &kept)
 {
     if (image != nullptr)
     {
+        // The level starts again as it was first started.
+        PutBackFlags(kept);
         const int back = G_RewindLoadFullKeyframe(image->data, image->size);
         FreeImage(image);
         if (back)
         {
-            PutBackFlags(kept);
             return true;
         }
     }
