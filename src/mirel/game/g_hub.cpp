@@ -609,8 +609,10 @@ static bool ReadSlotHeader(int slot, int *map, char wad[SAVE_WADNAME_LENGTH])
     return true;
 }
 
-// A load that did not happen: the player is told; when the half-restored
-// map left no game to return to, the title sequence starts again.
+// A load that did not happen: the player is told on screen (the message
+// line is drawn in every game state, and shown even with messages off);
+// when the half-restored map left no game to return to, the title
+// sequence starts again.
 static void G_LoadFailed(loadresult_t result)
 {
     if (result == LOAD_LOST)
@@ -620,12 +622,8 @@ static void G_LoadFailed(loadresult_t result)
         gamestate = GS_DEMOSCREEN;
         demosequence = -1;
         advancedemo = 1;
-        return;
     }
-    if (gamestate == GS_LEVEL)
-    {
-        CT_SetMessage(&players[consoleplayer], "GAME NOT LOADED");
-    }
+    CT_SetPriorityMessage(&players[consoleplayer], "GAME NOT LOADED", MESSAGETICS, false);
 }
 
 void G_DoLoadGame()
@@ -640,6 +638,7 @@ void G_DoLoadGame()
         char wad[SAVE_WADNAME_LENGTH];
         if (!ReadSlotHeader(slot, &map, wad))
         {
+            G_LoadFailed(LOAD_REFUSED);
             return;
         }
         char mapname[9];

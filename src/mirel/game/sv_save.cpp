@@ -2610,10 +2610,17 @@ loadresult_t SV_LoadGame(int slot, bool forced)
     const gameglobals_t kept = KeepGlobals();
     const bool readable = ReadGameFile(files.game, forced, &why);
     const int32_t map = gamemap;
+    // The player at this keyboard plays the loaded game too.
+    const bool has_console = playeringame[consoleplayer] != 0;
     PutBackGlobals(kept);
     if (!readable)
     {
         fprintf(stderr, "Could not load savegame %s: %s\n", game_path.c_str(), why.c_str());
+        return LOAD_REFUSED;
+    }
+    if (!has_console)
+    {
+        fprintf(stderr, "Could not load savegame %s: it has no player %d\n", game_path.c_str(), consoleplayer + 1);
         return LOAD_REFUSED;
     }
     if (!OneSave(slot, &files))

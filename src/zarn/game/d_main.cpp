@@ -8,6 +8,7 @@
 #include "d_main.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -339,6 +340,21 @@ void D_ParseWarp(int p, int *episode, int *map)
     }
 }
 
+// The save slot given to "-loadgame": the file number of a slot, page x 10
+// + slot (sixteen pages of ten). Any other text is refused, not read as
+// slot 0.
+static int SlotArgument(const char *text)
+{
+    char *end = nullptr;
+    errno = 0;
+    const long slot = strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || slot < 0 || slot > 159)
+    {
+        I_Error("-loadgame: '%s' is not a save slot (0 to 159: page x 10 + slot)", text);
+    }
+    return static_cast<int>(slot);
+}
+
 static void StartOptions()
 {
     startepisode = 1;
@@ -394,7 +410,7 @@ static void StartOptions()
     p = M_CheckParmWithArgs("-loadgame", 1);
     if (p > 0)
     {
-        startloadgame = atoi(myargv[p + 1]);
+        startloadgame = SlotArgument(myargv[p + 1]);
     }
 }
 

@@ -615,7 +615,15 @@ void G_DoPlayDemo()
         if (save != nullptr)
         {
             fclose(save);
-            G_DoLoadGame();
+            // The demo goes on from that game only.
+            if (G_DoLoadGame() != LOAD_DONE)
+            {
+                char message[300];
+                M_snprintf(message, sizeof(message), "Demo %s starts from %s, which was not loaded.",
+                           defdemoname, savename);
+                RefuseDemo(message);
+                return;
+            }
         }
     }
     else

@@ -172,18 +172,10 @@ static void DoNewGame()
 
 static void DoLoadGame()
 {
-    G_ReadGameParms();
-    if (startloadgame == -1)
-    {
-        netdemo = 0;
-        netgame = 0;
-        deathmatch = 0;
-    }
     gameaction = ga_nothing;
 
-    // A file that does not open loads nothing; the loader says why.
-    G_DoLoadGame();
-    if (!mouse_look)
+    // A file that is refused changes nothing; the loader says why.
+    if (G_DoLoadGame(true) == LOAD_DONE && !mouse_look)
     {
         players[consoleplayer].look_dir = 0;
     }

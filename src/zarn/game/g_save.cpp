@@ -1,5 +1,7 @@
 // Saving and loading games: the save action through an atomic file write,
-// a private recovery file when the save folder cannot be written, and the load action with its version and WAD checks.
+// a private recovery file when the save folder cannot be written, and the
+// load action: version, player and WAD checks before anything changes, and
+// the game in progress kept in memory against a file damaged half-way.
 // Depends on: the save-game stream, the game flow, the level start, the
 // renderer's view size and border, messages, game sound, the menus' page.
 
@@ -15,12 +17,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "am_map.h"
 #include "ct_chat.h"
 #include "d_display.h"
 #include "d_iwad.h"
 #include "d_main.h"
+#include "d_net.h"
+#include "d_zarnloop.h"
 #include "deh_str.h"
 #include "g_game.h"
+#include "g_rewind.h"
 #include "i_system.h"
 #include "i_video.h"
 #include "m_atomic.h"
@@ -46,6 +52,10 @@ static void PrintPrompt(const char *text, int)
 }
 
 loadgame_prompt_t loadgame_prompt = PrintPrompt;
+
+static void ShowNothing(const char *) {}
+
+loadgame_refused_t loadgame_refused = ShowNothing;
 
 // ---- Saving ----
 
@@ -165,6 +175,25 @@ static void CloseLoadFile()
     save_stream_name = nullptr;
 }
 
+// The file's name without its folder, for the screen.
+static const char *BaseName(const char *path)
+{
+    const char *slash = strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+
+// A load that did not happen is shown on screen with its reason (the error
+// stream has it already). In a network game the start-up load is what all
+// players begin from: without it the game cannot start.
+static void ShowRefusal(const std::string &reason)
+{
+    if (startloadgame >= 0 && netgame && !solonet)
+    {
+        I_Error("G_DoLoadGame: %s; the network game cannot start.", reason.c_str());
+    }
+    loadgame_refused(reason.c_str());
+}
+
 // The map's lump name from the header.
 static void MapLumpName(const savegame_header_t *header, char out[9])
 {
@@ -179,7 +208,7 @@ static void MapLumpName(const savegame_header_t *header, char out[9])
 }
 
 // True when the load goes ahead; otherwise the question was put (or the
-// start-up load stopped silently) and the file is closed by the caller.
+// start-up load was refused) and the file is closed by the caller.
 static bool CheckMapWad(const savegame_header_t *header)
 {
     const bool from_startup = startloadgame >= 0;
@@ -195,6 +224,8 @@ static bool CheckMapWad(const savegame_header_t *header)
         }
         if (from_startup)
         {
+            // Nobody is there to answer the question yet.
+            ShowRefusal(std::string(BaseName(savename)) + " needs " + save_mapname + " of " + recorded);
             return false;
         }
         // No file could stand in: the answer must not force this load.
@@ -210,18 +241,14 @@ static bool CheckMapWad(const savegame_header_t *header)
     }
 
     const char *path = lumpinfo[lump]->wad_file != nullptr ? lumpinfo[lump]->wad_file->path : nullptr;
-    const char *current = "";
-    if (path != nullptr)
-    {
-        const char *slash = strrchr(path, '/');
-        current = slash != nullptr ? slash + 1 : path;
-    }
+    const char *current = path != nullptr ? BaseName(path) : "";
     if (recorded[0] == '\0' || strcasecmp(recorded, current) == 0)
     {
         return true;
     }
     if (from_startup)
     {
+        ShowRefusal(std::string(BaseName(savename)) + " needs " + save_mapname + " of " + recorded);
         return false;
     }
     M_StringCopy(save_required_wad, recorded, sizeof(save_required_wad));
@@ -234,60 +261,81 @@ static bool CheckMapWad(const savegame_header_t *header)
     return false;
 }
 
-void G_DoLoadGame()
+// The player at this keyboard once the file is loaded: a load from the
+// menus ends a demo that plays, and with it the demo's console player.
+static int LoadedConsolePlayer(bool load_action)
 {
-    const bool forced = force_loadgame != 0;
-    force_loadgame = 0;
-    savegame_error = 0;
+    return load_action && startloadgame < 0 && demoplayback ? 0 : consoleplayer;
+}
+
+// What the load changes besides the level and what a save image holds,
+// kept to be put back with the game in progress.
+struct kept_flags_t
+{
+    int32_t netgame, netdemo, deathmatch, nomonsters, consoleplayer, displayplayer;
+};
+
+static kept_flags_t KeepFlags()
+{
+    return {netgame, netdemo, deathmatch, nomonsters, consoleplayer, displayplayer};
+}
+
+static void PutBackFlags(const kept_flags_t &kept)
+{
+    netgame = kept.netgame;
+    netdemo = kept.netdemo;
+    deathmatch = kept.deathmatch;
+    nomonsters = kept.nomonsters;
+    consoleplayer = kept.consoleplayer;
+    displayplayer = kept.displayplayer;
+}
+
+// An image in memory of the level being played, to come back to when the
+// file turns out to be damaged half-way; null when no level is played by
+// the user (a demo, the title loop, an intermission) or none could be made.
+static keyframe_t *KeepGameInProgress()
+{
+    if (gamestate != GS_LEVEL || demoplayback)
+    {
+        return nullptr;
+    }
+    FILE *file = save_stream;
+    save_stream = nullptr;
+    keyframe_t *image = G_RewindSaveFullKeyframe();
+    save_stream = file;
+    save_stream_name = savename;
     save_memstream = nullptr;
     save_memwrite_active = 0;
+    savegame_error = 0;
+    if (image == nullptr)
+    {
+        fprintf(stderr, "G_DoLoadGame: the game in progress could not be kept in memory.\n");
+    }
+    return image;
+}
 
-    save_stream = M_OpenRegularFile(savename);
-    if (save_stream == nullptr)
+static void FreeImage(keyframe_t *image)
+{
+    if (image != nullptr)
     {
-        fprintf(stderr, "G_DoLoadGame: cannot open %s: %s\n", savename, strerror(errno));
-        return;
+        free(image->data);
+        free(image);
     }
-    save_stream_name = savename;
+}
 
-    // A refused file changes nothing, but the reason is given.
-    savegame_header_t header;
-    if (!P_ReadSaveGameHeader(&header))
-    {
-        fprintf(stderr, "G_DoLoadGame: %s %s; not loaded.\n", savename,
-                savegame_error ? "is too short to be a saved game"
-                               : "was saved by another version of the game, or is damaged");
-        CloseLoadFile();
-        return;
-    }
-    // Nothing of the running game has changed yet: a save without the
-    // player at this keyboard is refused here, not half-loaded.
-    if (!header.ingame[consoleplayer])
-    {
-        fprintf(stderr, "G_DoLoadGame: '%s' has no player %d; not loaded.\n", savename,
-                consoleplayer + 1);
-        CloseLoadFile();
-        return;
-    }
-    if (!forced && !CheckMapWad(&header))
-    {
-        CloseLoadFile();
-        return;
-    }
-    if (!G_NewGameMapExists(header.episode, header.map))
-    {
-        G_RefuseMissingMap(G_MapLumpName(header.episode, header.map));
-        CloseLoadFile();
-        return;
-    }
+// The header of the file being loaded, for ReadGame.
+static savegame_header_t load_header;
 
+// Reads the rest of the file into a new game of its level; a fault ends it.
+static void ReadGame()
+{
     fastparm = saveg_read8() != 0;
     respawnparm = saveg_read8() != 0;
     coop_spawns = saveg_read8() != 0;
 
-    P_ApplySaveGameHeader(&header);
-    G_InitNew(header.skill, header.episode, header.map);
-    leveltime = header.leveltime;
+    P_ApplySaveGameHeader(&load_header);
+    G_InitNew(load_header.skill, load_header.episode, load_header.map);
+    leveltime = load_header.leveltime;
 
     P_UnArchivePlayers();
     P_UnArchiveWorld();
@@ -302,12 +350,117 @@ void G_DoLoadGame()
     P_UnArchiveSecretMarks();
     P_UnArchiveResume(SAVEPREVIEW_TOTAL);
     P_RestoreTargets();
-    const bool truncated = savegame_error != 0;
-    CloseLoadFile();
-    if (truncated)
+    if (savegame_error)
     {
-        I_Error("Bad savegame: '%s' ends too early", savename);
+        P_BadSaveGame("the file ends too early");
     }
+}
+
+// After a fault half-way: the game in progress comes back from its image;
+// without one the title loop starts again (the half-read level is never
+// run or drawn). True when the game came back.
+static bool PutBackGameInProgress(keyframe_t *image, const kept_flags_t &kept)
+{
+    if (image != nullptr)
+    {
+        // The level starts again as it was first started.
+        PutBackFlags(kept);
+        const int back = G_RewindLoadFullKeyframe(image->data, image->size);
+        FreeImage(image);
+        if (back)
+        {
+            return true;
+        }
+    }
+    usergame = 0;
+    gamestate = GS_DEMOSCREEN;
+    AM_Close();
+    demosequence = -1;
+    advancedemo = 1;
+    return false;
+}
+
+loadresult_t G_DoLoadGame(bool load_action)
+{
+    const bool forced = force_loadgame != 0;
+    force_loadgame = 0;
+    savegame_error = 0;
+    save_memstream = nullptr;
+    save_memwrite_active = 0;
+
+    // Everything up to the reading of the level is checked before anything
+    // of the running game changes.
+    const char *open_why = nullptr;
+    save_stream = M_OpenRegularFile(savename, &open_why);
+    if (save_stream == nullptr)
+    {
+        fprintf(stderr, "G_DoLoadGame: cannot open %s: %s\n", savename, open_why);
+        ShowRefusal(std::string("cannot open ") + BaseName(savename) + ": " + open_why);
+        return LOAD_REFUSED;
+    }
+    save_stream_name = savename;
+
+    savegame_header_t header;
+    if (!P_ReadSaveGameHeader(&header))
+    {
+        const char *why = savegame_error ? "is too short to be a saved game"
+                                         : "was saved by another version of the game, or is damaged";
+        fprintf(stderr, "G_DoLoadGame: %s %s; not loaded.\n", savename, why);
+        ShowRefusal(std::string(BaseName(savename)) + " " + why);
+        CloseLoadFile();
+        return LOAD_REFUSED;
+    }
+    const int console = LoadedConsolePlayer(load_action);
+    if (!header.ingame[console])
+    {
+        fprintf(stderr, "G_DoLoadGame: '%s' has no player %d; not loaded.\n", savename, console + 1);
+        ShowRefusal(std::string(BaseName(savename)) + " has no player " + std::to_string(console + 1));
+        CloseLoadFile();
+        return LOAD_REFUSED;
+    }
+    if (!forced && !CheckMapWad(&header))
+    {
+        CloseLoadFile();
+        return LOAD_REFUSED;
+    }
+    if (!G_NewGameMapExists(header.episode, header.map))
+    {
+        const char *map = G_MapLumpName(header.episode, header.map);
+        fprintf(stderr, "G_DoLoadGame: %s needs %s, which is not in the game data; not loaded.\n", savename,
+                map);
+        ShowRefusal(std::string(map) + " is not in the game data");
+        CloseLoadFile();
+        return LOAD_REFUSED;
+    }
+
+    // From here the game changes; the game in progress is kept aside.
+    const kept_flags_t kept = KeepFlags();
+    keyframe_t *image = KeepGameInProgress();
+    if (load_action)
+    {
+        G_ReadGameParms();
+        if (startloadgame < 0)
+        {
+            netdemo = 0;
+            netgame = 0;
+            deathmatch = 0;
+        }
+        consoleplayer = console;
+        displayplayer = console;
+    }
+
+    load_header = header;
+    char why[SAVEGAME_FAULT_SIZE];
+    const bool read = P_ReadCatchingFaults(ReadGame, why);
+    CloseLoadFile();
+    if (!read)
+    {
+        fprintf(stderr, "G_DoLoadGame: %s (%s); not loaded.\n", why, savename);
+        const bool back = PutBackGameInProgress(image, kept);
+        ShowRefusal(std::string(why) + " (" + BaseName(savename) + ")");
+        return back ? LOAD_REFUSED : LOAD_LOST;
+    }
+    FreeImage(image);
 
     if (setsizeneeded)
     {
@@ -323,4 +476,5 @@ void G_DoLoadGame()
     {
         players[consoleplayer].use_held = 1;
     }
+    return LOAD_DONE;
 }

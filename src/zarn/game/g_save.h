@@ -2,7 +2,8 @@
 // temporary file in the save folder and then renames it over the slot's
 // file, so a slot file is never half-written and a failed save keeps the
 // old one; the load action reads a slot's file back after checking the
-// executable version and the WAD file that holds the map.
+// executable version, the players and the WAD file that holds the map, and
+// never loses the game in progress to a damaged file.
 // Depends on: the save-game stream, the game flow, the level start, the
 // renderer's view size and border, messages, game sound, the menus' page.
 #pragma once
@@ -26,9 +27,29 @@ extern char save_mapname[9];
 using loadgame_prompt_t = void (*)(const char *text, int yes_no);
 extern loadgame_prompt_t loadgame_prompt;
 
+// How a refused load is shown on screen: its reason, such as "zarnsav0.sav
+// has no player 3" (one line, to be wrapped). The menus show it in a
+// message box; the default shows nothing (the error stream has it too).
+using loadgame_refused_t = void (*)(const char *reason);
+extern loadgame_refused_t loadgame_refused;
+
 // The save action: writes slot savegameslot with savedescription.
 void G_DoSaveGame();
-// Loads the game in the file savename (the load action opens nothing
-// else). A file of another version or with a damaged tag is ignored;
-// malformed contents end the program with "Bad savegame...".
-void G_DoLoadGame();
+
+enum loadresult_t
+{
+    LOAD_DONE,     // the file is the game now
+    LOAD_REFUSED,  // not loaded, the reason shown; the game goes on as it was
+    LOAD_LOST,     // damaged half-way with no game to go back to: the title loop starts
+};
+// Loads the game in the file savename. Another version, a missing player,
+// another WAD (the question is put) or a missing map are refused before
+// anything changes. A fault found while reading the level (a cut file, an
+// impossible number) is refused too: a level being played comes back from
+// an image kept in memory, otherwise the title loop starts again.
+// load_action: the load action of the menus, quick load, reload or
+// "-loadgame": once the file passed its checks the command line's game
+// switches are read again and, except at start-up, network play and a
+// playing demo end, the console player becoming player 1. The demo
+// start-up passes false, its demo having set all that.
+loadresult_t G_DoLoadGame(bool load_action = false);

@@ -85,6 +85,38 @@ static const char *StreamLabel()
     return label;
 }
 
+namespace
+{
+
+// A fault of the data being read, carried out of the readers to
+// P_ReadCatchingFaults: the unwinding leaves only level memory behind,
+// which the next level start frees.
+struct savegame_fault_t
+{
+    char text[SAVEGAME_FAULT_SIZE];
+};
+
+// Readers run under P_ReadCatchingFaults while this is set.
+bool catching_faults;
+
+}  // namespace
+
+// A fault of the data being read: carried to the reader's caller when it
+// catches faults, otherwise fatal with the file's name.
+[[noreturn]] static void Fault(const char *format, ...)
+{
+    savegame_fault_t fault;
+    va_list args;
+    va_start(args, format);
+    vsnprintf(fault.text, sizeof(fault.text), format, args);
+    va_end(args);
+    if (catching_faults)
+    {
+        throw fault;
+    }
+    I_Error("%s%s", fault.text, StreamLabel());
+}
+
 [[noreturn]] static void BadSave(const char *format, ...)
 {
     char text[200];
@@ -92,7 +124,25 @@ static const char *StreamLabel()
     va_start(args, format);
     vsnprintf(text, sizeof(text), format, args);
     va_end(args);
-    I_Error("Bad savegame: %s%s", text, StreamLabel());
+    Fault("Bad savegame: %s", text);
+}
+
+bool P_ReadCatchingFaults(void (*read)(), char why[SAVEGAME_FAULT_SIZE])
+{
+    why[0] = '\0';
+    catching_faults = true;
+    try
+    {
+        read();
+        catching_faults = false;
+    }
+    catch (const savegame_fault_t &fault)
+    {
+        catching_faults = false;
+        M_StringCopy(why, fault.text, SAVEGAME_FAULT_SIZE);
+        return false;
+    }
+    return true;
 }
 
 void P_BadSaveGame(const char *what)
@@ -819,8 +869,7 @@ void P_UnArchiveWorld()
             }
             if (side_num >= numsides)
             {
-                I_Error("P_UnArchiveWorld: line %d names side %d of %d%s", i, side_num, numsides,
-                        StreamLabel());
+                Fault("P_UnArchiveWorld: line %d names side %d of %d", i, side_num, numsides);
             }
             side_t &side = sides[side_num];
             side.texture_offset = ReadHeight();
@@ -1093,7 +1142,7 @@ void P_UnArchiveThinkers()
         }
         if (tclass != TC_MOBJ)
         {
-            I_Error("Unknown tclass %i in savegame%s", tclass, StreamLabel());
+            Fault("Unknown tclass %i in savegame", tclass);
         }
         ReadPad();
         ReadMobj();
@@ -1333,7 +1382,7 @@ void P_UnArchiveSpecials()
         }
         if (tclass > TC_BUTTON)
         {
-            I_Error("P_UnarchiveSpecials:Unknown tclass %i in savegame%s", tclass, StreamLabel());
+            Fault("P_UnarchiveSpecials:Unknown tclass %i in savegame", tclass);
         }
         ReadPad();
 
@@ -1407,6 +1456,11 @@ void P_UnArchiveSpecials()
             p->crush = saveg_read32();
             p->tag = saveg_read32();
             p->kind = saveg_read32();
+            // A full table is fatal while playing; here it is the file's fault.
+            if (std::find(std::begin(activeplats), std::end(activeplats), nullptr) == std::end(activeplats))
+            {
+                BadSave("more than %d lifts", MAXPLATS);
+            }
             p->sector->special_data = &p->thinker;
             AddSpecial(&p->thinker, running ? T_PlatRaise : nullptr);
             P_AddActivePlat(p);

@@ -16,8 +16,10 @@
 // end, so readers of the classic layout never see it.
 //
 // Malformed numbers read from a save (a state, type, sprite, player,
-// sector, line or texture outside its table, an impossible count) end the
-// program with "Bad savegame: ..." instead of indexing a table with them.
+// sector, line or texture outside its table, an impossible count) are
+// faults: never used to index a table, they end the reading. Under
+// P_ReadCatchingFaults the caller gets the fault's text and decides; read
+// elsewhere (a rewind key frame the game made itself), they are fatal.
 // Depends on: the level data, map objects, players, movers, light effects,
 // switches, the thinker list, the automap, the display's preview cache,
 // the lump directory, memory streams, patch strings, zone memory.
@@ -109,8 +111,17 @@ void P_WriteSaveGameHeader(const char *description);
 // "PWAD" tag, 1 otherwise. Fills header and savegame_wadname only; the
 // game changes with P_ApplySaveGameHeader once the load goes ahead.
 int P_ReadSaveGameHeader(savegame_header_t *header);
-// Ends the program with "Bad savegame: " + what and the file's name.
+// The fault "Bad savegame: " + what (fatal with the file's name unless
+// caught).
 [[noreturn]] void P_BadSaveGame(const char *what);
+
+// Room for the text of a fault.
+constexpr size_t SAVEGAME_FAULT_SIZE = 256;
+// Runs read; a fault of the data it reads ends read early and is returned
+// here instead of ending the program: false, with the fault's text (such
+// as "Bad savegame: side 21 has texture -1 of 29", without the file's
+// name) in why. What read changed before the fault stays changed.
+bool P_ReadCatchingFaults(void (*read)(), char why[SAVEGAME_FAULT_SIZE]);
 // Skill, episode, map, music override, players in game, level time.
 void P_ApplySaveGameHeader(const savegame_header_t *header);
 

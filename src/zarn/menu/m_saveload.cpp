@@ -3,8 +3,9 @@
 // skill and level time of its header and the 72 x 45 picture of its
 // preview trailer, draw them with the file's date, and ask the game core
 // to load or save by setting its requests. Also here: typing a save name,
-// quick save and quick load, deleting a slot behind a prompt, and the
-// answer to the loader's question about a save made with another WAD.
+// quick save and quick load, deleting a slot behind a prompt, the answer
+// to the loader's question about a save made with another WAD, and the
+// box that tells why a load was refused.
 // Slot files are outside input: every read is checked and a damaged file
 // shows less, never more than its bytes.
 // Depends on: the menu framework and text routines, the game core's save
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -511,9 +513,44 @@ static void LoadGamePrompt(const char *text, int yes_no)
     messageToPrint = 2;
 }
 
+// Text broken at spaces into lines that fit the message box.
+static std::string WrapToBox(const char *text)
+{
+    constexpr int BOX_WIDTH = 280;
+    std::string wrapped;
+    std::string line;
+    const char *p = text;
+    while (*p != '\0')
+    {
+        const char *end = strchr(p, ' ');
+        const std::string word = end != nullptr ? std::string(p, end) : std::string(p);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && M_StringWidth(longer.c_str()) > BOX_WIDTH)
+        {
+            wrapped += line + "\n";
+            line = word;
+        }
+        else
+        {
+            line = longer;
+        }
+        p = end != nullptr ? end + 1 : p + word.size();
+    }
+    return wrapped + line;
+}
+
+// A load the game core refused: the reason in a message box.
+static void LoadGameRefused(const char *reason)
+{
+    const std::string text = "game not loaded:\n\n" + WrapToBox(reason) + "\n\npress a key.";
+    ReplaceWarning(M_StringDuplicate(text.c_str()));
+    M_StartMessage(savegwarning, nullptr, 0);
+}
+
 void M_SaveLoadInit()
 {
     loadgame_prompt = LoadGamePrompt;
+    loadgame_refused = LoadGameRefused;
 }
 
 // ---- Drawing ----

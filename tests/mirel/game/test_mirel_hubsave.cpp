@@ -575,8 +575,15 @@ TEST_F(HubSave, DamagedFilesAreRefused)
     std::string bad_weapon = game;
     const int32_t ettin_state = mobjinfo[MT_ETTIN].spawn_state;
     bad_weapon.replace(weapon_at, 4, int32(ettin_state));
+    // Player 2 alone in the game: not the player at this keyboard.
+    std::string no_player_1 = game;
+    const size_t ingame_at = no_player_1.find(int32(ASEG_PLAYERS) + std::string("\1\0\0\0\0\0\0\0", 8));
+    ASSERT_NE(ingame_at, std::string::npos);
+    no_player_1[ingame_at + 4] = 0;
+    no_player_1[ingame_at + 5] = 1;
     const std::vector<damage_t> cases = {
         {"truncated game", game.substr(0, 900), map, "mrl3.sav: Incomplete read in SV_Read: Expected 4, got 3 bytes"},
+        {"no player 1", no_player_1, map, "mrl3.sav: it has no player 1"},
         {"truncated map", game, map.substr(0, map.size() / 2), "mrl301.sav: cut short or damaged"},
         {"game marker", bad_marker, map, "mrl3.sav: Corrupt save game: Segment [101] failed alignment check"},
         {"map object type", game, bad_type, "mrl301.sav: Corrupt save game: map object type 65535 out of range"},
@@ -989,6 +996,38 @@ TEST_F(HubSave, LoadMenuRequestAsksBeforeOtherData)
     // own).
     EXPECT_EQ(FirstDifference(Unmarked(ReadFile(File("mrl7.sav")), true), ReadFile(File("mrl6.sav"))), -1);
     MenuActive = 0;
+}
+
+// A load that does not happen says so on the message line, which every
+// game state draws: during play and from the title, for a slot that is
+// missing, foreign or damaged.
+TEST_F(HubSave, RefusedLoadsSaySoOnScreen)
+{
+    NewGame(1);
+    Run(10);
+    Quiet([] { SV_SaveGame(2, "SLOT"); });
+    std::string damaged = ReadFile(File("mrl2.sav"));
+    damaged.resize(900);
+    WriteFile(File("mrl2.sav"), damaged);
+    savepage = 0;
+    force_loadgame = 0;
+    for (const gamestate_t state : {GS_LEVEL, GS_DEMOSCREEN})
+    {
+        for (const int slot : {2, 5})  // damaged, missing
+        {
+            gamestate = state;
+            players[consoleplayer].message[0] = '\0';
+            players[consoleplayer].message_tics = 0;
+            players[consoleplayer].message_lock = 0;
+            GameLoadSlot = slot;
+            Quiet([] { G_DoLoadGame(); });
+            EXPECT_STREQ(players[consoleplayer].message, "GAME NOT LOADED") << state << " " << slot;
+            EXPECT_GT(players[consoleplayer].message_tics, 0) << state << " " << slot;
+            EXPECT_EQ(gamestate, state);
+        }
+    }
+    gamestate = GS_LEVEL;
+    players[consoleplayer].message_lock = 0;
 }
 
 // ---- Rewind ----

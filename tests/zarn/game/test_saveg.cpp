@@ -3,9 +3,11 @@
 // back; the file keeps its layout (header, padding, preview at the end);
 // other versions and damaged tags are refused without touching the game;
 // the slot file is replaced only by a complete save and a failed save
-// keeps the old one; the recovery file and the WAD question; and damaged
-// files (truncated, impossible numbers) end in a clear fatal error, never
-// in a crash.
+// keeps the old one; the recovery file and the WAD question; damaged
+// files (cut, flipped bytes, impossible numbers) are refused with the
+// reason shown, the game in progress going on exactly as before (from the
+// title, the title loop starts again), never a crash or an exit; and a
+// load during a demo checks the player the loaded game will have.
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,8 @@ void ResetGame()
     saveg_preview_cache = saveg_preview_t{};
     savedescription[0] = '\0';
     savename[0] = '\0';
+    advancedemo = 0;
+    demosequence = -1;
 }
 
 class SaveTest : public ::testing::Test
@@ -190,6 +194,7 @@ class SaveTest : public ::testing::Test
     {
         savegamedir = old_savegamedir_;
         loadgame_prompt = saved_prompt_;
+        loadgame_refused = saved_refused_;
         W_Shutdown();
         R_ShutdownData();
         ResetGame();
@@ -316,12 +321,50 @@ class SaveTest : public ::testing::Test
         }
     }
 
+    // Loads path, which must be refused with a reason that holds message,
+    // leaving the game in progress exactly as it was.
+    void ExpectRefused(const std::string &path, const std::string &message)
+    {
+        const uint64_t sum = WorldChecksum();
+        const int32_t time = leveltime;
+        std::string err;
+        const loadresult_t result = LoadShowing(path, &err);
+        EXPECT_EQ(result, LOAD_REFUSED) << message << err;
+        EXPECT_NE(shown_.find(message), std::string::npos) << shown_;
+        EXPECT_NE(shown_.find("(" + path.substr(path.rfind('/') + 1) + ")"), std::string::npos) << shown_;
+        EXPECT_NE(err.find(message), std::string::npos) << err;
+        EXPECT_NE(err.find(path), std::string::npos) << err;
+        EXPECT_EQ(WorldChecksum(), sum) << message;
+        EXPECT_EQ(leveltime, time) << message;
+        EXPECT_EQ(gamestate, GS_LEVEL) << message;
+    }
+
+    // Loads path with the reason of a refusal kept in shown_ ("" when none
+    // was shown) and the error stream in err.
+    loadresult_t LoadShowing(const std::string &path, std::string *err, bool load_action = false)
+    {
+        shown_.clear();
+        loadgame_refused = [](const char *reason) { shown_ = reason; };
+        M_StringCopy(savename, path.c_str(), sizeof(savename));
+        loadresult_t result = LOAD_DONE;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        result = G_DoLoadGame(load_action);
+        ::testing::internal::GetCapturedStdout();
+        *err = ::testing::internal::GetCapturedStderr();
+        return result;
+    }
+
     TempDir dir;
     std::string folder_;
     char *old_savegamedir_ = nullptr;
     loadgame_prompt_t saved_prompt_ = loadgame_prompt;
+    loadgame_refused_t saved_refused_ = loadgame_refused;
     static std::string last_err_;
+    static std::string shown_;
 };
+
+std::string SaveTest::shown_;
 
 std::string SaveTest::last_err_;
 
@@ -802,33 +845,154 @@ TEST_F(SaveTest, DeadPlayersSaveIsNotOfferedAgain)
     EXPECT_EQ(savename[0], '\0');
 }
 
+// A load from the menus while a demo plays ends the demo, so the save is
+// checked against player 1, who plays the loaded game, not against the
+// player the demo was seen through; a refused one leaves the demo as it
+// was and says why on screen.
+TEST_F(SaveTest, LoadDuringADemoChecksThePlayerOfTheLoadedGame)
+{
+    Run(0, 10);
+    const std::string path = Save();
+    std::string bytes = Bytes(path);
+    auto deathmatch_demo = [] {
+        demoplayback = 1;
+        netgame = 1;
+        netdemo = 1;
+        deathmatch = 1;
+        consoleplayer = displayplayer = 2;
+        for (int32_t &in : playeringame)
+        {
+            in = 1;
+        }
+    };
+    auto end_demo = [] {
+        demoplayback = netgame = netdemo = deathmatch = 0;
+        consoleplayer = displayplayer = 0;
+    };
+
+    deathmatch_demo();
+    std::string err;
+    EXPECT_EQ(LoadShowing(path, &err, true), LOAD_DONE) << err;
+    EXPECT_EQ(shown_, "");
+    EXPECT_EQ(consoleplayer, 0);
+    EXPECT_EQ(displayplayer, 0);
+    EXPECT_EQ(demoplayback, 0);
+    EXPECT_EQ(netgame, 0);
+    EXPECT_EQ(deathmatch, 0);
+    EXPECT_EQ(playeringame[2], 0);
+    EXPECT_NE(players[0].mobj, nullptr);
+    EXPECT_EQ(leveltime, 10);
+
+    // Player 2 alone in the file: refused, the demo untouched.
+    bytes[44] = 0;
+    bytes[45] = 1;
+    Write(path, bytes);
+    deathmatch_demo();
+    EXPECT_EQ(LoadShowing(path, &err, true), LOAD_REFUSED);
+    EXPECT_EQ(shown_, "zarnsav0.sav has no player 1");
+    EXPECT_NE(err.find("has no player 1; not loaded."), std::string::npos) << err;
+    EXPECT_EQ(demoplayback, 1);
+    EXPECT_EQ(netgame, 1);
+    EXPECT_EQ(deathmatch, 1);
+    EXPECT_EQ(consoleplayer, 2);
+    end_demo();
+    for (int i = 1; i < MAXPLAYERS; ++i)
+    {
+        playeringame[i] = 0;
+    }
+}
+
 // ---- Damaged files ----
 
-TEST_F(SaveTest, TruncatedFilesEndInAClearErrorOrAreIgnored)
+// Cut and flipped files made by the engine itself: every one is either
+// loaded or refused with the reason shown, and a refused one leaves the
+// game in progress to go on tic for tic as if no load had been tried. From
+// the title (no game in progress) a file damaged past its checks starts
+// the title loop again.
+TEST_F(SaveTest, DamagedFilesAreRefusedAndTheGameInProgressGoesOn)
 {
     StartAllMovers();
     Run(0, 60);
-    const std::string path = Save();
-    const std::string good = Bytes(path);
-    // Without the resume block and the preview a file still loads the
-    // classic way, so the cuts stop before the block.
-    const size_t body_end = good.rfind("MKRS", good.size() - SAVEPREVIEW_TOTAL);
-    ASSERT_NE(body_end, std::string::npos);
+    const std::string good_path = Save(1);
+    const std::string good = Bytes(good_path);
+    Load(good_path);
+    const std::vector<uint64_t> never_loaded = Run(60, 90);
 
-    // Inside the header: refused, nothing happens.
-    for (size_t length : {size_t{0}, size_t{10}, size_t{40}, size_t{54}})
+    const size_t object = FirstMobjRecord();
+    const size_t magic = good.rfind("MKRS", good.size() - SAVEPREVIEW_TOTAL);
+    ASSERT_NE(magic, std::string::npos);
+    struct damage_t
     {
-        Write(path, good.substr(0, length));
-        const uint64_t sum = WorldChecksum();
-        Load(path);
-        EXPECT_EQ(WorldChecksum(), sum) << length;
+        std::string what;
+        std::string bytes;
+        const char *reason;  // shown on a refusal; null: the sweep, where loading is fine too
+    };
+    std::vector<damage_t> cases;
+    auto cut = [&](size_t length, const char *reason) {
+        cases.push_back({"cut at " + std::to_string(length), good.substr(0, length), reason});
+    };
+    auto flip = [&](size_t at, const char *reason) {
+        std::string bytes = good;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0xff);
+        cases.push_back({"byte " + std::to_string(at) + " flipped", bytes, reason});
+    };
+    cut(40, "is too short to be a saved game");
+    cut(320 + PLAYER_RECORD_SIZE + 20, "Bad savegame:");
+    cut(object + 40, "Bad savegame:");
+    cut(magic - 6, "Bad savegame: the file ends too early");
+    flip(30, "was saved by another version of the game, or is damaged");
+    flip(object + 38, "Bad savegame: object 1 has sprite");
+    flip(object - 4, "Unknown tclass 254 in savegame");
+    flip(magic - static_cast<size_t>(numsectors) * 2 - 41, "Bad savegame: no end mark after the specials");
+    for (size_t at = 320; at < good.size(); at += 97)
+    {
+        cut(at, nullptr);
+        flip(at, nullptr);
     }
-    // Anywhere in the body: a fatal error naming the damage.
-    for (size_t length = 320; length < body_end; length += (body_end - 320) / 23)
+
+    const std::string path = dir.file("damaged.sav");
+    for (const damage_t &c : cases)
     {
-        Write(path, good.substr(0, length));
-        EXPECT_EXIT(LoadLoud(path), ::testing::ExitedWithCode(255), "Bad savegame|Unknown tclass")
-            << length;
+        SCOPED_TRACE(c.what);
+        Load(good_path);
+        const uint64_t sum = WorldChecksum();
+        Write(path, c.bytes);
+        std::string err;
+        const loadresult_t result = LoadShowing(path, &err);
+        if (c.reason == nullptr && result == LOAD_DONE)
+        {
+            continue;
+        }
+        ASSERT_EQ(result, LOAD_REFUSED) << err;
+        EXPECT_NE(shown_.find(c.reason != nullptr ? c.reason : ""), std::string::npos) << shown_;
+        EXPECT_NE(shown_.find("damaged.sav"), std::string::npos) << shown_;
+        EXPECT_NE(err.find("; not loaded."), std::string::npos) << err;
+        EXPECT_EQ(WorldChecksum(), sum);
+        EXPECT_EQ(leveltime, 60);
+        if (c.reason != nullptr)
+        {
+            EXPECT_EQ(Run(60, 90), never_loaded);
+        }
+    }
+
+    // From the title: refused before anything changes, or, damaged past the
+    // checks, back to the start of the title loop.
+    const std::pair<size_t, loadresult_t> from_title[] = {{0, LOAD_REFUSED}, {2, LOAD_LOST}, {6, LOAD_LOST}};
+    for (const auto &[index, expected] : from_title)
+    {
+        SCOPED_TRACE(cases[index].what);
+        gamestate = GS_DEMOSCREEN;
+        usergame = 0;
+        advancedemo = 0;
+        demosequence = 3;
+        Write(path, cases[index].bytes);
+        std::string err;
+        EXPECT_EQ(LoadShowing(path, &err), expected) << err;
+        EXPECT_NE(shown_.find(cases[index].reason), std::string::npos) << shown_;
+        EXPECT_EQ(gamestate, GS_DEMOSCREEN);
+        EXPECT_EQ(usergame, 0);
+        EXPECT_EQ(advancedemo, expected == LOAD_LOST ? 1 : 0);
+        EXPECT_EQ(demosequence, expected == LOAD_LOST ? -1 : 3);
     }
 }
 
@@ -859,10 +1023,7 @@ TEST_F(SaveTest, ImpossibleNumbersInMapObjectsAreRefused)
         std::string bytes = good;
         memcpy(bytes.data() + mobj + c.offset, &c.value, 4);
         Write(path, bytes);
-        // The message names the file.
-        EXPECT_EXIT(LoadLoud(path), ::testing::ExitedWithCode(255),
-                    std::string(c.message) + ".* \\(" + path + "\\)")
-            << c.offset;
+        ExpectRefused(path, c.message);
     }
 }
 
@@ -893,7 +1054,7 @@ TEST_F(SaveTest, ImpossibleNumbersInPlayersAndSidesAreRefused)
         std::string bytes = good;
         memcpy(bytes.data() + c.offset, &c.value, c.offset == first_side + 4 ? 2 : 4);
         Write(path, bytes);
-        EXPECT_EXIT(LoadLoud(path), ::testing::ExitedWithCode(255), c.message) << c.offset;
+        ExpectRefused(path, c.message);
     }
 }
 
@@ -1020,7 +1181,7 @@ TEST_F(SaveTest, AutomapViewMarksAndGridComeBack)
     am_grid = 0;
 }
 
-TEST_F(SaveTest, MissingEndMarkerAndHugeMarkCountAreFatal)
+TEST_F(SaveTest, MissingEndMarkerAndHugeMarkCountAreRefused)
 {
     const std::string path = Save();
     std::string bytes = Bytes(path);
@@ -1034,13 +1195,13 @@ TEST_F(SaveTest, MissingEndMarkerAndHugeMarkCountAreFatal)
     std::string no_eof = bytes;
     no_eof[eof] = 0x1c;
     Write(path, no_eof);
-    EXPECT_EXIT(LoadLoud(path), ::testing::ExitedWithCode(255), "Bad savegame");
+    ExpectRefused(path, "Bad savegame: no end mark after the specials");
 
     std::string marks = bytes;
     const int32_t huge = 0x10000000;
     memcpy(marks.data() + automap + 1 + 4 + 16 + 8, &huge, 4);
     Write(path, marks);
-    EXPECT_EXIT(LoadLoud(path), ::testing::ExitedWithCode(255), "Bad savegame: 268435456 automap marks");
+    ExpectRefused(path, "Bad savegame: 268435456 automap marks");
 }
 
 TEST_F(SaveTest, ResumeBlockThatDoesNotMatchIsRefused)
@@ -1053,12 +1214,12 @@ TEST_F(SaveTest, ResumeBlockThatDoesNotMatchIsRefused)
     index[magic + 8] = '\x00';
     index[magic + 9] = '\x01';  // random index 256
     Write(path, index);
-    EXPECT_EXIT(LoadLoud(path), ::testing::ExitedWithCode(255), "Bad savegame: random index 256");
+    ExpectRefused(path, "Bad savegame: random index 256");
 
     std::string sectors_count = bytes;
     sectors_count[magic + 24] = static_cast<char>(numsectors + 1);
     Write(path, sectors_count);
-    EXPECT_EXIT(LoadLoud(path), ::testing::ExitedWithCode(255), "resume block describes another level");
+    ExpectRefused(path, "Bad savegame: the resume block describes another level");
 }
 
 }  // namespace

@@ -299,7 +299,8 @@ TEST(Startup, UnusableVideoSettingsFallBackAndStaleTemporaryFilesGo)
 }
 
 // "-loadgame" of a slot whose file is missing, empty or of another kind
-// starts the title loop as before, but says why, naming the file.
+// starts the title loop as before, but says why, naming the file; a slot
+// argument that is no slot number is refused, never read as slot 0.
 TEST(Startup, LoadGameOfAnUnusableSaveSaysWhy)
 {
     TempDir dir;
@@ -310,16 +311,21 @@ TEST(Startup, LoadGameOfAnUnusableSaveSaysWhy)
     const struct
     {
         const char *slot;
+        int exit_status;
         std::string message;
     } cases[] = {
-        {"0", "G_DoLoadGame: cannot open " + saves + "/zarnsav0.sav: No such file or directory\n"},
-        {"1", "G_DoLoadGame: " + saves + "/zarnsav1.sav is too short to be a saved game; not loaded.\n"},
-        {"2", "G_DoLoadGame: " + saves + "/zarnsav2.sav was saved by another version of the game, or is damaged; not loaded.\n"},
+        {"0", 0, "G_DoLoadGame: cannot open " + saves + "/zarnsav0.sav: No such file or directory\n"},
+        {"1", 0, "G_DoLoadGame: " + saves + "/zarnsav1.sav is too short to be a saved game; not loaded.\n"},
+        {"2", 0, "G_DoLoadGame: " + saves + "/zarnsav2.sav was saved by another version of the game, or is damaged; not loaded.\n"},
+        {"-1", 255, "-loadgame: '-1' is not a save slot (0 to 159: page x 10 + slot)"},
+        {"abc", 255, "-loadgame: 'abc' is not a save slot"},
+        {"1x", 255, "-loadgame: '1x' is not a save slot"},
+        {"160", 255, "-loadgame: '160' is not a save slot"},
     };
     for (const auto &c : cases)
     {
         const process_result_t r = RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD, "-savedir", saves, "-loadgame", c.slot});
-        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_EQ(r.exit_status, c.exit_status) << c.slot << "\n" << r.out << r.err;
         Find(r.err, c.message);
     }
 }

@@ -3,13 +3,16 @@
 // typed on the save page writes its slot file, the load page shows it and
 // loading it resumes the very same world; quick save and quick load; a
 // slot deleted behind its prompt; a save made with another WAD asks before
-// it loads; the quit prompt and the window's close request; end game.
+// it loads; a damaged save is refused on screen while the game (or the
+// title loop) goes on; the quit prompt and the window's close request;
+// end game.
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -17,6 +20,7 @@
 #include "d_display.h"
 #include "d_loop.h"
 #include "d_settings.h"
+#include "d_zarnloop.h"
 #include "engine_script.h"
 #include "g_game.h"
 #include "g_save.h"
@@ -450,6 +454,91 @@ SCRIPT_TEST(EndGameReturnsToTheTitle)
                         WaitFor("the title sequence runs again", [] { return !usergame; }),
                         Key("F7 outside a game", KEY_F7),
                         Check("refused without a prompt", [] { SCRIPT_CHECK(!messageToPrint); }),
+                    });
+}
+
+// A save cut short (a crash, a full disk): loaded during play it is
+// refused with the fault and the file in a message box, the game in
+// progress going on from where it was; loaded by "-loadgame" at start-up
+// the title loop runs under the same box. The program never ends.
+void DamagedSaveDuringPlay();
+void DamagedSaveAtStartUp();
+
+TEST(MenuGame, DamagedSaveIsRefusedAndTheGameGoesOn)
+{
+    if (IsScriptChild())
+    {
+        if (getenv("MARL_LOAD_AT_STARTUP") != nullptr)
+        {
+            DamagedSaveAtStartUp();
+        }
+        DamagedSaveDuringPlay();
+    }
+    TempDir dir;
+    const char *filter = "MenuGame.DamagedSaveIsRefusedAndTheGameGoesOn";
+    process_result_t r = RunScriptChild(filter, dir);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.err.find("G_DoLoadGame: Bad savegame: "), std::string::npos) << r.err;
+
+    r = RunScriptChild(filter, dir, {"MARL_LOAD_AT_STARTUP=1"});
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+}
+
+bool RefusalShown()
+{
+    return messageToPrint && messageString != nullptr && strstr(messageString, "game not loaded:\n") == messageString &&
+           strstr(messageString, "Bad savegame") != nullptr && strstr(messageString, "(zarnsav0.sav)") != nullptr;
+}
+
+void DamagedSaveDuringPlay()
+{
+    static uint64_t kept_world = 0;
+    static int kept_time = 0;
+    std::vector<script_step_t> steps = {
+        WaitFor("the level plays", [] { return Playing() && leveltime >= 35; }),
+    };
+    for (script_step_t &step : SaveSteps(0, "CUT"))
+    {
+        steps.push_back(std::move(step));
+    }
+    const std::vector<script_step_t> rest = {
+        Check("the slot file is cut in its world", [] {
+            const std::string bytes = ReadWholeFile(SlotPath(0));
+            SCRIPT_CHECK(bytes.size() > 3000);
+            WriteWholeFile(SlotPath(0), bytes.substr(0, bytes.size() / 3));
+        }),
+        Key("F3", KEY_F3, 3),
+        Check("the game waits behind the load page", [] {
+            kept_world = GameChecksum();
+            kept_time = leveltime;
+        }),
+        Key("enter loads", KEY_ENTER, 1),
+        WaitFor("the refusal shows", RefusalShown),
+        Check("the game is the one played", [] {
+            SCRIPT_CHECK(gamestate == GS_LEVEL && usergame);
+            SCRIPT_CHECK_EQ(leveltime, kept_time);
+            SCRIPT_CHECK(GameChecksum() == kept_world);
+        }),
+        Key("escape closes the box", KEY_ESCAPE),
+        WaitFor("the game goes on", [] { return Playing() && leveltime >= kept_time + 70; }),
+    };
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    RunEngineScript(WarpArgs(), std::move(steps));
+}
+
+void DamagedSaveAtStartUp()
+{
+    RunEngineScript({"-loadgame", "0"},
+                    {
+                        WaitFor("the refusal shows", RefusalShown),
+                        Check("over the title loop", [] {
+                            SCRIPT_CHECK(gamestate == GS_DEMOSCREEN && !usergame);
+                            SCRIPT_CHECK_EQ(demosequence, 0);
+                        }),
+                        Key("escape closes the box", KEY_ESCAPE),
+                        WaitFor("the title loop goes on", [] { return !menuactive && gametic > 70; }),
                     });
 }
 
