@@ -50,6 +50,9 @@ static constexpr int MAX_TICDUP = 255;
 // Repeats reaching back further than the ring of commands would resend
 // later commands in place of earlier ones.
 static constexpr int MAX_EXTRATICS = BACKUPTICS - 1;
+// Milliseconds a controller whose settings will be refused waits for the
+// server to tell the others and end the start.
+static constexpr int REFUSAL_WAIT_MS = 5000;
 
 static void NoEvents() {}
 static void NoTiccmd(ticcmd_t *, int) {}
@@ -386,6 +389,25 @@ static void CheckSettings(const net_gamesettings_t *settings)
         I_Error("D_StartNetGame: invalid consoleplayer value (%d)", settings->consoleplayer);
 }
 
+// The controller's settings that the server will refuse still go to it:
+// the server then tells every player why the start ends, instead of the
+// others only losing their connection when this engine leaves. Waits,
+// polling, until the server has ended the start (which closes this
+// client), it has started a game after all, or a few seconds have passed.
+static void WaitForRefusal(const net_gamesettings_t *settings)
+{
+    NET_CL_StartGame(settings);
+    net_gamesettings_t started;
+    const uint32_t start = static_cast<uint32_t>(I_GetTimeMS());
+    while (net_client_connected && !NET_CL_GetSettings(&started) &&
+           static_cast<uint32_t>(I_GetTimeMS()) - start < REFUSAL_WAIT_MS)
+    {
+        NET_CL_Run();
+        NET_SV_Run();
+        I_Sleep(10);
+    }
+}
+
 void D_StartNetGame(net_gamesettings_t *settings)
 {
     offsetms = 0;
@@ -400,6 +422,7 @@ void D_StartNetGame(net_gamesettings_t *settings)
             const char *refusal = NET_SV_CheckSettings(gamemode, gamemission, settings);
             if (refusal != nullptr)
             {
+                WaitForRefusal(settings);
                 I_Error("D_StartNetGame: the server would refuse these game settings: %s.",
                         refusal);
             }

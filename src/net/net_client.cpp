@@ -59,8 +59,6 @@ static constexpr int ACK_DELAY = 200;
 // Round trips longer than this are a stalled game, not the network.
 static constexpr int CLOCK_STALL_MS = 2000;
 static constexpr int DISCONNECT_TIMEOUT = 5000;
-// The furthest back a command can be repeated: the send queue's size.
-static constexpr int MAX_EXTRATICS = BACKUPTICS - 1;
 
 static int client_state = NET_STATE_WAITING_LAUNCH;
 static net_connection_t client_connection;
@@ -358,10 +356,11 @@ static void ParseGameStart(net_packet_t *packet)
                 received.consoleplayer);
         return;
     }
-    // Repeats further back than the send queue would carry later commands.
-    if (received.extratics > MAX_EXTRATICS)
+    // Repeats further back than the 8-bit tic numbers can place would be
+    // read as later tics.
+    if (received.extratics > NET_MAX_EXTRATICS)
     {
-        received.extratics = MAX_EXTRATICS;
+        received.extratics = NET_MAX_EXTRATICS;
     }
 
     NET_Log("client: beginning game state");
@@ -861,8 +860,8 @@ void NET_CL_SendTiccmd(const ticcmd_t *ticcmd, int maketic)
     int extratics = settings.extratics;
     if (extratics < 0)
         extratics = 0;
-    if (extratics > MAX_EXTRATICS)
-        extratics = MAX_EXTRATICS;
+    if (extratics > NET_MAX_EXTRATICS)
+        extratics = NET_MAX_EXTRATICS;
     int start = maketic - extratics;
     if (start < 0)
         start = 0;

@@ -17,6 +17,14 @@ constexpr int NET_MAXPLAYERS = 8;
 constexpr int MAXNETNODES = 16;
 // Slots of every tic window and queue; tic t lives in slot t modulo this.
 constexpr int BACKUPTICS = 128;
+// Most repeats of earlier tics a game-data packet may carry. A packet names
+// its first tic by the low 8 bits, which the receiver widens against the
+// start of its receive window (NET_ExpandTicNum). When everything before
+// the newest tic has arrived, the first repeat lies extratics tics below
+// that start; the widening places such a tic correctly for every window
+// start only while it lies at most 64 tics below it (with the start's low
+// byte at 0x40, one tic further back reads as 256 tics ahead).
+constexpr int NET_MAX_EXTRATICS = 64;
 // Modules one context can poll.
 constexpr int MAX_MODULES = 16;
 // The default UDP port of the game and of the master server.

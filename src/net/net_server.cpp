@@ -55,8 +55,6 @@ static constexpr int MAX_ACK_LEAD = 40;
 static constexpr int MAX_SOLO_LEAD = 10;
 // Tics asked for at once when a player has gone silent.
 static constexpr int DEADLOCK_RESEND_SPAN = 5;
-// Repeats further back than the tic queue would send later tics.
-static constexpr int MAX_EXTRATICS = BACKUPTICS - 1;
 // Answers to strangers per second, in all and to any one host: a flood
 // from one host uses up its own share only, and the others still get
 // their answers.
@@ -74,6 +72,7 @@ struct net_client_t
     int32_t waitdata_send_time;  // -1: never
     char *name;
     bool ready;                  // has sent GAMESTART
+    bool launched;               // was connected at the launch, and has not left since
     int32_t connect_time;        // decides the controller
     int32_t gamedata_time;
     bool lowres_turn;
@@ -104,6 +103,8 @@ static int server_state = NET_STATE_WAITING_LAUNCH;
 static int sv_gamemode = mode_indetermined;
 static int sv_gamemission = mission_none;
 static net_gamesettings_t sv_settings;
+// The controller's valid settings have arrived since the launch.
+static bool sv_settings_received;
 
 static recv_entry_t recvwindow[BACKUPTICS][NET_MAXPLAYERS];
 static uint32_t recvwindow_start;
@@ -472,6 +473,7 @@ static void InitClientSlot(net_client_t *client, net_addr_t *addr, int protocol,
     client->send_tic = 0;
     client->acked_tic = 0;
     client->ready = false;
+    client->launched = false;
     client->gamedata_time = 0;
     memset(client->tic_queue, 0, sizeof(client->tic_queue));
     for (net_tic_t &tic : client->tic_queue)
@@ -665,8 +667,9 @@ const char *NET_SV_CheckSettings(int gamemode, int gamemission, const net_gamese
 {
     if (s->ticdup < 1)
         return "the tic duplication is below 1";
-    if (s->extratics < 0 || s->extratics > MAX_EXTRATICS)
-        return "the extra tics lie outside 0 to 127";
+    if (s->extratics < 0 || s->extratics > NET_MAX_EXTRATICS)
+        return "the extra tics lie outside 0 to 64 (repeats further back do not fit the "
+               "8-bit tic numbers)";
     if (s->deathmatch < 0 || s->deathmatch > 3)
         return "the deathmatch mode lies outside 0 to 3";
     if (s->skill < -1 || s->skill > 4)
@@ -684,6 +687,7 @@ static void EndGame()
 {
     server_state = NET_STATE_WAITING_LAUNCH;
     sv_gamemode = mode_indetermined;
+    sv_settings_received = false;
     abort_time = -1;
     for (net_client_t &client : clients)
     {
@@ -694,8 +698,42 @@ static void EndGame()
     }
 }
 
+// Ends the start for everyone: the others are told first, and the start
+// ends once they have the message (or after a grace period).
+static void AbortStart()
+{
+    if (abort_time < 0)
+    {
+        abort_time = Stamp(I_GetTimeMS());
+    }
+}
+
+// A player who was launched and is no longer connected, whichever way it
+// left (a clean disconnect, a time-out, its engine giving up), aborts the
+// start: the game would otherwise start without it, or without the
+// controller's settings. Its connection lingers some seconds before the
+// slot is freed, so the leaving is seen here, not when the slot goes.
+// True when the start is being aborted.
+static bool StartAbandoned()
+{
+    for (net_client_t &client : clients)
+    {
+        if (client.active && client.launched && !client.drone && !ClientConnected(&client))
+        {
+            client.launched = false;
+            BroadcastMessage("Game startup aborted because player '%s' disconnected.", client.name);
+            AbortStart();
+        }
+    }
+    return abort_time >= 0;
+}
+
 static void CheckStartGame()
 {
+    if (StartAbandoned())
+    {
+        return;
+    }
     for (const net_client_t &client : clients)
     {
         if (ClientConnected(&client) && !client.ready)
@@ -703,6 +741,11 @@ static void CheckStartGame()
             NET_Log("server: not all clients ready to start yet");
             return;
         }
+    }
+    if (!sv_settings_received)
+    {
+        NET_Log("server: no settings from the controller yet");
+        return;
     }
     NET_Log("server: all clients ready, starting game");
 
@@ -778,10 +821,11 @@ static void ParseGameStart(net_packet_t *packet, net_client_t *client)
             BroadcastMessage("Game startup aborted: the server refused the controller's game "
                              "settings (%s).",
                              refusal);
-            abort_time = Stamp(I_GetTimeMS());
+            AbortStart();
             return;
         }
         sv_settings = settings;
+        sv_settings_received = true;
     }
 
     client->ready = true;
@@ -815,9 +859,11 @@ static void ParseLaunch(net_client_t *client)
     NET_Log("server: sending launch to all clients");
     AssignPlayers();
     const int num_players = NumPlayers();
+    sv_settings_received = false;
     for (net_client_t &other : clients)
     {
-        if (ClientConnected(&other))
+        other.launched = ClientConnected(&other);
+        if (other.launched)
         {
             net_packet_t *packet = NET_Conn_NewReliable(&other.connection, NET_PACKET_TYPE_LAUNCH);
             NET_WriteInt8(packet, static_cast<unsigned>(num_players));
@@ -1201,20 +1247,14 @@ static void RunClient(net_client_t *client)
         BroadcastMessage("Client '%s' timed out and disconnected", client->name);
     }
 
+    if (server_state == NET_STATE_WAITING_START)
+    {
+        StartAbandoned();
+    }
+
     if (client->connection.state == NET_CONN_STATE_DISCONNECTED)
     {
         client->active = false;
-        if (server_state == NET_STATE_WAITING_START && !client->drone)
-        {
-            // The others are told first; the start ends once they have
-            // the message, as a refused start does.
-            BroadcastMessage("Game startup aborted because player '%s' disconnected.",
-                             client->name);
-            if (abort_time < 0)
-            {
-                abort_time = Stamp(I_GetTimeMS());
-            }
-        }
         ReleaseSlot(client);
 
         if (NumPlayers() == 0)
@@ -1489,6 +1529,7 @@ void NET_SV_Init()
     sv_gamemode = mode_indetermined;
     sv_gamemission = mission_none;
     memset(&sv_settings, 0, sizeof(sv_settings));
+    sv_settings_received = false;
     memset(recvwindow, 0, sizeof(recvwindow));
     recvwindow_start = 0;
     NET_ReleaseAddress(master_server);

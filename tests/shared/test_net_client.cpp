@@ -286,7 +286,7 @@ TEST_F(NetClient, LaunchAndGameStartOnlyInTheirStates)
         if (c.starts)
         {
             EXPECT_EQ(got.consoleplayer, 1);
-            EXPECT_EQ(got.extratics, 127);  // repeats stay within the send queue
+            EXPECT_EQ(got.extratics, NET_MAX_EXTRATICS);  // repeats the tic numbers can place
         }
     }
 }

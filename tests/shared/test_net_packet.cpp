@@ -121,6 +121,31 @@ TEST(NetPacket, TicNumbersWidenAcrossMultiplesOf256)
     }
 }
 
+// A game-data packet's first tic, as far back as the repeats reach below
+// the receiver's window start, widens right from every window start; one
+// tic further back does not: the bound the settings check holds extratics to.
+TEST(NetPacket, RepeatsWidenRightUpToTheExtraTicsBound)
+{
+    int first_wrong = -1;
+    for (int base = 0; base < 0x400; ++base)
+    {
+        for (int back = 0; back <= NET_MAX_EXTRATICS + 1 && back <= base; ++back)
+        {
+            const int tic = base - back;
+            const bool right = NET_ExpandTicNum(base, static_cast<unsigned>(tic) & 0xFF) == tic;
+            if (back <= NET_MAX_EXTRATICS)
+            {
+                ASSERT_TRUE(right) << base << " " << back;
+            }
+            else if (!right && first_wrong < 0)
+            {
+                first_wrong = base;
+            }
+        }
+    }
+    EXPECT_EQ(first_wrong, 0x140);
+}
+
 // ---- The debug log ----
 
 class NetLog : public ::testing::Test

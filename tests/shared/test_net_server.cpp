@@ -508,27 +508,96 @@ TEST_F(NetServer, RefusedSettingsAreToldAndEndTheStart)
     }
 }
 
-TEST_F(NetServer, APlayerLeavingBeforeTheStartIsToldToTheOthers)
+// A player who leaves between the launch and the start, whichever way,
+// aborts the start for the others at once (its connection lingers five
+// seconds, in which the others' readiness must not start the game), and
+// no game ever starts without the controller's settings.
+TEST_F(NetServer, APlayerLeavingBetweenLaunchAndStartAbortsIt)
 {
-    TestClient &a = Join("a");
-    TestClient &b = Join("b");
-    Join("c");
-    SendReliable(a, NET_PACKET_TYPE_LAUNCH, {});
-    PollFor(50);
-    SendReliable(b, NET_PACKET_TYPE_GAMESTART, SettingsBytes(GoodSettings()));
-    PollFor(50);
-
-    // c leaves; its end lingers five seconds before the slot is freed.
-    FakeInject("c", bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
-    PollFor(5200);
-    for (TestClient *t : {&a, &b})
+    struct
     {
-        const message_t *told = t->Last(NET_PACKET_TYPE_CONSOLE_MESSAGE);
-        ASSERT_NE(told, nullptr) << t->name;
-        EXPECT_EQ(std::string(told->body.begin(), told->body.end() - 1),
-                  "Game startup aborted because player 'Player c' disconnected.");
-        EXPECT_EQ(t->Count(NET_PACKET_TYPE_GAMESTART), 0);
-        EXPECT_EQ(Types(*t).back(), static_cast<unsigned>(NET_PACKET_TYPE_DISCONNECT));
+        const char *what;
+        const char *leaver;
+        bool times_out;  // says nothing instead of leaving in order
+    } cases[] = {
+        {"a player leaves", "c", false},
+        {"the controller leaves before its settings", "a", false},
+        {"a player times out", "c", true},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        NET_SV_Init();
+        NET_SV_AddModule(&fake_net_module);
+        clients.clear();
+        for (const char *name : {"a", "b", "c"})
+            Join(name);
+        // A drone that leaves changes nothing.
+        Join("drone", true);
+        SendReliable(clients["a"], NET_PACKET_TYPE_LAUNCH, {});
+        PollFor(50);
+        FakeInject("drone", bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+        PollFor(50);
+
+        std::vector<std::string> stay;
+        for (const char *name : {"a", "b", "c"})
+        {
+            if (name != std::string(c.leaver))
+                stay.push_back(name);
+        }
+        if (c.times_out)
+        {
+            // The others keep their connections alive past the time-out.
+            for (int t = 0; t < 32000; t += 500)
+            {
+                for (const std::string &name : stay)
+                    FakeInject(name, bytes_t{0, NET_PACKET_TYPE_KEEPALIVE});
+                PollFor(500);
+            }
+        }
+        else
+        {
+            // The others' readiness arrives in the same poll as the leaving.
+            FakeInject(c.leaver, bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+        }
+        for (const std::string &name : stay)
+            SendReliable(clients[name], NET_PACKET_TYPE_GAMESTART, SettingsBytes(GoodSettings()));
+        PollFor(300);
+
+        const std::string text = std::string("Game startup aborted because player 'Player ") + c.leaver +
+                                 "' disconnected.";
+        for (const std::string &name : stay)
+        {
+            const TestClient &t = clients[name];
+            EXPECT_EQ(t.Count(NET_PACKET_TYPE_GAMESTART), 0) << name;
+            const message_t *told = t.Last(NET_PACKET_TYPE_CONSOLE_MESSAGE);
+            ASSERT_NE(told, nullptr) << name;
+            EXPECT_EQ(std::string(told->body.begin(), told->body.end() - 1), text) << name;
+            EXPECT_GE(t.Count(NET_PACKET_TYPE_DISCONNECT), 1) << name;
+        }
+    }
+}
+
+TEST(NetServerSettings, ExtraTicsOnlyAsFarBackAsTheTicNumbersReach)
+{
+    struct
+    {
+        int extratics;
+        bool valid;
+    } cases[] = {{-1, false}, {0, true}, {1, true}, {NET_MAX_EXTRATICS, true}, {NET_MAX_EXTRATICS + 1, false},
+                 {127, false}, {200, false}};
+    EXPECT_EQ(NET_MAX_EXTRATICS, 64);
+    for (const auto &c : cases)
+    {
+        net_gamesettings_t s = GoodSettings();
+        s.extratics = c.extratics;
+        const char *refusal = NET_SV_CheckSettings(2, 1, &s);
+        EXPECT_EQ(refusal == nullptr, c.valid) << c.extratics;
+        if (refusal != nullptr)
+        {
+            EXPECT_STREQ(refusal, "the extra tics lie outside 0 to 64 (repeats further back do not fit the 8-bit "
+                                  "tic numbers)");
+        }
     }
 }
 

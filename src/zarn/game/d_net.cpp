@@ -1,8 +1,10 @@
 // Zarn network game start: what this engine tells a server about its
 // game and data, the connection (through the shared network start-up),
-// and the settings the game takes from the server.
+// the server's check that the data holds the first map, and the settings
+// the game takes from the server.
 // Depends on: the lump directory, the patch digests, the network client
-// (connect data, network start-up), the tic loop (settings, start, loop
+// (connect data, network start-up), the server's launch check, the new
+// game's map names, the tic loop (settings, start, loop
 // interface, network exit routine), the game core's globals and start-up
 // state, the tic commands (turning resolution).
 
@@ -20,7 +22,9 @@
 #include "g_ticcmd.h"
 #include "i_system.h"
 #include "m_argv.h"
+#include "m_misc.h"
 #include "net_client.h"
+#include "net_server.h"
 #include "w_wad.h"
 
 angle_t viewangleoffset = 0;
@@ -32,6 +36,21 @@ static bool LowResTurn()
 {
     return M_CheckParm("-shorttics") > 0 ||
            (M_CheckParm("-record") > 0 && M_CheckParm("-longtics") == 0);
+}
+
+// The server in this process refuses a new game whose first map is not
+// in the data, with the reason on every peer, rather than every peer
+// stopping once the game starts. A saved game brings its own map.
+static const char *LaunchProblem(const net_gamesettings_t *settings, int)
+{
+    if (settings->loadgame >= 0 || G_NewGameMapExists(settings->episode, settings->map))
+    {
+        return nullptr;
+    }
+    static char problem[64];
+    M_snprintf(problem, sizeof(problem), "%s is not in the game data",
+               G_MapLumpName(settings->episode, settings->map));
+    return problem;
 }
 
 void D_ConnectNetGame()
@@ -72,6 +91,7 @@ void D_ConnectNetGame()
     net_local_is_opalix = connect_data.is_opalix;
 
     I_AtExit(D_QuitNetGame, true);
+    net_sv_launch_check = LaunchProblem;
 
     netgame = D_InitNetGame(&connect_data) ? 1 : 0;
 

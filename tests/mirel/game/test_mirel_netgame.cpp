@@ -272,7 +272,7 @@ TEST(MirelNetGame, ServerRefusesGameTheMapCannotHold)
 // reason; nobody is left waiting.
 TEST(MirelNetGame, SettingsTheServerRefusesFailAtOnce)
 {
-    ExpectSettingsRefused(MIREL, {"-extratics", "200"}, "the extra tics lie outside 0 to 127");
+    ExpectSettingsRefused(MIREL, {"-extratics", "200"}, "the extra tics lie outside 0 to 64");
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 // input. Every peer writes the world checksum of every tic it runs; they
 // must all agree, also when one peer loses and delays packets, when a
 // player leaves mid-game, and with a watching drone. A fifth player is
-// turned away.
+// turned away. A start that cannot go ahead (a player leaving between the
+// launch and the start, settings or a first map the host refuses) ends on
+// every peer with the reason, and nobody plays.
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -261,7 +264,7 @@ TEST(NetGame, ControllerSettingsTheServerRefusesFailAtOnce)
         std::vector<std::string> args;
         const char *reason;
     } cases[] = {
-        {{"-extratics", "200"}, "the extra tics lie outside 0 to 127"},
+        {{"-extratics", "200"}, "the extra tics lie outside 0 to 64"},
         {{"-dup", "0"}, "the tic duplication is below 1"},
         {{"-warp", "33"}, "the episode or map does not exist in this game"},
     };
@@ -271,28 +274,62 @@ TEST(NetGame, ControllerSettingsTheServerRefusesFailAtOnce)
 
 // ---- A dedicated server ----
 
+// A UDP socket on 127.0.0.1 that sends to the server's port and waits at
+// most 300 ms for each answer.
+struct ServerSocket
+{
+    int fd;
+    sockaddr_in server{};
+
+    explicit ServerSocket(int port) : fd(socket(AF_INET, SOCK_DGRAM, 0))
+    {
+        server.sin_family = AF_INET;
+        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        server.sin_port = htons(static_cast<uint16_t>(port));
+        timeval tv{0, 300000};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    }
+    ~ServerSocket() { close(fd); }
+    ServerSocket(const ServerSocket &) = delete;
+    ServerSocket &operator=(const ServerSocket &) = delete;
+
+    void Send(const bytes_t &bytes)
+    {
+        sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr *>(&server), sizeof(server));
+    }
+    // The next datagram, empty after the wait.
+    bytes_t Receive()
+    {
+        uint8_t buf[1500];
+        const ssize_t got = recv(fd, buf, sizeof(buf), 0);
+        return got > 0 ? bytes_t(buf, buf + got) : bytes_t();
+    }
+};
+
+// What a server says of itself, or nothing when it does not answer.
+std::optional<net_querydata_t> QueryServer(int port)
+{
+    ServerSocket sock(port);
+    sock.Send({0, NET_PACKET_TYPE_QUERY});
+    const bytes_t got = sock.Receive();
+    if (got.size() < 2)
+        return std::nullopt;
+    net_packet_t *packet = BytesPacket(bytes_t(got.begin() + 2, got.end()));
+    net_querydata_t data;
+    const bool read = NET_ReadQueryData(packet, &data);
+    NET_FreePacket(packet);
+    if (!read)
+        return std::nullopt;
+    data.version = nullptr;  // both pointed into the packet
+    data.description = nullptr;
+    return data;
+}
+
 // The number of players a server reports, or -1 when it does not answer.
 int QueryPlayers(int port)
 {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    const uint8_t query[2] = {0, NET_PACKET_TYPE_QUERY};
-    sendto(fd, query, sizeof(query), 0, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
-    timeval tv{0, 300000};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
-    uint8_t buf[1500];
-    const ssize_t got = recv(fd, buf, sizeof(buf), 0);
-    close(fd);
-    if (got < 2)
-        return -1;
-    net_packet_t *packet = BytesPacket(bytes_t(buf + 2, buf + got));
-    net_querydata_t data;
-    const int players = NET_ReadQueryData(packet, &data) ? data.num_players : -1;
-    NET_FreePacket(packet);
-    return players;
+    const std::optional<net_querydata_t> data = QueryServer(port);
+    return data ? data->num_players : -1;
 }
 
 bool WaitForPlayers(int port, int players)
@@ -352,6 +389,119 @@ TEST(NetGame, DedicatedServerWithFourPlayersAndADrone)
     ASSERT_EQ(drone->result.exit_status, 0) << DescribeNetPeer(*drone);
     ExpectSameWorld(*players[0], *drone, TICS, TICS - 40);
     EXPECT_NE(players[0]->result.out.find("  player 1 of 4 (4 nodes)"), std::string::npos);
+}
+
+// ---- Starts that cannot go ahead ----
+
+// Joins the server at port as the player "leaver", with the game the
+// server runs, and leaves as soon as the game is launched, before it
+// starts. True when it saw the launch.
+bool JoinAndLeaveAtLaunch(int port)
+{
+    const std::optional<net_querydata_t> game = QueryServer(port);
+    if (!game)
+        return false;
+    net_connect_data_t data;
+    memset(&data, 0, sizeof(data));
+    data.gamemode = game->gamemode;
+    data.gamemission = game->gamemission;
+    data.max_players = 4;
+    net_packet_t *packet = NET_NewPacket(0);
+    NET_WriteConnectData(packet, &data);
+    const bytes_t connect_data = PacketBytes(packet);
+    NET_FreePacket(packet);
+
+    bytes_t syn;
+    Put16(syn, NET_PACKET_TYPE_SYN);
+    Put32(syn, NET_MAGIC_NUMBER);
+    PutText(syn, NET_VERSION);
+    Put8(syn, 1);
+    PutText(syn, "QUORBELLE_ZARN_0");
+    syn.insert(syn.end(), connect_data.begin(), connect_data.end());
+    PutText(syn, "leaver");
+
+    ServerSocket sock(port);
+    bool connected = false;
+    unsigned recv_seq = 0;
+    // Three minutes of waits of at most 300 ms: asking to join (then
+    // keeping the connection alive) about every second.
+    for (int i = 0; i < 600; ++i)
+    {
+        if (i % 3 == 0)
+            sock.Send(connected ? bytes_t{0, NET_PACKET_TYPE_KEEPALIVE} : syn);
+        const bytes_t got = sock.Receive();
+        if (got.size() < 3 || (got[0] & 0x80) == 0)
+            continue;
+        const unsigned type = ((got[0] << 8) | got[1]) & ~NET_RELIABLE_PACKET;
+        const bool fresh = got[2] == recv_seq;
+        if (fresh)
+            recv_seq = (recv_seq + 1) & 0xFF;
+        bytes_t ack;
+        Put16(ack, NET_PACKET_TYPE_RELIABLE_ACK);
+        Put8(ack, recv_seq);
+        sock.Send(ack);
+        if (fresh && type == NET_PACKET_TYPE_SYN)
+            connected = true;
+        if (fresh && type == NET_PACKET_TYPE_LAUNCH)
+        {
+            sock.Send({0, NET_PACKET_TYPE_DISCONNECT});
+            return true;
+        }
+    }
+    return false;
+}
+
+// Expects a peer to have ended with the text, without starting a game.
+void ExpectAbortedWith(const net_peer_t &peer, const std::string &text)
+{
+    EXPECT_NE(peer.result.exit_status, 0) << DescribeNetPeer(peer);
+    EXPECT_NE(peer.result.out.find(text), std::string::npos) << DescribeNetPeer(peer);
+    EXPECT_FALSE(PrintedAfter(peer, "  player ").has_value()) << DescribeNetPeer(peer);
+    EXPECT_EQ(peer.result.err.find("invalid ticdup"), std::string::npos) << DescribeNetPeer(peer);
+}
+
+// A player who leaves after the launch, before the start, ends the start
+// for everyone with the reason: nobody plays on alone.
+TEST(NetGame, APlayerLeavingBetweenLaunchAndStartAbortsTheStart)
+{
+    const int port = FreeUdpPort();
+    auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 3 -warp 1", 200);
+    ASSERT_TRUE(WaitForPlayers(port, 1));
+    auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), 200);
+    ASSERT_TRUE(WaitForPlayers(port, 2));
+    EXPECT_TRUE(JoinAndLeaveAtLaunch(port));
+    FinishNetPeer(*host);
+    FinishNetPeer(*joiner);
+    for (net_peer_t *p : {host.get(), joiner.get()})
+        ExpectAbortedWith(*p, "Game startup aborted because player 'leaver' disconnected.");
+}
+
+// A host whose own settings are refused, or whose first map is not in the
+// data, ends the start on every peer with the reason.
+TEST(NetGame, AStartTheHostCannotMakeIsRefusedOnEveryPeer)
+{
+    struct
+    {
+        const char *settings;
+        const char *reason;
+    } cases[] = {
+        {"-extratics 65", "the extra tics lie outside 0 to 64"},
+        {"-warp 9", "MAP09 is not in the game data"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.settings);
+        const int port = FreeUdpPort();
+        auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 " + c.settings, 200);
+        auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), 200);
+        FinishNetPeer(*host);
+        FinishNetPeer(*joiner);
+        for (net_peer_t *p : {host.get(), joiner.get()})
+            ExpectAbortedWith(*p, std::string("Game startup aborted: the server refused the controller's game "
+                                              "settings (") +
+                                      c.reason);
+        EXPECT_EQ(host->result.err.find("SV: Timed out"), std::string::npos) << DescribeNetPeer(*host);
+    }
 }
 
 }  // namespace
