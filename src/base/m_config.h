@@ -40,7 +40,7 @@ struct default_collection_t
     char *filename;  // the configuration file; null until M_LoadDefaults
 };
 
-constexpr int NUM_CONFIG_DEFAULTS = 630;
+constexpr int NUM_CONFIG_DEFAULTS = 631;
 
 // The table, in file order, and the collection over it.
 extern default_t zarn_defaults_list[NUM_CONFIG_DEFAULTS];

@@ -67,6 +67,7 @@ constinit default_t zarn_defaults_list[] = {
     Int("vid_fullscreen_height"),
     Int("vid_window_title_short"),
     Int("vid_force_software_renderer"),
+    Str("vid_presentation_probe"),
     Int("vid_max_scaling_buffer_pixels"),
     Blank(),
     Title("Video options"),

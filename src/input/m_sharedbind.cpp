@@ -17,6 +17,7 @@
 #include "i_input.h"
 #include "i_joystick.h"
 #include "i_pal.h"
+#include "i_probememo.h"
 #include "i_shot.h"
 #include "i_sound.h"
 #include "i_video.h"
@@ -191,6 +192,7 @@ constexpr m_string_row_t string_bindings[] = {
     {"music_pack_path", &music_pack_path},
     {"screenshots_format", &screenshots_format},
     {"vid_video_driver", &vid_video_driver},
+    {"vid_presentation_probe", &vid_presentation_probe},
     {"snd_musiccmd", &snd_musiccmd},
     {"snd_dmxoption", &snd_dmxoption},
     {"timidity_cfg_path", &timidity_cfg_path},

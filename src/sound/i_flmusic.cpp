@@ -73,7 +73,10 @@ static std::vector<char *> SoundFontFolders()
     return folders;
 }
 
-// A SoundFont path found in the usual places (heap string), or null.
+// A SoundFont path found in the usual places (heap string), or null. The
+// folders are searched one after the other, so that a SoundFont of the
+// user's own wins over any the system has: in each, the four usual names
+// in their order, then the first *.sf2 or *.dls file of any other name.
 static char *FindSoundFont()
 {
     static constexpr const char *names[] = {"default.sf2", "FluidR3_GM.sf2",
@@ -93,9 +96,10 @@ static char *FindSoundFont()
             }
             free(path);
         }
-    }
-    for (size_t f = 0; f < folders.size() && found == nullptr; ++f)
-    {
+        if (found != nullptr)
+        {
+            break;
+        }
         glob_t *glob = I_StartMultiGlob(folders[f], GLOB_FLAG_NOCASE, "*.sf2", "*.dls", nullptr);
         if (const char *path = I_NextGlob(glob))
         {

@@ -419,10 +419,14 @@ void I_InitSound(int mission)
         if (!nomusic && snd_musicdevice == SNDDEVICE_GUS && !GUS_HasInstrumentMap())
         {
             // The device cannot play without the map; the game goes on silent.
+            // MIDI and MUS songs stay silent, but songs in other formats
+            // (Ogg, FLAC, MP3, WAV) still play through the SDL music module.
             fprintf(stderr, "I_InitSound: the game data has no GUS instrument map (DMXGUS or "
-                            "DMXGUSC); music is off.\n");
+                            "DMXGUSC); MIDI music is off.\n");
+            music_packs_active = false;
             music_module = &music_null_module;
             active_music_module = &music_null_module;
+            music_sdl_module.InitMusic();
         }
         else if (!nomusic)
         {

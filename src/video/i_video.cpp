@@ -27,6 +27,7 @@
 #include "d_loop.h"
 #include "deh_str.h"
 #include "i_pal.h"
+#include "i_probememo.h"
 #include "i_system.h"
 #include "i_timer.h"
 #include "m_argv.h"
@@ -1721,10 +1722,20 @@ void I_ApplyFullscreen()
             SDL_SetWindowSize(screen, mode.w, mode.h);
         }
     }
+    const bool was_fullscreen = (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0;
     Uint32 flags = 0;
+    SDL_Rect bounds;
     if (vid_fullscreen)
     {
         flags = vid_fullscreen_exclusive ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Sized to the display first, for an X server with no window
+        // manager to do it (see SetVideoMode).
+        if (!vid_fullscreen_exclusive && !was_fullscreen &&
+            SDL_GetDisplayBounds(vid_video_display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
+        {
+            SDL_SetWindowPosition(screen, bounds.x, bounds.y);
+            SDL_SetWindowSize(screen, bounds.w, bounds.h);
+        }
     }
     SDL_SetWindowFullscreen(screen, flags);
     I_InitWindowIcon();
@@ -1732,6 +1743,10 @@ void I_ApplyFullscreen()
     {
         AdjustWindowSize();
         SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
+        if (was_fullscreen && vid_window_position_x != 0 && vid_window_position_y != 0)
+        {
+            SDL_SetWindowPosition(screen, vid_window_position_x, vid_window_position_y);
+        }
     }
 }
 
@@ -1986,13 +2001,19 @@ constexpr int PROBE_FRAMES = 8;
 // Timed frames shown before the probe may give up on a renderer.
 constexpr int PROBE_MIN_FRAMES = 3;
 
+// Longest the probe may add to the start-up. A machine busy enough to
+// need longer cannot time the renderers fairly anyway.
+constexpr double PROBE_BUDGET_MS = 250;
+
 // Microseconds the current renderer takes to show one frame of the (black)
 // frame buffer, presented exactly as the game presents its frames. Stops
 // early once PROBE_MIN_FRAMES frames have been timed and none was shorter
-// than give_up_us (0: never), a time that cannot win any more.
-static double TimePresentation(double give_up_us)
+// than give_up_us (0: never), a time that cannot win any more, or once the
+// performance counter passes deadline after at least one timed frame
+// (*cut set then).
+static double TimePresentation(double give_up_us, uint64_t deadline, bool *cut)
 {
-    for (int i = 0; i < PROBE_WARMUP; ++i)
+    for (int i = 0; i < PROBE_WARMUP && SDL_GetPerformanceCounter() < deadline; ++i)
     {
         PresentFrame();
     }
@@ -2002,14 +2023,39 @@ static double TimePresentation(double give_up_us)
     {
         const uint64_t start = SDL_GetPerformanceCounter();
         PresentFrame();
-        const double us = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks_per_us;
+        const uint64_t end = SDL_GetPerformanceCounter();
+        const double us = static_cast<double>(end - start) / ticks_per_us;
         best = frame == 0 || us < best ? us : best;
         if (give_up_us > 0 && frame + 1 >= PROBE_MIN_FRAMES && best > give_up_us)
         {
             break;
         }
+        if (end >= deadline && frame + 1 < PROBE_FRAMES)
+        {
+            *cut = true;
+            break;
+        }
     }
     return best;
+}
+
+static bool probe_ran = false;
+
+bool I_PresentationProbed()
+{
+    return probe_ran;
+}
+
+// Where the probe's outcome holds: this driver on this display.
+static std::string ProbePlace()
+{
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(vid_video_display, &mode) != 0)
+    {
+        mode.w = mode.h = 0;
+    }
+    return I_ProbePlace(SDL_GetCurrentVideoDriver(), vid_video_display,
+                        SDL_GetDisplayName(vid_video_display), mode.w, mode.h);
 }
 
 // Where SDL's own choice draws in software too (a GL driver without a
@@ -2018,20 +2064,38 @@ static double TimePresentation(double give_up_us)
 // window can show frames faster. Both are timed on a few frames and the
 // faster is kept; SDL's choice unless the software renderer is clearly
 // faster. The software renderer is timed first, since making it again
-// costs little and an accelerated context much.
+// costs little and an accelerated context much. The outcome is kept in the
+// configuration, and later starts on the same driver and display take it
+// without timing anything; a probe cut short by its time budget is not
+// kept, and the next start tries again.
 static void ChooseRendererByProbe(Uint32 flags)
 {
+    const std::string place = ProbePlace();
+    bool remembered_software = false;
+    probe_ran = false;
+    if (I_RecallProbe(place, &remembered_software))
+    {
+        CreateRenderer(remembered_software ? SOFTWARE_RENDERER_FLAGS : flags, true);
+        probe_chose_software = remembered_software;
+        return;
+    }
+    probe_ran = true;
     CreateRenderer(SOFTWARE_RENDERER_FLAGS, true);
     // What the probe adds to the start-up: the first renderer (its window
     // shown, the frame buffer made) is needed anyway.
     const uint64_t start = SDL_GetPerformanceCounter();
-    const double software_us = TimePresentation(0);
+    const uint64_t deadline =
+        start + static_cast<uint64_t>(PROBE_BUDGET_MS / 1000.0 *
+                                      static_cast<double>(SDL_GetPerformanceFrequency()));
+    bool cut = false;
+    const double software_us = TimePresentation(0, deadline, &cut);
     CreateRenderer(flags, false);
     if (renderer_is_software)
     {
+        I_RememberProbe(place, false);
         return;
     }
-    const double other_us = TimePresentation(software_us * 2);
+    const double other_us = TimePresentation(software_us * 2, deadline, &cut);
     SDL_RendererInfo info;
     const char *name = SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "default";
     const bool software = I_SoftwarePresentsFaster(software_us, other_us);
@@ -2040,11 +2104,16 @@ static void ChooseRendererByProbe(Uint32 flags)
         CreateRenderer(SOFTWARE_RENDERER_FLAGS, false);
         probe_chose_software = true;
     }
+    if (!cut)
+    {
+        I_RememberProbe(place, software);
+    }
     const double probe_ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
                             static_cast<double>(SDL_GetPerformanceFrequency());
     printf("I_InitGraphics: a frame takes %.2f ms with the %s renderer, %.2f ms with the "
-           "software renderer: using the %s renderer (probe %.0f ms)\n",
-           other_us / 1000.0, name, software_us / 1000.0, software ? "software" : name, probe_ms);
+           "software renderer: using the %s renderer (probe %.0f ms%s)\n",
+           other_us / 1000.0, name, software_us / 1000.0, software ? "software" : name, probe_ms,
+           cut ? ", cut short: not kept" : "");
 }
 
 bool I_SoftwarePresentsFaster(double software_us, double other_us)
@@ -2091,10 +2160,25 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     }
     PlaceWindow(&w, &h, !vid_fullscreen);
 
+    // A full-screen-desktop window is made at the display's own size: with
+    // no window manager (kiosks, some remote desktops, an X server alone)
+    // nothing resizes it, while SDL already counts it at the display's size
+    // and would fit the picture to that.
+    int x = vid_window_position_x;
+    int y = vid_window_position_y;
+    SDL_Rect bounds;
+    if (vid_fullscreen && !vid_fullscreen_exclusive &&
+        SDL_GetDisplayBounds(vid_video_display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
+    {
+        x = bounds.x;
+        y = bounds.y;
+        w = bounds.w;
+        h = bounds.h;
+    }
+
     if (screen == nullptr)
     {
-        screen = SDL_CreateWindow("", vid_window_position_x, vid_window_position_y, w, h,
-                                  window_flags);
+        screen = SDL_CreateWindow("", x, y, w, h, window_flags);
         if (screen == nullptr)
         {
             I_Error("Error creating window for video startup: %s", SDL_GetError());
@@ -2116,6 +2200,7 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     }
     default_renderer_flags = renderer_flags;
     probe_chose_software = false;
+    probe_ran = false;
     if (ProbeWanted(renderer_flags))
     {
         ChooseRendererByProbe(renderer_flags);

@@ -197,7 +197,9 @@ extern int vid_direct_present;
 // 1 (default): where SDL's first choice of renderer is not forced (by
 // SDL_RENDER_DRIVER or vid_force_software_renderer) and neither smooth
 // scaling nor vsync needs it, the start-up shows a few frames on it and on
-// the software renderer and keeps the faster; 0: SDL's choice, untimed.
+// the software renderer and keeps the faster, at most once for each driver
+// and display (the outcome is kept in vid_presentation_probe); 0: SDL's
+// choice, untimed.
 extern int vid_probe_presentation;
 // The probe's rule: the software renderer is kept only when it showed a
 // frame in clearly less time than the other (times in microseconds).
@@ -205,6 +207,9 @@ bool I_SoftwarePresentsFaster(double software_us, double other_us);
 // The probe chose the software renderer (turning on smooth scaling or
 // vsync returns to the other).
 bool I_ProbeChoseSoftware();
+// The last start timed the renderers (false when it took the outcome kept
+// in vid_presentation_probe, or did not probe).
+bool I_PresentationProbed();
 // The last frame presented went through that own stretch.
 bool I_PresentedDirectly();
 // And the colour pane over it was laid by that stretch too (or had alpha 0).

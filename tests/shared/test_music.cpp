@@ -148,6 +148,8 @@ TEST_F(Music, DevicesAndSwitchesChooseTheModules)
          &sound_null_module, &music_null_module, true},
         {"FluidSynth brings the SDL music module along", SNDDEVICE_AWE32, SNDDEVICE_FSYNTH, {},
          &sound_sdl_module, &music_fl_module, true},
+        {"GUS without an instrument map in the data", SNDDEVICE_SB, SNDDEVICE_GUS, {},
+         &sound_sdl_module, &music_null_module, true},
         {"-nosfx", SNDDEVICE_SB, SNDDEVICE_GENMIDI, {"-nosfx"}, &sound_null_module,
          &music_sdl_module, true},
         {"-nomusic", SNDDEVICE_SB, SNDDEVICE_PAS, {"-nomusic"}, &sound_sdl_module,
@@ -308,15 +310,23 @@ TEST_F(Music, FluidSynthFindsTheSoundFontInSearchOrder)
     // A found path is not kept for the configuration.
     EXPECT_STREQ(fsynth_sf_path, "");
 
-    // Only other names: the first entry that matches, whatever its case.
+    // Only other names: the first entry that matches, whatever its case,
+    // and ahead of the usual names in the system's folders.
     ASSERT_EQ(unlink((fonts + "/TimGM6mb.sf2").c_str()), 0);
     ASSERT_EQ(rename((fonts + "/other.sf2").c_str(), (fonts + "/Mine.SF2").c_str()), 0);
-    OnlySoundFontsIn(dir_.file("xdg"));
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(music_fl_module.InitMusic());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "I_FL_InitMusic: Using '" + fonts + "/Mine.SF2' (auto-detected).\n");
-    music_fl_module.ShutdownMusic();
+    for (const bool system_fonts : {true, false})
+    {
+        SCOPED_TRACE(system_fonts ? "system SoundFonts installed" : "none in the system");
+        if (!system_fonts)
+        {
+            OnlySoundFontsIn(dir_.file("xdg"));
+        }
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(music_fl_module.InitMusic());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "I_FL_InitMusic: Using '" + fonts + "/Mine.SF2' (auto-detected).\n");
+        music_fl_module.ShutdownMusic();
+    }
 }
 
 TEST_F(Music, FluidSynthUsesTheSoundFontDebianInstalls)

@@ -22,9 +22,11 @@
 #include "d_iwad.h"
 #include "d_loop.h"
 #include "i_pal.h"
+#include "i_probememo.h"
 #include "i_timer.h"
 #include "i_video.h"
 #include "m_argv.h"
+#include "m_config.h"
 #include "process.h"
 #include "v_video.h"
 #include "w_wad.h"
@@ -297,6 +299,53 @@ TEST(VideoProbe, SwappedTextureChosenOnlyWhenClearlyFaster)
     {
         EXPECT_EQ(I_SwappedUploadFaster(c.argb_us, c.abgr_us), c.swapped)
             << c.argb_us << " against " << c.abgr_us;
+    }
+}
+
+// The kept outcome holds only for the place it was measured; anything else
+// stored (another place, a prefix of this one, an unknown outcome) is no
+// outcome.
+TEST(VideoProbe, KeptOutcomeHoldsOnlyForItsPlace)
+{
+    const char *outer = getenv("DISPLAY");
+    const std::string outer_display = outer != nullptr ? outer : "";
+    setenv("DISPLAY", ":7", 1);
+    const std::string place = I_ProbePlace("x11", 0, "Screen=\"0\"", 1920, 1080);
+    EXPECT_EQ(place, "x11,:7,0,Screen__0_,1920x1080");
+    struct
+    {
+        std::string stored;
+        bool holds, software;
+    } const cases[] = {
+        {place + "=software", true, true},
+        {place + "=default", true, false},
+        {place + "=opengl", false, false},
+        {"", false, false},
+        {place, false, false},
+        {"x11,:7,0,Screen__0_,1920x108=software", false, false},
+        {"x11,:8,0,Screen__0_,1920x1080=software", false, false},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        M_SetStringVariable(&vid_presentation_probe, c.stored.c_str());
+        bool software = !c.software;
+        EXPECT_EQ(I_RecallProbe(place, &software), c.holds);
+        if (c.holds)
+        {
+            EXPECT_EQ(software, c.software);
+        }
+    }
+    I_RememberProbe(place, true);
+    EXPECT_EQ(std::string(vid_presentation_probe), place + "=software");
+    M_SetStringVariable(&vid_presentation_probe, "");
+    if (outer != nullptr)
+    {
+        setenv("DISPLAY", outer_display.c_str(), 1);
+    }
+    else
+    {
+        unsetenv("DISPLAY");
     }
 }
 

@@ -26,8 +26,10 @@
 #include "d_iwad.h"
 #include "frame_on_screen.h"
 #include "i_pal.h"
+#include "i_probememo.h"
 #include "i_video.h"
 #include "m_argv.h"
+#include "m_config.h"
 #include "process.h"
 #include "w_wad.h"
 #include "wad_writer.h"
@@ -441,6 +443,57 @@ TEST_F(VideoWindowChild, ProbedRendererShowsThePictureAndSmoothScalingLeavesSoft
     ExpectPicture(640, 480);
 }
 
+// The probe's outcome is kept for the driver and display: later starts
+// there take it without timing anything, whichever it was; a start whose
+// kept outcome names another place probes again.
+TEST_F(VideoWindowChild, KeptProbeOutcomeSkipsTheProbe)
+{
+    M_SetStringVariable(&vid_presentation_probe, "");
+    Init({"-2"});
+    EXPECT_TRUE(I_PresentationProbed());
+    SDL_DisplayMode mode;
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &mode), 0);
+    const std::string place = I_ProbePlace(SDL_GetCurrentVideoDriver(), 0,
+                                           SDL_GetDisplayName(0), mode.w, mode.h);
+    // Kept unless the probe ran out of time on a busy machine.
+    const std::string kept = vid_presentation_probe;
+    if (!kept.empty())
+    {
+        EXPECT_EQ(kept.substr(0, kept.find('=')), place);
+    }
+    I_ShutdownGraphics();
+
+    struct kept_case_t
+    {
+        std::string stored;
+        bool probes;
+        bool software;
+    };
+    const kept_case_t cases[] = {
+        {place + "=software", false, true},
+        {place + "=default", false, false},
+        {"x11,:999,0,elsewhere,640x480=software", true, false},
+    };
+    for (const kept_case_t &c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        M_SetStringVariable(&vid_presentation_probe, c.stored.c_str());
+        Init({"-2"});
+        EXPECT_EQ(I_PresentationProbed(), c.probes);
+        SDL_RendererInfo info;
+        ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
+        if (!c.probes)
+        {
+            EXPECT_EQ(I_ProbeChoseSoftware(), c.software);
+            EXPECT_EQ((info.flags & SDL_RENDERER_SOFTWARE) != 0, c.software) << info.name;
+        }
+        FillBlocks();
+        ExpectPicture(640, 480);
+        I_ShutdownGraphics();
+    }
+    M_SetStringVariable(&vid_presentation_probe, "");
+}
+
 // A renderer named through SDL_RENDER_DRIVER is kept without a probe.
 TEST_F(VideoWindowChild, NamedRendererIsKept)
 {
@@ -520,6 +573,50 @@ TEST_F(VideoWindowChild, SmoothScalingKeepsThePicture)
     Init({"-3"});
     FillBlocks();
     ExpectPicture(960, 720);
+}
+
+// Xvfb runs no window manager, so nothing there resizes a window that asks
+// for full screen: the start in full screen (the default) must still cover
+// the display, with the picture letterboxed to its corrected aspect, on the
+// renderer SDL picks and on the software renderer's own stretch. The
+// picture is checked at the display's corner, not where SDL believes the
+// window is.
+TEST_F(VideoWindowChild, FullScreenWithoutWindowManagerShowsTheWholePicture)
+{
+    for (const bool software : {false, true})
+    {
+        SCOPED_TRACE(software ? "software renderer" : "SDL's renderer");
+        vid_fullscreen = 1;
+        vid_force_software_renderer = software ? 1 : 0;
+        vid_probe_presentation = 0;
+        Init({});
+        SDL_Rect bounds;
+        ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+        // The 4:3 picture at the display's full width or height.
+        int pw = bounds.w;
+        int ph = bounds.w * 3 / 4;
+        if (ph > bounds.h)
+        {
+            ph = bounds.h;
+            pw = bounds.h * 4 / 3;
+        }
+        FillBlocks();
+        std::string first;
+        const int bad = PresentUntil(
+            dir.path(),
+            [&](const x_shot_t &shot, int, int, std::string *fault) {
+                return BadBlocks(shot, bounds.x + (bounds.w - pw) / 2,
+                                 bounds.y + (bounds.h - ph) / 2, pw, ph, fault);
+            },
+            &first);
+        EXPECT_EQ(bad, 0) << first;
+        if (software)
+        {
+            EXPECT_TRUE(I_PresentedDirectly());
+        }
+        I_ShutdownGraphics();
+        vid_fullscreen = 0;
+    }
 }
 
 TEST_F(VideoWindowChild, ResizeFullScreenAndDiskKeepTheFrame)

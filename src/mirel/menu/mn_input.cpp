@@ -763,9 +763,11 @@ static int MouseKey(const event_t *ev)
     if ((down || up) && MenuActive)
     {
         mousewait = now;
-        if (CurrentItPos < 0 ||
-            (CurrentMenu->arrowsTurnPages && !FileMenuKeySteal && !KbdIsBinding &&
-             !GamepadIsBinding))
+        const bool typing = FileMenuKeySteal || KbdIsBinding || GamepadIsBinding;
+        // The keyboard's item stays selected while the pointer is elsewhere;
+        // a wheel turn there must not change that item's value.
+        const bool off_items = !typing && !InfoType && !askforquit && MN_HoverItem() < 0;
+        if (CurrentItPos < 0 || off_items || (CurrentMenu->arrowsTurnPages && !typing))
         {
             M_ScrollPages(down ? 1 : 0);
             return -2;

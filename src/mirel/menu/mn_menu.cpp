@@ -434,6 +434,7 @@ void MN_OpenPageByKey(int index, bool pause_in_demo)
 
 void MN_Ticker()
 {
+    MN_MusicRestartTicker();
     if (!MenuActive)
     {
         return;

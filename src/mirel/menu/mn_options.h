@@ -167,3 +167,11 @@ void MN_InitBindTables_Keys();
 constexpr int NUM_KEYBINDS = 94;
 constexpr int NUM_MOUSEBINDS = 30;
 constexpr int NUM_GAMEPADBINDS = 17;
+
+// ---- Music device start ----
+
+// A music device chosen on the sound page waits for the player to stop
+// stepping through the devices; the menu's ticker counts the wait down and
+// then restarts the sound layer (at once when the menu has closed).
+void MN_MusicRestartTicker();
+bool MN_MusicRestartPending();

@@ -49,6 +49,27 @@ static int MusicState()
     return -1;
 }
 
+// Tics the row waits after a step before the device starts; each further
+// step starts the wait again, so that stepping through the devices (some
+// take a second or more to load) loads only the one the player stops on.
+constexpr int MUSIC_RESTART_WAIT = 12;
+// Tics left until the sound layer restarts; 0: nothing pending.
+static int music_restart_tics = 0;
+
+static void RestartMusicDevice()
+{
+    music_restart_tics = 0;
+    mn_services.ShutdownSound();
+    mn_services.InitSound();
+    mn_services.SetMusicVolume();
+    mus_force_replay = 1;
+    if (!nodrawers)
+    {
+        mn_services.StartMapSong();
+    }
+    mus_force_replay = 0;
+}
+
 static void M_MK_MusicSystem(int direction)
 {
     const int state = MusicState();
@@ -60,17 +81,32 @@ static void M_MK_MusicSystem(int direction)
         {
             M_SetStringVariable(&snd_dmxoption, music_states[next].option);
         }
+        // The row shows the new device at once; it starts once the player
+        // stops stepping.
+        music_restart_tics = MUSIC_RESTART_WAIT;
+        return;
     }
-    // The sound layer restarts on every call, also when nothing changed.
-    mn_services.ShutdownSound();
-    mn_services.InitSound();
-    mn_services.SetMusicVolume();
-    mus_force_replay = 1;
-    if (!nodrawers)
+    // Re-applied, or a device outside the cycle: the sound layer restarts
+    // now.
+    RestartMusicDevice();
+}
+
+bool MN_MusicRestartPending()
+{
+    return music_restart_tics > 0;
+}
+
+void MN_MusicRestartTicker()
+{
+    if (music_restart_tics <= 0)
     {
-        mn_services.StartMapSong();
+        return;
     }
-    mus_force_replay = 0;
+    // With the menu closed there is no row to watch: start at once.
+    if (!MenuActive || --music_restart_tics == 0)
+    {
+        RestartMusicDevice();
+    }
 }
 
 static void M_MK_SFXMode(int)
@@ -199,6 +235,12 @@ static void Sound(int row, mn_shown_t *s)
     case 7:
     {
         const int state = MusicState();
+        if (music_restart_tics == 1)
+        {
+            // The frame shown while the device loads.
+            MN_Show(s, "LOADING...", PAIR_YELLOW);
+            break;
+        }
         MN_Show(s, state >= 0 ? music_states[state].text : "UNKNOWN",
                 snd_musicdevice == 0 ? PAIR_PLAINRED : PAIR_GREEN);
         break;

@@ -258,8 +258,11 @@ static int MouseKey(const event_t *ev, bool *consumed)
     if (menuactive && (down || up))
     {
         const menuitem_t *row = CursorRow();
-        if (row == nullptr ||
-            (currentMenu->arrows_turn_pages && !saveStringEnter && !KbdIsBinding))
+        const bool typing = saveStringEnter || KbdIsBinding;
+        // The keyboard's row stays selected while the pointer is elsewhere;
+        // a wheel turn there must not change that row's value.
+        const bool off_rows = !typing && !PromptWaiting() && M_PointerRow() < 0;
+        if (row == nullptr || off_rows || (currentMenu->arrows_turn_pages && !typing))
         {
             M_ScrollPages(down ? 1 : 0);
         }

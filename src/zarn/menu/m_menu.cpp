@@ -292,6 +292,7 @@ void M_ScrollPages(int direction)
 
 void M_Ticker()
 {
+    M_MK_MusicRestartTicker();
     if (!menuactive)
     {
         return;

@@ -103,3 +103,8 @@ extern char mk_opl2_option[];
 // moment started again. With effects the channels and the effects' lumps
 // are forgotten first and the new effects module preloads the table.
 void M_MK_RestartSound(bool effects);
+// A music device chosen on the sound page waits for the player to stop
+// stepping through the devices; the menu's ticker counts the wait down
+// and then starts it (at once when the menu has closed).
+void M_MK_MusicRestartTicker();
+bool M_MK_MusicRestartPending();

@@ -1,10 +1,13 @@
 // The sound options page: the two volume sliders, the effects and music
 // devices, stereo or mono effects, pitch shifting, the number of effects
 // mixed, muting while the window is inactive and the preferred soundtrack.
-// Choosing another device restarts the whole sound layer at once: music
-// stopped, both back ends shut down and chosen again for the new devices,
-// volumes applied, the song of the moment started again. A back end that
-// does not start leaves the game silent on that side, with a message.
+// Choosing another effects device restarts the whole sound layer at once:
+// music stopped, both back ends shut down and chosen again for the new
+// devices, volumes applied, the song of the moment started again. Another
+// music device is shown at once and started once the player has stopped
+// stepping through the devices (some take a second or more to load), with
+// "LOADING" on the row for the frame before. A back end that does not
+// start leaves the game silent on that side, with a message.
 // Also the soundtrack switch that the game's soundtrack key calls.
 // Depends on: the options pages' shared rules and services, the sound
 // back ends and their settings, the game's sound channels, effects and
@@ -95,8 +98,33 @@ static void ReportSilentDevices(bool effects)
     }
 }
 
+// Tics the music device row waits after a change before the device
+// starts; each further step starts the wait again.
+constexpr int MUSIC_RESTART_WAIT = 12;
+// Tics left until the music device starts; 0: nothing pending.
+static int music_restart_tics = 0;
+
+bool M_MK_MusicRestartPending()
+{
+    return music_restart_tics > 0;
+}
+
+void M_MK_MusicRestartTicker()
+{
+    if (music_restart_tics <= 0)
+    {
+        return;
+    }
+    // With the menu closed there is no row to watch: start at once.
+    if (!menuactive || --music_restart_tics == 0)
+    {
+        M_MK_RestartSound(false);
+    }
+}
+
 void M_MK_RestartSound(bool effects)
 {
+    music_restart_tics = 0;
     const int music = current_mus_num;
     mk_services.StopMusic();
 
@@ -217,6 +245,8 @@ static void M_MK_MusicSystem(int choice)
         {
             snd_dmxoption = music_choices[next].option;
         }
+        music_restart_tics = MUSIC_RESTART_WAIT;
+        return;
     }
     M_MK_RestartSound(false);
 }
@@ -299,6 +329,12 @@ static void DrawMusicDevice()
 {
     const int choice = MusicChoice();
     const char *text = choice >= 0 ? music_choices[choice].text : "UNKNOWN";
+    if (music_restart_tics == 1)
+    {
+        // The frame shown while the device loads.
+        M_MK_DrawValue(ROW_MUSIC_DEVICE, "LOADING...", MK_YELLOW);
+        return;
+    }
     M_MK_DrawValue(ROW_MUSIC_DEVICE, text, snd_musicdevice == SNDDEVICE_NONE ? MK_RED : MK_GREEN);
 }
 

@@ -29,7 +29,7 @@ const char *const mirel_keys =
     "vanilla_keyboard_mapping vid_startup_delay vid_resize_delay vid_fullscreen "
     "vid_fullscreen_exclusive vid_video_display vid_aspect_ratio_correct vid_integer_scaling "
     "vid_vga_porch_flash vid_fullscreen_width vid_fullscreen_height vid_window_title_short "
-    "vid_force_software_renderer vid_max_scaling_buffer_pixels vid_window_width "
+    "vid_force_software_renderer vid_presentation_probe vid_max_scaling_buffer_pixels vid_window_width "
     "vid_window_height vid_video_driver vid_window_position_x vid_window_position_y "
     "vid_truecolor vid_resolution vid_widescreen vid_uncapped_fps vid_fpslimit vid_vsync "
     "vid_showfps vid_smooth_scaling vid_render_threads vid_screenwipe vid_graphical_startup vid_banners "
@@ -177,7 +177,7 @@ class Bindings : public ::testing::Test
 TEST_F(Bindings, ExactlyTheMirelKeysAreBound)
 {
     const std::set<std::string> expected = ExpectedKeys();
-    ASSERT_EQ(expected.size(), 524u + 37u);
+    ASSERT_EQ(expected.size(), 525u + 37u);
     std::set<std::string> bound;
     for (int i = 0; i < zarn_defaults.numdefaults; ++i)
     {

@@ -149,6 +149,11 @@ void OptionsRestartScript()
                  SCRIPT_CHECK(EffectsFoundByTheirNames());
                  constexpr int MUSIC_ROW = 7;
                  MK_Def_Sound.items[MUSIC_ROW].handler(1);
+                 // The device starts at the menu's next tic (at once with
+                 // the menu closed, as here).
+                 SCRIPT_CHECK(MN_MusicRestartPending());
+                 MN_MusicRestartTicker();
+                 SCRIPT_CHECK(!MN_MusicRestartPending());
                  SCRIPT_CHECK(sound_module == &sound_sdl_module);
                  SCRIPT_CHECK(EffectsFoundByTheirNames());
              },

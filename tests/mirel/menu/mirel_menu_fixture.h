@@ -92,6 +92,14 @@ class MirelMenuTest : public ::testing::Test
         event_t ev{ev_mouse, buttons, dx, dy, 0, 0};
         return MN_Responder(&ev);
     }
+    // Puts the pointer inside item `item` of the page shown.
+    static void PointAt(int item)
+    {
+        const int r = vid_resolution;
+        const int h = (CurrentMenu->font == 1 ? 10 : 20) * r;
+        menu_mouse_x = r * (WIDESCREENDELTA + CurrentMenu->x) + 2;
+        menu_mouse_y = r * CurrentMenu->y + item * h + 2;
+    }
     static bool Pad(int buttons, int turn = 0, int move = 0)
     {
         event_t ev{ev_joystick, buttons, turn, move, 0, 0};

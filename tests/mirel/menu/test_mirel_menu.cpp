@@ -313,6 +313,7 @@ TEST_F(MirelMenu, WheelStepsSlidersAndTurnsRingPages)
     SetMenu(MENU_OPTIONS2);
     MenuActive = 1;
     CurrentItPos = 0;
+    PointAt(0);
     snd_MaxVolume = 5;
     Mouse(1 << MOUSE_BIT_WHEELUP);
     EXPECT_EQ(snd_MaxVolume, 6);
@@ -332,6 +333,60 @@ TEST_F(MirelMenu, WheelStepsSlidersAndTurnsRingPages)
     // The wheel with the menu closed is not the menu's.
     MenuActive = 0;
     EXPECT_FALSE(Mouse(1 << MOUSE_BIT_WHEELDOWN));
+}
+
+TEST_F(MirelMenu, WheelOverNoItemLeavesTheKeyboardItemAlone)
+{
+    // The keyboard's item stays selected while the pointer is elsewhere; the
+    // wheel changes an item only with the pointer over one, and otherwise
+    // turns the page ring (a page outside any ring stays).
+    struct wheel_case_t
+    {
+        const char *name;
+        int page;
+        int item;
+        bool over;
+        int buttons;
+        int *value;
+        int value_after;
+        int page_after;
+    };
+    const int down = 1 << MOUSE_BIT_WHEELDOWN;
+    const int up = 1 << MOUSE_BIT_WHEELUP;
+    const wheel_case_t cases[] = {
+        {"volume slider under the pointer", MENU_OPTIONS2, 0, true, up, &snd_MaxVolume, 9,
+         MENU_OPTIONS2},
+        {"volume slider, pointer off", MENU_OPTIONS2, 0, false, down, &snd_MaxVolume, 8,
+         MENU_OPTIONS2},
+        {"fps item under the pointer", 9, 7, true, down, &vid_showfps, 1, 9},
+        {"fps item, pointer off: the ring turns", 9, 7, false, down, &vid_showfps, 0, 10},
+        {"fps item, pointer off, up: the ring turns", 9, 7, false, up, &vid_showfps, 0, 10},
+    };
+    for (const wheel_case_t &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetMenu(c.page);
+        MenuActive = 1;
+        CurrentItPos = c.item;
+        snd_MaxVolume = 8;
+        vid_showfps = 0;
+        if (c.over)
+        {
+            PointAt(c.item);
+        }
+        else
+        {
+            menu_mouse_x = menu_mouse_y = 1;
+        }
+        for (int turn = 0; turn < (c.over ? 1 : 3); ++turn)
+        {
+            Mouse(c.buttons);
+        }
+        EXPECT_EQ(*c.value, c.value_after);
+        // (Three turns of a two-page ring end on the other page.)
+        EXPECT_EQ(Page(), c.page_after);
+    }
+    vid_showfps = 0;
 }
 
 TEST_F(MirelMenu, GamepadMovesTheCursorAndItsMenuButtonOpens)

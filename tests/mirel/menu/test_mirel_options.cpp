@@ -500,16 +500,46 @@ TEST_F(MirelOptions, MusicDeviceCycleRestartsTheSoundLayerInOrder)
     Handle(12, 7, 0);
     EXPECT_STREQ(Shown(12, 7).text, "GUS (EMULATED)");
 
-    // Every call restarts: down, up again, volume, the map's song.
+    // Re-applying restarts at once: down, up again, volume, the map's song.
     calls.clear();
     Handle(12, 7, -1);
     EXPECT_EQ(calls, (std::vector<std::string>{"ShutdownSound", "InitSound", "SetMusicVolume",
                                                "StartMapSong"}));
     EXPECT_EQ(mus_force_replay, 0);
-    // Without drawing the song is not started.
+    EXPECT_FALSE(MN_MusicRestartPending());
+
+    // A step waits for the player to stop stepping: the row shows each
+    // device at once, "LOADING..." on the frame before the sound layer
+    // restarts, once, for the device shown.
+    MenuActive = 1;
+    calls.clear();
+    Handle(12, 7, 1);
+    MN_Ticker();
+    Handle(12, 7, 1);
+    EXPECT_STREQ(Shown(12, 7).text, "OPL2 SYNTH");
+    EXPECT_TRUE(calls.empty());
+    int loading_frames = 0;
+    for (int tics = 0; tics < 100 && MN_MusicRestartPending(); ++tics)
+    {
+        const bool loading = strcmp(Shown(12, 7).text, "LOADING...") == 0;
+        loading_frames += loading ? 1 : 0;
+        EXPECT_TRUE(calls.empty());
+        MN_Ticker();
+        EXPECT_EQ(MN_MusicRestartPending(), !loading);
+    }
+    EXPECT_EQ(loading_frames, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"ShutdownSound", "InitSound", "SetMusicVolume",
+                                               "StartMapSong"}));
+    EXPECT_STREQ(Shown(12, 7).text, "OPL2 SYNTH");
+
+    // Without drawing the song is not started; with the menu closed the
+    // device starts on the next tic.
     calls.clear();
     nodrawers = 1;
     Handle(12, 7, 1);
+    MenuActive = 0;
+    MN_Ticker();
+    EXPECT_FALSE(MN_MusicRestartPending());
     EXPECT_EQ(calls, (std::vector<std::string>{"ShutdownSound", "InitSound", "SetMusicVolume"}));
     nodrawers = 0;
 

@@ -287,6 +287,11 @@ void OptionsRestartScript()
                  SCRIPT_CHECK_EQ(lump_of(sfx_pistol), W_CheckNumForName("DSPISTOL"));
                  // Changing only the music restarts the effects module too.
                  choose(MUSIC_ROW, 1);
+                 // The device starts at the menu's next tic (at once with
+                 // the menu closed, as here).
+                 SCRIPT_CHECK(M_MK_MusicRestartPending());
+                 M_MK_MusicRestartTicker();
+                 SCRIPT_CHECK(!M_MK_MusicRestartPending());
                  SCRIPT_CHECK(sound_module == &sound_sdl_module);
                  SCRIPT_CHECK_EQ(lump_of(sfx_shotgn), W_CheckNumForName("DSSHOTGN"));
                  SCRIPT_CHECK(W_CheckNumForName("DSSHOTGN") >= 0);

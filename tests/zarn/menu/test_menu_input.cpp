@@ -25,6 +25,7 @@
 #include "i_joystick.h"
 #include "i_pal.h"
 #include "m_local.h"
+#include "m_options.h"
 #include "menu_fixture.h"
 #include "p_local.h"
 #include "r_main.h"
@@ -558,6 +559,59 @@ TEST_F(MenuInput, MouseButtonsAndWheelAsMenuKeys)
     mousewait = -100;
     Event(ev_mouse, 1);
     EXPECT_TRUE(menuactive);
+}
+
+TEST_F(MenuInput, WheelOverNoRowLeavesTheKeyboardRowAlone)
+{
+    // The keyboard's row stays selected while the pointer is elsewhere; the
+    // wheel changes a row only with the pointer over a row, and otherwise
+    // turns the page group (a page outside any group stays).
+    struct wheel_case_t
+    {
+        const char *name;
+        menu_t *page;
+        int16_t row;
+        int x, y;
+        int buttons;  // 8 up, 16 down
+        int turns;
+        int *value;
+        int value_after;
+        menu_t *page_after;
+    };
+    const wheel_case_t cases[] = {
+        {"music row under the pointer", &SoundDef, 2, 100, 100, 8, 1, &musicVolume, 9, &SoundDef},
+        {"music row, pointer off the rows", &SoundDef, 2, 5, 5, 16, 3, &musicVolume, 8,
+         &SoundDef},
+        {"music row, pointer below the rows", &SoundDef, 2, 100, 190, 8, 3, &musicVolume, 8,
+         &SoundDef},
+        {"fps row under the pointer", &MK_Def_Video_1, 7, 100, 84, 16, 1, &vid_showfps, 1,
+         &MK_Def_Video_1},
+        {"fps row, pointer off: the page turns", &MK_Def_Video_1, 7, 5, 5, 16, 1, &vid_showfps,
+         0, &MK_Def_Video_2},
+        {"fps row, pointer off, three turns up", &MK_Def_Video_1, 7, 310, 84, 8, 3, &vid_showfps,
+         0, &MK_Def_Video_2},
+    };
+    for (const wheel_case_t &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        M_StartControlPanel();
+        M_SetupNextMenu(c.page);
+        itemOn = c.row;
+        musicVolume = 8;
+        vid_showfps = 0;
+        menu_mouse_x = c.x;
+        menu_mouse_y = c.y;
+        for (int turn = 0; turn < c.turns; ++turn)
+        {
+            mousewait = -100;
+            Event(ev_mouse, c.buttons);
+        }
+        EXPECT_EQ(*c.value, c.value_after);
+        EXPECT_EQ(currentMenu, c.page_after);
+    }
+    vid_showfps = 0;
+    musicVolume = 8;
+    menuactive = 0;
 }
 
 TEST_F(MenuInput, GamepadMakesMenuKeysAndPacesThem)

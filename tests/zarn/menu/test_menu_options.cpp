@@ -191,6 +191,22 @@ class MenuOptions : public MenuFixture
         return true;
     }
 
+    // Counts the music device's wait down, as the menu's ticker does each
+    // tic, until the chosen device has started; the count of tics it took
+    // (-1 when it never did).
+    static int TickUntilMusicStarts()
+    {
+        for (int tics = 1; tics <= 100; ++tics)
+        {
+            M_MK_MusicRestartTicker();
+            if (!M_MK_MusicRestartPending())
+            {
+                return tics;
+            }
+        }
+        return -1;
+    }
+
     Log TakeCalls()
     {
         Log out;
@@ -966,9 +982,72 @@ TEST_F(MenuOptions, MusicDeviceCyclesAndRestartsOnlyTheMusicSide)
         Key(c.key);
         EXPECT_EQ(snd_musicdevice, c.device_after);
         EXPECT_STREQ(snd_dmxoption, c.option_after);
+        // The device starts a few tics later, not in the key press.
+        EXPECT_TRUE(TakeCalls().empty());
+        EXPECT_GT(TickUntilMusicStarts(), 1);
         EXPECT_EQ(TakeCalls(), (Log{"stop music", "sfx shutdown", "sdl music shutdown",
                                     "music shutdown", "init sound", "music volume 56"}));
     }
+
+    // (The menu's tics below move its blink and glow phases; later tests
+    // draw from the phases they start with.)
+    const int16_t saved_skull = whichSkull;
+    const int16_t saved_skull_counter = skullAnimCounter;
+    const int16_t saved_cursor_tics = cursor_tics;
+    const int saved_cursor_direction = cursor_direction;
+
+    // Stepping on through the devices restarts nothing until the player
+    // stops; then the sound layer restarts once, for the device shown. The
+    // row shows each device at once, and "LOADING..." on the frame before
+    // the device starts.
+    snd_musicdevice = 3;
+    snd_dmxoption = mk_opl2_option;
+    On(&MK_Def_Sound, 8);
+    Key(RIGHT);
+    M_Ticker();
+    Key(RIGHT);
+    EXPECT_EQ(snd_musicdevice, 8);
+    itemOn = 0;
+    MK_Def_Sound.menuitems[8].fade = 0;  // the cursor just left the row
+    Draw();
+    EXPECT_TRUE(ValueAt(8, "NATIVE MIDI", RangeColour(CR_GREEN)));
+    M_Ticker();
+    itemOn = 8;
+    Key(RIGHT);
+    EXPECT_TRUE(TakeCalls().empty());
+    itemOn = 0;
+    int loading_frames = 0;
+    for (int tics = 0; tics < 100 && M_MK_MusicRestartPending(); ++tics)
+    {
+        Draw();
+        const bool loading = ValueAt(8, "LOADING...", RangeColour(CR_YELLOW));
+        loading_frames += loading ? 1 : 0;
+        M_Ticker();
+        EXPECT_EQ(M_MK_MusicRestartPending(), !loading);
+    }
+    EXPECT_EQ(loading_frames, 1);
+    EXPECT_EQ(snd_musicdevice, 11);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "init sound"), 1);
+    Draw();
+    EXPECT_TRUE(ValueAt(8, "FLUIDSYNTH", RangeColour(CR_GREEN)));
+
+    // Closing the menu starts the chosen device on the next tic.
+    TakeCalls();
+    On(&MK_Def_Sound, 8);
+    Key(RIGHT);
+    menuactive = 0;
+    EXPECT_EQ(TickUntilMusicStarts(), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "init sound"), 1);
+    TakeCalls();
+    // The tics left the rows the cursor passed fading.
+    for (int i = 0; i < MK_Def_Sound.numitems; ++i)
+    {
+        MK_Def_Sound.menuitems[i].fade = 0;
+    }
+    whichSkull = saved_skull;
+    skullAnimCounter = saved_skull_counter;
+    cursor_tics = saved_cursor_tics;
+    cursor_direction = saved_cursor_direction;
 
     // An option outside the cycle is shown as unknown and stays, but
     // every press restarts.
@@ -1011,6 +1090,7 @@ TEST_F(MenuOptions, DeviceThatDoesNotStartLeavesTheGameSilentWithAMessage)
     snd_musicdevice = 3;
     snd_dmxoption = mk_opl3_option;
     Key(RIGHT);
+    EXPECT_GT(TickUntilMusicStarts(), 0);
     EXPECT_STREQ(players[consoleplayer].message, "MUSIC DEVICE FAILED TO START");
     snd_musicdevice = 3;
 
@@ -1018,6 +1098,7 @@ TEST_F(MenuOptions, DeviceThatDoesNotStartLeavesTheGameSilentWithAMessage)
     SetArgs({"test", "-nogui", "-nosound"});
     players[consoleplayer].message = nullptr;
     Key(LEFT);
+    EXPECT_GT(TickUntilMusicStarts(), 0);
     EXPECT_EQ(players[consoleplayer].message, nullptr);
     SetArgs({"test", "-nogui"});
     snd_musicdevice = 3;
