@@ -48,14 +48,17 @@ build-opt: deps $(OPT_BUILD)/build.ninja
 	cmake --build $(OPT_BUILD) -j $(JOBS) --target marl-zarn marl-mirel
 
 # Each engine starts in a window on the sample IWAD that the build writes.
-# Switches in ARGS are added to these: an -iwad of ARGS takes the sample's
-# place and -fullscreen wins over -window. RUN_ARGS, when set, replaces the
-# defaults.
+# Only the engine and its sample IWAD are built first (the tests are left
+# to `make build` and `make test`). Switches in ARGS are added to these: an
+# -iwad of ARGS takes the sample's place and -fullscreen wins over -window.
+# RUN_ARGS, when set, replaces the defaults.
 RUN_IWAD = $(if $(filter -iwad,$(ARGS)),,-iwad $(BUILD)/data/$(1))
-run: build
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target marl-zarn sample_wad
 	./$(BUILD)/marl-zarn $(if $(RUN_ARGS),$(RUN_ARGS),$(call RUN_IWAD,marl-sample.wad) -window) $(ARGS)
 
-run-mirel: build
+run-mirel: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target marl-mirel mirel_sample_wad
 	./$(BUILD)/marl-mirel $(if $(RUN_ARGS),$(RUN_ARGS),$(call RUN_IWAD,marl-mirel-sample.wad) -window) $(ARGS)
 
 test-release: build

@@ -3,8 +3,15 @@
 // includes only its own and shared headers, never one of the renderer, the
 // game core, the screens or the menus; the shared layer includes no engine
 // header; neither engine includes the other's.
-// A quoted include is looked up as the compiler does: next to the including
-// file first, then in the folders the file's target may see.
+// Every include form is read: quoted names and paths (also relative ones,
+// "../game/g_game.h", and paths from the source root,
+// "mirel/render/r_data.h") and angle brackets that name a project header.
+// Each is looked up as the compiler does (a quoted one next to the
+// including file first) and must land in a folder the file may see.
+// The build keeps the same seams (each simulation is compiled with only
+// its own folders and the shared layer on its include path, the shared
+// layer without the engines'): that is checked on the include folders the
+// build gives its targets.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -29,6 +37,7 @@ struct breach_t
     int line;
     std::string header;
     std::string found;  // where the header lives, relative to the root; empty: nowhere allowed
+    bool quoted;        // "header" rather than <header>
 };
 
 std::string Describe(const std::vector<breach_t> &breaches)
@@ -36,7 +45,8 @@ std::string Describe(const std::vector<breach_t> &breaches)
     std::string text;
     for (const breach_t &b : breaches)
     {
-        text += b.file + ":" + std::to_string(b.line) + " includes \"" + b.header + "\"" +
+        text += b.file + ":" + std::to_string(b.line) + " includes " +
+                (b.quoted ? "\"" + b.header + "\"" : "<" + b.header + ">") +
                 (b.found.empty() ? " (not found in an allowed folder)" : " from " + b.found) +
                 "\n";
     }
@@ -87,15 +97,59 @@ std::vector<fs::path> EngineFolders(const fs::path &root, const std::string &eng
     return folders;
 }
 
-// Checks every quoted include of the files: it must be found next to the
-// file or in one of the allowed folders. When it is not, the breach names
-// the first of the other folders that holds it. An include line already
-// reported by an earlier check is not reported again.
+// An include line: the header as written and whether it was quoted.
+struct include_t
+{
+    bool found = false;  // the line is an include of a named header
+    bool quoted = false;
+    std::string header;
+};
+
+include_t ParseInclude(const std::string &text)
+{
+    static const std::regex include_line(R"re(^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>))re");
+    std::smatch match;
+    include_t include;
+    if (std::regex_search(text, match, include_line))
+    {
+        include.found = true;
+        include.quoted = match[1].matched;
+        include.header = include.quoted ? match[1].str() : match[2].str();
+    }
+    return include;
+}
+
+// The path as the file system names it, for comparing folders.
+fs::path Canonical(const fs::path &path)
+{
+    std::error_code ec;
+    const fs::path canonical = fs::weakly_canonical(path, ec);
+    return ec ? path.lexically_normal() : canonical;
+}
+
+// Checks every include of the files. The header is looked up as the
+// compiler does: a quoted one next to the file first, then in the allowed
+// folders (the source root among them, where a path from the root is
+// found). Where it is found must be one of the allowed folders. A header
+// found nowhere allowed is named from the first of the other folders that
+// holds it; an angle-bracket header that no folder holds is a system one.
+// An include line already reported by an earlier check is not reported
+// again.
 void CheckIncludes(const fs::path &root, const std::vector<fs::path> &files,
                    const std::vector<fs::path> &allowed, const std::vector<fs::path> &elsewhere,
                    std::vector<breach_t> *breaches)
 {
-    static const std::regex include_line(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::vector<fs::path> allowed_folders;
+    for (const fs::path &folder : allowed)
+    {
+        allowed_folders.push_back(Canonical(folder));
+    }
+    const auto is_allowed = [&](const fs::path &header)
+    {
+        const fs::path folder = Canonical(header).parent_path();
+        return std::find(allowed_folders.begin(), allowed_folders.end(), folder) !=
+               allowed_folders.end();
+    };
     for (const fs::path &file : files)
     {
         std::ifstream in(file);
@@ -104,39 +158,58 @@ void CheckIncludes(const fs::path &root, const std::vector<fs::path> &files,
         while (std::getline(in, text))
         {
             ++line;
-            std::smatch match;
-            if (!std::regex_search(text, match, include_line))
+            const include_t include = ParseInclude(text);
+            if (!include.found)
             {
                 continue;
             }
-            const std::string header = match[1].str();
-            bool ok = fs::exists(file.parent_path() / header);
-            for (size_t i = 0; !ok && i < allowed.size(); ++i)
+            std::vector<fs::path> search;
+            if (include.quoted)
             {
-                ok = fs::exists(allowed[i] / header);
+                search.push_back(file.parent_path());
             }
-            if (ok)
+            search.insert(search.end(), allowed.begin(), allowed.end());
+            std::string found;
+            bool resolved = false;
+            for (const fs::path &folder : search)
+            {
+                if (fs::is_regular_file(folder / include.header))
+                {
+                    resolved = true;
+                    if (!is_allowed(folder / include.header))
+                    {
+                        found = Canonical(folder / include.header).lexically_relative(Canonical(root)).string();
+                    }
+                    break;
+                }
+            }
+            if (resolved && found.empty())
             {
                 continue;
+            }
+            if (!resolved)
+            {
+                for (const fs::path &folder : elsewhere)
+                {
+                    if (fs::is_regular_file(folder / include.header))
+                    {
+                        found = Canonical(folder / include.header).lexically_relative(Canonical(root)).string();
+                        break;
+                    }
+                }
+                if (found.empty() && !include.quoted)
+                {
+                    continue;  // a system header
+                }
             }
             const std::string name = fs::relative(file, root).string();
             const bool known = std::any_of(breaches->begin(), breaches->end(),
                                            [&](const breach_t &b)
                                            { return b.file == name && b.line == line; });
-            if (known)
+            if (!known)
             {
-                continue;
+                breaches->push_back({name, line, include.header, found, include.quoted});
             }
-            std::string found;
-            for (const fs::path &folder : elsewhere)
-            {
-                if (fs::exists(folder / header))
-                {
-                    found = fs::relative(folder / header, root).string();
-                    break;
-                }
-            }
-            breaches->push_back({name, line, header, found});
         }
     }
 }
@@ -254,8 +327,184 @@ TEST(Layout, TheTreeKeepsItsSeams)
     EXPECT_TRUE(report.breaches.empty()) << Describe(report.breaches);
 }
 
+// The include folders the build gives each simulation and each shared
+// library hold only what the layout lets it see: in the source tree, its
+// own folders and the shared layer's (never src/ itself, through which
+// "zarn/..." and "mirel/..." would be found); elsewhere, a folder that
+// links into the project (the build's folder of the stand-alone libraries)
+// links only shared folders.
+// Reads the build's listing ("target;folder;..." a line) for the source
+// root; returns the folders that break a seam, one a line, and fills
+// *seen with each target's folders.
+static std::string WrongIncludeFolders(const fs::path &source_root, std::istream &in,
+                                       std::map<std::string, std::vector<fs::path>> *seen_out)
+{
+    std::map<std::string, std::vector<fs::path>> &seen = *seen_out;
+    const fs::path root = Canonical(source_root);
+    const fs::path project = root.parent_path();
+    const std::map<std::string, std::vector<fs::path>> own = {
+        {"zarn_sim", {root / "zarn" / "play"}},
+        {"mirel_sim", {root / "mirel" / "actors", root / "mirel" / "world"}},
+    };
+    const auto inside = [](const fs::path &path, const fs::path &folder)
+    {
+        const fs::path rel = path.lexically_relative(folder);
+        return !rel.empty() && rel.begin()->string() != "..";
+    };
+    const auto shared = [&](const fs::path &folder)
+    {
+        if (folder.parent_path() != root)
+        {
+            return false;
+        }
+        const std::string name = folder.filename().string();
+        return name != "zarn" && name != "mirel";
+    };
+
+    std::string line;
+    std::string wrong;
+    while (std::getline(in, line))
+    {
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (size_t end; (end = line.find(';', start)) != std::string::npos; start = end + 1)
+        {
+            fields.push_back(line.substr(start, end - start));
+        }
+        fields.push_back(line.substr(start));
+        const std::string target = fields[0];
+        const auto mine = own.find(target);
+        const auto allowed = [&](const fs::path &folder)
+        {
+            return shared(folder) ||
+                   (mine != own.end() && std::find(mine->second.begin(), mine->second.end(),
+                                                   folder) != mine->second.end());
+        };
+        for (size_t i = 1; i < fields.size(); ++i)
+        {
+            if (fields[i].empty())
+            {
+                continue;
+            }
+            const fs::path folder = Canonical(fields[i]);
+            seen[target].push_back(folder);
+            if (inside(folder, root) || folder == root)
+            {
+                if (!allowed(folder))
+                {
+                    wrong += target + ": " + folder.string() + "\n";
+                }
+                continue;
+            }
+            std::error_code ec;
+            for (const fs::directory_entry &entry : fs::directory_iterator(folder, ec))
+            {
+                if (!entry.is_symlink())
+                {
+                    continue;
+                }
+                const fs::path linked = Canonical(entry.path());
+                if ((inside(linked, project) || linked == project) && !allowed(linked))
+                {
+                    wrong += target + ": " + entry.path().string() + " -> " + linked.string() + "\n";
+                }
+            }
+        }
+    }
+    return wrong;
+}
+
+TEST(Layout, TheBuildsIncludeFoldersKeepTheSeams)
+{
+    const fs::path root = Canonical(MARL_SOURCE_DIR);
+    std::ifstream in(MARL_INCLUDE_FOLDERS_FILE);
+    ASSERT_TRUE(in) << MARL_INCLUDE_FOLDERS_FILE;
+    std::map<std::string, std::vector<fs::path>> seen;
+    const std::string wrong = WrongIncludeFolders(root, in, &seen);
+    const std::map<std::string, std::vector<fs::path>> own = {
+        {"zarn_sim", {root / "zarn" / "play"}},
+        {"mirel_sim", {root / "mirel" / "actors", root / "mirel" / "world"}},
+    };
+    // A file that lists nothing would pass.
+    for (const auto &[target, folders] : own)
+    {
+        for (const fs::path &folder : folders)
+        {
+            EXPECT_NE(std::find(seen[target].begin(), seen[target].end(), folder), seen[target].end())
+                << target << " lacks " << folder;
+        }
+        EXPECT_NE(std::find(seen[target].begin(), seen[target].end(), root / "base"), seen[target].end())
+            << target << " lacks the shared folders";
+    }
+    EXPECT_GE(seen.size(), 10u);
+    EXPECT_TRUE(wrong.empty()) << wrong;
+}
+
+// The folder check on a small tree: a simulation that sees another folder
+// of its engine, a shared library that sees src/ itself, and a folder of
+// links that links an engine's folder are each reported.
+TEST(Layout, IncludeFoldersThatBreakASeamAreReported)
+{
+    const fs::path top = fs::temp_directory_path() / ("marl_folders_" + std::to_string(getpid()));
+    fs::remove_all(top);
+    const fs::path root = top / "src";
+    for (const char *folder : {"base", "opl", "zarn/play", "zarn/render", "mirel/actors", "mirel/world"})
+    {
+        fs::create_directories(root / folder);
+    }
+    fs::create_directories(top / "build" / "include");
+    fs::create_symlink(root / "opl", top / "build" / "include" / "opl");
+    fs::create_directories(top / "build" / "bad");
+    fs::create_symlink(root / "zarn", top / "build" / "bad" / "zarn");
+    const std::string r = Canonical(root).string();
+    const std::string b = Canonical(top / "build").string();
+    std::istringstream listing(
+        "zarn_sim;" + r + "/zarn/play;" + r + "/base;" + b + "/include;/usr/include\n"
+        "mirel_sim;" + r + "/mirel/actors;" + r + "/mirel/world;" + r + "/opl\n"
+        "zarn_sim;" + r + "/zarn/render\n"
+        "mirel_sim;" + r + "/zarn/play\n"
+        "marl_base;" + r + "/base;" + r + "\n"
+        "marl_wad;" + b + "/bad\n");
+    std::map<std::string, std::vector<fs::path>> seen;
+    const std::string wrong = WrongIncludeFolders(root, listing, &seen);
+    fs::remove_all(top);
+    EXPECT_EQ(wrong, "zarn_sim: " + r + "/zarn/render\n" + "mirel_sim: " + r + "/zarn/play\n" +
+                         "marl_base: " + r + "\n" + "marl_wad: " + b + "/bad/zarn -> " + r + "/zarn\n");
+    EXPECT_EQ(seen["zarn_sim"].size(), 5u);
+}
+
+// Include lines as the checker reads them.
+TEST(Layout, IncludeLinesAreReadInEveryForm)
+{
+    const struct
+    {
+        const char *line;
+        bool found;
+        bool quoted;
+        const char *header;
+    } cases[] = {
+        {"#include \"p_local.h\"", true, true, "p_local.h"},
+        {"  #  include \"../game/g_game.h\"  // why", true, true, "../game/g_game.h"},
+        {"#include\"mirel/render/r_data.h\"", true, true, "mirel/render/r_data.h"},
+        {"#include <sb_bar.h>", true, false, "sb_bar.h"},
+        {"\t# include <sys/stat.h>", true, false, "sys/stat.h"},
+        {"// #include \"g_game.h\"", false, false, ""},
+        {"#include HEADER_NAME", false, false, ""},
+        {"#define INCLUDE \"x.h\"", false, false, ""},
+        {"#include \"unterminated.h", false, false, ""},
+    };
+    for (const auto &c : cases)
+    {
+        const include_t include = ParseInclude(c.line);
+        EXPECT_EQ(include.found, c.found) << c.line;
+        EXPECT_EQ(include.quoted, c.quoted) << c.line;
+        EXPECT_EQ(include.header, c.header) << c.line;
+    }
+}
+
 // The checker on a small tree with one breach of each kind planted among
-// allowed includes.
+// allowed includes: names, paths relative to the including file, paths
+// from the source root and angle brackets.
 TEST(Layout, EveryKindOfBreachIsReported)
 {
     const fs::path root = fs::temp_directory_path() / ("marl_layout_" + std::to_string(getpid()));
@@ -275,13 +524,18 @@ TEST(Layout, EveryKindOfBreachIsReported)
     WriteFile(root / "mirel" / "menu" / "mn_menu.h", "#pragma once\n");
     WriteFile(root / "zarn" / "play" / "p_map.cpp",
               "#include \"p_local.h\"\n#include \"m_fixed.h\"\n#include <vector>\n"
-              "  #  include \"r_main.h\"\n// #include \"g_game.h\"\n#include \"g_game.h\"\n");
+              "  #  include \"r_main.h\"\n// #include \"g_game.h\"\n#include \"g_game.h\"\n"
+              "#include \"../render/r_main.h\"\n#include \"../play/p_local.h\"\n");
     WriteFile(root / "wad" / "w_wad.cpp",
-              "#include \"m_fixed.h\"\n#include \"opl/opl.h\"\n#include \"p_local.h\"\n");
-    WriteFile(root / "mirel" / "world" / "p_map.cpp", "#include \"p_local.h\"\n#include \"r_main.h\"\n");
+              "#include \"m_fixed.h\"\n#include \"opl/opl.h\"\n#include \"p_local.h\"\n"
+              "#include \"zarn/play/p_local.h\"\n#include <opl/opl.h>\n");
+    WriteFile(root / "mirel" / "world" / "p_map.cpp",
+              "#include \"p_local.h\"\n#include \"r_main.h\"\n#include <sb_bar.h>\n"
+              "#include <p_mobj.h>\n#include <SDL.h>\n");
     WriteFile(root / "mirel" / "actors" / "p_user.cpp",
               "#include \"p_mobj.h\"\n#include \"s_sound.h\"\n#include \"r_data.h\"\n"
-              "#include \"m_fixed.h\"\n#include \"sb_bar.h\"\n#include \"mn_menu.h\"\n");
+              "#include \"m_fixed.h\"\n#include \"sb_bar.h\"\n#include \"mn_menu.h\"\n"
+              "#include \"mirel/render/r_data.h\"\n#include \"../world/p_local.h\"\n");
     WriteFile(root / "mirel" / "world" / "p_spec.cpp",
               "#include \"p_mobj.h\"\n#include \"g_game.h\"\n");
     WriteFile(root / "mirel" / "render" / "r_things.cpp",
@@ -293,13 +547,17 @@ TEST(Layout, EveryKindOfBreachIsReported)
     const std::vector<std::string> expected = {
         "zarn/play/p_map.cpp:4 r_main.h zarn/render/r_main.h",
         "zarn/play/p_map.cpp:6 g_game.h zarn/game/g_game.h",
+        "zarn/play/p_map.cpp:7 ../render/r_main.h zarn/render/r_main.h",
         "mirel/actors/p_user.cpp:2 s_sound.h mirel/game/s_sound.h",
         "mirel/actors/p_user.cpp:3 r_data.h mirel/render/r_data.h",
         "mirel/actors/p_user.cpp:5 sb_bar.h mirel/screens/sb_bar.h",
         "mirel/actors/p_user.cpp:6 mn_menu.h mirel/menu/mn_menu.h",
+        "mirel/actors/p_user.cpp:7 mirel/render/r_data.h mirel/render/r_data.h",
         "mirel/world/p_map.cpp:2 r_main.h zarn/render/r_main.h",
+        "mirel/world/p_map.cpp:3 sb_bar.h mirel/screens/sb_bar.h",
         "mirel/world/p_spec.cpp:2 g_game.h mirel/game/g_game.h",
         "wad/w_wad.cpp:3 p_local.h zarn/play/p_local.h",
+        "wad/w_wad.cpp:4 zarn/play/p_local.h zarn/play/p_local.h",
     };
     std::vector<std::string> got;
     for (const breach_t &b : report.breaches)

@@ -14,9 +14,16 @@
 #include <fstream>
 #include <sstream>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
 #include "d_loop.h"
 #include "fake_net.h"
 #include "i_system.h"
+#include "net_defs.h"
 
 namespace
 {
@@ -102,9 +109,33 @@ std::unique_ptr<net_peer_t> StartNetPeer(const netgame_engine_t &engine, const s
     return peer;
 }
 
+bool WaitForNetServer(net_peer_t &host, int port, int timeout_s)
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    timeval tv{0, 200000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    const uint8_t query[2] = {0, NET_PACKET_TYPE_QUERY};
+    const time_t deadline = time(nullptr) + timeout_s;
+    bool answered = false;
+    while (!answered && host.process->Running() && time(nullptr) < deadline)
+    {
+        sendto(fd, query, sizeof(query), 0, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+        uint8_t buf[1500];
+        answered = recv(fd, buf, sizeof(buf), 0) >= 2;
+    }
+    close(fd);
+    return answered;
+}
+
 void FinishNetPeer(net_peer_t &peer)
 {
-    peer.result = peer.process->Wait(240);
+    peer.result = peer.process->Wait(900);
     std::ifstream in(peer.dir->file(CHECKSUM_FILE));
     int tic;
     uint64_t sum;

@@ -63,7 +63,12 @@ struct net_peer_t
 // leave at quit_tic, with extra environment entries for the peer test.
 std::unique_ptr<net_peer_t> StartNetPeer(const netgame_engine_t &engine, const std::string &args,
                                          int quit_tic, std::vector<std::string> env = {});
-// Waits for the peer's end (four minutes at the most) and reads its checksums.
+// Waits until the server at port on 127.0.0.1 answers a query; false when
+// the peer that runs it ends first or timeout_s passes. Joiners started
+// after it find the server there, however long the host took to start.
+bool WaitForNetServer(net_peer_t &host, int port, int timeout_s = 600);
+// Waits for the peer's end (a limit far above any real game's length) and
+// reads its checksums.
 void FinishNetPeer(net_peer_t &peer);
 // How the peer ended and the last of what it printed, for failure messages.
 std::string DescribeNetPeer(const net_peer_t &peer);

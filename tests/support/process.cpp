@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -18,9 +19,16 @@
 #include <time.h>
 #include <unistd.h>
 
-process_result_t RunProcess(const std::string &program, const std::vector<std::string> &args,
+namespace
+{
+
+// Runs the program as RunProcess does; watch, when given, is called with
+// the child's id and what it printed so far whenever output comes and at
+// least every 200 ms until the output ends.
+process_result_t RunWatched(const std::string &program, const std::vector<std::string> &args,
                             const std::vector<std::string> &env, const std::string &dir,
-                            int timeout_s)
+                            int timeout_s,
+                            const std::function<void(pid_t, const process_result_t &)> &watch)
 {
     int outpipe[2];
     int errpipe[2];
@@ -100,6 +108,10 @@ process_result_t RunProcess(const std::string &program, const std::vector<std::s
             kill(-pid, SIGKILL);
             killed = true;
         }
+        if (watch && !killed)
+        {
+            watch(pid, result);
+        }
         if (n <= 0)
         {
             continue;
@@ -140,6 +152,66 @@ process_result_t RunProcess(const std::string &program, const std::vector<std::s
         result.signal = WTERMSIG(status);
     }
     return result;
+}
+
+// True while the process has a handler installed for the signal (the
+// SigCgt mask of its status).
+bool CatchesSignal(pid_t pid, int sig)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (line.rfind("SigCgt:", 0) == 0)
+        {
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            return ((mask >> (sig - 1)) & 1) != 0;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+process_result_t RunProcess(const std::string &program, const std::vector<std::string> &args,
+                            const std::vector<std::string> &env, const std::string &dir,
+                            int timeout_s)
+{
+    return RunWatched(program, args, env, dir, timeout_s, nullptr);
+}
+
+process_result_t RunEngineUntil(const std::string &program, const std::vector<std::string> &args,
+                                const std::vector<std::string> &env, const std::string &dir,
+                                const std::string &until, int timeout_s)
+{
+    bool seen = until.empty();
+    timespec last_request = {};
+    bool requested = false;
+    const auto watch = [&](pid_t pid, const process_result_t &so_far)
+    {
+        if (!seen)
+        {
+            seen = so_far.out.find(until) != std::string::npos ||
+                   so_far.err.find(until) != std::string::npos;
+        }
+        if (!seen)
+        {
+            return;
+        }
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const double since = static_cast<double>(now.tv_sec - last_request.tv_sec) +
+                             static_cast<double>(now.tv_nsec - last_request.tv_nsec) / 1e9;
+        // Never while the default action would end the program (before the
+        // handler is in place, or in the last steps of its exit).
+        if ((!requested || since >= 2.0) && CatchesSignal(pid, SIGTERM))
+        {
+            kill(pid, SIGTERM);
+            last_request = now;
+            requested = true;
+        }
+    };
+    return RunWatched(program, args, env, dir, timeout_s, watch);
 }
 
 TempDir::TempDir()

@@ -25,6 +25,18 @@ process_result_t RunProcess(const std::string &program, const std::vector<std::s
                             const std::vector<std::string> &env = {},
                             const std::string &dir = "", int timeout_s = 60);
 
+// Runs an engine as RunProcess does and asks it to quit in order with the
+// terminate signal once it has printed until (on either stream; an empty
+// text: from its start). The signal is sent only while the engine catches
+// it, and again every two seconds while it runs, since a request may come
+// while the engine cannot act on it. An engine that ends by itself is just
+// collected. Nothing waits for a time that a busy machine can miss: only
+// timeout_s, far above any real run, ends a run that never prints until
+// (the engine is then killed, as by RunProcess).
+process_result_t RunEngineUntil(const std::string &program, const std::vector<std::string> &args,
+                                const std::vector<std::string> &env, const std::string &dir,
+                                const std::string &until, int timeout_s = 900);
+
 // A fresh empty temporary folder, removed with everything in it on destruction.
 class TempDir
 {

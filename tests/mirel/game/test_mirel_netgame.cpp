@@ -218,6 +218,9 @@ TEST(MirelNetGame, EightPlayersStayInStep)
         peers.push_back(StartPeer("-privateserver -port " + Port(port) + " -nodes 8 -warp 1 -skill 2 -class 0 " +
                                       mode + " -file " + wad,
                                   TICS + 70));
+        // A joiner gives up when no server answers within seconds: the
+        // joiners start once the host's server answers.
+        ASSERT_TRUE(WaitForNetServer(*peers[0], port)) << peers[0]->process->Errors();
         for (int i = 1; i < 8; ++i)
             peers.push_back(StartPeer("-connect 127.0.0.1:" + Port(port) + " -class " + std::to_string(i % 3) +
                                           " -file " + wad,

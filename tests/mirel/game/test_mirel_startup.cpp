@@ -197,7 +197,7 @@ TEST(MirelStartup, WarpToAMapTheDataLacksIsRefused)
     {
         std::vector<std::string> args = {"-iwad", iwad};
         args.insert(args.end(), extra.begin(), extra.end());
-        const process_result_t r = RunMirel(dir, args);
+        const process_result_t r = RunMirel(dir, args, "MAP07 is not in the game data");
         EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
         FindText(r.out, "Warp to Map 7 (\"Lost Hall\":7), Skill ");
         const size_t at = FindText(r.err, "MAP07 is not in the game data\n");

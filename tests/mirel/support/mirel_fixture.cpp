@@ -10,25 +10,12 @@
 #include "w_wad.h"
 #include "z_zone.h"
 
-process_result_t RunMirel(const TempDir &dir, const std::vector<std::string> &args)
+process_result_t RunMirel(const TempDir &dir, const std::vector<std::string> &args,
+                          const std::string &until)
 {
-    // The terminate signal is sent once the engine has its handler (from
-    // its start on), and repeated until it has ended.
-    static const char script[] =
-        "\"$@\" & pid=$!\n"
-        "tries=0\n"
-        "while kill -0 $pid 2>/dev/null && [ $tries -lt 600 ]; do\n"
-        "  sleep 0.2; tries=$((tries + 1))\n"
-        "  if [ $((tries % 4)) -eq 0 ] &&\n"
-        "     grep -q '^SigCgt:.*[4-7c-f]...$' /proc/$pid/status 2>/dev/null; then\n"
-        "    kill -TERM $pid 2>/dev/null\n"
-        "  fi\n"
-        "done\n"
-        "kill -KILL $pid 2>/dev/null\n"
-        "wait $pid\n";
-    std::vector<std::string> full = {"sh", "-c", script, "sh", MARL_MIREL_BINARY, "-nogui"};
+    std::vector<std::string> full = {MARL_MIREL_BINARY, "-nogui"};
     full.insert(full.end(), args.begin(), args.end());
-    return RunProcess("/bin/sh", full, IsolatedEngineEnv(dir), dir.path(), 180);
+    return RunEngineUntil(MARL_MIREL_BINARY, full, IsolatedEngineEnv(dir), dir.path(), until, 600);
 }
 
 std::string MirelConfigPath(const TempDir &dir)

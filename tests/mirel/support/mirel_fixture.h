@@ -10,8 +10,11 @@
 #include "wad_writer.h"
 
 // Runs marl-mirel (with "-nogui" first) in dir until it ends by itself or,
-// once it reached the main loop, until a terminate signal makes it quit.
-process_result_t RunMirel(const TempDir &dir, const std::vector<std::string> &args);
+// once it has printed until (empty: from its start), until a terminate
+// signal makes it quit. Something the engine does in its main loop needs
+// its line as until: a quit request that comes first is handled first.
+process_result_t RunMirel(const TempDir &dir, const std::vector<std::string> &args,
+                          const std::string &until = "");
 
 // The configuration file the engine writes in dir.
 std::string MirelConfigPath(const TempDir &dir);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -22,10 +23,12 @@
 #include "d_loop.h"
 #include "d_main.h"
 #include "d_zarnloop.h"
+#include "engine_script.h"
 #include "g_controls.h"
 #include "g_demo.h"
 #include "g_game.h"
 #include "g_ticcmd.h"
+#include "i_system.h"
 #include "m_random.h"
 #include "p_init.h"
 #include "p_local.h"
@@ -756,30 +759,6 @@ process_result_t RunZarn(const TempDir &dir, std::vector<std::string> args)
     return RunProcess(MARL_ZARN_BINARY, args, IsolatedEnv(dir), dir.path(), 120);
 }
 
-// Runs the program until a termination signal, sent once the program
-// catches it, makes it quit in order.
-process_result_t RunZarnUntilStopped(const TempDir &dir, const std::vector<std::string> &args)
-{
-    const std::string script =
-        "\"$@\" & p=$!\n"
-        "i=0\n"
-        "while kill -0 $p 2>/dev/null && [ $i -lt 600 ]; do\n"
-        "  sleep 0.2; i=$((i + 1))\n"
-        "  if [ $i -ge 15 ] && grep -q '^SigCgt:.*[4-7c-f]...$' /proc/$p/status 2>/dev/null; then\n"
-        "    kill -TERM $p 2>/dev/null\n"
-        "  fi\n"
-        "done\n"
-        "kill -KILL $p 2>/dev/null\n"
-        "wait $p\n";
-    std::vector<std::string> argv = {"sh", "-c", script, "sh", MARL_ZARN_BINARY, "-nogui",
-                                     "-iwad", MARL_SAMPLE_WAD};
-    argv.insert(argv.end(), args.begin(), args.end());
-    // As a screen saver the program quits at the first quit request.
-    std::vector<std::string> env = IsolatedEnv(dir);
-    env.push_back("XSCREENSAVER_WINDOW=0x0");
-    return RunProcess("/bin/sh", argv, env, dir.path(), 180);
-}
-
 // The first tics of the sample's first demo (one player, four bytes a
 // tic after its 13-byte header), ended with the end marker.
 std::string ShortSampleDemo(int tics)
@@ -867,11 +846,33 @@ TEST(DemoProgram, DemosPlayWhatTheyHoldOrFailTheRun)
     }
 }
 
+// A recording of a level that ran a second, ended by the terminate signal
+// as the program's own handler takes it; the program then plays and times
+// it. The recording waits for the tics it needs rather than for a time, in
+// which a busy machine may not run any.
 TEST(DemoProgram, RecordedDemoPlaysAndTimesThroughTheProgram)
 {
+    if (IsScriptChild())
+    {
+        RunEngineScript({"-record", "run", "-warp", "2"},
+                        {
+                            {"the level runs a second", [] { return gamestate == GS_LEVEL && gametic >= 35; },
+                             nullptr, 0},
+                            {"SIGTERM",
+                             nullptr,
+                             [] {
+                                 I_InstallQuitSignals();
+                                 raise(SIGTERM);
+                             },
+                             35},
+                            {"still running", nullptr, [] { SCRIPT_CHECK(false); }},
+                        });
+    }
+
     TempDir dir;
-    process_result_t r = RunZarnUntilStopped(dir, {"-record", "run", "-warp", "2"});
+    process_result_t r = RunScriptChild("DemoProgram.RecordedDemoPlaysAndTimesThroughTheProgram", dir);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("check failed"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("Demo run.lmp recorded"), std::string::npos) << r.err;
     // The logs are text: no byte 0 ends the message.
     EXPECT_EQ(r.err.find('\0'), std::string::npos) << r.err;

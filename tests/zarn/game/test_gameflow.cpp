@@ -740,33 +740,15 @@ std::vector<std::string> IsolatedEnv(const TempDir &dir)
 }
 
 // The program runs until it is told to stop: the termination signal ends
-// it in order. The signal is sent once the program catches it (SigCgt of
-// the process), two seconds later, and then every two seconds; after a
-// minute the program is killed.
-process_result_t RunUntilStopped(const std::vector<std::string> &args, const TempDir &dir)
+// it in order. The signal is sent once the program has printed until
+// (empty: from its start) and catches the signal, and repeated while it
+// runs.
+process_result_t RunUntilStopped(const std::vector<std::string> &args, const TempDir &dir,
+                                 const std::string &until = "")
 {
-    const std::string script =
-        "\"$@\" & p=$!\n"
-        "(\n"
-        "  i=0\n"
-        "  while [ $i -lt 900 ]; do\n"
-        "    m=$(sed -n 's/^SigCgt:[[:space:]]*//p' /proc/$p/status)\n"
-        "    [ -n \"$m\" ] || exit 0\n"
-        "    [ $(( (0x$m >> 14) & 1 )) -eq 1 ] && break\n"
-        "    sleep 0.1; i=$((i + 1))\n"
-        "  done\n"
-        "  sleep 2\n"
-        "  j=0\n"
-        "  while [ $j -lt 30 ]; do kill -TERM $p || exit 0; sleep 2; j=$((j + 1)); done\n"
-        "  kill -KILL $p\n"
-        ") >/dev/null 2>&1 &\n"
-        "k=$!\n"
-        "wait $p; s=$?\n"
-        "kill $k 2>/dev/null\n"
-        "exit $s\n";
-    std::vector<std::string> argv = {"sh", "-c", script, "sh", MARL_ZARN_BINARY};
+    std::vector<std::string> argv = {MARL_ZARN_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunProcess("/bin/sh", argv, IsolatedEnv(dir), dir.path(), 240);
+    return RunEngineUntil(MARL_ZARN_BINARY, argv, IsolatedEnv(dir), dir.path(), until, 600);
 }
 
 TEST(GameProgram, WarpAndRuleSwitchesStartTheNamedLevel)
@@ -775,7 +757,7 @@ TEST(GameProgram, WarpAndRuleSwitchesStartTheNamedLevel)
     const process_result_t r =
         RunUntilStopped({"-nogui", "-iwad", MARL_SAMPLE_WAD, "-warp", "2", "-skill", "5",
                          "-nomonsters", "-fast", "-respawn"},
-                        dir);
+                        dir, "P_SetupLevel: MAP02");
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("P_SetupLevel: MAP02"), std::string::npos) << r.out << r.err;
     EXPECT_EQ(r.out.find("P_SetupLevel: MAP01"), std::string::npos) << r.out;

@@ -197,6 +197,9 @@ TEST(NetGame, LostAndDelayedPacketsAreRecovered)
     const int port = FreeUdpPort();
     constexpr int TICS = 2000;
     auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 3 -warp 2 -skill 3", TICS + 70);
+    // A joiner gives up when no server answers within seconds: the joiners
+    // start once the host's server answers, however slow the host's start.
+    ASSERT_TRUE(WaitForNetServer(*host, port)) << host->process->Errors();
     auto steady = StartPeer("-connect 127.0.0.1:" + Port(port), TICS);
     auto lossy = StartPeer("-connect 127.0.0.1:" + Port(port), TICS, true);
     FinishNetPeer(*host);

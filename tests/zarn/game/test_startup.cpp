@@ -41,28 +41,15 @@
 namespace
 {
 
-// Runs the engine until it ends by itself or, while it catches the
-// terminate signal, until that signal asks it to quit. A request that comes
-// before the main loop reads events is not seen, so the signal is repeated;
-// it is sent only while the handler is in place, never during the last steps
-// of the exit, when the default action would end the program.
-process_result_t RunEngine(const TempDir &dir, std::vector<std::string> args)
+// Runs the engine until it ends by itself or, once it has printed until
+// (empty: from its start), until the terminate signal asks it to quit.
+// Something the engine does in its main loop (a "-loadgame", a level
+// started by "-warp") needs its line as until: a quit request that comes
+// first is handled first.
+process_result_t RunEngine(const TempDir &dir, std::vector<std::string> args, const std::string &until = "")
 {
-    static const char script[] =
-        "\"$@\" & pid=$!\n"
-        "tries=0\n"
-        "while kill -0 $pid 2>/dev/null && [ $tries -lt 600 ]; do\n"
-        "  sleep 0.2; tries=$((tries + 1))\n"
-        "  if [ $((tries % 8)) -eq 0 ] &&\n"
-        "     grep -q '^SigCgt:.*[4-7c-f]...$' /proc/$pid/status 2>/dev/null; then\n"
-        "    kill -TERM $pid 2>/dev/null\n"
-        "  fi\n"
-        "done\n"
-        "kill -KILL $pid 2>/dev/null\n"
-        "wait $pid\n";
-    std::vector<std::string> full = {"sh", "-c", script, "sh", MARL_ZARN_BINARY, "-nogui"};
-    full.insert(full.end(), args.begin(), args.end());
-    return RunProcess("/bin/sh", full, IsolatedEngineEnv(dir), dir.path(), 180);
+    args.insert(args.begin(), {MARL_ZARN_BINARY, "-nogui"});
+    return RunEngineUntil(MARL_ZARN_BINARY, args, IsolatedEngineEnv(dir), dir.path(), until, 600);
 }
 
 // The lumps of a WAD file, in order.
@@ -164,7 +151,7 @@ size_t Count(const std::string &text, const std::string &what)
 TEST(Startup, SampleIwadPrintsTheStartupLinesInOrder)
 {
     TempDir dir;
-    process_result_t r = RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD, "-skill", "4"});
+    process_result_t r = RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD, "-skill", "4"}, "P_SetupLevel: MAP01");
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
 
     const std::string lines[] = {
@@ -213,7 +200,8 @@ TEST(Startup, LoadsFilesInOrderAndIdentifiesTheGame)
     std::string c = dir.write("c.deh", "Patch File for DeHackEd v3.0\n\n[STRINGS]\n");
 
     process_result_t r =
-        RunEngine(dir, {"-iwad", iwad, "-file", a, "-merge", b, "-deh", c, "-warp", "2", "1"});
+        RunEngine(dir, {"-iwad", iwad, "-file", a, "-merge", b, "-deh", c, "-warp", "2", "1"},
+                  "P_SetupLevel: E2M1");
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
 
     // Patches come before add-ons; "-merge" before "-file".
@@ -324,7 +312,10 @@ TEST(Startup, LoadGameOfAnUnusableSaveSaysWhy)
     };
     for (const auto &c : cases)
     {
-        const process_result_t r = RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD, "-savedir", saves, "-loadgame", c.slot});
+        // The run is stopped once its refusal is out; a refused slot argument
+        // ends the run by itself.
+        const process_result_t r =
+            RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD, "-savedir", saves, "-loadgame", c.slot}, c.message);
         EXPECT_EQ(r.exit_status, c.exit_status) << c.slot << "\n" << r.out << r.err;
         Find(r.err, c.message);
     }
@@ -366,7 +357,7 @@ TEST(Startup, CommandLineChoicesAndBadInput)
             args = {"-iwad", MARL_SAMPLE_WAD};
         }
         args.insert(args.end(), c.args.begin(), c.args.end());
-        process_result_t r = RunEngine(dir, args);
+        process_result_t r = RunEngine(dir, args, c.output != nullptr ? c.output : "");
         std::string what = c.args.empty() ? "" : c.args[0];
         EXPECT_EQ(r.exit_status, c.exit_status) << what << "\n" << r.out << r.err;
         if (c.output != nullptr)
@@ -453,7 +444,7 @@ TEST(Startup, MissingStartMapIsRefusedAndTheTitleRuns)
         TempDir dir;
         std::vector<std::string> args = {"-iwad", c.episodes ? MakeEpisodeIwad(dir, "zarn.wad") : MARL_SAMPLE_WAD};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const process_result_t r = RunEngine(dir, args);
+        const process_result_t r = RunEngine(dir, args, c.message);
         EXPECT_EQ(r.exit_status, 0) << c.message << r.out << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("not found"), std::string::npos) << r.err;
