@@ -6,6 +6,7 @@
 
 #include "i_system.h"
 #include "m_config.h"
+#include "net_defs.h"
 
 const engine_settings_t *engine_settings = nullptr;
 
@@ -15,6 +16,10 @@ void D_SetEngine(const engine_settings_t *settings)
 
     i_error_title = settings->package_string;
     video_package_string = settings->package_string;
+    if (settings->package_string != nullptr)
+    {
+        net_game_name = settings->package_string;
+    }
     default_main_config = settings->main_config;
     video_mirel_engine = settings->mirel_engine;
     icon_data = settings->icon;

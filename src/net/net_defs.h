@@ -34,9 +34,13 @@ constexpr int DEFAULT_PORT = 2342;
 constexpr int MAXPLAYERNAME = 29;
 
 // The protocol version text both engines send in the connection request
-// and its reply, and the version text of query answers.
+// and its reply.
 constexpr const char NET_VERSION[] = "Marl 9.1";
-constexpr const char NET_QUERY_VERSION[] = "Marlune Zarn 9.1";
+
+// The running program's name and version ("Marlune Zarn 9.1"): the version
+// text of query answers and the title of the waiting screen. The engine
+// sets it at start-up.
+extern const char *net_game_name;
 
 // First field of a connection request; the older value only earns a
 // rejection that names this version.

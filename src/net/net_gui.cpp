@@ -14,8 +14,6 @@
 #include "net_server.h"
 #include "textscreen/textscreen.h"
 
-// The desktop's title, the same in both engines.
-static constexpr const char *DESKTOP_TITLE = "Marlune Zarn 9.1";
 // Longest wait between passes, in milliseconds.
 static constexpr int PASS_WAIT = 100;
 
@@ -273,7 +271,7 @@ void NET_WaitDialogOpen()
         expected_nodes = atoi(myargv[p + 1]);
     }
 
-    TXT_SetDesktopTitle(DESKTOP_TITLE);
+    TXT_SetDesktopTitle(net_game_name);
 
     window = TXT_NewWindow("Waiting for game start...");
     TXT_AddWidget(window, TXT_CreateLabel("\nPlease wait...\n\n"));

@@ -43,6 +43,8 @@ bool got_master_response = false;
 // Milliseconds: waiting data is repeated, lost commands asked for again,
 // a silent player's stall broken, the registration refreshed, the master
 // resolved afresh, and the shutdown given up after these.
+const char *net_game_name = "Marlune Zarn 9.1";
+
 static constexpr int WAITDATA_PERIOD = 1000;
 static constexpr int RESEND_TIMEOUT = 300;
 static constexpr int DEADLOCK_TIME = 1000;
@@ -644,7 +646,7 @@ static void SendQueryResponse(net_addr_t *addr)
 
     AssignPlayers();
     net_querydata_t query;
-    query.version = NET_QUERY_VERSION;
+    query.version = net_game_name;
     query.server_state = server_state;
     query.num_players = NumPlayers();
     query.max_players = MaxPlayers();

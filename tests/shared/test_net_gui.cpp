@@ -105,6 +105,18 @@ TEST_F(WaitDialog, BeforeTheWaitingDataOnlyPleaseWait)
     EXPECT_EQ(CellChar(FindColumn(actions, "ESC=Cancel") - 2, 16), 0xC0);
 }
 
+// The desktop is titled with the running game's name.
+TEST_F(WaitDialog, TheTitleNamesTheRunningGame)
+{
+    const char *kept = net_game_name;
+    net_game_name = "Marlune Mirel 9.1";
+    NET_WaitDialogClose();
+    NET_WaitDialogOpen();
+    EXPECT_EQ(Pass(), "");
+    net_game_name = kept;
+    EXPECT_EQ(RowText(0, 0, 18), " Marlune Mirel 9.1");
+}
+
 TEST_F(WaitDialog, PlayerRowsAndTheStartActionForTheController)
 {
     FourSlotsTwoPlayers(true);
