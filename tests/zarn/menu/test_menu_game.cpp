@@ -533,9 +533,11 @@ void DamagedSaveAtStartUp()
     RunEngineScript({"-loadgame", "0"},
                     {
                         WaitFor("the refusal shows", RefusalShown),
-                        Check("over the title loop", [] {
-                            SCRIPT_CHECK(gamestate == GS_DEMOSCREEN && !usergame);
-                            SCRIPT_CHECK_EQ(demosequence, 0);
+                        Check("no game is played", [] { SCRIPT_CHECK(!usergame); }),
+                        // The title loop starts at the next tic, which a slow
+                        // build may draw a frame before.
+                        WaitFor("over the title loop", [] {
+                            return RefusalShown() && gamestate == GS_DEMOSCREEN && demosequence == 0;
                         }),
                         Key("escape closes the box", KEY_ESCAPE),
                         WaitFor("the title loop goes on", [] { return !menuactive && gametic > 70; }),
