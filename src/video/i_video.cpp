@@ -2066,8 +2066,9 @@ static std::string ProbePlace()
 // faster. The software renderer is timed first, since making it again
 // costs little and an accelerated context much. The outcome is kept in the
 // configuration, and later starts on the same driver and display take it
-// without timing anything; a probe cut short by its time budget is not
-// kept, and the next start tries again.
+// without timing anything; a probe cut short by its time budget is kept
+// only when its outcome is beyond doubt, and otherwise the next start tries
+// again.
 static void ChooseRendererByProbe(Uint32 flags)
 {
     const std::string place = ProbePlace();
@@ -2104,7 +2105,8 @@ static void ChooseRendererByProbe(Uint32 flags)
         CreateRenderer(SOFTWARE_RENDERER_FLAGS, false);
         probe_chose_software = true;
     }
-    if (!cut)
+    const bool kept = I_ProbeOutcomeKept(cut, software ? software_us : 0, other_us);
+    if (kept)
     {
         I_RememberProbe(place, software);
     }
@@ -2113,12 +2115,21 @@ static void ChooseRendererByProbe(Uint32 flags)
     printf("I_InitGraphics: a frame takes %.2f ms with the %s renderer, %.2f ms with the "
            "software renderer: using the %s renderer (probe %.0f ms%s)\n",
            other_us / 1000.0, name, software_us / 1000.0, software ? "software" : name, probe_ms,
-           cut ? ", cut short: not kept" : "");
+           !cut ? "" : kept ? ", cut short: kept" : ", cut short: not kept");
 }
 
 bool I_SoftwarePresentsFaster(double software_us, double other_us)
 {
     return software_us > 0 && other_us > 0 && software_us * 1.05 < other_us;
+}
+
+// Software frames this many times faster than the other renderer's fastest
+// timed frame (even one not warmed up) leave no doubt.
+constexpr double PROBE_BEYOND_DOUBT = 10;
+
+bool I_ProbeOutcomeKept(bool cut, double software_us, double other_us)
+{
+    return !cut || (software_us > 0 && other_us > software_us * PROBE_BEYOND_DOUBT);
 }
 
 bool I_ProbeChoseSoftware()

@@ -204,6 +204,11 @@ extern int vid_probe_presentation;
 // The probe's rule: the software renderer is kept only when it showed a
 // frame in clearly less time than the other (times in microseconds).
 bool I_SoftwarePresentsFaster(double software_us, double other_us);
+// Whether the probe's outcome is kept for later starts: always when the
+// probe ran to its end; when its time budget cut it short (making an
+// OpenGL context in software alone can outlast the budget), only when the
+// software renderer won by so much that more frames could not change it.
+bool I_ProbeOutcomeKept(bool cut, double software_us, double other_us);
 // The probe chose the software renderer (turning on smooth scaling or
 // vsync returns to the other).
 bool I_ProbeChoseSoftware();

@@ -283,6 +283,28 @@ TEST(VideoProbe, SoftwareChosenOnlyWhenClearlyFaster)
     }
 }
 
+// A probe that ran to its end is kept; one cut short by its budget only
+// when the software renderer won beyond doubt (an OpenGL context made in
+// software outlasts the budget by itself, and its frames take a hundred
+// times the software renderer's). software_us is 0 when the other won.
+TEST(VideoProbe, ACutProbeIsKeptOnlyWhenItsOutcomeIsBeyondDoubt)
+{
+    struct
+    {
+        bool cut;
+        double software_us, other_us;
+        bool kept;
+    } const cases[] = {
+        {false, 2000, 2200, true}, {false, 0, 2000, true},   {true, 140, 50100, true},
+        {true, 2000, 15000, false}, {true, 0, 2000, false},  {true, 2000, 0, false},
+    };
+    for (const auto &c : cases)
+    {
+        EXPECT_EQ(I_ProbeOutcomeKept(c.cut, c.software_us, c.other_us), c.kept)
+            << c.cut << " " << c.software_us << " against " << c.other_us;
+    }
+}
+
 // The frame texture turns ABGR only where that upload was clearly faster;
 // a failed measure (0) keeps the frame buffer's own format.
 TEST(VideoProbe, SwappedTextureChosenOnlyWhenClearlyFaster)
