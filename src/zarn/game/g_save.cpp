@@ -293,8 +293,27 @@ static void PutBackFlags(const kept_flags_t &kept)
 // An image in memory of the level being played, to come back to when the
 // file turns out to be damaged half-way; null when no level is played by
 // the user (a demo, the title loop, an intermission) or none could be made.
+// The image of the game in progress while a load runs. A fatal error in
+// the middle of the load (trapped by a test harness that goes on) leaves it
+// here, and the next load frees it.
+static keyframe_t *image_in_hand = nullptr;
+
+static void FreeImage(keyframe_t *image)
+{
+    if (image != nullptr)
+    {
+        free(image->data);
+        free(image);
+    }
+    if (image == image_in_hand)
+    {
+        image_in_hand = nullptr;
+    }
+}
+
 static keyframe_t *KeepGameInProgress()
 {
+    FreeImage(image_in_hand);
     if (gamestate != GS_LEVEL || demoplayback)
     {
         return nullptr;
@@ -311,17 +330,10 @@ static keyframe_t *KeepGameInProgress()
     {
         fprintf(stderr, "G_DoLoadGame: the game in progress could not be kept in memory.\n");
     }
+    image_in_hand = image;
     return image;
 }
 
-static void FreeImage(keyframe_t *image)
-{
-    if (image != nullptr)
-    {
-        free(image->data);
-        free(image);
-    }
-}
 
 // The header of the file being loaded, for ReadGame.
 static savegame_header_t load_header;
