@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "d_args.h"
 #include "d_player.h"
@@ -19,6 +20,7 @@
 #include "p_mobj.h"
 #include "p_setup.h"
 #include "p_telept.h"
+#include "p_tick.h"
 #include "test_args.h"
 
 namespace
@@ -169,48 +171,114 @@ TEST_F(TeleportTest, RefusedTeleports)
     EXPECT_FALSE(EV_Teleport(9, thing, false));
 }
 
+// The things of one type standing exactly at (x, y).
+std::vector<mobj_t *> ThingsAt(int type, int x, int y)
+{
+    std::vector<mobj_t *> found;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        if (t->function != P_MobjThinker)
+        {
+            continue;
+        }
+        mobj_t *mo = reinterpret_cast<mobj_t *>(t);
+        if (mo->type == type && mo->x == x * U && mo->y == y * U)
+        {
+            found.push_back(mo);
+        }
+    }
+    return found;
+}
+
+// The first script thing type whose row has all of the flags.
+int ScriptTypeWith(uint32_t flags)
+{
+    for (int t = 1; t < ACS_THING_TYPES; ++t)
+    {
+        if ((mobjinfo[TranslateThingType[t]].flags & flags) == flags)
+        {
+            return t;
+        }
+    }
+    return -1;
+}
+
 TEST_F(TeleportTest, ThingsAndProjectilesAtSpots)
 {
-    // Script thing type 0 spawns row 0 (another spot) at each of the
-    // three spots; out-of-table types spawn nothing.
+    // Script thing type 0 (another map spot) spawns at each of the three
+    // spots with id 9, facing the given angle and marked as dropped.
+    const int spotRow = TranslateThingType[0];
     uint8_t spawn[5] = {9, 0, 64, 0, 0};
-    EXPECT_TRUE(EV_ThingSpawn(spawn, false));
+    ASSERT_TRUE(EV_ThingSpawn(spawn, false));
+    for (int y : {64, 128, 192})
+    {
+        const std::vector<mobj_t *> here = ThingsAt(spotRow, 128, y);
+        ASSERT_EQ(here.size(), 2u) << y;
+        const mobj_t *added = (here[0]->flags2 & MF2_DROPPED) != 0 ? here[0] : here[1];
+        EXPECT_NE(added->flags2 & MF2_DROPPED, 0u) << y;
+        EXPECT_EQ(added->angle, ANG90) << y;
+        EXPECT_EQ(added->z, 0) << y;
+    }
+    EXPECT_TRUE(ThingsAt(spotRow, 384, 128).size() == 1u);  // other ids untouched
+
+    // Out-of-table types spawn nothing.
     uint8_t beyond[5] = {9, 109, 0, 0, 0};
     EXPECT_FALSE(EV_ThingSpawn(beyond, true));
     EXPECT_FALSE(EV_ThingProjectile(beyond, false));
 
     // A monster type with the no-monsters option: nothing.
-    int monsterType = -1;
-    for (int t = 0; t < ACS_THING_TYPES; ++t)
-    {
-        if ((mobjinfo[TranslateThingType[t]].flags & MF_COUNTKILL) != 0)
-        {
-            monsterType = t;
-            break;
-        }
-    }
+    const int monsterType = ScriptTypeWith(MF_COUNTKILL);
     ASSERT_GE(monsterType, 0);
     nomonsters = 1;
     uint8_t monster[5] = {9, static_cast<uint8_t>(monsterType), 0, 0, 0};
     EXPECT_FALSE(EV_ThingSpawn(monster, false));
+    EXPECT_TRUE(ThingsAt(TranslateThingType[monsterType], 128, 64).empty());
     nomonsters = 0;
 
-    // A thing taller than the 64-unit room does not stay.
+    // A thing taller than the 64-unit room C is spawned and taken away.
     int tall = -1;
-    for (int t = 1; t < ACS_THING_TYPES; ++t)
+    for (int t = 1; t < ACS_THING_TYPES && tall < 0; ++t)
     {
-        const mobjinfo_t &info = mobjinfo[TranslateThingType[t]];
-        if (info.height > 64 * U && (info.flags & MF_SOLID) != 0)
+        if (mobjinfo[TranslateThingType[t]].height > 64 * U)
         {
             tall = t;
-            break;
         }
     }
-    if (tall >= 0)
+    ASSERT_GE(tall, 0);
+    uint8_t big[5] = {4, static_cast<uint8_t>(tall), 0, 0, 0};
+    EXPECT_FALSE(EV_ThingSpawn(big, false));
+    EXPECT_TRUE(ThingsAt(TranslateThingType[tall], 640, 128).empty());
+
+    // A projectile leaves spot 7 at its height, half a tic's travel ahead,
+    // at speed x 1/8 unit in the angle's direction, its spot as source.
+    const int missileType = ScriptTypeWith(MF_MISSILE);
+    ASSERT_GE(missileType, 0);
+    const int missileRow = TranslateThingType[missileType];
+    uint8_t shot[5] = {7, static_cast<uint8_t>(missileType), 0, 8, 2};
+    ASSERT_TRUE(EV_ThingProjectile(shot, false));
+    mobj_t *missile = nullptr;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
     {
-        uint8_t big[5] = {4, static_cast<uint8_t>(tall), 0, 0, 0};
-        EXPECT_FALSE(EV_ThingSpawn(big, false));
+        mobj_t *mo = reinterpret_cast<mobj_t *>(t);
+        if (t->function == P_MobjThinker && mo->type == missileRow)
+        {
+            ASSERT_EQ(missile, nullptr) << "one projectile per spot";
+            missile = mo;
+        }
     }
+    ASSERT_NE(missile, nullptr);
+    const fixed_t momx = static_cast<fixed_t>((int64_t{U} * finecosine[0]) >> 16);
+    const fixed_t momy = static_cast<fixed_t>((int64_t{U} * finesine[0]) >> 16);
+    EXPECT_EQ(missile->momx, momx);
+    EXPECT_EQ(missile->momy, momy);
+    EXPECT_EQ(missile->momz, 2 * 8192);
+    EXPECT_EQ(missile->x, 384 * U + (momx >> 1));
+    EXPECT_EQ(missile->y, 128 * U + (momy >> 1));
+    EXPECT_EQ(missile->z, 32 * U + 2 * 4096);
+    EXPECT_NE(missile->flags2 & MF2_DROPPED, 0u);
+    ASSERT_NE(missile->target, nullptr);
+    EXPECT_EQ(missile->target->x, 384 * U);
+    EXPECT_EQ(missile->target->type, spotRow);
 }
 
 }  // namespace
