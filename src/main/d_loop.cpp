@@ -432,6 +432,10 @@ void D_StartNetGame(net_gamesettings_t *settings)
 
         while (!NET_CL_GetSettings(settings))
         {
+            // Other players may hold the start for a long while: a quit
+            // signal leaves at once, and the exit routines tell the server.
+            if (I_QuitSignalled())
+                I_Quit();
             NET_CL_Run();
             NET_SV_Run();
 

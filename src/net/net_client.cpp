@@ -939,6 +939,11 @@ bool D_InitNetGame(net_connect_data_t *connect_data)
     {
         return false;
     }
+    const int connect = M_CheckParmWithArgs("-connect", 1);
+    if (connect > 0)
+    {
+        NET_CheckAddressSwitch("-connect", myargv[connect + 1]);
+    }
     net_addr_t *addr = nullptr;
 
     if (M_ParmExists("-server") || M_ParmExists("-privateserver"))

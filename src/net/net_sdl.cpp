@@ -114,9 +114,9 @@ static void NETLIB_FreeAddress(net_addr_t *addr)
 static bool OpenSocket(bool server)
 {
     const int p = M_CheckParmWithArgs("-port", 1);
-    if (p > 0)
+    if (p > 0 && !NET_ParsePort(myargv[p + 1], &port))
     {
-        port = atoi(myargv[p + 1]);
+        I_Error("-port %s: a port is a number from 1 to 65535", myargv[p + 1]);
     }
 
     static bool sdlnet_started = false;
@@ -264,7 +264,12 @@ static net_addr_t *NETLIB_ResolveAddress(const char *text)
     if (colon != nullptr)
     {
         *colon = '\0';
-        addr_port = atoi(colon + 1);
+        if (!NET_ParsePort(colon + 1, &addr_port))
+        {
+            M_snprintf(errorbuf, sizeof(errorbuf), "'%s' is not a port from 1 to 65535", colon + 1);
+            free(host);
+            return nullptr;
+        }
     }
 
     IPaddress ip;
@@ -331,4 +336,32 @@ bool NET_IsNumericAddress(const char *text)
         ++p;
     }
     return *p == '\0' && digits > 0 && value >= 1 && value <= 65535;
+}
+
+bool NET_ParsePort(const char *text, int *port)
+{
+    int value = 0;
+    const char *p = text;
+    // Six digits already lie beyond the last port; no overflow to fear.
+    while (*p >= '0' && *p <= '9' && p - text < 6)
+    {
+        value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (p == text || *p != '\0' || value < 1 || value > 65535)
+    {
+        return false;
+    }
+    *port = value;
+    return true;
+}
+
+void NET_CheckAddressSwitch(const char *name, const char *text)
+{
+    const char *colon = strchr(text, ':');
+    int unused;
+    if (colon != nullptr && !NET_ParsePort(colon + 1, &unused))
+    {
+        I_Error("%s %s: a port is a number from 1 to 65535", name, text);
+    }
 }

@@ -13,3 +13,10 @@ extern net_addr_t net_broadcast_addr;
 // Whether text is a dotted IPv4 address, optionally with a colon and a
 // port number from 1 to 65535: what can be resolved without a name lookup.
 bool NET_IsNumericAddress(const char *text);
+
+// Reads a port number: decimal digits only, 1 to 65535. False (and *port
+// untouched) for anything else.
+bool NET_ParsePort(const char *text, int *port);
+// Ends the start with the reason when the address text of a switch
+// ("host" or "host:port") names a port that is none.
+void NET_CheckAddressSwitch(const char *name, const char *text);

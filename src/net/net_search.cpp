@@ -11,6 +11,7 @@
 #include "i_system.h"
 #include "net_io.h"
 #include "net_query.h"
+#include "net_sdl.h"
 
 // The listing's header has been printed.
 static bool printed_header = false;
@@ -146,6 +147,7 @@ int NET_LANQuery()
 
 int NET_QueryAddress(const char *address)
 {
+    NET_CheckAddressSwitch("-query", address);
     NET_Query_Init();
     printed_header = false;
     // The query context holds only this transport.

@@ -1613,10 +1613,13 @@ void NET_SV_Shutdown()
     bool running = true;
     while (running)
     {
+        // A client that said goodbye first keeps its slot a while to
+        // answer a repeated goodbye; it has left and is not waited for.
         running = false;
         for (const net_client_t &client : clients)
         {
-            running = running || client.active;
+            running = running ||
+                      (client.active && client.connection.state != NET_CONN_STATE_DISCONNECTED_SLEEP);
         }
         if (Elapsed(I_GetTimeMS(), start) > SHUTDOWN_TIMEOUT)
         {

@@ -1,8 +1,8 @@
 // The transports: the UDP module over real sockets on 127.0.0.1 (one
 // address record per host and port, truncation, the address table's
-// growth, port texts, numeric addresses), the loopback pair (its ring of
-// fifteen, copies), and the contexts that poll them with the reference
-// counting of addresses. No datagram goes anywhere but 127.0.0.1.
+// growth, port texts, numeric addresses, a failed send), the loopback
+// pair (its ring of fifteen, copies), and the contexts that poll them with
+// the reference counting of addresses. No datagram goes anywhere but 127.0.0.1.
 
 #include <gtest/gtest.h>
 
@@ -167,14 +167,51 @@ TEST_F(UdpModule, AddressTextsAndTheTable)
                 "NETLIB_FreeAddress: Attempted to remove an unused address!");
 }
 
-TEST_F(UdpModule, SendErrorsAreNotFatal)
+TEST_F(UdpModule, AFailedSendLeavesTheSocketWorking)
 {
-    net_addr_t *nowhere = netlib_module.ResolveAddress("127.0.0.1:0");
-    net_packet_t *packet = BytesPacket({1});
-    netlib_module.SendPacket(nowhere, packet);
-    NET_FreePacket(packet);
-    netlib_module.FreeAddress(nowhere);
-    SUCCEED();
+    TestSocket s;
+    const std::string text = "127.0.0.1:" + std::to_string(s.local_port);
+    net_addr_t *to = netlib_module.ResolveAddress(text.c_str());
+    ASSERT_NE(to, nullptr);
+    // Beyond what one datagram can carry: the send fails.
+    net_packet_t *huge = BytesPacket(bytes_t(70000, 1));
+    netlib_module.SendPacket(to, huge);
+    NET_FreePacket(huge);
+    net_packet_t *small = BytesPacket({7});
+    netlib_module.SendPacket(to, small);
+    NET_FreePacket(small);
+
+    uint8_t buf[16];
+    timeval tv{2, 0};
+    setsockopt(s.fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    EXPECT_EQ(recv(s.fd, buf, sizeof(buf), 0), 1);
+    EXPECT_EQ(buf[0], 7);
+    netlib_module.FreeAddress(to);
+}
+
+TEST_F(UdpModule, PortTexts)
+{
+    struct
+    {
+        const char *text;
+        int port;  // 0: not a port
+    } cases[] = {
+        {"1", 1},   {"2342", 2342}, {"65535", 65535}, {"0", 0},    {"65536", 0}, {"92700", 0},
+        {"", 0},    {"-5", 0},      {"+5", 0},        {"80x", 0},  {" 80", 0},   {"9999999999999", 0},
+        {"abc", 0},
+    };
+    for (const auto &c : cases)
+    {
+        int got = -1;
+        EXPECT_EQ(NET_ParsePort(c.text, &got), c.port != 0) << c.text;
+        EXPECT_EQ(got, c.port != 0 ? c.port : -1) << c.text;
+        // An address whose port is none resolves to nothing.
+        const std::string address = std::string("10.2.0.1:") + c.text;
+        net_addr_t *addr = netlib_module.ResolveAddress(address.c_str());
+        EXPECT_EQ(addr != nullptr, c.port != 0) << address;
+        if (addr != nullptr)
+            netlib_module.FreeAddress(addr);
+    }
 }
 
 TEST(NetAddressText, NumericAddresses)

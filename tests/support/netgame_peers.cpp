@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -24,6 +28,8 @@
 #include "fake_net.h"
 #include "i_system.h"
 #include "net_defs.h"
+#include "net_packet.h"
+#include "net_structrw.h"
 
 namespace
 {
@@ -109,6 +115,15 @@ std::unique_ptr<net_peer_t> StartNetPeer(const netgame_engine_t &engine, const s
     return peer;
 }
 
+void PaceNetQuery()
+{
+    static std::chrono::steady_clock::time_point last;
+    const std::chrono::steady_clock::time_point next = last + std::chrono::milliseconds(300);
+    if (std::chrono::steady_clock::now() < next)
+        std::this_thread::sleep_until(next);
+    last = std::chrono::steady_clock::now();
+}
+
 bool WaitForNetServer(net_peer_t &host, int port, int timeout_s)
 {
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -125,6 +140,7 @@ bool WaitForNetServer(net_peer_t &host, int port, int timeout_s)
     bool answered = false;
     while (!answered && host.process->Running() && time(nullptr) < deadline)
     {
+        PaceNetQuery();
         sendto(fd, query, sizeof(query), 0, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
         uint8_t buf[1500];
         answered = recv(fd, buf, sizeof(buf), 0) >= 2;
@@ -211,4 +227,207 @@ void ExpectSettingsRefused(const netgame_engine_t &engine, const std::vector<std
     EXPECT_NE(r.err.find("D_StartNetGame: the server would refuse these game settings: " + reason),
               std::string::npos)
         << r.err;
+}
+
+// ---- Queries and a player of the test's own ----
+
+namespace
+{
+
+// A UDP socket on 127.0.0.1 whose reads wait at most 300 ms.
+int OpenTestSocket()
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    timeval tv{0, 300000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    return fd;
+}
+
+void SendToPort(int fd, int port, const bytes_t &bytes)
+{
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+}
+
+// The next datagram, empty after the wait.
+bytes_t ReceiveFrom(int fd)
+{
+    uint8_t buf[1500];
+    const ssize_t got = recv(fd, buf, sizeof(buf), 0);
+    return got > 0 ? bytes_t(buf, buf + got) : bytes_t();
+}
+
+}  // namespace
+
+std::optional<net_querydata_t> QueryNetServer(int port)
+{
+    const int fd = OpenTestSocket();
+    std::optional<net_querydata_t> answer;
+    for (int attempt = 0; attempt < 10 && !answer; ++attempt)
+    {
+        PaceNetQuery();
+        SendToPort(fd, port, {0, NET_PACKET_TYPE_QUERY});
+        const bytes_t got = ReceiveFrom(fd);
+        if (got.size() < 2)
+            continue;
+        net_packet_t *packet = BytesPacket(bytes_t(got.begin() + 2, got.end()));
+        net_querydata_t data;
+        if (NET_ReadQueryData(packet, &data))
+        {
+            data.version = nullptr;  // both pointed into the packet
+            data.description = nullptr;
+            answer = data;
+        }
+        NET_FreePacket(packet);
+    }
+    close(fd);
+    return answer;
+}
+
+FakeNetPlayer::FakeNetPlayer(int port, const std::string &name) : fd_(OpenTestSocket()), port_(port)
+{
+    const std::optional<net_querydata_t> game = QueryNetServer(port);
+    if (!game)
+        return;
+    net_connect_data_t data;
+    memset(&data, 0, sizeof(data));
+    data.gamemode = game->gamemode;
+    data.gamemission = game->gamemission;
+    data.max_players = game->max_players;
+    net_packet_t *packet = NET_NewPacket(0);
+    NET_WriteConnectData(packet, &data);
+    const bytes_t connect_data = PacketBytes(packet);
+    NET_FreePacket(packet);
+
+    Put16(syn_, NET_PACKET_TYPE_SYN);
+    Put32(syn_, NET_MAGIC_NUMBER);
+    PutText(syn_, NET_VERSION);
+    Put8(syn_, 1);
+    PutText(syn_, "QUORBELLE_ZARN_0");
+    syn_.insert(syn_.end(), connect_data.begin(), connect_data.end());
+    PutText(syn_, name);
+}
+
+FakeNetPlayer::~FakeNetPlayer()
+{
+    close(fd_);
+}
+
+void FakeNetPlayer::Send(const bytes_t &bytes)
+{
+    SendToPort(fd_, port_, bytes);
+}
+
+// One wait of at most 300 ms: asking to join (then keeping the connection
+// alive) about every second, answering what arrives.
+void FakeNetPlayer::Poll()
+{
+    if (polls_++ % 3 == 0)
+        Send(connected_ ? bytes_t{0, NET_PACKET_TYPE_KEEPALIVE} : syn_);
+    const bytes_t got = ReceiveFrom(fd_);
+    if (got.size() < 2)
+        return;
+    const unsigned word = (got[0] << 8) | got[1];
+    const unsigned type = word & ~NET_RELIABLE_PACKET;
+    if ((word & NET_RELIABLE_PACKET) == 0)
+    {
+        seen_.push_back(type);
+        if (type == NET_PACKET_TYPE_DISCONNECT)
+            Send({0, NET_PACKET_TYPE_DISCONNECT_ACK});
+        return;
+    }
+    if (got.size() < 3)
+        return;
+    const bool fresh = got[2] == recv_seq_;
+    if (fresh)
+        recv_seq_ = (recv_seq_ + 1) & 0xFF;
+    bytes_t ack;
+    Put16(ack, NET_PACKET_TYPE_RELIABLE_ACK);
+    Put8(ack, recv_seq_);
+    Send(ack);
+    if (!fresh)
+        return;
+    seen_.push_back(type);
+    if (type == NET_PACKET_TYPE_SYN)
+        connected_ = true;
+}
+
+bool FakeNetPlayer::WaitFor(unsigned type, int timeout_s)
+{
+    if (syn_.empty())
+        return false;
+    const time_t deadline = time(nullptr) + timeout_s;
+    while (std::find(seen_.begin(), seen_.end(), type) == seen_.end())
+    {
+        if (time(nullptr) > deadline)
+            return false;
+        Poll();
+    }
+    return true;
+}
+
+void FakeNetPlayer::Leave()
+{
+    Send({0, NET_PACKET_TYPE_DISCONNECT});
+}
+
+void ExpectQuitSignalLeavesTheHeldStart(const netgame_engine_t &engine, const std::vector<std::string> &args)
+{
+    const auto start = [&](const TempDir &dir, std::vector<std::string> more) {
+        std::vector<std::string> all = {engine.program, "-iwad", engine.sample_wad, "-nogui"};
+        all.insert(all.end(), more.begin(), more.end());
+        all.insert(all.end(), args.begin(), args.end());
+        return std::make_unique<ChildProcess>(
+            engine.program, all,
+            std::vector<std::string>{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path(),
+                                     "ZARNWADDIR=", "ZARNWADPATH="},
+            dir.path());
+    };
+    const std::string waiting = "D_CheckNetGame: Checking network game status.";
+    for (const bool signal_host : {true, false})
+    {
+        SCOPED_TRACE(signal_host ? "the host is signalled" : "a joiner is signalled");
+        const int port = FreeUdpPort();
+        TempDir host_dir, joiner_dir;
+        auto host = start(host_dir, {"-privateserver", "-port", std::to_string(port), "-nodes", "3"});
+        // Waits at most a minute for the server to report that many players.
+        const auto players = [&](int count) {
+            const time_t deadline = time(nullptr) + 60;
+            while (time(nullptr) < deadline && host->Running())
+            {
+                const std::optional<net_querydata_t> data = QueryNetServer(port);
+                if (data && data->num_players == count)
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(players(1)) << host->Output() << host->Errors();
+        auto joiner = start(joiner_dir, {"-connect", "127.0.0.1:" + std::to_string(port)});
+        // The third player joins last and holds the start once launched.
+        ASSERT_TRUE(players(2)) << joiner->Output() << joiner->Errors();
+        FakeNetPlayer holder(port, "holder");
+        ASSERT_TRUE(holder.WaitFor(NET_PACKET_TYPE_LAUNCH, 60)) << host->Output() << joiner->Errors();
+
+        ChildProcess &signalled = signal_host ? *host : *joiner;
+        ASSERT_TRUE(WaitForOutput(signalled, waiting, 60)) << signalled.Output() << signalled.Errors();
+        signalled.Signal(SIGTERM);
+        if (signal_host)
+        {
+            // The server tells the players it goes.
+            EXPECT_TRUE(holder.WaitFor(NET_PACKET_TYPE_DISCONNECT, 10));
+        }
+        const process_result_t result = signalled.Wait(10);
+        EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+        EXPECT_EQ(result.out.find("  player "), std::string::npos) << result.out;
+        if (!signal_host)
+        {
+            // The server saw the joiner leave: the start ends for everyone.
+            const process_result_t hosted = host->Wait(20);
+            EXPECT_NE(hosted.out.find("Game startup aborted because player '"), std::string::npos)
+                << hosted.out << hosted.err;
+        }
+    }
 }

@@ -20,6 +20,8 @@
 #include "child_process.h"
 #include "d_ticcmd.h"
 #include "engine_script.h"
+#include "fake_net.h"
+#include "net_defs.h"
 #include "process.h"
 
 // What differs between the engines' network tests.
@@ -63,6 +65,53 @@ struct net_peer_t
 // leave at quit_tic, with extra environment entries for the peer test.
 std::unique_ptr<net_peer_t> StartNetPeer(const netgame_engine_t &engine, const std::string &args,
                                          int quit_tic, std::vector<std::string> env = {});
+// A server answers at most four queries a second from one host: every
+// query a test sends waits here first, so that no two go out within
+// 300 ms of each other.
+void PaceNetQuery();
+// What the server at port on 127.0.0.1 says of itself, or nothing when it
+// answers none of ten queries (each waited for 300 ms, paced as above).
+// The texts of the answer are not kept (null).
+std::optional<net_querydata_t> QueryNetServer(int port);
+
+// A player of the test's own on a UDP socket: it joins the server at port
+// on 127.0.0.1 as "name", with the game the server runs, acknowledges all
+// that the server sends reliably and keeps the connection alive, but
+// never starts a game: after a launch it holds the start for everyone.
+class FakeNetPlayer
+{
+  public:
+    FakeNetPlayer(int port, const std::string &name);
+    ~FakeNetPlayer();
+    FakeNetPlayer(const FakeNetPlayer &) = delete;
+    FakeNetPlayer &operator=(const FakeNetPlayer &) = delete;
+
+    // Polls (joining, acknowledging, keeping alive) until the server has
+    // sent a packet of that type (NET_PACKET_TYPE_SYN once joined) or
+    // timeout_s passes; false then, or when the server never answered a
+    // query.
+    bool WaitFor(unsigned type, int timeout_s);
+    // Says goodbye once.
+    void Leave();
+
+  private:
+    int fd_ = -1;
+    int port_;
+    bytes_t syn_;
+    bool connected_ = false;
+    unsigned recv_seq_ = 0;
+    int polls_ = 0;
+    std::vector<unsigned> seen_;
+    void Send(const bytes_t &bytes);
+    void Poll();
+};
+
+// A quit signal ends an engine that waits for the start of a network
+// game that another player holds, at once and as any quit does: run on a
+// host (which tells the holder that the server goes) and on a joiner
+// (whose leaving the server reports). Extra engine arguments in args.
+void ExpectQuitSignalLeavesTheHeldStart(const netgame_engine_t &engine,
+                                        const std::vector<std::string> &args = {});
 // Waits until the server at port on 127.0.0.1 answers a query; false when
 // the peer that runs it ends first or timeout_s passes. Joiners started
 // after it find the server there, however long the host took to start.

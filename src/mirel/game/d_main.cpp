@@ -554,9 +554,24 @@ static void ChooseFirst()
 
 // ---- The sequence ----
 
+// Server queries, searches and the dedicated server are the other engine's:
+// asked of this one, they end the start with a line that says so instead
+// of a search for game data that has nothing to do with them.
+static void RefuseServerModes()
+{
+    for (const char *name : {"-dedicated", "-search", "-query", "-localsearch"})
+    {
+        if (M_ParmExists(name))
+        {
+            I_Error("%s is a switch of marl-zarn: marl-mirel has no server queries or dedicated server", name);
+        }
+    }
+}
+
 void D_MirelMain()
 {
     D_SetEngine(&mirel_engine);
+    RefuseServerModes();
 
     I_AtExit(D_MirelQuitMessage, false);
     startepisode = 1;

@@ -508,6 +508,17 @@ static void UpdateFocusVolume()
     volume_needs_update = 0;
 }
 
+void D_OpenWindow()
+{
+    if (initialized)
+    {
+        return;
+    }
+    free(window_title);
+    window_title = M_StringDuplicate(gamedescription != nullptr ? gamedescription : "");
+    I_InitGraphics();
+}
+
 void D_StartMainLoop()
 {
     if (demorecording)
@@ -521,10 +532,7 @@ void D_StartMainLoop()
     }
 
     main_loop_started = 1;
-    free(window_title);
-    window_title = M_StringDuplicate(gamedescription != nullptr ? gamedescription : "");
-
-    I_InitGraphics();
+    D_OpenWindow();
 
     ST_InitElementsBackground();
     TryRunTics();

@@ -46,8 +46,12 @@ uint8_t saveg_pixel_to_palette(pixel_t argb);
 // Entered once at the end of the start-up; never returns: D_StartMainLoop,
 // then D_MainLoopPass for ever.
 [[noreturn]] void D_ZarnLoop();
-// Before the first pass: a recording's header, the window and renderer,
-// the view size and the clock of the tic loop.
+// Opens the window and its renderer, unless they are open already. The
+// start-up of a network game calls it before the players start, so that
+// nobody waits at the first tics for this engine's window.
+void D_OpenWindow();
+// Before the first pass: a recording's header, the window and renderer
+// (unless open), the view size and the clock of the tic loop.
 void D_StartMainLoop();
 // One pass: runs the due tics, draws a frame, updates sound positions
 // once for every new tic.

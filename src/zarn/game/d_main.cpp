@@ -567,6 +567,13 @@ void D_ZarnMain()
 
     S_Init();
 
+    // Opening the window (and choosing how to present) takes a while; in a
+    // network game it is done before the start, where the others wait for
+    // this engine anyway, not at the first tics, where they would stall.
+    if (netgame)
+    {
+        D_OpenWindow();
+    }
     D_CheckNetGame();
 
     for (int i = 0; gameversions[i].description != nullptr; ++i)

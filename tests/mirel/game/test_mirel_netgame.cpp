@@ -7,7 +7,8 @@
 // agree, with three players and with eight. Bad input from a peer (a
 // class outside the three, a save into the live game's slot) and refused
 // settings end nobody's game; a game the first map cannot hold is refused
-// before it starts.
+// before it starts. A quit signal leaves a start another player holds; the
+// other engine's server switches are refused.
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,8 @@
 namespace
 {
 
-constexpr netgame_engine_t MIREL = {"MirelNetGame.Peer", MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD, false};
+constexpr netgame_engine_t MIREL = {"MirelNetGameChild.Peer", MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD,
+                                    false};
 
 // ---- Child side: one peer ----
 
@@ -106,7 +108,7 @@ std::string Port(int port)
     return std::to_string(port);
 }
 
-TEST(MirelNetGame, Peer)
+TEST(MirelNetGameChild, Peer)
 {
     if (!IsScriptChild())
         GTEST_SKIP() << "one peer of the network games below";
@@ -276,6 +278,25 @@ TEST(MirelNetGame, ServerRefusesGameTheMapCannotHold)
 TEST(MirelNetGame, SettingsTheServerRefusesFailAtOnce)
 {
     ExpectSettingsRefused(MIREL, {"-extratics", "200"}, "the extra tics lie outside 0 to 64");
+}
+
+TEST(MirelNetGame, AQuitSignalLeavesAHeldStartAtOnce)
+{
+    ExpectQuitSignalLeavesTheHeldStart(MIREL);
+}
+
+// Server queries, searches and the dedicated server belong to the other
+// engine: asked of this one, they end the start with a line that says so.
+TEST(MirelNetGame, TheOtherEnginesServerSwitchesAreRefused)
+{
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
+             {"-query", "127.0.0.1"}, {"-search"}, {"-localsearch"}, {"-dedicated"}})
+    {
+        const process_result_t r = RunEngineAlone(MIREL, args);
+        EXPECT_EQ(r.exit_status, 255) << args[0] << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find(args[0] + " is a switch of marl-zarn"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("W_Init"), std::string::npos) << r.out;
+    }
 }
 
 }  // namespace

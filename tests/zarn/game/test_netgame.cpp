@@ -6,7 +6,10 @@
 // player leaves mid-game, and with a watching drone. A fifth player is
 // turned away. A start that cannot go ahead (a player leaving between the
 // launch and the start, settings or a first map the host refuses) ends on
-// every peer with the reason, and nobody plays.
+// every peer with the reason, and nobody plays. A joiner's window is open
+// before the start; a quit signal leaves a start another player holds; a
+// host quitting as its players leave waits for none of them; a port that
+// is no port is refused.
 
 #include <gtest/gtest.h>
 
@@ -14,15 +17,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include "child_process.h"
@@ -32,11 +33,11 @@
 #include "engine_script.h"
 #include "fake_net.h"
 #include "g_game.h"
+#include "i_video.h"
 #include "net_client.h"
 #include "net_io.h"
 #include "net_packet.h"
 #include "net_sdl.h"
-#include "net_structrw.h"
 #include "netgame_peers.h"
 #include "process.h"
 #include "world_checksum.h"
@@ -44,7 +45,7 @@
 namespace
 {
 
-constexpr netgame_engine_t ZARN = {"NetGame.Peer", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, true};
+constexpr netgame_engine_t ZARN = {"NetGameChild.Peer", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, true};
 
 // ---- Child side: one peer ----
 
@@ -103,6 +104,25 @@ bool LossyRecv(net_addr_t **addr, net_packet_t **packet)
     return false;
 }
 
+// Whether the window was open when the server's start arrived, printed
+// once: a joiner's start comes over UDP.
+bool (*unwatched_recv)(net_addr_t **addr, net_packet_t **packet);
+
+bool WatchedRecv(net_addr_t **addr, net_packet_t **packet)
+{
+    static bool told = false;
+    if (!unwatched_recv(addr, packet))
+        return false;
+    const net_packet_t *p = *packet;
+    const unsigned type = p->len >= 2 ? ((p->data[0] << 8) | p->data[1]) & ~NET_RELIABLE_PACKET : 0;
+    if (!told && type == NET_PACKET_TYPE_GAMESTART)
+    {
+        told = true;
+        printf("window at the start: %d\n", initialized);
+    }
+    return true;
+}
+
 [[noreturn]] void RunPeer()
 {
     const int quit_tic = NetPeerQuitTic();
@@ -112,6 +132,8 @@ bool LossyRecv(net_addr_t **addr, net_packet_t **packet)
         netlib_module.SendPacket = LossySend;
         netlib_module.RecvPacket = LossyRecv;
     }
+    unwatched_recv = netlib_module.RecvPacket;
+    netlib_module.RecvPacket = WatchedRecv;
     script_build_hook = [](ticcmd_t *cmd, int maketic) { NetPeerInput(cmd, consoleplayer, maketic); };
     script_after_tic_hook = [] {
         if (gamestate == GS_LEVEL)
@@ -160,7 +182,7 @@ std::string Port(int port)
     return std::to_string(port);
 }
 
-TEST(NetGame, Peer)
+TEST(NetGameChild, Peer)
 {
     if (!IsScriptChild())
         GTEST_SKIP() << "one peer of the network games below";
@@ -187,6 +209,9 @@ TEST(NetGame, HostAndThreeJoinersStayInStep)
     {
         ASSERT_EQ(j->result.exit_status, 0) << DescribeNetPeer(*j);
         EXPECT_NE(j->result.out.find("D_InitNetGame: Connected to 127.0.0.1:"), std::string::npos);
+        // The window opened before the start, not at the first tics, where
+        // everyone would wait for it.
+        EXPECT_EQ(PrintedAfter(*j, "window at the start: "), "1") << DescribeNetPeer(*j);
         EXPECT_EQ(j->result.out.find("consistency failure"), std::string::npos);
         ExpectSameWorld(*host, *j, TICS, TICS - 5);
     }
@@ -275,73 +300,62 @@ TEST(NetGame, ControllerSettingsTheServerRefusesFailAtOnce)
         ExpectSettingsRefused(ZARN, c.args, c.reason);
 }
 
+// A host that quits as its last player leaves has nobody left to wait for.
+TEST(NetGame, AHostQuittingAsItsPlayerLeavesWaitsForNobody)
+{
+    const int port = FreeUdpPort();
+    constexpr int TICS = 140;
+    auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 -warp 1", TICS);
+    auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), TICS);
+    FinishNetPeer(*joiner);
+    FinishNetPeer(*host);
+    ASSERT_EQ(host->result.exit_status, 0) << DescribeNetPeer(*host);
+    EXPECT_NE(host->result.err.find("SV: Shutting down server...\n"), std::string::npos);
+    EXPECT_EQ(host->result.err.find("SV: Timed out"), std::string::npos) << DescribeNetPeer(*host);
+}
+
+TEST(NetGame, AQuitSignalLeavesAHeldStartAtOnce)
+{
+    ExpectQuitSignalLeavesTheHeldStart(ZARN);
+}
+
+// A port that is no port ends the start with the reason, for every switch
+// that names one.
+TEST(NetGame, PortsThatAreNoPortsAreRefused)
+{
+    struct
+    {
+        std::vector<std::string> args;
+        const char *message;
+    } cases[] = {
+        {{"-privateserver", "-port", "92700"}, "-port 92700: a port is a number from 1 to 65535"},
+        {{"-privateserver", "-port", "0"}, "-port 0: a port is"},
+        {{"-privateserver", "-port", "next"}, "-port next: a port is"},
+        {{"-port", "65536", "-connect", "127.0.0.1"}, "-port 65536: a port is"},
+        {{"-connect", "127.0.0.1:92700"}, "-connect 127.0.0.1:92700: a port is a number from 1 to 65535"},
+        {{"-connect", "127.0.0.1:"}, "-connect 127.0.0.1:: a port is"},
+        {{"-autojoin", "-connect", "localhost:-1"}, "-connect localhost:-1: a port is"},
+        {{"-query", "127.0.0.1:70000"}, "-query 127.0.0.1:70000: a port is"},
+    };
+    for (const auto &c : cases)
+    {
+        const process_result_t r = RunEngineAlone(ZARN, c.args);
+        EXPECT_EQ(r.exit_status, 255) << c.message << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
 // ---- A dedicated server ----
 
-// A UDP socket on 127.0.0.1 that sends to the server's port and waits at
-// most 300 ms for each answer.
-struct ServerSocket
-{
-    int fd;
-    sockaddr_in server{};
-
-    explicit ServerSocket(int port) : fd(socket(AF_INET, SOCK_DGRAM, 0))
-    {
-        server.sin_family = AF_INET;
-        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        server.sin_port = htons(static_cast<uint16_t>(port));
-        timeval tv{0, 300000};
-        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
-    }
-    ~ServerSocket() { close(fd); }
-    ServerSocket(const ServerSocket &) = delete;
-    ServerSocket &operator=(const ServerSocket &) = delete;
-
-    void Send(const bytes_t &bytes)
-    {
-        sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr *>(&server), sizeof(server));
-    }
-    // The next datagram, empty after the wait.
-    bytes_t Receive()
-    {
-        uint8_t buf[1500];
-        const ssize_t got = recv(fd, buf, sizeof(buf), 0);
-        return got > 0 ? bytes_t(buf, buf + got) : bytes_t();
-    }
-};
-
-// What a server says of itself, or nothing when it does not answer.
-std::optional<net_querydata_t> QueryServer(int port)
-{
-    ServerSocket sock(port);
-    sock.Send({0, NET_PACKET_TYPE_QUERY});
-    const bytes_t got = sock.Receive();
-    if (got.size() < 2)
-        return std::nullopt;
-    net_packet_t *packet = BytesPacket(bytes_t(got.begin() + 2, got.end()));
-    net_querydata_t data;
-    const bool read = NET_ReadQueryData(packet, &data);
-    NET_FreePacket(packet);
-    if (!read)
-        return std::nullopt;
-    data.version = nullptr;  // both pointed into the packet
-    data.description = nullptr;
-    return data;
-}
-
-// The number of players a server reports, or -1 when it does not answer.
-int QueryPlayers(int port)
-{
-    const std::optional<net_querydata_t> data = QueryServer(port);
-    return data ? data->num_players : -1;
-}
-
+// Waits up to a minute for the server to report that many players.
 bool WaitForPlayers(int port, int players)
 {
-    for (int i = 0; i < 600; ++i)
+    const time_t deadline = time(nullptr) + 60;
+    while (time(nullptr) < deadline)
     {
-        if (QueryPlayers(port) == players)
+        const std::optional<net_querydata_t> data = QueryNetServer(port);
+        if (data && data->num_players == players)
             return true;
-        usleep(100000);
     }
     return false;
 }
@@ -401,57 +415,11 @@ TEST(NetGame, DedicatedServerWithFourPlayersAndADrone)
 // starts. True when it saw the launch.
 bool JoinAndLeaveAtLaunch(int port)
 {
-    const std::optional<net_querydata_t> game = QueryServer(port);
-    if (!game)
+    FakeNetPlayer leaver(port, "leaver");
+    if (!leaver.WaitFor(NET_PACKET_TYPE_LAUNCH, 60))
         return false;
-    net_connect_data_t data;
-    memset(&data, 0, sizeof(data));
-    data.gamemode = game->gamemode;
-    data.gamemission = game->gamemission;
-    data.max_players = 4;
-    net_packet_t *packet = NET_NewPacket(0);
-    NET_WriteConnectData(packet, &data);
-    const bytes_t connect_data = PacketBytes(packet);
-    NET_FreePacket(packet);
-
-    bytes_t syn;
-    Put16(syn, NET_PACKET_TYPE_SYN);
-    Put32(syn, NET_MAGIC_NUMBER);
-    PutText(syn, NET_VERSION);
-    Put8(syn, 1);
-    PutText(syn, "QUORBELLE_ZARN_0");
-    syn.insert(syn.end(), connect_data.begin(), connect_data.end());
-    PutText(syn, "leaver");
-
-    ServerSocket sock(port);
-    bool connected = false;
-    unsigned recv_seq = 0;
-    // Three minutes of waits of at most 300 ms: asking to join (then
-    // keeping the connection alive) about every second.
-    for (int i = 0; i < 600; ++i)
-    {
-        if (i % 3 == 0)
-            sock.Send(connected ? bytes_t{0, NET_PACKET_TYPE_KEEPALIVE} : syn);
-        const bytes_t got = sock.Receive();
-        if (got.size() < 3 || (got[0] & 0x80) == 0)
-            continue;
-        const unsigned type = ((got[0] << 8) | got[1]) & ~NET_RELIABLE_PACKET;
-        const bool fresh = got[2] == recv_seq;
-        if (fresh)
-            recv_seq = (recv_seq + 1) & 0xFF;
-        bytes_t ack;
-        Put16(ack, NET_PACKET_TYPE_RELIABLE_ACK);
-        Put8(ack, recv_seq);
-        sock.Send(ack);
-        if (fresh && type == NET_PACKET_TYPE_SYN)
-            connected = true;
-        if (fresh && type == NET_PACKET_TYPE_LAUNCH)
-        {
-            sock.Send({0, NET_PACKET_TYPE_DISCONNECT});
-            return true;
-        }
-    }
-    return false;
+    leaver.Leave();
+    return true;
 }
 
 // Expects a peer to have ended with the text, without starting a game.
@@ -472,7 +440,9 @@ TEST(NetGame, APlayerLeavingBetweenLaunchAndStartAbortsTheStart)
     ASSERT_TRUE(WaitForPlayers(port, 1));
     auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), 200);
     ASSERT_TRUE(WaitForPlayers(port, 2));
-    EXPECT_TRUE(JoinAndLeaveAtLaunch(port));
+    // Without the launch the host would wait for a third player for good:
+    // the peers are ended at once.
+    ASSERT_TRUE(JoinAndLeaveAtLaunch(port));
     FinishNetPeer(*host);
     FinishNetPeer(*joiner);
     for (net_peer_t *p : {host.get(), joiner.get()})

@@ -609,10 +609,16 @@ TEST(StartupServices, MissingEndScreenLumpDoesNotEndTheQuitAsAFault)
     SetArgs({"marl-zarn", "-nogui"});
     vid_enzarn = 1;
     main_loop_started = 1;
-    D_Enzarn();  // returns: no lump, no screen
+    // The quit goes on to a normal exit, with the one warning that names
+    // the lump.
+    EXPECT_EXIT(
+        {
+            D_Enzarn();
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0), "no lump ENZARN; going on without it");
     vid_enzarn = 0;
     main_loop_started = 0;
-    SUCCEED();
 }
 
 TEST(StartupServices, NetworkSettingsTheGameCannotUseAreRefused)
