@@ -2555,12 +2555,25 @@ static bool MapFileLooksWhole(const std::vector<uint8_t> &bytes, std::string *wh
 // its map files must be there with its identity, and map files of no save
 // or another one that it does not name are left out. False, with the
 // message, when the slot mixes two saves. A game file without an identity
-// (an older save) takes the map files as they are.
+// (an older save) takes the map files as they are, unless one of them has
+// an identity: a save over an older one renames its map files first, so
+// that slot holds the old game file beside files of the new save.
 static bool OneSave(int slot, slotfiles_t *files)
 {
     saveid_t id;
     if (!SV_GameSaveIdentity(files->game, &id))
     {
+        for (int map = 0; map < SAVE_MAP_FILES; ++map)
+        {
+            uint64_t map_id = 0;
+            const size_t m = static_cast<size_t>(map);
+            if (files->has_map[m] && SV_MapSaveIdentity(files->maps[m], &map_id))
+            {
+                fprintf(stderr, "Could not load savegame %s: of another save than %s (the slot was not written "
+                        "completely)\n", SV_MapFileName(slot, map).c_str(), SV_GameFileName(slot).c_str());
+                return false;
+            }
+        }
         return true;
     }
     for (int map = 0; map < SAVE_MAP_FILES; ++map)

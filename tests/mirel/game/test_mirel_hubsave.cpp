@@ -801,15 +801,18 @@ TEST_F(HubSave, ASaveStoppedAtAnyFileLeavesTheOldOrTheNewSave)
             const std::string name = "0" + std::to_string(map) + ".sav";
             if (Exists(File(base + name)))
             {
-                WriteFile(File("mrl0" + name), ReadFile(File(base + name)));
+                const std::string bytes = ReadFile(File(base + name));
+                WriteFile(File("mrl0" + name), unmarked ? Unmarked(bytes, false) : bytes);
             }
         }
-        WriteFile(File("mrl0.sav"), ReadFile(File(base + ".sav")));
+        const std::string bytes = ReadFile(File(base + ".sav"));
+        WriteFile(File("mrl0.sav"), unmarked ? Unmarked(bytes, true) : bytes);
     };
 
     struct case_t
     {
         int old_slot, new_slot;
+        bool old_unmarked;                  // the old save has no identity
         std::vector<std::string> outcomes;  // after step 1, 2, ...
     };
     // Map files are renamed first, the game file last, then the map files
@@ -817,16 +820,22 @@ TEST_F(HubSave, ASaveStoppedAtAnyFileLeavesTheOldOrTheNewSave)
     const std::vector<case_t> cases = {
         // Map 1 is new to the old save, which loads whole; the new map 2
         // replaced the old one's; the new game file takes it.
-        {3, 2, {"old", "refused", "new"}},
+        {3, 2, false, {"old", "refused", "new"}},
         // The new map 1 replaced the old one's; then the new game file
         // leaves the old map 2 out, and then it is gone.
-        {2, 1, {"refused", "new", "new"}},
+        {2, 1, false, {"refused", "new", "new"}},
+        // An old game file without identity beside a map file of the new
+        // save: refused, whether that map file is new to the slot or
+        // replaced the old one's.
+        {3, 2, true, {"refused", "refused", "new"}},
+        {2, 1, true, {"refused", "new", "new"}},
     };
     for (const case_t &c : cases)
     {
         const std::map<std::string, std::string> old_files = slot_files(c.old_slot);
-        // The whole save, counting its steps.
-        put_in_slot_0(c.old_slot);
+        // The whole save, counting its steps; the old save loads whole,
+        // with or without its identity.
+        put_in_slot_0(c.old_slot, c.old_unmarked);
         Quiet([] { ASSERT_EQ(SV_LoadGame(0, false), LOAD_DONE); });
         ASSERT_EQ(slot_files(6), old_files);
         const int new_slot = c.new_slot;
@@ -845,7 +854,7 @@ TEST_F(HubSave, ASaveStoppedAtAnyFileLeavesTheOldOrTheNewSave)
 
         for (int k = 1; k <= steps; ++k)
         {
-            put_in_slot_0(c.old_slot);
+            put_in_slot_0(c.old_slot, c.old_unmarked);
             Quiet([] { ASSERT_EQ(SV_LoadGame(chosen, false), LOAD_DONE); });
             kill_at_step = k;
             players[0].message_tics = 0;
@@ -880,7 +889,8 @@ TEST_F(HubSave, ASaveStoppedAtAnyFileLeavesTheOldOrTheNewSave)
                 EXPECT_EQ(gamemap, static_cast<int>(live.at("game")[44])) << k;
             }
             EXPECT_EQ(outcome, c.outcomes[static_cast<size_t>(k - 1)])
-                << c.old_slot << " to " << c.new_slot << ", stopped after step " << k << ": " << said;
+                << c.old_slot << " to " << c.new_slot << (c.old_unmarked ? " (old unmarked)" : "")
+                << ", stopped after step " << k << ": " << said;
         }
     }
 }
