@@ -1625,10 +1625,67 @@ void StreamIn_pillar_t(thinker_t *t)
     }
 }
 
+// The polyobjects that name a polyobject mover as their motion: usually
+// the mover's own; a mirrored rotation also hands the mirror's mover to the
+// polyobject before the mirror, and a later mover with override takes a
+// polyobject from the one it named. A mover's record keeps this in its
+// three header LONGs, which older saves fill with zeros and older readers
+// skip: the tag, a flag word and the number of the other polyobject. A
+// record without the tag (an older save) names its own polyobject only.
+constexpr int32_t POLY_NAMES_TAG = 0x4D4E4F50;  // "PONM"
+constexpr int32_t POLY_NAMED_BY_OWN = 1;
+constexpr int32_t POLY_NAMED_BY_OTHER = 2;
+
+struct polynames_t
+{
+    bool recorded;
+    int32_t flags;
+    int32_t other;
+};
+// Read with a mover's record, used by its restore hook.
+polynames_t poly_names;
+
+void WritePolyHeader(const thinker_t *t, int32_t number)
+{
+    int32_t flags = 0;
+    int32_t other = 0;
+    for (int i = 0; i < po_NumPolyobjs; ++i)
+    {
+        if (polyobjs[i].specialdata != t)
+        {
+            continue;
+        }
+        if (polyobjs[i].tag == number)
+        {
+            flags |= POLY_NAMED_BY_OWN;
+        }
+        else if ((flags & POLY_NAMED_BY_OTHER) == 0)
+        {
+            flags |= POLY_NAMED_BY_OTHER;
+            other = polyobjs[i].tag;
+        }
+    }
+    WriteInt(POLY_NAMES_TAG);
+    WriteInt(flags);
+    WriteInt(other);
+}
+
+void ReadPolyHeader()
+{
+    poly_names.recorded = ReadInt() == POLY_NAMES_TAG;
+    poly_names.flags = ReadInt();
+    poly_names.other = ReadInt();
+    if (poly_names.recorded && (poly_names.flags & POLY_NAMED_BY_OTHER) != 0 &&
+        PO_FindByNumber(poly_names.other) == nullptr)
+    {
+        Fault("Corrupt save game: polyobject %d out of range", poly_names.other);
+    }
+}
+
 void StreamOut_polyevent_t(const thinker_t *t)
 {
     const polyevent_t *pe = reinterpret_cast<const polyevent_t *>(t);
-    WriteHeader();
+    WritePolyHeader(t, pe->polyobj);
     for (int32_t v : {pe->polyobj, pe->speed, static_cast<int32_t>(pe->dist), pe->angle, pe->xSpeed, pe->ySpeed})
     {
         WriteInt(v);
@@ -1638,7 +1695,7 @@ void StreamOut_polyevent_t(const thinker_t *t)
 void StreamIn_polyevent_t(thinker_t *t)
 {
     polyevent_t *pe = reinterpret_cast<polyevent_t *>(t);
-    ReadHeader();
+    ReadPolyHeader();
     pe->polyobj = ReadInt();
     pe->speed = ReadInt();
     pe->dist = SV_ReadLong();
@@ -1654,7 +1711,7 @@ void StreamIn_polyevent_t(thinker_t *t)
 void StreamOut_polydoor_t(const thinker_t *t)
 {
     const polydoor_t *pd = reinterpret_cast<const polydoor_t *>(t);
-    WriteHeader();
+    WritePolyHeader(t, pd->polyobj);
     for (int32_t v : {pd->polyobj, pd->speed, pd->dist, pd->totalDist, pd->direction, pd->xSpeed, pd->ySpeed,
                       pd->tics, pd->waitTics, pd->type, pd->close})
     {
@@ -1665,7 +1722,7 @@ void StreamOut_polydoor_t(const thinker_t *t)
 void StreamIn_polydoor_t(thinker_t *t)
 {
     polydoor_t *pd = reinterpret_cast<polydoor_t *>(t);
-    ReadHeader();
+    ReadPolyHeader();
     for (int32_t *v : {&pd->polyobj, &pd->speed, &pd->dist, &pd->totalDist, &pd->direction, &pd->xSpeed,
                        &pd->ySpeed, &pd->tics, &pd->waitTics, &pd->type, &pd->close})
     {
@@ -1682,12 +1739,20 @@ void StreamIn_polydoor_t(thinker_t *t)
     }
 }
 
-// A polyobject mover marks its polyobject busy, so that a special without
-// override does not start a second one on it.
+// A polyobject mover marks busy the polyobjects that named it when it was
+// saved (its own alone in an older save), so that a special without
+// override does not start a second one on them.
 void RestorePolyThinker(thinker_t *t)
 {
     const int32_t number = *reinterpret_cast<const int32_t *>(reinterpret_cast<uint8_t *>(t) + sizeof(thinker_t));
-    PO_FindByNumber(number)->specialdata = t;
+    if (!poly_names.recorded || (poly_names.flags & POLY_NAMED_BY_OWN) != 0)
+    {
+        PO_FindByNumber(number)->specialdata = t;
+    }
+    if (poly_names.recorded && (poly_names.flags & POLY_NAMED_BY_OTHER) != 0)
+    {
+        PO_FindByNumber(poly_names.other)->specialdata = t;
+    }
 }
 
 // A mover marks its sector busy.
