@@ -8,17 +8,22 @@
 
 #include "sv_save.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <iterator>
 #include <cstdarg>
 #include <map>
 #include <memory>
 #include <strings.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -411,18 +416,245 @@ static fixed_t ReadFixed()
     return static_cast<fixed_t>(static_cast<uint32_t>(SV_ReadWord()) << 16);
 }
 
+// ---- The live place ----
+
+// The live and reborn slots belong to the process that plays them: they
+// live in a folder of its own inside the save folder, "live-<pid>-XXXXXX",
+// whose file "lock" the process holds locked (flock) while it runs, so
+// that two games of one user never read or remove each other's hub. A
+// folder whose lock is free (its process ended, however) is removed the
+// first time a process uses that save folder, and a game that quits
+// removes its own; the user's slots stay shared.
+
+namespace
+{
+
+constexpr char LIVE_PREFIX[] = "live-";
+
+struct liveplace_t
+{
+    std::string folder;  // with its final "/"
+    int lock = -1;       // the locked file, -1 when the place could not be made
+    pid_t owner = 0;
+};
+// By save folder: SavePath changes with the options.
+std::map<std::string, liveplace_t> live_places;
+
+std::string SaveFolder()
+{
+    return SavePath != nullptr ? SavePath : "";
+}
+
+// Removes a live folder's slot files, its lock and the folder; anything
+// else in it stays, and so does the folder then.
+void RemoveLiveFolder(const std::string &folder)
+{
+    DIR *dir = opendir(folder.c_str());
+    if (dir != nullptr)
+    {
+        while (const dirent *entry = readdir(dir))
+        {
+            if (strncmp(entry->d_name, "mrl", 3) == 0)
+            {
+                const std::string path = folder + entry->d_name;
+                struct stat info;
+                if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+                {
+                    unlink(path.c_str());
+                }
+            }
+        }
+        closedir(dir);
+    }
+    unlink((folder + "lock").c_str());
+    rmdir(folder.c_str());
+}
+
+// The process that named a live folder, 0 when the name is not one.
+long LiveFolderOwner(const char *name)
+{
+    if (strncmp(name, LIVE_PREFIX, sizeof(LIVE_PREFIX) - 1) != 0)
+    {
+        return 0;
+    }
+    char *end = nullptr;
+    const long pid = strtol(name + sizeof(LIVE_PREFIX) - 1, &end, 10);
+    return end != nullptr && *end == '-' && pid > 0 ? pid : 0;
+}
+
+// A live or reborn slot's file as builds that shared one live slot among
+// all games named it in the save folder itself: mrl6.sav, mrl7.sav,
+// mrl6NN.sav, mrl7NN.sav (a user slot's names never take these forms).
+bool SharedLiveName(const char *name)
+{
+    if (strncmp(name, "mrl", 3) != 0 || (name[3] != '6' && name[3] != '7'))
+    {
+        return false;
+    }
+    const char *rest = name + 4;
+    if (isdigit(static_cast<unsigned char>(rest[0])) && isdigit(static_cast<unsigned char>(rest[1])) &&
+        !(rest[0] == '9' && rest[1] == '9'))
+    {
+        rest += 2;
+    }
+    return strcmp(rest, ".sav") == 0;
+}
+
+// Removes the live folders of base whose processes have ended: their lock
+// can be taken, or (a process that ended before it made its lock) there
+// is none and the process named is gone. The shared live files an older
+// build left are removed too, as its next new game would have done.
+void RemoveStaleLiveFolders(const std::string &base)
+{
+    DIR *dir = opendir(base.empty() ? "." : base.c_str());
+    if (dir == nullptr)
+    {
+        return;
+    }
+    while (const dirent *entry = readdir(dir))
+    {
+        if (SharedLiveName(entry->d_name))
+        {
+            struct stat info;
+            const std::string path = base + entry->d_name;
+            if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            {
+                unlink(path.c_str());
+            }
+            continue;
+        }
+        const long pid = LiveFolderOwner(entry->d_name);
+        if (pid == 0)
+        {
+            continue;
+        }
+        const std::string folder = base + entry->d_name + "/";
+        struct stat info;
+        if (lstat((base + entry->d_name).c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
+        {
+            continue;
+        }
+        const int fd = open((folder + "lock").c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+        {
+            if (errno == ENOENT && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            {
+                RemoveLiveFolder(folder);
+            }
+            continue;
+        }
+        // Held while the folder goes, so that its owner, were it starting
+        // just now, finds its lock gone and makes another folder.
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        {
+            RemoveLiveFolder(folder);
+        }
+        close(fd);
+    }
+    closedir(dir);
+}
+
+void RemoveOwnLiveFolders()
+{
+    for (auto &[base, place] : live_places)
+    {
+        // A child of this process (a forked test) leaves its parent's.
+        if (place.lock >= 0 && place.owner == getpid())
+        {
+            RemoveLiveFolder(place.folder);
+            close(place.lock);
+            place.lock = -1;
+        }
+    }
+}
+
+liveplace_t MakeLivePlace(const std::string &base)
+{
+    liveplace_t place;
+    place.owner = getpid();
+    const std::string name = base + LIVE_PREFIX + std::to_string(static_cast<long>(place.owner));
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        std::string folder = name + "-XXXXXX";
+        if (mkdtemp(folder.data()) == nullptr)
+        {
+            break;
+        }
+        folder += "/";
+        const int fd = open((folder + "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+        {
+            rmdir(folder.c_str());
+            break;
+        }
+        struct stat info;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &info) == 0 && info.st_nlink > 0)
+        {
+            place.folder = folder;
+            place.lock = fd;
+            return place;
+        }
+        // Another process took this folder for a dead one's: start again.
+        close(fd);
+    }
+    // No folder of its own (a save folder that takes no files): a place
+    // that holds nothing, so the hub is kept in memory, with the warning
+    // of the first file it does not take.
+    place.folder = name + "-none/";
+    return place;
+}
+
+}  // namespace
+
+std::string SV_LiveFolder()
+{
+    const std::string base = SaveFolder();
+    const auto found = live_places.find(base);
+    if (found != live_places.end())
+    {
+        return found->second.folder;
+    }
+    if (live_places.empty())
+    {
+        I_AtExit(RemoveOwnLiveFolders, false);
+    }
+    // Places whose save folder has gone (removed while the game ran) hold
+    // nothing more: their locks are let go.
+    for (auto it = live_places.begin(); it != live_places.end();)
+    {
+        struct stat info;
+        if (it->second.lock >= 0 && it->second.owner == getpid() && stat(it->second.folder.c_str(), &info) != 0)
+        {
+            close(it->second.lock);
+            it = live_places.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+    RemoveStaleLiveFolders(base);
+    return live_places.emplace(base, MakeLivePlace(base)).first->second.folder;
+}
+
 // ---- Files and slots ----
+
+// The folder of a slot's files.
+static std::string SlotFolder(int slot)
+{
+    return slot == SAVE_SLOT_LIVE || slot == SAVE_SLOT_REBORN ? SV_LiveFolder() : SaveFolder();
+}
 
 std::string SV_GameFileName(int slot)
 {
-    return std::string(SavePath != nullptr ? SavePath : "") + "mrl" + std::to_string(slot) + ".sav";
+    return SlotFolder(slot) + "mrl" + std::to_string(slot) + ".sav";
 }
 
 std::string SV_MapFileName(int slot, int map)
 {
     char number[16];
     snprintf(number, sizeof(number), "%d%02d", slot, map);
-    return std::string(SavePath != nullptr ? SavePath : "") + "mrl" + number + ".sav";
+    return SlotFolder(slot) + "mrl" + number + ".sav";
 }
 
 // The path of a slot's file: map 0..98, or the game file.
@@ -1625,10 +1857,67 @@ void StreamIn_pillar_t(thinker_t *t)
     }
 }
 
+// The polyobjects that name a polyobject mover as their motion: usually
+// the mover's own; a mirrored rotation also hands the mirror's mover to the
+// polyobject before the mirror, and a later mover with override takes a
+// polyobject from the one it named. A mover's record keeps this in its
+// three header LONGs, which older saves fill with zeros and older readers
+// skip: the tag, a flag word and the number of the other polyobject. A
+// record without the tag (an older save) names its own polyobject only.
+constexpr int32_t POLY_NAMES_TAG = 0x4D4E4F50;  // "PONM"
+constexpr int32_t POLY_NAMED_BY_OWN = 1;
+constexpr int32_t POLY_NAMED_BY_OTHER = 2;
+
+struct polynames_t
+{
+    bool recorded;
+    int32_t flags;
+    int32_t other;
+};
+// Read with a mover's record, used by its restore hook.
+polynames_t poly_names;
+
+void WritePolyHeader(const thinker_t *t, int32_t number)
+{
+    int32_t flags = 0;
+    int32_t other = 0;
+    for (int i = 0; i < po_NumPolyobjs; ++i)
+    {
+        if (polyobjs[i].specialdata != t)
+        {
+            continue;
+        }
+        if (polyobjs[i].tag == number)
+        {
+            flags |= POLY_NAMED_BY_OWN;
+        }
+        else if ((flags & POLY_NAMED_BY_OTHER) == 0)
+        {
+            flags |= POLY_NAMED_BY_OTHER;
+            other = polyobjs[i].tag;
+        }
+    }
+    WriteInt(POLY_NAMES_TAG);
+    WriteInt(flags);
+    WriteInt(other);
+}
+
+void ReadPolyHeader()
+{
+    poly_names.recorded = ReadInt() == POLY_NAMES_TAG;
+    poly_names.flags = ReadInt();
+    poly_names.other = ReadInt();
+    if (poly_names.recorded && (poly_names.flags & POLY_NAMED_BY_OTHER) != 0 &&
+        PO_FindByNumber(poly_names.other) == nullptr)
+    {
+        Fault("Corrupt save game: polyobject %d out of range", poly_names.other);
+    }
+}
+
 void StreamOut_polyevent_t(const thinker_t *t)
 {
     const polyevent_t *pe = reinterpret_cast<const polyevent_t *>(t);
-    WriteHeader();
+    WritePolyHeader(t, pe->polyobj);
     for (int32_t v : {pe->polyobj, pe->speed, static_cast<int32_t>(pe->dist), pe->angle, pe->xSpeed, pe->ySpeed})
     {
         WriteInt(v);
@@ -1638,7 +1927,7 @@ void StreamOut_polyevent_t(const thinker_t *t)
 void StreamIn_polyevent_t(thinker_t *t)
 {
     polyevent_t *pe = reinterpret_cast<polyevent_t *>(t);
-    ReadHeader();
+    ReadPolyHeader();
     pe->polyobj = ReadInt();
     pe->speed = ReadInt();
     pe->dist = SV_ReadLong();
@@ -1654,7 +1943,7 @@ void StreamIn_polyevent_t(thinker_t *t)
 void StreamOut_polydoor_t(const thinker_t *t)
 {
     const polydoor_t *pd = reinterpret_cast<const polydoor_t *>(t);
-    WriteHeader();
+    WritePolyHeader(t, pd->polyobj);
     for (int32_t v : {pd->polyobj, pd->speed, pd->dist, pd->totalDist, pd->direction, pd->xSpeed, pd->ySpeed,
                       pd->tics, pd->waitTics, pd->type, pd->close})
     {
@@ -1665,7 +1954,7 @@ void StreamOut_polydoor_t(const thinker_t *t)
 void StreamIn_polydoor_t(thinker_t *t)
 {
     polydoor_t *pd = reinterpret_cast<polydoor_t *>(t);
-    ReadHeader();
+    ReadPolyHeader();
     for (int32_t *v : {&pd->polyobj, &pd->speed, &pd->dist, &pd->totalDist, &pd->direction, &pd->xSpeed,
                        &pd->ySpeed, &pd->tics, &pd->waitTics, &pd->type, &pd->close})
     {
@@ -1682,12 +1971,20 @@ void StreamIn_polydoor_t(thinker_t *t)
     }
 }
 
-// A polyobject mover marks its polyobject busy, so that a special without
-// override does not start a second one on it.
+// A polyobject mover marks busy the polyobjects that named it when it was
+// saved (its own alone in an older save), so that a special without
+// override does not start a second one on them.
 void RestorePolyThinker(thinker_t *t)
 {
     const int32_t number = *reinterpret_cast<const int32_t *>(reinterpret_cast<uint8_t *>(t) + sizeof(thinker_t));
-    PO_FindByNumber(number)->specialdata = t;
+    if (!poly_names.recorded || (poly_names.flags & POLY_NAMED_BY_OWN) != 0)
+    {
+        PO_FindByNumber(number)->specialdata = t;
+    }
+    if (poly_names.recorded && (poly_names.flags & POLY_NAMED_BY_OTHER) != 0)
+    {
+        PO_FindByNumber(poly_names.other)->specialdata = t;
+    }
 }
 
 // A mover marks its sector busy.
@@ -2555,12 +2852,25 @@ static bool MapFileLooksWhole(const std::vector<uint8_t> &bytes, std::string *wh
 // its map files must be there with its identity, and map files of no save
 // or another one that it does not name are left out. False, with the
 // message, when the slot mixes two saves. A game file without an identity
-// (an older save) takes the map files as they are.
+// (an older save) takes the map files as they are, unless one of them has
+// an identity: a save over an older one renames its map files first, so
+// that slot holds the old game file beside files of the new save.
 static bool OneSave(int slot, slotfiles_t *files)
 {
     saveid_t id;
     if (!SV_GameSaveIdentity(files->game, &id))
     {
+        for (int map = 0; map < SAVE_MAP_FILES; ++map)
+        {
+            uint64_t map_id = 0;
+            const size_t m = static_cast<size_t>(map);
+            if (files->has_map[m] && SV_MapSaveIdentity(files->maps[m], &map_id))
+            {
+                fprintf(stderr, "Could not load savegame %s: of another save than %s (the slot was not written "
+                        "completely)\n", SV_MapFileName(slot, map).c_str(), SV_GameFileName(slot).c_str());
+                return false;
+            }
+        }
         return true;
     }
     for (int map = 0; map < SAVE_MAP_FILES; ++map)

@@ -64,6 +64,10 @@ enum
 // is asked for.
 constexpr int SAVE_GAME_FILE = -1;
 
+// The live and reborn slots' files are this process's own: they are kept
+// in a folder of the save folder that no other running game reads or
+// removes (made, and the folders of ended games removed, on first use).
+std::string SV_LiveFolder();
 std::string SV_GameFileName(int slot);
 std::string SV_MapFileName(int slot, int map);
 // Deletes every file of slot (map files 00 to 98, then the game file).

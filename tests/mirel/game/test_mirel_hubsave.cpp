@@ -3,8 +3,10 @@
 // to the same bytes, the game file's layout, travel within a hub keeps a
 // map as it was left (without the old bodies, monsters' player targets on
 // the new body), leaving the hub forgets it, network rebirth, the level
-// exit, damaged files refused with their messages, scrolling walls saved
-// at their scroller's offsets, and rewind key frames.
+// exit, damaged files refused with their messages, a save cut short never
+// loading as a mix of two, scrolling walls saved at their scroller's
+// offsets, two games in one save folder keeping their own hubs, and rewind
+// key frames.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +16,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "ct_message.h"
@@ -212,6 +216,12 @@ class HubSave : public ::testing::Test
         return save_path + name;
     }
 
+    // A file of the live or reborn slot, which this process keeps apart.
+    static std::string Live(const std::string &name)
+    {
+        return SV_LiveFolder() + name;
+    }
+
     TempDir dir;
     std::string save_path;
     char *old_save_path = nullptr;
@@ -228,9 +238,13 @@ TEST_F(HubSave, LoadedGameRunsOnLikeTheOriginal)
     ASSERT_NE(Tagged(1)->specialdata, nullptr);
     ASSERT_NE(polyobjs[0].angle, 0u);
     Quiet([] { SV_SaveGame(0, "SLOT1"); });
-    for (const char *name : {"mrl0.sav", "mrl001.sav", "mrl6.sav", "mrl601.sav"})
+    for (const char *name : {"mrl0.sav", "mrl001.sav"})
     {
         EXPECT_TRUE(Exists(File(name))) << name;
+    }
+    for (const char *name : {"mrl6.sav", "mrl601.sav"})
+    {
+        EXPECT_TRUE(Exists(Live(name))) << name;
     }
     EXPECT_FALSE(Exists(File("mrl001.sav.tmp")));
     const int index = p_rndindex;
@@ -273,8 +287,8 @@ TEST_F(HubSave, SavingALoadedGameGivesTheSameBytes)
     EXPECT_EQ(FirstDifference(Unmarked(ReadFile(File("mrl101.sav")), false), Unmarked(map, false)), -1);
     EXPECT_NE(ReadFile(File("mrl1.sav")), game);
     // The live slot is not marked.
-    EXPECT_EQ(FirstDifference(ReadFile(File("mrl6.sav")), Unmarked(game, true)), -1);
-    EXPECT_EQ(FirstDifference(ReadFile(File("mrl601.sav")), Unmarked(map, false)), -1);
+    EXPECT_EQ(FirstDifference(ReadFile(Live("mrl6.sav")), Unmarked(game, true)), -1);
+    EXPECT_EQ(FirstDifference(ReadFile(Live("mrl601.sav")), Unmarked(map, false)), -1);
 
     // The in-memory image round-trips byte for byte as well.
     void *first = nullptr;
@@ -404,8 +418,8 @@ TEST_F(HubSave, HubTravelKeepsAMapAsItWasLeft)
 
     Quiet([] { SV_MapTeleport(2, 0); });
     EXPECT_EQ(gamemap, 2);
-    EXPECT_TRUE(Exists(File("mrl601.sav")));
-    EXPECT_TRUE(Exists(File("mrl7.sav")));  // the reborn copy
+    EXPECT_TRUE(Exists(Live("mrl601.sav")));
+    EXPECT_TRUE(Exists(Live("mrl7.sav")));  // the reborn copy
     EXPECT_EQ(players[0].mo->x, 128 * FRACUNIT);
     EXPECT_EQ(Bodies(), 1);
     Run(30);
@@ -438,10 +452,10 @@ TEST_F(HubSave, LeavingTheHubForgetsIt)
     NewGame(1);
     Run(120);
     Quiet([] { SV_MapTeleport(2, 0); });
-    ASSERT_TRUE(Exists(File("mrl601.sav")));
+    ASSERT_TRUE(Exists(Live("mrl601.sav")));
     Quiet([] { SV_MapTeleport(3, 0); });  // another cluster
-    EXPECT_FALSE(Exists(File("mrl601.sav")));
-    EXPECT_FALSE(Exists(File("mrl602.sav")));
+    EXPECT_FALSE(Exists(Live("mrl601.sav")));
+    EXPECT_FALSE(Exists(Live("mrl602.sav")));
     Quiet([] { SV_MapTeleport(1, 0); });
     // Map 1 starts afresh: the gate is shut again.
     EXPECT_EQ(leveltime, 0);
@@ -452,13 +466,16 @@ TEST_F(HubSave, LeavingTheHubForgetsIt)
 // file included, and no file of another slot.
 TEST_F(HubSave, ClearingASlotRemovesOnlyItsFiles)
 {
-    const std::vector<std::string> live = {"mrl600.sav", "mrl655.sav", "mrl698.sav", "mrl6.sav"};
-    const std::vector<std::string> others = {"mrl700.sav", "mrl7.sav", "mrl060.sav", "mrl16.sav", "mrl6.txt"};
+    const std::vector<std::string> live = {Live("mrl600.sav"), Live("mrl655.sav"), Live("mrl698.sav"),
+                                           Live("mrl6.sav")};
+    const std::vector<std::string> others = {Live("mrl700.sav"), Live("mrl7.sav"), Live("mrl6.txt"),
+                                             File("mrl060.sav"), File("mrl16.sav"), File("mrl6.sav"),
+                                             File("mrl601.sav")};
     for (const std::vector<std::string> *names : {&live, &others})
     {
         for (const std::string &name : *names)
         {
-            FILE *f = fopen(File(name).c_str(), "wb");
+            FILE *f = fopen(name.c_str(), "wb");
             ASSERT_NE(f, nullptr) << name;
             fclose(f);
         }
@@ -466,11 +483,11 @@ TEST_F(HubSave, ClearingASlotRemovesOnlyItsFiles)
     SV_ClearSlot(SAVE_SLOT_LIVE);
     for (const std::string &name : live)
     {
-        EXPECT_FALSE(Exists(File(name))) << name;
+        EXPECT_FALSE(Exists(name)) << name;
     }
     for (const std::string &name : others)
     {
-        EXPECT_TRUE(Exists(File(name))) << name;
+        EXPECT_TRUE(Exists(name)) << name;
     }
 }
 
@@ -599,8 +616,8 @@ TEST_F(HubSave, DamagedFilesAreRefused)
     // had been asked for, and the live slot keeps its files.
     Run(3);
     Quiet([] { SV_SaveMap(1); });
-    const std::string live_game = ReadFile(File("mrl6.sav"));
-    const std::string live_map = ReadFile(File("mrl601.sav"));
+    const std::string live_game = ReadFile(Live("mrl6.sav"));
+    const std::string live_map = ReadFile(Live("mrl601.sav"));
     for (const damage_t &c : cases)
     {
         WriteFile(File("mrl3.sav"), c.game);
@@ -624,8 +641,8 @@ TEST_F(HubSave, DamagedFilesAreRefused)
         EXPECT_NE(said.find(c.message), std::string::npos) << c.what << ": " << said;
         EXPECT_EQ(leveltime, time) << c.what;
         EXPECT_EQ(MirelHubChecksum(), sum) << c.what;
-        EXPECT_EQ(ReadFile(File("mrl6.sav")), live_game) << c.what;
-        EXPECT_EQ(ReadFile(File("mrl601.sav")), live_map) << c.what;
+        EXPECT_EQ(ReadFile(Live("mrl6.sav")), live_game) << c.what;
+        EXPECT_EQ(ReadFile(Live("mrl601.sav")), live_map) << c.what;
         ASSERT_NE(players[0].mo, nullptr);
         Run(2);
     }
@@ -779,21 +796,21 @@ TEST_F(HubSave, ASaveStoppedAtAnyFileLeavesTheOldOrTheNewSave)
     save(3);
 
     // The files of a slot, unmarked, by name within the slot.
-    const auto slot_files = [this](int slot) {
+    const auto slot_files = [](int slot) {
         std::map<std::string, std::string> files;
-        const std::string base = "mrl" + std::to_string(slot);
         for (int map = 0; map < SAVE_MAP_FILES; ++map)
         {
             const std::string name = (map < 10 ? "0" : "") + std::to_string(map);
-            if (Exists(File(base + name + ".sav")))
+            if (Exists(SV_MapFileName(slot, map)))
             {
-                files[name] = Unmarked(ReadFile(File(base + name + ".sav")), false);
+                files[name] = Unmarked(ReadFile(SV_MapFileName(slot, map)), false);
             }
         }
-        files["game"] = Unmarked(ReadFile(File(base + ".sav")), true);
+        files["game"] = Unmarked(ReadFile(SV_GameFileName(slot)), true);
         return files;
     };
-    const auto put_in_slot_0 = [this](int slot) {
+    // unmarked: as a save made before saves carried their identity.
+    const auto put_in_slot_0 = [this](int slot, bool unmarked) {
         SV_ClearSlot(0);
         const std::string base = "mrl" + std::to_string(slot);
         for (int map = 1; map <= 2; ++map)
@@ -801,15 +818,18 @@ TEST_F(HubSave, ASaveStoppedAtAnyFileLeavesTheOldOrTheNewSave)
             const std::string name = "0" + std::to_string(map) + ".sav";
             if (Exists(File(base + name)))
             {
-                WriteFile(File("mrl0" + name), ReadFile(File(base + name)));
+                const std::string bytes = ReadFile(File(base + name));
+                WriteFile(File("mrl0" + name), unmarked ? Unmarked(bytes, false) : bytes);
             }
         }
-        WriteFile(File("mrl0.sav"), ReadFile(File(base + ".sav")));
+        const std::string bytes = ReadFile(File(base + ".sav"));
+        WriteFile(File("mrl0.sav"), unmarked ? Unmarked(bytes, true) : bytes);
     };
 
     struct case_t
     {
         int old_slot, new_slot;
+        bool old_unmarked;                  // the old save has no identity
         std::vector<std::string> outcomes;  // after step 1, 2, ...
     };
     // Map files are renamed first, the game file last, then the map files
@@ -817,16 +837,22 @@ TEST_F(HubSave, ASaveStoppedAtAnyFileLeavesTheOldOrTheNewSave)
     const std::vector<case_t> cases = {
         // Map 1 is new to the old save, which loads whole; the new map 2
         // replaced the old one's; the new game file takes it.
-        {3, 2, {"old", "refused", "new"}},
+        {3, 2, false, {"old", "refused", "new"}},
         // The new map 1 replaced the old one's; then the new game file
         // leaves the old map 2 out, and then it is gone.
-        {2, 1, {"refused", "new", "new"}},
+        {2, 1, false, {"refused", "new", "new"}},
+        // An old game file without identity beside a map file of the new
+        // save: refused, whether that map file is new to the slot or
+        // replaced the old one's.
+        {3, 2, true, {"refused", "refused", "new"}},
+        {2, 1, true, {"refused", "new", "new"}},
     };
     for (const case_t &c : cases)
     {
         const std::map<std::string, std::string> old_files = slot_files(c.old_slot);
-        // The whole save, counting its steps.
-        put_in_slot_0(c.old_slot);
+        // The whole save, counting its steps; the old save loads whole,
+        // with or without its identity.
+        put_in_slot_0(c.old_slot, c.old_unmarked);
         Quiet([] { ASSERT_EQ(SV_LoadGame(0, false), LOAD_DONE); });
         ASSERT_EQ(slot_files(6), old_files);
         const int new_slot = c.new_slot;
@@ -845,7 +871,7 @@ TEST_F(HubSave, ASaveStoppedAtAnyFileLeavesTheOldOrTheNewSave)
 
         for (int k = 1; k <= steps; ++k)
         {
-            put_in_slot_0(c.old_slot);
+            put_in_slot_0(c.old_slot, c.old_unmarked);
             Quiet([] { ASSERT_EQ(SV_LoadGame(chosen, false), LOAD_DONE); });
             kill_at_step = k;
             players[0].message_tics = 0;
@@ -880,7 +906,8 @@ TEST_F(HubSave, ASaveStoppedAtAnyFileLeavesTheOldOrTheNewSave)
                 EXPECT_EQ(gamemap, static_cast<int>(live.at("game")[44])) << k;
             }
             EXPECT_EQ(outcome, c.outcomes[static_cast<size_t>(k - 1)])
-                << c.old_slot << " to " << c.new_slot << ", stopped after step " << k << ": " << said;
+                << c.old_slot << " to " << c.new_slot << (c.old_unmarked ? " (old unmarked)" : "")
+                << ", stopped after step " << k << ": " << said;
         }
     }
 }
@@ -894,7 +921,7 @@ TEST_F(HubSave, HubTravelWithoutRoomKeepsTheMapInMemory)
     Run(40);
     const int32_t level_time = leveltime;
     const fixed_t gate_height = Tagged(1)->ceilingheight;
-    ASSERT_EQ(mkdir(File("mrl601.sav").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(Live("mrl601.sav").c_str(), 0755), 0);
     ::testing::internal::CaptureStderr();
     Quiet([] { SV_MapTeleport(2, 0); });
     const std::string said = ::testing::internal::GetCapturedStderr();
@@ -910,7 +937,98 @@ TEST_F(HubSave, HubTravelWithoutRoomKeepsTheMapInMemory)
     EXPECT_EQ(leveltime, level_time);
     EXPECT_EQ(Tagged(1)->ceilingheight, gate_height);
     EXPECT_EQ(Bodies(), 1);
-    rmdir(File("mrl601.sav").c_str());
+    rmdir(Live("mrl601.sav").c_str());
+}
+
+// Two games of one user in one save folder each keep their own live and
+// reborn slots: a second game that starts, travels its hub and saves into
+// a user slot while the first plays leaves the first's hub as it was. The
+// live files of a game that has ended (and those an older build shared)
+// go the next time a game starts there; the user's slots stay shared.
+TEST_F(HubSave, TwoGamesKeepTheirOwnHubs)
+{
+    const auto live_folders = [this] {
+        std::set<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(save_path))
+        {
+            if (entry.path().filename().string().rfind("live-", 0) == 0)
+            {
+                names.insert(entry.path().filename().string());
+            }
+        }
+        return names;
+    };
+    // Left by a game that ended (its lock is free) and by an older build.
+    const std::string ended = File("live-999999-ended0/");
+    ASSERT_EQ(mkdir(ended.c_str(), 0755), 0);
+    WriteFile(ended + "lock", "");
+    WriteFile(ended + "mrl6.sav", "ENDED");
+    WriteFile(File("mrl6.sav"), "SHARED");
+    WriteFile(File("mrl601.sav"), "SHARED");
+    WriteFile(File("mrl60.sav"), "USER SLOT 60");
+
+    NewGame(1);
+    EXPECT_FALSE(Exists(ended + "mrl6.sav"));
+    EXPECT_FALSE(Exists(File("mrl6.sav")));
+    EXPECT_FALSE(Exists(File("mrl601.sav")));
+    EXPECT_TRUE(Exists(File("mrl60.sav")));
+    const std::set<std::string> mine = live_folders();
+    ASSERT_EQ(mine.size(), 1u);
+    Run(40);
+    const int32_t level_time = leveltime;
+    Quiet([] { SV_MapTeleport(2, 0); });
+    const std::string map1 = ReadFile(Live("mrl601.sav"));
+    const std::string reborn = ReadFile(Live("mrl7.sav"));
+    ASSERT_FALSE(map1.empty());
+
+    // The second game: another process, in the same folder under another
+    // spelling of its name (so that it is new to the folder here too).
+    std::string other = save_path + "./";
+    fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        SavePath = other.data();
+        NewGame(1);
+        Run(10);
+        SV_MapTeleport(2, 0);
+        Run(10);
+        const bool saved = SV_SaveGame(3, "OTHER");
+        _exit(saved && Exists(SV_MapFileName(SAVE_SLOT_LIVE, 1)) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::set<std::string> both = live_folders();
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_TRUE(Exists(File("mrl3.sav")));  // a user slot is shared
+    EXPECT_EQ(ReadFile(Live("mrl601.sav")), map1);
+    EXPECT_EQ(ReadFile(Live("mrl7.sav")), reborn);
+    Quiet([] { SV_MapTeleport(1, 0); });
+    EXPECT_EQ(leveltime, level_time);  // as left, not afresh
+
+    // The second game has ended: a game starting now removes its files,
+    // not the first's.
+    SavePath = other.data();
+    SV_LiveFolder();
+    SavePath = save_path.data();
+    std::set<std::string> after = live_folders();
+    for (const std::string &name : mine)
+    {
+        EXPECT_EQ(after.erase(name), 1u) << name;
+    }
+    ASSERT_EQ(after.size(), 1u);  // the place just made
+    for (const std::string &name : both)
+    {
+        EXPECT_TRUE(mine.count(name) != 0 || !std::filesystem::exists(File(name))) << name;
+    }
+    for (const char *name : {"mrl6.sav", "mrl601.sav", "mrl7.sav"})
+    {
+        EXPECT_TRUE(Exists(Live(name))) << name;
+    }
 }
 
 // Save folders of any length name distinct files; a sound sequence that a
@@ -994,7 +1112,7 @@ TEST_F(HubSave, LoadMenuRequestAsksBeforeOtherData)
     EXPECT_EQ(force_loadgame, 0);
     // The loaded game is also the reborn copy (marked as a save of its
     // own).
-    EXPECT_EQ(FirstDifference(Unmarked(ReadFile(File("mrl7.sav")), true), ReadFile(File("mrl6.sav"))), -1);
+    EXPECT_EQ(FirstDifference(Unmarked(ReadFile(Live("mrl7.sav")), true), ReadFile(Live("mrl6.sav"))), -1);
     MenuActive = 0;
 }
 

@@ -14,6 +14,7 @@
 #include "in_lude.h"
 #include "m_random.h"
 #include "p_mapinfo.h"
+#include "sv_save.h"
 #include "mirel_menu_fixture.h"
 #include "v_trans.h"
 #include "w_wad.h"
@@ -674,13 +675,13 @@ TEST_F(MirelMenu, LevelKeysInDemosAndWithARebornSlot)
     gameskill = 2;
 
     // With the reborn slot's game file the console player is reborn.
-    FILE *slot = fopen((save_dir_ + "mrl7.sav").c_str(), "wb");
+    FILE *slot = fopen(SV_GameFileName(SAVE_SLOT_REBORN).c_str(), "wb");
     ASSERT_NE(slot, nullptr);
     fclose(slot);
     EXPECT_TRUE(Key('r', 'r'));
     EXPECT_EQ(players[0].player_state, PST_REBORN);
     EXPECT_EQ(gameaction, ga_nothing);
-    remove((save_dir_ + "mrl7.sav").c_str());
+    remove(SV_GameFileName(SAVE_SLOT_REBORN).c_str());
     players[0].player_state = PST_LIVE;
 
     struct
