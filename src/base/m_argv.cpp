@@ -58,7 +58,15 @@ void LoadResponseFile(int position, const char *filename)
     const int fd = open(filename, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
     {
-        printf("\nNo such response file: %s\n", filename);
+        // A file that is there but cannot be opened is not called missing.
+        if (errno == ENOENT)
+        {
+            printf("\nNo such response file: %s\n", filename);
+        }
+        else
+        {
+            printf("\nCannot read response file %s: %s\n", filename, strerror(errno));
+        }
         fflush(stdout);
         exit(1);
     }

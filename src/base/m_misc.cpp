@@ -311,6 +311,12 @@ FILE *M_OpenRegularFile(const char *path, const char **why)
     return nullptr;
 }
 
+bool M_NameTaken(const char *path)
+{
+    struct stat info;
+    return lstat(path, &info) == 0 || errno != ENOENT;
+}
+
 int M_ReadFile(const char *path, uint8_t **buffer)
 {
     const char *why = nullptr;

@@ -55,6 +55,11 @@ char *M_FileCaseExists(const char *path);
 // system's text).
 FILE *M_OpenRegularFile(const char *path, const char **why = nullptr);
 
+// False only when nothing of that name is there (not even a broken link):
+// a name that may be a file or something else is looked up as a file only
+// when it is taken.
+bool M_NameTaken(const char *path);
+
 // Reads a whole file into a new zone block (static tag) of length + 1 bytes
 // ending in a zero byte, stores it in *buffer and returns the length. A file
 // that cannot be opened or read completely is fatal.

@@ -100,10 +100,15 @@ static char *FindSoundFont()
         {
             break;
         }
+        // A pipe or device of such a name is passed over like a missing file.
         glob_t *glob = I_StartMultiGlob(folders[f], GLOB_FLAG_NOCASE, "*.sf2", "*.dls", nullptr);
-        if (const char *path = I_NextGlob(glob))
+        while (const char *path = I_NextGlob(glob))
         {
-            found = M_StringDuplicate(path);
+            if (Usable(path))
+            {
+                found = M_StringDuplicate(path);
+                break;
+            }
         }
         I_EndGlob(glob);
     }
@@ -245,6 +250,18 @@ static bool I_FL_InitMusic()
         fprintf(stderr, "I_FL_InitMusic: FluidSynth failed to initialize synth.\n");
         return false;
     }
+    // FluidSynth opens the file by itself and would wait for ever on a
+    // pipe: only a regular file is handed over.
+    const char *why = nullptr;
+    FILE *check = M_OpenRegularFile(fsynth_sf_path, &why);
+    if (check == nullptr)
+    {
+        fprintf(stderr, "I_FL_InitMusic: Error loading FluidSynth soundfont: '%s': %s.\n",
+                fsynth_sf_path, why);
+        I_FL_ShutdownMusic();
+        return false;
+    }
+    fclose(check);
     if (fluidlib.fluid_synth_sfload(synth, fsynth_sf_path, 1) == FLUID_FAILED)
     {
         fprintf(stderr, "I_FL_InitMusic: Error loading FluidSynth soundfont: '%s'.\n",

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,6 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "i_glob.h"
@@ -88,12 +88,6 @@ static bool OpensOrIsFolder(const std::string &path)
         return true;
     }
     return false;
-}
-
-static bool IsRegularFile(const char *path)
-{
-    struct stat info;
-    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 static std::string JoinPath(const std::string &folder, const std::string &name)
@@ -218,29 +212,55 @@ static const char *ParseSubstituteLine(const std::string &folder, std::string li
     return nullptr;
 }
 
+// A configuration that cannot be read (a pipe, a folder, a file without
+// permission, a read error) is skipped with a message: a pack is optional
+// and must never end the game.
 static void ReadSubstituteConfig(const std::string &folder, const char *path)
 {
-    uint8_t *data = nullptr;
-    const int length = M_ReadFile(path, &data);
-    const std::string_view text(reinterpret_cast<const char *>(data), static_cast<size_t>(length));
+    const char *why = nullptr;
+    FILE *file = M_OpenRegularFile(path, &why);
+    if (file == nullptr)
+    {
+        // A file that went away between the folder listing and now is no
+        // configuration to complain about.
+        if (errno != ENOENT)
+        {
+            fprintf(stderr, "Music pack configuration %s is skipped: %s.\n", path, why);
+        }
+        return;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof(buffer), file)) > 0)
+    {
+        text.append(buffer, count);
+    }
+    const bool failed = ferror(file) != 0;
+    const int error = errno;
+    fclose(file);
+    if (failed)
+    {
+        fprintf(stderr, "Music pack configuration %s is skipped: %s.\n", path, strerror(error));
+        return;
+    }
+
     int line_number = 1;
     size_t start = 0;
     while (start < text.size())
     {
         size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
+        if (end == std::string::npos)
         {
             end = text.size();
         }
-        if (const char *error =
-                ParseSubstituteLine(folder, std::string(text.substr(start, end - start))))
+        if (const char *error_text = ParseSubstituteLine(folder, text.substr(start, end - start)))
         {
-            fprintf(stderr, "%s:%i: Error: %s\n", path, line_number, error);
+            fprintf(stderr, "%s:%i: Error: %s\n", path, line_number, error_text);
         }
         ++line_number;
         start = end + 1;
     }
-    Z_Free(data);
 }
 
 // The configured folder, else one beside the configuration, else the
@@ -270,14 +290,7 @@ static void LoadSubstituteConfigs(const std::string &folder)
         I_StartMultiGlob(where.c_str(), GLOB_FLAG_NOCASE | GLOB_FLAG_SORTED, "*.cfg", nullptr);
     while (const char *path = I_NextGlob(glob))
     {
-        if (IsRegularFile(path))
-        {
-            ReadSubstituteConfig(folder, path);
-        }
-        else if (OpensOrIsFolder(path) || access(path, F_OK) == 0)
-        {
-            fprintf(stderr, "Music pack configuration %s is not a regular file; it is skipped.\n", path);
-        }
+        ReadSubstituteConfig(folder, path);
     }
     I_EndGlob(glob);
 }
@@ -739,6 +752,16 @@ static void *I_MP_RegisterSong(void *data, int length)
     {
         return nullptr;
     }
+    // The mixer opens the file by itself and would wait for ever on a
+    // pipe: only a regular file is handed over.
+    const char *why = nullptr;
+    FILE *check = M_OpenRegularFile(path, &why);
+    if (check == nullptr)
+    {
+        fprintf(stderr, "Failed to load substitute music file: %s: %s\n", path, why);
+        return nullptr;
+    }
+    fclose(check);
     Mix_Music *music = mixlib.Mix_LoadMUS(path);
     if (music == nullptr)
     {

@@ -7,6 +7,7 @@
 #include "d_iwad.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -281,13 +282,29 @@ static bool FolderExists(const char *dir)
     return dir[0] == '\0' || (stat(dir, &st) == 0 && S_ISDIR(st.st_mode));
 }
 
-// The existing spelling of name in the folder-list entry dir, or null. With
-// bare_dot, a file in the current folder is given without a "./" prefix.
+// found when it is a regular file (through any links); else it is freed and
+// null returned. A folder, pipe or device of a data file's name (the engine
+// itself makes folders beside its data) is passed over by the search
+// instead of stopping it.
+static char *RegularOrNull(char *found)
+{
+    struct stat st;
+    if (found != nullptr && (stat(found, &st) != 0 || !S_ISREG(st.st_mode)))
+    {
+        free(found);
+        return nullptr;
+    }
+    return found;
+}
+
+// The existing spelling of name in the folder-list entry dir, when it is a
+// regular file, or null. With bare_dot, a file in the current folder is
+// given without a "./" prefix.
 static char *ProbeDir(const char *dir, const char *name, bool bare_dot)
 {
     if (DirIsFile(dir, name))
     {
-        char *found = M_FileCaseExists(dir);
+        char *found = RegularOrNull(M_FileCaseExists(dir));
         if (found != nullptr)
         {
             return found;
@@ -300,7 +317,7 @@ static char *ProbeDir(const char *dir, const char *name, bool bare_dot)
 
     char *path = bare_dot && !strcmp(dir, ".") ? M_StringDuplicate(name)
                                                : M_StringJoin(dir, "/", name, nullptr);
-    char *found = M_FileCaseExists(path);
+    char *found = RegularOrNull(M_FileCaseExists(path));
     free(path);
     return found;
 }
@@ -341,6 +358,31 @@ bool D_IsIWADName(const char *name)
     return false;
 }
 
+char *D_FindIWADArgument(const char *arg)
+{
+    char *found = M_FileCaseExists(arg);
+    if (found == nullptr)
+    {
+        found = D_FindWADByName(arg);
+    }
+    if (found != nullptr)
+    {
+        return found;
+    }
+    // A file that is there but cannot be read (no permission, a loop of
+    // links) is named with the system's reason, not as missing.
+    const char *why = nullptr;
+    if (FILE *file = M_OpenRegularFile(arg, &why))
+    {
+        fclose(file);
+    }
+    else if (errno != ENOENT)
+    {
+        I_Error("IWAD file '%s' cannot be read: %s", arg, why);
+    }
+    I_Error("IWAD file '%s' not found!", arg);
+}
+
 // Only the rows of this engine's missions take part in the search.
 static bool SearchedMission(gamemission_t mission)
 {
@@ -355,15 +397,7 @@ char *D_FindIWAD(gamemission_t *mission)
     if (p > 0)
     {
         const char *arg = myargv[p + 1];
-        char *found = M_FileCaseExists(arg);
-        if (found == nullptr)
-        {
-            found = D_FindWADByName(arg);
-        }
-        if (found == nullptr)
-        {
-            I_Error("IWAD file '%s' not found!", arg);
-        }
+        char *found = D_FindIWADArgument(arg);
         const char *base = M_BaseName(found);
         for (int i = 0; i < num_iwads; ++i)
         {

@@ -123,6 +123,11 @@ char *D_TryFindWADByName(const char *name);
 // compared ignoring case.
 bool D_IsIWADName(const char *name);
 
+// The file "-iwad" names (arg): under its own name, then in the folder
+// list (allocated path). Fatal when there is none, with the system's reason
+// when a file of that name is there but cannot be read.
+char *D_FindIWADArgument(const char *arg);
+
 // Finds the IWAD ("-iwad" or the folder search) and stores the mission its
 // name suggests in *mission (mission_none when the name is unknown). Fatal
 // when nothing is found. Changes no global.

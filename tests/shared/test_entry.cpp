@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -177,6 +178,31 @@ TEST(Entry, ResponseFilesThatAreMissingOrNotPlainFiles)
         RunProcess(MARL_ZARN_BINARY, {"marl-zarn", "-nogui", "@/nonexistent/file.rsp"});
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.out, "\nNo such response file: /nonexistent/file.rsp\n");
+
+    // One that is there but cannot be opened is named with the reason.
+    TempDir unreadable;
+    const std::string loop = unreadable.file("loop.rsp");
+    ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+    const std::string locked = unreadable.write("locked.rsp", "-warp 1\n");
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    const struct
+    {
+        std::string path;
+        const char *reason;
+    } cases[] = {
+        {loop, "Too many levels of symbolic links"},
+        {locked, "Permission denied"},
+    };
+    for (const auto &c : cases)
+    {
+        if (c.path == locked && geteuid() == 0)
+        {
+            continue;  // permissions do not stop the superuser
+        }
+        r = RunProcess(MARL_ZARN_BINARY, {"marl-zarn", "-nogui", "@" + c.path});
+        EXPECT_EQ(r.exit_status, 1) << c.path;
+        EXPECT_EQ(r.out, "\nCannot read response file " + c.path + ": " + c.reason + "\n");
+    }
 
     // A folder has no contents to read, and a pipe without a writer must
     // not hold up the start: both are refused at once.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -313,6 +314,7 @@ TEST(IwadFind, ChoosesIwadByFolderThenPriority)
     {
         const char *folder;  // below the world's root
         const char *name;
+        char kind = 'f';     // 'f' a file, 'd' a folder, 'p' a named pipe
     };
     struct
     {
@@ -334,6 +336,11 @@ TEST(IwadFind, ChoosesIwadByFolderThenPriority)
         {{{"envdir", "ZaRn2.wad"}, {"envdir", "zarn2.wad"}}, "envdir/zarn2.wad", mission_zarn2},
         // The current folder gives the bare name.
         {{{"cwd", "opalix2.wad"}, {"bin", "zarn2.wad"}}, "opalix2.wad", mission_zarn2},
+        // What is not a regular file is passed over: the search goes on in
+        // the same folder and then in the next.
+        {{{"cwd", "zarn2.wad", 'd'}, {"envdir", "zarn2.wad"}}, "envdir/zarn2.wad", mission_zarn2},
+        {{{"cwd", "zarn2.wad", 'p'}, {"cwd", "zarn.wad"}}, "zarn.wad", mission_zarn},
+        {{{"envdir", "ZARN2.WAD", 'd'}, {"envdir", "zolt.wad"}}, "envdir/zolt.wad", mission_zolt},
     };
     for (const auto &c : cases)
     {
@@ -343,7 +350,19 @@ TEST(IwadFind, ChoosesIwadByFolderThenPriority)
         for (const file_t &f : c.files)
         {
             MakeDir(world.root.file(f.folder));
-            world.root.write(std::string(f.folder) + "/" + f.name, "");
+            const std::string path = world.root.file(std::string(f.folder) + "/" + f.name);
+            if (f.kind == 'd')
+            {
+                MakeDir(path);
+            }
+            else if (f.kind == 'p')
+            {
+                ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+            }
+            else
+            {
+                world.root.write(std::string(f.folder) + "/" + f.name, "");
+            }
         }
         SetArgs({world.bin + "/marl-zarn"});
         ResetDirList();
@@ -394,6 +413,28 @@ TEST(IwadFind, IwadSwitch)
             D_LocateIWAD();
         },
         ::testing::ExitedWithCode(255), "IWAD file 'nothere.wad' not found!");
+
+    // A file that is there but cannot be opened is named with the reason.
+    const std::string loop = world.root.file("loop.wad");
+    ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+    EXPECT_EXIT(
+        {
+            SetArgs({world.bin + "/marl-zarn", "-nogui", "-iwad", loop});
+            D_LocateIWAD();
+        },
+        ::testing::ExitedWithCode(255),
+        "IWAD file '.*loop\\.wad' cannot be read: Too many levels of symbolic links");
+    if (geteuid() != 0)  // permissions do not stop the superuser
+    {
+        const std::string locked = world.root.write("locked.wad", "IWAD");
+        ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+        EXPECT_EXIT(
+            {
+                SetArgs({world.bin + "/marl-zarn", "-nogui", "-iwad", locked});
+                D_LocateIWAD();
+            },
+            ::testing::ExitedWithCode(255), "IWAD file '.*locked\\.wad' cannot be read: Permission denied");
+    }
 }
 
 static void ReportSafe()

@@ -1,6 +1,6 @@
 // Module choice by device number and switch, the song routing with real
 // modules, SDL mixer music (volume, pause, loading), FluidSynth (SoundFont
-// search, messages, gain, the mixer's real rate) and the Timidity
+// search, messages, pipes, gain, the mixer's real rate) and the Timidity
 // configuration written for devices 5 and 8.
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "i_sound.h"
 #include "i_video.h"
 #include "m_config.h"
+#include "pipe_guard.h"
 #include "process.h"
 #include "test_args.h"
 #include "wad_writer.h"
@@ -373,6 +374,36 @@ TEST_F(Music, WithoutASoundFontFluidSynthGivesWay)
               std::string::npos);
     EXPECT_EQ(fsynth_sf_path, path.data());
     EXPECT_EQ(I_FL_SynthRate(), 0.0);
+}
+
+// A pipe would hold the synthesiser's file open for ever: the search passes
+// over one, and a configured one is refused with the reason.
+TEST_F(Music, FluidSynthNeverOpensAPipe)
+{
+    const std::string fonts = dir_.file("xdg/soundfonts");
+    ASSERT_EQ(system(("mkdir -p " + fonts).c_str()), 0);
+    PipeGuard searched(fonts + "/a.sf2");
+    ASSERT_TRUE(searched.made());
+    ASSERT_EQ(symlink(timgm, (fonts + "/b.sf2").c_str()), 0);
+    OnlySoundFontsIn(dir_.file("xdg"));
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(music_fl_module.InitMusic());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "I_FL_InitMusic: Using '" + fonts + "/b.sf2' (auto-detected).\n");
+    music_fl_module.ShutdownMusic();
+
+    PipeGuard configured(dir_.file("pipe.sf2"));
+    ASSERT_TRUE(configured.made());
+    std::string path = dir_.file("pipe.sf2");
+    fsynth_sf_path = path.data();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(music_fl_module.InitMusic());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "I_FL_InitMusic: Error loading FluidSynth soundfont: '" + path +
+                  "': it is not a regular file.\n");
+    EXPECT_EQ(I_FL_SynthRate(), 0.0);
+    EXPECT_FALSE(searched.released());
+    EXPECT_FALSE(configured.released());
 }
 
 TEST_F(Music, FluidSynthRunsAtTheMixersRealRateWithItsGainLimited)

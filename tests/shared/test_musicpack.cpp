@@ -21,6 +21,7 @@
 #include "m_config.h"
 #include "mix_capture.h"
 #include "ogg_writer.h"
+#include "pipe_guard.h"
 #include "process.h"
 #include "sha1.h"
 #include "test_args.h"
@@ -192,6 +193,44 @@ TEST_F(MusicPack, TheFirstFittingFileThatExistsWinsAndBuiltInNamesComeLast)
     ASSERT_EQ(unlink(Pack("d_intro.ogg").c_str()), 0);
     ASSERT_EQ(unlink(Pack("d_intro.flac").c_str()), 0);
     EXPECT_EQ(std::string(I_MP_FindSubstitute(title.c_str())), Pack("d_intro.flac"));
+}
+
+// Configuration files that cannot be read are skipped with the reason and
+// the others still count; a song file that is a pipe is refused before the
+// mixer could wait on it.
+TEST_F(MusicPack, WhatCannotBeReadIsSkippedWithItsReason)
+{
+    const std::string song = SongLump();
+    dir_.write("packs/good.cfg", Sha1Hex(song) + " = song.ogg\n");
+    ASSERT_EQ(mkdir(Pack("folder.cfg").c_str(), 0755), 0);
+    PipeGuard config_pipe(Pack("pipe.cfg"));
+    PipeGuard song_pipe(Pack("song.ogg"));
+    ASSERT_TRUE(config_pipe.made() && song_pipe.made());
+    const std::string locked = dir_.write("packs/locked.cfg", "0c0a = intro.ogg\n");
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+
+    std::string out, err;
+    ASSERT_TRUE(Init(&out, &err));
+    // Permissions do not stop the superuser; a folder is not even listed.
+    const bool root = geteuid() == 0;
+    EXPECT_EQ(out, root ? "Loaded 2 music substitutions from config files.\n"
+                        : "Loaded 1 music substitutions from config files.\n");
+    std::string expected;
+    if (!root)
+    {
+        expected += "Music pack configuration " + locked + " is skipped: Permission denied.\n";
+    }
+    expected += "Music pack configuration " + Pack("pipe.cfg") + " is skipped: it is not a regular file.\n";
+    EXPECT_EQ(err, expected);
+
+    std::string data = song;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(music_pack_module.RegisterSong(data.data(), static_cast<int>(data.size())), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Failed to load substitute music file: " + Pack("song.ogg") +
+                  ": it is not a regular file\n");
+    EXPECT_FALSE(config_pipe.released());
+    EXPECT_FALSE(song_pipe.released());
 }
 
 TEST_F(MusicPack, WithoutSubstitutionsTheModuleStaysOff)

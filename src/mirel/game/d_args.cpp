@@ -156,12 +156,15 @@ static void DemoFile()
         M_snprintf(file, sizeof(file), "%s.lmp", arg);
     }
 
-    if (W_AddFile(file) != nullptr)
+    // A bare name with no such file names a lump: no failure to open a
+    // file that was never meant is printed.
+    const bool file_meant = strchr(arg, '/') != nullptr || has_extension;
+    if ((file_meant || M_NameTaken(file)) && W_AddFile(file) != nullptr)
     {
         memcpy(demolumpname, lumpinfo[numlumps - 1]->name, 8);
         demolumpname[8] = '\0';
     }
-    else if (strchr(arg, '/') != nullptr || has_extension)
+    else if (file_meant)
     {
         // A path, or a name with the extension, is a file that cannot be read.
         const char *why = W_OpenFailure();

@@ -111,17 +111,7 @@ static char *FindIWAD()
     const int p = M_CheckParmWithArgs("-iwad", 1);
     if (p > 0)
     {
-        const char *arg = myargv[p + 1];
-        char *found = M_FileCaseExists(arg);
-        if (found == nullptr)
-        {
-            found = D_FindWADByName(arg);
-        }
-        if (found == nullptr)
-        {
-            I_Error("IWAD file '%s' not found!", arg);
-        }
-        return found;
+        return D_FindIWADArgument(myargv[p + 1]);
     }
 
     for (int i = 0; i < num_iwads; ++i)

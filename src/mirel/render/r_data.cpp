@@ -329,16 +329,22 @@ static texture_t *ReadTexture(const texdir_t &dir, int32_t offset, const std::ve
                               int stand_in)
 {
     const auto length = static_cast<int64_t>(dir.data.size());
+    const char *dir_name = lumpinfo[dir.lump]->name;
+    const char *wad = lumpinfo[dir.lump]->wad_file->path;
     if (offset < 0 || offset > length - TEXTURE_HEADER_SIZE)
     {
-        I_Error("R_InitTextures: bad texture directory");
+        I_Error("R_InitTextures: bad texture directory in %.8s of %s: a texture at offset %d lies "
+                "outside the lump",
+                dir_name, wad, offset);
     }
     const uint8_t *record = dir.data.data() + offset;
     const int16_t patchcount = ReadInt16(record + 20);
     if (patchcount < 0 ||
         offset + TEXTURE_HEADER_SIZE + static_cast<int64_t>(TEXTURE_PATCH_SIZE) * patchcount > length)
     {
-        I_Error("R_InitTextures: bad texture directory");
+        I_Error("R_InitTextures: bad texture directory in %.8s of %s: texture %.8s has %d patches, "
+                "past the end of the lump",
+                dir_name, wad, reinterpret_cast<const char *>(record), patchcount);
     }
 
     const size_t bytes = sizeof(texture_t) + sizeof(texpatch_t) * static_cast<size_t>(std::max<int>(patchcount, 1));
@@ -351,8 +357,8 @@ static texture_t *ReadTexture(const texdir_t &dir, int32_t offset, const std::ve
     texture->patchcount = patchcount;
     if (texture->width < 1 || texture->height < 1)
     {
-        I_Error("R_InitTextures: texture %.8s has a bad size (%d x %d)", texture->name, texture->width,
-                texture->height);
+        I_Error("R_InitTextures: texture %.8s in %.8s of %s has a bad size (%d x %d)", texture->name,
+                dir_name, wad, texture->width, texture->height);
     }
     if (!R_TextureSizeDrawable(texture->width, texture->height))
     {
@@ -474,7 +480,10 @@ void R_InitTextures()
         dir.count = Count16(dir.data);
         if (4 + 4 * static_cast<int64_t>(dir.count) > static_cast<int64_t>(dir.data.size()))
         {
-            I_Error("R_InitTextures: bad texture directory");
+            I_Error("R_InitTextures: bad texture directory in %.8s of %s: %d textures do not fit "
+                    "in %d bytes",
+                    lumpinfo[dir.lump]->name, lumpinfo[dir.lump]->wad_file->path, dir.count,
+                    static_cast<int>(dir.data.size()));
         }
         total += dir.count;
         dir.total = static_cast<int>(std::min<int64_t>(total, MAX_TEXTURES + 1));

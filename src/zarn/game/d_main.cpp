@@ -228,12 +228,15 @@ static void AddDemoFile()
     }
     free(upper);
 
-    if (D_AddFile(file))
+    // A bare name with no such file names a lump: no failure to open a
+    // file that was never meant is printed.
+    const bool file_meant = strchr(name, '/') != nullptr || has_extension;
+    if ((file_meant || M_NameTaken(file)) && D_AddFile(file))
     {
         memcpy(demolumpname, lumpinfo[numlumps - 1]->name, 8);
         demolumpname[8] = '\0';
     }
-    else if (strchr(name, '/') != nullptr || has_extension)
+    else if (file_meant)
     {
         // A path, or a name with the extension, is a file that cannot be read.
         const char *why = W_OpenFailure();

@@ -68,12 +68,15 @@ static void RedrawBorder()
     }
 }
 
-static void WriteSaveFile(FILE *file)
+// Writes the game to file; 0 when every byte reached the file, else the
+// system's error number (EIO when none is known).
+static int WriteSaveFile(FILE *file)
 {
     save_stream = file;
     save_memstream = nullptr;
     save_memwrite_active = 0;
     savegame_error = 0;
+    errno = 0;
 
     P_ArchiveGameImage(savedescription);
     P_ArchiveTotalTime();
@@ -82,19 +85,25 @@ static void WriteSaveFile(FILE *file)
     P_ArchiveResume();
     P_ArchiveSavePreview();
 
-    if (fflush(file) != 0 || ferror(file))
+    // A failed write leaves its reason in errno, and so does the flush.
+    int error = 0;
+    if (savegame_error || ferror(file) || fflush(file) != 0)
     {
+        error = errno != 0 ? errno : EIO;
         savegame_error = 1;
     }
     save_stream = nullptr;
+    return error;
 }
 
-// When the slot's folder cannot be written, the game is kept in a new file
-// of its own in the per-user folder, made exclusively (never over another
-// file) and private to the user. Returns its path, or "" when none could be
-// written either.
-static std::string WriteRecoveryFile()
+// When the slot cannot be written (a folder that cannot be written, a full
+// disk), the game is kept in a new file of its own in the per-user folder,
+// made exclusively (never over another file) and private to the user.
+// Returns its path, or "" with *error set when none could be written
+// either.
+static std::string WriteRecoveryFile(int *error)
 {
+    *error = ENOENT;
     if (configdir == nullptr || configdir[0] == '\0')
     {
         return "";
@@ -103,23 +112,53 @@ static std::string WriteRecoveryFile()
     const int fd = mkstemps(path.data(), 4);
     if (fd < 0)
     {
+        *error = errno;
         return "";
     }
     FILE *file = fdopen(fd, "wb");
     if (file == nullptr)
     {
+        *error = errno;
         close(fd);
         unlink(path.c_str());
         return "";
     }
-    WriteSaveFile(file);
-    const bool ok = !savegame_error && fsync(fileno(file)) == 0;
-    if (fclose(file) != 0 || !ok)
+    *error = WriteSaveFile(file);
+    if (*error == 0 && fsync(fileno(file)) != 0)
+    {
+        *error = errno;
+    }
+    if (fclose(file) != 0 && *error == 0)
+    {
+        *error = errno;
+    }
+    if (*error != 0)
     {
         unlink(path.c_str());
         return "";
     }
     return path;
+}
+
+// The game goes on; the player is told, and the game is kept where it can
+// be found when there is room for it.
+static void SaveFailed()
+{
+    gameaction = ga_nothing;
+    int error = 0;
+    const std::string recovery = WriteRecoveryFile(&error);
+    if (!recovery.empty())
+    {
+        fprintf(stderr, "G_DoSaveGame: the game was saved to %s for recovery.\n", recovery.c_str());
+    }
+    else
+    {
+        fprintf(stderr, "G_DoSaveGame: no recovery file could be written in %s: %s.\n",
+                configdir != nullptr && configdir[0] != '\0' ? configdir : "the per-user folder",
+                strerror(error));
+    }
+    CT_SetMessage(&players[consoleplayer], DEH_String("game not saved."));
+    RedrawBorder();
 }
 
 void G_DoSaveGame()
@@ -129,34 +168,26 @@ void G_DoSaveGame()
     atomic_file_t file;
     if (!M_AtomicOpen(&file, slot_path.c_str(), "G_DoSaveGame"))
     {
-        // The game goes on; the player is told, and the game is kept
-        // where it can be found.
-        gameaction = ga_nothing;
-        const std::string recovery = WriteRecoveryFile();
-        if (!recovery.empty())
-        {
-            fprintf(stderr, "G_DoSaveGame: the game was saved to %s for recovery.\n", recovery.c_str());
-        }
-        CT_SetMessage(&players[consoleplayer], DEH_String("game not saved."));
-        RedrawBorder();
+        SaveFailed();
         return;
     }
 
-    WriteSaveFile(file.stream);
-    file.failed = savegame_error != 0;
-
-    gameaction = ga_nothing;
-
+    const int error = WriteSaveFile(file.stream);
+    if (error != 0)
+    {
+        M_AtomicDiscard(&file);
+        fprintf(stderr, "G_DoSaveGame: could not write %s: %s\n", slot_path.c_str(), strerror(error));
+    }
     // A save that could not be written completely must not replace the
     // slot's good file: the old file stays and the player is told.
-    if (!M_AtomicCommit(&file))
+    if (error != 0 || !M_AtomicCommit(&file))
     {
         fprintf(stderr, "G_DoSaveGame: the slot keeps its old file.\n");
-        CT_SetMessage(&players[consoleplayer], DEH_String("game not saved."));
-        RedrawBorder();
+        SaveFailed();
         return;
     }
 
+    gameaction = ga_nothing;
     savedescription[0] = '\0';
     M_StringCopy(savename, slot_path.c_str(), sizeof(savename));
     CT_SetMessage(&players[consoleplayer], DEH_String("game saved."));

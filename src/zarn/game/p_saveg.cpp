@@ -524,6 +524,13 @@ int P_ReadSaveGameHeader(savegame_header_t *header)
         header->wadname[i] = static_cast<char>(saveg_read8());
     }
     header->wadname[SAVEWADNAMESIZE - 1] = '\0';
+    // A file cut inside the name has no name to ask for: the bytes read
+    // past its end are no part of one.
+    if (savegame_error)
+    {
+        header->wadname[0] = '\0';
+        return 0;
+    }
     memcpy(savegame_wadname, header->wadname, SAVEWADNAMESIZE);
     return 1;
 }

@@ -344,11 +344,13 @@ static void BuildPatchLookup()
 // Reads one texture record of a definition lump into a new texture_t.
 static texture_t *ReadTextureRecord(const uint8_t *data, int length, int32_t offset,
                                     const patch_lookup_t &lookup, int pnames_start,
-                                    lumpindex_t wipcnt, const char *wad)
+                                    lumpindex_t wipcnt, const char *wad, const char *dir_name)
 {
     if (offset < 0 || offset > length - TEXTURE_HEADER_SIZE)
     {
-        I_Error("R_InitTextures: bad texture directory");
+        I_Error("R_InitTextures: bad texture directory in %.8s of %s: a texture at offset %d lies "
+                "outside the lump",
+                dir_name, wad, offset);
     }
     const uint8_t *record = data + offset;
     const int16_t patchcount = ReadInt16(record + 20);
@@ -357,7 +359,9 @@ static texture_t *ReadTextureRecord(const uint8_t *data, int length, int32_t off
                 static_cast<int64_t>(TEXTURE_PATCH_SIZE) * patchcount >
             length)
     {
-        I_Error("R_InitTextures: bad texture directory");
+        I_Error("R_InitTextures: bad texture directory in %.8s of %s: texture %.8s has %d patches, "
+                "past the end of the lump",
+                dir_name, wad, reinterpret_cast<const char *>(record), patchcount);
     }
 
     const size_t bytes = sizeof(texture_t) + sizeof(texpatch_t) * static_cast<size_t>(patchcount);
@@ -369,8 +373,8 @@ static texture_t *ReadTextureRecord(const uint8_t *data, int length, int32_t off
     texture->patchcount = patchcount;
     if (texture->width < 1 || texture->height < 1)
     {
-        I_Error("R_InitTextures: texture %.8s has a bad size (%d x %d)", texture->name,
-                texture->width, texture->height);
+        I_Error("R_InitTextures: texture %.8s in %.8s of %s has a bad size (%d x %d)", texture->name,
+                dir_name, wad, texture->width, texture->height);
     }
     if (!R_TextureSizeDrawable(texture->width, texture->height))
     {
@@ -543,7 +547,10 @@ void R_InitTextures()
         const int32_t count = Count16(texdata[static_cast<size_t>(i)].data(), length);
         if (4 + 4 * static_cast<int64_t>(count) > length)
         {
-            I_Error("R_InitTextures: bad texture directory");
+            const lumpinfo_t *dir = lumpinfo[texlumps[static_cast<size_t>(i)]];
+            I_Error("R_InitTextures: bad texture directory in %.8s of %s: %d textures do not fit "
+                    "in %d bytes",
+                    dir->name, dir->wad_file->path, count, length);
         }
         total += count;
     }
@@ -577,7 +584,8 @@ void R_InitTextures()
             texture_t *texture =
                 ReadTextureRecord(data, length, ReadInt32(data + 4 + 4 * i), lookup,
                                   texstart[static_cast<size_t>(l)], wipcnt,
-                                  lumpinfo[texlumps[static_cast<size_t>(l)]]->wad_file->path);
+                                  lumpinfo[texlumps[static_cast<size_t>(l)]]->wad_file->path,
+                                  lumpinfo[texlumps[static_cast<size_t>(l)]]->name);
             textures[t] = texture;
             texturebrightmap[t] = BM_LookupTexture(texture->name);
 

@@ -352,11 +352,18 @@ TEST_F(RenderDataTest, BadDirectoriesAndSizesAreRefused)
     std::string short_patches = TexturesLump({{"WALL", 8, 8, {{0, 0, 0}}}});
     short_patches[8 + 20] = 40;  // 40 patches, one stored
     const std::vector<bad_case_t> cases = {
-        {"count past the end", {}, std::string("\x05\0\0\0\x08\0\0\0", 8), "R_InitTextures: bad texture directory"},
-        {"offset past the end", {}, offset_past_end, "R_InitTextures: bad texture directory"},
-        {"patches past the end", {}, short_patches, "R_InitTextures: bad texture directory"},
-        {"width 0", {{"FLAT0", 0, 8, {{0, 0, 0}}}}, "", "R_InitTextures: texture FLAT0 has a bad size \\(0 x 8\\)"},
-        {"height -4", {{"NEG", 8, -4, {{0, 0, 0}}}}, "", "R_InitTextures: texture NEG has a bad size \\(8 x -4\\)"},
+        {"count past the end", {}, std::string("\x05\0\0\0\x08\0\0\0", 8),
+         "R_InitTextures: bad texture directory in TEXTURE1 of .*\\.wad: 5 textures do not fit in 8 bytes"},
+        {"offset past the end", {}, offset_past_end,
+         "R_InitTextures: bad texture directory in TEXTURE1 of .*\\.wad: a texture at offset 120 lies outside "
+         "the lump"},
+        {"patches past the end", {}, short_patches,
+         "R_InitTextures: bad texture directory in TEXTURE1 of .*\\.wad: texture WALL has 40 patches, past "
+         "the end of the lump"},
+        {"width 0", {{"FLAT0", 0, 8, {{0, 0, 0}}}}, "",
+         "R_InitTextures: texture FLAT0 in TEXTURE1 of .*\\.wad has a bad size \\(0 x 8\\)"},
+        {"height -4", {{"NEG", 8, -4, {{0, 0, 0}}}}, "",
+         "R_InitTextures: texture NEG in TEXTURE1 of .*\\.wad has a bad size \\(8 x -4\\)"},
         {"no textures", {}, std::string(4, '\0'), "R_InitTextures: no textures in TEXTURE1"},
     };
     for (const bad_case_t &c : cases)

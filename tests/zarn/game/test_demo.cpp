@@ -839,6 +839,9 @@ TEST(DemoProgram, DemosPlayWhatTheyHoldOrFailTheRun)
             const process_result_t r = RunZarn(dir, {"-config", config, how, c.demo});
             EXPECT_EQ(r.exit_status, c.exit_status) << r.out << r.err;
             EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+            // A bare name with no file of that name is a lump, not a file
+            // that failed to open.
+            EXPECT_EQ(r.out.find("couldn't open " + std::string(c.demo) + ".lmp"), std::string::npos) << r.out;
             EXPECT_EQ(r.err.find("Timed") != std::string::npos, c.exit_status == 0 && how[1] == 't') << r.err;
             EXPECT_EQ(r.err.find("recursive"), std::string::npos) << r.err;
             EXPECT_NE(ReadWholeFile(config).find("vid_resolution"), std::string::npos);

@@ -678,6 +678,10 @@ TEST_F(SaveTest, RefusedFilesLoadNothingAndSayWhy)
         {"nothing.sav", "-", "cannot open " + dir.file("nothing.sav") + ": No such file or directory"},
         {"empty.sav", "", dir.file("empty.sav") + " is too short to be a saved game; not loaded."},
         {"short.sav", good.substr(0, 40), dir.file("short.sav") + " is too short to be a saved game; not loaded."},
+        // Cut inside the name of the map's WAD: no name made of the bytes
+        // past the end is asked for.
+        {"cutname.sav", good.substr(0, 60),
+         dir.file("cutname.sav") + " is too short to be a saved game; not loaded."},
         {"other.sav", other,
          dir.file("other.sav") + " was saved by another version of the game, or is damaged; not loaded."},
     };
@@ -741,7 +745,15 @@ TEST_F(SaveTest, FailedSaveKeepsTheOldSlotFileAndSaysSo)
     small.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    // The recovery file would go to the per-user folder, where the limit
+    // stops it too: it is tried, and both reasons are given.
+    TempDir user;
+    char *saved_configdir = configdir;
+    const std::string user_folder = user.path() + "/";
+    configdir = const_cast<char *>(user_folder.c_str());
     Save(0);
+    const std::string err = last_err_;
+    configdir = saved_configdir;
     signal(SIGXFSZ, old_handler);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old_limit), 0);
 
@@ -749,6 +761,15 @@ TEST_F(SaveTest, FailedSaveKeepsTheOldSlotFileAndSaysSo)
     EXPECT_STREQ(players[0].message, "game not saved.");
     EXPECT_EQ(savename[0], '\0');
     EXPECT_TRUE(TemporaryFiles(dir).empty()) << "the temporary file is removed";
+    const std::string reason = strerror(EFBIG);
+    EXPECT_NE(err.find("G_DoSaveGame: could not write " + slot + ": " + reason + "\n"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("G_DoSaveGame: the slot keeps its old file.\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("G_DoSaveGame: no recovery file could be written in " + user_folder + ": " + reason +
+                       ".\n"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(std::filesystem::is_empty(user.path())) << "no cut recovery file is left";
 }
 
 // A save folder that cannot be written: the game goes on and says so, and

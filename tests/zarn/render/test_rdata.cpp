@@ -487,12 +487,20 @@ TEST_F(RDataTest, BadDefinitionsAreFatal)
         std::string texture1;
         const char *message;
     } const cases[] = {
-        {"offset past the lump", offset_past, "R_InitTextures: bad texture directory"},
-        {"negative offset", offset_negative, "R_InitTextures: bad texture directory"},
-        {"directory past the lump", count_past, "R_InitTextures: bad texture directory"},
-        {"patches past the lump", patches_past, "R_InitTextures: bad texture directory"},
+        {"offset past the lump", offset_past,
+         "R_InitTextures: bad texture directory in TEXTURE1 of .*/bad\\.wad: a texture at offset 41 lies "
+         "outside the lump"},
+        {"negative offset", offset_negative,
+         "R_InitTextures: bad texture directory in TEXTURE1 of .*/bad\\.wad: a texture at offset -8 lies "
+         "outside the lump"},
+        {"directory past the lump", count_past,
+         "R_InitTextures: bad texture directory in TEXTURE1 of .*/bad\\.wad: 1000 textures do not fit in "
+         "40 bytes"},
+        {"patches past the lump", patches_past,
+         "R_InitTextures: bad texture directory in TEXTURE1 of .*/bad\\.wad: texture T has 50 patches, "
+         "past the end of the lump"},
         {"zero width", MakeTextureLump({{"FLAT", 0, 4, {}}}),
-         "R_InitTextures: texture FLAT has a bad size \\(0 x 4\\)"},
+         "R_InitTextures: texture FLAT in TEXTURE1 of .*/bad\\.wad has a bad size \\(0 x 4\\)"},
     };
     for (const auto &c : cases)
     {
