@@ -7,7 +7,8 @@
 // agree, with three players and with eight. Bad input from a peer (a
 // class outside the three, a save into the live game's slot) and refused
 // settings end nobody's game; a game the first map cannot hold is refused
-// before it starts.
+// before it starts, and a joiner whose data lacks the first map ends the
+// start for everyone with the reason.
 
 #include <gtest/gtest.h>
 
