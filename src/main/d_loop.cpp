@@ -10,6 +10,7 @@
 #include "d_loop.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -47,11 +48,8 @@ static int32_t oldnettics;
 // Largest tic duplication accepted: the value travels as one byte, and a
 // larger one would run gametic into overflow within hours of play.
 static constexpr int MAX_TICDUP = 255;
-// Repeats reaching back further than the ring of commands would resend
-// later commands in place of earlier ones.
-static constexpr int MAX_EXTRATICS = BACKUPTICS - 1;
-// Milliseconds a controller whose settings will be refused waits for the
-// server to tell the others and end the start.
+// Milliseconds a player whose start will be refused waits for the server
+// to tell the others and end the start.
 static constexpr int REFUSAL_WAIT_MS = 5000;
 
 static void NoEvents() {}
@@ -383,8 +381,11 @@ static void CheckSettings(const net_gamesettings_t *settings)
 {
     if (settings->ticdup < 1 || settings->ticdup > MAX_TICDUP)
         I_Error("D_StartNetGame: invalid ticdup value (%d)", settings->ticdup);
-    if (settings->extratics < 0 || settings->extratics > MAX_EXTRATICS)
-        I_Error("D_StartNetGame: invalid extratics value (%d)", settings->extratics);
+    // The extra tics have the network's bound and reason with or without
+    // a network, though alone they do nothing.
+    const char *extratics = NET_ExtraticsProblem(settings->extratics);
+    if (extratics != nullptr)
+        I_Error("D_StartNetGame: invalid extratics value (%d): %s", settings->extratics, extratics);
     if (settings->consoleplayer < 0 || settings->consoleplayer >= NET_MAXPLAYERS)
         I_Error("D_StartNetGame: invalid consoleplayer value (%d)", settings->consoleplayer);
 }
@@ -406,6 +407,25 @@ static void WaitForRefusal(const net_gamesettings_t *settings)
         NET_SV_Run();
         I_Sleep(10);
     }
+}
+
+// A player whose own data cannot start the game the server started (its
+// first map is missing) tells the server, which ends the start for
+// everyone with the reason, and ends with that reason itself. The server's
+// message names the player; its arrival ends the wait (the client's poll
+// then stops the program with it), else a few seconds do.
+static void RefuseStart(const char *problem)
+{
+    fprintf(stderr, "D_StartNetGame: this player cannot start the game: %s.\n", problem);
+    NET_CL_RefuseStart(problem);
+    const uint32_t start = static_cast<uint32_t>(I_GetTimeMS());
+    while (net_client_connected && static_cast<uint32_t>(I_GetTimeMS()) - start < REFUSAL_WAIT_MS)
+    {
+        NET_CL_Run();
+        NET_SV_Run();
+        I_Sleep(10);
+    }
+    I_Error("Game startup aborted: this player cannot start the game: %s.", problem);
 }
 
 void D_StartNetGame(net_gamesettings_t *settings)
@@ -440,9 +460,19 @@ void D_StartNetGame(net_gamesettings_t *settings)
             NET_SV_Run();
 
             if (!net_client_connected)
-                I_Error("Lost connection to server");
+                I_Error("%s", NET_CL_LostConnectionReason());
 
             I_Sleep(100);
+        }
+
+        // Every player checks the started game against its own data
+        // before its first command, so no peer starts a game another
+        // cannot load.
+        if (!drone && net_launch_check != nullptr)
+        {
+            const char *problem = net_launch_check(settings, settings->num_players);
+            if (problem != nullptr)
+                RefuseStart(problem);
         }
     }
 

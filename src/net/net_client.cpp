@@ -42,6 +42,8 @@ char *net_client_reject_reason = nullptr;
 sha1_digest_t net_local_wad_sha1sum;
 sha1_digest_t net_local_deh_sha1sum;
 int32_t net_local_is_opalix = 0;
+std::vector<std::string> net_local_wad_files;
+std::vector<std::string> net_local_deh_files;
 static char no_name[] = "";
 char *net_player_name = no_name;
 
@@ -67,6 +69,16 @@ static net_context_t *client_context = nullptr;
 static net_gamesettings_t settings;
 // Set while NET_CL_Connect runs: a refusal then ends the attempt, not a game.
 static bool connecting = false;
+// The server's last message since the launch: when the connection ends
+// before the game has begun, it says why (a player left, settings or data
+// were refused), and the fatal error carries it.
+static char *start_message = nullptr;
+// The server has sent a tic of the started game: from then on a lost
+// connection leaves this player to play on alone.
+static bool game_data_arrived = false;
+// This player has refused the start (NET_CL_RefuseStart): whatever has
+// arrived, the game does not begin here.
+static bool start_refused = false;
 
 // This client's commands as sent, by tic.
 struct send_entry_t
@@ -113,6 +125,17 @@ static void SetRejectReason(const char *text)
 {
     free(net_client_reject_reason);
     net_client_reject_reason = text != nullptr ? M_StringDuplicate(text) : nullptr;
+}
+
+static void SetStartMessage(const char *text)
+{
+    free(start_message);
+    start_message = text != nullptr ? M_StringDuplicate(text) : nullptr;
+}
+
+const char *NET_CL_LostConnectionReason()
+{
+    return start_message != nullptr ? start_message : "Lost connection to server";
 }
 
 static void CloseClient()
@@ -247,6 +270,8 @@ bool NET_CL_Connect(net_addr_t *addr, const net_connect_data_t *data)
     {
         NET_Log("client: connected successfully");
         SetRejectReason(nullptr);
+        SetStartMessage(nullptr);
+        game_data_arrived = false;
         client_state = NET_STATE_WAITING_LAUNCH;
         drone = data->drone != 0;
         net_waiting_for_launch = true;
@@ -372,6 +397,8 @@ static void ParseGameStart(net_packet_t *packet)
     memset(recvwindow_cmd_base, 0, sizeof(recvwindow_cmd_base));
     memset(send_queue, 0, sizeof(send_queue));
     need_to_acknowledge = false;
+    game_data_arrived = false;
+    start_refused = false;
 }
 
 void NET_CL_SendTics(int start, int end)
@@ -457,6 +484,10 @@ static void ParseConsoleMessage(net_packet_t *packet)
     if (text != nullptr)
     {
         printf("Message from server:\n%s\n", text);
+        if (client_state != NET_STATE_WAITING_LAUNCH)
+        {
+            SetStartMessage(text);
+        }
     }
 }
 
@@ -481,6 +512,7 @@ static void ParseLaunch(net_packet_t *packet)
         return;
     }
     client_state = NET_STATE_WAITING_START;
+    SetStartMessage(nullptr);
     net_client_wait_data.num_players = static_cast<int32_t>(num_players);
     NET_Log("client: now waiting for game start");
 }
@@ -609,6 +641,7 @@ void NET_CL_ParseGameData(net_packet_t *packet)
         entry.active = true;
         entry.cmd = tic;
         NET_Log("client: stored tic %u in receive window", static_cast<unsigned>(seq + i));
+        game_data_arrived = true;
 
         if (i == num_tics - 1)
         {
@@ -814,6 +847,14 @@ void NET_CL_Run()
     if (!connecting && (client_connection.state == NET_CONN_STATE_DISCONNECTED ||
                         client_connection.state == NET_CONN_STATE_DISCONNECTED_SLEEP))
     {
+        // A game started but not yet begun has ended for everyone: this
+        // player must not play on alone.
+        if (client_state == NET_STATE_IN_GAME && (!game_data_arrived || start_refused))
+        {
+            printf("Disconnected from server.\n");
+            CloseClient();
+            I_Error("%s", NET_CL_LostConnectionReason());
+        }
         if (drone)
         {
             i_error_safe = 1;
@@ -841,6 +882,13 @@ void NET_CL_StartGame(const net_gamesettings_t *start_settings)
     memset(&last_ticcmd, 0, sizeof(last_ticcmd));
     net_packet_t *packet = NET_Conn_NewReliable(&client_connection, NET_PACKET_TYPE_GAMESTART);
     NET_WriteSettings(packet, start_settings);
+}
+
+void NET_CL_RefuseStart(const char *reason)
+{
+    start_refused = true;
+    net_packet_t *packet = NET_Conn_NewReliable(&client_connection, NET_PACKET_TYPE_REJECTED);
+    NET_WriteString(packet, reason);
 }
 
 void NET_CL_LaunchGame()

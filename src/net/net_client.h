@@ -10,6 +10,9 @@
 // (polled while this process runs one), the transports, the timer.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "d_ticcmd.h"
 #include "net_defs.h"
 
@@ -29,6 +32,11 @@ extern char *net_client_reject_reason;
 extern sha1_digest_t net_local_wad_sha1sum;
 extern sha1_digest_t net_local_deh_sha1sum;
 extern int32_t net_local_is_opalix;
+// The files behind this client's digests, as far as it knows them (the
+// server sends only its digests): the WAD files in directory order and
+// the patch files; the waiting screen names them when a digest differs.
+extern std::vector<std::string> net_local_wad_files;
+extern std::vector<std::string> net_local_deh_files;
 // The player name sent in the connection request (configuration
 // "player_name"; the start-up invents one when it is empty).
 extern char *net_player_name;
@@ -54,6 +62,13 @@ void NET_CL_Run();
 // Sends the settings to the server as the request to start the game,
 // starting the command differences from an all-zero command.
 void NET_CL_StartGame(const net_gamesettings_t *settings);
+// Tells the server that this player's data cannot start the game it has
+// started, and why; the server then ends the start for everyone.
+void NET_CL_RefuseStart(const char *reason);
+// What a fatal error says when the connection is lost during the start:
+// the server's last message since the launch (why it ended the start), or
+// "Lost connection to server".
+const char *NET_CL_LostConnectionReason();
 // Asks the server to launch the game (only the controller's request counts).
 void NET_CL_LaunchGame();
 // Hands the local command for tic maketic to the server.

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "i_system.h"
 #include "m_argv.h"
@@ -145,6 +147,27 @@ static void PrintSHA1Digest(const char *label, const uint8_t *digest)
     printf("\n");
 }
 
+// The server sends only its digests: a differing one is named, with the
+// local files behind it (a few, then a count of the rest).
+static std::string LocalFiles(const char *what, const std::vector<std::string> &files)
+{
+    static constexpr size_t SHOWN_FILES = 6;
+    std::string text = std::string("Your ") + what + ":";
+    if (files.empty())
+    {
+        return text + " none\n";
+    }
+    for (size_t i = 0; i < files.size() && i < SHOWN_FILES; ++i)
+    {
+        text += "\n  " + files[i].substr(0, 60);
+    }
+    if (files.size() > SHOWN_FILES)
+    {
+        text += "\n  and " + std::to_string(files.size() - SHOWN_FILES) + " more";
+    }
+    return text + "\n";
+}
+
 static void CheckSHA1Sums()
 {
     const net_waitdata_t &wait = net_client_wait_data;
@@ -161,6 +184,7 @@ static void CheckSHA1Sums()
         printf("Warning: WAD SHA1 does not match server:\n");
         PrintSHA1Digest("Local", net_local_wad_sha1sum);
         PrintSHA1Digest("Server", wait.wad_sha1sum);
+        printf("%s", LocalFiles("WAD files", net_local_wad_files).c_str());
     }
     if (!same_opalix)
     {
@@ -173,6 +197,7 @@ static void CheckSHA1Sums()
         printf("Warning: Dehacked SHA1 does not match server:\n");
         PrintSHA1Digest("Local", net_local_deh_sha1sum);
         PrintSHA1Digest("Server", wait.deh_sha1sum);
+        printf("%s", LocalFiles("patch files", net_local_deh_files).c_str());
     }
 
     txt_window_t *warning = TXT_NewWindow("WARNING!");
@@ -206,12 +231,21 @@ static void CheckSHA1Sums()
                                       "Check that you have loaded the exact same WAD files as other\n"
                                       "players.\n"));
     }
+    if (!correct_wad)
+    {
+        const std::string files = "The digest of the lump directory differs from the server's.\n" +
+                                  LocalFiles("WAD files", net_local_wad_files);
+        TXT_AddWidget(warning, TXT_CreateLabel(files.c_str()));
+    }
     if (!correct_deh)
     {
         TXT_AddWidget(warning,
                       TXT_CreateLabel("Your dehacked signature does not match other players in the\n"
                                       "game.  Check that you have loaded the same dehacked patches\n"
                                       "as other players.\n"));
+        const std::string files = "The digest of the patched tables differs from the server's.\n" +
+                                  LocalFiles("patch files", net_local_deh_files);
+        TXT_AddWidget(warning, TXT_CreateLabel(files.c_str()));
     }
     TXT_AddWidget(warning, TXT_CreateLabel("If you continue, this may cause your game to desync."));
     had_warning = true;
@@ -333,12 +367,12 @@ void NET_WaitForLaunch()
         }
         else if (!server_initialized)
         {
-            I_Error("Lost connection to server");
+            I_Error("%s", NET_CL_LostConnectionReason());
         }
         NET_SV_Run();
         if (!net_client_connected)
         {
-            I_Error("Lost connection to server");
+            I_Error("%s", NET_CL_LostConnectionReason());
         }
 
         if (net_waiting_for_launch)

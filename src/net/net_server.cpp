@@ -75,6 +75,7 @@ struct net_client_t
     char *name;
     bool ready;                  // has sent GAMESTART
     bool launched;               // was connected at the launch, and has not left since
+    bool played;                 // has sent a command of the game
     int32_t connect_time;        // decides the controller
     int32_t gamedata_time;
     bool lowres_turn;
@@ -118,7 +119,7 @@ static int32_t master_resolve_time;
 // A start being aborted: when, or -1.
 static int32_t abort_time = -1;
 
-const char *(*net_sv_launch_check)(const net_gamesettings_t *settings, int num_players);
+const char *(*net_launch_check)(const net_gamesettings_t *settings, int num_players);
 
 static int32_t stranger_window_start;
 static int stranger_answers;
@@ -476,6 +477,7 @@ static void InitClientSlot(net_client_t *client, net_addr_t *addr, int protocol,
     client->acked_tic = 0;
     client->ready = false;
     client->launched = false;
+    client->played = false;
     client->gamedata_time = 0;
     memset(client->tic_queue, 0, sizeof(client->tic_queue));
     for (net_tic_t &tic : client->tic_queue)
@@ -665,13 +667,21 @@ static void SendQueryResponse(net_addr_t *addr)
 
 // ---- Game start ----
 
+const char *NET_ExtraticsProblem(int extratics)
+{
+    static_assert(NET_MAX_EXTRATICS == 64, "the text below names the bound");
+    if (extratics < 0 || extratics > NET_MAX_EXTRATICS)
+        return "the extra tics lie outside 0 to 64 (repeats further back do not fit the "
+               "8-bit tic numbers)";
+    return nullptr;
+}
+
 const char *NET_SV_CheckSettings(int gamemode, int gamemission, const net_gamesettings_t *s)
 {
     if (s->ticdup < 1)
         return "the tic duplication is below 1";
-    if (s->extratics < 0 || s->extratics > NET_MAX_EXTRATICS)
-        return "the extra tics lie outside 0 to 64 (repeats further back do not fit the "
-               "8-bit tic numbers)";
+    if (NET_ExtraticsProblem(s->extratics) != nullptr)
+        return NET_ExtraticsProblem(s->extratics);
     if (s->deathmatch < 0 || s->deathmatch > 3)
         return "the deathmatch mode lies outside 0 to 3";
     if (s->skill < -1 || s->skill > 4)
@@ -808,12 +818,12 @@ static void ParseGameStart(net_packet_t *packet, net_client_t *client)
             return;
         }
         const char *refusal = NET_SV_CheckSettings(sv_gamemode, sv_gamemission, &settings);
-        if (refusal == nullptr && net_sv_launch_check != nullptr)
+        if (refusal == nullptr && net_launch_check != nullptr)
         {
             // No admissions while waiting for the start: the players
             // counted now are the players of the game.
             AssignPlayers();
-            refusal = net_sv_launch_check(&settings, NumPlayers());
+            refusal = net_launch_check(&settings, NumPlayers());
         }
         if (refusal != nullptr)
         {
@@ -840,6 +850,33 @@ static void ParseGameStart(net_packet_t *packet, net_client_t *client)
             SendWaitingData(&other);
         }
     }
+}
+
+// A player whose own data cannot start the game the server has started
+// (its first map is missing) says why before it sends any command, and
+// leaves. Nobody can have played yet: every stream waits for its first
+// command. The start ends for everyone with the reason, naming the player.
+// A drone's refusal is not one: the game goes on without the watcher.
+static void ParseStartRefusal(net_packet_t *packet, net_client_t *client)
+{
+    NET_Log("server: processing start refusal");
+    const char *reason = NET_ReadSafeString(packet);
+    if (reason == nullptr)
+    {
+        NET_Log("server: error: start refusal without a reason");
+        return;
+    }
+    const bool starting = server_state == NET_STATE_WAITING_START ||
+                          (server_state == NET_STATE_IN_GAME && !client->played);
+    if (!starting || client->drone || !client->launched || abort_time >= 0)
+    {
+        NET_Log("server: error: start refusal out of place, server_state=%d", server_state);
+        return;
+    }
+    client->launched = false;
+    BroadcastMessage("Game startup aborted: player '%s' cannot start the game: %.200s.", client->name,
+                     reason);
+    AbortStart();
 }
 
 static void ParseLaunch(net_client_t *client)
@@ -992,6 +1029,7 @@ static void ParseGameData(net_packet_t *packet, net_client_t *client)
         entry.latency = latency;
         entry.diff = diff;
         client->gamedata_time = I_GetTimeMS();
+        client->played = true;
         NET_Log("server: stored tic %u for player %d", static_cast<unsigned>(seq + i), player);
     }
 
@@ -1420,6 +1458,9 @@ static void HandlePacket(net_packet_t *packet, net_addr_t *addr)
     case NET_PACKET_TYPE_GAMEDATA_RESEND:
         ParseResendRequest(packet, client);
         break;
+    case NET_PACKET_TYPE_REJECTED:
+        ParseStartRefusal(packet, client);
+        break;
     default:
         break;
     }
@@ -1480,26 +1521,23 @@ void NET_SV_Run()
         }
     }
 
-    if (server_state == NET_STATE_WAITING_START)
+    if (abort_time >= 0 && server_state != NET_STATE_WAITING_LAUNCH)
     {
-        if (abort_time >= 0)
+        // An aborted start ends once everyone has the explanation.
+        bool delivered = true;
+        for (const net_client_t &client : clients)
         {
-            // An aborted start ends once everyone has the explanation.
-            bool delivered = true;
-            for (const net_client_t &client : clients)
-            {
-                delivered = delivered && !(ClientConnected(&client) &&
-                                           client.connection.reliable_queue != nullptr);
-            }
-            if (delivered || Elapsed(I_GetTimeMS(), abort_time) > ABORT_GRACE)
-            {
-                EndGame();
-            }
+            delivered = delivered && !(ClientConnected(&client) &&
+                                       client.connection.reliable_queue != nullptr);
         }
-        else
+        if (delivered || Elapsed(I_GetTimeMS(), abort_time) > ABORT_GRACE)
         {
-            CheckStartGame();
+            EndGame();
         }
+    }
+    else if (server_state == NET_STATE_WAITING_START)
+    {
+        CheckStartGame();
     }
     else if (server_state == NET_STATE_IN_GAME)
     {

@@ -35,12 +35,20 @@ void NET_SV_RegisterWithMaster();
 // stops the server.
 void NET_SV_Shutdown();
 
-// Set by an engine whose process runs the server: why its game data
-// cannot start these settings for num_players players (the first map
-// holds too few starts, say), or null when it can. The controller's
-// settings are refused with this reason like invalid ones. A dedicated
-// server has no game data and leaves it null.
-extern const char *(*net_sv_launch_check)(const net_gamesettings_t *settings, int num_players);
+// Set by every engine that plays: why its game data cannot start these
+// settings for num_players players (the first map is missing or holds
+// too few starts, say), or null when it can. A server in such a process
+// refuses the controller's settings with this reason like invalid ones;
+// every client asks it of the settings the server starts, and one that
+// cannot start refuses the start (NET_CL_RefuseStart), which the server
+// then ends for everyone. A dedicated server has no game data and does not
+// ask it.
+extern const char *(*net_launch_check)(const net_gamesettings_t *settings, int num_players);
+
+// Why a game cannot repeat this many earlier commands in every packet, or
+// null when it can (0 to 64): the one bound of "-extratics", with or
+// without a network.
+const char *NET_ExtraticsProblem(int extratics);
 
 // Why the settings cannot start a game of the given mode and mission, or
 // null when they can. The controller's client asks this before sending.

@@ -692,6 +692,25 @@ void W_Shutdown()
     missing_reported.clear();
 }
 
+std::vector<std::string> W_DirectoryFileNames()
+{
+    std::vector<const wad_file_t *> files;
+    std::vector<std::string> names;
+    for (int i = 0; i < numlumps; ++i)
+    {
+        const wad_file_t *file = lumpinfo[i]->wad_file;
+        if (file == nullptr || std::find(files.begin(), files.end(), file) != files.end())
+        {
+            continue;
+        }
+        files.push_back(file);
+        const char *path = file->path != nullptr ? file->path : "";
+        const char *slash = strrchr(path, '/');
+        names.emplace_back(slash != nullptr ? slash + 1 : path);
+    }
+    return names;
+}
+
 void W_DirectoryDigest(sha1_digest_t digest)
 {
     // The bytes of every lump's entry are gathered and hashed in one pass.

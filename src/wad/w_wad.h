@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "sha1.h"
 #include "w_file.h"
@@ -111,6 +113,9 @@ void W_SetPNGConverter(w_png_converter_t converter);
 // of first appearance, its position and its size as 32-bit big-endian
 // values.
 void W_DirectoryDigest(sha1_digest_t digest);
+// The names (without folders) of the files that hold the directory's
+// lumps, in the order the directory first meets them.
+std::vector<std::string> W_DirectoryFileNames();
 
 // ---- Used by the merge operations, tests and tools ----
 

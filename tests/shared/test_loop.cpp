@@ -603,6 +603,7 @@ TEST_F(Loop, BadSettingsAreFatal)
         {{"-dup", "256"}, 0, "D_StartNetGame: invalid ticdup value \\(256\\)"},
         {{"-dup", "99999999999"}, 0, "D_StartNetGame: invalid ticdup value \\(2147483647\\)"},
         {{"-extratics", "-1"}, 0, "D_StartNetGame: invalid extratics value \\(-1\\)"},
+        {{"-extratics", "65"}, 0, "D_StartNetGame: invalid extratics value \\(65\\): the extra tics lie outside 0 to 64"},
         {{"-extratics", "128"}, 0, "D_StartNetGame: invalid extratics value \\(128\\)"},
         {{}, 8, "D_StartNetGame: invalid consoleplayer value \\(8\\)"},
         {{}, -1, "D_StartNetGame: invalid consoleplayer value \\(-1\\)"},

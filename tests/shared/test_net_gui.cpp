@@ -184,20 +184,26 @@ TEST_F(WaitDialog, MatchingDataGivesNoWarning)
     EXPECT_EQ(TXT_NumDesktopWindows(), 1);
 }
 
-// A WAD-only mismatch prints the two digests and opens one warning window
-// with the WAD label and the desync label; it happens once.
+// A WAD-only mismatch prints the two digests and the local files, and
+// opens one warning window with the WAD label, the files and the desync
+// label; it happens once.
 TEST_F(WaitDialog, WadMismatchWarnsOnce)
 {
     FourSlotsTwoPlayers(false);
     net_local_wad_sha1sum[0] = 0xAB;
     net_client_wait_data.wad_sha1sum[19] = 0x01;
+    net_local_wad_files = {"base.wad", "extra.wad"};
     const std::string printed = Pass();
+    net_local_wad_files.clear();
     EXPECT_EQ(printed, "Warning: WAD SHA1 does not match server:\n"
                        "Local: ab" + std::string(38, '0') + "\n"
-                       "Server: " + std::string(38, '0') + "01\n");
+                       "Server: " + std::string(38, '0') + "01\n"
+                       "Your WAD files:\n  base.wad\n  extra.wad\n");
     EXPECT_EQ(TXT_NumDesktopWindows(), 2);
     EXPECT_GE(FindRow("WARNING!"), 0);
     EXPECT_GE(FindRow("Your WAD directory does not match other players in the game."), 0);
+    EXPECT_GE(FindRow("The digest of the lump directory differs from the server's."), 0);
+    EXPECT_EQ(FindRow("  extra.wad"), FindRow("  base.wad") + 1);
     EXPECT_GE(FindRow("If you continue, this may cause your game to desync."), 0);
     EXPECT_EQ(FindRow("dehacked"), -1);
     const int actions = FindRow("ENTER=Continue");
@@ -228,6 +234,9 @@ TEST_F(WaitDialog, OpalixAndPatchMismatches)
     EXPECT_GE(FindRow("You are using the Opalix IWAD to play with players"), 0);
     EXPECT_EQ(FindRow("Your WAD directory"), -1);
     EXPECT_GE(FindRow("Your dehacked signature does not match other players in the"), 0);
+    // With no patch files loaded, the patch check names none.
+    EXPECT_GE(FindRow("The digest of the patched tables differs from the server's."), 0);
+    EXPECT_GE(FindRow("Your patch files: none"), 0);
 }
 
 // The master server's answer shows in its own window, below the main

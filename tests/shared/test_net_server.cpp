@@ -775,6 +775,56 @@ TEST_F(NetServer, PlayerLeavingMidGameLeavesTheOthersRunning)
     EXPECT_EQ(c.Count(NET_PACKET_TYPE_DISCONNECT), 0);
 }
 
+// A player whose data cannot start the started game refuses it before its
+// first command: the start ends for everyone with the reason naming the
+// player. Once the player has sent a command, or from a drone, a refusal
+// changes nothing.
+TEST_F(NetServer, APlayersStartRefusalEndsTheStartBeforeItsFirstCommand)
+{
+    struct
+    {
+        const char *what;
+        bool played_first;
+        bool from_drone;
+        bool ends;
+    } cases[] = {
+        {"before its first command", false, false, true},
+        {"after a command", true, false, false},
+        {"from a drone", false, true, false},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        NET_SV_Init();
+        NET_SV_AddModule(&fake_net_module);
+        clients.clear();
+        TestClient &a = Join("a");
+        Join("b");
+        Join("drone", true);
+        StartGame({"a", "b", "drone"});
+        ASSERT_EQ(a.Count(NET_PACKET_TYPE_GAMESTART), 1);
+        if (c.played_first)
+        {
+            SendGameData(clients["b"], 0, 0, {1});
+            Poll(1);
+        }
+        bytes_t reason;
+        PutText(reason, "MAP02 is not in the game data");
+        SendReliable(clients[c.from_drone ? "drone" : "b"], NET_PACKET_TYPE_REJECTED, reason);
+        PollFor(300);
+
+        const message_t *told = a.Last(NET_PACKET_TYPE_CONSOLE_MESSAGE);
+        EXPECT_EQ(told != nullptr, c.ends);
+        EXPECT_EQ(a.Count(NET_PACKET_TYPE_DISCONNECT) > 0, c.ends);
+        if (told != nullptr)
+        {
+            EXPECT_EQ(std::string(told->body.begin(), told->body.end() - 1),
+                      "Game startup aborted: player 'Player b' cannot start the game: MAP02 is not in the game "
+                      "data.");
+        }
+    }
+}
+
 TEST_F(NetServer, QueriesAreAnsweredAtALimitedRate)
 {
     Join("a");

@@ -35,8 +35,11 @@ static int32_t PlayableClass(int32_t cls)
     return cls >= 0 && cls < NUMCLASSES_PLAYABLE ? cls : PCLASS_FIGHTER;
 }
 
-// The server in this process refuses a game whose first map lacks a start
-// for a player, rather than every peer stopping once the level loads.
+// A game whose first map is missing from this engine's data or lacks a
+// start for a player is refused, with the reason on every peer (by the
+// server in this process before the start, by this player's client once
+// the server starts it), rather than this peer stopping once the level
+// loads and the others playing on without it.
 static const char *LaunchProblem(const net_gamesettings_t *settings, int num_players)
 {
     return P_MapStartsProblem(settings->map, settings->deathmatch, num_players);
@@ -64,6 +67,7 @@ void D_ConnectNetGame()
     if (D_NetGameRequested())
     {
         W_DirectoryDigest(connect_data.wad_sha1sum);
+        net_local_wad_files = W_DirectoryFileNames();
     }
     // This engine loads no patch files: their digest is all zero.
 
@@ -72,7 +76,7 @@ void D_ConnectNetGame()
     net_local_is_opalix = 0;
 
     I_AtExit(D_QuitNetGame, true);
-    net_sv_launch_check = LaunchProblem;
+    net_launch_check = LaunchProblem;
 
     netgame = D_InitNetGame(&connect_data) ? 1 : 0;
 

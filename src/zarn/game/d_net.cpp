@@ -1,6 +1,7 @@
 // Zarn network game start: what this engine tells a server about its
 // game and data, the connection (through the shared network start-up),
-// the server's check that the data holds the first map, and the settings
+// the check that this engine's data holds the first map (asked by the
+// server in this process and by the client of every player), and the settings
 // the game takes from the server.
 // Depends on: the lump directory, the patch digests, the network client
 // (connect data, network start-up), the server's launch check, the new
@@ -38,9 +39,11 @@ static bool LowResTurn()
            (M_CheckParm("-record") > 0 && M_CheckParm("-longtics") == 0);
 }
 
-// The server in this process refuses a new game whose first map is not
-// in the data, with the reason on every peer, rather than every peer
-// stopping once the game starts. A saved game brings its own map.
+// A new game whose first map is not in this engine's data is refused,
+// with the reason on every peer (by the server in this process before the
+// start, by this player's client once the server starts it), rather than
+// this peer stopping once the game starts and the others playing on
+// without it. A saved game brings its own map.
 static const char *LaunchProblem(const net_gamesettings_t *settings, int)
 {
     if (settings->loadgame >= 0 || G_NewGameMapExists(settings->episode, settings->map))
@@ -83,6 +86,13 @@ void D_ConnectNetGame()
     {
         W_DirectoryDigest(connect_data.wad_sha1sum);
         DEH_Checksum(connect_data.deh_sha1sum);
+        net_local_wad_files = W_DirectoryFileNames();
+        net_local_deh_files.clear();
+        for (int i = 0; deh_filenames != nullptr && deh_filenames[i] != nullptr; ++i)
+        {
+            const char *slash = strrchr(deh_filenames[i], '/');
+            net_local_deh_files.emplace_back(slash != nullptr ? slash + 1 : deh_filenames[i]);
+        }
     }
 
     // What a server would be told.
@@ -91,7 +101,7 @@ void D_ConnectNetGame()
     net_local_is_opalix = connect_data.is_opalix;
 
     I_AtExit(D_QuitNetGame, true);
-    net_sv_launch_check = LaunchProblem;
+    net_launch_check = LaunchProblem;
 
     netgame = D_InitNetGame(&connect_data) ? 1 : 0;
 

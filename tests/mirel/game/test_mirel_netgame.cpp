@@ -7,8 +7,9 @@
 // agree, with three players and with eight. Bad input from a peer (a
 // class outside the three, a save into the live game's slot) and refused
 // settings end nobody's game; a game the first map cannot hold is refused
-// before it starts. A quit signal leaves a start another player holds; the
-// other engine's server switches are refused.
+// before it starts, and a joiner whose data lacks the first map ends the
+// start for everyone with the reason. A quit signal leaves a start another
+// player holds; the other engine's server switches are refused.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include "mirel_checksum.h"
 #include "mirel_wad.h"
 #include "netgame_peers.h"
+#include "wad_writer.h"
 
 namespace
 {
@@ -83,7 +85,9 @@ void ScriptedInput(ticcmd_t *cmd, int player, int tic)
                      },
                      1});
     steps.push_back(NetPeerLeaveStep());
-    RunEngineScript(NetPeerArgs(), steps);
+    const char *name = getenv("MARL_NET_PLAYER_NAME");
+    RunEngineScript(NetPeerArgs(), steps,
+                    name != nullptr ? std::string("player_name \"") + name + "\"\n" : std::string());
 }
 
 // ---- Parent side ----
@@ -271,6 +275,51 @@ TEST(MirelNetGame, ServerRefusesGameTheMapCannotHold)
             EXPECT_FALSE(PrintedAfter(*p, "classes:").has_value()) << DescribeNetPeer(*p);
         }
     }
+}
+
+// The Mirel sample without MAP02 (its marker and the lumps that follow it).
+std::string SampleWithoutMap02(const TempDir &dir)
+{
+    static const char *const map_lumps[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",    "SSECTORS",
+                                            "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP", "BEHAVIOR"};
+    WadWriter wad(true);
+    bool in_map02 = false;
+    for (const WadWriter::lump_t &lump : ReadWadLumps(MARL_MIREL_SAMPLE_WAD))
+    {
+        bool map_lump = false;
+        for (const char *name : map_lumps)
+            map_lump = map_lump || lump.name == name;
+        in_map02 = lump.name == "MAP02" || (in_map02 && map_lump);
+        if (!in_map02)
+            wad.Add(lump.name, lump.data);
+    }
+    return wad.Write(dir.file("nomap02.wad"));
+}
+
+// The host starts on MAP02, which the joiner's data lacks: the joiner
+// refuses the start once the server starts it, and every peer ends with
+// the reason naming the player, instead of the host playing on alone.
+TEST(MirelNetGame, AJoinerWithoutTheFirstMapAbortsTheStartForAll)
+{
+    TempDir data;
+    const std::string small = SampleWithoutMap02(data);
+    const std::string reason = "Game startup aborted: player 'lacker' cannot start the game: MAP02 is missing.";
+    const int port = FreeUdpPort();
+    auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 -warp 2", 200,
+                          {"MARL_NET_PLAYER_NAME=hoster"});
+    auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), 200,
+                            {"MARL_NET_PLAYER_NAME=lacker", std::string(SCRIPT_IWAD_VARIABLE) + "=" + small});
+    FinishNetPeer(*host);
+    FinishNetPeer(*joiner);
+    for (net_peer_t *p : {host.get(), joiner.get()})
+    {
+        EXPECT_EQ(p->result.exit_status, 255) << DescribeNetPeer(*p);
+        EXPECT_NE(p->result.out.find(reason), std::string::npos) << DescribeNetPeer(*p);
+        // The fatal error, which the message box shows, carries it too.
+        EXPECT_NE(p->result.err.find(reason + "\n"), std::string::npos) << DescribeNetPeer(*p);
+    }
+    EXPECT_NE(joiner->result.out.find("Your WAD files:\n  nomap02.wad\n"), std::string::npos)
+        << DescribeNetPeer(*joiner);
 }
 
 // Settings the server would refuse end the host's start at once with the
