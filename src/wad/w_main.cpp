@@ -149,13 +149,16 @@ void W_AutoLoadGameFolders()
     W_AddFile(extras);
     free(extras);
 
+    // The folder shared by the real Zarn data sets is not for the
+    // replacement data nor for the project's sample.
+    const bool sample = D_IsSampleIWAD();
     bool zarn_mission = gamemission == mission_zarn || gamemission == mission_zarn2 ||
                         gamemission == mission_qrb || gamemission == mission_gravelon;
-    if (zarn_mission && gamevariant != variant_opalix)
+    if (zarn_mission && gamevariant != variant_opalix && !sample)
     {
         AutoLoadFolder("zarn-all");
     }
-    AutoLoadFolder(D_SaveGameIWADName(gamemission, gamevariant));
+    AutoLoadFolder(D_GameFolderName(gamemission, gamevariant));
 }
 
 void W_LoadDehFiles()

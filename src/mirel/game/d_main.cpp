@@ -233,7 +233,9 @@ static void AutoLoad()
             free(path);
         }
     }
-    char *folder = M_GetAutoloadDir("mirel.wad");
+    // The sample IWAD has a folder of its own: add-ons for the real game
+    // are not meant for it.
+    char *folder = M_GetAutoloadDir(D_GameFolderName(mission_mirel, variant_none));
     if (folder != nullptr)
     {
         W_AutoLoadWADs(folder);
@@ -267,6 +269,13 @@ static void LoadDataFiles()
     CheckWrongGame();
     CheckDataVersion();
     CheckMusicDevice();
+    // The save folder is chosen once the IWAD is known (the sample's is its
+    // own) and before the add-ons, so that the organizing subfolder is
+    // chosen only by a later toggle, as before.
+    D_SetSavegameDirectory();
+    mkdir(SavePath, 0755);
+    // Temporary files of a save that a kill interrupted.
+    M_RemoveStaleTemporaryFiles(SavePath);
     AutoLoad();
     HandleArgs();
 
@@ -574,13 +583,9 @@ void D_MirelMain()
     rndtable = rndtable_mirel;
     mk_rand_seed = static_cast<uint32_t>(time(nullptr));
 
-    D_SetSavegameDirectory();
     M_SetScreenshotDir(W_MapsSourceWADName());
     I_AtExit(M_SaveDefaults, true);
     startskill = gp_default_skill;
-    mkdir(SavePath, 0755);
-    // Temporary files of a save that a kill interrupted.
-    M_RemoveStaleTemporaryFiles(SavePath);
 
     LoadDataFiles();
 

@@ -107,10 +107,11 @@ WadWriter SampleWithout(const std::vector<std::string> &drop, bool keep_maps = t
     return wad;
 }
 
-// A four-episode data file: the sample's pictures with four episode maps.
+// A four-episode data file: the sample's pictures with four episode maps,
+// without the marker that tells the sample apart (real-looking data).
 std::string MakeEpisodeIwad(const TempDir &dir, const std::string &name)
 {
-    WadWriter wad = SampleWithout({}, false);
+    WadWriter wad = SampleWithout({"MARLSMPL"}, false);
     for (const char *map : {"E1M1", "E2M1", "E3M1", "E4M1"})
     {
         AddMap(wad, map, MakeSquareRoom());
@@ -189,6 +190,15 @@ TEST(Startup, SampleIwadPrintsTheStartupLinesInOrder)
     }
     EXPECT_EQ(Count(r.out, "Emulating the behavior"), 1u);
     EXPECT_EQ(r.err.find("could not add"), std::string::npos) << r.err;
+    // The sample's saves and add-ons have folders of their own, apart from
+    // those of the real game it is identified as.
+    for (const char *kind : {"savegames", "autoload"})
+    {
+        const std::string folder = dir.file("xdg/marl-zarn/") + kind;
+        EXPECT_TRUE(std::filesystem::is_directory(folder + "/marl-sample.wad")) << kind;
+        EXPECT_FALSE(std::filesystem::exists(folder + "/zarn2.wad")) << kind;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("xdg/marl-zarn/autoload/zarn-all")));
 }
 
 TEST(Startup, LoadsFilesInOrderAndIdentifiesTheGame)
@@ -213,6 +223,10 @@ TEST(Startup, LoadsFilesInOrderAndIdentifiesTheGame)
     size_t version =
         Find(r.out, "Emulating the behavior of the 'Sovrane Zarn' executable.\n", lumps);
     Find(r.out, "P_SetupLevel: E2M1", version);
+    // Real data keeps the folders named after its file.
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("xdg/marl-zarn/savegames/zarn.wad")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("xdg/marl-zarn/autoload/zarn.wad")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("xdg/marl-zarn/savegames/marl-sample.wad")));
 }
 
 TEST(Startup, NoIwadAnywhere)
@@ -391,7 +405,7 @@ TEST(Startup, NamedPipesAreRefusedWithoutWaiting)
         {"-playdemo", {"-playdemo", "@"}, "demo.lmp", 255,
          "Cannot play demo file @: it is not a regular file"},
         {"-deh", {"-deh", "@"}, "patch.deh", 0, "DEH_LoadFile: Unable to open @: it is not a regular file\n"},
-        {"autoload folder", {}, "xdg/marl-zarn/autoload/zarn-all/x.wad", 0,
+        {"autoload folder", {}, "xdg/marl-zarn/autoload/marl-sample.wad/x.wad", 0,
          " couldn't open @: it is not a regular file\n"},
         {"music-pack note", {}, "xdg/marl-zarn/music-packs/README.txt", 0,
          "M_SetMusicPackDir: could not write @: it is not a regular file\n"},
