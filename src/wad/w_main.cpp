@@ -144,10 +144,18 @@ void W_AutoLoadGameFolders()
         return;
     }
 
-    char *extras = D_TryFindWADByName("extras.wad");
-    printf("  adding %s\n", extras);
-    W_AddFile(extras);
-    free(extras);
+    // The extras file is optional: when absent it is not mentioned.
+    char *extras = M_FileCaseExists("extras.wad");
+    if (extras == nullptr)
+    {
+        extras = D_FindWADByName("extras.wad");
+    }
+    if (extras != nullptr)
+    {
+        printf("  adding %s\n", extras);
+        W_AddFile(extras);
+        free(extras);
+    }
 
     // The folder shared by the real Zarn data sets is not for the
     // replacement data nor for the project's sample.

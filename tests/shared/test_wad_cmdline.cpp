@@ -312,6 +312,15 @@ TEST_F(WadCmdline, GameWideFolders)
         }
     }
 
+    // The extras file is optional: when absent, nothing is said of it.
+    std::filesystem::remove(data_dir_ + "/extras.wad");
+    Reset();
+    StartCapture();
+    W_AutoLoadGameFolders();
+    std::string quiet = EndCapture();
+    EXPECT_EQ(quiet.find("extras"), std::string::npos) << quiet;
+    EXPECT_EQ(LumpText("OWNW"), "x");
+
     // In a game-wide folder the patches come before the WADs.
     Reset();
     StartCapture();

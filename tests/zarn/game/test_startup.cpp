@@ -163,7 +163,6 @@ TEST(Startup, SampleIwadPrintsTheStartupLinesInOrder)
         "  saving config in " + dir.file("xdg/marl-zarn/marl-zarn.ini") + "\n",
         "W_Init: Init WADfiles.\n",
         std::string("  adding ") + MARL_SAMPLE_WAD + "\n",
-        "  adding extras.wad\n",
         "  loaded 0 DEHACKED lumps from PWAD files.\n",
         "I_Init: Setting up machine state.\n",
         "NET_Init: Init network subsystem.\n",
@@ -190,6 +189,8 @@ TEST(Startup, SampleIwadPrintsTheStartupLinesInOrder)
     }
     EXPECT_EQ(Count(r.out, "Emulating the behavior"), 1u);
     EXPECT_EQ(r.err.find("could not add"), std::string::npos) << r.err;
+    // The optional extras file is absent, which is no error.
+    EXPECT_EQ(r.out.find("extras.wad"), std::string::npos) << r.out;
     // The sample's saves and add-ons have folders of their own, apart from
     // those of the real game it is identified as.
     for (const char *kind : {"savegames", "autoload"})
@@ -241,6 +242,7 @@ TEST(Startup, QuitWritesTheConfigurationThatTheNextStartReads)
 {
     TempDir dir;
     const std::string config = dir.file("xdg/marl-zarn/marl-zarn.ini");
+    MakePwad(dir, "extras.wad");
 
     process_result_t r = RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD});
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
