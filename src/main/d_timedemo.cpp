@@ -16,7 +16,7 @@ void D_TimeDemoResult(char *out, size_t size, int gametics, int realtics)
                  gametics, realtics);
         return;
     }
-    // The rate in single precision, as the classic report computes it.
+    // The rate is worked out in single precision.
     const float fps = static_cast<float>(gametics) * TICRATE / static_cast<float>(realtics);
     snprintf(out, size, "Timed %i gametics in %i realtics.\nAverage fps: %f", gametics, realtics,
              static_cast<double>(fps));

@@ -270,8 +270,9 @@ static void LoadDataFiles()
     CheckDataVersion();
     CheckMusicDevice();
     // The save folder is chosen once the IWAD is known (the sample's is its
-    // own) and before the add-ons, so that the organizing subfolder is
-    // chosen only by a later toggle, as before.
+    // own) and before the add-ons are loaded: the subfolder named after a
+    // maps add-on (organize_savefiles) is chosen only when the menu
+    // toggles that option.
     D_SetSavegameDirectory();
     mkdir(SavePath, 0755);
     // Temporary files of a save that a kill interrupted.
