@@ -938,6 +938,32 @@ const char *D_SaveGameIWADName(gamemission_t mission, gamevariant_t variant)
     return best >= 0 ? iwads[best].name : "unknown.wad";
 }
 
+bool D_IsSampleIWAD()
+{
+    if (numlumps <= 0)
+    {
+        return false;
+    }
+    const wad_file_t *iwad = lumpinfo[0]->wad_file;
+    for (int i = 0; i < numlumps; ++i)
+    {
+        if (lumpinfo[i]->wad_file == iwad && !strncasecmp(lumpinfo[i]->name, SAMPLE_MARKER_LUMP, 8))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+const char *D_GameFolderName(gamemission_t mission, gamevariant_t variant)
+{
+    if (D_IsSampleIWAD())
+    {
+        return mission == mission_mirel ? "marl-mirel-sample.wad" : "marl-sample.wad";
+    }
+    return D_SaveGameIWADName(mission, variant);
+}
+
 const char *D_GameMissionString(gamemission_t mission)
 {
     switch (mission)

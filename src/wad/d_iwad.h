@@ -175,6 +175,18 @@ void D_DescribeGame();
 
 // Data-file name that save and autoload folders are named after.
 const char *D_SaveGameIWADName(gamemission_t mission, gamevariant_t variant);
+
+// The lump that only the project's own sample IWADs carry.
+inline constexpr const char *SAMPLE_MARKER_LUMP = "MARLSMPL";
+// True when the first file of the lump directory (the IWAD) holds the
+// sample marker; the same lump in an add-on does not count.
+bool D_IsSampleIWAD();
+// The name the save and autoload folders of the loaded data take: for the
+// project's sample IWADs a name of their own ("marl-sample.wad", or
+// "marl-mirel-sample.wad" for mission mirel), so that their saves and
+// add-ons never mix with those of the real game data; otherwise
+// D_SaveGameIWADName.
+const char *D_GameFolderName(gamemission_t mission, gamevariant_t variant);
 // Short mission name; "none" for any unknown value.
 const char *D_GameMissionString(gamemission_t mission);
 

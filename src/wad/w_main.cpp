@@ -144,18 +144,29 @@ void W_AutoLoadGameFolders()
         return;
     }
 
-    char *extras = D_TryFindWADByName("extras.wad");
-    printf("  adding %s\n", extras);
-    W_AddFile(extras);
-    free(extras);
+    // The extras file is optional: when absent it is not mentioned.
+    char *extras = M_FileCaseExists("extras.wad");
+    if (extras == nullptr)
+    {
+        extras = D_FindWADByName("extras.wad");
+    }
+    if (extras != nullptr)
+    {
+        printf("  adding %s\n", extras);
+        W_AddFile(extras);
+        free(extras);
+    }
 
+    // The folder shared by the real Zarn data sets is not for the
+    // replacement data nor for the project's sample.
+    const bool sample = D_IsSampleIWAD();
     bool zarn_mission = gamemission == mission_zarn || gamemission == mission_zarn2 ||
                         gamemission == mission_qrb || gamemission == mission_gravelon;
-    if (zarn_mission && gamevariant != variant_opalix)
+    if (zarn_mission && gamevariant != variant_opalix && !sample)
     {
         AutoLoadFolder("zarn-all");
     }
-    AutoLoadFolder(D_SaveGameIWADName(gamemission, gamevariant));
+    AutoLoadFolder(D_GameFolderName(gamemission, gamevariant));
 }
 
 void W_LoadDehFiles()

@@ -26,9 +26,10 @@ bool W_ParseCommandLine();
 // case.
 void W_AutoLoadWADs(const char *folder);
 
-// Unless "-noautoload" or autoload_wad 0: "extras.wad", then the patches and
-// WADs of "zarn-all" (the Zarn missions, not the Opalix data) and of the
-// folder named after the IWAD. Needs gamemission and gamevariant.
+// Unless "-noautoload" or autoload_wad 0: "extras.wad" when it exists (an
+// absent one is not mentioned), then the patches and WADs of "zarn-all" (the
+// Zarn missions, not the Opalix data nor the sample) and of the folder named
+// after the IWAD (D_GameFolderName). Needs gamemission and gamevariant.
 void W_AutoLoadGameFolders();
 
 // Loads every patch file named after "-deh".

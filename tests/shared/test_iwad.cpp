@@ -855,6 +855,30 @@ TEST_F(Iwad, NonStandardDemoFeatures)
     EXPECT_FALSE(D_NonStandardRecord(true, feature));
 }
 
+// The sample is told apart by the marker its IWAD carries, not by its file
+// name; the marker in an add-on does not make real data the sample.
+TEST_F(Iwad, SampleFoldersFollowTheMarkerInTheIwad)
+{
+    EXPECT_FALSE(D_IsSampleIWAD());  // nothing loaded
+
+    Identify("marl-sample.wad", {{"MAP01", ""}, {"THINGS", "x"}}, mission_zarn2);
+    EXPECT_FALSE(D_IsSampleIWAD());
+    EXPECT_STREQ(D_GameFolderName(mission_zarn2, variant_none), "zarn2.wad");
+    WadWriter addon;
+    addon.Add(SAMPLE_MARKER_LUMP, "x");
+    ASSERT_NE(W_AddFile(addon.Write(dir_.file("addon.wad")).c_str()), nullptr);
+    EXPECT_FALSE(D_IsSampleIWAD());
+    EXPECT_STREQ(D_GameFolderName(mission_zarn2, variant_none), "zarn2.wad");
+
+    ResetGame();
+    Identify("zarn2.wad", {{"MAP01", ""}, {"THINGS", "x"}, {"marlsmpl", "x"}}, mission_zarn2);
+    EXPECT_TRUE(D_IsSampleIWAD());
+    EXPECT_STREQ(D_GameFolderName(mission_zarn2, variant_none), "marl-sample.wad");
+    EXPECT_STREQ(D_GameFolderName(mission_mirel, variant_none), "marl-mirel-sample.wad");
+    // The table's names stay those the real data's stored saves use.
+    EXPECT_STREQ(D_SaveGameIWADName(mission_zarn2, variant_none), "zarn2.wad");
+}
+
 // ---- Names and validity tables ----
 
 TEST(IwadTables, Names)

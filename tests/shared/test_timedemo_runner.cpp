@@ -10,7 +10,39 @@
 #include <string>
 
 #include "bench_timedemo.h"
+#include "d_timedemo.h"
 #include "process.h"
+
+// The engines' report reads back in the runner; a run too short for the
+// clock gives its tics and time but no rate, never an infinite one.
+TEST(TimeDemoRunner, EngineReportRoundTrips)
+{
+    struct
+    {
+        int tics, realtics;
+        const char *rate_line;
+    } cases[] = {
+        {700, 20, "Average fps: 1225.000000"},
+        {350, 0, "Average fps: not measured (the run took less than one tic)"},
+        {0, 0, "Average fps: not measured (the run took less than one tic)"},
+    };
+    for (const auto &c : cases)
+    {
+        char line[160];
+        D_TimeDemoResult(line, sizeof(line), c.tics, c.realtics);
+        const std::string text = line;
+        EXPECT_EQ(text, "Timed " + std::to_string(c.tics) + " gametics in " + std::to_string(c.realtics) +
+                            " realtics.\n" + c.rate_line);
+        int tics = -1;
+        int realtics = -1;
+        if (c.tics > 0)
+        {
+            ASSERT_TRUE(ParseTimeDemoReport(text, &tics, &realtics)) << text;
+            EXPECT_EQ(tics, c.tics);
+            EXPECT_EQ(realtics, c.realtics);
+        }
+    }
+}
 
 TEST(TimeDemoRunner, ReadsTheEngineReport)
 {

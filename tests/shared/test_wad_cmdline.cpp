@@ -98,8 +98,9 @@ class WadCmdline : public ::testing::Test
         ResetDirList();
     }
 
-    // A fresh directory holding only the main data, default settings.
-    void Reset()
+    // A fresh directory holding only the main data, default settings; with
+    // sample, the main data carries the project sample's marker lump.
+    void Reset(bool sample = false)
     {
         W_Shutdown();
         SetArgs({"prog"});
@@ -123,6 +124,10 @@ class WadCmdline : public ::testing::Test
             .Add("FLOOR2", "5")
             .Add("F_END")
             .Add("DEHACKED", TextPatch("IWD1", "iwd1"));
+        if (sample)
+        {
+            iwad.Add(SAMPLE_MARKER_LUMP, "marl sample data\n");
+        }
         ASSERT_NE(W_AddFile(iwad.Write(dir_.file("main.wad")).c_str()), nullptr);
     }
 
@@ -253,25 +258,32 @@ TEST_F(WadCmdline, GameWideFolders)
     Pwad(autoload_ + "/zarn.wad/own.wad", {{"OWNW", "x"}});
     Pwad(autoload_ + "/opalix1.wad/opx.wad", {{"OPXW", "x"}});
     Pwad(autoload_ + "/frux.wad/frux.wad", {{"FRXW", "x"}});
+    Pwad(autoload_ + "/zarn2.wad/z2.wad", {{"Z2W", "x"}});
+    Pwad(autoload_ + "/marl-sample.wad/smp.wad", {{"SMPW", "x"}});
 
     struct
     {
         gamemission_t mission;
         gamevariant_t variant;
+        bool sample;  // the main data carries the sample's marker
         std::vector<std::string> args;
         int setting;
         std::vector<const char *> loaded;
         std::vector<const char *> absent;
     } cases[] = {
-        {mission_zarn, variant_none, {}, 1, {"EXTRAS", "ALLW", "OWNW"}, {"OPXW", "FRXW"}},
-        {mission_zarn, variant_opalix, {}, 2, {"EXTRAS", "OPXW"}, {"ALLW", "OWNW"}},
-        {mission_frux, variant_none, {}, 1, {"EXTRAS", "FRXW"}, {"ALLW", "OWNW"}},
-        {mission_zarn, variant_none, {"-noautoload"}, 1, {}, {"EXTRAS", "ALLW", "OWNW"}},
-        {mission_zarn, variant_none, {}, 0, {}, {"EXTRAS", "ALLW", "OWNW"}},
+        {mission_zarn, variant_none, false, {}, 1, {"EXTRAS", "ALLW", "OWNW"}, {"OPXW", "FRXW", "SMPW"}},
+        {mission_zarn, variant_opalix, false, {}, 2, {"EXTRAS", "OPXW"}, {"ALLW", "OWNW"}},
+        {mission_frux, variant_none, false, {}, 1, {"EXTRAS", "FRXW"}, {"ALLW", "OWNW"}},
+        {mission_zarn, variant_none, false, {"-noautoload"}, 1, {}, {"EXTRAS", "ALLW", "OWNW"}},
+        {mission_zarn, variant_none, false, {}, 0, {}, {"EXTRAS", "ALLW", "OWNW"}},
+        // The sample has a folder of its own and takes none of the real
+        // game's, whatever mission it is identified as.
+        {mission_zarn2, variant_none, false, {}, 1, {"EXTRAS", "ALLW", "Z2W"}, {"SMPW"}},
+        {mission_zarn2, variant_none, true, {}, 1, {"EXTRAS", "SMPW"}, {"ALLW", "Z2W", "OWNW"}},
     };
     for (const auto &c : cases)
     {
-        Reset();
+        Reset(c.sample);
         std::vector<std::string> args = {"prog"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         SetArgs(args);
@@ -299,6 +311,15 @@ TEST_F(WadCmdline, GameWideFolders)
             EXPECT_EQ(out, "");
         }
     }
+
+    // The extras file is optional: when absent, nothing is said of it.
+    std::filesystem::remove(data_dir_ + "/extras.wad");
+    Reset();
+    StartCapture();
+    W_AutoLoadGameFolders();
+    std::string quiet = EndCapture();
+    EXPECT_EQ(quiet.find("extras"), std::string::npos) << quiet;
+    EXPECT_EQ(LumpText("OWNW"), "x");
 
     // In a game-wide folder the patches come before the WADs.
     Reset();

@@ -15,15 +15,29 @@ static std::string Banner(const std::string &word, uint8_t frame)
 
 void AddMirelGamePictures(WadWriter &wad)
 {
+    // The menus open over the title sequence's pages and draw their rows
+    // from the top down to y 169: the credit page's words keep below.
     canvas_t credit(320, 200, C(BLUE, 12));
-    credit.Frame(8, 8, 304, 184, C(BLUE, 6));
+    credit.Frame(8, 8, 304, 158, C(BLUE, 6));
+    // A faint seal of rings in the middle, dark enough for the menus'
+    // words over it.
+    credit.Disc(160, 88, 40, C(BLUE, 10));
+    credit.Disc(160, 88, 30, C(BLUE, 13));
+    credit.Disc(160, 88, 22, C(BLUE, 11));
+    credit.Disc(160, 88, 10, C(BLUE, 14));
     const std::string title = "CREDITS";
-    Text(credit, (320 - TextWidth(title, 3)) / 2, 30, title, 3, C(ORANGE, 1), 2);
+    Text(credit, (320 - TextWidth(title, 3)) / 2, 170, title, 3, C(ORANGE, 1), 2);
     const std::string line = "MADE WITH THE SAMPLE KIT";
-    Text(credit, (320 - TextWidth(line, 1)) / 2, 100, line, 1, C(YELLOW, 2), 1);
+    Text(credit, (320 - TextWidth(line, 1)) / 2, 192, line, 1, C(YELLOW, 2), 1);
     wad.Add("CREDIT", credit.Patch());
 
-    wad.Add("ADVISOR", Label("SAMPLE DATA ONLY", 1, C(GREY, 2)));
+    // The first title page's note is drawn at (4, 160), where the menus
+    // have rows; its offset moves it down to the page's foot, below them
+    // and below the title's name.
+    const std::string note = "SAMPLE DATA ONLY";
+    canvas_t advisor(TextWidth(note, 1) + 1, 8);
+    Text(advisor, 0, 0, note, 1, C(GREY, 2));
+    wad.Add("ADVISOR", advisor.Patch(0, 160 - (200 - advisor.height)));
     // Drawn at x 160: the picture's offset centres it there.
     const std::string word = "PAUSED";
     canvas_t paused(TextWidth(word, 3) + 2, 24);

@@ -49,7 +49,11 @@ static void AddFontRun(WadWriter &wad, const std::string &prefix, const std::str
     for (char ch = first; ch <= last; ++ch, ++n)
     {
         const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
-        wad.Add(glyphs + number, big ? BigGlyphPicture(ch, colour) : GlyphPicture(ch, colour));
+        // The font's last place, '[', holds the underscore: the engine's
+        // texts write '[' where they mean '_' (the chat and typing cursor,
+        // names such as GUS[PATCH[PATH).
+        const char shown = ch == '[' ? '_' : ch;
+        wad.Add(glyphs + number, big ? BigGlyphPicture(shown, colour) : GlyphPicture(shown, colour));
     }
     wad.Add(prefix + "_E");
 }

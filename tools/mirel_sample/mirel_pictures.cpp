@@ -75,10 +75,10 @@ void AddMirelPages(WadWriter &wad)
     }
     title.Box(20, 146, 280, 4, keep);
     title.Frame(8, 8, 304, 184, C(ORANGE, 4));
+    // The name keeps below the rows the menus and the first page's note
+    // draw (down to y 169).
     const std::string name = "MARLUNE MIREL";
-    Text(title, (320 - TextWidth(name, 3)) / 2, 156, name, 3, C(ORANGE, 1), 2);
-    const std::string sub = "SAMPLE DATA";
-    Text(title, (320 - TextWidth(sub, 1)) / 2, 181, sub, 1, C(YELLOW, 2), 1);
+    Text(title, (320 - TextWidth(name, 3)) / 2, 170, name, 3, C(ORANGE, 1), 2);
     wad.Add("TITLE", title.Patch());
 }
 

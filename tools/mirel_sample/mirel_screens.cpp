@@ -97,10 +97,11 @@ static std::string ClassPicture(uint8_t robe, uint8_t trim)
 }
 
 // The parchment under the automap: 320 x 158 palette bytes. The automap
-// draws its walls in the first (lightest) steps of the indigo, green and
-// stone ramps and the player's arrow in bright red, so the page is a
-// near-black leather with faint dark-brown fibres that they all stand out
-// against.
+// draws its walls in light steps of the indigo, green and stone ramps, the
+// player's arrow in bright red and, in network games, every player's arrow
+// in colour 0, which is black; so the page is a mid-dark leather, dark
+// enough for the light walls and light enough for black, with faint
+// fibres.
 static std::string Parchment()
 {
     std::string out(320 * 158, '\0');
@@ -109,7 +110,7 @@ static std::string Parchment()
         for (int x = 0; x < 320; ++x)
         {
             const int n = (x * 7 + y * 13 + (x * y) % 11) % 17;
-            out[size_t(y * 320 + x)] = static_cast<char>(n == 0 ? C(EARTH, 14) : n < 3 ? C(EARTH, 15) : 0);
+            out[size_t(y * 320 + x)] = static_cast<char>(n == 0 ? C(BROWN, 8) : n < 3 ? C(EARTH, 8) : C(EARTH, 7));
         }
     }
     return out;

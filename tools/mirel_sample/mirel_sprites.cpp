@@ -544,6 +544,27 @@ model_t Flame(int frame, double size)
     return m;
 }
 
+// The sprites of the inventory's artifacts and puzzle items, in the order
+// of their types: the place of each gives its look.
+constexpr const char *artifact_sprites[32] = {
+    "INVU", "PTN2", "SPHL", "HRAD", "SUMN", "TRCH", "PORK", "SOAR", "BLST", "PSBG", "TELO",
+    "SPED", "BMAN", "BRAC", "ATLP", "ASKU", "ABGM", "AGMR", "AGMG", "AGG2", "AGMB", "AGB2",
+    "ABK1", "ABK2", "ASK2", "AFWP", "ACWP", "AMWP", "AGER", "AGR2", "AGR3", "AGR4",
+};
+
+// The place of name among artifact_sprites, or -1.
+int ArtifactPlace(const std::string &name)
+{
+    for (int i = 0; i < 32; ++i)
+    {
+        if (name == artifact_sprites[i])
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
 model_t ThingModel(const std::string &name, int frame, int count)
 {
     const int seed = Seed(name);
@@ -766,9 +787,16 @@ model_t ThingModel(const std::string &name, int frame, int count)
                         name == "BLST" || name == "HRAD" || name == "TRNG" || name == "EGGM" || name == "STWN" ||
                         name == "GMPD"))
     {
-        m.Ball(V(0, 0, 12), V(5, 5, 5), ramp, 2 + frame % 2, true);
-        m.Ball(V(0, 0, 12), V(1.2, 9, 9), seed % 3 == 0 ? AMBER : STEEL, 5);
-        if (seed % 2)
+        // The inventory's artifacts take orb colour, ring and stand from
+        // their place in the inventory order, so no two look alike (their
+        // icons are drawn from these); the rest from the name.
+        const int place = ArtifactPlace(name);
+        const int look = place >= 0 ? place : seed;
+        const bool gold_ring = place >= 0 ? (place / 8) % 2 == 1 : seed % 3 == 0;
+        const bool stand = place >= 0 ? (place / 16) % 2 == 1 : seed % 2 == 1;
+        m.Ball(V(0, 0, 12), V(5, 5, 5), ramps[look % 8], 2 + frame % 2, true);
+        m.Ball(V(0, 0, 12), V(1.2, 9, 9), gold_ring ? AMBER : STEEL, 5);
+        if (stand)
         {
             m.Box(V(0, 0, 3), V(6, 6, 3), STONE, 8);
         }

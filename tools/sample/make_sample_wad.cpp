@@ -47,6 +47,9 @@ int main(int argc, char **argv)
         AddSounds(wad);
         AddSpeakerSounds(wad);
         AddMusic(wad);
+        // The marker the engines tell the sample by: its saves and add-on
+        // folders are its own, apart from the real game's.
+        wad.Add("MARLSMPL", "marl sample data\n");
         wad.Write(argv[1]);
     }
     catch (const std::exception &e)

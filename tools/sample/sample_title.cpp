@@ -105,9 +105,11 @@ canvas_t TitlePicture()
     Put(c, SpriteModel("TROO", 'm', 1, 3), 30, 1.7, 292, 192);
     Put(c, SpriteModel("PLAY", 'a'), 215, 2.4, 62, 214);
 
+    // The name stands on the ground at the foot of the page: the menus draw
+    // their logo and their rows from the top, over the sky, down to y 162.
     const std::string name = "MARLUNE";
-    RimmedText(c, (320 - TextWidth(name, 5)) / 2, 14, name, 5, Shade(YELLOW, 1), Shade(RED, 13));
+    RimmedText(c, (320 - TextWidth(name, 4)) / 2, 164, name, 4, Shade(YELLOW, 1), Shade(RED, 13));
     const std::string line = "THE SAMPLE GAME";
-    RimmedText(c, (320 - TextWidth(line, 1)) / 2, 56, line, 1, Shade(GREY, 1), Shade(GREY, 14));
+    RimmedText(c, (320 - TextWidth(line, 1)) / 2, 193, line, 1, Shade(GREY, 1), Shade(GREY, 14));
     return c;
 }

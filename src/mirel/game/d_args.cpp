@@ -51,8 +51,6 @@ int organize_savefiles;
 // The expansion's file; its title replaces the game's.
 static constexpr const char *EXPANSION_FILE = "qorvn.wad";
 static constexpr const char *EXPANSION_TITLE = "Mirel: Sepulvane of the Dark Citadel";
-// The data file that save and autoload folders are named after.
-static constexpr const char *IWAD_NAME = "mirel.wad";
 
 // ---- HandleArgs ----
 
@@ -197,7 +195,10 @@ void HandleArgs()
 
 void D_SetSavegameDirectory()
 {
-    char *base = D_ChooseSaveFolder(IWAD_NAME, &SavePathConfig, organize_savefiles);
+    // The sample IWAD's saves go to a folder of their own, apart from the
+    // real game's.
+    char *base = D_ChooseSaveFolder(D_GameFolderName(mission_mirel, variant_none), &SavePathConfig,
+                                    organize_savefiles);
     if (save_path_allocated)
     {
         free(SavePath);

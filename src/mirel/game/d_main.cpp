@@ -223,7 +223,9 @@ static void AutoLoad()
             free(path);
         }
     }
-    char *folder = M_GetAutoloadDir("mirel.wad");
+    // The sample IWAD has a folder of its own: add-ons for the real game
+    // are not meant for it.
+    char *folder = M_GetAutoloadDir(D_GameFolderName(mission_mirel, variant_none));
     if (folder != nullptr)
     {
         W_AutoLoadWADs(folder);
@@ -257,6 +259,14 @@ static void LoadDataFiles()
     CheckWrongGame();
     CheckDataVersion();
     CheckMusicDevice();
+    // The save folder is chosen once the IWAD is known (the sample's is its
+    // own) and before the add-ons are loaded: the subfolder named after a
+    // maps add-on (organize_savefiles) is chosen only when the menu
+    // toggles that option.
+    D_SetSavegameDirectory();
+    mkdir(SavePath, 0755);
+    // Temporary files of a save that a kill interrupted.
+    M_RemoveStaleTemporaryFiles(SavePath);
     AutoLoad();
     HandleArgs();
 
@@ -579,13 +589,9 @@ void D_MirelMain()
     rndtable = rndtable_mirel;
     mk_rand_seed = static_cast<uint32_t>(time(nullptr));
 
-    D_SetSavegameDirectory();
     M_SetScreenshotDir(W_MapsSourceWADName());
     I_AtExit(M_SaveDefaults, true);
     startskill = gp_default_skill;
-    mkdir(SavePath, 0755);
-    // Temporary files of a save that a kill interrupted.
-    M_RemoveStaleTemporaryFiles(SavePath);
 
     LoadDataFiles();
 

@@ -19,6 +19,7 @@
 #include "d_main.h"
 #include "d_net.h"
 #include "d_player.h"
+#include "d_timedemo.h"
 #include "g_controls.h"
 #include "g_game.h"
 #include "g_hub.h"
@@ -445,14 +446,13 @@ bool G_CheckDemoStatus()
 {
     if (timingdemo)
     {
-        const int32_t endtime = I_GetTime();
-        const int32_t realtics = endtime - starttime > 0 ? endtime - starttime : 1;
+        char result[160];
+        D_TimeDemoResult(result, sizeof(result), gametic, I_GetTime() - starttime);
         timingdemo = 0;
         demoplayback = 0;
         i_error_safe = 1;
         i_error_success = 1;
-        I_Error("Timed %i gametics in %i realtics.\nAverage fps: %f", gametic, realtics,
-                static_cast<double>(gametic) * 35.0 / realtics);
+        I_Error("%s", result);
     }
     if (demoplayback)
     {

@@ -127,7 +127,7 @@ static void ReplaceSaveDir(char *dir)
 
 void D_SetSavegameDirectory()
 {
-    ReplaceSaveDir(D_ChooseSaveFolder(D_SaveGameIWADName(gamemission, gamevariant), &SavePathConfig,
+    ReplaceSaveDir(D_ChooseSaveFolder(D_GameFolderName(gamemission, gamevariant), &SavePathConfig,
                                       organize_savefiles));
 }
 

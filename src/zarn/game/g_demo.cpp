@@ -15,6 +15,7 @@
 #include "d_loop.h"
 #include "d_main.h"
 #include "d_net.h"
+#include "d_timedemo.h"
 #include "d_zarnloop.h"
 #include "deh_main.h"
 #include "g_controls.h"
@@ -776,14 +777,13 @@ void G_CheckDemoStatus()
 
     if (timingdemo)
     {
-        const int32_t realtics = I_GetTime() - starttime;
-        const float fps = static_cast<float>(gametic) * TICRATE / static_cast<float>(realtics);
+        char result[160];
+        D_TimeDemoResult(result, sizeof(result), gametic, I_GetTime() - starttime);
         timingdemo = 0;
         demoplayback = 0;
         i_error_safe = 1;
         i_error_success = 1;
-        I_Error("Timed %i gametics in %i realtics.\nAverage fps: %f", gametic, realtics,
-                static_cast<double>(fps));
+        I_Error("%s", result);
     }
 
     if (demoplayback)

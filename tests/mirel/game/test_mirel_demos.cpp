@@ -484,6 +484,8 @@ TEST_F(Demos, EngineRunsDemosToTheirEnds)
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE((r.out + r.err).find("Timed 20 gametics in "), std::string::npos) << r.out << r.err;
     EXPECT_NE((r.out + r.err).find("Average fps: "), std::string::npos);
+    // A run of a few tics may take no whole tic: no infinite rate then.
+    EXPECT_EQ((r.out + r.err).find("Average fps: inf"), std::string::npos) << r.out << r.err;
 
     args = base;
     for (const char *a : {"-playdemo", "walk.lmp"})

@@ -90,7 +90,30 @@ TEST(MirelStartup, SampleIwadPrintsItsStepsInOrderAndReachesTheMainLoop)
     EXPECT_EQ(r.out.find("** Note:"), std::string::npos);
     // Without -warp and -skill the title sequence runs: no warp line.
     EXPECT_EQ(r.out.find("Warp to Map"), std::string::npos);
-    EXPECT_TRUE(fs::is_directory(dir.file("xdg/marl-zarn/savegames/mirel.wad")));
+    // The sample's saves and add-ons have folders of their own, apart from
+    // the real game's.
+    for (const char *kind : {"savegames", "autoload"})
+    {
+        const std::string folder = dir.file("xdg/marl-zarn/") + kind;
+        EXPECT_TRUE(fs::is_directory(folder + "/marl-mirel-sample.wad")) << kind;
+        EXPECT_FALSE(fs::exists(folder + "/mirel.wad")) << kind;
+    }
+}
+
+// Data without the sample's marker is taken for the real game, whatever
+// its file is called: its folders are the real game's.
+TEST(MirelStartup, RealDataKeepsTheGamesFolders)
+{
+    TempDir dir;
+    const std::string iwad = MirelSample({"MARLSMPL"}).Write(dir.file("marl-mirel-sample.wad"));
+    const process_result_t r = RunMirel(dir, {"-iwad", iwad});
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    for (const char *kind : {"savegames", "autoload"})
+    {
+        const std::string folder = dir.file("xdg/marl-zarn/") + kind;
+        EXPECT_TRUE(fs::is_directory(folder + "/mirel.wad")) << kind;
+        EXPECT_FALSE(fs::exists(folder + "/marl-mirel-sample.wad")) << kind;
+    }
 }
 
 TEST(MirelStartup, IwadChecksRefuseWithTheirMessages)
@@ -226,7 +249,7 @@ TEST(MirelStartup, NamedPipesAreRefusedWithoutWaiting)
          "W_Init: the IWAD @ cannot be read: it is not a regular file"},
         {"-playdemo", {"-playdemo", "@"}, "demo.lmp", 255,
          "Cannot play demo file @: it is not a regular file"},
-        {"autoload folder", {}, "xdg/marl-zarn/autoload/mirel.wad/x.wad", 0,
+        {"autoload folder", {}, "xdg/marl-zarn/autoload/marl-mirel-sample.wad/x.wad", 0,
          " couldn't open @: it is not a regular file\n"},
     };
     for (const pipe_case_t &c : cases)

@@ -71,8 +71,8 @@ TEST(MirelAutomapSample, PinnedFramesOfTheFirstLevel)
         int overlay, rotate, reveal, grid, mini, fullzoom;
         uint64_t hash;
     } cases[] = {
-        {"automap_parchment", 0, 0, 0, 0, 0, 0, 6786832879811569057ull},
-        {"automap_parchment_fullzoom", 0, 0, 0, 0, 0, 1, 7328970422560015642ull},
+        {"automap_parchment", 0, 0, 0, 0, 0, 0, 0x2d930b80eaf52d16ull},
+        {"automap_parchment_fullzoom", 0, 0, 0, 0, 0, 1, 0x6293976431317371ull},
         {"automap_overlay_revealed", 1, 1, 2, 1, 0, 0, 1858780343262749113ull},
         {"automap_minimap", 0, 0, 1, 0, 1, 0, 18015509180991478605ull},
     };

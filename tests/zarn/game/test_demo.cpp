@@ -779,7 +779,8 @@ TEST(DemoProgram, TimingDemoReportsItsTicsWithAndWithoutDrawing)
     constexpr int TICS = 350;
     ASSERT_GT(sample_demos[0].tics, TICS);
     const std::regex timed("Timed " + std::to_string(TICS) +
-                           " gametics in [0-9]+ realtics\\.\nAverage fps: ([0-9.]+|inf)");
+                           " gametics in [0-9]+ realtics\\.\nAverage fps: "
+                           "([0-9]+\\.[0-9]+|not measured \\(the run took less than one tic\\))\n");
     for (const bool nodraw : {true, false})
     {
         TempDir dir;

@@ -107,10 +107,11 @@ WadWriter SampleWithout(const std::vector<std::string> &drop, bool keep_maps = t
     return wad;
 }
 
-// A four-episode data file: the sample's pictures with four episode maps.
+// A four-episode data file: the sample's pictures with four episode maps,
+// without the marker that tells the sample apart (real-looking data).
 std::string MakeEpisodeIwad(const TempDir &dir, const std::string &name)
 {
-    WadWriter wad = SampleWithout({}, false);
+    WadWriter wad = SampleWithout({"MARLSMPL"}, false);
     for (const char *map : {"E1M1", "E2M1", "E3M1", "E4M1"})
     {
         AddMap(wad, map, MakeSquareRoom());
@@ -162,7 +163,6 @@ TEST(Startup, SampleIwadPrintsTheStartupLinesInOrder)
         "  saving config in " + dir.file("xdg/marl-zarn/marl-zarn.ini") + "\n",
         "W_Init: Init WADfiles.\n",
         std::string("  adding ") + MARL_SAMPLE_WAD + "\n",
-        "  adding extras.wad\n",
         "  loaded 0 DEHACKED lumps from PWAD files.\n",
         "I_Init: Setting up machine state.\n",
         "NET_Init: Init network subsystem.\n",
@@ -189,6 +189,17 @@ TEST(Startup, SampleIwadPrintsTheStartupLinesInOrder)
     }
     EXPECT_EQ(Count(r.out, "Emulating the behavior"), 1u);
     EXPECT_EQ(r.err.find("could not add"), std::string::npos) << r.err;
+    // The optional extras file is absent, which is no error.
+    EXPECT_EQ(r.out.find("extras.wad"), std::string::npos) << r.out;
+    // The sample's saves and add-ons have folders of their own, apart from
+    // those of the real game it is identified as.
+    for (const char *kind : {"savegames", "autoload"})
+    {
+        const std::string folder = dir.file("xdg/marl-zarn/") + kind;
+        EXPECT_TRUE(std::filesystem::is_directory(folder + "/marl-sample.wad")) << kind;
+        EXPECT_FALSE(std::filesystem::exists(folder + "/zarn2.wad")) << kind;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("xdg/marl-zarn/autoload/zarn-all")));
 }
 
 TEST(Startup, LoadsFilesInOrderAndIdentifiesTheGame)
@@ -213,6 +224,10 @@ TEST(Startup, LoadsFilesInOrderAndIdentifiesTheGame)
     size_t version =
         Find(r.out, "Emulating the behavior of the 'Sovrane Zarn' executable.\n", lumps);
     Find(r.out, "P_SetupLevel: E2M1", version);
+    // Real data keeps the folders named after its file.
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("xdg/marl-zarn/savegames/zarn.wad")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("xdg/marl-zarn/autoload/zarn.wad")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("xdg/marl-zarn/savegames/marl-sample.wad")));
 }
 
 TEST(Startup, NoIwadAnywhere)
@@ -227,6 +242,7 @@ TEST(Startup, QuitWritesTheConfigurationThatTheNextStartReads)
 {
     TempDir dir;
     const std::string config = dir.file("xdg/marl-zarn/marl-zarn.ini");
+    MakePwad(dir, "extras.wad");
 
     process_result_t r = RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD});
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
@@ -391,7 +407,7 @@ TEST(Startup, NamedPipesAreRefusedWithoutWaiting)
         {"-playdemo", {"-playdemo", "@"}, "demo.lmp", 255,
          "Cannot play demo file @: it is not a regular file"},
         {"-deh", {"-deh", "@"}, "patch.deh", 0, "DEH_LoadFile: Unable to open @: it is not a regular file\n"},
-        {"autoload folder", {}, "xdg/marl-zarn/autoload/zarn-all/x.wad", 0,
+        {"autoload folder", {}, "xdg/marl-zarn/autoload/marl-sample.wad/x.wad", 0,
          " couldn't open @: it is not a regular file\n"},
         {"music-pack note", {}, "xdg/marl-zarn/music-packs/README.txt", 0,
          "M_SetMusicPackDir: could not write @: it is not a regular file\n"},
