@@ -38,7 +38,7 @@
 namespace
 {
 
-constexpr netgame_engine_t ZARN = {"NetGameStart.Peer", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, false};
+constexpr netgame_engine_t ZARN = {"NetGameStartChild.Peer", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, false};
 constexpr const char *NAME_ENV = "MARL_NET_PLAYER_NAME";
 
 // ---- Child side: one peer ----
@@ -163,7 +163,7 @@ void ExpectAbortedWith(const net_peer_t &peer, const std::string &text)
     EXPECT_EQ(peer.result.out.find("played a tic"), std::string::npos) << DescribeNetPeer(peer);
 }
 
-TEST(NetGameStart, Peer)
+TEST(NetGameStartChild, Peer)
 {
     if (!IsScriptChild())
         GTEST_SKIP() << "one peer of the network games below";
