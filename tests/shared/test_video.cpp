@@ -609,14 +609,29 @@ TEST_F(VideoTest, PresentedWindowIsTheExactFrameStretched)
         {2, 0, 1, {"-geometry", "777x555"}},
         {6, 3, 1, {"-geometry", "1024x600"}},
         {6, 0, 1, {"-geometry", "1000x750"}},
+        // Without aspect correction the frame is stretched over the whole
+        // window, whatever its shape, larger or smaller than the frame.
+        {2, 0, 0, {"-geometry", "1920x1080"}},
+        {1, 3, 0, {"-geometry", "777x555"}},
+        {2, 0, 0, {"-geometry", "500x300"}},
+        {1, 0, 0, {"-fullscreen"}},
     };
     for (const auto &c : cases)
+    for (const int direct : {1, 0})
     {
+        // SDL's own copy is checked where the window's shape alone decides
+        // the picture's.
+        if (direct == 0 && c.aspect != 0)
+        {
+            continue;
+        }
         vid_resolution = c.resolution;
         vid_widescreen = c.widescreen;
         vid_aspect_ratio_correct = c.aspect;
+        vid_direct_present = direct;
         Init(c.args);
-        SCOPED_TRACE(std::to_string(SCREENWIDTH) + "x" + std::to_string(SCREENHEIGHT));
+        SCOPED_TRACE(std::to_string(SCREENWIDTH) + "x" + std::to_string(SCREENHEIGHT) +
+                     (direct ? " own stretch" : " SDL's copy"));
         for (int x = 0; x < SCREENWIDTH; ++x)
         {
             for (int y = 0; y < SCREENHEIGHT; ++y)
@@ -625,6 +640,7 @@ TEST_F(VideoTest, PresentedWindowIsTheExactFrameStretched)
             }
         }
         I_FinishUpdate();
+        EXPECT_EQ(I_PresentedDirectly(), direct == 1);
         int w = 0;
         int h = 0;
         const std::vector<uint32_t> pixels = WindowPixels(&w, &h);
@@ -691,6 +707,7 @@ TEST_F(VideoTest, PresentedWindowIsTheExactFrameStretched)
         }
         I_ShutdownGraphics();
     }
+    vid_direct_present = 1;
 }
 
 // The window surface's raw bytes, row by row, without the padding.
