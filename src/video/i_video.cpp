@@ -2236,6 +2236,21 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     UpdateGrab();
 }
 
+// A saved display that is no longer connected (a laptop away from its
+// external monitor) must not stop the start: the first display is used
+// instead, with one notice.
+static void UseConnectedDisplay()
+{
+    const int displays = SDL_GetNumVideoDisplays();
+    if (displays < 1 || (vid_video_display >= 0 && vid_video_display < displays))
+    {
+        return;
+    }
+    fprintf(stderr, "I_InitGraphics: video display #%d is not connected; using display #0\n",
+            vid_video_display);
+    vid_video_display = 0;
+}
+
 void I_InitGraphics()
 {
     free(window_title);
@@ -2306,6 +2321,7 @@ void I_InitGraphics()
     {
         vid_fullscreen = 1;
     }
+    UseConnectedDisplay();
 
     I_GetScreenDimensions();
     V_Init();

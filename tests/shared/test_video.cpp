@@ -467,12 +467,29 @@ TEST_F(VideoTest, WindowSwitchesSetSizeAndLeaveFullScreen)
     }
 }
 
-TEST_F(VideoTest, FatalWhenDisplayDoesNotExist)
+// A saved display that is not connected falls back to the first one, with
+// one notice, and the start goes on.
+TEST_F(VideoTest, DisplayThatDoesNotExistFallsBackToTheFirst)
 {
-    vid_video_display = 7;
-    EXPECT_EXIT(Init(), ::testing::ExitedWithCode(255),
-                "Could not get display mode for video display #7");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    const int displays = SDL_GetNumVideoDisplays();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    for (const int display : {displays, -1, 2147483647})
+    {
+        SCOPED_TRACE(display);
+        vid_video_display = display;
+        ::testing::internal::CaptureStderr();
+        Init();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(vid_video_display, 0);
+        const std::string notice = "video display #" + std::to_string(display) + " is not connected";
+        const size_t at = err.find(notice);
+        EXPECT_NE(at, std::string::npos) << err;
+        EXPECT_EQ(err.find("video display", at + notice.size()), std::string::npos) << err;
+        I_ShutdownGraphics();
+    }
     // The size computation alone falls back to 16:9.
+    vid_video_display = 7;
     vid_widescreen = 1;
     I_GetScreenDimensions();
     EXPECT_EQ(SCREENWIDTH, 852);
