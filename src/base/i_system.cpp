@@ -4,11 +4,15 @@
 
 #include "i_system.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -76,6 +80,75 @@ void I_InstallQuitSignals()
     sigaction(SIGINT, &action, nullptr);
 }
 
+// The fatal-error message box waits for a click, and whatever shows it (an
+// X window, or a dialog program the SDL library starts) ignores quit
+// signals. It is therefore shown by a child process in a process group of
+// its own; a quit signal to the program takes the box away and ends the
+// program at once with the error's exit status (the message is already on
+// the error stream).
+static volatile sig_atomic_t error_box_status = -1;
+static volatile sig_atomic_t error_box_pid = 0;
+
+static void ErrorBoxSignalHandler(int)
+{
+    if (error_box_pid > 0)
+    {
+        kill(-error_box_pid, SIGKILL);
+    }
+    _exit(error_box_status);
+}
+
+static void ShowErrorBox(const char *text, int status)
+{
+    const Uint32 icon = i_error_safe ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR;
+    error_box_status = status;
+    fflush(stdout);
+    fflush(stderr);
+
+    struct sigaction action = {};
+    action.sa_handler = ErrorBoxSignalHandler;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    // A quit asked for before this point needs no box.
+    if (I_QuitSignalled())
+    {
+        return;
+    }
+
+    // The signals wait until the child is known, so that the handler
+    // always finds it.
+    sigset_t quit_signals_set;
+    sigset_t previous;
+    sigemptyset(&quit_signals_set);
+    sigaddset(&quit_signals_set, SIGTERM);
+    sigaddset(&quit_signals_set, SIGINT);
+    sigprocmask(SIG_BLOCK, &quit_signals_set, &previous);
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        setpgid(0, 0);
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGINT, SIG_DFL);
+        sigprocmask(SIG_SETMASK, &previous, nullptr);
+        SDL_ShowSimpleMessageBox(icon, i_error_title, text, nullptr);
+        _exit(0);
+    }
+    if (pid < 0)
+    {
+        sigprocmask(SIG_SETMASK, &previous, nullptr);
+        SDL_ShowSimpleMessageBox(icon, i_error_title, text, nullptr);
+        return;
+    }
+    setpgid(pid, pid);
+    error_box_pid = pid;
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
+    {
+    }
+    error_box_pid = 0;
+}
+
 bool I_QuitSignalled()
 {
     return quit_signals != 0;
@@ -128,17 +201,17 @@ void I_Error(const char *format, ...)
         }
     }
 
+    // An orderly end reported through this path (a timing run, a written
+    // demo) is a success for whoever started the program.
+    const int status = i_error_success ? 0 : -1;
+
     if (!M_ParmExists("-nogui"))
     {
-        SDL_ShowSimpleMessageBox(i_error_safe ? SDL_MESSAGEBOX_INFORMATION
-                                              : SDL_MESSAGEBOX_ERROR,
-                                 i_error_title, msgbuf, nullptr);
+        ShowErrorBox(msgbuf, status);
     }
 
     SDL_Quit();
-    // An orderly end reported through this path (a timing run, a written
-    // demo) is a success for whoever started the program.
-    exit(i_error_success ? 0 : -1);
+    exit(status);
 }
 
 void *I_Realloc(void *block, size_t size)

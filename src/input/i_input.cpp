@@ -335,13 +335,12 @@ static bool MouseInUse()
     return usemouse && !nomouse && window_focused;
 }
 
+// The pointer's position follows every motion, whatever the menus allow:
+// menu_mouse_allow decides only whether the pointer moves the highlight. A
+// position kept from before a key press would let the wheel or a click act
+// on a row the pointer has left.
 static void HandleMenuPointer(const SDL_MouseMotionEvent *motion)
 {
-    if (!menu_mouse_allow || !window_focused)
-    {
-        return;
-    }
-
     if (vid_aspect_ratio_correct)
     {
         // SDL reports positions in the logical size of the picture here.

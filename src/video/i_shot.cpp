@@ -171,8 +171,7 @@ static void RedrawFrame()
     }
     else if (texture != nullptr)
     {
-        const SDL_Rect dest = {0, 0, SCREENWIDTH, actualheight};
-        SDL_RenderCopy(renderer, texture, nullptr, &dest);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     }
 }
 

@@ -606,8 +606,8 @@ bool I_PaneBlendedDirectly()
 static std::vector<int> stretch_columns;
 static std::vector<int> stretch_rows;
 
-// Where the software renderer's copy of the frame (the rectangle 0, 0,
-// SCREENWIDTH, actualheight in logical units) lands in the window surface:
+// Where the software renderer's copy of the frame (the whole logical area,
+// or the whole window without a logical size) lands in the window surface:
 // the viewport and scale of SDL's logical size worked out the way SDL works
 // them out, in single precision. False when the result might not be SDL's
 // (the scale SDL holds differs, a scaling mode of its own) or the picture
@@ -620,39 +620,46 @@ static bool SoftwareDestination(int out_w, int out_h, SDL_Rect *dest)
     float held_x = 0.0f;
     float held_y = 0.0f;
     SDL_RenderGetScale(renderer, &held_x, &held_y);
-    float scale = 1.0f;
-    int vx = 0;
-    int vy = 0;
-    if (lw > 0 && lh > 0)
+    if (lw <= 0 || lh <= 0)
     {
-        const char *mode = SDL_GetHint(SDL_HINT_RENDER_LOGICAL_SIZE_MODE);
-        if (mode != nullptr && strcmp(mode, "0") != 0 && SDL_strcasecmp(mode, "letterbox") != 0)
+        // Without a logical size the picture is stretched over the window.
+        if (held_x != 1.0f || held_y != 1.0f)
         {
             return false;
         }
-        const float want_aspect = static_cast<float>(lw) / static_cast<float>(lh);
-        const float real_aspect = static_cast<float>(out_w) / static_cast<float>(out_h);
-        if (SDL_RenderGetIntegerScale(renderer))
-        {
-            scale = static_cast<float>(want_aspect > real_aspect ? out_w / lw : out_h / lh);
-            scale = std::max(scale, 1.0f);
-            vx = (out_w - static_cast<int>(std::floor(static_cast<float>(lw) * scale))) / 2;
-            vy = (out_h - static_cast<int>(std::floor(static_cast<float>(lh) * scale))) / 2;
-        }
-        else if (std::fabs(static_cast<double>(want_aspect - real_aspect)) < 0.0001)
-        {
-            scale = static_cast<float>(out_w) / static_cast<float>(lw);
-        }
-        else if (want_aspect > real_aspect)
-        {
-            scale = static_cast<float>(out_w) / static_cast<float>(lw);
-            vy = (out_h - static_cast<int>(std::floor(static_cast<float>(lh) * scale))) / 2;
-        }
-        else
-        {
-            scale = static_cast<float>(out_h) / static_cast<float>(lh);
-            vx = (out_w - static_cast<int>(std::floor(static_cast<float>(lw) * scale))) / 2;
-        }
+        *dest = {0, 0, out_w, out_h};
+        return out_w > 0 && out_h > 0;
+    }
+    float scale = 1.0f;
+    int vx = 0;
+    int vy = 0;
+    const char *mode = SDL_GetHint(SDL_HINT_RENDER_LOGICAL_SIZE_MODE);
+    if (mode != nullptr && strcmp(mode, "0") != 0 && SDL_strcasecmp(mode, "letterbox") != 0)
+    {
+        return false;
+    }
+    const float want_aspect = static_cast<float>(lw) / static_cast<float>(lh);
+    const float real_aspect = static_cast<float>(out_w) / static_cast<float>(out_h);
+    if (SDL_RenderGetIntegerScale(renderer))
+    {
+        scale = static_cast<float>(want_aspect > real_aspect ? out_w / lw : out_h / lh);
+        scale = std::max(scale, 1.0f);
+        vx = (out_w - static_cast<int>(std::floor(static_cast<float>(lw) * scale))) / 2;
+        vy = (out_h - static_cast<int>(std::floor(static_cast<float>(lh) * scale))) / 2;
+    }
+    else if (std::fabs(static_cast<double>(want_aspect - real_aspect)) < 0.0001)
+    {
+        scale = static_cast<float>(out_w) / static_cast<float>(lw);
+    }
+    else if (want_aspect > real_aspect)
+    {
+        scale = static_cast<float>(out_w) / static_cast<float>(lw);
+        vy = (out_h - static_cast<int>(std::floor(static_cast<float>(lh) * scale))) / 2;
+    }
+    else
+    {
+        scale = static_cast<float>(out_h) / static_cast<float>(lh);
+        vx = (out_w - static_cast<int>(std::floor(static_cast<float>(lw) * scale))) / 2;
     }
     if (scale != held_x || scale != held_y)
     {
@@ -2229,6 +2236,21 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     UpdateGrab();
 }
 
+// A saved display that is no longer connected (a laptop away from its
+// external monitor) must not stop the start: the first display is used
+// instead, with one notice.
+static void UseConnectedDisplay()
+{
+    const int displays = SDL_GetNumVideoDisplays();
+    if (displays < 1 || (vid_video_display >= 0 && vid_video_display < displays))
+    {
+        return;
+    }
+    fprintf(stderr, "I_InitGraphics: video display #%d is not connected; using display #0\n",
+            vid_video_display);
+    vid_video_display = 0;
+}
+
 void I_InitGraphics()
 {
     free(window_title);
@@ -2299,6 +2321,7 @@ void I_InitGraphics()
     {
         vid_fullscreen = 1;
     }
+    UseConnectedDisplay();
 
     I_GetScreenDimensions();
     V_Init();
@@ -2419,12 +2442,12 @@ static void DrawLoadingDisk()
     recent_bytes_read = 0;
 }
 
-// Draws the upright frame texture stretched over a w x h area at the top
-// left of the current render target.
-static void DrawFrame(int w, int h)
+// Draws the upright frame texture stretched over the whole of the current
+// render target: the logical area of the window when it has a logical size,
+// else the whole window, so that the picture always fills it.
+static void DrawFrame()
 {
-    const SDL_Rect dest = {0, 0, w, h};
-    SDL_RenderCopy(renderer, texture, nullptr, &dest);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
 }
 
 static void CapFrameRate()
@@ -2465,15 +2488,12 @@ static void PresentFrame()
         SDL_RenderClear(renderer);
         if (texture_upscaled == nullptr)
         {
-            DrawFrame(SCREENWIDTH, actualheight);
+            DrawFrame();
         }
         else
         {
-            int uw = 0;
-            int uh = 0;
-            SDL_QueryTexture(texture_upscaled, nullptr, nullptr, &uw, &uh);
             SDL_SetRenderTarget(renderer, texture_upscaled);
-            DrawFrame(uw, uh);
+            DrawFrame();
             SDL_SetRenderTarget(renderer, nullptr);
             SDL_RenderCopy(renderer, texture_upscaled, nullptr, nullptr);
         }

@@ -566,14 +566,28 @@ TEST_F(InputWindow, WindowEventsUpdateTheWindowState)
     EXPECT_EQ(window_focused, 1);
 }
 
-TEST_F(InputWindow, MenuPointerFollowsTheMouseOnlyWhenAllowed)
+// The position follows every motion, whether the menus let the pointer
+// move the highlight or not, and with or without focus: a position kept
+// from before would let the wheel or a click act on a row the pointer left.
+TEST_F(InputWindow, MenuPointerFollowsEveryMotion)
 {
     vid_aspect_ratio_correct = 1;
-    menu_mouse_x = menu_mouse_y = -1;
-    PushMotion(100, 240);
-    EXPECT_TRUE(PumpAndDrain().empty());
-    EXPECT_EQ(menu_mouse_x, -1);
+    const struct
+    {
+        int allow, focused;
+    } gates[] = {{0, 1}, {1, 0}, {0, 0}};
+    for (const auto &g : gates)
+    {
+        menu_mouse_allow = g.allow;
+        window_focused = g.focused;
+        menu_mouse_x = menu_mouse_y = -1;
+        PushMotion(100, 240);
+        EXPECT_TRUE(PumpAndDrain().empty());
+        EXPECT_EQ(menu_mouse_x, 100);
+        EXPECT_EQ(menu_mouse_y, 200);
+    }
 
+    window_focused = 1;
     menu_mouse_allow = 1;
     struct
     {

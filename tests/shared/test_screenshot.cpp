@@ -355,6 +355,37 @@ TEST_F(ScreenshotTest, AspectCorrectionCutsTheBars)
     }
 }
 
+// Without aspect correction the window has no logical size: the frame
+// drawn again for a shot fills the whole window, stretched, as presented.
+TEST_F(ScreenshotTest, WithoutAspectCorrectionTheRedrawnFrameFillsTheWindow)
+{
+    Open(640, 400, 320, 200, 200);
+    Upload(Pattern);
+    post_rendering_hook = NoHook;
+    ASSERT_TRUE(V_ScreenShot());
+    std::vector<int> points;
+    std::vector<uint32_t> expected;
+    for (int fx : {0, 1, 150, 319})
+    {
+        for (int fy : {0, 1, 99, 199})
+        {
+            points.push_back(fx * 2 + 1);
+            points.push_back(fy * 2 + 1);
+            expected.push_back(Pattern(fx, fy) & 0xFFFFFF);
+        }
+    }
+    const decoded_t picture = Decode(dir.file("ZARN00.png"), false, points);
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 400);
+    ASSERT_EQ(picture.rgb.size(), expected.size() * 3);
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const uint32_t got = static_cast<uint32_t>(picture.rgb[3 * i] << 16 | picture.rgb[3 * i + 1] << 8 |
+                                                   picture.rgb[3 * i + 2]);
+        EXPECT_EQ(got, expected[i]) << "point " << points[2 * i] << "," << points[2 * i + 1];
+    }
+}
+
 TEST_F(ScreenshotTest, NamesAreNumberedAndNeverReplaceAFile)
 {
     Open(16, 10, 16, 10, 10);

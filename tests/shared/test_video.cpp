@@ -467,12 +467,29 @@ TEST_F(VideoTest, WindowSwitchesSetSizeAndLeaveFullScreen)
     }
 }
 
-TEST_F(VideoTest, FatalWhenDisplayDoesNotExist)
+// A saved display that is not connected falls back to the first one, with
+// one notice, and the start goes on.
+TEST_F(VideoTest, DisplayThatDoesNotExistFallsBackToTheFirst)
 {
-    vid_video_display = 7;
-    EXPECT_EXIT(Init(), ::testing::ExitedWithCode(255),
-                "Could not get display mode for video display #7");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    const int displays = SDL_GetNumVideoDisplays();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    for (const int display : {displays, -1, 2147483647})
+    {
+        SCOPED_TRACE(display);
+        vid_video_display = display;
+        ::testing::internal::CaptureStderr();
+        Init();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(vid_video_display, 0);
+        const std::string notice = "video display #" + std::to_string(display) + " is not connected";
+        const size_t at = err.find(notice);
+        EXPECT_NE(at, std::string::npos) << err;
+        EXPECT_EQ(err.find("video display", at + notice.size()), std::string::npos) << err;
+        I_ShutdownGraphics();
+    }
     // The size computation alone falls back to 16:9.
+    vid_video_display = 7;
     vid_widescreen = 1;
     I_GetScreenDimensions();
     EXPECT_EQ(SCREENWIDTH, 852);
@@ -609,14 +626,29 @@ TEST_F(VideoTest, PresentedWindowIsTheExactFrameStretched)
         {2, 0, 1, {"-geometry", "777x555"}},
         {6, 3, 1, {"-geometry", "1024x600"}},
         {6, 0, 1, {"-geometry", "1000x750"}},
+        // Without aspect correction the frame is stretched over the whole
+        // window, whatever its shape, larger or smaller than the frame.
+        {2, 0, 0, {"-geometry", "1920x1080"}},
+        {1, 3, 0, {"-geometry", "777x555"}},
+        {2, 0, 0, {"-geometry", "500x300"}},
+        {1, 0, 0, {"-fullscreen"}},
     };
     for (const auto &c : cases)
+    for (const int direct : {1, 0})
     {
+        // SDL's own copy is checked where the window's shape alone decides
+        // the picture's.
+        if (direct == 0 && c.aspect != 0)
+        {
+            continue;
+        }
         vid_resolution = c.resolution;
         vid_widescreen = c.widescreen;
         vid_aspect_ratio_correct = c.aspect;
+        vid_direct_present = direct;
         Init(c.args);
-        SCOPED_TRACE(std::to_string(SCREENWIDTH) + "x" + std::to_string(SCREENHEIGHT));
+        SCOPED_TRACE(std::to_string(SCREENWIDTH) + "x" + std::to_string(SCREENHEIGHT) +
+                     (direct ? " own stretch" : " SDL's copy"));
         for (int x = 0; x < SCREENWIDTH; ++x)
         {
             for (int y = 0; y < SCREENHEIGHT; ++y)
@@ -625,6 +657,7 @@ TEST_F(VideoTest, PresentedWindowIsTheExactFrameStretched)
             }
         }
         I_FinishUpdate();
+        EXPECT_EQ(I_PresentedDirectly(), direct == 1);
         int w = 0;
         int h = 0;
         const std::vector<uint32_t> pixels = WindowPixels(&w, &h);
@@ -691,6 +724,7 @@ TEST_F(VideoTest, PresentedWindowIsTheExactFrameStretched)
         }
         I_ShutdownGraphics();
     }
+    vid_direct_present = 1;
 }
 
 // The window surface's raw bytes, row by row, without the padding.

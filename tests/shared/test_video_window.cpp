@@ -577,24 +577,35 @@ TEST_F(VideoWindowChild, SmoothScalingKeepsThePicture)
 
 // Xvfb runs no window manager, so nothing there resizes a window that asks
 // for full screen: the start in full screen (the default) must still cover
-// the display, with the picture letterboxed to its corrected aspect, on the
-// renderer SDL picks and on the software renderer's own stretch. The
-// picture is checked at the display's corner, not where SDL believes the
-// window is.
+// the display, with the picture letterboxed to its corrected aspect, or
+// stretched over the whole display without aspect correction, on the
+// renderer SDL picks (with and without smooth scaling) and on the software
+// renderer's own stretch. The picture is checked at the display's corner,
+// not where SDL believes the window is.
 TEST_F(VideoWindowChild, FullScreenWithoutWindowManagerShowsTheWholePicture)
 {
-    for (const bool software : {false, true})
+    const struct
     {
-        SCOPED_TRACE(software ? "software renderer" : "SDL's renderer");
+        int aspect;
+        bool software, smooth;
+    } cases[] = {{1, false, false}, {1, true, false}, {0, false, false},
+                 {0, true, false},  {0, false, true}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.software ? "software renderer" : "SDL's renderer") +
+                     (c.smooth ? ", smooth" : "") + ", aspect " + std::to_string(c.aspect));
         vid_fullscreen = 1;
-        vid_force_software_renderer = software ? 1 : 0;
+        vid_aspect_ratio_correct = c.aspect;
+        vid_smooth_scaling = c.smooth ? 1 : 0;
+        vid_force_software_renderer = c.software ? 1 : 0;
         vid_probe_presentation = 0;
         Init({});
         SDL_Rect bounds;
         ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
-        // The 4:3 picture at the display's full width or height.
+        // The 4:3 picture at the display's full width or height, or the
+        // whole display.
         int pw = bounds.w;
-        int ph = bounds.w * 3 / 4;
+        int ph = c.aspect ? bounds.w * 3 / 4 : bounds.h;
         if (ph > bounds.h)
         {
             ph = bounds.h;
@@ -610,12 +621,14 @@ TEST_F(VideoWindowChild, FullScreenWithoutWindowManagerShowsTheWholePicture)
             },
             &first);
         EXPECT_EQ(bad, 0) << first;
-        if (software)
+        if (c.software)
         {
             EXPECT_TRUE(I_PresentedDirectly());
         }
         I_ShutdownGraphics();
         vid_fullscreen = 0;
+        vid_aspect_ratio_correct = 1;
+        vid_smooth_scaling = 0;
     }
 }
 

@@ -45,7 +45,9 @@ TEST(MirelWindowChild, ShowsTheLevel)
                          SCRIPT_CHECK(colours.size() > 24);
                      },
                      1});
-    RunEngineScript({"-warp", "1", "-nograbmouse"}, steps,
+    // A window of the frame's own size, so the screen shows it pixel for
+    // pixel (without aspect correction the frame fills any window).
+    RunEngineScript({"-warp", "1", "-nograbmouse", "-geometry", "320x200"}, steps,
                     "vid_graphical_startup 0\nvid_smooth_scaling 0\nvid_window_position_x 0\n"
                     "vid_window_position_y 0\n");
 }
