@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -598,6 +599,34 @@ TEST_F(Demos, EngineRunsDemosToTheirEnds)
     r = RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("P_SetupLevel: MAP01"), std::string::npos) << r.out;
+}
+
+// A player who saved while recording left the save special in the demo.
+// Playing it saves nothing: the viewer's slot keeps its bytes and gains
+// no map files, and the demo plays to its end.
+TEST_F(Demos, PlayingASavedGameDemoLeavesTheSaveSlotsAlone)
+{
+    std::string demo = HandMadeDemo(80, false);
+    constexpr size_t HEADER = 19, RECORD = 6, BUTTONS = 3;
+    demo[HEADER + 10 * RECORD + BUTTONS] = static_cast<char>(0x82);  // save to slot 0
+    demo += static_cast<char>(0x80);
+    WriteFile(dir.file("saved.lmp"), demo);
+    const std::string saves = dir.file("saves");
+    std::filesystem::create_directories(saves);
+    const std::string old_save = "the viewer's own save, not to be touched";
+    WriteFile(saves + "/mrl0.sav", old_save);
+
+    const std::vector<std::string> args = {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD,
+                                           "-savedir", saves, "-playdemo", "saved.lmp"};
+    const process_result_t r = RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("GAME SAVED"), std::string::npos) << r.out;
+    EXPECT_TRUE(ReadFile(saves + "/mrl0.sav") == old_save) << "slot 0 was overwritten";
+    for (const auto &entry : std::filesystem::directory_iterator(saves))
+    {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.size() > 8 && name.rfind("mrl0", 0) == 0) << name << " was written";
+    }
 }
 
 int CountType(int type)
