@@ -330,8 +330,9 @@ void P_KillMobj(mobj_t *source, mobj_t *target)
 
     if (target->flags & MF_MIRRORABLE)
     {
-        // Cosmetic: the corpse's mirroring, away from the simulation's draws.
-        target->health = (target->health & ~1) | static_cast<int32_t>((MK_NextSeed() >> 17) & 1);
+        // Cosmetic: the corpse's mirroring, kept out of its health, which
+        // scripts, crushers and attacks read.
+        target->mirror = static_cast<int32_t>((MK_NextSeed() >> 17) & 1);
     }
 }
 

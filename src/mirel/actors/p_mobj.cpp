@@ -184,8 +184,7 @@ mobj_t *P_SpawnMobj(fixed_t x, fixed_t y, fixed_t z, int32_t type)
 
     if ((mobj->flags & MF_MIRRORABLE) && !(mobj->flags & (MF_SHOOTABLE | MF_COUNTKILL)))
     {
-        const uint32_t seed = MK_NextSeed();
-        mobj->health = (mobj->health & ~1) - static_cast<int32_t>((seed >> 17) & 1);
+        mobj->mirror = static_cast<int32_t>((MK_NextSeed() >> 17) & 1);
     }
 
     mobj->old_x = mobj->x;

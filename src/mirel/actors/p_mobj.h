@@ -46,7 +46,7 @@ constexpr uint32_t MF_NOTDMATCH = 0x2000000;
 constexpr uint32_t MF_TRANSLATION = 0x1C000000;  // colour translation 0..7
 constexpr int MF_TRANSSHIFT = 26;
 constexpr uint32_t MF_GLOWSPRITE = 0x40000000;   // full-bright frames drawn glowing
-constexpr uint32_t MF_MIRRORABLE = 0x80000000;   // may be drawn mirrored by health parity
+constexpr uint32_t MF_MIRRORABLE = 0x80000000;   // may be drawn mirrored (mobj_t::mirror)
 
 // ---- flags2 ----
 constexpr uint32_t MF2_LOWGRAVITY = 0x1;
@@ -171,6 +171,10 @@ struct mobj_t
     fixed_t old_z;
     angle_t old_angle;
     int32_t old_tic;  // leveltime when old_x..old_z were taken
+
+    // 1: drawn mirrored when corpses flip. Drawn from the clock-seeded
+    // generator for corpses and decorations, so nothing in play reads it.
+    int32_t mirror;
 };
 
 // Special z values of P_SpawnMobj.

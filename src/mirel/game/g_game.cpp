@@ -439,7 +439,12 @@ static void PlayersCommands()
             PauseSpecial();
             break;
         case BTS_SAVEGAME:
-            SaveSpecial(buttons);
+            // A demo holds the saves of the player who recorded it; the
+            // viewer's slots are not theirs to overwrite.
+            if (!demoplayback)
+            {
+                SaveSpecial(buttons);
+            }
             break;
         default:
             break;

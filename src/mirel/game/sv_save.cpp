@@ -1465,6 +1465,8 @@ static void StreamInMobj(mobj_t *mo)
     ReadSpecial(&mo->special1, s1);
     ReadSpecial(&mo->special2, s2);
     mo->health = ReadInt();
+    // Saves hold no mirroring: the health's parity gives a steady one.
+    mo->mirror = mo->health & 1;
     mo->move_dir = ReadInt();
     mo->move_count = ReadInt();
     ResolveMobj(ReadInt(), &mo->target);

@@ -222,7 +222,7 @@ void R_ProjectSprite(mobj_t *thing)
     }
 
     bool mirrored = (gp_flip_levels != 0) != flip;
-    if (vis_flip_corpses && (thing->flags & MF_MIRRORABLE) && !(thing->flags & MF_SHOOTABLE) && (thing->health & 1))
+    if (vis_flip_corpses && (thing->flags & MF_MIRRORABLE) && !(thing->flags & MF_SHOOTABLE) && thing->mirror)
     {
         mirrored = !mirrored;
     }

@@ -1038,6 +1038,8 @@ static mobj_t *ReadMobj()
     const int32_t state = saveg_read32();
     mo->flags = saveg_read32();
     mo->health = saveg_read32();
+    // Saves hold no mirroring: the health's parity gives a steady one.
+    mo->mirror = mo->health & 1;
     mo->movedir = saveg_read32();
     mo->move_count = saveg_read32();
     const int32_t target = saveg_read32();

@@ -612,10 +612,8 @@ void P_KillMobj(mobj_t *source, mobj_t *target, int32_t damage)
 
     if (target->flags & MF_MIRRORALLOWED)
     {
-        // The renderer mirrors corpses by the lowest bit of their health.
-        const uint32_t seed = MK_NextSeed();
-        target->health =
-            WrapSub(target->health & ~1, static_cast<int32_t>((seed >> 17) & 1));
+        // Cosmetic: the corpse's mirroring, kept out of its health.
+        target->mirror = static_cast<int32_t>((MK_NextSeed() >> 17) & 1);
     }
 
     if (target->tics < 1)

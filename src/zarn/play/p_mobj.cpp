@@ -196,7 +196,7 @@ mobj_t *P_SpawnMobjSafe(fixed_t x, fixed_t y, fixed_t z, int32_t type, int32_t s
 
     if ((mobj->flags & MF_MIRRORALLOWED) && !(mobj->flags & MF_SHOOTABLE))
     {
-        mobj->health = WrapSub(mobj->health & ~1, static_cast<int32_t>(CosmeticDraw() & 1));
+        mobj->mirror = static_cast<int32_t>(CosmeticDraw() & 1);
     }
 
     if (IsFloatingPowerUp(type))

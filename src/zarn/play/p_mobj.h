@@ -53,8 +53,8 @@ constexpr int32_t MF_TRANSLATIONMASK = 0xC000000;
 constexpr int MF_TRANSSHIFT = 26;
 constexpr int32_t MF_UNUSED2 = 0x10000000;
 constexpr int32_t MF_BOUNCES = 0x20000000;   // a MISSILE reverses at floors and ceilings
-// An object with this bit and without SHOOTABLE gets a random mirror bit in
-// its health at spawn (corpses drawn mirrored).
+// An object with this bit and without SHOOTABLE gets a random mirror bit
+// (mobj_t::mirror) at spawn and at death (corpses drawn mirrored).
 constexpr int32_t MF_MIRRORALLOWED = 0x40000000;
 constexpr int32_t MF_TRANSLUCENT = static_cast<int32_t>(0x80000000u);
 
@@ -136,6 +136,10 @@ struct mobj_t
 
     int32_t bmap_phase;  // brightness phases of flickering sprites
     int32_t bmap_phase6;
+
+    // 1: drawn mirrored when corpses flip. Drawn from the clock-seeded
+    // generator, so nothing in play reads it.
+    int32_t mirror;
 
     // The blockmap cell whose list holds the object (-1: none). Unlinking
     // uses it rather than the current position, so an object moved before

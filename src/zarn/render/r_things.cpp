@@ -587,7 +587,7 @@ void R_ProjectSprite(mobj_t *thing)
         return;
     }
     const bool flipcorpse = vis_flip_corpses && (thing->flags & MF_MIRRORALLOWED) && !(thing->flags & MF_SHOOTABLE)
-                            && (thing->health & 1);
+                            && thing->mirror;
     const bool mirrored = ((sprframe->flip[slot] != 0) != (gp_flip_levels != 0)) != flipcorpse;
 
     // Columns.

@@ -59,7 +59,13 @@ static void SetTics()
 
 void F_StartCast()
 {
-    wipegamestate = -1;
+    // Entering the cast call is wiped; starting over a cast that already
+    // shows is not, since under the fixed rules every tic with a button
+    // starts it over and each wipe runs in real time.
+    if (finale.finalestage != F_STAGE_CAST)
+    {
+        wipegamestate = -1;
+    }
     cast.castnum = 0;
     cast.castdeath = 0;
     finale.finalestage = F_STAGE_CAST;

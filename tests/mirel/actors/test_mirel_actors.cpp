@@ -850,8 +850,7 @@ TEST_F(ActorTest, TheTimeLimitEndsTheLevel)
     info->nextMap = next;
 }
 
-// A checksum of every map object and the random index. The low bit of a
-// corpse's health only chooses a mirrored picture and stays out.
+// A checksum of every map object and the random index.
 uint32_t WorldChecksum()
 {
     uint32_t h = 2166136261u;
@@ -867,7 +866,7 @@ uint32_t WorldChecksum()
         }
         const mobj_t *mo = reinterpret_cast<const mobj_t *>(t);
         for (int32_t v : {mo->x, mo->y, mo->z, static_cast<int32_t>(mo->angle), mo->momx, mo->momy, mo->momz,
-                          (mo->flags & MF_CORPSE) ? mo->health & ~1 : mo->health, static_cast<int32_t>(mo->state - states), mo->tics, mo->move_dir,
+                          mo->health, static_cast<int32_t>(mo->state - states), mo->tics, mo->move_dir,
                           static_cast<int32_t>(mo->flags)})
         {
             mix(v);

@@ -268,7 +268,7 @@ TEST_F(CombatTest, DeathKinds)
     ettin = Spawn(MT_ETTIN);
     P_DamageMobj(ettin, nullptr, player->mo, 175);
     EXPECT_EQ(ettin->state, &states[info.xdeath_state]);
-    EXPECT_EQ(ettin->health | 1, -4999);  // the lowest bit mirrors the corpse
+    EXPECT_EQ(ettin->health, -5000);
     player->ready_weapon = 0;
 
     // Ice: the statue, which any later non-ice blow sends to its shatter.

@@ -113,8 +113,7 @@ mirel_plan_t WyvernMap()
 }
 
 // A checksum of every map object's course and the random index. Slots that
-// may hold pointers (special1, special2, target) stay out, and so does the
-// low bit of a corpse's health, which only chooses a mirrored picture.
+// may hold pointers (special1, special2, target) stay out.
 uint32_t WorldChecksum()
 {
     uint32_t h = 2166136261u;
@@ -130,7 +129,7 @@ uint32_t WorldChecksum()
         }
         const mobj_t *mo = reinterpret_cast<const mobj_t *>(t);
         for (int32_t v : {mo->type, mo->x, mo->y, mo->z, static_cast<int32_t>(mo->angle), mo->momx, mo->momy,
-                          mo->momz, (mo->flags & MF_CORPSE) ? mo->health & ~1 : mo->health, static_cast<int32_t>(mo->state - states), mo->tics, mo->move_dir,
+                          mo->momz, mo->health, static_cast<int32_t>(mo->state - states), mo->tics, mo->move_dir,
                           static_cast<int32_t>(mo->flags), static_cast<int32_t>(mo->flags2), mo->floor_clip})
         {
             mix(v);
@@ -301,7 +300,7 @@ TEST_F(MonsterTest, EachSpeciesFightsItsRecordedCourse)
         {"wendigo", MT_ICEGUY, 300, 512, 0x2c1654ce},
         {"stalker", MT_SERPENT, 1200, 512, 0xad4c3be2},
         {"stalker leader", MT_SERPENTLEADER, 1200, 512, 0xad7adca9},
-        {"dark servant", MT_MINOTAUR, 600, 400, 0x6c7f91da},
+        {"dark servant", MT_MINOTAUR, 600, 400, 0xb5780e6b},
         {"fighter boss", MT_FIGHTER_BOSS, 300, 512, 0x401eee91},
         {"cleric boss", MT_CLERIC_BOSS, 300, 512, 0xc2f3693f},
         {"mage boss", MT_MAGE_BOSS, 300, 512, 0x2e792f40},

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "g_game.h"
 #include "g_hub.h"
 #include "g_rewind.h"
+#include "mirel_checksum.h"
 #include "mirel_walk.h"
 #include "mirel_fixture.h"
 #include "mirel_world_fixture.h"
@@ -33,6 +36,7 @@
 #include "p_blockmap.h"
 #include "p_mobj.h"
 #include "p_tick.h"
+#include "m_random.h"
 #include "process.h"
 #include "r_main.h"
 #include "sv_save.h"
@@ -470,6 +474,108 @@ TEST_F(Demos, DemosPlayWhatTheyHoldOrFailTheRun)
         ::testing::ExitedWithCode(255), "Failed to record Demo .*no-such-folder/rec.lmp");
 }
 
+// What play decides of a map object.
+struct thing_end_t
+{
+    int32_t type, x, y, z, health, state;
+    uint32_t flags, flags2;
+    bool operator==(const thing_end_t &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const thing_end_t &t)
+{
+    return out << "type " << t.type << " at " << t.x << "," << t.y << "," << t.z << " health " << t.health
+               << " state " << t.state << " flags " << t.flags << "/" << t.flags2;
+}
+
+// The world a played demo ends in, with every monster left standing then
+// killed by exactly its health and a second of tics run after.
+struct demo_end_t
+{
+    std::vector<thing_end_t> things;
+    uint64_t world = 0;
+    int rndindex = 0;
+};
+
+// The sample's second demo (the mage meeting the monsters of map 5),
+// played with the clock-seeded generator started at seed.
+demo_end_t PlayDemo2(uint32_t seed)
+{
+    mk_rand_seed = seed;
+    defdemoname = "DEMO2";
+    ::testing::internal::CaptureStdout();
+    G_DoPlayDemo();
+    const int tics = deftotaldemotics;
+    for (int t = 0; t < tics; ++t)
+    {
+        ticcmd_t cmd{};
+        G_ReadDemoTiccmd(&cmd);
+        players[0].cmd = cmd;
+        P_Ticker();
+        ++gametic;
+    }
+    std::vector<mobj_t *> standing;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        auto *mo = reinterpret_cast<mobj_t *>(t);
+        if (t->function == P_MobjThinker && (mo->flags & MF_COUNTKILL) && mo->health > 0)
+        {
+            standing.push_back(mo);
+        }
+    }
+    for (mobj_t *mo : standing)
+    {
+        P_DamageMobj(mo, nullptr, nullptr, mo->health);
+    }
+    for (int t = 0; t < 35; ++t)
+    {
+        players[0].cmd = ticcmd_t{};
+        P_Ticker();
+        ++gametic;
+    }
+    ::testing::internal::GetCapturedStdout();
+
+    demo_end_t end;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        if (t->function == P_MobjThinker)
+        {
+            const auto *mo = reinterpret_cast<const mobj_t *>(t);
+            end.things.push_back({mo->type, mo->x, mo->y, mo->z, mo->health,
+                                  mo->state != nullptr ? static_cast<int32_t>(mo->state - states) : -1,
+                                  mo->flags, mo->flags2});
+        }
+    }
+    end.world = MirelWorldChecksum();
+    end.rndindex = p_rndindex;
+    return end;
+}
+
+// The clock-seeded generator picks which corpses and decorations are drawn
+// mirrored, and nothing else: a demo played with two seeds ends in the same
+// world, and every corpse, even one killed by exactly its health, has none
+// left (scripts count things with health as present).
+TEST_F(Demos, TheCosmeticSeedLeavesAPlayedDemoWhereItEnds)
+{
+    const demo_end_t first = PlayDemo2(1);
+    Start({});
+    const demo_end_t second = PlayDemo2(0x9E3779B9u);
+    ASSERT_EQ(first.things.size(), second.things.size());
+    int corpses = 0;
+    for (size_t i = 0; i < first.things.size(); ++i)
+    {
+        EXPECT_EQ(first.things[i], second.things[i]) << "thing " << i << " of type " << first.things[i].type;
+        if (first.things[i].flags & MF_CORPSE)
+        {
+            ++corpses;
+            EXPECT_LE(first.things[i].health, 0) << "thing " << i;
+        }
+    }
+    EXPECT_GT(corpses, 0);
+    EXPECT_EQ(first.world, second.world);
+    EXPECT_EQ(first.rndindex, second.rndindex);
+}
+
 TEST_F(Demos, EngineRunsDemosToTheirEnds)
 {
     WriteFile(dir.file("walk.lmp"), HandMadeDemo(20));
@@ -495,6 +601,34 @@ TEST_F(Demos, EngineRunsDemosToTheirEnds)
     r = RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("P_SetupLevel: MAP01"), std::string::npos) << r.out;
+}
+
+// A player who saved while recording left the save special in the demo.
+// Playing it saves nothing: the viewer's slot keeps its bytes and gains
+// no map files, and the demo plays to its end.
+TEST_F(Demos, PlayingASavedGameDemoLeavesTheSaveSlotsAlone)
+{
+    std::string demo = HandMadeDemo(80, false);
+    constexpr size_t HEADER = 19, RECORD = 6, BUTTONS = 3;
+    demo[HEADER + 10 * RECORD + BUTTONS] = static_cast<char>(0x82);  // save to slot 0
+    demo += static_cast<char>(0x80);
+    WriteFile(dir.file("saved.lmp"), demo);
+    const std::string saves = dir.file("saves");
+    std::filesystem::create_directories(saves);
+    const std::string old_save = "the viewer's own save, not to be touched";
+    WriteFile(saves + "/mrl0.sav", old_save);
+
+    const std::vector<std::string> args = {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD,
+                                           "-savedir", saves, "-playdemo", "saved.lmp"};
+    const process_result_t r = RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("GAME SAVED"), std::string::npos) << r.out;
+    EXPECT_TRUE(ReadFile(saves + "/mrl0.sav") == old_save) << "slot 0 was overwritten";
+    for (const auto &entry : std::filesystem::directory_iterator(saves))
+    {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.size() > 8 && name.rfind("mrl0", 0) == 0) << name << " was written";
+    }
 }
 
 int CountType(int type)

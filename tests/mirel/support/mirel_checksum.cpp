@@ -15,18 +15,6 @@
 #include "p_mobj.h"
 #include "p_world.h"
 
-namespace
-{
-
-// The low bit of a corpse's health only chooses a mirrored picture (from
-// the cosmetic generator, which differs between engines) and stays out.
-int32_t Health(const mobj_t *mo)
-{
-    return (mo->flags & MF_CORPSE) ? mo->health & ~1 : mo->health;
-}
-
-}  // namespace
-
 uint64_t MirelThingChecksum()
 {
     fnv1a_t sum;
@@ -42,7 +30,7 @@ uint64_t MirelThingChecksum()
         for (int64_t v : {int64_t{mo->type}, int64_t{mo->x}, int64_t{mo->y}, int64_t{mo->z},
                           int64_t{mo->momx}, int64_t{mo->momy}, int64_t{mo->momz},
                           int64_t{mo->angle}, mo->state != nullptr ? mo->state - states : -1,
-                          int64_t{mo->tics}, int64_t{Health(mo)}, int64_t{mo->flags}})
+                          int64_t{mo->tics}, int64_t{mo->health}, int64_t{mo->flags}})
         {
             sum.Add(v);
         }

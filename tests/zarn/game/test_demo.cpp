@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -29,9 +30,11 @@
 #include "g_game.h"
 #include "g_ticcmd.h"
 #include "i_system.h"
+#include "info.h"
 #include "m_random.h"
 #include "p_init.h"
 #include "p_local.h"
+#include "p_mobj.h"
 #include "p_setup.h"
 #include "play_state.h"
 #include "process.h"
@@ -241,6 +244,72 @@ TEST_F(DemoTest, PlaybackReproducesTheRecordedWorldAtEveryTic)
     Tic();  // the end marker
     EXPECT_EQ(demoplayback, 0);
     EXPECT_EQ(advancedemo, 1);
+}
+
+// What play decides of every map object, in thinker order.
+struct thing_end_t
+{
+    int32_t type, x, y, z, health, flags, state;
+    bool operator==(const thing_end_t &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const thing_end_t &t)
+{
+    return out << "type " << t.type << " at " << t.x << "," << t.y << "," << t.z << " health " << t.health
+               << " state " << t.state << " flags " << t.flags;
+}
+
+// The sample's first demo kills monsters; the clock-seeded generator picks
+// which corpses and decorations are drawn mirrored. Played with two seeds
+// it ends in the same world, and no corpse keeps health above 0.
+TEST_F(DemoTest, TheCosmeticSeedLeavesAPlayedDemoWhereItEnds)
+{
+    LoadSample();
+    struct end_t
+    {
+        std::vector<thing_end_t> things;
+        uint64_t world = 0;
+        int rndindex = 0;
+    };
+    auto play = [this](uint32_t seed) {
+        ResetGame();
+        mk_rand_seed = seed;
+        Play("DEMO1");
+        for (int t = 0; t < sample_demos[0].tics; ++t)
+        {
+            Tic();
+        }
+        EXPECT_EQ(demoplayback, 1);
+        end_t end;
+        for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+        {
+            if (t->think_fn == P_MobjThinker)
+            {
+                const auto *mo = reinterpret_cast<const mobj_t *>(t);
+                end.things.push_back({mo->type, mo->x, mo->y, mo->z, mo->health, mo->flags,
+                                      static_cast<int32_t>(mo->state - states)});
+            }
+        }
+        end.world = FullWorldChecksum();
+        end.rndindex = p_rndindex;
+        return end;
+    };
+    const end_t first = play(1);
+    const end_t second = play(0x9E3779B9u);
+    ASSERT_EQ(first.things.size(), second.things.size());
+    int corpses = 0;
+    for (size_t i = 0; i < first.things.size(); ++i)
+    {
+        EXPECT_EQ(first.things[i], second.things[i]) << "thing " << i << " of type " << first.things[i].type;
+        if (first.things[i].flags & MF_CORPSE)
+        {
+            ++corpses;
+            EXPECT_LE(first.things[i].health, 0) << "thing " << i;
+        }
+    }
+    EXPECT_GT(corpses, 0);
+    EXPECT_EQ(first.world, second.world);
+    EXPECT_EQ(first.rndindex, second.rndindex);
 }
 
 TEST_F(DemoTest, HeaderAndTurnsFollowTheEmulatedVersionAndLongTics)

@@ -310,7 +310,7 @@ struct run_t
 // One run from the start. Without commands the bot drives and its commands
 // are recorded; with commands they are played back. The cosmetic seed is
 // the start of the clock-seeded generator (mirrored corpses and the like).
-constexpr uint64_t GOLDEN_COURSE = 0x10c3266a58c2956dull;
+constexpr uint64_t GOLDEN_COURSE = 0x7b3f9ba66f01df7full;
 
 run_t PlayRun(const std::vector<ticcmd_t> *replay, uint32_t cosmetic_seed = 1)
 {

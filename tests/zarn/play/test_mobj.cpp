@@ -376,14 +376,15 @@ TEST_F(MobjSpawn, MirrorBitAndFloatBobComeFromTheCosmeticSeed)
     for (uint32_t seed : {1u, 2u, 12345u, 0xdeadbeefu})
     {
         mk_rand_seed = seed;
-        const uint32_t bit = (NextSeed(seed) >> 17) & 1;
-        EXPECT_EQ(Spawn()->health, 100 - static_cast<int32_t>(bit));
+        const mobj_t *mo = Spawn();
+        EXPECT_EQ(mo->mirror, static_cast<int32_t>((NextSeed(seed) >> 17) & 1)) << seed;
+        EXPECT_EQ(mo->health, 101);  // play reads it: the clock stays out
     }
 
-    // Shootable objects keep their health.
+    // Shootable objects draw nothing.
     mobjinfo[TEST_TYPE].flags = MF_MIRRORALLOWED | MF_SHOOTABLE;
     mk_rand_seed = 5;
-    EXPECT_EQ(Spawn()->health, 101);
+    EXPECT_EQ(Spawn()->mirror, 0);
     EXPECT_EQ(mk_rand_seed, 5u);
 
     // The sphere power-ups start at a random bob phase.

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 
@@ -562,20 +563,22 @@ TEST_F(SpriteTest, DirectionSlotsAndMirroring)
     }
     gp_flip_levels = 0;
 
-    // A dead monster with odd health is drawn mirrored when corpses flip.
+    // A dead monster with its mirror bit is drawn mirrored when corpses
+    // flip, whatever its health.
     mobj_t corpse{};
     corpse.x = viewx + 128 * FRACUNIT;
     corpse.y = viewy;
     corpse.sprite = SPR_POSS;
     corpse.flags = MF_MIRRORALLOWED | MF_CORPSE;
-    for (int health : {-3, -4})
+    for (const auto &[mirror, health] : {std::pair{1, -4}, std::pair{0, -3}})
     {
         vis_flip_corpses = 1;
+        corpse.mirror = mirror;
         corpse.health = health;
         R_ClearSprites();
         R_ProjectSprite(&corpse);
         ASSERT_EQ(num_vissprite, 1);
-        EXPECT_EQ(vissprites[0].texstep < 0, (health & 1) != 0) << health;
+        EXPECT_EQ(vissprites[0].texstep < 0, mirror != 0) << health;
     }
 }
 

@@ -449,10 +449,13 @@ TEST_F(FinaleTest, DemosOfTheMapSetsGoOnAtAnyButtonAfter50Tics)
             continue;
         }
         EXPECT_EQ(finale.finalestage, F_STAGE_CAST);
-        // Every tic with a button starts the cast over.
+        EXPECT_EQ(wipegamestate, -1);
+        // Every tic with a button starts the cast over, without a new wipe.
+        wipegamestate = GS_FINALE;
         cast.castnum = 5;
         Tic();
         EXPECT_EQ(cast.castnum, 0);
+        EXPECT_EQ(wipegamestate, GS_FINALE);
         players[2].cmd.buttons = 0;
         cast.castnum = 5;
         Tic();
@@ -805,8 +808,10 @@ TEST_F(CastTest, APressInTheTicCommandStartsTheCastOver)
     finale.finalecount = finale.finaleendcount + 20;
     cast.castnum = 4;
     players[0].attack_held = 0;
+    wipegamestate = GS_FINALE;
     Tic(BT_ATTACK);
     EXPECT_EQ(cast.castnum, 0);
+    EXPECT_EQ(wipegamestate, GS_FINALE);  // no wipe into a cast that shows
     cast.castnum = 4;
     Tic(BT_ATTACK);  // held: once only
     EXPECT_EQ(cast.castnum, 4);

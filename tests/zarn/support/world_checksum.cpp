@@ -35,14 +35,7 @@ uint64_t WorldChecksum()
         sum.Add(mo->mom_z);
         sum.Add(mo->angle);
         sum.Add(mo->state != nullptr ? mo->state - states : -1);
-        // Corpses and decorations that may be drawn mirrored have a bit from
-        // the clock-seeded cosmetic generator subtracted from their health
-        // made even ((health & ~1) - bit); nothing in the simulation reads
-        // it, and runs with different cosmetic seeds must agree, so the
-        // even value is hashed.
-        const bool mirror_bit = (mo->flags & MF_MIRRORALLOWED) && !(mo->flags & MF_SHOOTABLE);
-        const int64_t health = mo->health;
-        sum.Add(mirror_bit ? health + (health & 1) : health);
+        sum.Add(mo->health);
     }
     return sum.hash;
 }

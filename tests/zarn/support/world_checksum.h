@@ -12,9 +12,8 @@
 #include "p_world.h"
 
 // 64-bit FNV-1a over the simulation random index and, in thinker order,
-// every map object's type, position, momentum, angle, state and health
-// (without the cosmetic mirror bit that corpses and decorations keep in
-// it). Two runs that agree on it tic after tic took the same course.
+// every map object's type, position, momentum, angle, state and health.
+// Two runs that agree on it tic after tic took the same course.
 uint64_t WorldChecksum();
 
 // Every sector's floor and ceiling height, light level and special, in
