@@ -329,6 +329,12 @@ static void Warp()
     startmap = P_TranslateMap(WarpMap);
     if (startmap == -1)
     {
+        // The other players of a network game would start on the first map
+        // without a word; the warp is refused for all of them instead.
+        if (net_client_connected)
+        {
+            I_Error("-WARP %d: no such map in the game data", WarpMap);
+        }
         startmap = 1;
         ST_Message("-WARP: Invalid map number.\n");
         // The title pages that follow draw no player messages.

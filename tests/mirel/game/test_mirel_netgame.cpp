@@ -329,6 +329,16 @@ TEST(MirelNetGame, SettingsTheServerRefusesFailAtOnce)
     ExpectSettingsRefused(MIREL, {"-extratics", "200"}, "the extra tics lie outside 0 to 64");
 }
 
+// A warp number the game data has no map for would start everyone on the
+// first map; in a network game it ends the start with the reason instead.
+TEST(MirelNetGame, AWarpToNoMapIsRefused)
+{
+    const process_result_t r = RunEngineAlone(
+        MIREL, {"-privateserver", "-nodes", "1", "-port", std::to_string(FreeUdpPort()), "-warp", "40"});
+    EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+    EXPECT_NE(r.err.find("-WARP 40: no such map in the game data"), std::string::npos) << r.err;
+}
+
 TEST(MirelNetGame, AQuitSignalLeavesAHeldStartAtOnce)
 {
     ExpectQuitSignalLeavesTheHeldStart(MIREL);
