@@ -33,6 +33,7 @@
 #include "deh_zarn.h"
 #include "g_demo.h"
 #include "g_game.h"
+#include "g_save.h"
 #include "g_ticcmd.h"
 #include "i_joystick.h"
 #include "i_sound.h"
@@ -481,7 +482,11 @@ static void ChooseFirst()
 
     if (startloadgame >= 0)
     {
-        M_StringCopy(savename, P_SaveGameFile(startloadgame), sizeof(savename));
+        const char *path = P_SaveGameFile(startloadgame);
+        if (!G_NameLoadFile(path))
+        {
+            I_Error("-loadgame: cannot open %s: %s", path, strerror(ENAMETOOLONG));
+        }
         gameaction = ga_loadgame;
     }
     else if (gameaction != ga_loadgame)

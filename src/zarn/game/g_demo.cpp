@@ -609,9 +609,8 @@ void G_DoPlayDemo()
     }
     if (M_ParmExists("-loadgame") && startloadgame >= 0)
     {
-        M_StringCopy(savename, P_SaveGameFile(startloadgame), sizeof(savename));
         gameaction = ga_nothing;
-        FILE *save = M_OpenRegularFile(savename);
+        FILE *save = G_NameLoadFile(P_SaveGameFile(startloadgame)) ? M_OpenRegularFile(savename) : nullptr;
         if (save != nullptr)
         {
             fclose(save);
