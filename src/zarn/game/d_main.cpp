@@ -447,7 +447,10 @@ static void ChooseFirst()
     int p = M_CheckParmWithArgs("-record", 1);
     if (p > 0)
     {
-        G_RecordDemo(myargv[p + 1]);
+        if (!G_RecordDemo(myargv[p + 1]))
+        {
+            G_RefuseRecording();
+        }
         autostart = 1;
     }
 
