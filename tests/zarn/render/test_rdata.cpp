@@ -23,6 +23,7 @@
 #include "p_setup.h"
 #include "p_spec.h"
 #include "process.h"
+#include "r_compbudget.h"
 #include "r_data.h"
 #include "r_draw.h"
 #include "r_light.h"
@@ -467,6 +468,58 @@ TEST_F(RDataTest, TexturesOfAbsurdSizeKeepTheirNumberAndDrawAsMissing)
     EXPECT_EQ(OpaqueColumn(0, 1), std::vector<int>(4, 7));
     EXPECT_EQ(OpaqueColumn(5, 1), std::vector<int>(4, 7));
     EXPECT_EQ(err.find("Missing patch"), std::string::npos) << err;
+}
+
+// Twelve textures of the largest size, each accepted, used on one level:
+// the composites that fit the level's budget are built, the others are
+// drawn as missing (a stand-in named once), never a fatal error for want
+// of memory; small textures still compose as ever, and the next level
+// counts again.
+TEST_F(RDataTest, ManyLargeTexturesKeepToTheLevelsBudget)
+{
+    std::vector<texdef_t> defs = {{"SMALL", 4, 4, {{0, 0, 0}}}};
+    for (int i = 0; i < 12; ++i)
+    {
+        defs.push_back({"BIG" + std::to_string(i), 16384, 4096, {{0, 0, 0}}});
+    }
+    Load({{"P", MakeSolidPatch(4, 4, 7)}}, {"P"}, defs);
+    ASSERT_EQ(numtextures, 13);
+    EXPECT_EQ(err.find("larger than any map can draw"), std::string::npos) << err;
+
+    ::testing::internal::CaptureStderr();
+    for (int t = 1; t <= 12; ++t)
+    {
+        R_GetColumn(t, 0);
+        R_GetMaskedColumn(t, 0);
+    }
+    const std::string used = ::testing::internal::GetCapturedStderr();
+
+    // Each composite pair takes 16384 x 4096 opaque bytes and a little more
+    // masked: three fit the 512 MiB.
+    const int64_t each = int64_t{16384} * 4096 + texturecompositesize[1];
+    const int64_t fit = r_composite_budget / each;
+    EXPECT_EQ(fit, 3);
+    int built = 0;
+    for (int t = 1; t <= 12; ++t)
+    {
+        const std::string name = "BIG" + std::to_string(t - 1);
+        const bool refused = used.find("texture " + name + " (16384 x 4096) does not fit") != std::string::npos;
+        EXPECT_EQ(refused, t > fit) << name << "\n" << used;
+        built += refused ? 0 : 1;
+        const std::vector<int> column = OpaqueColumn(t, refused ? 9999 : 2);
+        EXPECT_EQ(std::vector<int>(column.begin(), column.begin() + 4), std::vector<int>(4, refused ? 0 : 7))
+            << name;
+        EXPECT_EQ(DecodeMaskedColumn(R_GetMaskedColumn(t, 3), 4096)[0], refused ? -1 : 7) << name;
+        EXPECT_EQ(used.find(name + " "), used.rfind(name + " ")) << "told once: " << name;
+    }
+    EXPECT_EQ(built, fit);
+    EXPECT_EQ(OpaqueColumn(0, 1), std::vector<int>(4, 7));
+
+    // The next level: a refused texture is built when it is among the first.
+    Z_FreeTagRange(PU_LEVEL, PU_PURGELEVEL - 1);
+    EXPECT_EQ(texturecomposite2[12], nullptr);
+    EXPECT_EQ(OpaqueColumn(12, 2)[0], 7);
+    EXPECT_EQ(DecodeMaskedColumn(R_GetMaskedColumn(12, 1), 4096)[3], 7);
 }
 
 TEST_F(RDataTest, BadDefinitionsAreFatal)
