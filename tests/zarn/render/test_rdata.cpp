@@ -522,6 +522,67 @@ TEST_F(RDataTest, ManyLargeTexturesKeepToTheLevelsBudget)
     EXPECT_EQ(DecodeMaskedColumn(R_GetMaskedColumn(12, 1), 4096)[3], 7);
 }
 
+// The names of the texture definitions in a TEXTURE1 or TEXTURE2 lump.
+std::vector<std::string> TextureNames(const std::string &lump)
+{
+    std::vector<std::string> names;
+    auto int32_at = [&](size_t at) {
+        return static_cast<size_t>(static_cast<uint8_t>(lump[at]) | static_cast<uint8_t>(lump[at + 1]) << 8 |
+                                   static_cast<uint8_t>(lump[at + 2]) << 16);
+    };
+    const size_t count = int32_at(0);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const std::string name = lump.substr(int32_at(4 + 4 * i), 8);
+        names.push_back(name.substr(0, name.find('\0')));
+    }
+    return names;
+}
+
+// An add-on that redefines every texture of the sample at the largest size
+// each engine accepts: the first level plays in both engines, the textures
+// past the level's budget are named, and the zone never runs out.
+TEST(RDataProgram, AddOnOfManyLargeTexturesPlaysInBothEngines)
+{
+    const struct
+    {
+        const char *engine;
+        const char *sample;
+    } cases[] = {{MARL_ZARN_BINARY, MARL_SAMPLE_WAD}, {MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.engine);
+        TempDir dir;
+        std::vector<texdef_t> defs;
+        for (const WadWriter::lump_t &lump : ReadWadLumps(c.sample))
+        {
+            if (lump.name == "TEXTURE1" || lump.name == "TEXTURE2")
+            {
+                for (const std::string &name : TextureNames(lump.data))
+                {
+                    defs.push_back({name, 16384, 4096, {{0, 0, 0}}});
+                }
+            }
+        }
+        ASSERT_GT(defs.size(), 8u);
+        WadWriter wad;
+        wad.Add("BIGP", MakeSolidPatch(64, 64, 4))
+            .Add("PNAMES", MakePnamesLump({"BIGP"}))
+            .Add("TEXTURE1", MakeTextureLump(defs));
+        const std::string pwad = wad.Write(dir.file("big.wad"));
+        const process_result_t r =
+            RunEngineUntil(c.engine, {c.engine, "-nogui", "-iwad", c.sample, "-file", pwad, "-warp", "1"},
+                           IsolatedEngineEnv(dir), dir.path(), "P_SetupLevel", 300);
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_NE(r.err.find("(16384 x 4096) does not fit in the 512 MiB that the textures of one level may "
+                             "take; it is drawn as missing there."),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("Unable to allocate"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("larger than any map can draw"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(RDataTest, BadDefinitionsAreFatal)
 {
     const std::string good = MakeTextureLump({{"T", 4, 4, {{0, 0, 0}}}});
