@@ -609,8 +609,8 @@ int R_IsTextureName(int texture, const char *name)
 
 static composite_tables_t CompositeTables()
 {
-    return {numtextures,          texturecomposite, texturecomposite2, texturecompositesize,
-            texturecolumnofs, texturecolumnofs2};
+    return {numtextures, texturecomposite, texturecomposite2, texturecompositesize, texturecolumnofs,
+            texturecolumnofs2};
 }
 
 void R_GenerateComposite(int texnum)

@@ -639,8 +639,8 @@ void R_InitTextures()
 
 static composite_tables_t CompositeTables()
 {
-    return {numtextures,          texturecomposite, texturecomposite2, texturecompositesize,
-            texturecolumnofs, texturecolumnofs2};
+    return {numtextures, texturecomposite, texturecomposite2, texturecompositesize, texturecolumnofs,
+            texturecolumnofs2};
 }
 
 void R_GenerateComposite(int texnum)
