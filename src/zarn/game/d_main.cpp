@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <vector>
 #include <strings.h>
 
 #include <SDL.h>
@@ -215,17 +216,19 @@ static void AddDemoFile()
     }
 
     const char *name = myargv[p + 1];
-    char file[256];
+    // Room for the whole name, however long its folder, and the extension.
+    std::vector<char> buffer(strlen(name) + 16);
+    char *file = buffer.data();
     char *upper = M_StringDuplicate(name);
     M_ForceUppercase(upper);
     const bool has_extension = M_StringEndsWith(upper, ".LMP");
     if (has_extension)
     {
-        M_StringCopy(file, name, sizeof(file));
+        M_StringCopy(file, name, buffer.size());
     }
     else
     {
-        DEH_snprintf(file, sizeof(file), "%s.lmp", name);
+        DEH_snprintf(file, buffer.size(), "%s.lmp", name);
     }
     free(upper);
 

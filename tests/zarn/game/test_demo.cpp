@@ -1053,6 +1053,18 @@ TEST(DemoProgram, RecordedDemoPlaysAndTimesThroughTheProgram)
     EXPECT_NE(r.out.find("Playing demo run.lmp.\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("P_SetupLevel: MAP02"), std::string::npos) << r.out;
 
+    // From a folder whose path is longer than a file name.
+    std::string folder = dir.path();
+    for (char part : {'a', 'b'})
+    {
+        folder += "/" + std::string(200, part);
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    }
+    ASSERT_TRUE(WriteWholeFile(folder + "/run.lmp", file));
+    r = RunZarn(dir, {"-playdemo", folder + "/run"});
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("P_SetupLevel: MAP02"), std::string::npos) << r.out;
+
     r = RunZarn(dir, {"-timedemo", "run.lmp", "-nodraw"});
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.err.find("Timed " + std::to_string(tics) + " gametics in "), std::string::npos)
