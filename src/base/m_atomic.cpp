@@ -29,17 +29,14 @@ atomic_file_t::~atomic_file_t()
     }
 }
 
-static void Fail(const atomic_file_t *file, const char *what, int error)
+static void Fail(atomic_file_t *file, const char *what, int error)
 {
+    file->why = what;
     if (error != 0)
     {
-        fprintf(stderr, "%s: could not write %s: %s: %s\n", file->who.c_str(), file->path.c_str(),
-                what, strerror(error));
+        file->why += std::string(": ") + strerror(error);
     }
-    else
-    {
-        fprintf(stderr, "%s: could not write %s: %s\n", file->who.c_str(), file->path.c_str(), what);
-    }
+    fprintf(stderr, "%s: could not write %s: %s\n", file->who.c_str(), file->path.c_str(), file->why.c_str());
 }
 
 static std::string FolderOf(const std::string &path)
@@ -68,6 +65,7 @@ bool M_AtomicOpen(atomic_file_t *file, const char *path, const char *who)
     file->path = path;
     file->who = who;
     file->failed = false;
+    file->why.clear();
 
     // Through a symbolic link the file it names is replaced, not the link.
     file->target = path;

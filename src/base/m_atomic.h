@@ -25,6 +25,8 @@ struct atomic_file_t
     // A writer that hit an error of its own sets this; the commit then
     // discards the file instead of replacing the target.
     bool failed = false;
+    // The reason of the last failure, as the message on stderr gives it.
+    std::string why;
 
     atomic_file_t() = default;
     atomic_file_t(const atomic_file_t &) = delete;

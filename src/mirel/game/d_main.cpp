@@ -447,7 +447,10 @@ static int SlotArgument(const char *option, const char *text)
     GameLoadSlot = SlotArgument("-recordfrom", myargv[p + 1]);
     gameaction = ga_loadgame;
     G_DoLoadGame();
-    G_RecordDemo(gameskill, gameepisode, gamemap, myargv[p + 2]);
+    if (!G_RecordDemo(gameskill, gameepisode, gamemap, myargv[p + 2]))
+    {
+        G_RefuseRecording();
+    }
     QX_GameLoop();
 }
 
@@ -502,7 +505,10 @@ static void ChooseFirst()
         // A new game: the live and reborn slots of an earlier run must not
         // reach this one (its playback starts without them).
         G_StartNewInit();
-        G_RecordDemo(startskill, startepisode, startmap, myargv[r + 1]);
+        if (!G_RecordDemo(startskill, startepisode, startmap, myargv[r + 1]))
+        {
+            G_RefuseRecording();
+        }
         QX_GameLoop();
     }
 

@@ -29,6 +29,7 @@
 #include "i_timer.h"
 #include "m_atomic.h"
 #include "m_argv.h"
+#include "m_recordfile.h"
 #include "sb_bar.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -59,6 +60,8 @@ static std::string demoname;
 static std::string orig_demoname;
 // The numbering of recordings that would overwrite a file, across the run.
 static int demo_counter;
+// The file of the recording, written as the recording grows.
+static record_file_t demo_file;
 
 static constexpr int MAXDEMO_DEFAULT = 0x20000;
 
@@ -88,21 +91,12 @@ static bool FileExists(const std::string &path)
     return stat(path.c_str(), &info) == 0;
 }
 
-void G_RecordDemo(int skill, int episode, int map, const char *name)
+bool G_RecordDemo(int skill, int episode, int map, const char *name)
 {
     if (orig_demoname.empty())
     {
         orig_demoname = name;
     }
-    longtics = D_NonStandardRecord(M_ParmExists("-longtics"), "vvVelmoor longtics demo") ? 1 : 0;
-    lowres_turn = !longtics;
-    shortticfix = !M_ParmExists("-noshortticfix");
-
-    G_RewindEnable();
-    G_RewindDiscard();
-
-    G_InitNew(skill, episode, map);
-    usergame = 0;
 
     demoname = std::string(name) + ".lmp";
     while (FileExists(demoname) && demo_counter <= 99999)
@@ -112,6 +106,22 @@ void G_RecordDemo(int skill, int episode, int map, const char *name)
         demoname = std::string(name) + numbered;
         ++demo_counter;
     }
+    // The file is started first: a folder that cannot take it is known
+    // before the game is set up.
+    if (!M_RecordStart(&demo_file, demoname.c_str(), "G_RecordDemo"))
+    {
+        return false;
+    }
+
+    longtics = D_NonStandardRecord(M_ParmExists("-longtics"), "vvVelmoor longtics demo") ? 1 : 0;
+    lowres_turn = !longtics;
+    shortticfix = !M_ParmExists("-noshortticfix");
+
+    G_RewindEnable();
+    G_RewindDiscard();
+
+    G_InitNew(skill, episode, map);
+    usergame = 0;
 
     size_t size = MAXDEMO_DEFAULT;
     const int p = M_CheckParmWithArgs("-maxdemo", 1);
@@ -156,6 +166,17 @@ void G_RecordDemo(int skill, int episode, int map, const char *name)
         *demo_p++ = static_cast<uint8_t>(PlayerClass[i]);
     }
     demorecording = 1;
+    return M_RecordWrite(&demo_file, demobuffer, static_cast<size_t>(demo_p - demobuffer));
+}
+
+void G_RefuseRecording()
+{
+    const std::string why = demo_file.why;
+    M_RecordAbandon(&demo_file);
+    free(demobuffer);
+    demobuffer = demo_p = demoend = nullptr;
+    demorecording = 0;
+    I_Error("G_RecordDemo: cannot record demo %s: %s", demoname.c_str(), why.c_str());
 }
 
 void G_WriteDemoTiccmd(ticcmd_t *cmd)
@@ -200,6 +221,10 @@ void G_WriteDemoTiccmd(ticcmd_t *cmd)
     }
     demo_p = start;
     G_ReadDemoTiccmd(cmd);
+    if (demorecording && demobuffer != nullptr)
+    {
+        M_RecordWrite(&demo_file, demobuffer, static_cast<size_t>(demo_p - demobuffer));
+    }
 }
 
 // ---- Playback ----
@@ -398,17 +423,28 @@ void G_ReadDemoTiccmd(ticcmd_t *cmd)
 
 // ---- The end ----
 
-// Ends the recording: the marker, then the bytes written to the demo's
-// file through the atomic writer, which names the reason of a failure.
-// False when the file could not be written.
-static bool WriteRecording()
+// Ends the recording: the marker, then the rest of the bytes to the demo's
+// file, which replaces the target at once. The outcome in words: "Demo x
+// recorded", or the failure with its reason and the recovery file that
+// kept the demo. False when the target could not be written.
+static bool WriteRecording(std::string *message)
 {
     *demo_p++ = DEMOMARKER;
-    const bool written = M_WriteFileAtomic(demoname.c_str(), demobuffer, static_cast<size_t>(demo_p - demobuffer),
-                                           "G_CheckDemoStatus");
+    std::string kept;
+    const bool written =
+        M_RecordFinish(&demo_file, demobuffer, static_cast<size_t>(demo_p - demobuffer), &kept);
     free(demobuffer);
     demobuffer = demo_p = demoend = nullptr;
     demorecording = 0;
+    if (written)
+    {
+        *message = "Demo " + demoname + " recorded";
+    }
+    else
+    {
+        *message = "Failed to record Demo " + demoname + ": " + demo_file.why +
+                   (kept.empty() ? "; no copy of it could be kept" : "; it was kept in " + kept);
+    }
     return written;
 }
 
@@ -418,13 +454,14 @@ void G_FinishRecording()
     {
         return;
     }
-    if (WriteRecording())
+    std::string message;
+    if (WriteRecording(&message))
     {
-        printf("Demo %s recorded\n", demoname.c_str());
+        printf("%s\n", message.c_str());
     }
     else
     {
-        fprintf(stderr, "Failed to record Demo %s\n", demoname.c_str());
+        fprintf(stderr, "%s\n", message.c_str());
     }
 }
 
@@ -439,7 +476,12 @@ void G_RestartRecording(int skill, int episode, int map)
     // The new recording starts as its playback will: from a new game's
     // empty hub, world variables and reborn slot.
     G_StartNewInit();
-    G_RecordDemo(skill, episode, map, orig_demoname.c_str());
+    if (!G_RecordDemo(skill, episode, map, orig_demoname.c_str()) && !demorecording)
+    {
+        // No file can be made for the next recording: the new game starts
+        // unrecorded.
+        G_InitNew(skill, episode, map);
+    }
 }
 
 bool G_CheckDemoStatus()
@@ -477,10 +519,11 @@ bool G_CheckDemoStatus()
     if (demorecording)
     {
         // Only a written demo is an orderly end.
-        const bool written = WriteRecording();
+        std::string message;
+        const bool written = WriteRecording(&message);
         i_error_safe = written ? 1 : 0;
         i_error_success = written ? 1 : 0;
-        I_Error(written ? "Demo %s recorded" : "Failed to record Demo %s", demoname.c_str());
+        I_Error("%s", message.c_str());
     }
     return false;
 }

@@ -42,8 +42,15 @@ void G_ReadDemoTiccmd(ticcmd_t *cmd);
 // Appends cmd to the recording and reads it back as the game will run it.
 void G_WriteDemoTiccmd(ticcmd_t *cmd);
 
-// Starts recording demo name of a new game at skill, episode and map.
-void G_RecordDemo(int skill, int episode, int map, const char *name);
+// Starts recording demo name of a new game at skill, episode and map: the
+// file is started before the game is set up. False when the file cannot
+// be made (nothing set up, the reason on stderr) or cannot take the header
+// (a full disk: the recording goes on in memory and is written, or kept,
+// at its end).
+bool G_RecordDemo(int skill, int episode, int map, const char *name);
+// Drops the recording that could not start and ends the program with the
+// reason (the start-up's "-record" and "-recordfrom").
+[[noreturn]] void G_RefuseRecording();
 // The file name the recording writes.
 const char *G_DemoFileName();
 // Ends a recording whose game has ended while the program goes on (End

@@ -18,6 +18,7 @@
 
 #include "i_system.h"
 #include "r_bmaps.h"
+#include "r_compbudget.h"
 #include "r_texlimit.h"
 #include "v_video.h"
 #include "w_file.h"
@@ -615,6 +616,12 @@ int R_IsTextureName(int texture, const char *name)
 
 // ---- Wall textures: composites ----
 
+static composite_tables_t CompositeTables()
+{
+    return {numtextures, texturecomposite, texturecomposite2, texturecompositesize, texturecolumnofs,
+            texturecolumnofs2};
+}
+
 void R_GenerateComposite(int texnum)
 {
     if (texnum < 0 || texnum >= numtextures)
@@ -622,6 +629,12 @@ void R_GenerateComposite(int texnum)
         I_Error("R_GenerateComposite: bad texture number %d", texnum);
     }
     const texture_t *texture = textures[texnum];
+    // All composites of a level together keep to a budget; past it the
+    // texture is drawn as missing on this level.
+    if (!R_AdmitComposite(CompositeTables(), texnum, texture->width, texture->height, texture->name))
+    {
+        return;
+    }
     const int width = texture->width;
     const int height = texture->height;
     const size_t area = static_cast<size_t>(width) * static_cast<size_t>(height);
@@ -1033,6 +1046,8 @@ void R_InitSprites(const char *const *namelist)
 
 void R_ShutdownData()
 {
+    // The tables get their own column offsets back before they are freed.
+    R_ResetCompositeBudget(CompositeTables());
     if (texturecomposite != nullptr)
     {
         for (int i = 0; i < numtextures; ++i)

@@ -521,9 +521,11 @@ void D_OpenWindow()
 
 void D_StartMainLoop()
 {
-    if (demorecording)
+    // A recording whose file cannot take its header is refused before the
+    // game starts.
+    if (demorecording && !G_BeginRecording())
     {
-        G_BeginRecording();
+        G_RefuseRecording();
     }
     if (gamevariant == variant_rerelease &&
         (gameaction == ga_playdemo || demoplayback || demorecording || netgame))

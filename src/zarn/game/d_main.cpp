@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <vector>
 #include <strings.h>
 
 #include <SDL.h>
@@ -33,6 +34,7 @@
 #include "deh_zarn.h"
 #include "g_demo.h"
 #include "g_game.h"
+#include "g_save.h"
 #include "g_ticcmd.h"
 #include "i_joystick.h"
 #include "i_sound.h"
@@ -214,17 +216,19 @@ static void AddDemoFile()
     }
 
     const char *name = myargv[p + 1];
-    char file[256];
+    // Room for the whole name, however long its folder, and the extension.
+    std::vector<char> buffer(strlen(name) + 16);
+    char *file = buffer.data();
     char *upper = M_StringDuplicate(name);
     M_ForceUppercase(upper);
     const bool has_extension = M_StringEndsWith(upper, ".LMP");
     if (has_extension)
     {
-        M_StringCopy(file, name, sizeof(file));
+        M_StringCopy(file, name, buffer.size());
     }
     else
     {
-        DEH_snprintf(file, sizeof(file), "%s.lmp", name);
+        DEH_snprintf(file, buffer.size(), "%s.lmp", name);
     }
     free(upper);
 
@@ -449,7 +453,10 @@ static void ChooseFirst()
     int p = M_CheckParmWithArgs("-record", 1);
     if (p > 0)
     {
-        G_RecordDemo(myargv[p + 1]);
+        if (!G_RecordDemo(myargv[p + 1]))
+        {
+            G_RefuseRecording();
+        }
         autostart = 1;
     }
 
@@ -484,7 +491,11 @@ static void ChooseFirst()
 
     if (startloadgame >= 0)
     {
-        M_StringCopy(savename, P_SaveGameFile(startloadgame), sizeof(savename));
+        const char *path = P_SaveGameFile(startloadgame);
+        if (!G_NameLoadFile(path))
+        {
+            I_Error("-loadgame: cannot open %s: %s", path, strerror(ENAMETOOLONG));
+        }
         gameaction = ga_loadgame;
     }
     else if (gameaction != ga_loadgame)

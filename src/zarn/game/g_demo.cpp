@@ -28,6 +28,7 @@
 #include "m_argv.h"
 #include "m_atomic.h"
 #include "m_misc.h"
+#include "m_recordfile.h"
 #include "memio.h"
 #include "p_saveg.h"
 #include "p_setup.h"
@@ -53,6 +54,9 @@ static ticcmd_t *last_cmd;
 // end says so.
 static bool demo_cut;
 
+// The file of the recording, written as the recording grows.
+static record_file_t demo_file;
+
 // Counter of the demo name series, kept for the whole run so that a name
 // once tried is never tried again.
 static int demo_name_counter;
@@ -76,7 +80,7 @@ static int RecordSize()
 
 // ---- Recording ----
 
-void G_RecordDemo(const char *name)
+bool G_RecordDemo(const char *name)
 {
     if (orig_demoname == nullptr)
     {
@@ -111,6 +115,13 @@ void G_RecordDemo(const char *name)
         ++demo_name_counter;
     }
 
+    // The file is started now: a folder that cannot take it is known
+    // before anything is played.
+    if (!M_RecordStart(&demo_file, demoname, "G_RecordDemo"))
+    {
+        return false;
+    }
+
     size_t buffer_size = DEMO_DEFAULT_BUFFER;
     const int p = M_CheckParmWithArgs("-maxdemo", 1);
     if (p > 0)
@@ -127,10 +138,15 @@ void G_RecordDemo(const char *name)
     demo_p = demobuffer;
     demoend = demobuffer + buffer_size;
     demorecording = 1;
+    return true;
 }
 
-void G_BeginRecording()
+bool G_BeginRecording()
 {
+    if (!demorecording || demobuffer == nullptr)
+    {
+        return false;
+    }
     demo_p = demobuffer;
 
     if (M_ParmExists("-longtics") && !M_ParmExists("-strictdemos"))
@@ -168,6 +184,30 @@ void G_BeginRecording()
     {
         *demo_p++ = static_cast<uint8_t>(playeringame[i]);
     }
+    // A header replaces whatever an earlier start wrote.
+    M_RecordRestart(&demo_file);
+    return M_RecordWrite(&demo_file, demobuffer, static_cast<size_t>(demo_p - demobuffer));
+}
+
+// Ends a recording that never began: nothing of it is kept.
+static void AbandonRecording()
+{
+    M_RecordAbandon(&demo_file);
+    if (demobuffer != nullptr && !demoplayback)
+    {
+        Z_Free(demobuffer);
+    }
+    demobuffer = nullptr;
+    demo_p = nullptr;
+    demoend = nullptr;
+    demorecording = 0;
+}
+
+void G_RefuseRecording()
+{
+    const std::string why = demo_file.why;
+    AbandonRecording();
+    I_Error("G_RecordDemo: cannot record demo %s: %s", demoname != nullptr ? demoname : "", why.c_str());
 }
 
 // Doubles the recording buffer, keeping its contents and positions.
@@ -207,6 +247,10 @@ void G_WriteDemoTiccmd(ticcmd_t *cmd)
     }
 
     G_ReadDemoTiccmd(cmd);
+    if (demorecording && demobuffer != nullptr)
+    {
+        M_RecordWrite(&demo_file, demobuffer, static_cast<size_t>(demo_p - demobuffer));
+    }
 }
 
 // ---- Footer ----
@@ -370,16 +414,24 @@ void G_ReadDemoTiccmd(ticcmd_t *cmd)
         uint8_t *played = demobuffer;
         uint8_t *played_p = demo_p;
         uint8_t *played_end = demoend;
-        G_RecordDemo(name);
+        const bool recording = G_RecordDemo(name);
         free(name);
-        Z_Free(demobuffer);
+        if (recording)
+        {
+            Z_Free(demobuffer);
+        }
         demobuffer = played;
         demo_p = played_p;
         demoend = played_end;
 
-        last_cmd = cmd;
-        G_CheckDemoStatus();
-        return;
+        if (recording)
+        {
+            last_cmd = cmd;
+            G_CheckDemoStatus();
+            return;
+        }
+        // No file can be made for the recording: the demo plays on.
+        fprintf(stderr, "The demo plays on: it cannot be continued as %s.\n", demoname);
     }
 
     cmd->forwardmove = static_cast<int8_t>(*demo_p++);
@@ -610,9 +662,8 @@ void G_DoPlayDemo()
     }
     if (M_ParmExists("-loadgame") && startloadgame >= 0)
     {
-        M_StringCopy(savename, P_SaveGameFile(startloadgame), sizeof(savename));
         gameaction = ga_nothing;
-        FILE *save = M_OpenRegularFile(savename);
+        FILE *save = G_NameLoadFile(P_SaveGameFile(startloadgame)) ? M_OpenRegularFile(savename) : nullptr;
         if (save != nullptr)
         {
             fclose(save);
@@ -690,6 +741,8 @@ static void EndPlayback(ticcmd_t *cmd)
         demobuffer = buffer;
         demo_p = buffer + played;
         demoend = buffer + size;
+        // The file now starts with the played part.
+        M_RecordRestart(&demo_file);
 
         nodrawers = 0;
         singletics = 0;
@@ -748,26 +801,31 @@ static void EndRecording(bool during_error)
     memcpy(demo_p, footer.data(), footer.size());
     demo_p += footer.size();
 
-    const bool ok = M_WriteFileAtomic(demoname, demobuffer, static_cast<size_t>(demo_p - demobuffer),
-                                      "G_CheckDemoStatus");
+    std::string kept;
+    const bool ok = M_RecordFinish(&demo_file, demobuffer, static_cast<size_t>(demo_p - demobuffer), &kept);
     Z_Free(demobuffer);
     demobuffer = nullptr;
     demo_p = nullptr;
     demoend = nullptr;
     demorecording = 0;
 
-    const char *format = ok ? "Demo %s recorded" : "Failed to record Demo %s";
+    // A failure names its reason and where the recording was kept.
+    std::string message = std::string(ok ? "Demo " : "Failed to record Demo ") + demoname;
+    message += ok ? " recorded" : ": " + demo_file.why;
+    if (!ok)
+    {
+        message += kept.empty() ? "; no copy of it could be kept" : "; it was kept in " + kept;
+    }
     if (gameaction == ga_newgame || during_error)
     {
-        fprintf(stderr, format, demoname);
-        fputc('\n', stderr);
+        fprintf(stderr, "%s\n", message.c_str());
         return;
     }
     // A failed recording keeps the error icon: only a written demo is an
     // orderly end.
     i_error_safe = ok ? 1 : 0;
     i_error_success = ok ? 1 : 0;
-    I_Error(format, demoname);
+    I_Error("%s", message.c_str());
 }
 
 void G_CheckDemoStatus()

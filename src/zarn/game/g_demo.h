@@ -36,11 +36,18 @@ extern int32_t starttime;      // I_GetTime at the start of playback
 // ---- Recording ----
 
 // Prepares a recording under the first free name of the series name.lmp,
-// name-00000.lmp, name-00001.lmp ... and allocates its buffer ("-maxdemo"
-// in KiB, else 128 KiB).
-void G_RecordDemo(const char *name);
-// Writes the header of the game being recorded at the buffer start.
-void G_BeginRecording();
+// name-00000.lmp, name-00001.lmp ... : starts its file and allocates its
+// buffer ("-maxdemo" in KiB, else 128 KiB). False, nothing prepared and the
+// reason on stderr, when the file cannot be made (a missing folder, one
+// that cannot be written).
+bool G_RecordDemo(const char *name);
+// Writes the header of the game being recorded at the buffer start and to
+// the file. False when the file cannot take it (a full disk): the
+// recording goes on in memory and is written, or kept, at its end.
+bool G_BeginRecording();
+// Drops the recording that could not start and ends the program with the
+// reason (the start-up's "-record").
+[[noreturn]] void G_RefuseRecording();
 // Appends cmd to the recording and reads it back into cmd, so that the
 // game runs exactly what the demo holds.
 void G_WriteDemoTiccmd(ticcmd_t *cmd);

@@ -59,7 +59,7 @@ int32_t turbodetected[MAXPLAYERS];
 
 char savedescription[32];
 int32_t savegameslot;
-char savename[256];
+char savename[PATH_MAX];
 
 ticcmd_t *netcmds;
 

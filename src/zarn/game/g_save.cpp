@@ -196,6 +196,16 @@ void G_DoSaveGame()
 
 // ---- Loading ----
 
+bool G_NameLoadFile(const char *path)
+{
+    if (strlen(path) >= sizeof(savename))
+    {
+        return false;
+    }
+    M_StringCopy(savename, path, sizeof(savename));
+    return true;
+}
+
 static void CloseLoadFile()
 {
     if (save_stream != nullptr)

@@ -42,6 +42,10 @@ enum loadresult_t
     LOAD_REFUSED,  // not loaded, the reason shown; the game goes on as it was
     LOAD_LOST,     // damaged half-way with no game to go back to: the title loop starts
 };
+// Names path in savename as the file to load next. False, savename
+// untouched, when the path is longer than any path the system can open.
+bool G_NameLoadFile(const char *path);
+
 // Loads the game in the file savename. Another version, a missing player,
 // another WAD (the question is put) or a missing map are refused before
 // anything changes. A fault found while reading the level (a cut file, an

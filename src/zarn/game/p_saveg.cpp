@@ -1874,26 +1874,11 @@ void P_RestoreTargets()
 
 const char *P_SaveGameFile(int slot)
 {
-    // The buffer fits the folder and 32 characters of file name; it is
-    // made again when the folder changes.
-    static char *filename = nullptr;
-    static size_t filename_size = 0;
-    static const char *folder = nullptr;
-    const char *dir = savegamedir != nullptr ? savegamedir : "";
-    if (filename == nullptr || folder != savegamedir)
-    {
-        free(filename);
-        filename_size = strlen(dir) + 32;
-        filename = static_cast<char *>(malloc(filename_size));
-        if (filename == nullptr)
-        {
-            I_Error("P_SaveGameFile: out of memory");
-        }
-        folder = savegamedir;
-    }
-
+    // Made again at every call: the folder may have been replaced by one
+    // of another length at the same address.
+    static std::string filename;
     char basename[32];
     DEH_snprintf(basename, sizeof(basename), "zarnsav%d.sav", slot + savepage * 10);
-    M_snprintf(filename, filename_size, "%s%s", dir, basename);
-    return filename;
+    filename = std::string(savegamedir != nullptr ? savegamedir : "") + basename;
+    return filename.c_str();
 }

@@ -233,15 +233,14 @@ void M_LoadSelect(int slot)
     {
         return;
     }
-    // A path cut to fit would load another file: refused instead.
+    // A path longer than the system opens is refused, never cut to fit.
     const char *path = P_SaveGameFile(slot);
-    if (strlen(path) >= sizeof(savename))
+    if (!G_NameLoadFile(path))
     {
         fprintf(stderr, "M_LoadSelect: the path of slot %d is too long: %s\n", slot + 1, path);
         M_StartMessage(DEH_String("the save folder's path is too long.\n\npress a key."), nullptr, 0);
         return;
     }
-    M_StringCopy(savename, path, sizeof(savename));
     gameaction = ga_loadgame;
     menuactive = 0;
     menu_mouse_allow = 0;

@@ -10,6 +10,7 @@
 // Depends on: the player record.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "d_player.h"
@@ -110,8 +111,9 @@ void G_PlayerReborn(int player);
 void G_DeathMatchSpawnPlayer(int player);
 
 // The file of the last save, empty when none: a dead player's use key
-// loads it again, or restarts the level with it cleared.
-extern char savename[256];
+// loads it again, or restarts the level with it cleared. It holds any path
+// the system can open.
+extern char savename[PATH_MAX];
 
 // ---- Input (g_ticcmd.cpp, g_controls.cpp) ----
 

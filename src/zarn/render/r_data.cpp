@@ -33,6 +33,7 @@
 #include "r_draw.h"
 #include "r_light.h"
 #include "r_main.h"
+#include "r_compbudget.h"
 #include "r_texlimit.h"
 #include "r_things.h"
 #include "v_trans.h"
@@ -644,6 +645,12 @@ void R_InitTextures()
 
 // ---- Wall textures: composites ----
 
+static composite_tables_t CompositeTables()
+{
+    return {numtextures, texturecomposite, texturecomposite2, texturecompositesize, texturecolumnofs,
+            texturecolumnofs2};
+}
+
 void R_GenerateComposite(int texnum)
 {
     if (texnum < 0 || texnum >= numtextures)
@@ -651,6 +658,12 @@ void R_GenerateComposite(int texnum)
         I_Error("R_GenerateComposite: bad texture number %d", texnum);
     }
     const texture_t *texture = textures[texnum];
+    // All composites of a level together keep to a budget; past it the
+    // texture is drawn as missing on this level.
+    if (!R_AdmitComposite(CompositeTables(), texnum, texture->width, texture->height, texture->name))
+    {
+        return;
+    }
     const int width = texture->width;
     const int height = texture->height;
     const size_t area = static_cast<size_t>(width) * static_cast<size_t>(height);
@@ -975,6 +988,8 @@ void R_Init()
 
 void R_ShutdownData()
 {
+    // The tables get their own column offsets back before they are freed.
+    R_ResetCompositeBudget(CompositeTables());
     for (int32_t i = 0; textures != nullptr && i < numtextures; ++i)
     {
         for (void *block :

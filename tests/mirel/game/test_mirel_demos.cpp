@@ -15,6 +15,8 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "g_hub.h"
 #include "g_rewind.h"
 #include "mirel_checksum.h"
+#include "m_config.h"
 #include "mirel_walk.h"
 #include "mirel_fixture.h"
 #include "mirel_world_fixture.h"
@@ -459,19 +462,59 @@ TEST_F(Demos, DemosPlayWhatTheyHoldOrFailTheRun)
         }
     }
 
-    // A recording into a folder that is not there.
+    // A recording into a folder that is not there is refused at its
+    // start with the reason, before any game is set up.
     const std::string name = dir.file("no-such-folder/rec");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(G_RecordDemo(2, 1, 1, name.c_str()));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(demorecording, 0);
+    EXPECT_NE(err.find("no-such-folder/rec.lmp: cannot create a temporary file in " + dir.file("no-such-folder") +
+                       ": No such file or directory"),
+              std::string::npos)
+        << err;
+
+    // A folder gone by the end: the failure says why, and the recording is
+    // kept whole in a private recovery file of the per-user folder.
+    ASSERT_EQ(mkdir(dir.file("media").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.file("user").c_str(), 0700), 0);
+    const std::string user_folder = dir.file("user") + "/";
+    const std::string media = dir.file("media/rec");
     EXPECT_EXIT(
         {
+            configdir = const_cast<char *>(user_folder.c_str());
             ::testing::internal::CaptureStdout();
-            G_RecordDemo(2, 1, 1, name.c_str());
+            G_RecordDemo(2, 1, 1, media.c_str());
             for (int t = 0; t < 10; ++t)
             {
                 Tic(t);
             }
+            if (system(("rm -r " + dir.file("media")).c_str()) != 0)
+            {
+                exit(3);
+            }
             G_CheckDemoStatus();
         },
-        ::testing::ExitedWithCode(255), "Failed to record Demo .*no-such-folder/rec.lmp");
+        ::testing::ExitedWithCode(255),
+        "Failed to record Demo .*media/rec.lmp: renaming the temporary file failed: No such file or directory; "
+        "it was kept in .*/user/recovery-");
+    std::vector<std::string> kept;
+    if (DIR *d = opendir(user_folder.c_str()))
+    {
+        while (const dirent *entry = readdir(d))
+        {
+            if (entry->d_name[0] != '.')
+            {
+                kept.emplace_back(entry->d_name);
+            }
+        }
+        closedir(d);
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string recovery = ReadFile(user_folder + kept[0]);
+    ASSERT_GT(recovery.size(), 10u);
+    EXPECT_EQ(recovery.substr(0, 3), std::string("\x02\x01\x01"));
+    EXPECT_EQ(static_cast<uint8_t>(recovery.back()), 0x80) << "ends with the end marker";
 }
 
 // What play decides of a map object.

@@ -14,6 +14,7 @@
 
 #include "mirel_fixture.h"
 #include "mirel_render_fixture.h"
+#include "r_compbudget.h"
 #include "r_data.h"
 #include "test_args.h"
 #include "v_video.h"
@@ -335,6 +336,48 @@ TEST_F(RenderDataTest, TexturesOfAbsurdSizeKeepTheirNumberAndDrawAsMissing)
     }
     EXPECT_EQ(R_GetColumn(0, 3)[4], 19);
     EXPECT_EQ(R_GetColumn(4, 3)[4], 19);
+}
+
+// The composites of one level keep to a budget: past it a texture is drawn
+// as missing there (named once), and the next level counts again.
+TEST_F(RenderDataTest, CompositesPastTheLevelsBudgetAreDrawnAsMissing)
+{
+    WadWriter wad = WithTextures({"P8"},
+                                 {{"WALL0", 64, 64, {{0, 0, 0}}},
+                                  {"WALL1", 64, 64, {{0, 0, 0}}},
+                                  {"WALL2", 64, 64, {{0, 0, 0}}},
+                                  {"WALL3", 64, 64, {{0, 0, 0}}}},
+                                 {{"P8", Bands(8, 8, 16)}});
+    Load(wad);
+    InitTextures();
+    ASSERT_EQ(numtextures, 4);
+    // Room for two: 64 x 64 opaque bytes and a little more masked each.
+    const int64_t saved_budget = r_composite_budget;
+    r_composite_budget = 2 * (64 * 64 + texturecompositesize[0]) + 100;
+
+    ::testing::internal::CaptureStderr();
+    std::vector<int> texel;
+    for (int t = 0; t < 4; ++t)
+    {
+        texel.push_back(R_GetColumn(t, 3)[4]);
+        texel.push_back(R_GetColumn(t, 3)[4]);
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(texel, (std::vector<int>{19, 19, 19, 19, 0, 0, 0, 0}));
+    for (const char *name : {"WALL2", "WALL3"})
+    {
+        const std::string message = "texture " + std::string(name) + " (64 x 64) does not fit";
+        EXPECT_NE(err.find(message), std::string::npos) << err;
+        EXPECT_EQ(err.find(message), err.rfind(message)) << err;
+    }
+    EXPECT_EQ(err.find("WALL1"), std::string::npos) << err;
+    EXPECT_EQ(R_GetMaskedColumn(3, 5)[0], 255) << "the masked stand-in is empty";
+
+    // The next level: the refused ones come first and are built.
+    Z_FreeTagRange(PU_LEVEL, PU_PURGELEVEL - 1);
+    EXPECT_EQ(R_GetColumn(3, 3)[4], 19);
+    EXPECT_EQ(R_GetColumn(2, 3)[4], 19);
+    r_composite_budget = saved_budget;
 }
 
 struct bad_case_t

@@ -18,6 +18,9 @@
 #include <tuple>
 #include <vector>
 
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "d_iwad.h"
@@ -31,6 +34,7 @@
 #include "g_ticcmd.h"
 #include "i_system.h"
 #include "info.h"
+#include "m_config.h"
 #include "m_random.h"
 #include "p_init.h"
 #include "p_local.h"
@@ -83,6 +87,23 @@ std::string Header(std::vector<int> bytes)
         h.push_back(static_cast<char>(b));
     }
     return h;
+}
+
+std::vector<std::string> FilesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(folder.c_str()))
+    {
+        while (const dirent *entry = readdir(d))
+        {
+            if (entry->d_name[0] != '.')
+            {
+                names.emplace_back(entry->d_name);
+            }
+        }
+        closedir(d);
+    }
+    return names;
 }
 
 class DemoTest : public ::testing::Test
@@ -430,13 +451,43 @@ TEST_F(DemoTest, FinishedRecordingStopsTheProgramUnlessANewGameIsPending)
             Z_Init();
         }
     });
-    // A file that cannot be written is reported as such.
+    // A folder that cannot take the file refuses the recording at its
+    // start, nothing prepared.
+    bool started = true;
+    Quiet([&] { started = G_RecordDemo("no/such/folder/lost"); });
+    EXPECT_FALSE(started);
+    EXPECT_EQ(demorecording, 0);
+    EXPECT_EQ(demobuffer, nullptr);
+    EXPECT_NE(err.find("no/such/folder/lost.lmp: cannot create a temporary file in no/such/folder: No such "
+                       "file or directory"),
+              std::string::npos)
+        << err;
+
+    // A folder gone by the end: the failure says why, and the recording is
+    // kept in a private recovery file of the per-user folder.
+    ASSERT_EQ(mkdir(dir.file("media").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.file("user").c_str(), 0700), 0);
+    static std::string user_folder;
+    user_folder = dir.file("user") + "/";
+    char *saved_configdir = configdir;
+    configdir = user_folder.data();
     Quiet([] {
-        G_RecordDemo("no/such/folder/lost");
+        ASSERT_TRUE(G_RecordDemo("media/lost"));
         G_BeginRecording();
     });
+    ticcmd_t tic{};
+    tic.forwardmove = 7;
+    G_WriteDemoTiccmd(&tic);
+    ASSERT_EQ(system(("rm -r " + dir.file("media")).c_str()), 0);
     EXPECT_EXIT(G_CheckDemoStatus(), ::testing::ExitedWithCode(255),
-                "Failed to record Demo no/such/folder/lost\\.lmp");
+                "Failed to record Demo media/lost\\.lmp: renaming the temporary file failed: No such file or "
+                "directory; it was kept in .*/user/recovery-");
+    configdir = saved_configdir;
+    const std::vector<std::string> kept = FilesIn(dir.file("user"));
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string recovery = ReadWholeFile(dir.file("user/" + kept[0]));
+    ASSERT_GT(recovery.size(), 19u);
+    EXPECT_EQ(recovery.substr(13, 6), Header({7, 0, 0, 0, DEMOMARKER, 'P'}));
 
     // Restarted from the menu with a new game: written, and the game goes on.
     Quiet([] {
@@ -919,6 +970,117 @@ TEST(DemoProgram, DemosPlayWhatTheyHoldOrFailTheRun)
     }
 }
 
+// A recording whose file cannot be made, or whose disk has no room for
+// its header, is refused with the reason before the game starts, by both
+// engines, and leaves no file behind.
+TEST(DemoProgram, RecordingThatCannotBeWrittenIsRefusedBeforeTheGame)
+{
+    struct
+    {
+        const char *engine;
+        const char *sample;
+        const char *name;        // given to "-record"
+        bool full_disk;          // no file may grow past 0 bytes
+        const char *reason;
+    } cases[] = {
+        {MARL_ZARN_BINARY, MARL_SAMPLE_WAD, "missing/run", false,
+         "missing/run.lmp: cannot create a temporary file in missing: No such file or directory"},
+        {MARL_ZARN_BINARY, MARL_SAMPLE_WAD, "run", true, "run.lmp: writing failed: File too large"},
+        {MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD, "missing/run", false,
+         "missing/run.lmp: cannot create a temporary file in missing: No such file or directory"},
+        {MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD, "run", true, "run.lmp: writing failed: File too large"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.engine) + " " + c.name);
+        TempDir dir;
+        // The file-size limit stands for a full disk; its signal is
+        // ignored, as the engines take the failed write.
+        const std::string limit = c.full_disk ? "ulimit -f 0; trap '' XFSZ; " : "";
+        const process_result_t r =
+            RunProcess("/bin/sh",
+                       {"/bin/sh", "-c", limit + "exec \"$0\" \"$@\"", c.engine, "-nogui", "-iwad", c.sample,
+                        "-warp", "1", "-record", c.name},
+                       IsolatedEnv(dir), dir.path(), 30);
+        EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+        EXPECT_NE(r.err.find(std::string("G_RecordDemo: cannot record demo ") + c.reason), std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("Failed to record"), std::string::npos) << r.err;
+        for (const std::string &name : FilesIn(dir.path()))
+        {
+            EXPECT_EQ(name.find("run"), std::string::npos) << name;
+        }
+    }
+}
+
+// The disk fills during the game: the failed write is told at once and
+// the game goes on; at the end, the folder being gone too, the recording
+// is kept whole in a recovery file that plays.
+TEST(DemoProgram, WriteFailingDuringTheGameSaysWhyAndKeepsARecoveryFile)
+{
+    if (IsScriptChild())
+    {
+        static std::string folder;
+        static rlimit old_limit;
+        folder = ScriptFolder() + "/media";
+        RunEngineScript({"-record", folder + "/run", "-warp", "2"},
+                        {
+                            {"the level runs a second", [] { return gamestate == GS_LEVEL && gametic >= 35; },
+                             nullptr, 0},
+                            {"the disk fills",
+                             nullptr,
+                             [] {
+                                 signal(SIGXFSZ, SIG_IGN);
+                                 getrlimit(RLIMIT_FSIZE, &old_limit);
+                                 rlimit full = old_limit;
+                                 full.rlim_cur = 0;
+                                 setrlimit(RLIMIT_FSIZE, &full);
+                             },
+                             35},
+                            {"the medium goes, and the room comes back",
+                             nullptr,
+                             [] {
+                                 SCRIPT_CHECK(demorecording);
+                                 setrlimit(RLIMIT_FSIZE, &old_limit);
+                                 SCRIPT_CHECK(system(("rm -r " + folder).c_str()) == 0);
+                             },
+                             35},
+                            {"SIGTERM",
+                             nullptr,
+                             [] {
+                                 I_InstallQuitSignals();
+                                 raise(SIGTERM);
+                             },
+                             35},
+                            {"still running", nullptr, [] { SCRIPT_CHECK(false); }},
+                        });
+    }
+
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.file("media").c_str(), 0700), 0);
+    process_result_t r = RunScriptChild("DemoProgram.WriteFailingDuringTheGameSaysWhyAndKeepsARecoveryFile", dir);
+    EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+    EXPECT_EQ(r.out.find("check failed"), std::string::npos) << r.out;
+    const std::string file = dir.file("media/run.lmp");
+    const size_t told = r.err.find("G_RecordDemo: could not write " + file +
+                                   ": writing failed: File too large; the recording goes on");
+    EXPECT_NE(told, std::string::npos) << r.err;
+    const std::string failed =
+        "Failed to record Demo " + file + ": writing failed: File too large; it was kept in ";
+    const size_t at = r.err.find(failed);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_LT(told, at);
+    const size_t start = at + failed.size();
+    const std::string recovery = r.err.substr(start, r.err.find('\n', start) - start);
+    const std::string demo = ReadWholeFile(recovery);
+    ASSERT_GT(demo.size(), 13u + 4 * 35) << recovery;
+    EXPECT_EQ(demo.substr(0, 4), Header({109, 2, 1, 2}));
+
+    r = RunZarn(dir, {"-playdemo", recovery});
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("P_SetupLevel: MAP02"), std::string::npos) << r.out;
+}
+
 // A recording of a level that ran a second, ended by the terminate signal
 // as the program's own handler takes it; the program then plays and times
 // it. The recording waits for the tics it needs rather than for a time, in
@@ -962,6 +1124,18 @@ TEST(DemoProgram, RecordedDemoPlaysAndTimesThroughTheProgram)
     r = RunZarn(dir, {"-playdemo", "run"});
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("Playing demo run.lmp.\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("P_SetupLevel: MAP02"), std::string::npos) << r.out;
+
+    // From a folder whose path is longer than a file name.
+    std::string folder = dir.path();
+    for (char part : {'a', 'b'})
+    {
+        folder += "/" + std::string(200, part);
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    }
+    ASSERT_TRUE(WriteWholeFile(folder + "/run.lmp", file));
+    r = RunZarn(dir, {"-playdemo", folder + "/run"});
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("P_SetupLevel: MAP02"), std::string::npos) << r.out;
 
     r = RunZarn(dir, {"-timedemo", "run.lmp", "-nodraw"});

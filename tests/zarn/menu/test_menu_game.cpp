@@ -544,6 +544,91 @@ void DamagedSaveAtStartUp()
                     });
 }
 
+// A save folder whose path is far longer than a file name (a deep or
+// long-named folder): a save made there from the save page loads from the
+// load page, and by "-loadgame" at start-up.
+void LongFolderSaveAndLoad();
+void LongFolderLoadAtStartUp();
+
+TEST(MenuGame, LongSaveFolderSavesAndLoads)
+{
+    if (IsScriptChild())
+    {
+        if (getenv("MARL_LOAD_AT_STARTUP") != nullptr)
+        {
+            LongFolderLoadAtStartUp();
+        }
+        LongFolderSaveAndLoad();
+    }
+    TempDir dir;
+    std::string folder = dir.path();
+    for (char part : {'a', 'b', 'c', 'd'})
+    {
+        folder += "/" + std::string(240, part);
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0) << folder;
+    }
+    ASSERT_GT(folder.size(), 960u);
+    // The script's folder, and with it the save folder, is the long one.
+    const std::vector<std::string> env = {"MARL_ENGINE_SCRIPT_CHILD=" + folder};
+    const char *filter = "MenuGame.LongSaveFolderSavesAndLoads";
+    process_result_t r = RunScriptChild(filter, dir, env);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+
+    std::vector<std::string> at_startup = env;
+    at_startup.push_back("MARL_LOAD_AT_STARTUP=1");
+    r = RunScriptChild(filter, dir, at_startup);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+}
+
+void LongFolderSaveAndLoad()
+{
+    static int saved_at = -1;
+    std::vector<script_step_t> steps = {
+        WaitFor("the level plays", [] { return Playing() && leveltime >= 70; }),
+    };
+    for (script_step_t &step : SaveSteps(0, "LONG"))
+    {
+        steps.push_back(std::move(step));
+    }
+    const std::vector<script_step_t> rest = {
+        Check("the slot file is in the long folder", [] {
+            SCRIPT_CHECK(SlotPath(0).size() > 960);
+            saved_at = SlotLevelTime(0);
+            SCRIPT_CHECK(saved_at >= 70);
+        }),
+        WaitFor("a hundred more tics", [] { return Playing() && leveltime >= saved_at + 100; }),
+        Key("F3 opens the load page", KEY_F3, 3),
+        Check("the load page shows the slot", [] {
+            SCRIPT_CHECK(currentMenu == &LoadDef);
+            SCRIPT_CHECK(std::string(M_SaveSlotName(0)) == "LONG");
+        }),
+        Key("enter loads", KEY_ENTER, 1),
+        WaitFor("the save is loaded", [] { return Playing() && leveltime < saved_at + 50; }),
+        Check("from the whole path", [] { SCRIPT_CHECK(std::string(savename) == SlotPath(0)); }),
+    };
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    RunEngineScript(WarpArgs(), std::move(steps));
+}
+
+void LongFolderLoadAtStartUp()
+{
+    static int saved_at = -1;
+    RunEngineScript({"-loadgame", "0"},
+                    {
+                        Check("the slot is there", [] {
+                            saved_at = SlotLevelTime(0);
+                            SCRIPT_CHECK(saved_at >= 70);
+                        }),
+                        WaitFor("the save is loaded", [] { return Playing() && leveltime >= saved_at; }),
+                        Check("from the whole path", [] {
+                            SCRIPT_CHECK(std::string(savename) == SlotPath(0));
+                            SCRIPT_CHECK(leveltime < saved_at + 50);
+                        }),
+                    });
+}
+
 // A new game chosen while a demo is recorded ends that recording and
 // starts the next one under the first name, with the new game's skill and
 // map in its header.

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -514,20 +515,43 @@ TEST_F(SaveMenuTest, DeletePromptTargetsTheSlotItNamed)
 
 // ---- Loading ----
 
-TEST_F(SaveMenuTest, PathTooLongToLoadIsRefused)
+// A long save folder loads like any other (the load takes the whole path);
+// only a path longer than the system can open is refused, never cut.
+TEST_F(SaveMenuTest, LongSaveFolderLoadsAndOnlyAnUnopenablePathIsRefused)
 {
-    const std::string folder = dir_.path() + "/" + std::string(240, 'd') + "/";
+    struct
+    {
+        size_t folder_length;
+        bool loads;
+    } cases[] = {{240, true}, {2000, true}, {PATH_MAX, false}};
     char *saved = savegamedir;
-    savegamedir = const_cast<char *>(folder.c_str());
-    strcpy(savename, "before");
-    M_StartControlPanel();
-    M_LoadSelect(0);
-    EXPECT_EQ(gameaction, ga_nothing);
-    EXPECT_STREQ(savename, "before");
-    EXPECT_TRUE(messageToPrint);
-    savegamedir = saved;
-    messageToPrint = 0;
-    menuactive = 0;
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.folder_length);
+        std::string folder = dir_.path() + "/";
+        folder += std::string(c.folder_length - folder.size(), 'd') + "/";
+        savegamedir = const_cast<char *>(folder.c_str());
+        strcpy(savename, "before");
+        gameaction = ga_nothing;
+        M_StartControlPanel();
+        M_LoadSelect(0);
+        if (c.loads)
+        {
+            EXPECT_EQ(gameaction, ga_loadgame);
+            EXPECT_EQ(std::string(savename), folder + "zarnsav0.sav");
+            EXPECT_FALSE(messageToPrint);
+        }
+        else
+        {
+            EXPECT_EQ(gameaction, ga_nothing);
+            EXPECT_STREQ(savename, "before");
+            EXPECT_TRUE(messageToPrint);
+        }
+        savegamedir = saved;
+        gameaction = ga_nothing;
+        messageToPrint = 0;
+        menuactive = 0;
+    }
 }
 
 TEST_F(SaveMenuTest, AnswersToTheLoadersWadQuestion)

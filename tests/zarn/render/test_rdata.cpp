@@ -23,6 +23,7 @@
 #include "p_setup.h"
 #include "p_spec.h"
 #include "process.h"
+#include "r_compbudget.h"
 #include "r_data.h"
 #include "r_draw.h"
 #include "r_light.h"
@@ -467,6 +468,119 @@ TEST_F(RDataTest, TexturesOfAbsurdSizeKeepTheirNumberAndDrawAsMissing)
     EXPECT_EQ(OpaqueColumn(0, 1), std::vector<int>(4, 7));
     EXPECT_EQ(OpaqueColumn(5, 1), std::vector<int>(4, 7));
     EXPECT_EQ(err.find("Missing patch"), std::string::npos) << err;
+}
+
+// Twelve textures of the largest size, each accepted, used on one level:
+// the composites that fit the level's budget are built, the others are
+// drawn as missing (a stand-in named once), never a fatal error for want
+// of memory; small textures still compose as ever, and the next level
+// counts again.
+TEST_F(RDataTest, ManyLargeTexturesKeepToTheLevelsBudget)
+{
+    std::vector<texdef_t> defs = {{"SMALL", 4, 4, {{0, 0, 0}}}};
+    for (int i = 0; i < 12; ++i)
+    {
+        defs.push_back({"BIG" + std::to_string(i), 16384, 4096, {{0, 0, 0}}});
+    }
+    Load({{"P", MakeSolidPatch(4, 4, 7)}}, {"P"}, defs);
+    ASSERT_EQ(numtextures, 13);
+    EXPECT_EQ(err.find("larger than any map can draw"), std::string::npos) << err;
+
+    ::testing::internal::CaptureStderr();
+    for (int t = 1; t <= 12; ++t)
+    {
+        R_GetColumn(t, 0);
+        R_GetMaskedColumn(t, 0);
+    }
+    const std::string used = ::testing::internal::GetCapturedStderr();
+
+    // Each composite pair takes 16384 x 4096 opaque bytes and a little more
+    // masked: three fit the 512 MiB.
+    const int64_t each = int64_t{16384} * 4096 + texturecompositesize[1];
+    const int64_t fit = r_composite_budget / each;
+    EXPECT_EQ(fit, 3);
+    int built = 0;
+    for (int t = 1; t <= 12; ++t)
+    {
+        const std::string name = "BIG" + std::to_string(t - 1);
+        const bool refused = used.find("texture " + name + " (16384 x 4096) does not fit") != std::string::npos;
+        EXPECT_EQ(refused, t > fit) << name << "\n" << used;
+        built += refused ? 0 : 1;
+        const std::vector<int> column = OpaqueColumn(t, refused ? 9999 : 2);
+        EXPECT_EQ(std::vector<int>(column.begin(), column.begin() + 4), std::vector<int>(4, refused ? 0 : 7))
+            << name;
+        EXPECT_EQ(DecodeMaskedColumn(R_GetMaskedColumn(t, 3), 4096)[0], refused ? -1 : 7) << name;
+        EXPECT_EQ(used.find(name + " "), used.rfind(name + " ")) << "told once: " << name;
+    }
+    EXPECT_EQ(built, fit);
+    EXPECT_EQ(OpaqueColumn(0, 1), std::vector<int>(4, 7));
+
+    // The next level: a refused texture is built when it is among the first.
+    Z_FreeTagRange(PU_LEVEL, PU_PURGELEVEL - 1);
+    EXPECT_EQ(texturecomposite2[12], nullptr);
+    EXPECT_EQ(OpaqueColumn(12, 2)[0], 7);
+    EXPECT_EQ(DecodeMaskedColumn(R_GetMaskedColumn(12, 1), 4096)[3], 7);
+}
+
+// The names of the texture definitions in a TEXTURE1 or TEXTURE2 lump.
+std::vector<std::string> TextureNames(const std::string &lump)
+{
+    std::vector<std::string> names;
+    auto int32_at = [&](size_t at) {
+        return static_cast<size_t>(static_cast<uint8_t>(lump[at]) | static_cast<uint8_t>(lump[at + 1]) << 8 |
+                                   static_cast<uint8_t>(lump[at + 2]) << 16);
+    };
+    const size_t count = int32_at(0);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const std::string name = lump.substr(int32_at(4 + 4 * i), 8);
+        names.push_back(name.substr(0, name.find('\0')));
+    }
+    return names;
+}
+
+// An add-on that redefines every texture of the sample at the largest size
+// each engine accepts: the first level plays in both engines, the textures
+// past the level's budget are named, and the zone never runs out.
+TEST(RDataProgram, AddOnOfManyLargeTexturesPlaysInBothEngines)
+{
+    const struct
+    {
+        const char *engine;
+        const char *sample;
+    } cases[] = {{MARL_ZARN_BINARY, MARL_SAMPLE_WAD}, {MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.engine);
+        TempDir dir;
+        std::vector<texdef_t> defs;
+        for (const WadWriter::lump_t &lump : ReadWadLumps(c.sample))
+        {
+            if (lump.name == "TEXTURE1" || lump.name == "TEXTURE2")
+            {
+                for (const std::string &name : TextureNames(lump.data))
+                {
+                    defs.push_back({name, 16384, 4096, {{0, 0, 0}}});
+                }
+            }
+        }
+        ASSERT_GT(defs.size(), 8u);
+        WadWriter wad;
+        wad.Add("BIGP", MakeSolidPatch(64, 64, 4))
+            .Add("PNAMES", MakePnamesLump({"BIGP"}))
+            .Add("TEXTURE1", MakeTextureLump(defs));
+        const std::string pwad = wad.Write(dir.file("big.wad"));
+        const process_result_t r =
+            RunEngineUntil(c.engine, {c.engine, "-nogui", "-iwad", c.sample, "-file", pwad, "-warp", "1"},
+                           IsolatedEngineEnv(dir), dir.path(), "P_SetupLevel", 300);
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_NE(r.err.find("(16384 x 4096) does not fit in the 512 MiB that the textures of one level may "
+                             "take; it is drawn as missing there."),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("Unable to allocate"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("larger than any map can draw"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(RDataTest, BadDefinitionsAreFatal)

@@ -1,0 +1,160 @@
+// Recordings written while they grow. See m_recordfile.h.
+
+#include "m_recordfile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "m_config.h"
+
+bool M_RecordStart(record_file_t *rec, const char *path, const char *who)
+{
+    M_RecordAbandon(rec);
+    rec->path = path;
+    rec->who = who;
+    rec->written = 0;
+    rec->failed = false;
+    rec->why.clear();
+    if (!M_AtomicOpen(&rec->file, path, who))
+    {
+        rec->failed = true;
+        rec->why = rec->file.why;
+        return false;
+    }
+    return true;
+}
+
+static void WriteFailed(record_file_t *rec, int error)
+{
+    rec->failed = true;
+    rec->why = std::string("writing failed: ") + strerror(error != 0 ? error : EIO);
+    M_AtomicDiscard(&rec->file);
+    fprintf(stderr, "%s: could not write %s: %s; the recording goes on and is written at its end.\n",
+            rec->who.c_str(), rec->path.c_str(), rec->why.c_str());
+}
+
+bool M_RecordWrite(record_file_t *rec, const uint8_t *data, size_t length)
+{
+    if (rec->failed || rec->file.stream == nullptr)
+    {
+        return false;
+    }
+    if (length > rec->written)
+    {
+        const size_t more = length - rec->written;
+        errno = 0;
+        if (fwrite(data + rec->written, 1, more, rec->file.stream) != more || fflush(rec->file.stream) != 0)
+        {
+            WriteFailed(rec, errno);
+            return false;
+        }
+        rec->written = length;
+    }
+    return true;
+}
+
+void M_RecordRestart(record_file_t *rec)
+{
+    if (rec->failed || rec->file.stream == nullptr)
+    {
+        return;
+    }
+    errno = 0;
+    if (fflush(rec->file.stream) != 0 || ftruncate(fileno(rec->file.stream), 0) != 0 ||
+        fseek(rec->file.stream, 0, SEEK_SET) != 0)
+    {
+        WriteFailed(rec, errno);
+        return;
+    }
+    rec->written = 0;
+}
+
+// The whole recording in a new file of the per-user folder, made
+// exclusively (never over another file) and private to the user. Its path,
+// or "" when none could be written.
+static std::string WriteRecoveryFile(const uint8_t *data, size_t length)
+{
+    if (configdir == nullptr || configdir[0] == '\0')
+    {
+        return "";
+    }
+    std::string path = std::string(configdir) + "recovery-XXXXXX.lmp";
+    const int fd = mkstemps(path.data(), 4);
+    if (fd < 0)
+    {
+        return "";
+    }
+    size_t done = 0;
+    while (done < length)
+    {
+        const ssize_t n = write(fd, data + done, length - done);
+        if (n <= 0)
+        {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    const bool ok = done == length && fsync(fd) == 0;
+    if (close(fd) != 0 || !ok)
+    {
+        unlink(path.c_str());
+        return "";
+    }
+    return path;
+}
+
+bool M_RecordFinish(record_file_t *rec, const uint8_t *data, size_t length, std::string *kept)
+{
+    kept->clear();
+    if (!rec->failed && rec->file.stream != nullptr)
+    {
+        if (M_RecordWrite(rec, data, length))
+        {
+            if (M_AtomicCommit(&rec->file))
+            {
+                return true;
+            }
+            rec->failed = true;
+            rec->why = rec->file.why;
+        }
+    }
+
+    // Once more with the whole: the room a failed write lacked may be there
+    // now, the partial file having given its own back.
+    if (!rec->path.empty())
+    {
+        atomic_file_t again;
+        if (M_AtomicOpen(&again, rec->path.c_str(), rec->who.c_str()))
+        {
+            if (length == 0 || fwrite(data, 1, length, again.stream) == length)
+            {
+                if (M_AtomicCommit(&again))
+                {
+                    return true;
+                }
+            }
+            else
+            {
+                again.failed = true;
+                M_AtomicCommit(&again);
+            }
+        }
+        if (rec->why.empty())
+        {
+            rec->why = again.why;
+        }
+    }
+
+    *kept = WriteRecoveryFile(data, length);
+    return false;
+}
+
+void M_RecordAbandon(record_file_t *rec)
+{
+    M_AtomicDiscard(&rec->file);
+    rec->written = 0;
+}
