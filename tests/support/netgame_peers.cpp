@@ -287,7 +287,20 @@ std::optional<net_querydata_t> QueryNetServer(int port)
     return answer;
 }
 
-FakeNetPlayer::FakeNetPlayer(int port, const std::string &name) : fd_(OpenTestSocket()), port_(port)
+bool WaitForNetPlayers(int port, int count, int timeout_s, ChildProcess *server)
+{
+    const time_t deadline = time(nullptr) + timeout_s;
+    while (time(nullptr) < deadline && (server == nullptr || server->Running()))
+    {
+        const std::optional<net_querydata_t> data = QueryNetServer(port);
+        if (data && data->num_players == count)
+            return true;
+    }
+    return false;
+}
+
+FakeNetPlayer::FakeNetPlayer(int port, const std::string &name, int max_players)
+    : fd_(OpenTestSocket()), port_(port)
 {
     const std::optional<net_querydata_t> game = QueryNetServer(port);
     if (!game)
@@ -296,7 +309,7 @@ FakeNetPlayer::FakeNetPlayer(int port, const std::string &name) : fd_(OpenTestSo
     memset(&data, 0, sizeof(data));
     data.gamemode = game->gamemode;
     data.gamemission = game->gamemission;
-    data.max_players = game->max_players;
+    data.max_players = max_players != 0 ? max_players : game->max_players;
     net_packet_t *packet = NET_NewPacket(0);
     NET_WriteConnectData(packet, &data);
     const bytes_t connect_data = PacketBytes(packet);
@@ -394,16 +407,7 @@ void ExpectQuitSignalLeavesTheHeldStart(const netgame_engine_t &engine, const st
         TempDir host_dir, joiner_dir;
         auto host = start(host_dir, {"-privateserver", "-port", std::to_string(port), "-nodes", "3"});
         // Waits at most a minute for the server to report that many players.
-        const auto players = [&](int count) {
-            const time_t deadline = time(nullptr) + 60;
-            while (time(nullptr) < deadline && host->Running())
-            {
-                const std::optional<net_querydata_t> data = QueryNetServer(port);
-                if (data && data->num_players == count)
-                    return true;
-            }
-            return false;
-        };
+        const auto players = [&](int count) { return WaitForNetPlayers(port, count, 60, host.get()); };
         ASSERT_TRUE(players(1)) << host->Output() << host->Errors();
         auto joiner = start(joiner_dir, {"-connect", "127.0.0.1:" + std::to_string(port)});
         // The third player joins last and holds the start once launched.

@@ -73,15 +73,19 @@ void PaceNetQuery();
 // answers none of ten queries (each waited for 300 ms, paced as above).
 // The texts of the answer are not kept (null).
 std::optional<net_querydata_t> QueryNetServer(int port);
+// Queries the server at port until it reports count players; false when
+// timeout_s passes first, or when server (if given) ends first.
+bool WaitForNetPlayers(int port, int count, int timeout_s, ChildProcess *server = nullptr);
 
 // A player of the test's own on a UDP socket: it joins the server at port
 // on 127.0.0.1 as "name", with the game the server runs, acknowledges all
 // that the server sends reliably and keeps the connection alive, but
 // never starts a game: after a launch it holds the start for everyone.
+// It asks for a game of max_players players, or (0) of the server's most.
 class FakeNetPlayer
 {
   public:
-    FakeNetPlayer(int port, const std::string &name);
+    FakeNetPlayer(int port, const std::string &name, int max_players = 0);
     ~FakeNetPlayer();
     FakeNetPlayer(const FakeNetPlayer &) = delete;
     FakeNetPlayer &operator=(const FakeNetPlayer &) = delete;

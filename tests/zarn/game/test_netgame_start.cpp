@@ -12,25 +12,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "child_process.h"
 #include "d_loop.h"
 #include "engine_script.h"
 #include "fake_net.h"
 #include "g_game.h"
-#include "net_io.h"
-#include "net_packet.h"
-#include "net_structrw.h"
 #include "netgame_peers.h"
 #include "process.h"
 #include "wad_writer.h"
@@ -94,62 +84,11 @@ std::string SampleWithoutMap02(const TempDir &dir)
     return wad.Write(dir.file("nomap02.wad"));
 }
 
-// What the server at port says of itself, or nothing when it does not
-// answer within 300 ms.
-std::optional<net_querydata_t> QueryOnce(int port)
-{
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in server{};
-    server.sin_family = AF_INET;
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    server.sin_port = htons(static_cast<uint16_t>(port));
-    timeval tv{0, 300000};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
-    const uint8_t query[2] = {0, NET_PACKET_TYPE_QUERY};
-    sendto(fd, query, sizeof(query), 0, reinterpret_cast<sockaddr *>(&server), sizeof(server));
-    uint8_t buf[1500];
-    const ssize_t got = recv(fd, buf, sizeof(buf), 0);
-    close(fd);
-    if (got < 2)
-        return std::nullopt;
-    net_packet_t *packet = BytesPacket(bytes_t(buf + 2, buf + got));
-    net_querydata_t data;
-    const bool ok = NET_ReadQueryData(packet, &data);
-    NET_FreePacket(packet);
-    if (!ok)
-        return std::nullopt;
-    return data;
-}
-
-// A query answer can be lost, or held back by the server's limit on
-// answers to one host: a few tries.
-std::optional<net_querydata_t> QueryServer(int port)
-{
-    for (int i = 0; i < 10; ++i)
-    {
-        const std::optional<net_querydata_t> data = QueryOnce(port);
-        if (data)
-            return data;
-        usleep(200000);
-    }
-    return std::nullopt;
-}
-
-int QueryPlayers(int port)
-{
-    const std::optional<net_querydata_t> data = QueryOnce(port);
-    return data ? data->num_players : -1;
-}
-
+// Waits (four minutes at the most) until the server at port reports that
+// many players.
 bool WaitForPlayers(int port, int players)
 {
-    for (int i = 0; i < 600; ++i)
-    {
-        if (QueryPlayers(port) == players)
-            return true;
-        usleep(100000);
-    }
-    return false;
+    return WaitForNetPlayers(port, players, 240);
 }
 
 // Expects a peer to have stopped with the text as its fatal error (what
@@ -221,67 +160,11 @@ TEST(NetGameStart, AJoinerWithoutTheFirstMapAbortsTheStartForAll)
 // the game is launched, before it starts. True when it saw the launch.
 bool JoinAndLeaveAtLaunch(int port)
 {
-    const std::optional<net_querydata_t> game = QueryServer(port);
-    if (!game)
+    FakeNetPlayer leaver(port, "leaver", 4);
+    if (!leaver.WaitFor(NET_PACKET_TYPE_LAUNCH, 180))
         return false;
-    net_connect_data_t data;
-    memset(&data, 0, sizeof(data));
-    data.gamemode = game->gamemode;
-    data.gamemission = game->gamemission;
-    data.max_players = 4;
-    net_packet_t *packet = NET_NewPacket(0);
-    NET_WriteConnectData(packet, &data);
-    const bytes_t connect_data = PacketBytes(packet);
-    NET_FreePacket(packet);
-
-    bytes_t syn;
-    Put16(syn, NET_PACKET_TYPE_SYN);
-    Put32(syn, NET_MAGIC_NUMBER);
-    PutText(syn, NET_VERSION);
-    Put8(syn, 1);
-    PutText(syn, "QUORBELLE_ZARN_0");
-    syn.insert(syn.end(), connect_data.begin(), connect_data.end());
-    PutText(syn, "leaver");
-
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in server{};
-    server.sin_family = AF_INET;
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    server.sin_port = htons(static_cast<uint16_t>(port));
-    timeval tv{0, 300000};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
-    const auto send = [&](const bytes_t &bytes) {
-        sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr *>(&server), sizeof(server));
-    };
-    bool connected = false;
-    bool launched = false;
-    unsigned recv_seq = 0;
-    // Three minutes of waits of at most 300 ms.
-    for (int i = 0; i < 600 && !launched; ++i)
-    {
-        if (i % 3 == 0)
-            send(connected ? bytes_t{0, NET_PACKET_TYPE_KEEPALIVE} : syn);
-        uint8_t buf[1500];
-        const ssize_t got = recv(fd, buf, sizeof(buf), 0);
-        if (got < 3 || (buf[0] & 0x80) == 0)
-            continue;
-        const unsigned type = ((buf[0] << 8) | buf[1]) & ~NET_RELIABLE_PACKET;
-        const bool fresh = buf[2] == recv_seq;
-        if (fresh)
-            recv_seq = (recv_seq + 1) & 0xFF;
-        bytes_t ack;
-        Put16(ack, NET_PACKET_TYPE_RELIABLE_ACK);
-        Put8(ack, recv_seq);
-        send(ack);
-        connected = connected || (fresh && type == NET_PACKET_TYPE_SYN);
-        if (fresh && type == NET_PACKET_TYPE_LAUNCH)
-        {
-            send({0, NET_PACKET_TYPE_DISCONNECT});
-            launched = true;
-        }
-    }
-    close(fd);
-    return launched;
+    leaver.Leave();
+    return true;
 }
 
 // The reason a start ended reaches every player's fatal error, not only
