@@ -166,6 +166,14 @@ bool G_RecordDemo(int skill, int episode, int map, const char *name)
         *demo_p++ = static_cast<uint8_t>(PlayerClass[i]);
     }
     demorecording = 1;
+    // A fatal error ends the program without the orderly end of a demo;
+    // the recording so far is written then as well.
+    static bool written_at_exit;
+    if (!written_at_exit)
+    {
+        I_AtExit(G_FinishRecording, true);
+        written_at_exit = true;
+    }
     return M_RecordWrite(&demo_file, demobuffer, static_cast<size_t>(demo_p - demobuffer));
 }
 

@@ -30,6 +30,7 @@
 #include "g_game.h"
 #include "g_hub.h"
 #include "g_rewind.h"
+#include "i_system.h"
 #include "mirel_checksum.h"
 #include "m_config.h"
 #include "mirel_walk.h"
@@ -473,6 +474,25 @@ TEST_F(Demos, DemosPlayWhatTheyHoldOrFailTheRun)
                        ": No such file or directory"),
               std::string::npos)
         << err;
+
+    // A fatal error in the middle of a recording still writes the demo
+    // recorded so far, ending in its marker.
+    const std::string broken = dir.file("broken");
+    EXPECT_EXIT(
+        {
+            ::testing::internal::CaptureStdout();
+            G_RecordDemo(2, 1, 1, broken.c_str());
+            for (int t = 0; t < 10; ++t)
+            {
+                Tic(t);
+            }
+            I_Error("a fault in the middle of the game");
+        },
+        ::testing::ExitedWithCode(255), "a fault in the middle of the game");
+    const std::string kept_demo = ReadFile(broken + ".lmp");
+    ASSERT_GT(kept_demo.size(), 10u);
+    EXPECT_EQ(kept_demo.substr(0, 3), std::string("\x02\x01\x01"));
+    EXPECT_EQ(static_cast<uint8_t>(kept_demo.back()), 0x80) << "ends with the end marker";
 
     // A folder gone by the end: the failure says why, and the recording is
     // kept whole in a private recovery file of the per-user folder.
