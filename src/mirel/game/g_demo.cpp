@@ -106,6 +106,12 @@ bool G_RecordDemo(int skill, int episode, int map, const char *name)
         demoname = std::string(name) + numbered;
         ++demo_counter;
     }
+    // Past the five-digit series every further name would overwrite a file
+    // of the series, so the recording is refused instead.
+    if (FileExists(demoname))
+    {
+        I_Error("G_RecordDemo: no free demo file name for %s", name);
+    }
     // The file is started first: a folder that cannot take it is known
     // before the game is set up.
     if (!M_RecordStart(&demo_file, demoname.c_str(), "G_RecordDemo"))

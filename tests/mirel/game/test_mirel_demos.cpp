@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -474,6 +475,26 @@ TEST_F(Demos, DemosPlayWhatTheyHoldOrFailTheRun)
                        ": No such file or directory"),
               std::string::npos)
         << err;
+
+    // Every name of the numbered series taken: the recording is refused
+    // rather than written over the last of them.
+    {
+        TempDir full;
+        const std::string base = full.file("taken");
+        for (int n = -1; n <= 99999; ++n)
+        {
+            char numbered[32];
+            snprintf(numbered, sizeof(numbered), n < 0 ? ".lmp" : "-%05d.lmp", n);
+            const int fd = open((base + numbered).c_str(), O_CREAT | O_WRONLY, 0600);
+            ASSERT_GE(fd, 0);
+            close(fd);
+        }
+        EXPECT_EXIT(G_RecordDemo(2, 1, 1, base.c_str()), ::testing::ExitedWithCode(255),
+                    "no free demo file name for .*taken");
+        char last[32];
+        snprintf(last, sizeof(last), "-%05d.lmp", 99999);
+        EXPECT_EQ(ReadFile(base + last), "");
+    }
 
     // A fatal error in the middle of a recording still writes the demo
     // recorded so far, ending in its marker.
