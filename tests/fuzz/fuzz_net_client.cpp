@@ -5,13 +5,15 @@
 // long the clock moves, one length byte and that many bytes. The client
 // polls after every record. No message may crash the client or read
 // outside its packet; a client that the messages close reconnects for the
-// next input.
+// next input. A start that ends before its first tic is a fatal error of
+// the client, caught here so that the run goes on.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "d_loop.h"
+#include "exit_trap.h"
 #include "fake_net.h"
 #include "m_argv.h"
 #include "net_client.h"
@@ -88,25 +90,10 @@ void Bring(unsigned wanted)
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+// One input: the client brought to the state the first byte chooses,
+// then the records.
+void Run(const uint8_t *data, size_t size)
 {
-    static const char *args[] = {"fuzz"};
-    myargc = 1;
-    myargv = const_cast<char **>(args);
-    static char name[] = "fuzzer";
-    net_player_name = name;
-    FakeClockInstall();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    if (size < 1)
-    {
-        return 0;
-    }
     Bring(data[0] % 3);
 
     size_t pos = 1;
@@ -127,6 +114,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         pos += take;
         NET_CL_Run();
         FakeTake();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    static const char *args[] = {"fuzz"};
+    myargc = 1;
+    myargv = const_cast<char **>(args);
+    static char name[] = "fuzzer";
+    net_player_name = name;
+    FakeClockInstall();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+    {
+        return 0;
+    }
+    if (setjmp(exit_trap) == 0)
+    {
+        exit_trap_armed = true;
+        Run(data, size);
+        exit_trap_armed = false;
     }
     return 0;
 }
