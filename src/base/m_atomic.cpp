@@ -299,3 +299,43 @@ int M_RemoveStaleTemporaryFiles(const char *folder)
     closedir(dir);
     return removed;
 }
+
+std::string M_WriteRecoveryFile(const char *folder, const char *extension,
+                                const std::function<int(FILE *)> &write, int *error)
+{
+    *error = ENOENT;
+    if (folder == nullptr || folder[0] == '\0')
+    {
+        return "";
+    }
+    std::string path = std::string(folder) + "recovery-XXXXXX" + extension;
+    const int fd = mkstemps(path.data(), static_cast<int>(strlen(extension)));
+    if (fd < 0)
+    {
+        *error = errno;
+        return "";
+    }
+    FILE *file = fdopen(fd, "wb");
+    if (file == nullptr)
+    {
+        *error = errno;
+        close(fd);
+        unlink(path.c_str());
+        return "";
+    }
+    *error = write(file);
+    if (*error == 0 && (fflush(file) != 0 || fsync(fileno(file)) != 0))
+    {
+        *error = errno;
+    }
+    if (fclose(file) != 0 && *error == 0)
+    {
+        *error = errno;
+    }
+    if (*error != 0)
+    {
+        unlink(path.c_str());
+        return "";
+    }
+    return path;
+}

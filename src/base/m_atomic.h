@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 // A file being written. Open it with M_AtomicOpen, write through stream,
@@ -59,3 +60,12 @@ bool M_IsAtomicTempName(const char *name);
 // this module's pattern, owned by this user, whose writing process no
 // longer runs. Returns how many were removed.
 int M_RemoveStaleTemporaryFiles(const char *folder);
+
+// When a target cannot be written at all, what it would have held is kept
+// in a new file "recovery-XXXXXX" + extension of folder, made exclusively
+// (never over another file) and private to the user, written by write
+// (which returns 0 or an errno value) and flushed to disk. Returns its
+// path, or "" with *error set when none could be written (nothing is left
+// behind then).
+std::string M_WriteRecoveryFile(const char *folder, const char *extension,
+                                const std::function<int(FILE *)> &write, int *error);

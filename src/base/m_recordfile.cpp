@@ -73,40 +73,6 @@ void M_RecordRestart(record_file_t *rec)
     rec->written = 0;
 }
 
-// The whole recording in a new file of the per-user folder, made
-// exclusively (never over another file) and private to the user. Its path,
-// or "" when none could be written.
-static std::string WriteRecoveryFile(const uint8_t *data, size_t length)
-{
-    if (configdir == nullptr || configdir[0] == '\0')
-    {
-        return "";
-    }
-    std::string path = std::string(configdir) + "recovery-XXXXXX.lmp";
-    const int fd = mkstemps(path.data(), 4);
-    if (fd < 0)
-    {
-        return "";
-    }
-    size_t done = 0;
-    while (done < length)
-    {
-        const ssize_t n = write(fd, data + done, length - done);
-        if (n <= 0)
-        {
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    const bool ok = done == length && fsync(fd) == 0;
-    if (close(fd) != 0 || !ok)
-    {
-        unlink(path.c_str());
-        return "";
-    }
-    return path;
-}
-
 bool M_RecordFinish(record_file_t *rec, const uint8_t *data, size_t length, std::string *kept)
 {
     kept->clear();
@@ -149,7 +115,12 @@ bool M_RecordFinish(record_file_t *rec, const uint8_t *data, size_t length, std:
         }
     }
 
-    *kept = WriteRecoveryFile(data, length);
+    int error = 0;
+    *kept = M_WriteRecoveryFile(configdir, ".lmp",
+                                [data, length](FILE *file) {
+                                    return length == 0 || fwrite(data, 1, length, file) == length ? 0 : EIO;
+                                },
+                                &error);
     return false;
 }
 

@@ -96,57 +96,14 @@ static int WriteSaveFile(FILE *file)
     return error;
 }
 
-// When the slot cannot be written (a folder that cannot be written, a full
-// disk), the game is kept in a new file of its own in the per-user folder,
-// made exclusively (never over another file) and private to the user.
-// Returns its path, or "" with *error set when none could be written
-// either.
-static std::string WriteRecoveryFile(int *error)
-{
-    *error = ENOENT;
-    if (configdir == nullptr || configdir[0] == '\0')
-    {
-        return "";
-    }
-    std::string path = std::string(configdir) + "recovery-XXXXXX.sav";
-    const int fd = mkstemps(path.data(), 4);
-    if (fd < 0)
-    {
-        *error = errno;
-        return "";
-    }
-    FILE *file = fdopen(fd, "wb");
-    if (file == nullptr)
-    {
-        *error = errno;
-        close(fd);
-        unlink(path.c_str());
-        return "";
-    }
-    *error = WriteSaveFile(file);
-    if (*error == 0 && fsync(fileno(file)) != 0)
-    {
-        *error = errno;
-    }
-    if (fclose(file) != 0 && *error == 0)
-    {
-        *error = errno;
-    }
-    if (*error != 0)
-    {
-        unlink(path.c_str());
-        return "";
-    }
-    return path;
-}
-
 // The game goes on; the player is told, and the game is kept where it can
 // be found when there is room for it.
 static void SaveFailed()
 {
     gameaction = ga_nothing;
+    // The game is kept in a file of its own in the per-user folder.
     int error = 0;
-    const std::string recovery = WriteRecoveryFile(&error);
+    const std::string recovery = M_WriteRecoveryFile(configdir, ".sav", WriteSaveFile, &error);
     if (!recovery.empty())
     {
         fprintf(stderr, "G_DoSaveGame: the game was saved to %s for recovery.\n", recovery.c_str());
