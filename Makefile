@@ -3,8 +3,6 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
-FUZZ_BUILD ?= build-fuzz
-OPT_BUILD  ?= build-release
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
@@ -13,7 +11,7 @@ CMAKE_ARGS ?=
 export CCACHE_BASEDIR  := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps build build-asan build-fuzz build-opt run run-mirel test test-release test-asan test-fuzz fuzz bench bench-all clean sample-demos
+.PHONY: all deps build build-asan run run-mirel test test-release test-asan fuzz bench bench-all clean sample-demos test-times
 
 all: build
 
@@ -24,28 +22,23 @@ deps:
 # (a user's or packager's) does not.
 WERROR ?= -DMARL_WERROR=ON
 
-$(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) $(CMAKE_ARGS)
+# The main build, optimised as players build it (the -O3 build type, whose
+# optimiser raises warnings the others do not): the engines, the tools, every
+# test and benchmark. The checking build: clang with the address and
+# undefined-behaviour sanitizers and assertions, which also builds the
+# fuzzers. A changed Makefile configures both again, so that a build folder
+# made with other settings follows.
+$(BUILD)/build.ninja: Makefile | deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(WERROR) $(CMAKE_ARGS)
 
-$(ASAN_BUILD)/build.ninja: | deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARL_SANITIZE=ON $(WERROR) $(CMAKE_ARGS)
-
-$(FUZZ_BUILD)/build.ninja: | deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARL_FUZZ=ON $(WERROR) $(CMAKE_ARGS)
-
-$(OPT_BUILD)/build.ninja: | deps
-	cmake -S . -B $(OPT_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(WERROR) $(CMAKE_ARGS)
+$(ASAN_BUILD)/build.ninja: Makefile | deps
+	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARL_SANITIZE=ON $(WERROR) $(CMAKE_ARGS)
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-
-# The optimised build type (-O3), which raises warnings the others do not;
-# only the two engines are built, nothing is run.
-build-opt: deps $(OPT_BUILD)/build.ninja
-	cmake --build $(OPT_BUILD) -j $(JOBS) --target marl-zarn marl-mirel
 
 # Each engine starts in a window on the sample IWAD that the build writes.
 # Only the engine and its sample IWAD are built first (the tests are left
@@ -64,23 +57,24 @@ run-mirel: deps $(BUILD)/build.ninja
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The checking build's tests, and each fuzzer for a short, fixed run.
 test-asan: build-asan
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Only the fuzzers and the core they exercise are built with clang.
-test-fuzz: deps $(FUZZ_BUILD)/build.ninja
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
-	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
+test: test-release test-asan
 
-test: test-release build-opt test-asan test-fuzz
+# Each phase of `make test` in a fresh clone with an empty compiler cache,
+# timed (JOBS=2 and CPUS=0,1 give the two-core figures).
+test-times:
+	sh tests/bench/test_times.sh
 
 # Long fuzzing: every target (or those in FUZZ_TARGETS) for FUZZ_TIME
-# seconds, JOBS at once; what they find stays in build-fuzz/tests/fuzz/corpus.
+# seconds, JOBS at once; what they find stays in build-asan/tests/fuzz/corpus.
 FUZZ_TIME    ?= 600
 FUZZ_TARGETS ?=
-fuzz: deps $(FUZZ_BUILD)/build.ninja
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
-	sh tests/fuzz/run_long.sh $(FUZZ_BUILD) $(FUZZ_TIME) $(JOBS) $(FUZZ_TARGETS)
+fuzz: deps $(ASAN_BUILD)/build.ninja
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target fuzzers
+	sh tests/fuzz/run_long.sh $(ASAN_BUILD) $(FUZZ_TIME) $(JOBS) $(FUZZ_TARGETS)
 
 # Both engines' start-up to the first tic, then their timing demos at 1x,
 # 2x and 6x in one table (a few minutes); not part of `make test`.
@@ -103,4 +97,4 @@ sample-demos: build
 	cmake --build $(BUILD) --target mirel-sample-demos
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(OPT_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

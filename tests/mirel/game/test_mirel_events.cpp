@@ -199,13 +199,13 @@ TEST_F(MirelEvents, DemoPlaybackKeys)
     MenuActive = 0;
     Key('q');
     EXPECT_EQ(MenuActive, 1);
-    EXPECT_EQ(gamekeydown['q'], 0);
+    EXPECT_EQ(gamekeydown[int('q')], 0);
     // A single-demo run lets keys through to the controls.
     MenuActive = 0;
     singledemo = 1;
     Key('q');
     EXPECT_EQ(MenuActive, 0);
-    EXPECT_EQ(gamekeydown['q'], 1);
+    EXPECT_EQ(gamekeydown[int('q')], 1);
 }
 
 TEST_F(MirelEvents, PauseKeyByGameState)

@@ -90,7 +90,7 @@ protected:
         m_h = int64_t(f_h) << 16;
         m_x2 = m_w;
         m_y2 = m_h;
-        const auto my = [this](int y) { return int64_t(f_h - y) << 16; };
+        const auto my = [](int y) { return int64_t(f_h - y) << 16; };
         AM_drawMline({{int64_t(x1) << 16, my(y1)}, {int64_t(x2) << 16, my(y2)}}, colour);
     }
 };

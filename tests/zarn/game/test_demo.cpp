@@ -802,13 +802,13 @@ TEST_F(DemoTest, DemoQuitKeyHandsPlaybackOverToARecording)
         ASSERT_EQ(demoplayback, 1);
     }
     // Tic 21 takes over: it and the next ones come from the player.
-    gamekeydown['q'] = true;
+    gamekeydown[int('q')] = true;
     cmds[0].forwardmove = -7;
     cmds[0].buttons = BT_USE;
     Tic();
     EXPECT_EQ(demoplayback, 0);
     EXPECT_EQ(demorecording, 1);
-    EXPECT_FALSE(gamekeydown['q']);
+    EXPECT_FALSE(gamekeydown[int('q')]);
     EXPECT_EQ(nodrawers, 0);
     EXPECT_EQ(singletics, 0);
     EXPECT_EQ(players[0].cmd.forwardmove, -7);

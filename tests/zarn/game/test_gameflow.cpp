@@ -331,14 +331,14 @@ TEST_F(GameFlowTest, SkyFollowsEpisodeMapAndMouseLook)
 TEST_F(GameFlowTest, LevelEntryClearsHeldInputAndPause)
 {
     LoadWad();
-    gamekeydown['w'] = true;
+    gamekeydown[int('w')] = true;
     mousebuttons[0] = true;
     mousex = 99;
     sendpause = 1;
     sendsave = 1;
     paused = 1;
     NewGame(2, 1, 1);
-    EXPECT_FALSE(gamekeydown['w']);
+    EXPECT_FALSE(gamekeydown[int('w')]);
     EXPECT_FALSE(mousebuttons[0]);
     EXPECT_EQ(mousex, 0);
     EXPECT_EQ(sendpause, 0);

@@ -515,7 +515,7 @@ TEST_F(TiccmdTest, DemoPlaybackOpensTheMenuOnKeysAndClicksOnly)
     menuactive = 0;
     Press('w');
     EXPECT_EQ(menuactive, 1);
-    EXPECT_FALSE(gamekeydown['w']);
+    EXPECT_FALSE(gamekeydown[int('w')]);
     menuactive = 0;
     demoplayback = 0;
 }
@@ -561,7 +561,7 @@ TEST_F(TiccmdTest, WeaponCycleKeyIsRecordedAndActsAsAToggleToo)
     key_shorttics = 'k';
     Press('k');
     EXPECT_EQ(next_weapon, 1);
-    EXPECT_TRUE(gamekeydown['k']);
+    EXPECT_TRUE(gamekeydown[int('k')]);
     EXPECT_EQ(lowres_turn, 1);
     lowres_turn = 0;
 }
@@ -587,11 +587,11 @@ TEST_F(TiccmdTest, CheatHoldSwallowsKeysUntilAMouseEvent)
 {
     players[0].cheat_key_hold = 3;
     Press('w');
-    EXPECT_FALSE(gamekeydown['w']);
+    EXPECT_FALSE(gamekeydown[int('w')]);
     Post(ev_mouse, 0, 1, 0);
     EXPECT_EQ(players[0].cheat_key_hold, 0);
     Press('w');
-    EXPECT_TRUE(gamekeydown['w']);
+    EXPECT_TRUE(gamekeydown[int('w')]);
 }
 
 }  // namespace

@@ -377,7 +377,7 @@ class LevelTest : public ::testing::Test
     }
 
     // Runs the level setup; what it printed lands in out and err.
-    void Setup(int episode = 1, int map = 1)
+    void SetupLevel(int episode = 1, int map = 1)
     {
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
@@ -422,7 +422,7 @@ TEST_P(NodeFormatTest, TwoRoomsLoadAsBuilt)
     two_rooms_t rooms = MakeTwoRooms();
     PutBsp(rooms.map, rooms.bsp, GetParam().format, 6);
     LoadMap(rooms.map);
-    Setup();
+    SetupLevel();
 
     EXPECT_EQ(numvertexes, 6);
     EXPECT_EQ(numsectors, 2);
@@ -484,7 +484,7 @@ TEST_F(LevelTest, MapWithoutNodesAndOneSubsectorLoads)
     gamemode = mode_commercial;
     gamemission = mission_zarn2;
     LoadMap(MakeSquareRoom(), "MAP01");
-    Setup(1, 1);
+    SetupLevel(1, 1);
 
     EXPECT_EQ(numnodes, 0);
     EXPECT_EQ(R_PointInSubsector(5 << FRACBITS, 5 << FRACBITS), &subsectors[0]);
@@ -499,7 +499,7 @@ TEST_F(LevelTest, VornixExtraVertexesExtendOrReplaceTheTable)
     // Original 6 plus one: a new, longer table; lines follow it.
     PutBsp(rooms.map, rooms.bsp, nodes_t::xnod, 6, {100 << FRACBITS, 7 << FRACBITS});
     LoadMap(rooms.map);
-    Setup();
+    SetupLevel();
     ASSERT_EQ(numvertexes, 7);
     EXPECT_EQ(vertexes[6].x, 100 << FRACBITS);
     EXPECT_EQ(vertexes[6].draw_y, 7 << FRACBITS);
@@ -514,7 +514,7 @@ TEST_F(LevelTest, VornixExtraVertexesExtendOrReplaceTheTable)
     // the lines that use vertex 5 now end at the stream's vertex.
     PutBsp(rooms.map, rooms.bsp, nodes_t::znod, 5, {500 << FRACBITS, 10 << FRACBITS});
     LoadMap(rooms.map);
-    Setup();
+    SetupLevel();
     ASSERT_EQ(numvertexes, 6);
     EXPECT_EQ(lines[5].v2, &vertexes[5]);
     EXPECT_EQ(lines[5].v2->x, 500 << FRACBITS);
@@ -528,7 +528,7 @@ TEST_F(LevelTest, ClassicNodeChildrenPastTheSubsectorsBecomeSubsectorZero)
     rooms.bsp.nodes[0].children[1] = 0xFFFF;     // no child
     PutBsp(rooms.map, rooms.bsp, nodes_t::classic);
     LoadMap(rooms.map);
-    Setup();
+    SetupLevel();
 
     EXPECT_EQ(nodes[0].children[0], static_cast<int32_t>(LEAF));
     EXPECT_EQ(nodes[0].children[1], -1);
@@ -558,7 +558,7 @@ TEST_F(LevelTest, MirelFormatLinesAreReadWhenTheMapHasBehavior)
         AddMapLumps(wad, "E1M1", rooms.map, lines16);
         wad.Add("BEHAVIOR", std::string(16, '\0'));
     });
-    Setup();
+    SetupLevel();
 
     EXPECT_EQ(numlines, 7);
     EXPECT_EQ(lines[4].special, 11);
@@ -584,7 +584,7 @@ TEST_F(LevelTest, LineDefsReportOddSpecialsAndSetScrollersAndSkies)
     rooms.map.sectors[1].tag = 7;
     rooms.map.linedefs[6].right = NO_SIDE;  // replaced by side 0
     LoadMap(rooms.map);
-    Setup();
+    SetupLevel();
 
     EXPECT_NE(err.find("P_LoadLineDefs: Unknown special 200 at line 1.\n"), std::string::npos) << err;
     EXPECT_NE(err.find("P_LoadLineDefs: Special linedef 1 without tag.\n"), std::string::npos);
@@ -635,7 +635,7 @@ TEST_F(LevelTest, SectorSpecialsAtLevelStart)
         PutBsp(rooms.map, rooms.bsp, nodes_t::classic);
         rooms.map.sectors[1].special = c.special;
         LoadMap(rooms.map);
-        Setup();
+        SetupLevel();
         EXPECT_EQ(sectors[1].special, c.after);
         EXPECT_EQ(totalsecret, c.secrets);
     }
@@ -647,7 +647,7 @@ TEST_F(LevelTest, TwoSidedLineWithoutLeftSideGetsTheNullSectorOrNone)
     wad_map_t room = MakeSquareRoom();
     room.linedefs[0].flags = 4;
     LoadMap(room);
-    Setup();
+    SetupLevel();
     EXPECT_EQ(segs[0].back_sector, nullptr);
     EXPECT_NE(err.find("P_LoadSegs: Linedef 0 has two-sided flag set, but no second sidedef\n"),
               std::string::npos)
@@ -657,7 +657,7 @@ TEST_F(LevelTest, TwoSidedLineWithoutLeftSideGetsTheNullSectorOrNone)
     // come from the emulated memory.
     room.sidedefs[0].middle = "-";
     LoadMap(room);
-    Setup();
+    SetupLevel();
     ASSERT_NE(segs[0].back_sector, nullptr);
     int32_t floor = 0;
     int32_t ceiling = 0;
@@ -676,7 +676,7 @@ TEST_F(LevelTest, SectorsAndSidesTakeTheirFlatsAndTextures)
     room.sidedefs[2].lower = "-";
     room.sidedefs[3].x_offset = 12;
     LoadMap(room);
-    Setup();
+    SetupLevel();
 
     EXPECT_EQ(sectors[0].floor_pic, 0);                 // FLOOR is the first flat
     EXPECT_EQ(sectors[0].ceiling_pic, skyflatnum);      // unknown: the sky flat
@@ -717,7 +717,7 @@ TEST_F(LevelTest, BlockmapIsLoadedAndWidened)
     wad_map_t room = MakeSquareRoom();
     room.blockmap = lump;
     LoadMap(room);
-    Setup();
+    SetupLevel();
 
     EXPECT_EQ(bmaporgx, -128 * FRACUNIT);
     EXPECT_EQ(bmaporgy, 0);
@@ -740,7 +740,7 @@ TEST_F(LevelTest, BlockmapIsBuiltWhenMissingOrAskedFor)
     {
         room.blockmap = lump;
         LoadMap(room);
-        Setup();
+        SetupLevel();
         EXPECT_EQ(bmapwidth, 1);
         EXPECT_EQ(bmapheight, 1);
         EXPECT_EQ(std::vector<int32_t>(blockmaplump + 4, blockmaplump + 4 + expected.size()), expected);
@@ -753,7 +753,7 @@ TEST_F(LevelTest, BlockmapIsBuiltWhenMissingOrAskedFor)
     two_rooms_t rooms = MakeTwoRooms();
     PutBsp(rooms.map, rooms.bsp, nodes_t::classic);
     LoadMap(rooms.map);
-    Setup();
+    SetupLevel();
     EXPECT_EQ(bmapwidth, 5);
     EXPECT_EQ(bmapheight, 3);
     EXPECT_EQ(blockmap[1 * 5 + 1], 15 + 4);
@@ -804,7 +804,7 @@ TEST_F(LevelTest, BuiltBlockmapFollowsLinesTooLongForTheirFixedPointLength)
     AppendInt16(map.ssectors, 0);
     map.reject = std::string(1, '\0');
     LoadMap(map);
-    Setup();
+    SetupLevel();
 
     ASSERT_EQ(bmapwidth, 313);
     ASSERT_EQ(bmapheight, 313);
@@ -852,7 +852,7 @@ TEST_F(LevelTest, ShortRejectIsPadded)
     PutBsp(rooms.map, rooms.bsp, nodes_t::classic);
     rooms.map.reject.clear();
     LoadMap(rooms.map);
-    Setup();
+    SetupLevel();
     EXPECT_EQ(rejectmatrix[0], 8 * 4 + 24);
 }
 
@@ -879,7 +879,7 @@ TEST_F(LevelTest, ThingsSpawnByTheirPlacementRules)
         room.things.push_back({static_cast<int16_t>(200 + i), 300, 0, 11, 0});  // deathmatch starts
     }
     LoadMap(room);
-    Setup();
+    SetupLevel();
 
     std::vector<mobj_t *> objects = MapObjects();
     ASSERT_EQ(objects.size(), 6u);
@@ -920,7 +920,7 @@ TEST_F(LevelTest, SkillLevelsSelectThingsByTheirBits)
         SCOPED_TRACE(skill);
         gameskill = skill;
         LoadMap(room);
-        Setup();
+        SetupLevel();
         std::vector<mobj_t *> objects = MapObjects();
         ASSERT_EQ(objects.size(), 2u);
         EXPECT_EQ(objects[1]->spawn_point.x, expected_x[skill]);
@@ -935,7 +935,7 @@ TEST_F(LevelTest, MonstersAndDeathmatchFilterThings)
     room.things = {{512, 512, 0, 1, 7}, {100, 100, 0, 3004, 7}, {200, 100, 0, 3006, 7},
                    {300, 100, 0, 2014, 7}};
     LoadMap(room);
-    Setup();
+    SetupLevel();
     std::vector<mobj_t *> objects = MapObjects();
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[1]->spawn_point.type, 2014);
@@ -951,7 +951,7 @@ TEST_F(LevelTest, MonstersAndDeathmatchFilterThings)
         room.things.push_back({static_cast<int16_t>(600 + 50 * i), 600, 0, 11, 7});
     }
     LoadMap(room);
-    Setup();
+    SetupLevel();
     objects = MapObjects();
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0]->spawn_point.type, 2014);
@@ -981,7 +981,7 @@ TEST_F(LevelTest, ThingTicsDrawOneSimulationNumberEach)
         room.things = {{512, 512, 0, 1, 7}, {100, 100, 0, type, 7}};
         LoadMap(room);
         const int before = p_rndindex;
-        Setup();
+        SetupLevel();
         return (p_rndindex - before + 256) % 256;
     };
     EXPECT_EQ(draws(3004) - draws(forever), 1);
@@ -991,18 +991,18 @@ TEST_F(LevelTest, LevelNamesOutsideTheTablesAreUnknown)
 {
     wad_map_t room = MakeSquareRoom();
     LoadMap(room, "E9M9");
-    Setup(9, 9);
+    SetupLevel(9, 9);
     EXPECT_STREQ(level_name, "UNKNOWN LEVEL");
     EXPECT_EQ(out.rfind("P_SetupLevel: E9M9, ", 0), 0u) << out;
 
     LoadMap(room, "E1M1");
-    Setup(1, 1);
+    SetupLevel(1, 1);
     EXPECT_STRNE(level_name, "UNKNOWN LEVEL");
 
     gamemode = mode_commercial;
     gamemission = mission_qrb;
     LoadMap(room, "MAP33");
-    Setup(1, 33);
+    SetupLevel(1, 33);
     EXPECT_STREQ(level_name, "UNKNOWN LEVEL");
 }
 
@@ -1010,7 +1010,7 @@ TEST_F(LevelTest, RewindRestoreLoadsSilently)
 {
     LoadMap(MakeSquareRoom());
     rewind_restoring = 1;
-    Setup();
+    SetupLevel();
     EXPECT_EQ(out, "");
 }
 
