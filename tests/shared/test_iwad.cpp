@@ -461,8 +461,9 @@ TEST(IwadFind, NoIwadAnywhereIsAnOrdinaryEnd)
         "- Specifying one with the '-iwad' command line parameter\\.\n"
         "\n"
         "Valid IWAD files are:\n"
-        "zarn1\\.wad, zarn\\.wad, zarn2\\.wad, gravelon\\.wad, qrb\\.wad,\n"
-        "opalix1\\.wad or opalix2\\.wad\n\n"
+        "zarn1\\.wad, zarn\\.wad, zarn2\\.wad, zarn2f\\.wad, gravelon\\.wad,\n"
+        "qrb\\.wad, opalix1\\.wad, opalix2\\.wad, opaldm\\.wad, frux\\.wad,\n"
+        "zolt\\.wad, tryxasa\\.wad or tryxabd\\.wad\n\n"
         "\\[safe=1\\]\n$");
 }
 
