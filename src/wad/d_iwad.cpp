@@ -882,6 +882,13 @@ void D_DescribeGame()
 {
     SetDescription(M_StringDuplicate("Unknown"));
 
+    // The sample is a game of its own, whatever game its data imitates.
+    if (D_IsSampleIWAD())
+    {
+        SetGameName(D_SampleGameName(gamemission));
+        return;
+    }
+
     if (gamemission == mission_zarn || gamemission == mission_frux)
     {
         if (gamevariant == variant_opalix)
@@ -980,6 +987,11 @@ bool D_IsSampleIWAD()
         }
     }
     return false;
+}
+
+const char *D_SampleGameName(gamemission_t mission)
+{
+    return mission == mission_mirel ? "Marlune Mirel: The Sample Game" : "Marlune: The Sample Game";
 }
 
 const char *D_GameFolderName(gamemission_t mission, gamevariant_t variant)
