@@ -236,8 +236,15 @@ static unsigned char mem_dump_dosbox[10] = {0x00, 0x00, 0x00, 0xF1, 0x00,
 static unsigned char mem_dump_custom[10];
 static const unsigned char *dos_mem_dump = mem_dump_dos622;
 
-static void ChooseMemoryDump()
+void I_ChooseMemoryDump()
 {
+    static bool chosen = false;
+    if (chosen)
+    {
+        return;
+    }
+    chosen = true;
+
     int p = M_CheckParmWithArgs("-setmem", 1);
     if (p == 0)
     {
@@ -260,11 +267,16 @@ static void ChooseMemoryDump()
     else
     {
         // Up to five values go into the even bytes; the odd ones stay 0.
-        // A value that does not convert leaves its byte 0.
+        // A word that is not a number was meant as a name of a dump.
         for (int i = 0; i < 5 && p + 1 + i < myargc && myargv[p + 1 + i][0] != '-'; ++i)
         {
             int32_t val = 0;
-            M_StrToInt(myargv[p + 1 + i], &val);
+            if (!M_StrToInt(myargv[p + 1 + i], &val))
+            {
+                I_Error("-setmem: '%s' is not a memory dump (dos622, dos71, dosbox, "
+                        "or up to five byte values)",
+                        myargv[p + 1 + i]);
+            }
             mem_dump_custom[i * 2] = static_cast<unsigned char>(val & 0xff);
         }
         dos_mem_dump = mem_dump_custom;
@@ -273,12 +285,7 @@ static void ChooseMemoryDump()
 
 void I_GetMemoryValue(unsigned int offset, int32_t *value)
 {
-    static bool firsttime = true;
-    if (firsttime)
-    {
-        firsttime = false;
-        ChooseMemoryDump();
-    }
+    I_ChooseMemoryDump();
 
     if (offset + 3 >= sizeof(mem_dump_dos622))
     {

@@ -50,6 +50,10 @@ int I_QuitSignalCount();
 // realloc that ends the program instead of returning null (except for size 0).
 void *I_Realloc(void *block, size_t size);
 
+// Takes the memory dump that "-setmem" names, once; a word that names no
+// dump and is no number is a fatal error. Called at start-up so that a
+// mistyped switch is refused before the game runs.
+void I_ChooseMemoryDump();
 // Emulated read past the end of a classic array: 4 bytes of the chosen
 // memory dump at offset (offset + 3 < 10), little-endian.
 void I_GetMemoryValue(unsigned int offset, int32_t *value);

@@ -12,6 +12,7 @@
 
 #include "z_zone.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -68,15 +69,6 @@ static zone_t *ZoneOf(const void *data)
     return nullptr;
 }
 
-static int ClampToInt(long value)
-{
-    if (value < INT_MIN)
-    {
-        return INT_MIN;
-    }
-    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
-}
-
 void Z_Init()
 {
     if (numzones == 0)
@@ -91,10 +83,14 @@ void Z_Init()
     {
         // A zone of 0 MiB would have no room for its own header, and sizes
         // from 2048 MiB on do not fit the zone's byte count.
-        long mb = strtol(myargv[p + 1], nullptr, 10);
-        if (mb < 1 || mb > MAX_ZONE_MB)
+        const char *text = myargv[p + 1];
+        char *end = nullptr;
+        errno = 0;
+        const long mb = strtol(text, &end, 10);
+        if (end == text || *end != '\0' || errno != 0 || mb < 1 || mb > MAX_ZONE_MB)
         {
-            I_Error("Unable to allocate %i MiB of RAM for zone", ClampToInt(mb));
+            I_Error("-mb: '%s' is not a zone size (1 to %i MiB)", text,
+                    static_cast<int>(MAX_ZONE_MB));
         }
         wanted = smallest = mb;
     }

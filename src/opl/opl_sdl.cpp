@@ -190,17 +190,8 @@ static bool OPL_SDL_Init(uint32_t)
     }
     if (mixlib.Mix_QuerySpec(nullptr, nullptr, nullptr) == 0)
     {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
+        if (!I_OpenMixerDevice(static_cast<int>(opl_sample_rate), ChunkSize(opl_sample_rate)))
         {
-            fprintf(stderr, "Unable to set up sound.\n");
-            return false;
-        }
-        if (mixlib.Mix_OpenAudioDevice(static_cast<int>(opl_sample_rate), AUDIO_S16LSB, 2,
-                                       ChunkSize(opl_sample_rate), nullptr,
-                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0)
-        {
-            fprintf(stderr, "Error initialising SDL_mixer: %s\n", Mix_GetError());
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         opened_mixer = true;

@@ -98,17 +98,8 @@ static bool PCSound_SDL_Init(pcsound_callback_func callback_func)
     }
     if (mixlib.Mix_QuerySpec(nullptr, nullptr, nullptr) == 0)
     {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
+        if (!I_OpenMixerDevice(pcsound_sample_rate, BufferFrames(pcsound_sample_rate)))
         {
-            fprintf(stderr, "Unable to set up sound.\n");
-            return false;
-        }
-        if (mixlib.Mix_OpenAudioDevice(pcsound_sample_rate, AUDIO_S16LSB, 2,
-                                       BufferFrames(pcsound_sample_rate), nullptr,
-                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0)
-        {
-            fprintf(stderr, "Error initializing SDL_mixer: %s\n", Mix_GetError());
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         SDL_PauseAudio(0);

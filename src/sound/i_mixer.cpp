@@ -25,20 +25,8 @@ bool I_OpenMusicMixer(bool *opened_here)
     {
         return true;
     }
-    if (!I_LoadMixerLibrary())
+    if (!I_OpenMixerDevice(snd_samplerate, 1024))
     {
-        return false;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
-    {
-        fprintf(stderr, "Unable to set up sound.\n");
-        return false;
-    }
-    if (mixlib.Mix_OpenAudioDevice(snd_samplerate, AUDIO_S16LSB, 2, 1024, nullptr,
-                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0)
-    {
-        fprintf(stderr, "Error initializing SDL_mixer: %s\n", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     SDL_PauseAudio(0);

@@ -9,8 +9,8 @@
 bool I_MixerIsOpen();
 // Opens SDL audio and the mixer unless they are open already. True when
 // the mixer is usable afterwards; *opened_here tells whether this call
-// opened it (the caller then closes it with I_CloseMusicMixer). Failures
-// print "Unable to set up sound.\n" or "Error initializing SDL_mixer: %s\n".
+// opened it (the caller then closes it with I_CloseMusicMixer). A failure
+// is told as I_OpenMixerDevice tells it.
 bool I_OpenMusicMixer(bool *opened_here);
 // Closes the mixer and stops SDL audio.
 void I_CloseMusicMixer();

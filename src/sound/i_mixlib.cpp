@@ -4,6 +4,7 @@
 #include "i_mixlib.h"
 
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <iterator>
 #include <string>
@@ -156,4 +157,80 @@ bool I_LoadFluidLibrary()
 {
     LoadLibraries();
     return Report(fluid_load, &fluid_warned);
+}
+
+// ---- The audio device ----
+
+// ALSA's error handler type; its own header is not needed for one call.
+using alsa_error_handler_t = void (*)(const char *file, int line, const char *function, int err,
+                                      const char *format, ...);
+
+static void AlsaSays(const char *, int, const char *, int, const char *, ...)
+{
+}
+
+// ALSA prints every failed step of a device search on standard error
+// (sixteen lines on a machine without a sound card). SDL loads the same
+// library by the same name, so a handler set here is the one it meets.
+static void QuietAlsa()
+{
+    static bool done = false;
+    if (done)
+    {
+        return;
+    }
+    done = true;
+    // A driver list that leaves ALSA out (the tests' dummy driver) never
+    // loads it.
+    const char *drivers = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    if (drivers != nullptr && *drivers != '\0' && strstr(drivers, "alsa") == nullptr)
+    {
+        return;
+    }
+    void *alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr)
+    {
+        return;
+    }
+    using set_handler_t = int (*)(alsa_error_handler_t);
+    auto set_handler = reinterpret_cast<set_handler_t>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set_handler != nullptr)
+    {
+        set_handler(AlsaSays);
+    }
+    // Kept loaded: the handler lives in the library.
+}
+
+static bool silence_told = false;
+
+static bool Silent(const char *why)
+{
+    if (!silence_told)
+    {
+        silence_told = true;
+        fprintf(stderr, "No sound device could be opened (%s): the game runs silent.\n", why);
+    }
+    return false;
+}
+
+bool I_OpenMixerDevice(int rate, int chunk)
+{
+    if (!I_LoadMixerLibrary())
+    {
+        return false;
+    }
+    QuietAlsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
+    {
+        return Silent(SDL_GetError());
+    }
+    if (mixlib.Mix_OpenAudioDevice(rate, AUDIO_S16LSB, 2, chunk, nullptr,
+                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0)
+    {
+        const std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return Silent(why.c_str());
+    }
+    silence_told = false;
+    return true;
 }

@@ -97,3 +97,10 @@ bool I_LoadMixerLibrary();
 
 // The same for FluidSynth (which SDL_mixer itself loads).
 bool I_LoadFluidLibrary();
+
+// Starts SDL's audio and opens the mixer on the audio device (16-bit
+// stereo at rate, chunk frames a buffer), for the module that opens it
+// first. The audio system library's own error lines are kept out of the
+// terminal; when no device opens, one line says that the game runs silent
+// and why (once, until a device opens again), and the result is false.
+bool I_OpenMixerDevice(int rate, int chunk);

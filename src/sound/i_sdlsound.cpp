@@ -699,16 +699,6 @@ static bool I_SDL_InitSound(int mission)
     use_sfx_prefix = mission == 0 || mission == 8;
     memset(channels_playing, 0, sizeof(channels_playing));
 
-    if (!I_LoadMixerLibrary())
-    {
-        return false;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
-    {
-        fprintf(stderr, "Unable to set up sound.\n");
-        return false;
-    }
-
     // The largest power of two not above the slice the settings allow.
     const int64_t limit = static_cast<int64_t>(snd_samplerate) * snd_maxslicetime_ms / 1000;
     int buffer = 1;
@@ -717,11 +707,8 @@ static bool I_SDL_InitSound(int mission)
         buffer *= 2;
     }
 
-    if (mixlib.Mix_OpenAudioDevice(snd_samplerate, AUDIO_S16LSB, 2, buffer, nullptr,
-                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0)
+    if (!I_OpenMixerDevice(snd_samplerate, buffer))
     {
-        fprintf(stderr, "Error initialising SDL_mixer: %s\n", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
 

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <strings.h>
 #include <sys/stat.h>
+#include <string>
+#include <vector>
 
 #include "deh_main.h"
 #include "deh_str.h"
@@ -389,6 +391,31 @@ static bool SearchedMission(gamemission_t mission)
     return mission >= mission_zarn && mission <= mission_zolt;
 }
 
+// The names the search above looks for, in table order, for the message
+// that ends a search without a find: "a, b, ... or z", a line break after
+// every fifth name.
+static std::string SearchedNames()
+{
+    std::vector<const char *> names;
+    for (int i = 0; i < num_iwads; ++i)
+    {
+        if (SearchedMission(iwads[i].mission))
+        {
+            names.push_back(iwads[i].name);
+        }
+    }
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        if (i > 0)
+        {
+            text += i + 1 == names.size() ? " or " : i % 5 == 0 ? ",\n" : ", ";
+        }
+        text += names[i];
+    }
+    return text;
+}
+
 char *D_FindIWAD(gamemission_t *mission)
 {
     *mission = mission_none;
@@ -453,8 +480,8 @@ char *D_FindIWAD(gamemission_t *mission)
             "- Specifying one with the '-iwad' command line parameter.\n"
             "\n"
             "Valid IWAD files are:\n"
-            "zarn1.wad, zarn.wad, zarn2.wad, gravelon.wad, qrb.wad,\n"
-            "opalix1.wad or opalix2.wad");
+            "%s",
+            SearchedNames().c_str());
 }
 
 char *D_LocateIWAD()
@@ -855,6 +882,13 @@ void D_DescribeGame()
 {
     SetDescription(M_StringDuplicate("Unknown"));
 
+    // The sample is a game of its own, whatever game its data imitates.
+    if (D_IsSampleIWAD())
+    {
+        SetGameName(D_SampleGameName(gamemission));
+        return;
+    }
+
     if (gamemission == mission_zarn || gamemission == mission_frux)
     {
         if (gamevariant == variant_opalix)
@@ -953,6 +987,11 @@ bool D_IsSampleIWAD()
         }
     }
     return false;
+}
+
+const char *D_SampleGameName(gamemission_t mission)
+{
+    return mission == mission_mirel ? "Marlune Mirel: The Sample Game" : "Marlune: The Sample Game";
 }
 
 const char *D_GameFolderName(gamemission_t mission, gamevariant_t variant)

@@ -181,6 +181,9 @@ inline constexpr const char *SAMPLE_MARKER_LUMP = "MARLSMPL";
 // True when the first file of the lump directory (the IWAD) holds the
 // sample marker; the same lump in an add-on does not count.
 bool D_IsSampleIWAD();
+// The title of the project's sample game for that engine's mission, for the
+// window and whatever else names the game.
+const char *D_SampleGameName(gamemission_t mission);
 // The name the save and autoload folders of the loaded data take: for the
 // project's sample IWADs a name of their own ("marl-sample.wad", or
 // "marl-mirel-sample.wad" for mission mirel), so that their saves and

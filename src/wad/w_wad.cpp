@@ -119,6 +119,18 @@ static void LumpNameFromPath(const char *path, char name[8])
     }
 }
 
+char *W_SingleLumpFullName(const char *path)
+{
+    char *name = M_StringDuplicate(M_BaseName(path));
+    char *dot = strchr(name, '.');
+    if (dot != nullptr)
+    {
+        *dot = '\0';
+    }
+    M_ForceUppercase(name);
+    return name;
+}
+
 static bool EndsInWad(const char *path)
 {
     size_t length = strlen(path);

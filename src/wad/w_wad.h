@@ -58,6 +58,10 @@ uint32_t W_LumpNameHash(const char *name);
 // opened. A path beginning with '~' marks the file for reloading. Paths not
 // ending in "wad" are one lump named after the file.
 wad_file_t *W_AddFile(const char *path);
+// The name of the one lump of a file that is no WAD, before it is cut to 8
+// characters: the base name up to its first '.', in capitals (a new string),
+// for messages that name the file's lump as its user named it.
+char *W_SingleLumpFullName(const char *path);
 
 lumpindex_t W_CheckNumForName(const char *name);
 // As W_CheckNumForName, fatal when the name is absent.

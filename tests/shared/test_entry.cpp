@@ -313,6 +313,21 @@ TEST(EntryDeath, MemoryDumps)
     }
 }
 
+TEST(EntryDeath, UnknownMemoryDumpIsRefused)
+{
+    for (const char *word : {"bogus", "v1"})
+    {
+        EXPECT_EXIT(
+            {
+                SetArgs({"prog", "-nogui", "-setmem", "0x10", word});
+                I_ChooseMemoryDump();
+            },
+            ::testing::ExitedWithCode(255),
+            "-setmem: '" + std::string(word) +
+                "' is not a memory dump \\(dos622, dos71, dosbox, or up to five byte values\\)");
+    }
+}
+
 // The Mirel program runs the same entry: its response file reaches its
 // start-up, which stops at the missing data file it names.
 TEST(Entry, MirelRunsTheSharedEntry)

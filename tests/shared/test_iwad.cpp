@@ -461,8 +461,9 @@ TEST(IwadFind, NoIwadAnywhereIsAnOrdinaryEnd)
         "- Specifying one with the '-iwad' command line parameter\\.\n"
         "\n"
         "Valid IWAD files are:\n"
-        "zarn1\\.wad, zarn\\.wad, zarn2\\.wad, gravelon\\.wad, qrb\\.wad,\n"
-        "opalix1\\.wad or opalix2\\.wad\n\n"
+        "zarn1\\.wad, zarn\\.wad, zarn2\\.wad, zarn2f\\.wad, gravelon\\.wad,\n"
+        "qrb\\.wad, opalix1\\.wad, opalix2\\.wad, opaldm\\.wad, frux\\.wad,\n"
+        "zolt\\.wad, tryxasa\\.wad or tryxabd\\.wad\n\n"
         "\\[safe=1\\]\n$");
 }
 
@@ -856,7 +857,8 @@ TEST_F(Iwad, NonStandardDemoFeatures)
 }
 
 // The sample is told apart by the marker its IWAD carries, not by its file
-// name; the marker in an add-on does not make real data the sample.
+// name; the marker in an add-on does not make real data the sample. The
+// sample's name is its own, not the name of the game its data imitates.
 TEST_F(Iwad, SampleFoldersFollowTheMarkerInTheIwad)
 {
     EXPECT_FALSE(D_IsSampleIWAD());  // nothing loaded
@@ -864,6 +866,8 @@ TEST_F(Iwad, SampleFoldersFollowTheMarkerInTheIwad)
     Identify("marl-sample.wad", {{"MAP01", ""}, {"THINGS", "x"}}, mission_zarn2);
     EXPECT_FALSE(D_IsSampleIWAD());
     EXPECT_STREQ(D_GameFolderName(mission_zarn2, variant_none), "zarn2.wad");
+    D_DescribeGame();
+    EXPECT_STREQ(gamedescription, "ZARN 2: Karsombre");
     WadWriter addon;
     addon.Add(SAMPLE_MARKER_LUMP, "x");
     ASSERT_NE(W_AddFile(addon.Write(dir_.file("addon.wad")).c_str()), nullptr);
@@ -873,6 +877,8 @@ TEST_F(Iwad, SampleFoldersFollowTheMarkerInTheIwad)
     ResetGame();
     Identify("zarn2.wad", {{"MAP01", ""}, {"THINGS", "x"}, {"marlsmpl", "x"}}, mission_zarn2);
     EXPECT_TRUE(D_IsSampleIWAD());
+    D_DescribeGame();
+    EXPECT_STREQ(gamedescription, "Marlune: The Sample Game");
     EXPECT_STREQ(D_GameFolderName(mission_zarn2, variant_none), "marl-sample.wad");
     EXPECT_STREQ(D_GameFolderName(mission_mirel, variant_none), "marl-mirel-sample.wad");
     // The table's names stay those the real data's stored saves use.

@@ -364,11 +364,12 @@ TEST_F(ZoneDeathTest, UnusableZoneSizes)
         const char *mb;
         const char *message;
     } cases[] = {
-        {"0", "Unable to allocate 0 MiB of RAM for zone"},
-        {"-4", "Unable to allocate -4 MiB of RAM for zone"},
-        {"many", "Unable to allocate 0 MiB of RAM for zone"},
-        {"2048", "Unable to allocate 2048 MiB of RAM for zone"},
-        {"99999999999", "Unable to allocate 2147483647 MiB of RAM for zone"},
+        {"0", "-mb: '0' is not a zone size \\(1 to 2047 MiB\\)"},
+        {"-4", "-mb: '-4' is not a zone size"},
+        {"many", "-mb: 'many' is not a zone size"},
+        {"12x", "-mb: '12x' is not a zone size"},
+        {"2048", "-mb: '2048' is not a zone size"},
+        {"99999999999", "-mb: '99999999999' is not a zone size"},
     };
     for (const auto &c : cases)
     {

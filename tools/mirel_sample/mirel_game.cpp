@@ -25,10 +25,12 @@ void AddMirelGamePictures(WadWriter &wad)
     credit.Disc(160, 88, 30, C(BLUE, 13));
     credit.Disc(160, 88, 22, C(BLUE, 11));
     credit.Disc(160, 88, 10, C(BLUE, 14));
+    // Two lines in the 30 rows below: a heading 14 rows tall (16 with its
+    // shadow) from 171, a gap, and the credit line from 190 to 197.
     const std::string title = "CREDITS";
-    Text(credit, (320 - TextWidth(title, 3)) / 2, 170, title, 3, C(ORANGE, 1), 2);
+    Text(credit, (320 - TextWidth(title, 2)) / 2, 171, title, 2, C(ORANGE, 1), 2);
     const std::string line = "MADE WITH THE SAMPLE KIT";
-    Text(credit, (320 - TextWidth(line, 1)) / 2, 192, line, 1, C(YELLOW, 2), 1);
+    Text(credit, (320 - TextWidth(line, 1)) / 2, 190, line, 1, C(YELLOW, 2), 1);
     wad.Add("CREDIT", credit.Patch());
 
     // The first title page's note is drawn at (4, 160), where the menus

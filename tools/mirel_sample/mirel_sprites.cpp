@@ -787,14 +787,18 @@ model_t ThingModel(const std::string &name, int frame, int count)
                         name == "BLST" || name == "HRAD" || name == "TRNG" || name == "EGGM" || name == "STWN" ||
                         name == "GMPD"))
     {
-        // The inventory's artifacts take orb colour, ring and stand from
-        // their place in the inventory order, so no two look alike (their
-        // icons are drawn from these); the rest from the name.
+        // The inventory's artifacts take orb colour, orb shape, ring and
+        // stand from their place in the inventory order, so any two differ
+        // in one of them at a glance (their icons are drawn from these):
+        // the four orb colours are hues far apart, never two shades of one.
+        // The rest take their look from the name.
+        static const int orb_hues[] = {RED, GREEN, BLUE, YELLOW};
         const int place = ArtifactPlace(name);
-        const int look = place >= 0 ? place : seed;
+        const int hue = place >= 0 ? orb_hues[place % 4] : ramps[seed % 8];
+        const bool tall = place >= 0 ? (place / 4) % 2 == 1 : false;
         const bool gold_ring = place >= 0 ? (place / 8) % 2 == 1 : seed % 3 == 0;
         const bool stand = place >= 0 ? (place / 16) % 2 == 1 : seed % 2 == 1;
-        m.Ball(V(0, 0, 12), V(5, 5, 5), ramps[look % 8], 2 + frame % 2, true);
+        m.Ball(V(0, 0, 12), tall ? V(3, 3, 7) : V(5, 5, 5), hue, 2 + frame % 2, true);
         m.Ball(V(0, 0, 12), V(1.2, 9, 9), gold_ring ? AMBER : STEEL, 5);
         if (stand)
         {

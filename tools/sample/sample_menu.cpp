@@ -142,7 +142,9 @@ void AddMenuPictures(WadWriter &wad)
         AddOnce(wad, thermo[i], t.Patch());
     }
 
-    // Save slot frame: left end, middle, right end.
+    // Save slot frame: left end, middle, right end. The pages draw a frame
+    // 7 rows below its slot's text, so the offsets lift it 11 rows to sit
+    // round the text.
     const char *const slot[] = {"M_LSLEFT", "M_LSCNTR", "M_LSRGHT"};
     for (int i = 0; i < 3; ++i)
     {
@@ -150,7 +152,7 @@ void AddMenuPictures(WadWriter &wad)
         t.Box(0, 0, 8, 14, C(STONE, 10));
         t.Box(0, 0, 8, 1, C(STONE, 4));
         t.Box(0, 13, 8, 1, C(STONE, 13));
-        AddOnce(wad, slot[i], t.Patch());
+        AddOnce(wad, slot[i], t.Patch(3, 11));
     }
 
     AddOnce(wad, "HELP2", HelpPage());

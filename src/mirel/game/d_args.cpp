@@ -161,6 +161,7 @@ static void DemoFile()
     {
         memcpy(demolumpname, lumpinfo[numlumps - 1]->name, 8);
         demolumpname[8] = '\0';
+        demoshownname = W_SingleLumpFullName(file);
     }
     else if (file_meant)
     {

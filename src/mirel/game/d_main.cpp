@@ -177,7 +177,7 @@ static void CheckDataVersion()
                 DATA_UPDATE_PAGE);
     }
     free(gamedescription);
-    gamedescription = M_StringDuplicate("Mirel");
+    gamedescription = M_StringDuplicate(D_IsSampleIWAD() ? D_SampleGameName(mission_mirel) : "Mirel");
 }
 
 // Data without the instrument banks of the FM and GUS music devices would

@@ -41,6 +41,7 @@ int32_t timingdemo;
 int32_t nodrawers;
 int32_t starttime;
 const char *defdemoname;
+const char *demoshownname;
 int32_t defdemotics;
 int32_t deftotaldemotics;
 int32_t netdemo;
@@ -73,6 +74,7 @@ const char *G_DemoFileName()
 void G_DeferedPlayDemo(const char *lump)
 {
     defdemoname = lump;
+    demoshownname = nullptr;
     gameaction = ga_playdemo;
 }
 
@@ -412,7 +414,8 @@ void G_ReadDemoTiccmd(ticcmd_t *cmd)
     {
         if (demo_cut)
         {
-            fprintf(stderr, "Demo %s is cut short: %d whole tics played\n", defdemoname, deftotaldemotics);
+            fprintf(stderr, "Demo %s is cut short: %d whole tics played\n",
+                    demoshownname != nullptr ? demoshownname : defdemoname, deftotaldemotics);
             demo_cut = false;
         }
         G_CheckDemoStatus();

@@ -19,6 +19,10 @@
 extern int32_t singledemo;   // quit when the demo of "-playdemo" ends
 extern int32_t starttime;    // I_GetTime at the start of a timed demo
 extern const char *defdemoname;  // demo to play
+// The demo's name in messages when it came from a file: the file's name in
+// capitals without ".lmp", whole (a lump name keeps only 8 letters); null
+// for a lump of the game data.
+extern const char *demoshownname;
 // Tics played or recorded so far, and the tics of the demo being played.
 extern int32_t defdemotics;
 extern int32_t deftotaldemotics;

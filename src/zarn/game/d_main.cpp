@@ -239,6 +239,7 @@ static void AddDemoFile()
     {
         memcpy(demolumpname, lumpinfo[numlumps - 1]->name, 8);
         demolumpname[8] = '\0';
+        demoshownname = W_SingleLumpFullName(file);
     }
     else if (file_meant)
     {
@@ -348,16 +349,17 @@ void D_ParseWarp(int p, int *episode, int *map)
 }
 
 // The save slot given to "-loadgame": the file number of a slot, page x 10
-// + slot (sixteen pages of ten). Any other text is refused, not read as
-// slot 0.
+// + slot (sixteen pages of eight slots, so 8 and 9 of each ten are never
+// written). Any other text is refused, not read as slot 0.
 static int SlotArgument(const char *text)
 {
     char *end = nullptr;
     errno = 0;
     const long slot = strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno != 0 || slot < 0 || slot > 159)
+    if (end == text || *end != '\0' || errno != 0 || slot < 0 || slot > 159 || slot % 10 > 7)
     {
-        I_Error("-loadgame: '%s' is not a save slot (0 to 159: page x 10 + slot)", text);
+        I_Error("-loadgame: '%s' is not a save slot (page x 10 + slot: pages 0 to 15, slots 0 to 7)",
+                text);
     }
     return static_cast<int>(slot);
 }
@@ -542,6 +544,7 @@ void D_ZarnMain()
     printf("%*s%s\n", 24, "", ZARN_BANNER);
 
     Z_Init();
+    I_ChooseMemoryDump();
     I_AtExit(I_ShutdownGraphics, true);
     I_AtExit(D_Enzarn, false);
 

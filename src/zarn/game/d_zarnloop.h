@@ -21,6 +21,10 @@ extern int32_t demosequence;   // current step; -1 before the first
 extern int32_t pagetic;        // tics the current page stays up
 extern const char *pagename;   // lump of the page the demo screen shows
 extern const char *defdemoname;  // demo to play
+// The demo's name in messages when it came from a file: the file's name in
+// capitals without ".lmp", whole (a lump name keeps only 8 letters); null
+// for a lump of the game data.
+extern const char *demoshownname;
 // Configuration "demo_internal": the title sequence plays its demos.
 extern int demo_internal;
 

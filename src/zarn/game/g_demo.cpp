@@ -390,7 +390,8 @@ void G_ReadDemoTiccmd(ticcmd_t *cmd)
     {
         if (demoplayback && demo_cut)
         {
-            fprintf(stderr, "Demo %s is cut short: %d whole tics played\n", defdemoname, deftotaldemotics);
+            fprintf(stderr, "Demo %s is cut short: %d whole tics played\n",
+                    demoshownname != nullptr ? demoshownname : defdemoname, deftotaldemotics);
             demo_cut = false;
         }
         last_cmd = cmd;

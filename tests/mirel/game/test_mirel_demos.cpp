@@ -435,6 +435,7 @@ TEST_F(Demos, DemosPlayWhatTheyHoldOrFailTheRun)
     const std::vector<case_t> cases = {
         {"empty.lmp", "", 255, "is too short to play (0 bytes)"},
         {"cut.lmp", cut, 0, "Demo CUT is cut short: 9 whole tics played\n"},
+        {"cutlonger.lmp", cut, 0, "Demo CUTLONGER is cut short: 9 whole tics played\n"},
         {"unmarked.lmp", HandMadeDemo(10, false), 0, "Demo UNMARKED is cut short: 10 whole tics played\n"},
         {"other.lmp", other_game, 255, "is not a demo of this game (skill 109"},
         {"class.lmp", bad_class, 255, "gives player 1 the unknown class 7"},

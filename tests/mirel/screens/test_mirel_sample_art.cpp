@@ -1,7 +1,7 @@
 // The Mirel sample IWAD's own pictures where the engine's fixed colours and
-// places meet them: every artifact has an icon of its own, and the automap
-// page lets the arrows and walls the engine draws in fixed palette colours
-// stand out.
+// places meet them: every artifact has an icon told apart from every other
+// one at a glance, and the automap page lets the arrows and walls the
+// engine draws in fixed palette colours stand out.
 
 #include <gtest/gtest.h>
 
@@ -95,18 +95,81 @@ TEST(MirelSampleArt, EveryArtifactHasAnIconOfItsOwn)
         "ARTIBGEM", "ARTIGEMR", "ARTIGEMG", "ARTIGMG2", "ARTIGEMB", "ARTIGMB2", "ARTIBOK1", "ARTIBOK2",
         "ARTISKL2", "ARTIFWEP", "ARTICWEP", "ARTIMWEP", "ARTIGEAR", "ARTIGER2", "ARTIGER3", "ARTIGER4",
     };
-    std::map<std::vector<int>, std::string> seen;
+    // Two icons are told apart at a glance when enough of their pixels
+    // differ clearly: a pixel drawn in one and not the other, or colours
+    // far apart (two shades of one orange are not).
+    const std::string &palette = lumps.at("PLAYPAL");
+    auto far_apart = [&](int a, int b)
+    {
+        if ((a < 0) != (b < 0))
+        {
+            return true;
+        }
+        if (a < 0)
+        {
+            return false;
+        }
+        double d2 = 0;
+        for (int c = 0; c < 3; ++c)
+        {
+            const double d = static_cast<uint8_t>(palette.at(static_cast<size_t>(a * 3 + c))) -
+                             static_cast<double>(static_cast<uint8_t>(palette.at(static_cast<size_t>(b * 3 + c))));
+            d2 += d * d;
+        }
+        return d2 > 60.0 * 60.0;
+    };
+    std::vector<std::vector<int>> pictures;
     for (const char *icon : icons)
     {
         ASSERT_EQ(lumps.count(icon), 1u) << icon;
         int width = 0;
         int height = 0;
-        std::vector<int> pixels = DecodePatch(lumps.at(icon), &width, &height);
-        pixels.push_back(width);
-        pixels.push_back(height);
-        const auto [at, fresh] = seen.emplace(pixels, icon);
-        EXPECT_TRUE(fresh) << icon << " looks like " << at->second;
+        pictures.push_back(DecodePatch(lumps.at(icon), &width, &height));
+        ASSERT_EQ(width, 24) << icon;
+        ASSERT_EQ(height, 24) << icon;
     }
+    for (size_t i = 0; i < pictures.size(); ++i)
+    {
+        for (size_t j = i + 1; j < pictures.size(); ++j)
+        {
+            int differing = 0;
+            for (size_t p = 0; p < pictures[i].size(); ++p)
+            {
+                differing += far_apart(pictures[i][p], pictures[j][p]) ? 1 : 0;
+            }
+            EXPECT_GE(differing, 20) << icons[i] << " looks like " << icons[j];
+        }
+    }
+}
+
+// The credit page's two lines below the menus' rows (from y 170) stand
+// apart, and neither is cut by the screen's last row.
+TEST(MirelSampleArt, CreditLinesAreWholeAndApart)
+{
+    const std::map<std::string, std::string> lumps = SampleLumps();
+    int width = 0;
+    int height = 0;
+    const std::vector<int> page = DecodePatch(lumps.at("CREDIT"), &width, &height);
+    ASSERT_EQ(width, 320);
+    ASSERT_EQ(height, 200);
+    const int ground = page[static_cast<size_t>(199 * width)];
+    std::vector<bool> written;
+    for (int y = 170; y < height; ++y)
+    {
+        bool any = false;
+        for (int x = 0; x < width; ++x)
+        {
+            any = any || page[static_cast<size_t>(y * width + x)] != ground;
+        }
+        written.push_back(any);
+    }
+    int bands = 0;
+    for (size_t i = 0; i < written.size(); ++i)
+    {
+        bands += written[i] && (i == 0 || !written[i - 1]) ? 1 : 0;
+    }
+    EXPECT_EQ(bands, 2) << "the heading and the credit line, with a gap";
+    EXPECT_FALSE(written.back()) << "the last row is written: a line is cut";
 }
 
 // Over the page the automap draws every network player's arrow in colour 0

@@ -934,6 +934,7 @@ TEST(DemoProgram, DemosPlayWhatTheyHoldOrFailTheRun)
     std::string cut = ShortSampleDemo(30);
     cut.resize(cut.size() - 3);  // the marker and two bytes of the last tic
     dir.write("cut.lmp", cut);
+    dir.write("cutlonger.lmp", cut);  // a name longer than a lump's
     std::string unmarked = ShortSampleDemo(30);
     unmarked.pop_back();
     dir.write("unmarked.lmp", unmarked);
@@ -948,6 +949,7 @@ TEST(DemoProgram, DemosPlayWhatTheyHoldOrFailTheRun)
         {"other", 255, "Demo is from a different game version!"},
         {"missing", 255, "W_GetNumForName: missing not found!"},
         {"cut", 0, "Demo CUT is cut short: 29 whole tics played\n"},
+        {"cutlonger", 0, "Demo CUTLONGER is cut short: 29 whole tics played\n"},
         {"unmarked", 0, "Demo UNMARKED is cut short: 30 whole tics played\n"},
     };
     for (const auto &c : cases)

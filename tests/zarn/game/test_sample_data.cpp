@@ -30,6 +30,7 @@
 #include "r_things.h"
 #include "sample_demo_data.h"
 #include "test_args.h"
+#include "v_video.h"
 #include "w_wad.h"
 #include "xvfb.h"
 #include "z_zone.h"
@@ -92,6 +93,22 @@ TEST_F(SampleData, EveryFrameOfTheGameTablesHasItsPictures)
         ++checked;
     }
     EXPECT_GT(checked, 1000);
+}
+
+// The save and load pages draw a slot's frame 7 rows below its text: the
+// frame pieces' offsets must put the frame round the text, not under it.
+TEST_F(SampleData, SaveSlotFramesSitRoundTheirText)
+{
+    const patch_t *letter = static_cast<const patch_t *>(W_CacheLumpName("STCFN065", PU_STATIC));
+    const int text_rows = letter->height - letter->topoffset;
+    for (const char *name : {"M_LSLEFT", "M_LSCNTR", "M_LSRGHT"})
+    {
+        const patch_t *piece = static_cast<const patch_t *>(W_CacheLumpName(name, PU_STATIC));
+        const int top = 7 - piece->topoffset;
+        const int bottom = top + piece->height;
+        EXPECT_LT(top, 0) << name;
+        EXPECT_GT(bottom, text_rows) << name;
+    }
 }
 
 TEST_F(SampleData, EveryMapLoadsAtEverySkillWithMoreMonstersForTheHarder)
