@@ -169,6 +169,7 @@ static bool window_place_known = false;
 static int window_place_x = 0;
 static int window_place_y = 0;
 static uint32_t window_place_since = 0;
+constexpr uint64_t WINDOW_PLACE_WATCH_MS = 1000;
 // Window-size switches whose other side follows the picture's aspect once
 // the screen size is known: 0 none, 1 "-width", 2 "-height".
 static int derive_window_side = 0;
@@ -1799,16 +1800,25 @@ void I_ApplyFullscreen()
 }
 
 // The window, settled after its start or after leaving full screen (no
-// resize for vid_resize_delay ms), goes to its place.
+// resize for vid_resize_delay ms), goes to its place. A window manager may
+// still move it there once more (to where it kept the window before the
+// switch), so the place is watched for a while.
 static void RestoreWindowPlace()
 {
-    if (!window_place_pending || ManagerSizedWindow() ||
-        static_cast<uint64_t>(SDL_GetTicks()) <=
-            static_cast<uint64_t>(window_place_since) + std::max(vid_resize_delay, 0))
+    if (!window_place_pending)
     {
         return;
     }
-    window_place_pending = false;
+    const uint64_t now = SDL_GetTicks();
+    if (now > static_cast<uint64_t>(window_place_since) + WINDOW_PLACE_WATCH_MS)
+    {
+        window_place_pending = false;
+        return;
+    }
+    if (ManagerSizedWindow() || now <= static_cast<uint64_t>(window_place_since) + std::max(vid_resize_delay, 0))
+    {
+        return;
+    }
     int x = 0;
     int y = 0;
     SDL_GetWindowPosition(screen, &x, &y);
