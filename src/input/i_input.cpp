@@ -177,6 +177,53 @@ static int PeekTypedChar()
     return first;
 }
 
+// ---- Held keys and buttons ----
+
+// Key codes whose press was posted and whose release was not yet: SDL does
+// not tell the game of a release that happens while another window has
+// the focus, so the pump releases them itself when the focus leaves.
+static bool key_held[256];
+// The focus left: the held keys and mouse buttons still wait to be
+// released (posted as room in the ring allows, before any later event).
+static bool release_pending = false;
+
+static void NoteKey(int keycode, bool down)
+{
+    if (keycode > 0 && keycode < 256)
+    {
+        key_held[keycode] = down;
+    }
+}
+
+// Posts the releases of everything held, as far as the ring has room; true
+// when nothing is left held.
+static bool ReleaseHeld()
+{
+    for (int keycode = 1; keycode < 256; ++keycode)
+    {
+        if (!key_held[keycode])
+        {
+            continue;
+        }
+        if (EventsWaiting() >= MAXEVENTS - 1)
+        {
+            return false;
+        }
+        key_held[keycode] = false;
+        PostSimple(ev_keyup, keycode, 0, 0);
+    }
+    if (mouse_button_state != 0)
+    {
+        if (EventsWaiting() >= MAXEVENTS - 1)
+        {
+            return false;
+        }
+        mouse_button_state = 0;
+        PostSimple(ev_mouse, 0, 0, 0);
+    }
+    return true;
+}
+
 static void HandleKeyDown(const SDL_KeyboardEvent *key)
 {
     const SDL_Scancode scancode = key->keysym.scancode;
@@ -231,6 +278,7 @@ static void HandleKeyDown(const SDL_KeyboardEvent *key)
         }
     }
 
+    NoteKey(keycode, true);
     PostSimple(ev_keydown, keycode, data2, data3);
 }
 
@@ -239,6 +287,7 @@ static void HandleKeyUp(const SDL_KeyboardEvent *key)
     const int keycode = TranslateKey(key->keysym.scancode);
     if (keycode != 0)
     {
+        NoteKey(keycode, false);
         PostSimple(ev_keyup, keycode, 0, 0);
     }
 }
@@ -283,7 +332,10 @@ static void HandleWindowEvent(const SDL_WindowEvent *window)
         {
             vid_video_display = display;
         }
-        if (!vid_fullscreen)
+        // The place of a plain window only: a maximised one goes back
+        // to that place when restored.
+        if (!vid_fullscreen &&
+            (SDL_GetWindowFlags(screen) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0)
         {
             vid_window_position_x = window->data1;
             vid_window_position_y = window->data2;
@@ -316,6 +368,7 @@ static void HandleWindowEvent(const SDL_WindowEvent *window)
 
     case SDL_WINDOWEVENT_FOCUS_LOST:
         window_focused = 0;
+        release_pending = true;
         if (InExclusiveFullscreen())
         {
             SDL_SetWindowFullscreen(screen, 0);
@@ -666,7 +719,11 @@ void I_PumpEvents()
     {
         // Events that would not fit stay in SDL's queue for the next pump,
         // so nothing is lost when far more than a ring's worth arrive at once.
-        if (MAXEVENTS - 1 - EventsWaiting() < MAX_POSTS_PER_EVENT)
+        if (release_pending)
+        {
+            release_pending = !ReleaseHeld();
+        }
+        if (release_pending || MAXEVENTS - 1 - EventsWaiting() < MAX_POSTS_PER_EVENT)
         {
             return;
         }

@@ -130,7 +130,9 @@ constexpr int MOUSE_BIT_MIDDLE = 2;
 constexpr int MOUSE_BIT_WHEELUP = 3;
 constexpr int MOUSE_BIT_WHEELDOWN = 4;  // SDL buttons 4..8 use bits 5..9
 
-// Buttons held now, as bits; kept between events and frames.
+// Buttons held now, as bits; kept between events and frames. When the
+// window loses the focus the pump releases them (and every key it saw
+// pressed), since a release made elsewhere never reaches it.
 extern int mouse_button_state;
 // Bit number of the latest button or wheel event (read by the binding menus).
 extern int SDL_mouseButton;
@@ -175,6 +177,8 @@ void I_RegisterInputHooks(const input_game_hooks_t *hooks);
 // Drains SDL's queue into the ring, then posts mouse motion and the gamepad
 // sample. Does nothing before the video start-up. While the ring is nearly
 // full, SDL's remaining events wait for the next call instead of being lost.
+// When the focus leaves, the held keys and buttons are released by posted
+// key-up and mouse events ahead of any later event.
 void I_PumpEvents();
 
 // Typed characters wanted or not (chat, save names); SDL's text input is

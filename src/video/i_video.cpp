@@ -160,9 +160,16 @@ static int fps_frames = 0;
 static uint32_t fps_last_time = 0;
 // End of the previous frame, for the frame-rate cap.
 static uint64_t frame_end_us = 0;
-// I_FinishUpdate is running: a resize event raised by its own window
-// changes must not present again from inside it.
-static bool presenting = false;
+// Where the window was before it went full screen, put back once the
+// window manager has settled the window after leaving: right after the
+// switch SDL still counts the frame of the full-screen window (none), and
+// a place asked for then lands offset by the title bar.
+static bool window_place_pending = false;
+static bool window_place_known = false;
+static int window_place_x = 0;
+static int window_place_y = 0;
+static uint32_t window_place_since = 0;
+constexpr uint64_t WINDOW_PLACE_WATCH_MS = 1000;
 // Window-size switches whose other side follows the picture's aspect once
 // the screen size is known: 0 none, 1 "-width", 2 "-height".
 static int derive_window_side = 0;
@@ -200,9 +207,27 @@ static bool ParseWindowSide(const char *text, int *side)
     return true;
 }
 
-static bool IsFullscreenWindow()
+// The window manager holds the window's size: maximised, full screen of our
+// own or the manager's (a window exactly covering its display). Such a
+// window refuses a size asked of it, and SDL would then keep believing in
+// the size asked and present to it.
+static bool ManagerSizedWindow()
 {
-    return screen != nullptr && (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (screen == nullptr)
+    {
+        return false;
+    }
+    if ((SDL_GetWindowFlags(screen) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0)
+    {
+        return true;
+    }
+    SDL_Rect bounds;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(screen, &w, &h);
+    const int display = SDL_GetWindowDisplayIndex(screen);
+    return SDL_GetDisplayBounds(display >= 0 ? display : vid_video_display, &bounds) == 0 &&
+           w == bounds.w && h == bounds.h;
 }
 
 // ---- Screen size ----
@@ -270,7 +295,9 @@ void AdjustWindowSize()
     {
         return;
     }
-    if (adjust_old_width > 0 && adjust_old_height > 0 && actualheight > 0)
+    // The same picture shape keeps the size the user gave the window.
+    const bool same_shape = adjust_old_width == SCREENWIDTH && adjust_old_height == actualheight;
+    if (adjust_old_width > 0 && adjust_old_height > 0 && actualheight > 0 && !same_shape)
     {
         const int64_t ow = adjust_old_width;
         const int64_t oh = adjust_old_height;
@@ -1721,6 +1748,12 @@ void I_ApplyFullscreen()
     {
         return;
     }
+    const bool was_fullscreen = (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (vid_fullscreen && !was_fullscreen)
+    {
+        SDL_GetWindowPosition(screen, &window_place_x, &window_place_y);
+        window_place_known = true;
+    }
     if (vid_fullscreen_exclusive)
     {
         SDL_DisplayMode mode;
@@ -1729,7 +1762,6 @@ void I_ApplyFullscreen()
             SDL_SetWindowSize(screen, mode.w, mode.h);
         }
     }
-    const bool was_fullscreen = (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0;
     Uint32 flags = 0;
     SDL_Rect bounds;
     if (vid_fullscreen)
@@ -1748,13 +1780,54 @@ void I_ApplyFullscreen()
     I_InitWindowIcon();
     if (!vid_fullscreen)
     {
-        AdjustWindowSize();
-        SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
-        if (was_fullscreen && vid_window_position_x != 0 && vid_window_position_y != 0)
+        if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_MAXIMIZED) == 0)
         {
-            SDL_SetWindowPosition(screen, vid_window_position_x, vid_window_position_y);
+            AdjustWindowSize();
+            SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
+        }
+        if (was_fullscreen)
+        {
+            if (!window_place_known && vid_window_position_x != 0 && vid_window_position_y != 0)
+            {
+                window_place_x = vid_window_position_x;
+                window_place_y = vid_window_position_y;
+                window_place_known = true;
+            }
+            window_place_pending = window_place_known;
+            window_place_since = SDL_GetTicks();
         }
     }
+}
+
+// The window, settled after its start or after leaving full screen (no
+// resize for vid_resize_delay ms), goes to its place. A window manager may
+// still move it there once more (to where it kept the window before the
+// switch), so the place is watched for a while.
+static void RestoreWindowPlace()
+{
+    if (!window_place_pending)
+    {
+        return;
+    }
+    const uint64_t now = SDL_GetTicks();
+    if (now > static_cast<uint64_t>(window_place_since) + WINDOW_PLACE_WATCH_MS)
+    {
+        window_place_pending = false;
+        return;
+    }
+    if (ManagerSizedWindow() || now <= static_cast<uint64_t>(window_place_since) + std::max(vid_resize_delay, 0))
+    {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(screen, &x, &y);
+    if (x != window_place_x || y != window_place_y)
+    {
+        SDL_SetWindowPosition(screen, window_place_x, window_place_y);
+    }
+    // SDL may take the move as already known and report no move event.
+    SDL_GetWindowPosition(screen, &vid_window_position_x, &vid_window_position_y);
 }
 
 static void LeaveProbedSoftwareRenderer(Uint32 extra_flags);
@@ -2202,6 +2275,18 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
             I_Error("Error creating window for video startup: %s", SDL_GetError());
         }
     }
+    // A window manager puts its frame, not the window, at the place asked
+    // for at creation, while SDL reports and takes later places as the
+    // window's own: once settled, the window is moved to the place so that
+    // the place saved and restored stays the same from start to start.
+    if (!vid_fullscreen)
+    {
+        window_place_x = x;
+        window_place_y = y;
+        window_place_known = true;
+        window_place_pending = true;
+        window_place_since = SDL_GetTicks();
+    }
     SDL_SetWindowMinimumSize(screen, SCREENWIDTH / r, actualheight / r);
     I_InitWindowTitle();
     I_InitWindowIcon();
@@ -2381,6 +2466,13 @@ void I_ReInitGraphics()
     {
         SetLogicalSize(0, 0);
     }
+    // A plain window keeps its height and takes the new picture's shape; a
+    // window the manager sizes keeps its size and the picture is centred.
+    if (!ManagerSizedWindow())
+    {
+        AdjustWindowSize();
+        SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
+    }
     need_resize = 1;
 }
 
@@ -2417,6 +2509,7 @@ void I_ShutdownGraphics()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     adjust_old_width = adjust_old_height = 0;
     upscale_width_factor = upscale_height_factor = 0;
+    window_place_pending = window_place_known = false;
     initialized = 0;
 }
 
@@ -2516,27 +2609,26 @@ void I_FinishUpdate()
     {
         return;
     }
-    presenting = true;
-
     if (need_resize)
     {
         const uint64_t now = SDL_GetTicks();
         if (now <= static_cast<uint64_t>(last_resize_time) + std::max(vid_resize_delay, 0))
         {
-            presenting = false;
             return;
         }
-        if (!IsFullscreenWindow())
+        // The window keeps the size it was given (the picture is centred in
+        // it); a plain window's size is remembered for the next start and
+        // for the way back from full screen.
+        if (!ManagerSizedWindow())
         {
             SDL_GetWindowSize(screen, &vid_window_width, &vid_window_height);
-            AdjustWindowSize();
-            SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
         }
         ApplyIntegerScale();
         CreateUpscaledTexture(false);
         need_resize = 0;
     }
 
+    RestoreWindowPlace();
     UpdateGrab();
 
     if (vid_showfps)
@@ -2557,7 +2649,6 @@ void I_FinishUpdate()
     if (cleanshot_pending)
     {
         UploadFrame();
-        presenting = false;
         return;
     }
 
@@ -2581,30 +2672,28 @@ void I_FinishUpdate()
     }
     PresentFrame();
     CapFrameRate();
-    presenting = false;
 }
 
 int HandleWindowResize(void *userdata, SDL_Event *event)
 {
     (void)userdata;
-    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-    {
-        I_ForgetWindowBars();
-    }
-    if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_RESIZED)
+    if (event->type != SDL_WINDOWEVENT)
     {
         return 0;
     }
-    if (enzarn_screen_active && !video_mirel_engine)
+    if (event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
     {
-        if (video_textscreen_update != nullptr)
-        {
-            video_textscreen_update();
-        }
+        I_ForgetWindowBars();
     }
-    else if (initialized && !noblit && !presenting)
+    // SDL raises resize events from inside its own window changes (a switch
+    // to or from full screen, a size asked for) and inside its event pump,
+    // where the window's surface and the renderer's view of it may be half
+    // changed: the game's frame is never presented from here. The pump
+    // marks the resize, and the next frame is presented at the new size.
+    if (event->window.event == SDL_WINDOWEVENT_RESIZED && enzarn_screen_active &&
+        !video_mirel_engine && video_textscreen_update != nullptr)
     {
-        I_FinishUpdate();
+        video_textscreen_update();
     }
     return 0;
 }

@@ -226,8 +226,10 @@ bool I_PaneBlendedDirectly();
 void I_BlendPane(uint32_t *pixels, int n, pixel_t color, int alpha, bool window_alpha);
 // Exit routine (also on fatal errors): tears everything down.
 void I_ShutdownGraphics();
-// SDL event watch: presents the current frame again while the window is
-// being resized. Always returns 0.
+// SDL event watch for window events: forgets the window's bars when its
+// size changes and redraws the end-of-game text screen on a resize; never
+// presents the game's frame (the next frame shows the new size). Always
+// returns 0.
 int HandleWindowResize(void *userdata, SDL_Event *event);
 void I_InitWindowIcon();
 void I_InitWindowTitle();
@@ -243,7 +245,9 @@ void CreateUpscaledTexture(bool force);
 // Grabs or releases the mouse as the game and the settings want.
 void UpdateGrab();
 // Puts the window into the full-screen kind vid_fullscreen and
-// vid_fullscreen_exclusive select, or back into a window.
+// vid_fullscreen_exclusive select, or back into a window: at its size from
+// before (unless maximised) and, once the window manager has settled it,
+// at its place from before.
 void I_ApplyFullscreen();
 // Applies vid_vsync to the running renderer.
 void I_SetVSync();

@@ -569,6 +569,37 @@ TEST_F(InputWindow, WindowEventsUpdateTheWindowState)
 // The position follows every motion, whether the menus let the pointer
 // move the highlight or not, and with or without focus: a position kept
 // from before would let the wheel or a click act on a row the pointer left.
+// A release made while another window has the focus never arrives: the
+// pump lets go of the held keys and buttons itself when the focus leaves,
+// ahead of what comes after, and nothing stays held once it returns.
+TEST_F(InputWindow, FocusLossReleasesHeldKeysAndButtons)
+{
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_W);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_A);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_A);
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);  // elsewhere: not taken
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_D);
+    const std::vector<event_t> got = PumpAndDrain();
+    ASSERT_EQ(got.size(), 7u);
+    EXPECT_EQ(got[4].type, ev_keyup);
+    EXPECT_EQ(got[4].data1, 'w');
+    EXPECT_EQ(got[5].type, ev_mouse);
+    EXPECT_EQ(got[5].data1, 0);
+    EXPECT_EQ(got[6].type, ev_keydown);
+    EXPECT_EQ(got[6].data1, 'd');
+    EXPECT_EQ(mouse_button_state, 0);
+
+    // Nothing held: a focus loss posts nothing.
+    PushKey(SDL_KEYUP, SDL_SCANCODE_D);
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(PumpAndDrain().size(), 1u);
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+    PumpAndDrain();
+}
+
 TEST_F(InputWindow, MenuPointerFollowsEveryMotion)
 {
     vid_aspect_ratio_correct = 1;

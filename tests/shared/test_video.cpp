@@ -1282,7 +1282,7 @@ TEST_F(VideoTest, CleanShotUploadsWithoutPresenting)
     EXPECT_EQ(pixels[10 * w + 20] & 0xffffff, PatternPixel(20, 10) & 0xffffff);
 }
 
-TEST_F(VideoTest, ResizeWaitsForQuietThenKeepsRenderedHeight)
+TEST_F(VideoTest, ResizeWaitsForQuietThenCentresThePicture)
 {
     Init();
     FillBlocks();
@@ -1301,7 +1301,7 @@ TEST_F(VideoTest, ResizeWaitsForQuietThenKeepsRenderedHeight)
     ExpectBlocksIn(pixels, w, 0, 0, 640, 480);
 
     // The user has dragged the window to 1000 x 600 and stopped: the window
-    // takes the picture's aspect at the height the user chose.
+    // keeps that size (it is remembered) and the picture is centred in it.
     SDL_SetWindowSize(screen, 1000, 600);
     vid_resize_delay = 0;
     last_resize_time = 0;
@@ -1309,11 +1309,13 @@ TEST_F(VideoTest, ResizeWaitsForQuietThenKeepsRenderedHeight)
     I_FinishUpdate();
     EXPECT_EQ(need_resize, 0);
     SDL_GetWindowSize(screen, &w, &h);
-    EXPECT_EQ(w, 800);
+    EXPECT_EQ(w, 1000);
     EXPECT_EQ(h, 600);
+    EXPECT_EQ(vid_window_width, 1000);
+    EXPECT_EQ(vid_window_height, 600);
     pixels = WindowPixels(&w, &h);
-    ASSERT_EQ(w, 800);
-    ExpectBlocksIn(pixels, w, 0, 0, 800, 600);
+    ASSERT_EQ(w, 1000);
+    ExpectBlocksIn(pixels, w, 100, 0, 800, 600);
 }
 
 TEST_F(VideoTest, ResolutionChangeRebuildsBufferAndKeepsWindowHeight)
@@ -1393,12 +1395,16 @@ TEST_F(VideoTest, FrameCapWaitsOnlyWhenUncappedWithALimit)
     vid_uncapped_fps = 0;
 }
 
-TEST_F(VideoTest, ResizeEventPresentsOrRedrawsTextScreen)
+// SDL raises resize events from inside its own window changes, where
+// presenting re-enters it half-way: the event watch never presents the
+// game's frame (the next frame does), and redraws only the text screen.
+TEST_F(VideoTest, ResizeEventRedrawsOnlyTheTextScreen)
 {
     vid_resolution = 1;
     vid_aspect_ratio_correct = 0;
     vid_window_width = 320;
     vid_window_height = 200;
+    vid_resize_delay = 0;
     Init();
     std::fill(I_VideoBuffer, I_VideoBuffer + SCREENAREA, 0xff112233u);
     I_FinishUpdate();
@@ -1410,29 +1416,29 @@ TEST_F(VideoTest, ResizeEventPresentsOrRedrawsTextScreen)
     event.window.windowID = SDL_GetWindowID(screen);
     event.window.data1 = 320;
     event.window.data2 = 200;
-    SDL_PushEvent(&event);
+    static int redraws = 0;
+    redraws = 0;
+    video_textscreen_update = [] { ++redraws; };
+    for (const int text_screen : {0, 1})
+    {
+        enzarn_screen_active = text_screen;
+        SDL_PushEvent(&event);
+        EXPECT_EQ(redraws, text_screen);
+        int w = 0;
+        int h = 0;
+        std::vector<uint32_t> pixels = WindowPixels(&w, &h);
+        EXPECT_EQ(pixels[30 * w + 40] & 0xffffff, 0x112233u);
+    }
+    enzarn_screen_active = 0;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+    need_resize = 1;
+    last_resize_time = 0;
+    I_FinishUpdate();
     int w = 0;
     int h = 0;
     std::vector<uint32_t> pixels = WindowPixels(&w, &h);
     EXPECT_EQ(pixels[30 * w + 40] & 0xffffff, PatternPixel(40, 30) & 0xffffff);
-
-    static int redraws = 0;
-    redraws = 0;
-    video_textscreen_update = [] { ++redraws; };
-    enzarn_screen_active = 1;
-    std::fill(I_VideoBuffer, I_VideoBuffer + SCREENAREA, 0xff445566u);
-    SDL_PushEvent(&event);
-    EXPECT_EQ(redraws, 1);
-    pixels = WindowPixels(&w, &h);
-    EXPECT_EQ(pixels[30 * w + 40] & 0xffffff, PatternPixel(40, 30) & 0xffffff);
-
-    // Other window events present nothing.
-    enzarn_screen_active = 0;
-    event.window.event = SDL_WINDOWEVENT_MOVED;
-    SDL_PushEvent(&event);
-    pixels = WindowPixels(&w, &h);
-    EXPECT_EQ(pixels[30 * w + 40] & 0xffffff, PatternPixel(40, 30) & 0xffffff);
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 TEST_F(VideoTest, FullScreenToggleAndBack)

@@ -49,6 +49,74 @@ const char *MissingXTool()
     return nullptr;
 }
 
+const char *MissingWindowManagerTool()
+{
+    for (const char *tool : {"openbox", "xdotool", "wmctrl"})
+    {
+        if (!HaveTool(tool))
+        {
+            return tool;
+        }
+    }
+    return MissingXTool();
+}
+
+bool RunXTool(const std::string &command)
+{
+    const std::string line = command + " >/dev/null 2>&1";
+    return system(line.c_str()) == 0;
+}
+
+WindowManager::WindowManager(const std::string &display)
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+    {
+        return;
+    }
+    if (pid == 0)
+    {
+        const int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0)
+        {
+            dup2(devnull, 0);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+        }
+        setenv("DISPLAY", display.c_str(), 1);
+        execlp("openbox", "openbox", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    pid_ = pid;
+    // wmctrl answers only once a manager has announced itself.
+    const std::string check = "DISPLAY=" + display + " wmctrl -m";
+    for (int wait = 0; wait < 100; ++wait)
+    {
+        if (RunXTool(check))
+        {
+            return;
+        }
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_)
+        {
+            pid_ = -1;
+            return;
+        }
+        usleep(50000);
+    }
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+WindowManager::~WindowManager()
+{
+    if (pid_ > 0)
+    {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
 std::string SelfPath()
 {
     char self[4096];

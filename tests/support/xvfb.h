@@ -50,6 +50,30 @@ class XvfbServer
     int number_ = -1;
 };
 
+// The tools a test with a window manager needs (openbox, xdotool, wmctrl
+// and those of MissingXTool): the first one not installed, or nullptr.
+const char *MissingWindowManagerTool();
+
+// Openbox managing the X display display (":N"), stopped on destruction.
+// running() is true once it has announced itself on the display.
+class WindowManager
+{
+  public:
+    explicit WindowManager(const std::string &display);
+    ~WindowManager();
+    WindowManager(const WindowManager &) = delete;
+    WindowManager &operator=(const WindowManager &) = delete;
+
+    bool running() const { return pid_ > 0; }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// Runs a shell command line of X tools (xdotool, wmctrl) on DISPLAY; true
+// when it exits with status 0. Its output is dropped.
+bool RunXTool(const std::string &command);
+
 // A screenshot as 24-bit RGB rows, top row first.
 struct x_shot_t
 {

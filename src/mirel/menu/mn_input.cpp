@@ -818,6 +818,12 @@ bool MN_Responder(const event_t *ev)
             G_CheckDemoStatus();
             I_Quit();
         }
+        // A description being typed ends as Escape ends it, before the
+        // question takes the keys.
+        if (FileMenuKeySteal)
+        {
+            MN_SaveNameKey(KEY_ESCAPE, 0);
+        }
         OpenQuitPrompt();
         return true;
     }

@@ -78,6 +78,12 @@ static menuitem_t *CursorRow()
 
 static void QuitRequest()
 {
+    // A save name being typed would take the answer's letters: the entry
+    // ends as Escape ends it, and the question is asked over the page.
+    if (saveStringEnter)
+    {
+        M_SaveNameKey(KEY_ESCAPE, 0);
+    }
     if (menuactive && messageToPrint && messageRoutine == M_QuitResponse)
     {
         // The yes answer, sound and all.

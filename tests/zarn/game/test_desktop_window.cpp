@@ -1,0 +1,323 @@
+// marl-zarn in a window on a desktop: Xvfb with a window manager (openbox),
+// SDL's X11 driver and the software renderer's presentation, driven by
+// real X input (xdotool, wmctrl). Alt+Enter switches many times over, at
+// play, in the menu and on the automap, without a crash, and the window
+// comes back at its place with the picture at its size; the close button
+// while a save name is typed asks a question that n and y answer. Without the tools the test skips.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "d_ticcmd.h"
+#include "engine_script.h"
+#include "g_game.h"
+#include "i_input.h"
+#include "i_video.h"
+#include "m_local.h"
+#include "process.h"
+#include "xvfb.h"
+
+namespace
+{
+
+constexpr int PLACE_X = 100;
+constexpr int PLACE_Y = 80;
+
+bool WindowFullscreen()
+{
+    return (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// The window's inside on the X screen, as SDL reports it.
+SDL_Rect WindowRect()
+{
+    SDL_Rect r = {0, 0, 0, 0};
+    SDL_GetWindowPosition(screen, &r.x, &r.y);
+    SDL_GetWindowSize(screen, &r.w, &r.h);
+    return r;
+}
+
+bool Near(uint32_t a, uint32_t b)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        const int d = static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
+        if (d < -2 || d > 2)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Faults of a shot that should show the frame buffer stretched over the
+// picture rectangle pic, with black bars over the rest of the window rect
+// win: a grid of points inside the picture (each must show its frame pixel
+// or a neighbour, for the stretch's rounding) and points down both bars.
+int PictureFaults(const x_shot_t &shot, const SDL_Rect &win, const SDL_Rect &pic, std::string *first)
+{
+    int faults = 0;
+    auto fault = [&](const std::string &text) {
+        if (faults++ == 0)
+        {
+            *first = text;
+        }
+    };
+    for (int gy = 0; gy < 24; ++gy)
+    {
+        for (int gx = 0; gx < 32; ++gx)
+        {
+            const int sx = pic.x + (2 * gx + 1) * pic.w / 64;
+            const int sy = pic.y + (2 * gy + 1) * pic.h / 48;
+            if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height)
+            {
+                fault("picture off the screen");
+                continue;
+            }
+            const int fx = static_cast<int>(static_cast<int64_t>(sx - pic.x) * SCREENWIDTH / pic.w);
+            const int fy = static_cast<int>(static_cast<int64_t>(sy - pic.y) * SCREENHEIGHT / pic.h);
+            bool found = false;
+            for (int dx = -1; dx <= 1 && !found; ++dx)
+            {
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                {
+                    const int x = std::min(std::max(fx + dx, 0), SCREENWIDTH - 1);
+                    const int y = std::min(std::max(fy + dy, 0), SCREENHEIGHT - 1);
+                    found = Near(shot.At(sx, sy), I_VideoBuffer[x * SCREENHEIGHT + y] & 0xffffff);
+                }
+            }
+            if (!found)
+            {
+                fault("frame pixel " + std::to_string(fx) + "," + std::to_string(fy) + " not at " +
+                      std::to_string(sx) + "," + std::to_string(sy));
+            }
+        }
+    }
+    const int bar = pic.x - win.x;
+    if (bar >= 4)
+    {
+        for (int y = win.y + 2; y < win.y + win.h - 2; y += 16)
+        {
+            for (const int x : {win.x + 1, pic.x - 2, pic.x + pic.w + 1, win.x + win.w - 2})
+            {
+                if (shot.At(x, y) != 0)
+                {
+                    fault("bar not black at " + std::to_string(x) + "," + std::to_string(y));
+                }
+            }
+        }
+    }
+    return faults;
+}
+
+// The 4:3 picture centred in the window (aspect correction on).
+SDL_Rect CentredPicture(const SDL_Rect &win)
+{
+    int w = win.w;
+    int h = win.w * 3 / 4;
+    if (h > win.h)
+    {
+        h = win.h;
+        w = win.h * 4 / 3;
+    }
+    return {win.x + (win.w - w) / 2, win.y + (win.h - h) / 2, w, h};
+}
+
+// Ready once the screen shows the picture centred in the window, settled.
+std::function<bool()> ShowsCentredPicture(const char *what)
+{
+    return [what] {
+        if (need_resize)
+        {
+            return false;
+        }
+        const SDL_Rect win = WindowRect();
+        const x_shot_t shot = XScreenshot(ScriptFolder());
+        std::string first;
+        if (shot.width == 0 || PictureFaults(shot, win, CentredPicture(win), &first) != 0)
+        {
+            printf("%s: window %d,%d %dx%d: %s\n", what, win.x, win.y, win.w, win.h, first.c_str());
+            return false;
+        }
+        return true;
+    };
+}
+
+void XTool(const std::string &command)
+{
+    SCRIPT_CHECK(RunXTool(command));
+}
+
+// One Alt+Enter through the X server; ready once the window is in the
+// state it flips to.
+std::vector<script_step_t> AltEnter(bool to_fullscreen)
+{
+    return {
+        {"alt+enter", nullptr, [] { XTool("xdotool key alt+Return"); }, 1},
+        {to_fullscreen ? "full screen" : "windowed",
+         [to_fullscreen] { return WindowFullscreen() == to_fullscreen && vid_fullscreen == to_fullscreen; },
+         [] { SDL_Delay(300); }, 3},
+    };
+}
+
+void Append(std::vector<script_step_t> *steps, std::vector<script_step_t> more)
+{
+    for (script_step_t &step : more)
+    {
+        steps->push_back(std::move(step));
+    }
+}
+
+TEST(DesktopWindowChild, Play)
+{
+    if (!IsScriptChild())
+        GTEST_SKIP() << "runs only as the child of DesktopWindow";
+    std::vector<script_step_t> steps;
+    steps.push_back({"the level runs, the window at its place",
+                     [] {
+                         const SDL_Rect win = WindowRect();
+                         return gamestate == GS_LEVEL && leveltime > 35 && win.x == PLACE_X && win.y == PLACE_Y;
+                     },
+                     [] { XTool("xdotool mousemove 400 300"); }, 2});
+
+    // Switches in play, in the menu and on the automap, quickly after one
+    // another; the window returns to its place and size every time.
+    for (int round = 0; round < 3; ++round)
+    {
+        if (round == 1)
+        {
+            steps.push_back({"menu", nullptr, [] { PostKey(KEY_ESCAPE); }, 1});
+        }
+        if (round == 2)
+        {
+            steps.push_back({"menu closes, automap", nullptr,
+                             [] {
+                                 PostKey(KEY_ESCAPE);
+                                 PostKey(KEY_TAB);
+                             },
+                             1});
+        }
+        Append(&steps, AltEnter(true));
+        Append(&steps, AltEnter(false));
+    }
+    steps.push_back({"automap closes, pause", nullptr,
+                     [] {
+                         PostKey(KEY_TAB);
+                         PostKey(KEY_PAUSE);
+                     },
+                     3});
+    steps.push_back({"back at the place, picture at the window's size",
+                     [] {
+                         const SDL_Rect win = WindowRect();
+                         const bool there = win.x == PLACE_X && win.y == PLACE_Y && win.w == 640 && win.h == 480;
+                         if (!there && ScriptTic() % 35 == 0)
+                         {
+                             printf("window at %d,%d %dx%d\n", win.x, win.y, win.w, win.h);
+                         }
+                         return there;
+                     },
+                     [] {
+                         SCRIPT_CHECK_EQ(vid_window_position_x, PLACE_X);
+                         SCRIPT_CHECK_EQ(vid_window_position_y, PLACE_Y);
+                     },
+                     2});
+    steps.push_back({"the picture fills the window", ShowsCentredPicture("window"), nullptr, 1});
+
+    steps.push_back({"unpause", nullptr, [] { PostKey(KEY_PAUSE); }, 3});
+
+    RunEngineScript({"-window", "-warp", "1", "-skill", "3", "-nograbmouse"}, steps,
+                    "vid_graphical_startup 0\nvid_window_position_x " + std::to_string(PLACE_X) +
+                        "\nvid_window_position_y " + std::to_string(PLACE_Y) +
+                        "\nvid_window_width 640\nvid_window_height 480\n");
+}
+
+// The close button while a save name is typed: the entry ends as Escape
+// ends it and the question is asked; n dismisses it, y quits.
+TEST(DesktopWindowChild, CloseDuringSaveName)
+{
+    if (!IsScriptChild())
+        GTEST_SKIP() << "runs only as the child of DesktopWindow";
+    std::vector<script_step_t> steps = {
+        {"the level runs", [] { return gamestate == GS_LEVEL && leveltime > 35; },
+         [] { PostKey(KEY_F2); }, 2},
+        {"save page", [] { return menuactive && currentMenu == &SaveDef; }, [] { PostKey(KEY_ENTER); }, 2},
+        {"typing", [] { return saveStringEnter != 0; }, [] { XTool("xdotool key a b"); }, 4},
+        {"close button", nullptr, [] { XTool("wmctrl -c :ACTIVE:"); }, 1},
+        {"the question is up, the name entry over",
+         [] { return messageToPrint != 0; },
+         [] {
+             SCRIPT_CHECK(!saveStringEnter);
+             SCRIPT_CHECK(std::string(M_SaveSlotName(saveSlot)) == "empty slot");
+             XTool("xdotool key n");
+         },
+         3},
+        {"n dismisses it", [] { return messageToPrint == 0; },
+         [] {
+             SCRIPT_CHECK(!saveStringEnter);
+             SCRIPT_CHECK(std::string(M_SaveSlotName(saveSlot)) == "empty slot");
+             XTool("wmctrl -c :ACTIVE:");
+         },
+         1},
+        {"asked again", [] { return messageToPrint != 0; },
+         [] {
+             printf("answering yes\n");
+             fflush(stdout);
+             XTool("xdotool key y");
+         },
+         200},
+    };
+    RunEngineScript({"-window", "-warp", "1", "-skill", "3", "-nograbmouse"}, steps, "vid_graphical_startup 0\n");
+}
+
+process_result_t RunOnDesktop(const char *name, const TempDir &dir)
+{
+    XvfbServer server("1280x1024x24", 1270, 1370);
+    if (!server.running())
+    {
+        ADD_FAILURE() << "Xvfb did not start";
+        return {};
+    }
+    WindowManager manager(server.display());
+    if (!manager.running())
+    {
+        ADD_FAILURE() << "openbox did not start";
+        return {};
+    }
+    return RunScriptChild(std::string("DesktopWindowChild.") + name, dir,
+                          {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+                           XWINDOW_CHILD_ASAN_OPTIONS},
+                          240);
+}
+
+TEST(DesktopWindow, SwitchesSizesAndFocus)
+{
+    if (IsScriptChild())
+        GTEST_SKIP() << "inside the child";
+    if (const char *tool = MissingWindowManagerTool())
+        GTEST_SKIP() << tool << " is not installed";
+    TempDir dir;
+    const process_result_t r = RunOnDesktop("Play", dir);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+}
+
+TEST(DesktopWindow, CloseButtonDuringSaveName)
+{
+    if (IsScriptChild())
+        GTEST_SKIP() << "inside the child";
+    if (const char *tool = MissingWindowManagerTool())
+        GTEST_SKIP() << tool << " is not installed";
+    TempDir dir;
+    const process_result_t r = RunOnDesktop("CloseDuringSaveName", dir);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("answering yes"), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(r.out.find("script done"), std::string::npos) << r.out;
+}
+
+}  // namespace
