@@ -377,20 +377,10 @@ TEST_P(DehParseTest, OverlongLinesAndBinaryDataAreSafe)
     Parse(SIG + noise);
 }
 
-std::string SourceCaseText(const source_case_t &c)
-{
-    static const char *const names[] = {"Memory", "File", "Lump"};
-    return std::string(names[static_cast<int>(c.source)]) + (c.crlf ? "CrLf" : "Lf");
-}
-
 void PrintTo(const source_case_t &c, std::ostream *os)
 {
-    *os << SourceCaseText(c);
-}
-
-std::string SourceCaseName(const ::testing::TestParamInfo<source_case_t> &info)
-{
-    return SourceCaseText(info.param);
+    static const char *const names[] = {"Memory", "File", "Lump"};
+    *os << names[static_cast<int>(c.source)] << (c.crlf ? "CrLf" : "Lf");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, DehParseTest,
@@ -399,8 +389,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, DehParseTest,
                                            source_case_t{Source::File, false},
                                            source_case_t{Source::File, true},
                                            source_case_t{Source::Lump, false},
-                                           source_case_t{Source::Lump, true}),
-                         SourceCaseName);
+                                           source_case_t{Source::Lump, true}));
 
 TEST_F(DehTest, CharactersAndLineEnds)
 {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iomanip>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -260,6 +262,11 @@ struct lead_case_t
     int most_ahead;
 };
 
+void PrintTo(const lead_case_t &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class LoopLead : public Loop, public ::testing::WithParamInterface<lead_case_t>
 {
 };
@@ -284,8 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, LoopLead,
     ::testing::Values(lead_case_t{"single", {}, false, 3}, lead_case_t{"networked", {}, true, 9},
                       lead_case_t{"oldsync", {"-oldsync"}, false, 5},
-                      lead_case_t{"oldsync_networked", {"-oldsync"}, true, 5}),
-    [](const auto &info) { return std::string(info.param.name); });
+                      lead_case_t{"oldsync_networked", {"-oldsync"}, true, 5}));
 
 TEST_F(Loop, NoCatchUpBurstAfterAStall)
 {
@@ -435,6 +441,11 @@ struct uncapped_case_t
     bool draws_instead;
 };
 
+void PrintTo(const uncapped_case_t &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class LoopUncapped : public Loop, public ::testing::WithParamInterface<uncapped_case_t>
 {
 };
@@ -465,8 +476,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(uncapped_case_t{"visible", 0, 1, 0, true},
                       uncapped_case_t{"hidden", 0, 0, 0, false},
                       uncapped_case_t{"menu_cap_level_running", 1, 1, 1, true},
-                      uncapped_case_t{"menu_cap_level_stopped", 1, 1, 0, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+                      uncapped_case_t{"menu_cap_level_stopped", 1, 1, 0, false}));
 
 TEST_F(Loop, UncappedWaitsForTheFirstTic)
 {
@@ -510,6 +520,12 @@ struct clock_offset_case_t
     int32_t offset;
     int lasttime;
 };
+
+// The offset in milliseconds, fraction and all.
+void PrintTo(const clock_offset_case_t &c, std::ostream *os)
+{
+    *os << (c.sync ? "new_sync_" : "old_sync_") << std::setprecision(8) << c.offset / 65536.0 << "ms";
+}
 
 class LoopClockOffset : public Loop, public ::testing::WithParamInterface<clock_offset_case_t>
 {

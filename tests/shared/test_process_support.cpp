@@ -1,13 +1,23 @@
 // The test support's process runner: a run that outlives its time limit
 // ends with everything it started, so that a wrapper script's engine can
-// neither keep the run waiting on its output nor run on by itself.
+// neither keep the run waiting on its output nor run on by itself; a child
+// run in a network of its own has nothing but its loopback.
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "process.h"
 
@@ -34,4 +44,74 @@ TEST(ProcessRunner, ATimeoutEndsWhatTheProgramStarted)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_TRUE(status.empty() || status.find("State:\tZ") != std::string::npos) << status;
+}
+
+// A child given a network of its own sees a namespace other than this
+// process's, with the loopback as its only interface, up (its addresses are
+// in the routing table only then).
+static std::string WhyNotOwnNetwork(const process_result_t &r)
+{
+    const std::string ours = std::filesystem::read_symlink("/proc/self/ns/net").string();
+    const size_t end = r.out.find('\n');
+    if (r.exit_status != 0 || end == std::string::npos)
+        return "the child failed: " + r.out + r.err;
+    if (r.out.substr(0, end) == ours)
+        return "the child shares this process's network namespace " + ours;
+    // The interface table: two heading lines, then one line per interface.
+    const size_t table = r.out.find("Inter-|");
+    const size_t trie = r.out.find("--\n", table);
+    if (table == std::string::npos || trie == std::string::npos)
+        return "no interface table: " + r.out;
+    std::istringstream lines(r.out.substr(table, trie - table));
+    std::string line;
+    std::vector<std::string> interfaces;
+    for (int row = 0; std::getline(lines, line); ++row)
+    {
+        if (row >= 2)
+        {
+            const std::string name = line.substr(0, line.find(':'));
+            interfaces.push_back(name.substr(name.find_first_not_of(' ')));
+        }
+    }
+    if (interfaces != std::vector<std::string>{"lo"})
+        return "interfaces other than the loopback: " + r.out;
+    if (r.out.find("127.0.0.1", trie) == std::string::npos)
+        return "the loopback is down: " + r.out;
+    return "";
+}
+
+static process_result_t ShowNetwork()
+{
+    return RunProcess("/bin/sh",
+                      {"sh", "-c", "readlink /proc/self/ns/net; cat /proc/net/dev; echo --; cat /proc/net/fib_trie"},
+                      {}, "/", 60, true);
+}
+
+TEST(ProcessRunner, AChildGetsANetworkOfItsOwn)
+{
+    const std::string unavailable = OwnNetworkUnavailable();
+    if (!unavailable.empty())
+        GTEST_SKIP() << "no network namespace here: " << unavailable;
+    EXPECT_EQ(WhyNotOwnNetwork(ShowNetwork()), "");
+
+    // A user that may not make a network namespace gets one through a user
+    // namespace of its own.
+    if (getuid() != 0)
+        return;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        // As a process started by that user would be: a change of user
+        // leaves the process's own /proc files to root.
+        prctl(PR_SET_DUMPABLE, 1);
+        const std::string why = WhyNotOwnNetwork(ShowNetwork());
+        fprintf(stderr, "%s\n", why.c_str());
+        _exit(why.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <utility>
 #include <set>
 #include <string>
@@ -26,6 +27,11 @@ struct font_case_t
     const txt_font_t *font;
     int image_w, image_h;
 };
+
+void PrintTo(const font_case_t &c, std::ostream *os)
+{
+    *os << c.env;
+}
 
 class FontChoice : public ::testing::TestWithParam<font_case_t>
 {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,8 +14,12 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <net/if.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -22,12 +27,73 @@
 namespace
 {
 
+// Writes a whole short text to a file of /proc; false when it cannot.
+bool WriteProcFile(const char *path, const char *text)
+{
+    const int fd = open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        return false;
+    }
+    const size_t length = strlen(text);
+    const bool written = write(fd, text, length) == static_cast<ssize_t>(length);
+    close(fd);
+    return written;
+}
+
+// Moves the calling process into a fresh network namespace with its
+// loopback up. Null when done, else what failed (errno tells more). Only
+// system calls, as it runs in a child between fork and exec.
+const char *EnterOwnNetwork()
+{
+    if (unshare(CLONE_NEWNET) != 0)
+    {
+        // Not allowed to: a user namespace of its own, in which it is root,
+        // owns the network namespace instead.
+        const unsigned uid = getuid();
+        const unsigned gid = getgid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
+        {
+            return "cannot make a network namespace, nor a user namespace to make one in";
+        }
+        char map[32];
+        snprintf(map, sizeof(map), "0 %u 1\n", uid);
+        if (!WriteProcFile("/proc/self/uid_map", map))
+        {
+            return "cannot map the user into the new user namespace";
+        }
+        // The group map is refused until setgroups is: kernels without the
+        // file need neither.
+        WriteProcFile("/proc/self/setgroups", "deny");
+        snprintf(map, sizeof(map), "0 %u 1\n", gid);
+        if (!WriteProcFile("/proc/self/gid_map", map))
+        {
+            return "cannot map the group into the new user namespace";
+        }
+    }
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+    {
+        return "cannot open a socket in the new network namespace";
+    }
+    ifreq request = {};
+    memcpy(request.ifr_name, "lo", 3);
+    bool up = ioctl(fd, SIOCGIFFLAGS, &request) == 0;
+    if (up)
+    {
+        request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP | IFF_RUNNING);
+        up = ioctl(fd, SIOCSIFFLAGS, &request) == 0;
+    }
+    close(fd);
+    return up ? nullptr : "cannot bring up the loopback of the new network namespace";
+}
+
 // Runs the program as RunProcess does; watch, when given, is called with
 // the child's id and what it printed so far whenever output comes and at
 // least every 200 ms until the output ends.
 process_result_t RunWatched(const std::string &program, const std::vector<std::string> &args,
                             const std::vector<std::string> &env, const std::string &dir,
-                            int timeout_s,
+                            int timeout_s, bool own_network,
                             const std::function<void(pid_t, const process_result_t &)> &watch)
 {
     int outpipe[2];
@@ -54,6 +120,14 @@ process_result_t RunWatched(const std::string &program, const std::vector<std::s
         close(errpipe[0]);
         close(outpipe[1]);
         close(errpipe[1]);
+        if (own_network)
+        {
+            if (const char *failure = EnterOwnNetwork())
+            {
+                fprintf(stderr, "RunProcess: %s: %s\n", failure, strerror(errno));
+                _exit(127);
+            }
+        }
         int devnull = open("/dev/null", O_RDONLY);
         if (devnull >= 0)
         {
@@ -175,14 +249,14 @@ bool CatchesSignal(pid_t pid, int sig)
 
 process_result_t RunProcess(const std::string &program, const std::vector<std::string> &args,
                             const std::vector<std::string> &env, const std::string &dir,
-                            int timeout_s)
+                            int timeout_s, bool own_network)
 {
-    return RunWatched(program, args, env, dir, timeout_s, nullptr);
+    return RunWatched(program, args, env, dir, timeout_s, own_network, nullptr);
 }
 
 process_result_t RunEngineUntil(const std::string &program, const std::vector<std::string> &args,
                                 const std::vector<std::string> &env, const std::string &dir,
-                                const std::string &until, int timeout_s)
+                                const std::string &until, int timeout_s, bool own_network)
 {
     bool seen = until.empty();
     timespec last_request = {};
@@ -211,7 +285,60 @@ process_result_t RunEngineUntil(const std::string &program, const std::vector<st
             requested = true;
         }
     };
-    return RunWatched(program, args, env, dir, timeout_s, watch);
+    return RunWatched(program, args, env, dir, timeout_s, own_network, watch);
+}
+
+std::string OwnNetworkUnavailable()
+{
+    // Tried once, in a child made for it: the namespace would change this
+    // process's network for good.
+    static const std::string why = []() -> std::string {
+        int report[2];
+        if (pipe(report) != 0)
+        {
+            return "pipe failed";
+        }
+        const pid_t pid = fork();
+        if (pid < 0)
+        {
+            close(report[0]);
+            close(report[1]);
+            return "fork failed";
+        }
+        if (pid == 0)
+        {
+            close(report[0]);
+            if (const char *failure = EnterOwnNetwork())
+            {
+                const std::string text = std::string(failure) + ": " + strerror(errno);
+                [[maybe_unused]] ssize_t ignored = write(report[1], text.data(), text.size());
+                _exit(1);
+            }
+            _exit(0);
+        }
+        close(report[1]);
+        std::string text;
+        char buf[256];
+        ssize_t got;
+        while ((got = read(report[0], buf, sizeof(buf))) != 0)
+        {
+            if (got > 0)
+                text.append(buf, static_cast<size_t>(got));
+            else if (errno != EINTR)
+                break;
+        }
+        close(report[0]);
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+        {
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        {
+            return "";
+        }
+        return text.empty() ? "the trial child failed" : text;
+    }();
+    return why;
 }
 
 TempDir::TempDir()

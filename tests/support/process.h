@@ -21,9 +21,11 @@ struct process_result_t
 // Runs program with args (argument 0 is the program itself) in dir (empty:
 // the current folder) with extra environment entries "NAME=value"; an entry
 // "NAME=" with nothing after '=' removes NAME. Gives up after timeout_s.
+// With own_network the child runs in a network of its own (see below).
 process_result_t RunProcess(const std::string &program, const std::vector<std::string> &args,
                             const std::vector<std::string> &env = {},
-                            const std::string &dir = "", int timeout_s = 60);
+                            const std::string &dir = "", int timeout_s = 60,
+                            bool own_network = false);
 
 // Runs an engine as RunProcess does and asks it to quit in order with the
 // terminate signal once it has printed until (on either stream; an empty
@@ -35,7 +37,16 @@ process_result_t RunProcess(const std::string &program, const std::vector<std::s
 // (the engine is then killed, as by RunProcess).
 process_result_t RunEngineUntil(const std::string &program, const std::vector<std::string> &args,
                                 const std::vector<std::string> &env, const std::string &dir,
-                                const std::string &until, int timeout_s = 900);
+                                const std::string &until, int timeout_s = 900,
+                                bool own_network = false);
+
+// A network of the child's own is a fresh network namespace that holds
+// nothing but its loopback, brought up: a broadcast, a name lookup or any
+// other datagram the child sends off the machine goes nowhere, while it
+// still talks to itself on 127.0.0.1. Root makes the namespace directly;
+// anyone else through a user namespace of the child's own. Empty when this
+// process can give a child one, else why not (for a test to skip with).
+std::string OwnNetworkUnavailable();
 
 // A fresh empty temporary folder, removed with everything in it on destruction.
 class TempDir

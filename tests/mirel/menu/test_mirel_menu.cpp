@@ -7,6 +7,7 @@
 // slider, shading) with out-of-range settings.
 
 #include <algorithm>
+#include <ostream>
 
 #include "i_gamma.h"
 #include "i_pal.h"
@@ -95,6 +96,12 @@ struct class_case_t
     const char *label;  // the skill page's label of that skill
     int skill_x;
 };
+
+void PrintTo(const class_case_t &c, std::ostream *os)
+{
+    static const char *const names[] = {"fighter", "cleric", "mage"};
+    *os << (c.expected >= 0 ? names[c.expected] : "random");
+}
 
 class NewGame : public MirelMenuTest, public ::testing::WithParamInterface<class_case_t>
 {

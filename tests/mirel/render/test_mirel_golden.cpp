@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -218,13 +219,35 @@ TEST(MirelGoldenChild, DrawsItsScene)
 
 // ---- Parent side ----
 
-class MirelGolden : public ::testing::TestWithParam<int>
+// A mode by its place in kModes; a test case of one prints as the mode's
+// name.
+struct mode_number_t
+{
+    int m;
+};
+
+void PrintTo(const mode_number_t &mode, std::ostream *os)
+{
+    *os << kModes[mode.m].name;
+}
+
+std::vector<mode_number_t> EveryMode()
+{
+    std::vector<mode_number_t> modes;
+    for (int m = 0; m < MODES; ++m)
+    {
+        modes.push_back({m});
+    }
+    return modes;
+}
+
+class MirelGolden : public ::testing::TestWithParam<mode_number_t>
 {
 };
 
 TEST_P(MirelGolden, EveryFrameAsRecorded)
 {
-    const int m = GetParam();
+    const int m = GetParam().m;
     // The scenes of one mode at once.
     std::vector<std::vector<std::string>> envs;
     for (int s = 0; s < static_cast<int>(std::size(kScenes)); ++s)
@@ -256,9 +279,6 @@ TEST_P(MirelGolden, EveryFrameAsRecorded)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, MirelGolden, ::testing::Range(0, MODES),
-                         [](const ::testing::TestParamInfo<int> &info) {
-                             return std::string(kModes[info.param].name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, MirelGolden, ::testing::ValuesIn(EveryMode()));
 
 }  // namespace

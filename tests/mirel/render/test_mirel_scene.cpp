@@ -515,7 +515,9 @@ TEST(WallPrecision, OpeningRows)
 
 // A huge opening draws without reading past the precision table, and a
 // seg whose length field is 0 while its ends differ is passed over instead
-// of dividing by 0.
+// of dividing by 0: its line still counts as seen for the automap, but it
+// stores no wall range, so the frame is the one drawn when the seg covers
+// no column at all, painted everywhere by the room behind it.
 TEST_F(SceneTest, HugeOpeningAndSegWithoutLength)
 {
     sector_t &east = scene->sectors[1];
@@ -523,10 +525,26 @@ TEST_F(SceneTest, HugeOpeningAndSegWithoutLength)
     east.ceilingheight = east.interpceilingheight = IntToFixed(20000);
     Draw();
     EXPECT_EQ(Unpainted(), 0u);
+    const uint64_t with_divider = FrameHash(frame->pixels);
 
-    scene->segs[2].length = 0;  // the divider, seen from the west
+    seg_t &divider = scene->segs[2];  // seen from the west
+    vertex_t *const end = divider.vertex2;
+    divider.vertex2 = divider.vertex1;
     Draw();
-    SUCCEED();
+    const uint64_t without_divider = FrameHash(frame->pixels);
+    divider.vertex2 = end;
+    EXPECT_NE(without_divider, with_divider);
+
+    divider.length = 0;
+    divider.linedef->flags &= static_cast<uint16_t>(~ML_MAPPED);
+    Draw();
+    EXPECT_EQ(FrameHash(frame->pixels), without_divider);
+    EXPECT_EQ(Unpainted(), 0u);
+    EXPECT_NE(divider.linedef->flags & ML_MAPPED, 0);
+    for (const drawseg_t *ds = drawsegs; ds < ds_p; ++ds)
+    {
+        EXPECT_NE(ds->curline, &divider) << "columns " << ds->x1 << " to " << ds->x2;
+    }
 }
 
 // Malformed trees, segs, frames and flats end with a message that names

@@ -362,9 +362,6 @@ TEST(Startup, CommandLineChoicesAndBadInput)
          "The command line parameter '-file' was specified to a dedicated server.", false},
         {{"-connect", "127.0.0.1:" + std::to_string(FreeUdpPort())}, 255, nullptr,
          "No response from server"},
-        {{"-localsearch"}, 0, "\n0 server(s) found.\n", nullptr},
-        {{"-query", "example.invalid"}, 255, nullptr,
-         "NET_QueryAddress: Host 'example.invalid' not found!"},
     };
     for (const startup_case_t &c : cases)
     {
@@ -386,6 +383,38 @@ TEST(Startup, CommandLineChoicesAndBadInput)
         {
             EXPECT_NE(r.err.find(c.error), std::string::npos) << what << "\n" << r.err;
         }
+    }
+}
+
+// A search of the local network and a query of a name that does not
+// resolve find nothing. Both run in a network of their own holding only a
+// loopback: the broadcast reaches no server that may be running nearby, and
+// the lookup reaches no name server.
+TEST(Startup, ServerSearchesInANetworkOfTheirOwn)
+{
+    const std::string unavailable = OwnNetworkUnavailable();
+    if (!unavailable.empty())
+    {
+        GTEST_SKIP() << "no network namespace for the engine: " << unavailable;
+    }
+    const struct
+    {
+        std::vector<std::string> args;
+        int exit_status;
+        const char *output;  // on standard output or error
+    } cases[] = {
+        {{"-localsearch"}, 0, "\n0 server(s) found.\n"},
+        {{"-query", "example.invalid"}, 255, "NET_QueryAddress: Host 'example.invalid' not found!"},
+    };
+    for (const auto &c : cases)
+    {
+        TempDir dir;
+        std::vector<std::string> args = {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const process_result_t r =
+            RunEngineUntil(MARL_ZARN_BINARY, args, IsolatedEngineEnv(dir), dir.path(), c.output, 600, true);
+        EXPECT_EQ(r.exit_status, c.exit_status) << c.args[0] << "\n" << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(c.output), std::string::npos) << c.args[0] << "\n" << r.out << r.err;
     }
 }
 

@@ -314,7 +314,8 @@ class Enemy : public ::testing::Test
     mobjinfo_t saved_info_[NUMMOBJTYPES];
 };
 
-// Test parameters print as their names.
+// Test parameters print as their names, with a '_' for each character
+// that is no letter or digit.
 template <typename Case>
 std::string CaseName(const Case &c)
 {
@@ -347,7 +348,7 @@ struct sound_case_t
 
 void PrintTo(const sound_case_t &c, std::ostream *os)
 {
-    *os << c.name;
+    *os << CaseName(c);
 }
 
 class Hearing : public Enemy, public ::testing::WithParamInterface<sound_case_t>
@@ -415,8 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
         sound_case_t{"a later open path re-marks a sector",
                      {OPEN, OPEN, OPEN, OPEN},
                      {{0, 1, ML_SOUNDBLOCK}, {0, 2, 0}, {2, 1, 0}, {1, 3, ML_SOUNDBLOCK}},
-                     {1, 1, 1, 2}}),
-    [](const ::testing::TestParamInfo<sound_case_t> &info) { return CaseName(info.param); });
+                     {1, 1, 1, 2}}));
 
 TEST_F(Enemy, NoiseCrossesAVeryLongChainOfSectors)
 {
@@ -476,7 +476,7 @@ struct look_case_t
 
 void PrintTo(const look_case_t &c, std::ostream *os)
 {
-    *os << c.name;
+    *os << CaseName(c);
 }
 
 class Waking : public Enemy, public ::testing::WithParamInterface<look_case_t>
@@ -521,8 +521,7 @@ INSTANTIATE_TEST_SUITE_P(
                       look_case_t{"in front but hidden", 300, false, true, false, false},
                       look_case_t{"heard but hidden", -200, true, true, false, true},
                       look_case_t{"deaf, heard, hidden", -200, true, true, true, false},
-                      look_case_t{"deaf, heard, visible", -200, true, false, true, true}),
-    [](const ::testing::TestParamInfo<look_case_t> &info) { return CaseName(info.param); });
+                      look_case_t{"deaf, heard, visible", -200, true, false, true, true}));
 
 TEST_F(Enemy, NoiseOfANoTargetPlayerKeepsTheMonsterStillThatTic)
 {
@@ -573,7 +572,7 @@ struct missile_case_t
 
 void PrintTo(const missile_case_t &c, std::ostream *os)
 {
-    *os << c.name;
+    *os << CaseName(c);
 }
 
 class MissileRange : public Enemy, public ::testing::WithParamInterface<missile_case_t>
@@ -611,8 +610,7 @@ INSTANTIATE_TEST_SUITE_P(
         // within 896.
         missile_case_t{"arch-vile within range", MT_VILE, 1000, 250, 255, true},
         missile_case_t{"arch-vile out of range", MT_VILE, 1200, 250, 255, false},
-        missile_case_t{"cyberdemon's cap is 160", MT_CYBORG, 2000, 170, 199, true}),
-    [](const ::testing::TestParamInfo<missile_case_t> &info) { return CaseName(info.param); });
+        missile_case_t{"cyberdemon's cap is 160", MT_CYBORG, 2000, 170, 199, true}));
 
 TEST_F(Enemy, MissileRangeHonoursJustHitAndReactionTime)
 {
@@ -950,7 +948,7 @@ struct action_case_t
 
 void PrintTo(const action_case_t &c, std::ostream *os)
 {
-    *os << c.name;
+    *os << CaseName(c);
 }
 
 constexpr fixed_t ACTOR_X = 512 * U;
@@ -1203,10 +1201,7 @@ TEST_P(Actions, RunAndDoTheirPart)
     c.check(ctx);
 }
 
-INSTANTIATE_TEST_SUITE_P(Routines, Actions, ::testing::ValuesIn(action_cases),
-                         [](const ::testing::TestParamInfo<action_case_t> &info) {
-                             return CaseName(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Routines, Actions, ::testing::ValuesIn(action_cases));
 
 TEST(ActionTable, EveryMonsterActionOfTheStateTableIsCovered)
 {
@@ -1318,7 +1313,7 @@ struct boss_case_t
 
 void PrintTo(const boss_case_t &c, std::ostream *os)
 {
-    *os << c.name;
+    *os << CaseName(c);
 }
 
 class BossDeath : public Enemy, public ::testing::WithParamInterface<boss_case_t>
@@ -1404,8 +1399,7 @@ INSTANTIATE_TEST_SUITE_P(
         boss_case_t{"E4M6 cyberdemon, old", RETAIL, V19, 4, 6, MT_CYBORG, false, NOTHING},
         boss_case_t{"E4M8 spider, late", RETAIL, VLATE, 4, 8, MT_SPIDER, false, LOWER_666},
         boss_case_t{"E5M8 without the add-on", RETAIL, VLATE, 5, 8, MT_BRUISER, false, EXIT},
-        boss_case_t{"E5M8 with the add-on", RETAIL, VLATE, 5, 8, MT_BRUISER, true, NOTHING}),
-    [](const ::testing::TestParamInfo<boss_case_t> &info) { return CaseName(info.param); });
+        boss_case_t{"E5M8 with the add-on", RETAIL, VLATE, 5, 8, MT_BRUISER, true, NOTHING}));
 
 TEST_F(Enemy, OnlyTheLastBossOfItsKindAndOnlyWithAPlayerAlive)
 {

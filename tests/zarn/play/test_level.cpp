@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -466,18 +467,17 @@ TEST_P(NodeFormatTest, TwoRoomsLoadAsBuilt)
         << out;
 }
 
-std::string FormatName(const ::testing::TestParamInfo<format_case_t> &info)
+void PrintTo(const format_case_t &c, std::ostream *os)
 {
     static const char *const names[] = {"Classic", "DeePBSP", "XNOD", "ZNOD"};
-    return names[static_cast<int>(info.param.format)];
+    *os << names[static_cast<int>(c.format)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, NodeFormatTest,
                          ::testing::Values(format_case_t{nodes_t::classic, "BSP"},
                                            format_case_t{nodes_t::deep, "DeePBSP"},
                                            format_case_t{nodes_t::xnod, "VORNIX"},
-                                           format_case_t{nodes_t::znod, "compressed VORNIX"}),
-                         FormatName);
+                                           format_case_t{nodes_t::znod, "compressed VORNIX"}));
 
 TEST_F(LevelTest, MapWithoutNodesAndOneSubsectorLoads)
 {
@@ -1027,6 +1027,11 @@ struct bad_map_t
     const char *message;  // regular expression
 };
 
+void PrintTo(const bad_map_t &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class BadMapTest : public LevelTest, public ::testing::WithParamInterface<bad_map_t>
 {
 };
@@ -1129,8 +1134,7 @@ const bad_map_t bad_maps[] = {
      "P_LoadThings: Player 1 start missing \\(vanilla crashes here\\)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Maps, BadMapTest, ::testing::ValuesIn(bad_maps),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Maps, BadMapTest, ::testing::ValuesIn(bad_maps));
 
 TEST_F(LevelTest, MissingMapLumpsAreFatal)
 {

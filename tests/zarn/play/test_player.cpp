@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -549,6 +550,11 @@ struct weapon_case_t
     bool flash;
 };
 
+void PrintTo(const weapon_case_t &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class WeaponCycle : public PlayerTest, public ::testing::WithParamInterface<weapon_case_t>
 {
 };
@@ -656,8 +662,7 @@ INSTANTIATE_TEST_SUITE_P(
                       weapon_case_t{"plasma", wp_plasma, 5, am_cell, 1, true},
                       weapon_case_t{"bfg", wp_bfg, 6, am_cell, 40, true},
                       weapon_case_t{"chainsaw", wp_chainsaw, 0, am_noammo, 0, false},
-                      weapon_case_t{"double", wp_supershotgun, 2, am_shell, 2, true}),
-    [](const ::testing::TestParamInfo<weapon_case_t> &info) { return std::string(info.param.name); });
+                      weapon_case_t{"double", wp_supershotgun, 2, am_shell, 2, true}));
 
 TEST_F(PlayerTest, RocketLauncherWaitsForAFreshPress)
 {
