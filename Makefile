@@ -3,6 +3,7 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+ASAN_ALL_BUILD ?= build-asan-all
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
@@ -11,7 +12,7 @@ CMAKE_ARGS ?=
 export CCACHE_BASEDIR  := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps build build-asan run run-mirel test test-release test-asan fuzz bench bench-all clean sample-demos test-times
+.PHONY: all deps build build-asan run run-mirel test test-release test-asan test-asan-all fuzz bench bench-all clean sample-demos test-times
 
 all: build
 
@@ -63,6 +64,15 @@ test-asan: build-asan
 
 test: test-release test-asan
 
+# Every test program under the sanitizers, in a build folder of its own
+# (not part of `make test`).
+$(ASAN_ALL_BUILD)/build.ninja: Makefile | deps
+	CC=clang CXX=clang++ cmake -S . -B $(ASAN_ALL_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARL_SANITIZE=ON -DMARL_SANITIZE_ALL_TESTS=ON $(WERROR) $(CMAKE_ARGS)
+
+test-asan-all: deps $(ASAN_ALL_BUILD)/build.ninja
+	cmake --build $(ASAN_ALL_BUILD) -j $(JOBS)
+	cd $(ASAN_ALL_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 # Each phase of `make test` in a fresh clone with an empty compiler cache,
 # timed (JOBS=2 and CPUS=0,1 give the two-core figures).
 test-times:
@@ -97,4 +107,4 @@ sample-demos: build
 	cmake --build $(BUILD) --target mirel-sample-demos
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(ASAN_ALL_BUILD)
