@@ -34,7 +34,7 @@
 namespace
 {
 
-class ChatTest : public ::testing::Test
+class MirelChatTest : public ::testing::Test
 {
   protected:
     static void SetUpTestSuite()
@@ -113,7 +113,7 @@ class ChatTest : public ::testing::Test
     }
 };
 
-TEST_F(ChatTest, MessageSlotRules)
+TEST_F(MirelChatTest, MessageSlotRules)
 {
     player_t *p = &players[0];
     const std::string long_text(100, 'A');
@@ -142,7 +142,7 @@ TEST_F(ChatTest, MessageSlotRules)
     EXPECT_STREQ(p->message, "SHOWN") << "priority posts ignore msg_show";
 }
 
-TEST_F(ChatTest, LineTravelsToTheOtherPeerWithoutPrefixInATwoPlayerGame)
+TEST_F(MirelChatTest, LineTravelsToTheOtherPeerWithoutPrefixInATwoPlayerGame)
 {
     EXPECT_TRUE(Key('t'));
     EXPECT_EQ(chatmodeon, 1);
@@ -168,7 +168,7 @@ TEST_F(ChatTest, LineTravelsToTheOtherPeerWithoutPrefixInATwoPlayerGame)
     EXPECT_EQ(players[1].message_lock, 1);
 }
 
-TEST_F(ChatTest, DestinationsPrefixesAndTheEmptyGame)
+TEST_F(MirelChatTest, DestinationsPrefixesAndTheEmptyGame)
 {
     // Three players: the sender's colour name leads; a line to player 2
     // shows on player 2's machine only.
@@ -204,7 +204,7 @@ TEST_F(ChatTest, DestinationsPrefixesAndTheEmptyGame)
     EXPECT_FALSE(Key('t'));
 }
 
-TEST_F(ChatTest, MacrosEscapeAndDelete)
+TEST_F(MirelChatTest, MacrosEscapeAndDelete)
 {
     Key('t');
     Key(KEY_RALT, 0, ev_keydown);
@@ -236,7 +236,7 @@ TEST_F(ChatTest, MacrosEscapeAndDelete)
 // 6) or an automap key while the map is shown does its game job for every
 // player; the other chat keys start a line. Escape closes an open line
 // instead of opening the menu.
-TEST_F(ChatTest, DefaultKeysDoOneThingEach)
+TEST_F(MirelChatTest, DefaultKeysDoOneThingEach)
 {
     D_BindVariables();
     for (int i = 0; i < MAXPLAYERS; ++i)
@@ -287,7 +287,7 @@ TEST_F(ChatTest, DefaultKeysDoOneThingEach)
     consoleplayer = 0;
 }
 
-TEST_F(ChatTest, HostileBytesFromAPeerStayInBounds)
+TEST_F(MirelChatTest, HostileBytesFromAPeerStayInBounds)
 {
     std::vector<uint8_t> bytes = {9};
     for (int i = 0; i < 300; ++i)
@@ -309,12 +309,12 @@ TEST_F(ChatTest, HostileBytesFromAPeerStayInBounds)
     EXPECT_EQ(CT_ChatCharWidth(' '), 6);
 }
 
-class MessageLineTest : public ChatTest
+class MessageLineTest : public MirelChatTest
 {
   protected:
     void SetUp() override
     {
-        ChatTest::SetUp();
+        MirelChatTest::SetUp();
         for (int i = 0; i < 256; ++i)
         {
             pal_color[i] = 0xFF000000u | static_cast<pixel_t>(i * 0x010203);
