@@ -1,6 +1,7 @@
 // Orderly quit, fatal errors and the exit-routine list.
 // Depends on: m_argv (the "-nogui" and "-setmem" switches), SDL (message box,
-// the hint that keeps its signal handlers off).
+// the hint that keeps its signal handlers off), /proc/self/exe (the box is
+// shown by the program run anew).
 
 #include "i_system.h"
 
@@ -11,6 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <string>
+
+#include <pthread.h>
+#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +67,11 @@ void I_Quit()
 // Termination signals received so far (capped, so it cannot wrap).
 static volatile sig_atomic_t quit_signals = 0;
 
+// The signals that end the program as the quit prompt's "yes" does: an
+// interrupt or terminate request, the terminal that started the program
+// going away, and the terminal's quit key.
+static constexpr int QUIT_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
 static void QuitSignalHandler(int)
 {
     if (quit_signals < 1000000)
@@ -69,23 +80,44 @@ static void QuitSignalHandler(int)
     }
 }
 
+static void SetQuitSignalHandler(void (*handler)(int), int flags)
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    for (const int sig : QUIT_SIGNALS)
+    {
+        sigaction(sig, &action, nullptr);
+    }
+}
+
 void I_InstallQuitSignals()
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    struct sigaction action = {};
-    action.sa_handler = QuitSignalHandler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    SetQuitSignalHandler(QuitSignalHandler, SA_RESTART);
+    // A write past the file-size limit fails with EFBIG, which every writer
+    // handles as it does a full disk, instead of killing the program.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 // The fatal-error message box waits for a click, and whatever shows it (an
 // X window, or a dialog program the SDL library starts) ignores quit
-// signals. It is therefore shown by a child process in a process group of
-// its own; a quit signal to the program takes the box away and ends the
-// program at once with the error's exit status (the message is already on
-// the error stream).
+// signals. It is therefore shown by a process of its own: the program run
+// anew with a private switch, in a process group of its own. A quit signal
+// to the program takes the box away and ends the program at once with the
+// error's exit status (the message is already on the error stream).
+//
+// The box process is started with exec, never as a bare fork: a fork of
+// this process would copy the locks that the audio, drawing and window
+// threads hold at that moment, and SDL or X11 in the copy could wait on
+// them for ever.
+static constexpr char ERROR_BOX_SWITCH[] = "-_error-box";
+
+// Set by the program entry, which answers the private switch: only then
+// is running the program anew known to show a box.
+static bool error_box_program = false;
+
 static volatile sig_atomic_t error_box_status = -1;
 static volatile sig_atomic_t error_box_pid = 0;
 
@@ -98,51 +130,109 @@ static void ErrorBoxSignalHandler(int)
     _exit(error_box_status);
 }
 
+// In the box process: the engine ended, so the box and the dialog program
+// it may have started (all of this process group) go.
+static void BoxProcessEndHandler(int)
+{
+    kill(0, SIGKILL);
+    _exit(0);
+}
+
+void I_ErrorBoxEntry(int argc, char **argv)
+{
+    if (argc != 6 || strcmp(argv[1], ERROR_BOX_SWITCH) != 0)
+    {
+        error_box_program = true;
+        return;
+    }
+    const pid_t engine = static_cast<pid_t>(atol(argv[5]));
+    SetQuitSignalHandler(BoxProcessEndHandler, 0);
+    // However the engine ends, even killed outright, the box goes with it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != engine)
+    {
+        _exit(0);
+    }
+    const Uint32 icon = strcmp(argv[2], "information") == 0 ? SDL_MESSAGEBOX_INFORMATION
+                                                             : SDL_MESSAGEBOX_ERROR;
+    SDL_ShowSimpleMessageBox(icon, argv[3], argv[4], nullptr);
+    _exit(0);
+}
+
+// Starts the box process with the quit signals blocked in this one and
+// at their defaults in the new one. The pid, or -1.
+static pid_t StartErrorBoxProcess(const char *text, const sigset_t *mask)
+{
+    posix_spawnattr_t attr;
+    if (posix_spawnattr_init(&attr) != 0)
+    {
+        return -1;
+    }
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int sig : QUIT_SIGNALS)
+    {
+        sigaddset(&defaults, sig);
+    }
+    sigaddset(&defaults, SIGXFSZ);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setsigmask(&attr, mask);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+
+    const std::string engine = std::to_string(static_cast<long>(getpid()));
+    const char *args[] = {
+        myargv != nullptr && myargc > 0 && myargv[0] != nullptr ? myargv[0] : "marl",
+        ERROR_BOX_SWITCH,
+        i_error_safe ? "information" : "error",
+        i_error_title,
+        text,
+        engine.c_str(),
+        nullptr,
+    };
+    pid_t pid = -1;
+    const int result = posix_spawn(&pid, "/proc/self/exe", nullptr, &attr,
+                                   const_cast<char *const *>(args), environ);
+    posix_spawnattr_destroy(&attr);
+    return result == 0 ? pid : -1;
+}
+
 static void ShowErrorBox(const char *text, int status)
 {
-    const Uint32 icon = i_error_safe ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR;
     error_box_status = status;
     fflush(stdout);
     fflush(stderr);
 
-    struct sigaction action = {};
-    action.sa_handler = ErrorBoxSignalHandler;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    SetQuitSignalHandler(ErrorBoxSignalHandler, 0);
     // A quit asked for before this point needs no box.
     if (I_QuitSignalled())
     {
         return;
     }
 
-    // The signals wait until the child is known, so that the handler
-    // always finds it.
+    // The signals wait until the box process is known, so that the
+    // handler always finds it.
     sigset_t quit_signals_set;
     sigset_t previous;
     sigemptyset(&quit_signals_set);
-    sigaddset(&quit_signals_set, SIGTERM);
-    sigaddset(&quit_signals_set, SIGINT);
-    sigprocmask(SIG_BLOCK, &quit_signals_set, &previous);
-    const pid_t pid = fork();
-    if (pid == 0)
+    for (const int sig : QUIT_SIGNALS)
     {
-        setpgid(0, 0);
-        signal(SIGTERM, SIG_DFL);
-        signal(SIGINT, SIG_DFL);
-        sigprocmask(SIG_SETMASK, &previous, nullptr);
-        SDL_ShowSimpleMessageBox(icon, i_error_title, text, nullptr);
-        _exit(0);
+        sigaddset(&quit_signals_set, sig);
     }
+    pthread_sigmask(SIG_BLOCK, &quit_signals_set, &previous);
+    const pid_t pid = error_box_program ? StartErrorBoxProcess(text, &previous) : -1;
     if (pid < 0)
     {
-        sigprocmask(SIG_SETMASK, &previous, nullptr);
-        SDL_ShowSimpleMessageBox(icon, i_error_title, text, nullptr);
+        // No program to run anew (a test harness, no /proc): the box is
+        // shown here; a quit signal still ends the program.
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        SDL_ShowSimpleMessageBox(i_error_safe ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR,
+                                 i_error_title, text, nullptr);
         return;
     }
-    setpgid(pid, pid);
     error_box_pid = pid;
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
     {
     }

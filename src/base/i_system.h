@@ -34,16 +34,23 @@ void I_AtExit(atexit_func_t routine, bool run_on_error);
 
 [[noreturn]] void I_Quit();
 
-// SIGTERM and SIGINT end the program as the quit prompt's "yes" does: the
-// handlers only raise a flag (SDL's own handlers, which would turn them into
-// a window-close request, are turned off), and the loops that take events
-// poll it and quit from a safe point. Installed by the program entry,
-// before SDL starts.
+// SIGTERM, SIGINT, SIGHUP and SIGQUIT end the program as the quit prompt's
+// "yes" does: the handlers only raise a flag (SDL's own handlers, which
+// would turn them into a window-close request, are turned off), and the
+// loops that take events poll it and quit from a safe point. SIGXFSZ is
+// ignored, so that a write past the file-size limit fails as a full disk
+// does. Installed by the program entry, before SDL starts.
 void I_InstallQuitSignals();
 bool I_QuitSignalled();
 // Signals received so far: a wait during the quit (the end screen's key)
 // ends when another one arrives.
 int I_QuitSignalCount();
+// First thing of the program entry: when the arguments are the private
+// ones of a fatal-error box (the program run anew by I_Error to show its
+// box), shows the box and ends; otherwise returns, and from then on
+// I_Error shows its box that way.
+void I_ErrorBoxEntry(int argc, char **argv);
+
 [[noreturn]] void I_Error(const char *format, ...)
     __attribute__((format(printf, 1, 2)));
 

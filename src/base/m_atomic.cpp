@@ -8,11 +8,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -221,8 +223,9 @@ bool M_WriteFileAtomic(const char *path, const void *data, size_t length, const 
 }
 
 // The writer's process number when name is one of our temporary files,
-// else 0.
-static long TempFileOwner(const char *name)
+// else 0; *target_length gets the length of the target's name before the
+// mark.
+static long TempFileOwner(const char *name, size_t *target_length = nullptr)
 {
     const char *mark = strstr(name, TEMP_MARK);
     if (mark == nullptr || mark == name)
@@ -256,12 +259,72 @@ static long TempFileOwner(const char *name)
             return 0;
         }
     }
+    if (target_length != nullptr)
+    {
+        *target_length = static_cast<size_t>(mark - name);
+    }
     return p[6] == '\0' && pid > 0 ? pid : 0;
 }
 
 bool M_IsAtomicTempName(const char *name)
 {
     return TempFileOwner(name) != 0;
+}
+
+// Renames from to to unless to exists. False when it exists or the rename
+// fails.
+static bool RenameNoReplace(const std::string &from, const std::string &to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+    {
+        return false;
+    }
+    // A file system without that rename: a second name, then the old one
+    // goes.
+    if (link(from.c_str(), to.c_str()) != 0)
+    {
+        return false;
+    }
+    unlink(from.c_str());
+    return true;
+}
+
+// The leftover of a recording (a demo whose program was killed or crashed
+// before its end) holds every tic written so far, and plays: it is never
+// removed, but kept beside where the demo would have been, as
+// NAME-recovered-XXXXXX.lmp, and named in one line. False for any other
+// leftover (an empty one included: not even a header, nothing to play),
+// which goes.
+static bool KeepCutRecording(const std::string &folder, const char *name, size_t target_length,
+                             const struct stat &info)
+{
+    static constexpr char EXTENSION[] = ".lmp";
+    const size_t extension_length = sizeof(EXTENSION) - 1;
+    if (target_length <= extension_length || info.st_size == 0 ||
+        strncasecmp(name + target_length - extension_length, EXTENSION, extension_length) != 0)
+    {
+        return false;
+    }
+    const std::string path = folder + name;
+    const std::string stem(name, target_length - extension_length);
+    const std::string extension(name + target_length - extension_length, extension_length);
+    const char *random = name + strlen(name) - 6;
+    const std::string kept = folder + stem + "-recovered-" + random + extension;
+    if (RenameNoReplace(path, kept))
+    {
+        fprintf(stderr, "A recording cut short (its program ended before it did) was kept as %s\n",
+                kept.c_str());
+    }
+    else
+    {
+        fprintf(stderr, "A recording cut short (its program ended before it did) stays in %s: %s\n",
+                path.c_str(), strerror(errno));
+    }
+    return true;
 }
 
 int M_RemoveStaleTemporaryFiles(const char *folder)
@@ -271,11 +334,18 @@ int M_RemoveStaleTemporaryFiles(const char *folder)
     {
         return 0;
     }
-    const std::string base = folder != nullptr && folder[0] != '\0' ? folder : ".";
+    // Paths in this folder, as messages name them: a bare name for the
+    // current folder.
+    std::string base = folder != nullptr && folder[0] != '\0' && strcmp(folder, ".") != 0 ? folder : "";
+    if (!base.empty() && base.back() != '/')
+    {
+        base += '/';
+    }
     int removed = 0;
     while (const dirent *entry = readdir(dir))
     {
-        const long pid = TempFileOwner(entry->d_name);
+        size_t target_length = 0;
+        const long pid = TempFileOwner(entry->d_name, &target_length);
         if (pid == 0 || pid == static_cast<long>(getpid()))
         {
             continue;
@@ -285,9 +355,13 @@ int M_RemoveStaleTemporaryFiles(const char *folder)
         {
             continue;
         }
-        const std::string path = base + (base.back() == '/' ? "" : "/") + entry->d_name;
+        const std::string path = base + entry->d_name;
         struct stat info;
         if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid())
+        {
+            continue;
+        }
+        if (KeepCutRecording(base, entry->d_name, target_length, info))
         {
             continue;
         }

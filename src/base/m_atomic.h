@@ -5,7 +5,8 @@
 // folder is flushed too. A crash, a kill or a full disk at any point leaves
 // either the old file or the complete new one, plus at worst a temporary
 // file of a recognisable name, removed by the next write into that folder
-// (and at start-up from the configuration, save and screenshot folders).
+// (and at start-up from the configuration, save and screenshot folders);
+// a recording's leftover is kept under a name of its own instead.
 #pragma once
 
 #include <cstddef>
@@ -58,7 +59,10 @@ bool M_IsAtomicTempName(const char *name);
 
 // Removes the temporary files that a killed writer left in folder: files of
 // this module's pattern, owned by this user, whose writing process no
-// longer runs. Returns how many were removed.
+// longer runs. Returns how many were removed. The leftover of a demo
+// ("*.lmp") that holds anything is never removed: its tics play, so it
+// is renamed to NAME-recovered-XXXXXX.lmp in the same folder, never over
+// another file, and the new name is printed on stderr.
 int M_RemoveStaleTemporaryFiles(const char *folder);
 
 // When a target cannot be written at all, what it would have held is kept

@@ -235,6 +235,7 @@ void M_AddLooseFiles()
 
 void I_ProgramEntry(int argc, char **argv)
 {
+    I_ErrorBoxEntry(argc, argv);
     // Messages reach a log file as they are printed, so a run that is
     // killed or crashes does not lose its last lines in a buffer.
     setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);

@@ -6,10 +6,13 @@
 
 #include "i_sound.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -266,10 +269,6 @@ void I_RemoveTempTimidityConfig()
 // The user's own Timidity configuration, included by a two-line file.
 static bool WriteNativeMidiConfig(const char *path)
 {
-    if (timidity_cfg_path == nullptr || timidity_cfg_path[0] == '\0')
-    {
-        return false;
-    }
     const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (fd < 0)
     {
@@ -288,6 +287,89 @@ static bool WriteNativeMidiConfig(const char *path)
     return fclose(handle) == 0;
 }
 
+// The mixer opens the user's configuration by itself and would wait for
+// ever on a pipe, and names only the wrapper when it cannot read it: it is
+// checked here, and one that cannot be read is skipped with its reason
+// (the mixer then starts with its defaults).
+static bool NativeMidiConfigReadable()
+{
+    if (timidity_cfg_path == nullptr || timidity_cfg_path[0] == '\0')
+    {
+        return false;
+    }
+    const char *why = nullptr;
+    FILE *check = M_OpenRegularFile(timidity_cfg_path, &why);
+    if (check == nullptr)
+    {
+        fprintf(stderr, "Timidity configuration %s is skipped: %s.\n", timidity_cfg_path, why);
+        return false;
+    }
+    fclose(check);
+    return true;
+}
+
+// The private folders are named after the process that made them, so that
+// the folders of a run that was killed before it removed its own can be
+// told from those of runs still going.
+static constexpr char TIMIDITY_DIR_PREFIX[] = "marl-timidity-";
+
+// The process number in a folder name PREFIX + pid + "-" + six characters,
+// else 0.
+static long TimidityDirOwner(const char *name)
+{
+    if (strncmp(name, TIMIDITY_DIR_PREFIX, sizeof(TIMIDITY_DIR_PREFIX) - 1) != 0)
+    {
+        return 0;
+    }
+    const char *p = name + sizeof(TIMIDITY_DIR_PREFIX) - 1;
+    long pid = 0;
+    const char *digits = p;
+    while (*p >= '0' && *p <= '9' && p - digits < 10)
+    {
+        pid = pid * 10 + (*p - '0');
+        ++p;
+    }
+    if (p == digits || *p != '-' || strlen(p + 1) != 6)
+    {
+        return 0;
+    }
+    return pid;
+}
+
+// Removes the private folders (and their one file) that killed runs of
+// this user left in the temporary folder.
+static void RemoveStaleTimidityDirs(const char *tmp)
+{
+    DIR *dir = opendir(tmp);
+    if (dir == nullptr)
+    {
+        return;
+    }
+    while (const dirent *entry = readdir(dir))
+    {
+        const long pid = TimidityDirOwner(entry->d_name);
+        if (pid <= 0 || pid == static_cast<long>(getpid()) ||
+            kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+        {
+            continue;
+        }
+        struct stat info;
+        if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISDIR(info.st_mode) || info.st_uid != getuid())
+        {
+            continue;
+        }
+        const int fd = openat(dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0)
+        {
+            unlinkat(fd, "timidity.cfg", 0);
+            close(fd);
+        }
+        unlinkat(dirfd(dir), entry->d_name, AT_REMOVEDIR);
+    }
+    closedir(dir);
+}
+
 // Devices 5 and 8 let SDL_mixer's Timidity render MIDI with a configuration
 // written for this run. It goes into a folder of its own that only this
 // user can enter, never straight into the shared temporary folder, where
@@ -302,8 +384,19 @@ void I_PrepareTimidityConfig()
     I_RemoveTempTimidityConfig();
 
     const char *tmp = getenv("TMPDIR");
-    char *templ = M_StringJoin(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp",
-                               "/marl-timidity-XXXXXX", nullptr);
+    if (tmp == nullptr || tmp[0] == '\0')
+    {
+        tmp = "/tmp";
+    }
+    RemoveStaleTimidityDirs(tmp);
+    if (snd_musicdevice == SNDDEVICE_GENMIDI && !NativeMidiConfigReadable())
+    {
+        return;
+    }
+
+    const std::string folder = std::string(tmp) + "/" + TIMIDITY_DIR_PREFIX +
+                               std::to_string(static_cast<long>(getpid())) + "-XXXXXX";
+    char *templ = M_StringDuplicate(folder.c_str());
     if (mkdtemp(templ) == nullptr)
     {
         free(templ);

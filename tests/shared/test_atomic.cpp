@@ -237,3 +237,57 @@ TEST(AtomicFile, StaleTemporaryFilesOfEndedWritersAreRemoved)
     ASSERT_TRUE(M_WriteFileAtomic(other.file("levelstat.txt").c_str(), "L", 1, "test"));
     EXPECT_EQ(Names(other.path()), (std::vector<std::string>{"levelstat.txt", live}));
 }
+
+// A demo's leftover holds tics that play: it is kept under a name of its
+// own in its folder and named in one line, never removed and never put over
+// another file; an empty one (not even a header) goes as other leftovers.
+TEST(AtomicFile, LeftoverOfARecordingIsKeptUnderAName)
+{
+    TempDir dir;
+    const std::string dead = std::to_string(DeadPid());
+    const struct
+    {
+        const char *leftover;  // written with its own name as contents
+        const char *kept;      // the name it has afterwards; "" when gone
+    } cases[] = {
+        {"run.lmp.marl-tmp-%s-abcDEF", "run-recovered-abcDEF.lmp"},
+        {"E1.LMP.marl-tmp-%s-xyz123", "E1-recovered-xyz123.LMP"},
+        {"taken.lmp.marl-tmp-%s-aaaaaa", "taken.lmp.marl-tmp-%s-aaaaaa"},
+        {"empty.lmp.marl-tmp-%s-bbbbbb", ""},
+        {"save.sav.marl-tmp-%s-cccccc", ""},
+    };
+    dir.write("taken-recovered-aaaaaa.lmp", "OTHER");
+    auto name = [&](const char *pattern) {
+        std::string text = pattern;
+        const size_t at = text.find("%s");
+        return at == std::string::npos ? text : text.replace(at, 2, dead);
+    };
+    for (const auto &c : cases)
+    {
+        dir.write(name(c.leftover), std::string(c.leftover).find("empty") == 0 ? "" : name(c.leftover));
+    }
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(M_RemoveStaleTemporaryFiles(dir.path().c_str()), 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    std::vector<std::string> expected = {"taken-recovered-aaaaaa.lmp"};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.leftover);
+        if (c.kept[0] == '\0')
+        {
+            continue;
+        }
+        expected.push_back(name(c.kept));
+        EXPECT_EQ(ReadWholeFile(dir.file(name(c.kept))), name(c.leftover));
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(dir.path()), expected);
+    EXPECT_EQ(ReadWholeFile(dir.file("taken-recovered-aaaaaa.lmp")), "OTHER");
+    EXPECT_NE(err.find("was kept as " + dir.file("run-recovered-abcDEF.lmp") + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("was kept as " + dir.file("E1-recovered-xyz123.LMP") + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("stays in " + dir.file(name("taken.lmp.marl-tmp-%s-aaaaaa")) + ": File exists\n"),
+              std::string::npos)
+        << err;
+}

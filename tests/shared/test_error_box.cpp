@@ -1,10 +1,12 @@
-// The fatal-error message box of both engines on a private Xvfb server: a
-// quit signal sent while the box waits for a click ends the program with
-// the error's exit status, its message on the error stream, and takes the
-// box away. The SDL library shows the box through the desktop's dialog
-// program when it has one; a stand-in on PATH plays that program here (a
-// box that waits until it is killed), since a test machine has neither
-// that program nor the fonts of a plain X box.
+// The fatal-error message box of both engines on a private Xvfb server. The
+// box is shown by the program run anew (a process that starts clean, not a
+// copy of the engine with its threads); a quit signal sent while the box
+// waits for a click ends the program with the error's exit status, its
+// message on the error stream, and takes the box away, as does the engine
+// being killed outright. The SDL library shows the box as a plain X window
+// or through the desktop's dialog program; a stand-in on PATH plays that
+// program (a box that waits until it is killed) where the plain box cannot
+// be drawn.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,13 +41,10 @@ bool WaitFor(Cond cond, int timeout_s)
     return cond();
 }
 
-// The stand-in dialog program: answers a version query, otherwise notes
-// its process id in $MARL_BOX_PID_FILE and waits, as a box does for a
-// click.
+// The stand-in dialog program: answers a version query, otherwise waits,
+// as a box does for a click.
 constexpr const char *DIALOG_SCRIPT = R"(#!/bin/sh
 if [ "$1" = "--version" ]; then echo 3.44.0; exit 0; fi
-echo $$ > "$MARL_BOX_PID_FILE.tmp"
-mv "$MARL_BOX_PID_FILE.tmp" "$MARL_BOX_PID_FILE"
 exec sleep 60
 )";
 
@@ -53,7 +53,64 @@ bool Alive(pid_t pid)
     return pid > 0 && kill(pid, 0) == 0;
 }
 
-TEST(ErrorBox, QuitSignalEndsTheProgramWithTheErrorStatus)
+// True while any process of the group runs.
+bool GroupAlive(pid_t group)
+{
+    return group > 0 && kill(-group, 0) == 0;
+}
+
+// The program's arguments, split at their NULs.
+std::vector<std::string> Arguments(pid_t pid)
+{
+    const std::string raw = ReadWholeFile("/proc/" + std::to_string(pid) + "/cmdline");
+    std::vector<std::string> args;
+    size_t start = 0;
+    while (start < raw.size())
+    {
+        const size_t end = raw.find('\0', start);
+        args.push_back(raw.substr(start, end - start));
+        start = end == std::string::npos ? raw.size() : end + 1;
+    }
+    return args;
+}
+
+// The first child process of parent, or 0.
+pid_t ChildOf(pid_t parent)
+{
+    DIR *proc = opendir("/proc");
+    pid_t found = 0;
+    while (const dirent *entry = proc != nullptr ? readdir(proc) : nullptr)
+    {
+        const pid_t pid = static_cast<pid_t>(atoi(entry->d_name));
+        if (pid <= 0)
+        {
+            continue;
+        }
+        const std::string stat = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+        const size_t close = stat.rfind(')');
+        int ppid = 0;
+        if (close != std::string::npos && sscanf(stat.c_str() + close + 1, " %*c %d", &ppid) == 1 &&
+            ppid == parent)
+        {
+            found = pid;
+            break;
+        }
+    }
+    if (proc != nullptr)
+    {
+        closedir(proc);
+    }
+    return found;
+}
+
+std::string ExePath(pid_t pid)
+{
+    char buffer[4096];
+    const ssize_t n = readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), buffer, sizeof(buffer) - 1);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : "";
+}
+
+TEST(ErrorBox, ShownByAFreshProcessThatGoesWithTheEngine)
 {
     if (!HaveTool("Xvfb"))
     {
@@ -66,6 +123,8 @@ TEST(ErrorBox, QuitSignalEndsTheProgramWithTheErrorStatus)
     ASSERT_EQ(chmod(dialog.c_str(), 0755), 0);
     const char *path = getenv("PATH");
 
+    // sig is what ends the engine while its box is up: a quit signal, or
+    // SIGKILL (the engine ends with it; the box must go all the same).
     const struct
     {
         const char *name;
@@ -79,41 +138,83 @@ TEST(ErrorBox, QuitSignalEndsTheProgramWithTheErrorStatus)
          "IWAD file '/nonexistent/data.wad' not found!"},
         {"error after the window opened, SIGTERM", MARL_ZARN_BINARY, MARL_SAMPLE_WAD,
          {"-playdemo", "missing"}, SIGTERM, "W_GetNumForName: missing not found!"},
+        {"error after the window opened, SIGQUIT", MARL_ZARN_BINARY, MARL_SAMPLE_WAD,
+         {"-playdemo", "missing"}, SIGQUIT, "W_GetNumForName: missing not found!"},
         {"Mirel error after the window opened, SIGTERM", MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD,
          {"-playdemo", "missing"}, SIGTERM, "G_DoPlayDemo: no demo file or lump named missing"},
+        {"Mirel error after the window opened, SIGHUP", MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD,
+         {"-playdemo", "missing"}, SIGHUP, "G_DoPlayDemo: no demo file or lump named missing"},
+        {"Mirel engine killed", MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD, {"-playdemo", "missing"}, SIGKILL,
+         "G_DoPlayDemo: no demo file or lump named missing"},
     };
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const std::string pid_file = dir.file("box.pid");
         std::vector<std::string> env = IsolatedEngineEnv(dir);
         env.push_back("SDL_VIDEODRIVER=x11");
         env.push_back("DISPLAY=" + server.display());
         env.push_back("XSCREENSAVER_WINDOW=");
         env.push_back("PATH=" + bin.path() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
-        env.push_back("MARL_BOX_PID_FILE=" + pid_file);
         std::vector<std::string> args = {c.binary, "-iwad", c.iwad, "-window", "-nosound"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         ChildProcess engine(c.binary, args, env, dir.path());
 
-        // The box is up: its program runs and the engine waits for it.
-        ASSERT_TRUE(WaitFor([&] { return !ReadWholeFile(pid_file).empty() || !engine.Running(); }, 30))
+        // The box is up: the engine waits for its process, which is the
+        // program run anew with the box's private arguments, in a process
+        // group of its own.
+        pid_t box = 0;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                box = ChildOf(engine.pid());
+                return (box != 0 && Arguments(box).size() == 6) || !engine.Running();
+            },
+            30))
             << engine.Output() << engine.Errors();
         ASSERT_TRUE(engine.Running()) << engine.Errors();
-        const pid_t box = static_cast<pid_t>(std::atoi(ReadWholeFile(pid_file).c_str()));
-        ASSERT_TRUE(Alive(box));
+        const std::vector<std::string> box_args = Arguments(box);
+        EXPECT_EQ(box_args[1], "-_error-box");
+        EXPECT_EQ(box_args[4].rfind(c.message, 0), 0u) << box_args[4];
+        EXPECT_EQ(box_args[5], std::to_string(engine.pid()));
+        EXPECT_EQ(ExePath(box), ExePath(engine.pid()));
+        EXPECT_EQ(getpgid(box), box);
+        // Still waiting for a click a moment later.
+        usleep(300000);
+        EXPECT_TRUE(engine.Running());
+        EXPECT_TRUE(Alive(box));
 
         engine.Signal(c.sig);
         const process_result_t r = engine.Wait(5);
-        EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_TRUE(WaitFor([&] { return !Alive(box); }, 5)) << "the box is still shown";
-        if (Alive(box))
+        if (c.sig == SIGKILL)
         {
-            kill(box, SIGKILL);
+            EXPECT_EQ(r.signal, SIGKILL);
+        }
+        else
+        {
+            EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+        }
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(WaitFor([&] { return !GroupAlive(box); }, 5)) << "the box is still shown";
+        if (GroupAlive(box))
+        {
+            kill(-box, SIGKILL);
         }
     }
+
+    // With "-nogui" no box is shown: the error ends the program by itself,
+    // with its status.
+    TempDir dir;
+    std::vector<std::string> env = IsolatedEngineEnv(dir);
+    env.push_back("SDL_VIDEODRIVER=x11");
+    env.push_back("DISPLAY=" + server.display());
+    env.push_back("XSCREENSAVER_WINDOW=");
+    env.push_back("PATH=" + bin.path() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
+    const process_result_t r =
+        RunProcess(MARL_ZARN_BINARY,
+                   {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-window", "-nosound", "-playdemo", "missing"},
+                   env, dir.path(), 30);
+    EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+    EXPECT_NE(r.err.find("W_GetNumForName: missing not found!"), std::string::npos) << r.err;
 }
 
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "i_flmusic.h"
@@ -453,18 +454,18 @@ TEST_F(Music, NativeMidiConfigurationIsWrittenPrivatelyAndRemoved)
     ASSERT_EQ(symlink(victim.c_str(), dir_.file("timidity.cfg").c_str()), 0);
 
     snd_musicdevice = SNDDEVICE_GENMIDI;
-    char user_cfg[] = "/home/someone/timidity/my.cfg";
-    timidity_cfg_path = user_cfg;
+    ASSERT_EQ(mkdir(dir_.file("mine").c_str(), 0700), 0);
+    std::string user_cfg = dir_.write("mine/my.cfg", "soundfont x.sf2\n");
+    timidity_cfg_path = user_cfg.data();
     I_PrepareTimidityConfig();
     ASSERT_NE(temp_timidity_cfg, nullptr);
     const std::string path = temp_timidity_cfg;
     const std::string folder = path.substr(0, path.rfind('/'));
-    EXPECT_EQ(folder.rfind(dir_.path() + "/marl-timidity-", 0), 0u) << folder;
+    EXPECT_EQ(folder.rfind(dir_.path() + "/marl-timidity-" + std::to_string(getpid()) + "-", 0), 0u) << folder;
     struct stat info;
     ASSERT_EQ(stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(ReadWholeFile(path),
-              "dir /home/someone/timidity\nsource /home/someone/timidity/my.cfg\n");
+    EXPECT_EQ(ReadWholeFile(path), "dir " + dir_.file("mine") + "\nsource " + user_cfg + "\n");
     EXPECT_STREQ(getenv("TIMIDITY_CFG"), path.c_str());
     EXPECT_STREQ(getenv("SDL_MIXER_DISABLE_FLUIDSYNTH"), "1");
     EXPECT_EQ(ReadWholeFile(victim), "untouched");
@@ -474,6 +475,80 @@ TEST_F(Music, NativeMidiConfigurationIsWrittenPrivatelyAndRemoved)
     EXPECT_EQ(temp_timidity_cfg, nullptr);
     EXPECT_NE(access(path.c_str(), F_OK), 0);
     EXPECT_NE(access(folder.c_str(), F_OK), 0);
+    unsetenv("TMPDIR");
+}
+
+// The mixer would wait for ever on a pipe and name only the wrapper for a
+// file it cannot read: such a configuration is skipped with its reason,
+// naming the player's file, and nothing is made in the temporary folder.
+TEST_F(Music, UnreadableTimidityConfigurationIsSkippedWithItsReason)
+{
+    TempDir mine;
+    setenv("TMPDIR", dir_.path().c_str(), 1);
+    const std::string fifo = mine.file("fifo.cfg");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string locked = mine.write("locked.cfg", "dir x\n");
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    const std::string dangling = mine.file("dangling.cfg");
+    ASSERT_EQ(symlink(mine.file("gone.cfg").c_str(), dangling.c_str()), 0);
+    const bool root = geteuid() == 0;
+    const struct
+    {
+        std::string path;
+        const char *why;
+    } cases[] = {
+        {fifo, "it is not a regular file"},
+        {mine.path(), "it is not a regular file"},
+        {dangling, "No such file or directory"},
+        {locked, "Permission denied"},
+    };
+    snd_musicdevice = SNDDEVICE_GENMIDI;
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        if (root && c.path == locked)
+        {
+            continue;  // the superuser reads it all the same
+        }
+        std::string path = c.path;
+        timidity_cfg_path = path.data();
+        ::testing::internal::CaptureStderr();
+        I_PrepareTimidityConfig();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Timidity configuration " + c.path + " is skipped: " + c.why + ".\n");
+        EXPECT_EQ(temp_timidity_cfg, nullptr);
+        EXPECT_EQ(getenv("TIMIDITY_CFG"), nullptr);
+    }
+    EXPECT_EQ(system(("test -z \"$(ls -A " + dir_.path() + ")\"").c_str()), 0);
+    unsetenv("TMPDIR");
+}
+
+// The private folder of a run that was killed before it removed it goes
+// at the next start; one of a run still going stays.
+TEST_F(Music, TimidityFoldersOfKilledRunsAreRemoved)
+{
+    setenv("TMPDIR", dir_.path().c_str(), 1);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    const std::string dead = "marl-timidity-" + std::to_string(child) + "-Ab12Cd";
+    const std::string live = "marl-timidity-" + std::to_string(getppid()) + "-Ab12Cd";
+    for (const std::string &name : {dead, live})
+    {
+        ASSERT_EQ(mkdir(dir_.file(name).c_str(), 0700), 0);
+        dir_.write(name + "/timidity.cfg", "source x\n");
+    }
+    std::string user_cfg = dir_.write("my.cfg", "");
+    timidity_cfg_path = user_cfg.data();
+    snd_musicdevice = SNDDEVICE_GENMIDI;
+    I_PrepareTimidityConfig();
+    ASSERT_NE(temp_timidity_cfg, nullptr);
+    I_RemoveTempTimidityConfig();
+    EXPECT_NE(access(dir_.file(dead).c_str(), F_OK), 0);
+    EXPECT_EQ(ReadWholeFile(dir_.file(live + "/timidity.cfg")), "source x\n");
     unsetenv("TMPDIR");
 }
 
