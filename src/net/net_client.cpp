@@ -241,6 +241,13 @@ bool NET_CL_Connect(net_addr_t *addr, const net_connect_data_t *data)
 
     while (client_connection.state == NET_CONN_STATE_CONNECTING)
     {
+        // A quit signal leaves at once, as in every later phase.
+        if (I_QuitSignalled())
+        {
+            connecting = false;
+            CloseClient();
+            I_Quit();
+        }
         const int32_t now = I_GetTimeMS();
         if (!sent || Elapsed(now, last_send) > SYN_RESEND_TIME)
         {
@@ -484,10 +491,9 @@ static void ParseConsoleMessage(net_packet_t *packet)
     if (text != nullptr)
     {
         printf("Message from server:\n%s\n", text);
-        if (client_state != NET_STATE_WAITING_LAUNCH)
-        {
-            SetStartMessage(text);
-        }
+        // The server's last word before the connection ends says why (the
+        // host quit, a player left during the start).
+        SetStartMessage(text);
     }
 }
 
@@ -847,6 +853,19 @@ void NET_CL_Run()
     if (!connecting && (client_connection.state == NET_CONN_STATE_DISCONNECTED ||
                         client_connection.state == NET_CONN_STATE_DISCONNECTED_SLEEP))
     {
+        // This process's own server is going because this player quits.
+        if (NET_SV_ShuttingDown())
+        {
+            CloseClient();
+            return;
+        }
+        // A server that fell silent said nothing about it: a message of
+        // the waiting room from long before is no reason.
+        if (client_connection.disconnect_reason == NET_DISCONNECT_TIMEOUT &&
+            client_state == NET_STATE_WAITING_LAUNCH)
+        {
+            SetStartMessage(nullptr);
+        }
         // A game started but not yet begun has ended for everyone: this
         // player must not play on alone.
         if (client_state == NET_STATE_IN_GAME && (!game_data_arrived || start_refused))

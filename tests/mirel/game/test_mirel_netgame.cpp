@@ -344,6 +344,11 @@ TEST(MirelNetGame, AQuitSignalLeavesAHeldStartAtOnce)
     ExpectQuitSignalLeavesTheHeldStart(MIREL);
 }
 
+TEST(MirelNetGame, AQuitSignalLeavesAConnectAttemptAtOnce)
+{
+    ExpectQuitSignalLeavesAConnectAttempt(MIREL);
+}
+
 // Server queries, searches and the dedicated server belong to the other
 // engine: asked of this one, they end the start with a line that says so.
 TEST(MirelNetGame, TheOtherEnginesServerSwitchesAreRefused)

@@ -319,6 +319,11 @@ TEST(NetGame, AQuitSignalLeavesAHeldStartAtOnce)
     ExpectQuitSignalLeavesTheHeldStart(ZARN);
 }
 
+TEST(NetGame, AQuitSignalLeavesAConnectAttemptAtOnce)
+{
+    ExpectQuitSignalLeavesAConnectAttempt(ZARN);
+}
+
 // A port that is no port ends the start with the reason, for every switch
 // that names one.
 TEST(NetGame, PortsThatAreNoPortsAreRefused)
