@@ -93,6 +93,11 @@ void D_StartGameLoop();
 // "-extratics", "-oldsync", and reduced turning for "-shorttics" or for
 // "-record" without "-longtics". The game fills the rest.
 void D_ReadLoopSettings(net_gamesettings_t *settings);
+// Refuses, before a network game connects, "-nodes" outside 1 to the
+// clients a server admits and "-dup" or "-extratics" that are no whole
+// numbers; a joiner (not hosting) also has "-dup" and "-extratics" held
+// to the bounds that playing alone has.
+void D_CheckNetSwitches(bool hosting);
 // Starts the game: in a network game sends the settings to the server,
 // waits for its start and takes its settings; then sets the loop up from
 // them and applies the game speed. Invalid settings are fatal.

@@ -1006,6 +1006,7 @@ bool D_InitNetGame(net_connect_data_t *connect_data)
     {
         return false;
     }
+    D_CheckNetSwitches(M_ParmExists("-server") || M_ParmExists("-privateserver"));
     const int connect = M_CheckParmWithArgs("-connect", 1);
     if (connect > 0)
     {

@@ -514,3 +514,35 @@ void ExpectQuitSignalLeavesAConnectAttempt(const netgame_engine_t &engine)
     EXPECT_LT(seconds, 2.5) << result.out << result.err;
     EXPECT_EQ(result.err.find("Failed to connect"), std::string::npos) << result.err;
 }
+
+void ExpectNetSwitchesRefused(const netgame_engine_t &engine)
+{
+    const std::string port = std::to_string(FreeUdpPort());
+    const std::string at = "127.0.0.1:" + port;
+    struct
+    {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"-privateserver", "-port", port, "-nodes", "20"},
+         "-nodes 20: the players to wait for are a number from 1 to 16"},
+        {{"-privateserver", "-port", port, "-nodes", "abc"}, "-nodes abc: the players to wait for are"},
+        {{"-privateserver", "-port", port, "-nodes", "0"}, "-nodes 0: the players to wait for are"},
+        {{"-privateserver", "-port", port, "-nodes", "1", "-extratics", "abc"}, "-extratics abc: not a whole number"},
+        {{"-warp", "1", "-extratics", "2x"}, "-extratics 2x: not a whole number"},
+        {{"-connect", at, "-extratics", "100"},
+         "-extratics 100: the extra tics lie outside 0 to 64"},
+        {{"-connect", at, "-dup", "0"}, "-dup 0: the tic duplication is a number from 1 to 255"},
+        {{"-connect", "::1"}, "-connect ::1: IPv6 addresses cannot be used"},
+        {{"-connect", "[::1]:" + port}, "-connect [::1]:" + port + ": IPv6 addresses cannot be used"},
+    };
+    for (const auto &c : cases)
+    {
+        const process_result_t r = RunEngineAlone(engine, c.args);
+        EXPECT_EQ(r.exit_status, 255) << c.message << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        // Refused before any connection was tried or any server opened.
+        EXPECT_EQ(r.err.find("Failed to connect"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("D_InitNetGame: Connected"), std::string::npos) << r.out;
+    }
+}

@@ -130,6 +130,11 @@ void ExpectQuitSignalLeavesTheHeldStart(const netgame_engine_t &engine,
 // that never answers) ends it at once with status 0, not when the attempt
 // gives up seconds later with a failure.
 void ExpectQuitSignalLeavesAConnectAttempt(const netgame_engine_t &engine);
+// Network switches that cannot be used ("-nodes" beyond the clients a
+// server admits or no number, "-extratics" or "-dup" that are no numbers
+// or, for a joiner, out of bounds, an IPv6 "-connect" address) end the
+// start at once with what is wrong, before anything waits.
+void ExpectNetSwitchesRefused(const netgame_engine_t &engine);
 // Waits until the server at port on 127.0.0.1 answers a query; false when
 // the peer that runs it ends first or timeout_s passes. Joiners started
 // after it find the server there, however long the host took to start.

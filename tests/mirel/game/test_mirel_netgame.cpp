@@ -349,6 +349,11 @@ TEST(MirelNetGame, AQuitSignalLeavesAConnectAttemptAtOnce)
     ExpectQuitSignalLeavesAConnectAttempt(MIREL);
 }
 
+TEST(MirelNetGame, NetworkSwitchesThatCannotBeUsedAreRefusedAtOnce)
+{
+    ExpectNetSwitchesRefused(MIREL);
+}
+
 // Server queries, searches and the dedicated server belong to the other
 // engine: asked of this one, they end the start with a line that says so.
 TEST(MirelNetGame, TheOtherEnginesServerSwitchesAreRefused)

@@ -324,6 +324,11 @@ TEST(NetGame, AQuitSignalLeavesAConnectAttemptAtOnce)
     ExpectQuitSignalLeavesAConnectAttempt(ZARN);
 }
 
+TEST(NetGame, NetworkSwitchesThatCannotBeUsedAreRefusedAtOnce)
+{
+    ExpectNetSwitchesRefused(ZARN);
+}
+
 // A port that is no port ends the start with the reason, for every switch
 // that names one.
 TEST(NetGame, PortsThatAreNoPortsAreRefused)
