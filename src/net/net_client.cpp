@@ -490,7 +490,11 @@ static void ParseConsoleMessage(net_packet_t *packet)
     const char *text = NET_ReadSafeString(packet);
     if (text != nullptr)
     {
-        printf("Message from server:\n%s\n", text);
+        // A server in this process has printed its message itself.
+        if (server_addr == nullptr || server_addr->module != &net_loop_client_module)
+        {
+            printf("Message from server:\n%s\n", text);
+        }
         // The server's last word before the connection ends says why (the
         // host quit, a player left during the start).
         SetStartMessage(text);

@@ -1681,17 +1681,32 @@ static void AnnounceShutdown()
     const net_client_t *host = HostSlot();
     // A player whose stream has no tic yet is still starting: its start
     // ends with these words.
-    char aborted[160];
-    char gone[160];
+    // A fatal error that ends this process is the reason, in its first line.
+    char why[200] = "";
+    if (const char *error = I_ErrorText())
+    {
+        M_snprintf(why, sizeof(why), " (%.*s)", static_cast<int>(strcspn(error, "\n")), error);
+        const size_t len = strlen(why);
+        if (len >= 3 && why[len - 2] == '.')
+        {
+            memmove(why + len - 2, why + len - 1, 2);
+        }
+        if (strcmp(why, " ()") == 0)
+        {
+            why[0] = '\0';
+        }
+    }
+    char aborted[400];
+    char gone[400];
     if (host != nullptr)
     {
-        M_snprintf(aborted, sizeof(aborted), "Game startup aborted: the host '%s' quit.", host->name);
-        M_snprintf(gone, sizeof(gone), "The host '%s' quit.", host->name);
+        M_snprintf(aborted, sizeof(aborted), "Game startup aborted: the host '%s' quit%s.", host->name, why);
+        M_snprintf(gone, sizeof(gone), "The host '%s' quit%s.", host->name, why);
     }
     else
     {
-        M_snprintf(aborted, sizeof(aborted), "Game startup aborted: the server shut down.");
-        M_snprintf(gone, sizeof(gone), "The server shut down.");
+        M_snprintf(aborted, sizeof(aborted), "Game startup aborted: the server shut down%s.", why);
+        M_snprintf(gone, sizeof(gone), "The server shut down%s.", why);
     }
 
     const char *printed = nullptr;

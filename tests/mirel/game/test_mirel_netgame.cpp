@@ -330,13 +330,40 @@ TEST(MirelNetGame, SettingsTheServerRefusesFailAtOnce)
 }
 
 // A warp number the game data has no map for would start everyone on the
-// first map; in a network game it ends the start with the reason instead.
+// first map; in a network game, of one player too, it ends the start with
+// the reason instead, and the host says nothing of a player leaving.
 TEST(MirelNetGame, AWarpToNoMapIsRefused)
 {
-    const process_result_t r = RunEngineAlone(
-        MIREL, {"-privateserver", "-nodes", "1", "-port", std::to_string(FreeUdpPort()), "-warp", "40"});
-    EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
-    EXPECT_NE(r.err.find("-WARP 40: no such map in the game data"), std::string::npos) << r.err;
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
+             {"-privateserver", "-nodes", "1", "-port", std::to_string(FreeUdpPort()), "-warp", "40"},
+             {"-solo-net", "-warp", "40"}})
+    {
+        SCOPED_TRACE(args[0]);
+        const process_result_t r = RunEngineAlone(MIREL, args);
+        EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+        EXPECT_NE(r.err.find("-WARP 40: no such map in the game data"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("Invalid map number"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Game startup aborted"), std::string::npos) << r.out;
+    }
+}
+
+// A host that refuses its own warp tells a joiner why its start ends.
+TEST(MirelNetGame, AHostsRefusedWarpReachesTheJoiner)
+{
+    const int port = FreeUdpPort();
+    auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 -warp 40", 200,
+                          {"MARL_NET_PLAYER_NAME=hoster"});
+    ASSERT_TRUE(WaitForNetServer(*host, port)) << host->process->Errors();
+    auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), 200, {"MARL_NET_PLAYER_NAME=joiner"});
+    FinishNetPeer(*host);
+    FinishNetPeer(*joiner);
+    const std::string reason = "Game startup aborted: the host 'hoster' quit (-WARP 40: no such map in the game data).";
+    EXPECT_EQ(host->result.exit_status, 255) << DescribeNetPeer(*host);
+    EXPECT_EQ(host->result.out.find("Game startup aborted because"), std::string::npos) << DescribeNetPeer(*host);
+    EXPECT_EQ(joiner->result.exit_status, 255) << DescribeNetPeer(*joiner);
+    EXPECT_NE(joiner->result.out.find("Message from server:\n" + reason + "\n"), std::string::npos)
+        << DescribeNetPeer(*joiner);
+    EXPECT_NE(joiner->result.err.find(reason + "\n"), std::string::npos) << DescribeNetPeer(*joiner);
 }
 
 TEST(MirelNetGame, AQuitSignalLeavesAHeldStartAtOnce)

@@ -484,6 +484,10 @@ TEST(NetGame, AStartTheHostCannotMakeIsRefusedOnEveryPeer)
                                               "settings (") +
                                       c.reason);
         EXPECT_EQ(host->result.err.find("SV: Timed out"), std::string::npos) << DescribeNetPeer(*host);
+        // The host's server prints the refusal; its own client does not
+        // repeat it.
+        const std::string refused = "Game startup aborted: the server refused";
+        EXPECT_EQ(host->result.out.find(refused), host->result.out.rfind(refused)) << DescribeNetPeer(*host);
     }
 }
 
