@@ -461,6 +461,25 @@ static void RefuseStart(const char *problem)
     I_Error("Game startup aborted: this player cannot start the game: %s.", problem);
 }
 
+bool D_LeaveNetGame(const char *reason)
+{
+    // Players whose data is the controller's all meet the same gap alike
+    // and go on alike (a set that ends early ends for all of them).
+    if (!net_client_connected || !net_client_received_wait_data ||
+        memcmp(net_local_wad_sha1sum, net_client_wait_data.wad_sha1sum, sizeof(sha1_digest_t)) == 0)
+        return false;
+    NET_CL_SendLeaveReason(reason);
+    const uint32_t start = static_cast<uint32_t>(I_GetTimeMS());
+    while (net_client_connected && !NET_CL_AllDelivered() &&
+           static_cast<uint32_t>(I_GetTimeMS()) - start < REFUSAL_WAIT_MS)
+    {
+        NET_CL_Run();
+        NET_SV_Run();
+        I_Sleep(10);
+    }
+    I_Error("%s", reason);
+}
+
 void D_StartNetGame(net_gamesettings_t *settings)
 {
     offsetms = 0;

@@ -104,3 +104,11 @@ void D_CheckNetSwitches(bool hosting);
 void D_StartNetGame(net_gamesettings_t *settings);
 // Exit routine: leaves a network game in an orderly way.
 void D_QuitNetGame();
+// A player of a network game whose own data, unlike the controller's,
+// cannot go on with the game (the next map is missing) leaves it: the
+// server is told the reason, which it passes on to the others, who play
+// on without this player; then the reason ends this program as a fatal
+// error. False, at once, when not connected to a server or when the data
+// is the controller's (every such player then goes on alike): the caller
+// goes on as a game alone does.
+bool D_LeaveNetGame(const char *reason);

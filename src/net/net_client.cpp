@@ -910,8 +910,18 @@ void NET_CL_StartGame(const net_gamesettings_t *start_settings)
 void NET_CL_RefuseStart(const char *reason)
 {
     start_refused = true;
+    NET_CL_SendLeaveReason(reason);
+}
+
+void NET_CL_SendLeaveReason(const char *reason)
+{
     net_packet_t *packet = NET_Conn_NewReliable(&client_connection, NET_PACKET_TYPE_REJECTED);
     NET_WriteString(packet, reason);
+}
+
+bool NET_CL_AllDelivered()
+{
+    return client_connection.reliable_queue == nullptr;
 }
 
 void NET_CL_LaunchGame()

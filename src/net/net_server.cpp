@@ -873,6 +873,22 @@ static void ParseStartRefusal(net_packet_t *packet, net_client_t *client)
         NET_Log("server: error: start refusal without a reason");
         return;
     }
+    if (server_state == NET_STATE_IN_GAME && (client->played || client->drone) && abort_time < 0)
+    {
+        // A player whose data cannot go on with the game leaves it; the
+        // others play on without it and are told why.
+        char text[300];
+        M_snprintf(text, sizeof(text), "Player '%s' left the game: %.200s.", client->name, reason);
+        for (net_client_t &other : clients)
+        {
+            if (&other != client && ClientConnected(&other))
+            {
+                SendConsoleMessage(&other, "%s", text);
+            }
+        }
+        printf("%s\n", text);
+        return;
+    }
     const bool starting = server_state == NET_STATE_WAITING_START ||
                           (server_state == NET_STATE_IN_GAME && !client->played);
     if (!starting || client->drone || !client->launched || abort_time >= 0)
