@@ -249,14 +249,24 @@ int I_QuitSignalCount()
     return quit_signals;
 }
 
+// The text of the fatal error being handled, for exit routines that pass
+// it on.
+static char error_text[4096];
+
 bool I_ErrorInProgress()
 {
     return already_quitting != 0;
 }
 
+const char *I_ErrorText()
+{
+    return already_quitting != 0 && error_text[0] != '\0' ? error_text : nullptr;
+}
+
 void I_ErrorReset()
 {
     already_quitting = 0;
+    error_text[0] = '\0';
     i_error_safe = 0;
     i_error_success = 0;
 }
@@ -282,6 +292,7 @@ void I_Error(const char *format, ...)
     va_start(args, format);
     vsnprintf(msgbuf, sizeof(msgbuf), format, args);
     va_end(args);
+    memcpy(error_text, msgbuf, sizeof(error_text));
 
     for (exit_routine_t *entry = exit_funcs; entry != nullptr; entry = entry->next)
     {

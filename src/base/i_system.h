@@ -20,6 +20,8 @@ extern int i_error_success;
 // True while I_Error runs its exit routines: they must not end in a fatal
 // error of their own.
 bool I_ErrorInProgress();
+// While I_Error runs the exit routines: its message; null otherwise.
+const char *I_ErrorText();
 
 // Forgets that a fatal error ran: for harnesses that trap the exit of
 // I_Error and go on (the fuzzers), so that the next error takes the real

@@ -9,6 +9,7 @@
 
 #include "d_loop.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -349,21 +350,53 @@ void TryRunTics()
     }
 }
 
-// The number after a switch, or fallback when the switch is absent. Text
-// that is no number reads as 0 and values beyond int clamp, so the
-// settings check below refuses them instead of running with garbage.
+// The number after a switch, or fallback when the switch is absent.
+// Text that is no whole number is refused; values beyond int clamp, so
+// the settings check below refuses them instead of running with garbage.
 static int SwitchNumber(const char *name, int fallback)
 {
     const int p = M_CheckParmWithArgs(name, 1);
     if (p == 0)
         return fallback;
 
-    const long value = strtol(myargv[p + 1], nullptr, 10);
-    if (value > INT_MAX)
+    const char *text = myargv[p + 1];
+    char *end = nullptr;
+    errno = 0;
+    const long value = strtol(text, &end, 10);
+    if (end == text || *end != '\0')
+        I_Error("%s %s: not a whole number", name, text);
+    if (value > INT_MAX || (errno == ERANGE && value > 0))
         return INT_MAX;
-    if (value < INT_MIN)
+    if (value < INT_MIN || (errno == ERANGE && value < 0))
         return INT_MIN;
     return static_cast<int>(value);
+}
+
+void D_CheckNetSwitches(bool hosting)
+{
+    const int nodes = M_CheckParmWithArgs("-nodes", 1);
+    if (nodes > 0)
+    {
+        const char *text = myargv[nodes + 1];
+        char *end = nullptr;
+        const long value = strtol(text, &end, 10);
+        if (end == text || *end != '\0' || value < 1 || value > MAXNETNODES)
+            I_Error("-nodes %s: the players to wait for are a number from 1 to %d", text, MAXNETNODES);
+    }
+
+    const int ticdup = SwitchNumber("-dup", 1);
+    const int extratics = SwitchNumber("-extratics", 1);
+    // A host's settings reach its own server, which tells every player
+    // why it refuses them. A joiner's are not used unless it controls the
+    // game, yet a value refused when playing alone is refused here too.
+    if (hosting)
+        return;
+    if (ticdup < 1 || ticdup > MAX_TICDUP)
+        I_Error("-dup %s: the tic duplication is a number from 1 to %d", myargv[M_CheckParmWithArgs("-dup", 1) + 1],
+                MAX_TICDUP);
+    const char *problem = NET_ExtraticsProblem(extratics);
+    if (problem != nullptr)
+        I_Error("-extratics %s: %s", myargv[M_CheckParmWithArgs("-extratics", 1) + 1], problem);
 }
 
 void D_ReadLoopSettings(net_gamesettings_t *settings)
@@ -426,6 +459,25 @@ static void RefuseStart(const char *problem)
         I_Sleep(10);
     }
     I_Error("Game startup aborted: this player cannot start the game: %s.", problem);
+}
+
+bool D_LeaveNetGame(const char *reason)
+{
+    // Players whose data is the controller's all meet the same gap alike
+    // and go on alike (a set that ends early ends for all of them).
+    if (!net_client_connected || !net_client_received_wait_data ||
+        memcmp(net_local_wad_sha1sum, net_client_wait_data.wad_sha1sum, sizeof(sha1_digest_t)) == 0)
+        return false;
+    NET_CL_SendLeaveReason(reason);
+    const uint32_t start = static_cast<uint32_t>(I_GetTimeMS());
+    while (net_client_connected && !NET_CL_AllDelivered() &&
+           static_cast<uint32_t>(I_GetTimeMS()) - start < REFUSAL_WAIT_MS)
+    {
+        NET_CL_Run();
+        NET_SV_Run();
+        I_Sleep(10);
+    }
+    I_Error("%s", reason);
 }
 
 void D_StartNetGame(net_gamesettings_t *settings)

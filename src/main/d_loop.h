@@ -93,9 +93,22 @@ void D_StartGameLoop();
 // "-extratics", "-oldsync", and reduced turning for "-shorttics" or for
 // "-record" without "-longtics". The game fills the rest.
 void D_ReadLoopSettings(net_gamesettings_t *settings);
+// Refuses, before a network game connects, "-nodes" outside 1 to the
+// clients a server admits and "-dup" or "-extratics" that are no whole
+// numbers; a joiner (not hosting) also has "-dup" and "-extratics" held
+// to the bounds that playing alone has.
+void D_CheckNetSwitches(bool hosting);
 // Starts the game: in a network game sends the settings to the server,
 // waits for its start and takes its settings; then sets the loop up from
 // them and applies the game speed. Invalid settings are fatal.
 void D_StartNetGame(net_gamesettings_t *settings);
 // Exit routine: leaves a network game in an orderly way.
 void D_QuitNetGame();
+// A player of a network game whose own data, unlike the controller's,
+// cannot go on with the game (the next map is missing) leaves it: the
+// server is told the reason, which it passes on to the others, who play
+// on without this player; then the reason ends this program as a fatal
+// error. False, at once, when not connected to a server or when the data
+// is the controller's (every such player then goes on alike): the caller
+// goes on as a game alone does.
+bool D_LeaveNetGame(const char *reason);

@@ -241,6 +241,13 @@ bool NET_CL_Connect(net_addr_t *addr, const net_connect_data_t *data)
 
     while (client_connection.state == NET_CONN_STATE_CONNECTING)
     {
+        // A quit signal leaves at once, as in every later phase.
+        if (I_QuitSignalled())
+        {
+            connecting = false;
+            CloseClient();
+            I_Quit();
+        }
         const int32_t now = I_GetTimeMS();
         if (!sent || Elapsed(now, last_send) > SYN_RESEND_TIME)
         {
@@ -483,11 +490,14 @@ static void ParseConsoleMessage(net_packet_t *packet)
     const char *text = NET_ReadSafeString(packet);
     if (text != nullptr)
     {
-        printf("Message from server:\n%s\n", text);
-        if (client_state != NET_STATE_WAITING_LAUNCH)
+        // A server in this process has printed its message itself.
+        if (server_addr == nullptr || server_addr->module != &net_loop_client_module)
         {
-            SetStartMessage(text);
+            printf("Message from server:\n%s\n", text);
         }
+        // The server's last word before the connection ends says why (the
+        // host quit, a player left during the start).
+        SetStartMessage(text);
     }
 }
 
@@ -847,6 +857,19 @@ void NET_CL_Run()
     if (!connecting && (client_connection.state == NET_CONN_STATE_DISCONNECTED ||
                         client_connection.state == NET_CONN_STATE_DISCONNECTED_SLEEP))
     {
+        // This process's own server is going because this player quits.
+        if (NET_SV_ShuttingDown())
+        {
+            CloseClient();
+            return;
+        }
+        // A server that fell silent said nothing about it: a message of
+        // the waiting room from long before is no reason.
+        if (client_connection.disconnect_reason == NET_DISCONNECT_TIMEOUT &&
+            client_state == NET_STATE_WAITING_LAUNCH)
+        {
+            SetStartMessage(nullptr);
+        }
         // A game started but not yet begun has ended for everyone: this
         // player must not play on alone.
         if (client_state == NET_STATE_IN_GAME && (!game_data_arrived || start_refused))
@@ -887,8 +910,18 @@ void NET_CL_StartGame(const net_gamesettings_t *start_settings)
 void NET_CL_RefuseStart(const char *reason)
 {
     start_refused = true;
+    NET_CL_SendLeaveReason(reason);
+}
+
+void NET_CL_SendLeaveReason(const char *reason)
+{
     net_packet_t *packet = NET_Conn_NewReliable(&client_connection, NET_PACKET_TYPE_REJECTED);
     NET_WriteString(packet, reason);
+}
+
+bool NET_CL_AllDelivered()
+{
+    return client_connection.reliable_queue == nullptr;
 }
 
 void NET_CL_LaunchGame()
@@ -987,6 +1020,7 @@ bool D_InitNetGame(net_connect_data_t *connect_data)
     {
         return false;
     }
+    D_CheckNetSwitches(M_ParmExists("-server") || M_ParmExists("-privateserver"));
     const int connect = M_CheckParmWithArgs("-connect", 1);
     if (connect > 0)
     {

@@ -65,6 +65,11 @@ void NET_CL_StartGame(const net_gamesettings_t *settings);
 // Tells the server that this player's data cannot start the game it has
 // started, and why; the server then ends the start for everyone.
 void NET_CL_RefuseStart(const char *reason);
+// Tells the server why this player leaves the game it plays (its data
+// cannot go on with it); the server passes the reason on to the others.
+void NET_CL_SendLeaveReason(const char *reason);
+// True when the server has acknowledged every reliable message sent.
+bool NET_CL_AllDelivered();
 // What a fatal error says when the connection is lost during the start:
 // the server's last message since the launch (why it ended the start), or
 // "Lost connection to server".

@@ -358,7 +358,13 @@ bool NET_ParsePort(const char *text, int *port)
 
 void NET_CheckAddressSwitch(const char *name, const char *text)
 {
+    // The transport is IPv4 only: an IPv6 address (more than one colon, or
+    // in brackets) is refused for what it is, not read as a bad port.
     const char *colon = strchr(text, ':');
+    if (text[0] == '[' || (colon != nullptr && strchr(colon + 1, ':') != nullptr))
+    {
+        I_Error("%s %s: IPv6 addresses cannot be used; give an IPv4 address or a host name", name, text);
+    }
     int unused;
     if (colon != nullptr && !NET_ParsePort(colon + 1, &unused))
     {

@@ -18,5 +18,6 @@ bool NET_IsNumericAddress(const char *text);
 // untouched) for anything else.
 bool NET_ParsePort(const char *text, int *port);
 // Ends the start with the reason when the address text of a switch
-// ("host" or "host:port") names a port that is none.
+// ("host" or "host:port") names a port that is none, or is an IPv6
+// address, which the IPv4 transport cannot reach.
 void NET_CheckAddressSwitch(const char *name, const char *text);

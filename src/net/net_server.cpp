@@ -31,6 +31,7 @@
 #include "net_client.h"
 #include "net_common.h"
 #include "net_io.h"
+#include "net_loop.h"
 #include "net_packet.h"
 #include "net_query.h"
 #include "net_sdl.h"
@@ -64,6 +65,9 @@ static constexpr int MAX_STRANGER_ANSWERS = 20;
 static constexpr int MAX_ANSWERS_PER_HOST = 4;
 // How long an aborted start waits for its explanation to be delivered.
 static constexpr int ABORT_GRACE = 2000;
+// How long a shutting-down server waits for its players to have its
+// reason before it says goodbye.
+static constexpr int SHUTDOWN_NOTICE_GRACE = 1000;
 
 struct net_client_t
 {
@@ -118,6 +122,9 @@ static int32_t master_resolve_time;
 
 // A start being aborted: when, or -1.
 static int32_t abort_time = -1;
+// NET_SV_Shutdown has begun: the players are leaving because the server
+// goes, not of their own accord, and nothing more is started or aborted.
+static bool shutting_down = false;
 
 const char *(*net_launch_check)(const net_gamesettings_t *settings, int num_players);
 
@@ -866,6 +873,22 @@ static void ParseStartRefusal(net_packet_t *packet, net_client_t *client)
         NET_Log("server: error: start refusal without a reason");
         return;
     }
+    if (server_state == NET_STATE_IN_GAME && (client->played || client->drone) && abort_time < 0)
+    {
+        // A player whose data cannot go on with the game leaves it; the
+        // others play on without it and are told why.
+        char text[300];
+        M_snprintf(text, sizeof(text), "Player '%s' left the game: %.200s.", client->name, reason);
+        for (net_client_t &other : clients)
+        {
+            if (&other != client && ClientConnected(&other))
+            {
+                SendConsoleMessage(&other, "%s", text);
+            }
+        }
+        printf("%s\n", text);
+        return;
+    }
     const bool starting = server_state == NET_STATE_WAITING_START ||
                           (server_state == NET_STATE_IN_GAME && !client->played);
     if (!starting || client->drone || !client->launched || abort_time >= 0)
@@ -1287,7 +1310,7 @@ static void RunClient(net_client_t *client)
         BroadcastMessage("Client '%s' timed out and disconnected", client->name);
     }
 
-    if (server_state == NET_STATE_WAITING_START)
+    if (server_state == NET_STATE_WAITING_START && !shutting_down)
     {
         StartAbandoned();
     }
@@ -1521,7 +1544,11 @@ void NET_SV_Run()
         }
     }
 
-    if (abort_time >= 0 && server_state != NET_STATE_WAITING_LAUNCH)
+    if (shutting_down)
+    {
+        // Only the goodbyes are run.
+    }
+    else if (abort_time >= 0 && server_state != NET_STATE_WAITING_LAUNCH)
     {
         // An aborted start ends once everyone has the explanation.
         bool delivered = true;
@@ -1577,6 +1604,7 @@ void NET_SV_Init()
     registered_with_master = false;
     got_master_response = false;
     abort_time = -1;
+    shutting_down = false;
     stranger_window_start = I_GetTimeMS();
     stranger_answers = 0;
     num_stranger_hosts = 0;
@@ -1631,6 +1659,102 @@ void NET_SV_RunDedicated()
     I_Quit();
 }
 
+bool NET_SV_ShuttingDown()
+{
+    return server_initialized && shutting_down;
+}
+
+// The slot of the player who runs this server in its own process, if any.
+static net_client_t *HostSlot()
+{
+    for (net_client_t &client : clients)
+    {
+        if (client.active && client.addr != nullptr && client.addr->module == &net_loop_server_module)
+        {
+            return &client;
+        }
+    }
+    return nullptr;
+}
+
+// Polls this process's client (when it plays here) and the server once.
+static void ShutdownPoll()
+{
+    if (net_client_connected)
+    {
+        NET_CL_Run();
+    }
+    NET_SV_Run();
+    I_Sleep(1);
+}
+
+// Tells every other player why the server goes, and waits until they all
+// have the message (or a grace period passes): the goodbye that follows
+// is not ordered with it. Before the first tic it ends their start, and
+// its text is the reason they are shown.
+static void AnnounceShutdown()
+{
+    const net_client_t *host = HostSlot();
+    // A player whose stream has no tic yet is still starting: its start
+    // ends with these words.
+    // A fatal error that ends this process is the reason, in its first line.
+    char why[200] = "";
+    if (const char *error = I_ErrorText())
+    {
+        M_snprintf(why, sizeof(why), " (%.*s)", static_cast<int>(strcspn(error, "\n")), error);
+        const size_t len = strlen(why);
+        if (len >= 3 && why[len - 2] == '.')
+        {
+            memmove(why + len - 2, why + len - 1, 2);
+        }
+        if (strcmp(why, " ()") == 0)
+        {
+            why[0] = '\0';
+        }
+    }
+    char aborted[400];
+    char gone[400];
+    if (host != nullptr)
+    {
+        M_snprintf(aborted, sizeof(aborted), "Game startup aborted: the host '%s' quit%s.", host->name, why);
+        M_snprintf(gone, sizeof(gone), "The host '%s' quit%s.", host->name, why);
+    }
+    else
+    {
+        M_snprintf(aborted, sizeof(aborted), "Game startup aborted: the server shut down%s.", why);
+        M_snprintf(gone, sizeof(gone), "The server shut down%s.", why);
+    }
+
+    const char *printed = nullptr;
+    for (net_client_t &client : clients)
+    {
+        if (&client != host && ClientConnected(&client))
+        {
+            const bool begun = server_state == NET_STATE_IN_GAME && client.send_tic > 0;
+            SendConsoleMessage(&client, "%s", begun ? gone : aborted);
+            printed = printed == aborted || !begun ? aborted : gone;
+        }
+    }
+    if (printed == nullptr)
+    {
+        return;
+    }
+    printf("%s\n", printed);
+
+    const int32_t start = I_GetTimeMS();
+    bool waiting = true;
+    while (waiting && Elapsed(I_GetTimeMS(), start) <= SHUTDOWN_NOTICE_GRACE)
+    {
+        ShutdownPoll();
+        waiting = false;
+        for (const net_client_t &client : clients)
+        {
+            waiting = waiting || (&client != host && ClientConnected(&client) &&
+                                  client.connection.reliable_queue != nullptr);
+        }
+    }
+}
+
 void NET_SV_Shutdown()
 {
     if (!server_initialized)
@@ -1638,6 +1762,8 @@ void NET_SV_Shutdown()
         return;
     }
     fprintf(stderr, "SV: Shutting down server...\n");
+    shutting_down = true;
+    AnnounceShutdown();
 
     for (net_client_t &client : clients)
     {
@@ -1664,12 +1790,7 @@ void NET_SV_Shutdown()
             fprintf(stderr, "SV: Timed out waiting for clients to disconnect.\n");
             running = false;
         }
-        if (net_client_connected)
-        {
-            NET_CL_Run();
-        }
-        NET_SV_Run();
-        I_Sleep(1);
+        ShutdownPoll();
     }
     server_initialized = false;
 }

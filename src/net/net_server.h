@@ -31,9 +31,13 @@ void NET_SV_RegisterWithMaster();
 // The dedicated server's loop: the log, a server on the UDP transport,
 // the registration, then polls every millisecond. Never returns.
 [[noreturn]] void NET_SV_RunDedicated();
-// Disconnects every client, waits up to 5 seconds for them to leave, and
-// stops the server.
+// Tells the other players that the host (or the server) quits, disconnects
+// every client, waits up to 5 seconds for them to leave, and stops the
+// server.
 void NET_SV_Shutdown();
+// True while NET_SV_Shutdown runs: this process's own client then loses
+// its server because it leaves, which is no error.
+bool NET_SV_ShuttingDown();
 
 // Set by every engine that plays: why its game data cannot start these
 // settings for num_players players (the first map is missing or holds

@@ -615,7 +615,7 @@ TEST_F(Loop, BadSettingsAreFatal)
     const bad_settings_case_t cases[] = {
         {{"-dup", "0"}, 0, "D_StartNetGame: invalid ticdup value \\(0\\)"},
         {{"-dup", "-2"}, 0, "D_StartNetGame: invalid ticdup value \\(-2\\)"},
-        {{"-dup", "zero"}, 0, "D_StartNetGame: invalid ticdup value \\(0\\)"},
+        {{"-dup", "zero"}, 0, "-dup zero: not a whole number"},
         {{"-dup", "256"}, 0, "D_StartNetGame: invalid ticdup value \\(256\\)"},
         {{"-dup", "99999999999"}, 0, "D_StartNetGame: invalid ticdup value \\(2147483647\\)"},
         {{"-extratics", "-1"}, 0, "D_StartNetGame: invalid extratics value \\(-1\\)"},

@@ -777,8 +777,9 @@ TEST_F(NetServer, PlayerLeavingMidGameLeavesTheOthersRunning)
 
 // A player whose data cannot start the started game refuses it before its
 // first command: the start ends for everyone with the reason naming the
-// player. Once the player has sent a command, or from a drone, a refusal
-// changes nothing.
+// player. Once the player has sent a command, or from a drone, the same
+// message says that it leaves the game: the others are told who and why,
+// and their game goes on.
 TEST_F(NetServer, APlayersStartRefusalEndsTheStartBeforeItsFirstCommand)
 {
     struct
@@ -787,10 +788,12 @@ TEST_F(NetServer, APlayersStartRefusalEndsTheStartBeforeItsFirstCommand)
         bool played_first;
         bool from_drone;
         bool ends;
+        const char *told;
     } cases[] = {
-        {"before its first command", false, false, true},
-        {"after a command", true, false, false},
-        {"from a drone", false, true, false},
+        {"before its first command", false, false, true,
+         "Game startup aborted: player 'Player b' cannot start the game: MAP02 is not in the game data."},
+        {"after a command", true, false, false, "Player 'Player b' left the game: MAP02 is not in the game data."},
+        {"from a drone", false, true, false, "Player 'Player drone' left the game: MAP02 is not in the game data."},
     };
     for (const auto &c : cases)
     {
@@ -808,19 +811,20 @@ TEST_F(NetServer, APlayersStartRefusalEndsTheStartBeforeItsFirstCommand)
             SendGameData(clients["b"], 0, 0, {1});
             Poll(1);
         }
+        TestClient &sender = clients[c.from_drone ? "drone" : "b"];
         bytes_t reason;
         PutText(reason, "MAP02 is not in the game data");
-        SendReliable(clients[c.from_drone ? "drone" : "b"], NET_PACKET_TYPE_REJECTED, reason);
+        SendReliable(sender, NET_PACKET_TYPE_REJECTED, reason);
         PollFor(300);
 
-        const message_t *told = a.Last(NET_PACKET_TYPE_CONSOLE_MESSAGE);
-        EXPECT_EQ(told != nullptr, c.ends);
         EXPECT_EQ(a.Count(NET_PACKET_TYPE_DISCONNECT) > 0, c.ends);
-        if (told != nullptr)
+        const message_t *told = a.Last(NET_PACKET_TYPE_CONSOLE_MESSAGE);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(std::string(told->body.begin(), told->body.end() - 1), c.told);
+        // The one who leaves is not told its own reason.
+        if (!c.ends)
         {
-            EXPECT_EQ(std::string(told->body.begin(), told->body.end() - 1),
-                      "Game startup aborted: player 'Player b' cannot start the game: MAP02 is not in the game "
-                      "data.");
+            EXPECT_EQ(sender.Count(NET_PACKET_TYPE_CONSOLE_MESSAGE), 0);
         }
     }
 }

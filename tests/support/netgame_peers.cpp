@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -340,6 +341,12 @@ void FakeNetPlayer::Poll()
 {
     if (polls_++ % 3 == 0)
         Send(connected_ ? bytes_t{0, NET_PACKET_TYPE_KEEPALIVE} : syn_);
+    // The first reliable message of this client (sequence 0), repeated
+    // until acknowledged; a GAMESTART from a player other than the
+    // controller needs no body.
+    const bool launched = std::find(seen_.begin(), seen_.end(), NET_PACKET_TYPE_LAUNCH) != seen_.end();
+    if (start_ && launched && !start_acked_)
+        Send({0x80, NET_PACKET_TYPE_GAMESTART, 0});
     const bytes_t got = ReceiveFrom(fd_);
     if (got.size() < 2)
         return;
@@ -348,6 +355,8 @@ void FakeNetPlayer::Poll()
     if ((word & NET_RELIABLE_PACKET) == 0)
     {
         seen_.push_back(type);
+        if (type == NET_PACKET_TYPE_RELIABLE_ACK && got.size() >= 3 && got[2] == 1)
+            start_acked_ = true;
         if (type == NET_PACKET_TYPE_DISCONNECT)
             Send({0, NET_PACKET_TYPE_DISCONNECT_ACK});
         return;
@@ -399,10 +408,26 @@ void ExpectQuitSignalLeavesTheHeldStart(const netgame_engine_t &engine, const st
                                      "ZARNWADDIR=", "ZARNWADPATH="},
             dir.path());
     };
-    const std::string waiting = "D_CheckNetGame: Checking network game status.";
-    for (const bool signal_host : {true, false})
+    enum moment_t
     {
-        SCOPED_TRACE(signal_host ? "the host is signalled" : "a joiner is signalled");
+        WAITING_ROOM,
+        HELD_START,
+        FIRST_TICS,
+    };
+    struct quit_case_t
+    {
+        const char *name;
+        bool signal_host;
+        moment_t moment;
+    };
+    const quit_case_t cases[] = {{"the host, in the waiting room", true, WAITING_ROOM},
+                                 {"the host, in a held start", true, HELD_START},
+                                 {"the host, before a player's first command", true, FIRST_TICS},
+                                 {"a joiner, in a held start", false, HELD_START}};
+    const std::string waiting = "D_CheckNetGame: Checking network game status.";
+    for (const quit_case_t &c : cases)
+    {
+        SCOPED_TRACE(c.name);
         const int port = FreeUdpPort();
         TempDir host_dir, joiner_dir;
         auto host = start(host_dir, {"-privateserver", "-port", std::to_string(port), "-nodes", "3"});
@@ -410,28 +435,114 @@ void ExpectQuitSignalLeavesTheHeldStart(const netgame_engine_t &engine, const st
         const auto players = [&](int count) { return WaitForNetPlayers(port, count, 60, host.get()); };
         ASSERT_TRUE(players(1)) << host->Output() << host->Errors();
         auto joiner = start(joiner_dir, {"-connect", "127.0.0.1:" + std::to_string(port)});
-        // The third player joins last and holds the start once launched.
         ASSERT_TRUE(players(2)) << joiner->Output() << joiner->Errors();
-        FakeNetPlayer holder(port, "holder");
-        ASSERT_TRUE(holder.WaitFor(NET_PACKET_TYPE_LAUNCH, 60)) << host->Output() << joiner->Errors();
+        // The third player joins last and holds the start once launched,
+        // or the game once started.
+        std::optional<FakeNetPlayer> holder;
+        if (c.moment != WAITING_ROOM)
+        {
+            holder.emplace(port, "holder");
+            if (c.moment == FIRST_TICS)
+                holder->StartWhenLaunched();
+            ASSERT_TRUE(holder->WaitFor(c.moment == FIRST_TICS ? NET_PACKET_TYPE_GAMESTART : NET_PACKET_TYPE_LAUNCH, 60))
+                << host->Output() << joiner->Errors();
+            ChildProcess &signalled = c.signal_host ? *host : *joiner;
+            ASSERT_TRUE(WaitForOutput(signalled, waiting, 60)) << signalled.Output() << signalled.Errors();
+        }
+        // The engines take the start (or the waiting room's data) in.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
-        ChildProcess &signalled = signal_host ? *host : *joiner;
-        ASSERT_TRUE(WaitForOutput(signalled, waiting, 60)) << signalled.Output() << signalled.Errors();
+        ChildProcess &signalled = c.signal_host ? *host : *joiner;
         signalled.Signal(SIGTERM);
-        if (signal_host)
+        if (c.signal_host && holder)
         {
             // The server tells the players it goes.
-            EXPECT_TRUE(holder.WaitFor(NET_PACKET_TYPE_DISCONNECT, 10));
+            EXPECT_TRUE(holder->WaitFor(NET_PACKET_TYPE_DISCONNECT, 10));
         }
         const process_result_t result = signalled.Wait(10);
         EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
-        EXPECT_EQ(result.out.find("  player "), std::string::npos) << result.out;
-        if (!signal_host)
+        if (c.moment != FIRST_TICS)
+        {
+            EXPECT_EQ(result.out.find("  player "), std::string::npos) << result.out;
+        }
+        EXPECT_EQ(result.err.find("Lost connection to server"), std::string::npos) << result.err;
+        if (!c.signal_host)
         {
             // The server saw the joiner leave: the start ends for everyone.
             const process_result_t hosted = host->Wait(20);
             EXPECT_NE(hosted.out.find("Game startup aborted because player '"), std::string::npos)
                 << hosted.out << hosted.err;
+            continue;
         }
+        EXPECT_EQ(result.out.find("Game startup aborted because player '"), std::string::npos) << result.out;
+        // The joiner is told, once, that the host quit, and that ends its
+        // start: the same words on its terminal and in its fatal error.
+        const process_result_t joined = joiner->Wait(20);
+        const std::string told = "Game startup aborted: the host '";
+        const size_t at = joined.err.find(told);
+        ASSERT_NE(at, std::string::npos) << joined.out << joined.err;
+        const std::string line = joined.err.substr(at, joined.err.find('\n', at) - at);
+        EXPECT_EQ(line.substr(line.size() - 7), "' quit.") << line;
+        EXPECT_EQ(joined.exit_status, 255) << joined.out << joined.err;
+        EXPECT_NE(joined.out.find("Message from server:\n" + line + "\n"), std::string::npos) << joined.out;
+        EXPECT_EQ(joined.out.find(told), joined.out.rfind(told)) << joined.out;
+        EXPECT_EQ(joined.err.find("Lost connection to server"), std::string::npos) << joined.err;
+    }
+}
+
+void ExpectQuitSignalLeavesAConnectAttempt(const netgame_engine_t &engine)
+{
+    TempDir dir;
+    // A port with no server behind it: the connection requests go unanswered.
+    const int port = FreeUdpPort();
+    ChildProcess joiner(engine.program,
+                        {engine.program, "-iwad", engine.sample_wad, "-nogui", "-connect",
+                         "127.0.0.1:" + std::to_string(port)},
+                        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path(), "ZARNWADDIR=",
+                         "ZARNWADPATH="},
+                        dir.path());
+    ASSERT_TRUE(WaitForOutput(joiner, "NET_Init: Init network", 60)) << joiner.Output() << joiner.Errors();
+    for (int i = 0; i < 600 && !joiner.CatchesSignal(SIGTERM); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Well inside the five seconds that an attempt lasts.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto signalled = std::chrono::steady_clock::now();
+    joiner.Signal(SIGTERM);
+    const process_result_t result = joiner.Wait(20);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+    EXPECT_LT(seconds, 2.5) << result.out << result.err;
+    EXPECT_EQ(result.err.find("Failed to connect"), std::string::npos) << result.err;
+}
+
+void ExpectNetSwitchesRefused(const netgame_engine_t &engine)
+{
+    const std::string port = std::to_string(FreeUdpPort());
+    const std::string at = "127.0.0.1:" + port;
+    struct
+    {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"-privateserver", "-port", port, "-nodes", "20"},
+         "-nodes 20: the players to wait for are a number from 1 to 16"},
+        {{"-privateserver", "-port", port, "-nodes", "abc"}, "-nodes abc: the players to wait for are"},
+        {{"-privateserver", "-port", port, "-nodes", "0"}, "-nodes 0: the players to wait for are"},
+        {{"-privateserver", "-port", port, "-nodes", "1", "-extratics", "abc"}, "-extratics abc: not a whole number"},
+        {{"-warp", "1", "-extratics", "2x"}, "-extratics 2x: not a whole number"},
+        {{"-connect", at, "-extratics", "100"},
+         "-extratics 100: the extra tics lie outside 0 to 64"},
+        {{"-connect", at, "-dup", "0"}, "-dup 0: the tic duplication is a number from 1 to 255"},
+        {{"-connect", "::1"}, "-connect ::1: IPv6 addresses cannot be used"},
+        {{"-connect", "[::1]:" + port}, "-connect [::1]:" + port + ": IPv6 addresses cannot be used"},
+    };
+    for (const auto &c : cases)
+    {
+        const process_result_t r = RunEngineAlone(engine, c.args);
+        EXPECT_EQ(r.exit_status, 255) << c.message << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        // Refused before any connection was tried or any server opened.
+        EXPECT_EQ(r.err.find("Failed to connect"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("D_InitNetGame: Connected"), std::string::npos) << r.out;
     }
 }

@@ -97,6 +97,10 @@ class FakeNetPlayer
     bool WaitFor(unsigned type, int timeout_s);
     // Says goodbye once.
     void Leave();
+    // From now on it answers a launch as a player ready to start (a
+    // reliable GAMESTART), yet still never sends a command: once the
+    // server starts the game, it holds every stream before the first tic.
+    void StartWhenLaunched() { start_ = true; }
 
   private:
     int fd_ = -1;
@@ -105,17 +109,32 @@ class FakeNetPlayer
     bool connected_ = false;
     unsigned recv_seq_ = 0;
     int polls_ = 0;
+    bool start_ = false;
+    bool start_acked_ = false;
     std::vector<unsigned> seen_;
     void Send(const bytes_t &bytes);
     void Poll();
 };
 
 // A quit signal ends an engine that waits for the start of a network
-// game that another player holds, at once and as any quit does: run on a
-// host (which tells the holder that the server goes) and on a joiner
-// (whose leaving the server reports). Extra engine arguments in args.
+// game that another player holds, at once and as any quit does (status
+// 0, no error): run on a joiner (whose leaving the server reports) and on
+// a host, in the waiting room, in a held start and in the first tics of a
+// game that a player holds before its first command. Every time the host
+// quits, the joiner's start ends with one message saying that the host
+// quit, as its fatal error; the host says nothing of players leaving.
+// Extra engine arguments in args.
 void ExpectQuitSignalLeavesTheHeldStart(const netgame_engine_t &engine,
                                         const std::vector<std::string> &args = {});
+// A quit signal while the engine is still trying to reach a server (one
+// that never answers) ends it at once with status 0, not when the attempt
+// gives up seconds later with a failure.
+void ExpectQuitSignalLeavesAConnectAttempt(const netgame_engine_t &engine);
+// Network switches that cannot be used ("-nodes" beyond the clients a
+// server admits or no number, "-extratics" or "-dup" that are no numbers
+// or, for a joiner, out of bounds, an IPv6 "-connect" address) end the
+// start at once with what is wrong, before anything waits.
+void ExpectNetSwitchesRefused(const netgame_engine_t &engine);
 // Waits until the server at port on 127.0.0.1 answers a query; false when
 // the peer that runs it ends first or timeout_s passes. Joiners started
 // after it find the server there, however long the host took to start.

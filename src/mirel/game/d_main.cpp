@@ -330,8 +330,9 @@ static void Warp()
     if (startmap == -1)
     {
         // The other players of a network game would start on the first map
-        // without a word; the warp is refused for all of them instead.
-        if (net_client_connected)
+        // without a word; the warp is refused for all of them instead, and
+        // in a network game of one alike.
+        if (netgame)
         {
             I_Error("-WARP %d: no such map in the game data", WarpMap);
         }

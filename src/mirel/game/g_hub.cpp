@@ -161,6 +161,19 @@ bool G_MapMissing(int map)
 
 void G_Completed(int map, int position)
 {
+    if (map >= 1)
+    {
+        char name[16];
+        snprintf(name, sizeof(name), "MAP%02d", map);
+        // A player of a network game leaves it: the others, whose data
+        // holds the map, travel on without this player.
+        if (W_CheckNumForName(name) < 0)
+        {
+            char text[64];
+            snprintf(text, sizeof(text), "%s is not in the game data", name);
+            D_LeaveNetGame(text);
+        }
+    }
     // Travel to a map the data does not hold is refused; play goes on.
     if (map >= 1 && G_MapMissing(map))
     {

@@ -203,6 +203,11 @@ static void DoWorldDone()
     // the program.
     if (W_CheckNumForName(G_MapLumpName(gameepisode, wminfo.next + 1)) < 0)
     {
+        // A player of a network game leaves it instead: the others, whose
+        // data holds the map, go on to it without this player.
+        char text[64];
+        M_snprintf(text, sizeof(text), "%s is not in the game data", G_MapLumpName(gameepisode, wminfo.next + 1));
+        D_LeaveNetGame(text);
         fprintf(stderr, "G_WorldDone: the game data has no %s; back to the title.\n",
                 G_MapLumpName(gameepisode, wminfo.next + 1));
         gameaction = ga_nothing;
@@ -541,6 +546,9 @@ void G_WorldDone()
         DEH_snprintf(marker, sizeof(marker), "MAP%02d", wminfo.next + 1);
         if (W_CheckNumForName(marker) < 0)
         {
+            char text[64];
+            M_snprintf(text, sizeof(text), "%s is not in the game data", marker);
+            D_LeaveNetGame(text);
             F_StartLastFinale();
         }
     }

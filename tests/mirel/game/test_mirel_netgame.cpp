@@ -32,6 +32,7 @@
 #include "mirel_checksum.h"
 #include "mirel_wad.h"
 #include "netgame_peers.h"
+#include "p_game.h"
 #include "wad_writer.h"
 
 namespace
@@ -65,13 +66,19 @@ void ScriptedInput(ticcmd_t *cmd, int player, int tic)
         if (save_special && maketic % 100 == 50)
             cmd->buttons = BT_SPECIAL | BTS_SAVEGAME | (6 << BTS_SAVESHIFT);
     };
+    // Every peer leaves the map for MAP02 after the same tic, as when a
+    // player crosses an exit line.
+    const char *exit_at = getenv("MARL_NET_EXIT_AT");
+    const int exit_tic = exit_at != nullptr ? atoi(exit_at) : -1;
     // From the first tic in the level on (players who reach an exit go on
     // through the screens between levels and the next map).
-    script_after_tic_hook = [] {
+    script_after_tic_hook = [exit_tic] {
         static bool started;
         started = started || gamestate == GS_LEVEL;
         if (started)
             NetPeerRecord(gametic, MirelWorldChecksum() ^ static_cast<uint64_t>(gamestate));
+        if (gametic == exit_tic)
+            G_Completed(2, 0);
     };
 
     std::vector<script_step_t> steps;
@@ -84,6 +91,8 @@ void ScriptedInput(ticcmd_t *cmd, int player, int tic)
                          printf("\n");
                      },
                      1});
+    steps.push_back({"leaving", [] { return gametic + 10 >= NetPeerQuitTic(); },
+                     [] { printf("left on map %d\n", static_cast<int>(gamemap)); }, 1});
     steps.push_back(NetPeerLeaveStep());
     const char *name = getenv("MARL_NET_PLAYER_NAME");
     RunEngineScript(NetPeerArgs(), steps,
@@ -322,6 +331,43 @@ TEST(MirelNetGame, AJoinerWithoutTheFirstMapAbortsTheStartForAll)
         << DescribeNetPeer(*joiner);
 }
 
+// Three players leave MAP01 together for MAP02, which one player's data
+// lacks: that player says so and leaves, and the others are told who left
+// and why and play on together in step.
+TEST(MirelNetGame, APlayerWithoutTheNextMapLeavesAndTheOthersPlayOn)
+{
+    TempDir data;
+    const std::string small = SampleWithoutMap02(data);
+    const std::string told = "Player 'lacker' left the game: MAP02 is not in the game data.";
+    constexpr int TICS = 400;
+    const int port = FreeUdpPort();
+    auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 3 -warp 1", TICS + 70,
+                          {"MARL_NET_PLAYER_NAME=hoster", "MARL_NET_EXIT_AT=60"});
+    ASSERT_TRUE(WaitForNetServer(*host, port)) << host->process->Errors();
+    auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), TICS,
+                            {"MARL_NET_PLAYER_NAME=joiner", "MARL_NET_EXIT_AT=60"});
+    auto lacker = StartPeer("-connect 127.0.0.1:" + Port(port), TICS,
+                            {"MARL_NET_PLAYER_NAME=lacker", "MARL_NET_EXIT_AT=60",
+                             std::string(SCRIPT_IWAD_VARIABLE) + "=" + small});
+    FinishNetPeer(*host);
+    FinishNetPeer(*joiner);
+    FinishNetPeer(*lacker);
+
+    EXPECT_EQ(lacker->result.exit_status, 255) << DescribeNetPeer(*lacker);
+    EXPECT_NE(lacker->result.err.find("MAP02 is not in the game data\n"), std::string::npos)
+        << DescribeNetPeer(*lacker);
+    for (net_peer_t *p : {host.get(), joiner.get(), lacker.get()})
+        EXPECT_EQ(p->result.err.find("consistency failure"), std::string::npos) << DescribeNetPeer(*p);
+    ASSERT_EQ(host->result.exit_status, 0) << DescribeNetPeer(*host);
+    ASSERT_EQ(joiner->result.exit_status, 0) << DescribeNetPeer(*joiner);
+    EXPECT_NE(host->result.out.find(told + "\n"), std::string::npos) << DescribeNetPeer(*host);
+    EXPECT_NE(joiner->result.out.find("Message from server:\n" + told + "\n"), std::string::npos)
+        << DescribeNetPeer(*joiner);
+    ExpectSameWorld(*host, *joiner, TICS, TICS - 5);
+    for (net_peer_t *p : {host.get(), joiner.get()})
+        EXPECT_EQ(PrintedAfter(*p, "left on map ").value_or(""), "2") << DescribeNetPeer(*p);
+}
+
 // Settings the server would refuse end the host's start at once with the
 // reason; nobody is left waiting.
 TEST(MirelNetGame, SettingsTheServerRefusesFailAtOnce)
@@ -330,18 +376,55 @@ TEST(MirelNetGame, SettingsTheServerRefusesFailAtOnce)
 }
 
 // A warp number the game data has no map for would start everyone on the
-// first map; in a network game it ends the start with the reason instead.
+// first map; in a network game, of one player too, it ends the start with
+// the reason instead, and the host says nothing of a player leaving.
 TEST(MirelNetGame, AWarpToNoMapIsRefused)
 {
-    const process_result_t r = RunEngineAlone(
-        MIREL, {"-privateserver", "-nodes", "1", "-port", std::to_string(FreeUdpPort()), "-warp", "40"});
-    EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
-    EXPECT_NE(r.err.find("-WARP 40: no such map in the game data"), std::string::npos) << r.err;
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
+             {"-privateserver", "-nodes", "1", "-port", std::to_string(FreeUdpPort()), "-warp", "40"},
+             {"-solo-net", "-warp", "40"}})
+    {
+        SCOPED_TRACE(args[0]);
+        const process_result_t r = RunEngineAlone(MIREL, args);
+        EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+        EXPECT_NE(r.err.find("-WARP 40: no such map in the game data"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("Invalid map number"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Game startup aborted"), std::string::npos) << r.out;
+    }
+}
+
+// A host that refuses its own warp tells a joiner why its start ends.
+TEST(MirelNetGame, AHostsRefusedWarpReachesTheJoiner)
+{
+    const int port = FreeUdpPort();
+    auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 -warp 40", 200,
+                          {"MARL_NET_PLAYER_NAME=hoster"});
+    ASSERT_TRUE(WaitForNetServer(*host, port)) << host->process->Errors();
+    auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), 200, {"MARL_NET_PLAYER_NAME=joiner"});
+    FinishNetPeer(*host);
+    FinishNetPeer(*joiner);
+    const std::string reason = "Game startup aborted: the host 'hoster' quit (-WARP 40: no such map in the game data).";
+    EXPECT_EQ(host->result.exit_status, 255) << DescribeNetPeer(*host);
+    EXPECT_EQ(host->result.out.find("Game startup aborted because"), std::string::npos) << DescribeNetPeer(*host);
+    EXPECT_EQ(joiner->result.exit_status, 255) << DescribeNetPeer(*joiner);
+    EXPECT_NE(joiner->result.out.find("Message from server:\n" + reason + "\n"), std::string::npos)
+        << DescribeNetPeer(*joiner);
+    EXPECT_NE(joiner->result.err.find(reason + "\n"), std::string::npos) << DescribeNetPeer(*joiner);
 }
 
 TEST(MirelNetGame, AQuitSignalLeavesAHeldStartAtOnce)
 {
     ExpectQuitSignalLeavesTheHeldStart(MIREL);
+}
+
+TEST(MirelNetGame, AQuitSignalLeavesAConnectAttemptAtOnce)
+{
+    ExpectQuitSignalLeavesAConnectAttempt(MIREL);
+}
+
+TEST(MirelNetGame, NetworkSwitchesThatCannotBeUsedAreRefusedAtOnce)
+{
+    ExpectNetSwitchesRefused(MIREL);
 }
 
 // Server queries, searches and the dedicated server belong to the other

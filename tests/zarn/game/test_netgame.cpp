@@ -319,6 +319,16 @@ TEST(NetGame, AQuitSignalLeavesAHeldStartAtOnce)
     ExpectQuitSignalLeavesTheHeldStart(ZARN);
 }
 
+TEST(NetGame, AQuitSignalLeavesAConnectAttemptAtOnce)
+{
+    ExpectQuitSignalLeavesAConnectAttempt(ZARN);
+}
+
+TEST(NetGame, NetworkSwitchesThatCannotBeUsedAreRefusedAtOnce)
+{
+    ExpectNetSwitchesRefused(ZARN);
+}
+
 // A port that is no port ends the start with the reason, for every switch
 // that names one.
 TEST(NetGame, PortsThatAreNoPortsAreRefused)
@@ -474,6 +484,10 @@ TEST(NetGame, AStartTheHostCannotMakeIsRefusedOnEveryPeer)
                                               "settings (") +
                                       c.reason);
         EXPECT_EQ(host->result.err.find("SV: Timed out"), std::string::npos) << DescribeNetPeer(*host);
+        // The host's server prints the refusal; its own client does not
+        // repeat it.
+        const std::string refused = "Game startup aborted: the server refused";
+        EXPECT_EQ(host->result.out.find(refused), host->result.out.rfind(refused)) << DescribeNetPeer(*host);
     }
 }
 

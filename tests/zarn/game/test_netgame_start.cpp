@@ -21,6 +21,7 @@
 #include "engine_script.h"
 #include "fake_net.h"
 #include "g_game.h"
+#include "p_game.h"
 #include "netgame_peers.h"
 #include "process.h"
 #include "wad_writer.h"
@@ -33,8 +34,25 @@ constexpr const char *NAME_ENV = "MARL_NET_PLAYER_NAME";
 
 // ---- Child side: one peer ----
 
+constexpr const char *EXIT_ENV = "MARL_NET_EXIT_AT";
+
 [[noreturn]] void RunPeer()
 {
+    // Every peer leaves the level after the same tic, as when a player
+    // crosses an exit line.
+    if (const char *exit_at = getenv(EXIT_ENV))
+    {
+        const int tic = atoi(exit_at);
+        // Fire and use, which also move the screens between levels on.
+        script_build_hook = [](ticcmd_t *cmd, int maketic) { NetPeerInput(cmd, consoleplayer, maketic); };
+        script_after_tic_hook = [tic] {
+            if (gametic == tic)
+            {
+                secretexit = 0;
+                gameaction = ga_completed;
+            }
+        };
+    }
     std::vector<script_step_t> steps;
     steps.push_back({"first tic", [] { return gametic >= 1; }, [] { printf("played a tic\n"); }, 1});
     steps.push_back(NetPeerLeaveStep());
@@ -46,12 +64,13 @@ constexpr const char *NAME_ENV = "MARL_NET_PLAYER_NAME";
 // ---- Parent side ----
 
 std::unique_ptr<net_peer_t> StartPeer(const std::string &args, const std::string &name,
-                                      const std::string &iwad = "")
+                                      const std::string &iwad = "", int quit_tic = 200,
+                                      std::vector<std::string> env = {})
 {
-    std::vector<std::string> env = {std::string(NAME_ENV) + "=" + name};
+    env.push_back(std::string(NAME_ENV) + "=" + name);
     if (!iwad.empty())
         env.push_back(std::string(SCRIPT_IWAD_VARIABLE) + "=" + iwad);
-    return StartNetPeer(ZARN, args, 200, env);
+    return StartNetPeer(ZARN, args, quit_tic, env);
 }
 
 std::string Port(int port)
@@ -153,6 +172,68 @@ TEST(NetGameStart, AJoinerWithoutTheFirstMapAbortsTheStartForAll)
             << DescribeNetPeer(*joiner);
         EXPECT_NE(joiner->result.out.find("Your WAD files:\n  nomap02.wad\n"), std::string::npos)
             << DescribeNetPeer(*joiner);
+    }
+}
+
+// Three players leave MAP01 together for MAP02, which one player's data
+// lacks: that player says so and leaves, the others are told who left and
+// why and play on together in MAP02, with a listen host and with a
+// dedicated server; nobody's game ends with a consistency failure.
+TEST(NetGameStart, APlayerWithoutTheNextMapLeavesAndTheOthersPlayOn)
+{
+    TempDir data;
+    const std::string small = SampleWithoutMap02(data);
+    const std::string told = "Player 'lacker' left the game: MAP02 is not in the game data.";
+    const std::vector<std::string> exit_env = {std::string(EXIT_ENV) + "=40"};
+    constexpr int QUIT_TIC = 700;
+    for (const bool dedicated : {false, true})
+    {
+        SCOPED_TRACE(dedicated ? "dedicated server" : "listen host");
+        const int port = FreeUdpPort();
+        TempDir server_dir;
+        std::unique_ptr<ChildProcess> server;
+        std::string host_args = "-privateserver -port " + Port(port);
+        if (dedicated)
+        {
+            server = std::make_unique<ChildProcess>(
+                MARL_ZARN_BINARY, std::vector<std::string>{MARL_ZARN_BINARY, "-dedicated", "-privateserver", "-port", Port(port)},
+                std::vector<std::string>{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + server_dir.path()},
+                server_dir.path());
+            ASSERT_TRUE(WaitForPlayers(port, 0));
+            host_args = "-connect 127.0.0.1:" + Port(port);
+        }
+        auto host = StartPeer(host_args + " -nodes 3 -warp 1", "hoster", "", QUIT_TIC + 20, exit_env);
+        ASSERT_TRUE(WaitForPlayers(port, 1));
+        auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), "joiner", "", QUIT_TIC, exit_env);
+        ASSERT_TRUE(WaitForPlayers(port, 2));
+        auto lacker = StartPeer("-connect 127.0.0.1:" + Port(port), "lacker", small, QUIT_TIC, exit_env);
+        FinishNetPeer(*host);
+        FinishNetPeer(*joiner);
+        FinishNetPeer(*lacker);
+        process_result_t served;
+        if (server)
+        {
+            server->Signal(SIGTERM);
+            served = server->Wait(10);
+            EXPECT_NE(served.out.find(told + "\n"), std::string::npos) << served.out;
+        }
+
+        EXPECT_EQ(lacker->result.exit_status, 255) << DescribeNetPeer(*lacker);
+        EXPECT_NE(lacker->result.err.find("MAP02 is not in the game data\n"), std::string::npos)
+            << DescribeNetPeer(*lacker);
+        for (net_peer_t *p : {host.get(), joiner.get(), lacker.get()})
+            EXPECT_EQ(p->result.err.find("consistency failure"), std::string::npos) << DescribeNetPeer(*p);
+        for (net_peer_t *p : {host.get(), joiner.get()})
+        {
+            EXPECT_EQ(p->result.exit_status, 0) << DescribeNetPeer(*p);
+            EXPECT_NE(p->result.out.find("P_SetupLevel: MAP02"), std::string::npos) << DescribeNetPeer(*p);
+            EXPECT_TRUE(PrintedAfter(*p, "peer leaves at ").has_value()) << DescribeNetPeer(*p);
+        }
+        // A listen host's server prints the line itself; a player of
+        // another server gets it as the server's message.
+        EXPECT_NE(joiner->result.out.find("Message from server:\n" + told + "\n"), std::string::npos)
+            << DescribeNetPeer(*joiner);
+        EXPECT_NE(host->result.out.find(told + "\n"), std::string::npos) << DescribeNetPeer(*host);
     }
 }
 

@@ -372,7 +372,9 @@ TEST(Startup, CommandLineChoicesAndBadInput)
             args = {"-iwad", MARL_SAMPLE_WAD};
         }
         args.insert(args.end(), c.args.begin(), c.args.end());
-        process_result_t r = RunEngine(dir, args, c.output != nullptr ? c.output : "");
+        // A run that should fail is let run until its error is out: a quit
+        // signal sent before would end it first (in order, with status 0).
+        process_result_t r = RunEngine(dir, args, c.output != nullptr ? c.output : c.error != nullptr ? c.error : "");
         std::string what = c.args.empty() ? "" : c.args[0];
         EXPECT_EQ(r.exit_status, c.exit_status) << what << "\n" << r.out << r.err;
         if (c.output != nullptr)
