@@ -19,6 +19,9 @@
 extern int32_t singledemo;   // quit when the demo of "-playdemo" ends
 extern int32_t starttime;    // I_GetTime at the start of a timed demo
 extern const char *defdemoname;  // demo to play
+// The lump of a demo given as a file, played by its number; -1 when
+// defdemoname names the lump to play.
+extern int32_t defdemolump;
 // Tics played or recorded so far, and the tics of the demo being played.
 extern int32_t defdemotics;
 extern int32_t deftotaldemotics;

@@ -616,7 +616,8 @@ std::string SV_LiveFolder()
     }
     if (live_places.empty())
     {
-        I_AtExit(RemoveOwnLiveFolders, false);
+        // A timing run ends through the fatal-error path: its place goes too.
+        I_AtExit(RemoveOwnLiveFolders, true);
     }
     // Places whose save folder has gone (removed while the game ran) hold
     // nothing more: their locks are let go.
@@ -635,6 +636,33 @@ std::string SV_LiveFolder()
     }
     RemoveStaleLiveFolders(base);
     return live_places.emplace(base, MakeLivePlace(base)).first->second.folder;
+}
+
+void SV_SaveFolderMoved(const std::string &from, const std::string &to)
+{
+    if (from == to)
+    {
+        return;
+    }
+    // The game in progress keeps its live place, now under the new folder;
+    // a place made earlier for the new folder takes the old one's key.
+    const auto old_place = live_places.find(from);
+    if (old_place == live_places.end())
+    {
+        return;
+    }
+    liveplace_t moved = std::move(old_place->second);
+    live_places.erase(old_place);
+    const auto other = live_places.find(to);
+    if (other != live_places.end())
+    {
+        live_places.emplace(from, std::move(other->second));
+        other->second = std::move(moved);
+    }
+    else
+    {
+        live_places.emplace(to, std::move(moved));
+    }
 }
 
 // ---- Files and slots ----

@@ -41,6 +41,7 @@ int32_t demosequence = -1;
 int32_t pagetic;
 const char *pagename = "TITLEPIC";
 const char *defdemoname;
+int32_t defdemolump = -1;
 int demo_internal = 1;
 
 char exitmsg[EXITMSG_SIZE];
@@ -142,6 +143,7 @@ static void DemoStep(const char *name)
         return;
     }
     defdemoname = DEH_String(name);
+    defdemolump = -1;
     // Data without this demo: the next tic moves on to the next page.
     if (W_OptionalLump(defdemoname) < 0)
     {

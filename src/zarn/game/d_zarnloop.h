@@ -21,6 +21,9 @@ extern int32_t demosequence;   // current step; -1 before the first
 extern int32_t pagetic;        // tics the current page stays up
 extern const char *pagename;   // lump of the page the demo screen shows
 extern const char *defdemoname;  // demo to play
+// The lump of a demo given as a file, played by its number; -1 when
+// defdemoname names the lump to play.
+extern int32_t defdemolump;
 // Configuration "demo_internal": the title sequence plays its demos.
 extern int demo_internal;
 

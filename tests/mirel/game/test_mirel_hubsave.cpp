@@ -38,6 +38,7 @@
 #include "i_sound.h"
 #include "i_timer.h"
 #include "info.h"
+#include "m_misc.h"
 #include "m_random.h"
 #include "mirel_walk.h"
 #include "mirel_fixture.h"
@@ -445,6 +446,44 @@ TEST_F(HubSave, HubTravelKeepsAMapAsItWasLeft)
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->x, hunter_x);
     EXPECT_EQ(found->target, players[0].mo);
+}
+
+// Turning ORGANIZE SAVE FILES on or off in a hub game moves the folder of
+// the saves made from then on only: hub travel and a death's restart go on
+// from the live and reborn slots of the game in progress.
+TEST_F(HubSave, MovingTheSaveFolderKeepsTheHub)
+{
+    // Apart from the data file, whose name the organized folder takes.
+    const std::string folder = dir.file("saves") + "/";
+    SetArgs({"test", "-nogui", "-savedir", dir.file("saves")});
+    // Allocated: the folder choice frees the value it replaces.
+    SavePath = M_StringDuplicate(save_path.c_str());
+    organize_savefiles = 0;
+    Quiet(D_SetSavegameDirectory);
+    NewGame(1);
+    Run(120);
+    const fixed_t gate_height = Tagged(1)->ceilingheight;
+    const int32_t level_time = leveltime;
+    Quiet([] { SV_MapTeleport(2, 0); });
+    const std::string live = SV_LiveFolder();
+
+    for (const int organize : {1, 0, 1})
+    {
+        organize_savefiles = organize;
+        Quiet(D_SetSavegameDirectory);
+        EXPECT_EQ(std::string(SavePath), folder + (organize ? "sample.wad/" : "")) << organize;
+        EXPECT_EQ(SV_LiveFolder(), live) << organize;
+        EXPECT_TRUE(SV_RebornSlotAvailable()) << organize;
+    }
+    Quiet([] { SV_MapTeleport(1, 1); });
+    EXPECT_EQ(leveltime, level_time);
+    EXPECT_EQ(Tagged(1)->ceilingheight, gate_height);
+
+    // A save made now goes to the new folder.
+    Quiet([] { SV_SaveGame(0, "ORGANIZED"); });
+    EXPECT_TRUE(Exists(folder + "sample.wad/mrl0.sav"));
+    EXPECT_FALSE(Exists(folder + "mrl0.sav"));
+    organize_savefiles = 0;
 }
 
 TEST_F(HubSave, LeavingTheHubForgetsIt)

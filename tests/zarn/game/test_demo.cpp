@@ -1138,6 +1138,12 @@ TEST(DemoProgram, RecordedDemoPlaysAndTimesThroughTheProgram)
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("P_SetupLevel: MAP02"), std::string::npos) << r.out;
 
+    // Named after the map it plays: the file is no map marker.
+    ASSERT_TRUE(WriteWholeFile(dir.file("map02.lmp"), file));
+    r = RunZarn(dir, {"-playdemo", "map02"});
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("P_SetupLevel: MAP02"), std::string::npos) << r.out;
+
     r = RunZarn(dir, {"-timedemo", "run.lmp", "-nodraw"});
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.err.find("Timed " + std::to_string(tics) + " gametics in "), std::string::npos)
