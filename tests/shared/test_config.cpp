@@ -576,6 +576,29 @@ TEST_F(ConfigTest, GarbageAndOverlongLinesAreHarmless)
     EXPECT_EQ(ValueOf(ReadWholeFile(ConfigPath()), "fsynth_sf_path"), "\"" + long_path + "\"");
 }
 
+// A stand-in for one run (a display that is not connected) is not saved:
+// the file keeps the player's value until the variable moves on.
+TEST_F(ConfigTest, StandInValuesKeepTheSavedOne)
+{
+    int display = 0;
+    M_BindIntVariable("vid_video_display", &display);
+    Load("vid_video_display 1\n");
+    ASSERT_EQ(display, 1);
+    display = 0;
+    M_KeepSavedInt("vid_video_display", 1);
+    Save();
+    EXPECT_EQ(ValueOf(ReadWholeFile(ConfigPath()), "vid_video_display"), "1");
+    // The window moved to another display: that one is saved.
+    display = 2;
+    Save();
+    EXPECT_EQ(ValueOf(ReadWholeFile(ConfigPath()), "vid_video_display"), "2");
+    // Bound anew, the variable is saved as it is.
+    M_BindIntVariable("vid_video_display", &display);
+    display = 0;
+    Save();
+    EXPECT_EQ(ValueOf(ReadWholeFile(ConfigPath()), "vid_video_display"), "0");
+}
+
 TEST_F(ConfigTest, RangedValuesAreClampedWhenRead)
 {
     // A few limits the engines rely on: the frame-buffer multiple, the wipe
