@@ -732,6 +732,44 @@ TEST_F(ConfigTest, SaveReplacesTheFileWhole)
     Save();
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ValueOf(ReadWholeFile(real), "mouse_threshold"), "7");
+
+    // A link whose file is not made yet (a dotfile manager's), through a
+    // relative link and a second link: the file is made through them.
+    fs::create_directories(dir.file("dotfiles"));
+    ASSERT_EQ(symlink("dotfiles/zarn.ini", dir.file("first.ini").c_str()), 0);
+    ASSERT_EQ(symlink("first.ini", dir.file("dangling.ini").c_str()), 0);
+    // A link to a folder that is missing stays as it is, with the reason.
+    ASSERT_EQ(symlink("nowhere/zarn.ini", dir.file("lost.ini").c_str()), 0);
+    const struct
+    {
+        const char *link;
+        const char *written;  // the file that gets the settings, or null
+        const char *reason;
+    } cases[] = {
+        {"dangling.ini", "dotfiles/zarn.ini", nullptr},
+        {"lost.ini", nullptr, "cannot create a temporary file in "},
+    };
+    for (const auto &c : cases)
+    {
+        SetArgs({"-config", dir.file(c.link)});
+        ::testing::internal::CaptureStdout();
+        M_LoadDefaults();
+        ::testing::internal::GetCapturedStdout();
+        threshold = 9;
+        const std::string err = Save();
+        EXPECT_TRUE(fs::is_symlink(dir.file(c.link))) << c.link;
+        if (c.written != nullptr)
+        {
+            EXPECT_EQ(ValueOf(ReadWholeFile(dir.file(c.written)), "mouse_threshold"), "9") << c.link;
+            EXPECT_EQ(err.find("could not write"), std::string::npos) << err;
+        }
+        else
+        {
+            EXPECT_NE(err.find("M_SaveDefaults: could not write " + dir.file(c.link) + ": " + c.reason),
+                      std::string::npos)
+                << err;
+        }
+    }
 }
 
 TEST_F(ConfigTest, UnwritableFileGivesWarning)
