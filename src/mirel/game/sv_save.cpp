@@ -1393,7 +1393,9 @@ static void StreamOutMobj(const mobj_t *mo)
     {
         WriteInt(v);
     }
-    WriteInt(0);  // the mobjinfo row comes from the type
+    // The word of the mobjinfo row, which comes from the type, keeps the
+    // corpse mirroring: 1 + mirror (0 in files that did not keep it).
+    WriteInt(1 + (mo->mirror & 1));
     WriteInt(mo->tics);
     WriteInt(mo->state != nullptr ? static_cast<int32_t>(mo->state - states) : 0);
     WriteInt(mo->damage);
@@ -1482,7 +1484,7 @@ static void StreamInMobj(mobj_t *mo)
     mo->momz = ReadInt();
     mo->valid_count = ReadInt();
     mo->type = Checked(ReadInt(), NUMMOBJTYPES, "map object type");
-    ReadInt();
+    const int32_t mirror = ReadInt();
     mo->tics = CheckedTics(ReadInt(), "map object tics");
     mo->state = &states[CheckedState(ReadInt(), false)];
     mo->damage = ReadInt();
@@ -1493,8 +1495,9 @@ static void StreamInMobj(mobj_t *mo)
     ReadSpecial(&mo->special1, s1);
     ReadSpecial(&mo->special2, s2);
     mo->health = ReadInt();
-    // Saves hold no mirroring: the health's parity gives a steady one.
-    mo->mirror = mo->health & 1;
+    // Files that did not keep the mirroring: the health's parity gives a
+    // steady one.
+    mo->mirror = mirror == 1 || mirror == 2 ? mirror - 1 : mo->health & 1;
     mo->move_dir = ReadInt();
     mo->move_count = ReadInt();
     ResolveMobj(ReadInt(), &mo->target);

@@ -486,6 +486,47 @@ TEST_F(HubSave, MovingTheSaveFolderKeepsTheHub)
     organize_savefiles = 0;
 }
 
+// Corpses (and every object) face the way they did: after a load and
+// after a return to a hub map.
+TEST_F(HubSave, MirroringComesBackWithTheObjects)
+{
+    NewGame(1);
+    Run(30);
+    auto objects = [] {
+        std::vector<mobj_t *> found;
+        for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+        {
+            if (t->function == P_MobjThinker && reinterpret_cast<mobj_t *>(t)->player == nullptr)
+            {
+                found.push_back(reinterpret_cast<mobj_t *>(t));
+            }
+        }
+        return found;
+    };
+    auto mirrors = [&objects] {
+        std::vector<int32_t> out;
+        for (const mobj_t *mo : objects())
+        {
+            out.push_back(mo->mirror);
+        }
+        return out;
+    };
+    for (mobj_t *mo : objects())
+    {
+        mo->mirror = !(mo->health & 1);  // never what the health gives
+    }
+    const std::vector<int32_t> expected = mirrors();
+    ASSERT_GT(expected.size(), 2u);
+
+    Quiet([] { SV_SaveGame(0, "MIRRORS"); });
+    Quiet([] { SV_LoadGame(0, false); });
+    EXPECT_EQ(mirrors(), expected);
+
+    Quiet([] { SV_MapTeleport(2, 0); });
+    Quiet([] { SV_MapTeleport(1, 1); });
+    EXPECT_EQ(mirrors(), expected);
+}
+
 TEST_F(HubSave, LeavingTheHubForgetsIt)
 {
     NewGame(1);
