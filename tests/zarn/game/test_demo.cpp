@@ -1006,6 +1006,7 @@ TEST(DemoProgram, RecordingThatCannotBeWrittenIsRefusedBeforeTheGame)
         EXPECT_NE(r.err.find(std::string("G_RecordDemo: cannot record demo ") + c.reason), std::string::npos)
             << r.err;
         EXPECT_EQ(r.err.find("Failed to record"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("the recording goes on"), std::string::npos) << r.err;
         for (const std::string &name : FilesIn(dir.path()))
         {
             EXPECT_EQ(name.find("run"), std::string::npos) << name;
