@@ -436,6 +436,7 @@ struct liveplace_t
     std::string folder;  // with its final "/"
     int lock = -1;       // the locked file, -1 when the place could not be made
     pid_t owner = 0;
+    std::string why;     // why the place could not be made, empty when it was
 };
 // By save folder: SavePath changes with the options.
 std::map<std::string, liveplace_t> live_places;
@@ -573,17 +574,20 @@ liveplace_t MakeLivePlace(const std::string &base)
     liveplace_t place;
     place.owner = getpid();
     const std::string name = base + LIVE_PREFIX + std::to_string(static_cast<long>(place.owner));
+    const std::string shown = base.empty() ? "the current folder" : base;
     for (int attempt = 0; attempt < 4; ++attempt)
     {
         std::string folder = name + "-XXXXXX";
         if (mkdtemp(folder.data()) == nullptr)
         {
+            place.why = "cannot create a folder in " + shown + ": " + strerror(errno);
             break;
         }
         folder += "/";
         const int fd = open((folder + "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
         {
+            place.why = "cannot create a file in " + folder + ": " + strerror(errno);
             rmdir(folder.c_str());
             break;
         }
@@ -775,7 +779,8 @@ static void RemoveFile(const std::string &path)
 // Tells once per hub that the live game is kept in memory.
 static bool warned_held;
 
-static void HoldFile(const std::string &path, const std::vector<uint8_t> &bytes)
+// shown names the file in the warning.
+static void HoldFile(const std::string &path, const std::vector<uint8_t> &bytes, const std::string &shown)
 {
     held_files[path] = heldfile_t{true, bytes};
     if (!warned_held)
@@ -784,8 +789,13 @@ static void HoldFile(const std::string &path, const std::vector<uint8_t> &bytes)
         fprintf(stderr,
                 "Warning: the save folder does not take %s; the game in progress is kept in memory and is lost "
                 "when the program ends unless a save succeeds.\n",
-                path.c_str());
+                shown.c_str());
     }
+}
+
+static void HoldFile(const std::string &path, const std::vector<uint8_t> &bytes)
+{
+    HoldFile(path, bytes, path);
 }
 
 bool SV_ReadSlotFile(int slot, int map, std::vector<uint8_t> *bytes, std::string *why)
@@ -885,6 +895,29 @@ static bool ReadSlot(int slot, slotfiles_t *files, std::string *why)
     return true;
 }
 
+// The live place that path lies in when that place could not be made.
+static const liveplace_t *UnmadePlace(const std::string &path)
+{
+    for (const auto &[base, place] : live_places)
+    {
+        if (!place.why.empty() && path.rfind(place.folder, 0) == 0)
+        {
+            return &place;
+        }
+    }
+    return nullptr;
+}
+
+// Says once why the game in progress has no folder of its own.
+static void TellUnmade(const liveplace_t *unmade)
+{
+    if (!warned_held)
+    {
+        fprintf(stderr, "SV_SaveMap: could not keep the game in progress in the save folder: %s\n",
+                unmade->why.c_str());
+    }
+}
+
 // Makes slot `to` hold exactly the files given, marked as one save (the
 // live slot, rewritten file by file by hub travel, unmarked). Every file is
 // written to a temporary name first; only when all are complete are they
@@ -927,9 +960,15 @@ static bool WriteSlot(int to, slotfiles_t *files)
     }
     pending.push_back({SV_GameFileName(to), &files->game, nullptr});
 
-    bool written = true;
+    // The live and reborn slots without a folder of their own are held.
+    const liveplace_t *unmade = Internal(to) ? UnmadePlace(SV_GameFileName(to)) : nullptr;
+    bool written = unmade == nullptr;
     for (pending_t &p : pending)
     {
+        if (!written)
+        {
+            break;
+        }
         p.file = std::make_unique<atomic_file_t>();
         if (!M_AtomicOpen(p.file.get(), p.path.c_str(), "SV_SaveGame"))
         {
@@ -981,12 +1020,17 @@ static bool WriteSlot(int to, slotfiles_t *files)
     {
         return false;
     }
+    if (unmade != nullptr)
+    {
+        TellUnmade(unmade);
+    }
+    const std::string shown = unmade != nullptr ? "the game in progress" : "";
     for (int map = 0; map < SAVE_MAP_FILES; ++map)
     {
         const std::string path = SV_MapFileName(to, map);
         if (files->has_map[static_cast<size_t>(map)])
         {
-            HoldFile(path, files->maps[static_cast<size_t>(map)]);
+            HoldFile(path, files->maps[static_cast<size_t>(map)], shown.empty() ? path : shown);
         }
         else if (HasFile(path))
         {
@@ -997,7 +1041,7 @@ static bool WriteSlot(int to, slotfiles_t *files)
             }
         }
     }
-    HoldFile(game->path, files->game);
+    HoldFile(game->path, files->game, shown.empty() ? game->path : shown);
     return true;
 }
 
@@ -1005,6 +1049,14 @@ static bool WriteSlot(int to, slotfiles_t *files)
 // take is held in memory.
 static void StoreInternal(const std::string &path, const std::vector<uint8_t> &bytes)
 {
+    // No folder of its own to write to: the reason it could not be made is
+    // told once, instead of a failure in a folder that does not exist.
+    if (const liveplace_t *unmade = UnmadePlace(path))
+    {
+        TellUnmade(unmade);
+        HoldFile(path, bytes, "the game in progress");
+        return;
+    }
     if (M_WriteFileAtomic(path.c_str(), bytes.data(), bytes.size(), "SV_SaveMap"))
     {
         held_files.erase(path);

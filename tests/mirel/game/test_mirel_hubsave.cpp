@@ -1020,6 +1020,51 @@ TEST_F(HubSave, HubTravelWithoutRoomKeepsTheMapInMemory)
     rmdir(Live("mrl601.sav").c_str());
 }
 
+// A save folder that takes no files (read-only, or gone): the game in
+// progress is held in memory, and the messages name the real folder and
+// the system's reason, never a folder that was not made.
+TEST_F(HubSave, SaveFolderThatTakesNoFilesIsNamedWithItsReason)
+{
+    const std::string readonly = dir.file("readonly") + "/";
+    ASSERT_EQ(mkdir(readonly.c_str(), 0555), 0);
+    const struct
+    {
+        std::string folder;
+        const char *reason;
+    } cases[] = {
+        {readonly, "Permission denied"},
+        {dir.file("gone") + "/", "No such file or directory"},
+    };
+    for (const auto &c : cases)
+    {
+        if (c.folder == readonly && access(readonly.c_str(), W_OK) == 0)
+        {
+            continue;  // permissions do not bind this user
+        }
+        SavePath = const_cast<char *>(c.folder.c_str());
+        ::testing::internal::CaptureStderr();
+        NewGame(1);
+        Run(20);
+        Quiet([] { SV_MapTeleport(2, 0); });
+        Quiet([] { SV_SaveGame(0, "NOROOM"); });
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("could not keep the game in progress in the save folder: cannot create a folder in " +
+                            c.folder + ": " + c.reason),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("cannot create a temporary file in " + c.folder.substr(0, c.folder.size() - 1) + ": " +
+                            c.reason),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("-none"), std::string::npos) << said;
+        // The hub goes on from memory.
+        EXPECT_TRUE(SV_RebornSlotAvailable());
+        Quiet([] { SV_MapTeleport(1, 1); });
+        EXPECT_EQ(gamemap, 1);
+    }
+    chmod(readonly.c_str(), 0755);
+}
+
 // Two games of one user in one save folder each keep their own live and
 // reborn slots: a second game that starts, travels its hub and saves into
 // a user slot while the first plays leaves the first's hub as it was. The
