@@ -301,7 +301,7 @@ FILE *M_OpenRegularFile(const char *path, const char **why)
     {
         const int error = errno;
         reason = strerror(error);
-        if (error == ENOENT || error == ELOOP)
+        if (error == ENOENT)
         {
             if (const char *dangling = DanglingLinkReason(path, error))
             {
