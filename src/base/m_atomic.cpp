@@ -58,6 +58,45 @@ static bool ReadOnly(const char *path, const struct stat *info)
     return (info->st_mode & 0222) == 0 || access(path, W_OK) != 0;
 }
 
+// The file that path names through its symbolic links, also when the last
+// link names a file not made yet (a dotfile manager links the settings
+// before the program first writes them). False with the reason when the
+// links loop or cannot be read.
+static bool ResolveTarget(const std::string &path, std::string *target, std::string *why)
+{
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops)
+    {
+        if (char *real = realpath(current.c_str(), nullptr))
+        {
+            *target = real;
+            free(real);
+            return true;
+        }
+        struct stat info;
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        {
+            // No link (any more): the file is made here, or the folder it
+            // needs is missing, which making the temporary file reports.
+            *target = current;
+            return true;
+        }
+        // Some file systems give no link size: a link holds less than 4096.
+        std::string text(info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 4096, '\0');
+        const ssize_t length = readlink(current.c_str(), text.data(), text.size());
+        if (length < 0 || static_cast<size_t>(length) >= text.size())
+        {
+            *why = std::string("its symbolic link ") + current + " cannot be read" +
+                   (length < 0 ? std::string(": ") + strerror(errno) : std::string());
+            return false;
+        }
+        const std::string link = text.substr(0, static_cast<size_t>(length));
+        current = link[0] == '/' ? link : FolderOf(current) + "/" + link;
+    }
+    *why = std::string("its symbolic links loop: ") + strerror(ELOOP);
+    return false;
+}
+
 bool M_AtomicOpen(atomic_file_t *file, const char *path, const char *who)
 {
     if (file->stream != nullptr)
@@ -70,11 +109,12 @@ bool M_AtomicOpen(atomic_file_t *file, const char *path, const char *who)
     file->why.clear();
 
     // Through a symbolic link the file it names is replaced, not the link.
-    file->target = path;
-    if (char *real = realpath(path, nullptr))
+    std::string why;
+    if (!ResolveTarget(path, &file->target, &why))
     {
-        file->target = real;
-        free(real);
+        file->target = path;
+        Fail(file, why.c_str(), 0);
+        return false;
     }
 
     mode_t mode;

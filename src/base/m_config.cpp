@@ -172,6 +172,19 @@ static bool KindFitsRow(variable_kind_t kind, int32_t type)
     return false;
 }
 
+namespace
+{
+// An integer the file keeps while the variable still holds the value it
+// held when the stand-in began (see M_KeepSavedInt).
+struct kept_int_t
+{
+    const default_t *def;
+    int saved;
+    int stand_in;
+};
+std::vector<kept_int_t> kept_ints;
+}  // namespace
+
 static void BindVariable(const char *name, void *location, variable_kind_t kind)
 {
     default_t *def = GetDefaultForName(name);
@@ -181,6 +194,8 @@ static void BindVariable(const char *name, void *location, variable_kind_t kind)
     }
     def->location = location;
     def->bound = 1;
+    // A new variable holds no stand-in.
+    std::erase_if(kept_ints, [def](const kept_int_t &kept) { return kept.def == def; });
 }
 
 void M_BindIntVariable(const char *name, int *location)
@@ -636,6 +651,39 @@ static int32_t KeyToScanCode(const default_t *def)
     return key;
 }
 
+void M_KeepSavedInt(const char *name, int saved)
+{
+    const default_t *def = GetDefaultForName(name);
+    if (def->location == nullptr)
+    {
+        return;
+    }
+    const int stand_in = *static_cast<const int *>(def->location);
+    for (kept_int_t &kept : kept_ints)
+    {
+        if (kept.def == def)
+        {
+            kept.stand_in = stand_in;
+            return;
+        }
+    }
+    kept_ints.push_back({def, saved, stand_in});
+}
+
+// The integer to write for def: the kept value while its stand-in holds.
+static int IntToWrite(const default_t *def)
+{
+    const int value = *static_cast<const int *>(def->location);
+    for (const kept_int_t &kept : kept_ints)
+    {
+        if (kept.def == def && value == kept.stand_in)
+        {
+            return kept.saved;
+        }
+    }
+    return value;
+}
+
 static void WriteDefaults(FILE *handle, const default_collection_t *collection)
 {
     for (int i = 0; i < collection->numdefaults; ++i)
@@ -663,7 +711,7 @@ static void WriteDefaults(FILE *handle, const default_collection_t *collection)
         switch (def->type)
         {
         case DEFAULT_INT:
-            fprintf(handle, "%i", *static_cast<const int *>(def->location));
+            fprintf(handle, "%i", IntToWrite(def));
             break;
         case DEFAULT_INT_HEX:
             fprintf(handle, "0x%x", static_cast<unsigned>(*static_cast<const int *>(def->location)));

@@ -111,6 +111,12 @@ void SetVariable(default_t *def, const char *text);
 // the moment keeps its own copy.
 void M_SetStringVariable(char **location, const char *value);
 
+// The integer variable name holds a stand-in for this run only (a display
+// that is not connected): the file keeps saved for it while the variable
+// still holds the value it holds now; once it changes (the player moved the
+// window elsewhere), the new value is written.
+void M_KeepSavedInt(const char *name, int saved);
+
 // Chooses the file ("-config FILE" or configdir + default_main_config) and
 // reads it into the bound variables; a missing file keeps the built-in
 // values. A file that cannot be read, is not a regular file or is read-only

@@ -275,6 +275,23 @@ char *M_FileCaseExists(const char *path)
     return best.empty() ? nullptr : M_StringDuplicate((folder + best).c_str());
 }
 
+// The reason a path that exists as a symbolic link does not open: the
+// file it names is missing. Null when path is no symbolic link.
+static const char *DanglingLinkReason(const char *path, int error)
+{
+    static thread_local std::string reason;
+    struct stat info;
+    if (lstat(path, &info) != 0 || !S_ISLNK(info.st_mode))
+    {
+        return nullptr;
+    }
+    std::string target(info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 4096, '\0');
+    const ssize_t length = readlink(path, target.data(), target.size());
+    target.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    reason = "it is a symbolic link to " + target + ": " + strerror(error);
+    return reason.c_str();
+}
+
 FILE *M_OpenRegularFile(const char *path, const char **why)
 {
     const char *reason = nullptr;
@@ -282,7 +299,16 @@ FILE *M_OpenRegularFile(const char *path, const char **why)
     struct stat info;
     if (fd < 0)
     {
-        reason = strerror(errno);
+        const int error = errno;
+        reason = strerror(error);
+        if (error == ENOENT)
+        {
+            if (const char *dangling = DanglingLinkReason(path, error))
+            {
+                reason = dangling;
+            }
+        }
+        errno = error;
     }
     else if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     {

@@ -51,8 +51,8 @@ char *M_FileCaseExists(const char *path);
 // mode). A named pipe, device or folder is refused without waiting for a
 // writer, so that no file name can hold up the engine. Null when the file
 // is not opened, with errno set (ENOENT: it does not exist) and, when why
-// is not null, *why set to the reason ("it is not a regular file" or the
-// system's text).
+// is not null, *why set to the reason ("it is not a regular file", "it is
+// a symbolic link to X: " and the system's text, or the system's text).
 FILE *M_OpenRegularFile(const char *path, const char **why = nullptr);
 
 // False only when nothing of that name is there (not even a broken link):

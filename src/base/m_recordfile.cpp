@@ -33,8 +33,10 @@ static void WriteFailed(record_file_t *rec, int error)
     rec->failed = true;
     rec->why = std::string("writing failed: ") + strerror(error != 0 ? error : EIO);
     M_AtomicDiscard(&rec->file);
-    fprintf(stderr, "%s: could not write %s: %s; the recording goes on and is written at its end.\n",
-            rec->who.c_str(), rec->path.c_str(), rec->why.c_str());
+    // Before anything was written (the header at the start) the caller may
+    // refuse the recording: only a recording under way is said to go on.
+    fprintf(stderr, "%s: could not write %s: %s%s\n", rec->who.c_str(), rec->path.c_str(), rec->why.c_str(),
+            rec->written > 0 ? "; the recording goes on and is written at its end." : ".");
 }
 
 bool M_RecordWrite(record_file_t *rec, const uint8_t *data, size_t length)
@@ -96,6 +98,7 @@ bool M_RecordFinish(record_file_t *rec, const uint8_t *data, size_t length, std:
         atomic_file_t again;
         if (M_AtomicOpen(&again, rec->path.c_str(), rec->who.c_str()))
         {
+            errno = 0;
             if (length == 0 || fwrite(data, 1, length, again.stream) == length)
             {
                 if (M_AtomicCommit(&again))
@@ -105,8 +108,11 @@ bool M_RecordFinish(record_file_t *rec, const uint8_t *data, size_t length, std:
             }
             else
             {
-                again.failed = true;
-                M_AtomicCommit(&again);
+                const int error = errno != 0 ? errno : EIO;
+                M_AtomicDiscard(&again);
+                again.why = std::string("writing failed: ") + strerror(error);
+                fprintf(stderr, "%s: could not write %s: %s\n", rec->who.c_str(), rec->path.c_str(),
+                        again.why.c_str());
             }
         }
         if (rec->why.empty())

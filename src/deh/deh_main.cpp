@@ -312,7 +312,7 @@ int DEH_LoadFile(const char *path)
     deh_context_t *context = DEH_OpenFile(path, &why);
     if (context == nullptr)
     {
-        if (errno == ENOENT)
+        if (errno == ENOENT && !M_NameTaken(path))
         {
             fprintf(stderr, "DEH_LoadFile: Unable to open %s\n", path);
         }

@@ -32,6 +32,7 @@
 #include "i_timer.h"
 #include "m_argv.h"
 #include "m_bigmem.h"
+#include "m_config.h"
 #include "m_misc.h"
 #include "m_workers.h"
 #include "textscreen/txt_main.h"
@@ -2333,7 +2334,10 @@ static void UseConnectedDisplay()
     }
     fprintf(stderr, "I_InitGraphics: video display #%d is not connected; using display #0\n",
             vid_video_display);
+    // For this run only: the setting keeps the display for when it is back.
+    const int setting = vid_video_display;
     vid_video_display = 0;
+    M_KeepSavedInt("vid_video_display", setting);
 }
 
 void I_InitGraphics()

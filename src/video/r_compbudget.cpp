@@ -102,7 +102,8 @@ static void DropComposites(const composite_tables_t &tables, int texnum)
     }
 }
 
-bool R_AdmitComposite(const composite_tables_t &tables, int texnum, int width, int height, const char *name)
+bool R_AdmitComposite(const composite_tables_t &tables, int texnum, int width, int height, const char *name,
+                      const char *wad)
 {
     Size(tables);
     if (standins[static_cast<size_t>(texnum)].masked_ofs != nullptr)
@@ -125,9 +126,10 @@ bool R_AdmitComposite(const composite_tables_t &tables, int texnum, int width, i
         {
             reported[static_cast<size_t>(texnum)] = true;
             fprintf(stderr,
-                    "R_GenerateComposite: texture %.8s (%d x %d) does not fit in the %lld MiB that the "
+                    "R_GenerateComposite: texture %.8s of %s (%d x %d) does not fit in the %lld MiB that the "
                     "textures of one level may take; it is drawn as missing there.\n",
-                    name, width, height, static_cast<long long>(r_composite_budget >> 20));
+                    name, wad != nullptr ? wad : "?", width, height,
+                    static_cast<long long>(r_composite_budget >> 20));
         }
         DropComposites(tables, texnum);
         BuildStandIn(tables, texnum, width, height);

@@ -4,7 +4,7 @@
 // opaque columns and the masked posts) take about twice its texels, and a
 // level using many large textures would need more memory than the zone can
 // ever hold. A texture whose composites would pass the budget is drawn as
-// missing on that level (said once a run, by name): every column shows one
+// missing on that level (said once a run, by name and file): every column shows one
 // column of colour 0, and its masked form is empty. Composites live as long
 // as the level's data, so the next level counts again from nothing; a
 // stand-in is dropped with the level and its texture tried again.
@@ -30,8 +30,10 @@ struct composite_tables_t
 // Called before the composites of texnum are built: drops a stand-in
 // and puts back the texture's own column offsets, then counts the bytes
 // against the budget. True: build them (counted from now on). False: the
-// stand-in is in place of the composites.
-bool R_AdmitComposite(const composite_tables_t &tables, int texnum, int width, int height, const char *name);
+// stand-in is in place of the composites. wad names the texture's file in
+// the message (null: not known).
+bool R_AdmitComposite(const composite_tables_t &tables, int texnum, int width, int height, const char *name,
+                      const char *wad);
 
 // Puts back every texture's own column offsets and forgets the counts; the
 // texture tables are about to be freed or made again.

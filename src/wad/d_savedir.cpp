@@ -1,6 +1,6 @@
 // The save folder (see d_savedir.h).
 // Depends on: m_argv, m_config (configdir, M_SetStringVariable), i_system
-// (exedir), m_misc (string joins), w_wad (W_MapsSourceWADName).
+// (exedir), m_misc (string joins), w_wad (the maps' file name).
 
 #include "d_savedir.h"
 
@@ -24,6 +24,7 @@ static void MakeFolder(const char *path)
 char *D_ChooseSaveFolder(const char *game_name, char **config_path, int organize)
 {
     char *base;
+    bool game_folder = false;  // base is named after the game
     const int p = M_CheckParmWithArgs("-savedir", 1);
     if (p > 0)
     {
@@ -43,6 +44,7 @@ char *D_ChooseSaveFolder(const char *game_name, char **config_path, int organize
         base = M_StringJoin(saves, "/", game_name, "/", nullptr);
         MakeFolder(base);
         free(saves);
+        game_folder = true;
     }
     else
     {
@@ -54,7 +56,10 @@ char *D_ChooseSaveFolder(const char *game_name, char **config_path, int organize
         M_SetStringVariable(config_path, base);
     }
 
-    const char *maps_wad = W_MapsSourceWADName();
+    // The game folder is already named after the main data file: its own
+    // maps get no second folder of the same name, so that turning the
+    // option on or off finds the saves made before.
+    const char *maps_wad = game_folder ? W_MapsAddOnName() : W_MapsSourceWADName();
     if (organize && maps_wad != nullptr)
     {
         char *organized = M_StringJoin(base, maps_wad, "/", nullptr);

@@ -2,7 +2,7 @@
 // "-savedir" (made when missing), else "savegames/<game>/" under the
 // configuration folder when that is not the program's own folder, else the
 // current folder; with organize set, a subfolder named after the data file
-// the maps come from.
+// the maps come from (none in the game's folder for the main file's maps).
 // Depends on: the command line, the configuration folder and variables,
 // the program folder, the lump directory (the maps' file name).
 #pragma once

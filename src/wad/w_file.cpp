@@ -25,7 +25,9 @@ static wad_file_t *StdcOpenFile(const char *path)
     FILE *fstream = M_OpenRegularFile(path, &open_failure);
     if (fstream == nullptr)
     {
-        if (errno == ENOENT)
+        // A name that is not there at all: callers say so in their words.
+        // A symbolic link to a missing file keeps its reason.
+        if (errno == ENOENT && !M_NameTaken(path))
         {
             open_failure = nullptr;
         }

@@ -82,6 +82,12 @@ static bool NamesMatch(const char *a, const char *b)
     return strncasecmp(a, b, 8) == 0;
 }
 
+// Lump i answers to name in a lookup by name.
+static bool LumpNamed(lumpindex_t i, const char *name)
+{
+    return !lumpinfo[i]->number_only && NamesMatch(lumpinfo[i]->name, name);
+}
+
 static void FreeHashTable()
 {
     if (lumphash != nullptr)
@@ -332,7 +338,7 @@ lumpindex_t W_CheckNumForName(const char *name)
         uint32_t bucket = W_LumpNameHash(name) % static_cast<uint32_t>(lumphash_size);
         for (lumpindex_t i = lumphash[bucket]; i != -1; i = lumpinfo[i]->next)
         {
-            if (NamesMatch(lumpinfo[i]->name, name))
+            if (LumpNamed(i, name))
             {
                 return i;
             }
@@ -341,7 +347,7 @@ lumpindex_t W_CheckNumForName(const char *name)
     }
     for (lumpindex_t i = numlumps - 1; i >= 0; --i)
     {
-        if (NamesMatch(lumpinfo[i]->name, name))
+        if (LumpNamed(i, name))
         {
             return i;
         }
@@ -386,7 +392,7 @@ int W_CheckMultipleLumps(const char *name)
     int count = 0;
     for (lumpindex_t i = 0; i < numlumps; ++i)
     {
-        if (NamesMatch(lumpinfo[i]->name, name))
+        if (LumpNamed(i, name))
         {
             ++count;
         }
@@ -406,7 +412,7 @@ lumpindex_t W_CheckNumForNameFromTo(const char *name, int from, int to)
             {
                 break;
             }
-            if (lump < numlumps && NamesMatch(lumpinfo[lump]->name, name))
+            if (lump < numlumps && LumpNamed(lump, name))
             {
                 return lump;
             }
@@ -423,12 +429,26 @@ lumpindex_t W_CheckNumForNameFromTo(const char *name, int from, int to)
     }
     for (int i = from; i >= to; --i)
     {
-        if (NamesMatch(lumpinfo[i]->name, name))
+        if (LumpNamed(i, name))
         {
             return i;
         }
     }
     return -1;
+}
+
+void W_NumberOnly(lumpindex_t lump)
+{
+    if (static_cast<uint32_t>(lump) >= static_cast<uint32_t>(numlumps))
+    {
+        I_Error("W_NumberOnly: %i >= numlumps", lump);
+    }
+    lumpinfo[lump]->number_only = true;
+    // A built hash still holds the lump.
+    if (lumphash != nullptr)
+    {
+        W_GenerateHashTable();
+    }
 }
 
 int W_LumpLength(lumpindex_t lump)
@@ -473,6 +493,11 @@ void W_GenerateHashTable()
     }
     for (lumpindex_t i = 0; i < numlumps; ++i)
     {
+        if (lumpinfo[i]->number_only)
+        {
+            lumpinfo[i]->next = -1;
+            continue;
+        }
         uint32_t bucket = W_LumpNameHash(lumpinfo[i]->name) % static_cast<uint32_t>(lumphash_size);
         lumpinfo[i]->next = lumphash[bucket];
         lumphash[bucket] = i;
@@ -496,7 +521,7 @@ static int MapNameLength(const char *name)
     return 0;
 }
 
-const char *W_MapsSourceWADName()
+const char *W_MapsAddOnName()
 {
     if (numlumps <= 0)
     {
@@ -519,7 +544,17 @@ const char *W_MapsSourceWADName()
             return M_BaseName(lump->wad_file->path);
         }
     }
-    return M_BaseName(main_file->path);
+    return nullptr;
+}
+
+const char *W_MapsSourceWADName()
+{
+    if (numlumps <= 0)
+    {
+        return nullptr;
+    }
+    const char *add_on = W_MapsAddOnName();
+    return add_on != nullptr ? add_on : M_BaseName(lumpinfo[0]->wad_file->path);
 }
 
 // Frees the cached data and the records of an added file, then closes it.

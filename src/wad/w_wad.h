@@ -25,6 +25,7 @@ struct lumpinfo_t
     void *cache;           // cached data in the zone (the block's owner slot) or null
     int32_t png_size;      // bytes of the picture made from a PNG lump, else 0
     lumpindex_t next;      // next lump in the same hash bucket, -1 at the end
+    bool number_only;      // passed over by every lookup by name (W_NumberOnly)
 };
 
 // The directory, in load order; lump numbers index it.
@@ -76,6 +77,11 @@ int W_CheckMultipleLumps(const char *name);
 // the flat table when it exists, else by a scan downwards; -1 when absent.
 lumpindex_t W_CheckNumForNameFromTo(const char *name, int from, int to);
 
+// Keeps the lump out of every lookup by name: it is reached by its number
+// only. A demo played from a file is such a lump, so that a file named
+// after a game lump (map01.lmp) never stands in for that lump.
+void W_NumberOnly(lumpindex_t lump);
+
 int W_LumpLength(lumpindex_t lump);
 // Reads the whole lump into dest (at least W_LumpLength bytes).
 void W_ReadLump(lumpindex_t lump, void *dest);
@@ -88,6 +94,9 @@ void W_GenerateHashTable();
 // the main data file that is in use), else of the main data file; null
 // without lumps.
 const char *W_MapsSourceWADName();
+// The same when an add-on supplies the maps; null when the main data file
+// does (or there are no lumps).
+const char *W_MapsAddOnName();
 
 // Reads the '~'-marked file anew; the level start calls it while one is marked.
 void W_ReloadMarkedFile();

@@ -98,6 +98,7 @@ TEST(AtomicFile, RefusesWhatItMustNotReplaceAndSaysWhy)
     chmod(kept.c_str(), 0444);
     ASSERT_EQ(mkdir(dir.file("folder").c_str(), 0755), 0);
     ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("loop", dir.file("loop").c_str()), 0);
 
     struct
     {
@@ -110,6 +111,7 @@ TEST(AtomicFile, RefusesWhatItMustNotReplaceAndSaysWhy)
         {"/dev/null", "it is not a regular file"},
         {dir.file("missing/x.txt"), "cannot create a temporary file in " + dir.file("missing") +
                                         ": No such file or directory"},
+        {dir.file("loop"), "its symbolic links loop: Too many levels of symbolic links"},
     };
     for (const auto &c : cases)
     {
@@ -122,7 +124,7 @@ TEST(AtomicFile, RefusesWhatItMustNotReplaceAndSaysWhy)
     struct stat info{};
     ASSERT_EQ(stat("/dev/null", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
-    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"fifo", "folder", "readonly.txt"}));
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"fifo", "folder", "loop", "readonly.txt"}));
 }
 
 TEST(AtomicFile, FailedOrAbandonedWritesKeepTheOldFile)

@@ -576,6 +576,29 @@ TEST_F(ConfigTest, GarbageAndOverlongLinesAreHarmless)
     EXPECT_EQ(ValueOf(ReadWholeFile(ConfigPath()), "fsynth_sf_path"), "\"" + long_path + "\"");
 }
 
+// A stand-in for one run (a display that is not connected) is not saved:
+// the file keeps the player's value until the variable moves on.
+TEST_F(ConfigTest, StandInValuesKeepTheSavedOne)
+{
+    int display = 0;
+    M_BindIntVariable("vid_video_display", &display);
+    Load("vid_video_display 1\n");
+    ASSERT_EQ(display, 1);
+    display = 0;
+    M_KeepSavedInt("vid_video_display", 1);
+    Save();
+    EXPECT_EQ(ValueOf(ReadWholeFile(ConfigPath()), "vid_video_display"), "1");
+    // The window moved to another display: that one is saved.
+    display = 2;
+    Save();
+    EXPECT_EQ(ValueOf(ReadWholeFile(ConfigPath()), "vid_video_display"), "2");
+    // Bound anew, the variable is saved as it is.
+    M_BindIntVariable("vid_video_display", &display);
+    display = 0;
+    Save();
+    EXPECT_EQ(ValueOf(ReadWholeFile(ConfigPath()), "vid_video_display"), "0");
+}
+
 TEST_F(ConfigTest, RangedValuesAreClampedWhenRead)
 {
     // A few limits the engines rely on: the frame-buffer multiple, the wipe
@@ -709,6 +732,44 @@ TEST_F(ConfigTest, SaveReplacesTheFileWhole)
     Save();
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ValueOf(ReadWholeFile(real), "mouse_threshold"), "7");
+
+    // A link whose file is not made yet (a dotfile manager's), through a
+    // relative link and a second link: the file is made through them.
+    fs::create_directories(dir.file("dotfiles"));
+    ASSERT_EQ(symlink("dotfiles/zarn.ini", dir.file("first.ini").c_str()), 0);
+    ASSERT_EQ(symlink("first.ini", dir.file("dangling.ini").c_str()), 0);
+    // A link to a folder that is missing stays as it is, with the reason.
+    ASSERT_EQ(symlink("nowhere/zarn.ini", dir.file("lost.ini").c_str()), 0);
+    const struct
+    {
+        const char *link;
+        const char *written;  // the file that gets the settings, or null
+        const char *reason;
+    } cases[] = {
+        {"dangling.ini", "dotfiles/zarn.ini", nullptr},
+        {"lost.ini", nullptr, "cannot create a temporary file in "},
+    };
+    for (const auto &c : cases)
+    {
+        SetArgs({"-config", dir.file(c.link)});
+        ::testing::internal::CaptureStdout();
+        M_LoadDefaults();
+        ::testing::internal::GetCapturedStdout();
+        threshold = 9;
+        const std::string err = Save();
+        EXPECT_TRUE(fs::is_symlink(dir.file(c.link))) << c.link;
+        if (c.written != nullptr)
+        {
+            EXPECT_EQ(ValueOf(ReadWholeFile(dir.file(c.written)), "mouse_threshold"), "9") << c.link;
+            EXPECT_EQ(err.find("could not write"), std::string::npos) << err;
+        }
+        else
+        {
+            EXPECT_NE(err.find("M_SaveDefaults: could not write " + dir.file(c.link) + ": " + c.reason),
+                      std::string::npos)
+                << err;
+        }
+    }
 }
 
 TEST_F(ConfigTest, UnwritableFileGivesWarning)

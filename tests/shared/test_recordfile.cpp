@@ -160,6 +160,42 @@ TEST(RecordFile, FailedWriteSaysWhyAndTheEndWritesTheWholeOnceThereIsRoom)
     EXPECT_TRUE(kept.empty());
 }
 
+// A disk full from the start: the header's failure claims no recording
+// that goes on (the engines refuse it). At the end, the whole tried once
+// more and failing again says why too.
+TEST(RecordFile, EveryFailedWriteSaysWhatHappensAndWhy)
+{
+    TempDir dir;
+    TempDir user;
+    char *saved_configdir = configdir;
+    const std::string user_folder = user.path() + "/";
+    configdir = const_cast<char *>(user_folder.c_str());
+    const std::string path = dir.file("rec.lmp");
+    record_file_t rec;
+    ASSERT_TRUE(M_RecordStart(&rec, path.c_str(), "G_RecordDemo"));
+    // The limit takes the captured error stream's few lines, not the header.
+    const std::string header(400, 'h');
+    std::string err;
+    {
+        SizeLimit limit(300);
+        err = Stderr([&] { EXPECT_FALSE(M_RecordWrite(&rec, Bytes(header), header.size())); });
+    }
+    EXPECT_EQ(err, "G_RecordDemo: could not write " + path + ": writing failed: File too large.\n");
+
+    // Larger than any stream buffer, so that the write itself fails.
+    const std::string demo = header + std::string(256 * 1024, 't');
+    std::string kept;
+    {
+        SizeLimit limit(1000);
+        err = Stderr([&] { EXPECT_FALSE(M_RecordFinish(&rec, Bytes(demo), demo.size(), &kept)); });
+    }
+    configdir = saved_configdir;
+    EXPECT_NE(err.find("G_RecordDemo: could not write " + path + ": writing failed: File too large\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find(": writing failed\n"), std::string::npos) << err;
+}
+
 TEST(RecordFile, TargetThatCannotBeWrittenAtTheEndLeavesAPrivateRecoveryFile)
 {
     TempDir dir;

@@ -1,6 +1,8 @@
 // Both engines start from a configuration that names a display that is not
 // connected (one past the last, negative, the largest int): they fall back
-// to the first display, say so once, and run until asked to quit.
+// to the first display, say so once, run until asked to quit, and keep the
+// player's display in the file they write (a laptop started once without
+// its external monitor does not forget it).
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,7 @@ size_t Count(const std::string &text, const std::string &what)
     return n;
 }
 
-TEST(VideoDisplay, SavedDisplayThatIsNotConnectedFallsBackToTheFirst)
+TEST(VideoDisplay, SavedDisplayThatIsNotConnectedFallsBackToTheFirstForTheRun)
 {
     const struct
     {
@@ -46,6 +48,10 @@ TEST(VideoDisplay, SavedDisplayThatIsNotConnectedFallsBackToTheFirst)
             EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
             EXPECT_EQ(Count(r.out + r.err, notice), 1u) << r.err;
             EXPECT_EQ(r.err.find("Could not get display mode"), std::string::npos) << r.err;
+            const std::string written = ReadWholeFile(config);
+            EXPECT_NE(written.find(std::string("\nvid_video_display             ") + display + "\n"),
+                      std::string::npos)
+                << written.substr(0, 400);
         }
     }
 }

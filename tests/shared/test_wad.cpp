@@ -417,12 +417,41 @@ TEST_F(WadTest, MapsSourceNamesTheFileWithTheActiveMaps)
     W_AddFile(gfx.c_str());
     W_AddFile(loose.c_str());
     EXPECT_STREQ(W_MapsSourceWADName(), "main.wad");
+    EXPECT_EQ(W_MapsAddOnName(), nullptr);
     W_AddFile(maps.c_str());
     EXPECT_STREQ(W_MapsSourceWADName(), "maps.wad");
+    EXPECT_STREQ(W_MapsAddOnName(), "maps.wad");
     // A later file replaces E1M1: the earlier one is no longer in use.
     W_AddFile(again.c_str());
     W_GenerateHashTable();
     EXPECT_STREQ(W_MapsSourceWADName(), "again.wad");
+}
+
+// A lump kept to its number (a demo played from a file) answers no lookup
+// by name, hashed or scanned, so the lump it is named after stays found.
+TEST_F(WadTest, NumberOnlyLumpsAnswerNoName)
+{
+    std::string main = WadWriter(true).Add("MAP01", "marker").Add("FLOOR1", "flat").Write(dir.file("main.wad"));
+    WriteWholeFile(dir.file("map01.lmp"), "demo");
+    WriteWholeFile(dir.file("floor1.lmp"), "demo");
+    ASSERT_NE(W_AddFile(main.c_str()), nullptr);
+    for (const char *file : {"map01.lmp", "floor1.lmp"})
+    {
+        ASSERT_NE(W_AddFile(dir.file(file).c_str()), nullptr);
+        W_NumberOnly(numlumps - 1);
+    }
+    for (const bool hashed : {false, true})
+    {
+        if (hashed)
+        {
+            W_GenerateHashTable();
+        }
+        EXPECT_EQ(W_CheckNumForName("MAP01"), 0) << hashed;
+        EXPECT_EQ(W_CheckMultipleLumps("MAP01"), 1) << hashed;
+        EXPECT_EQ(W_CheckNumForNameFromTo("FLOOR1", numlumps - 1, 0), 1) << hashed;
+    }
+    EXPECT_EQ(W_LumpLength(2), 4);
+    EXPECT_STREQ(W_MapsSourceWADName(), "main.wad");
 }
 
 TEST_F(WadTest, MarkedFileIsReloaded)

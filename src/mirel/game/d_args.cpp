@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "am_map.h"
 #include "d_iwad.h"
@@ -26,6 +27,7 @@
 #include "r_main.h"
 #include "sc_man.h"
 #include "st_start.h"
+#include "sv_save.h"
 #include "w_file.h"
 #include "w_main.h"
 #include "w_wad.h"
@@ -39,6 +41,7 @@ int32_t debugmode;
 int32_t demoextend;
 int32_t testcontrols;
 char demolumpname[9];
+int32_t demofilelump = -1;
 
 static char default_save_path[] = "mrlndata/";
 char *SavePath = default_save_path;
@@ -143,16 +146,13 @@ static void DemoFile()
     }
 
     const char *arg = myargv[p + 1];
-    char file[256];
-    M_StringCopy(file, arg, sizeof(file));
     char *upper = M_StringDuplicate(arg);
     M_ForceUppercase(upper);
     const bool has_extension = strlen(upper) > 3 && M_StringEndsWith(upper, ".LMP");
     free(upper);
-    if (!has_extension)
-    {
-        M_snprintf(file, sizeof(file), "%s.lmp", arg);
-    }
+    // The whole path, however deep its folder.
+    const std::string path = has_extension ? std::string(arg) : std::string(arg) + ".lmp";
+    const char *file = path.c_str();
 
     // A bare name with no such file names a lump: no failure to open a
     // file that was never meant is printed.
@@ -162,6 +162,8 @@ static void DemoFile()
         memcpy(demolumpname, lumpinfo[numlumps - 1]->name, 8);
         demolumpname[8] = '\0';
         demoshownname = W_SingleLumpFullName(file);
+        demofilelump = numlumps - 1;
+        W_NumberOnly(demofilelump);
     }
     else if (file_meant)
     {
@@ -200,6 +202,7 @@ void D_SetSavegameDirectory()
     // real game's.
     char *base = D_ChooseSaveFolder(D_GameFolderName(mission_mirel, variant_none), &SavePathConfig,
                                     organize_savefiles);
+    SV_SaveFolderMoved(SavePath != nullptr ? SavePath : "", base);
     if (save_path_allocated)
     {
         free(SavePath);

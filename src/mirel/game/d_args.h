@@ -24,6 +24,8 @@ extern int32_t debugmode;    // "-debug": no graphical start-up screen
 extern int32_t demoextend;   // absence of "-nodemoextend"
 // Lump name of the demo of "-playdemo" or "-timedemo" (8 characters).
 extern char demolumpname[9];
+// Its lump when it came from a file, else -1.
+extern int32_t demofilelump;
 
 // ---- Save folder ----
 

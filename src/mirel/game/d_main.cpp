@@ -517,6 +517,7 @@ static void ChooseFirst()
     {
         singledemo = 1;
         defdemoname = demolumpname;
+        defdemolump = demofilelump;
         gameaction = ga_playdemo;
         if (demowarp)
         {
@@ -531,6 +532,7 @@ static void ChooseFirst()
     {
         gameaction = ga_playdemo;
         defdemoname = demolumpname;
+        defdemolump = demofilelump;
         timingdemo = 1;
         singletics = 1;
         starttime = I_GetTime();

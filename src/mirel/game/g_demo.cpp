@@ -42,6 +42,7 @@ int32_t nodrawers;
 int32_t starttime;
 const char *defdemoname;
 const char *demoshownname;
+int32_t defdemolump = -1;
 int32_t defdemotics;
 int32_t deftotaldemotics;
 int32_t netdemo;
@@ -75,6 +76,7 @@ void G_DeferedPlayDemo(const char *lump)
 {
     defdemoname = lump;
     demoshownname = nullptr;
+    defdemolump = -1;
     gameaction = ga_playdemo;
 }
 
@@ -326,7 +328,7 @@ void G_DoPlayDemo()
     G_FinishRecording();
     gameaction = ga_nothing;
     demo_cut = false;
-    demolump = W_CheckNumForName(defdemoname);
+    demolump = defdemolump >= 0 ? defdemolump : W_CheckNumForName(defdemoname);
     if (demolump < 0)
     {
         RefuseDemo("G_DoPlayDemo: no demo file or lump named %s", defdemoname);

@@ -436,6 +436,7 @@ struct liveplace_t
     std::string folder;  // with its final "/"
     int lock = -1;       // the locked file, -1 when the place could not be made
     pid_t owner = 0;
+    std::string why;     // why the place could not be made, empty when it was
 };
 // By save folder: SavePath changes with the options.
 std::map<std::string, liveplace_t> live_places;
@@ -573,17 +574,20 @@ liveplace_t MakeLivePlace(const std::string &base)
     liveplace_t place;
     place.owner = getpid();
     const std::string name = base + LIVE_PREFIX + std::to_string(static_cast<long>(place.owner));
+    const std::string shown = base.empty() ? "the current folder" : base;
     for (int attempt = 0; attempt < 4; ++attempt)
     {
         std::string folder = name + "-XXXXXX";
         if (mkdtemp(folder.data()) == nullptr)
         {
+            place.why = "cannot create a folder in " + shown + ": " + strerror(errno);
             break;
         }
         folder += "/";
         const int fd = open((folder + "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
         {
+            place.why = "cannot create a file in " + folder + ": " + strerror(errno);
             rmdir(folder.c_str());
             break;
         }
@@ -616,7 +620,8 @@ std::string SV_LiveFolder()
     }
     if (live_places.empty())
     {
-        I_AtExit(RemoveOwnLiveFolders, false);
+        // A timing run ends through the fatal-error path: its place goes too.
+        I_AtExit(RemoveOwnLiveFolders, true);
     }
     // Places whose save folder has gone (removed while the game ran) hold
     // nothing more: their locks are let go.
@@ -635,6 +640,33 @@ std::string SV_LiveFolder()
     }
     RemoveStaleLiveFolders(base);
     return live_places.emplace(base, MakeLivePlace(base)).first->second.folder;
+}
+
+void SV_SaveFolderMoved(const std::string &from, const std::string &to)
+{
+    if (from == to)
+    {
+        return;
+    }
+    // The game in progress keeps its live place, now under the new folder;
+    // a place made earlier for the new folder takes the old one's key.
+    const auto old_place = live_places.find(from);
+    if (old_place == live_places.end())
+    {
+        return;
+    }
+    liveplace_t moved = std::move(old_place->second);
+    live_places.erase(old_place);
+    const auto other = live_places.find(to);
+    if (other != live_places.end())
+    {
+        live_places.emplace(from, std::move(other->second));
+        other->second = std::move(moved);
+    }
+    else
+    {
+        live_places.emplace(to, std::move(moved));
+    }
 }
 
 // ---- Files and slots ----
@@ -747,7 +779,8 @@ static void RemoveFile(const std::string &path)
 // Tells once per hub that the live game is kept in memory.
 static bool warned_held;
 
-static void HoldFile(const std::string &path, const std::vector<uint8_t> &bytes)
+// shown names the file in the warning.
+static void HoldFile(const std::string &path, const std::vector<uint8_t> &bytes, const std::string &shown)
 {
     held_files[path] = heldfile_t{true, bytes};
     if (!warned_held)
@@ -756,8 +789,13 @@ static void HoldFile(const std::string &path, const std::vector<uint8_t> &bytes)
         fprintf(stderr,
                 "Warning: the save folder does not take %s; the game in progress is kept in memory and is lost "
                 "when the program ends unless a save succeeds.\n",
-                path.c_str());
+                shown.c_str());
     }
+}
+
+static void HoldFile(const std::string &path, const std::vector<uint8_t> &bytes)
+{
+    HoldFile(path, bytes, path);
 }
 
 bool SV_ReadSlotFile(int slot, int map, std::vector<uint8_t> *bytes, std::string *why)
@@ -857,6 +895,29 @@ static bool ReadSlot(int slot, slotfiles_t *files, std::string *why)
     return true;
 }
 
+// The live place that path lies in when that place could not be made.
+static const liveplace_t *UnmadePlace(const std::string &path)
+{
+    for (const auto &[base, place] : live_places)
+    {
+        if (!place.why.empty() && path.rfind(place.folder, 0) == 0)
+        {
+            return &place;
+        }
+    }
+    return nullptr;
+}
+
+// Says once why the game in progress has no folder of its own.
+static void TellUnmade(const liveplace_t *unmade)
+{
+    if (!warned_held)
+    {
+        fprintf(stderr, "SV_SaveMap: could not keep the game in progress in the save folder: %s\n",
+                unmade->why.c_str());
+    }
+}
+
 // Makes slot `to` hold exactly the files given, marked as one save (the
 // live slot, rewritten file by file by hub travel, unmarked). Every file is
 // written to a temporary name first; only when all are complete are they
@@ -899,9 +960,15 @@ static bool WriteSlot(int to, slotfiles_t *files)
     }
     pending.push_back({SV_GameFileName(to), &files->game, nullptr});
 
-    bool written = true;
+    // The live and reborn slots without a folder of their own are held.
+    const liveplace_t *unmade = Internal(to) ? UnmadePlace(SV_GameFileName(to)) : nullptr;
+    bool written = unmade == nullptr;
     for (pending_t &p : pending)
     {
+        if (!written)
+        {
+            break;
+        }
         p.file = std::make_unique<atomic_file_t>();
         if (!M_AtomicOpen(p.file.get(), p.path.c_str(), "SV_SaveGame"))
         {
@@ -953,12 +1020,17 @@ static bool WriteSlot(int to, slotfiles_t *files)
     {
         return false;
     }
+    if (unmade != nullptr)
+    {
+        TellUnmade(unmade);
+    }
+    const std::string shown = unmade != nullptr ? "the game in progress" : "";
     for (int map = 0; map < SAVE_MAP_FILES; ++map)
     {
         const std::string path = SV_MapFileName(to, map);
         if (files->has_map[static_cast<size_t>(map)])
         {
-            HoldFile(path, files->maps[static_cast<size_t>(map)]);
+            HoldFile(path, files->maps[static_cast<size_t>(map)], shown.empty() ? path : shown);
         }
         else if (HasFile(path))
         {
@@ -969,7 +1041,7 @@ static bool WriteSlot(int to, slotfiles_t *files)
             }
         }
     }
-    HoldFile(game->path, files->game);
+    HoldFile(game->path, files->game, shown.empty() ? game->path : shown);
     return true;
 }
 
@@ -977,6 +1049,14 @@ static bool WriteSlot(int to, slotfiles_t *files)
 // take is held in memory.
 static void StoreInternal(const std::string &path, const std::vector<uint8_t> &bytes)
 {
+    // No folder of its own to write to: the reason it could not be made is
+    // told once, instead of a failure in a folder that does not exist.
+    if (const liveplace_t *unmade = UnmadePlace(path))
+    {
+        TellUnmade(unmade);
+        HoldFile(path, bytes, "the game in progress");
+        return;
+    }
     if (M_WriteFileAtomic(path.c_str(), bytes.data(), bytes.size(), "SV_SaveMap"))
     {
         held_files.erase(path);
@@ -1365,7 +1445,9 @@ static void StreamOutMobj(const mobj_t *mo)
     {
         WriteInt(v);
     }
-    WriteInt(0);  // the mobjinfo row comes from the type
+    // The word of the mobjinfo row, which comes from the type, keeps the
+    // corpse mirroring: 1 + mirror (0 in files that did not keep it).
+    WriteInt(1 + (mo->mirror & 1));
     WriteInt(mo->tics);
     WriteInt(mo->state != nullptr ? static_cast<int32_t>(mo->state - states) : 0);
     WriteInt(mo->damage);
@@ -1454,7 +1536,7 @@ static void StreamInMobj(mobj_t *mo)
     mo->momz = ReadInt();
     mo->valid_count = ReadInt();
     mo->type = Checked(ReadInt(), NUMMOBJTYPES, "map object type");
-    ReadInt();
+    const int32_t mirror = ReadInt();
     mo->tics = CheckedTics(ReadInt(), "map object tics");
     mo->state = &states[CheckedState(ReadInt(), false)];
     mo->damage = ReadInt();
@@ -1465,8 +1547,9 @@ static void StreamInMobj(mobj_t *mo)
     ReadSpecial(&mo->special1, s1);
     ReadSpecial(&mo->special2, s2);
     mo->health = ReadInt();
-    // Saves hold no mirroring: the health's parity gives a steady one.
-    mo->mirror = mo->health & 1;
+    // Files that did not keep the mirroring: the health's parity gives a
+    // steady one.
+    mo->mirror = mirror == 1 || mirror == 2 ? mirror - 1 : mo->health & 1;
     mo->move_dir = ReadInt();
     mo->move_count = ReadInt();
     ResolveMobj(ReadInt(), &mo->target);

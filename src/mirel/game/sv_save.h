@@ -68,6 +68,9 @@ constexpr int SAVE_GAME_FILE = -1;
 // in a folder of the save folder that no other running game reads or
 // removes (made, and the folders of ended games removed, on first use).
 std::string SV_LiveFolder();
+// The save folder moved (the options) from one folder to another: the
+// game in progress keeps its live and reborn slots where they are.
+void SV_SaveFolderMoved(const std::string &from, const std::string &to);
 std::string SV_GameFileName(int slot);
 std::string SV_MapFileName(int slot, int map);
 // Deletes every file of slot (map files 00 to 98, then the game file).

@@ -353,6 +353,7 @@ static texture_t *ReadTexture(const texdir_t &dir, int32_t offset, const std::ve
     static_blocks.push_back(texture);
     memset(texture, 0, bytes);
     memcpy(texture->name, record, 8);
+    texture->wad = wad;
     texture->width = ReadInt16(record + 12);
     texture->height = ReadInt16(record + 14);
     texture->patchcount = patchcount;
@@ -631,7 +632,8 @@ void R_GenerateComposite(int texnum)
     const texture_t *texture = textures[texnum];
     // All composites of a level together keep to a budget; past it the
     // texture is drawn as missing on this level.
-    if (!R_AdmitComposite(CompositeTables(), texnum, texture->width, texture->height, texture->name))
+    if (!R_AdmitComposite(CompositeTables(), texnum, texture->width, texture->height, texture->name,
+                          texture->wad))
     {
         return;
     }

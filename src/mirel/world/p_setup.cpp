@@ -586,20 +586,10 @@ void G_DoLoadLevel()
     // BLOCKMAP is built instead.
     if (m + ML_REJECT >= numlumps)
     {
-        // Named as the loaders would meet it: the first lump in load order
-        // that lies beyond the directory.
-        static constexpr int LOAD_ORDER[] = {ML_VERTEXES, ML_SECTORS, ML_SIDEDEFS, ML_LINEDEFS, ML_SSECTORS,
-                                             ML_NODES,    ML_SEGS,    ML_REJECT};
-        int32_t missing = m + ML_REJECT;
-        for (int offset : LOAD_ORDER)
-        {
-            if (m + offset >= numlumps)
-            {
-                missing = m + offset;
-                break;
-            }
-        }
-        I_Error("W_LumpLength: %i >= numlumps", missing);
+        const wad_file_t *file = lumpinfo[m]->wad_file;
+        I_Error("P_SetupLevel: map %s in %s is cut short: %d of its %d lumps follow its marker",
+                mapmarkername, file != nullptr && file->path != nullptr ? file->path : "?",
+                numlumps - 1 - m, static_cast<int>(ML_REJECT));
     }
 
     const bool blockmap_loaded = P_LoadBlockMap(m + ML_BLOCKMAP);

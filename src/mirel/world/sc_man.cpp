@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "i_system.h"
@@ -16,7 +17,6 @@
 #include "z_zone.h"
 
 constexpr int SCRIPT_NAME_SIZE = 16;
-constexpr int MAX_SCRIPT_PATH = 127;
 
 static char StringBuffer[MAX_SCRIPT_TOKEN + 1];
 char *sc_String = StringBuffer;
@@ -87,15 +87,9 @@ void SC_Open(const char *name)
         OpenLump(name);
         return;
     }
-    char path[MAX_SCRIPT_PATH + 1];
-    const int length = snprintf(path, sizeof(path), "%s%s.txt", sc_ScriptsDir, name);
-    if (length < 0 || length > MAX_SCRIPT_PATH)
-    {
-        // A cut path would name another file; refuse it instead.
-        I_Error("SC_Open: the script file name %s%s.txt is longer than %d characters",
-                sc_ScriptsDir, name, MAX_SCRIPT_PATH);
-    }
-    OpenFile(path);
+    // The whole path, however deep the scripts folder.
+    const std::string path = std::string(sc_ScriptsDir) + name + ".txt";
+    OpenFile(path.c_str());
 }
 
 void OpenScript(const char *name, int kind)

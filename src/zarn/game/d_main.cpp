@@ -202,6 +202,8 @@ static void LoadConfiguration()
 // file joins the lump directory and its last lump is the demo; a name that
 // is no file names a lump of the loaded data.
 static char demolumpname[9];
+// Its lump when it came from a file, else -1.
+static int32_t demofilelump = -1;
 
 static void AddDemoFile()
 {
@@ -240,6 +242,8 @@ static void AddDemoFile()
         memcpy(demolumpname, lumpinfo[numlumps - 1]->name, 8);
         demolumpname[8] = '\0';
         demoshownname = W_SingleLumpFullName(file);
+        demofilelump = numlumps - 1;
+        W_NumberOnly(demofilelump);
     }
     else if (file_meant)
     {
@@ -466,6 +470,7 @@ static void ChooseFirst()
     {
         singledemo = 1;
         defdemoname = demolumpname;
+        defdemolump = demofilelump;
         gameaction = ga_playdemo;
         if (demowarp || demorecording)
         {
@@ -482,6 +487,7 @@ static void ChooseFirst()
         timingdemo = 1;
         singletics = 1;
         defdemoname = demolumpname;
+        defdemolump = demofilelump;
         gameaction = ga_playdemo;
         return;
     }

@@ -567,7 +567,7 @@ void G_DoPlayDemo()
         demobuffer = nullptr;
     }
 
-    const int lump = W_GetNumForName(defdemoname);
+    const int lump = defdemolump >= 0 ? defdemolump : W_GetNumForName(defdemoname);
     gameaction = ga_nothing;
     const int length = W_LumpLength(lump);
     demobuffer = static_cast<uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
@@ -712,7 +712,9 @@ void G_DoPlayDemo()
 static void EndPlayback(ticcmd_t *cmd)
 {
     // Playback may be ended with no demo lump behind it (nothing loaded).
-    const int lump = defdemoname != nullptr ? W_CheckNumForName(defdemoname) : -1;
+    const int lump = defdemolump >= 0              ? defdemolump
+                     : defdemoname != nullptr ? W_CheckNumForName(defdemoname)
+                                              : -1;
 
     demoplayback = 0;
     netdemo = 0;

@@ -1038,7 +1038,8 @@ static mobj_t *ReadMobj()
     const int32_t state = saveg_read32();
     mo->flags = saveg_read32();
     mo->health = saveg_read32();
-    // Saves hold no mirroring: the health's parity gives a steady one.
+    // The resume block gives the mirroring; files without it keep a steady
+    // one from the health's parity.
     mo->mirror = mo->health & 1;
     mo->movedir = saveg_read32();
     mo->move_count = saveg_read32();
@@ -1662,7 +1663,7 @@ void P_ArchiveResume()
 {
     const auto ns = static_cast<uint64_t>(numsectors);
     const uint64_t payload = 16 + 4 + ns * 12 + 4 + saved_positions.size() * 4 + 4 +
-                             saved_mobjs.size() * 12 + 4 * MAXPLAYERS;
+                             saved_mobjs.size() * 12 + 4 * MAXPLAYERS + 4 + saved_mobjs.size();
     saveg_write_data(RESUME_MAGIC, 4);
     saveg_write32(static_cast<int32_t>(payload));
     saveg_write32(p_rndindex);
@@ -1691,6 +1692,13 @@ void P_ArchiveResume()
     for (const player_t &p : players)
     {
         saveg_write32(p.centering);
+    }
+    // The corpse mirroring, one byte per object; readers that stop before
+    // it (and files without it) still load.
+    saveg_write32(static_cast<int32_t>(saved_mobjs.size()));
+    for (const mobj_t *mo : saved_mobjs)
+    {
+        saveg_write8(static_cast<uint8_t>(mo->mirror & 1));
     }
     thinker_numbers.clear();
 }
@@ -1771,6 +1779,19 @@ bool P_UnArchiveResume(size_t trailing)
     for (int32_t &c : centering)
     {
         c = saveg_read32();
+    }
+    // The mirroring, when the file keeps it (else the health's parity of
+    // the object reader stays).
+    if (saveg_bytes_left() >= trailing + 4)
+    {
+        if (saveg_read32() != mobjs || saveg_bytes_left() < trailing + loaded_mobjs.size())
+        {
+            BadSave("the resume block's mirroring does not match its %d objects", mobjs);
+        }
+        for (loaded_mobj_t &loaded : loaded_mobjs)
+        {
+            loaded.mobj->mirror = saveg_read8() & 1;
+        }
     }
     if (savegame_error)
     {

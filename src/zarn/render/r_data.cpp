@@ -369,6 +369,7 @@ static texture_t *ReadTextureRecord(const uint8_t *data, int length, int32_t off
     texture_t *texture = static_cast<texture_t *>(Z_Malloc(bytes, PU_STATIC, nullptr));
     memset(texture, 0, bytes);
     memcpy(texture->name, record, 8);
+    texture->wad = wad;
     texture->width = ReadInt16(record + 12);
     texture->height = ReadInt16(record + 14);
     texture->patchcount = patchcount;
@@ -660,7 +661,8 @@ void R_GenerateComposite(int texnum)
     const texture_t *texture = textures[texnum];
     // All composites of a level together keep to a budget; past it the
     // texture is drawn as missing on this level.
-    if (!R_AdmitComposite(CompositeTables(), texnum, texture->width, texture->height, texture->name))
+    if (!R_AdmitComposite(CompositeTables(), texnum, texture->width, texture->height, texture->name,
+                          texture->wad))
     {
         return;
     }

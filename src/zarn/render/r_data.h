@@ -28,6 +28,7 @@ struct texture_t
     int16_t width;
     int16_t height;
     int32_t index;       // texture number
+    const char *wad;     // the file whose definition lump holds it (its path)
     texture_t *next;     // next in the same bucket of textures_hashtable
     int16_t patchcount;
     texpatch_t patches[1];  // patchcount entries

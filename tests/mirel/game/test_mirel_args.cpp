@@ -28,6 +28,7 @@
 #include "r_main.h"
 #include "test_args.h"
 #include "w_main.h"
+#include "w_wad.h"
 
 namespace
 {
@@ -100,14 +101,23 @@ TEST_F(Args, SaveFolderFromTheSwitchOrTheConfigurationFolder)
 
 TEST_F(Args, SaveFolderPerMapsWad)
 {
-    WadWriter wad(false);
-    wad.Add("MAP01").Add("THINGS", "");
-    LoadMirelWad(wad, dir.file("x.wad"));
+    WadWriter base(false);
+    base.Add("MAP01").Add("THINGS", "");
+    LoadMirelWad(base, dir.file("base.wad"));
     std::string config = dir.file("config") + "/";
     fs::create_directories(config);
     configdir = config.data();
     exedir = const_cast<char *>("/somewhere/else/");
     organize_savefiles = 1;
+    // The game folder is named after the main data file already: its own
+    // maps keep the saves made with the option off in view.
+    EXPECT_EQ(Choose(), config + "savegames/mirel.wad/");
+
+    WadWriter wad(false);
+    wad.Add("MAP01").Add("THINGS", "");
+    wad.Write(dir.file("x.wad"));
+    ASSERT_NE(W_AddFile(dir.file("x.wad").c_str()), nullptr);
+    W_GenerateHashTable();
     EXPECT_EQ(Choose(), config + "savegames/mirel.wad/x.wad/");
     EXPECT_TRUE(fs::is_directory(config + "savegames/mirel.wad/x.wad"));
     // The recorded folder is the one without the maps WAD.

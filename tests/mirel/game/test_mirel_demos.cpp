@@ -661,31 +661,61 @@ TEST_F(Demos, TheCosmeticSeedLeavesAPlayedDemoWhereItEnds)
     EXPECT_EQ(first.rndindex, second.rndindex);
 }
 
+// Live folders left in the save folders under dir.
+std::vector<std::string> LiveFolders(const std::string &dir)
+{
+    std::vector<std::string> found;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(dir))
+    {
+        if (entry.is_directory() && entry.path().filename().string().rfind("live-", 0) == 0)
+        {
+            found.push_back(entry.path().string());
+        }
+    }
+    return found;
+}
+
+// Timing runs and plays end at the demo's end and leave no live folder
+// behind; a demo file is played whatever its folder's depth or its name,
+// even that of the map it plays.
 TEST_F(Demos, EngineRunsDemosToTheirEnds)
 {
-    WriteFile(dir.file("walk.lmp"), HandMadeDemo(20));
-    const std::vector<std::string> base = {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD};
-
-    std::vector<std::string> args = base;
-    for (const char *a : {"-timedemo", "walk", "-nodraw"})
+    const std::string demo = HandMadeDemo(20);
+    WriteFile(dir.file("walk.lmp"), demo);
+    WriteFile(dir.file("map01.lmp"), demo);
+    std::string deep = dir.path();
+    for (char part : {'a', 'b', 'c'})
     {
-        args.push_back(a);
+        deep += "/" + std::string(200, part);
+        ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
     }
-    process_result_t r = RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
-    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
-    EXPECT_NE((r.out + r.err).find("Timed 20 gametics in "), std::string::npos) << r.out << r.err;
-    EXPECT_NE((r.out + r.err).find("Average fps: "), std::string::npos);
-    // A run of a few tics may take no whole tic: no infinite rate then.
-    EXPECT_EQ((r.out + r.err).find("Average fps: inf"), std::string::npos) << r.out << r.err;
+    WriteFile(deep + "/walk.lmp", demo);
 
-    args = base;
-    for (const char *a : {"-playdemo", "walk.lmp"})
+    struct case_t
     {
-        args.push_back(a);
+        std::vector<std::string> args;
+        std::string output;
+    };
+    const case_t cases[] = {
+        {{"-timedemo", "walk", "-nodraw"}, "Timed 20 gametics in "},
+        {{"-timedemo", "walk"}, "Timed 20 gametics in "},
+        {{"-playdemo", "walk.lmp"}, "P_SetupLevel: MAP01"},
+        {{"-playdemo", deep + "/walk"}, "P_SetupLevel: MAP01"},
+        {{"-playdemo", "map01"}, "P_SetupLevel: MAP01"},
+        {{"-timedemo", "map01.lmp", "-nodraw"}, "Timed 20 gametics in "},
+    };
+    for (const case_t &c : cases)
+    {
+        std::vector<std::string> args = {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const process_result_t r = RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
+        const std::string what = c.args[0] + " " + c.args[1].substr(0, 40);
+        EXPECT_EQ(r.exit_status, 0) << what << "\n" << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(c.output), std::string::npos) << what << "\n" << r.out << r.err;
+        // A run of a few tics may take no whole tic: no infinite rate then.
+        EXPECT_EQ((r.out + r.err).find("Average fps: inf"), std::string::npos) << r.out << r.err;
+        EXPECT_EQ(LiveFolders(dir.path()), std::vector<std::string>{}) << what;
     }
-    r = RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
-    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("P_SetupLevel: MAP01"), std::string::npos) << r.out;
 }
 
 // A player who saved while recording left the save special in the demo.

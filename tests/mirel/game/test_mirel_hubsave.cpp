@@ -38,6 +38,7 @@
 #include "i_sound.h"
 #include "i_timer.h"
 #include "info.h"
+#include "m_misc.h"
 #include "m_random.h"
 #include "mirel_walk.h"
 #include "mirel_fixture.h"
@@ -445,6 +446,85 @@ TEST_F(HubSave, HubTravelKeepsAMapAsItWasLeft)
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->x, hunter_x);
     EXPECT_EQ(found->target, players[0].mo);
+}
+
+// Turning ORGANIZE SAVE FILES on or off in a hub game moves the folder of
+// the saves made from then on only: hub travel and a death's restart go on
+// from the live and reborn slots of the game in progress.
+TEST_F(HubSave, MovingTheSaveFolderKeepsTheHub)
+{
+    // Apart from the data file, whose name the organized folder takes.
+    const std::string folder = dir.file("saves") + "/";
+    SetArgs({"test", "-nogui", "-savedir", dir.file("saves")});
+    // Allocated: the folder choice frees the value it replaces.
+    SavePath = M_StringDuplicate(save_path.c_str());
+    organize_savefiles = 0;
+    Quiet(D_SetSavegameDirectory);
+    NewGame(1);
+    Run(120);
+    const fixed_t gate_height = Tagged(1)->ceilingheight;
+    const int32_t level_time = leveltime;
+    Quiet([] { SV_MapTeleport(2, 0); });
+    const std::string live = SV_LiveFolder();
+
+    for (const int organize : {1, 0, 1})
+    {
+        organize_savefiles = organize;
+        Quiet(D_SetSavegameDirectory);
+        EXPECT_EQ(std::string(SavePath), folder + (organize ? "sample.wad/" : "")) << organize;
+        EXPECT_EQ(SV_LiveFolder(), live) << organize;
+        EXPECT_TRUE(SV_RebornSlotAvailable()) << organize;
+    }
+    Quiet([] { SV_MapTeleport(1, 1); });
+    EXPECT_EQ(leveltime, level_time);
+    EXPECT_EQ(Tagged(1)->ceilingheight, gate_height);
+
+    // A save made now goes to the new folder.
+    Quiet([] { SV_SaveGame(0, "ORGANIZED"); });
+    EXPECT_TRUE(Exists(folder + "sample.wad/mrl0.sav"));
+    EXPECT_FALSE(Exists(folder + "mrl0.sav"));
+    organize_savefiles = 0;
+}
+
+// Corpses (and every object) face the way they did: after a load and
+// after a return to a hub map.
+TEST_F(HubSave, MirroringComesBackWithTheObjects)
+{
+    NewGame(1);
+    Run(30);
+    auto objects = [] {
+        std::vector<mobj_t *> found;
+        for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+        {
+            if (t->function == P_MobjThinker && reinterpret_cast<mobj_t *>(t)->player == nullptr)
+            {
+                found.push_back(reinterpret_cast<mobj_t *>(t));
+            }
+        }
+        return found;
+    };
+    auto mirrors = [&objects] {
+        std::vector<int32_t> out;
+        for (const mobj_t *mo : objects())
+        {
+            out.push_back(mo->mirror);
+        }
+        return out;
+    };
+    for (mobj_t *mo : objects())
+    {
+        mo->mirror = !(mo->health & 1);  // never what the health gives
+    }
+    const std::vector<int32_t> expected = mirrors();
+    ASSERT_GT(expected.size(), 2u);
+
+    Quiet([] { SV_SaveGame(0, "MIRRORS"); });
+    Quiet([] { SV_LoadGame(0, false); });
+    EXPECT_EQ(mirrors(), expected);
+
+    Quiet([] { SV_MapTeleport(2, 0); });
+    Quiet([] { SV_MapTeleport(1, 1); });
+    EXPECT_EQ(mirrors(), expected);
 }
 
 TEST_F(HubSave, LeavingTheHubForgetsIt)
@@ -938,6 +1018,51 @@ TEST_F(HubSave, HubTravelWithoutRoomKeepsTheMapInMemory)
     EXPECT_EQ(Tagged(1)->ceilingheight, gate_height);
     EXPECT_EQ(Bodies(), 1);
     rmdir(Live("mrl601.sav").c_str());
+}
+
+// A save folder that takes no files (read-only, or gone): the game in
+// progress is held in memory, and the messages name the real folder and
+// the system's reason, never a folder that was not made.
+TEST_F(HubSave, SaveFolderThatTakesNoFilesIsNamedWithItsReason)
+{
+    const std::string readonly = dir.file("readonly") + "/";
+    ASSERT_EQ(mkdir(readonly.c_str(), 0555), 0);
+    const struct
+    {
+        std::string folder;
+        const char *reason;
+    } cases[] = {
+        {readonly, "Permission denied"},
+        {dir.file("gone") + "/", "No such file or directory"},
+    };
+    for (const auto &c : cases)
+    {
+        if (c.folder == readonly && access(readonly.c_str(), W_OK) == 0)
+        {
+            continue;  // permissions do not bind this user
+        }
+        SavePath = const_cast<char *>(c.folder.c_str());
+        ::testing::internal::CaptureStderr();
+        NewGame(1);
+        Run(20);
+        Quiet([] { SV_MapTeleport(2, 0); });
+        Quiet([] { SV_SaveGame(0, "NOROOM"); });
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("could not keep the game in progress in the save folder: cannot create a folder in " +
+                            c.folder + ": " + c.reason),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("cannot create a temporary file in " + c.folder.substr(0, c.folder.size() - 1) + ": " +
+                            c.reason),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("-none"), std::string::npos) << said;
+        // The hub goes on from memory.
+        EXPECT_TRUE(SV_RebornSlotAvailable());
+        Quiet([] { SV_MapTeleport(1, 1); });
+        EXPECT_EQ(gamemap, 1);
+    }
+    chmod(readonly.c_str(), 0755);
 }
 
 // Two games of one user in one save folder each keep their own live and

@@ -214,30 +214,27 @@ TEST_F(Lexer, ScriptsComeFromLumpsOrTheScriptsFolder)
                 Literal("W_GetNumForName: NOSUCH not found!"));
 }
 
-// The script path holds 127 characters; a longer one is refused rather
-// than cut to the name of another file.
-TEST_F(Lexer, ScriptPathsLongerThan127CharactersAreRefused)
+// A scripts folder deeper than any fixed buffer is read whole, never cut
+// to the name of another file.
+TEST_F(Lexer, DeepScriptFoldersAreReadWhole)
 {
-    const std::string name = "SNDSEQ";
-    // folder + name + ".txt" of exactly 127 characters.
-    const size_t pad = 127 - (dir.path().size() + 2 + name.size() + 4);
-    const std::string sub = std::string(pad, 'd');
-    ASSERT_EQ(mkdir(dir.file(sub).c_str(), 0755), 0);
-    WriteWholeFile(dir.file(sub) + "/" + name + ".txt", "fits");
+    std::string folder = dir.path();
+    for (int i = 0; i < 20; ++i)
+    {
+        folder += "/" + std::string(200, static_cast<char>('a' + i));
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    }
+    folder += "/";
+    ASSERT_GT(folder.size(), 4000u);
+    WriteWholeFile(folder + "SNDSEQ.txt", "deep");
+    // A cut path would name this file instead.
+    WriteWholeFile(folder.substr(0, 127) + "SNDSEQ.txt", "cut");
 
-    const std::string folder = dir.file(sub) + "/";
-    ASSERT_EQ(folder.size() + name.size() + 4, 127u);
     sc_FileScripts = 1;
     sc_ScriptsDir = folder.c_str();
-    SC_Open(name.c_str());
+    SC_Open("SNDSEQ");
     SC_MustGetString();
-    EXPECT_STREQ(sc_String, "fits");
-
-    const std::string longer = dir.file(sub + "x") + "/";
-    sc_ScriptsDir = longer.c_str();
-    EXPECT_EXIT(SC_Open(name.c_str()), ::testing::ExitedWithCode(255),
-                Literal("SC_Open: the script file name " + longer + name +
-                        ".txt is longer than 127 characters"));
+    EXPECT_STREQ(sc_String, "deep");
 }
 
 }  // namespace

@@ -279,7 +279,6 @@ TEST(MirelStartup, NamedPipesAreRefusedWithoutWaiting)
 TEST(MirelStartup, BadSwitchesAreRefused)
 {
     TempDir dir;
-    const std::string long_folder = dir.path() + "/" + std::string(127, 's') + "/";
     struct case_t
     {
         std::vector<std::string> args;
@@ -289,8 +288,6 @@ TEST(MirelStartup, BadSwitchesAreRefused)
         {{"-skill", "9"}, "-skill: '9' is not a skill; give a number from 1 to 5."},
         {{"-skill", "0"}, "-skill: '0' is not a skill; give a number from 1 to 5."},
         {{"-recordfrom", "0"}, "-recordfrom: give a save slot and a demo name."},
-        {{"-scripts", long_folder},
-         "SC_Open: the script file name " + long_folder + "SNDSEQ.txt is longer than 127 characters"},
     };
     for (const case_t &c : cases)
     {

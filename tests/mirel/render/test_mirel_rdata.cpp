@@ -339,7 +339,8 @@ TEST_F(RenderDataTest, TexturesOfAbsurdSizeKeepTheirNumberAndDrawAsMissing)
 }
 
 // The composites of one level keep to a budget: past it a texture is drawn
-// as missing there (named once), and the next level counts again.
+// as missing there (named once, with its file), and the next level counts
+// again.
 TEST_F(RenderDataTest, CompositesPastTheLevelsBudgetAreDrawnAsMissing)
 {
     WadWriter wad = WithTextures({"P8"},
@@ -366,7 +367,8 @@ TEST_F(RenderDataTest, CompositesPastTheLevelsBudgetAreDrawnAsMissing)
     EXPECT_EQ(texel, (std::vector<int>{19, 19, 19, 19, 0, 0, 0, 0}));
     for (const char *name : {"WALL2", "WALL3"})
     {
-        const std::string message = "texture " + std::string(name) + " (64 x 64) does not fit";
+        const std::string message =
+            "texture " + std::string(name) + " of " + dir.file("rdata.wad") + " (64 x 64) does not fit";
         EXPECT_NE(err.find(message), std::string::npos) << err;
         EXPECT_EQ(err.find(message), err.rfind(message)) << err;
     }

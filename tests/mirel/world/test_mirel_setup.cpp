@@ -267,15 +267,9 @@ TEST_F(SetupTest, MissingMapsAndLumpsAreRefused)
     Start(map);
     EXPECT_EXIT(SetUpMirelLevel(7), ::testing::ExitedWithCode(255), Literal("W_GetNumForName: MAP07 not found!"));
 
-    // Maps whose lumps stop early: the message names the first lump the
-    // loaders reach that lies past the directory (SECTORS, read second,
-    // when the map stops after VERTEXES).
-    struct cut_case_t
-    {
-        int kept;     // data lumps after the marker
-        int missing;  // the named lump, from the marker
-    };
-    for (const cut_case_t &c : {cut_case_t{4, 8}, cut_case_t{8, 9}})
+    // Maps whose lumps stop early, down to a marker that is the last entry
+    // of the directory: the message names the map, its file and the count.
+    for (const int kept : {0, 4, 8})
     {
         WadWriter cut = MirelWorldWad({});
         const std::vector<std::pair<std::string, std::string>> lumps = {
@@ -284,12 +278,12 @@ TEST_F(SetupTest, MissingMapsAndLumpsAreRefused)
             {"SEGS", map.segs},                       {"SSECTORS", map.ssectors},
             {"NODES", map.nodes},                     {"SECTORS", MakeSectors(map.sectors)}};
         cut.Add("MAP01");
-        for (int i = 0; i < c.kept; ++i)
+        for (int i = 0; i < kept; ++i)
             cut.Add(lumps[i].first, lumps[i].second);
         StartMirelWorld(cut, dir.file("cut.wad"));
-        const int marker = numlumps - 1 - c.kept;
-        const std::string message = "W_LumpLength: " + std::to_string(marker + c.missing) + " >= numlumps";
-        EXPECT_EXIT(SetUpMirelLevel(1), ::testing::ExitedWithCode(255), Literal(message)) << c.kept;
+        const std::string message = "P_SetupLevel: map MAP01 in " + dir.file("cut.wad") + " is cut short: " +
+                                    std::to_string(kept) + " of its 9 lumps follow its marker";
+        EXPECT_EXIT(SetUpMirelLevel(1), ::testing::ExitedWithCode(255), Literal(message)) << kept;
     }
 }
 

@@ -1008,6 +1008,7 @@ TEST(DemoProgram, RecordingThatCannotBeWrittenIsRefusedBeforeTheGame)
         EXPECT_NE(r.err.find(std::string("G_RecordDemo: cannot record demo ") + c.reason), std::string::npos)
             << r.err;
         EXPECT_EQ(r.err.find("Failed to record"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("the recording goes on"), std::string::npos) << r.err;
         for (const std::string &name : FilesIn(dir.path()))
         {
             EXPECT_EQ(name.find("run"), std::string::npos) << name;
@@ -1137,6 +1138,12 @@ TEST(DemoProgram, RecordedDemoPlaysAndTimesThroughTheProgram)
     }
     ASSERT_TRUE(WriteWholeFile(folder + "/run.lmp", file));
     r = RunZarn(dir, {"-playdemo", folder + "/run"});
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("P_SetupLevel: MAP02"), std::string::npos) << r.out;
+
+    // Named after the map it plays: the file is no map marker.
+    ASSERT_TRUE(WriteWholeFile(dir.file("map02.lmp"), file));
+    r = RunZarn(dir, {"-playdemo", "map02"});
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("P_SetupLevel: MAP02"), std::string::npos) << r.out;
 

@@ -403,6 +403,69 @@ TEST_F(SaveTest, ClassicFileWithoutResumeBlockStillLoads)
     Run(13, 200);  // and the game goes on
 }
 
+// Every map object, in thinker order.
+std::vector<mobj_t *> MapObjects()
+{
+    std::vector<mobj_t *> found;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        if (t->think_fn == P_MobjThinker)
+        {
+            found.push_back(reinterpret_cast<mobj_t *>(t));
+        }
+    }
+    return found;
+}
+
+// Corpses face the way they did when saved (the mirroring is drawn from
+// the cosmetic generator, not from anything the classic records keep);
+// a file without it loads with a steady mirroring from the health.
+TEST_F(SaveTest, CorpseMirroringComesBackAndFilesWithoutItStillLoad)
+{
+    Run(0, 5);
+    std::vector<int32_t> mirrors;
+    for (mobj_t *mo : MapObjects())
+    {
+        mo->mirror = !(mo->health & 1);  // never what the health gives
+        mirrors.push_back(mo->mirror);
+    }
+    ASSERT_GT(mirrors.size(), 2u);
+    const std::string path = Save();
+    for (mobj_t *mo : MapObjects())
+    {
+        mo->mirror = 0;
+    }
+    Load(path);
+    std::vector<int32_t> loaded;
+    for (const mobj_t *mo : MapObjects())
+    {
+        loaded.push_back(mo->mirror);
+    }
+    EXPECT_EQ(loaded, mirrors);
+
+    // The file as builds that kept no mirroring wrote it: the block ends
+    // after the players' fields, its length four bytes and one per object
+    // shorter.
+    std::string bytes = Bytes(path);
+    const size_t magic = bytes.rfind("MKRS", bytes.size() - SAVEPREVIEW_TOTAL);
+    ASSERT_NE(magic, std::string::npos);
+    const size_t extra = 4 + mirrors.size();
+    const size_t end = bytes.size() - SAVEPREVIEW_TOTAL;
+    bytes.erase(end - extra, extra);
+    uint32_t payload;
+    memcpy(&payload, &bytes[magic + 4], 4);
+    payload -= static_cast<uint32_t>(extra);
+    memcpy(&bytes[magic + 4], &payload, 4);
+    Write(path, bytes);
+    Load(path);
+    ASSERT_EQ(gamestate, GS_LEVEL);
+    for (const mobj_t *mo : MapObjects())
+    {
+        EXPECT_EQ(mo->mirror, mo->health & 1);
+    }
+    EXPECT_EQ(last_err_.find("Bad savegame"), std::string::npos) << last_err_;
+}
+
 // A comparable description of every thinker and switch.
 std::vector<std::string> Snapshot()
 {

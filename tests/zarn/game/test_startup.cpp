@@ -472,6 +472,45 @@ TEST(Startup, NamedPipesAreRefusedWithoutWaiting)
     }
 }
 
+// A symbolic link whose file is missing (a dotfile manager's, a moved
+// collection) is named with the file it links to and the system's reason
+// wherever the engine reads a file.
+TEST(Startup, DanglingLinksAreNamedWithTheirReason)
+{
+    const std::string reason = ": it is a symbolic link to nowhere: No such file or directory";
+    struct link_case_t
+    {
+        std::vector<std::string> args;  // '@' stands for the link's path
+        std::string link;               // below the run's folder
+        int exit_status;
+        std::string output;             // '@' as above
+    } cases[] = {
+        {{"-file", "@"}, "x.wad", 0, " couldn't open @" + reason + "\n"},
+        {{"-merge", "@"}, "x.wad", 0, " couldn't open @" + reason + "\n"},
+        {{"-deh", "@"}, "patch.deh", 0, "DEH_LoadFile: Unable to open @" + reason + "\n"},
+        {{"-playdemo", "@"}, "demo.lmp", 255, "Cannot play demo file @" + reason},
+        {{}, "xdg/marl-zarn/autoload/marl-sample.wad/x.wad", 0, " couldn't open @" + reason + "\n"},
+        {{}, "xdg/marl-zarn/autoload/marl-sample.wad/x.deh", 0, "DEH_LoadFile: Unable to open @" + reason + "\n"},
+    };
+    for (const link_case_t &c : cases)
+    {
+        TempDir dir;
+        const std::string link = dir.file(c.link);
+        std::filesystem::create_directories(std::filesystem::path(link).parent_path());
+        ASSERT_EQ(symlink("nowhere", link.c_str()), 0) << link;
+        std::vector<std::string> args = {"-iwad", MARL_SAMPLE_WAD};
+        for (const std::string &arg : c.args)
+        {
+            args.push_back(arg == "@" ? link : arg);
+        }
+        std::string expected = c.output;
+        expected.replace(expected.find('@'), 1, link);
+        const process_result_t r = RunEngine(dir, args);
+        EXPECT_EQ(r.exit_status, c.exit_status) << c.link << "\n" << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(expected), std::string::npos) << c.link << "\n" << r.out << r.err;
+    }
+}
+
 // Pictures, fonts and songs are not among them: the game goes on without
 // those (MissingLumps in test_missing_lumps.cpp).
 // A start map the data lacks is refused with the menus' message and the

@@ -503,7 +503,9 @@ TEST_F(RDataTest, ManyLargeTexturesKeepToTheLevelsBudget)
     for (int t = 1; t <= 12; ++t)
     {
         const std::string name = "BIG" + std::to_string(t - 1);
-        const bool refused = used.find("texture " + name + " (16384 x 4096) does not fit") != std::string::npos;
+        const bool refused =
+            used.find("texture " + name + " of " + dir.file("base.wad") + " (16384 x 4096) does not fit") !=
+            std::string::npos;
         EXPECT_EQ(refused, t > fit) << name << "\n" << used;
         built += refused ? 0 : 1;
         const std::vector<int> column = OpaqueColumn(t, refused ? 9999 : 2);
