@@ -67,6 +67,87 @@ bool RunXTool(const std::string &command)
     return system(line.c_str()) == 0;
 }
 
+XProgram::XProgram(const std::string &display, const std::vector<std::string> &argv)
+{
+    if (argv.empty())
+    {
+        return;
+    }
+    const pid_t pid = fork();
+    if (pid < 0)
+    {
+        return;
+    }
+    if (pid == 0)
+    {
+        const int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0)
+        {
+            dup2(devnull, 0);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+        }
+        setenv("DISPLAY", display.c_str(), 1);
+        std::vector<char *> args;
+        for (const std::string &arg : argv)
+        {
+            args.push_back(const_cast<char *>(arg.c_str()));
+        }
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    pid_ = pid;
+    const std::string check =
+        "DISPLAY=" + display + " xdotool search --onlyvisible --class " + argv[0];
+    for (int wait = 0; wait < 100; ++wait)
+    {
+        if (RunXTool(check))
+        {
+            return;
+        }
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_)
+        {
+            pid_ = -1;
+            return;
+        }
+        usleep(50000);
+    }
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+XProgram::~XProgram()
+{
+    if (pid_ > 0)
+    {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool XWindowGeometry(unsigned long window, x_rect_t *rect)
+{
+    const std::string command = "xwininfo -id " + std::to_string(window) + " 2>/dev/null";
+    FILE *out = popen(command.c_str(), "r");
+    if (out == nullptr)
+    {
+        return false;
+    }
+    int found = 0;
+    char line[256];
+    while (fgets(line, sizeof(line), out) != nullptr)
+    {
+        // sscanf gives -1 for a blank line: only a value read counts.
+        found += sscanf(line, " Absolute upper-left X: %d", &rect->x) == 1;
+        found += sscanf(line, " Absolute upper-left Y: %d", &rect->y) == 1;
+        found += sscanf(line, " Width: %d", &rect->w) == 1;
+        found += sscanf(line, " Height: %d", &rect->h) == 1;
+    }
+    return pclose(out) == 0 && found == 4;
+}
+
 WindowManager::WindowManager(const std::string &display)
 {
     const pid_t pid = fork();

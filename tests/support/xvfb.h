@@ -1,6 +1,8 @@
 // Helpers for tests that show frames in a real X window: a private Xvfb
-// server for a child test process, a check for the X tools, the path of the
-// running test program and a screenshot of the whole X display.
+// server for a child test process, a window manager and other X clients on
+// it, a check for the X tools, the path of the running test program, a
+// window's place as the X server has it and a screenshot of the whole X
+// display.
 #pragma once
 
 #include <sys/types.h>
@@ -73,6 +75,36 @@ class WindowManager
 // Runs a shell command line of X tools (xdotool, wmctrl) on DISPLAY; true
 // when it exits with status 0. Its output is dropped.
 bool RunXTool(const std::string &command);
+
+// Another X client on the display display (":N"): the program with its
+// arguments, stopped on destruction. running() is true once a window of
+// the program's class (its name) is shown, so that it can take the focus.
+class XProgram
+{
+  public:
+    XProgram(const std::string &display, const std::vector<std::string> &argv);
+    ~XProgram();
+    XProgram(const XProgram &) = delete;
+    XProgram &operator=(const XProgram &) = delete;
+
+    bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// Where an X window's inside lies on the screen and its size, as the X
+// server has them (xwininfo on DISPLAY): the window manager's frame and
+// what the program believes play no part. False when xwininfo fails.
+struct x_rect_t
+{
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+bool XWindowGeometry(unsigned long window, x_rect_t *rect);
 
 // A screenshot as 24-bit RGB rows, top row first.
 struct x_shot_t
