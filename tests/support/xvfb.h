@@ -5,6 +5,7 @@
 // display.
 #pragma once
 
+#include <SDL.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -127,3 +128,13 @@ struct x_shot_t
 // folder/root.ppm. On failure the shot is empty (width 0) and *error, when
 // given, says why.
 x_shot_t XScreenshot(const std::string &folder, std::string *error = nullptr);
+
+// Faults of a shot that should show the frame buffer stretched over the
+// picture rectangle pic, with black bars over the rest of the window rect
+// win (both in screen pixels): a grid of points inside the picture (each
+// must show its frame pixel or a neighbour, for the stretch's rounding)
+// and points down both side bars. *first describes the first fault.
+int PictureFaults(const x_shot_t &shot, const SDL_Rect &win, const SDL_Rect &pic, std::string *first);
+
+// The 4:3 picture of aspect correction centred in the window rect win.
+SDL_Rect CentredPicture(const SDL_Rect &win);
