@@ -9,7 +9,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 
+#include "i_video.h"
 #include "process.h"
 
 namespace
@@ -19,6 +21,20 @@ bool PathExists(const std::string &path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
+}
+
+// Colours equal within the rounding of a scaled copy.
+bool Near(uint32_t a, uint32_t b)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        const int d = static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
+        if (d < -2 || d > 2)
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 void SetError(std::string *error, const std::string &text)
@@ -65,6 +81,87 @@ bool RunXTool(const std::string &command)
 {
     const std::string line = command + " >/dev/null 2>&1";
     return system(line.c_str()) == 0;
+}
+
+XProgram::XProgram(const std::string &display, const std::vector<std::string> &argv)
+{
+    if (argv.empty())
+    {
+        return;
+    }
+    const pid_t pid = fork();
+    if (pid < 0)
+    {
+        return;
+    }
+    if (pid == 0)
+    {
+        const int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0)
+        {
+            dup2(devnull, 0);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+        }
+        setenv("DISPLAY", display.c_str(), 1);
+        std::vector<char *> args;
+        for (const std::string &arg : argv)
+        {
+            args.push_back(const_cast<char *>(arg.c_str()));
+        }
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    pid_ = pid;
+    const std::string check =
+        "DISPLAY=" + display + " xdotool search --onlyvisible --class " + argv[0];
+    for (int wait = 0; wait < 100; ++wait)
+    {
+        if (RunXTool(check))
+        {
+            return;
+        }
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_)
+        {
+            pid_ = -1;
+            return;
+        }
+        usleep(50000);
+    }
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+XProgram::~XProgram()
+{
+    if (pid_ > 0)
+    {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool XWindowGeometry(unsigned long window, x_rect_t *rect)
+{
+    const std::string command = "xwininfo -id " + std::to_string(window) + " 2>/dev/null";
+    FILE *out = popen(command.c_str(), "r");
+    if (out == nullptr)
+    {
+        return false;
+    }
+    int found = 0;
+    char line[256];
+    while (fgets(line, sizeof(line), out) != nullptr)
+    {
+        // sscanf gives -1 for a blank line: only a value read counts.
+        found += sscanf(line, " Absolute upper-left X: %d", &rect->x) == 1;
+        found += sscanf(line, " Absolute upper-left Y: %d", &rect->y) == 1;
+        found += sscanf(line, " Width: %d", &rect->w) == 1;
+        found += sscanf(line, " Height: %d", &rect->h) == 1;
+    }
+    return pclose(out) == 0 && found == 4;
 }
 
 WindowManager::WindowManager(const std::string &display)
@@ -256,4 +353,72 @@ x_shot_t XScreenshot(const std::string &folder, std::string *error)
     shot.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(start),
                     data.begin() + static_cast<std::ptrdiff_t>(start + size));
     return shot;
+}
+
+int PictureFaults(const x_shot_t &shot, const SDL_Rect &win, const SDL_Rect &pic, std::string *first)
+{
+    int faults = 0;
+    auto fault = [&](const std::string &text) {
+        if (faults++ == 0)
+        {
+            *first = text;
+        }
+    };
+    for (int gy = 0; gy < 24; ++gy)
+    {
+        for (int gx = 0; gx < 32; ++gx)
+        {
+            const int sx = pic.x + (2 * gx + 1) * pic.w / 64;
+            const int sy = pic.y + (2 * gy + 1) * pic.h / 48;
+            if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height)
+            {
+                fault("picture off the screen");
+                continue;
+            }
+            const int fx = static_cast<int>(static_cast<int64_t>(sx - pic.x) * SCREENWIDTH / pic.w);
+            const int fy = static_cast<int>(static_cast<int64_t>(sy - pic.y) * SCREENHEIGHT / pic.h);
+            bool found = false;
+            for (int dx = -1; dx <= 1 && !found; ++dx)
+            {
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                {
+                    const int x = std::min(std::max(fx + dx, 0), SCREENWIDTH - 1);
+                    const int y = std::min(std::max(fy + dy, 0), SCREENHEIGHT - 1);
+                    found = Near(shot.At(sx, sy), I_VideoBuffer[x * SCREENHEIGHT + y] & 0xffffff);
+                }
+            }
+            if (!found)
+            {
+                fault("frame pixel " + std::to_string(fx) + "," + std::to_string(fy) + " not at " +
+                      std::to_string(sx) + "," + std::to_string(sy));
+            }
+        }
+    }
+    const int bar = pic.x - win.x;
+    if (bar >= 4)
+    {
+        for (int y = win.y + 2; y < win.y + win.h - 2; y += 16)
+        {
+            for (const int x : {win.x + 1, pic.x - 2, pic.x + pic.w + 1, win.x + win.w - 2})
+            {
+                if (shot.At(x, y) != 0)
+                {
+                    fault("bar not black at " + std::to_string(x) + "," + std::to_string(y));
+                }
+            }
+        }
+    }
+    return faults;
+}
+
+SDL_Rect CentredPicture(const SDL_Rect &win)
+{
+    int w = win.w;
+    int h = win.w * 3 / 4;
+    if (h > win.h)
+    {
+        h = win.h;
+        w = win.h * 4 / 3;
+    }
+    return {win.x + (win.w - w) / 2, win.y + (win.h - h) / 2, w, h};
 }

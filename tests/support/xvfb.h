@@ -1,8 +1,11 @@
 // Helpers for tests that show frames in a real X window: a private Xvfb
-// server for a child test process, a check for the X tools, the path of the
-// running test program and a screenshot of the whole X display.
+// server for a child test process, a window manager and other X clients on
+// it, a check for the X tools, the path of the running test program, a
+// window's place as the X server has it and a screenshot of the whole X
+// display.
 #pragma once
 
+#include <SDL.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -74,6 +77,36 @@ class WindowManager
 // when it exits with status 0. Its output is dropped.
 bool RunXTool(const std::string &command);
 
+// Another X client on the display display (":N"): the program with its
+// arguments, stopped on destruction. running() is true once a window of
+// the program's class (its name) is shown, so that it can take the focus.
+class XProgram
+{
+  public:
+    XProgram(const std::string &display, const std::vector<std::string> &argv);
+    ~XProgram();
+    XProgram(const XProgram &) = delete;
+    XProgram &operator=(const XProgram &) = delete;
+
+    bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// Where an X window's inside lies on the screen and its size, as the X
+// server has them (xwininfo on DISPLAY): the window manager's frame and
+// what the program believes play no part. False when xwininfo fails.
+struct x_rect_t
+{
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+bool XWindowGeometry(unsigned long window, x_rect_t *rect);
+
 // A screenshot as 24-bit RGB rows, top row first.
 struct x_shot_t
 {
@@ -95,3 +128,13 @@ struct x_shot_t
 // folder/root.ppm. On failure the shot is empty (width 0) and *error, when
 // given, says why.
 x_shot_t XScreenshot(const std::string &folder, std::string *error = nullptr);
+
+// Faults of a shot that should show the frame buffer stretched over the
+// picture rectangle pic, with black bars over the rest of the window rect
+// win (both in screen pixels): a grid of points inside the picture (each
+// must show its frame pixel or a neighbour, for the stretch's rounding)
+// and points down both side bars. *first describes the first fault.
+int PictureFaults(const x_shot_t &shot, const SDL_Rect &win, const SDL_Rect &pic, std::string *first);
+
+// The 4:3 picture of aspect correction centred in the window rect win.
+SDL_Rect CentredPicture(const SDL_Rect &win);

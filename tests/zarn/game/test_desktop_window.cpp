@@ -1,25 +1,34 @@
 // marl-zarn in a window on a desktop: Xvfb with a window manager (openbox),
-// SDL's X11 driver and the software renderer's presentation, driven by
-// real X input (xdotool, wmctrl). Alt+Enter switches many times over, at
-// play, in the menu and on the automap, without a crash, and the window
-// comes back at its place with the picture at its size; the close button
-// while a save name is typed asks a question that n and y answer. Without the tools the test skips.
+// SDL's X11 driver, driven by real X input and window-manager requests
+// (xdotool, wmctrl). Alt+Enter switches many times over, at play, in the
+// menu and on the automap, without a crash, and the window comes back at
+// its place with the picture at its size; maximised and in the manager's
+// own full screen, on both presentation paths, the picture is centred with
+// bars (or fills the window without aspect correction) where the X server
+// has the window; a button held when the focus leaves fires no more once
+// it returns; the close button while a save name is typed asks a question
+// that n and y answer. Without the tools the tests skip.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "d_player.h"
 #include "d_ticcmd.h"
 #include "engine_script.h"
 #include "g_game.h"
 #include "i_input.h"
 #include "i_video.h"
+#include "info.h"
 #include "m_local.h"
+#include "p_game.h"
 #include "process.h"
 #include "xvfb.h"
 
@@ -41,92 +50,6 @@ SDL_Rect WindowRect()
     SDL_GetWindowPosition(screen, &r.x, &r.y);
     SDL_GetWindowSize(screen, &r.w, &r.h);
     return r;
-}
-
-bool Near(uint32_t a, uint32_t b)
-{
-    for (int shift = 0; shift < 24; shift += 8)
-    {
-        const int d = static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
-        if (d < -2 || d > 2)
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Faults of a shot that should show the frame buffer stretched over the
-// picture rectangle pic, with black bars over the rest of the window rect
-// win: a grid of points inside the picture (each must show its frame pixel
-// or a neighbour, for the stretch's rounding) and points down both bars.
-int PictureFaults(const x_shot_t &shot, const SDL_Rect &win, const SDL_Rect &pic, std::string *first)
-{
-    int faults = 0;
-    auto fault = [&](const std::string &text) {
-        if (faults++ == 0)
-        {
-            *first = text;
-        }
-    };
-    for (int gy = 0; gy < 24; ++gy)
-    {
-        for (int gx = 0; gx < 32; ++gx)
-        {
-            const int sx = pic.x + (2 * gx + 1) * pic.w / 64;
-            const int sy = pic.y + (2 * gy + 1) * pic.h / 48;
-            if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height)
-            {
-                fault("picture off the screen");
-                continue;
-            }
-            const int fx = static_cast<int>(static_cast<int64_t>(sx - pic.x) * SCREENWIDTH / pic.w);
-            const int fy = static_cast<int>(static_cast<int64_t>(sy - pic.y) * SCREENHEIGHT / pic.h);
-            bool found = false;
-            for (int dx = -1; dx <= 1 && !found; ++dx)
-            {
-                for (int dy = -1; dy <= 1 && !found; ++dy)
-                {
-                    const int x = std::min(std::max(fx + dx, 0), SCREENWIDTH - 1);
-                    const int y = std::min(std::max(fy + dy, 0), SCREENHEIGHT - 1);
-                    found = Near(shot.At(sx, sy), I_VideoBuffer[x * SCREENHEIGHT + y] & 0xffffff);
-                }
-            }
-            if (!found)
-            {
-                fault("frame pixel " + std::to_string(fx) + "," + std::to_string(fy) + " not at " +
-                      std::to_string(sx) + "," + std::to_string(sy));
-            }
-        }
-    }
-    const int bar = pic.x - win.x;
-    if (bar >= 4)
-    {
-        for (int y = win.y + 2; y < win.y + win.h - 2; y += 16)
-        {
-            for (const int x : {win.x + 1, pic.x - 2, pic.x + pic.w + 1, win.x + win.w - 2})
-            {
-                if (shot.At(x, y) != 0)
-                {
-                    fault("bar not black at " + std::to_string(x) + "," + std::to_string(y));
-                }
-            }
-        }
-    }
-    return faults;
-}
-
-// The 4:3 picture centred in the window (aspect correction on).
-SDL_Rect CentredPicture(const SDL_Rect &win)
-{
-    int w = win.w;
-    int h = win.w * 3 / 4;
-    if (h > win.h)
-    {
-        h = win.h;
-        w = win.h * 4 / 3;
-    }
-    return {win.x + (win.w - w) / 2, win.y + (win.h - h) / 2, w, h};
 }
 
 // Ready once the screen shows the picture centred in the window, settled.
@@ -154,6 +77,86 @@ void XTool(const std::string &command)
     SCRIPT_CHECK(RunXTool(command));
 }
 
+// The game's X window, for wmctrl and xwininfo.
+unsigned long XWindowId()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(screen, &info) == SDL_TRUE ? info.info.x11.window : 0;
+}
+
+// A window-manager request for the game's window ("-b add,fullscreen").
+void AskManager(const std::string &request)
+{
+    XTool("wmctrl -i -r " + std::to_string(XWindowId()) + " " + request);
+}
+
+// The screen of the desktop tests that check sizes the manager gives: wider
+// than 4:3, so a maximised or full-screen window has bars at the sides.
+constexpr int WIDE_SCREEN_W = 1600;
+constexpr int WIDE_SCREEN_H = 900;
+
+using window_state_t = std::function<bool(const x_rect_t &inside)>;
+
+// Ready once the X server has the window in the state wanted and the screen
+// shows the frame over the window's inside where the window has it (not
+// where the game believes it is): centred with black bars with aspect
+// correction, stretched over all of it without.
+std::function<bool()> ShowsPictureWhen(const char *what, window_state_t state)
+{
+    return [what, state] {
+        x_rect_t inside;
+        const bool known = XWindowGeometry(XWindowId(), &inside);
+        if (need_resize || !known || !state(inside))
+        {
+            if (ScriptTic() % 35 == 0)
+            {
+                printf("%s: not yet: window %s %d,%d %dx%d\n", what, known ? "at" : "unknown", inside.x,
+                       inside.y, inside.w, inside.h);
+            }
+            return false;
+        }
+        const SDL_Rect win = {inside.x, inside.y, inside.w, inside.h};
+        const SDL_Rect pic = vid_aspect_ratio_correct ? CentredPicture(win) : win;
+        const x_shot_t shot = XScreenshot(ScriptFolder());
+        std::string first;
+        if (shot.width == 0 || PictureFaults(shot, win, pic, &first) != 0)
+        {
+            if (ScriptTic() % 35 == 0)
+            {
+                printf("%s: window %d,%d %dx%d: %s\n", what, win.x, win.y, win.w, win.h, first.c_str());
+            }
+            return false;
+        }
+        return true;
+    };
+}
+
+bool Maximised(const x_rect_t &r)
+{
+    // The manager's title bar stays above a maximised window.
+    return r.w > WIDE_SCREEN_W - 16 && r.h > 600 && r.h < WIDE_SCREEN_H;
+}
+
+bool WholeScreen(const x_rect_t &r)
+{
+    return r.x == 0 && r.y == 0 && r.w == WIDE_SCREEN_W && r.h == WIDE_SCREEN_H;
+}
+
+bool PlainAtPlace(const x_rect_t &r)
+{
+    return r.x == PLACE_X && r.y == PLACE_Y && r.w == 640 && r.h == 480;
+}
+
+void ExpectPlainWindowKept()
+{
+    SCRIPT_CHECK(!vid_fullscreen);
+    SCRIPT_CHECK_EQ(vid_window_width, 640);
+    SCRIPT_CHECK_EQ(vid_window_height, 480);
+    SCRIPT_CHECK_EQ(vid_window_position_x, PLACE_X);
+    SCRIPT_CHECK_EQ(vid_window_position_y, PLACE_Y);
+}
+
 // One Alt+Enter through the X server; ready once the window is in the
 // state it flips to.
 std::vector<script_step_t> AltEnter(bool to_fullscreen)
@@ -172,6 +175,13 @@ void Append(std::vector<script_step_t> *steps, std::vector<script_step_t> more)
     {
         steps->push_back(std::move(step));
     }
+}
+
+// A 640 x 480 window at its place.
+std::string PlacedWindowConfig()
+{
+    return "vid_graphical_startup 0\nvid_window_position_x " + std::to_string(PLACE_X) +
+           "\nvid_window_position_y " + std::to_string(PLACE_Y) + "\nvid_window_width 640\nvid_window_height 480\n";
 }
 
 TEST(DesktopWindowChild, Play)
@@ -231,10 +241,97 @@ TEST(DesktopWindowChild, Play)
 
     steps.push_back({"unpause", nullptr, [] { PostKey(KEY_PAUSE); }, 3});
 
+    RunEngineScript({"-window", "-warp", "1", "-skill", "3", "-nograbmouse"}, steps, PlacedWindowConfig());
+}
+
+// Sizes the window manager gives through its own requests: maximised and
+// its own full screen, each undone again. The window's size is the
+// manager's, so the game asks for none, presents at the size the window
+// really has, and the plain window's size and place stay remembered.
+TEST(DesktopWindowChild, ManagerSizes)
+{
+    if (!IsScriptChild())
+        GTEST_SKIP() << "runs only as the child of DesktopWindow";
+    std::vector<script_step_t> steps = {
+        {"the level runs, paused", [] { return gamestate == GS_LEVEL && leveltime > 35; },
+         [] {
+             SDL_RendererInfo info;
+             SCRIPT_CHECK(SDL_GetRendererInfo(renderer, &info) == 0);
+             printf("renderer %s, aspect correction %d\n", info.name, vid_aspect_ratio_correct);
+             PostKey(KEY_PAUSE);
+         },
+         3},
+        {"plain", ShowsPictureWhen("plain", PlainAtPlace),
+         [] { AskManager("-b add,maximized_vert,maximized_horz"); }, 1},
+        {"maximised", ShowsPictureWhen("maximised", Maximised),
+         [] { AskManager("-b remove,maximized_vert,maximized_horz"); }, 1},
+        {"restored", ShowsPictureWhen("restored", PlainAtPlace),
+         [] {
+             ExpectPlainWindowKept();
+             AskManager("-b add,fullscreen");
+         },
+         1},
+        {"the manager's full screen", ShowsPictureWhen("full screen", WholeScreen),
+         [] {
+             SCRIPT_CHECK(!vid_fullscreen);
+             AskManager("-b remove,fullscreen");
+         },
+         1},
+        {"restored again", ShowsPictureWhen("restored again", PlainAtPlace), ExpectPlainWindowKept, 1},
+    };
+    const char *aspect = getenv("MARL_TEST_ASPECT");
     RunEngineScript({"-window", "-warp", "1", "-skill", "3", "-nograbmouse"}, steps,
-                    "vid_graphical_startup 0\nvid_window_position_x " + std::to_string(PLACE_X) +
-                        "\nvid_window_position_y " + std::to_string(PLACE_Y) +
-                        "\nvid_window_width 640\nvid_window_height 480\n");
+                    PlacedWindowConfig() + "vid_aspect_ratio_correct " +
+                        (aspect != nullptr ? aspect : "1") + "\n");
+}
+
+int32_t Bullets()
+{
+    return players[consoleplayer].ammo[am_clip];
+}
+
+// The left button pressed on the window through the X server and held
+// while the focus goes to another program's window (the parent's message),
+// released there and the focus brought back: the game saw the press, lets
+// go of it when the focus leaves, and no shot follows once it returns.
+TEST(DesktopWindowChild, HeldButtonAcrossFocus)
+{
+    if (!IsScriptChild())
+        GTEST_SKIP() << "runs only as the child of DesktopWindow";
+    static int32_t bullets = 0;
+    std::vector<script_step_t> steps = {
+        // Without the grab, X gives a button to the window under the
+        // pointer, so the pointer goes onto the window first.
+        {"the level runs with the focus", [] { return gamestate == GS_LEVEL && leveltime > 35 && window_focused; },
+         [] { XTool("xdotool mousemove --window " + std::to_string(XWindowId()) + " 320 240"); }, 4},
+        {"press", nullptr, [] { XTool("xdotool mousedown 1"); }, 1},
+        {"held: firing", [] { return (mouse_button_state & 1) != 0 && Bullets() < 48; },
+         [] { XTool("wmctrl -a xmessage"); }, 1},
+        {"the focus left", [] { return !window_focused; },
+         [] {
+             SCRIPT_CHECK_EQ(mouse_button_state, 0);
+             XTool("xdotool mouseup 1");
+         },
+         10},
+        {"released elsewhere, focus back", nullptr,
+         [] { XTool("wmctrl -i -a " + std::to_string(XWindowId())); }, 1},
+        {"the focus is back", [] { return window_focused != 0; }, nullptr, 35},
+        {"settled", nullptr,
+         [] {
+             SCRIPT_CHECK_EQ(mouse_button_state, 0);
+             bullets = Bullets();
+         },
+         70},
+        {"no shot without a button down", nullptr,
+         [] {
+             SCRIPT_CHECK_EQ(mouse_button_state, 0);
+             SCRIPT_CHECK_EQ(Bullets(), bullets);
+         },
+         1},
+    };
+    // The script's configuration turns the mouse off; this one needs it.
+    RunEngineScript({"-window", "-warp", "1", "-skill", "3", "-nograbmouse"}, steps,
+                    PlacedWindowConfig() + "mouse_enable 1\n");
 }
 
 // The close button while a save name is typed: the entry ends as Escape
@@ -295,6 +392,46 @@ process_result_t RunOnDesktop(const char *name, const TempDir &dir)
                           240);
 }
 
+// Maximised and in the manager's full screen, on both presentation paths,
+// with aspect correction and without.
+TEST(DesktopWindow, ManagerSizedWindowCentresOrFillsThePicture)
+{
+    if (IsScriptChild())
+        GTEST_SKIP() << "inside the child";
+    if (const char *tool = MissingWindowManagerTool())
+        GTEST_SKIP() << tool << " is not installed";
+    if (!HaveTool("xwininfo"))
+        GTEST_SKIP() << "xwininfo is not installed";
+    const std::string screen_size =
+        std::to_string(WIDE_SCREEN_W) + "x" + std::to_string(WIDE_SCREEN_H) + "x24";
+    XvfbServer server(screen_size.c_str(), 1270, 1370);
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
+    WindowManager manager(server.display());
+    ASSERT_TRUE(manager.running()) << "openbox did not start";
+    struct
+    {
+        const char *driver;
+        const char *aspect;
+    } const cases[] = {{"software", "1"}, {"software", "0"}, {"opengl", "1"}, {"opengl", "0"}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.driver) + ", aspect correction " + c.aspect);
+        TempDir dir;
+        const process_result_t r = RunScriptChild(
+            "DesktopWindowChild.ManagerSizes", dir,
+            {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", std::string("SDL_RENDER_DRIVER=") + c.driver,
+             std::string("MARL_TEST_ASPECT=") + c.aspect, XWINDOW_CHILD_ASAN_OPTIONS},
+            240);
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+        EXPECT_NE(r.out.find(std::string("renderer ") + c.driver), std::string::npos) << r.out;
+        if (r.exit_status != 0)
+        {
+            break;
+        }
+    }
+}
+
 TEST(DesktopWindow, SwitchesSizesAndFocus)
 {
     if (IsScriptChild())
@@ -303,6 +440,30 @@ TEST(DesktopWindow, SwitchesSizesAndFocus)
         GTEST_SKIP() << tool << " is not installed";
     TempDir dir;
     const process_result_t r = RunOnDesktop("Play", dir);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+}
+
+TEST(DesktopWindow, HeldButtonIsLetGoWhenTheFocusLeaves)
+{
+    if (IsScriptChild())
+        GTEST_SKIP() << "inside the child";
+    if (const char *tool = MissingWindowManagerTool())
+        GTEST_SKIP() << tool << " is not installed";
+    if (!HaveTool("xmessage"))
+        GTEST_SKIP() << "xmessage is not installed";
+    XvfbServer server("1280x1024x24", 1270, 1370);
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
+    WindowManager manager(server.display());
+    ASSERT_TRUE(manager.running()) << "openbox did not start";
+    // A window that takes the focus when given it, away from the game's.
+    XProgram other(server.display(), {"xmessage", "-geometry", "+1000+700", "another window"});
+    ASSERT_TRUE(other.running()) << "xmessage did not start";
+    TempDir dir;
+    const process_result_t r = RunScriptChild("DesktopWindowChild.HeldButtonAcrossFocus", dir,
+                                              {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11",
+                                               "SDL_RENDER_DRIVER=software", XWINDOW_CHILD_ASAN_OPTIONS},
+                                              240);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
 }
