@@ -566,9 +566,6 @@ TEST_F(InputWindow, WindowEventsUpdateTheWindowState)
     EXPECT_EQ(window_focused, 1);
 }
 
-// The position follows every motion, whether the menus let the pointer
-// move the highlight or not, and with or without focus: a position kept
-// from before would let the wheel or a click act on a row the pointer left.
 // A release made while another window has the focus never arrives: the
 // pump lets go of the held keys and buttons itself when the focus leaves,
 // ahead of what comes after, and nothing stays held once it returns.
@@ -600,6 +597,9 @@ TEST_F(InputWindow, FocusLossReleasesHeldKeysAndButtons)
     PumpAndDrain();
 }
 
+// The position follows every motion, whether the menus let the pointer
+// move the highlight or not, and with or without focus: a position kept
+// from before would let the wheel or a click act on a row the pointer left.
 TEST_F(InputWindow, MenuPointerFollowsEveryMotion)
 {
     vid_aspect_ratio_correct = 1;
