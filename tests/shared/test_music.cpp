@@ -495,11 +495,11 @@ TEST_F(Music, UnreadableTimidityConfigurationIsSkippedWithItsReason)
     const struct
     {
         std::string path;
-        const char *why;
+        std::string why;
     } cases[] = {
         {fifo, "it is not a regular file"},
         {mine.path(), "it is not a regular file"},
-        {dangling, "No such file or directory"},
+        {dangling, "it is a symbolic link to " + mine.file("gone.cfg") + ": No such file or directory"},
         {locked, "Permission denied"},
     };
     snd_musicdevice = SNDDEVICE_GENMIDI;

@@ -61,7 +61,10 @@ TEST(TimidityConfig, UnreadableConfigurationIsSkippedAndTheGameStarts)
             c.binary, {c.binary, "-nogui", "-iwad", c.iwad, "-warp", "1"}, env, dir.path(),
             "I_InitSound: SDL audio driver is", 60);
         EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
-        EXPECT_NE(r.err.find("Timidity configuration " + cfg + " is skipped: " + c.why + ".\n"), std::string::npos)
+        // A dangling link is named with the file it links to.
+        const std::string why =
+            c.fifo ? c.why : "it is a symbolic link to " + dir.file("gone.cfg") + ": " + c.why;
+        EXPECT_NE(r.err.find("Timidity configuration " + cfg + " is skipped: " + why + ".\n"), std::string::npos)
             << r.err;
         EXPECT_EQ(r.err.find("marl-timidity-"), std::string::npos) << r.err;
         EXPECT_EQ(system(("test -z \"$(ls -A " + dir.file("tmp") + ")\"").c_str()), 0);
