@@ -8,6 +8,7 @@
 
 #include "sample.h"
 #include "sample_art.h"
+#include "sample_layout.h"
 
 namespace
 {
@@ -46,6 +47,36 @@ void RimmedText(canvas_t &c, int x, int y, const std::string &text, int scale, u
         }
     }
     Text(c, x, y, text, scale, colour, -1);
+}
+
+// The night over the part of the picture the options pages write on:
+// every colour above row bottom becomes one of the two darkest shades of
+// a dark ramp near its hue (the lighter one for the lit half of its
+// ramp), dark enough that the menus' dimmest words still read on it at
+// 3:1.
+void Night(canvas_t &c, int bottom)
+{
+    auto dark = [](int colour) {
+        const int step = colour % 16 < 10 ? 14 : 15;
+        switch (colour / 16)
+        {
+        case RED: case TEXTRED: case FLESH: return C(RED, step);
+        case BROWN: case ORANGE: case YELLOW: case AMBER: return C(BROWN, step);
+        case GREEN: case OLIVE: case STONE: case EARTH: return C(EARTH, step);
+        default: return C(INDIGO, step);
+        }
+    };
+    for (int y = 0; y < bottom && y < c.height; ++y)
+    {
+        for (int x = 0; x < c.width; ++x)
+        {
+            int &p = c.pixels[static_cast<size_t>(y * c.width + x)];
+            if (p >= 0)
+            {
+                p = dark(p);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -105,10 +136,12 @@ canvas_t TitlePicture()
     Put(c, SpriteModel("TROO", 'm', 1, 3), 30, 1.7, 292, 192);
     Put(c, SpriteModel("PLAY", 'a'), 215, 2.4, 62, 214);
 
+    Night(c, SAMPLE_TITLE_NAME_TOP);
+
     // The name stands on the ground at the foot of the page: the menus draw
     // their logo and their rows from the top, over the sky, down to y 162.
     const std::string name = "MARLUNE";
-    RimmedText(c, (320 - TextWidth(name, 4)) / 2, 164, name, 4, Shade(YELLOW, 1), Shade(RED, 13));
+    RimmedText(c, (320 - TextWidth(name, 4)) / 2, SAMPLE_TITLE_NAME_TOP + 1, name, 4, Shade(YELLOW, 1), Shade(RED, 13));
     const std::string line = "THE SAMPLE GAME";
     RimmedText(c, (320 - TextWidth(line, 1)) / 2, 193, line, 1, Shade(GREY, 1), Shade(GREY, 14));
     return c;
