@@ -77,11 +77,7 @@ static rgbf_t Recolour(int range, float r, float g, float b)
     case CR_MENU_DARK4: return V_HsvToRgb(h, s, 0.6f * v);
     case CR_RED: return {v, 0.0f, 0.0f};
     case CR_RED_BRIGHT: return {1.5f * v, 0.0f, 0.0f};
-    // A muted red rather than a dark one: pure red at two thirds strength
-    // reads at no more than 2.7:1 even on black, too faint for the menus'
-    // "off" values; this one, from a light font, reads at 3:1 on black and
-    // on the darkest shades.
-    case CR_DARKRED: return {0.8f * v, 0.22f * v, 0.2f * v};
+    case CR_DARKRED: return {0.666f * v, 0.0f, 0.0f};
     case CR_GREEN: return V_HsvToRgb(144.0f * v + 140.0f * (1.0f - v), 1.0f, v);
     case CR_GREEN_BRIGHT: return Scaled(1.5f * v, 0.19999993f, 1.0f, 0.0f);
     case CR_GREEN_MR: return Scaled(0.8f * v, 0.25f, 1.0f, 0.66249996f);

@@ -256,7 +256,7 @@ TEST(SampleColours, ChecksumsOfTheSampleTables)
     vid_truecolor = 0;
     StopMirelRenderer();
 
-    EXPECT_EQ(translations, 14581579746293126543u);
+    EXPECT_EQ(translations, 18153074082288264174u);
     EXPECT_EQ(players, 11952994903480997255u);
     EXPECT_EQ(palette_rows, 14420272300165964991u);
     EXPECT_EQ(fog_rows, 13424850798057566036u);
