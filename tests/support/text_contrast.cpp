@@ -64,8 +64,13 @@ std::vector<text_group_t> TextGroups(const std::vector<pixel_t> &frame, const st
                     }
                 }
             }
-            text_group_t g{x, y, x, y, static_cast<int>(members.size()), 0, 0};
-            std::vector<std::pair<double, pixel_t>> lums;
+            text_group_t g{x, y, x, y, static_cast<int>(members.size()), 0, x, y, 0};
+            struct member_t
+            {
+                double lum;
+                int x, y;
+            };
+            std::vector<member_t> lums;
             std::vector<bool> ring(drawn.size());
             std::vector<double> around;
             for (const auto &[px, py] : members)
@@ -74,7 +79,7 @@ std::vector<text_group_t> TextGroups(const std::vector<pixel_t> &frame, const st
                 g.x1 = std::max(g.x1, px);
                 g.y0 = std::min(g.y0, py);
                 g.y1 = std::max(g.y1, py);
-                lums.push_back({RelativeLuminance(frame[at(px, py)]), frame[at(px, py)]});
+                lums.push_back({RelativeLuminance(frame[at(px, py)]), px, py});
                 for (int dx = -1; dx <= 1; ++dx)
                 {
                     for (int dy = -1; dy <= 1; ++dy)
@@ -89,9 +94,13 @@ std::vector<text_group_t> TextGroups(const std::vector<pixel_t> &frame, const st
                     }
                 }
             }
-            std::nth_element(lums.begin(), lums.begin() + lums.size() / 2, lums.end());
-            const double text = lums[lums.size() / 2].first;
-            g.colour = lums[lums.size() / 2].second;
+            std::nth_element(lums.begin(), lums.begin() + lums.size() / 2, lums.end(),
+                             [](const member_t &a, const member_t &b) { return a.lum < b.lum; });
+            const member_t &median = lums[lums.size() / 2];
+            const double text = median.lum;
+            g.colour = frame[at(median.x, median.y)];
+            g.colour_x = median.x;
+            g.colour_y = median.y;
             std::vector<double> ratios;
             for (double l : around)
             {

@@ -22,6 +22,7 @@ struct text_group_t
     int x0, y0, x1, y1;  // bounds, inclusive
     int pixels;
     pixel_t colour;      // the group's median colour
+    int colour_x, colour_y;  // a pixel of the group with that colour
     // The contrast of the group's median colour with the pixels right
     // around it: the ratio that nine in ten of them reach or pass.
     double ratio;

@@ -167,14 +167,9 @@ void AddMenuPictures(WadWriter &wad)
     AddOnce(wad, "brdr_bl", BorderPiece(false, true, true, false));
     AddOnce(wad, "brdr_br", BorderPiece(false, true, false, true));
 
-    // The background of the binding and level pages: black with a faint
-    // grid, so that their dimmest words (the page footers) still read.
+    // The background of the binding and level pages: plain black, so that
+    // their dimmest words (the footers, the dark red values) still read.
     canvas_t panel(64, 64, 0);
-    for (int i = 0; i < 64; i += 32)
-    {
-        panel.Box(i, 0, 1, 64, C(EARTH, 15));
-        panel.Box(0, i, 64, 1, C(EARTH, 15));
-    }
     AddOnce(wad, "FLOOR4_8", MakeFlat(panel.Opaque()));
     AddOnce(wad, "GRNROCK", MakeFlat(Bricks(64, 64, C(GREEN, 10), C(GREEN, 11), C(GREEN, 13)).Opaque()));
 }

@@ -50,22 +50,10 @@ void RimmedText(canvas_t &c, int x, int y, const std::string &text, int scale, u
 }
 
 // The night over the part of the picture the options pages write on:
-// every colour above row bottom becomes one of the two darkest shades of
-// a dark ramp near its hue (the lighter one for the lit half of its
-// ramp), dark enough that the menus' dimmest words still read on it at
-// 3:1.
+// black, as the menus' dark red reads well on nothing lighter, with a
+// scatter of faint single stars.
 void Night(canvas_t &c, int bottom)
 {
-    auto dark = [](int colour) {
-        const int step = colour % 16 < 10 ? 14 : 15;
-        switch (colour / 16)
-        {
-        case RED: case TEXTRED: case FLESH: return C(RED, step);
-        case BROWN: case ORANGE: case YELLOW: case AMBER: return C(BROWN, step);
-        case GREEN: case OLIVE: case STONE: case EARTH: return C(EARTH, step);
-        default: return C(INDIGO, step);
-        }
-    };
     for (int y = 0; y < bottom && y < c.height; ++y)
     {
         for (int x = 0; x < c.width; ++x)
@@ -73,9 +61,15 @@ void Night(canvas_t &c, int bottom)
             int &p = c.pixels[static_cast<size_t>(y * c.width + x)];
             if (p >= 0)
             {
-                p = dark(p);
+                p = 0;
             }
         }
+    }
+    static const int stars[8] = {Shade(INDIGO, 12), Shade(GREY, 12), Shade(STEEL, 12), Shade(YELLOW, 13),
+                                 Shade(BLUE, 12),   Shade(CYAN, 13), Shade(ORANGE, 13), Shade(GREY, 10)};
+    for (int i = 0; i < 160; ++i)
+    {
+        c.Set(static_cast<int>(Hash(i, 0, 306) % 320), static_cast<int>(Hash(i, 1, 306) % bottom), stars[i % 8]);
     }
 }
 

@@ -4,8 +4,10 @@
 // (that row fully lit, the asterisk at the height of its pulse, which
 // fades to dark and back by design), and every word and glyph the page
 // draws must stand out from the picture right around it by a contrast
-// ratio of at least 3:1; no page draws on or next to the title's name or
-// its frame line, and the note keeps off the frame line.
+// ratio of at least 3:1 (words in the menus' dark red: 2.5:1, or all
+// that red has on black where the font's shade gives less); no page draws
+// on or next to the title's name or its frame line, and the note keeps off
+// the frame line.
 //
 // MARL_LEGIBLE_DUMP=<dir> writes each page (cursor on its first row) as
 // <dir>/mirel_<n>.png to look at.
@@ -28,6 +30,7 @@
 #include "process.h"
 #include "text_contrast.h"
 #include "v_draw.h"
+#include "v_trans.h"
 #include "v_video.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -131,11 +134,23 @@ void Measure()
             {
                 continue;
             }
-            const auto groups = MenuTextOver(covers ? flat : title, [&] { DrawPageAt(page, row); });
+            const auto draw = [&] { DrawPageAt(page, row); };
+            const auto groups = MenuTextOver(covers ? flat : title, draw);
+            const std::vector<pixel_t> frame(I_VideoBuffer, I_VideoBuffer + SCREENAREA);
+            // Drawn again with dark red turned green: the words whose own
+            // colour changes are the dark red ones.
+            uint8_t *const dark_red = V_Cr(CR_DARKRED);
+            cr[CR_DARKRED] = V_Cr(CR_GREEN);
+            MenuTextOver(covers ? flat : title, draw);
+            cr[CR_DARKRED] = dark_red;
             const std::string where = "page " + std::to_string(p) + " row " + std::to_string(row);
             for (const text_group_t &g : groups)
             {
-                if (g.ratio < 3.0)
+                const size_t at = static_cast<size_t>(g.colour_x) * SCREENHEIGHT + g.colour_y;
+                // Dark red itself reaches no more than 2.7:1, even on black (less from a grey font).
+                const double on_black = ContrastRatio(RelativeLuminance(g.colour), 0);
+                const double least = frame[at] != I_VideoBuffer[at] ? std::min(2.5, on_black - 0.005) : 3.0;
+                if (g.ratio < least)
                 {
                     Fail(where + ": " + Describe(g));
                 }
@@ -164,8 +179,7 @@ void Measure()
             if (!dumped)
             {
                 dumped = true;
-                DumpFramePNG("MARL_LEGIBLE_DUMP", "mirel_" + std::to_string(p),
-                             std::vector<pixel_t>(I_VideoBuffer, I_VideoBuffer + SCREENAREA));
+                DumpFramePNG("MARL_LEGIBLE_DUMP", "mirel_" + std::to_string(p), frame);
             }
         }
     }
