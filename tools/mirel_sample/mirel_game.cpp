@@ -2,6 +2,7 @@
 // the advisory note of its first page, the pause sign and the banners
 // shown before loading, saving and travelling between maps.
 
+#include "mirel_layout.h"
 #include "mirel_sample.h"
 
 // A small framed banner with a word, as the slow actions show it.
@@ -34,12 +35,12 @@ void AddMirelGamePictures(WadWriter &wad)
     wad.Add("CREDIT", credit.Patch());
 
     // The first title page's note is drawn at (4, 160), where the menus
-    // have rows; its offset moves it down to the page's foot, below them
-    // and below the title's name.
+    // have rows; its offset moves it down to the strip below the title's
+    // frame, left of the name.
     const std::string note = "SAMPLE DATA ONLY";
     canvas_t advisor(TextWidth(note, 1) + 1, 8);
     Text(advisor, 0, 0, note, 1, C(GREY, 2));
-    wad.Add("ADVISOR", advisor.Patch(0, 160 - (200 - advisor.height)));
+    wad.Add("ADVISOR", advisor.Patch(0, 160 - MIREL_TITLE_NAME_TOP));
     // Drawn at x 160: the picture's offset centres it there.
     const std::string word = "PAUSED";
     canvas_t paused(TextWidth(word, 3) + 2, 24);

@@ -88,14 +88,18 @@ static std::string Walker(int frame, uint8_t body)
 
 void AddMirelMenuFlat(WadWriter &wad)
 {
-    wad.Add("F_032", MakeFlat(Checker(64, 64, 8, C(STONE, 11), C(STONE, 13)).Opaque()));
+    // Plain black: the dimmest words of the pages drawn on it (the muted
+    // red of "off" values in the light grey font) read only on black.
+    canvas_t panel(64, 64, C(GREY, 0));
+    wad.Add("F_032", MakeFlat(panel.Opaque()));
 }
 
 void AddMirelMenus(WadWriter &wad)
 {
-    // Font A (small, light grey so that the translations recolour it),
+    // Font A (small, the lightest grey so that the translations recolour it
+    // into colours that read on the dark title),
     // its yellow twin, and font B (big).
-    AddFontRun(wad, "FONTA", "FONTA", '!', '[', false, C(GREY, 3));
+    AddFontRun(wad, "FONTA", "FONTA", '!', '[', false, C(GREY, 1));
     AddFontRun(wad, "FONTAY", "FONTAY", '!', '[', false, C(YELLOW, 2));
     AddFontRun(wad, "FONTB", "FONTB", '!', 'Z', true, C(ORANGE, 2));
 
@@ -147,20 +151,21 @@ void AddMirelMenus(WadWriter &wad)
         }
     }
 
-    // Slider pieces: caps, two middle segments and the knob.
+    // Slider pieces: caps, two middle segments and the knob, light enough
+    // to read on the dark title page.
     canvas_t left(8, 13);
-    left.Box(4, 0, 4, 13, C(BROWN, 6));
+    left.Box(4, 0, 4, 13, C(ORANGE, 3));
     wad.Add("M_SLDLT", left.Patch());
     for (int i = 0; i < 2; ++i)
     {
         canvas_t mid(8, 13);
-        mid.Box(0, 3, 8, 7, i == 0 ? C(BROWN, 9) : C(BROWN, 10));
-        mid.Box(0, 0, 8, 1, C(BROWN, 6));
-        mid.Box(0, 12, 8, 1, C(BROWN, 6));
+        mid.Box(0, 3, 8, 7, i == 0 ? C(BROWN, 1) : C(BROWN, 2));
+        mid.Box(0, 0, 8, 1, C(ORANGE, 3));
+        mid.Box(0, 12, 8, 1, C(ORANGE, 3));
         wad.Add(i == 0 ? "M_SLDMD1" : "M_SLDMD2", mid.Patch());
     }
     canvas_t right(8, 13);
-    right.Box(0, 0, 4, 13, C(BROWN, 6));
+    right.Box(0, 0, 4, 13, C(ORANGE, 3));
     wad.Add("M_SLDRT", right.Patch());
     canvas_t knob(8, 8);
     knob.Disc(4, 3, 3, C(YELLOW, 3));

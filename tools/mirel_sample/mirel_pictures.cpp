@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "mirel_layout.h"
 #include "mirel_sample.h"
 
 // The fog table: 34 maps like COLORMAP, each light level fading towards a
@@ -51,34 +52,32 @@ void AddMirelColours(WadWriter &wad, const std::string &palette)
     wad.Add("FOGMAP", MakeFogmap(palette));
 }
 
-// The title page. The main menu draws over it (its title picture at the
-// top, its items from row 56 to about 150, the orbs beside them), so the
-// words sit below row 152 and the middle holds only a dark keep that the
-// menu's letters read against.
+// The title page. The menus draw over all of it above the name (the
+// option pages down to row 186) in colours as dim as a muted red, which
+// read only on black: inside the frame a black night with a scatter of
+// faint stars; the name and the first page's note share the strip below
+// the frame.
 void AddMirelPages(WadWriter &wad)
 {
-    // A dusk sky in bands, deep indigo above, warm earth below.
-    static const uint8_t dusk[8] = {C(INDIGO, 15), C(INDIGO, 14), C(INDIGO, 13), C(INDIGO, 12),
-                                    C(EARTH, 14),  C(EARTH, 13),  C(EARTH, 12),  C(EARTH, 11)};
-    canvas_t title(320, 200);
-    for (int y = 0; y < 200; ++y)
+    canvas_t title(320, 200, C(GREY, 0));
+    uint32_t seed = 71;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % range);
+    };
+    static const uint8_t stars[8] = {C(INDIGO, 13), C(INDIGO, 14), C(BLUE, 13),  C(BLUE, 14),
+                                     C(CYAN, 14),   C(YELLOW, 14), C(ORANGE, 14), C(GREY, 13)};
+    for (int i = 0; i < 120; ++i)
     {
-        title.Box(0, y, 320, 1, y % 8 == 0 ? C(EARTH, 11) : dusk[std::min(y / 20, 7)]);
+        const int x = next(300) + 10, y = next(170) + 10;
+        title.Set(x, y, stars[i % 8]);
     }
-    const uint8_t keep = C(EARTH, 15);
-    title.Box(110, 70, 100, 80, keep);
-    title.Box(96, 50, 24, 100, keep);
-    title.Box(200, 50, 24, 100, keep);
-    for (int k = 0; k < 5; ++k)
-    {
-        title.Box(96 + k * 26, 42, 12, 8, keep);
-    }
-    title.Box(20, 146, 280, 4, keep);
-    title.Frame(8, 8, 304, 184, C(ORANGE, 4));
-    // The name keeps below the rows the menus and the first page's note
-    // draw (down to y 169).
+    title.Box(0, MIREL_TITLE_FRAME_Y + MIREL_TITLE_FRAME_H, 320, 200, C(EARTH, 15));
+    title.Frame(MIREL_TITLE_FRAME_X, MIREL_TITLE_FRAME_Y, MIREL_TITLE_FRAME_W, MIREL_TITLE_FRAME_H,
+                C(ORANGE, 4));
+    // The name at the right of the strip, the note at its left.
     const std::string name = "MARLUNE MIREL";
-    Text(title, (320 - TextWidth(name, 3)) / 2, 170, name, 3, C(ORANGE, 1), 2);
+    Text(title, 316 - TextWidth(name, 1), MIREL_TITLE_NAME_TOP, name, 1, C(ORANGE, 1), 1);
     wad.Add("TITLE", title.Patch());
 }
 

@@ -28,9 +28,10 @@ static void AddOnce(WadWriter &wad, const char *name, const std::string &data)
 static std::string Lantern(bool lit)
 {
     canvas_t c(16, 18);
-    c.Box(5, 0, 6, 2, C(GREY, 6));             // handle
-    c.Box(3, 2, 10, 2, C(BROWN, 5));           // cap
-    c.Frame(3, 4, 10, 11, C(BROWN, 3));        // cage
+    // Bright brass, so that the cursor reads on a dark picture lit or not.
+    c.Box(5, 0, 6, 2, C(GREY, 3));             // handle
+    c.Box(3, 2, 10, 2, C(ORANGE, 1));          // cap
+    c.Frame(3, 4, 10, 11, C(ORANGE, 0));       // cage
     c.Box(4, 5, 8, 9, C(GREY, 13));            // glass
     if (lit)
     {
@@ -41,7 +42,7 @@ static std::string Lantern(bool lit)
     {
         c.Box(7, 11, 2, 2, C(ORANGE, 6));
     }
-    c.Box(2, 15, 12, 2, C(BROWN, 6));          // base
+    c.Box(2, 15, 12, 2, C(ORANGE, 1));         // base
     return c.Patch();
 }
 
@@ -166,6 +167,9 @@ void AddMenuPictures(WadWriter &wad)
     AddOnce(wad, "brdr_bl", BorderPiece(false, true, true, false));
     AddOnce(wad, "brdr_br", BorderPiece(false, true, false, true));
 
-    AddOnce(wad, "FLOOR4_8", MakeFlat(Checker(64, 64, 8, C(STONE, 11), C(STONE, 12)).Opaque()));
+    // The background of the binding and level pages: plain black, so that
+    // their dimmest words (the footers, the dark red values) still read.
+    canvas_t panel(64, 64, 0);
+    AddOnce(wad, "FLOOR4_8", MakeFlat(panel.Opaque()));
     AddOnce(wad, "GRNROCK", MakeFlat(Bricks(64, 64, C(GREEN, 10), C(GREEN, 11), C(GREEN, 13)).Opaque()));
 }

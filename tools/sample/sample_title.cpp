@@ -8,6 +8,7 @@
 
 #include "sample.h"
 #include "sample_art.h"
+#include "sample_layout.h"
 
 namespace
 {
@@ -46,6 +47,30 @@ void RimmedText(canvas_t &c, int x, int y, const std::string &text, int scale, u
         }
     }
     Text(c, x, y, text, scale, colour, -1);
+}
+
+// The night over the part of the picture the options pages write on:
+// black, as the menus' dark red reads well on nothing lighter, with a
+// scatter of faint single stars.
+void Night(canvas_t &c, int bottom)
+{
+    for (int y = 0; y < bottom && y < c.height; ++y)
+    {
+        for (int x = 0; x < c.width; ++x)
+        {
+            int &p = c.pixels[static_cast<size_t>(y * c.width + x)];
+            if (p >= 0)
+            {
+                p = 0;
+            }
+        }
+    }
+    static const int stars[8] = {Shade(INDIGO, 12), Shade(GREY, 12), Shade(STEEL, 12), Shade(YELLOW, 13),
+                                 Shade(BLUE, 12),   Shade(CYAN, 13), Shade(ORANGE, 13), Shade(GREY, 10)};
+    for (int i = 0; i < 160; ++i)
+    {
+        c.Set(static_cast<int>(Hash(i, 0, 306) % 320), static_cast<int>(Hash(i, 1, 306) % bottom), stars[i % 8]);
+    }
 }
 
 }  // namespace
@@ -105,10 +130,12 @@ canvas_t TitlePicture()
     Put(c, SpriteModel("TROO", 'm', 1, 3), 30, 1.7, 292, 192);
     Put(c, SpriteModel("PLAY", 'a'), 215, 2.4, 62, 214);
 
+    Night(c, SAMPLE_TITLE_NAME_TOP);
+
     // The name stands on the ground at the foot of the page: the menus draw
     // their logo and their rows from the top, over the sky, down to y 162.
     const std::string name = "MARLUNE";
-    RimmedText(c, (320 - TextWidth(name, 4)) / 2, 164, name, 4, Shade(YELLOW, 1), Shade(RED, 13));
+    RimmedText(c, (320 - TextWidth(name, 4)) / 2, SAMPLE_TITLE_NAME_TOP + 1, name, 4, Shade(YELLOW, 1), Shade(RED, 13));
     const std::string line = "THE SAMPLE GAME";
     RimmedText(c, (320 - TextWidth(line, 1)) / 2, 193, line, 1, Shade(GREY, 1), Shade(GREY, 14));
     return c;

@@ -71,9 +71,9 @@ TEST(MirelAutomapSample, PinnedFramesOfTheFirstLevel)
         int overlay, rotate, reveal, grid, mini, fullzoom;
         uint64_t hash;
     } cases[] = {
-        {"automap_parchment", 0, 0, 0, 0, 0, 0, 0x2d930b80eaf52d16ull},
-        {"automap_parchment_fullzoom", 0, 0, 0, 0, 0, 1, 0x6293976431317371ull},
-        {"automap_overlay_revealed", 1, 1, 2, 1, 0, 0, 1858780343262749113ull},
+        {"automap_parchment", 0, 0, 0, 0, 0, 0, 0x231229c25e151c56ull},
+        {"automap_parchment_fullzoom", 0, 0, 0, 0, 0, 1, 0x02428634900ba8d1ull},
+        {"automap_overlay_revealed", 1, 1, 2, 1, 0, 0, 15578172269142163417ull},
         {"automap_minimap", 0, 0, 1, 0, 1, 0, 18015509180991478605ull},
     };
     for (const auto &c : cases)

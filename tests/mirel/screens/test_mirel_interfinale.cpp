@@ -218,9 +218,9 @@ TEST_F(MirelScreens, DrawnScreensByHash)
         int frags;
         uint64_t hash;
     } cases[] = {
-        {"hubtext", 0, 60, 0, 1718429208409762875u},
-        {"tally_sliding", 1, 10, 0, 8145188154574042256u},
-        {"tally", 1, 40, 123, 13554354622843124835u},
+        {"hubtext", 0, 60, 0, 7839755250154089851u},
+        {"tally_sliding", 1, 10, 0, 16816932752922062664u},
+        {"tally", 1, 40, 123, 1663285929606178499u},
     };
     for (const auto &c : cases)
     {
@@ -334,7 +334,7 @@ TEST_F(MirelScreens, FinaleFramesByHash)
         uint64_t hash;
     } cases[] = {
         {"fadein", 30, 3118372432634038067u},
-        {"text1", 70 + 120, 14304175778255903760u},
+        {"text1", 70 + 120, 15175906802706798384u},
     };
     int run = 0;
     for (const auto &c : cases)
@@ -360,7 +360,7 @@ TEST_F(MirelScreens, FinaleFramesByHash)
     test_frame_t frame;
     F_Drawer();
     EXPECT_TRUE(DumpFrame("f_last", frame.pixels));
-    EXPECT_EQ(FrameHash(frame.pixels), 17311858879917209918u);
+    EXPECT_EQ(FrameHash(frame.pixels), 7478601505123744430u);
 }
 
 TEST_F(MirelScreens, HubTextStopsAtTheRightEdgeAtEveryResolution)
