@@ -153,6 +153,10 @@ TEST(ErrorBox, ShownByAFreshProcessThatGoesWithTheEngine)
         TempDir dir;
         std::vector<std::string> env = IsolatedEngineEnv(dir);
         env.push_back("SDL_VIDEODRIVER=x11");
+        // Named, the renderer skips the presentation probe, whose OpenGL
+        // driver, loaded and dropped again, leaves allocations the leak
+        // checker of the sanitizer build cannot name or suppress.
+        env.push_back("SDL_RENDER_DRIVER=software");
         env.push_back("DISPLAY=" + server.display());
         env.push_back("XSCREENSAVER_WINDOW=");
         env.push_back("PATH=" + bin.path() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
@@ -206,6 +210,7 @@ TEST(ErrorBox, ShownByAFreshProcessThatGoesWithTheEngine)
     TempDir dir;
     std::vector<std::string> env = IsolatedEngineEnv(dir);
     env.push_back("SDL_VIDEODRIVER=x11");
+    env.push_back("SDL_RENDER_DRIVER=software");
     env.push_back("DISPLAY=" + server.display());
     env.push_back("XSCREENSAVER_WINDOW=");
     env.push_back("PATH=" + bin.path() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
