@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 
 #include "i_system.h"
@@ -21,7 +22,7 @@ static void MakeFolder(const char *path)
     mkdir(path, 0755);
 }
 
-char *D_ChooseSaveFolder(const char *game_name, char **config_path, int organize)
+char *D_ChooseSaveFolder(const char *game_name, char **config_path, int organize, std::string *other)
 {
     char *base;
     bool game_folder = false;  // base is named after the game
@@ -60,12 +61,37 @@ char *D_ChooseSaveFolder(const char *game_name, char **config_path, int organize
     // maps get no second folder of the same name, so that turning the
     // option on or off finds the saves made before.
     const char *maps_wad = game_folder ? W_MapsAddOnName() : W_MapsSourceWADName();
-    if (organize && maps_wad != nullptr)
+    other->clear();
+    if (maps_wad == nullptr)
     {
-        char *organized = M_StringJoin(base, maps_wad, "/", nullptr);
-        MakeFolder(organized);
-        free(base);
-        base = organized;
+        return base;
     }
+    char *organized = M_StringJoin(base, maps_wad, "/", nullptr);
+    if (organize)
+    {
+        MakeFolder(organized);
+        // "" would mean no other folder: the current folder is "./" here.
+        *other = base[0] != '\0' ? base : "./";
+        free(base);
+        return organized;
+    }
+    *other = organized;
+    free(organized);
     return base;
+}
+
+std::string D_FindSaveFile(const std::string &folder, const std::string &other, const std::string &name)
+{
+    struct stat info;
+    const std::string path = folder + name;
+    if (other.empty() || (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)))
+    {
+        return path;
+    }
+    const std::string there = other + name;
+    if (stat(there.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    {
+        return there;
+    }
+    return path;
 }

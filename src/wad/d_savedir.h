@@ -7,10 +7,19 @@
 // the program folder, the lump directory (the maps' file name).
 #pragma once
 
+#include <string>
+
 // Returns the chosen folder, allocated, ending in '/' (or "" for the
 // current folder). Unless "-savedir" or "-cdrom" was given, the folder
 // before the organizing subfolder is recorded in *config_path (the
 // configuration variable that shows it; the recorded value never chooses
 // it). Folders that cannot be made are not reported here: saving reports
-// them.
-char *D_ChooseSaveFolder(const char *game_name, char **config_path, int organize);
+// them. *other receives the folder the other setting of organize would
+// choose (not made), or "" when both settings choose the same folder.
+char *D_ChooseSaveFolder(const char *game_name, char **config_path, int organize, std::string *other);
+
+// The file of a save named name: in folder when it is there, else in other
+// when it is there (saves made before the organize option was turned on
+// or off), else in folder, where a new save goes. other "" looks in folder
+// only.
+std::string D_FindSaveFile(const std::string &folder, const std::string &other, const std::string &name);

@@ -45,6 +45,7 @@ int32_t demofilelump = -1;
 
 static char default_save_path[] = "mrlndata/";
 char *SavePath = default_save_path;
+std::string SavePathOther;
 // SavePath was allocated here and is freed when replaced.
 static bool save_path_allocated;
 static char no_text[] = "";
@@ -201,7 +202,7 @@ void D_SetSavegameDirectory()
     // The sample IWAD's saves go to a folder of their own, apart from the
     // real game's.
     char *base = D_ChooseSaveFolder(D_GameFolderName(mission_mirel, variant_none), &SavePathConfig,
-                                    organize_savefiles);
+                                    organize_savefiles, &SavePathOther);
     SV_SaveFolderMoved(SavePath != nullptr ? SavePath : "", base);
     if (save_path_allocated)
     {

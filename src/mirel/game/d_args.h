@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "p_game.h"
 
@@ -31,6 +32,9 @@ extern int32_t demofilelump;
 
 // Folder of the save files, ending in '/' (or empty: the current folder).
 extern char *SavePath;
+// The folder the other setting of organize_savefiles chooses, where saves
+// made before the option changed are still found; "" when it is the same.
+extern std::string SavePathOther;
 // Configuration "savegames_path": the folder in use, recorded in the file.
 extern char *SavePathConfig;
 // Configuration: a subfolder per maps WAD.

@@ -596,7 +596,7 @@ static bool ReadSlotHeader(int slot, int *map, char wad[SAVE_WADNAME_LENGTH])
     std::string why;
     if (!SV_ReadSlotFile(slot, SAVE_GAME_FILE, &bytes, &why))
     {
-        fprintf(stderr, "Could not load savegame %s: %s\n", SV_GameFileName(slot).c_str(), why.c_str());
+        fprintf(stderr, "Could not load savegame %s: %s\n", SV_FoundGameFileName(slot).c_str(), why.c_str());
         return false;
     }
     const size_t size = SAVE_DESCRIPTION_LENGTH + SAVE_VERSION_LENGTH + 4 + 2 + 4 + SAVE_WADNAME_LENGTH;
@@ -613,7 +613,7 @@ static bool ReadSlotHeader(int slot, int *map, char wad[SAVE_WADNAME_LENGTH])
     }
     if (refusal != nullptr)
     {
-        fprintf(stderr, "Could not load savegame %s: %s\n", SV_GameFileName(slot).c_str(), refusal);
+        fprintf(stderr, "Could not load savegame %s: %s\n", SV_FoundGameFileName(slot).c_str(), refusal);
         return false;
     }
     *map = p[20];

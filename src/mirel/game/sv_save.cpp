@@ -33,6 +33,7 @@
 #include "d_display.h"
 #include "d_main.h"
 #include "d_player.h"
+#include "d_savedir.h"
 #include "g_demo.h"
 #include "g_game.h"
 #include "g_hub.h"
@@ -677,22 +678,55 @@ static std::string SlotFolder(int slot)
     return slot == SAVE_SLOT_LIVE || slot == SAVE_SLOT_REBORN ? SV_LiveFolder() : SaveFolder();
 }
 
+static std::string GameFileIn(const std::string &folder, int slot)
+{
+    return folder + "mrl" + std::to_string(slot) + ".sav";
+}
+
+static std::string MapFileIn(const std::string &folder, int slot, int map)
+{
+    char number[16];
+    snprintf(number, sizeof(number), "%d%02d", slot, map);
+    return folder + "mrl" + number + ".sav";
+}
+
 std::string SV_GameFileName(int slot)
 {
-    return SlotFolder(slot) + "mrl" + std::to_string(slot) + ".sav";
+    return GameFileIn(SlotFolder(slot), slot);
 }
 
 std::string SV_MapFileName(int slot, int map)
 {
-    char number[16];
-    snprintf(number, sizeof(number), "%d%02d", slot, map);
-    return SlotFolder(slot) + "mrl" + number + ".sav";
+    return MapFileIn(SlotFolder(slot), slot, map);
 }
 
-// The path of a slot's file: map 0..98, or the game file.
-static std::string SlotFile(int slot, int map)
+// The folder a load of the slot reads: the save folder, or the folder of
+// the other organize setting when only that one holds the slot's game file
+// (a save made before the option changed). Its map files are read from
+// the same folder.
+static std::string FoundFolder(int slot)
 {
-    return map == SAVE_GAME_FILE ? SV_GameFileName(slot) : SV_MapFileName(slot, map);
+    if (slot == SAVE_SLOT_LIVE || slot == SAVE_SLOT_REBORN)
+    {
+        return SV_LiveFolder();
+    }
+    const std::string folder = SaveFolder();
+    const std::string name = "mrl" + std::to_string(slot) + ".sav";
+    const std::string found = D_FindSaveFile(folder, SavePathOther, name);
+    return found.substr(0, found.size() - name.size());
+}
+
+std::string SV_FoundGameFileName(int slot)
+{
+    return GameFileIn(FoundFolder(slot), slot);
+}
+
+// The path of a slot's file as a load reads it: map 0..98, or the game
+// file.
+static std::string FoundSlotFile(int slot, int map)
+{
+    const std::string folder = FoundFolder(slot);
+    return map == SAVE_GAME_FILE ? GameFileIn(folder, slot) : MapFileIn(folder, slot, map);
 }
 
 namespace
@@ -800,7 +834,7 @@ static void HoldFile(const std::string &path, const std::vector<uint8_t> &bytes)
 
 bool SV_ReadSlotFile(int slot, int map, std::vector<uint8_t> *bytes, std::string *why)
 {
-    return LoadFile(SlotFile(slot, map), bytes, why);
+    return LoadFile(FoundSlotFile(slot, map), bytes, why);
 }
 
 bool SV_SlotHasMap(int slot, int map)
@@ -871,10 +905,11 @@ struct slotfiles_t
 // the game file or a map file present cannot be read.
 static bool ReadSlot(int slot, slotfiles_t *files, std::string *why)
 {
+    const std::string folder = FoundFolder(slot);
     std::string reason;
     for (int map = 0; map < SAVE_MAP_FILES; ++map)
     {
-        const std::string path = SV_MapFileName(slot, map);
+        const std::string path = MapFileIn(folder, slot, map);
         if (!HasFile(path))
         {
             continue;
@@ -886,7 +921,7 @@ static bool ReadSlot(int slot, slotfiles_t *files, std::string *why)
         }
         files->has_map[static_cast<size_t>(map)] = true;
     }
-    const std::string game = SV_GameFileName(slot);
+    const std::string game = GameFileIn(folder, slot);
     if (!LoadFile(game, &files->game, &reason))
     {
         *why = game + ": " + reason;
@@ -2942,6 +2977,7 @@ static bool MapFileLooksWhole(const std::vector<uint8_t> &bytes, std::string *wh
 // that slot holds the old game file beside files of the new save.
 static bool OneSave(int slot, slotfiles_t *files)
 {
+    const std::string folder = FoundFolder(slot);
     saveid_t id;
     if (!SV_GameSaveIdentity(files->game, &id))
     {
@@ -2952,7 +2988,7 @@ static bool OneSave(int slot, slotfiles_t *files)
             if (files->has_map[m] && SV_MapSaveIdentity(files->maps[m], &map_id))
             {
                 fprintf(stderr, "Could not load savegame %s: of another save than %s (the slot was not written "
-                        "completely)\n", SV_MapFileName(slot, map).c_str(), SV_GameFileName(slot).c_str());
+                        "completely)\n", MapFileIn(folder, slot, map).c_str(), GameFileIn(folder, slot).c_str());
                 return false;
             }
         }
@@ -2967,11 +3003,11 @@ static bool OneSave(int slot, slotfiles_t *files)
             files->maps[m].clear();
             continue;
         }
-        const std::string path = SV_MapFileName(slot, map);
+        const std::string path = MapFileIn(folder, slot, map);
         if (!files->has_map[m])
         {
             fprintf(stderr, "Could not load savegame %s: its map file %s is missing\n",
-                    SV_GameFileName(slot).c_str(), path.c_str());
+                    GameFileIn(folder, slot).c_str(), path.c_str());
             return false;
         }
         uint64_t map_id = 0;
@@ -2980,7 +3016,7 @@ static bool OneSave(int slot, slotfiles_t *files)
             std::string why;
             if (MapFileLooksWhole(files->maps[m], &why))
             {
-                why = "of another save than " + SV_GameFileName(slot) + " (the slot was not written completely)";
+                why = "of another save than " + GameFileIn(folder, slot) + " (the slot was not written completely)";
             }
             fprintf(stderr, "Could not load savegame %s: %s\n", path.c_str(), why.c_str());
             return false;
@@ -2998,7 +3034,8 @@ loadresult_t SV_LoadGame(int slot, bool forced)
         fprintf(stderr, "Could not load savegame %s\n", why.c_str());
         return LOAD_REFUSED;
     }
-    const std::string game_path = SV_GameFileName(slot);
+    const std::string folder = FoundFolder(slot);
+    const std::string game_path = GameFileIn(folder, slot);
 
     // The whole slot is checked before anything of the game in progress
     // changes.
@@ -3025,14 +3062,14 @@ loadresult_t SV_LoadGame(int slot, bool forced)
     if (map < 0 || map >= SAVE_MAP_FILES || !files.has_map[static_cast<size_t>(map)])
     {
         fprintf(stderr, "Could not load savegame %s: its map file %s is missing\n", game_path.c_str(),
-                SV_MapFileName(slot, map < 0 ? 0 : map).c_str());
+                MapFileIn(folder, slot, map < 0 ? 0 : map).c_str());
         return LOAD_REFUSED;
     }
     for (int m = 0; m < SAVE_MAP_FILES; ++m)
     {
         if (files.has_map[static_cast<size_t>(m)] && !MapFileLooksWhole(files.maps[static_cast<size_t>(m)], &why))
         {
-            fprintf(stderr, "Could not load savegame %s: %s\n", SV_MapFileName(slot, m).c_str(), why.c_str());
+            fprintf(stderr, "Could not load savegame %s: %s\n", MapFileIn(folder, slot, m).c_str(), why.c_str());
             return LOAD_REFUSED;
         }
     }
@@ -3049,7 +3086,7 @@ loadresult_t SV_LoadGame(int slot, bool forced)
     std::vector<player_t> saved(players, players + MAXPLAYERS);
     if (!ReadMapFrom(files.maps[static_cast<size_t>(gamemap)]))
     {
-        fprintf(stderr, "Could not load savegame %s: %s\n", SV_MapFileName(slot, gamemap).c_str(), fault.c_str());
+        fprintf(stderr, "Could not load savegame %s: %s\n", MapFileIn(folder, slot, gamemap).c_str(), fault.c_str());
         SV_FreeTargetPlayers();
         if (image == nullptr)
         {

@@ -73,6 +73,10 @@ std::string SV_LiveFolder();
 void SV_SaveFolderMoved(const std::string &from, const std::string &to);
 std::string SV_GameFileName(int slot);
 std::string SV_MapFileName(int slot, int map);
+// The game file a load of the slot reads: SV_GameFileName's, or the one in
+// the folder of the other organize_savefiles setting when only that folder
+// holds the slot (its map files are read from the same folder).
+std::string SV_FoundGameFileName(int slot);
 // Deletes every file of slot (map files 00 to 98, then the game file).
 void SV_ClearSlot(int slot);
 // Makes slot `to` a copy of slot `from`, keeping its old files until the

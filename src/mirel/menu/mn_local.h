@@ -204,7 +204,9 @@ void MN_SaveNameKey(int key, int ch);
 // The Delete key on a file page; true when the prompt opened.
 bool MN_DeleteSlotPrompt();
 // The slot file path of slot on the current page without ".sav" (the save
-// folder, "mrl" and the number savepage * 10 + slot).
+// folder, "mrl" and the number savepage * 10 + slot), in the other organize
+// setting's folder when only that one holds the slot (what the page shows
+// and a delete removes).
 std::string MN_SlotBase(int slot);
 
 // ---- Prompts ----

@@ -17,6 +17,7 @@
 #include "d_args.h"
 #include "d_net.h"
 #include "d_player.h"
+#include "d_savedir.h"
 #include "g_demo.h"
 #include "g_game.h"
 #include "i_input.h"
@@ -54,8 +55,11 @@ static constexpr long PREVIEW_BLOCK = SAVE_PREVIEW_SIZE + PREVIEW_TRAILER;
 
 std::string MN_SlotBase(int slot)
 {
-    return std::string(SavePath != nullptr ? SavePath : "") + "mrl" +
-           std::to_string(savepage * 10 + slot);
+    // A save made before the organize option changed is found in the
+    // other setting's folder while this folder has none for the slot.
+    const std::string name = "mrl" + std::to_string(savepage * 10 + slot);
+    const std::string found = D_FindSaveFile(SavePath != nullptr ? SavePath : "", SavePathOther, name + ".sav");
+    return found.substr(0, found.size() - 4);
 }
 
 // ---- Reading the slots ----

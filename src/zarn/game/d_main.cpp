@@ -499,7 +499,7 @@ static void ChooseFirst()
 
     if (startloadgame >= 0)
     {
-        const char *path = P_SaveGameFile(startloadgame);
+        const char *path = P_FoundSaveGameFile(startloadgame);
         if (!G_NameLoadFile(path))
         {
             I_Error("-loadgame: cannot open %s: %s", path, strerror(ENAMETOOLONG));

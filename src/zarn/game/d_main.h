@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // ---- State the start-up leaves for the game ----
 
@@ -28,6 +29,9 @@ extern char *net_player_name;
 
 // The save folder, ending in '/', or empty for the current folder.
 extern char *savegamedir;
+// The folder the other setting of organize_savefiles chooses, where saves
+// made before the option changed are still found; "" when it is the same.
+extern std::string savegame_otherdir;
 // Configuration "savegames_path": records the save folder in use.
 extern char *SavePathConfig;
 // Configuration "organize_savefiles": a subfolder per maps file.

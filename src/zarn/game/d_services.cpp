@@ -38,6 +38,7 @@
 static char no_text[] = "";
 
 char *savegamedir = no_text;
+std::string savegame_otherdir;
 char *SavePathConfig = no_text;
 int organize_savefiles = 0;
 int vid_enzarn = 0;
@@ -128,7 +129,7 @@ static void ReplaceSaveDir(char *dir)
 void D_SetSavegameDirectory()
 {
     ReplaceSaveDir(D_ChooseSaveFolder(D_GameFolderName(gamemission, gamevariant), &SavePathConfig,
-                                      organize_savefiles));
+                                      organize_savefiles, &savegame_otherdir));
 }
 
 // ---- End screen ----

@@ -664,7 +664,7 @@ void G_DoPlayDemo()
     if (M_ParmExists("-loadgame") && startloadgame >= 0)
     {
         gameaction = ga_nothing;
-        FILE *save = G_NameLoadFile(P_SaveGameFile(startloadgame)) ? M_OpenRegularFile(savename) : nullptr;
+        FILE *save = G_NameLoadFile(P_FoundSaveGameFile(startloadgame)) ? M_OpenRegularFile(savename) : nullptr;
         if (save != nullptr)
         {
             fclose(save);

@@ -19,6 +19,7 @@
 #include "d_display.h"
 #include "d_iwad.h"
 #include "d_main.h"
+#include "d_savedir.h"
 #include "deh_str.h"
 #include "g_game.h"
 #include "i_system.h"
@@ -1901,5 +1902,14 @@ const char *P_SaveGameFile(int slot)
     char basename[32];
     DEH_snprintf(basename, sizeof(basename), "zarnsav%d.sav", slot + savepage * 10);
     filename = std::string(savegamedir != nullptr ? savegamedir : "") + basename;
+    return filename.c_str();
+}
+
+const char *P_FoundSaveGameFile(int slot)
+{
+    static std::string filename;
+    char basename[32];
+    DEH_snprintf(basename, sizeof(basename), "zarnsav%d.sav", slot + savepage * 10);
+    filename = D_FindSaveFile(savegamedir != nullptr ? savegamedir : "", savegame_otherdir, basename);
     return filename.c_str();
 }

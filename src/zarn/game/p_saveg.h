@@ -174,3 +174,8 @@ void P_RestoreTargets();
 // slot plus 10 per save-menu page (the format may be replaced by a patch).
 // The buffer belongs to this routine and is reused by the next call.
 const char *P_SaveGameFile(int slot);
+// The file a load of the slot reads: P_SaveGameFile's, else the slot's
+// file in the folder the other setting of organize_savefiles chooses when
+// only that one exists (the save pages list it, a load or delete takes
+// it). A buffer of its own, reused by the next call.
+const char *P_FoundSaveGameFile(int slot);

@@ -170,7 +170,7 @@ void M_ReadSaveStrings()
 {
     for (int slot = 0; slot < SAVE_SLOTS; ++slot)
     {
-        FILE *file = M_OpenRegularFile(P_SaveGameFile(slot));
+        FILE *file = M_OpenRegularFile(P_FoundSaveGameFile(slot));
         if (file == nullptr)
         {
             EmptySlot(slot);
@@ -234,7 +234,7 @@ void M_LoadSelect(int slot)
         return;
     }
     // A path longer than the system opens is refused, never cut to fit.
-    const char *path = P_SaveGameFile(slot);
+    const char *path = P_FoundSaveGameFile(slot);
     if (!G_NameLoadFile(path))
     {
         fprintf(stderr, "M_LoadSelect: the path of slot %d is too long: %s\n", slot + 1, path);
@@ -472,7 +472,7 @@ void M_ConfirmDeleteGameResponse(int key)
     {
         return;
     }
-    remove(P_SaveGameFile(delete_target));
+    remove(P_FoundSaveGameFile(delete_target));
     if (quickSaveSlot == delete_target)
     {
         quickSaveSlot = -1;
@@ -690,7 +690,7 @@ static void M_DrawSaveLoadBottomLine()
         return;
     }
     struct stat info;
-    if (stat(P_SaveGameFile(itemOn), &info) != 0)
+    if (stat(P_FoundSaveGameFile(itemOn), &info) != 0)
     {
         return;
     }

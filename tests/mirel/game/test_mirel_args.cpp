@@ -112,6 +112,7 @@ TEST_F(Args, SaveFolderPerMapsWad)
     // The game folder is named after the main data file already: its own
     // maps keep the saves made with the option off in view.
     EXPECT_EQ(Choose(), config + "savegames/mirel.wad/");
+    EXPECT_EQ(SavePathOther, "");
 
     WadWriter wad(false);
     wad.Add("MAP01").Add("THINGS", "");
@@ -122,6 +123,32 @@ TEST_F(Args, SaveFolderPerMapsWad)
     EXPECT_TRUE(fs::is_directory(config + "savegames/mirel.wad/x.wad"));
     // The recorded folder is the one without the maps WAD.
     EXPECT_STREQ(SavePathConfig, (config + "savegames/mirel.wad/").c_str());
+
+    // Each setting of the option knows the other's folder, where the saves
+    // made before the option changed are found; in the current folder
+    // too, which is "./" there since "" means none.
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir.path());
+    const struct
+    {
+        bool in_config;
+        int organize;
+        std::string folder, other;
+    } cases[] = {
+        {true, 1, config + "savegames/mirel.wad/x.wad/", config + "savegames/mirel.wad/"},
+        {true, 0, config + "savegames/mirel.wad/", config + "savegames/mirel.wad/x.wad/"},
+        {false, 1, "x.wad/", "./"},
+        {false, 0, "", "x.wad/"},
+    };
+    for (const auto &c : cases)
+    {
+        exedir = c.in_config ? const_cast<char *>("/somewhere/else/") : configdir;
+        organize_savefiles = c.organize;
+        EXPECT_EQ(Choose(), c.folder) << c.in_config << c.organize;
+        EXPECT_EQ(SavePathOther, c.other) << c.in_config << c.organize;
+    }
+    fs::current_path(cwd);
+    organize_savefiles = 0;
 }
 
 TEST_F(Args, DemoFileGetsItsExtensionOnce)

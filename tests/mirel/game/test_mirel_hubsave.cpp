@@ -143,6 +143,7 @@ class HubSave : public ::testing::Test
     {
         G_RewindDiscard();
         SavePath = old_save_path;
+        SavePathOther.clear();
         netgame = 0;
         deathmatch = 0;
     }
@@ -483,6 +484,68 @@ TEST_F(HubSave, MovingTheSaveFolderKeepsTheHub)
     Quiet([] { SV_SaveGame(0, "ORGANIZED"); });
     EXPECT_TRUE(Exists(folder + "sample.wad/mrl0.sav"));
     EXPECT_FALSE(Exists(folder + "mrl0.sav"));
+    organize_savefiles = 0;
+}
+
+// Saves made before ORGANIZE SAVE FILES was turned on or off are still
+// found and loaded (through the game action, as -loadgame and the load
+// page do) from the folder they were made in; new saves go to the folder
+// in use, a slot there hides the older one, and nothing is moved.
+TEST_F(HubSave, SavesMadeBeforeTheOptionChangedStillLoad)
+{
+    const std::string folder = dir.file("saves") + "/";
+    const std::string organized = folder + "sample.wad/";
+    SetArgs({"test", "-nogui", "-savedir", dir.file("saves")});
+    SavePath = M_StringDuplicate(save_path.c_str());
+    organize_savefiles = 0;
+    Quiet(D_SetSavegameDirectory);
+    NewGame(1);
+    Run(40);
+    Quiet([] { SV_SaveGame(0, "BEFORE"); });
+    const int32_t before = leveltime;
+    Run(30);
+
+    organize_savefiles = 1;
+    Quiet(D_SetSavegameDirectory);
+    ASSERT_EQ(std::string(SavePath), organized);
+    EXPECT_EQ(SV_FoundGameFileName(0), folder + "mrl0.sav");
+    const auto load = [](int slot) {
+        GameLoadSlot = slot;
+        savepage = 0;
+        Quiet(G_DoLoadGame);
+    };
+    load(0);
+    EXPECT_EQ(leveltime, before);
+    Run(20);
+    Quiet([] { SV_SaveGame(1, "AFTER"); });
+    const int32_t after = leveltime;
+    EXPECT_TRUE(Exists(organized + "mrl1.sav"));
+    EXPECT_TRUE(Exists(organized + "mrl101.sav"));
+    EXPECT_FALSE(Exists(folder + "mrl1.sav"));
+    // A save into slot 0 now goes to the folder in use, and hides the
+    // older one without touching it.
+    Run(10);
+    Quiet([] { SV_SaveGame(0, "NEWER"); });
+    const int32_t newer = leveltime;
+    EXPECT_EQ(SV_FoundGameFileName(0), organized + "mrl0.sav");
+    EXPECT_TRUE(Exists(folder + "mrl0.sav"));
+    EXPECT_TRUE(Exists(folder + "mrl001.sav"));
+
+    // Turned off again: the save of slot 1 is found where it was made.
+    organize_savefiles = 0;
+    Quiet(D_SetSavegameDirectory);
+    ASSERT_EQ(std::string(SavePath), folder);
+    EXPECT_EQ(SV_FoundGameFileName(1), organized + "mrl1.sav");
+    load(1);
+    EXPECT_EQ(leveltime, after);
+    load(0);
+    EXPECT_EQ(leveltime, before);
+    organize_savefiles = 1;
+    Quiet(D_SetSavegameDirectory);
+    load(0);
+    EXPECT_EQ(leveltime, newer);
+    // A slot empty in both folders is named in the folder in use.
+    EXPECT_EQ(SV_FoundGameFileName(2), organized + "mrl2.sav");
     organize_savefiles = 0;
 }
 

@@ -71,6 +71,7 @@ class MirelMenuTest : public ::testing::Test
     void TearDown() override
     {
         SavePath = nullptr;
+        SavePathOther.clear();
         frame_.reset();
     }
 

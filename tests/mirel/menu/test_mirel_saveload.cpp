@@ -390,6 +390,47 @@ TEST_F(MirelSaves, DeleteRemovesEveryFileOfTheSlotAfterItsPrompt)
     EXPECT_TRUE(SlotStatus[5]);
 }
 
+// With the organize option turned on or off, the page still shows the
+// saves made in the other setting's folder for the slots the folder in use
+// has none for; the folder in use wins a slot both hold, and a delete the
+// player confirms removes the save shown.
+TEST_F(MirelSaves, SavesOfTheOtherOrganizeFolderAreShown)
+{
+    const std::string organized = save_dir_ + "x.wad/";
+    ASSERT_EQ(mkdir(organized.c_str(), 0700), 0);
+    for (const bool organize : {true, false})
+    {
+        const std::string in_use = organize ? organized : save_dir_;
+        const std::string other = organize ? save_dir_ : organized;
+        std::string path = in_use;
+        SavePath = path.data();
+        SavePathOther = other;
+        slot_spec_t old_save;
+        old_save.description = "MADE BEFORE";
+        WriteSlot(other, 0, old_save);
+        ASSERT_TRUE(WriteWholeFile(other + "mrl001.sav", "map"));
+        WriteSlot(other, 1, old_save);
+        slot_spec_t current;
+        current.description = "IN USE";
+        WriteSlot(in_use, 1, current);
+        Key(KEY_F3);
+        MN_LoadSlotText();
+        EXPECT_STREQ(SlotText[0], "MADE BEFORE") << organize;
+        EXPECT_STREQ(SlotText[1], "IN USE") << organize;
+        EXPECT_FALSE(SlotStatus[2]) << organize;
+        CurrentItPos = 0;
+        Key(KEY_DEL);
+        Key('y', 'y');
+        EXPECT_FALSE(Exists(other + "mrl0.sav")) << organize;
+        EXPECT_FALSE(Exists(other + "mrl001.sav")) << organize;
+        EXPECT_FALSE(SlotStatus[0]) << organize;
+        EXPECT_TRUE(Exists(other + "mrl1.sav")) << organize;
+        remove((in_use + "mrl1.sav").c_str());
+        remove((other + "mrl1.sav").c_str());
+        MN_DeactivateMenu();
+    }
+}
+
 TEST_F(MirelSaves, ASaveFolderOfAnyLengthIsReadAndDeletedWhole)
 {
     std::string folder = dir_.path();

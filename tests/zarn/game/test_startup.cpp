@@ -339,6 +339,54 @@ TEST(Startup, LoadGameOfAnUnusableSaveSaysWhy)
     }
 }
 
+// With an add-on's maps, "-loadgame" reads a slot from the folder of the
+// other organize setting when the folder in use has none for it: a save
+// made before the option was turned on or off. Nothing is moved.
+TEST(Startup, LoadGameFindsASaveMadeBeforeTheOrganizeOptionChanged)
+{
+    TempDir dir;
+    WadWriter add_on(false);
+    bool in_map = false;
+    for (const WadWriter::lump_t &lump : ReadWad(MARL_SAMPLE_WAD))
+    {
+        // MAP01's marker and the map lumps that follow it.
+        const bool map_lump = IsMapOrDemo(lump.name) && lump.name.rfind("MAP", 0) != 0 &&
+                              lump.name.rfind("DEMO", 0) != 0;
+        if (lump.name == "MAP01" || (in_map && map_lump))
+        {
+            in_map = true;
+            add_on.Add(lump.name, lump.data);
+        }
+        else
+        {
+            in_map = false;
+        }
+    }
+    add_on.Write(dir.file("x.wad"));
+    const std::string saves = dir.file("saves");
+    std::filesystem::create_directories(saves + "/x.wad");
+    const struct
+    {
+        int organize;
+        std::string made_in;  // the folder of the other setting
+    } cases[] = {{1, saves + "/"}, {0, saves + "/x.wad/"}};
+    for (const auto &c : cases)
+    {
+        const std::string save = c.made_in + "zarnsav2.sav";
+        WriteWholeFile(save, std::string(200, 'x'));
+        const std::string config = dir.file("organize.cfg");
+        WriteWholeFile(config, "organize_savefiles " + std::to_string(c.organize) + "\n");
+        const std::string message = "G_DoLoadGame: " + save + " was saved by another version";
+        const process_result_t r = RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD, "-file", dir.file("x.wad"), "-config",
+                                                   config, "-savedir", saves, "-loadgame", "2"},
+                                             "G_DoLoadGame: ");
+        EXPECT_EQ(r.exit_status, 0) << c.organize << "\n" << r.out << r.err;
+        Find(r.err, message);
+        EXPECT_TRUE(std::filesystem::exists(save)) << c.organize;
+        std::filesystem::remove(save);
+    }
+}
+
 TEST(Startup, CommandLineChoicesAndBadInput)
 {
     struct startup_case_t

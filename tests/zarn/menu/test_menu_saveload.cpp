@@ -513,6 +513,62 @@ TEST_F(SaveMenuTest, DeletePromptTargetsTheSlotItNamed)
     menuactive = 0;
 }
 
+// With the organize option turned on or off, the pages still show the
+// saves made in the other setting's folder for the slots the folder in use
+// has none for, and load them from there; the folder in use wins a slot
+// both hold; a confirmed delete removes the save shown.
+TEST_F(SaveMenuTest, SavesOfTheOtherOrganizeFolderAreShownAndLoaded)
+{
+    const std::string base = dir_.path() + "/";
+    const std::string organized = base + "x.wad/";
+    ASSERT_EQ(mkdir(organized.c_str(), 0700), 0);
+    char *saved = savegamedir;
+    for (const bool organize : {true, false})
+    {
+        SCOPED_TRACE(organize);
+        std::string in_use = organize ? organized : base;
+        const std::string other = organize ? base : organized;
+        savegamedir = in_use.data();
+        savegame_otherdir = other;
+        slot_file_t made_before;
+        made_before.name = std::string("BEFORE\0", 7);
+        ASSERT_TRUE(WriteWholeFile(other + "zarnsav0.sav", SlotBytes(made_before)));
+        ASSERT_TRUE(WriteWholeFile(other + "zarnsav1.sav", SlotBytes(made_before)));
+        slot_file_t current;
+        current.name = std::string("IN USE\0", 7);
+        ASSERT_TRUE(WriteWholeFile(in_use + "zarnsav1.sav", SlotBytes(current)));
+
+        M_StartControlPanel();
+        M_LoadGame(0);
+        EXPECT_STREQ(M_SaveSlotName(0), "BEFORE");
+        EXPECT_EQ(LoadMenu[0].kind, ITEM_ACTION);
+        EXPECT_STREQ(M_SaveSlotName(1), "IN USE");
+        EXPECT_EQ(LoadMenu[2].kind, ITEM_INERT);
+        M_LoadSelect(0);
+        EXPECT_EQ(gameaction, ga_loadgame);
+        EXPECT_EQ(std::string(savename), other + "zarnsav0.sav");
+        M_LoadSelect(1);
+        EXPECT_EQ(std::string(savename), in_use + "zarnsav1.sav");
+        // A new save goes to the folder in use.
+        EXPECT_EQ(std::string(P_SaveGameFile(0)), in_use + "zarnsav0.sav");
+        gameaction = ga_nothing;
+
+        M_StartControlPanel();
+        M_LoadGame(0);
+        itemOn = 0;
+        Key(KEY_DEL);
+        Key('y', 'y');
+        struct stat info;
+        EXPECT_NE(stat((other + "zarnsav0.sav").c_str(), &info), 0);
+        EXPECT_EQ(LoadMenu[0].kind, ITEM_INERT);
+        EXPECT_EQ(stat((other + "zarnsav1.sav").c_str(), &info), 0);
+        remove((other + "zarnsav1.sav").c_str());
+        remove((in_use + "zarnsav1.sav").c_str());
+        menuactive = 0;
+    }
+    savegamedir = saved;
+}
+
 // ---- Loading ----
 
 // A long save folder loads like any other (the load takes the whole path);

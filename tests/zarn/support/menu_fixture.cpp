@@ -269,6 +269,7 @@ void MenuFixture::TearDown()
     messageToPrint = 0;
     saveStringEnter = 0;
     savegamedir = nullptr;
+    savegame_otherdir.clear();
     I_VideoBuffer = nullptr;
     dest_screen = nullptr;
     for (patch_t *&glyph : hu_font)
