@@ -42,12 +42,14 @@ int32_t demoextend;
 int32_t testcontrols;
 char demolumpname[9];
 int32_t demofilelump = -1;
+// What demoshownname points to for a demo given as a file.
+static std::string demoshown_storage;
 
 static char default_save_path[] = "mrlndata/";
 char *SavePath = default_save_path;
 std::string SavePathOther;
-// SavePath was allocated here and is freed when replaced.
-static bool save_path_allocated;
+// What SavePath points to once the folder has been chosen.
+static std::string save_path_storage;
 static char no_text[] = "";
 char *SavePathConfig = no_text;
 int organize_savefiles;
@@ -162,7 +164,10 @@ static void DemoFile()
     {
         memcpy(demolumpname, lumpinfo[numlumps - 1]->name, 8);
         demolumpname[8] = '\0';
-        demoshownname = W_SingleLumpFullName(file);
+        char *shown = W_SingleLumpFullName(file);
+        demoshown_storage = shown;
+        free(shown);
+        demoshownname = demoshown_storage.c_str();
         demofilelump = numlumps - 1;
         W_NumberOnly(demofilelump);
     }
@@ -204,12 +209,9 @@ void D_SetSavegameDirectory()
     char *base = D_ChooseSaveFolder(D_GameFolderName(mission_mirel, variant_none), &SavePathConfig,
                                     organize_savefiles, &SavePathOther);
     SV_SaveFolderMoved(SavePath != nullptr ? SavePath : "", base);
-    if (save_path_allocated)
-    {
-        free(SavePath);
-    }
-    SavePath = base;
-    save_path_allocated = true;
+    save_path_storage = base;
+    free(base);
+    SavePath = save_path_storage.data();
 }
 
 // ---- Mouse grab and closing line ----

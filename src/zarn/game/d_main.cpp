@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <string>
 #include <vector>
 #include <strings.h>
 
@@ -205,6 +206,9 @@ static char demolumpname[9];
 // Its lump when it came from a file, else -1.
 static int32_t demofilelump = -1;
 
+// What demoshownname points to for a demo given as a file.
+static std::string demoshown_storage;
+
 static void AddDemoFile()
 {
     int p = M_CheckParmWithArgs("-playdemo", 1);
@@ -241,7 +245,10 @@ static void AddDemoFile()
     {
         memcpy(demolumpname, lumpinfo[numlumps - 1]->name, 8);
         demolumpname[8] = '\0';
-        demoshownname = W_SingleLumpFullName(file);
+        char *shown = W_SingleLumpFullName(file);
+        demoshown_storage = shown;
+        free(shown);
+        demoshownname = demoshown_storage.c_str();
         demofilelump = numlumps - 1;
         W_NumberOnly(demofilelump);
     }

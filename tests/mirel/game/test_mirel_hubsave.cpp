@@ -457,8 +457,6 @@ TEST_F(HubSave, MovingTheSaveFolderKeepsTheHub)
     // Apart from the data file, whose name the organized folder takes.
     const std::string folder = dir.file("saves") + "/";
     SetArgs({"test", "-nogui", "-savedir", dir.file("saves")});
-    // Allocated: the folder choice frees the value it replaces.
-    SavePath = M_StringDuplicate(save_path.c_str());
     organize_savefiles = 0;
     Quiet(D_SetSavegameDirectory);
     NewGame(1);
@@ -496,7 +494,6 @@ TEST_F(HubSave, SavesMadeBeforeTheOptionChangedStillLoad)
     const std::string folder = dir.file("saves") + "/";
     const std::string organized = folder + "sample.wad/";
     SetArgs({"test", "-nogui", "-savedir", dir.file("saves")});
-    SavePath = M_StringDuplicate(save_path.c_str());
     organize_savefiles = 0;
     Quiet(D_SetSavegameDirectory);
     NewGame(1);
