@@ -76,7 +76,7 @@ test-asan-all: deps $(ASAN_ALL_BUILD)/build.ninja
 # Each phase of `make test` in a fresh clone with an empty compiler cache,
 # timed (JOBS=2 and CPUS=0,1 give the two-core figures).
 test-times:
-	sh tests/bench/test_times.sh
+	bash tests/bench/test_times.sh
 
 # Long fuzzing: every target (or those in FUZZ_TARGETS) for FUZZ_TIME
 # seconds, JOBS at once; what they find stays in build-asan/tests/fuzz/corpus.
