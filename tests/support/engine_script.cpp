@@ -3,6 +3,7 @@
 #include "engine_script.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
@@ -310,4 +311,25 @@ std::vector<script_step_t> TypeText(const std::string &text)
 int32_t ScriptTic()
 {
     return built_tics;
+}
+
+process_result_t RunScriptChildOnDesktop(const std::string &filter, const TempDir &dir, int first_display,
+                                         int last_display)
+{
+    XvfbServer server("1280x1024x24", first_display, last_display);
+    if (!server.running())
+    {
+        ADD_FAILURE() << "Xvfb did not start";
+        return {};
+    }
+    WindowManager manager(server.display());
+    if (!manager.running())
+    {
+        ADD_FAILURE() << "openbox did not start";
+        return {};
+    }
+    return RunScriptChild(filter, dir,
+                          {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+                           XWINDOW_CHILD_ASAN_OPTIONS},
+                          240);
 }

@@ -29,6 +29,14 @@
 process_result_t RunScriptChild(const std::string &filter, const TempDir &dir,
                                 const std::vector<std::string> &env = {}, int timeout_s = 180);
 
+// Runs the named test of this program as a script child (RunScriptChild)
+// in a real window on a private Xvfb server (1280x1024, a display number
+// from first_display to last_display - 1) managed by openbox, with the X
+// video driver and SDL's software renderer. A server or manager that does
+// not start is a test failure.
+process_result_t RunScriptChildOnDesktop(const std::string &filter, const TempDir &dir, int first_display,
+                                         int last_display);
+
 // The same child started in the background, for tests that run several
 // engines at once.
 std::unique_ptr<ChildProcess> StartScriptChild(const std::string &filter, const TempDir &dir,

@@ -83,16 +83,20 @@ bool RunXTool(const std::string &command)
     return system(line.c_str()) == 0;
 }
 
-XProgram::XProgram(const std::string &display, const std::vector<std::string> &argv)
+// Starts argv on the display with its standard streams on /dev/null and
+// waits up to five seconds for the shell check to succeed: the process,
+// or -1 when it could not start, ended or never passed the check.
+static pid_t StartXClient(const std::string &display, const std::vector<std::string> &argv,
+                          const std::string &check)
 {
     if (argv.empty())
     {
-        return;
+        return -1;
     }
     const pid_t pid = fork();
     if (pid < 0)
     {
-        return;
+        return -1;
     }
     if (pid == 0)
     {
@@ -113,34 +117,41 @@ XProgram::XProgram(const std::string &display, const std::vector<std::string> &a
         execvp(args[0], args.data());
         _exit(127);
     }
-    pid_ = pid;
-    const std::string check =
-        "DISPLAY=" + display + " xdotool search --onlyvisible --class " + argv[0];
     for (int wait = 0; wait < 100; ++wait)
     {
-        if (RunXTool(check))
+        if (RunXTool("DISPLAY=" + display + " " + check))
         {
-            return;
+            return pid;
         }
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_)
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
         {
-            pid_ = -1;
-            return;
+            return -1;
         }
         usleep(50000);
     }
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+static void StopXClient(pid_t pid)
+{
+    if (pid > 0)
+    {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+XProgram::XProgram(const std::string &display, const std::vector<std::string> &argv)
+    : pid_(argv.empty() ? -1
+                        : StartXClient(display, argv, "xdotool search --onlyvisible --class " + argv[0]))
+{
 }
 
 XProgram::~XProgram()
 {
-    if (pid_ > 0)
-    {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    StopXClient(pid_);
 }
 
 bool XWindowGeometry(unsigned long window, x_rect_t *rect)
@@ -164,54 +175,15 @@ bool XWindowGeometry(unsigned long window, x_rect_t *rect)
     return pclose(out) == 0 && found == 4;
 }
 
+// wmctrl answers only once a manager has announced itself.
 WindowManager::WindowManager(const std::string &display)
+    : pid_(StartXClient(display, {"openbox"}, "wmctrl -m"))
 {
-    const pid_t pid = fork();
-    if (pid < 0)
-    {
-        return;
-    }
-    if (pid == 0)
-    {
-        const int devnull = open("/dev/null", O_RDWR);
-        if (devnull >= 0)
-        {
-            dup2(devnull, 0);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-        }
-        setenv("DISPLAY", display.c_str(), 1);
-        execlp("openbox", "openbox", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    pid_ = pid;
-    // wmctrl answers only once a manager has announced itself.
-    const std::string check = "DISPLAY=" + display + " wmctrl -m";
-    for (int wait = 0; wait < 100; ++wait)
-    {
-        if (RunXTool(check))
-        {
-            return;
-        }
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_)
-        {
-            pid_ = -1;
-            return;
-        }
-        usleep(50000);
-    }
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
 }
 
 WindowManager::~WindowManager()
 {
-    if (pid_ > 0)
-    {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    StopXClient(pid_);
 }
 
 std::string SelfPath()

@@ -180,22 +180,7 @@ TEST(MirelDesktopWindowChild, CloseDuringSaveDescription)
 
 process_result_t RunOnDesktop(const char *name, const TempDir &dir)
 {
-    XvfbServer server("1280x1024x24", 1370, 1470);
-    if (!server.running())
-    {
-        ADD_FAILURE() << "Xvfb did not start";
-        return {};
-    }
-    WindowManager manager(server.display());
-    if (!manager.running())
-    {
-        ADD_FAILURE() << "openbox did not start";
-        return {};
-    }
-    return RunScriptChild(std::string("MirelDesktopWindowChild.") + name, dir,
-                          {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
-                           XWINDOW_CHILD_ASAN_OPTIONS},
-                          240);
+    return RunScriptChildOnDesktop(std::string("MirelDesktopWindowChild.") + name, dir, 1370, 1470);
 }
 
 TEST(MirelDesktopWindow, AltEnterInPlayAndMenuKeepsThePlace)

@@ -374,22 +374,7 @@ TEST(DesktopWindowChild, CloseDuringSaveName)
 
 process_result_t RunOnDesktop(const char *name, const TempDir &dir)
 {
-    XvfbServer server("1280x1024x24", 1270, 1370);
-    if (!server.running())
-    {
-        ADD_FAILURE() << "Xvfb did not start";
-        return {};
-    }
-    WindowManager manager(server.display());
-    if (!manager.running())
-    {
-        ADD_FAILURE() << "openbox did not start";
-        return {};
-    }
-    return RunScriptChild(std::string("DesktopWindowChild.") + name, dir,
-                          {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
-                           XWINDOW_CHILD_ASAN_OPTIONS},
-                          240);
+    return RunScriptChildOnDesktop(std::string("DesktopWindowChild.") + name, dir, 1270, 1370);
 }
 
 // Maximised and in the manager's full screen, on both presentation paths,
