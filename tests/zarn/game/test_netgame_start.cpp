@@ -121,6 +121,14 @@ void ExpectAbortedWith(const net_peer_t &peer, const std::string &text)
     EXPECT_EQ(peer.result.out.find("played a tic"), std::string::npos) << DescribeNetPeer(peer);
 }
 
+// A dedicated server of its own on the port, headless, in dir.
+std::unique_ptr<ChildProcess> StartDedicatedServer(int port, const TempDir &dir)
+{
+    return std::make_unique<ChildProcess>(
+        MARL_ZARN_BINARY, std::vector<std::string>{MARL_ZARN_BINARY, "-dedicated", "-privateserver", "-port", Port(port)},
+        std::vector<std::string>{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path()}, dir.path());
+}
+
 TEST(NetGameStartChild, Peer)
 {
     if (!IsScriptChild())
@@ -147,10 +155,7 @@ TEST(NetGameStart, AJoinerWithoutTheFirstMapAbortsTheStartForAll)
         std::string host_args = "-privateserver -port " + Port(port);
         if (dedicated)
         {
-            server = std::make_unique<ChildProcess>(
-                MARL_ZARN_BINARY, std::vector<std::string>{MARL_ZARN_BINARY, "-dedicated", "-privateserver", "-port", Port(port)},
-                std::vector<std::string>{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + server_dir.path()},
-                server_dir.path());
+            server = StartDedicatedServer(port, server_dir);
             ASSERT_TRUE(WaitForPlayers(port, 0));
             host_args = "-connect 127.0.0.1:" + Port(port);
         }
@@ -195,10 +200,7 @@ TEST(NetGameStart, APlayerWithoutTheNextMapLeavesAndTheOthersPlayOn)
         std::string host_args = "-privateserver -port " + Port(port);
         if (dedicated)
         {
-            server = std::make_unique<ChildProcess>(
-                MARL_ZARN_BINARY, std::vector<std::string>{MARL_ZARN_BINARY, "-dedicated", "-privateserver", "-port", Port(port)},
-                std::vector<std::string>{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + server_dir.path()},
-                server_dir.path());
+            server = StartDedicatedServer(port, server_dir);
             ASSERT_TRUE(WaitForPlayers(port, 0));
             host_args = "-connect 127.0.0.1:" + Port(port);
         }
