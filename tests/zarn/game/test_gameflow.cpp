@@ -742,13 +742,14 @@ std::vector<std::string> IsolatedEnv(const TempDir &dir)
 // The program runs until it is told to stop: the termination signal ends
 // it in order. The signal is sent once the program has printed until
 // (empty: from its start) and catches the signal, and repeated while it
-// runs.
+// runs; a program that runs its first tic without printing until fails
+// the test and is stopped at once.
 process_result_t RunUntilStopped(const std::vector<std::string> &args, const TempDir &dir,
                                  const std::string &until = "")
 {
     std::vector<std::string> argv = {MARL_ZARN_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunEngineUntil(MARL_ZARN_BINARY, argv, IsolatedEnv(dir), dir.path(), until, 600);
+    return RunEngineThroughStart(MARL_ZARN_BINARY, argv, IsolatedEnv(dir), dir.path(), until);
 }
 
 TEST(GameProgram, WarpAndRuleSwitchesStartTheNamedLevel)
