@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -80,6 +82,9 @@ static std::string WhyNotOwnNetwork(const process_result_t &r)
     return "";
 }
 
+// The exit status of a trial child that found the system refusing it.
+constexpr int SKIPPED = 77;
+
 static process_result_t ShowNetwork()
 {
     return RunProcess("/bin/sh",
@@ -95,23 +100,53 @@ TEST(ProcessRunner, AChildGetsANetworkOfItsOwn)
     EXPECT_EQ(WhyNotOwnNetwork(ShowNetwork()), "");
 
     // A user that may not make a network namespace gets one through a user
-    // namespace of its own.
+    // namespace of its own, where the system gives one to such a user: a
+    // chroot, many containers and some distributions give none.
     if (getuid() != 0)
         return;
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0)
     {
+        close(report[0]);
+        std::string why;
+        int status = 1;
         if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(2);
-        // As a process started by that user would be: a change of user
-        // leaves the process's own /proc files to root.
-        prctl(PR_SET_DUMPABLE, 1);
-        const std::string why = WhyNotOwnNetwork(ShowNetwork());
-        fprintf(stderr, "%s\n", why.c_str());
-        _exit(why.empty() ? 0 : 1);
+        {
+            why = std::string("cannot become user 65534: ") + strerror(errno);
+            status = SKIPPED;
+        }
+        else
+        {
+            // As a process started by that user would be: a change of user
+            // leaves the process's own /proc files to root.
+            prctl(PR_SET_DUMPABLE, 1);
+            why = OwnNetworkUnavailableNow();
+            if (!why.empty())
+                status = SKIPPED;
+            else
+                why = WhyNotOwnNetwork(ShowNetwork());
+        }
+        [[maybe_unused]] ssize_t ignored = write(report[1], why.data(), why.size());
+        _exit(why.empty() ? 0 : status);
     }
+    close(report[1]);
+    std::string why;
+    char buf[512];
+    for (ssize_t got; (got = read(report[0], buf, sizeof(buf))) != 0;)
+    {
+        if (got > 0)
+            why.append(buf, static_cast<size_t>(got));
+        else if (errno != EINTR)
+            break;
+    }
+    close(report[0]);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (WEXITSTATUS(status) == SKIPPED)
+        GTEST_SKIP() << "no network namespace for a user other than root here: " << why;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << why;
 }
