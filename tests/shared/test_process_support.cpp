@@ -1,7 +1,9 @@
 // The test support's process runner: a run that outlives its time limit
 // ends with everything it started, so that a wrapper script's engine can
 // neither keep the run waiting on its output nor run on by itself; a child
-// run in a network of its own has nothing but its loopback.
+// run in a network of its own has nothing but its loopback; a run that
+// ends by a signal is described by name. And the test programs' entry: a
+// program that code under test ends part-way fails.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "process.h"
+#include "test_main.h"
 
 TEST(ProcessRunner, ATimeoutEndsWhatTheProgramStarted)
 {
@@ -149,4 +152,80 @@ TEST(ProcessRunner, AChildGetsANetworkOfItsOwn)
     if (WEXITSTATUS(status) == SKIPPED)
         GTEST_SKIP() << "no network namespace for a user other than root here: " << why;
     EXPECT_EQ(WEXITSTATUS(status), 0) << why;
+}
+
+// A run ended by a signal is described with the signal's name and the last
+// lines it printed; so is one the time limit ended.
+TEST(ProcessRunner, AnAbnormalEndIsDescribedByItsSignalAndLastLines)
+{
+    const struct
+    {
+        const char *script;
+        int timeout_s;
+        const char *described;
+    } cases[] = {
+        {"echo first; echo last; echo oops >&2; kill -SEGV $$", 60, "ended by signal 11 (SIGSEGV"},
+        {"echo first; echo last; echo oops >&2; exec sleep 300", 1, "killed at the end of its time limit"},
+    };
+    for (const auto &c : cases)
+    {
+        const process_result_t r = RunProcess("/bin/sh", {"sh", "-c", c.script}, {}, "", c.timeout_s);
+        const std::string text = DescribeEnd(r, 1);
+        EXPECT_NE(text.find(c.described), std::string::npos) << text;
+        EXPECT_NE(text.find("    last\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("first"), std::string::npos) << text;
+        EXPECT_NE(text.find("    oops\n"), std::string::npos) << text;
+    }
+}
+
+// ---- The end of a test program ----
+
+constexpr const char *END_CHILD = "MARL_TEST_END_CHILD";
+
+// Run by TestProgram.EndingBeforeItsTestsDidFailsIt only: "exit" makes the
+// first test end the program as code under test would.
+TEST(TestEndChild, First)
+{
+    const char *what = getenv(END_CHILD);
+    if (what == nullptr)
+        GTEST_SKIP() << "run by TestProgram.EndingBeforeItsTestsDidFailsIt";
+    if (strcmp(what, "exit") == 0)
+        exit(0);
+}
+
+TEST(TestEndChild, Second)
+{
+    if (getenv(END_CHILD) == nullptr)
+        GTEST_SKIP() << "run by TestProgram.EndingBeforeItsTestsDidFailsIt";
+    printf("second test ran\n");
+}
+
+TEST(TestProgram, EndingBeforeItsTestsDidFailsIt)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const struct
+    {
+        const char *child;
+        int exit_status;
+        const char *err;  // expected on the error stream, or null
+    } cases[] = {
+        {"exit", 1, "Test program cut short: the program ended inside test TestEndChild.First, before its tests did."},
+        {"pass", 0, nullptr},
+    };
+    for (const auto &c : cases)
+    {
+        const process_result_t r =
+            RunProcess(self, {self, "--gtest_filter=TestEndChild.*"},
+                       {std::string(TEST_END_CHECK_VARIABLE) + "=1", std::string(END_CHILD) + "=" + c.child}, "", 60);
+        EXPECT_EQ(r.exit_status, c.exit_status) << c.child << "\n" << r.out << r.err;
+        if (c.err != nullptr)
+        {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+            EXPECT_EQ(r.out.find("second test ran"), std::string::npos) << r.out;
+        }
+        else
+        {
+            EXPECT_NE(r.out.find("second test ran"), std::string::npos) << r.out;
+        }
+    }
 }

@@ -363,7 +363,8 @@ process_result_t RunEngineThroughStart(const std::string &program, const std::ve
         RunEngineUntilAny(program, args, env, dir, {until, FIRST_TIC_LINE}, timeout_s, own_network);
     if (r.out.find(until) == std::string::npos && r.err.find(until) == std::string::npos)
     {
-        ADD_FAILURE() << program << " never printed \"" << until << "\""
+        const std::string shown = until.back() == '\n' ? until.substr(0, until.size() - 1) : until;
+        ADD_FAILURE() << program << " never printed \"" << shown << "\""
                       << (r.out.find(FIRST_TIC_LINE) != std::string::npos
                               ? " in its start-up or its first tic; it was asked to quit once the game ran on"
                               : "")
