@@ -258,8 +258,8 @@ static bool ShouldDrawInstead()
 }
 
 // Said once, when the first tic has run: whatever the start-up asked of the
-// game (a level to warp to, a save to load) has been done or refused by then,
-// which is what a script driving the program waits for.
+// game (a level to warp to, a save to load) has been done or refused by
+// then, so whoever watches the output knows that the start is over.
 static void ReportFirstTic()
 {
     static bool reported = false;

@@ -6,6 +6,7 @@
 // program that code under test ends part-way fails.
 
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <grp.h>
 #include <sys/prctl.h>
@@ -176,6 +177,23 @@ TEST(ProcessRunner, AnAbnormalEndIsDescribedByItsSignalAndLastLines)
         EXPECT_EQ(text.find("first"), std::string::npos) << text;
         EXPECT_NE(text.find("    oops\n"), std::string::npos) << text;
     }
+}
+
+// An engine that runs its first tic without printing the line a start-up
+// test waits for fails the test at once and is asked to quit, rather than
+// being waited for while it plays its title loop. (The time limit here only
+// ends a run the helper would wrongly wait on.)
+TEST(ProcessRunner, AnEngineRunningOnWithoutTheAwaitedLineFailsAtOnce)
+{
+    static TempDir dir;
+    static process_result_t r;
+    EXPECT_NONFATAL_FAILURE(
+        r = RunEngineThroughStart(MARL_ZARN_BINARY, {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD},
+                                  IsolatedEngineEnv(dir), dir.path(), "a refusal that never comes", 30),
+        "never printed \"a refusal that never comes\" in its start-up or its first tic");
+    EXPECT_FALSE(r.timed_out) << DescribeEnd(r);
+    EXPECT_EQ(r.exit_status, 0) << DescribeEnd(r);
+    EXPECT_NE(r.out.find(FIRST_TIC_LINE), std::string::npos) << r.out;
 }
 
 // ---- The end of a test program ----

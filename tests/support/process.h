@@ -72,7 +72,8 @@ process_result_t RunEngineThroughStart(const std::string &program, const std::ve
 // anyone else through a user namespace of the child's own. Empty when this
 // process can give a child one, else why not (for a test to skip with):
 // inside a chroot, and in many containers and distributions, the kernel
-// refuses both to anyone.
+// gives a user other than root no user namespace, and some containers
+// give root no network namespace either.
 std::string OwnNetworkUnavailable();
 // The same, tried anew rather than once per process: for a process that
 // has since changed user (a fork of this one, which inherits the answer
