@@ -74,8 +74,9 @@ test-asan-all: deps $(ASAN_ALL_BUILD)/build.ninja
 	cd $(ASAN_ALL_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Each phase of `make test` in a fresh clone with an empty compiler cache,
-# timed (JOBS=2 and CPUS=0,1 give the two-core figures).
-test-times:
+# timed (JOBS=2 and CPUS=0,1 give the two-core figures). The timing script
+# adds its figures up with bc, which deps installs.
+test-times: deps
 	bash tests/bench/test_times.sh
 
 # Long fuzzing: every target (or those in FUZZ_TARGETS) for FUZZ_TIME

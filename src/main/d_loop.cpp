@@ -257,6 +257,20 @@ static bool ShouldDrawInstead()
     return gametic != 0;
 }
 
+// Said once, when the first tic has run: whatever the start-up asked of the
+// game (a level to warp to, a save to load) has been done or refused by
+// then, so whoever watches the output knows that the start is over.
+static void ReportFirstTic()
+{
+    static bool reported = false;
+    if (!reported)
+    {
+        reported = true;
+        printf("TryRunTics: the game has run its first tic.\n");
+        fflush(stdout);
+    }
+}
+
 void TryRunTics()
 {
     const int entertic = I_GetTime() / ticdup;
@@ -341,6 +355,7 @@ void TryRunTics()
             memcpy(local_playeringame, set->ingame, sizeof(local_playeringame));
             loop_interface->RunTic(set->cmds, set->ingame);
             ++gametic;
+            ReportFirstTic();
 
             TicdupSquash(set);
         }

@@ -1,9 +1,12 @@
 // The test support's process runner: a run that outlives its time limit
 // ends with everything it started, so that a wrapper script's engine can
 // neither keep the run waiting on its output nor run on by itself; a child
-// run in a network of its own has nothing but its loopback.
+// run in a network of its own has nothing but its loopback; a run that
+// ends by a signal is described by name. And the test programs' entry: a
+// program that code under test ends part-way fails.
 
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <grp.h>
 #include <sys/prctl.h>
@@ -11,8 +14,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "process.h"
+#include "test_main.h"
 
 TEST(ProcessRunner, ATimeoutEndsWhatTheProgramStarted)
 {
@@ -80,6 +86,9 @@ static std::string WhyNotOwnNetwork(const process_result_t &r)
     return "";
 }
 
+// The exit status of a trial child that found the system refusing it.
+constexpr int SKIPPED = 77;
+
 static process_result_t ShowNetwork()
 {
     return RunProcess("/bin/sh",
@@ -95,23 +104,146 @@ TEST(ProcessRunner, AChildGetsANetworkOfItsOwn)
     EXPECT_EQ(WhyNotOwnNetwork(ShowNetwork()), "");
 
     // A user that may not make a network namespace gets one through a user
-    // namespace of its own.
+    // namespace of its own, where the system gives one to such a user: a
+    // chroot, many containers and some distributions give none.
     if (getuid() != 0)
         return;
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0)
     {
+        close(report[0]);
+        std::string why;
+        int status = 1;
         if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(2);
-        // As a process started by that user would be: a change of user
-        // leaves the process's own /proc files to root.
-        prctl(PR_SET_DUMPABLE, 1);
-        const std::string why = WhyNotOwnNetwork(ShowNetwork());
-        fprintf(stderr, "%s\n", why.c_str());
-        _exit(why.empty() ? 0 : 1);
+        {
+            why = std::string("cannot become user 65534: ") + strerror(errno);
+            status = SKIPPED;
+        }
+        else
+        {
+            // As a process started by that user would be: a change of user
+            // leaves the process's own /proc files to root.
+            prctl(PR_SET_DUMPABLE, 1);
+            why = OwnNetworkUnavailableNow();
+            if (!why.empty())
+                status = SKIPPED;
+            else
+                why = WhyNotOwnNetwork(ShowNetwork());
+        }
+        [[maybe_unused]] ssize_t ignored = write(report[1], why.data(), why.size());
+        _exit(why.empty() ? 0 : status);
     }
+    close(report[1]);
+    std::string why;
+    char buf[512];
+    for (ssize_t got; (got = read(report[0], buf, sizeof(buf))) != 0;)
+    {
+        if (got > 0)
+            why.append(buf, static_cast<size_t>(got));
+        else if (errno != EINTR)
+            break;
+    }
+    close(report[0]);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (WEXITSTATUS(status) == SKIPPED)
+        GTEST_SKIP() << "no network namespace for a user other than root here: " << why;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << why;
+}
+
+// A run ended by a signal is described with the signal's name and the last
+// lines it printed; so is one the time limit ended.
+TEST(ProcessRunner, AnAbnormalEndIsDescribedByItsSignalAndLastLines)
+{
+    const struct
+    {
+        const char *script;
+        int timeout_s;
+        const char *described;
+    } cases[] = {
+        {"echo first; echo last; echo oops >&2; kill -SEGV $$", 60, "ended by signal 11 (SIGSEGV"},
+        {"echo first; echo last; echo oops >&2; exec sleep 300", 1, "killed at the end of its time limit"},
+    };
+    for (const auto &c : cases)
+    {
+        const process_result_t r = RunProcess("/bin/sh", {"sh", "-c", c.script}, {}, "", c.timeout_s);
+        const std::string text = DescribeEnd(r, 1);
+        EXPECT_NE(text.find(c.described), std::string::npos) << text;
+        EXPECT_NE(text.find("    last\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("first"), std::string::npos) << text;
+        EXPECT_NE(text.find("    oops\n"), std::string::npos) << text;
+    }
+}
+
+// An engine that runs its first tic without printing the line a start-up
+// test waits for fails the test at once and is asked to quit, rather than
+// being waited for while it plays its title loop. (The time limit here only
+// ends a run the helper would wrongly wait on.)
+TEST(ProcessRunner, AnEngineRunningOnWithoutTheAwaitedLineFailsAtOnce)
+{
+    static TempDir dir;
+    static process_result_t r;
+    EXPECT_NONFATAL_FAILURE(
+        r = RunEngineThroughStart(MARL_ZARN_BINARY, {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD},
+                                  IsolatedEngineEnv(dir), dir.path(), "a refusal that never comes", 30),
+        "never printed \"a refusal that never comes\" in its start-up or its first tic");
+    EXPECT_FALSE(r.timed_out) << DescribeEnd(r);
+    EXPECT_EQ(r.exit_status, 0) << DescribeEnd(r);
+    EXPECT_NE(r.out.find(FIRST_TIC_LINE), std::string::npos) << r.out;
+}
+
+// ---- The end of a test program ----
+
+constexpr const char *END_CHILD = "MARL_TEST_END_CHILD";
+
+// Run by TestProgram.EndingBeforeItsTestsDidFailsIt only: "exit" makes the
+// first test end the program as code under test would.
+TEST(TestEndChild, First)
+{
+    const char *what = getenv(END_CHILD);
+    if (what == nullptr)
+        GTEST_SKIP() << "run by TestProgram.EndingBeforeItsTestsDidFailsIt";
+    if (strcmp(what, "exit") == 0)
+        exit(0);
+}
+
+TEST(TestEndChild, Second)
+{
+    if (getenv(END_CHILD) == nullptr)
+        GTEST_SKIP() << "run by TestProgram.EndingBeforeItsTestsDidFailsIt";
+    printf("second test ran\n");
+}
+
+TEST(TestProgram, EndingBeforeItsTestsDidFailsIt)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const struct
+    {
+        const char *child;
+        int exit_status;
+        const char *err;  // expected on the error stream, or null
+    } cases[] = {
+        {"exit", 1, "Test program cut short: the program ended inside test TestEndChild.First, before its tests did."},
+        {"pass", 0, nullptr},
+    };
+    for (const auto &c : cases)
+    {
+        const process_result_t r =
+            RunProcess(self, {self, "--gtest_filter=TestEndChild.*"},
+                       {std::string(TEST_END_CHECK_VARIABLE) + "=1", std::string(END_CHILD) + "=" + c.child}, "", 60);
+        EXPECT_EQ(r.exit_status, c.exit_status) << c.child << "\n" << r.out << r.err;
+        if (c.err != nullptr)
+        {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+            EXPECT_EQ(r.out.find("second test ran"), std::string::npos) << r.out;
+        }
+        else
+        {
+            EXPECT_NE(r.out.find("second test ran"), std::string::npos) << r.out;
+        }
+    }
 }

@@ -79,10 +79,14 @@ ChildProcess::ChildProcess(const std::string &program, const std::vector<std::st
 
 ChildProcess::~ChildProcess()
 {
+    // Killed on purpose here, so its end is not described.
     if (Running())
     {
         kill(pid_, SIGKILL);
-        Wait(10);
+        while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR)
+        {
+        }
+        reaped_ = true;
     }
 }
 
@@ -134,6 +138,7 @@ std::string ChildProcess::Errors() const
 process_result_t ChildProcess::Wait(int timeout_s)
 {
     const time_t deadline = time(nullptr) + timeout_s;
+    process_result_t result;
     while (Running())
     {
         if (time(nullptr) > deadline)
@@ -143,11 +148,11 @@ process_result_t ChildProcess::Wait(int timeout_s)
             {
             }
             reaped_ = true;
+            result.timed_out = true;
             break;
         }
         usleep(20000);
     }
-    process_result_t result;
     if (WIFEXITED(status_))
     {
         result.exit_status = WEXITSTATUS(status_);
@@ -158,6 +163,10 @@ process_result_t ChildProcess::Wait(int timeout_s)
     }
     result.out = Output();
     result.err = Errors();
+    if (result.signal != 0 || result.timed_out)
+    {
+        fprintf(stderr, "child %ld: %s\n", static_cast<long>(pid_), DescribeEnd(result).c_str());
+    }
     return result;
 }
 

@@ -18,7 +18,7 @@ class ChildProcess
     // error go to files in dir.
     ChildProcess(const std::string &program, const std::vector<std::string> &args,
                  const std::vector<std::string> &env, const std::string &dir);
-    // Kills a child still running and reaps it.
+    // Kills a child still running and reaps it, quietly.
     ~ChildProcess();
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
@@ -32,7 +32,8 @@ class ChildProcess
     std::string Output() const;
     std::string Errors() const;
     // Waits up to timeout_s for the end, then kills it; the exit status and
-    // everything it printed.
+    // everything it printed. An end by a signal or by the time limit is
+    // described on the test's error stream (DescribeEnd).
     process_result_t Wait(int timeout_s);
 
   private:

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <net/if.h>
 #include <poll.h>
@@ -217,6 +219,7 @@ process_result_t RunWatched(const std::string &program, const std::vector<std::s
     {
     }
     result.peak_rss_kib = usage.ru_maxrss;
+    result.timed_out = killed;
     if (WIFEXITED(status))
     {
         result.exit_status = WEXITSTATUS(status);
@@ -225,7 +228,45 @@ process_result_t RunWatched(const std::string &program, const std::vector<std::s
     {
         result.signal = WTERMSIG(status);
     }
+    if (result.signal != 0 || killed)
+    {
+        fprintf(stderr, "%s: %s\n", program.c_str(), DescribeEnd(result).c_str());
+    }
     return result;
+}
+
+// The last count lines of text, each indented.
+std::string LastLines(const std::string &text, size_t count)
+{
+    size_t from = text.size();
+    if (from > 0 && text[from - 1] == '\n')
+    {
+        --from;
+    }
+    for (size_t n = 0; n < count && from > 0; ++n)
+    {
+        const size_t newline = text.rfind('\n', from - 1);
+        from = newline == std::string::npos ? 0 : newline;
+    }
+    std::string tail = text.substr(from);
+    if (!tail.empty() && tail[0] == '\n')
+    {
+        tail.erase(0, 1);
+    }
+    std::string indented;
+    size_t at = 0;
+    while (at < tail.size())
+    {
+        size_t end = tail.find('\n', at);
+        end = end == std::string::npos ? tail.size() : end + 1;
+        indented += "    " + tail.substr(at, end - at);
+        at = end;
+    }
+    if (!indented.empty() && indented.back() != '\n')
+    {
+        indented += '\n';
+    }
+    return indented;
 }
 
 // True while the process has a handler installed for the signal (the
@@ -254,19 +295,24 @@ process_result_t RunProcess(const std::string &program, const std::vector<std::s
     return RunWatched(program, args, env, dir, timeout_s, own_network, nullptr);
 }
 
-process_result_t RunEngineUntil(const std::string &program, const std::vector<std::string> &args,
-                                const std::vector<std::string> &env, const std::string &dir,
-                                const std::string &until, int timeout_s, bool own_network)
+namespace
 {
-    bool seen = until.empty();
+
+// RunEngineUntil with the quit requests beginning once any of the texts is
+// out (none given: from the start).
+process_result_t RunEngineUntilAny(const std::string &program, const std::vector<std::string> &args,
+                                   const std::vector<std::string> &env, const std::string &dir,
+                                   const std::vector<std::string> &texts, int timeout_s, bool own_network)
+{
+    bool seen = texts.empty();
     timespec last_request = {};
     bool requested = false;
     const auto watch = [&](pid_t pid, const process_result_t &so_far)
     {
-        if (!seen)
+        for (size_t i = 0; i < texts.size() && !seen; ++i)
         {
-            seen = so_far.out.find(until) != std::string::npos ||
-                   so_far.err.find(until) != std::string::npos;
+            seen = so_far.out.find(texts[i]) != std::string::npos ||
+                   so_far.err.find(texts[i]) != std::string::npos;
         }
         if (!seen)
         {
@@ -288,56 +334,120 @@ process_result_t RunEngineUntil(const std::string &program, const std::vector<st
     return RunWatched(program, args, env, dir, timeout_s, own_network, watch);
 }
 
+}  // namespace
+
+process_result_t RunEngineUntil(const std::string &program, const std::vector<std::string> &args,
+                                const std::vector<std::string> &env, const std::string &dir,
+                                const std::string &until, int timeout_s, bool own_network)
+{
+    std::vector<std::string> texts;
+    if (!until.empty())
+    {
+        texts.push_back(until);
+    }
+    return RunEngineUntilAny(program, args, env, dir, texts, timeout_s, own_network);
+}
+
+process_result_t RunEngineThroughStart(const std::string &program, const std::vector<std::string> &args,
+                                       const std::vector<std::string> &env, const std::string &dir,
+                                       const std::string &until, int timeout_s, bool own_network)
+{
+    if (until.empty())
+    {
+        return RunEngineUntil(program, args, env, dir, until, timeout_s, own_network);
+    }
+    // Whether until came is decided on the whole output: the quit request
+    // that the first tic's line brings on ends the run in order, with
+    // everything the engine printed before it.
+    const process_result_t r =
+        RunEngineUntilAny(program, args, env, dir, {until, FIRST_TIC_LINE}, timeout_s, own_network);
+    if (r.out.find(until) == std::string::npos && r.err.find(until) == std::string::npos)
+    {
+        const std::string shown = until.back() == '\n' ? until.substr(0, until.size() - 1) : until;
+        ADD_FAILURE() << program << " never printed \"" << shown << "\""
+                      << (r.out.find(FIRST_TIC_LINE) != std::string::npos
+                              ? " in its start-up or its first tic; it was asked to quit once the game ran on"
+                              : "")
+                      << "\n" << DescribeEnd(r);
+    }
+    return r;
+}
+
+std::string DescribeEnd(const process_result_t &r, size_t last_lines)
+{
+    std::string text;
+    if (r.signal != 0)
+    {
+        const char *name = sigabbrev_np(r.signal);
+        text = "ended by signal " + std::to_string(r.signal) + " (SIG" + (name != nullptr ? name : "?") + ", " +
+               strsignal(r.signal) + ")";
+    }
+    else
+    {
+        text = "ended with exit status " + std::to_string(r.exit_status);
+    }
+    if (r.timed_out)
+    {
+        text += ", killed at the end of its time limit";
+    }
+    text += "\n  last lines of its standard output:\n" + LastLines(r.out, last_lines);
+    text += "  last lines of its error stream:\n" + LastLines(r.err, last_lines);
+    return text;
+}
+
+std::string OwnNetworkUnavailableNow()
+{
+    // Tried in a child made for it: the namespace would change this
+    // process's network for good.
+    int report[2];
+    if (pipe(report) != 0)
+    {
+        return "pipe failed";
+    }
+    const pid_t pid = fork();
+    if (pid < 0)
+    {
+        close(report[0]);
+        close(report[1]);
+        return "fork failed";
+    }
+    if (pid == 0)
+    {
+        close(report[0]);
+        if (const char *failure = EnterOwnNetwork())
+        {
+            const std::string text = std::string(failure) + ": " + strerror(errno);
+            [[maybe_unused]] ssize_t ignored = write(report[1], text.data(), text.size());
+            _exit(1);
+        }
+        _exit(0);
+    }
+    close(report[1]);
+    std::string text;
+    char buf[256];
+    ssize_t got;
+    while ((got = read(report[0], buf, sizeof(buf))) != 0)
+    {
+        if (got > 0)
+            text.append(buf, static_cast<size_t>(got));
+        else if (errno != EINTR)
+            break;
+    }
+    close(report[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    {
+        return "";
+    }
+    return text.empty() ? "the trial child failed" : text;
+}
+
 std::string OwnNetworkUnavailable()
 {
-    // Tried once, in a child made for it: the namespace would change this
-    // process's network for good.
-    static const std::string why = []() -> std::string {
-        int report[2];
-        if (pipe(report) != 0)
-        {
-            return "pipe failed";
-        }
-        const pid_t pid = fork();
-        if (pid < 0)
-        {
-            close(report[0]);
-            close(report[1]);
-            return "fork failed";
-        }
-        if (pid == 0)
-        {
-            close(report[0]);
-            if (const char *failure = EnterOwnNetwork())
-            {
-                const std::string text = std::string(failure) + ": " + strerror(errno);
-                [[maybe_unused]] ssize_t ignored = write(report[1], text.data(), text.size());
-                _exit(1);
-            }
-            _exit(0);
-        }
-        close(report[1]);
-        std::string text;
-        char buf[256];
-        ssize_t got;
-        while ((got = read(report[0], buf, sizeof(buf))) != 0)
-        {
-            if (got > 0)
-                text.append(buf, static_cast<size_t>(got));
-            else if (errno != EINTR)
-                break;
-        }
-        close(report[0]);
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
-        {
-        }
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        {
-            return "";
-        }
-        return text.empty() ? "the trial child failed" : text;
-    }();
+    static const std::string why = OwnNetworkUnavailableNow();
     return why;
 }
 

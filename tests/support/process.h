@@ -16,7 +16,17 @@ struct process_result_t
     // this process made at the fork too, so the figure is the child's own
     // peak only while that exceeds this process's size.
     long peak_rss_kib = 0;
+    // The run outlived its time limit and was killed (RunProcess and the
+    // runs built on it; ChildProcess::Wait too).
+    bool timed_out = false;
 };
+
+// How a run ended, in words: its exit status, or the signal that ended it
+// (by name) and whether the time limit sent it, then the last lines of each
+// stream. The process helpers print this on the test's error stream
+// whenever a run ends by a signal or its time limit, so that a rare failure
+// can be understood from the log alone.
+std::string DescribeEnd(const process_result_t &r, size_t last_lines = 12);
 
 // Runs program with args (argument 0 is the program itself) in dir (empty:
 // the current folder) with extra environment entries "NAME=value"; an entry
@@ -40,13 +50,35 @@ process_result_t RunEngineUntil(const std::string &program, const std::vector<st
                                 const std::string &until, int timeout_s = 900,
                                 bool own_network = false);
 
+// The line the tic loop prints once the game has run its first tic: every
+// switch given at start-up has had its effect by then ("-warp" has set its
+// level up, "-loadgame" has loaded or refused its save).
+constexpr const char *FIRST_TIC_LINE = "TryRunTics: the game has run its first tic.\n";
+
+// RunEngineUntil for text that the start-up or the game's first tic prints
+// (a refusal, a progress line, what a start switch does). An engine whose
+// game loop has run its first tic without printing until will not print it
+// any more: it is asked to quit at once, and the test fails with what it
+// printed, instead of waiting for timeout_s while the engine plays on.
+process_result_t RunEngineThroughStart(const std::string &program, const std::vector<std::string> &args,
+                                       const std::vector<std::string> &env, const std::string &dir,
+                                       const std::string &until, int timeout_s = 120,
+                                       bool own_network = false);
+
 // A network of the child's own is a fresh network namespace that holds
 // nothing but its loopback, brought up: a broadcast, a name lookup or any
 // other datagram the child sends off the machine goes nowhere, while it
 // still talks to itself on 127.0.0.1. Root makes the namespace directly;
 // anyone else through a user namespace of the child's own. Empty when this
-// process can give a child one, else why not (for a test to skip with).
+// process can give a child one, else why not (for a test to skip with):
+// inside a chroot, and in many containers and distributions, the kernel
+// gives a user other than root no user namespace, and some containers
+// give root no network namespace either.
 std::string OwnNetworkUnavailable();
+// The same, tried anew rather than once per process: for a process that
+// has since changed user (a fork of this one, which inherits the answer
+// OwnNetworkUnavailable gave its parent).
+std::string OwnNetworkUnavailableNow();
 
 // A fresh empty temporary folder, removed with everything in it on destruction.
 class TempDir

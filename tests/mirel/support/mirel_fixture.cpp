@@ -15,7 +15,7 @@ process_result_t RunMirel(const TempDir &dir, const std::vector<std::string> &ar
 {
     std::vector<std::string> full = {MARL_MIREL_BINARY, "-nogui"};
     full.insert(full.end(), args.begin(), args.end());
-    return RunEngineUntil(MARL_MIREL_BINARY, full, IsolatedEngineEnv(dir), dir.path(), until, 600);
+    return RunEngineThroughStart(MARL_MIREL_BINARY, full, IsolatedEngineEnv(dir), dir.path(), until);
 }
 
 std::string MirelConfigPath(const TempDir &dir)

@@ -12,7 +12,9 @@
 // Runs marl-mirel (with "-nogui" first) in dir until it ends by itself or,
 // once it has printed until (empty: from its start), until a terminate
 // signal makes it quit. Something the engine does in its main loop needs
-// its line as until: a quit request that comes first is handled first.
+// its line as until: a quit request that comes first is handled first. An
+// engine that runs its first tic without printing until fails the test at
+// once.
 process_result_t RunMirel(const TempDir &dir, const std::vector<std::string> &args,
                           const std::string &until = "");
 

@@ -31,6 +31,7 @@
 #include "d_loop.h"
 #include "d_main.h"
 #include "d_zarnloop.h"
+#include "engine_script.h"
 #include "deh_str.h"
 #include "f_finale.h"
 #include "f_local.h"
@@ -742,13 +743,14 @@ std::vector<std::string> IsolatedEnv(const TempDir &dir)
 // The program runs until it is told to stop: the termination signal ends
 // it in order. The signal is sent once the program has printed until
 // (empty: from its start) and catches the signal, and repeated while it
-// runs.
+// runs; a program that runs its first tic without printing until fails
+// the test and is stopped at once.
 process_result_t RunUntilStopped(const std::vector<std::string> &args, const TempDir &dir,
                                  const std::string &until = "")
 {
     std::vector<std::string> argv = {MARL_ZARN_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunEngineUntil(MARL_ZARN_BINARY, argv, IsolatedEnv(dir), dir.path(), until, 600);
+    return RunEngineThroughStart(MARL_ZARN_BINARY, argv, IsolatedEnv(dir), dir.path(), until);
 }
 
 TEST(GameProgram, WarpAndRuleSwitchesStartTheNamedLevel)
@@ -763,13 +765,32 @@ TEST(GameProgram, WarpAndRuleSwitchesStartTheNamedLevel)
     EXPECT_EQ(r.out.find("P_SetupLevel: MAP01"), std::string::npos) << r.out;
 }
 
+// The program reaches its game loop with no level; the title loop then
+// shows the title page and plays the first demo (seen from inside the
+// whole program run as a script child).
 TEST(GameProgram, WithoutAStartSwitchTheTitleLoopRuns)
 {
+    if (IsScriptChild())
+    {
+        RunEngineScript({}, {
+                                {"the title page",
+                                 [] {
+                                     return gamestate == GS_DEMOSCREEN && !demoplayback && pagename != nullptr &&
+                                            strcmp(pagename, "TITLEPIC") == 0;
+                                 },
+                                 nullptr, 0},
+                                {"the first demo", [] { return demoplayback && gamestate == GS_LEVEL; },
+                                 [] { SCRIPT_CHECK(strcasecmp(defdemoname, "demo1") == 0); }, 0},
+                            });
+    }
     TempDir dir;
-    const process_result_t r =
-        RunUntilStopped({"-nogui", "-iwad", MARL_SAMPLE_WAD}, dir);
+    const process_result_t r = RunUntilStopped({"-nogui", "-iwad", MARL_SAMPLE_WAD}, dir, FIRST_TIC_LINE);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_EQ(r.out.find("P_SetupLevel:"), std::string::npos) << r.out;
+
+    const process_result_t s = RunScriptChild("GameProgram.WithoutAStartSwitchTheTitleLoopRuns", dir);
+    EXPECT_EQ(s.exit_status, 0) << s.out << s.err;
+    EXPECT_NE(s.out.find("script done"), std::string::npos) << s.out << s.err;
 }
 
 // ---- The frame in a real window ----

@@ -45,11 +45,12 @@ namespace
 // (empty: from its start), until the terminate signal asks it to quit.
 // Something the engine does in its main loop (a "-loadgame", a level
 // started by "-warp") needs its line as until: a quit request that comes
-// first is handled first.
+// first is handled first. An engine that runs its first tic without
+// printing until fails the test at once.
 process_result_t RunEngine(const TempDir &dir, std::vector<std::string> args, const std::string &until = "")
 {
     args.insert(args.begin(), {MARL_ZARN_BINARY, "-nogui"});
-    return RunEngineUntil(MARL_ZARN_BINARY, args, IsolatedEngineEnv(dir), dir.path(), until, 600);
+    return RunEngineThroughStart(MARL_ZARN_BINARY, args, IsolatedEngineEnv(dir), dir.path(), until);
 }
 
 // The lumps of a WAD file, in order.
@@ -462,7 +463,7 @@ TEST(Startup, ServerSearchesInANetworkOfTheirOwn)
         std::vector<std::string> args = {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const process_result_t r =
-            RunEngineUntil(MARL_ZARN_BINARY, args, IsolatedEngineEnv(dir), dir.path(), c.output, 600, true);
+            RunEngineThroughStart(MARL_ZARN_BINARY, args, IsolatedEngineEnv(dir), dir.path(), c.output, 120, true);
         EXPECT_EQ(r.exit_status, c.exit_status) << c.args[0] << "\n" << r.out << r.err;
         EXPECT_NE((r.out + r.err).find(c.output), std::string::npos) << c.args[0] << "\n" << r.out << r.err;
     }
