@@ -34,6 +34,7 @@
 #include "mirel_wad.h"
 #include "netgame_peers.h"
 #include "p_game.h"
+#include "p_setup.h"
 #include "wad_writer.h"
 
 namespace
@@ -75,6 +76,9 @@ void ScriptedInput(ticcmd_t *cmd, int player, int tic)
     // through the screens between levels and the next map).
     script_after_tic_hook = [exit_tic] {
         static bool started;
+        // The deathmatch clock as the first tic in the level left it.
+        if (!started && gamestate == GS_LEVEL)
+            printf("time limit at tic %d: %d tics\n", gametic, TimerGame);
         started = started || gamestate == GS_LEVEL;
         if (started)
             NetPeerRecord(gametic, MirelWorldChecksum() ^ static_cast<uint64_t>(gamestate));
@@ -416,6 +420,47 @@ TEST(MirelNetGame, AHostWithoutTheNextMapEndsTheGameForAll)
             ExpectSameWorld(*host, *joiner, TICS, TICS - 5);
             ExpectSameWorld(*host, *other, TICS, TICS - 5);
         }
+    }
+}
+
+// Every player of a deathmatch plays the controller's time limit, carried
+// by the settings every player receives: a joiner without "-timer" gets
+// the host's, and a joiner's own is ignored, as its other game switches
+// are.
+TEST(MirelNetGame, EveryPlayerPlaysTheHostsTimeLimit)
+{
+    TempDir data;
+    const std::string wad = EightPlayerWad(data);
+    struct timer_case_t
+    {
+        const char *host;
+        const char *joiner;
+        int minutes;
+    };
+    for (const timer_case_t &c : {timer_case_t{"-timer 1", "", 1}, timer_case_t{"", "-timer 1", 0},
+                                  timer_case_t{"-timer 2", "-timer 5", 2}})
+    {
+        SCOPED_TRACE(std::string("host '") + c.host + "', joiner '" + c.joiner + "'");
+        const int port = FreeUdpPort();
+        auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 -warp 1 -deathmatch " + c.host +
+                                  " -file " + wad,
+                              60);
+        ASSERT_TRUE(WaitForNetServer(*host, port)) << host->process->Errors();
+        auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port) + " " + c.joiner + " -file " + wad, 40);
+        FinishNetPeer(*host);
+        FinishNetPeer(*joiner);
+        ASSERT_EQ(host->result.exit_status, 0) << DescribeNetPeer(*host);
+        ASSERT_EQ(joiner->result.exit_status, 0) << DescribeNetPeer(*joiner);
+        const std::string hosts = PrintedAfter(*host, "time limit at tic ").value_or("none");
+        EXPECT_EQ(PrintedAfter(*joiner, "time limit at tic ").value_or("none"), hosts);
+        int tic = -1;
+        int tics = -1;
+        ASSERT_EQ(sscanf(hosts.c_str(), "%d: %d tics", &tic, &tics), 2) << hosts;
+        // The tic that printed it has counted down once.
+        EXPECT_EQ(tics, c.minutes == 0 ? 0 : c.minutes * 35 * 60 - (tic + 1)) << hosts;
+        for (net_peer_t *p : {host.get(), joiner.get()})
+            EXPECT_EQ(p->result.out.find("Levels will end after 1 minute.") != std::string::npos, c.minutes == 1)
+                << DescribeNetPeer(*p);
     }
 }
 
