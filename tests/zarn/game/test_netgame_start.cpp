@@ -55,7 +55,8 @@ constexpr const char *EXIT_ENV = "MARL_NET_EXIT_AT";
         };
     }
     std::vector<script_step_t> steps;
-    steps.push_back({"first tic", [] { return gametic >= 1; }, [] { printf("played a tic\n"); }, 1});
+    steps.push_back({"first tic", [] { return gametic >= 1; },
+                     [] { printf("played a tic with a time limit of %d minutes\n", timelimit); }, 1});
     steps.push_back(NetPeerLeaveStep());
     const char *name = getenv(NAME_ENV);
     RunEngineScript(NetPeerArgs(), steps,
@@ -305,6 +306,37 @@ TEST(NetGameStart, TheControllerWithoutTheNextMapEndsTheGameForAll)
             EXPECT_NE(p->result.err.find(ended + "\n"), std::string::npos) << DescribeNetPeer(*p);
             EXPECT_NE(p->result.out.find(ended + "\n"), std::string::npos) << DescribeNetPeer(*p);
             EXPECT_FALSE(PrintedAfter(*p, "peer leaves at ").has_value()) << DescribeNetPeer(*p);
+        }
+    }
+}
+
+// Every player of a deathmatch plays the controller's time limit: a joiner
+// without "-timer" gets it, and a joiner's own is ignored.
+TEST(NetGameStart, EveryPlayerPlaysTheControllersTimeLimit)
+{
+    struct timer_case_t
+    {
+        const char *host;
+        const char *joiner;
+        const char *minutes;
+    };
+    for (const timer_case_t &c : {timer_case_t{"-timer 1", "", "1"}, timer_case_t{"", "-timer 1", "0"},
+                                  timer_case_t{"-timer 2", "-timer 5", "2"}})
+    {
+        SCOPED_TRACE(std::string("host '") + c.host + "', joiner '" + c.joiner + "'");
+        const int port = FreeUdpPort();
+        auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 -warp 1 -deathmatch " + c.host,
+                              "hoster", "", 40);
+        ASSERT_TRUE(WaitForPlayers(port, 1));
+        auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port) + " " + c.joiner, "joiner", "", 30);
+        FinishNetPeer(*host);
+        FinishNetPeer(*joiner);
+        for (net_peer_t *p : {host.get(), joiner.get()})
+        {
+            EXPECT_EQ(p->result.exit_status, 0) << DescribeNetPeer(*p);
+            EXPECT_EQ(PrintedAfter(*p, "played a tic with a time limit of ").value_or("none"),
+                      std::string(c.minutes) + " minutes")
+                << DescribeNetPeer(*p);
         }
     }
 }
