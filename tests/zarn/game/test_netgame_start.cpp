@@ -6,7 +6,8 @@
 // it does when a player leaves between the launch and the start. A player
 // whose data lacks the next map leaves; when it is the controller's data
 // that lacks it, the game ends for everyone. The joiner's data warning
-// names its files. "-extratics" has one bound with or without a network.
+// names its files. Every player plays the controller's time limit.
+// "-extratics" has one bound with or without a network.
 
 #include <gtest/gtest.h>
 
