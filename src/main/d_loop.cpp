@@ -478,20 +478,29 @@ static void RefuseStart(const char *problem)
 
 bool D_LeaveNetGame(const char *reason)
 {
-    // Players whose data is the controller's all meet the same gap alike
-    // and go on alike (a set that ends early ends for all of them).
-    if (!net_client_connected || !net_client_received_wait_data ||
-        memcmp(net_local_wad_sha1sum, net_client_wait_data.wad_sha1sum, sizeof(sha1_digest_t)) == 0)
+    if (!net_client_connected || !net_client_received_wait_data)
         return false;
+    // Players whose data is the controller's all meet the same gap alike.
+    // The server knows every player's data: it lets them go on alike when
+    // nobody's data differs, or else ends the game for everyone (the
+    // client's poll then ends this program with the server's reason). The
+    // game waits meanwhile: no other player gets this player's commands.
+    const bool controllers_data =
+        memcmp(net_local_wad_sha1sum, net_client_wait_data.wad_sha1sum, sizeof(sha1_digest_t)) == 0;
     NET_CL_SendLeaveReason(reason);
     const uint32_t start = static_cast<uint32_t>(I_GetTimeMS());
-    while (net_client_connected && !NET_CL_AllDelivered() &&
+    while (net_client_connected && !(controllers_data ? NET_CL_MayGoOn() : NET_CL_AllDelivered()) &&
            static_cast<uint32_t>(I_GetTimeMS()) - start < REFUSAL_WAIT_MS)
     {
+        if (I_QuitSignalled())
+            I_Quit();
         NET_CL_Run();
         NET_SV_Run();
-        I_Sleep(10);
+        I_Sleep(1);
     }
+    // Going on alike, or alone once the server has gone.
+    if (controllers_data && (NET_CL_MayGoOn() || !net_client_connected))
+        return false;
     I_Error("%s", reason);
 }
 

@@ -104,11 +104,13 @@ void D_CheckNetSwitches(bool hosting);
 void D_StartNetGame(net_gamesettings_t *settings);
 // Exit routine: leaves a network game in an orderly way.
 void D_QuitNetGame();
-// A player of a network game whose own data, unlike the controller's,
-// cannot go on with the game (the next map is missing) leaves it: the
-// server is told the reason, which it passes on to the others, who play
-// on without this player; then the reason ends this program as a fatal
-// error. False, at once, when not connected to a server or when the data
-// is the controller's (every such player then goes on alike): the caller
-// goes on as a game alone does.
+// A player of a network game whose own data cannot go on with the game
+// (the next map is missing) tells the server the reason, which the server
+// passes on to the others. A player whose data is not the controller's
+// then leaves: the reason ends this program as a fatal error, and the
+// others play on without it. One whose data is the controller's waits for
+// the server: when some player's data differs, the game ends for everyone
+// with the server's reason (as a fatal error here too); when nobody's
+// does, every player goes on alike and this returns false. False at once
+// when not connected to a server: the caller goes on as a game alone does.
 bool D_LeaveNetGame(const char *reason);

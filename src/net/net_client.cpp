@@ -79,6 +79,12 @@ static bool game_data_arrived = false;
 // This player has refused the start (NET_CL_RefuseStart): whatever has
 // arrived, the game does not begin here.
 static bool start_refused = false;
+// The server's answer to this player's word that its data lacks what the
+// game needs next (NET_CL_SendLeaveReason): nothing stands against going
+// on, or the game ends for everyone and why (the connection's end, which
+// follows once every player has the text, ends this program with it).
+static bool may_go_on = false;
+static char game_end_reason[300];
 
 // This client's commands as sent, by tic.
 struct send_entry_t
@@ -337,6 +343,19 @@ static void ParseReject(net_packet_t *packet)
         client_connection.disconnect_reason = NET_DISCONNECT_REMOTE;
         SetRejectReason(reason);
     }
+    // In a game, the server's verdict on a player's missing data: an empty
+    // text lets the game go on, any other ends it for everyone.
+    else if (client_state == NET_STATE_IN_GAME)
+    {
+        if (reason[0] == '\0')
+        {
+            may_go_on = true;
+        }
+        else
+        {
+            M_snprintf(game_end_reason, sizeof(game_end_reason), "%s", reason);
+        }
+    }
 }
 
 void NET_CL_ParseWaitingData(net_packet_t *packet)
@@ -406,6 +425,8 @@ static void ParseGameStart(net_packet_t *packet)
     need_to_acknowledge = false;
     game_data_arrived = false;
     start_refused = false;
+    may_go_on = false;
+    game_end_reason[0] = '\0';
 }
 
 void NET_CL_SendTics(int start, int end)
@@ -870,6 +891,14 @@ void NET_CL_Run()
         {
             SetStartMessage(nullptr);
         }
+        // The server ended the game for everyone and said why: nobody
+        // plays on alone.
+        if (client_state == NET_STATE_IN_GAME && game_end_reason[0] != '\0')
+        {
+            printf("Disconnected from server.\n");
+            CloseClient();
+            I_Error("%s", game_end_reason);
+        }
         // A game started but not yet begun has ended for everyone: this
         // player must not play on alone.
         if (client_state == NET_STATE_IN_GAME && (!game_data_arrived || start_refused))
@@ -915,6 +944,7 @@ void NET_CL_RefuseStart(const char *reason)
 
 void NET_CL_SendLeaveReason(const char *reason)
 {
+    may_go_on = false;
     net_packet_t *packet = NET_Conn_NewReliable(&client_connection, NET_PACKET_TYPE_REJECTED);
     NET_WriteString(packet, reason);
 }
@@ -922,6 +952,11 @@ void NET_CL_SendLeaveReason(const char *reason)
 bool NET_CL_AllDelivered()
 {
     return client_connection.reliable_queue == nullptr;
+}
+
+bool NET_CL_MayGoOn()
+{
+    return may_go_on;
 }
 
 void NET_CL_LaunchGame()

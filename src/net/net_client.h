@@ -65,11 +65,17 @@ void NET_CL_StartGame(const net_gamesettings_t *settings);
 // Tells the server that this player's data cannot start the game it has
 // started, and why; the server then ends the start for everyone.
 void NET_CL_RefuseStart(const char *reason);
-// Tells the server why this player leaves the game it plays (its data
-// cannot go on with it); the server passes the reason on to the others.
+// Tells the server that this player's data cannot go on with the game it
+// plays (the next map is missing), and why. The server passes the reason
+// on to the others; when this player's data is the controller's, it
+// answers: the game goes on (NET_CL_MayGoOn), or it ends for everyone,
+// and then the end of the connection ends this program with the reason.
 void NET_CL_SendLeaveReason(const char *reason);
 // True when the server has acknowledged every reliable message sent.
 bool NET_CL_AllDelivered();
+// True once the server has answered the last NET_CL_SendLeaveReason with
+// nothing against going on: every player lacks the same alike.
+bool NET_CL_MayGoOn();
 // What a fatal error says when the connection is lost during the start:
 // the server's last message since the launch (why it ended the start), or
 // "Lost connection to server".

@@ -859,6 +859,51 @@ static void ParseGameStart(net_packet_t *packet, net_client_t *client)
     }
 }
 
+// A player whose data is the controller's lacks what the game needs next
+// (the next map): every player with that data lacks it alike. When every
+// client's data is the same, they all go on alike, and the player is told
+// so. Otherwise players whose data holds it would go on without the
+// controller, in another game than the rest: the game ends for everyone
+// with the reason, naming the controller, and the server waits for
+// players again once they all have it (as after an aborted start). False
+// when the player's data is not the controller's: that player leaves.
+static bool MissingFromControllersData(net_client_t *client, const char *reason)
+{
+    const net_client_t *controller = Controller();
+    if (controller == nullptr ||
+        memcmp(client->wad_sha1sum, controller->wad_sha1sum, sizeof(sha1_digest_t)) != 0)
+    {
+        return false;
+    }
+    bool alike = true;
+    for (const net_client_t &other : clients)
+    {
+        alike = alike && !(ClientConnected(&other) &&
+                           memcmp(other.wad_sha1sum, controller->wad_sha1sum, sizeof(sha1_digest_t)) != 0);
+    }
+    net_packet_t *answer;
+    if (alike)
+    {
+        NET_Log("server: every client lacks it alike: %s", reason);
+        answer = NET_Conn_NewReliable(&client->connection, NET_PACKET_TYPE_REJECTED);
+        NET_WriteString(answer, "");
+        return true;
+    }
+    char text[300];
+    M_snprintf(text, sizeof(text), "Game ended: the controller '%s' cannot go on: %.200s.", controller->name, reason);
+    BroadcastMessage("%s", text);
+    for (net_client_t &other : clients)
+    {
+        if (ClientConnected(&other))
+        {
+            answer = NET_Conn_NewReliable(&other.connection, NET_PACKET_TYPE_REJECTED);
+            NET_WriteString(answer, text);
+        }
+    }
+    AbortStart();
+    return true;
+}
+
 // A player whose own data cannot start the game the server has started
 // (its first map is missing) says why before it sends any command, and
 // leaves. Nobody can have played yet: every stream waits for its first
@@ -875,6 +920,10 @@ static void ParseStartRefusal(net_packet_t *packet, net_client_t *client)
     }
     if (server_state == NET_STATE_IN_GAME && (client->played || client->drone) && abort_time < 0)
     {
+        if (MissingFromControllersData(client, reason))
+        {
+            return;
+        }
         // A player whose data cannot go on with the game leaves it; the
         // others play on without it and are told why.
         char text[300];

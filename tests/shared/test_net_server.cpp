@@ -56,10 +56,12 @@ struct TestClient
     }
 };
 
-bytes_t ConnectData(int mode, int mission, bool drone, int max_players = 4, int player_class = 0)
+// data stands for the client's game data: its WAD digest's first byte.
+bytes_t ConnectData(int mode, int mission, bool drone, int max_players = 4, int player_class = 0, uint8_t data_id = 0)
 {
     net_connect_data_t data;
     memset(&data, 0, sizeof(data));
+    data.wad_sha1sum[0] = data_id;
     data.gamemode = mode;
     data.gamemission = mission;
     data.drone = drone;
@@ -196,10 +198,10 @@ class NetServer : public ::testing::Test
             Poll();
     }
 
-    TestClient &Join(const std::string &name, bool drone = false)
+    TestClient &Join(const std::string &name, bool drone = false, uint8_t data_id = 0)
     {
         TestClient &c = Client(name);
-        FakeInject(name, Syn("Player " + name, ConnectData(2, 1, drone)));
+        FakeInject(name, Syn("Player " + name, ConnectData(2, 1, drone, 4, 0, data_id)));
         Poll();
         return c;
     }
@@ -777,9 +779,9 @@ TEST_F(NetServer, PlayerLeavingMidGameLeavesTheOthersRunning)
 
 // A player whose data cannot start the started game refuses it before its
 // first command: the start ends for everyone with the reason naming the
-// player. Once the player has sent a command, or from a drone, the same
-// message says that it leaves the game: the others are told who and why,
-// and their game goes on.
+// player. Once the player (whose data is not the controller's) has sent a
+// command, or from a drone, the same message says that it leaves the
+// game: the others are told who and why, and their game goes on.
 TEST_F(NetServer, APlayersStartRefusalEndsTheStartBeforeItsFirstCommand)
 {
     struct
@@ -802,8 +804,8 @@ TEST_F(NetServer, APlayersStartRefusalEndsTheStartBeforeItsFirstCommand)
         NET_SV_AddModule(&fake_net_module);
         clients.clear();
         TestClient &a = Join("a");
-        Join("b");
-        Join("drone", true);
+        Join("b", false, 1);
+        Join("drone", true, 1);
         StartGame({"a", "b", "drone"});
         ASSERT_EQ(a.Count(NET_PACKET_TYPE_GAMESTART), 1);
         if (c.played_first)
@@ -825,6 +827,73 @@ TEST_F(NetServer, APlayersStartRefusalEndsTheStartBeforeItsFirstCommand)
         if (!c.ends)
         {
             EXPECT_EQ(sender.Count(NET_PACKET_TYPE_CONSOLE_MESSAGE), 0);
+        }
+    }
+}
+
+// A player whose data is the controller's lacks the next map in a game:
+// when another client's data differs, every client is told that the game
+// ends, why, and which controller lacks it (a console message, then the
+// verdict), and once they all have it the server ends the game. When every
+// client's data is alike, only the sender is answered, with an empty
+// verdict: they all go on alike.
+TEST_F(NetServer, AMapMissingFromTheControllersDataEndsTheGameWhereDataDiffers)
+{
+    const std::string ended = "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.";
+    struct
+    {
+        const char *what;
+        const char *sender;
+        uint8_t others_data;
+        bool ends;
+    } cases[] = {
+        {"the controller, others differ", "a", 1, true},
+        {"a player with its data, others differ", "b", 1, true},
+        {"every client alike", "b", 0, false},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        NET_SV_Init();
+        NET_SV_AddModule(&fake_net_module);
+        clients.clear();
+        Join("a");
+        Join("b");
+        Join("c", false, c.others_data);
+        Join("drone", true, c.others_data);
+        StartGame({"a", "b", "c", "drone"});
+        for (const char *n : {"a", "b", "c"})
+            SendGameData(clients[n], 0, 0, {1});
+        Poll(1);
+        for (auto &[name, client] : clients)
+            client.inbox.clear();
+
+        bytes_t reason;
+        PutText(reason, "MAP02 is not in the game data");
+        SendReliable(clients[c.sender], NET_PACKET_TYPE_REJECTED, reason);
+        PollFor(300);
+
+        for (auto &[name, client] : clients)
+        {
+            SCOPED_TRACE(name);
+            const message_t *verdict = client.Last(NET_PACKET_TYPE_REJECTED);
+            if (!c.ends)
+            {
+                EXPECT_EQ(client.Count(NET_PACKET_TYPE_CONSOLE_MESSAGE), 0);
+                EXPECT_EQ(client.Count(NET_PACKET_TYPE_DISCONNECT), 0);
+                ASSERT_EQ(verdict != nullptr, name == c.sender);
+                if (verdict != nullptr)
+                {
+                    EXPECT_EQ(verdict->body, bytes_t{0});
+                }
+                continue;
+            }
+            ASSERT_NE(verdict, nullptr);
+            EXPECT_EQ(std::string(verdict->body.begin(), verdict->body.end() - 1), ended);
+            const message_t *told = client.Last(NET_PACKET_TYPE_CONSOLE_MESSAGE);
+            ASSERT_NE(told, nullptr);
+            EXPECT_EQ(std::string(told->body.begin(), told->body.end() - 1), ended);
+            EXPECT_GT(client.Count(NET_PACKET_TYPE_DISCONNECT), 0);
         }
     }
 }

@@ -70,6 +70,8 @@ static void PresenceSwitches()
     debugmode = M_ParmExists("-debug");
     deathmatch = M_ParmExists("-deathmatch");
     // "-cmdfrag" is accepted and changes nothing.
+    const int timer = M_CheckParmWithArgs("-timer", 1);
+    timelimit = timer > 0 ? atoi(myargv[timer + 1]) : 0;
 }
 
 static void Scripts()

@@ -370,6 +370,7 @@ static void CheckNetGame()
     settings.respawn_monsters = respawnparm;
     settings.map = startmap;
     settings.skill = startskill;
+    settings.timelimit = timelimit;
     settings.gameversion = version_mirel;
     settings.lowres_turn = M_ParmExists("-record") && !M_ParmExists("-longtics");
     settings.num_players = 1;
@@ -397,6 +398,12 @@ static void CheckNetGame()
     lowres_turn = settings.lowres_turn;
     nomonsters = settings.nomonsters;
     respawnparm = settings.respawn_monsters;
+    // Every player plays the controller's limit, whatever its own "-timer".
+    timelimit = settings.timelimit;
+    if (netgame && deathmatch && timelimit > 0)
+    {
+        printf("Levels will end after %d minute%s.\n", timelimit, timelimit > 1 ? "s" : "");
+    }
     if (lowres_turn)
     {
         printf("NOTE: Turning resolution is reduced; this is probably because there is a "

@@ -60,6 +60,7 @@ int32_t gameskill;
 int32_t gameepisode = 1;
 int32_t gamemap = 1;
 int32_t deathmatch;
+int32_t timelimit;
 int32_t paused;
 int32_t usergame;
 int32_t GameLoadSlot;

@@ -53,6 +53,9 @@ extern int32_t gameskill;     // 0-based
 extern int32_t gameepisode;
 extern int32_t gamemap;
 extern int32_t deathmatch;    // 0 co-operative; "-deathmatch" sets 1
+// Deathmatch time limit in minutes, 0 for none: "-timer", or in a network
+// game the controller's, from the settings every player receives.
+extern int32_t timelimit;
 // Bit 1: the pause every player sees (it travels in the commands); bit 2:
 // the local pause of demos and the intermission.
 extern int32_t paused;

@@ -23,7 +23,6 @@
 #include "i_video.h"
 #include "i_system.h"
 #include "i_timer.h"
-#include "m_argv.h"
 #include "p_acs.h"
 #include "p_anim.h"
 #include "p_blockmap.h"
@@ -645,11 +644,7 @@ void G_DoLoadLevel()
     if (deathmatch)
     {
         G_DeathMatchSpawnPlayers();
-        const int p = M_CheckParmWithArgs("-timer", 1);
-        if (p != 0)
-        {
-            TimerGame = WrapMul(atoi(myargv[p + 1]), 35 * 60);
-        }
+        TimerGame = WrapMul(timelimit, 35 * 60);
     }
 
     P_SpawnPhasedLights();

@@ -76,7 +76,7 @@ extern mobj_t *corpseQueue[CORPSEQUEUESIZE];
 extern int32_t corpseQueueSlot;
 extern int32_t bodyqueslot;
 
-// Deathmatch time limit in tics ("-timer" minutes), 0 for none.
+// Tics left of a timed deathmatch (timelimit minutes), 0 for none.
 extern int32_t TimerGame;
 
 // ---- The set-up ----

@@ -8,7 +8,8 @@
 // class outside the three, a save into the live game's slot) and refused
 // settings end nobody's game; a game the first map cannot hold is refused
 // before it starts, and a joiner whose data lacks the first map ends the
-// start for everyone with the reason. A quit signal leaves a start another
+// start for everyone with the reason; a host whose data lacks the next map
+// ends the game for everyone. Every player plays the host's time limit. A quit signal leaves a start another
 // player holds; the other engine's server switches are refused.
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 #include "mirel_wad.h"
 #include "netgame_peers.h"
 #include "p_game.h"
+#include "p_setup.h"
 #include "wad_writer.h"
 
 namespace
@@ -74,6 +76,9 @@ void ScriptedInput(ticcmd_t *cmd, int player, int tic)
     // through the screens between levels and the next map).
     script_after_tic_hook = [exit_tic] {
         static bool started;
+        // The deathmatch clock as the first tic in the level left it.
+        if (!started && gamestate == GS_LEVEL)
+            printf("time limit at tic %d: %d tics\n", gametic, TimerGame);
         started = started || gamestate == GS_LEVEL;
         if (started)
             NetPeerRecord(gametic, MirelWorldChecksum() ^ static_cast<uint64_t>(gamestate));
@@ -366,6 +371,97 @@ TEST(MirelNetGame, APlayerWithoutTheNextMapLeavesAndTheOthersPlayOn)
     ExpectSameWorld(*host, *joiner, TICS, TICS - 5);
     for (net_peer_t *p : {host.get(), joiner.get()})
         EXPECT_EQ(PrintedAfter(*p, "left on map ").value_or(""), "2") << DescribeNetPeer(*p);
+}
+
+// Three players leave MAP01 together for MAP02. When the host's data lacks
+// it and the joiners' holds it, the game cannot go on: it ends for every
+// player with one reason naming the map and the host, instead of the host
+// freezing and the joiners playing on untold. When every player's data
+// lacks it alike, they all stay on MAP01 together, in step.
+TEST(MirelNetGame, AHostWithoutTheNextMapEndsTheGameForAll)
+{
+    TempDir data;
+    const std::string small = SampleWithoutMap02(data);
+    const std::string ended = "Game ended: the controller 'hoster' cannot go on: MAP02 is not in the game data.";
+    constexpr int TICS = 400;
+    for (const bool joiners_lack : {false, true})
+    {
+        SCOPED_TRACE(joiners_lack ? "every player lacks it" : "the host lacks it");
+        const std::string lacking = std::string(SCRIPT_IWAD_VARIABLE) + "=" + small;
+        std::vector<std::string> joiner_env = {"MARL_NET_EXIT_AT=60"};
+        if (joiners_lack)
+            joiner_env.push_back(lacking);
+        const int port = FreeUdpPort();
+        auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 3 -warp 1", TICS + 70,
+                              {"MARL_NET_PLAYER_NAME=hoster", "MARL_NET_EXIT_AT=60", lacking});
+        ASSERT_TRUE(WaitForNetServer(*host, port)) << host->process->Errors();
+        auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), TICS, joiner_env);
+        auto other = StartPeer("-connect 127.0.0.1:" + Port(port), TICS, joiner_env);
+        FinishNetPeer(*host);
+        FinishNetPeer(*joiner);
+        FinishNetPeer(*other);
+
+        for (net_peer_t *p : {host.get(), joiner.get(), other.get()})
+        {
+            EXPECT_EQ(p->result.err.find("consistency failure"), std::string::npos) << DescribeNetPeer(*p);
+            if (joiners_lack)
+            {
+                EXPECT_EQ(p->result.exit_status, 0) << DescribeNetPeer(*p);
+                EXPECT_EQ(PrintedAfter(*p, "left on map ").value_or(""), "1") << DescribeNetPeer(*p);
+                continue;
+            }
+            EXPECT_EQ(p->result.exit_status, 255) << DescribeNetPeer(*p);
+            EXPECT_NE(p->result.err.find(ended + "\n"), std::string::npos) << DescribeNetPeer(*p);
+            EXPECT_NE(p->result.out.find(ended + "\n"), std::string::npos) << DescribeNetPeer(*p);
+            EXPECT_FALSE(PrintedAfter(*p, "left on map ").has_value()) << DescribeNetPeer(*p);
+        }
+        if (joiners_lack)
+        {
+            ExpectSameWorld(*host, *joiner, TICS, TICS - 5);
+            ExpectSameWorld(*host, *other, TICS, TICS - 5);
+        }
+    }
+}
+
+// Every player of a deathmatch plays the controller's time limit, carried
+// by the settings every player receives: a joiner without "-timer" gets
+// the host's, and a joiner's own is ignored, as its other game switches
+// are.
+TEST(MirelNetGame, EveryPlayerPlaysTheHostsTimeLimit)
+{
+    TempDir data;
+    const std::string wad = EightPlayerWad(data);
+    struct timer_case_t
+    {
+        const char *host;
+        const char *joiner;
+        int minutes;
+    };
+    for (const timer_case_t &c : {timer_case_t{"-timer 1", "", 1}, timer_case_t{"", "-timer 1", 0},
+                                  timer_case_t{"-timer 2", "-timer 5", 2}})
+    {
+        SCOPED_TRACE(std::string("host '") + c.host + "', joiner '" + c.joiner + "'");
+        const int port = FreeUdpPort();
+        auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 -warp 1 -deathmatch " + c.host +
+                                  " -file " + wad,
+                              60);
+        ASSERT_TRUE(WaitForNetServer(*host, port)) << host->process->Errors();
+        auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port) + " " + c.joiner + " -file " + wad, 40);
+        FinishNetPeer(*host);
+        FinishNetPeer(*joiner);
+        ASSERT_EQ(host->result.exit_status, 0) << DescribeNetPeer(*host);
+        ASSERT_EQ(joiner->result.exit_status, 0) << DescribeNetPeer(*joiner);
+        const std::string hosts = PrintedAfter(*host, "time limit at tic ").value_or("none");
+        EXPECT_EQ(PrintedAfter(*joiner, "time limit at tic ").value_or("none"), hosts);
+        int tic = -1;
+        int tics = -1;
+        ASSERT_EQ(sscanf(hosts.c_str(), "%d: %d tics", &tic, &tics), 2) << hosts;
+        // The tic that printed it has counted down once.
+        EXPECT_EQ(tics, c.minutes == 0 ? 0 : c.minutes * 35 * 60 - (tic + 1)) << hosts;
+        for (net_peer_t *p : {host.get(), joiner.get()})
+            EXPECT_EQ(p->result.out.find("Levels will end after 1 minute.") != std::string::npos, c.minutes == 1)
+                << DescribeNetPeer(*p);
+    }
 }
 
 // Settings the server would refuse end the host's start at once with the

@@ -3,9 +3,11 @@
 // data lacks the first map ends the start for everyone, with a listen
 // host and with a dedicated server; every peer's fatal error (the text its
 // message box shows) carries the server's reason, naming the player, as
-// it does when a player leaves between the launch and the start. The
-// joiner's data warning names its files. "-extratics" has one bound with
-// or without a network.
+// it does when a player leaves between the launch and the start. A player
+// whose data lacks the next map leaves; when it is the controller's data
+// that lacks it, the game ends for everyone. The joiner's data warning
+// names its files. Every player plays the controller's time limit.
+// "-extratics" has one bound with or without a network.
 
 #include <gtest/gtest.h>
 
@@ -54,7 +56,8 @@ constexpr const char *EXIT_ENV = "MARL_NET_EXIT_AT";
         };
     }
     std::vector<script_step_t> steps;
-    steps.push_back({"first tic", [] { return gametic >= 1; }, [] { printf("played a tic\n"); }, 1});
+    steps.push_back({"first tic", [] { return gametic >= 1; },
+                     [] { printf("played a tic with a time limit of %d minutes\n", timelimit); }, 1});
     steps.push_back(NetPeerLeaveStep());
     const char *name = getenv(NAME_ENV);
     RunEngineScript(NetPeerArgs(), steps,
@@ -236,6 +239,106 @@ TEST(NetGameStart, APlayerWithoutTheNextMapLeavesAndTheOthersPlayOn)
         EXPECT_NE(joiner->result.out.find("Message from server:\n" + told + "\n"), std::string::npos)
             << DescribeNetPeer(*joiner);
         EXPECT_NE(host->result.out.find(told + "\n"), std::string::npos) << DescribeNetPeer(*host);
+    }
+}
+
+// Three players leave MAP01 together for MAP02. When the controller's data
+// lacks it and the joiners' holds it, the game cannot go on: it ends for
+// every player with one reason naming the map and the controller, with a
+// listen host and with a dedicated server, and never with a consistency
+// failure. When every player's data lacks it alike, they all go on
+// together to the end of the set.
+TEST(NetGameStart, TheControllerWithoutTheNextMapEndsTheGameForAll)
+{
+    TempDir data;
+    const std::string small = SampleWithoutMap02(data);
+    const std::string ended = "Game ended: the controller 'hoster' cannot go on: MAP02 is not in the game data.";
+    const std::vector<std::string> exit_env = {std::string(EXIT_ENV) + "=40"};
+    constexpr int QUIT_TIC = 700;
+    struct lack_case_t
+    {
+        const char *what;
+        bool dedicated;
+        bool joiners_lack;
+    };
+    for (const lack_case_t &c : {lack_case_t{"listen host", false, false}, lack_case_t{"dedicated server", true, false},
+                                 lack_case_t{"every player lacks it", false, true}})
+    {
+        SCOPED_TRACE(c.what);
+        const int port = FreeUdpPort();
+        TempDir server_dir;
+        std::unique_ptr<ChildProcess> server;
+        std::string host_args = "-privateserver -port " + Port(port);
+        if (c.dedicated)
+        {
+            server = StartDedicatedServer(port, server_dir);
+            ASSERT_TRUE(WaitForPlayers(port, 0));
+            host_args = "-connect 127.0.0.1:" + Port(port);
+        }
+        const std::string joiner_iwad = c.joiners_lack ? small : "";
+        auto host = StartPeer(host_args + " -nodes 3 -warp 1", "hoster", small, QUIT_TIC + 20, exit_env);
+        ASSERT_TRUE(WaitForPlayers(port, 1));
+        auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), "joiner", joiner_iwad, QUIT_TIC, exit_env);
+        ASSERT_TRUE(WaitForPlayers(port, 2));
+        auto other = StartPeer("-connect 127.0.0.1:" + Port(port), "other", joiner_iwad, QUIT_TIC, exit_env);
+        FinishNetPeer(*host);
+        FinishNetPeer(*joiner);
+        FinishNetPeer(*other);
+        if (server)
+        {
+            // The server has ended the game and waits for players again.
+            EXPECT_TRUE(WaitForPlayers(port, 0));
+            server->Signal(SIGTERM);
+            const process_result_t served = server->Wait(10);
+            EXPECT_NE(served.out.find(ended + "\n"), std::string::npos) << served.out;
+        }
+
+        for (net_peer_t *p : {host.get(), joiner.get(), other.get()})
+        {
+            EXPECT_EQ(p->result.err.find("consistency failure"), std::string::npos) << DescribeNetPeer(*p);
+            if (c.joiners_lack)
+            {
+                EXPECT_EQ(p->result.exit_status, 0) << DescribeNetPeer(*p);
+                EXPECT_TRUE(PrintedAfter(*p, "peer leaves at ").has_value()) << DescribeNetPeer(*p);
+                EXPECT_EQ(p->result.out.find("Game ended"), std::string::npos) << DescribeNetPeer(*p);
+                continue;
+            }
+            EXPECT_EQ(p->result.exit_status, 255) << DescribeNetPeer(*p);
+            EXPECT_NE(p->result.err.find(ended + "\n"), std::string::npos) << DescribeNetPeer(*p);
+            EXPECT_NE(p->result.out.find(ended + "\n"), std::string::npos) << DescribeNetPeer(*p);
+            EXPECT_FALSE(PrintedAfter(*p, "peer leaves at ").has_value()) << DescribeNetPeer(*p);
+        }
+    }
+}
+
+// Every player of a deathmatch plays the controller's time limit: a joiner
+// without "-timer" gets it, and a joiner's own is ignored.
+TEST(NetGameStart, EveryPlayerPlaysTheControllersTimeLimit)
+{
+    struct timer_case_t
+    {
+        const char *host;
+        const char *joiner;
+        const char *minutes;
+    };
+    for (const timer_case_t &c : {timer_case_t{"-timer 1", "", "1"}, timer_case_t{"", "-timer 1", "0"},
+                                  timer_case_t{"-timer 2", "-timer 5", "2"}})
+    {
+        SCOPED_TRACE(std::string("host '") + c.host + "', joiner '" + c.joiner + "'");
+        const int port = FreeUdpPort();
+        auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 -warp 1 -deathmatch " + c.host,
+                              "hoster", "", 40);
+        ASSERT_TRUE(WaitForPlayers(port, 1));
+        auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port) + " " + c.joiner, "joiner", "", 30);
+        FinishNetPeer(*host);
+        FinishNetPeer(*joiner);
+        for (net_peer_t *p : {host.get(), joiner.get()})
+        {
+            EXPECT_EQ(p->result.exit_status, 0) << DescribeNetPeer(*p);
+            EXPECT_EQ(PrintedAfter(*p, "played a tic with a time limit of ").value_or("none"),
+                      std::string(c.minutes) + " minutes")
+                << DescribeNetPeer(*p);
+        }
     }
 }
 
