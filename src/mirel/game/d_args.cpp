@@ -243,5 +243,5 @@ int D_GrabMouseCallback()
 
 void D_MirelQuitMessage()
 {
-    printf("\nMirel: Beyond Velmoor\n");
+    printf("\n%s\n", D_IsSampleIWAD() ? D_SampleGameName(mission_mirel) : "Mirel: Beyond Velmoor");
 }
