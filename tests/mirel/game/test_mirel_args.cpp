@@ -227,7 +227,9 @@ TEST_F(Args, ExpansionFileNamesTheGame)
 }
 
 // The class a player asks for is one of the three playable classes; any
-// other number would index the per-class tables out of range.
+// other number would index the per-class tables out of range. A switch
+// that names none is refused; a configured value out of range gives the
+// fighter.
 TEST_F(Args, PlayerClassIsHeldToThePlayableClasses)
 {
     const struct
@@ -238,8 +240,7 @@ TEST_F(Args, PlayerClassIsHeldToThePlayableClasses)
     } cases[] = {
         {{"test"}, 2, 2},
         {{"test", "-class", "1"}, 2, 1},
-        {{"test", "-class", "4"}, 0, 0},
-        {{"test", "-class", "-1"}, 1, 0},
+        {{"test", "-class", "0"}, 2, 0},
         {{"test"}, 7, 0},
     };
     for (const auto &c : cases)
@@ -249,6 +250,14 @@ TEST_F(Args, PlayerClassIsHeldToThePlayableClasses)
         D_ConnectNetGame();
         EXPECT_EQ(player_class, c.chosen) << c.args.size() << " " << c.configured;
         EXPECT_EQ(netgame, 0);
+    }
+    for (const char *bad : {"3", "5", "-1", "x", "1x", ""})
+    {
+        SetArgs({"test", "-nogui", "-class", bad});
+        EXPECT_EXIT(D_ConnectNetGame(), ::testing::ExitedWithCode(255),
+                    Literal(std::string("-class: '") + bad +
+                            "' is not a class; give 0 (fighter), 1 (cleric) or 2 (mage)."))
+            << bad;
     }
     SetArgs({"test", "-solo-net"});
     D_ConnectNetGame();
