@@ -163,12 +163,13 @@ TEST_F(Args, DemoFileGetsItsExtensionOnce)
     {
         std::string arg;
         const char *lump;
+        std::string said;
     } cases[] = {
-        {dir.file("run1"), "RUN1"},
-        {dir.file("RUN2.LMP"), "RUN2"},
-        {dir.file("run3.lmp"), "RUN3"},
+        {dir.file("run1"), "RUN1", "Playing demo " + dir.file("run1.lmp") + ".\n"},
+        {dir.file("RUN2.LMP"), "RUN2", "Playing demo " + dir.file("RUN2.LMP") + ".\n"},
+        {dir.file("run3.lmp"), "RUN3", "Playing demo " + dir.file("run3.lmp") + ".\n"},
         // No file: the argument names a lump of the loaded data.
-        {"DEMOLUMPNAME", "DEMOLUMP"},
+        {"demolump", "DEMOLUMP", "Playing demo lump DEMOLUMP of the loaded data.\n"},
     };
     for (const auto &c : cases)
     {
@@ -177,8 +178,15 @@ TEST_F(Args, DemoFileGetsItsExtensionOnce)
         HandleArgs();
         const std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_STREQ(demolumpname, c.lump) << c.arg;
-        EXPECT_NE(out.find("Playing demo " + c.arg + ".\n"), std::string::npos) << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
     }
+
+    // A name longer than a lump's, with no file, is refused at once with
+    // the name as given and the file looked for.
+    SetArgs({"test", "-nogui", "-timedemo", "demolumpname"});
+    EXPECT_EXIT(HandleArgs(), ::testing::ExitedWithCode(255),
+                Literal("Cannot play demo demolumpname: there is no file demolumpname.lmp (a lump name "
+                        "has at most 8 characters)"));
 }
 
 TEST_F(Args, SwitchesSetTheirFlags)
