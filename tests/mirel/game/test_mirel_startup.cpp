@@ -100,6 +100,19 @@ TEST(MirelStartup, SampleIwadPrintsItsStepsInOrderAndReachesTheMainLoop)
     }
 }
 
+// "organize_savefiles 1" in the configuration holds from the start: the
+// saves go to the folder of the add-on that brings the maps.
+TEST(MirelStartup, OrganizedSavesFollowTheMapsAddOnFromTheStart)
+{
+    TempDir dir;
+    const std::string maps = WadWriter().Add("MAP01", "").Add("THINGS", "").Write(dir.file("maps.wad"));
+    fs::create_directories(dir.file("xdg/marl-zarn"));
+    dir.write("xdg/marl-zarn/marl-mirel.ini", "organize_savefiles 1\n");
+    const process_result_t r = RunMirel(dir, {"-iwad", Sample(), "-file", maps});
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_TRUE(fs::is_directory(dir.file("xdg/marl-zarn/savegames/marl-mirel-sample.wad/maps.wad")));
+}
+
 // Data without the sample's marker is taken for the real game, whatever
 // its file is called: its folders are the real game's.
 TEST(MirelStartup, RealDataKeepsTheGamesFolders)
