@@ -438,6 +438,26 @@ TEST_F(MirelSaves, SavesOfTheOtherOrganizeFolderAreShown)
         EXPECT_TRUE(Exists(other + "mrl1.sav")) << organize;
         EXPECT_STREQ(SlotText[1], "MADE BEFORE") << organize;
         EXPECT_EQ(MN_SlotFolderNote(1), note) << organize;
+        // The line is drawn under the page: the band below the bottom line
+        // holds text for this slot and none for an empty one.
+        const pixel_t background = 0xFF204060u;
+        int band[2] = {};
+        for (int item : {2, 1})
+        {
+            Clear(background);
+            CurrentItPos = item;
+            MN_Drawer();
+            for (int x = 0; x < 320; ++x)
+            {
+                for (int y = 150; y < 160; ++y)
+                {
+                    band[item - 1] += At(x, y) != background;
+                }
+            }
+        }
+        EXPECT_TRUE(DumpFrame(organize ? "mirel_menu_shared_folder" : "mirel_menu_wad_folder", frame_->pixels));
+        EXPECT_GT(band[0], 0) << organize;
+        EXPECT_EQ(band[1], 0) << organize;
         remove((other + "mrl1.sav").c_str());
         MN_DeactivateMenu();
     }

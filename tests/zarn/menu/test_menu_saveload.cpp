@@ -576,6 +576,24 @@ TEST_F(SaveMenuTest, SavesOfTheOtherOrganizeFolderAreShownAndLoaded)
         EXPECT_EQ(stat((other + "zarnsav1.sav").c_str(), &info), 0);
         EXPECT_STREQ(M_SaveSlotName(1), "BEFORE");
         EXPECT_EQ(M_SaveSlotFolderNote(1), note);
+        // The line is drawn centred under the page's bottom line.
+        M_Drawer();
+        const std::vector<pixel_t> page = frame_;
+        Clear();
+        M_WriteTextCentered(163, note.c_str(), V_Cr(CR_MENU_DARK1));
+        int drawn = 0;
+        int missing = 0;
+        for (int x = 0; x < 320; ++x)
+        {
+            for (int y = 163; y < 163 + kGlyphHeight; ++y)
+            {
+                const size_t i = static_cast<size_t>(x) * SCREENHEIGHT + static_cast<size_t>(y);
+                drawn += frame_[i] != kBackground;
+                missing += frame_[i] != kBackground && frame_[i] != page[i];
+            }
+        }
+        EXPECT_GT(drawn, 0);
+        EXPECT_EQ(missing, 0);
         remove((other + "zarnsav1.sav").c_str());
         menuactive = 0;
     }
