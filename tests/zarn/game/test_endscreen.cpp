@@ -166,7 +166,14 @@ TEST(EndScreenChild, MenuQuit)
     if (!IsScriptChild())
         GTEST_SKIP() << "runs only as the child of EndScreenProgram";
     std::vector<script_step_t> steps = {
-        {"the title runs", [] { return main_loop_started != 0; }, [] { PostKey(KEY_F10); }, 2},
+        {"the title runs", [] { return main_loop_started != 0; },
+         [] {
+             // The program entry's handlers (the script enters the game's
+             // main function past it).
+             I_InstallQuitSignals();
+             PostKey(KEY_F10);
+         },
+         2},
         {"the quit question", [] { return messageToPrint != 0; }, [] { PostKey('y', 'y'); }, 200},
     };
     RunEngineScript({"-file", ScriptEndWad(), "-nograbmouse"}, steps,
@@ -212,8 +219,8 @@ colour_count_t CountHalves(const x_shot_t &shot)
 }
 
 // In a real window on a managed desktop: after the menu's quit the window
-// shows the add-on's end screen, and a key pressed on it ends the program
-// with status 0.
+// shows the add-on's end screen until a key is pressed on it or a
+// termination signal comes; either ends the program with status 0.
 TEST(EndScreenProgram, MenuQuitShowsTheAddonsEndScreenUntilAKey)
 {
     if (IsScriptChild())
@@ -229,38 +236,49 @@ TEST(EndScreenProgram, MenuQuitShowsTheAddonsEndScreenUntilAKey)
     // The screenshots and the key go to this display.
     setenv("DISPLAY", server.display().c_str(), 1);
 
-    TempDir dir;
-    WadWriter().Add("ENZARN", HalvesEndScreen()).Write(dir.file("end.wad"));
-    std::unique_ptr<ChildProcess> game = StartScriptChild(
-        "EndScreenChild.MenuQuit", dir,
-        {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
-         XWINDOW_CHILD_ASAN_OPTIONS});
-
-    bool seen = false;
-    x_shot_t shot;
-    colour_count_t count;
-    for (int look = 0; look < 600 && !seen && game->Running(); ++look)
+    for (const bool by_key : {true, false})
     {
-        usleep(200000);
-        shot = XScreenshot(dir.path());
-        count = CountHalves(shot);
-        seen = count.red > 5000 && count.green > 5000;
-    }
-    if (const char *keep = getenv(SHOT_VARIABLE))
-    {
-        const std::string command = "convert " + dir.file("root.ppm") + " " + keep;
-        EXPECT_EQ(system(command.c_str()), 0);
-    }
-    ASSERT_TRUE(seen) << "red " << count.red << " green " << count.green << "\n"
-                      << game->Output() << game->Errors();
-    // The halves are the same size.
-    EXPECT_NEAR(count.red, count.green, count.green / 10 + 1);
+        SCOPED_TRACE(by_key ? "a key" : "a termination signal");
+        TempDir dir;
+        WadWriter().Add("ENZARN", HalvesEndScreen()).Write(dir.file("end.wad"));
+        std::unique_ptr<ChildProcess> game = StartScriptChild(
+            "EndScreenChild.MenuQuit", dir,
+            {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+             XWINDOW_CHILD_ASAN_OPTIONS});
 
-    // The program waits on the end screen; a key ends it.
-    EXPECT_TRUE(game->Running());
-    EXPECT_TRUE(RunXTool("xdotool key space"));
-    const process_result_t result = game->Wait(30);
-    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+        bool seen = false;
+        x_shot_t shot;
+        colour_count_t count;
+        for (int look = 0; look < 600 && !seen && game->Running(); ++look)
+        {
+            usleep(200000);
+            shot = XScreenshot(dir.path());
+            count = CountHalves(shot);
+            seen = count.red > 5000 && count.green > 5000;
+        }
+        if (const char *keep = getenv(SHOT_VARIABLE))
+        {
+            const std::string command = "convert " + dir.file("root.ppm") + " " + keep;
+            EXPECT_EQ(system(command.c_str()), 0);
+        }
+        ASSERT_TRUE(seen) << "red " << count.red << " green " << count.green << "\n"
+                          << game->Output() << game->Errors();
+        // The halves are the same size.
+        EXPECT_NEAR(count.red, count.green, count.green / 10 + 1);
+
+        // The program waits on the end screen until it is dismissed.
+        EXPECT_TRUE(game->Running());
+        if (by_key)
+        {
+            EXPECT_TRUE(RunXTool("xdotool key space"));
+        }
+        else
+        {
+            game->Signal(SIGTERM);
+        }
+        const process_result_t result = game->Wait(10);
+        EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+    }
 }
 
 }  // namespace
