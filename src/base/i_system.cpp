@@ -244,11 +244,6 @@ bool I_QuitSignalled()
     return quit_signals != 0;
 }
 
-int I_QuitSignalCount()
-{
-    return quit_signals;
-}
-
 // The text of the fatal error being handled, for exit routines that pass
 // it on.
 static char error_text[4096];

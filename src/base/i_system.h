@@ -44,9 +44,6 @@ void I_AtExit(atexit_func_t routine, bool run_on_error);
 // does. Installed by the program entry, before SDL starts.
 void I_InstallQuitSignals();
 bool I_QuitSignalled();
-// Signals received so far: a wait during the quit (the end screen's key)
-// ends when another one arrives.
-int I_QuitSignalCount();
 // First thing of the program entry: when the arguments are the private
 // ones of a fatal-error box (the program run anew by I_Error to show its
 // box), shows the box and ends; otherwise returns, and from then on

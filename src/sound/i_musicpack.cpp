@@ -370,6 +370,15 @@ static bool IsMusicLump(const uint8_t *data, int length)
     I_Quit();
 }
 
+void I_MP_DumpSubstituteConfigIfAsked()
+{
+    const int dump = M_CheckParmWithArgs("-dumpsubstconfig", 1);
+    if (dump > 0)
+    {
+        DumpSubstituteConfig(myargv[dump + 1]);
+    }
+}
+
 // ---- Track metadata ----
 
 static bool ReadBytes(FILE *file, void *buffer, size_t count)
@@ -653,12 +662,6 @@ static void I_MP_PollMusic()
 
 static bool I_MP_InitMusic()
 {
-    const int dump = M_CheckParmWithArgs("-dumpsubstconfig", 1);
-    if (dump > 0)
-    {
-        DumpSubstituteConfig(myargv[dump + 1]);
-    }
-
     // Read anew at every start, so that a restart by the sound options
     // sees the packs as they are now.
     subst_music.clear();

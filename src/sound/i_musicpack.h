@@ -20,6 +20,12 @@ struct mp_metadata_t
     int32_t end_time;        // loop end in file sample frames; -1: end of file
 };
 
+// With "-dumpsubstconfig FILE": writes the example substitution file for
+// the loaded data and quits the program (fatal when it cannot be
+// written). Sound start-up calls it first, whether or not sound or music
+// are to play.
+void I_MP_DumpSubstituteConfigIfAsked();
+
 // Reads the sample rate and the loop tags of a FLAC or Ogg Vorbis file.
 void I_MP_ReadMetadata(const char *path, mp_metadata_t *metadata);
 

@@ -20,6 +20,7 @@
 #include <SDL.h>
 
 #include "gusconf.h"
+#include "i_musicpack.h"
 #include "i_oplmusic.h"
 #include "i_video.h"
 #include "m_argv.h"
@@ -495,6 +496,8 @@ void I_InitSound(int mission)
     const bool nomusic = M_CheckParm("-nomusic") > 0;
     const bool nomusicpacks = M_CheckParm("-nomusicpacks") > 0;
 
+    // The example file is asked for on its own: it needs no sound device.
+    I_MP_DumpSubstituteConfigIfAsked();
     SetMusicPackDir();
     FillMusicModule(&music_sdl_module);
     FillMusicModule(&music_pack_module);

@@ -326,6 +326,12 @@ static char *ProbeDir(const char *dir, const char *name, bool bare_dot)
 
 char *D_FindWADByName(const char *name)
 {
+    // An absolute path names one file: joined to a folder of the list it
+    // would find another file that happens to end the same way.
+    if (name[0] == '/')
+    {
+        return nullptr;
+    }
     BuildIWADDirList();
     for (int i = 0; i < num_iwad_dirs; ++i)
     {

@@ -113,7 +113,8 @@ void AddIWADPath(const char *path, const char *suffix);
 // the environment, once.
 void BuildIWADDirList();
 
-// Allocated path of a file of that name in the folder list, or null.
+// Allocated path of a file of that name in the folder list, or null (always
+// for an absolute path).
 char *D_FindWADByName(const char *name);
 // Allocated path: name itself when it exists in some case spelling, else the
 // folder search, else an unchanged copy of name.

@@ -4,6 +4,7 @@
 
 #include "d_savedir.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,4 +95,29 @@ std::string D_FindSaveFile(const std::string &folder, const std::string &other, 
         return there;
     }
     return path;
+}
+
+std::string D_OtherFolderNote(const std::string &other, int organize)
+{
+    if (organize)
+    {
+        return "SAVED IN THE SHARED FOLDER";
+    }
+    // other is base + the WAD's name + "/".
+    std::string name = other;
+    while (!name.empty() && name.back() == '/')
+    {
+        name.pop_back();
+    }
+    name = name.substr(name.find_last_of('/') + 1);
+    for (char &c : name)
+    {
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    }
+    constexpr size_t NAME_ROOM = 16;
+    if (name.size() > NAME_ROOM)
+    {
+        name = name.substr(0, NAME_ROOM - 3) + "...";
+    }
+    return "SAVED IN THE FOLDER OF " + name;
 }

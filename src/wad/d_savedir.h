@@ -23,3 +23,11 @@ char *D_ChooseSaveFolder(const char *game_name, char **config_path, int organize
 // or off), else in folder, where a new save goes. other "" looks in folder
 // only.
 std::string D_FindSaveFile(const std::string &folder, const std::string &other, const std::string &name);
+
+// The line a save page shows under a slot whose save it found in other,
+// the folder of the other organize setting, so that the player knows
+// which save the slot holds (an older one shows where a save of the
+// folder in use was deleted): "SAVED IN THE SHARED FOLDER" when organize
+// is set, else "SAVED IN THE FOLDER OF " and the folder's WAD name, in
+// capitals, cut to fit a line.
+std::string D_OtherFolderNote(const std::string &other, int organize);

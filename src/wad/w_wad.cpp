@@ -107,6 +107,10 @@ static void ClearReloadMark()
     reloadlumps = nullptr;
 }
 
+// Set while a file whose lumps answer no lookup by name is added: their
+// names are never looked up, so cutting them is worth no warning.
+static bool adding_number_only = false;
+
 // Fills name with the single-lump name of a file: its base name upper-cased,
 // up to the first '.', at most 8 characters.
 static void LumpNameFromPath(const char *path, char name[8])
@@ -118,7 +122,10 @@ static void LumpNameFromPath(const char *path, char name[8])
     {
         if (i == 8)
         {
-            printf("Warning: Truncated '%s' lump name to '%.8s'.\n", base, name);
+            if (!adding_number_only)
+            {
+                printf("Warning: Truncated '%s' lump name to '%.8s'.\n", base, name);
+            }
             break;
         }
         name[i] = static_cast<char>(toupper(static_cast<unsigned char>(base[i])));
@@ -435,6 +442,19 @@ lumpindex_t W_CheckNumForNameFromTo(const char *name, int from, int to)
         }
     }
     return -1;
+}
+
+wad_file_t *W_AddNumberOnlyFile(const char *path)
+{
+    const lumpindex_t first = numlumps;
+    adding_number_only = true;
+    wad_file_t *file = W_AddFile(path);
+    adding_number_only = false;
+    for (lumpindex_t lump = first; file != nullptr && lump < numlumps; ++lump)
+    {
+        W_NumberOnly(lump);
+    }
+    return file;
 }
 
 void W_NumberOnly(lumpindex_t lump)

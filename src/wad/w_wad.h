@@ -81,6 +81,9 @@ lumpindex_t W_CheckNumForNameFromTo(const char *name, int from, int to);
 // only. A demo played from a file is such a lump, so that a file named
 // after a game lump (map01.lmp) never stands in for that lump.
 void W_NumberOnly(lumpindex_t lump);
+// W_AddFile for such a file (a demo): its lumps are number-only, and a
+// name cut to 8 characters is not warned about.
+wad_file_t *W_AddNumberOnlyFile(const char *path);
 
 int W_LumpLength(lumpindex_t lump);
 // Reads the whole lump into dest (at least W_LumpLength bytes).

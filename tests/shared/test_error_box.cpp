@@ -110,6 +110,10 @@ std::string ExePath(pid_t pid)
     return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : "";
 }
 
+// What both engines say of "-playdemo missing" once their window is open.
+constexpr const char *MISSING_DEMO =
+    "Cannot play demo missing: there is no file missing.lmp and no lump MISSING in the loaded data";
+
 TEST(ErrorBox, ShownByAFreshProcessThatGoesWithTheEngine)
 {
     if (!HaveTool("Xvfb"))
@@ -137,15 +141,15 @@ TEST(ErrorBox, ShownByAFreshProcessThatGoesWithTheEngine)
         {"start-up error, SIGINT", MARL_ZARN_BINARY, "/nonexistent/data.wad", {}, SIGINT,
          "IWAD file '/nonexistent/data.wad' not found!"},
         {"error after the window opened, SIGTERM", MARL_ZARN_BINARY, MARL_SAMPLE_WAD,
-         {"-playdemo", "missing"}, SIGTERM, "W_GetNumForName: missing not found!"},
+         {"-playdemo", "missing"}, SIGTERM, MISSING_DEMO},
         {"error after the window opened, SIGQUIT", MARL_ZARN_BINARY, MARL_SAMPLE_WAD,
-         {"-playdemo", "missing"}, SIGQUIT, "W_GetNumForName: missing not found!"},
+         {"-playdemo", "missing"}, SIGQUIT, MISSING_DEMO},
         {"Mirel error after the window opened, SIGTERM", MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD,
-         {"-playdemo", "missing"}, SIGTERM, "G_DoPlayDemo: no demo file or lump named missing"},
+         {"-playdemo", "missing"}, SIGTERM, MISSING_DEMO},
         {"Mirel error after the window opened, SIGHUP", MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD,
-         {"-playdemo", "missing"}, SIGHUP, "G_DoPlayDemo: no demo file or lump named missing"},
+         {"-playdemo", "missing"}, SIGHUP, MISSING_DEMO},
         {"Mirel engine killed", MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD, {"-playdemo", "missing"}, SIGKILL,
-         "G_DoPlayDemo: no demo file or lump named missing"},
+         MISSING_DEMO},
     };
     for (const auto &c : cases)
     {
@@ -219,7 +223,7 @@ TEST(ErrorBox, ShownByAFreshProcessThatGoesWithTheEngine)
                    {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-window", "-nosound", "-playdemo", "missing"},
                    env, dir.path(), 30);
     EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
-    EXPECT_NE(r.err.find("W_GetNumForName: missing not found!"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(MISSING_DEMO), std::string::npos) << r.err;
 }
 
 }

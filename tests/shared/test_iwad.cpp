@@ -275,6 +275,8 @@ TEST(IwadFind, FolderOrderAndCase)
     world.root.write("datahome/games/zarn/LATE.WAD", "");
     world.root.write("direct/special.wad", "");
     world.root.write("bin/prog.wad", "");
+    MakeDir(world.bin + "/no-such-folder");
+    world.root.write("bin/no-such-folder/prog.wad", "");
     SetArgs({world.bin + "/marl-zarn"});
 
     struct
@@ -287,6 +289,8 @@ TEST(IwadFind, FolderOrderAndCase)
         {"special.wad", direct + "/special.wad"},        // a path entry naming the file itself
         {"prog.wad", world.bin + "/prog.wad"},           // the program's folder
         {"missing.wad", ""},
+        // An absolute path is never looked for below the folders.
+        {"/no-such-folder/prog.wad", ""},
     };
     for (const auto &c : cases)
     {
@@ -413,6 +417,16 @@ TEST(IwadFind, IwadSwitch)
             D_LocateIWAD();
         },
         ::testing::ExitedWithCode(255), "IWAD file 'nothere.wad' not found!");
+    // An absolute path that is not there, though the data folders hold a
+    // file under the same tail.
+    MakeDir(env_dir + "/no-such-folder");
+    world.root.write("envdir/no-such-folder/mine.wad", "");
+    EXPECT_EXIT(
+        {
+            SetArgs({world.bin + "/marl-zarn", "-nogui", "-iwad", "/no-such-folder/mine.wad"});
+            D_LocateIWAD();
+        },
+        ::testing::ExitedWithCode(255), "IWAD file '/no-such-folder/mine.wad' not found!");
 
     // A file that is there but cannot be opened is named with the reason.
     const std::string loop = world.root.file("loop.wad");

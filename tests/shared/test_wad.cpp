@@ -428,18 +428,24 @@ TEST_F(WadTest, MapsSourceNamesTheFileWithTheActiveMaps)
 }
 
 // A lump kept to its number (a demo played from a file) answers no lookup
-// by name, hashed or scanned, so the lump it is named after stays found.
+// by name, hashed or scanned, so the lump it is named after stays found;
+// its name, never looked up, is cut to 8 characters without a warning.
 TEST_F(WadTest, NumberOnlyLumpsAnswerNoName)
 {
     std::string main = WadWriter(true).Add("MAP01", "marker").Add("FLOOR1", "flat").Write(dir.file("main.wad"));
     WriteWholeFile(dir.file("map01.lmp"), "demo");
     WriteWholeFile(dir.file("floor1.lmp"), "demo");
+    WriteWholeFile(dir.file("longfilename.lmp"), "demo");
     ASSERT_NE(W_AddFile(main.c_str()), nullptr);
-    for (const char *file : {"map01.lmp", "floor1.lmp"})
+    testing::internal::CaptureStdout();
+    for (const char *file : {"map01.lmp", "floor1.lmp", "longfilename.lmp"})
     {
-        ASSERT_NE(W_AddFile(dir.file(file).c_str()), nullptr);
-        W_NumberOnly(numlumps - 1);
+        EXPECT_NE(W_AddNumberOnlyFile(dir.file(file).c_str()), nullptr) << file;
     }
+    fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(LumpName(4), "LONGFILE");
+    EXPECT_EQ(W_CheckNumForName("LONGFILE"), -1);
     for (const bool hashed : {false, true})
     {
         if (hashed)

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "am_map.h"
+#include "d_demoarg.h"
 #include "d_iwad.h"
 #include "d_savedir.h"
 #include "d_main.h"
@@ -42,6 +43,8 @@ int32_t demoextend;
 int32_t testcontrols;
 char demolumpname[9];
 int32_t demofilelump = -1;
+// The message when the demo's lump is not in the data, for G_DoPlayDemo.
+static std::string demomissing_storage;
 // What demoshownname points to for a demo given as a file.
 static std::string demoshown_storage;
 
@@ -150,20 +153,22 @@ static void DemoFile()
         return;
     }
 
-    const char *arg = myargv[p + 1];
-    char *upper = M_StringDuplicate(arg);
-    M_ForceUppercase(upper);
-    const bool has_extension = strlen(upper) > 3 && M_StringEndsWith(upper, ".LMP");
-    free(upper);
-    // The whole path, however deep its folder.
-    const std::string path = has_extension ? std::string(arg) : std::string(arg) + ".lmp";
-    const char *file = path.c_str();
+    demo_argument_t demo;
+    D_ReadDemoArgument(myargv[p + 1], &demo);
+    const char *file = demo.file.c_str();
 
     // A bare name with no such file names a lump: no failure to open a
-    // file that was never meant is printed.
-    const bool file_meant = strchr(arg, '/') != nullptr || has_extension;
-    if ((file_meant || M_NameTaken(file)) && W_AddFile(file) != nullptr)
+    // file that was never meant is printed. The file's lump answers no
+    // lookup by name, so that a demo named after a game lump never stands
+    // in for that lump.
+    if (demo.file_meant || M_NameTaken(file))
     {
+        if (W_AddNumberOnlyFile(file) == nullptr)
+        {
+            // A path, or a name with the extension, is a file that cannot be read.
+            const char *why = W_OpenFailure();
+            I_Error("Cannot play demo file %s: %s", file, why != nullptr ? why : "it does not exist");
+        }
         memcpy(demolumpname, lumpinfo[numlumps - 1]->name, 8);
         demolumpname[8] = '\0';
         char *shown = W_SingleLumpFullName(file);
@@ -171,19 +176,19 @@ static void DemoFile()
         free(shown);
         demoshownname = demoshown_storage.c_str();
         demofilelump = numlumps - 1;
-        W_NumberOnly(demofilelump);
+        ST_Message("Playing demo %s.\n", file);
     }
-    else if (file_meant)
+    else if (demo.lump[0] == '\0')
     {
-        // A path, or a name with the extension, is a file that cannot be read.
-        const char *why = W_OpenFailure();
-        I_Error("Cannot play demo file %s: %s", file, why != nullptr ? why : "it does not exist");
+        I_Error("%s", demo.missing.c_str());
     }
     else
     {
-        M_StringCopy(demolumpname, arg, sizeof(demolumpname));
+        memcpy(demolumpname, demo.lump, sizeof(demolumpname));
+        demomissing_storage = demo.missing;
+        demomissingtext = demomissing_storage.c_str();
+        ST_Message("Playing demo lump %s of the loaded data.\n", demo.lump);
     }
-    ST_Message("Playing demo %s.\n", arg);
 }
 
 void HandleArgs()
@@ -245,5 +250,5 @@ int D_GrabMouseCallback()
 
 void D_MirelQuitMessage()
 {
-    printf("\nMirel: Beyond Velmoor\n");
+    printf("\n%s\n", D_IsSampleIWAD() ? D_SampleGameName(mission_mirel) : "Mirel: Beyond Velmoor");
 }

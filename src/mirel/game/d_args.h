@@ -47,5 +47,6 @@ void HandleArgs();
 void D_SetSavegameDirectory();
 // True when the mouse may be grabbed now.
 int D_GrabMouseCallback();
-// Exit routine of normal exits: prints the closing line.
+// Exit routine of normal exits: prints the closing line, the game's name
+// (the sample's own for the project's sample IWAD).
 void D_MirelQuitMessage();

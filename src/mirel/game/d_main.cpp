@@ -259,20 +259,20 @@ static void LoadDataFiles()
     CheckWrongGame();
     CheckDataVersion();
     CheckMusicDevice();
-    // The save folder is chosen once the IWAD is known (the sample's is its
-    // own) and before the add-ons are loaded: the subfolder named after a
-    // maps add-on (organize_savefiles) is chosen only when the menu
-    // toggles that option.
-    D_SetSavegameDirectory();
-    mkdir(SavePath, 0755);
-    // Temporary files of a save that a kill interrupted.
-    M_RemoveStaleTemporaryFiles(SavePath);
     AutoLoad();
     HandleArgs();
 
     remaster_ost_r = LumpsExist("R_BLANK", "R_BLECH", "R_WUTZIT");
     remaster_ost_o = LumpsExist("O_BLANK", "O_BLECH", "O_WUTZIT");
     W_GenerateHashTable();
+
+    // The save folder is chosen once every data file is in: the IWAD names
+    // it (the sample's is its own), and with organize_savefiles the add-on
+    // that brings the maps names its subfolder.
+    D_SetSavegameDirectory();
+    mkdir(SavePath, 0755);
+    // Temporary files of a save that a kill interrupted.
+    M_RemoveStaleTemporaryFiles(SavePath);
 }
 
 // ---- Machine, network and video ----

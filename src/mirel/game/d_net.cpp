@@ -35,6 +35,18 @@ static int32_t PlayableClass(int32_t cls)
     return cls >= 0 && cls < NUMCLASSES_PLAYABLE ? cls : PCLASS_FIGHTER;
 }
 
+// The class "-class" names: one digit of a playable class, as "-skill"
+// takes one of a skill. Anything else is refused rather than played as
+// the fighter.
+static int32_t ClassArgument(const char *arg)
+{
+    if (arg[0] < '0' || arg[0] >= '0' + NUMCLASSES_PLAYABLE || arg[1] != '\0')
+    {
+        I_Error("-class: '%s' is not a class; give 0 (fighter), 1 (cleric) or 2 (mage).", arg);
+    }
+    return arg[0] - '0';
+}
+
 // A game whose first map is missing from this engine's data or lacks a
 // start for a player is refused, with the reason on every peer (by the
 // server in this process before the start, by this player's client once
@@ -51,7 +63,7 @@ void D_ConnectNetGame()
     memset(&connect_data, 0, sizeof(connect_data));
 
     const int p = M_CheckParmWithArgs("-class", 1);
-    player_class = PlayableClass(p > 0 ? atoi(myargv[p + 1]) : gp_default_class);
+    player_class = p > 0 ? ClassArgument(myargv[p + 1]) : PlayableClass(gp_default_class);
 
     connect_data.gamemode = gamemode;
     connect_data.gamemission = mission_mirel;

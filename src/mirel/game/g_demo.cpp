@@ -42,6 +42,7 @@ int32_t nodrawers;
 int32_t starttime;
 const char *defdemoname;
 const char *demoshownname;
+const char *demomissingtext;
 int32_t defdemolump = -1;
 int32_t defdemotics;
 int32_t deftotaldemotics;
@@ -76,6 +77,7 @@ void G_DeferedPlayDemo(const char *lump)
 {
     defdemoname = lump;
     demoshownname = nullptr;
+    demomissingtext = nullptr;
     defdemolump = -1;
     gameaction = ga_playdemo;
 }
@@ -331,7 +333,14 @@ void G_DoPlayDemo()
     demolump = defdemolump >= 0 ? defdemolump : W_CheckNumForName(defdemoname);
     if (demolump < 0)
     {
-        RefuseDemo("G_DoPlayDemo: no demo file or lump named %s", defdemoname);
+        if (demomissingtext != nullptr)
+        {
+            RefuseDemo("%s", demomissingtext);
+        }
+        else
+        {
+            RefuseDemo("G_DoPlayDemo: no demo file or lump named %s", defdemoname);
+        }
         return;
     }
     const int32_t length = W_LumpLength(demolump);

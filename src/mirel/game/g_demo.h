@@ -23,6 +23,9 @@ extern const char *defdemoname;  // demo to play
 // capitals without ".lmp", whole (a lump name keeps only 8 letters); null
 // for a lump of the game data.
 extern const char *demoshownname;
+// The message when the lump a demo switch named is not in the data; null
+// for the title sequence's demos.
+extern const char *demomissingtext;
 // The lump of a demo given as a file, played by its number; -1 when
 // defdemoname names the lump to play.
 extern int32_t defdemolump;

@@ -208,6 +208,10 @@ bool MN_DeleteSlotPrompt();
 // setting's folder when only that one holds the slot (what the page shows
 // and a delete removes).
 std::string MN_SlotBase(int slot);
+// The line under the page that says the slot's save lies in the other
+// organize setting's folder, as last read; "" for a save of the folder in
+// use or an empty slot.
+const char *MN_SlotFolderNote(int slot);
 
 // ---- Prompts ----
 

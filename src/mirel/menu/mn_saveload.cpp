@@ -1,8 +1,9 @@
 // The Mirel load and save pages: six slots of one of 16 save pages read
 // from the slot files' headers and preview trailers, the selected slot's
 // preview, date, hub, class and skill, the save-description editor, quick
-// slots, the delete prompt's entry, and the force-load entry the game
-// core's load calls.
+// slots, the delete prompt's entry, the force-load entry the game core's
+// load calls, and the line that names the folder of a save found in the
+// other organize setting's folder.
 // Depends on: the menu framework, the game state and save folder, the map
 // information table, 2D drawing, the colour translations.
 
@@ -64,8 +65,18 @@ std::string MN_SlotBase(int slot)
 
 // ---- Reading the slots ----
 
+// Per slot: the line that says a save was found in the other organize
+// setting's folder, else "".
+static std::string slot_folder_note[6];
+
+const char *MN_SlotFolderNote(int slot)
+{
+    return slot >= 0 && slot < 6 ? slot_folder_note[slot].c_str() : "";
+}
+
 static void EmptySlot(int i)
 {
+    slot_folder_note[i].clear();
     memset(SlotText[i], 0, sizeof(SlotText[i]));
     SlotStatus[i] = 0;
     SlotPreviewStatus[i] = 0;
@@ -95,6 +106,12 @@ static void ReadSlot(int i)
     memcpy(SlotText[i], description, shown);
     SlotText[i][shown] = '\0';
     SlotStatus[i] = 1;
+    const std::string own = std::string(SavePath != nullptr ? SavePath : "") + "mrl" +
+                            std::to_string(savepage * 10 + i) + ".sav";
+    if (path != own)
+    {
+        slot_folder_note[i] = D_OtherFolderNote(SavePathOther, organize_savefiles);
+    }
 
     uint8_t mapskill[2];
     if (fseek(f, 4, SEEK_CUR) != 0 || fread(mapskill, 1, 2, f) != 2)
@@ -237,6 +254,7 @@ static void DrawSaveLoadBottomLine(const menu_t *page)
     {
         return;
     }
+    MN_DrTextACentered(slot_folder_note[slot].c_str(), page->y + 132, tr);
     const std::string path = MN_SlotBase(slot) + ".sav";
     struct stat st;
     if (!FileMenuKeySteal && stat(path.c_str(), &st) == 0)

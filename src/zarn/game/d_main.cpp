@@ -23,6 +23,7 @@
 #include "am_map.h"
 #include "ct_chat.h"
 #include "d_builtin.h"
+#include "d_demoarg.h"
 #include "d_display.h"
 #include "d_engine.h"
 #include "d_iwad.h"
@@ -209,6 +210,9 @@ static int32_t demofilelump = -1;
 // What demoshownname points to for a demo given as a file.
 static std::string demoshown_storage;
 
+// The message when the demo's lump is not in the data, for G_DoPlayDemo.
+static std::string demomissing_storage;
+
 static void AddDemoFile()
 {
     int p = M_CheckParmWithArgs("-playdemo", 1);
@@ -221,28 +225,23 @@ static void AddDemoFile()
         return;
     }
 
-    const char *name = myargv[p + 1];
-    // Room for the whole name, however long its folder, and the extension.
-    std::vector<char> buffer(strlen(name) + 16);
-    char *file = buffer.data();
-    char *upper = M_StringDuplicate(name);
-    M_ForceUppercase(upper);
-    const bool has_extension = M_StringEndsWith(upper, ".LMP");
-    if (has_extension)
-    {
-        M_StringCopy(file, name, buffer.size());
-    }
-    else
-    {
-        DEH_snprintf(file, buffer.size(), "%s.lmp", name);
-    }
-    free(upper);
+    demo_argument_t demo;
+    D_ReadDemoArgument(myargv[p + 1], &demo);
+    const char *file = demo.file.c_str();
 
     // A bare name with no such file names a lump: no failure to open a
-    // file that was never meant is printed.
-    const bool file_meant = strchr(name, '/') != nullptr || has_extension;
-    if ((file_meant || M_NameTaken(file)) && D_AddFile(file))
+    // file that was never meant is printed. The file's lump answers no
+    // lookup by name, so that a demo named after a game lump never stands
+    // in for that lump.
+    if (demo.file_meant || M_NameTaken(file))
     {
+        printf("  adding %s\n", file);
+        if (W_AddNumberOnlyFile(file) == nullptr)
+        {
+            // A path, or a name with the extension, is a file that cannot be read.
+            const char *why = W_OpenFailure();
+            I_Error("Cannot play demo file %s: %s", file, why != nullptr ? why : "it does not exist");
+        }
         memcpy(demolumpname, lumpinfo[numlumps - 1]->name, 8);
         demolumpname[8] = '\0';
         char *shown = W_SingleLumpFullName(file);
@@ -250,19 +249,19 @@ static void AddDemoFile()
         free(shown);
         demoshownname = demoshown_storage.c_str();
         demofilelump = numlumps - 1;
-        W_NumberOnly(demofilelump);
+        printf("Playing demo %s.\n", file);
     }
-    else if (file_meant)
+    else if (demo.lump[0] == '\0')
     {
-        // A path, or a name with the extension, is a file that cannot be read.
-        const char *why = W_OpenFailure();
-        I_Error("Cannot play demo file %s: %s", file, why != nullptr ? why : "it does not exist");
+        I_Error("%s", demo.missing.c_str());
     }
     else
     {
-        M_StringCopy(demolumpname, name, sizeof(demolumpname));
+        memcpy(demolumpname, demo.lump, sizeof(demolumpname));
+        demomissing_storage = demo.missing;
+        demomissingtext = demomissing_storage.c_str();
+        printf("Playing demo lump %s of the loaded data.\n", demo.lump);
     }
-    printf("Playing demo %s.\n", file);
 }
 
 static void LoadDataFiles()

@@ -169,11 +169,10 @@ static bool ShowTextScreen(const uint8_t screen_cells[ENZARN_BYTES])
     }
     memcpy(screendata, screen_cells, ENZARN_BYTES);
     // A termination signal stands for the key (nobody may be there).
-    const int signals = I_QuitSignalCount();
     for (;;)
     {
         TXT_UpdateScreenArea();
-        if (TXT_GetChar() > 0 || I_QuitSignalCount() != signals)
+        if (TXT_GetChar() > 0 || I_QuitSignalled())
         {
             break;
         }
@@ -186,7 +185,9 @@ static bool ShowTextScreen(const uint8_t screen_cells[ENZARN_BYTES])
 
 void D_Enzarn()
 {
-    if (vid_enzarn == 0 || !main_loop_started || screensaver_mode ||
+    // A quit asked for by a termination signal ends the program at once:
+    // nobody may be there to dismiss the screen.
+    if (vid_enzarn == 0 || !main_loop_started || screensaver_mode || I_QuitSignalled() ||
         M_ParmExists("-testcontrols"))
     {
         return;

@@ -42,6 +42,7 @@ int32_t pagetic;
 const char *pagename = "TITLEPIC";
 const char *defdemoname;
 const char *demoshownname;
+const char *demomissingtext;
 int32_t defdemolump = -1;
 int demo_internal = 1;
 
@@ -145,6 +146,7 @@ static void DemoStep(const char *name)
     }
     defdemoname = DEH_String(name);
     demoshownname = nullptr;
+    demomissingtext = nullptr;
     defdemolump = -1;
     // Data without this demo: the next tic moves on to the next page.
     if (W_OptionalLump(defdemoname) < 0)

@@ -567,7 +567,19 @@ void G_DoPlayDemo()
         demobuffer = nullptr;
     }
 
-    const int lump = defdemolump >= 0 ? defdemolump : W_GetNumForName(defdemoname);
+    int lump = defdemolump;
+    if (lump < 0 && demomissingtext != nullptr)
+    {
+        lump = W_CheckNumForName(defdemoname);
+        if (lump < 0)
+        {
+            I_Error("%s", demomissingtext);
+        }
+    }
+    else if (lump < 0)
+    {
+        lump = W_GetNumForName(defdemoname);
+    }
     gameaction = ga_nothing;
     const int length = W_LumpLength(lump);
     demobuffer = static_cast<uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));

@@ -490,7 +490,11 @@ void M_QuitResponse(int key)
     {
         const int *sounds = gamemode == mode_commercial ? quitsounds2 : quitsounds;
         S_StartSound(nullptr, sounds[(static_cast<uint32_t>(gametic) / 4) % NUM_QUIT_MESSAGES]);
-        I_Sleep(QUIT_SOUND_MS);
+        // In short steps: a termination signal cuts the sound short.
+        for (uint32_t slept = 0; slept < QUIT_SOUND_MS && !I_QuitSignalled(); slept += 50)
+        {
+            I_Sleep(50);
+        }
     }
     I_Quit();
 }

@@ -203,6 +203,9 @@ void M_SaveSlotTimeText(int32_t tics, char *out, size_t size);
 void M_SaveSlotMapText(int episode, int map, char *out, size_t size);
 // What the slots of the current page hold as last read (rows 0..7).
 const char *M_SaveSlotName(int slot);
+// The line under the page that says the slot's save lies in the other
+// organize setting's folder; "" for a save of the folder in use.
+const char *M_SaveSlotFolderNote(int slot);
 bool M_SaveSlotPreview(int slot, const uint8_t **pixels);
 bool M_SaveSlotSummary(int slot, int *skill, int *episode, int *map, int *leveltime);
 

@@ -4,13 +4,15 @@
 // preview trailer, draw them with the file's date, and ask the game core
 // to load or save by setting its requests. Also here: typing a save name,
 // quick save and quick load, deleting a slot behind a prompt, the answer
-// to the loader's question about a save made with another WAD, and the
-// box that tells why a load was refused.
+// to the loader's question about a save made with another WAD, the box
+// that tells why a load was refused, and the line that names the folder
+// of a save found in the other organize setting's folder.
 // Slot files are outside input: every read is checked and a damaged file
 // shows less, never more than its bytes.
 // Depends on: the menu framework and text routines, the game core's save
-// requests and slot file names, the display's preview capture, the lump
-// directory and picture cache, patch strings, text input, game sound.
+// requests and slot file names, the save folders, the display's preview
+// capture, the lump directory and picture cache, patch strings, text
+// input, game sound.
 
 #include "m_local.h"
 
@@ -25,6 +27,8 @@
 
 #include "d_display.h"
 #include "d_iwad.h"
+#include "d_main.h"
+#include "d_savedir.h"
 #include "deh_str.h"
 #include "g_controls.h"
 #include "g_game.h"
@@ -157,8 +161,13 @@ static bool ReadPreview(FILE *file, uint8_t *pixels)
            ReadExactly(file, pixels, SAVEPREVIEW_BYTES);
 }
 
+// Per slot: the line that says a save was found in the other organize
+// setting's folder, else "".
+static std::string slot_folder_note[SAVE_SLOTS];
+
 static void EmptySlot(int slot)
 {
+    slot_folder_note[slot].clear();
     memset(savegamestrings[slot], 0, SLOT_NAME_SIZE);
     M_StringCopy(savegamestrings[slot], DEH_String("empty slot"), SLOT_NAME_SIZE);
     LoadMenu[slot].kind = ITEM_INERT;
@@ -170,12 +179,16 @@ void M_ReadSaveStrings()
 {
     for (int slot = 0; slot < SAVE_SLOTS; ++slot)
     {
-        FILE *file = M_OpenRegularFile(P_FoundSaveGameFile(slot));
+        const std::string found = P_FoundSaveGameFile(slot);
+        FILE *file = M_OpenRegularFile(found.c_str());
         if (file == nullptr)
         {
             EmptySlot(slot);
             continue;
         }
+        slot_folder_note[slot] = found == P_SaveGameFile(slot)
+                                     ? std::string()
+                                     : D_OtherFolderNote(savegame_otherdir, organize_savefiles);
 
         // A name field without a zero byte is cut at 23 characters, and a
         // short file leaves nothing of an earlier slot behind.
@@ -689,6 +702,7 @@ static void M_DrawSaveLoadBottomLine()
     {
         return;
     }
+    M_WriteTextCentered(BOTTOM_Y + 12, slot_folder_note[itemOn].c_str(), V_Cr(CR_MENU_DARK1));
     struct stat info;
     if (stat(P_FoundSaveGameFile(itemOn), &info) != 0)
     {
@@ -766,6 +780,11 @@ static void M_DrawSave()
 const char *M_SaveSlotName(int slot)
 {
     return SlotRow(slot) ? savegamestrings[slot] : nullptr;
+}
+
+const char *M_SaveSlotFolderNote(int slot)
+{
+    return SlotRow(slot) ? slot_folder_note[slot].c_str() : nullptr;
 }
 
 bool M_SaveSlotPreview(int slot, const uint8_t **pixels)

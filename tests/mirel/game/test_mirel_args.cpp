@@ -163,12 +163,13 @@ TEST_F(Args, DemoFileGetsItsExtensionOnce)
     {
         std::string arg;
         const char *lump;
+        std::string said;
     } cases[] = {
-        {dir.file("run1"), "RUN1"},
-        {dir.file("RUN2.LMP"), "RUN2"},
-        {dir.file("run3.lmp"), "RUN3"},
+        {dir.file("run1"), "RUN1", "Playing demo " + dir.file("run1.lmp") + ".\n"},
+        {dir.file("RUN2.LMP"), "RUN2", "Playing demo " + dir.file("RUN2.LMP") + ".\n"},
+        {dir.file("run3.lmp"), "RUN3", "Playing demo " + dir.file("run3.lmp") + ".\n"},
         // No file: the argument names a lump of the loaded data.
-        {"DEMOLUMPNAME", "DEMOLUMP"},
+        {"demolump", "DEMOLUMP", "Playing demo lump DEMOLUMP of the loaded data.\n"},
     };
     for (const auto &c : cases)
     {
@@ -177,8 +178,15 @@ TEST_F(Args, DemoFileGetsItsExtensionOnce)
         HandleArgs();
         const std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_STREQ(demolumpname, c.lump) << c.arg;
-        EXPECT_NE(out.find("Playing demo " + c.arg + ".\n"), std::string::npos) << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
     }
+
+    // A name longer than a lump's, with no file, is refused at once with
+    // the name as given and the file looked for.
+    SetArgs({"test", "-nogui", "-timedemo", "demolumpname"});
+    EXPECT_EXIT(HandleArgs(), ::testing::ExitedWithCode(255),
+                Literal("Cannot play demo demolumpname: there is no file demolumpname.lmp (a lump name "
+                        "has at most 8 characters)"));
 }
 
 TEST_F(Args, SwitchesSetTheirFlags)
@@ -227,7 +235,9 @@ TEST_F(Args, ExpansionFileNamesTheGame)
 }
 
 // The class a player asks for is one of the three playable classes; any
-// other number would index the per-class tables out of range.
+// other number would index the per-class tables out of range. A switch
+// that names none is refused; a configured value out of range gives the
+// fighter.
 TEST_F(Args, PlayerClassIsHeldToThePlayableClasses)
 {
     const struct
@@ -238,8 +248,7 @@ TEST_F(Args, PlayerClassIsHeldToThePlayableClasses)
     } cases[] = {
         {{"test"}, 2, 2},
         {{"test", "-class", "1"}, 2, 1},
-        {{"test", "-class", "4"}, 0, 0},
-        {{"test", "-class", "-1"}, 1, 0},
+        {{"test", "-class", "0"}, 2, 0},
         {{"test"}, 7, 0},
     };
     for (const auto &c : cases)
@@ -249,6 +258,14 @@ TEST_F(Args, PlayerClassIsHeldToThePlayableClasses)
         D_ConnectNetGame();
         EXPECT_EQ(player_class, c.chosen) << c.args.size() << " " << c.configured;
         EXPECT_EQ(netgame, 0);
+    }
+    for (const char *bad : {"3", "5", "-1", "x", "1x", ""})
+    {
+        SetArgs({"test", "-nogui", "-class", bad});
+        EXPECT_EXIT(D_ConnectNetGame(), ::testing::ExitedWithCode(255),
+                    Literal(std::string("-class: '") + bad +
+                            "' is not a class; give 0 (fighter), 1 (cleric) or 2 (mage)."))
+            << bad;
     }
     SetArgs({"test", "-solo-net"});
     D_ConnectNetGame();

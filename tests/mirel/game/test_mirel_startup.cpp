@@ -71,8 +71,8 @@ TEST(MirelStartup, SampleIwadPrintsItsStepsInOrderAndReachesTheMainLoop)
         "SB_Init: Loading patches.\n",
         "AM_Init: Loading automap data.\n",
         // The closing line comes from the exit routines of an orderly quit,
-        // which the main loop's event pump started.
-        "\nMirel: Beyond Velmoor\n",
+        // which the main loop's event pump started: the sample's own name.
+        "\nMarlune Mirel: The Sample Game\n",
     };
     size_t at = 0;
     for (const std::string &line : lines)
@@ -100,6 +100,19 @@ TEST(MirelStartup, SampleIwadPrintsItsStepsInOrderAndReachesTheMainLoop)
     }
 }
 
+// "organize_savefiles 1" in the configuration holds from the start: the
+// saves go to the folder of the add-on that brings the maps.
+TEST(MirelStartup, OrganizedSavesFollowTheMapsAddOnFromTheStart)
+{
+    TempDir dir;
+    const std::string maps = WadWriter().Add("MAP01", "").Add("THINGS", "").Write(dir.file("maps.wad"));
+    fs::create_directories(dir.file("xdg/marl-zarn"));
+    dir.write("xdg/marl-zarn/marl-mirel.ini", "organize_savefiles 1\n");
+    const process_result_t r = RunMirel(dir, {"-iwad", Sample(), "-file", maps});
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_TRUE(fs::is_directory(dir.file("xdg/marl-zarn/savegames/marl-mirel-sample.wad/maps.wad")));
+}
+
 // Data without the sample's marker is taken for the real game, whatever
 // its file is called: its folders are the real game's.
 TEST(MirelStartup, RealDataKeepsTheGamesFolders)
@@ -108,6 +121,8 @@ TEST(MirelStartup, RealDataKeepsTheGamesFolders)
     const std::string iwad = MirelSample({"MARLSMPL"}).Write(dir.file("marl-mirel-sample.wad"));
     const process_result_t r = RunMirel(dir, {"-iwad", iwad});
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("\nMirel: Beyond Velmoor\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Sample Game"), std::string::npos) << r.out;
     for (const char *kind : {"savegames", "autoload"})
     {
         const std::string folder = dir.file("xdg/marl-zarn/") + kind;
@@ -148,6 +163,7 @@ TEST(MirelStartup, IwadChecksRefuseWithTheirMessages)
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << "\n" << r.err;
         // A fatal error does not print the closing line.
         EXPECT_EQ(r.out.find("Mirel: Beyond Velmoor"), std::string::npos) << c.what;
+        EXPECT_EQ(r.out.find("Mirel: The Sample Game"), std::string::npos) << c.what;
     }
 }
 

@@ -392,8 +392,9 @@ TEST_F(MirelSaves, DeleteRemovesEveryFileOfTheSlotAfterItsPrompt)
 
 // With the organize option turned on or off, the page still shows the
 // saves made in the other setting's folder for the slots the folder in use
-// has none for; the folder in use wins a slot both hold, and a delete the
-// player confirms removes the save shown.
+// has none for and says which folder holds them; the folder in use wins a
+// slot both hold, and a delete the player confirms removes the save shown;
+// an older save that then shows in its place is marked.
 TEST_F(MirelSaves, SavesOfTheOtherOrganizeFolderAreShown)
 {
     const std::string organized = save_dir_ + "x.wad/";
@@ -405,6 +406,8 @@ TEST_F(MirelSaves, SavesOfTheOtherOrganizeFolderAreShown)
         std::string path = in_use;
         SavePath = path.data();
         SavePathOther = other;
+        organize_savefiles = organize ? 1 : 0;
+        const std::string note = organize ? "SAVED IN THE SHARED FOLDER" : "SAVED IN THE FOLDER OF X.WAD";
         slot_spec_t old_save;
         old_save.description = "MADE BEFORE";
         WriteSlot(other, 0, old_save);
@@ -418,6 +421,8 @@ TEST_F(MirelSaves, SavesOfTheOtherOrganizeFolderAreShown)
         EXPECT_STREQ(SlotText[0], "MADE BEFORE") << organize;
         EXPECT_STREQ(SlotText[1], "IN USE") << organize;
         EXPECT_FALSE(SlotStatus[2]) << organize;
+        EXPECT_EQ(MN_SlotFolderNote(0), note);
+        EXPECT_STREQ(MN_SlotFolderNote(1), "");
         CurrentItPos = 0;
         Key(KEY_DEL);
         Key('y', 'y');
@@ -425,10 +430,38 @@ TEST_F(MirelSaves, SavesOfTheOtherOrganizeFolderAreShown)
         EXPECT_FALSE(Exists(other + "mrl001.sav")) << organize;
         EXPECT_FALSE(SlotStatus[0]) << organize;
         EXPECT_TRUE(Exists(other + "mrl1.sav")) << organize;
-        remove((in_use + "mrl1.sav").c_str());
+
+        CurrentItPos = 1;
+        Key(KEY_DEL);
+        Key('y', 'y');
+        EXPECT_FALSE(Exists(in_use + "mrl1.sav")) << organize;
+        EXPECT_TRUE(Exists(other + "mrl1.sav")) << organize;
+        EXPECT_STREQ(SlotText[1], "MADE BEFORE") << organize;
+        EXPECT_EQ(MN_SlotFolderNote(1), note) << organize;
+        // The line is drawn under the page: the band below the bottom line
+        // holds text for this slot and none for an empty one.
+        const pixel_t background = 0xFF204060u;
+        int band[2] = {};
+        for (int item : {2, 1})
+        {
+            Clear(background);
+            CurrentItPos = item;
+            MN_Drawer();
+            for (int x = 0; x < 320; ++x)
+            {
+                for (int y = 150; y < 160; ++y)
+                {
+                    band[item - 1] += At(x, y) != background;
+                }
+            }
+        }
+        EXPECT_TRUE(DumpFrame(organize ? "mirel_menu_shared_folder" : "mirel_menu_wad_folder", frame_->pixels));
+        EXPECT_GT(band[0], 0) << organize;
+        EXPECT_EQ(band[1], 0) << organize;
         remove((other + "mrl1.sav").c_str());
         MN_DeactivateMenu();
     }
+    organize_savefiles = 0;
 }
 
 TEST_F(MirelSaves, ASaveFolderOfAnyLengthIsReadAndDeletedWhole)

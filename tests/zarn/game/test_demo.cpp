@@ -947,7 +947,13 @@ TEST(DemoProgram, DemosPlayWhatTheyHoldOrFailTheRun)
         {"short", 255, "G_DoPlayDemo: demo SHORT in short.lmp is too short to play (4 bytes)"},
         {"empty", 255, "G_DoPlayDemo: demo EMPTY in empty.lmp holds no tics"},
         {"other", 255, "Demo is from a different game version!"},
-        {"missing", 255, "W_GetNumForName: missing not found!"},
+        // Neither a file nor a lump: both are named as they were looked for.
+        {"missing", 255, "Cannot play demo missing: there is no file missing.lmp and no lump MISSING "
+                         "in the loaded data"},
+        // A name longer than a lump's names a file only.
+        {"mydemo_from_yesterday", 255,
+         "Cannot play demo mydemo_from_yesterday: there is no file mydemo_from_yesterday.lmp (a lump "
+         "name has at most 8 characters)"},
         {"cut", 0, "Demo CUT is cut short: 29 whole tics played\n"},
         {"cutlonger", 0, "Demo CUTLONGER is cut short: 29 whole tics played\n"},
         {"unmarked", 0, "Demo UNMARKED is cut short: 30 whole tics played\n"},
@@ -967,9 +973,19 @@ TEST(DemoProgram, DemosPlayWhatTheyHoldOrFailTheRun)
             EXPECT_EQ(r.out.find("couldn't open " + std::string(c.demo) + ".lmp"), std::string::npos) << r.out;
             EXPECT_EQ(r.err.find("Timed") != std::string::npos, c.exit_status == 0 && how[1] == 't') << r.err;
             EXPECT_EQ(r.err.find("recursive"), std::string::npos) << r.err;
+            // A demo file's lump is reached by number: its cut name is no news.
+            EXPECT_EQ(r.out.find("Truncated"), std::string::npos) << r.out;
             EXPECT_NE(ReadWholeFile(config).find("vid_resolution"), std::string::npos);
         }
     }
+
+    // A bare name with no file of that name plays the data's lump, and
+    // the start-up says so rather than naming a file.
+    const process_result_t r = RunZarn(dir, {"-timedemo", "demo1", "-nodraw"});
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Playing demo lump DEMO1 of the loaded data.\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("demo1.lmp"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Timed"), std::string::npos) << r.err;
 }
 
 // A recording whose file cannot be made, or whose disk has no room for

@@ -1,20 +1,28 @@
 // The end screen at quit: when it is shown (the setting, where the lump
 // comes from, whether the main loop ran), and the whole program quitting
-// on data whose add-on brings an end screen, in a real X window: the
-// screen shows the lump's cells and the program exits with status 0.
+// on data whose add-on brings an end screen: from the menu the real X
+// window shows the lump's cells until a key, and a termination signal
+// ends the program at once. Both exit with status 0.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
 #include "d_main.h"
 #include "d_display.h"
+#include "engine_script.h"
+#include "i_input.h"
+#include "i_system.h"
 #include "i_video.h"
+#include "m_local.h"
 #include "process.h"
 #include "test_args.h"
 #include "textscreen/txt_main.h"
@@ -119,7 +127,73 @@ TEST(EndScreen, ShownAsTheSettingAndTheLumpsOriginSay)
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
-// ---- The whole program in a real window ----
+// ---- The whole program ----
+
+// The end-screen add-on of the script children, written by the parent.
+std::string ScriptEndWad()
+{
+    return ScriptFolder() + "/end.wad";
+}
+
+// A child that has not ended this long after its quit is stuck in a wait:
+// the alarm ends it with a status the parent tells from a quit.
+constexpr unsigned QUIT_DEADLINE_S = 10;
+
+// A termination signal with the end screen on: the settings are saved and
+// the program ends at once, with nobody asked for a key.
+TEST(EndScreenChild, SignalQuit)
+{
+    if (!IsScriptChild())
+        GTEST_SKIP() << "runs only as the child of EndScreenProgram";
+    std::vector<script_step_t> steps = {
+        {"the title runs", [] { return main_loop_started != 0; },
+         [] {
+             // The program entry's handlers (the script enters the game's
+             // main function past it).
+             I_InstallQuitSignals();
+             alarm(QUIT_DEADLINE_S);
+             kill(getpid(), SIGTERM);
+         },
+         200},
+    };
+    RunEngineScript({"-file", ScriptEndWad()}, steps, "vid_enzarn 1\n");
+}
+
+// The quit question answered from the menu: the end screen holds the
+// window until a key is pressed on it.
+TEST(EndScreenChild, MenuQuit)
+{
+    if (!IsScriptChild())
+        GTEST_SKIP() << "runs only as the child of EndScreenProgram";
+    std::vector<script_step_t> steps = {
+        {"the title runs", [] { return main_loop_started != 0; },
+         [] {
+             // The program entry's handlers (the script enters the game's
+             // main function past it).
+             I_InstallQuitSignals();
+             PostKey(KEY_F10);
+         },
+         2},
+        {"the quit question", [] { return messageToPrint != 0; }, [] { PostKey('y', 'y'); }, 200},
+    };
+    RunEngineScript({"-file", ScriptEndWad(), "-nograbmouse"}, steps,
+                    "vid_enzarn 2\naud_exit_sounds 0\nvid_graphical_startup 0\n");
+}
+
+TEST(EndScreenProgram, TerminationSignalEndsTheProgramAtOnce)
+{
+    if (IsScriptChild())
+        GTEST_SKIP() << "inside the child";
+    TempDir dir;
+    WadWriter().Add("ENZARN", HalvesEndScreen()).Write(dir.file("end.wad"));
+    const process_result_t r = RunScriptChild("EndScreenChild.SignalQuit", dir, {}, 120);
+    EXPECT_EQ(r.signal, 0) << "still waiting " << QUIT_DEADLINE_S << " s after the signal\n"
+                           << r.out << r.err;
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("step: the title runs"), std::string::npos) << r.out;
+    // The quit was the program's own, not the end of the script.
+    EXPECT_EQ(r.out.find("script done"), std::string::npos) << r.out;
+}
 
 constexpr const char *SHOT_VARIABLE = "MARL_ENDSCREEN_SHOT";
 
@@ -144,82 +218,67 @@ colour_count_t CountHalves(const x_shot_t &shot)
     return count;
 }
 
-// The game runs on the sample data with an add-on that brings an end
-// screen and "vid_enzarn 2". A termination signal quits as the quit
-// question's "yes" does; the end screen then holds the window until a key
-// (here a further signal) and the program ends with status 0.
-TEST(EndScreenProgram, QuittingShowsTheAddonsEndScreen)
+// In a real window on a managed desktop: after the menu's quit the window
+// shows the add-on's end screen until a key is pressed on it or a
+// termination signal comes; either ends the program with status 0.
+TEST(EndScreenProgram, MenuQuitShowsTheAddonsEndScreenUntilAKey)
 {
-    if (const char *tool = MissingXTool())
+    if (IsScriptChild())
+        GTEST_SKIP() << "inside the child";
+    if (const char *tool = MissingWindowManagerTool())
     {
         GTEST_SKIP() << tool << " is not installed";
     }
     XvfbServer server("1024x768x24", 250, 380);
     ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    // The screenshots are taken of this display.
+    WindowManager manager(server.display());
+    ASSERT_TRUE(manager.running()) << "openbox did not start";
+    // The screenshots and the key go to this display.
     setenv("DISPLAY", server.display().c_str(), 1);
 
-    TempDir dir;
-    const std::string pwad = WadWriter().Add("ENZARN", HalvesEndScreen()).Write(dir.file("end.wad"));
-    const std::string config = dir.write("end.ini", "vid_enzarn 2\nvid_fullscreen 0\n");
-    const std::vector<std::string> env = {
-        "HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.file("xdg"),
-        "XDG_CONFIG_HOME=" + dir.file("xdgconfig"), "XDG_DATA_DIRS=" + dir.file("xdgdirs"),
-        "ZARNWADDIR=", "ZARNWADPATH=", "DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11",
-        "SDL_AUDIODRIVER=dummy",
-        // In sanitized builds: the X and D-Bus libraries that SDL loads keep
-        // memory of their own past exit; the engine's own leaks are checked
-        // by the in-process test above.
-        "ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1"};
-    ChildProcess game(MARL_ZARN_BINARY,
-                      {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-file", pwad,
-                       "-config", config},
-                      env, dir.path());
-
-    // The program catches the termination signal from its start on.
-    for (int i = 0; i < 600 && game.Running() && !game.CatchesSignal(SIGTERM); ++i)
+    for (const bool by_key : {true, false})
     {
-        usleep(100000);
-    }
-    ASSERT_TRUE(game.Running()) << game.Output() << game.Errors();
-    sleep(2);
+        SCOPED_TRACE(by_key ? "a key" : "a termination signal");
+        TempDir dir;
+        WadWriter().Add("ENZARN", HalvesEndScreen()).Write(dir.file("end.wad"));
+        std::unique_ptr<ChildProcess> game = StartScriptChild(
+            "EndScreenChild.MenuQuit", dir,
+            {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+             XWINDOW_CHILD_ASAN_OPTIONS});
 
-    // Quit events until the end screen shows; each one is given time to
-    // show it (one may be lost while the window is still starting).
-    bool seen = false;
-    x_shot_t shot;
-    colour_count_t count;
-    for (int attempt = 0; attempt < 6 && !seen && game.Running(); ++attempt)
-    {
-        game.Signal(SIGTERM);
-        for (int look = 0; look < 40 && !seen; ++look)
+        bool seen = false;
+        x_shot_t shot;
+        colour_count_t count;
+        for (int look = 0; look < 600 && !seen && game->Running(); ++look)
         {
             usleep(200000);
             shot = XScreenshot(dir.path());
             count = CountHalves(shot);
-            seen = count.red > 20000 && count.green > 20000;
+            seen = count.red > 5000 && count.green > 5000;
         }
-    }
-    if (const char *keep = getenv(SHOT_VARIABLE))
-    {
-        const std::string command = "convert " + dir.file("root.ppm") + " " + keep;
-        EXPECT_EQ(system(command.c_str()), 0);
-    }
-    EXPECT_TRUE(seen) << "red " << count.red << " green " << count.green << "\n"
-                      << game.Output() << game.Errors();
-    // The halves are the same size.
-    EXPECT_NEAR(count.red, count.green, count.green / 10 + 1);
+        if (const char *keep = getenv(SHOT_VARIABLE))
+        {
+            const std::string command = "convert " + dir.file("root.ppm") + " " + keep;
+            EXPECT_EQ(system(command.c_str()), 0);
+        }
+        ASSERT_TRUE(seen) << "red " << count.red << " green " << count.green << "\n"
+                          << game->Output() << game->Errors();
+        // The halves are the same size.
+        EXPECT_NEAR(count.red, count.green, count.green / 10 + 1);
 
-    // The program still waits on the end screen; a key ends it.
-    EXPECT_TRUE(game.Running());
-    process_result_t result;
-    for (int attempt = 0; attempt < 10 && game.Running(); ++attempt)
-    {
-        game.Signal(SIGTERM);
-        usleep(500000);
+        // The program waits on the end screen until it is dismissed.
+        EXPECT_TRUE(game->Running());
+        if (by_key)
+        {
+            EXPECT_TRUE(RunXTool("xdotool key space"));
+        }
+        else
+        {
+            game->Signal(SIGTERM);
+        }
+        const process_result_t result = game->Wait(10);
+        EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
     }
-    result = game.Wait(30);
-    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
 }
 
 }  // namespace

@@ -266,6 +266,39 @@ TEST(SoundBackends, DumpSubstConfigWritesTheSongsOfTheLoadedDataAndExits)
     EXPECT_NE(run.result.out.find("Substitute MIDI config file written to " + out + ".\n"),
               std::string::npos)
         << run.result.out;
+    const std::string written = ReadWholeFile(out);
+
+    // The file needs no sound: switches and settings that keep music from
+    // starting still write it, and the program ends before the demo that
+    // would otherwise play.
+    const struct
+    {
+        const char *config;
+        const char *arg;
+    } quiet[] = {
+        {"snd_sfxdevice 0\nsnd_musicdevice 3\n", "-nosound"},
+        {"snd_sfxdevice 0\nsnd_musicdevice 3\n", "-nomusic"},
+        {"snd_sfxdevice 0\nsnd_musicdevice 3\n", "-nomusicpacks"},
+        {"snd_sfxdevice 0\nsnd_musicdevice 0\n", nullptr},
+    };
+    for (const auto &q : quiet)
+    {
+        const std::string quiet_out = dir.file("quiet.cfg");
+        std::vector<std::string> args = {"-dumpsubstconfig", quiet_out, "-timedemo", "SNDDEMO"};
+        if (q.arg != nullptr)
+        {
+            args.push_back(q.arg);
+        }
+        remove(quiet_out.c_str());
+        const run_t r = RunEngine(dir, 1, q.config, args);
+        const std::string what = q.arg != nullptr ? q.arg : q.config;
+        EXPECT_EQ(r.result.exit_status, 0) << what << "\n" << r.result.err;
+        EXPECT_NE(r.result.out.find("Substitute MIDI config file written to " + quiet_out + ".\n"),
+                  std::string::npos)
+            << what << "\n" << r.result.out;
+        EXPECT_EQ(ReadWholeFile(quiet_out), written) << what;
+        EXPECT_EQ(r.result.err.find("gametics in"), std::string::npos) << what << "\n" << r.result.err;
+    }
 
     // Every MUS or MIDI lump of the IWAD and the fixture, in directory
     // order, by the SHA-1 of its data.
@@ -291,7 +324,7 @@ TEST(SoundBackends, DumpSubstConfigWritesTheSongsOfTheLoadedDataAndExits)
     }
     expected += "\n";
     EXPECT_GE(songs, 7);
-    EXPECT_EQ(ReadWholeFile(out), expected);
+    EXPECT_EQ(written, expected);
 
     // A file that cannot be written is fatal.
     const run_t bad = RunEngine(dir, 1, "snd_sfxdevice 0\nsnd_musicdevice 3\n",

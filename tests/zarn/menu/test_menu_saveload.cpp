@@ -515,8 +515,9 @@ TEST_F(SaveMenuTest, DeletePromptTargetsTheSlotItNamed)
 
 // With the organize option turned on or off, the pages still show the
 // saves made in the other setting's folder for the slots the folder in use
-// has none for, and load them from there; the folder in use wins a slot
-// both hold; a confirmed delete removes the save shown.
+// has none for, say which folder holds them, and load them from there;
+// the folder in use wins a slot both hold; a confirmed delete removes the
+// save shown, and an older save that then shows in its place is marked.
 TEST_F(SaveMenuTest, SavesOfTheOtherOrganizeFolderAreShownAndLoaded)
 {
     const std::string base = dir_.path() + "/";
@@ -530,6 +531,8 @@ TEST_F(SaveMenuTest, SavesOfTheOtherOrganizeFolderAreShownAndLoaded)
         const std::string other = organize ? base : organized;
         savegamedir = in_use.data();
         savegame_otherdir = other;
+        organize_savefiles = organize ? 1 : 0;
+        const std::string note = organize ? "SAVED IN THE SHARED FOLDER" : "SAVED IN THE FOLDER OF X.WAD";
         slot_file_t made_before;
         made_before.name = std::string("BEFORE\0", 7);
         ASSERT_TRUE(WriteWholeFile(other + "zarnsav0.sav", SlotBytes(made_before)));
@@ -543,6 +546,8 @@ TEST_F(SaveMenuTest, SavesOfTheOtherOrganizeFolderAreShownAndLoaded)
         EXPECT_STREQ(M_SaveSlotName(0), "BEFORE");
         EXPECT_EQ(LoadMenu[0].kind, ITEM_ACTION);
         EXPECT_STREQ(M_SaveSlotName(1), "IN USE");
+        EXPECT_EQ(M_SaveSlotFolderNote(0), note);
+        EXPECT_STREQ(M_SaveSlotFolderNote(1), "");
         EXPECT_EQ(LoadMenu[2].kind, ITEM_INERT);
         M_LoadSelect(0);
         EXPECT_EQ(gameaction, ga_loadgame);
@@ -561,12 +566,39 @@ TEST_F(SaveMenuTest, SavesOfTheOtherOrganizeFolderAreShownAndLoaded)
         struct stat info;
         EXPECT_NE(stat((other + "zarnsav0.sav").c_str(), &info), 0);
         EXPECT_EQ(LoadMenu[0].kind, ITEM_INERT);
+        EXPECT_STREQ(M_SaveSlotFolderNote(0), "");
         EXPECT_EQ(stat((other + "zarnsav1.sav").c_str(), &info), 0);
+
+        itemOn = 1;
+        Key(KEY_DEL);
+        Key('y', 'y');
+        EXPECT_NE(stat((in_use + "zarnsav1.sav").c_str(), &info), 0);
+        EXPECT_EQ(stat((other + "zarnsav1.sav").c_str(), &info), 0);
+        EXPECT_STREQ(M_SaveSlotName(1), "BEFORE");
+        EXPECT_EQ(M_SaveSlotFolderNote(1), note);
+        // The line is drawn centred under the page's bottom line.
+        M_Drawer();
+        const std::vector<pixel_t> page = frame_;
+        Clear();
+        M_WriteTextCentered(163, note.c_str(), V_Cr(CR_MENU_DARK1));
+        int drawn = 0;
+        int missing = 0;
+        for (int x = 0; x < 320; ++x)
+        {
+            for (int y = 163; y < 163 + kGlyphHeight; ++y)
+            {
+                const size_t i = static_cast<size_t>(x) * SCREENHEIGHT + static_cast<size_t>(y);
+                drawn += frame_[i] != kBackground;
+                missing += frame_[i] != kBackground && frame_[i] != page[i];
+            }
+        }
+        EXPECT_GT(drawn, 0);
+        EXPECT_EQ(missing, 0);
         remove((other + "zarnsav1.sav").c_str());
-        remove((in_use + "zarnsav1.sav").c_str());
         menuactive = 0;
     }
     savegamedir = saved;
+    organize_savefiles = 0;
 }
 
 // ---- Loading ----
