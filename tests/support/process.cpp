@@ -13,8 +13,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <net/if.h>
 #include <poll.h>
@@ -295,9 +293,6 @@ process_result_t RunProcess(const std::string &program, const std::vector<std::s
     return RunWatched(program, args, env, dir, timeout_s, own_network, nullptr);
 }
 
-namespace
-{
-
 // RunEngineUntil with the quit requests beginning once any of the texts is
 // out (none given: from the start).
 process_result_t RunEngineUntilAny(const std::string &program, const std::vector<std::string> &args,
@@ -334,8 +329,6 @@ process_result_t RunEngineUntilAny(const std::string &program, const std::vector
     return RunWatched(program, args, env, dir, timeout_s, own_network, watch);
 }
 
-}  // namespace
-
 process_result_t RunEngineUntil(const std::string &program, const std::vector<std::string> &args,
                                 const std::vector<std::string> &env, const std::string &dir,
                                 const std::string &until, int timeout_s, bool own_network)
@@ -346,31 +339,6 @@ process_result_t RunEngineUntil(const std::string &program, const std::vector<st
         texts.push_back(until);
     }
     return RunEngineUntilAny(program, args, env, dir, texts, timeout_s, own_network);
-}
-
-process_result_t RunEngineThroughStart(const std::string &program, const std::vector<std::string> &args,
-                                       const std::vector<std::string> &env, const std::string &dir,
-                                       const std::string &until, int timeout_s, bool own_network)
-{
-    if (until.empty())
-    {
-        return RunEngineUntil(program, args, env, dir, until, timeout_s, own_network);
-    }
-    // Whether until came is decided on the whole output: the quit request
-    // that the first tic's line brings on ends the run in order, with
-    // everything the engine printed before it.
-    const process_result_t r =
-        RunEngineUntilAny(program, args, env, dir, {until, FIRST_TIC_LINE}, timeout_s, own_network);
-    if (r.out.find(until) == std::string::npos && r.err.find(until) == std::string::npos)
-    {
-        const std::string shown = until.back() == '\n' ? until.substr(0, until.size() - 1) : until;
-        ADD_FAILURE() << program << " never printed \"" << shown << "\""
-                      << (r.out.find(FIRST_TIC_LINE) != std::string::npos
-                              ? " in its start-up or its first tic; it was asked to quit once the game ran on"
-                              : "")
-                      << "\n" << DescribeEnd(r);
-    }
-    return r;
 }
 
 std::string DescribeEnd(const process_result_t &r, size_t last_lines)

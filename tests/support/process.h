@@ -50,6 +50,12 @@ process_result_t RunEngineUntil(const std::string &program, const std::vector<st
                                 const std::string &until, int timeout_s = 900,
                                 bool own_network = false);
 
+// RunEngineUntil with the quit requests beginning once any of the texts is
+// out (none given: from the start).
+process_result_t RunEngineUntilAny(const std::string &program, const std::vector<std::string> &args,
+                                   const std::vector<std::string> &env, const std::string &dir,
+                                   const std::vector<std::string> &texts, int timeout_s, bool own_network);
+
 // The line the tic loop prints once the game has run its first tic: every
 // switch given at start-up has had its effect by then ("-warp" has set its
 // level up, "-loadgame" has loaded or refused its save).
@@ -60,6 +66,8 @@ constexpr const char *FIRST_TIC_LINE = "TryRunTics: the game has run its first t
 // game loop has run its first tic without printing until will not print it
 // any more: it is asked to quit at once, and the test fails with what it
 // printed, instead of waiting for timeout_s while the engine plays on.
+// (Defined in engine_start.cpp, with the test programs' support only: it
+// reports through GoogleTest, which the benchmark programs do without.)
 process_result_t RunEngineThroughStart(const std::string &program, const std::vector<std::string> &args,
                                        const std::vector<std::string> &env, const std::string &dir,
                                        const std::string &until, int timeout_s = 120,
