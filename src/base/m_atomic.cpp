@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -58,43 +59,134 @@ static bool ReadOnly(const char *path, const struct stat *info)
     return (info->st_mode & 0222) == 0 || access(path, W_OK) != 0;
 }
 
-// The file that path names through its symbolic links, also when the last
-// link names a file not made yet (a dotfile manager links the settings
-// before the program first writes them). False with the reason when the
-// links loop or cannot be read.
-static bool ResolveTarget(const std::string &path, std::string *target, std::string *why)
+// The kernel's rule for links in shared folders (fs.protected_symlinks): in
+// a folder that is sticky and that everyone may write, as /tmp is, a link
+// is followed only when it is the writing user's own or the folder owner's.
+// Anyone can plant a link there, aimed at a file of ours; since the links
+// are resolved here and the rename goes to what they name, the kernel's
+// own check never sees them, so it is made here at every link.
+static bool MayFollowLink(const struct stat &link, const struct stat &folder)
 {
-    std::string current = path;
-    for (int hops = 0; hops < 40; ++hops)
+    if (link.st_uid == geteuid())
     {
-        if (char *real = realpath(current.c_str(), nullptr))
+        return true;
+    }
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
+    {
+        return true;
+    }
+    return link.st_uid == folder.st_uid;
+}
+
+// Puts the names of path on the stack of names still to walk, the first
+// one on top.
+static void PushNames(std::vector<std::string> *names, const std::string &path)
+{
+    size_t end = path.size();
+    while (end > 0)
+    {
+        const size_t slash = path.rfind('/', end - 1);
+        const size_t begin = slash == std::string::npos ? 0 : slash + 1;
+        if (end > begin)
         {
-            *target = real;
-            free(real);
+            names->push_back(path.substr(begin, end - begin));
+        }
+        if (slash == std::string::npos)
+        {
+            break;
+        }
+        end = slash;
+    }
+}
+
+static std::string JoinPath(const std::string &folder, const std::string &name)
+{
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+bool M_ResolveLinks(const char *path, std::string *target, std::string *why)
+{
+    std::string done;  // walked so far: an absolute path without links
+    if (path[0] == '/')
+    {
+        done = "/";
+    }
+    else
+    {
+        char *cwd = getcwd(nullptr, 0);
+        if (cwd == nullptr)
+        {
+            *why = std::string("the current folder cannot be found: ") + strerror(errno);
+            return false;
+        }
+        done = cwd;
+        free(cwd);
+    }
+    std::vector<std::string> names;
+    PushNames(&names, path);
+    int hops = 0;
+    while (!names.empty())
+    {
+        const std::string name = names.back();
+        names.pop_back();
+        if (name == ".")
+        {
+            continue;
+        }
+        if (name == "..")
+        {
+            done = FolderOf(done);
+            continue;
+        }
+        const std::string next = JoinPath(done, name);
+        struct stat info;
+        if (lstat(next.c_str(), &info) != 0)
+        {
+            // Not there (yet): the file is made here, or the folder it
+            // needs is missing, which making the temporary file reports.
+            *target = next;
+            while (!names.empty())
+            {
+                *target = JoinPath(*target, names.back());
+                names.pop_back();
+            }
             return true;
         }
-        struct stat info;
-        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        if (!S_ISLNK(info.st_mode))
         {
-            // No link (any more): the file is made here, or the folder it
-            // needs is missing, which making the temporary file reports.
-            *target = current;
-            return true;
+            done = next;
+            continue;
+        }
+        if (++hops > 40)
+        {
+            *why = std::string("its symbolic links loop: ") + strerror(ELOOP);
+            return false;
+        }
+        struct stat folder;
+        if (stat(done.c_str(), &folder) == 0 && !MayFollowLink(info, folder))
+        {
+            *why = "its symbolic link " + next +
+                   " belongs to another user in a sticky folder that anyone may write, so it is not followed";
+            return false;
         }
         // Some file systems give no link size: a link holds less than 4096.
         std::string text(info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 4096, '\0');
-        const ssize_t length = readlink(current.c_str(), text.data(), text.size());
-        if (length < 0 || static_cast<size_t>(length) >= text.size())
+        const ssize_t length = readlink(next.c_str(), text.data(), text.size());
+        if (length <= 0 || static_cast<size_t>(length) >= text.size())
         {
-            *why = std::string("its symbolic link ") + current + " cannot be read" +
+            *why = "its symbolic link " + next + " cannot be read" +
                    (length < 0 ? std::string(": ") + strerror(errno) : std::string());
             return false;
         }
-        const std::string link = text.substr(0, static_cast<size_t>(length));
-        current = link[0] == '/' ? link : FolderOf(current) + "/" + link;
+        text.resize(static_cast<size_t>(length));
+        if (text[0] == '/')
+        {
+            done = "/";
+        }
+        PushNames(&names, text);
     }
-    *why = std::string("its symbolic links loop: ") + strerror(ELOOP);
-    return false;
+    *target = done;
+    return true;
 }
 
 bool M_AtomicOpen(atomic_file_t *file, const char *path, const char *who)
@@ -110,7 +202,7 @@ bool M_AtomicOpen(atomic_file_t *file, const char *path, const char *who)
 
     // Through a symbolic link the file it names is replaced, not the link.
     std::string why;
-    if (!ResolveTarget(path, &file->target, &why))
+    if (!M_ResolveLinks(path, &file->target, &why))
     {
         file->target = path;
         Fail(file, why.c_str(), 0);

@@ -37,8 +37,10 @@ struct atomic_file_t
 };
 
 // Starts writing path, first removing the stale temporary files of its
-// folder (M_RemoveStaleTemporaryFiles). False, with a message on stderr naming who, path and
-// the reason, when the target exists but is not a regular file or is
+// folder (M_RemoveStaleTemporaryFiles). A symbolic link is followed as
+// M_ResolveLinks follows it, and the file it names is replaced. False,
+// with a message on stderr naming who, path and the reason, when a link is
+// not followed, when the target exists but is not a regular file or is
 // read-only, or when no temporary file can be made in its folder.
 bool M_AtomicOpen(atomic_file_t *file, const char *path, const char *who);
 
@@ -53,6 +55,15 @@ void M_AtomicDiscard(atomic_file_t *file);
 
 // The whole of data as the new contents of path, as above.
 bool M_WriteFileAtomic(const char *path, const void *data, size_t length, const char *who);
+
+// The file that path names through its symbolic links (also when the last
+// one names a file not made yet: it is made there), as an absolute path.
+// A link is followed only as the kernel follows one where its protection
+// of shared folders is on: when it is this user's, or the folder holding
+// it is not both sticky and writable by everyone, or it is the folder
+// owner's. False with the reason when a link is not followed, loops or
+// cannot be read. M_AtomicOpen resolves its path so.
+bool M_ResolveLinks(const char *path, std::string *target, std::string *why);
 
 // True when name has the pattern of a temporary file of this module.
 bool M_IsAtomicTempName(const char *name);
