@@ -198,6 +198,7 @@ bool M_AtomicOpen(atomic_file_t *file, const char *path, const char *who)
     file->path = path;
     file->who = who;
     file->failed = false;
+    file->error = 0;
     file->why.clear();
 
     // Through a symbolic link the file it names is replaced, not the link.
@@ -306,6 +307,7 @@ bool M_AtomicCommit(atomic_file_t *file)
     if (file->failed)
     {
         what = "writing failed";
+        error = file->error;
     }
     else if (fflush(stream) != 0 || ferror(stream))
     {

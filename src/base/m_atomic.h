@@ -27,6 +27,8 @@ struct atomic_file_t
     // A writer that hit an error of its own sets this; the commit then
     // discards the file instead of replacing the target.
     bool failed = false;
+    // With failed, the system's reason (an errno value) when it has one.
+    int error = 0;
     // The reason of the last failure, as the message on stderr gives it.
     std::string why;
 
