@@ -446,18 +446,24 @@ static bool KeepCutRecording(const std::string &folder, const char *name, size_t
     const std::string path = folder + name;
     const std::string stem(name, target_length - extension_length);
     const std::string extension(name + target_length - extension_length, extension_length);
-    const char *random = name + strlen(name) - 6;
-    const std::string kept = folder + stem + "-recovered-" + random + extension;
-    if (RenameNoReplace(path, kept))
+    // The leftover's own six characters name it first; when another file
+    // has that name (an earlier recovery of the same name), a number
+    // follows them, or the leftover would be met at every start again.
+    const std::string kept_stem = folder + stem + "-recovered-" + (name + strlen(name) - 6);
+    int error = EEXIST;
+    for (int number = 1; number <= 1000 && error == EEXIST; ++number)
     {
-        fprintf(stderr, "A recording cut short (its program ended before it did) was kept as %s\n",
-                kept.c_str());
+        const std::string kept = kept_stem + (number > 1 ? "-" + std::to_string(number) : "") + extension;
+        if (RenameNoReplace(path, kept))
+        {
+            fprintf(stderr, "A recording cut short (its program ended before it did) was kept as %s\n",
+                    kept.c_str());
+            return true;
+        }
+        error = errno;
     }
-    else
-    {
-        fprintf(stderr, "A recording cut short (its program ended before it did) stays in %s: %s\n",
-                path.c_str(), strerror(errno));
-    }
+    fprintf(stderr, "A recording cut short (its program ended before it did) stays in %s: %s\n", path.c_str(),
+            strerror(error));
     return true;
 }
 

@@ -74,7 +74,8 @@ bool M_IsAtomicTempName(const char *name);
 // this module's pattern, owned by this user, whose writing process no
 // longer runs. Returns how many were removed. The leftover of a demo
 // ("*.lmp") that holds anything is never removed: its tics play, so it
-// is renamed to NAME-recovered-XXXXXX.lmp in the same folder, never over
+// is renamed to NAME-recovered-XXXXXX.lmp in the same folder (with "-2",
+// "-3" ... after the six characters when that name is taken), never over
 // another file, and the new name is printed on stderr.
 int M_RemoveStaleTemporaryFiles(const char *folder);
 

@@ -317,7 +317,9 @@ TEST(AtomicFile, StaleTemporaryFilesOfEndedWritersAreRemoved)
 
 // A demo's leftover holds tics that play: it is kept under a name of its
 // own in its folder and named in one line, never removed and never put over
-// another file; an empty one (not even a header) goes as other leftovers.
+// another file (a taken name gives way to the next free one, so that it is
+// not met again at every start); an empty one (not even a header) goes as
+// other leftovers.
 TEST(AtomicFile, LeftoverOfARecordingIsKeptUnderAName)
 {
     TempDir dir;
@@ -329,11 +331,12 @@ TEST(AtomicFile, LeftoverOfARecordingIsKeptUnderAName)
     } cases[] = {
         {"run.lmp.marl-tmp-%s-abcDEF", "run-recovered-abcDEF.lmp"},
         {"E1.LMP.marl-tmp-%s-xyz123", "E1-recovered-xyz123.LMP"},
-        {"taken.lmp.marl-tmp-%s-aaaaaa", "taken.lmp.marl-tmp-%s-aaaaaa"},
+        {"taken.lmp.marl-tmp-%s-aaaaaa", "taken-recovered-aaaaaa-3.lmp"},
         {"empty.lmp.marl-tmp-%s-bbbbbb", ""},
         {"save.sav.marl-tmp-%s-cccccc", ""},
     };
     dir.write("taken-recovered-aaaaaa.lmp", "OTHER");
+    dir.write("taken-recovered-aaaaaa-2.lmp", "OTHER");
     auto name = [&](const char *pattern) {
         std::string text = pattern;
         const size_t at = text.find("%s");
@@ -348,7 +351,7 @@ TEST(AtomicFile, LeftoverOfARecordingIsKeptUnderAName)
     EXPECT_EQ(M_RemoveStaleTemporaryFiles(dir.path().c_str()), 2);
     const std::string err = ::testing::internal::GetCapturedStderr();
 
-    std::vector<std::string> expected = {"taken-recovered-aaaaaa.lmp"};
+    std::vector<std::string> expected = {"taken-recovered-aaaaaa.lmp", "taken-recovered-aaaaaa-2.lmp"};
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.leftover);
@@ -364,7 +367,8 @@ TEST(AtomicFile, LeftoverOfARecordingIsKeptUnderAName)
     EXPECT_EQ(ReadWholeFile(dir.file("taken-recovered-aaaaaa.lmp")), "OTHER");
     EXPECT_NE(err.find("was kept as " + dir.file("run-recovered-abcDEF.lmp") + "\n"), std::string::npos) << err;
     EXPECT_NE(err.find("was kept as " + dir.file("E1-recovered-xyz123.LMP") + "\n"), std::string::npos) << err;
-    EXPECT_NE(err.find("stays in " + dir.file(name("taken.lmp.marl-tmp-%s-aaaaaa")) + ": File exists\n"),
-              std::string::npos)
+    EXPECT_EQ(ReadWholeFile(dir.file("taken-recovered-aaaaaa-2.lmp")), "OTHER");
+    EXPECT_NE(err.find("was kept as " + dir.file("taken-recovered-aaaaaa-3.lmp") + "\n"), std::string::npos)
         << err;
+    EXPECT_EQ(err.find("stays in"), std::string::npos) << err;
 }
