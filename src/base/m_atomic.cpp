@@ -39,6 +39,10 @@ static void Fail(atomic_file_t *file, const char *what, int error)
     {
         file->why += std::string(": ") + strerror(error);
     }
+    if (file->quiet)
+    {
+        return;
+    }
     fprintf(stderr, "%s: could not write %s: %s\n", file->who.c_str(), file->path.c_str(), file->why.c_str());
 }
 
@@ -99,29 +103,36 @@ static void PushNames(std::vector<std::string> *names, const std::string &path)
     }
 }
 
+// Paths of the walk below: "" is the current folder.
 static std::string JoinPath(const std::string &folder, const std::string &name)
 {
+    if (folder.empty())
+    {
+        return name;
+    }
     return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The folder holding the last name of a path without links.
+static std::string ParentOf(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (path.empty() || last == "..")
+    {
+        return JoinPath(path, "..");
+    }
+    if (slash == std::string::npos)
+    {
+        return "";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool M_ResolveLinks(const char *path, std::string *target, std::string *why)
 {
-    std::string done;  // walked so far: an absolute path without links
-    if (path[0] == '/')
-    {
-        done = "/";
-    }
-    else
-    {
-        char *cwd = getcwd(nullptr, 0);
-        if (cwd == nullptr)
-        {
-            *why = std::string("the current folder cannot be found: ") + strerror(errno);
-            return false;
-        }
-        done = cwd;
-        free(cwd);
-    }
+    // Walked so far, without links; relative while path and its links are.
+    std::string done = path[0] == '/' ? "/" : "";
     std::vector<std::string> names;
     PushNames(&names, path);
     int hops = 0;
@@ -135,7 +146,7 @@ bool M_ResolveLinks(const char *path, std::string *target, std::string *why)
         }
         if (name == "..")
         {
-            done = FolderOf(done);
+            done = done == "/" ? done : ParentOf(done);
             continue;
         }
         const std::string next = JoinPath(done, name);
@@ -163,7 +174,7 @@ bool M_ResolveLinks(const char *path, std::string *target, std::string *why)
             return false;
         }
         struct stat folder;
-        if (stat(done.c_str(), &folder) == 0 && !MayFollowLink(info, folder))
+        if (stat(done.empty() ? "." : done.c_str(), &folder) == 0 && !MayFollowLink(info, folder))
         {
             *why = "its symbolic link " + next +
                    " belongs to another user in a sticky folder that anyone may write, so it is not followed";
@@ -185,7 +196,7 @@ bool M_ResolveLinks(const char *path, std::string *target, std::string *why)
         }
         PushNames(&names, text);
     }
-    *target = done;
+    *target = done.empty() ? "." : done;
     return true;
 }
 

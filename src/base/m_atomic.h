@@ -31,6 +31,9 @@ struct atomic_file_t
     int error = 0;
     // The reason of the last failure, as the message on stderr gives it.
     std::string why;
+    // Set by a caller that reports failures itself: they are kept in why
+    // and not printed.
+    bool quiet = false;
 
     atomic_file_t() = default;
     atomic_file_t(const atomic_file_t &) = delete;
@@ -59,7 +62,8 @@ void M_AtomicDiscard(atomic_file_t *file);
 bool M_WriteFileAtomic(const char *path, const void *data, size_t length, const char *who);
 
 // The file that path names through its symbolic links (also when the last
-// one names a file not made yet: it is made there), as an absolute path.
+// one names a file not made yet: it is made there), relative when path and
+// its links are.
 // A link is followed only as the kernel follows one where its protection
 // of shared folders is on: when it is this user's, or the folder holding
 // it is not both sticky and writable by everyone, or it is the folder
