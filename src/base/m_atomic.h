@@ -2,11 +2,13 @@
 // engines write (configuration, screenshots, save games, demos, level and
 // statistics logs) goes to a temporary file in the target's own folder, is
 // flushed to disk and only then renamed over the target, after which the
-// folder is flushed too. A crash, a kill or a full disk at any point leaves
-// either the old file or the complete new one, plus at worst a temporary
-// file of a recognisable name, removed by the next write into that folder
-// (and at start-up from the configuration, save and screenshot folders);
-// a recording's leftover is kept under a name of its own instead.
+// folder is flushed too; symbolic links on the way are followed only where
+// the kernel would follow them in a folder shared by everyone. A crash, a
+// kill or a full disk at any point leaves either the old file or the
+// complete new one, plus at worst a temporary file of a recognisable name,
+// removed by the next write into that folder (and at start-up from the
+// configuration, save and screenshot folders); a recording's leftover is
+// kept under a name of its own instead.
 #pragma once
 
 #include <cstddef>
@@ -63,12 +65,11 @@ bool M_WriteFileAtomic(const char *path, const void *data, size_t length, const 
 
 // The file that path names through its symbolic links (also when the last
 // one names a file not made yet: it is made there), relative when path and
-// its links are.
-// A link is followed only as the kernel follows one where its protection
-// of shared folders is on: when it is this user's, or the folder holding
-// it is not both sticky and writable by everyone, or it is the folder
-// owner's. False with the reason when a link is not followed, loops or
-// cannot be read. M_AtomicOpen resolves its path so.
+// its links are. A link is followed only as the kernel follows one where
+// its protection of shared folders is on: when it is this user's, or the
+// folder holding it is not both sticky and writable by everyone, or it is
+// the folder owner's. False with the reason when a link is not followed,
+// loops or cannot be read. M_AtomicOpen resolves its path so.
 bool M_ResolveLinks(const char *path, std::string *target, std::string *why);
 
 // True when name has the pattern of a temporary file of this module.
