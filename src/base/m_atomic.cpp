@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -38,6 +39,10 @@ static void Fail(atomic_file_t *file, const char *what, int error)
     {
         file->why += std::string(": ") + strerror(error);
     }
+    if (file->quiet)
+    {
+        return;
+    }
     fprintf(stderr, "%s: could not write %s: %s\n", file->who.c_str(), file->path.c_str(), file->why.c_str());
 }
 
@@ -58,43 +63,141 @@ static bool ReadOnly(const char *path, const struct stat *info)
     return (info->st_mode & 0222) == 0 || access(path, W_OK) != 0;
 }
 
-// The file that path names through its symbolic links, also when the last
-// link names a file not made yet (a dotfile manager links the settings
-// before the program first writes them). False with the reason when the
-// links loop or cannot be read.
-static bool ResolveTarget(const std::string &path, std::string *target, std::string *why)
+// The kernel's rule for links in shared folders (fs.protected_symlinks): in
+// a folder that is sticky and that everyone may write, as /tmp is, a link
+// is followed only when it is the writing user's own or the folder owner's.
+// Anyone can plant a link there, aimed at a file of ours; since the links
+// are resolved here and the rename goes to what they name, the kernel's
+// own check never sees them, so it is made here at every link.
+static bool MayFollowLink(const struct stat &link, const struct stat &folder)
 {
-    std::string current = path;
-    for (int hops = 0; hops < 40; ++hops)
+    if (link.st_uid == geteuid())
     {
-        if (char *real = realpath(current.c_str(), nullptr))
+        return true;
+    }
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
+    {
+        return true;
+    }
+    return link.st_uid == folder.st_uid;
+}
+
+// Puts the names of path on the stack of names still to walk, the first
+// one on top.
+static void PushNames(std::vector<std::string> *names, const std::string &path)
+{
+    size_t end = path.size();
+    while (end > 0)
+    {
+        const size_t slash = path.rfind('/', end - 1);
+        const size_t begin = slash == std::string::npos ? 0 : slash + 1;
+        if (end > begin)
         {
-            *target = real;
-            free(real);
+            names->push_back(path.substr(begin, end - begin));
+        }
+        if (slash == std::string::npos)
+        {
+            break;
+        }
+        end = slash;
+    }
+}
+
+// Paths of the walk below: "" is the current folder.
+static std::string JoinPath(const std::string &folder, const std::string &name)
+{
+    if (folder.empty())
+    {
+        return name;
+    }
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The folder holding the last name of a path without links.
+static std::string ParentOf(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (path.empty() || last == "..")
+    {
+        return JoinPath(path, "..");
+    }
+    if (slash == std::string::npos)
+    {
+        return "";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool M_ResolveLinks(const char *path, std::string *target, std::string *why)
+{
+    // Walked so far, without links; relative while path and its links are.
+    std::string done = path[0] == '/' ? "/" : "";
+    std::vector<std::string> names;
+    PushNames(&names, path);
+    int hops = 0;
+    while (!names.empty())
+    {
+        const std::string name = names.back();
+        names.pop_back();
+        if (name == ".")
+        {
+            continue;
+        }
+        if (name == "..")
+        {
+            done = done == "/" ? done : ParentOf(done);
+            continue;
+        }
+        const std::string next = JoinPath(done, name);
+        struct stat info;
+        if (lstat(next.c_str(), &info) != 0)
+        {
+            // Not there (yet): the file is made here, or the folder it
+            // needs is missing, which making the temporary file reports.
+            *target = next;
+            while (!names.empty())
+            {
+                *target = JoinPath(*target, names.back());
+                names.pop_back();
+            }
             return true;
         }
-        struct stat info;
-        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        if (!S_ISLNK(info.st_mode))
         {
-            // No link (any more): the file is made here, or the folder it
-            // needs is missing, which making the temporary file reports.
-            *target = current;
-            return true;
+            done = next;
+            continue;
+        }
+        if (++hops > 40)
+        {
+            *why = std::string("its symbolic links loop: ") + strerror(ELOOP);
+            return false;
+        }
+        struct stat folder;
+        if (stat(done.empty() ? "." : done.c_str(), &folder) == 0 && !MayFollowLink(info, folder))
+        {
+            *why = "its symbolic link " + next +
+                   " belongs to another user in a sticky folder that anyone may write, so it is not followed";
+            return false;
         }
         // Some file systems give no link size: a link holds less than 4096.
         std::string text(info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 4096, '\0');
-        const ssize_t length = readlink(current.c_str(), text.data(), text.size());
-        if (length < 0 || static_cast<size_t>(length) >= text.size())
+        const ssize_t length = readlink(next.c_str(), text.data(), text.size());
+        if (length <= 0 || static_cast<size_t>(length) >= text.size())
         {
-            *why = std::string("its symbolic link ") + current + " cannot be read" +
+            *why = "its symbolic link " + next + " cannot be read" +
                    (length < 0 ? std::string(": ") + strerror(errno) : std::string());
             return false;
         }
-        const std::string link = text.substr(0, static_cast<size_t>(length));
-        current = link[0] == '/' ? link : FolderOf(current) + "/" + link;
+        text.resize(static_cast<size_t>(length));
+        if (text[0] == '/')
+        {
+            done = "/";
+        }
+        PushNames(&names, text);
     }
-    *why = std::string("its symbolic links loop: ") + strerror(ELOOP);
-    return false;
+    *target = done.empty() ? "." : done;
+    return true;
 }
 
 bool M_AtomicOpen(atomic_file_t *file, const char *path, const char *who)
@@ -106,11 +209,12 @@ bool M_AtomicOpen(atomic_file_t *file, const char *path, const char *who)
     file->path = path;
     file->who = who;
     file->failed = false;
+    file->error = 0;
     file->why.clear();
 
     // Through a symbolic link the file it names is replaced, not the link.
     std::string why;
-    if (!ResolveTarget(path, &file->target, &why))
+    if (!M_ResolveLinks(path, &file->target, &why))
     {
         file->target = path;
         Fail(file, why.c_str(), 0);
@@ -214,6 +318,7 @@ bool M_AtomicCommit(atomic_file_t *file)
     if (file->failed)
     {
         what = "writing failed";
+        error = file->error;
     }
     else if (fflush(stream) != 0 || ferror(stream))
     {
@@ -352,18 +457,24 @@ static bool KeepCutRecording(const std::string &folder, const char *name, size_t
     const std::string path = folder + name;
     const std::string stem(name, target_length - extension_length);
     const std::string extension(name + target_length - extension_length, extension_length);
-    const char *random = name + strlen(name) - 6;
-    const std::string kept = folder + stem + "-recovered-" + random + extension;
-    if (RenameNoReplace(path, kept))
+    // The leftover's own six characters name it first; when another file
+    // has that name (an earlier recovery of the same name), a number
+    // follows them, or the leftover would be met at every start again.
+    const std::string kept_stem = folder + stem + "-recovered-" + (name + strlen(name) - 6);
+    int error = EEXIST;
+    for (int number = 1; number <= 1000 && error == EEXIST; ++number)
     {
-        fprintf(stderr, "A recording cut short (its program ended before it did) was kept as %s\n",
-                kept.c_str());
+        const std::string kept = kept_stem + (number > 1 ? "-" + std::to_string(number) : "") + extension;
+        if (RenameNoReplace(path, kept))
+        {
+            fprintf(stderr, "A recording cut short (its program ended before it did) was kept as %s\n",
+                    kept.c_str());
+            return true;
+        }
+        error = errno;
     }
-    else
-    {
-        fprintf(stderr, "A recording cut short (its program ended before it did) stays in %s: %s\n",
-                path.c_str(), strerror(errno));
-    }
+    fprintf(stderr, "A recording cut short (its program ended before it did) stays in %s: %s\n", path.c_str(),
+            strerror(error));
     return true;
 }
 

@@ -2,11 +2,13 @@
 // engines write (configuration, screenshots, save games, demos, level and
 // statistics logs) goes to a temporary file in the target's own folder, is
 // flushed to disk and only then renamed over the target, after which the
-// folder is flushed too. A crash, a kill or a full disk at any point leaves
-// either the old file or the complete new one, plus at worst a temporary
-// file of a recognisable name, removed by the next write into that folder
-// (and at start-up from the configuration, save and screenshot folders);
-// a recording's leftover is kept under a name of its own instead.
+// folder is flushed too; symbolic links on the way are followed only where
+// the kernel would follow them in a folder shared by everyone. A crash, a
+// kill or a full disk at any point leaves either the old file or the
+// complete new one, plus at worst a temporary file of a recognisable name,
+// removed by the next write into that folder (and at start-up from the
+// configuration, save and screenshot folders); a recording's leftover is
+// kept under a name of its own instead.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +29,13 @@ struct atomic_file_t
     // A writer that hit an error of its own sets this; the commit then
     // discards the file instead of replacing the target.
     bool failed = false;
+    // With failed, the system's reason (an errno value) when it has one.
+    int error = 0;
     // The reason of the last failure, as the message on stderr gives it.
     std::string why;
+    // Set by a caller that reports failures itself: they are kept in why
+    // and not printed.
+    bool quiet = false;
 
     atomic_file_t() = default;
     atomic_file_t(const atomic_file_t &) = delete;
@@ -37,8 +44,10 @@ struct atomic_file_t
 };
 
 // Starts writing path, first removing the stale temporary files of its
-// folder (M_RemoveStaleTemporaryFiles). False, with a message on stderr naming who, path and
-// the reason, when the target exists but is not a regular file or is
+// folder (M_RemoveStaleTemporaryFiles). A symbolic link is followed as
+// M_ResolveLinks follows it, and the file it names is replaced. False,
+// with a message on stderr naming who, path and the reason, when a link is
+// not followed, when the target exists but is not a regular file or is
 // read-only, or when no temporary file can be made in its folder.
 bool M_AtomicOpen(atomic_file_t *file, const char *path, const char *who);
 
@@ -54,6 +63,15 @@ void M_AtomicDiscard(atomic_file_t *file);
 // The whole of data as the new contents of path, as above.
 bool M_WriteFileAtomic(const char *path, const void *data, size_t length, const char *who);
 
+// The file that path names through its symbolic links (also when the last
+// one names a file not made yet: it is made there), relative when path and
+// its links are. A link is followed only as the kernel follows one where
+// its protection of shared folders is on: when it is this user's, or the
+// folder holding it is not both sticky and writable by everyone, or it is
+// the folder owner's. False with the reason when a link is not followed,
+// loops or cannot be read. M_AtomicOpen resolves its path so.
+bool M_ResolveLinks(const char *path, std::string *target, std::string *why);
+
 // True when name has the pattern of a temporary file of this module.
 bool M_IsAtomicTempName(const char *name);
 
@@ -61,7 +79,8 @@ bool M_IsAtomicTempName(const char *name);
 // this module's pattern, owned by this user, whose writing process no
 // longer runs. Returns how many were removed. The leftover of a demo
 // ("*.lmp") that holds anything is never removed: its tics play, so it
-// is renamed to NAME-recovered-XXXXXX.lmp in the same folder, never over
+// is renamed to NAME-recovered-XXXXXX.lmp in the same folder (with "-2",
+// "-3" ... after the six characters when that name is taken), never over
 // another file, and the new name is printed on stderr.
 int M_RemoveStaleTemporaryFiles(const char *folder);
 

@@ -19,7 +19,11 @@ bool M_RecordStart(record_file_t *rec, const char *path, const char *who)
     rec->written = 0;
     rec->failed = false;
     rec->why.clear();
-    if (!M_AtomicOpen(&rec->file, path, who))
+    // The caller says what becomes of a recording that cannot start.
+    rec->file.quiet = true;
+    const bool opened = M_AtomicOpen(&rec->file, path, who);
+    rec->file.quiet = false;
+    if (!opened)
     {
         rec->failed = true;
         rec->why = rec->file.why;
@@ -28,18 +32,20 @@ bool M_RecordStart(record_file_t *rec, const char *path, const char *who)
     return true;
 }
 
-static void WriteFailed(record_file_t *rec, int error)
+// quiet: the caller reports the failure.
+static void WriteFailed(record_file_t *rec, int error, bool quiet)
 {
     rec->failed = true;
     rec->why = std::string("writing failed: ") + strerror(error != 0 ? error : EIO);
     M_AtomicDiscard(&rec->file);
-    // Before anything was written (the header at the start) the caller may
-    // refuse the recording: only a recording under way is said to go on.
-    fprintf(stderr, "%s: could not write %s: %s%s\n", rec->who.c_str(), rec->path.c_str(), rec->why.c_str(),
-            rec->written > 0 ? "; the recording goes on and is written at its end." : ".");
+    if (!quiet)
+    {
+        fprintf(stderr, "%s: could not write %s: %s; the recording goes on and is written at its end.\n",
+                rec->who.c_str(), rec->path.c_str(), rec->why.c_str());
+    }
 }
 
-bool M_RecordWrite(record_file_t *rec, const uint8_t *data, size_t length)
+static bool WriteMore(record_file_t *rec, const uint8_t *data, size_t length, bool quiet)
 {
     if (rec->failed || rec->file.stream == nullptr)
     {
@@ -51,7 +57,7 @@ bool M_RecordWrite(record_file_t *rec, const uint8_t *data, size_t length)
         errno = 0;
         if (fwrite(data + rec->written, 1, more, rec->file.stream) != more || fflush(rec->file.stream) != 0)
         {
-            WriteFailed(rec, errno);
+            WriteFailed(rec, errno, quiet);
             return false;
         }
         rec->written = length;
@@ -59,20 +65,36 @@ bool M_RecordWrite(record_file_t *rec, const uint8_t *data, size_t length)
     return true;
 }
 
-void M_RecordRestart(record_file_t *rec)
+bool M_RecordWrite(record_file_t *rec, const uint8_t *data, size_t length)
+{
+    return WriteMore(rec, data, length, false);
+}
+
+static bool Restart(record_file_t *rec, bool quiet)
 {
     if (rec->failed || rec->file.stream == nullptr)
     {
-        return;
+        return false;
     }
     errno = 0;
     if (fflush(rec->file.stream) != 0 || ftruncate(fileno(rec->file.stream), 0) != 0 ||
         fseek(rec->file.stream, 0, SEEK_SET) != 0)
     {
-        WriteFailed(rec, errno);
-        return;
+        WriteFailed(rec, errno, quiet);
+        return false;
     }
     rec->written = 0;
+    return true;
+}
+
+void M_RecordRestart(record_file_t *rec)
+{
+    Restart(rec, false);
+}
+
+bool M_RecordBegin(record_file_t *rec, const uint8_t *data, size_t length)
+{
+    return Restart(rec, true) && WriteMore(rec, data, length, true);
 }
 
 bool M_RecordFinish(record_file_t *rec, const uint8_t *data, size_t length, std::string *kept)

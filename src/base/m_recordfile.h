@@ -26,13 +26,21 @@ struct record_file_t
 };
 
 // Starts the file of path (an empty temporary file beside it). False, with
-// the reason in why and on stderr, when it cannot be made.
+// the reason in why, when it cannot be made; nothing is printed then: the
+// caller says what becomes of the recording.
 bool M_RecordStart(record_file_t *rec, const char *path, const char *who);
+
+// Writes the recording's first bytes (its header) as the whole file. False
+// once writing has failed, with the reason in why and, as for the start,
+// nothing printed; the recording may go on in memory as after any failed
+// write.
+bool M_RecordBegin(record_file_t *rec, const uint8_t *data, size_t length);
 
 // Writes what the file lacks of data, the whole recording so far (length
 // bytes), and hands it to the system. False once writing has failed: the
-// first failure is reported with its reason, the partial file is removed
-// (giving back its room) and the recording waits in memory for its end.
+// first failure is reported with its reason and that the recording goes
+// on, the partial file is removed (giving back its room) and the
+// recording waits in memory for its end.
 bool M_RecordWrite(record_file_t *rec, const uint8_t *data, size_t length);
 
 // The start of the recording was replaced (a played demo continued by the

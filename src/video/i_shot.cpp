@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "i_video.h"
 #include "m_atomic.h"
@@ -282,6 +283,15 @@ static char *ReserveName(const char *extension)
 {
     const char *stem = video_mirel_engine ? "MIREL" : "ZARN";
     const char *folder = screenshotdir != nullptr ? screenshotdir : "";
+    // The name is held by a file made through the folder's links, so they
+    // must pass the writer's rule for links before anything is made there.
+    std::string resolved;
+    std::string why;
+    if (!M_ResolveLinks(folder[0] != '\0' ? folder : ".", &resolved, &why))
+    {
+        fprintf(stderr, "V_ScreenShot: Couldn't create a screenshot in %s: %s\n", folder, why.c_str());
+        return nullptr;
+    }
     for (int number = 0; number <= 9999; ++number)
     {
         char name[16];
@@ -316,6 +326,9 @@ static bool WritePicture(const char *path, bool jpeg, const uint8_t *pixels, int
     {
         return false;
     }
+    // A write that fails leaves its reason in errno, and the stream keeps
+    // its error flag for what the encoders do not check themselves.
+    errno = 0;
     bool ok;
     if (jpeg)
     {
@@ -326,7 +339,11 @@ static bool WritePicture(const char *path, bool jpeg, const uint8_t *pixels, int
     {
         ok = WritePNG(file.stream, pixels, width, height, screenshots_png_compression);
     }
-    file.failed = !ok;
+    if (!ok || ferror(file.stream))
+    {
+        file.failed = true;
+        file.error = errno != 0 ? errno : EIO;
+    }
     return M_AtomicCommit(&file);
 }
 

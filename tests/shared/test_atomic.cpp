@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "m_atomic.h"
+#include "planted_link.h"
 #include "process.h"
 
 namespace
@@ -125,6 +126,80 @@ TEST(AtomicFile, RefusesWhatItMustNotReplaceAndSaysWhy)
     ASSERT_EQ(stat("/dev/null", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
     EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"fifo", "folder", "loop", "readonly.txt"}));
+}
+
+// A link is followed only where the kernel's protection of shared folders
+// would follow it, at every link of the way: a link that another user
+// planted in a sticky folder everyone may write is refused with one line,
+// and nothing is written where it points.
+TEST(AtomicFile, LinksPlantedInASharedFolderAreNotFollowed)
+{
+    const std::string unavailable = PlantedLinksUnavailable();
+    if (!unavailable.empty())
+    {
+        GTEST_SKIP() << unavailable;
+    }
+    TempDir dir;
+    const std::string mine = dir.file("mine");
+    ASSERT_EQ(mkdir(mine.c_str(), 0755), 0);
+    const std::string victim = dir.write("mine/victim.ini", "MINE");
+    const std::string shared = dir.file("shared");
+    ASSERT_TRUE(MakeSharedFolder(shared));
+    // Folders where another user's link is followed: not sticky, not
+    // writable by everyone, or the link's owner owns the folder too.
+    const std::string open_folder = dir.file("open");
+    const std::string sticky_folder = dir.file("sticky");
+    const std::string planters_folder = dir.file("planters");
+    ASSERT_EQ(mkdir(open_folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(open_folder.c_str(), 0777), 0);
+    ASSERT_EQ(mkdir(sticky_folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(sticky_folder.c_str(), 01755), 0);
+    ASSERT_TRUE(MakeSharedFolder(planters_folder));
+    ASSERT_EQ(chown(planters_folder.c_str(), PLANTER_UID, PLANTER_UID), 0);
+
+    ASSERT_TRUE(PlantLink(victim, shared + "/x.ini"));
+    ASSERT_TRUE(PlantLink(dir.file("mine/new.ini"), shared + "/dangling.ini"));
+    ASSERT_TRUE(PlantLink(mine, shared + "/folder"));
+    ASSERT_EQ(symlink((shared + "/x.ini").c_str(), dir.file("mine/chain.ini").c_str()), 0);
+    ASSERT_TRUE(PlantLink(victim, shared + "/own.ini", geteuid()));
+    ASSERT_TRUE(PlantLink(victim, open_folder + "/x.ini"));
+    ASSERT_TRUE(PlantLink(victim, sticky_folder + "/x.ini"));
+    ASSERT_TRUE(PlantLink(victim, planters_folder + "/x.ini"));
+
+    const std::string refused = " belongs to another user in a sticky folder that anyone may write, so it is not followed";
+    const struct
+    {
+        std::string path;
+        std::string link;  // the link refused; empty when the write goes through
+    } cases[] = {
+        {shared + "/x.ini", shared + "/x.ini"},
+        {shared + "/dangling.ini", shared + "/dangling.ini"},
+        {shared + "/folder/victim.ini", shared + "/folder"},
+        {dir.file("mine/chain.ini"), shared + "/x.ini"},
+        {shared + "/own.ini", ""},
+        {open_folder + "/x.ini", ""},
+        {sticky_folder + "/x.ini", ""},
+        {planters_folder + "/x.ini", ""},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        WriteWholeFile(victim, "MINE");
+        ::testing::internal::CaptureStderr();
+        const bool written = M_WriteFileAtomic(c.path.c_str(), "SETTINGS", 8, "M_SaveDefaults");
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (c.link.empty())
+        {
+            EXPECT_TRUE(written) << err;
+            EXPECT_EQ(ReadWholeFile(victim), "SETTINGS");
+            continue;
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(err, "M_SaveDefaults: could not write " + c.path + ": its symbolic link " + c.link + refused + "\n");
+        EXPECT_EQ(ReadWholeFile(victim), "MINE");
+    }
+    EXPECT_EQ(Names(mine), (std::vector<std::string>{"chain.ini", "victim.ini"}));
+    EXPECT_EQ(Names(shared), (std::vector<std::string>{"dangling.ini", "folder", "own.ini", "x.ini"}));
 }
 
 TEST(AtomicFile, FailedOrAbandonedWritesKeepTheOldFile)
@@ -242,7 +317,9 @@ TEST(AtomicFile, StaleTemporaryFilesOfEndedWritersAreRemoved)
 
 // A demo's leftover holds tics that play: it is kept under a name of its
 // own in its folder and named in one line, never removed and never put over
-// another file; an empty one (not even a header) goes as other leftovers.
+// another file (a taken name gives way to the next free one, so that it is
+// not met again at every start); an empty one (not even a header) goes as
+// other leftovers.
 TEST(AtomicFile, LeftoverOfARecordingIsKeptUnderAName)
 {
     TempDir dir;
@@ -254,11 +331,12 @@ TEST(AtomicFile, LeftoverOfARecordingIsKeptUnderAName)
     } cases[] = {
         {"run.lmp.marl-tmp-%s-abcDEF", "run-recovered-abcDEF.lmp"},
         {"E1.LMP.marl-tmp-%s-xyz123", "E1-recovered-xyz123.LMP"},
-        {"taken.lmp.marl-tmp-%s-aaaaaa", "taken.lmp.marl-tmp-%s-aaaaaa"},
+        {"taken.lmp.marl-tmp-%s-aaaaaa", "taken-recovered-aaaaaa-3.lmp"},
         {"empty.lmp.marl-tmp-%s-bbbbbb", ""},
         {"save.sav.marl-tmp-%s-cccccc", ""},
     };
     dir.write("taken-recovered-aaaaaa.lmp", "OTHER");
+    dir.write("taken-recovered-aaaaaa-2.lmp", "OTHER");
     auto name = [&](const char *pattern) {
         std::string text = pattern;
         const size_t at = text.find("%s");
@@ -273,7 +351,7 @@ TEST(AtomicFile, LeftoverOfARecordingIsKeptUnderAName)
     EXPECT_EQ(M_RemoveStaleTemporaryFiles(dir.path().c_str()), 2);
     const std::string err = ::testing::internal::GetCapturedStderr();
 
-    std::vector<std::string> expected = {"taken-recovered-aaaaaa.lmp"};
+    std::vector<std::string> expected = {"taken-recovered-aaaaaa.lmp", "taken-recovered-aaaaaa-2.lmp"};
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.leftover);
@@ -289,7 +367,8 @@ TEST(AtomicFile, LeftoverOfARecordingIsKeptUnderAName)
     EXPECT_EQ(ReadWholeFile(dir.file("taken-recovered-aaaaaa.lmp")), "OTHER");
     EXPECT_NE(err.find("was kept as " + dir.file("run-recovered-abcDEF.lmp") + "\n"), std::string::npos) << err;
     EXPECT_NE(err.find("was kept as " + dir.file("E1-recovered-xyz123.LMP") + "\n"), std::string::npos) << err;
-    EXPECT_NE(err.find("stays in " + dir.file(name("taken.lmp.marl-tmp-%s-aaaaaa")) + ": File exists\n"),
-              std::string::npos)
+    EXPECT_EQ(ReadWholeFile(dir.file("taken-recovered-aaaaaa-2.lmp")), "OTHER");
+    EXPECT_NE(err.find("was kept as " + dir.file("taken-recovered-aaaaaa-3.lmp") + "\n"), std::string::npos)
         << err;
+    EXPECT_EQ(err.find("stays in"), std::string::npos) << err;
 }

@@ -109,6 +109,8 @@ TEST(RecordFile, StartsAtOnceAndHoldsWhatWasRecordedAsItComes)
     EXPECT_TRUE(kept.empty());
 }
 
+// The start prints nothing: the engine that refuses the recording, or goes
+// on without it, says so in one line with the reason kept here.
 TEST(RecordFile, FolderThatCannotTakeTheFileIsRefusedAtTheStartWithTheReason)
 {
     TempDir dir;
@@ -128,7 +130,7 @@ TEST(RecordFile, FolderThatCannotTakeTheFileIsRefusedAtTheStartWithTheReason)
         record_file_t rec;
         std::string err = Stderr([&] { EXPECT_FALSE(M_RecordStart(&rec, c.path.c_str(), "G_RecordDemo")); });
         EXPECT_NE(rec.why.find(c.reason), std::string::npos) << rec.why;
-        EXPECT_NE(err.find("G_RecordDemo: could not write " + c.path), std::string::npos) << err;
+        EXPECT_EQ(err, "");
     }
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"plain"});
 }
@@ -160,9 +162,10 @@ TEST(RecordFile, FailedWriteSaysWhyAndTheEndWritesTheWholeOnceThereIsRoom)
     EXPECT_TRUE(kept.empty());
 }
 
-// A disk full from the start: the header's failure claims no recording
-// that goes on (the engines refuse it). At the end, the whole tried once
-// more and failing again says why too.
+// A disk full from the start: the header's failure is left to the caller
+// (the engines refuse the recording, or say it goes on); a later write
+// says that the recording goes on. At the end, the whole tried once more
+// and failing again says why too.
 TEST(RecordFile, EveryFailedWriteSaysWhatHappensAndWhy)
 {
     TempDir dir;
@@ -178,9 +181,10 @@ TEST(RecordFile, EveryFailedWriteSaysWhatHappensAndWhy)
     std::string err;
     {
         SizeLimit limit(300);
-        err = Stderr([&] { EXPECT_FALSE(M_RecordWrite(&rec, Bytes(header), header.size())); });
+        err = Stderr([&] { EXPECT_FALSE(M_RecordBegin(&rec, Bytes(header), header.size())); });
     }
-    EXPECT_EQ(err, "G_RecordDemo: could not write " + path + ": writing failed: File too large.\n");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(rec.why, "writing failed: File too large");
 
     // Larger than any stream buffer, so that the write itself fails.
     const std::string demo = header + std::string(256 * 1024, 't');

@@ -9,10 +9,12 @@
 #include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -22,6 +24,7 @@
 #include "i_video.h"
 #include "m_config.h"
 #include "m_misc.h"
+#include "planted_link.h"
 #include "process.h"
 
 namespace
@@ -487,6 +490,65 @@ TEST_F(ScreenshotTest, FailuresWarnAndGoOn)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("V_ScreenShot: Couldn't read"), std::string::npos);
     renderer = kept;
     EXPECT_EQ(ListFolder(dir.path()), std::vector<std::string>{"plain"});
+}
+
+// A picture too large for the room left (here a file-size limit, as a
+// full disk) is refused with the system's reason, in either format, and
+// leaves nothing behind.
+TEST_F(ScreenshotTest, FailedWriteSaysWhy)
+{
+    Open(256, 256, 256, 256, 256);
+    Upload(Pattern);
+    // Uncompressed, so that the encoder's own writes meet the limit.
+    screenshots_png_compression = 0;
+    char png[] = "png";
+    char jpg[] = "jpg";
+    for (char *format : {png, jpg})
+    {
+        SCOPED_TRACE(format);
+        screenshots_format = format;
+        rlimit old_limit;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+        rlimit small = old_limit;
+        small.rlim_cur = 1000;
+        void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        testing::internal::CaptureStderr();
+        const bool written = V_ScreenShot();
+        const std::string err = testing::internal::GetCapturedStderr();
+        setrlimit(RLIMIT_FSIZE, &old_limit);
+        signal(SIGXFSZ, old_handler);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(err, "V_ScreenShot: could not write " + dir.file("ZARN00.") + format +
+                           ": writing failed: File too large\n");
+        EXPECT_TRUE(ListFolder(dir.path()).empty());
+    }
+}
+
+// A screenshot folder named through a link that another user planted in a
+// folder shared by everyone: nothing is made where the link points.
+TEST_F(ScreenshotTest, FolderThroughAPlantedLinkIsRefused)
+{
+    const std::string unavailable = PlantedLinksUnavailable();
+    if (!unavailable.empty())
+    {
+        GTEST_SKIP() << unavailable;
+    }
+    Open(16, 10, 16, 10, 10);
+    Upload(Pattern);
+    const std::string mine = dir.file("mine");
+    ASSERT_EQ(mkdir(mine.c_str(), 0755), 0);
+    ASSERT_TRUE(MakeSharedFolder(dir.file("shared")));
+    ASSERT_TRUE(PlantLink(mine, dir.file("shared/shots")));
+    free(screenshotdir);
+    screenshotdir = M_StringDuplicate(dir.file("shared/shots/").c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(V_ScreenShot());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "V_ScreenShot: Couldn't create a screenshot in " + dir.file("shared/shots/") +
+                  ": its symbolic link " + dir.file("shared/shots") +
+                  " belongs to another user in a sticky folder that anyone may write, so it is not followed\n");
+    EXPECT_TRUE(ListFolder(mine).empty());
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ bool G_RecordDemo(int skill, int episode, int map, const char *name)
         I_AtExit(G_FinishRecording, true);
         written_at_exit = true;
     }
-    return M_RecordWrite(&demo_file, demobuffer, static_cast<size_t>(demo_p - demobuffer));
+    return M_RecordBegin(&demo_file, demobuffer, static_cast<size_t>(demo_p - demobuffer));
 }
 
 void G_RefuseRecording()
@@ -504,12 +504,22 @@ void G_RestartRecording(int skill, int episode, int map)
     // The new recording starts as its playback will: from a new game's
     // empty hub, world variables and reborn slot.
     G_StartNewInit();
-    if (!G_RecordDemo(skill, episode, map, orig_demoname.c_str()) && !demorecording)
+    if (G_RecordDemo(skill, episode, map, orig_demoname.c_str()))
     {
-        // No file can be made for the next recording: the new game starts
-        // unrecorded.
-        G_InitNew(skill, episode, map);
+        return;
     }
+    if (demorecording)
+    {
+        // The header did not fit: the recording goes on in memory.
+        fprintf(stderr, "G_RecordDemo: could not write %s: %s; the recording goes on and is written at its end.\n",
+                demoname.c_str(), demo_file.why.c_str());
+        return;
+    }
+    // No file can be made for the next recording: the new game starts
+    // unrecorded.
+    fprintf(stderr, "G_RecordDemo: cannot record demo %s: %s; the new game is not recorded.\n", demoname.c_str(),
+            demo_file.why.c_str());
+    G_InitNew(skill, episode, map);
 }
 
 bool G_CheckDemoStatus()

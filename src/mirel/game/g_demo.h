@@ -54,9 +54,10 @@ void G_WriteDemoTiccmd(ticcmd_t *cmd);
 
 // Starts recording demo name of a new game at skill, episode and map: the
 // file is started before the game is set up. False when the file cannot
-// be made (nothing set up, the reason on stderr) or cannot take the header
-// (a full disk: the recording goes on in memory and is written, or kept,
-// at its end).
+// be made (nothing set up) or cannot take the header (a full disk: the
+// recording goes on in memory and is written, or kept, at its end); then
+// nothing is printed: the caller tells what follows, with the reason that
+// the writer keeps.
 bool G_RecordDemo(int skill, int episode, int map, const char *name);
 // Drops the recording that could not start and ends the program with the
 // reason (the start-up's "-record" and "-recordfrom").

@@ -185,8 +185,34 @@ bool G_BeginRecording()
         *demo_p++ = static_cast<uint8_t>(playeringame[i]);
     }
     // A header replaces whatever an earlier start wrote.
-    M_RecordRestart(&demo_file);
-    return M_RecordWrite(&demo_file, demobuffer, static_cast<size_t>(demo_p - demobuffer));
+    return M_RecordBegin(&demo_file, demobuffer, static_cast<size_t>(demo_p - demobuffer));
+}
+
+void G_RestartRecording(int skill, int episode, int map)
+{
+    if (orig_demoname == nullptr)
+    {
+        return;
+    }
+    // The new game is already requested, so ending the recording writes
+    // the file and goes on.
+    G_CheckDemoStatus();
+    const bool started = G_RecordDemo(orig_demoname);
+    // The header names the game that starts at the next tic, not the one
+    // that is ending.
+    gameskill = skill;
+    gameepisode = episode;
+    gamemap = map;
+    if (!started)
+    {
+        fprintf(stderr, "G_RecordDemo: cannot record demo %s: %s; the new game is not recorded.\n", demoname,
+                demo_file.why.c_str());
+    }
+    else if (!G_BeginRecording())
+    {
+        fprintf(stderr, "G_RecordDemo: could not write %s: %s; the recording goes on and is written at its end.\n",
+                demoname, demo_file.why.c_str());
+    }
 }
 
 // Ends a recording that never began: nothing of it is kept.
@@ -432,7 +458,8 @@ void G_ReadDemoTiccmd(ticcmd_t *cmd)
             return;
         }
         // No file can be made for the recording: the demo plays on.
-        fprintf(stderr, "The demo plays on: it cannot be continued as %s.\n", demoname);
+        fprintf(stderr, "The demo plays on: it cannot be continued as %s: %s.\n", demoname,
+                demo_file.why.c_str());
     }
 
     cmd->forwardmove = static_cast<int8_t>(*demo_p++);

@@ -37,14 +37,20 @@ extern int32_t starttime;      // I_GetTime at the start of playback
 
 // Prepares a recording under the first free name of the series name.lmp,
 // name-00000.lmp, name-00001.lmp ... : starts its file and allocates its
-// buffer ("-maxdemo" in KiB, else 128 KiB). False, nothing prepared and the
-// reason on stderr, when the file cannot be made (a missing folder, one
-// that cannot be written).
+// buffer ("-maxdemo" in KiB, else 128 KiB). False, nothing prepared and
+// nothing printed, when the file cannot be made (a missing folder, one
+// that cannot be written): the caller tells what follows, with the reason
+// that the writer keeps.
 bool G_RecordDemo(const char *name);
 // Writes the header of the game being recorded at the buffer start and to
-// the file. False when the file cannot take it (a full disk): the
-// recording goes on in memory and is written, or kept, at its end.
+// the file. False, with nothing printed, when the file cannot take it (a
+// full disk): the recording goes on in memory and is written, or kept, at
+// its end, unless the caller refuses it.
 bool G_BeginRecording();
+// Ends the recording (the new game of skill, episode and map already
+// requested, so the program goes on) and records that game under the
+// first name given; a file that cannot take it is told in one line.
+void G_RestartRecording(int skill, int episode, int map);
 // Drops the recording that could not start and ends the program with the
 // reason (the start-up's "-record").
 [[noreturn]] void G_RefuseRecording();

@@ -96,24 +96,30 @@ static int WriteSaveFile(FILE *file)
     return error;
 }
 
-// The game goes on; the player is told, and the game is kept where it can
-// be found when there is room for it.
-static void SaveFailed()
+// The game goes on and the player is told. The game is kept in a file of
+// its own in the per-user folder when there is room for it, and one line
+// says which slot file could not be written, why, and where the game is.
+static void SaveFailed(const std::string &slot_path, const std::string &why)
 {
     gameaction = ga_nothing;
-    // The game is kept in a file of its own in the per-user folder.
+    // Nothing of the slot was touched: a file there is the old one.
+    struct stat info;
+    const bool old_file = lstat(slot_path.c_str(), &info) == 0;
     int error = 0;
     const std::string recovery = M_WriteRecoveryFile(configdir, ".sav", WriteSaveFile, &error);
+    std::string kept;
     if (!recovery.empty())
     {
-        fprintf(stderr, "G_DoSaveGame: the game was saved to %s for recovery.\n", recovery.c_str());
+        kept = "the game was saved to " + recovery + " for recovery";
     }
     else
     {
-        fprintf(stderr, "G_DoSaveGame: no recovery file could be written in %s: %s.\n",
-                configdir != nullptr && configdir[0] != '\0' ? configdir : "the per-user folder",
-                strerror(error));
+        kept = std::string("no recovery file could be written in ") +
+               (configdir != nullptr && configdir[0] != '\0' ? configdir : "the per-user folder") + ": " +
+               strerror(error);
     }
+    fprintf(stderr, "G_DoSaveGame: could not write %s: %s; %s%s.\n", slot_path.c_str(), why.c_str(),
+            old_file ? "the slot keeps its old file, and " : "", kept.c_str());
     CT_SetMessage(&players[consoleplayer], DEH_String("game not saved."));
     RedrawBorder();
 }
@@ -122,25 +128,27 @@ void G_DoSaveGame()
 {
     const std::string slot_path = P_SaveGameFile(savegameslot);
 
+    // Every failure is told once, by SaveFailed.
     atomic_file_t file;
+    file.quiet = true;
     if (!M_AtomicOpen(&file, slot_path.c_str(), "G_DoSaveGame"))
     {
-        SaveFailed();
+        SaveFailed(slot_path, file.why);
         return;
     }
 
+    // A save that could not be written completely must not replace the
+    // slot's good file: the old file stays.
     const int error = WriteSaveFile(file.stream);
     if (error != 0)
     {
         M_AtomicDiscard(&file);
-        fprintf(stderr, "G_DoSaveGame: could not write %s: %s\n", slot_path.c_str(), strerror(error));
+        SaveFailed(slot_path, std::string("writing failed: ") + strerror(error));
+        return;
     }
-    // A save that could not be written completely must not replace the
-    // slot's good file: the old file stays and the player is told.
-    if (error != 0 || !M_AtomicCommit(&file))
+    if (!M_AtomicCommit(&file))
     {
-        fprintf(stderr, "G_DoSaveGame: the slot keeps its old file.\n");
-        SaveFailed();
+        SaveFailed(slot_path, file.why);
         return;
     }
 

@@ -33,7 +33,10 @@ extern loadgame_prompt_t loadgame_prompt;
 using loadgame_refused_t = void (*)(const char *reason);
 extern loadgame_refused_t loadgame_refused;
 
-// The save action: writes slot savegameslot with savedescription.
+// The save action: writes slot savegameslot with savedescription. A save
+// that fails leaves the slot's file as it was, keeps the game in a private
+// recovery file of the per-user folder when it can, and says both in one
+// line with the reason.
 void G_DoSaveGame();
 
 enum loadresult_t

@@ -203,7 +203,10 @@ static bool WriteBytes(const void *data, size_t size)
 
 static void WriteFailed(const char *writer)
 {
-    if (!savegame_error)
+    // The save file's writer tells a failure itself, with the file and the
+    // system's reason; a key frame in memory has nobody else to tell it.
+    const bool to_file = !save_memwrite_active && save_memstream == nullptr && save_stream != nullptr;
+    if (!savegame_error && !to_file)
     {
         fprintf(stderr, "%s: Error while writing save game\n", writer);
     }

@@ -316,20 +316,7 @@ static void M_Episode(int row)
 
 void M_RestartRecording(int skill, int episode, int map)
 {
-    if (orig_demoname == nullptr)
-    {
-        return;
-    }
-    // The new game is already requested, so ending the recording writes
-    // the file and goes on.
-    G_CheckDemoStatus();
-    G_RecordDemo(orig_demoname);
-    // The header names the game that starts at the next tic, not the one
-    // that is ending.
-    gameskill = skill;
-    gameepisode = episode;
-    gamemap = map;
-    G_BeginRecording();
+    G_RestartRecording(skill, episode, map);
 }
 
 void M_StartNewGame(int skill)

@@ -542,11 +542,7 @@ static bool Warp()
     {
         // The recording restarts on the new map; its header names the map
         // the new game starts on.
-        G_CheckDemoStatus();
-        gameepisode = episode == 0 ? 1 : episode;
-        gamemap = map;
-        G_RecordDemo(orig_demoname);
-        G_BeginRecording();
+        G_RestartRecording(gameskill, episode == 0 ? 1 : episode, map);
     }
     return false;
 }

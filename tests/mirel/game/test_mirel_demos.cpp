@@ -466,16 +466,16 @@ TEST_F(Demos, DemosPlayWhatTheyHoldOrFailTheRun)
     }
 
     // A recording into a folder that is not there is refused at its
-    // start with the reason, before any game is set up.
+    // start, before any game is set up, in the one line of the refusal.
     const std::string name = dir.file("no-such-folder/rec");
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(G_RecordDemo(2, 1, 1, name.c_str()));
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(demorecording, 0);
-    EXPECT_NE(err.find("no-such-folder/rec.lmp: cannot create a temporary file in " + dir.file("no-such-folder") +
-                       ": No such file or directory"),
-              std::string::npos)
-        << err;
+    EXPECT_EQ(err, "");
+    EXPECT_EXIT(G_RefuseRecording(), ::testing::ExitedWithCode(255),
+                "G_RecordDemo: cannot record demo .*no-such-folder/rec\\.lmp: cannot create a temporary file in " +
+                    dir.file("no-such-folder") + ": No such file or directory");
 
     // Every name of the numbered series taken: the recording is refused
     // rather than written over the last of them.

@@ -452,16 +452,26 @@ TEST_F(DemoTest, FinishedRecordingStopsTheProgramUnlessANewGameIsPending)
         }
     });
     // A folder that cannot take the file refuses the recording at its
-    // start, nothing prepared.
+    // start, nothing prepared; its caller tells what follows.
     bool started = true;
     Quiet([&] { started = G_RecordDemo("no/such/folder/lost"); });
     EXPECT_FALSE(started);
     EXPECT_EQ(demorecording, 0);
     EXPECT_EQ(demobuffer, nullptr);
-    EXPECT_NE(err.find("no/such/folder/lost.lmp: cannot create a temporary file in no/such/folder: No such "
-                       "file or directory"),
-              std::string::npos)
-        << err;
+    EXPECT_EQ(err, "");
+    // A recording restarted with a new game (the menus, the warp cheat)
+    // there: the game goes on unrecorded, told in one line.
+    static char lost_name[] = "no/such/folder/lost";
+    char *saved_orig = orig_demoname;
+    orig_demoname = lost_name;
+    gameaction = ga_newgame;
+    Quiet([] { G_RestartRecording(2, 1, 3); });
+    EXPECT_EQ(err, "G_RecordDemo: cannot record demo no/such/folder/lost.lmp: cannot create a temporary file "
+                   "in no/such/folder: No such file or directory; the new game is not recorded.\n");
+    EXPECT_EQ(demorecording, 0);
+    EXPECT_EQ(gamemap, 3);
+    orig_demoname = saved_orig;
+    gameaction = ga_nothing;
 
     // A folder gone by the end: the failure says why, and the recording is
     // kept in a private recovery file of the per-user folder.
@@ -1023,6 +1033,8 @@ TEST(DemoProgram, RecordingThatCannotBeWrittenIsRefusedBeforeTheGame)
         EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
         EXPECT_NE(r.err.find(std::string("G_RecordDemo: cannot record demo ") + c.reason), std::string::npos)
             << r.err;
+        // One refusal, one line.
+        EXPECT_EQ(r.err.find("run.lmp"), r.err.rfind("run.lmp")) << r.err;
         EXPECT_EQ(r.err.find("Failed to record"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("the recording goes on"), std::string::npos) << r.err;
         for (const std::string &name : FilesIn(dir.path()))

@@ -54,6 +54,7 @@
 #include "p_setup.h"
 #include "p_spec.h"
 #include "p_user.h"
+#include "planted_link.h"
 #include "play_state.h"
 #include "render_fixture.h"
 #include "process.h"
@@ -816,6 +817,9 @@ TEST_F(SaveTest, FailedSaveKeepsTheOldSlotFileAndSaysSo)
     configdir = const_cast<char *>(user_folder.c_str());
     Save(0);
     const std::string err = last_err_;
+    // A second try fails alike and says the same.
+    Save(0);
+    const std::string again = last_err_;
     configdir = saved_configdir;
     signal(SIGXFSZ, old_handler);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old_limit), 0);
@@ -824,15 +828,47 @@ TEST_F(SaveTest, FailedSaveKeepsTheOldSlotFileAndSaysSo)
     EXPECT_STREQ(players[0].message, "game not saved.");
     EXPECT_EQ(savename[0], '\0');
     EXPECT_TRUE(TemporaryFiles(dir).empty()) << "the temporary file is removed";
-    const std::string reason = strerror(EFBIG);
-    EXPECT_NE(err.find("G_DoSaveGame: could not write " + slot + ": " + reason + "\n"), std::string::npos)
-        << err;
-    EXPECT_NE(err.find("G_DoSaveGame: the slot keeps its old file.\n"), std::string::npos) << err;
-    EXPECT_NE(err.find("G_DoSaveGame: no recovery file could be written in " + user_folder + ": " + reason +
-                       ".\n"),
-              std::string::npos)
-        << err;
+    EXPECT_EQ(err, "G_DoSaveGame: could not write " + slot +
+                       ": writing failed: File too large; the slot keeps its old file, and no recovery file could "
+                       "be written in " +
+                       user_folder + ": File too large.\n");
+    EXPECT_EQ(again, err);
     EXPECT_TRUE(std::filesystem::is_empty(user.path())) << "no cut recovery file is left";
+}
+
+// A save folder shared by everyone, where another user planted a link as
+// the slot's file: what it points at is left alone, and the game is kept
+// in the recovery file.
+TEST_F(SaveTest, SlotThatIsALinkPlantedInASharedFolderIsNotFollowed)
+{
+    const std::string unavailable = PlantedLinksUnavailable();
+    if (!unavailable.empty())
+    {
+        GTEST_SKIP() << unavailable;
+    }
+    const std::string victim = dir.write("victim.txt", "MINE");
+    const std::string shared = dir.file("shared") + "/";
+    ASSERT_TRUE(MakeSharedFolder(shared));
+    ASSERT_TRUE(PlantLink(victim, shared + "zarnsav0.sav"));
+    savegamedir = const_cast<char *>(shared.c_str());
+    TempDir user;
+    char *saved_configdir = configdir;
+    const std::string user_folder = user.path() + "/";
+    configdir = const_cast<char *>(user_folder.c_str());
+    Save(0);
+    const std::string err = last_err_;
+    configdir = saved_configdir;
+    savegamedir = folder_.data();
+
+    EXPECT_EQ(Bytes(victim), "MINE");
+    EXPECT_STREQ(players[0].message, "game not saved.");
+    const std::string told = "G_DoSaveGame: could not write " + shared + "zarnsav0.sav: its symbolic link " + shared +
+                             "zarnsav0.sav belongs to another user in a sticky folder that anyone may write, so it "
+                             "is not followed; the slot keeps its old file, and the game was saved to " +
+                             user_folder + "recovery-";
+    EXPECT_EQ(err.rfind(told, 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    EXPECT_FALSE(std::filesystem::is_empty(user.path()));
 }
 
 // A save folder that cannot be written: the game goes on and says so, and
@@ -861,8 +897,12 @@ TEST_F(SaveTest, UnwritableSaveFolderKeepsTheGameGoingAndAPrivateRecoveryFile)
 
     EXPECT_EQ(gameaction, ga_nothing);
     EXPECT_STREQ(players[0].message, "game not saved.");
-    const size_t at = err.find("G_DoSaveGame: the game was saved to " + user_folder + "recovery-");
-    ASSERT_NE(at, std::string::npos) << err;
+    const std::string told = "G_DoSaveGame: could not write " + missing +
+                             "zarnsav0.sav: cannot create a temporary file in " + dir.file("no-such-folder") +
+                             ": No such file or directory; the game was saved to " + user_folder + "recovery-";
+    ASSERT_EQ(err.rfind(told, 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    const size_t at = err.find("the game was saved to ");
     const std::string recovery = err.substr(err.find(user_folder, at), err.find(" for recovery") - err.find(user_folder, at));
     struct stat info;
     ASSERT_EQ(stat(recovery.c_str(), &info), 0) << recovery;

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -662,6 +664,57 @@ TEST(MenuDemo, NewGameRestartsTheRecording)
                         Check("still recording", [] { SCRIPT_CHECK(demorecording); }),
                         {"q ends the recording", nullptr, [] { PostKeyDown('q'); }, 35},
                         Check("still running", [] { SCRIPT_CHECK(false); }),
+                    });
+}
+
+// Saves from the menus that fail for want of room (a file-size limit, as a
+// full disk): the game goes on, and each failure is told in one line, the
+// first as the next, with the slot's file, the reason and what became of
+// the recovery file.
+TEST(MenuGame, FailedSavesAreEachToldInOneLine)
+{
+    if (!IsScriptChild())
+    {
+        TempDir dir;
+        const process_result_t r = RunScriptChild("MenuGame.FailedSavesAreEachToldInOneLine", dir);
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+        const std::string line = "G_DoSaveGame: could not write " + dir.file("saves/zarnsav0.sav") +
+                                 ": writing failed: File too large; no recovery file could be written in " +
+                                 dir.file("xdg/marl-zarn/") + ": File too large.\n";
+        const size_t first = r.err.find(line);
+        ASSERT_NE(first, std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(line, first + 1), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("G_DoSaveGame", first + 1), r.err.find(line, first + 1)) << r.err;
+        EXPECT_EQ(r.err.find("Error while writing"), std::string::npos) << r.err;
+        return;
+    }
+    static const auto not_saved = [] {
+        const char *message = players[consoleplayer].message;
+        if (message == nullptr || strcmp(message, "game not saved.") != 0)
+        {
+            return false;
+        }
+        players[consoleplayer].message = nullptr;
+        return Playing();
+    };
+    RunEngineScript(WarpArgs(),
+                    {
+                        WaitFor("the level plays", [] { return Playing() && leveltime >= 35; }),
+                        Check("no room for a save", [] {
+                            rlimit limit{};
+                            getrlimit(RLIMIT_FSIZE, &limit);
+                            limit.rlim_cur = 3000;
+                            SCRIPT_CHECK(setrlimit(RLIMIT_FSIZE, &limit) == 0);
+                            signal(SIGXFSZ, SIG_IGN);
+                        }),
+                        Key("F6 without a quick slot opens the save page", KEY_F6),
+                        Key("enter starts the name", KEY_ENTER),
+                        Key("enter saves the proposed name", KEY_ENTER),
+                        WaitFor("the first save fails", not_saved),
+                        Key("F6 saves at once", KEY_F6),
+                        WaitFor("the second save fails", not_saved),
+                        Check("no slot file", [] { SCRIPT_CHECK(!SlotExists(0)); }),
                     });
 }
 

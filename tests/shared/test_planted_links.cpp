@@ -1,0 +1,86 @@
+// Both real engines in a folder shared by every user, as /tmp is, where
+// another user planted symbolic links aimed at the player's files: neither
+// the settings written at exit nor a recording started there go through
+// them. Each refusal is one line that names the file and why.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+
+#include "planted_link.h"
+#include "process.h"
+
+namespace
+{
+
+// The lines of text that hold part.
+size_t LinesWith(const std::string &text, const std::string &part)
+{
+    size_t count = 0;
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end;
+        count += text.substr(start, end - start).find(part) != std::string::npos ? 1 : 0;
+        start = end + 1;
+    }
+    return count;
+}
+
+TEST(PlantedLinks, EnginesWriteNothingThroughAnotherUsersLinkInASharedFolder)
+{
+    const std::string unavailable = PlantedLinksUnavailable();
+    if (!unavailable.empty())
+    {
+        GTEST_SKIP() << unavailable;
+    }
+    const struct
+    {
+        const char *name;
+        const char *binary;
+        const char *iwad;
+    } cases[] = {
+        {"Zarn", MARL_ZARN_BINARY, MARL_SAMPLE_WAD},
+        {"Mirel", MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD},
+    };
+    const std::string refused = " belongs to another user in a sticky folder that anyone may write, so it is not followed";
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ASSERT_EQ(mkdir(dir.file("mine").c_str(), 0755), 0);
+        const std::string victim = dir.write("mine/victim.ini", "MINE");
+        ASSERT_TRUE(MakeSharedFolder(dir.file("shared")));
+        const std::string settings = dir.file("shared/x.ini");
+        ASSERT_TRUE(PlantLink(victim, settings));
+        // A link to a file not made yet: the recording would make it.
+        const std::string demo = dir.file("shared/run.lmp");
+        ASSERT_TRUE(PlantLink(dir.file("mine/new.lmp"), demo));
+
+        process_result_t r = RunEngineUntil(c.binary, {c.binary, "-nogui", "-iwad", c.iwad, "-config", settings},
+                                            IsolatedEngineEnv(dir), dir.path(), "", 120);
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_EQ(ReadWholeFile(victim), "MINE");
+        const std::string settings_line =
+            "M_SaveDefaults: could not write " + settings + ": its symbolic link " + settings + refused + "\n";
+        EXPECT_NE(r.err.find(settings_line), std::string::npos) << r.err;
+        EXPECT_EQ(LinesWith(r.err, settings), 1u) << r.err;
+
+        // Asked to quit from its start: a recording that were let through
+        // ends at once instead of playing on.
+        r = RunEngineUntil(c.binary,
+                           {c.binary, "-nogui", "-iwad", c.iwad, "-warp", "1", "-record", dir.file("shared/run")},
+                           IsolatedEngineEnv(dir), dir.path(), "", 120);
+        EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+        EXPECT_NE(r.err.find("G_RecordDemo: cannot record demo " + demo + ": its symbolic link " + demo + refused),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(LinesWith(r.err, demo), 1u) << r.err;
+        struct stat info;
+        EXPECT_NE(stat(dir.file("mine/new.lmp").c_str(), &info), 0) << "nothing made where the link points";
+    }
+}
+
+}  // namespace
