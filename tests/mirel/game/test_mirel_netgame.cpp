@@ -164,14 +164,14 @@ TEST(MirelNetGame, ThreeClassesStayInStep)
     ExpectSameWorld(*host, *mage, TICS, TICS - 5);
 }
 
-// A class outside the three on the command line is held to the fighter;
-// a peer that keeps asking to save into the live game's slot saves
-// nothing and the game runs on alike for both.
-TEST(MirelNetGame, BadClassAndLiveSlotSaveChangeNothing)
+// A peer that keeps asking to save into the live game's slot saves
+// nothing and the game runs on alike for both. (A class outside the three
+// on the command line is refused at start-up, before any network.)
+TEST(MirelNetGame, LiveSlotSaveChangesNothing)
 {
     const int port = FreeUdpPort();
     constexpr int TICS = 700;
-    auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 -warp 1 -class 7", TICS + 70,
+    auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 -warp 1", TICS + 70,
                           {"MARL_NET_SAVE_LIVE_SLOT=1"});
     auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port) + " -class 2", TICS);
     FinishNetPeer(*host);
