@@ -509,8 +509,8 @@ void P_PlayerRemoveArtifact(player_t *player, int slot)
     {
         return;
     }
-    --player->artifact_count;
-    if (--player->inventory[slot].count == 0)
+    WrapDecrement(player->artifact_count);
+    if (WrapDecrement(player->inventory[slot].count) == 0)
     {
         player->ready_artifact = 0;
         player->inventory[slot].type = 0;

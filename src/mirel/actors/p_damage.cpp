@@ -220,11 +220,11 @@ void P_KillMobj(mobj_t *source, mobj_t *target)
             const auto victim = target->player - players;
             if (target->player == source->player)
             {
-                source->player->frags[victim]--;
+                WrapDecrement(source->player->frags[victim]);
             }
             else
             {
-                source->player->frags[victim]++;
+                source->player->frags[victim] = WrapAdd(source->player->frags[victim], 1);
             }
         }
     }
@@ -234,7 +234,7 @@ void P_KillMobj(mobj_t *source, mobj_t *target)
     }
     if (source == nullptr && target->player)
     {
-        target->player->frags[target->player - players]--;
+        WrapDecrement(target->player->frags[target->player - players]);
     }
 
     if (player_t *player = target->player)
