@@ -477,6 +477,12 @@ void SaveSeeds()
         }
     }
     Seed("fuzz_mirel_save", "counters-at-int-min", counters);
+    // A game file whose player's tint counts lie next to INT32_MAX (found by
+    // the fuzzer: the status bar's flash rounded them up past the range).
+    Seed("fuzz_mirel_save", "tint-counts-near-int-max",
+         std::string("\x7c\x7c\x7c\x7c\x00\x27\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c"
+                     "\x7c\x7c\x05\x80\xc8\x05\x00\x02\x01\xff\xff\x74\x74\x74\x74\x74\x74\x00\xca\x05\x00",
+                     41));
     // Control byte (1: long tics, 2: inside the WAD, 4: single, 8: strict),
     // cut length, patches.
     Seed("fuzz_mirel_demo", "short", Byte(0) + Byte(0xFF) + Byte(0xFF));
