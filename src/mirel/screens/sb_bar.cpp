@@ -90,12 +90,12 @@ static patch_t *PicNum(int lump)
     {
         return found->second;
     }
-    patch_t *patch = V_CachePatchNum(lump, PU_STATIC);
+    patch_t *patch = V_CacheOptionalPatchNum(lump, PU_STATIC);
     pictures.emplace(lump, patch);
     return patch;
 }
 
-// Data without the picture draws nothing in its place.
+// Data without the picture, or with a damaged one, draws nothing in its place.
 static patch_t *Pic(const char *name)
 {
     return PicNum(W_OptionalLump(name));
