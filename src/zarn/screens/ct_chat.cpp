@@ -105,7 +105,7 @@ void CT_DrawMessages()
 {
     const player_t *p = &players[displayplayer];
 
-    if (p->message_tics > 0 && p->message != nullptr)
+    if (p->message_tics > 0 && p->message != nullptr && !M_SaveLoadPageShown())
     {
         const int x = msg_alignment == 0   ? -WIDESCREENDELTA
                       : msg_alignment == 1 ? 0
