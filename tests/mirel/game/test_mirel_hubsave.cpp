@@ -868,8 +868,8 @@ TEST_F(HubSave, DamagedValuesAreRefusedOrRunOn)
 // Counters that a damaged file sets to the ends of their range count on
 // round the range, as the classic 32-bit arithmetic does: the frozen
 // player's body and the monsters' attack delays, move counts and target
-// holds at INT32_MIN, the player's screen tints and jump pause at INT32_MIN,
-// the hub clock at INT32_MAX.
+// holds at INT32_MIN, the player's screen tints and jump pause at INT32_MIN
+// (a hit then adds to a tint count at INT32_MAX), the hub clock at INT32_MAX.
 TEST_F(HubSave, CountersAtTheEndsOfTheirRangeWrapRound)
 {
     NewGame(1);
@@ -943,6 +943,8 @@ TEST_F(HubSave, CountersAtTheEndsOfTheirRangeWrapRound)
     EXPECT_EQ(players[0].bonus_count, INT32_MAX);
     EXPECT_EQ(players[0].jump_tics, INT32_MAX);
     EXPECT_EQ(players[0].world_timer, INT32_MIN);
+    // A hit adds to the tint count at the top of its range.
+    P_DamageMobj(players[0].mo, nullptr, nullptr, 10);
     Run(70);
     EXPECT_EQ(gamestate, GS_LEVEL);
     int moved_on = 0;
