@@ -183,8 +183,8 @@ static int PeekTypedChar()
 // not tell the game of a release that happens while another window has
 // the focus, so the pump releases them itself when the focus leaves.
 static bool key_held[256];
-// The focus left: the held keys and mouse buttons still wait to be
-// released (posted as room in the ring allows, before any later event).
+// The focus left: the held keys, mouse buttons and gamepad state still wait
+// to be released (posted as room in the ring allows, before any later event).
 static bool release_pending = false;
 
 static void NoteKey(int keycode, bool down)
@@ -220,6 +220,14 @@ static bool ReleaseHeld()
         }
         mouse_button_state = 0;
         PostSimple(ev_mouse, 0, 0, 0);
+    }
+    if (I_JoystickHeld())
+    {
+        if (EventsWaiting() >= MAXEVENTS - 1)
+        {
+            return false;
+        }
+        I_ReleaseJoystick();
     }
     return true;
 }

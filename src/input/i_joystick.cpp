@@ -1,6 +1,7 @@
 // Gamepad and joystick input.
 // Depends on: SDL2 (game controller and joystick), the timer (tic clock),
-// the exit-routine list, the string helpers, the event ring.
+// the exit-routine list, the string helpers, the event ring, the window's
+// focus.
 
 #include "i_joystick.h"
 
@@ -12,6 +13,7 @@
 #include "i_input.h"
 #include "i_system.h"
 #include "i_timer.h"
+#include "i_video.h"
 #include "m_config.h"
 #include "m_misc.h"
 
@@ -52,6 +54,9 @@ constexpr int BUTTON_RIGHT_TRIGGER = 22;
 // A trigger pulled further than this counts as a pressed button.
 constexpr int TRIGGER_THRESHOLD = 3854;
 constexpr int GUID_TEXT_SIZE = 33;
+
+// The last joystick event posted held a button or an axis off centre.
+static bool pad_held = false;
 
 // Each exit routine is registered once, however often devices come and go.
 static bool gamepad_exit_registered = false;
@@ -534,5 +539,24 @@ void I_PollJoystick()
     {
         return;
     }
+    // What is pressed while another window has the focus is not meant for
+    // the game: the focus loss released it, and it stays released.
+    if (!window_focused)
+    {
+        ev = {ev_joystick, 0, 0, 0, 0, 0};
+    }
+    pad_held = ev.data1 != 0 || ev.data2 != 0 || ev.data3 != 0 || ev.data4 != 0 || ev.data5 != 0;
+    I_PostEvent(&ev);
+}
+
+bool I_JoystickHeld()
+{
+    return pad_held;
+}
+
+void I_ReleaseJoystick()
+{
+    const event_t ev = {ev_joystick, 0, 0, 0, 0, 0};
+    pad_held = false;
     I_PostEvent(&ev);
 }

@@ -70,5 +70,12 @@ int GetAxisState(int axis, int invert, int dead_zone);
 // Exit routines; they do nothing when their device is already closed.
 void I_ShutdownGamepad();
 void I_ShutdownJoystick();
-// Samples the open device and posts one joystick event (part of the pump).
+// Samples the open device and posts one joystick event (part of the pump);
+// while the window lacks the focus the event holds no button and centred
+// axes.
 void I_PollJoystick();
+// True when the last joystick event posted held a button or an axis off
+// centre.
+bool I_JoystickHeld();
+// Posts a joystick event with nothing held (the focus left).
+void I_ReleaseJoystick();

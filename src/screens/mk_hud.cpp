@@ -287,7 +287,9 @@ void MK_LoadWidgetFont()
         char name[9];
         M_snprintf(name, sizeof(name), "DIG%03d", n + FONT_FIRST);
         const int lump = W_CheckNumForName(name);
-        nyxo_font[n] = lump >= 0 ? V_CachePatchNum(lump, PU_STATIC) : BuiltinGlyph(n);
+        // A glyph the data lacks or holds damaged is drawn from the built-in font.
+        patch_t *glyph = V_CacheOptionalPatchNum(lump, PU_STATIC);
+        nyxo_font[n] = V_IsEmptyPatch(glyph) ? BuiltinGlyph(n) : glyph;
     }
 }
 

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "i_input.h"
@@ -396,6 +398,39 @@ patch_t *V_CachePatchNum(int lump, int32_t tag)
 patch_t *V_CachePatchName(const char *name, int32_t tag)
 {
     return V_CachePatchNum(W_OptionalLump(name), tag);
+}
+
+// File and lump names already reported, so each damaged picture is named once.
+static std::set<std::string> bad_reported;
+
+patch_t *V_CacheOptionalPatchNum(int lump, int32_t tag)
+{
+    if (lump < 0)
+    {
+        return V_EmptyPatch();
+    }
+    void *data = W_CacheLumpNum(lump, tag);
+    const lumpinfo_t *info = lumpinfo[lump];
+    const size_t size = static_cast<size_t>(info->png_size > 0 ? info->png_size : info->size);
+    if (V_ValidatePatch(data, size))
+    {
+        return static_cast<patch_t *>(data);
+    }
+    // Left purgable: nothing of it is used.
+    W_ReleaseLumpNum(lump);
+    const char *file = info->wad_file != nullptr && info->wad_file->path != nullptr ? info->wad_file->path : "?";
+    const std::string name(info->name, strnlen(info->name, 8));
+    if (bad_reported.insert(std::string(file) + '\n' + name).second)
+    {
+        fprintf(stderr, "Warning: lump %s of %s is not a valid picture; going on without it.\n", name.c_str(),
+                file);
+    }
+    return V_EmptyPatch();
+}
+
+patch_t *V_CacheOptionalPatchName(const char *name, int32_t tag)
+{
+    return V_CacheOptionalPatchNum(W_OptionalLump(name), tag);
 }
 
 // ---- Picture drawers ----

@@ -99,6 +99,11 @@ bool V_ValidatePatch(const void *data, size_t size);
 // goes on and draws nothing in its place.
 patch_t *V_CachePatchNum(int lump, int32_t tag);
 patch_t *V_CachePatchName(const char *name, int32_t tag);
+// As those, for pictures the game can go on without (font glyphs, digits):
+// a lump that is not a valid picture gives V_EmptyPatch(), as a missing one
+// does, after a warning naming the lump and its file, once per lump.
+patch_t *V_CacheOptionalPatchNum(int lump, int32_t tag);
+patch_t *V_CacheOptionalPatchName(const char *name, int32_t tag);
 // A 1 x 1 picture without pixels, never in the zone.
 patch_t *V_EmptyPatch();
 bool V_IsEmptyPatch(const patch_t *patch);

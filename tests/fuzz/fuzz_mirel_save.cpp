@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <string>
 #include <sys/stat.h>
 #include <sanitizer/lsan_interface.h>
@@ -102,6 +103,20 @@ void Setup()
         SV_ClearSlot(SAVE_SLOT_LIVE);
         SV_ClearSlot(SAVE_SLOT_REBORN);
         remove((folder + "/world.wad").c_str());
+        // The live folder that the engine's own quit would remove.
+        if (DIR *dir = opendir(folder.c_str()))
+        {
+            while (const dirent *entry = readdir(dir))
+            {
+                if (strncmp(entry->d_name, "live-", 5) == 0)
+                {
+                    const std::string live = folder + "/" + entry->d_name;
+                    remove((live + "/lock").c_str());
+                    rmdir(live.c_str());
+                }
+            }
+            closedir(dir);
+        }
         rmdir(folder.c_str());
     });
     StartFuzzMirelWorld(folder + "/world.wad");

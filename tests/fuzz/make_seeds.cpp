@@ -457,6 +457,32 @@ void SaveSeeds()
     Seed("fuzz_mirel_save", "map", Byte(1) + Byte(0xFF) + Byte(0xFF));
     Seed("fuzz_mirel_save", "forced-cut", Byte(2) + Byte(0x40) + Byte(0x03));
     Seed("fuzz_mirel_save", "map-patched", Byte(1) + Byte(0xFF) + Byte(0xFF) + Byte(0x40) + Byte(0x00) + Byte(7));
+    // The map file's object records (176 bytes each from offset 992) with
+    // the counters that the actors count down set to INT32_MIN: the first
+    // player's body (reaction time, field 37) and four walking monsters
+    // (move count, reaction time and threshold, fields 35, 37 and 38).
+    std::string counters = Byte(1) + Byte(0xFF) + Byte(0xFF);
+    auto int_min = [&counters](int offset) {
+        for (int i = 0; i < 4; ++i)
+        {
+            counters += Byte(offset + i) + Byte((offset + i) >> 8) + Byte(i == 3 ? 0x80 : 0);
+        }
+    };
+    int_min(992 + 144);
+    for (int record : {1168, 1344, 1696, 2224})
+    {
+        for (int field : {35, 37, 38})
+        {
+            int_min(record + (field - 1) * 4);
+        }
+    }
+    Seed("fuzz_mirel_save", "counters-at-int-min", counters);
+    // A game file whose player's tint counts lie next to INT32_MAX (found by
+    // the fuzzer: the status bar's flash rounded them up past the range).
+    Seed("fuzz_mirel_save", "tint-counts-near-int-max",
+         std::string("\x7c\x7c\x7c\x7c\x00\x27\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c"
+                     "\x7c\x7c\x05\x80\xc8\x05\x00\x02\x01\xff\xff\x74\x74\x74\x74\x74\x74\x00\xca\x05\x00",
+                     41));
     // Control byte (1: long tics, 2: inside the WAD, 4: single, 8: strict),
     // cut length, patches.
     Seed("fuzz_mirel_demo", "short", Byte(0) + Byte(0xFF) + Byte(0xFF));

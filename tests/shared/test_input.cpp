@@ -1024,6 +1024,58 @@ TEST_F(Gamepad, ControllerButtonsFollowThePhysicalButtonMap)
     EXPECT_EQ(ev.data1, (1 << 0) | (1 << 1) | (1 << 11));
 }
 
+// A release made while another window has the focus is not the game's to
+// see, as for keys: when the focus leaves with a button and the stick held,
+// the pump posts a sample with nothing held at once (even while joywait
+// keeps it from sampling), the pad reads as nothing until the focus comes
+// back, and a focus loss with nothing held posts nothing.
+TEST_F(Gamepad, FocusLossReleasesThePad)
+{
+    // SDL itself would drop the virtual presses of a window without focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    ATTACH_OR_SKIP(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 20, 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window *window = SDL_CreateWindow("input", 0, 0, 640, 400, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    screen = window;
+    I_InitJoystick();
+    ASSERT_NE(gamepad, nullptr);
+    const auto nothing_held = [](const event_t &ev) {
+        return ev.type == ev_joystick && ev.data1 == 0 && ev.data2 == 0 && ev.data3 == 0 && ev.data4 == 0 &&
+               ev.data5 == 0;
+    };
+
+    SDL_JoystickSetVirtualButton(Device(), 0, 1);
+    SDL_JoystickSetVirtualAxis(Device(), 0, 20000);
+    event_t ev = Sample();
+    EXPECT_EQ(ev.data1, 1);
+    EXPECT_EQ(ev.data2, 40000);
+
+    joywait = I_GetTime() + 100;
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+    std::vector<event_t> got = PumpAndDrain();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(nothing_held(got[0]));
+    joywait = 0;
+    EXPECT_TRUE(nothing_held(Sample()));
+
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+    ev = Sample();
+    EXPECT_EQ(ev.data1, 1);
+    EXPECT_EQ(ev.data2, 40000);
+
+    SDL_JoystickSetVirtualButton(Device(), 0, 0);
+    SDL_JoystickSetVirtualAxis(Device(), 0, 0);
+    EXPECT_TRUE(nothing_held(Sample()));
+    joywait = I_GetTime() + 100;
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(PumpAndDrain().empty());
+
+    screen = nullptr;
+    SDL_DestroyWindow(window);
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
 TEST_F(Gamepad, SamplesOnlyWhenEnabledAndPastJoywait)
 {
     ATTACH_OR_SKIP(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 20, 0);

@@ -625,7 +625,7 @@ void A_CheckThrowBomb(mobj_t *actor, player_t *, pspdef_t *)
         actor->flags2 &= ~MF2_FLOORBOUNCE;
         actor->flags &= ~MF_MISSILE;
     }
-    if (!--actor->health)
+    if (!WrapDecrement(actor->health))
     {
         P_SetMobjState(actor, actor->info->death_state);
     }

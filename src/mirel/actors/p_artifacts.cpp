@@ -71,7 +71,7 @@ static bool Heal(player_t *player, int32_t amount)
     {
         return false;
     }
-    player->health += amount;
+    player->health = WrapAdd(player->health, amount);
     if (player->health > max)
     {
         player->health = max;
@@ -104,10 +104,10 @@ static bool BoostArmor(player_t *player)
     {
         return false;
     }
-    player->armor_points[0] += 5 * FRACUNIT;
+    player->armor_points[0] = WrapAdd(player->armor_points[0], 5 * FRACUNIT);
     for (int i = 1; i < NUMARMOR && total + 5 * i * FRACUNIT < limit; ++i)
     {
-        player->armor_points[i] += 5 * FRACUNIT;
+        player->armor_points[i] = WrapAdd(player->armor_points[i], 5 * FRACUNIT);
     }
     return true;
 }
@@ -151,7 +151,7 @@ static bool HealRadius(player_t *player)
             const int cls = ClassColumn(other);
             if (ArmorTotal(other, cls) < ArmorMax[cls] * 5 * FRACUNIT)
             {
-                other->armor_points[0] += 5 * FRACUNIT;
+                other->armor_points[0] = WrapAdd(other->armor_points[0], 5 * FRACUNIT);
                 helped = true;
             }
             break;
@@ -509,8 +509,8 @@ void P_PlayerRemoveArtifact(player_t *player, int slot)
     {
         return;
     }
-    --player->artifact_count;
-    if (--player->inventory[slot].count == 0)
+    WrapDecrement(player->artifact_count);
+    if (WrapDecrement(player->inventory[slot].count) == 0)
     {
         player->ready_artifact = 0;
         player->inventory[slot].type = 0;

@@ -39,11 +39,11 @@ void A_FastChase(mobj_t *actor, player_t *, pspdef_t *)
 {
     if (actor->reaction_time)
     {
-        --actor->reaction_time;
+        WrapDecrement(actor->reaction_time);
     }
     if (actor->threshold)
     {
-        --actor->threshold;
+        WrapDecrement(actor->threshold);
     }
     if (gameskill == SKILL_NIGHTMARE)
     {
@@ -128,7 +128,7 @@ void A_FastChase(mobj_t *actor, player_t *, pspdef_t *)
     }
     if (actor->special2 == 0)
     {
-        if (--actor->move_count < 0 || !P_Move(actor))
+        if (WrapDecrement(actor->move_count) < 0 || !P_Move(actor))
         {
             P_NewChaseDir(actor);
         }

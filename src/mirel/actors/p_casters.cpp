@@ -105,7 +105,7 @@ void A_WraithMelee(mobj_t *actor, player_t *, pspdef_t *)
     {
         const int32_t amount = P_Dice(2);
         P_DamageMobj(actor->target, actor, actor, amount);
-        actor->health += amount;  // may pass its spawn health
+        actor->health = WrapAdd(actor->health, amount);  // may pass its spawn health
     }
 }
 

@@ -369,7 +369,7 @@ static void HolySeekerMissile(mobj_t *actor, angle_t thresh, angle_t turn_max)
 
 void A_CHolySeek(mobj_t *actor, player_t *, pspdef_t *)
 {
-    if (--actor->health <= 0)
+    if (WrapDecrement(actor->health) <= 0)
     {
         actor->momx >>= 2;
         actor->momy >>= 2;

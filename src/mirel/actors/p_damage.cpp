@@ -52,7 +52,7 @@ void PoisonPlayer(player_t *player, mobj_t *poisoner, int32_t poison)
     {
         return;
     }
-    player->poison_count += poison;
+    player->poison_count = WrapAdd(player->poison_count, poison);
     player->poisoner = poisoner;
     if (player->poison_count > 100)
     {
@@ -220,11 +220,11 @@ void P_KillMobj(mobj_t *source, mobj_t *target)
             const auto victim = target->player - players;
             if (target->player == source->player)
             {
-                source->player->frags[victim]--;
+                WrapDecrement(source->player->frags[victim]);
             }
             else
             {
-                source->player->frags[victim]++;
+                source->player->frags[victim] = WrapAdd(source->player->frags[victim], 1);
             }
         }
     }
@@ -234,7 +234,7 @@ void P_KillMobj(mobj_t *source, mobj_t *target)
     }
     if (source == nullptr && target->player)
     {
-        target->player->frags[target->player - players]--;
+        WrapDecrement(target->player->frags[target->player - players]);
     }
 
     if (player_t *player = target->player)
@@ -526,16 +526,16 @@ void P_DamageMobj(mobj_t *target, mobj_t *inflictor, mobj_t *source, int32_t dam
         }
         if (damage >= player->health && (gameskill == 0 || deathmatch) && !player->morph_tics)
         {
-            P_AutoUseHealth(player, damage - player->health + 1);
+            P_AutoUseHealth(player, WrapAdd(WrapSub(damage, player->health), 1));
         }
-        player->health -= damage;
+        player->health = WrapSub(player->health, damage);
         const int32_t floor = (player->cheats & CF_BUDDHA) ? 1 : 0;
         if (player->health < floor)
         {
             player->health = floor;
         }
         player->attacker = source;
-        player->damage_count += damage;
+        player->damage_count = WrapAdd(player->damage_count, damage);
         if (player->damage_count > 100)
         {
             player->damage_count = 100;
@@ -546,7 +546,7 @@ void P_DamageMobj(mobj_t *target, mobj_t *inflictor, mobj_t *source, int32_t dam
         }
     }
 
-    target->health -= damage;
+    target->health = WrapSub(target->health, damage);
     const bool kept_alive = player && (player->cheats & CF_BUDDHA) && target->health < 1;
     if (kept_alive)
     {
@@ -646,13 +646,13 @@ void P_PoisonDamage(player_t *player, mobj_t *source, int32_t damage, bool play_
     {
         P_AutoUseHealth(player, damage - player->health + 1);
     }
-    player->health -= damage;
+    player->health = WrapSub(player->health, damage);
     if (player->health < 0)
     {
         player->health = 0;
     }
     player->attacker = source;
-    target->health -= damage;
+    target->health = WrapSub(target->health, damage);
     if (target->health <= 0)
     {
         target->special1 = damage;
@@ -722,7 +722,7 @@ void P_AutoUseHealth(player_t *player, int32_t need)
     {
         for (int n = (need + 24) / 25; n > 0; --n)
         {
-            player->health += 25;
+            player->health = WrapAdd(player->health, 25);
             P_PlayerRemoveArtifact(player, flask_slot);
         }
     }
@@ -730,7 +730,7 @@ void P_AutoUseHealth(player_t *player, int32_t need)
     {
         for (int n = (need + 99) / 100; n > 0; --n)
         {
-            player->health += 100;
+            player->health = WrapAdd(player->health, 100);
             P_PlayerRemoveArtifact(player, urn_slot);
         }
     }
@@ -738,7 +738,7 @@ void P_AutoUseHealth(player_t *player, int32_t need)
     {
         for (int n = (need + 24) / 25; n > 0; --n)
         {
-            player->health += 25;
+            player->health = WrapAdd(player->health, 25);
             P_PlayerRemoveArtifact(player, flask_slot);
         }
     }

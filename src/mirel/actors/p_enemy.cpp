@@ -491,11 +491,11 @@ void A_Chase(mobj_t *actor, player_t *, pspdef_t *)
 {
     if (actor->reaction_time)
     {
-        --actor->reaction_time;
+        WrapDecrement(actor->reaction_time);
     }
     if (actor->threshold)
     {
-        --actor->threshold;
+        WrapDecrement(actor->threshold);
     }
     if (gameskill == SKILL_NIGHTMARE)
     {
@@ -558,7 +558,7 @@ void A_Chase(mobj_t *actor, player_t *, pspdef_t *)
             return;
         }
     }
-    if (--actor->move_count < 0 || !P_Move(actor))
+    if (WrapDecrement(actor->move_count) < 0 || !P_Move(actor))
     {
         P_NewChaseDir(actor);
     }

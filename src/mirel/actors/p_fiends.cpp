@@ -58,11 +58,11 @@ void A_FiredChase(mobj_t *actor, player_t *, pspdef_t *)
 {
     if (actor->reaction_time)
     {
-        --actor->reaction_time;
+        WrapDecrement(actor->reaction_time);
     }
     if (actor->threshold)
     {
-        --actor->threshold;
+        WrapDecrement(actor->threshold);
     }
     const int32_t weave = static_cast<int32_t>(actor->special1) & 63;
     actor->z += FloatBobOffsets[weave];
@@ -110,7 +110,7 @@ void A_FiredChase(mobj_t *actor, player_t *, pspdef_t *)
     }
     if (actor->special2 == 0)
     {
-        if (--actor->move_count < 0 || !P_Move(actor))
+        if (WrapDecrement(actor->move_count) < 0 || !P_Move(actor))
         {
             P_NewChaseDir(actor);
         }

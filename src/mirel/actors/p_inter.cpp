@@ -115,7 +115,7 @@ void ItemTaken(player_t *player, mobj_t *item, mobj_t *toucher, int sound)
 {
     RunItemSpecial(item, toucher);
     HideOrRemove(item);
-    player->bonus_count += BONUSADD;
+    player->bonus_count = WrapAdd(player->bonus_count, BONUSADD);
     ConsolePickupSound(player, sound);
 }
 
@@ -169,7 +169,7 @@ void TryPickupWeapon(player_t *player, int32_t cls, int32_t weapon, mobj_t *thin
     {
         HideOrRemove(thing);
     }
-    player->bonus_count += BONUSADD;
+    player->bonus_count = WrapAdd(player->bonus_count, BONUSADD);
     if (player->bonus_count > MAX_WEAPON_BONUS)
     {
         player->bonus_count = MAX_WEAPON_BONUS;
@@ -226,7 +226,7 @@ void TryPickupWeaponPiece(player_t *player, int32_t cls, int32_t piece, mobj_t *
     {
         HideOrRemove(thing);
     }
-    player->bonus_count += BONUSADD;
+    player->bonus_count = WrapAdd(player->bonus_count, BONUSADD);
     if (record)
     {
         player->pieces |= piece;
@@ -250,13 +250,13 @@ void TouchKey(player_t *player, mobj_t *item, mobj_t *toucher, int key)
     {
         return;
     }
-    player->bonus_count += BONUSADD;
+    player->bonus_count = WrapAdd(player->bonus_count, BONUSADD);
     player->keys |= 1 << key;
     CT_SetPriorityMessage(player, TextKeyMessages[key], MESSAGETICS, false);
     RunItemSpecial(item, toucher);
     if (netgame)
     {
-        player->bonus_count += BONUSADD;
+        player->bonus_count = WrapAdd(player->bonus_count, BONUSADD);
         ConsolePickupSound(player, sfx_PickupKey);
         return;
     }
@@ -325,7 +325,7 @@ bool P_GiveMana(player_t *player, int kind, int32_t amount)
     }
     const bool axe_lights = player->player_class == PCLASS_FIGHTER && player->ready_weapon == 1 &&
                             kind == MANA_BLUE && player->mana[MANA_BLUE] <= 0;
-    player->mana[kind] += amount;
+    player->mana[kind] = WrapAdd(player->mana[kind], amount);
     if (player->mana[kind] > MAX_MANA)
     {
         player->mana[kind] = MAX_MANA;
@@ -399,7 +399,7 @@ bool TryPickupArtifact(player_t *player, int32_t artifact, mobj_t *thing)
     player->artifact_count++;
 
     RunItemSpecial(thing, nullptr);
-    player->bonus_count += BONUSADD;
+    player->bonus_count = WrapAdd(player->bonus_count, BONUSADD);
 
     if (artifact < ARTI_FIRSTPUZZITEM)
     {
@@ -487,7 +487,7 @@ void P_TouchSpecialThing(mobj_t *special, mobj_t *toucher)
         {
             return;
         }
-        player->health += 10;
+        player->health = WrapAdd(player->health, 10);
         if (player->health > limit)
         {
             player->health = limit;

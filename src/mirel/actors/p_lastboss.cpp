@@ -261,7 +261,9 @@ void A_KSpiritWeave(mobj_t *actor)
 
 void A_KSpiritRoam(mobj_t *actor, player_t *, pspdef_t *)
 {
-    if (actor->health-- <= 0)
+    const int32_t health = actor->health;
+    WrapDecrement(actor->health);
+    if (health <= 0)
     {
         S_StartSound(actor, sfx_SpiritDie);
         P_SetMobjState(actor, S_KSPIRIT_DEATH1);

@@ -226,7 +226,7 @@ void A_LightningClip(mobj_t *actor, player_t *, pspdef_t *)
 void A_LightningZap(mobj_t *actor, player_t *, pspdef_t *)
 {
     A_LightningClip(actor, nullptr, nullptr);
-    actor->health -= 8;
+    actor->health = WrapSub(actor->health, 8);
     if (actor->health <= 0)
     {
         P_SetMobjState(actor, actor->info->death_state);

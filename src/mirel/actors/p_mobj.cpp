@@ -1376,7 +1376,7 @@ void P_MobjThinker(thinker_t *thinker)
     if (mo->flags2 & MF2_FLOATBOB)
     {
         mo->z = mo->floor_z + static_cast<fixed_t>(mo->special1) + FloatBobOffsets[mo->health & 63];
-        ++mo->health;
+        mo->health = WrapAdd(mo->health, 1);
     }
     else if (mo->z != mo->floor_z || mo->momz || BlockingMobj)
     {

@@ -319,7 +319,7 @@ void A_ReFire(mobj_t *, player_t *player, pspdef_t *)
 {
     if ((player->cmd.buttons & BT_ATTACK) && player->pending_weapon == WP_NOCHANGE && player->health)
     {
-        ++player->refire;
+        player->refire = WrapAdd(player->refire, 1);
         P_FireWeapon(player);
     }
     else

@@ -60,11 +60,11 @@ static bool ChaseStart(mobj_t *actor)
 {
     if (actor->reaction_time)
     {
-        --actor->reaction_time;
+        WrapDecrement(actor->reaction_time);
     }
     if (actor->threshold)
     {
-        --actor->threshold;
+        WrapDecrement(actor->threshold);
     }
     if (gameskill == SKILL_NIGHTMARE)
     {
@@ -143,7 +143,7 @@ void A_SerpentChase(mobj_t *actor, player_t *, pspdef_t *)
     const fixed_t oldx = actor->x;
     const fixed_t oldy = actor->y;
     const int32_t oldpic = actor->subsector->sector->floorpic;
-    if (--actor->move_count < 0 || !P_Move(actor))
+    if (WrapDecrement(actor->move_count) < 0 || !P_Move(actor))
     {
         P_NewChaseDir(actor);
     }
@@ -261,7 +261,7 @@ void A_SerpentWalk(mobj_t *actor, player_t *, pspdef_t *)
     {
         return;
     }
-    if (--actor->move_count < 0 || !P_Move(actor))
+    if (WrapDecrement(actor->move_count) < 0 || !P_Move(actor))
     {
         P_NewChaseDir(actor);
     }

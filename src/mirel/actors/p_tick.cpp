@@ -199,12 +199,13 @@ void P_Ticker()
     RunThinkers();
     if (xom_freeze)
     {
-        ++realleveltime;
+        realleveltime = WrapAdd(realleveltime, 1);
         return;
     }
     // Switches turn back after the thinkers, then the surfaces change.
     P_UpdateButtons();
     P_AnimateSurfaces();
-    ++realleveltime;
-    ++leveltime;
+    // A loaded game may start either clock anywhere.
+    realleveltime = WrapAdd(realleveltime, 1);
+    leveltime = WrapAdd(leveltime, 1);
 }

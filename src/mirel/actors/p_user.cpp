@@ -448,7 +448,7 @@ static void CountDownPowers(player_t *player)
         {
             ClericInvulnerabilityBlink(mo);
         }
-        if (!--player->powers[pw_invulnerability])
+        if (!WrapDecrement(player->powers[pw_invulnerability]))
         {
             mo->flags2 &= ~(MF2_INVULNERABLE | MF2_REFLECTIVE);
             if (player->player_class == PCLASS_CLERIC)
@@ -460,15 +460,15 @@ static void CountDownPowers(player_t *player)
     }
     if (player->powers[pw_minotaur])
     {
-        --player->powers[pw_minotaur];
+        WrapDecrement(player->powers[pw_minotaur]);
     }
     if (player->powers[pw_infrared])
     {
-        --player->powers[pw_infrared];
+        WrapDecrement(player->powers[pw_infrared]);
     }
     if (player->powers[pw_flight] && netgame)
     {
-        if (!--player->powers[pw_flight])
+        if (!WrapDecrement(player->powers[pw_flight]))
         {
             if (mo->z != mo->floor_z)
             {
@@ -480,19 +480,19 @@ static void CountDownPowers(player_t *player)
     }
     if (player->powers[pw_speed])
     {
-        --player->powers[pw_speed];
+        WrapDecrement(player->powers[pw_speed]);
     }
     if (player->damage_count)
     {
-        --player->damage_count;
+        WrapDecrement(player->damage_count);
     }
     if (player->bonus_count)
     {
-        --player->bonus_count;
+        WrapDecrement(player->bonus_count);
     }
     if (player->poison_count && !(leveltime & 15))
     {
-        player->poison_count -= 5;
+        player->poison_count = WrapSub(player->poison_count, 5);
         if (player->poison_count < 0)
         {
             player->poison_count = 0;
@@ -599,11 +599,11 @@ static void DeathThink(player_t *player)
         {
             if (player->damage_count)
             {
-                --player->damage_count;
+                WrapDecrement(player->damage_count);
             }
             if (player->poison_count)
             {
-                --player->poison_count;
+                WrapDecrement(player->poison_count);
             }
         }
         delta /= 8;
@@ -622,11 +622,11 @@ static void DeathThink(player_t *player)
     }
     else if (player->damage_count)
     {
-        --player->damage_count;
+        WrapDecrement(player->damage_count);
     }
     else if (player->poison_count)
     {
-        --player->poison_count;
+        WrapDecrement(player->poison_count);
     }
 
     if (player->cmd.buttons & BT_USE)
@@ -710,7 +710,7 @@ void P_PlayerThink(player_t *player)
         cmd->sidemove = 0;
         mo->flags &= ~MF_JUSTATTACKED;
     }
-    ++player->world_timer;
+    player->world_timer = WrapAdd(player->world_timer, 1);
     if (player->player_state == PST_DEAD)
     {
         DeathThink(player);
@@ -718,7 +718,7 @@ void P_PlayerThink(player_t *player)
     }
     if (player->jump_tics)
     {
-        --player->jump_tics;
+        WrapDecrement(player->jump_tics);
     }
     if (player->morph_tics && !(player->morph_tics & 15))
     {
@@ -735,7 +735,7 @@ void P_PlayerThink(player_t *player)
 
     if (mo->reaction_time)
     {
-        --mo->reaction_time;
+        WrapDecrement(mo->reaction_time);
     }
     else
     {
@@ -824,7 +824,7 @@ void P_PlayerThink(player_t *player)
         }
     }
 
-    if (player->morph_tics && !--player->morph_tics)
+    if (player->morph_tics && !WrapDecrement(player->morph_tics))
     {
         P_UndoPlayerMorph(player);
     }

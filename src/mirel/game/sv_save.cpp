@@ -558,14 +558,22 @@ void RemoveStaleLiveFolders(const std::string &base)
 
 void RemoveOwnLiveFolders()
 {
-    for (auto &[base, place] : live_places)
+    for (auto it = live_places.begin(); it != live_places.end();)
     {
         // A child of this process (a forked test) leaves its parent's.
+        liveplace_t &place = it->second;
         if (place.lock >= 0 && place.owner == getpid())
         {
             RemoveLiveFolder(place.folder);
             close(place.lock);
-            place.lock = -1;
+            // Forgotten, so that a game that goes on after all (a test
+            // that catches the exit) gets a new place rather than a
+            // folder that is gone.
+            it = live_places.erase(it);
+        }
+        else
+        {
+            ++it;
         }
     }
 }
@@ -619,10 +627,12 @@ std::string SV_LiveFolder()
     {
         return found->second.folder;
     }
-    if (live_places.empty())
+    static bool removal_registered = false;
+    if (!removal_registered)
     {
         // A timing run ends through the fatal-error path: its place goes too.
         I_AtExit(RemoveOwnLiveFolders, true);
+        removal_registered = true;
     }
     // Places whose save folder has gone (removed while the game ran) hold
     // nothing more: their locks are let go.

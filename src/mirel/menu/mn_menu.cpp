@@ -122,6 +122,13 @@ void MN_LockedMessage(const char *text)
 
 // ---- Fonts ----
 
+// A glyph the data holds damaged is left out as a missing one is.
+static const patch_t *Glyph(int lump)
+{
+    const patch_t *glyph = V_CacheOptionalPatchNum(lump, PU_CACHE);
+    return V_IsEmptyPatch(glyph) ? nullptr : glyph;
+}
+
 static const patch_t *FontAGlyph(char ch)
 {
     const int c = toupper(static_cast<unsigned char>(ch));
@@ -129,7 +136,7 @@ static const patch_t *FontAGlyph(char ch)
     {
         return nullptr;
     }
-    return V_CachePatchNum(FontABaseLump + (c - 33), PU_CACHE);
+    return Glyph(FontABaseLump + (c - 33));
 }
 
 static const patch_t *FontBGlyph(char ch)
@@ -139,7 +146,7 @@ static const patch_t *FontBGlyph(char ch)
     {
         return nullptr;
     }
-    return V_CachePatchNum(FontBBaseLump + (c - 33), PU_CACHE);
+    return Glyph(FontBBaseLump + (c - 33));
 }
 
 int MN_TextAWidth(const char *text)

@@ -356,7 +356,7 @@ void AM_drawMarks()
             }
             if (t >= f_x / r && t < (f_x + f_w) / r - 4 && y >= f_y / r)
             {
-                V_DrawPatch(d - WIDESCREENDELTA, y, V_CachePatchNum(marknums[digit], PU_CACHE));
+                V_DrawPatch(d - WIDESCREENDELTA, y, V_CacheOptionalPatchNum(marknums[digit], PU_CACHE));
             }
             d -= 4;
             n /= 10;

@@ -115,7 +115,12 @@ static void LoadFont(const char *marker, patch_t *glyphs[FONT_SIZE])
     }
     for (int i = 0; i < FONT_SIZE; ++i)
     {
-        glyphs[i] = V_CachePatchNum(base + i, PU_STATIC);
+        // A damaged glyph is left out as a missing font's are.
+        glyphs[i] = V_CacheOptionalPatchNum(base + i, PU_STATIC);
+        if (V_IsEmptyPatch(glyphs[i]))
+        {
+            glyphs[i] = nullptr;
+        }
     }
 }
 

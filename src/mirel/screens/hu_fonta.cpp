@@ -42,6 +42,13 @@ int HU_FontAYellowBase()
     return FontBase("FONTAY_S");
 }
 
+// The glyph's picture, or null where the data lacks it or holds it damaged.
+static const patch_t *Glyph(int lump)
+{
+    const patch_t *glyph = V_CacheOptionalPatchNum(lump, PU_CACHE);
+    return V_IsEmptyPatch(glyph) ? nullptr : glyph;
+}
+
 static int Upper(int c)
 {
     return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
@@ -52,8 +59,8 @@ int HU_TextAWidth(int base, const char *text)
     int width = 0;
     for (const char *p = text; *p != '\0'; ++p)
     {
-        const int lump = HU_FontAGlyph(base, Upper(static_cast<unsigned char>(*p)));
-        width += lump < 0 ? 5 : V_CachePatchNum(lump, PU_CACHE)->width - 1;
+        const patch_t *glyph = Glyph(HU_FontAGlyph(base, Upper(static_cast<unsigned char>(*p))));
+        width += glyph == nullptr ? 5 : glyph->width - 1;
     }
     return width;
 }
@@ -62,13 +69,12 @@ int HU_DrawTextA(int base, const char *text, int x, int y)
 {
     for (const char *p = text; *p != '\0'; ++p)
     {
-        const int lump = HU_FontAGlyph(base, Upper(static_cast<unsigned char>(*p)));
-        if (lump < 0)
+        const patch_t *glyph = Glyph(HU_FontAGlyph(base, Upper(static_cast<unsigned char>(*p))));
+        if (glyph == nullptr)
         {
             x += 5;
             continue;
         }
-        const patch_t *glyph = V_CachePatchNum(lump, PU_CACHE);
         V_DrawShadowedPatchOptional(x, y, glyph);
         x += glyph->width - 1;
     }
@@ -94,13 +100,12 @@ void HU_TypeText(int base, const char *text, int count, int x0, int y)
         {
             continue;
         }
-        const int lump = HU_FontAGlyph(base, Upper(c));
-        if (lump < 0)
+        const patch_t *glyph = Glyph(HU_FontAGlyph(base, Upper(c)));
+        if (glyph == nullptr)
         {
             x += 5;
             continue;
         }
-        const patch_t *glyph = V_CachePatchNum(lump, PU_CACHE);
         if (x + glyph->width > right)
         {
             return;

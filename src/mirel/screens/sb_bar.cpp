@@ -90,12 +90,12 @@ static patch_t *PicNum(int lump)
     {
         return found->second;
     }
-    patch_t *patch = V_CachePatchNum(lump, PU_STATIC);
+    patch_t *patch = V_CacheOptionalPatchNum(lump, PU_STATIC);
     pictures.emplace(lump, patch);
     return patch;
 }
 
-// Data without the picture draws nothing in its place.
+// Data without the picture, or with a damaged one, draws nothing in its place.
 static patch_t *Pic(const char *name)
 {
     return PicNum(W_OptionalLump(name));
@@ -621,11 +621,13 @@ static patch_t *Gem(bool left)
     return Pic(left ? (second ? "invgeml2" : "invgeml1") : (second ? "invgemr2" : "invgemr1"));
 }
 
-// The seven visible inventory slots: boxes (full-screen only), icons,
-// counts, the selection and the gems.
+// The seven visible inventory slots: boxes (full-screen only), icons, the
+// selection, counts and the gems. The counts come after the selection,
+// whose lower corner reaches into the selected slot's count.
 static void DrawInventory(const player_t *p, int box_y, int icon_y, int count_y, bool boxes)
 {
     const int first = inv_ptr - curpos;
+    const auto shown = [p, first](int k) { return first + k >= 0 && first + k < p->inventory_slots; };
     for (int k = 0; k < 7; ++k)
     {
         const int x = 50 + 31 * k;
@@ -633,17 +635,19 @@ static void DrawInventory(const player_t *p, int box_y, int icon_y, int count_y,
         {
             BarAltTL(x, box_y, Pic("ARTIBOX"));
         }
-        const int slot = first + k;
-        if (slot >= 0 && slot < p->inventory_slots)
+        if (shown(k))
         {
-            DrawArtifactIcon(p->inventory[slot].type, boxes ? x - 1 : x, icon_y, false);
-            if (p->inventory[slot].count > 1)
-            {
-                DrSmallNumber(p->inventory[slot].count, x + (boxes ? 16 : 18), count_y);
-            }
+            DrawArtifactIcon(p->inventory[first + k].type, boxes ? x - 1 : x, icon_y, false);
         }
     }
     BarPatch(50 + 31 * curpos, icon_y, Pic("SELECTBOX"));
+    for (int k = 0; k < 7; ++k)
+    {
+        if (shown(k) && p->inventory[first + k].count > 1)
+        {
+            DrSmallNumber(p->inventory[first + k].count, 50 + 31 * k + (boxes ? 16 : 18), count_y);
+        }
+    }
     if (first > 0)
     {
         BarPatch(boxes ? 40 : 42, icon_y, Gem(true));

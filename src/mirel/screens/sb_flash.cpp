@@ -68,22 +68,28 @@ static bool Start(bool force)
     return true;
 }
 
+// Eighths of a count, rounded up; a loaded game may hold any count.
+static int Eighths(int32_t count)
+{
+    return static_cast<int>((static_cast<int64_t>(count) + 7) / 8);
+}
+
 int SB_SteppedTint(const player_t *player)
 {
     const int setting = FlashSetting();
     if (player->poison_count > 0)
     {
-        return 13 + std::min((player->poison_count + 7) / 8, 7);
+        return 13 + std::min(Eighths(player->poison_count), 7);
     }
     if (player->damage_count > 0)
     {
-        const int c = (player->damage_count + 7) / 8;
+        const int c = Eighths(player->damage_count);
         static constexpr int most[4] = {7, 4, 2, 0};
         return setting == 0 ? std::min(c, 7) + 1 : std::min(c, most[setting]);
     }
     if (player->bonus_count > 0)
     {
-        const int e = std::min((player->bonus_count + 7) / 8, 4);
+        const int e = std::min(Eighths(player->bonus_count), 4);
         switch (setting)
         {
         case 0:

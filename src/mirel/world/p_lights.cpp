@@ -104,7 +104,7 @@ void T_Light(thinker_t *thinker)
     sector_t *sec = light->sector;
     if (light->count != 0)
     {
-        light->count--;
+        WrapDecrement(light->count);
         return;
     }
     switch (light->type)

@@ -310,7 +310,7 @@ void T_MoveFloor(thinker_t *thinker)
     }
     if (!returning && floor->pauseCount != 0)
     {
-        floor->pauseCount--;
+        WrapDecrement(floor->pauseCount);
         if (floor->pauseCount == 0 && floor->flatStep != 0)
         {
             sec->floorpic = static_cast<int16_t>(sec->floorpic + floor->flatStep);
@@ -617,7 +617,7 @@ void T_FloorWaggle(thinker_t *thinker)
     case 2:
         if (waggle->remainingTics != -1)
         {
-            waggle->remainingTics--;
+            WrapDecrement(waggle->remainingTics);
             if (waggle->remainingTics == 0)
             {
                 waggle->state = 3;
@@ -877,7 +877,7 @@ void T_VerticalDoor(thinker_t *thinker)
     switch (door->direction)
     {
     case 0:
-        door->topCount--;
+        WrapDecrement(door->topCount);
         if (door->topCount == 0 && door->type == DREV_NORMAL)
         {
             door->direction = -1;
@@ -1050,7 +1050,7 @@ void T_PlatRaise(thinker_t *thinker)
         }
         break;
     case PLAT_WAITING:
-        plat->count--;
+        WrapDecrement(plat->count);
         if (plat->count == 0)
         {
             plat->status = sec->floorheight == plat->low ? PLAT_UP : PLAT_DOWN;

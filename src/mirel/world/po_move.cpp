@@ -333,7 +333,7 @@ void T_PolyDoor(thinker_t *thinker)
     polyobj_t *po = PO_FindByNumber(pd->polyobj);
     if (pd->tics != 0)
     {
-        if (--pd->tics == 0 && po != nullptr)
+        if (WrapDecrement(pd->tics) == 0 && po != nullptr)
         {
             StartSequence(po);
         }

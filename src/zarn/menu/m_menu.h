@@ -39,6 +39,9 @@ void M_Ticker();
 void M_Drawer();
 // Opens the menu on its main page (callers test menuactive first).
 void M_StartControlPanel();
+// True while the load or save page is open: its heading is drawn where the
+// player message line runs, so that line waits until the page closes.
+bool M_SaveLoadPageShown();
 // Shows text (at most 100 characters) in a message box until a key is
 // pressed, over whatever runs: for what the player must see even on the
 // title pages, where player messages are not drawn.

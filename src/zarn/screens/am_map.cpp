@@ -143,7 +143,7 @@ void AM_Init()
     {
         char name[9];
         DEH_snprintf(name, sizeof(name), "AMMNUM%d", i);
-        marknums[i] = V_CachePatchName(name, PU_STATIC);
+        marknums[i] = V_CacheOptionalPatchName(name, PU_STATIC);
     }
 }
 

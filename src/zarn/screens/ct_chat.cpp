@@ -105,7 +105,7 @@ void CT_DrawMessages()
 {
     const player_t *p = &players[displayplayer];
 
-    if (p->message_tics > 0 && p->message != nullptr)
+    if (p->message_tics > 0 && p->message != nullptr && !M_SaveLoadPageShown())
     {
         const int x = msg_alignment == 0   ? -WIDESCREENDELTA
                       : msg_alignment == 1 ? 0
@@ -407,11 +407,11 @@ void CT_Init()
     chatmodeon = 0;
     chat_sfx = gamemode == mode_commercial ? sfx_radio : sfx_tink;
 
-    // Every glyph must exist: a missing one is fatal.
+    // A glyph the data lacks or holds damaged is drawn as nothing.
     for (int i = 0; i < HU_FONTSIZE; ++i)
     {
         char name[9];
         DEH_snprintf(name, sizeof(name), "STCFN%.3d", HU_FONTSTART + i);
-        hu_font[i] = V_CachePatchName(name, PU_STATIC);
+        hu_font[i] = V_CacheOptionalPatchName(name, PU_STATIC);
     }
 }

@@ -119,7 +119,7 @@ static patch_t *Picture(const char *format, int a = 0, int b = 0)
 {
     char name[9];
     DEH_snprintf(name, sizeof(name), format, a, b);
-    return V_CachePatchName(name, PU_STATIC);
+    return V_CacheOptionalPatchName(name, PU_STATIC);
 }
 
 void ST_Init()
@@ -163,12 +163,16 @@ void ST_Init()
         shortnum_y[i] = Picture("STYSNUM%d", i);
         shortnum_g[i] = Picture("STGNUM%d", i);
     }
-    faces[ST_GODFACE] = V_CachePatchName(DEH_String("STFGOD0"), PU_STATIC);
-    faces[ST_DEADFACE] = V_CachePatchName(DEH_String("STFDEAD0"), PU_STATIC);
-    tallpercent = V_CachePatchName(DEH_String("STTPRCNT"), PU_STATIC);
+    faces[ST_GODFACE] = V_CacheOptionalPatchName(DEH_String("STFGOD0"), PU_STATIC);
+    faces[ST_DEADFACE] = V_CacheOptionalPatchName(DEH_String("STFDEAD0"), PU_STATIC);
+    tallpercent = V_CacheOptionalPatchName(DEH_String("STTPRCNT"), PU_STATIC);
 
     const int minus = W_CheckNumForName(DEH_String("STTMINUS"));
-    tallminus = minus >= 0 ? V_CachePatchNum(minus, PU_STATIC) : nullptr;
+    tallminus = minus >= 0 ? V_CacheOptionalPatchNum(minus, PU_STATIC) : nullptr;
+    if (tallminus != nullptr && V_IsEmptyPatch(tallminus))
+    {
+        tallminus = nullptr;
+    }
 
     // Icons are looked up on first use, in the data just loaded.
     std::fill(std::begin(berserk_lump), std::end(berserk_lump), -2);

@@ -93,7 +93,13 @@ static void LoadPicture(const char *name, patch_t **slot)
         *slot = nullptr;
         return;
     }
-    *slot = V_CachePatchNum(lump, PU_STATIC);
+    // A damaged picture is left out as a missing one is.
+    *slot = V_CacheOptionalPatchNum(lump, PU_STATIC);
+    if (V_IsEmptyPatch(*slot))
+    {
+        *slot = nullptr;
+        return;
+    }
     loaded.push_back({slot, lump});
 }
 

@@ -865,6 +865,100 @@ TEST_F(HubSave, DamagedValuesAreRefusedOrRunOn)
     EXPECT_EQ(gamestate, GS_LEVEL);
 }
 
+// Counters that a damaged file sets to the ends of their range count on
+// round the range, as the classic 32-bit arithmetic does: the frozen
+// player's body and the monsters' attack delays, move counts and target
+// holds at INT32_MIN, the player's screen tints and jump pause at INT32_MIN
+// (a hit then adds to a tint count at INT32_MAX), the hub clock at INT32_MAX.
+TEST_F(HubSave, CountersAtTheEndsOfTheirRangeWrapRound)
+{
+    NewGame(1);
+    // Monsters that hunt the player.
+    for (fixed_t x : {600, 700})
+    {
+        mobj_t *hunter = P_SpawnMobj(x * FRACUNIT, 200 * FRACUNIT, ONFLOORZ, MT_ETTIN);
+        hunter->target = players[0].mo;
+        P_SetMobjState(hunter, hunter->info->see_state);
+    }
+    Run(20);
+    Quiet([] { SV_SaveGame(0, "SLOT1"); });
+    std::string game = ReadFile(File("mrl0.sav"));
+    std::string map = ReadFile(File("mrl001.sav"));
+    const auto int32 = [](int32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); };
+    const auto field = [](const std::string &bytes, size_t at) {
+        int32_t v;
+        memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+
+    // Map-object records (176 bytes) after marker 105 and their count.
+    const size_t mobjs = map.find(int32(105));
+    ASSERT_NE(mobjs, std::string::npos);
+    const int32_t count = field(map, mobjs + 4);
+    ASSERT_LE(mobjs + 8 + static_cast<size_t>(count) * 176, map.size());
+    int monsters = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const size_t record = mobjs + 8 + static_cast<size_t>(i) * 176;
+        const auto at = [record](int number) { return record + static_cast<size_t>(number - 1) * 4; };
+        if (field(map, at(39)) == 1)
+        {
+            map.replace(at(37), 4, int32(INT32_MIN));
+        }
+        else if (static_cast<uint32_t>(field(map, at(29))) & MF_COUNTKILL)
+        {
+            for (int number : {35, 37, 38})
+            {
+                map.replace(at(number), 4, int32(INT32_MIN));
+            }
+            ++monsters;
+        }
+    }
+    ASSERT_GT(monsters, 0);
+
+    // The player record: the weapon sprites follow the tints (3 LONG), the
+    // two links and the three light fields; the morph, jump and hub clocks
+    // follow the sprites.
+    const pspdef_t *sprites = players[0].psprites;
+    std::string sprite_records;
+    for (int i = 0; i < NUMPSPRITES; ++i)
+    {
+        sprite_records += int32(sprites[i].state ? static_cast<int32_t>(sprites[i].state - states) : 0) +
+                          int32(sprites[i].tics) + int32(sprites[i].sx) + int32(sprites[i].sy);
+    }
+    const size_t sprites_at = game.find(sprite_records);
+    ASSERT_NE(sprites_at, std::string::npos);
+    game.replace(sprites_at - 32, 8, int32(INT32_MIN) + int32(INT32_MIN));  // damage, bonus
+    const size_t clocks = sprites_at + sprite_records.size();
+    game.replace(clocks + 4, 8, int32(INT32_MIN) + int32(INT32_MAX));  // jump pause, hub clock
+
+    WriteFile(File("mrl3.sav"), game);
+    WriteFile(File("mrl301.sav"), map);
+    Quiet([] { EXPECT_EQ(SV_LoadGame(3, false), LOAD_DONE); });
+    ASSERT_NE(players[0].mo, nullptr);
+    EXPECT_EQ(players[0].mo->reaction_time, INT32_MIN);
+    Run(1);
+    EXPECT_EQ(players[0].mo->reaction_time, INT32_MAX);
+    EXPECT_EQ(players[0].damage_count, INT32_MAX);
+    EXPECT_EQ(players[0].bonus_count, INT32_MAX);
+    EXPECT_EQ(players[0].jump_tics, INT32_MAX);
+    EXPECT_EQ(players[0].world_timer, INT32_MIN);
+    // A hit adds to the tint count at the top of its range.
+    P_DamageMobj(players[0].mo, nullptr, nullptr, 10);
+    Run(70);
+    EXPECT_EQ(gamestate, GS_LEVEL);
+    int moved_on = 0;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        const mobj_t *mo = reinterpret_cast<const mobj_t *>(t);
+        if (t->function == P_MobjThinker && (mo->flags & MF_COUNTKILL) && mo->reaction_time > 0)
+        {
+            ++moved_on;
+        }
+    }
+    EXPECT_GT(moved_on, 0);
+}
+
 // Where the save folder will not take a file (a folder stands in its way),
 // a save into a user slot fails as a whole: the slot keeps its old save, no
 // temporary file stays behind, and the game goes on.

@@ -158,4 +158,65 @@ TEST(MirelMissingLumps, TheGameGoesOnWithoutWhatItCanDoWithout)
     EXPECT_NE(r.err.find("no frame A of sprite"), std::string::npos) << r.err;
 }
 
+// An add-on whose font-A glyph of 'A' and status-bar digit 0 are damaged
+// pictures (their posts run past the lump): the menu, the level with its
+// status bar and a player's message are shown without them, each named once
+// in a warning with its file.
+TEST(MirelDamagedLumps, GlyphsAndDigitsAreLeftOutWithOneWarning)
+{
+    if (IsScriptChild())
+    {
+        RunEngineScript({"-file", ScriptFolder() + "/damaged.wad"},
+                        {
+                            WaitFor("the title loop runs", [] { return gametic > 5; }),
+                            Do("escape opens the menu", [] { PostKey(KEY_ESCAPE); }, 35),
+                            Do("a new game", [] {
+                                MenuActive = 0;
+                                TempSkill = 2;
+                                gameaction = ga_newgame;
+                            }),
+                            WaitFor("the level runs", [] { return gamestate == GS_LEVEL && usergame; }),
+                            {"a message with the damaged glyph", nullptr,
+                             [] {
+                                 strcpy(players[consoleplayer].message, "A MESSAGE");
+                                 players[consoleplayer].message_tics = 70;
+                             },
+                             70},
+                        });
+    }
+
+    TempDir dir;
+    std::string damaged = MakePatch(4, 4, std::vector<uint8_t>(16, 1));
+    damaged.resize(damaged.size() - 6);
+    // The font's glyphs are found by their place after its marker and the
+    // digits by theirs after IN0: the add-on brings whole runs.
+    WadWriter wad;
+    bool in_font = false;
+    int digits = 0;
+    for (const WadWriter::lump_t &lump : ReadWadLumps(MARL_MIREL_SAMPLE_WAD))
+    {
+        const std::string &n = lump.name;
+        in_font = in_font || n == "FONTA_S";
+        digits = n == "IN0" ? 10 : digits;
+        if (in_font || digits > 0)
+        {
+            wad.Add(n, n == "FONTA33" || n == "IN0" ? damaged : lump.data);
+        }
+        in_font = in_font && n != "FONTA_E";
+        digits = digits > 0 ? digits - 1 : 0;
+    }
+    const std::string path = wad.Write(dir.file("damaged.wad"));
+    const process_result_t r = RunScriptChild("MirelDamagedLumps.GlyphsAndDigitsAreLeftOutWithOneWarning", dir);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+    for (const char *lump : {"FONTA33", "IN0"})
+    {
+        const std::string warning =
+            std::string("Warning: lump ") + lump + " of " + path + " is not a valid picture; going on without it.";
+        const size_t at = r.err.find(warning);
+        EXPECT_NE(at, std::string::npos) << lump << "\n" << r.err;
+        EXPECT_EQ(at, r.err.rfind(warning)) << lump;
+    }
+}
+
 }  // namespace

@@ -280,6 +280,41 @@ TEST_F(StatusBarTest, InventoryGemsAndKeyBar)
     automapactive = 0;
 }
 
+// The count under the selected slot shows whole: every pixel a count draws
+// under another slot it draws under the selected one too, over the
+// selection box's corner.
+TEST_F(StatusBarTest, SelectedSlotShowsItsWholeCount)
+{
+    players[0].inventory_slots = 7;
+    inventory = 1;
+    inv_ptr = curpos = 2;
+    const auto frame_with_counts = [this](int count) {
+        for (int i = 0; i < 7; ++i)
+        {
+            players[0].inventory[i] = {i + 1, count};
+        }
+        Draw();
+        return frame;
+    };
+    const std::vector<pixel_t> bare = frame_with_counts(1);
+    const std::vector<pixel_t> counted = frame_with_counts(8);
+    const auto at = [](int x, int y) { return static_cast<size_t>(x) * SCREENHEIGHT + static_cast<size_t>(y); };
+    const int selected = 50 + 31 * 2, other = 50 + 31 * 4;
+    int digit_pixels = 0;
+    for (int dx = 0; dx < 31; ++dx)
+    {
+        for (int y = 180; y < 200; ++y)
+        {
+            if (counted[at(other + dx, y)] != bare[at(other + dx, y)])
+            {
+                ++digit_pixels;
+                EXPECT_EQ(counted[at(selected + dx, y)], counted[at(other + dx, y)]) << dx << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(digit_pixels, 0);
+}
+
 TEST_F(StatusBarTest, LifeChainStepsAndReachesTheHealth)
 {
     HealthMarker = 0;

@@ -180,6 +180,46 @@ TEST(MissingLumps, TheGameGoesOnWithoutWhatItCanDoWithout)
     EXPECT_NE(r.err.find("no frame A of sprite"), std::string::npos) << r.err;
 }
 
+// An add-on whose chat-font glyph, status-bar digit and intermission digit
+// are damaged pictures (their posts run past the lump): the level, the
+// player's message and the intermission are shown without them, each named
+// once in a warning with its file.
+TEST(DamagedLumps, GlyphsAndDigitsAreLeftOutWithOneWarning)
+{
+    if (IsScriptChild())
+    {
+        RunEngineScript({"-file", ScriptFolder() + "/damaged.wad"},
+                        {
+                            WaitFor("the title loop runs", [] { return main_loop_started && gametic > 5; }),
+                            Do("a new game", [] { G_DeferedInitNew(2, 1, 1); }),
+                            WaitFor("the level runs", [] { return gamestate == GS_LEVEL; }),
+                            {"a message with the damaged glyph", nullptr,
+                             [] { players[consoleplayer].message = "A MESSAGE"; }, 70},
+                            Do("the level is done", [] { gameaction = ga_completed; }),
+                            WaitFor("the intermission", [] { return gamestate == GS_INTERMISSION; }),
+                            {"the intermission counts", nullptr, nullptr, 140},
+                        });
+    }
+
+    TempDir dir;
+    std::string damaged = MakePatch(4, 4, std::vector<uint8_t>(16, 1));
+    damaged.resize(damaged.size() - 6);
+    const std::string wad =
+        WadWriter().Add("STCFN065", damaged).Add("STTNUM0", damaged).Add("WINUM0", damaged).Write(
+            dir.file("damaged.wad"));
+    const process_result_t r = RunScriptChild("DamagedLumps.GlyphsAndDigitsAreLeftOutWithOneWarning", dir);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+    for (const char *lump : {"STCFN065", "STTNUM0", "WINUM0"})
+    {
+        const std::string warning =
+            std::string("Warning: lump ") + lump + " of " + wad + " is not a valid picture; going on without it.";
+        const size_t at = r.err.find(warning);
+        EXPECT_NE(at, std::string::npos) << lump << "\n" << r.err;
+        EXPECT_EQ(at, r.err.rfind(warning)) << lump;
+    }
+}
+
 // SIGTERM (from a service manager, timeout or kill) quits as the quit
 // prompt's "yes" does: the demo being recorded and the configuration are
 // written and the exit status is 0.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ct_chat.h"
 #include "d_display.h"
 #include "d_iwad.h"
 #include "d_main.h"
@@ -268,6 +269,40 @@ TEST_F(SaveMenuTest, BottomLineShowsSummaryAndPageMarks)
     // No "< PGUP" on the first page.
     EXPECT_NE(page[39 * SCREENHEIGHT + 151], RangeColour(CR_MENU_DARK2));
     menuactive = 0;
+}
+
+// The heading of the load and save pages takes the top line: a message
+// still shown from the save ("GAME SAVED.") waits until the page closes.
+TEST_F(SaveMenuTest, MessageLineWaitsWhileTheLoadOrSavePageIsOpen)
+{
+    Play();
+    player_t &p = players[displayplayer];
+    p.message = "GAME SAVED.";
+    p.message_tics = 35;
+    const auto frame = [this] {
+        Clear();
+        CT_DrawMessages();
+        M_Drawer();
+        return frame_;
+    };
+    const std::vector<pixel_t> message_alone = frame();
+    Clear();
+    ASSERT_NE(message_alone, frame_);
+    for (void (*open)(int) : {M_LoadGame, M_SaveGame})
+    {
+        M_StartControlPanel();
+        open(0);
+        ASSERT_TRUE(menuactive);
+        const std::vector<pixel_t> with = frame();
+        p.message_tics = 0;
+        const std::vector<pixel_t> without = frame();
+        p.message_tics = 35;
+        EXPECT_EQ(with, without);
+        menuactive = 0;
+    }
+    EXPECT_EQ(frame(), message_alone);
+    p.message = nullptr;
+    p.message_tics = 0;
 }
 
 TEST_F(SaveMenuTest, PreviewIsDrawnBlockByBlockOrBlack)
