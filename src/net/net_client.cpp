@@ -79,6 +79,12 @@ static bool game_data_arrived = false;
 // This player has refused the start (NET_CL_RefuseStart): whatever has
 // arrived, the game does not begin here.
 static bool start_refused = false;
+// The server has said that the start is aborted: the server decides, so
+// this player ends with its words even when a tic has reached it.
+static bool start_aborted = false;
+// This player has told the server why it leaves the game
+// (NET_CL_SendLeaveReason): the server dropping it then is no news.
+static bool leave_sent = false;
 
 // This client's commands as sent, by tic.
 struct send_entry_t
@@ -279,6 +285,8 @@ bool NET_CL_Connect(net_addr_t *addr, const net_connect_data_t *data)
         SetRejectReason(nullptr);
         SetStartMessage(nullptr);
         game_data_arrived = false;
+        start_aborted = false;
+        leave_sent = false;
         client_state = NET_STATE_WAITING_LAUNCH;
         drone = data->drone != 0;
         net_waiting_for_launch = true;
@@ -498,6 +506,10 @@ static void ParseConsoleMessage(net_packet_t *packet)
         // The server's last word before the connection ends says why (the
         // host quit, a player left during the start).
         SetStartMessage(text);
+        if (NET_StartAbortedText(text))
+        {
+            start_aborted = true;
+        }
     }
 }
 
@@ -857,8 +869,9 @@ void NET_CL_Run()
     if (!connecting && (client_connection.state == NET_CONN_STATE_DISCONNECTED ||
                         client_connection.state == NET_CONN_STATE_DISCONNECTED_SLEEP))
     {
-        // This process's own server is going because this player quits.
-        if (NET_SV_ShuttingDown())
+        // This process's own server is going because this player quits,
+        // or the server drops this player, who has said why it leaves.
+        if (NET_SV_ShuttingDown() || (leave_sent && !start_refused))
         {
             CloseClient();
             return;
@@ -871,8 +884,10 @@ void NET_CL_Run()
             SetStartMessage(nullptr);
         }
         // A game started but not yet begun has ended for everyone: this
-        // player must not play on alone.
-        if (client_state == NET_STATE_IN_GAME && (!game_data_arrived || start_refused))
+        // player must not play on alone. The server's word that the start
+        // is aborted holds over what has arrived; without a word, a tic of
+        // the game means it has begun.
+        if (client_state == NET_STATE_IN_GAME && (!game_data_arrived || start_refused || start_aborted))
         {
             printf("Disconnected from server.\n");
             CloseClient();
@@ -915,6 +930,7 @@ void NET_CL_RefuseStart(const char *reason)
 
 void NET_CL_SendLeaveReason(const char *reason)
 {
+    leave_sent = true;
     net_packet_t *packet = NET_Conn_NewReliable(&client_connection, NET_PACKET_TYPE_REJECTED);
     NET_WriteString(packet, reason);
 }

@@ -702,6 +702,13 @@ const char *NET_SV_CheckSettings(int gamemode, int gamemission, const net_gamese
     return nullptr;
 }
 
+bool NET_StartAbortedText(const char *text)
+{
+    // Every message that ends a start begins so (see the broadcasts below).
+    static constexpr char ABORTED[] = "Game startup aborted";
+    return strncmp(text, ABORTED, sizeof(ABORTED) - 1) == 0;
+}
+
 static void EndGame()
 {
     server_state = NET_STATE_WAITING_LAUNCH;
@@ -887,6 +894,9 @@ static void ParseStartRefusal(net_packet_t *packet, net_client_t *client)
             }
         }
         printf("%s\n", text);
+        // Dropped at once: the others' streams no longer wait for its
+        // commands, whether or not it manages to leave by itself.
+        NET_Conn_Disconnect(&client->connection);
         return;
     }
     const bool starting = server_state == NET_STATE_WAITING_START ||
@@ -1343,7 +1353,7 @@ static void RunClient(net_client_t *client)
             client->waitdata_send_time = Stamp(now);
         }
     }
-    else if (server_state == NET_STATE_IN_GAME)
+    else if (server_state == NET_STATE_IN_GAME && !shutting_down)
     {
         PumpSendQueue(client);
         if (!client->drone)
@@ -1690,13 +1700,14 @@ static void ShutdownPoll()
 
 // Tells every other player why the server goes, and waits until they all
 // have the message (or a grace period passes): the goodbye that follows
-// is not ordered with it. Before the first tic it ends their start, and
-// its text is the reason they are shown.
+// is not ordered with it. A player who has not yet acknowledged a tic of
+// the game is told that its start is aborted, and a client told so ends
+// with these words whatever has reached it since; one that has is told
+// the server goes, and plays on alone. No tic is sent after the words,
+// so the two never cross.
 static void AnnounceShutdown()
 {
     const net_client_t *host = HostSlot();
-    // A player whose stream has no tic yet is still starting: its start
-    // ends with these words.
     // A fatal error that ends this process is the reason, in its first line.
     char why[200] = "";
     if (const char *error = I_ErrorText())
@@ -1730,7 +1741,7 @@ static void AnnounceShutdown()
     {
         if (&client != host && ClientConnected(&client))
         {
-            const bool begun = server_state == NET_STATE_IN_GAME && client.send_tic > 0;
+            const bool begun = server_state == NET_STATE_IN_GAME && client.acked_tic > 0;
             SendConsoleMessage(&client, "%s", begun ? gone : aborted);
             printed = printed == aborted || !begun ? aborted : gone;
         }
