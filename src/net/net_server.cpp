@@ -346,6 +346,17 @@ static void SendConsoleMessage(net_client_t *client, const char *format, ...)
     NET_WriteString(packet, text);
 }
 
+static void TellEveryone(const char *text)
+{
+    for (net_client_t &client : clients)
+    {
+        if (ClientConnected(&client))
+        {
+            SendConsoleMessage(&client, "%s", text);
+        }
+    }
+}
+
 static void BroadcastMessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 static void BroadcastMessage(const char *format, ...)
@@ -356,13 +367,7 @@ static void BroadcastMessage(const char *format, ...)
     vsnprintf(text, sizeof(text), format, args);
     va_end(args);
 
-    for (net_client_t &client : clients)
-    {
-        if (ClientConnected(&client))
-        {
-            SendConsoleMessage(&client, "%s", text);
-        }
-    }
+    TellEveryone(text);
     printf("%s\n", text);
 }
 
@@ -433,6 +438,8 @@ static void SendWaitingData(net_client_t *client)
     NET_Conn_SendPacket(&client->connection, packet);
     NET_FreePacket(packet);
 }
+
+static net_client_t *HostSlot();
 
 // ---- Admission ----
 
@@ -842,11 +849,19 @@ static void ParseGameStart(net_packet_t *packet, net_client_t *client)
         if (refusal != nullptr)
         {
             // Nobody could start: tell everyone why, then end the start
-            // once the message has had time to arrive.
+            // once the message has had time to arrive. The host whose own
+            // settings are refused ends with the reason as its fatal
+            // error: this process does not print it a second time.
             NET_Log("server: error: invalid game settings");
-            BroadcastMessage("Game startup aborted: the server refused the controller's game "
-                             "settings (%s).",
-                             refusal);
+            char text[400];
+            M_snprintf(text, sizeof(text),
+                       "Game startup aborted: the server refused the controller's game settings (%s).",
+                       refusal);
+            TellEveryone(text);
+            if (client != HostSlot())
+            {
+                printf("%s\n", text);
+            }
             AbortStart();
             return;
         }

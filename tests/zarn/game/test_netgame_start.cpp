@@ -347,15 +347,14 @@ TEST(NetGameStart, TheFatalErrorCarriesTheServersReason)
             ExpectAbortedWith(*p, "Game startup aborted because player 'leaver' disconnected.");
     }
     {
-        SCOPED_TRACE("refused extra tics");
+        SCOPED_TRACE("a refused map");
         const int port = FreeUdpPort();
-        auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 -extratics 65", "hoster");
+        auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 -warp 33", "hoster");
         auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), "joiner");
         FinishNetPeer(*host);
         FinishNetPeer(*joiner);
         ExpectAbortedWith(*joiner, "Game startup aborted: the server refused the controller's game settings (the "
-                                   "extra tics lie outside 0 to 64 (repeats further back do not fit the 8-bit tic "
-                                   "numbers)).");
+                                   "episode or map does not exist in this game).");
     }
 }
 
