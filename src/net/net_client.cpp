@@ -247,11 +247,13 @@ bool NET_CL_Connect(net_addr_t *addr, const net_connect_data_t *data)
 
     while (client_connection.state == NET_CONN_STATE_CONNECTING)
     {
-        // A quit signal leaves at once, as in every later phase.
-        if (I_QuitSignalled())
+        // A quit signal leaves at once, as in every later phase; so do
+        // Esc and the close button of the connect window.
+        if (I_QuitSignalled() || NET_ConnectDialogCancelled())
         {
             connecting = false;
             CloseClient();
+            NET_ConnectDialogClose(false);
             I_Quit();
         }
         const int32_t now = I_GetTimeMS();
@@ -1032,11 +1034,11 @@ bool D_NetGameRequested()
 
 bool D_InitNetGame(net_connect_data_t *connect_data)
 {
+    D_CheckNetSwitches(D_NetGameRequested());
     if (!D_NetGameRequested())
     {
         return false;
     }
-    D_CheckNetSwitches(M_ParmExists("-server") || M_ParmExists("-privateserver"));
     const int connect = M_CheckParmWithArgs("-connect", 1);
     if (connect > 0)
     {
@@ -1091,8 +1093,15 @@ bool D_InitNetGame(net_connect_data_t *connect_data)
         connect_data->drone = 1;
     }
 
+    // Another engine's server may take its time, or never answer: the
+    // player sees what is awaited and can give up.
+    if (addr->module != &net_loop_client_module)
+    {
+        NET_ConnectDialogOpen(NET_AddrToString(addr));
+    }
     if (!NET_CL_Connect(addr, connect_data))
     {
+        NET_ConnectDialogClose(false);
         I_Error("D_InitNetGame: Failed to connect to %s:\n%s\n", NET_AddrToString(addr),
                 net_client_reject_reason != nullptr ? net_client_reject_reason : "");
     }
