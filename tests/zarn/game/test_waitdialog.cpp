@@ -413,6 +413,7 @@ TEST(WaitingDialogProgram, EscOrTheCloseButtonLeavesAConnectAttempt)
         // A port with no server behind it.
         const std::string address = "127.0.0.1:" + std::to_string(FreeUdpPort());
         peer_home_t home("Gamma Joiner", x.display());
+        home.env.push_back(XWINDOW_CHILD_ASAN_OPTIONS);
         auto joiner = StartEngine(home, {"-connect", address});
         TempDir shots;
         if (c.managed)
