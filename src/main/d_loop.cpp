@@ -20,6 +20,7 @@
 #include "i_timer.h"
 #include "m_argv.h"
 #include "net_client.h"
+#include "net_sdl.h"
 #include "net_server.h"
 
 ticdata_t ticdata[BACKUPTICS];
@@ -387,31 +388,44 @@ static int SwitchNumber(const char *name, int fallback)
     return static_cast<int>(value);
 }
 
-void D_CheckNetSwitches(bool hosting)
+// The text after a switch, null when the switch is absent. A switch that
+// ends the command line is refused: it would otherwise be ignored.
+static const char *SwitchText(const char *name)
 {
-    const int nodes = M_CheckParmWithArgs("-nodes", 1);
-    if (nodes > 0)
+    const int p = M_CheckParm(name);
+    if (p == 0)
+        return nullptr;
+    if (p + 1 >= myargc)
+        I_Error("%s: no value follows it", name);
+    return myargv[p + 1];
+}
+
+void D_CheckNetSwitches(bool networked)
+{
+    if (const char *text = SwitchText("-nodes"))
     {
-        const char *text = myargv[nodes + 1];
         char *end = nullptr;
         const long value = strtol(text, &end, 10);
         if (end == text || *end != '\0' || value < 1 || value > MAXNETNODES)
             I_Error("-nodes %s: the players to wait for are a number from 1 to %d", text, MAXNETNODES);
     }
+    int port;
+    if (const char *text = SwitchText("-port"); text != nullptr && !NET_ParsePort(text, &port))
+        I_Error("-port %s: a port is a number from 1 to 65535", text);
+    SwitchText("-connect");
 
+    const char *dup_text = SwitchText("-dup");
+    const char *extratics_text = SwitchText("-extratics");
     const int ticdup = SwitchNumber("-dup", 1);
     const int extratics = SwitchNumber("-extratics", 1);
-    // A host's settings reach its own server, which tells every player
-    // why it refuses them. A joiner's are not used unless it controls the
-    // game, yet a value refused when playing alone is refused here too.
-    if (hosting)
+    // Alone, the game's own start refuses them with the same bounds.
+    if (!networked)
         return;
     if (ticdup < 1 || ticdup > MAX_TICDUP)
-        I_Error("-dup %s: the tic duplication is a number from 1 to %d", myargv[M_CheckParmWithArgs("-dup", 1) + 1],
-                MAX_TICDUP);
+        I_Error("-dup %s: the tic duplication is a number from 1 to %d", dup_text, MAX_TICDUP);
     const char *problem = NET_ExtraticsProblem(extratics);
     if (problem != nullptr)
-        I_Error("-extratics %s: %s", myargv[M_CheckParmWithArgs("-extratics", 1) + 1], problem);
+        I_Error("-extratics %s: %s", extratics_text, problem);
 }
 
 void D_ReadLoopSettings(net_gamesettings_t *settings)

@@ -93,11 +93,13 @@ void D_StartGameLoop();
 // "-extratics", "-oldsync", and reduced turning for "-shorttics" or for
 // "-record" without "-longtics". The game fills the rest.
 void D_ReadLoopSettings(net_gamesettings_t *settings);
-// Refuses, before a network game connects, "-nodes" outside 1 to the
-// clients a server admits and "-dup" or "-extratics" that are no whole
-// numbers; a joiner (not hosting) also has "-dup" and "-extratics" held
-// to the bounds that playing alone has.
-void D_CheckNetSwitches(bool hosting);
+// Refuses at start-up, with or without a network game, "-nodes" outside 1
+// to the clients a server admits, a "-port" that is no port, "-dup" or
+// "-extratics" that are no whole numbers, and any of these (or "-connect")
+// without a value; in a network game (networked), hosting or joining,
+// "-dup" and "-extratics" are also held to their bounds before anything
+// connects.
+void D_CheckNetSwitches(bool networked);
 // Starts the game: in a network game sends the settings to the server,
 // waits for its start and takes its settings; then sets the loop up from
 // them and applies the game speed. Invalid settings are fatal.

@@ -85,6 +85,12 @@ static bool start_refused = false;
 // follows once every player has the text, ends this program with it).
 static bool may_go_on = false;
 static char game_end_reason[300];
+// The server has said that the start is aborted: the server decides, so
+// this player ends with its words even when a tic has reached it.
+static bool start_aborted = false;
+// This player has told the server why it leaves the game
+// (NET_CL_SendLeaveReason): the server dropping it then is no news.
+static bool leave_sent = false;
 
 // This client's commands as sent, by tic.
 struct send_entry_t
@@ -247,11 +253,13 @@ bool NET_CL_Connect(net_addr_t *addr, const net_connect_data_t *data)
 
     while (client_connection.state == NET_CONN_STATE_CONNECTING)
     {
-        // A quit signal leaves at once, as in every later phase.
-        if (I_QuitSignalled())
+        // A quit signal leaves at once, as in every later phase; so do
+        // Esc and the close button of the connect window.
+        if (I_QuitSignalled() || NET_ConnectDialogCancelled())
         {
             connecting = false;
             CloseClient();
+            NET_ConnectDialogClose(false);
             I_Quit();
         }
         const int32_t now = I_GetTimeMS();
@@ -285,6 +293,8 @@ bool NET_CL_Connect(net_addr_t *addr, const net_connect_data_t *data)
         SetRejectReason(nullptr);
         SetStartMessage(nullptr);
         game_data_arrived = false;
+        start_aborted = false;
+        leave_sent = false;
         client_state = NET_STATE_WAITING_LAUNCH;
         drone = data->drone != 0;
         net_waiting_for_launch = true;
@@ -519,6 +529,10 @@ static void ParseConsoleMessage(net_packet_t *packet)
         // The server's last word before the connection ends says why (the
         // host quit, a player left during the start).
         SetStartMessage(text);
+        if (NET_StartAbortedText(text))
+        {
+            start_aborted = true;
+        }
     }
 }
 
@@ -878,8 +892,17 @@ void NET_CL_Run()
     if (!connecting && (client_connection.state == NET_CONN_STATE_DISCONNECTED ||
                         client_connection.state == NET_CONN_STATE_DISCONNECTED_SLEEP))
     {
-        // This process's own server is going because this player quits.
-        if (NET_SV_ShuttingDown())
+        // The server ended the game for everyone and said why: nobody
+        // plays on alone.
+        if (client_state == NET_STATE_IN_GAME && game_end_reason[0] != '\0')
+        {
+            printf("Disconnected from server.\n");
+            CloseClient();
+            I_Error("%s", game_end_reason);
+        }
+        // This process's own server is going because this player quits,
+        // or the server drops this player, who has said why it leaves.
+        if (NET_SV_ShuttingDown() || (leave_sent && !start_refused))
         {
             CloseClient();
             return;
@@ -891,17 +914,11 @@ void NET_CL_Run()
         {
             SetStartMessage(nullptr);
         }
-        // The server ended the game for everyone and said why: nobody
-        // plays on alone.
-        if (client_state == NET_STATE_IN_GAME && game_end_reason[0] != '\0')
-        {
-            printf("Disconnected from server.\n");
-            CloseClient();
-            I_Error("%s", game_end_reason);
-        }
         // A game started but not yet begun has ended for everyone: this
-        // player must not play on alone.
-        if (client_state == NET_STATE_IN_GAME && (!game_data_arrived || start_refused))
+        // player must not play on alone. The server's word that the start
+        // is aborted holds over what has arrived; without a word, a tic of
+        // the game means it has begun.
+        if (client_state == NET_STATE_IN_GAME && (!game_data_arrived || start_refused || start_aborted))
         {
             printf("Disconnected from server.\n");
             CloseClient();
@@ -945,6 +962,7 @@ void NET_CL_RefuseStart(const char *reason)
 void NET_CL_SendLeaveReason(const char *reason)
 {
     may_go_on = false;
+    leave_sent = true;
     net_packet_t *packet = NET_Conn_NewReliable(&client_connection, NET_PACKET_TYPE_REJECTED);
     NET_WriteString(packet, reason);
 }
@@ -1051,11 +1069,11 @@ bool D_NetGameRequested()
 
 bool D_InitNetGame(net_connect_data_t *connect_data)
 {
+    D_CheckNetSwitches(D_NetGameRequested());
     if (!D_NetGameRequested())
     {
         return false;
     }
-    D_CheckNetSwitches(M_ParmExists("-server") || M_ParmExists("-privateserver"));
     const int connect = M_CheckParmWithArgs("-connect", 1);
     if (connect > 0)
     {
@@ -1110,8 +1128,15 @@ bool D_InitNetGame(net_connect_data_t *connect_data)
         connect_data->drone = 1;
     }
 
+    // Another engine's server may take its time, or never answer: the
+    // player sees what is awaited and can give up.
+    if (addr->module != &net_loop_client_module)
+    {
+        NET_ConnectDialogOpen(NET_AddrToString(addr));
+    }
     if (!NET_CL_Connect(addr, connect_data))
     {
+        NET_ConnectDialogClose(false);
         I_Error("D_InitNetGame: Failed to connect to %s:\n%s\n", NET_AddrToString(addr),
                 net_client_reject_reason != nullptr ? net_client_reject_reason : "");
     }

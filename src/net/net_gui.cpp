@@ -1,6 +1,7 @@
 // The waiting-for-launch dialog (see net_gui.h).
+// Also the connect window shown while a connection request waits.
 // Depends on: the text-mode library, the client, the server, the command
-// line, the exit and fatal-error paths.
+// line, the timer, the exit and fatal-error paths.
 
 #include "net_gui.h"
 
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "i_system.h"
+#include "i_timer.h"
 #include "m_argv.h"
+#include "m_misc.h"
 #include "net_client.h"
 #include "net_server.h"
 #include "textscreen/textscreen.h"
@@ -34,6 +37,30 @@ static void EscapePressed(txt_widget_t *, void *)
 {
     TXT_Shutdown();
     I_Quit();
+}
+
+// The connect window, while a connection request waits for its answer;
+// its text screen is kept for the waiting dialog that follows.
+static txt_window_t *connect_window = nullptr;
+static bool connect_cancelled = false;
+static uint32_t connect_drawn_ms = 0;
+// Milliseconds between redraws of the connect window: events are pumped
+// on every poll, the picture needs no more.
+static constexpr uint32_t CONNECT_DRAW_PERIOD = 50;
+
+static void ConnectCancelled(txt_widget_t *, void *)
+{
+    connect_cancelled = true;
+}
+
+static void SetColours()
+{
+    TXT_SetColor(TXT_COLOR_BLUE, 0x00, 0x39, 0x86);
+    TXT_SetColor(TXT_COLOR_CYAN, 0x00, 0x89, 0xD0);
+    TXT_SetColor(TXT_COLOR_GREY, 0x8C, 0x97, 0xA8);
+    TXT_SetColor(TXT_COLOR_BRIGHT_CYAN, 0x00, 0xA8, 0xFF);
+    TXT_SetColor(TXT_COLOR_BRIGHT_GREEN, 0x54, 0xFF, 0xFF);
+    TXT_SetDesktopTitle(net_game_name);
 }
 
 static void StartGame(txt_widget_t *, void *)
@@ -285,18 +312,69 @@ static void CheckMasterStatus()
     }
 }
 
+void NET_ConnectDialogOpen(const char *address)
+{
+    if (connect_window != nullptr || !TXT_Init())
+    {
+        return;
+    }
+    SetColours();
+    connect_cancelled = false;
+    connect_drawn_ms = 0;
+    connect_window = TXT_NewWindow("Connecting to server...");
+    char text[160];
+    M_snprintf(text, sizeof(text), "\nConnecting to %s...\n", address);
+    TXT_AddWidget(connect_window, TXT_CreateLabel(text));
+    txt_window_action_t *cancel = TXT_CreateWindowAction(TXT_KEY_ESCAPE, "Cancel");
+    TXT_ConnectSignal(cancel, "pressed", ConnectCancelled, nullptr);
+    TXT_PlaceWindowAction(connect_window, TXT_HORIZ_LEFT_ACTION, cancel);
+    TXT_PlaceWindowAction(connect_window, TXT_HORIZ_RIGHT_ACTION, nullptr);
+    TXT_RenderDesktop();
+}
+
+bool NET_ConnectDialogCancelled()
+{
+    if (connect_window == nullptr)
+    {
+        return false;
+    }
+    TXT_PumpEvents();
+    const uint32_t now = static_cast<uint32_t>(I_GetTimeMS());
+    if (now - connect_drawn_ms >= CONNECT_DRAW_PERIOD)
+    {
+        TXT_RenderDesktop();
+        connect_drawn_ms = now;
+    }
+    return connect_cancelled;
+}
+
+void NET_ConnectDialogClose(bool keep_screen)
+{
+    if (connect_window == nullptr)
+    {
+        return;
+    }
+    TXT_DestroyWindow(connect_window);
+    connect_window = nullptr;
+    if (!keep_screen)
+    {
+        TXT_Shutdown();
+    }
+}
+
 void NET_WaitDialogOpen()
 {
-    if (!TXT_Init())
+    // The connect window's text screen is taken over as it is.
+    if (connect_window != nullptr)
+    {
+        NET_ConnectDialogClose(true);
+    }
+    else if (!TXT_Init())
     {
         fprintf(stderr, "Failed to initialize GUI\n");
         exit(-1);
     }
-    TXT_SetColor(TXT_COLOR_BLUE, 0x00, 0x39, 0x86);
-    TXT_SetColor(TXT_COLOR_CYAN, 0x00, 0x89, 0xD0);
-    TXT_SetColor(TXT_COLOR_GREY, 0x8C, 0x97, 0xA8);
-    TXT_SetColor(TXT_COLOR_BRIGHT_CYAN, 0x00, 0xA8, 0xFF);
-    TXT_SetColor(TXT_COLOR_BRIGHT_GREEN, 0x54, 0xFF, 0xFF);
+    SetColours();
 
     expected_nodes = 0;
     const int p = M_CheckParmWithArgs("-nodes", 1);
@@ -304,8 +382,6 @@ void NET_WaitDialogOpen()
     {
         expected_nodes = atoi(myargv[p + 1]);
     }
-
-    TXT_SetDesktopTitle(net_game_name);
 
     window = TXT_NewWindow("Waiting for game start...");
     TXT_AddWidget(window, TXT_CreateLabel("\nPlease wait...\n\n"));

@@ -23,3 +23,14 @@ void NET_WaitForLaunch();
 void NET_WaitDialogOpen();
 void NET_WaitDialogUpdate();
 void NET_WaitDialogClose();
+
+// The window shown while this player's connection request to the server
+// at address waits for an answer (none when the text screen cannot open):
+// Esc or the window's close button asks to give up. Cancelled pumps its
+// events (and redraws it now and then) and says whether the player asked;
+// Close takes it down, keeping the text screen for the waiting dialog
+// when keep_screen is set (NET_WaitDialogOpen takes the screen over by
+// itself).
+void NET_ConnectDialogOpen(const char *address);
+bool NET_ConnectDialogCancelled();
+void NET_ConnectDialogClose(bool keep_screen);

@@ -358,10 +358,14 @@ bool NET_ParsePort(const char *text, int *port)
 
 void NET_CheckAddressSwitch(const char *name, const char *text)
 {
-    // The transport is IPv4 only: an IPv6 address (more than one colon, or
-    // in brackets) is refused for what it is, not read as a bad port.
+    // The transport is IPv4 only: an IPv6 address (in brackets, or more
+    // than one colon after a first group of hex digits, never a dotted
+    // address or a host name) is refused for what it is, not read as a
+    // bad port.
     const char *colon = strchr(text, ':');
-    if (text[0] == '[' || (colon != nullptr && strchr(colon + 1, ':') != nullptr))
+    const size_t first_group = strspn(text, "0123456789abcdefABCDEF");
+    if (text[0] == '[' || (colon != nullptr && strchr(colon + 1, ':') != nullptr &&
+                           text + first_group == colon && first_group <= 4))
     {
         I_Error("%s %s: IPv6 addresses cannot be used; give an IPv4 address or a host name", name, text);
     }

@@ -346,6 +346,17 @@ static void SendConsoleMessage(net_client_t *client, const char *format, ...)
     NET_WriteString(packet, text);
 }
 
+static void TellEveryone(const char *text)
+{
+    for (net_client_t &client : clients)
+    {
+        if (ClientConnected(&client))
+        {
+            SendConsoleMessage(&client, "%s", text);
+        }
+    }
+}
+
 static void BroadcastMessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 static void BroadcastMessage(const char *format, ...)
@@ -356,13 +367,7 @@ static void BroadcastMessage(const char *format, ...)
     vsnprintf(text, sizeof(text), format, args);
     va_end(args);
 
-    for (net_client_t &client : clients)
-    {
-        if (ClientConnected(&client))
-        {
-            SendConsoleMessage(&client, "%s", text);
-        }
-    }
+    TellEveryone(text);
     printf("%s\n", text);
 }
 
@@ -433,6 +438,8 @@ static void SendWaitingData(net_client_t *client)
     NET_Conn_SendPacket(&client->connection, packet);
     NET_FreePacket(packet);
 }
+
+static net_client_t *HostSlot();
 
 // ---- Admission ----
 
@@ -702,6 +709,13 @@ const char *NET_SV_CheckSettings(int gamemode, int gamemission, const net_gamese
     return nullptr;
 }
 
+bool NET_StartAbortedText(const char *text)
+{
+    // Every message that ends a start begins so (see the broadcasts below).
+    static constexpr char ABORTED[] = "Game startup aborted";
+    return strncmp(text, ABORTED, sizeof(ABORTED) - 1) == 0;
+}
+
 static void EndGame()
 {
     server_state = NET_STATE_WAITING_LAUNCH;
@@ -835,11 +849,19 @@ static void ParseGameStart(net_packet_t *packet, net_client_t *client)
         if (refusal != nullptr)
         {
             // Nobody could start: tell everyone why, then end the start
-            // once the message has had time to arrive.
+            // once the message has had time to arrive. The host whose own
+            // settings are refused ends with the reason as its fatal
+            // error: this process does not print it a second time.
             NET_Log("server: error: invalid game settings");
-            BroadcastMessage("Game startup aborted: the server refused the controller's game "
-                             "settings (%s).",
-                             refusal);
+            char text[400];
+            M_snprintf(text, sizeof(text),
+                       "Game startup aborted: the server refused the controller's game settings (%s).",
+                       refusal);
+            TellEveryone(text);
+            if (client != HostSlot())
+            {
+                printf("%s\n", text);
+            }
             AbortStart();
             return;
         }
@@ -936,6 +958,9 @@ static void ParseStartRefusal(net_packet_t *packet, net_client_t *client)
             }
         }
         printf("%s\n", text);
+        // Dropped at once: the others' streams no longer wait for its
+        // commands, whether or not it manages to leave by itself.
+        NET_Conn_Disconnect(&client->connection);
         return;
     }
     const bool starting = server_state == NET_STATE_WAITING_START ||
@@ -1392,7 +1417,7 @@ static void RunClient(net_client_t *client)
             client->waitdata_send_time = Stamp(now);
         }
     }
-    else if (server_state == NET_STATE_IN_GAME)
+    else if (server_state == NET_STATE_IN_GAME && !shutting_down)
     {
         PumpSendQueue(client);
         if (!client->drone)
@@ -1739,13 +1764,14 @@ static void ShutdownPoll()
 
 // Tells every other player why the server goes, and waits until they all
 // have the message (or a grace period passes): the goodbye that follows
-// is not ordered with it. Before the first tic it ends their start, and
-// its text is the reason they are shown.
+// is not ordered with it. A player who has not yet acknowledged a tic of
+// the game is told that its start is aborted, and a client told so ends
+// with these words whatever has reached it since; one that has is told
+// the server goes, and plays on alone. No tic is sent after the words,
+// so the two never cross.
 static void AnnounceShutdown()
 {
     const net_client_t *host = HostSlot();
-    // A player whose stream has no tic yet is still starting: its start
-    // ends with these words.
     // A fatal error that ends this process is the reason, in its first line.
     char why[200] = "";
     if (const char *error = I_ErrorText())
@@ -1779,7 +1805,7 @@ static void AnnounceShutdown()
     {
         if (&client != host && ClientConnected(&client))
         {
-            const bool begun = server_state == NET_STATE_IN_GAME && client.send_tic > 0;
+            const bool begun = server_state == NET_STATE_IN_GAME && client.acked_tic > 0;
             SendConsoleMessage(&client, "%s", begun ? gone : aborted);
             printed = printed == aborted || !begun ? aborted : gone;
         }

@@ -49,6 +49,10 @@ bool NET_SV_ShuttingDown();
 // ask it.
 extern const char *(*net_launch_check)(const net_gamesettings_t *settings, int num_players);
 
+// True when a message of the server says that the start is aborted: the
+// player who gets it ends its start with it, whatever has arrived since.
+bool NET_StartAbortedText(const char *text);
+
 // Why a game cannot repeat this many earlier commands in every packet, or
 // null when it can (0 to 64): the one bound of "-extratics", with or
 // without a network.

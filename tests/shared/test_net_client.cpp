@@ -523,3 +523,61 @@ TEST_F(NetClient, ServerThatLeavesClosesTheClient)
 }
 
 }  // namespace
+
+// When the server goes while the game starts, its word decides: told that
+// the start is aborted, the player ends with those words even though a
+// tic has reached it; told that the server goes, or without a word once a
+// tic has arrived, it plays on alone; without a word and without a tic it
+// ends. A player that has said why it leaves is dropped without a fuss,
+// a drone too.
+TEST_F(NetClient, TheServersLastWordDecidesWhetherTheStartEnds)
+{
+    struct
+    {
+        const char *what;
+        bool tic;
+        const char *told;
+        bool leaving;
+        const char *ends_with;  // null: plays on
+    } cases[] = {
+        {"aborted after a tic", true, "Game startup aborted: the server shut down.", false,
+         "Game startup aborted: the server shut down."},
+        {"gone after a tic", true, "The server shut down.", false, nullptr},
+        {"silent after a tic", true, nullptr, false, nullptr},
+        {"silent before a tic", false, nullptr, false, "Lost connection to server"},
+        {"told that it leaves", true, nullptr, true, nullptr},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const bool is_drone : {false, true})
+        {
+            if (is_drone && !c.leaving)
+                continue;
+            const auto run = [&] {
+                Connect(is_drone);
+                EnterGame(2, is_drone ? -1 : 0);
+                if (c.tic)
+                    FromServer(GameData(0, {5}));
+                if (c.told != nullptr)
+                {
+                    bytes_t body;
+                    PutText(body, c.told);
+                    ReliableFromServer(NET_PACKET_TYPE_CONSOLE_MESSAGE, body);
+                }
+                if (c.leaving)
+                    NET_CL_SendLeaveReason("MAP02 is not in the game data");
+                FromServer(bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+            };
+            if (c.ends_with != nullptr)
+            {
+                EXPECT_EXIT(run(), ::testing::ExitedWithCode(255), c.ends_with);
+                continue;
+            }
+            testing::internal::CaptureStdout();
+            run();
+            testing::internal::GetCapturedStdout();
+            EXPECT_FALSE(net_client_connected);
+        }
+    }
+}

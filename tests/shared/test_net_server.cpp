@@ -150,11 +150,18 @@ class NetServer : public ::testing::Test
         FakeInject(c.name, b);
     }
 
-    // One poll of the server; what it sent is sorted to the clients, whose
-    // reliable messages are acknowledged (and taken once).
+    // One poll of the server, then Sort.
     void Poll(int advance_ms = 10)
     {
         NET_SV_Run();
+        Sort();
+        FakeAdvance(static_cast<uint32_t>(advance_ms));
+    }
+
+    // What the server sent is sorted to the clients, whose reliable
+    // messages are acknowledged (and taken once).
+    void Sort()
+    {
         for (fake_datagram_t &d : FakeTake())
         {
             sent_to.push_back(d.to);
@@ -189,7 +196,6 @@ class NetServer : public ::testing::Test
                 c.inbox.push_back({type, body});
             }
         }
-        FakeAdvance(static_cast<uint32_t>(advance_ms));
     }
 
     void PollFor(int ms)
@@ -823,11 +829,68 @@ TEST_F(NetServer, APlayersStartRefusalEndsTheStartBeforeItsFirstCommand)
         const message_t *told = a.Last(NET_PACKET_TYPE_CONSOLE_MESSAGE);
         ASSERT_NE(told, nullptr);
         EXPECT_EQ(std::string(told->body.begin(), told->body.end() - 1), c.told);
-        // The one who leaves is not told its own reason.
-        if (!c.ends)
+        // The one who leaves is dropped, and is not told its own reason.
+        EXPECT_GT(sender.Count(NET_PACKET_TYPE_DISCONNECT), 0);
+        if (c.ends)
         {
-            EXPECT_EQ(sender.Count(NET_PACKET_TYPE_CONSOLE_MESSAGE), 0);
+            continue;
         }
+        EXPECT_EQ(sender.Count(NET_PACKET_TYPE_CONSOLE_MESSAGE), 0);
+        if (c.from_drone)
+        {
+            continue;
+        }
+        // The others' game goes on without waiting for its commands.
+        for (unsigned t = 0; t < 4; ++t)
+        {
+            SendGameData(a, t, t, {1});
+            Poll(1);
+        }
+        EXPECT_EQ(TicsReceived(a).count(3), 1u);
+    }
+}
+
+// A server that shuts down as its game starts tells each player what then
+// happens to it: a player that has acknowledged a tic plays on alone, one
+// that has not (though a tic may be on its way) has its start aborted, and
+// no tic follows the words to either.
+TEST_F(NetServer, ShutdownTellsEachPlayerWhatBecomesOfItsGame)
+{
+    TestClient &a = Join("a");
+    TestClient &b = Join("b");
+    StartGame({"a", "b"});
+    SendGameData(a, 0, 0, {1});
+    SendGameData(b, 0, 0, {1});
+    Poll(1);
+    ASSERT_EQ(TicsReceived(a).count(0), 1u);
+    ASSERT_EQ(TicsReceived(b).count(0), 1u);
+    // Only a acknowledges tic 0; both commands for tic 1 are already in.
+    bytes_t ack;
+    Put16(ack, NET_PACKET_TYPE_GAMEDATA_ACK);
+    Put8(ack, 1);
+    FakeInject("a", ack);
+    Poll(1);
+    SendGameData(a, 1, 1, {1});
+    SendGameData(b, 0, 1, {1});
+
+    FakeAutoAdvance(10);
+    NET_SV_Shutdown();
+    FakeAutoAdvance(0);
+    Sort();
+
+    const struct
+    {
+        TestClient *client;
+        const char *told;
+    } cases[] = {{&a, "The server shut down."}, {&b, "Game startup aborted: the server shut down."}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.client->name);
+        const message_t *told = c.client->Last(NET_PACKET_TYPE_CONSOLE_MESSAGE);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(std::string(told->body.begin(), told->body.end() - 1), c.told);
+        EXPECT_EQ(TicsReceived(*c.client).count(1), 0u);
+        EXPECT_GT(c.client->Count(NET_PACKET_TYPE_DISCONNECT), 0);
     }
 }
 

@@ -228,6 +228,8 @@ void ExpectSettingsRefused(const netgame_engine_t &engine, const std::vector<std
     EXPECT_NE(r.err.find("D_StartNetGame: the server would refuse these game settings: " + reason),
               std::string::npos)
         << r.err;
+    // The host's own server does not say it a second time.
+    EXPECT_EQ((r.out + r.err).find(reason), (r.out + r.err).rfind(reason)) << r.out << r.err;
 }
 
 // ---- Queries and a player of the test's own ----
@@ -535,12 +537,28 @@ void ExpectNetSwitchesRefused(const netgame_engine_t &engine)
         {{"-connect", at, "-dup", "0"}, "-dup 0: the tic duplication is a number from 1 to 255"},
         {{"-connect", "::1"}, "-connect ::1: IPv6 addresses cannot be used"},
         {{"-connect", "[::1]:" + port}, "-connect [::1]:" + port + ": IPv6 addresses cannot be used"},
+        {{"-connect", "fe80::1"}, "-connect fe80::1: IPv6 addresses cannot be used"},
+        {{"-connect", at + ":1"}, "-connect " + at + ":1: a port is a number from 1 to 65535"},
+        // A host's own settings, before anyone can join.
+        {{"-privateserver", "-port", port, "-extratics", "100"}, "-extratics 100: the extra tics lie outside 0 to 64"},
+        {{"-privateserver", "-port", port, "-extratics", "-1"}, "-extratics -1: the extra tics lie outside 0 to 64"},
+        {{"-privateserver", "-port", port, "-dup", "0"}, "-dup 0: the tic duplication is a number from 1 to 255"},
+        {{"-privateserver", "-port", port, "-dup", "256"}, "-dup 256: the tic duplication is a number from 1"},
+        // A switch that ends the line, and bounds without a network game.
+        {{"-privateserver", "-port", port, "-nodes"}, "-nodes: no value follows it"},
+        {{"-warp", "1", "-port"}, "-port: no value follows it"},
+        {{"-warp", "1", "-connect"}, "-connect: no value follows it"},
+        {{"-warp", "1", "-nodes", "20"}, "-nodes 20: the players to wait for are a number from 1 to 16"},
+        {{"-warp", "1", "-port", "70000"}, "-port 70000: a port is a number from 1 to 65535"},
     };
     for (const auto &c : cases)
     {
         const process_result_t r = RunEngineAlone(engine, c.args);
         EXPECT_EQ(r.exit_status, 255) << c.message << "\n" << r.out << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        // Said once, in one line.
+        const std::string both = r.out + r.err;
+        EXPECT_EQ(both.find(c.message), both.rfind(c.message)) << r.out << r.err;
         // Refused before any connection was tried or any server opened.
         EXPECT_EQ(r.err.find("Failed to connect"), std::string::npos) << r.err;
         EXPECT_EQ(r.out.find("D_InitNetGame: Connected"), std::string::npos) << r.out;

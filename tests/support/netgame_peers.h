@@ -132,8 +132,10 @@ void ExpectQuitSignalLeavesTheHeldStart(const netgame_engine_t &engine,
 void ExpectQuitSignalLeavesAConnectAttempt(const netgame_engine_t &engine);
 // Network switches that cannot be used ("-nodes" beyond the clients a
 // server admits or no number, "-extratics" or "-dup" that are no numbers
-// or, for a joiner, out of bounds, an IPv6 "-connect" address) end the
-// start at once with what is wrong, before anything waits.
+// or, for a host or a joiner, out of bounds, an IPv6 "-connect" address,
+// an address with a port that is no port, a switch without its value,
+// "-nodes" and "-port" out of bounds without a network game) end the
+// start at once with what is wrong, in one line, before anything waits.
 void ExpectNetSwitchesRefused(const netgame_engine_t &engine);
 // Waits until the server at port on 127.0.0.1 answers a query; false when
 // the peer that runs it ends first or timeout_s passes. Joiners started

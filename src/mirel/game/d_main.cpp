@@ -6,6 +6,7 @@
 #include "d_main.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -325,8 +326,19 @@ static void Warp()
         }
         return;
     }
-    WarpMap = atoi(myargv[p + 1]);
-    startmap = P_TranslateMap(WarpMap);
+    // Text that is no whole number is refused, not read as map 0; and no
+    // map is numbered below 1 (maps the map information leaves out carry
+    // warp number 0).
+    const char *text = myargv[p + 1];
+    char *end = nullptr;
+    errno = 0;
+    const long number = strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || number < INT_MIN || number > INT_MAX)
+    {
+        I_Error("-warp %s: not a whole number", text);
+    }
+    WarpMap = static_cast<int32_t>(number);
+    startmap = WarpMap >= 1 ? P_TranslateMap(WarpMap) : -1;
     if (startmap == -1)
     {
         // The other players of a network game would start on the first map

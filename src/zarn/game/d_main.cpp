@@ -112,6 +112,9 @@ static void DedicatedServer()
             }
         }
     }
+    // The network switches it keeps are held to their bounds as a
+    // player's are.
+    D_CheckNetSwitches(false);
     NET_SV_RunDedicated();
 }
 

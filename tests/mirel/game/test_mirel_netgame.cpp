@@ -284,10 +284,18 @@ TEST(MirelNetGame, ServerRefusesGameTheMapCannotHold)
         for (net_peer_t *p : {host.get(), joiner.get()})
         {
             EXPECT_NE(p->result.exit_status, 0) << DescribeNetPeer(*p);
-            EXPECT_NE(p->result.out.find(c.reason), std::string::npos) << DescribeNetPeer(*p);
+            EXPECT_NE(p->result.err.find(c.reason), std::string::npos) << DescribeNetPeer(*p);
             EXPECT_EQ(p->result.out.find("P_LoadThings"), std::string::npos) << DescribeNetPeer(*p);
             EXPECT_FALSE(PrintedAfter(*p, "classes:").has_value()) << DescribeNetPeer(*p);
         }
+        // The joiner is told; the host says it once, as its fatal error.
+        EXPECT_NE(joiner->result.out.find("Message from server:\nGame startup aborted: the server refused the "
+                                          "controller's game settings (" +
+                                          std::string(c.reason)),
+                  std::string::npos)
+            << DescribeNetPeer(*joiner);
+        const std::string both = host->result.out + host->result.err;
+        EXPECT_EQ(both.find(c.reason), both.rfind(c.reason)) << DescribeNetPeer(*host);
     }
 }
 
@@ -462,13 +470,6 @@ TEST(MirelNetGame, EveryPlayerPlaysTheHostsTimeLimit)
             EXPECT_EQ(p->result.out.find("Levels will end after 1 minute.") != std::string::npos, c.minutes == 1)
                 << DescribeNetPeer(*p);
     }
-}
-
-// Settings the server would refuse end the host's start at once with the
-// reason; nobody is left waiting.
-TEST(MirelNetGame, SettingsTheServerRefusesFailAtOnce)
-{
-    ExpectSettingsRefused(MIREL, {"-extratics", "200"}, "the extra tics lie outside 0 to 64");
 }
 
 // A warp number the game data has no map for would start everyone on the

@@ -201,9 +201,22 @@ TEST(MirelStartup, WarpsByWarpNumber)
     EXPECT_EQ(r.exit_status, 0) << r.err;
     FindText(r.out, "AM_Init: Loading automap data.\nWarp to Map 2 (\"Sample Yard\":2), Skill 4\n");
 
-    r = RunMirel(dir, {"-iwad", Sample(), "-warp", "9"});
-    EXPECT_EQ(r.exit_status, 0) << r.err;
-    FindText(r.out, "P_Init: Init Playloop state.\n-WARP: Invalid map number.\n");
+    // No map has a warp number below 1 (maps the map information leaves
+    // out carry 0).
+    for (const char *number : {"9", "0", "-3"})
+    {
+        SCOPED_TRACE(number);
+        r = RunMirel(dir, {"-iwad", Sample(), "-warp", number});
+        EXPECT_EQ(r.exit_status, 0) << r.err;
+        FindText(r.out, "P_Init: Init Playloop state.\n-WARP: Invalid map number.\n");
+        EXPECT_EQ(r.out.find("Warp to Map"), std::string::npos);
+        EXPECT_EQ(r.err.find("is not in the game data"), std::string::npos) << r.err;
+    }
+
+    // Text that is no number is refused, not read as map 0.
+    r = RunMirel(dir, {"-iwad", Sample(), "-warp", "xyz"});
+    EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+    EXPECT_NE(r.err.find("-warp xyz: not a whole number\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("Warp to Map"), std::string::npos);
 
     // "-warp" as the last argument is ignored.

@@ -292,9 +292,8 @@ TEST(NetGame, ControllerSettingsTheServerRefusesFailAtOnce)
         std::vector<std::string> args;
         const char *reason;
     } cases[] = {
-        {{"-extratics", "200"}, "the extra tics lie outside 0 to 64"},
-        {{"-dup", "0"}, "the tic duplication is below 1"},
         {{"-warp", "33"}, "the episode or map does not exist in this game"},
+        {{"-episode", "2"}, "the episode or map does not exist in this game"},
     };
     for (const auto &c : cases)
         ExpectSettingsRefused(ZARN, c.args, c.reason);
@@ -350,6 +349,33 @@ TEST(NetGame, PortsThatAreNoPortsAreRefused)
     for (const auto &c : cases)
     {
         const process_result_t r = RunEngineAlone(ZARN, c.args);
+        EXPECT_EQ(r.exit_status, 255) << c.message << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+// A dedicated server holds the players' "-nodes" to the same bounds.
+TEST(NetGame, ADedicatedServerRefusesNodesOutOfBounds)
+{
+    struct
+    {
+        std::vector<std::string> args;
+        const char *message;
+    } cases[] = {
+        {{"-nodes", "17"}, "-nodes 17: the players to wait for are a number from 1 to 16"},
+        {{"-nodes", "abc"}, "-nodes abc: the players to wait for are"},
+        {{"-nodes", "0"}, "-nodes 0: the players to wait for are"},
+        {{"-nodes"}, "-nodes: no value follows it"},
+    };
+    for (const auto &c : cases)
+    {
+        TempDir dir;
+        std::vector<std::string> args = {MARL_ZARN_BINARY, "-nogui", "-dedicated", "-privateserver", "-port",
+                                          std::to_string(FreeUdpPort())};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const process_result_t r =
+            RunProcess(MARL_ZARN_BINARY, args, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path()},
+                       dir.path(), 20);
         EXPECT_EQ(r.exit_status, 255) << c.message << "\n" << r.out << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
@@ -460,7 +486,8 @@ TEST(NetGame, APlayerLeavingBetweenLaunchAndStartAbortsTheStart)
 }
 
 // A host whose own settings are refused, or whose first map is not in the
-// data, ends the start on every peer with the reason.
+// data, ends the start on every peer with the reason; the host says it
+// once, as its fatal error.
 TEST(NetGame, AStartTheHostCannotMakeIsRefusedOnEveryPeer)
 {
     struct
@@ -468,7 +495,7 @@ TEST(NetGame, AStartTheHostCannotMakeIsRefusedOnEveryPeer)
         const char *settings;
         const char *reason;
     } cases[] = {
-        {"-extratics 65", "the extra tics lie outside 0 to 64"},
+        {"-warp 33", "the episode or map does not exist in this game"},
         {"-warp 9", "MAP09 is not in the game data"},
     };
     for (const auto &c : cases)
@@ -479,15 +506,15 @@ TEST(NetGame, AStartTheHostCannotMakeIsRefusedOnEveryPeer)
         auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), 200);
         FinishNetPeer(*host);
         FinishNetPeer(*joiner);
-        for (net_peer_t *p : {host.get(), joiner.get()})
-            ExpectAbortedWith(*p, std::string("Game startup aborted: the server refused the controller's game "
-                                              "settings (") +
-                                      c.reason);
+        ExpectAbortedWith(*joiner,
+                          std::string("Game startup aborted: the server refused the controller's game settings (") +
+                              c.reason);
         EXPECT_EQ(host->result.err.find("SV: Timed out"), std::string::npos) << DescribeNetPeer(*host);
-        // The host's server prints the refusal; its own client does not
-        // repeat it.
-        const std::string refused = "Game startup aborted: the server refused";
-        EXPECT_EQ(host->result.out.find(refused), host->result.out.rfind(refused)) << DescribeNetPeer(*host);
+        EXPECT_NE(host->result.exit_status, 0) << DescribeNetPeer(*host);
+        EXPECT_FALSE(PrintedAfter(*host, "  player ").has_value()) << DescribeNetPeer(*host);
+        EXPECT_NE(host->result.err.find(c.reason), std::string::npos) << DescribeNetPeer(*host);
+        const std::string both = host->result.out + host->result.err;
+        EXPECT_EQ(both.find(c.reason), both.rfind(c.reason)) << DescribeNetPeer(*host);
     }
 }
 

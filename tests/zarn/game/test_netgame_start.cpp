@@ -11,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_process.h"
@@ -342,6 +345,81 @@ TEST(NetGameStart, EveryPlayerPlaysTheControllersTimeLimit)
     }
 }
 
+// A player's engine on the sample data, headless, in dir (outside the
+// script runner, so that what it prints is seen as it prints it).
+std::unique_ptr<ChildProcess> StartPlayer(const TempDir &dir, const std::string &args)
+{
+    std::vector<std::string> argv = {MARL_ZARN_BINARY, "-iwad", MARL_SAMPLE_WAD, "-nogui"};
+    std::stringstream words(args);
+    for (std::string word; words >> word;)
+        argv.push_back(word);
+    return std::make_unique<ChildProcess>(
+        MARL_ZARN_BINARY, argv,
+        std::vector<std::string>{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path(), "ZARNWADDIR=",
+                                 "ZARNWADPATH="},
+        dir.path());
+}
+
+// A dedicated server stopped at several moments of a start (during the
+// launch, as the level loads, as the first tics go out, in the game): every
+// player is told, and what it is told is what becomes of it. Told that the
+// start is aborted, it ends with those words as its fatal error; told that
+// the server goes, it plays on alone (and quits normally when asked).
+TEST(NetGameStart, AServerStoppingAsTheGameStartsTellsEachPlayerWhatBecomesOfIt)
+{
+    const std::string aborted = "Game startup aborted: the server shut down.";
+    const std::string gone = "The server shut down.";
+    struct
+    {
+        const char *after;  // printed by both players before the wait; null: the second has joined
+        int delay_ms;
+    } moments[] = {{nullptr, 0},          {nullptr, 150},        {nullptr, 300},        {"P_SetupLevel", 0},
+                   {"P_SetupLevel", 20},  {"P_SetupLevel", 60},  {"P_SetupLevel", 150}, {"P_SetupLevel", 1000}};
+    for (const auto &m : moments)
+    {
+        SCOPED_TRACE(std::string("stopped ") + std::to_string(m.delay_ms) + " ms after " +
+                     (m.after != nullptr ? m.after : "the second player joined"));
+        const int port = FreeUdpPort();
+        TempDir server_dir, first_dir, second_dir;
+        auto server = StartDedicatedServer(port, server_dir);
+        ASSERT_TRUE(WaitForPlayers(port, 0));
+        const std::string at = "-connect 127.0.0.1:" + Port(port);
+        auto first = StartPlayer(first_dir, at + " -nodes 2 -warp 1");
+        ASSERT_TRUE(WaitForPlayers(port, 1));
+        auto second = StartPlayer(second_dir, at);
+        ASSERT_TRUE(WaitForPlayers(port, 2));
+        if (m.after != nullptr)
+        {
+            for (ChildProcess *p : {first.get(), second.get()})
+                EXPECT_TRUE(WaitForOutput(*p, m.after, 60)) << p->Output() << p->Errors();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(m.delay_ms));
+        server->Signal(SIGTERM);
+        const process_result_t served = server->Wait(20);
+        EXPECT_EQ(served.exit_status, 0) << served.out << served.err;
+        for (ChildProcess *p : {first.get(), second.get()})
+        {
+            ASSERT_TRUE(WaitForOutput(*p, "Disconnected from server.", 40)) << p->Output() << p->Errors();
+            const bool told_aborted = p->Output().find("Message from server:\n" + aborted + "\n") != std::string::npos;
+            const bool told_gone = p->Output().find("Message from server:\n" + gone + "\n") != std::string::npos;
+            EXPECT_NE(told_aborted, told_gone) << p->Output();
+            if (!told_aborted)
+            {
+                // Still playing a while after its server went.
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                EXPECT_TRUE(p->Running()) << p->Output() << p->Errors();
+                p->Signal(SIGTERM);
+            }
+            const process_result_t r = p->Wait(20);
+            EXPECT_EQ(r.exit_status, told_aborted ? 255 : 0) << r.out << r.err;
+            if (told_aborted)
+            {
+                EXPECT_NE(r.err.find(aborted + "\n"), std::string::npos) << r.out << r.err;
+            }
+        }
+    }
+}
+
 // Joins the server at port as the player "leaver" and leaves as soon as
 // the game is launched, before it starts. True when it saw the launch.
 bool JoinAndLeaveAtLaunch(int port)
@@ -372,15 +450,14 @@ TEST(NetGameStart, TheFatalErrorCarriesTheServersReason)
             ExpectAbortedWith(*p, "Game startup aborted because player 'leaver' disconnected.");
     }
     {
-        SCOPED_TRACE("refused extra tics");
+        SCOPED_TRACE("a refused map");
         const int port = FreeUdpPort();
-        auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 -extratics 65", "hoster");
+        auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 -warp 33", "hoster");
         auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), "joiner");
         FinishNetPeer(*host);
         FinishNetPeer(*joiner);
         ExpectAbortedWith(*joiner, "Game startup aborted: the server refused the controller's game settings (the "
-                                   "extra tics lie outside 0 to 64 (repeats further back do not fit the 8-bit tic "
-                                   "numbers)).");
+                                   "episode or map does not exist in this game).");
     }
 }
 

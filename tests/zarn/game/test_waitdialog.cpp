@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -380,6 +381,66 @@ TEST(WaitingDialogProgram, DialogOnScreenShowsPlayersAndStartForTheController)
     EXPECT_EQ(TextColour(host_cells, "Beta Joiner"), white);
     EXPECT_EQ(TextColour(join_cells, "Alpha Host"), white);
     EXPECT_EQ(TextColour(join_cells, "Beta Joiner"), yellow);
+}
+
+// A joiner whose server never answers shows that it is connecting, and
+// Esc or the window's close button gives the attempt up at once, as a
+// quit does (status 0), not when the attempt fails five seconds later.
+TEST(WaitingDialogProgram, EscOrTheCloseButtonLeavesAConnectAttempt)
+{
+    if (const char *tool = MissingWindowManagerTool())
+    {
+        GTEST_SKIP() << tool << " is not installed";
+    }
+    struct
+    {
+        const char *name;
+        bool managed;
+        const char *action;
+    } cases[] = {{"Esc", false, "xdotool mousemove 512 384 key Escape"},
+                 {"the close button", true, "wmctrl -c 'Marlune Zarn'"}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        XvfbServer x("1024x768x24", 400, 520);
+        ASSERT_TRUE(x.running()) << "Xvfb did not start";
+        std::unique_ptr<WindowManager> manager;
+        if (c.managed)
+        {
+            manager = std::make_unique<WindowManager>(x.display());
+            ASSERT_TRUE(manager->running()) << "openbox did not start";
+        }
+        // A port with no server behind it.
+        const std::string address = "127.0.0.1:" + std::to_string(FreeUdpPort());
+        peer_home_t home("Gamma Joiner", x.display());
+        home.env.push_back(XWINDOW_CHILD_ASAN_OPTIONS);
+        auto joiner = StartEngine(home, {"-connect", address});
+        TempDir shots;
+        if (c.managed)
+        {
+            bool shown = false;
+            for (int i = 0; i < 600 && !shown && joiner->Running(); ++i)
+            {
+                shown = RunXTool("DISPLAY=" + x.display() + " xdotool search --onlyvisible --name 'Marlune Zarn'");
+                usleep(50000);
+            }
+            ASSERT_TRUE(shown) << joiner->Output() << joiner->Errors();
+        }
+        else
+        {
+            std::vector<cell_t> cells;
+            ASSERT_TRUE(ReadScreen(x.display(), shots.path(), &cells, "Connecting to " + address + "..."))
+                << Screen(cells) << joiner->Errors();
+            EXPECT_GE(FindRow(cells, "ESC=Cancel"), 0) << Screen(cells);
+        }
+        const auto asked = std::chrono::steady_clock::now();
+        ASSERT_TRUE(RunXTool("DISPLAY=" + x.display() + " " + c.action));
+        const process_result_t r = joiner->Wait(20);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_LT(seconds, 2.5) << r.out << r.err;
+        EXPECT_EQ(r.err.find("Failed to connect"), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace
