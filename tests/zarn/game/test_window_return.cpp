@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "engine_script.h"
@@ -253,40 +254,33 @@ bool SkipWithoutTools()
     return MissingXTool() != nullptr || !HaveTool("xdotool") || !HaveTool("wmctrl") || !HaveTool("xwininfo");
 }
 
-TEST(WindowReturn, UnderEachManager)
+// One window manager (empty: none) with each case that applies to it.
+class WindowReturn : public testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(WindowReturn, ComesBackAsItWas)
 {
     if (IsScriptChild())
         GTEST_SKIP() << "inside the child";
     if (SkipWithoutTools())
         GTEST_SKIP() << "the X tools are not installed";
-    int ran = 0;
-    for (const char *manager : {"openbox", "fluxbox", "icewm"})
+    const std::string manager = GetParam();
+    if (!manager.empty() && !HaveTool(manager.c_str()))
+        GTEST_SKIP() << manager << " is not installed";
+    // Nothing maximises a window without a manager.
+    const std::vector<const char *> kinds =
+        manager.empty() ? std::vector<const char *>{"plain", "quick"}
+                        : std::vector<const char *>{"maximised", "plain", "quick"};
+    for (const char *kind : kinds)
     {
-        if (!HaveTool(manager))
-        {
-            printf("%s is not installed: skipped\n", manager);
-            continue;
-        }
-        ++ran;
-        for (const char *kind : {"maximised", "plain", "quick"})
-        {
-            RunCase(manager, kind);
-        }
+        RunCase(manager.empty() ? nullptr : manager.c_str(), kind);
     }
-    if (ran == 0)
-        GTEST_SKIP() << "no window manager is installed";
 }
 
-TEST(WindowReturn, WithoutAManager)
-{
-    if (IsScriptChild())
-        GTEST_SKIP() << "inside the child";
-    if (SkipWithoutTools())
-        GTEST_SKIP() << "the X tools are not installed";
-    for (const char *kind : {"plain", "quick"})
-    {
-        RunCase(nullptr, kind);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Managers, WindowReturn, testing::Values("openbox", "fluxbox", "icewm", ""),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                             return std::string(*info.param != '\0' ? info.param : "none");
+                         });
 
 }  // namespace
