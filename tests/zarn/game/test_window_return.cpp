@@ -2,7 +2,8 @@
 // managers and on an X server with none: full screen covers the whole
 // screen; a maximised window comes back maximised and leaves the plain
 // window's place and size saved; a plain window comes back at its place and
-// size, also after quick presses. The X server's own view of the window
+// size, also after quick presses and after a start in full screen. The X
+// server's own view of the window
 // (xwininfo) decides, not what SDL believes. Managers that are not
 // installed are skipped.
 
@@ -203,6 +204,20 @@ std::vector<script_step_t> Steps(const std::string &kind)
              2},
         };
     }
+    if (kind == "started full screen")
+    {
+        return {
+            {"the level runs", [] { return gamestate == GS_LEVEL && leveltime > 35; }, PointAtWindow, 2},
+            FullScreenStep(AltEnter),
+            {"the window at its place",
+             [back = XWindowIs("window", PlainAtPlace)] { return !vid_fullscreen && back(); },
+             [] {
+                 StillIs("the place", PlainAtPlace)();
+                 ExpectPlainPlaceSaved();
+             },
+             2},
+        };
+    }
     // Quick presses: four within a fraction of a second.
     return {
         LevelAtPlace([] { XTool("xdotool key --delay 40 alt+Return alt+Return alt+Return alt+Return"); }),
@@ -220,7 +235,9 @@ TEST(WindowReturnChild, Script)
     if (!IsScriptChild())
         GTEST_SKIP() << "runs only as the child of WindowReturn";
     const char *kind = getenv("MARL_TEST_WINDOW_CASE");
-    RunEngineScript({"-window", "-warp", "1", "-skill", "3", "-nograbmouse"}, Steps(kind != nullptr ? kind : ""),
+    const std::string name = kind != nullptr ? kind : "";
+    const char *mode = name == "started full screen" ? "-fullscreen" : "-window";
+    RunEngineScript({mode, "-warp", "1", "-skill", "3", "-nograbmouse"}, Steps(name),
                     "vid_graphical_startup 0\nvid_window_position_x " + std::to_string(PLACE_X) +
                         "\nvid_window_position_y " + std::to_string(PLACE_Y) +
                         "\nvid_window_width 640\nvid_window_height 480\n");
@@ -270,8 +287,8 @@ TEST_P(WindowReturn, ComesBackAsItWas)
         GTEST_SKIP() << manager << " is not installed";
     // Nothing maximises a window without a manager.
     const std::vector<const char *> kinds =
-        manager.empty() ? std::vector<const char *>{"plain", "quick"}
-                        : std::vector<const char *>{"maximised", "plain", "quick"};
+        manager.empty() ? std::vector<const char *>{"plain", "quick", "started full screen"}
+                        : std::vector<const char *>{"maximised", "plain", "quick", "started full screen"};
     for (const char *kind : kinds)
     {
         RunCase(manager.empty() ? nullptr : manager.c_str(), kind);
