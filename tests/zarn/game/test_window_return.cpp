@@ -3,9 +3,8 @@
 // screen; a maximised window comes back maximised and leaves the plain
 // window's place and size saved; a plain window comes back at its place and
 // size, also after quick presses and after a start in full screen. The X
-// server's own view of the window
-// (xwininfo) decides, not what SDL believes. Managers that are not
-// installed are skipped.
+// server's own view of the window (xwininfo) decides, not what SDL
+// believes. Managers that are not installed are skipped.
 
 #include <gtest/gtest.h>
 
