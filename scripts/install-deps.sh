@@ -11,7 +11,7 @@ libsdl2-dev libsdl2-mixer-dev libsdl2-net-dev
 libsamplerate0-dev libfluidsynth-dev fluid-soundfont-gm timgm6mb-soundfont freepats libvorbis-dev
 libspng-dev libstb-dev zlib1g-dev
 xvfb x11-apps imagemagick python3 python3-pil
-openbox xdotool wmctrl x11-utils
+openbox fluxbox icewm xdotool wmctrl x11-utils
 bc
 "
 

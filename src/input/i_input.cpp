@@ -340,10 +340,10 @@ static void HandleWindowEvent(const SDL_WindowEvent *window)
         {
             vid_video_display = display;
         }
-        // The place of a plain window only: a maximised one goes back
-        // to that place when restored.
-        if (!vid_fullscreen &&
-            (SDL_GetWindowFlags(screen) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0)
+        // The place of a settled plain window only: a maximised one goes
+        // back to that place when restored, and one on its way back from
+        // full screen passes places that are not its own.
+        if (I_WindowPlaceSettled())
         {
             vid_window_position_x = window->data1;
             vid_window_position_y = window->data2;

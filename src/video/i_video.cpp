@@ -171,6 +171,11 @@ static int window_place_x = 0;
 static int window_place_y = 0;
 static uint32_t window_place_since = 0;
 constexpr uint64_t WINDOW_PLACE_WATCH_MS = 1000;
+// The window was maximised when it went full screen, and is asked back
+// into that state on the way back (window_maximise_pending until the
+// manager has had time to answer).
+static bool fullscreen_from_maximised = false;
+static bool window_maximise_pending = false;
 // Window-size switches whose other side follows the picture's aspect once
 // the screen size is known: 0 none, 1 "-width", 2 "-height".
 static int derive_window_side = 0;
@@ -208,6 +213,18 @@ static bool ParseWindowSide(const char *text, int *side)
     return true;
 }
 
+// Whether the window is maximised, or was asked back into that state
+// after full screen and the manager has yet to answer.
+static bool WindowMaximised()
+{
+    if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_MAXIMIZED) != 0)
+    {
+        return true;
+    }
+    return window_maximise_pending &&
+           SDL_GetTicks() <= static_cast<uint64_t>(window_place_since) + WINDOW_PLACE_WATCH_MS;
+}
+
 // The window manager holds the window's size: maximised, full screen of our
 // own or the manager's (a window exactly covering its display). Such a
 // window refuses a size asked of it, and SDL would then keep believing in
@@ -218,7 +235,7 @@ static bool ManagerSizedWindow()
     {
         return false;
     }
-    if ((SDL_GetWindowFlags(screen) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0)
+    if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0 || WindowMaximised())
     {
         return true;
     }
@@ -1743,6 +1760,45 @@ void UpdateGrab()
     mouse_grabbed = wanted;
 }
 
+// Whether a window manager frames the window. With none (an X server
+// alone, a kiosk) nothing sizes a full-screen window, so the game does;
+// with one, a place or size asked for just before the full-screen request
+// may land after it and leave the window framed, off the screen's top.
+static bool WindowHasFrame()
+{
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    return SDL_GetWindowBordersSize(screen, &top, &left, &bottom, &right) == 0 &&
+           (top != 0 || left != 0 || bottom != 0 || right != 0);
+}
+
+// Going full screen, the window's state is kept for the way back: a
+// maximised window's place and size are the manager's and are not the
+// plain window's; a plain window's place is read unless it is still on
+// its way back there from an earlier switch.
+static void KeepWindowState()
+{
+    fullscreen_from_maximised = WindowMaximised();
+    if (fullscreen_from_maximised || window_place_pending)
+    {
+        if (!window_place_known && vid_window_position_x != 0 && vid_window_position_y != 0)
+        {
+            window_place_x = vid_window_position_x;
+            window_place_y = vid_window_position_y;
+            window_place_known = true;
+        }
+    }
+    else
+    {
+        SDL_GetWindowPosition(screen, &window_place_x, &window_place_y);
+        window_place_known = true;
+    }
+    window_place_pending = false;
+    window_maximise_pending = false;
+}
+
 void I_ApplyFullscreen()
 {
     if (screen == nullptr)
@@ -1752,8 +1808,7 @@ void I_ApplyFullscreen()
     const bool was_fullscreen = (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0;
     if (vid_fullscreen && !was_fullscreen)
     {
-        SDL_GetWindowPosition(screen, &window_place_x, &window_place_y);
-        window_place_known = true;
+        KeepWindowState();
     }
     if (vid_fullscreen_exclusive)
     {
@@ -1768,9 +1823,8 @@ void I_ApplyFullscreen()
     if (vid_fullscreen)
     {
         flags = vid_fullscreen_exclusive ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
-        // Sized to the display first, for an X server with no window
-        // manager to do it (see SetVideoMode).
-        if (!vid_fullscreen_exclusive && !was_fullscreen &&
+        // Sized to the display first when no manager will (see SetVideoMode).
+        if (!vid_fullscreen_exclusive && !was_fullscreen && !WindowHasFrame() &&
             SDL_GetDisplayBounds(vid_video_display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
         {
             SDL_SetWindowPosition(screen, bounds.x, bounds.y);
@@ -1779,6 +1833,15 @@ void I_ApplyFullscreen()
     }
     SDL_SetWindowFullscreen(screen, flags);
     I_InitWindowIcon();
+    if (!vid_fullscreen && was_fullscreen && fullscreen_from_maximised)
+    {
+        // SDL asks the manager to drop the maximised state with full
+        // screen when its own record of that state was lost on the way.
+        SDL_MaximizeWindow(screen);
+        window_maximise_pending = true;
+        window_place_since = SDL_GetTicks();
+        return;
+    }
     if (!vid_fullscreen)
     {
         if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_MAXIMIZED) == 0)
@@ -1798,6 +1861,15 @@ void I_ApplyFullscreen()
             window_place_since = SDL_GetTicks();
         }
     }
+}
+
+bool I_WindowPlaceSettled()
+{
+    if (screen == nullptr || vid_fullscreen || window_place_pending || WindowMaximised())
+    {
+        return false;
+    }
+    return (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) == 0;
 }
 
 // The window, settled after its start or after leaving full screen (no
@@ -2514,6 +2586,7 @@ void I_ShutdownGraphics()
     adjust_old_width = adjust_old_height = 0;
     upscale_width_factor = upscale_height_factor = 0;
     window_place_pending = window_place_known = false;
+    fullscreen_from_maximised = window_maximise_pending = false;
     initialized = 0;
 }
 

@@ -245,10 +245,13 @@ void CreateUpscaledTexture(bool force);
 // Grabs or releases the mouse as the game and the settings want.
 void UpdateGrab();
 // Puts the window into the full-screen kind vid_fullscreen and
-// vid_fullscreen_exclusive select, or back into a window: at its size from
-// before (unless maximised) and, once the window manager has settled it,
-// at its place from before.
+// vid_fullscreen_exclusive select, or back into a window as it was before:
+// maximised again, or at its size and, once the window manager has settled
+// it, at its place from before.
 void I_ApplyFullscreen();
+// True while the window is a plain window at a place of its own, not on
+// its way back from full screen: only then is its place worth saving.
+bool I_WindowPlaceSettled();
 // Applies vid_vsync to the running renderer.
 void I_SetVSync();
 // Chooses the loading-disk picture and its position.

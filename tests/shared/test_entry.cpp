@@ -339,3 +339,38 @@ TEST(Entry, MirelRunsTheSharedEntry)
     EXPECT_EQ(r.exit_status, 255);
     EXPECT_NE(r.err.find("IWAD file '/nonexistent/data.wad' not found!"), std::string::npos) << r.err;
 }
+
+// "-help" prints each engine's own usage and ends with status 0 before any
+// start-up step: no game data is looked for and no settings are written,
+// also when a game-data file is named beside it.
+TEST(Entry, HelpPrintsTheUsageWithoutGameData)
+{
+    struct
+    {
+        const char *binary;
+        const char *name;
+        std::vector<std::string> args;
+        const char *own_switch;
+    } const cases[] = {
+        {MARL_ZARN_BINARY, "marl-zarn", {"-help"}, "-deh FILE"},
+        {MARL_ZARN_BINARY, "marl-zarn", {"-iwad", "/nonexistent/data.wad", "--help"}, "-deh FILE"},
+        {MARL_MIREL_BINARY, "marl-mirel", {"-help"}, "-class N"},
+        {MARL_MIREL_BINARY, "marl-mirel", {"-warp", "2", "--help"}, "-class N"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + " " + c.args.back());
+        TempDir dir;
+        std::vector<std::string> argv = {c.name};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const process_result_t r = RunProcess(c.binary, argv, IsolatedEngineEnv(dir));
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_EQ(r.out.rfind(std::string("Usage: ") + c.name + " ", 0), 0u) << r.out;
+        EXPECT_NE(r.out.find(c.own_switch), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("-iwad FILE"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Z_Init"), std::string::npos) << r.out;
+        EXPECT_EQ(r.err, "");
+        struct stat st;
+        EXPECT_NE(stat(dir.file("xdg").c_str(), &st), 0) << "the start-up made its settings folder";
+    }
+}

@@ -83,11 +83,12 @@ bool RunXTool(const std::string &command)
     return system(line.c_str()) == 0;
 }
 
-// Starts argv on the display with its standard streams on /dev/null and
-// waits up to five seconds for the shell check to succeed: the process,
-// or -1 when it could not start, ended or never passed the check.
+// Starts argv on the display with its standard streams on /dev/null (and
+// HOME at home, when given) and waits up to five seconds for the shell
+// check to succeed: the process, or -1 when it could not start, ended or
+// never passed the check.
 static pid_t StartXClient(const std::string &display, const std::vector<std::string> &argv,
-                          const std::string &check)
+                          const std::string &check, const std::string &home = "")
 {
     if (argv.empty())
     {
@@ -108,6 +109,16 @@ static pid_t StartXClient(const std::string &display, const std::vector<std::str
             dup2(devnull, 2);
         }
         setenv("DISPLAY", display.c_str(), 1);
+        if (!home.empty())
+        {
+            setenv("HOME", home.c_str(), 1);
+        }
+        // A blocked signal stays blocked across exec: this program may
+        // block the quit signals, and a client that does not unblock them
+        // itself (fluxbox) would then never stop.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         std::vector<char *> args;
         for (const std::string &arg : argv)
         {
@@ -134,13 +145,25 @@ static pid_t StartXClient(const std::string &display, const std::vector<std::str
     return -1;
 }
 
+// Asks the client to stop, and ends it when it has not within two seconds
+// (fluxbox may not stop on a request).
 static void StopXClient(pid_t pid)
 {
-    if (pid > 0)
+    if (pid <= 0)
     {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        return;
     }
+    kill(pid, SIGTERM);
+    for (int wait = 0; wait < 40; ++wait)
+    {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+        {
+            return;
+        }
+        usleep(50000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 XProgram::XProgram(const std::string &display, const std::vector<std::string> &argv)
@@ -176,8 +199,8 @@ bool XWindowGeometry(unsigned long window, x_rect_t *rect)
 }
 
 // wmctrl answers only once a manager has announced itself.
-WindowManager::WindowManager(const std::string &display)
-    : pid_(StartXClient(display, {"openbox"}, "wmctrl -m"))
+WindowManager::WindowManager(const std::string &display, const char *program)
+    : pid_(StartXClient(display, {program}, "wmctrl -m", home_.path()))
 {
 }
 

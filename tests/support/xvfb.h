@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "process.h"
+
 // True when the shell finds the program on PATH.
 bool HaveTool(const char *name);
 
@@ -57,12 +59,15 @@ class XvfbServer
 // and those of MissingXTool): the first one not installed, or nullptr.
 const char *MissingWindowManagerTool();
 
-// Openbox managing the X display display (":N"), stopped on destruction.
-// running() is true once it has announced itself on the display.
+// A window manager (openbox unless another program is named: fluxbox,
+// icewm ...) managing the X display display (":N"), stopped on
+// destruction, with a home folder of its own for the settings some write
+// on their first start. running() is true once it has announced itself
+// on the display.
 class WindowManager
 {
   public:
-    explicit WindowManager(const std::string &display);
+    explicit WindowManager(const std::string &display, const char *program = "openbox");
     ~WindowManager();
     WindowManager(const WindowManager &) = delete;
     WindowManager &operator=(const WindowManager &) = delete;
@@ -70,6 +75,7 @@ class WindowManager
     bool running() const { return pid_ > 0; }
 
   private:
+    TempDir home_;
     pid_t pid_ = -1;
 };
 

@@ -52,11 +52,53 @@ void AddMirelColours(WadWriter &wad, const std::string &palette)
     wad.Add("FOGMAP", MakeFogmap(palette));
 }
 
+// A stone pillar in a side margin of the title, centred on column cx,
+// from its fire bowl at the top down to its foot on the frame's floor,
+// and the fire burning in the bowl.
+static void TitlePillar(canvas_t &c, int cx, int top, int foot)
+{
+    const int half = 4;
+    for (int y = top + 10; y < foot - 5; ++y)
+    {
+        for (int x = cx - half; x <= cx + half; ++x)
+        {
+            // Fluting: lit on the left, dark grooves, shadow on the right.
+            const int d = x - (cx - half);
+            const int step = d == 0 ? 7 : (d % 3 == 2 ? 12 : 8 + d / 2);
+            c.Set(x, y, C(STONE, std::min(step, 14)));
+        }
+    }
+    // Base and capital, wider than the shaft.
+    c.Box(cx - half - 2, foot - 5, 2 * half + 5, 3, C(STONE, 9));
+    c.Box(cx - half - 3, foot - 2, 2 * half + 7, 2, C(STONE, 11));
+    c.Box(cx - half - 2, top + 7, 2 * half + 5, 3, C(STONE, 9));
+    c.Box(cx - half - 1, top + 6, 2 * half + 3, 1, C(STONE, 7));
+    // The bowl on the capital.
+    c.Box(cx - half - 3, top + 2, 2 * half + 7, 4, C(BROWN, 9));
+    c.Box(cx - half - 2, top + 1, 2 * half + 5, 1, C(BROWN, 6));
+    // The fire: tongues of orange round a yellow heart.
+    static const int tongues[] = {6, 10, 14, 9, 12, 7, 11};
+    for (int i = 0; i < 7; ++i)
+    {
+        const int x = cx - 3 + i;
+        const int h = tongues[i];
+        for (int y = top + 1 - h; y <= top; ++y)
+        {
+            const int from_top = y - (top + 1 - h);
+            const uint8_t colour = from_top < h / 3 ? C(RED, 4) : (from_top < 2 * h / 3 ? C(ORANGE, 2) : C(YELLOW, 1));
+            c.Set(x, y, colour);
+        }
+    }
+    c.Set(cx, top - 4, C(YELLOW, 0));
+    c.Set(cx - 1, top - 2, C(YELLOW, 0));
+}
+
 // The title page. The menus draw over all of it above the name (the
 // option pages down to row 186) in colours as dim as a muted red, which
 // read only on black: inside the frame a black night with a scatter of
-// faint stars; the name and the first page's note share the strip below
-// the frame.
+// faint stars between two pillars with fires, which stand in the frame's
+// side margins where no option row goes; the name and the first page's
+// note share the strip below the frame.
 void AddMirelPages(WadWriter &wad)
 {
     canvas_t title(320, 200, C(GREY, 0));
@@ -72,6 +114,14 @@ void AddMirelPages(WadWriter &wad)
         const int x = next(300) + 10, y = next(170) + 10;
         title.Set(x, y, stars[i % 8]);
     }
+    const int floor = MIREL_TITLE_FRAME_Y + MIREL_TITLE_FRAME_H - 1;
+    const int left = (MIREL_TITLE_FRAME_X + MIREL_TITLE_MENU_LEFT + 1) / 2;
+    const int right = (MIREL_TITLE_MENU_RIGHT + MIREL_TITLE_FRAME_X + MIREL_TITLE_FRAME_W - 1) / 2;
+    TitlePillar(title, left, 48, floor);
+    TitlePillar(title, right, 48, floor);
+    // A crescent moon over the right-hand fire.
+    title.Disc(right, 19, 6, C(GREY, 3));
+    title.Disc(right + 3, 17, 5, C(GREY, 0));
     title.Box(0, MIREL_TITLE_FRAME_Y + MIREL_TITLE_FRAME_H, 320, 200, C(EARTH, 15));
     title.Frame(MIREL_TITLE_FRAME_X, MIREL_TITLE_FRAME_Y, MIREL_TITLE_FRAME_W, MIREL_TITLE_FRAME_H,
                 C(ORANGE, 4));

@@ -6,10 +6,11 @@
 // draws must stand out from the picture right around it by a contrast
 // ratio of at least 3:1 (words in the menus' dark red: 2.5:1, or all
 // that red has on black where the font's shade gives less); no page draws
-// on or next to the title's name or its frame line, and the note keeps off
-// the frame line.
+// on or next to the title's name, its frame line or the pillars inside the
+// frame's sides, and the note keeps off the frame line.
 //
-// MARL_LEGIBLE_DUMP=<dir> writes each page (cursor on its first row) as
+// MARL_LEGIBLE_DUMP=<dir> writes the title alone as <dir>/mirel_title.png and
+// each page (cursor on its first row) as
 // <dir>/mirel_<n>.png to look at.
 
 #include <gtest/gtest.h>
@@ -102,6 +103,7 @@ void Measure()
     const patch_t *note = V_CachePatchName("ADVISOR", PU_CACHE);
     V_DrawPatch(4, 160, note);
     const std::vector<pixel_t> title(I_VideoBuffer, I_VideoBuffer + SCREENAREA);
+    DumpFramePNG("MARL_LEGIBLE_DUMP", "mirel_title", title);
     MN_FillBackground();
     const std::vector<pixel_t> flat(I_VideoBuffer, I_VideoBuffer + SCREENAREA);
 
@@ -174,6 +176,11 @@ void Measure()
                 if (near_frame)
                 {
                     Fail(where + " meets the frame line: " + Describe(g));
+                }
+                // A clear column between the rows and the pillars.
+                if (g.x0 <= MIREL_TITLE_MENU_LEFT + 1 || g.x1 >= MIREL_TITLE_MENU_RIGHT - 1)
+                {
+                    Fail(where + " reaches the pillars: " + Describe(g));
                 }
             }
             if (!dumped)

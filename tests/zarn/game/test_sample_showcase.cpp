@@ -47,7 +47,7 @@ struct capture_t
 };
 
 const capture_t kCaptures[] = {
-    {"title", "", {"-window"}, 20, GS_DEMOSCREEN, 0xb8a8362537e682abull},
+    {"title", "", {"-window"}, 20, GS_DEMOSCREEN, 0x9133132746fe83fbull},
     {"level_1x",
      "vid_resolution 1\nvid_widescreen 0\ndp_screen_size 10\n",
      {"-window", "-warp", "1", "-skill", "3"}, 60, GS_LEVEL, 0x038d2eb5b4e9b136ull},

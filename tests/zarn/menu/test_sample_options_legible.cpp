@@ -7,9 +7,10 @@
 // around it by a contrast ratio of at least 3:1 (words in the menus' dark
 // red: 2.5:1, or all that red has on black where the font's shade gives
 // less); no page draws on or next to the title's name at the foot of the
-// picture.
+// picture or the mast and moon in its margins.
 //
-// MARL_LEGIBLE_DUMP=<dir> writes each page (cursor on its first row) as
+// MARL_LEGIBLE_DUMP=<dir> writes the title alone as <dir>/zarn_title.png and
+// each page (cursor on its first row) as
 // <dir>/zarn_<n>.png to look at.
 
 #include <gtest/gtest.h>
@@ -95,6 +96,7 @@ void Measure()
     // The title page as the display draws it under the menu.
     V_DrawPatchFullScreen(V_CachePatchName(pagename, PU_CACHE));
     const std::vector<pixel_t> title(I_VideoBuffer, I_VideoBuffer + SCREENAREA);
+    DumpFramePNG("MARL_LEGIBLE_DUMP", "zarn_title", title);
     M_DrawFlatBackground();
     const std::vector<pixel_t> flat(I_VideoBuffer, I_VideoBuffer + SCREENAREA);
     const int saved_on = itemOn;
@@ -141,6 +143,13 @@ void Measure()
                         if (g.y1 >= SAMPLE_TITLE_NAME_TOP - 1)
                         {
                             ScriptCheck(false, where + " reaches the name: " + Describe(g), __FILE__,
+                                        __LINE__);
+                        }
+                        // And a clear column between the pages and the
+                        // mast and moon in the margins.
+                        if (g.x0 <= SAMPLE_TITLE_MENU_LEFT + 1 || g.x1 >= SAMPLE_TITLE_MENU_RIGHT - 1)
+                        {
+                            ScriptCheck(false, where + " reaches the margins: " + Describe(g), __FILE__,
                                         __LINE__);
                         }
                     }

@@ -1,0 +1,54 @@
+// The usage text of "-help", printed before any start-up step, so that it
+// needs no game data, configuration or window.
+// Depends on: the command line.
+
+#include "d_usage.h"
+
+#include <cstdio>
+
+#include "m_argv.h"
+
+static constexpr const char usage[] =
+    "Usage: marl-mirel [switches] [files]\n"
+    "\n"
+    "Game data:\n"
+    "  -iwad FILE              the main game-data file (else found in ZARNWADDIR,\n"
+    "                          ZARNWADPATH and the usual data folders)\n"
+    "  -file FILE...           add-on WADs; -merge FILE... merges them\n"
+    "  -noautoload             skip the autoload folders\n"
+    "  -config FILE            another configuration file\n"
+    "  -savedir DIR, -shotdir DIR   folders for saves and screenshots\n"
+    "\n"
+    "Starting a game:\n"
+    "  -warp N                 start on map N\n"
+    "  -skill N                skill 1 to 5\n"
+    "  -class N                0, 1 or 2 (-randclass for any)\n"
+    "  -loadgame N             start in save slot N\n"
+    "  -nomonsters, -respawn\n"
+    "\n"
+    "Window and sound:\n"
+    "  -window, -fullscreen    a window or the whole screen (Alt+Enter switches)\n"
+    "  -geometry WxH, -width N, -height N   window size\n"
+    "  -nograbmouse            never hold the mouse in the window\n"
+    "  -nosound, -nosfx, -nomusic\n"
+    "\n"
+    "Demos:\n"
+    "  -record NAME, -playdemo NAME, -timedemo NAME\n"
+    "\n"
+    "Network games:\n"
+    "  -server, -privateserver, -connect HOST[:PORT], -autojoin, -port N\n"
+    "  -deathmatch, -timer MINUTES\n"
+    "\n"
+    "  -help                   this text\n"
+    "\n"
+    "The README lists every switch and the keys.\n";
+
+bool D_UsageRequested()
+{
+    return M_CheckParm("-help") > 0 || M_CheckParm("--help") > 0;
+}
+
+void D_PrintUsage()
+{
+    fputs(usage, stdout);
+}
