@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -582,15 +583,26 @@ TEST_F(MonsterTest, WendigoShardsBelongToTheWendigo)
 
 TEST_F(MonsterTest, StalkerNeverLeavesItsFloor)
 {
+    // The stalker starts in the pool's middle; its target in the hall lies
+    // west, across the pool's edge at x 1024, a step low enough to climb.
     Level(2);
-    mobj_t *stalker = Spawn(MT_SERPENT, 1060, 512);
+    mobj_t *stalker = Spawn(MT_SERPENT, 1280, 512);
     stalker->target = Player();
     const int16_t pool = stalker->subsector->sector->floorpic;
+    fixed_t travelled = 0;
+    fixed_t westmost = stalker->x;
     for (int tic = 0; tic < 300; ++tic)
     {
+        const fixed_t x = stalker->x;
+        const fixed_t y = stalker->y;
         A_SerpentChase(stalker, nullptr, nullptr);
         ASSERT_EQ(stalker->subsector->sector->floorpic, pool) << tic;
+        travelled += std::abs(stalker->x - x) + std::abs(stalker->y - y);
+        westmost = std::min(westmost, stalker->x);
     }
+    // It swam, and it swam up to the edge it may not cross.
+    EXPECT_GT(travelled, 256 * U);
+    EXPECT_LT(westmost, (1024 + 64) * U);
 }
 
 TEST_F(MonsterTest, StalkerWithItsTargetCloseDoesNotShow)
