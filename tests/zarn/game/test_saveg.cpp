@@ -630,6 +630,122 @@ TEST_F(SaveTest, ObjectLinksPointAtTheSameObjectsAfterALoad)
     EXPECT_EQ(collect(), before);
 }
 
+// Every saved number of player 0, named, so a field lost on the way shows
+// by name.
+std::vector<std::string> PlayerRecord()
+{
+    const player_t &p = players[0];
+    std::vector<std::string> out;
+    auto add = [&out](const std::string &name, int32_t value) { out.push_back(name + "=" + std::to_string(value)); };
+    auto add_all = [&add](const std::string &name, const int32_t *values, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+        {
+            add(name + std::to_string(i), values[i]);
+        }
+    };
+    add("state", p.player_state);
+    add("view_z", p.view_z);
+    add("view_height", p.view_height);
+    add("delta_view_height", p.delta_view_height);
+    add("bob", p.bob);
+    add("health", p.health);
+    add("armor_points", p.armor_points);
+    add("armor_type", p.armor_type);
+    add_all("power", p.powers, NUMPOWERS);
+    add_all("card", p.cards, NUMCARDS);
+    add("backpack", p.backpack);
+    add_all("frags", p.frags, MAXPLAYERS);
+    add("ready_weapon", p.ready_weapon);
+    add("pending_weapon", p.pending_weapon);
+    add_all("owned", p.weapons_owned, NUMWEAPONS);
+    add_all("ammo", p.ammo, NUMAMMO);
+    add_all("max_ammo", p.max_ammo, NUMAMMO);
+    add("attack_held", p.attack_held);
+    add("use_held", p.use_held);
+    add("cheat_flags", p.cheat_flags);
+    add("refire_count", p.refire_count);
+    add("kill_count", p.kill_count);
+    add("total_killed", totalkilled);
+    add("item_count", p.item_count);
+    add("secret_count", p.secret_count);
+    add("damage_count", p.damage_count);
+    add("bonus_count", p.bonus_count);
+    add("extra_light", p.extra_light);
+    add("fixed_colormap", p.fixed_colormap);
+    add("colormap", p.colormap);
+    for (int i = 0; i < NUMPSPRITES; ++i)
+    {
+        const pspdef_t &psp = p.weapon_sprites[i];
+        add("sprite_state" + std::to_string(i), psp.state != nullptr ? static_cast<int32_t>(psp.state - states) : 0);
+        add("sprite_tics" + std::to_string(i), psp.tics);
+        add("sprite_x" + std::to_string(i), psp.x_offset);
+        add("sprite_y" + std::to_string(i), psp.y_offset);
+    }
+    add("did_secret", p.did_secret);
+    add("look_dir", p.look_dir);
+    return out;
+}
+
+TEST_F(SaveTest, EveryNumberOfThePlayerComesBack)
+{
+    Run(0, 20);
+    // Each field gets a value of its own, none of them what a new game
+    // starts with.
+    player_t &p = players[0];
+    int32_t next = 1;
+    auto fill = [&next](int32_t *values, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+        {
+            values[i] = ++next;
+        }
+    };
+    p.view_z = 41 * FRACUNIT + 3;
+    p.view_height = 37 * FRACUNIT + 5;
+    p.delta_view_height = FRACUNIT / 3;
+    p.bob = 7 * FRACUNIT + 9;
+    p.health = 57;
+    p.armor_points = 123;
+    p.armor_type = 2;
+    fill(p.powers, NUMPOWERS);
+    fill(p.cards, NUMCARDS);
+    p.backpack = 1;
+    fill(p.frags, MAXPLAYERS);
+    p.ready_weapon = wp_shotgun;
+    p.pending_weapon = wp_plasma;
+    fill(p.weapons_owned, NUMWEAPONS);
+    fill(p.ammo, NUMAMMO);
+    fill(p.max_ammo, NUMAMMO);
+    p.attack_held = 1;
+    p.use_held = 1;
+    p.cheat_flags = 5;
+    p.refire_count = 3;
+    p.kill_count = 11;
+    totalkilled = 13;
+    p.item_count = 17;
+    p.secret_count = 19;
+    p.damage_count = 23;
+    p.bonus_count = 29;
+    p.extra_light = 2;
+    p.fixed_colormap = 1;
+    p.colormap = 3;
+    for (int i = 0; i < NUMPSPRITES; ++i)
+    {
+        p.weapon_sprites[i].state = &states[S_SGUN + i];
+        p.weapon_sprites[i].tics = 4 + i;
+        p.weapon_sprites[i].x_offset = (i + 1) * FRACUNIT;
+        p.weapon_sprites[i].y_offset = (40 + i) * FRACUNIT;
+    }
+    p.did_secret = 1;
+    p.look_dir = -300;
+    const std::vector<std::string> before = PlayerRecord();
+    const std::string path = Save();
+
+    NewGame();
+    ASSERT_NE(PlayerRecord(), before);
+    Load(path);
+    EXPECT_EQ(PlayerRecord(), before);
+}
+
 // ---- Layout ----
 
 TEST_F(SaveTest, FileLayoutHeaderPaddingAndPreview)
