@@ -746,6 +746,59 @@ TEST_F(SaveTest, EveryNumberOfThePlayerComesBack)
     EXPECT_EQ(PlayerRecord(), before);
 }
 
+// Every saved number of each map object, in thinker order.
+std::vector<std::string> MobjRecords()
+{
+    std::vector<std::string> out;
+    for (const mobj_t *m : MapObjects())
+    {
+        const int32_t values[] = {
+            m->x, m->y, m->z, static_cast<int32_t>(m->angle), m->sprite, m->frame, m->floor_z, m->ceiling_z,
+            m->radius, m->height, m->mom_x, m->mom_y, m->mom_z, m->type, m->tics,
+            static_cast<int32_t>(m->state - states), m->flags, m->health, m->movedir, m->move_count,
+            m->reaction_time, m->target_hold, m->last_look, m->spawn_point.x, m->spawn_point.y,
+            m->spawn_point.angle, m->spawn_point.type, m->spawn_point.options, m->player != nullptr};
+        std::string line;
+        for (int32_t v : values)
+        {
+            line += std::to_string(v) + " ";
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST_F(SaveTest, EveryNumberOfEachMapObjectComesBack)
+{
+    Run(0, 20);
+    // Numbers a fresh level does not give, each object its own.
+    int32_t n = 0;
+    for (mobj_t *m : MapObjects())
+    {
+        ++n;
+        m->sprite = (m->sprite + n) % NUMSPRITES;
+        m->frame += n;
+        m->floor_z -= n * FRACUNIT;
+        m->ceiling_z += n * FRACUNIT;
+        m->mom_z += n;
+        m->move_count += n;
+        m->reaction_time += n;
+        m->target_hold += n;
+        m->last_look = n % MAXPLAYERS;
+        m->spawn_point.x = static_cast<int16_t>(m->spawn_point.x + n);
+        m->spawn_point.y = static_cast<int16_t>(m->spawn_point.y - n);
+        m->spawn_point.angle = static_cast<int16_t>(45 * n);
+        m->spawn_point.options = static_cast<int16_t>(n);
+    }
+    ASSERT_GT(n, 2) << "the fixture has too few objects";
+    const std::vector<std::string> before = MobjRecords();
+    const std::string path = Save();
+
+    NewGame();
+    Load(path);
+    EXPECT_EQ(MobjRecords(), before);
+}
+
 // ---- Layout ----
 
 TEST_F(SaveTest, FileLayoutHeaderPaddingAndPreview)
