@@ -416,6 +416,39 @@ TEST_F(MonsterTest, CentaurStrikesOutOfItsShieldStillReflecting)
     }
 }
 
+TEST_F(MonsterTest, CentaurShieldTurnsBackWhatStrikesItsFront)
+{
+    // A missile from the player in the east meets a shielded centaur that
+    // faces it (it comes back, now the centaur's) or turns its back (it
+    // bursts).
+    Level(2);
+    for (bool facing : {true, false})
+    {
+        mobj_t *centaur = Beside(MT_CENTAUR, 200);
+        centaur->angle = facing ? 0 : ANG180;
+        centaur->flags2 |= MF2_REFLECTIVE | MF2_INVULNERABLE;
+        mobj_t *missile = P_SpawnMissile(Player(), centaur, MT_CENTAUR_FX);
+        ASSERT_NE(missile, nullptr);
+        const state_t *flying = missile->state;
+        for (int tic = 0; tic < 40 && missile->target == Player() && missile->state == flying; ++tic)
+        {
+            P_MobjThinker(&missile->thinker);
+        }
+        if (facing)
+        {
+            EXPECT_EQ(missile->target, centaur);
+            EXPECT_GT(missile->momx, 0);
+            EXPECT_EQ(missile->state, flying);
+        }
+        else
+        {
+            EXPECT_EQ(missile->target, Player());
+            EXPECT_NE(missile->state, flying);
+        }
+        P_RemoveMobj(centaur);
+    }
+}
+
 TEST_F(MonsterTest, SerpentFireballs)
 {
     Level(2);
