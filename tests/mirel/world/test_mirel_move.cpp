@@ -234,6 +234,28 @@ TEST_F(MoveTest, StandingOnASolidThing)
     EXPECT_EQ(P_CheckOnmobj(rider), nullptr);
 }
 
+TEST_F(MoveTest, PlayerFallingOntoASolidThingLandsOnItsTop)
+{
+    SetUpMirelLevel(2);
+    mobj_t *body = players[0].mo;
+    mobj_t *crate = TestThing(body->x >> FRACBITS, body->y >> FRACBITS, 0, 20, 32, MF_SOLID);
+    body->z = 44 * U;
+    body->momz = -2 * U;
+    for (int tic = 0; tic < 20 && !(body->flags2 & MF2_ONMOBJ); ++tic)
+    {
+        P_MobjThinker(&body->thinker);
+    }
+    EXPECT_TRUE(body->flags2 & MF2_ONMOBJ);
+    EXPECT_EQ(body->z, crate->z + crate->height);
+    EXPECT_EQ(body->momz, 0);
+    // It stays there.
+    for (int tic = 0; tic < 10; ++tic)
+    {
+        P_MobjThinker(&body->thinker);
+    }
+    EXPECT_EQ(body->z, 32 * U);
+}
+
 TEST_F(MoveTest, CorpseTorqueOverALedge)
 {
     // A body on the 49-unit floor whose box reaches over the drop east of
