@@ -331,10 +331,12 @@ TEST_F(MoverTest, CrushingCeilingGoesDownFullAndUpHalfSpeed)
     uint8_t slow[5] = {2, 1, 0, 0, 0};
     EV_DoCeiling(slow, CLEV_CRUSHANDRAISE);
     ceiling_t *ceiling = Mover<ceiling_t>(world.Sector(1));
-    while (ceiling->direction == -1)
+    int tics = 0;
+    for (; ceiling->direction == -1 && tics < 1000; ++tics)
     {
         SectorWorld::Tic();
     }
+    ASSERT_EQ(ceiling->direction, 1) << "still going down after " << tics << " tics";
     EXPECT_EQ(ceiling->speed, 4096);
 }
 
