@@ -182,6 +182,7 @@ TEST_F(MoverTest, StairsRiseAlongTheMarkedChain)
         const int dests[4] = {8, 16, 24, 32};
         for (int i = 0; i < 4; ++i)
         {
+            ASSERT_NE(world.Sector(i).specialdata, nullptr) << sync << i;
             EXPECT_EQ(Mover<floormove_t>(world.Sector(i))->destHeight, Units(dests[i])) << sync << i;
         }
         int endTic[4] = {};
