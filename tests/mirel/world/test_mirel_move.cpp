@@ -1,7 +1,8 @@
 // Position checks and moves: steps, drop-offs, floating and headroom; a
 // player stepping onto a monster; flight against the ceiling; the special
 // lines a box touches; crushing every fourth tic with its random draws;
-// sliding along a wall and bouncing off it; standing on a solid thing.
+// sliding along a wall and bouncing off it and off the floor; standing on
+// a solid thing and a player landing on one.
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,23 @@ TEST_F(MoveTest, BounceOffAWall)
     open->momx = 4 * U;
     P_BounceWall(open);
     EXPECT_EQ(open->momx, 4 * U);
+}
+
+TEST_F(MoveTest, BounceOffTheFloor)
+{
+    SetUpMirelLevel(2);
+    // Falling at 10 units a tic onto the floor: up again at 0.7 of that,
+    // with two thirds of the horizontal speed.
+    mobj_t *mo = TestThing(128, 128, 4, 8, 8, MF_MISSILE | MF_NOGRAVITY, MF2_FLOORBOUNCE);
+    mo->floor_z = 0;
+    mo->momz = -10 * U;
+    mo->momx = 9 * U;
+    mo->momy = -3 * U;
+    P_ZMovement(mo);
+    EXPECT_EQ(mo->z, 0);
+    EXPECT_EQ(mo->momz, FixedMul(-10 * U, -45875));
+    EXPECT_EQ(mo->momx, 6 * U);
+    EXPECT_EQ(mo->momy, -2 * U);
 }
 
 TEST_F(MoveTest, StandingOnASolidThing)
