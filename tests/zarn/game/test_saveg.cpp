@@ -799,6 +799,75 @@ TEST_F(SaveTest, EveryNumberOfEachMapObjectComesBack)
     EXPECT_EQ(MobjRecords(), before);
 }
 
+// Every saved number of the sectors, lines and sides.
+std::vector<std::string> WorldRecords()
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < numsectors; ++i)
+    {
+        const sector_t &sec = sectors[i];
+        out.push_back("sector " + std::to_string(i) + ": " + std::to_string(sec.floor_height) + " " +
+                      std::to_string(sec.ceiling_height) + " " + std::to_string(sec.floor_pic) + " " +
+                      std::to_string(sec.ceiling_pic) + " " + std::to_string(sec.light_level) + " " +
+                      std::to_string(sec.special) + " " + std::to_string(sec.tag));
+    }
+    for (int i = 0; i < numlines; ++i)
+    {
+        const line_t &line = lines[i];
+        out.push_back("line " + std::to_string(i) + ": " + std::to_string(line.flags) + " " +
+                      std::to_string(line.special) + " " + std::to_string(line.tag));
+    }
+    for (int i = 0; i < numsides; ++i)
+    {
+        const side_t &side = sides[i];
+        out.push_back("side " + std::to_string(i) + ": " + std::to_string(side.texture_offset) + " " +
+                      std::to_string(side.row_offset) + " " + std::to_string(side.top_texture) + " " +
+                      std::to_string(side.bottom_texture) + " " + std::to_string(side.mid_texture));
+    }
+    return out;
+}
+
+TEST_F(SaveTest, EveryNumberOfTheWorldComesBack)
+{
+    Run(0, 5);
+    // Whole units (files without the resume block keep no more), and
+    // flats and textures that exist, none as the map has them.
+    ASSERT_GT(numflats, 1);
+    ASSERT_GT(numtextures, 2);
+    for (int i = 0; i < numsectors; ++i)
+    {
+        sector_t &sec = sectors[i];
+        sec.floor_height -= (i + 1) * FRACUNIT;
+        sec.ceiling_height += (i + 2) * FRACUNIT;
+        sec.floor_pic = static_cast<int16_t>((sec.floor_pic + 1) % numflats);
+        sec.ceiling_pic = static_cast<int16_t>((sec.ceiling_pic + 1) % numflats);
+        sec.light_level = static_cast<int16_t>(100 + i);
+        sec.special = static_cast<int16_t>(i % 2 ? 9 : 7);  // a secret, a damaging floor
+        sec.tag = static_cast<int16_t>(40 + i);
+    }
+    for (int i = 0; i < numlines; ++i)
+    {
+        lines[i].flags ^= 0x20;  // ML_SECRET
+        lines[i].special = static_cast<int16_t>(1 + i % 100);
+        lines[i].tag = static_cast<int16_t>(60 + i);
+    }
+    for (int i = 0; i < numsides; ++i)
+    {
+        side_t &side = sides[i];
+        side.texture_offset = (i + 3) * FRACUNIT;
+        side.row_offset = -(i + 1) * FRACUNIT;
+        side.top_texture = static_cast<int16_t>((side.top_texture + 1) % numtextures);
+        side.bottom_texture = static_cast<int16_t>((side.bottom_texture + 2) % numtextures);
+        side.mid_texture = static_cast<int16_t>((side.mid_texture + 1) % numtextures);
+    }
+    const std::vector<std::string> before = WorldRecords();
+    const std::string path = Save();
+
+    NewGame();
+    Load(path);
+    EXPECT_EQ(WorldRecords(), before);
+}
+
 // ---- Layout ----
 
 TEST_F(SaveTest, FileLayoutHeaderPaddingAndPreview)
