@@ -322,6 +322,28 @@ TEST_F(WeaponTest, FiringEntersTheAttackStates)
     EXPECT_EQ(StateNum(p->psprites[ps_weapon].state), 1009);
 }
 
+TEST_F(WeaponTest, HeldAttackFiresAgainAndReleaseEndsTheRun)
+{
+    player_t *p = Level(PCLASS_FIGHTER);
+    const int32_t ready = WeaponInfo[0][PCLASS_FIGHTER].readystate;
+    p->cmd.buttons = BT_ATTACK;
+    int32_t refires = 0;
+    for (int tic = 0; tic < 70; ++tic)
+    {
+        P_MovePsprites(p);
+        refires = std::max(refires, p->refire);
+        ASSERT_NE(StateNum(p->psprites[ps_weapon].state), ready) << "held, the fists stopped at tic " << tic;
+    }
+    EXPECT_GT(refires, 1);
+    p->cmd.buttons = 0;
+    for (int tic = 0; tic < 70 && StateNum(p->psprites[ps_weapon].state) != ready; ++tic)
+    {
+        P_MovePsprites(p);
+    }
+    EXPECT_EQ(StateNum(p->psprites[ps_weapon].state), ready);
+    EXPECT_EQ(p->refire, 0);
+}
+
 TEST_F(WeaponTest, AutoAimTurnsAtMostFiveDegrees)
 {
     player_t *p = Level(PCLASS_FIGHTER);
