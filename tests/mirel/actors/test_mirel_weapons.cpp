@@ -570,6 +570,27 @@ TEST_F(WeaponTest, MaceDamage)
     EXPECT_EQ(1000 - m->health, d);
 }
 
+TEST_F(WeaponTest, FlameStrikeFiresOneFastFlameForItsMana)
+{
+    player_t *p = Level(PCLASS_CLERIC);
+    p->ready_weapon = 2;
+    p->mana[1] = 20;
+    Fire(A_CFlameAttack, p);
+    EXPECT_EQ(p->mana[1], 20 - WeaponManaUse[PCLASS_CLERIC][2]);
+    std::vector<mobj_t *> flames;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        mobj_t *mo = reinterpret_cast<mobj_t *>(t);
+        if (t->function == P_BlasterMobjThinker && mo->type == 245)
+        {
+            flames.push_back(mo);
+        }
+    }
+    ASSERT_EQ(flames.size(), 1u);
+    EXPECT_EQ(flames[0]->target, p->mo);
+    EXPECT_NE(flames[0]->momx | flames[0]->momy, 0);
+}
+
 TEST_F(WeaponTest, FlameRingsItsVictimOnly)
 {
     player_t *p = Level(PCLASS_CLERIC);
