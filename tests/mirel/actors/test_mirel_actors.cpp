@@ -1,8 +1,9 @@
 // The actor core on real levels: new objects and their heights, which map
 // things each game mode, skill and class lets in, bad map things, removal
 // and the thinker pass, movement and gravity, the monster walk, range
-// tests and noise, the player think's look, jump and freeze mode, and a
-// long run of three players and monsters that must repeat exactly.
+// tests and noise, the player think's look, jump and freeze mode, the view
+// height, the floor specials under the player, and a long run of three
+// players and monsters that must repeat exactly.
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The weapon framework and the class weapons on a real level: the weapon
-// tables, raising, lowering and firing with the mana check and its switch
-// order, the auto-aim turn, the draw offsets of the alignment modes, and
+// tables, raising, lowering, firing and refiring with the mana check and its
+// switch order, the auto-aim turn, the draw offsets of the alignment modes, and
 // each class's attacks with their damage, mana and random draws.
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Save games: a saved and reloaded game runs on tic for tic like the game
-// that was never saved; every kind of mover, light effect and switch comes
-// back; the file keeps its layout (header, padding, preview at the end);
+// that was never saved; every kind of mover, light effect and switch, and
+// every number of the player, the map objects and the map comes back; the file keeps its layout (header, padding, preview at the end);
 // other versions and damaged tags are refused without touching the game;
 // the slot file is replaced only by a complete save and a failed save
 // keeps the old one; the recovery file and the WAD question; damaged

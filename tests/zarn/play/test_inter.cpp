@@ -1,6 +1,7 @@
-// Pickups with their gains and messages, ammunition and weapon gifts, and
-// damage through armour with thrust, pain, infighting and death (corpse,
-// counts, frags, drops), in a room built by hand with player 0 in it.
+// Pickups with their gains, messages and sounds, ammunition and weapon
+// gifts, and damage through armour with thrust, pain, infighting and death
+// (corpse, counts, frags, drops), in a room built by hand with player 0 in
+// it.
 
 #include <cstdint>
 #include <cstring>
