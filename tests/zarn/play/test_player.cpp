@@ -450,6 +450,31 @@ TEST_F(PlayerTest, BobIsCappedAndScaledForTheWeapon)
     EXPECT_EQ(player_->weapon_bob, MAXBOB / 2);
 }
 
+TEST_F(PlayerTest, BreathingSwaysTheViewOnlyWhenSwitchedOn)
+{
+    for (int breathing : {0, 1})
+    {
+        phys_breathing = breathing;
+        fixed_t lowest = VIEWHEIGHT;
+        for (int tic = 0; tic < 120; ++tic)
+        {
+            Tic();
+            lowest = std::min(lowest, player_->view_height);
+            ASSERT_LE(player_->view_height, VIEWHEIGHT) << tic;
+        }
+        if (breathing)
+        {
+            EXPECT_LT(lowest, VIEWHEIGHT);
+            EXPECT_GE(lowest, VIEWHEIGHT - 2 * FRACUNIT);  // a sway, not a squat
+        }
+        else
+        {
+            EXPECT_EQ(lowest, VIEWHEIGHT);
+        }
+    }
+    phys_breathing = 0;
+}
+
 TEST_F(PlayerTest, SquatRecoversAndLandingDipRunsDownThenUp)
 {
     // A hard landing: the view squats and comes back up to 41 units.
