@@ -1,8 +1,9 @@
 // The actor core on real levels: new objects and their heights, which map
 // things each game mode, skill and class lets in, bad map things, removal
 // and the thinker pass, movement and gravity, the monster walk, range
-// tests and noise, the player think's look, jump and freeze mode, and a
-// long run of three players and monsters that must repeat exactly.
+// tests and noise, the player think's look, jump and freeze mode, the view
+// height, the floor specials under the player, and a long run of three
+// players and monsters that must repeat exactly.
 
 #include <gtest/gtest.h>
 
@@ -592,6 +593,68 @@ TEST_F(ActorTest, PlayerLookJumpAndFreeze)
     P_Ticker();
     EXPECT_EQ(player->world_timer, world_timer + 1);
     EXPECT_EQ(leveltime, time + 1);
+}
+
+TEST_F(ActorTest, ViewRisesBackFromASquatAndFollowsTheBody)
+{
+    constexpr fixed_t VIEWHEIGHT = 48 * U;  // a standing player's eye
+    Level(1);
+    player_t *player = &players[0];
+    mobj_t *mo = player->mo;
+    player->cmd = ticcmd_t{};
+    P_PlayerThink(player);
+    EXPECT_EQ(player->view_z, mo->z + VIEWHEIGHT);
+
+    player->view_height = 30 * U;
+    player->view_height_delta = (VIEWHEIGHT - player->view_height) >> 3;
+    fixed_t last = player->view_height;
+    for (int tic = 0; tic < 35; ++tic)
+    {
+        P_PlayerThink(player);
+        ASSERT_GE(player->view_height, last) << tic;
+        last = player->view_height;
+        ASSERT_EQ(player->view_z, mo->z + player->view_height) << tic;
+    }
+    EXPECT_EQ(player->view_height, VIEWHEIGHT);
+    EXPECT_EQ(player->view_height_delta, 0);
+}
+
+TEST_F(ActorTest, FloorSpecialsUnderThePlayer)
+{
+    Level(1);
+    player_t *player = &players[0];
+    mobj_t *mo = player->mo;
+    sector_t *sector = mo->subsector->sector;
+    player->cmd = ticcmd_t{};
+
+    // A secret counts once.
+    sector->special = 9;
+    P_PlayerThink(player);
+    P_PlayerThink(player);
+    EXPECT_EQ(player->secret_count, 1);
+    EXPECT_EQ(sector->special, 0);
+
+    // A current pushes the player along its direction, only on the floor:
+    // 201 is the weakest current north, 205 the middle one east.
+    const struct
+    {
+        int16_t special;
+        fixed_t momx, momy;
+    } currents[] = {{201, 0, 0x2800}, {205, 0x5000, 0}};
+    for (const auto &c : currents)
+    {
+        sector->special = c.special;
+        mo->momx = mo->momy = 0;
+        mo->z = mo->floor_z + 8 * U;  // in the air
+        P_PlayerThink(player);
+        EXPECT_EQ(mo->momx, 0) << c.special;
+        EXPECT_EQ(mo->momy, 0) << c.special;
+        mo->z = mo->floor_z;
+        P_PlayerThink(player);
+        EXPECT_NEAR(mo->momx, c.momx, 8) << c.special;  // the table's sines are rounded
+        EXPECT_NEAR(mo->momy, c.momy, 8) << c.special;
+    }
+    sector->special = 0;
 }
 
 TEST_F(ActorTest, MissilesAndSplashes)

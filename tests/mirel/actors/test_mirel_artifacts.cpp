@@ -25,6 +25,7 @@
 #include "p_pspr.h"
 #include "p_setup.h"
 #include "p_tick.h"
+#include "p_user.h"
 #include "sb_bar.h"
 #include "test_args.h"
 
@@ -246,6 +247,40 @@ TEST_F(ArtifactTest, EffectsOfEachArtifact)
     }
     EXPECT_FALSE(P_UseArtifact(p, 0));
     EXPECT_FALSE(P_UseArtifact(p, 33));
+}
+
+TEST_F(ArtifactTest, PowersRunOutAndTakeTheirEffectsAlong)
+{
+    // Flight counts down only in a network game; elsewhere it lasts the level.
+    for (bool net : {false, true})
+    {
+        Level({PCLASS_MAGE});
+        netgame = net;
+        player_t *p = &players[0];
+        mobj_t *pmo = p->mo;
+        for (int32_t artifact : {1, 6, 8, 12})
+        {
+            ASSERT_TRUE(P_UseArtifact(p, artifact)) << artifact;
+        }
+        for (int power : {pw_invulnerability, pw_infrared, pw_flight, pw_speed})
+        {
+            p->powers[power] = 3;
+        }
+        P_PlayerThink(p);
+        P_PlayerThink(p);
+        EXPECT_EQ(p->powers[pw_invulnerability], 1);
+        EXPECT_TRUE(pmo->flags2 & MF2_INVULNERABLE);
+        EXPECT_EQ(p->fixed_colormap, 1);  // the torch's last tics
+        P_PlayerThink(p);
+        EXPECT_EQ(p->powers[pw_invulnerability], 0);
+        EXPECT_FALSE(pmo->flags2 & (MF2_INVULNERABLE | MF2_REFLECTIVE));
+        EXPECT_EQ(p->powers[pw_infrared], 0);
+        EXPECT_EQ(p->fixed_colormap, 0);
+        EXPECT_EQ(p->powers[pw_speed], 0);
+        EXPECT_EQ(p->powers[pw_flight], net ? 0 : 3);
+        EXPECT_EQ((pmo->flags2 & MF2_FLY) != 0, !net);
+        EXPECT_EQ((pmo->flags & MF_NOGRAVITY) != 0, !net);
+    }
 }
 
 TEST_F(ArtifactTest, ChaosDeviceSendsHomeAndUnmorphs)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -415,6 +416,39 @@ TEST_F(MonsterTest, CentaurStrikesOutOfItsShieldStillReflecting)
     }
 }
 
+TEST_F(MonsterTest, CentaurShieldTurnsBackWhatStrikesItsFront)
+{
+    // A missile from the player in the east meets a shielded centaur that
+    // faces it (it comes back, now the centaur's) or turns its back (it
+    // bursts).
+    Level(2);
+    for (bool facing : {true, false})
+    {
+        mobj_t *centaur = Beside(MT_CENTAUR, 200);
+        centaur->angle = facing ? 0 : ANG180;
+        centaur->flags2 |= MF2_REFLECTIVE | MF2_INVULNERABLE;
+        mobj_t *missile = P_SpawnMissile(Player(), centaur, MT_CENTAUR_FX);
+        ASSERT_NE(missile, nullptr);
+        const state_t *flying = missile->state;
+        for (int tic = 0; tic < 40 && missile->target == Player() && missile->state == flying; ++tic)
+        {
+            P_MobjThinker(&missile->thinker);
+        }
+        if (facing)
+        {
+            EXPECT_EQ(missile->target, centaur);
+            EXPECT_GT(missile->momx, 0);
+            EXPECT_EQ(missile->state, flying);
+        }
+        else
+        {
+            EXPECT_EQ(missile->target, Player());
+            EXPECT_NE(missile->state, flying);
+        }
+        P_RemoveMobj(centaur);
+    }
+}
+
 TEST_F(MonsterTest, SerpentFireballs)
 {
     Level(2);
@@ -582,15 +616,26 @@ TEST_F(MonsterTest, WendigoShardsBelongToTheWendigo)
 
 TEST_F(MonsterTest, StalkerNeverLeavesItsFloor)
 {
+    // The stalker starts in the pool's middle; its target in the hall lies
+    // west, across the pool's edge at x 1024, a step low enough to climb.
     Level(2);
-    mobj_t *stalker = Spawn(MT_SERPENT, 1060, 512);
+    mobj_t *stalker = Spawn(MT_SERPENT, 1280, 512);
     stalker->target = Player();
     const int16_t pool = stalker->subsector->sector->floorpic;
+    fixed_t travelled = 0;
+    fixed_t westmost = stalker->x;
     for (int tic = 0; tic < 300; ++tic)
     {
+        const fixed_t x = stalker->x;
+        const fixed_t y = stalker->y;
         A_SerpentChase(stalker, nullptr, nullptr);
         ASSERT_EQ(stalker->subsector->sector->floorpic, pool) << tic;
+        travelled += std::abs(stalker->x - x) + std::abs(stalker->y - y);
+        westmost = std::min(westmost, stalker->x);
     }
+    // It swam, and it swam up to the edge it may not cross.
+    EXPECT_GT(travelled, 256 * U);
+    EXPECT_LT(westmost, (1024 + 64) * U);
 }
 
 TEST_F(MonsterTest, StalkerWithItsTargetCloseDoesNotShow)

@@ -310,7 +310,8 @@ TEST_F(CombatTest, DeathmatchItemsHideAndComeBack)
     P_TouchSpecialThing(dropped, player->mo);
     EXPECT_TRUE(Gone(dropped));
 
-    // Artifacts go dormant by kind: the defender icon longest.
+    // Artifacts go dormant by kind, the defender icon longest, and come
+    // back as they were.
     const struct
     {
         int type;
@@ -320,12 +321,24 @@ TEST_F(CombatTest, DeathmatchItemsHideAndComeBack)
         {MT_ARTIFLY, S_DORMANTARTI2_1},
         {MT_HEALTHFLASK, S_DORMANTARTI1_1},
     };
+    int previous = 1 << 30;
     for (const auto &d : dormant)
     {
         mobj_t *arti = Spawn(d.type, 100, 100);
         P_TouchSpecialThing(arti, player->mo);
         EXPECT_EQ(arti->state, &states[d.state]) << d.type;
         EXPECT_FALSE(arti->flags & MF_SPECIAL);
+        int away = 0;
+        while (!(arti->flags & MF_SPECIAL) && away < 22000)
+        {
+            P_MobjThinker(&arti->thinker);
+            ++away;
+        }
+        ASSERT_TRUE(arti->flags & MF_SPECIAL) << d.type;
+        EXPECT_EQ(arti->state, &states[arti->info->spawn_state]) << d.type;
+        EXPECT_FALSE(arti->flags2 & MF2_DONTDRAW) << d.type;
+        EXPECT_LT(away, previous) << d.type;
+        previous = away;
     }
 }
 

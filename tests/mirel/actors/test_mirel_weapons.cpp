@@ -1,6 +1,6 @@
 // The weapon framework and the class weapons on a real level: the weapon
-// tables, raising, lowering and firing with the mana check and its switch
-// order, the auto-aim turn, the draw offsets of the alignment modes, and
+// tables, raising, lowering, firing and refiring with the mana check and its
+// switch order, the auto-aim turn, the draw offsets of the alignment modes, and
 // each class's attacks with their damage, mana and random draws.
 
 #include <gtest/gtest.h>
@@ -322,6 +322,28 @@ TEST_F(WeaponTest, FiringEntersTheAttackStates)
     EXPECT_EQ(StateNum(p->psprites[ps_weapon].state), 1009);
 }
 
+TEST_F(WeaponTest, HeldAttackFiresAgainAndReleaseEndsTheRun)
+{
+    player_t *p = Level(PCLASS_FIGHTER);
+    const int32_t ready = WeaponInfo[0][PCLASS_FIGHTER].readystate;
+    p->cmd.buttons = BT_ATTACK;
+    int32_t refires = 0;
+    for (int tic = 0; tic < 70; ++tic)
+    {
+        P_MovePsprites(p);
+        refires = std::max(refires, p->refire);
+        ASSERT_NE(StateNum(p->psprites[ps_weapon].state), ready) << "held, the fists stopped at tic " << tic;
+    }
+    EXPECT_GT(refires, 1);
+    p->cmd.buttons = 0;
+    for (int tic = 0; tic < 70 && StateNum(p->psprites[ps_weapon].state) != ready; ++tic)
+    {
+        P_MovePsprites(p);
+    }
+    EXPECT_EQ(StateNum(p->psprites[ps_weapon].state), ready);
+    EXPECT_EQ(p->refire, 0);
+}
+
 TEST_F(WeaponTest, AutoAimTurnsAtMostFiveDegrees)
 {
     player_t *p = Level(PCLASS_FIGHTER);
@@ -546,6 +568,27 @@ TEST_F(WeaponTest, MaceDamage)
     const int d = 25 + (Peek(1) & 15);
     Fire(A_CMaceAttack, p);
     EXPECT_EQ(1000 - m->health, d);
+}
+
+TEST_F(WeaponTest, FlameStrikeFiresOneFastFlameForItsMana)
+{
+    player_t *p = Level(PCLASS_CLERIC);
+    p->ready_weapon = 2;
+    p->mana[1] = 20;
+    Fire(A_CFlameAttack, p);
+    EXPECT_EQ(p->mana[1], 20 - WeaponManaUse[PCLASS_CLERIC][2]);
+    std::vector<mobj_t *> flames;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        mobj_t *mo = reinterpret_cast<mobj_t *>(t);
+        if (t->function == P_BlasterMobjThinker && mo->type == 245)
+        {
+            flames.push_back(mo);
+        }
+    }
+    ASSERT_EQ(flames.size(), 1u);
+    EXPECT_EQ(flames[0]->target, p->mo);
+    EXPECT_NE(flames[0]->momx | flames[0]->momy, 0);
 }
 
 TEST_F(WeaponTest, FlameRingsItsVictimOnly)

@@ -279,9 +279,44 @@ TEST_F(HubSave, SavingALoadedGameGivesTheSameBytes)
     Run(100);
     // A message on screen is not carried across a load.
     players[0].message_tics = 0;
+    // Numbers a new game leaves at 0, so that one lost on the way shows;
+    // after the save they change, so that a load must set each again.
+    auto numbers = [](int base) {
+        player_t &p = players[0];
+        p.keys = base;
+        p.pieces = base + 1;
+        for (int i = 0; i < NUMPOWERS; ++i)
+        {
+            p.powers[i] = base + 200 + i;
+        }
+        for (int i = 0; i < NUMARMOR; ++i)
+        {
+            p.armor_points[i] = (base + i) * FRACUNIT;
+        }
+        for (int i = 0; i < NUMWEAPONS; ++i)
+        {
+            p.weapon_owned[i] = base & 1;
+        }
+        p.mana[0] = base + 33;
+        p.mana[1] = base + 44;
+        for (int i = 0; i < MAXPLAYERS; ++i)
+        {
+            p.frags[i] = base + i;
+        }
+        p.poison_count = base + 7;
+        p.damage_count = base + 9;
+        p.bonus_count = base + 4;
+        p.extra_light = base & 1;
+        p.jump_tics = base + 5;
+        p.world_timer = base + 1234;
+        p.secret_count = base + 2;
+        p.kill_count = base + 6;
+    };
+    numbers(1);
     Quiet([] { SV_SaveGame(0, "SLOT1"); });
     const std::string game = ReadFile(File("mrl0.sav"));
     const std::string map = ReadFile(File("mrl001.sav"));
+    numbers(2);
     Quiet([] { SV_LoadGame(0, false); });
     Quiet([] { SV_SaveGame(1, "SLOT1"); });
     // The same bytes but for the mark of each save.

@@ -1,7 +1,8 @@
 // Position checks and moves: steps, drop-offs, floating and headroom; a
 // player stepping onto a monster; flight against the ceiling; the special
 // lines a box touches; crushing every fourth tic with its random draws;
-// sliding along a wall and bouncing off it; standing on a solid thing.
+// sliding along a wall and bouncing off it and off the floor; standing on
+// a solid thing and a player landing on one.
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,23 @@ TEST_F(MoveTest, BounceOffAWall)
     EXPECT_EQ(open->momx, 4 * U);
 }
 
+TEST_F(MoveTest, BounceOffTheFloor)
+{
+    SetUpMirelLevel(2);
+    // Falling at 10 units a tic onto the floor: up again at 0.7 of that,
+    // with two thirds of the horizontal speed.
+    mobj_t *mo = TestThing(128, 128, 4, 8, 8, MF_MISSILE | MF_NOGRAVITY, MF2_FLOORBOUNCE);
+    mo->floor_z = 0;
+    mo->momz = -10 * U;
+    mo->momx = 9 * U;
+    mo->momy = -3 * U;
+    P_ZMovement(mo);
+    EXPECT_EQ(mo->z, 0);
+    EXPECT_EQ(mo->momz, FixedMul(-10 * U, -45875));
+    EXPECT_EQ(mo->momx, 6 * U);
+    EXPECT_EQ(mo->momy, -2 * U);
+}
+
 TEST_F(MoveTest, StandingOnASolidThing)
 {
     SetUpMirelLevel(2);
@@ -232,6 +250,28 @@ TEST_F(MoveTest, StandingOnASolidThing)
     crate->flags |= MF_SHOOTABLE;
     rider->z = 32 * U;
     EXPECT_EQ(P_CheckOnmobj(rider), nullptr);
+}
+
+TEST_F(MoveTest, PlayerFallingOntoASolidThingLandsOnItsTop)
+{
+    SetUpMirelLevel(2);
+    mobj_t *body = players[0].mo;
+    mobj_t *crate = TestThing(body->x >> FRACBITS, body->y >> FRACBITS, 0, 20, 32, MF_SOLID);
+    body->z = 44 * U;
+    body->momz = -2 * U;
+    for (int tic = 0; tic < 20 && !(body->flags2 & MF2_ONMOBJ); ++tic)
+    {
+        P_MobjThinker(&body->thinker);
+    }
+    EXPECT_TRUE(body->flags2 & MF2_ONMOBJ);
+    EXPECT_EQ(body->z, crate->z + crate->height);
+    EXPECT_EQ(body->momz, 0);
+    // It stays there.
+    for (int tic = 0; tic < 10; ++tic)
+    {
+        P_MobjThinker(&body->thinker);
+    }
+    EXPECT_EQ(body->z, 32 * U);
 }
 
 TEST_F(MoveTest, CorpseTorqueOverALedge)

@@ -182,6 +182,7 @@ TEST_F(MoverTest, StairsRiseAlongTheMarkedChain)
         const int dests[4] = {8, 16, 24, 32};
         for (int i = 0; i < 4; ++i)
         {
+            ASSERT_NE(world.Sector(i).specialdata, nullptr) << sync << i;
             EXPECT_EQ(Mover<floormove_t>(world.Sector(i))->destHeight, Units(dests[i])) << sync << i;
         }
         int endTic[4] = {};
@@ -331,10 +332,12 @@ TEST_F(MoverTest, CrushingCeilingGoesDownFullAndUpHalfSpeed)
     uint8_t slow[5] = {2, 1, 0, 0, 0};
     EV_DoCeiling(slow, CLEV_CRUSHANDRAISE);
     ceiling_t *ceiling = Mover<ceiling_t>(world.Sector(1));
-    while (ceiling->direction == -1)
+    int tics = 0;
+    for (; ceiling->direction == -1 && tics < 1000; ++tics)
     {
         SectorWorld::Tic();
     }
+    ASSERT_EQ(ceiling->direction, 1) << "still going down after " << tics << " tics";
     EXPECT_EQ(ceiling->speed, 4096);
 }
 

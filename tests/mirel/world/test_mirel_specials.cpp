@@ -234,6 +234,18 @@ TEST_F(SpecialTest, RefusedWithoutWhatTheyNeed)
         EXPECT_FALSE(P_ExecuteLineSpecial(special, args, &world.Line(0), 0, &player)) << special;
     }
     EXPECT_EQ(gameaction, ga_nothing);
+
+    // The exits refused above: a dead player takes none, a live one from
+    // the front ends the game.
+    players[0].player_state = PST_DEAD;
+    EXPECT_FALSE(P_ExecuteLineSpecial(75, args, &world.Line(0), 0, &player));
+    EXPECT_EQ(gameaction, ga_nothing);
+    players[0].player_state = PST_LIVE;
+    EXPECT_TRUE(P_ExecuteLineSpecial(75, args, &world.Line(0), 0, &player));
+    EXPECT_EQ(gameaction, ga_completed);
+    EXPECT_EQ(LeaveMap, -1);
+    gameaction = ga_nothing;
+    LeaveMap = 0;
 }
 
 TEST_F(SpecialTest, ThrustMovesTheActivator)

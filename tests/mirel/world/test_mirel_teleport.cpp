@@ -77,6 +77,21 @@ class TeleportTest : public ::testing::Test
     TempDir dir;
 };
 
+// The teleport fogs of the level, oldest first.
+std::vector<mobj_t *> Fogs()
+{
+    std::vector<mobj_t *> found;
+    for (thinker_t *t = thinkercap.next; t != &thinkercap; t = t->next)
+    {
+        mobj_t *mo = reinterpret_cast<mobj_t *>(t);
+        if (t->function == P_MobjThinker && mo->type == MT_TFOG)
+        {
+            found.push_back(mo);
+        }
+    }
+    return found;
+}
+
 TEST_F(TeleportTest, ThingLandsOnTheSpotWithFogFacingAndStopped)
 {
     mobj_t *thing = TestThing(200, 200, 0, 16, 56, MF_SOLID);
@@ -88,6 +103,13 @@ TEST_F(TeleportTest, ThingLandsOnTheSpotWithFogFacingAndStopped)
     EXPECT_EQ(thing->z, 32 * U);
     EXPECT_EQ(thing->angle, ANG90);
     EXPECT_EQ(thing->momx, 0);
+    // A fog where it left and one 20 units ahead of where it stands.
+    std::vector<mobj_t *> fogs = Fogs();
+    ASSERT_EQ(fogs.size(), 2u);
+    EXPECT_EQ(fogs[0]->x, 200 * U);
+    EXPECT_EQ(fogs[0]->y, 200 * U);
+    EXPECT_NEAR(fogs[1]->x, 384 * U, U);
+    EXPECT_NEAR(fogs[1]->y, 148 * U, U);
 
     // Without fog the facing and the momentum stay.
     thing->momx = 3 * U;
@@ -95,6 +117,7 @@ TEST_F(TeleportTest, ThingLandsOnTheSpotWithFogFacingAndStopped)
     EXPECT_EQ(thing->angle, ANG90);
     EXPECT_EQ(thing->momx, 3 * U);
     EXPECT_EQ(thing->z, 0);
+    EXPECT_EQ(Fogs().size(), 2u);
 }
 
 TEST_F(TeleportTest, SpotChosenByThePlayRandomNumber)

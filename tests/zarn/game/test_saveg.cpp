@@ -1,6 +1,6 @@
 // Save games: a saved and reloaded game runs on tic for tic like the game
-// that was never saved; every kind of mover, light effect and switch comes
-// back; the file keeps its layout (header, padding, preview at the end);
+// that was never saved; every kind of mover, light effect and switch, and
+// every number of the player, the map objects and the map comes back; the file keeps its layout (header, padding, preview at the end);
 // other versions and damaged tags are refused without touching the game;
 // the slot file is replaced only by a complete save and a failed save
 // keeps the old one; the recovery file and the WAD question; damaged
@@ -629,6 +629,244 @@ TEST_F(SaveTest, ObjectLinksPointAtTheSameObjectsAfterALoad)
     const std::string path = Save();
     Load(path);
     EXPECT_EQ(collect(), before);
+}
+
+// Every saved number of player 0, named, so a field lost on the way shows
+// by name.
+std::vector<std::string> PlayerRecord()
+{
+    const player_t &p = players[0];
+    std::vector<std::string> out;
+    auto add = [&out](const std::string &name, int32_t value) { out.push_back(name + "=" + std::to_string(value)); };
+    auto add_all = [&add](const std::string &name, const int32_t *values, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+        {
+            add(name + std::to_string(i), values[i]);
+        }
+    };
+    add("state", p.player_state);
+    add("view_z", p.view_z);
+    add("view_height", p.view_height);
+    add("delta_view_height", p.delta_view_height);
+    add("bob", p.bob);
+    add("health", p.health);
+    add("armor_points", p.armor_points);
+    add("armor_type", p.armor_type);
+    add_all("power", p.powers, NUMPOWERS);
+    add_all("card", p.cards, NUMCARDS);
+    add("backpack", p.backpack);
+    add_all("frags", p.frags, MAXPLAYERS);
+    add("ready_weapon", p.ready_weapon);
+    add("pending_weapon", p.pending_weapon);
+    add_all("owned", p.weapons_owned, NUMWEAPONS);
+    add_all("ammo", p.ammo, NUMAMMO);
+    add_all("max_ammo", p.max_ammo, NUMAMMO);
+    add("attack_held", p.attack_held);
+    add("use_held", p.use_held);
+    add("cheat_flags", p.cheat_flags);
+    add("refire_count", p.refire_count);
+    add("kill_count", p.kill_count);
+    add("total_killed", totalkilled);
+    add("item_count", p.item_count);
+    add("secret_count", p.secret_count);
+    add("damage_count", p.damage_count);
+    add("bonus_count", p.bonus_count);
+    add("extra_light", p.extra_light);
+    add("fixed_colormap", p.fixed_colormap);
+    add("colormap", p.colormap);
+    for (int i = 0; i < NUMPSPRITES; ++i)
+    {
+        const pspdef_t &psp = p.weapon_sprites[i];
+        add("sprite_state" + std::to_string(i), psp.state != nullptr ? static_cast<int32_t>(psp.state - states) : 0);
+        add("sprite_tics" + std::to_string(i), psp.tics);
+        add("sprite_x" + std::to_string(i), psp.x_offset);
+        add("sprite_y" + std::to_string(i), psp.y_offset);
+    }
+    add("did_secret", p.did_secret);
+    add("look_dir", p.look_dir);
+    return out;
+}
+
+TEST_F(SaveTest, EveryNumberOfThePlayerComesBack)
+{
+    Run(0, 20);
+    // Each field gets a value of its own, none of them what a new game
+    // starts with.
+    player_t &p = players[0];
+    int32_t next = 1;
+    auto fill = [&next](int32_t *values, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+        {
+            values[i] = ++next;
+        }
+    };
+    p.view_z = 41 * FRACUNIT + 3;
+    p.view_height = 37 * FRACUNIT + 5;
+    p.delta_view_height = FRACUNIT / 3;
+    p.bob = 7 * FRACUNIT + 9;
+    p.health = 57;
+    p.armor_points = 123;
+    p.armor_type = 2;
+    fill(p.powers, NUMPOWERS);
+    fill(p.cards, NUMCARDS);
+    p.backpack = 1;
+    fill(p.frags, MAXPLAYERS);
+    p.ready_weapon = wp_shotgun;
+    p.pending_weapon = wp_plasma;
+    fill(p.weapons_owned, NUMWEAPONS);
+    fill(p.ammo, NUMAMMO);
+    fill(p.max_ammo, NUMAMMO);
+    p.attack_held = 1;
+    p.use_held = 1;
+    p.cheat_flags = 5;
+    p.refire_count = 3;
+    p.kill_count = 11;
+    totalkilled = 13;
+    p.item_count = 17;
+    p.secret_count = 19;
+    p.damage_count = 23;
+    p.bonus_count = 29;
+    p.extra_light = 2;
+    p.fixed_colormap = 1;
+    p.colormap = 3;
+    for (int i = 0; i < NUMPSPRITES; ++i)
+    {
+        p.weapon_sprites[i].state = &states[S_SGUN + i];
+        p.weapon_sprites[i].tics = 4 + i;
+        p.weapon_sprites[i].x_offset = (i + 1) * FRACUNIT;
+        p.weapon_sprites[i].y_offset = (40 + i) * FRACUNIT;
+    }
+    p.did_secret = 1;
+    p.look_dir = -300;
+    const std::vector<std::string> before = PlayerRecord();
+    const std::string path = Save();
+
+    NewGame();
+    ASSERT_NE(PlayerRecord(), before);
+    Load(path);
+    EXPECT_EQ(PlayerRecord(), before);
+}
+
+// Every saved number of each map object, in thinker order.
+std::vector<std::string> MobjRecords()
+{
+    std::vector<std::string> out;
+    for (const mobj_t *m : MapObjects())
+    {
+        const int32_t values[] = {
+            m->x, m->y, m->z, static_cast<int32_t>(m->angle), m->sprite, m->frame, m->floor_z, m->ceiling_z,
+            m->radius, m->height, m->mom_x, m->mom_y, m->mom_z, m->type, m->tics,
+            static_cast<int32_t>(m->state - states), m->flags, m->health, m->movedir, m->move_count,
+            m->reaction_time, m->target_hold, m->last_look, m->spawn_point.x, m->spawn_point.y,
+            m->spawn_point.angle, m->spawn_point.type, m->spawn_point.options, m->player != nullptr};
+        std::string line;
+        for (int32_t v : values)
+        {
+            line += std::to_string(v) + " ";
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST_F(SaveTest, EveryNumberOfEachMapObjectComesBack)
+{
+    Run(0, 20);
+    // Numbers a fresh level does not give, each object its own.
+    int32_t n = 0;
+    for (mobj_t *m : MapObjects())
+    {
+        ++n;
+        m->sprite = (m->sprite + n) % NUMSPRITES;
+        m->frame += n;
+        m->floor_z -= n * FRACUNIT;
+        m->ceiling_z += n * FRACUNIT;
+        m->mom_z += n;
+        m->move_count += n;
+        m->reaction_time += n;
+        m->target_hold += n;
+        m->last_look = n % MAXPLAYERS;
+        m->spawn_point.x = static_cast<int16_t>(m->spawn_point.x + n);
+        m->spawn_point.y = static_cast<int16_t>(m->spawn_point.y - n);
+        m->spawn_point.angle = static_cast<int16_t>(45 * n);
+        m->spawn_point.options = static_cast<int16_t>(n);
+    }
+    ASSERT_GT(n, 2) << "the fixture has too few objects";
+    const std::vector<std::string> before = MobjRecords();
+    const std::string path = Save();
+
+    NewGame();
+    Load(path);
+    EXPECT_EQ(MobjRecords(), before);
+}
+
+// Every saved number of the sectors, lines and sides.
+std::vector<std::string> WorldRecords()
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < numsectors; ++i)
+    {
+        const sector_t &sec = sectors[i];
+        out.push_back("sector " + std::to_string(i) + ": " + std::to_string(sec.floor_height) + " " +
+                      std::to_string(sec.ceiling_height) + " " + std::to_string(sec.floor_pic) + " " +
+                      std::to_string(sec.ceiling_pic) + " " + std::to_string(sec.light_level) + " " +
+                      std::to_string(sec.special) + " " + std::to_string(sec.tag));
+    }
+    for (int i = 0; i < numlines; ++i)
+    {
+        const line_t &line = lines[i];
+        out.push_back("line " + std::to_string(i) + ": " + std::to_string(line.flags) + " " +
+                      std::to_string(line.special) + " " + std::to_string(line.tag));
+    }
+    for (int i = 0; i < numsides; ++i)
+    {
+        const side_t &side = sides[i];
+        out.push_back("side " + std::to_string(i) + ": " + std::to_string(side.texture_offset) + " " +
+                      std::to_string(side.row_offset) + " " + std::to_string(side.top_texture) + " " +
+                      std::to_string(side.bottom_texture) + " " + std::to_string(side.mid_texture));
+    }
+    return out;
+}
+
+TEST_F(SaveTest, EveryNumberOfTheWorldComesBack)
+{
+    Run(0, 5);
+    // Whole units (files without the resume block keep no more), and
+    // flats and textures that exist, none as the map has them.
+    ASSERT_GT(numflats, 1);
+    ASSERT_GT(numtextures, 2);
+    for (int i = 0; i < numsectors; ++i)
+    {
+        sector_t &sec = sectors[i];
+        sec.floor_height -= (i + 1) * FRACUNIT;
+        sec.ceiling_height += (i + 2) * FRACUNIT;
+        sec.floor_pic = static_cast<int16_t>((sec.floor_pic + 1) % numflats);
+        sec.ceiling_pic = static_cast<int16_t>((sec.ceiling_pic + 1) % numflats);
+        sec.light_level = static_cast<int16_t>(100 + i);
+        sec.special = static_cast<int16_t>(i % 2 ? 9 : 7);  // a secret, a damaging floor
+        sec.tag = static_cast<int16_t>(40 + i);
+    }
+    for (int i = 0; i < numlines; ++i)
+    {
+        lines[i].flags ^= 0x20;  // ML_SECRET
+        lines[i].special = static_cast<int16_t>(1 + i % 100);
+        lines[i].tag = static_cast<int16_t>(60 + i);
+    }
+    for (int i = 0; i < numsides; ++i)
+    {
+        side_t &side = sides[i];
+        side.texture_offset = (i + 3) * FRACUNIT;
+        side.row_offset = -(i + 1) * FRACUNIT;
+        side.top_texture = static_cast<int16_t>((side.top_texture + 1) % numtextures);
+        side.bottom_texture = static_cast<int16_t>((side.bottom_texture + 2) % numtextures);
+        side.mid_texture = static_cast<int16_t>((side.mid_texture + 1) % numtextures);
+    }
+    const std::vector<std::string> before = WorldRecords();
+    const std::string path = Save();
+
+    NewGame();
+    Load(path);
+    EXPECT_EQ(WorldRecords(), before);
 }
 
 // ---- Layout ----

@@ -35,6 +35,7 @@
 #include "p_setup.h"
 #include "p_spec.h"
 #include "p_tick.h"
+#include "s_sound.h"
 #include "sounds.h"
 #include "world_checksum.h"
 
@@ -974,6 +975,14 @@ void NoDraw(action_ctx_t &c)
     EXPECT_EQ(p_rndindex, c.draws_before);
 }
 
+// Starts the sound from the actor (or from everywhere), drawing nothing.
+template <int SFX, bool FROM_ACTOR = true>
+void Sounds(action_ctx_t &c)
+{
+    NoDraw(c);
+    EXPECT_TRUE(S_OriginPlaying(FROM_ACTOR ? c.actor : nullptr, SFX));
+}
+
 void Chasing(action_ctx_t &c)
 {
     c.actor->target = c.player;
@@ -1093,10 +1102,14 @@ const action_case_t action_cases[] = {
          NotSolid(c);
      }},
     {"A_Scream", A_Scream, MT_POSSESSED, 300, nullptr,
-     [](action_ctx_t &c) { EXPECT_EQ(p_rndindex, c.draws_before + 1); }},  // one of three screams
-    {"A_XScream", A_XScream, MT_POSSESSED, 300, nullptr, NoDraw},
-    {"A_Pain", A_Pain, MT_POSSESSED, 300, nullptr, NoDraw},
-    {"A_PlayerScream", A_PlayerScream, MT_PLAYER, 300, nullptr, NoDraw},
+     [](action_ctx_t &c) {
+         EXPECT_EQ(p_rndindex, c.draws_before + 1);  // one of three screams
+         EXPECT_TRUE(S_OriginPlaying(c.actor, sfx_podth1) || S_OriginPlaying(c.actor, sfx_podth2) ||
+                     S_OriginPlaying(c.actor, sfx_podth3));
+     }},
+    {"A_XScream", A_XScream, MT_POSSESSED, 300, nullptr, Sounds<sfx_slop>},
+    {"A_Pain", A_Pain, MT_POSSESSED, 300, nullptr, Sounds<sfx_popain>},
+    {"A_PlayerScream", A_PlayerScream, MT_PLAYER, 300, nullptr, Sounds<sfx_pldeth>},
     {"A_Fall", A_Fall, MT_POSSESSED, 300, nullptr, NotSolid},
     {"A_Explode", A_Explode, MT_BARREL, 100, nullptr, Hurt},
     {"A_Hoof", A_Hoof, MT_CYBORG, 600, Chasing, Moved},
@@ -1141,11 +1154,11 @@ const action_case_t action_cases[] = {
          EXPECT_TRUE(rocket->flags & MF_TRANSLUCENT);
          EXPECT_EQ(StateOf(rocket), S_BRAINEXPLODE1);
      }},
-    {"A_BrainPain", A_BrainPain, MT_BOSSBRAIN, 300, nullptr, NoDraw},
+    {"A_BrainPain", A_BrainPain, MT_BOSSBRAIN, 300, nullptr, Sounds<sfx_bospn, false>},
     {"A_BrainDie", A_BrainDie, MT_BOSSBRAIN, 300, nullptr,
      [](action_ctx_t &) { EXPECT_EQ(gameaction, ga_completed); }},
     {"A_VileChase", A_VileChase, MT_VILE, 600, Chasing, Moved},
-    {"A_VileStart", A_VileStart, MT_VILE, 300, nullptr, NoDraw},
+    {"A_VileStart", A_VileStart, MT_VILE, 300, nullptr, Sounds<sfx_vilatk>},
     {"A_VileTarget", A_VileTarget, MT_VILE, 300, nullptr,
      [](action_ctx_t &c) {
          mobj_t *fire = FindType(MT_FIRE);
@@ -1185,6 +1198,23 @@ class Actions : public Enemy, public ::testing::WithParamInterface<action_case_t
 TEST_P(Actions, RunAndDoTheirPart)
 {
     const action_case_t &c = GetParam();
+    // A channel table of the test's own: the sounds started can be read.
+    struct channel_table_t
+    {
+        channel_t table[8] = {};
+        channel_t *saved = channels;
+        int saved_count = snd_channels;
+        channel_table_t()
+        {
+            channels = table;
+            snd_channels = 8;
+        }
+        ~channel_table_t()
+        {
+            channels = saved;
+            snd_channels = saved_count;
+        }
+    } sounds;
     World w(16, 16);
     Room(w, 2048);
     w.Install();

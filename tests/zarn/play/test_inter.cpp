@@ -1,6 +1,7 @@
-// Pickups with their gains and messages, ammunition and weapon gifts, and
-// damage through armour with thrust, pain, infighting and death (corpse,
-// counts, frags, drops), in a room built by hand with player 0 in it.
+// Pickups with their gains, messages and sounds, ammunition and weapon
+// gifts, and damage through armour with thrust, pain, infighting and death
+// (corpse, counts, frags, drops), in a room built by hand with player 0 in
+// it.
 
 #include <cstdint>
 #include <cstring>
@@ -21,6 +22,8 @@
 #include "p_local.h"
 #include "p_mobj.h"
 #include "p_setup.h"
+#include "s_sound.h"
+#include "sounds.h"
 #include "tables.h"
 #include "test_args.h"
 #include "world_checksum.h"
@@ -123,6 +126,52 @@ class Inter : public ::testing::Test
 };
 
 // ---- Pickups ----
+
+// A channel table of its own while it exists, so the sounds started can
+// be read back: the numbers of the sounds heard from everywhere.
+class HeardSounds
+{
+  public:
+    HeardSounds() : saved_(channels), saved_count_(snd_channels)
+    {
+        channels = table_;
+        snd_channels = COUNT;
+    }
+    ~HeardSounds()
+    {
+        channels = saved_;
+        snd_channels = saved_count_;
+    }
+    HeardSounds(const HeardSounds &) = delete;
+    HeardSounds &operator=(const HeardSounds &) = delete;
+
+    void Clear()
+    {
+        for (channel_t &c : table_)
+        {
+            c = channel_t{};
+        }
+    }
+
+    std::vector<int> Everywhere() const
+    {
+        std::vector<int> heard;
+        for (const channel_t &c : table_)
+        {
+            if (c.sfxinfo != nullptr && c.origin == nullptr)
+            {
+                heard.push_back(static_cast<int>(c.sfxinfo - S_sfx));
+            }
+        }
+        return heard;
+    }
+
+  private:
+    static constexpr int COUNT = 8;
+    channel_t table_[COUNT] = {};
+    channel_t *saved_;
+    int saved_count_;
+};
 
 struct pickup_case_t
 {
@@ -252,9 +301,11 @@ TEST_F(Inter, PickupsGiveTheirGainWithTheirMessage)
          [](const player_t &) {}},
     };
 
+    HeardSounds sounds;
     for (const pickup_case_t &c : cases)
     {
         SCOPED_TRACE(c.what);
+        sounds.Clear();
         G_PlayerReborn(0);
         player_->mobj = body_;
         body_->flags &= ~MF_SHADOW;
@@ -263,12 +314,37 @@ TEST_F(Inter, PickupsGiveTheirGainWithTheirMessage)
 
         EXPECT_EQ(Touch(c.type), c.taken);
         EXPECT_EQ(Message(player_), c.message);
+        // What is taken sounds, once; what is left is silent.
+        EXPECT_EQ(sounds.Everywhere().size(), c.taken ? 1u : 0u);
         EXPECT_EQ(body_->health, player_->health);
         c.check(*player_);
         if (!P_ThinkerRemoved(&item_->thinker))
         {
             P_RemoveMobj(item_);
         }
+    }
+}
+
+TEST_F(Inter, PickupSoundsByKind)
+{
+    const struct
+    {
+        gameversion_t version;
+        int32_t type;
+        int sound;
+    } cases[] = {
+        {version_zarn_1_9, MT_CLIP, sfx_itemup},
+        {version_zarn_1_9, MT_INV, sfx_getpow},
+        {version_zarn_1_2, MT_INV, sfx_itemup},
+        {version_zarn_1_9, MT_CHAINGUN, sfx_wpnup},
+    };
+    HeardSounds sounds;
+    for (const auto &c : cases)
+    {
+        sounds.Clear();
+        gameversion = c.version;
+        ASSERT_TRUE(Touch(c.type)) << c.type;
+        EXPECT_EQ(sounds.Everywhere(), std::vector<int>{c.sound}) << c.type;
     }
 }
 
@@ -359,14 +435,18 @@ TEST_F(Inter, KeysAndWeaponsStayForTheOthersInANetGame)
     EXPECT_EQ(player_->message, nullptr);
     EXPECT_EQ(player_->bonus_count, 6);
 
-    // A weapon is given once, with two clips, and stays.
+    // A weapon is given once, with two clips and its sound, and stays.
+    HeardSounds sounds;
     EXPECT_FALSE(Touch(MT_SHOTGUN));
     EXPECT_EQ(player_->weapons_owned[wp_shotgun], 1);
     EXPECT_EQ(player_->pending_weapon, wp_shotgun);
     EXPECT_EQ(player_->ammo[am_shell], 8);
     EXPECT_EQ(Message(player_), "You got the shotgun!");
+    EXPECT_EQ(sounds.Everywhere(), std::vector<int>{sfx_wpnup});
+    sounds.Clear();
     EXPECT_FALSE(Touch(MT_SHOTGUN));
     EXPECT_EQ(player_->ammo[am_shell], 8);
+    EXPECT_TRUE(sounds.Everywhere().empty());
 
     // Deathmatch gives five clips; a dropped weapon is taken as usual.
     deathmatch = 1;

@@ -450,6 +450,31 @@ TEST_F(PlayerTest, BobIsCappedAndScaledForTheWeapon)
     EXPECT_EQ(player_->weapon_bob, MAXBOB / 2);
 }
 
+TEST_F(PlayerTest, BreathingSwaysTheViewOnlyWhenSwitchedOn)
+{
+    for (int breathing : {0, 1})
+    {
+        phys_breathing = breathing;
+        fixed_t lowest = VIEWHEIGHT;
+        for (int tic = 0; tic < 120; ++tic)
+        {
+            Tic();
+            lowest = std::min(lowest, player_->view_height);
+            ASSERT_LE(player_->view_height, VIEWHEIGHT) << tic;
+        }
+        if (breathing)
+        {
+            EXPECT_LT(lowest, VIEWHEIGHT);
+            EXPECT_GE(lowest, VIEWHEIGHT - 2 * FRACUNIT);  // a sway, not a squat
+        }
+        else
+        {
+            EXPECT_EQ(lowest, VIEWHEIGHT);
+        }
+    }
+    phys_breathing = 0;
+}
+
 TEST_F(PlayerTest, SquatRecoversAndLandingDipRunsDownThenUp)
 {
     // A hard landing: the view squats and comes back up to 41 units.
@@ -594,6 +619,12 @@ TEST_P(WeaponCycle, RaisesFiresRefiresAndLowers)
 
     auto ammo = [&] { return c.ammo_type < NUMAMMO ? player_->ammo[c.ammo_type] : 0; };
 
+    // A sturdy barrel straight ahead, in reach of the melee weapons and
+    // beyond the blast of a rocket for the others: the press must hurt it.
+    const int reach = c.ammo_type == am_noammo ? 48 : 300;
+    mobj_t *barrel = P_SpawnMobj(mobj_->x + reach * U, mobj_->y, ONFLOORZ, MT_BARREL);
+    barrel->health = 100000;
+
     // One short press fires once. The chainsaw looks at the button only
     // every fourth tic, so the press lasts until the weapon reacts.
     const int32_t before = ammo();
@@ -616,6 +647,8 @@ TEST_P(WeaponCycle, RaisesFiresRefiresAndLowers)
         },
         100);
     ASSERT_GE(tics, 0);
+    // A rocket may still be on its way.
+    EXPECT_GE(RunUntil([&] { return barrel->health < 100000; }, 35), 0);
     EXPECT_EQ(before - ammo(), c.per_press);
     EXPECT_EQ(flashed, c.flash);
     EXPECT_EQ(lit, c.flash);
