@@ -179,7 +179,7 @@ void A_LeafThrust(mobj_t *actor, player_t *, pspdef_t *)
     {
         return;
     }
-    actor->momz += (P_Random() << 9) + FRACUNIT;
+    actor->momz = WrapAdd(actor->momz, (P_Random() << 9) + FRACUNIT);
 }
 
 void A_LeafCheck(mobj_t *actor, player_t *, pspdef_t *)
@@ -415,7 +415,7 @@ void A_FogMove(mobj_t *actor, player_t *, pspdef_t *)
     if (actor->args[3] % 4 == 0)
     {
         const int weave = static_cast<int>(actor->special2) & 63;
-        actor->z += FloatBobOffsets[weave] >> 1;
+        actor->z = WrapAdd(actor->z, FloatBobOffsets[weave] >> 1);
         actor->special2 = (weave + 1) & 63;
     }
     const fixed_t speed = actor->args[0] << FRACBITS;
@@ -517,7 +517,9 @@ void A_ThrustRaise(mobj_t *actor, player_t *, pspdef_t *)
     bool raised = true;
     if (actor->floor_clip > 0)
     {
-        actor->floor_clip -= IsSpike(actor) ? static_cast<fixed_t>(actor->special2) << FRACBITS : 2 * FRACUNIT;
+        actor->floor_clip = WrapSub(actor->floor_clip,
+                                    IsSpike(actor) ? static_cast<fixed_t>(actor->special2) << FRACBITS : 2 * FRACUNIT);
+
         if (actor->floor_clip <= 0)
         {
             actor->floor_clip = 0;
@@ -549,7 +551,7 @@ void A_ThrustLower(mobj_t *actor, player_t *, pspdef_t *)
 {
     if (actor->floor_clip < actor->info->height)
     {
-        actor->floor_clip += IsSpike(actor) ? 6 * FRACUNIT : FRACUNIT;
+        actor->floor_clip = WrapAdd(actor->floor_clip, IsSpike(actor) ? 6 * FRACUNIT : FRACUNIT);
         return;
     }
     actor->args[0] = 0;
@@ -610,7 +612,7 @@ void A_PoisonBagDamage(mobj_t *actor, player_t *, pspdef_t *)
 {
     A_Explode(actor, nullptr, nullptr);
     const int bob = static_cast<int>(actor->special2) & 63;
-    actor->z += FloatBobOffsets[bob] >> 4;
+    actor->z = WrapAdd(actor->z, FloatBobOffsets[bob] >> 4);
     actor->special2 = (bob + 1) & 63;
 }
 

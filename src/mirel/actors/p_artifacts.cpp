@@ -280,22 +280,22 @@ static void ThrowBomb(player_t *player)
     mobj_t *pmo = player->mo;
     mobj_t *mo = P_SpawnMobj(pmo->x, pmo->y, pmo->z - pmo->floor_clip + 35 * FRACUNIT, 80);
     mo->angle = pmo->angle + (static_cast<angle_t>((P_Random() & 7) - 4) << 24);
-    mo->momz = 4 * FRACUNIT + player->look_dir * 4096;
-    mo->z += player->look_dir * 4096;
+    mo->momz = WrapAdd(4 * FRACUNIT, WrapMul(player->look_dir, 4096));
+    mo->z = WrapAdd(mo->z, WrapMul(player->look_dir, 4096));
     if (!xom_freeze)
     {
         const int an = mo->angle >> ANGLETOFINESHIFT;
-        mo->momx += FixedMul(mo->info->speed, finecosine[an]);
-        mo->momy += FixedMul(mo->info->speed, finesine[an]);
+        mo->momx = WrapAdd(mo->momx, FixedMul(mo->info->speed, finecosine[an]));
+        mo->momy = WrapAdd(mo->momy, FixedMul(mo->info->speed, finesine[an]));
     }
-    mo->momx += pmo->momx >> 1;
-    mo->momy += pmo->momy >> 1;
+    mo->momx = WrapAdd(mo->momx, pmo->momx >> 1);
+    mo->momy = WrapAdd(mo->momy, pmo->momy >> 1);
     mo->target = pmo;
     mo->tics -= P_Random() & 3;
     // The half-step launch check: a blocked bomb goes off at once.
-    mo->x += mo->momx >> 1;
-    mo->y += mo->momy >> 1;
-    mo->z += mo->momz >> 1;
+    mo->x = WrapAdd(mo->x, mo->momx >> 1);
+    mo->y = WrapAdd(mo->y, mo->momy >> 1);
+    mo->z = WrapAdd(mo->z, mo->momz >> 1);
     if (!P_TryMove(mo, mo->x, mo->y))
     {
         P_ExplodeMissile(mo);

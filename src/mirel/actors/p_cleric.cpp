@@ -325,9 +325,9 @@ void CHolyWeave(mobj_t *actor)
     x += FixedMul(finecosine[an], FloatBobOffsets[weave_xy] << 2);
     y += FixedMul(finesine[an], FloatBobOffsets[weave_xy] << 2);
     P_TryMove(actor, x, y);
-    actor->z -= FloatBobOffsets[weave_z] << 1;
+    actor->z = WrapSub(actor->z, FloatBobOffsets[weave_z] << 1);
     weave_z = (weave_z + (P_Random() % 5)) & 63;
-    actor->z += FloatBobOffsets[weave_z] << 1;
+    actor->z = WrapAdd(actor->z, FloatBobOffsets[weave_z] << 1);
     actor->special2 = weave_z + (weave_xy << 16);
 }
 

@@ -400,7 +400,7 @@ void A_Explode(mobj_t *actor, player_t *, pspdef_t *)
     switch (actor->type)
     {
     case MT_FIREBOMB:
-        actor->z += 32 * FRACUNIT;
+        actor->z = WrapAdd(actor->z, 32 * FRACUNIT);
         actor->flags &= ~MF_SHADOW;
         break;
     case MT_POISONCLOUD:

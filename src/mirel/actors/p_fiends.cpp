@@ -65,11 +65,12 @@ void A_FiredChase(mobj_t *actor, player_t *, pspdef_t *)
         WrapDecrement(actor->threshold);
     }
     const int32_t weave = static_cast<int32_t>(actor->special1) & 63;
-    actor->z += FloatBobOffsets[weave];
+    actor->z = WrapAdd(actor->z, FloatBobOffsets[weave]);
     actor->special1 = (weave + 2) & 63;
-    if (actor->z < actor->floor_z + AFRIT_HOVER)
+    if (actor->z < WrapAdd(actor->floor_z, AFRIT_HOVER))
     {
-        actor->z += 2 * U;
+        actor->z = WrapAdd(actor->z, 2 * U);
+
     }
     mobj_t *target = actor->target;
     if (target == nullptr || !(target->flags & MF_SHOOTABLE))

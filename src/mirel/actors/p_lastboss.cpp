@@ -254,8 +254,8 @@ void A_KSpiritWeave(mobj_t *actor)
     y += FixedMul(finesine[fine], FloatBobOffsets[w2] << 2);
     P_TryMove(actor, x, y);
     const int32_t v2 = (v + P_Random() % 5) & 63;
-    actor->z -= FloatBobOffsets[v] << 1;
-    actor->z += FloatBobOffsets[v2] << 1;
+    actor->z = WrapSub(actor->z, FloatBobOffsets[v] << 1);
+    actor->z = WrapAdd(actor->z, FloatBobOffsets[v2] << 1);
     actor->special2 = v2 + (w2 << 16);
 }
 

@@ -121,7 +121,7 @@ void A_ShedShard(mobj_t *actor, player_t *, pspdef_t *)
                            (n & 1) ? SHARDSPAWN_UP | SHARDSPAWN_LEFT | SHARDSPAWN_RIGHT : SHARDSPAWN_UP);
         if (mo)
         {
-            mo->z += 8 * FRACUNIT;
+            mo->z = WrapAdd(mo->z, 8 * FRACUNIT);
         }
     }
     if (dirs & SHARDSPAWN_DOWN)
@@ -130,7 +130,7 @@ void A_ShedShard(mobj_t *actor, player_t *, pspdef_t *)
                            (n & 1) ? SHARDSPAWN_DOWN | SHARDSPAWN_LEFT | SHARDSPAWN_RIGHT : SHARDSPAWN_DOWN);
         if (mo)
         {
-            mo->z -= 4 * FRACUNIT;
+            mo->z = WrapSub(mo->z, 4 * FRACUNIT);
         }
     }
 }
@@ -360,9 +360,9 @@ void A_MStaffWeave(mobj_t *actor, player_t *, pspdef_t *)
     x += FixedMul(finecosine[an], FloatBobOffsets[weave_xy] << 2);
     y += FixedMul(finesine[an], FloatBobOffsets[weave_xy] << 2);
     P_TryMove(actor, x, y);
-    actor->z -= FloatBobOffsets[weave_z] << 1;
+    actor->z = WrapSub(actor->z, FloatBobOffsets[weave_z] << 1);
     weave_z = (weave_z + 3) & 63;
-    actor->z += FloatBobOffsets[weave_z] << 1;
+    actor->z = WrapAdd(actor->z, FloatBobOffsets[weave_z] << 1);
     if (actor->z <= actor->floor_z)
     {
         actor->z = actor->floor_z + FRACUNIT;

@@ -363,8 +363,8 @@ void P_PushAlong(mobj_t *thing, angle_t angle, fixed_t strength)
         return;
     }
     const int fine = angle >> ANGLETOFINESHIFT;
-    thing->momx += FixedMul(strength, finecosine[fine]);
-    thing->momy += FixedMul(strength, finesine[fine]);
+    thing->momx = WrapAdd(thing->momx, FixedMul(strength, finecosine[fine]));
+    thing->momy = WrapAdd(thing->momy, FixedMul(strength, finesine[fine]));
 }
 
 void P_SeekTurn(mobj_t *actor, mobj_t *target, angle_t thresh, angle_t turn_max, bool aim_height)

@@ -197,12 +197,12 @@ void A_SerpentUnHide(mobj_t *actor, player_t *, pspdef_t *)
 
 void A_SerpentRaiseHump(mobj_t *actor, player_t *, pspdef_t *)
 {
-    actor->floor_clip -= 4 * U;
+    actor->floor_clip = WrapSub(actor->floor_clip, 4 * U);
 }
 
 void A_SerpentLowerHump(mobj_t *actor, player_t *, pspdef_t *)
 {
-    actor->floor_clip += 4 * U;
+    actor->floor_clip = WrapAdd(actor->floor_clip, 4 * U);
 }
 
 void A_SerpentHide(mobj_t *actor, player_t *, pspdef_t *)
@@ -325,12 +325,12 @@ void A_SerpentSpawnGibs(mobj_t *actor, player_t *, pspdef_t *)
 
 void A_FloatGib(mobj_t *actor, player_t *, pspdef_t *)
 {
-    actor->floor_clip -= U;
+    actor->floor_clip = WrapSub(actor->floor_clip, U);
 }
 
 void A_SinkGib(mobj_t *actor, player_t *, pspdef_t *)
 {
-    actor->floor_clip += U;
+    actor->floor_clip = WrapAdd(actor->floor_clip, U);
 }
 
 void A_DelayGib(mobj_t *actor, player_t *, pspdef_t *)

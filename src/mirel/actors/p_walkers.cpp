@@ -61,7 +61,7 @@ void A_DemonAttack2(mobj_t *actor, player_t *, pspdef_t *)
     mobj_t *mo = P_SpawnMissile(actor, actor->target, type);
     if (mo != nullptr)
     {
-        mo->z += 30 * U;
+        mo->z = WrapAdd(mo->z, 30 * U);
         S_StartSound(actor, sfx_DemonMissileFire);
     }
 }

@@ -365,8 +365,9 @@ void P_UseTrace(player_t *player)
 {
     usething = player->mo;
     const int fine = static_cast<int>(usething->angle >> ANGLETOFINESHIFT);
-    const fixed_t x2 = usething->x + 64 * finecosine[fine];
-    const fixed_t y2 = usething->y + 64 * finesine[fine];
+    const fixed_t x2 = WrapAdd(usething->x, 64 * finecosine[fine]);
+    const fixed_t y2 = WrapAdd(usething->y, 64 * finesine[fine]);
+
     P_PathTraverse(usething->x, usething->y, x2, y2, PT_ADDLINES, UseTraverse);
 }
 
