@@ -49,9 +49,9 @@ void A_WraithRaise(mobj_t *actor, player_t *, pspdef_t *)
     }
     // A piece of dirt on every call.
     const int fine = (P_Random() << 5) & FINEMASK;
-    const fixed_t x = actor->x + FixedMul(actor->radius, finecosine[fine]);
-    const fixed_t y = actor->y + FixedMul(actor->radius, finesine[fine]);
-    const fixed_t z = actor->z + (P_Random() << 9) + U;
+    const fixed_t x = WrapAdd(actor->x, FixedMul(actor->radius, finecosine[fine]));
+    const fixed_t y = WrapAdd(actor->y, FixedMul(actor->radius, finesine[fine]));
+    const fixed_t z = WrapAdd(WrapAdd(actor->z, P_Random() << 9), U);
     const int32_t type = MT_DIRT1 + P_Random() % 6;
     mobj_t *mo = P_SpawnMobj(x, y, z, type);
     mo->momz = P_Random() << 10;
@@ -236,13 +236,15 @@ void A_BishopPainBlur(mobj_t *actor, player_t *, pspdef_t *)
     const int32_t s2 = P_SubRandom();
     const int32_t s3 = P_SubRandom();
     mobj_t *mo =
-        P_SpawnMobj(actor->x + (s3 << 12), actor->y + (s2 << 12), actor->z + (s1 << 11), MT_BISHOPPAINBLUR);
+        P_SpawnMobj(WrapAdd(actor->x, s3 << 12), WrapAdd(actor->y, s2 << 12), WrapAdd(actor->z, s1 << 11),
+                    MT_BISHOPPAINBLUR);
     mo->angle = actor->angle;
 }
 
 void A_BishopPuff(mobj_t *actor, player_t *, pspdef_t *)
 {
-    mobj_t *mo = P_SpawnMobj(actor->x, actor->y, actor->z + 40 * U, MT_BISHOP_PUFF);
+    mobj_t *mo = P_SpawnMobj(actor->x, actor->y, WrapAdd(actor->z, 40 * U), MT_BISHOP_PUFF);
+
     mo->momz = U / 2;
 }
 

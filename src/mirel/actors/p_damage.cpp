@@ -318,7 +318,7 @@ void P_KillMobj(mobj_t *source, mobj_t *target)
     {
         P_SetMobjState(target, info->xdeath_state);
     }
-    else if (target->type == MT_FIREDEMON && target->z <= target->floor_z + 2 * FRACUNIT && info->xdeath_state)
+    else if (target->type == MT_FIREDEMON && target->z <= WrapAdd(target->floor_z, 2 * FRACUNIT) && info->xdeath_state)
     {
         P_SetMobjState(target, info->xdeath_state);
     }
@@ -481,7 +481,8 @@ void P_DamageMobj(mobj_t *target, mobj_t *inflictor, mobj_t *source, int32_t dam
         int32_t thrust =
             static_cast<int32_t>(static_cast<uint32_t>(damage) * static_cast<uint32_t>((FRACUNIT >> 3) * 150)) /
             target->info->mass;
-        if (damage < 40 && damage > target->health && target->z - inflictor->z > 64 * FRACUNIT && (P_Random() & 1))
+        if (damage < 40 && damage > target->health && WrapSub(target->z, inflictor->z) > 64 * FRACUNIT
+ && (P_Random() & 1))
         {
             angle += ANG180;
             thrust = static_cast<int32_t>(static_cast<uint32_t>(thrust) * 4u);

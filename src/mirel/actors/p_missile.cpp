@@ -242,7 +242,7 @@ mobj_t *P_SPMAngleXYZ(mobj_t *source, fixed_t x, fixed_t y, fixed_t z, angle_t a
 
 void P_SpawnPuff(fixed_t x, fixed_t y, fixed_t z)
 {
-    z += P_SubRandom() << 10;
+    z = WrapAdd(z, P_SubRandom() << 10);
     mobj_t *puff = P_SpawnMobj(x, y, z, PuffType);
     if (linetarget && puff->info->see_sound)
     {

@@ -152,16 +152,16 @@ mobj_t *P_SpawnMobj(fixed_t x, fixed_t y, fixed_t z, int32_t type)
     }
     else if (z == ONCEILINGZ)
     {
-        mobj->z = mobj->ceiling_z - info->height;
+        mobj->z = WrapSub(mobj->ceiling_z, info->height);
     }
     else if (z == FLOATRANDZ)
     {
-        const fixed_t space = mobj->ceiling_z - info->height - mobj->floor_z;
+        const fixed_t space = WrapSub(WrapSub(mobj->ceiling_z, info->height), mobj->floor_z);
         if (space > 48 * FRACUNIT)
         {
             const uint32_t span = static_cast<uint32_t>(space - 40 * FRACUNIT);
             const int32_t lift = static_cast<int32_t>(static_cast<uint32_t>(P_Random()) * span) >> 8;
-            mobj->z = mobj->floor_z + 40 * FRACUNIT + lift;
+            mobj->z = WrapAdd(WrapAdd(mobj->floor_z, 40 * FRACUNIT), lift);
         }
         else
         {
@@ -170,7 +170,8 @@ mobj_t *P_SpawnMobj(fixed_t x, fixed_t y, fixed_t z, int32_t type)
     }
     else if (mobj->flags2 & MF2_FLOATBOB)
     {
-        mobj->z = z + mobj->floor_z;
+        mobj->z = WrapAdd(z, mobj->floor_z);
+
     }
     else
     {

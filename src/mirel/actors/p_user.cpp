@@ -725,7 +725,8 @@ void P_PlayerThink(player_t *player)
     }
     if (player->morph_tics && !(player->morph_tics & 15))
     {
-        if (!(mo->momx + mo->momy) && P_Random() < 64)
+        if (!WrapAdd(mo->momx, mo->momy) && P_Random() < 64)
+
         {
             P_SetPspriteNF(player, ps_weapon, S_SNOUTATK2_STATE);
             S_StartSound(mo, sfx_PigActive1);
