@@ -30,7 +30,8 @@ void A_ClassBossHealth(mobj_t *actor, player_t *, pspdef_t *)
 {
     if (netgame && !deathmatch && actor->special1 == 0)
     {
-        actor->health *= 5;
+        actor->health = WrapMul(actor->health, 5);
+
         actor->special1 = 1;
     }
 }

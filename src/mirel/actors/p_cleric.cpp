@@ -350,7 +350,8 @@ static void HolySeekerMissile(mobj_t *actor, angle_t thresh, angle_t turn_max)
         WrapAdd(actor->z, actor->height) < target->z)
     {
         const fixed_t new_z = WrapAdd(target->z, WrapMul(P_Random(), target->height) >> 8);
-        fixed_t delta = new_z - actor->z;
+        fixed_t delta = WrapSub(new_z, actor->z);
+
         if (delta > 15 * FRACUNIT)
         {
             delta = 15 * FRACUNIT;

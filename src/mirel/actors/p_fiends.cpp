@@ -165,7 +165,8 @@ static void Wisp(mobj_t *actor, int32_t chance, bool drifts)
     {
         return;
     }
-    const fixed_t dist = ((P_Random() - 128) * actor->radius) >> 7;
+    const fixed_t dist = WrapMul(P_Random() - 128, actor->radius) >> 7;
+
     const int fine = (actor->angle + ANG90) >> ANGLETOFINESHIFT;
     const fixed_t x = WrapAdd(actor->x, FixedMul(dist, finecosine[fine]));
     const fixed_t y = WrapAdd(actor->y, FixedMul(dist, finesine[fine]));

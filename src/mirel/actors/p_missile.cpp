@@ -175,7 +175,7 @@ mobj_t *P_SpawnMissileAngleSpeed(mobj_t *source, angle_t angle, fixed_t speed)
 
 mobj_t *P_SpawnMissileXYZ(fixed_t x, fixed_t y, fixed_t z, mobj_t *source, mobj_t *dest)
 {
-    mobj_t *th = P_SpawnMobj(x, y, z - source->floor_clip, 362);
+    mobj_t *th = P_SpawnMobj(x, y, WrapSub(z, source->floor_clip), 362);
     AimAt(th, source, dest);
     return Launch(th, 1);
 }
@@ -220,7 +220,8 @@ static mobj_t *SpawnAngled(mobj_t *source, int32_t type, fixed_t x, fixed_t y, f
 {
     angle_t an = angle;
     const fixed_t slope = AimThreeWays(source, &an);
-    const fixed_t z = zbase + 32 * FRACUNIT + PitchSlope(source) - source->floor_clip;
+    const fixed_t z = WrapSub(WrapAdd(WrapAdd(zbase, 32 * FRACUNIT), PitchSlope(source)), source->floor_clip);
+
     mobj_t *th = P_SpawnMobj(x, y, z, type);
     th->target = source;
     SetMomentum(th, an, th->info->speed);

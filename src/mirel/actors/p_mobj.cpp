@@ -1037,8 +1037,9 @@ static void FloorBounceMissile(mobj_t *mo)
     {
         mo->momz = FixedMul(mo->momz, -45875);
     }
-    mo->momx = 2 * mo->momx / 3;
-    mo->momy = 2 * mo->momy / 3;
+    mo->momx = WrapMul(2, mo->momx) / 3;
+    mo->momy = WrapMul(2, mo->momy) / 3;
+
     if (mo->info->see_sound)
     {
         if (mo->type >= MT_SORCBALL1 && mo->type <= MT_SORCBALL3 && mo->args[0])
