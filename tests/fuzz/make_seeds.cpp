@@ -483,9 +483,39 @@ void SaveSeeds()
          std::string("\x7c\x7c\x7c\x7c\x00\x27\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c\x7c"
                      "\x7c\x7c\x05\x80\xc8\x05\x00\x02\x01\xff\xff\x74\x74\x74\x74\x74\x74\x00\xca\x05\x00",
                      41));
+    // One 32-bit value of a whole file put at a byte offset (found by the
+    // fuzzer: positions, speeds, view heights, armour, polyobject places and
+    // the next player to look for, each at an end of its range, overflowed
+    // the sums of the actors and movers).
+    struct extreme_t
+    {
+        const char *name;
+        int control;
+        int offset;
+        uint32_t value;
+    };
+    const extreme_t extremes[] = {
+        {"view-height-at-int-max", 0, 861, 0x7FFFFFFF},  {"armour-near-int-min", 0, 898, 0xC0000000},
+        {"missile-speed-at-int-max", 1, 10, 0x7FFF0000}, {"sector-height-at-int-max", 1, 42, 0x7FFFFFFF},
+        {"sector-height-at-int-min", 1, 44, 0x80000000}, {"polyobject-far-off", 1, 944, 0x7FFFFFFF},
+        {"position-at-int-max", 1, 1004, 0x7FFFFFFF},    {"speed-at-int-max", 1, 1068, 0x7FFFFFFF},
+        {"speed-near-int-max", 1, 1082, 0xC0000000},     {"target-far-off", 1, 1180, 0x80000000},
+        {"last-look-at-int-max", 1, 2380, 0x7FFFFFFF},   {"caster-at-int-max", 1, 3644, 0x7FFFFFFF},
+    };
+    for (const extreme_t &extreme : extremes)
+    {
+        std::string input = Byte(extreme.control) + Byte(0xFF) + Byte(0xFF);
+        for (int i = 0; i < 4; ++i)
+        {
+            const int at = extreme.offset + i;
+            input += Byte(at) + Byte(at >> 8) + Byte(static_cast<int>(extreme.value >> (8 * i)));
+        }
+        Seed("fuzz_mirel_save", extreme.name, input);
+    }
     // Control byte (1: long tics, 2: inside the WAD, 4: single, 8: strict),
     // cut length, patches.
-    Seed("fuzz_mirel_demo", "short", Byte(0) + Byte(0xFF) + Byte(0xFF));
+    Seed("fuzz_mirel_demo", "short",
+ Byte(0) + Byte(0xFF) + Byte(0xFF));
     Seed("fuzz_mirel_demo", "long", Byte(1) + Byte(0xFF) + Byte(0xFF));
     Seed("fuzz_mirel_demo", "in-wad-single", Byte(2 | 4) + Byte(0xFF) + Byte(0xFF));
     Seed("fuzz_mirel_demo", "strict-second-player", Byte(8) + Byte(0xFF) + Byte(0xFF) + Byte(5) + Byte(0) + Byte(1));

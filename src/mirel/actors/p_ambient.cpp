@@ -165,7 +165,8 @@ void A_LeafSpawn(mobj_t *actor, player_t *, pspdef_t *)
         const int zr = P_Random();
         const fixed_t dy = RandomDifference() << 14;
         const fixed_t dx = RandomDifference() << 14;
-        mobj_t *mo = P_SpawnMobj(actor->x + dx, actor->y + dy, actor->z + (zr << 14), 182 + (t & 1));
+        mobj_t *mo = P_SpawnMobj(WrapAdd(actor->x, dx), WrapAdd(actor->y, dy), WrapAdd(actor->z, zr << 14),
+                                 182 + (t & 1));
         const int r = P_Random();
         P_PushAlong(mo, actor->angle, (r << 9) + 3 * FRACUNIT);
         mo->target = actor;
@@ -179,7 +180,7 @@ void A_LeafThrust(mobj_t *actor, player_t *, pspdef_t *)
     {
         return;
     }
-    actor->momz += (P_Random() << 9) + FRACUNIT;
+    actor->momz = WrapAdd(actor->momz, (P_Random() << 9) + FRACUNIT);
 }
 
 void A_LeafCheck(mobj_t *actor, player_t *, pspdef_t *)
@@ -294,7 +295,7 @@ void A_CorpseBloodDrip(mobj_t *actor, player_t *, pspdef_t *)
     {
         return;
     }
-    P_SpawnMobj(actor->x, actor->y, actor->z + actor->height / 2, 178);
+    P_SpawnMobj(actor->x, actor->y, WrapAdd(actor->z, actor->height / 2), 178);
 }
 
 void A_CorpseExplode(mobj_t *actor, player_t *, pspdef_t *)
@@ -326,8 +327,8 @@ void A_SoAExplode(mobj_t *actor, player_t *, pspdef_t *)
         const int zr = P_Random();
         const int yr = P_Random();
         const int xr = P_Random();
-        mo = P_SpawnMobj(actor->x + ((xr - 128) << 12), actor->y + ((yr - 128) << 12),
-                         actor->z + static_cast<fixed_t>(static_cast<int64_t>(zr) * actor->height / 256), 200);
+        mo = P_SpawnMobj(WrapAdd(actor->x, (xr - 128) << 12), WrapAdd(actor->y, (yr - 128) << 12),
+                         WrapAdd(actor->z, static_cast<fixed_t>(static_cast<int64_t>(zr) * actor->height / 256)), 200);
         if (P_SetMobjState(mo, mo->info->spawn_state + i))
         {
             ThrowBit(mo, FRACUNIT);
@@ -349,8 +350,8 @@ void A_BridgeOrbit(mobj_t *actor, player_t *, pspdef_t *)
     }
     const bool gone = bridge->special1 != 0;
     actor->args[0] = static_cast<uint8_t>(actor->args[0] + 3);
-    actor->x = bridge->x + orbitTableX[actor->args[0]];
-    actor->y = bridge->y + orbitTableY[actor->args[0]];
+    actor->x = WrapAdd(bridge->x, orbitTableX[actor->args[0]]);
+    actor->y = WrapAdd(bridge->y, orbitTableY[actor->args[0]]);
     actor->z = bridge->z;
     if (gone)
     {
@@ -415,7 +416,7 @@ void A_FogMove(mobj_t *actor, player_t *, pspdef_t *)
     if (actor->args[3] % 4 == 0)
     {
         const int weave = static_cast<int>(actor->special2) & 63;
-        actor->z += FloatBobOffsets[weave] >> 1;
+        actor->z = WrapAdd(actor->z, FloatBobOffsets[weave] >> 1);
         actor->special2 = (weave + 1) & 63;
     }
     const fixed_t speed = actor->args[0] << FRACBITS;
@@ -463,7 +464,7 @@ void A_BatMove(mobj_t *actor, player_t *, pspdef_t *)
     }
     if (actor->target)
     {
-        actor->z = actor->target->z + 2 * FloatBobOffsets[actor->args[0] & 63];
+        actor->z = WrapAdd(actor->target->z, 2 * FloatBobOffsets[actor->args[0] & 63]);
     }
     actor->args[0] = static_cast<uint8_t>((actor->args[0] + 3) & 63);
 }
@@ -504,9 +505,9 @@ void A_ThrustInitDn(mobj_t *actor, player_t *, pspdef_t *)
 static void SpawnDirt(const mobj_t *actor)
 {
     const int an = P_Random() << 5;
-    const fixed_t x = actor->x + FixedMul(actor->radius, finecosine[an]);
-    const fixed_t y = actor->y + FixedMul(actor->radius, finesine[an]);
-    const fixed_t z = actor->z + (P_Random() << 9) + FRACUNIT;
+    const fixed_t x = WrapAdd(actor->x, FixedMul(actor->radius, finecosine[an]));
+    const fixed_t y = WrapAdd(actor->y, FixedMul(actor->radius, finesine[an]));
+    const fixed_t z = WrapAdd(WrapAdd(actor->z, P_Random() << 9), FRACUNIT);
     const int32_t type = MT_DIRT1 + P_Random() % 6;
     mobj_t *mo = P_SpawnMobj(x, y, z, type);
     mo->momz = P_Random() << 10;
@@ -517,7 +518,9 @@ void A_ThrustRaise(mobj_t *actor, player_t *, pspdef_t *)
     bool raised = true;
     if (actor->floor_clip > 0)
     {
-        actor->floor_clip -= IsSpike(actor) ? static_cast<fixed_t>(actor->special2) << FRACBITS : 2 * FRACUNIT;
+        actor->floor_clip = WrapSub(actor->floor_clip,
+                                    IsSpike(actor) ? static_cast<fixed_t>(actor->special2) << FRACBITS : 2 * FRACUNIT);
+
         if (actor->floor_clip <= 0)
         {
             actor->floor_clip = 0;
@@ -549,7 +552,7 @@ void A_ThrustLower(mobj_t *actor, player_t *, pspdef_t *)
 {
     if (actor->floor_clip < actor->info->height)
     {
-        actor->floor_clip += IsSpike(actor) ? 6 * FRACUNIT : FRACUNIT;
+        actor->floor_clip = WrapAdd(actor->floor_clip, IsSpike(actor) ? 6 * FRACUNIT : FRACUNIT);
         return;
     }
     actor->args[0] = 0;
@@ -560,9 +563,9 @@ static mobj_t *tsthing;
 
 static bool ThrustStompThing(mobj_t *thing)
 {
-    const fixed_t blockdist = thing->radius + tsthing->radius;
-    if (std::abs(thing->x - tsthing->x) >= blockdist || std::abs(thing->y - tsthing->y) >= blockdist ||
-        thing->z > tsthing->z + tsthing->height)
+    const fixed_t blockdist = WrapAdd(thing->radius, tsthing->radius);
+    if (WrapAbs(WrapSub(thing->x, tsthing->x)) >= blockdist || WrapAbs(WrapSub(thing->y, tsthing->y)) >= blockdist ||
+        thing->z > WrapAdd(tsthing->z, tsthing->height))
     {
         return true;
     }
@@ -579,10 +582,10 @@ void A_ThrustImpale(mobj_t *actor, player_t *, pspdef_t *)
 {
     tsthing = actor;
     const fixed_t reach = actor->info->radius + MAXRADIUS;
-    const int xl = (actor->x - reach - bmaporgx) >> MAPBLOCKSHIFT;
-    const int xh = (actor->x + reach - bmaporgx) >> MAPBLOCKSHIFT;
-    const int yl = (actor->y - reach - bmaporgy) >> MAPBLOCKSHIFT;
-    const int yh = (actor->y + reach - bmaporgy) >> MAPBLOCKSHIFT;
+    const int xl = WrapSub(WrapSub(actor->x, reach), bmaporgx) >> MAPBLOCKSHIFT;
+    const int xh = WrapSub(WrapAdd(actor->x, reach), bmaporgx) >> MAPBLOCKSHIFT;
+    const int yl = WrapSub(WrapSub(actor->y, reach), bmaporgy) >> MAPBLOCKSHIFT;
+    const int yh = WrapSub(WrapAdd(actor->y, reach), bmaporgy) >> MAPBLOCKSHIFT;
     for (int bx = xl; bx <= xh; ++bx)
     {
         for (int by = yl; by <= yh; ++by)
@@ -596,7 +599,7 @@ void A_ThrustImpale(mobj_t *actor, player_t *, pspdef_t *)
 
 void A_PoisonBagInit(mobj_t *actor, player_t *, pspdef_t *)
 {
-    mobj_t *mo = P_SpawnMobj(actor->x, actor->y, actor->z + 28 * FRACUNIT, 79);
+    mobj_t *mo = P_SpawnMobj(actor->x, actor->y, WrapAdd(actor->z, 28 * FRACUNIT), 79);
     mo->momx = 1;  // so that it touches things
     mo->special1 = 24 + (P_Random() & 7);
     mo->special2 = 0;
@@ -610,7 +613,7 @@ void A_PoisonBagDamage(mobj_t *actor, player_t *, pspdef_t *)
 {
     A_Explode(actor, nullptr, nullptr);
     const int bob = static_cast<int>(actor->special2) & 63;
-    actor->z += FloatBobOffsets[bob] >> 4;
+    actor->z = WrapAdd(actor->z, FloatBobOffsets[bob] >> 4);
     actor->special2 = (bob + 1) & 63;
 }
 
@@ -721,7 +724,8 @@ void A_Summon(mobj_t *actor, player_t *, pspdef_t *)
     const uint32_t flags = mo->flags;
     mo->flags &= ~MF_PICKUP;
     const bool fits = P_CheckPosition(mo, mo->x, mo->y) && mo->z >= mo->floor_z &&
-                      mo->z + mo->height <= mo->ceiling_z;
+                      WrapAdd(mo->z, mo->height) <= mo->ceiling_z;
+
     mo->flags = flags;
     mobj_t *master = SpecialMobj(actor->special1);
     if (!fits || !master)

@@ -202,9 +202,9 @@ static void BlastMobj(mobj_t *source, mobj_t *victim)
     victim->momx = FixedMul(BLAST_SPEED, finecosine[an]);
     victim->momy = FixedMul(BLAST_SPEED, finesine[an]);
     an = P_PointToAngle(victim->x, victim->y, source->x, source->y) >> ANGLETOFINESHIFT;
-    const fixed_t x = victim->x + FixedMul(victim->radius + FRACUNIT, finecosine[an]);
-    const fixed_t y = victim->y + FixedMul(victim->radius + FRACUNIT, finesine[an]);
-    const fixed_t z = victim->z - victim->floor_clip + (victim->height >> 1);
+    const fixed_t x = WrapAdd(victim->x, FixedMul(WrapAdd(victim->radius, FRACUNIT), finecosine[an]));
+    const fixed_t y = WrapAdd(victim->y, FixedMul(WrapAdd(victim->radius, FRACUNIT), finesine[an]));
+    const fixed_t z = WrapAdd(WrapSub(victim->z, victim->floor_clip), victim->height >> 1);
     mobj_t *effect = P_SpawnMobj(x, y, z, MT_BLASTEFFECT);
     effect->momx = victim->momx;
     effect->momy = victim->momy;
@@ -278,24 +278,24 @@ static void BlastRadius(player_t *player)
 static void ThrowBomb(player_t *player)
 {
     mobj_t *pmo = player->mo;
-    mobj_t *mo = P_SpawnMobj(pmo->x, pmo->y, pmo->z - pmo->floor_clip + 35 * FRACUNIT, 80);
+    mobj_t *mo = P_SpawnMobj(pmo->x, pmo->y, WrapAdd(WrapSub(pmo->z, pmo->floor_clip), 35 * FRACUNIT), 80);
     mo->angle = pmo->angle + (static_cast<angle_t>((P_Random() & 7) - 4) << 24);
-    mo->momz = 4 * FRACUNIT + player->look_dir * 4096;
-    mo->z += player->look_dir * 4096;
+    mo->momz = WrapAdd(4 * FRACUNIT, WrapMul(player->look_dir, 4096));
+    mo->z = WrapAdd(mo->z, WrapMul(player->look_dir, 4096));
     if (!xom_freeze)
     {
         const int an = mo->angle >> ANGLETOFINESHIFT;
-        mo->momx += FixedMul(mo->info->speed, finecosine[an]);
-        mo->momy += FixedMul(mo->info->speed, finesine[an]);
+        mo->momx = WrapAdd(mo->momx, FixedMul(mo->info->speed, finecosine[an]));
+        mo->momy = WrapAdd(mo->momy, FixedMul(mo->info->speed, finesine[an]));
     }
-    mo->momx += pmo->momx >> 1;
-    mo->momy += pmo->momy >> 1;
+    mo->momx = WrapAdd(mo->momx, pmo->momx >> 1);
+    mo->momy = WrapAdd(mo->momy, pmo->momy >> 1);
     mo->target = pmo;
     mo->tics -= P_Random() & 3;
     // The half-step launch check: a blocked bomb goes off at once.
-    mo->x += mo->momx >> 1;
-    mo->y += mo->momy >> 1;
-    mo->z += mo->momz >> 1;
+    mo->x = WrapAdd(mo->x, mo->momx >> 1);
+    mo->y = WrapAdd(mo->y, mo->momy >> 1);
+    mo->z = WrapAdd(mo->z, mo->momz >> 1);
     if (!P_TryMove(mo, mo->x, mo->y))
     {
         P_ExplodeMissile(mo);
@@ -306,8 +306,9 @@ static void DropPoison(player_t *player, int32_t type)
 {
     mobj_t *pmo = player->mo;
     const int an = pmo->angle >> ANGLETOFINESHIFT;
-    mobj_t *mo = P_SpawnMobj(pmo->x + 16 * finecosine[an], pmo->y + 24 * finesine[an],
-                             pmo->z - pmo->floor_clip + 8 * FRACUNIT, type);
+    mobj_t *mo = P_SpawnMobj(WrapAdd(pmo->x, 16 * finecosine[an]), WrapAdd(pmo->y, 24 * finesine[an]),
+                             WrapAdd(WrapSub(pmo->z, pmo->floor_clip), 8 * FRACUNIT), type);
+
     mo->target = pmo;
 }
 

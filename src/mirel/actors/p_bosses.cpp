@@ -30,7 +30,8 @@ void A_ClassBossHealth(mobj_t *actor, player_t *, pspdef_t *)
 {
     if (netgame && !deathmatch && actor->special1 == 0)
     {
-        actor->health *= 5;
+        actor->health = WrapMul(actor->health, 5);
+
         actor->special1 = 1;
     }
 }
@@ -207,7 +208,7 @@ void A_SorcSpinBalls(mobj_t *actor, player_t *, pspdef_t *)
     actor->args[3] = SORC_NORMAL;
     actor->args[4] = SORCBALL_INITIAL_SPEED;
     actor->special1 = ANG1;
-    const fixed_t z = actor->z - actor->floor_clip + actor->info->height;
+    const fixed_t z = WrapAdd(WrapSub(actor->z, actor->floor_clip), actor->info->height);
     for (int32_t type : {MT_SORCBALL1, MT_SORCBALL2, MT_SORCBALL3})
     {
         mobj_t *mo = P_SpawnMobj(actor->x, actor->y, z, type);
@@ -235,9 +236,9 @@ void A_SpawnFizzle(mobj_t *actor, player_t *, pspdef_t *)
 {
     const int32_t speed = actor->info->speed;
     const int fine = actor->angle >> ANGLETOFINESHIFT;
-    const fixed_t x = actor->x + FixedMul(5 * U, finecosine[fine]);
-    const fixed_t y = actor->y + FixedMul(5 * U, finesine[fine]);
-    const fixed_t z = actor->z - actor->floor_clip + (actor->height >> 1);
+    const fixed_t x = WrapAdd(actor->x, FixedMul(5 * U, finecosine[fine]));
+    const fixed_t y = WrapAdd(actor->y, FixedMul(5 * U, finesine[fine]));
+    const fixed_t z = WrapAdd(WrapSub(actor->z, actor->floor_clip), actor->height >> 1);
     for (int i = 0; i < 5; ++i)
     {
         mobj_t *mo = P_SpawnMobj(x, y, z, MT_SORCSPARK1);
@@ -312,7 +313,7 @@ static void CastSpell(mobj_t *ball, mobj_t *parent)
         break;
     case MT_SORCBALL2:
     {
-        mobj_t *mo = P_SpawnMobj(ball->x, ball->y, parent->z - parent->floor_clip + 45 * U, MT_SORCFX2);
+        mobj_t *mo = P_SpawnMobj(ball->x, ball->y, WrapAdd(WrapSub(parent->z, parent->floor_clip), 45 * U), MT_SORCFX2);
         mo->target = parent;
         parent->flags2 |= MF2_REFLECTIVE | MF2_INVULNERABLE;
         parent->args[0] = 255;  // shield time
@@ -375,7 +376,7 @@ static void RapidFire(mobj_t *ball, mobj_t *parent)
             {
                 dist = 1;
             }
-            mo->momz = (dest->z - mo->z) / dist;
+            mo->momz = WrapSub(dest->z, mo->z) / dist;
         }
     }
 }
@@ -486,12 +487,12 @@ void A_SorcBallOrbit(mobj_t *actor, player_t *, pspdef_t *)
         S_StartSound(actor, sfx_SorcererBallWoosh);
     }
     actor->special1 = fine;
-    const fixed_t dist = parent->radius - (actor->radius << 1);
+    const fixed_t dist = WrapSub(parent->radius, WrapMul(actor->radius, 2));
     P_UnsetThingPosition(actor);
-    actor->x = parent->x + FixedMul(dist, finecosine[fine]);
-    actor->y = parent->y + FixedMul(dist, finesine[fine]);
+    actor->x = WrapAdd(parent->x, FixedMul(dist, finecosine[fine]));
+    actor->y = WrapAdd(parent->y, FixedMul(dist, finesine[fine]));
     P_SetThingPosition(actor);
-    actor->z = parent->z - parent->floor_clip + parent->info->height;
+    actor->z = WrapAdd(WrapSub(parent->z, parent->floor_clip), parent->info->height);
 }
 
 void A_SorcBallPop(mobj_t *actor, player_t *, pspdef_t *)
@@ -576,23 +577,23 @@ void A_SorcFX2Orbit(mobj_t *actor, player_t *, pspdef_t *)
         parent->args[0] = 0;
         parent->flags2 &= ~MF2_REFLECTIVE;
     }
-    const fixed_t base = parent->z - parent->floor_clip + 45 * U;
+    const fixed_t base = WrapAdd(WrapSub(parent->z, parent->floor_clip), 45 * U);
     angle_t angle;
     fixed_t z;
     if (actor->args[0])
     {
         angle = static_cast<angle_t>(actor->special1) + 10 * ANG1;
-        z = base + 15 * finecosine[angle >> ANGLETOFINESHIFT];
+        z = WrapAdd(base, 15 * finecosine[angle >> ANGLETOFINESHIFT]);
     }
     else
     {
         angle = static_cast<angle_t>(actor->special1) - 10 * ANG1;
-        z = base + 20 * finesine[angle >> ANGLETOFINESHIFT];
+        z = WrapAdd(base, 20 * finesine[angle >> ANGLETOFINESHIFT]);
     }
     actor->special1 = angle;
     const int fine = angle >> ANGLETOFINESHIFT;
-    const fixed_t x = parent->x + FixedMul(dist, finecosine[fine]);
-    const fixed_t y = parent->y + FixedMul(dist, finesine[fine]);
+    const fixed_t x = WrapAdd(parent->x, FixedMul(dist, finecosine[fine]));
+    const fixed_t y = WrapAdd(parent->y, FixedMul(dist, finesine[fine]));
     mobj_t *trail = P_SpawnMobj(x, y, z, MT_SORCFX2_T1);
     trail->angle = angle;
     P_UnsetThingPosition(actor);
@@ -623,7 +624,8 @@ void A_SpawnBishop(mobj_t *actor, player_t *, pspdef_t *)
     mo->flags &= ~MF_PICKUP;
     const bool fits = P_CheckPosition(mo, mo->x, mo->y);
     mo->flags = flags;
-    if (!fits || mo->z < mo->floor_z || mo->z + mo->height > mo->ceiling_z)
+    if (!fits || mo->z < mo->floor_z || WrapAdd(mo->z, mo->height) > mo->ceiling_z)
+
     {
         P_RemoveMobj(mo);
     }

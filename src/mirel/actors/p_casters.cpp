@@ -20,7 +20,7 @@ static constexpr fixed_t U = FRACUNIT;
 
 void A_WraithInit(mobj_t *actor, player_t *, pspdef_t *)
 {
-    actor->z += 48 * U;
+    actor->z = WrapAdd(actor->z, 48 * U);
     actor->special1 = 0;
 }
 
@@ -40,7 +40,7 @@ void A_WraithRaise(mobj_t *actor, player_t *, pspdef_t *)
 {
     if (actor->floor_clip > 0)
     {
-        actor->floor_clip -= 2 * U;
+        actor->floor_clip = WrapSub(actor->floor_clip, 2 * U);
     }
     if (actor->floor_clip <= 0)
     {
@@ -49,9 +49,9 @@ void A_WraithRaise(mobj_t *actor, player_t *, pspdef_t *)
     }
     // A piece of dirt on every call.
     const int fine = (P_Random() << 5) & FINEMASK;
-    const fixed_t x = actor->x + FixedMul(actor->radius, finecosine[fine]);
-    const fixed_t y = actor->y + FixedMul(actor->radius, finesine[fine]);
-    const fixed_t z = actor->z + (P_Random() << 9) + U;
+    const fixed_t x = WrapAdd(actor->x, FixedMul(actor->radius, finecosine[fine]));
+    const fixed_t y = WrapAdd(actor->y, FixedMul(actor->radius, finesine[fine]));
+    const fixed_t z = WrapAdd(WrapAdd(actor->z, P_Random() << 9), U);
     const int32_t type = MT_DIRT1 + P_Random() % 6;
     mobj_t *mo = P_SpawnMobj(x, y, z, type);
     mo->momz = P_Random() << 10;
@@ -71,7 +71,7 @@ static void TrailPiece(mobj_t *actor, int32_t type, int shift)
 void A_WraithChase(mobj_t *actor, player_t *player, pspdef_t *psp)
 {
     const int32_t weave = static_cast<int32_t>(actor->special1) & 63;
-    actor->z += FloatBobOffsets[weave];
+    actor->z = WrapAdd(actor->z, FloatBobOffsets[weave]);
     actor->special1 = (weave + 2) & 63;
     A_Chase(actor, player, psp);
     const int32_t r = P_Random();
@@ -149,10 +149,10 @@ void A_WraithFX2(mobj_t *actor, player_t *, pspdef_t *)
 void A_BishopChase(mobj_t *actor, player_t *, pspdef_t *)
 {
     int32_t weave = static_cast<int32_t>(actor->special2) & 63;
-    actor->z -= FloatBobOffsets[weave] >> 1;
+    actor->z = WrapSub(actor->z, FloatBobOffsets[weave] >> 1);
     weave = (weave + 4) & 63;
     actor->special2 = weave;
-    actor->z += FloatBobOffsets[weave] >> 1;
+    actor->z = WrapAdd(actor->z, FloatBobOffsets[weave] >> 1);
 }
 
 void A_BishopDecide(mobj_t *actor, player_t *, pspdef_t *)
@@ -236,13 +236,15 @@ void A_BishopPainBlur(mobj_t *actor, player_t *, pspdef_t *)
     const int32_t s2 = P_SubRandom();
     const int32_t s3 = P_SubRandom();
     mobj_t *mo =
-        P_SpawnMobj(actor->x + (s3 << 12), actor->y + (s2 << 12), actor->z + (s1 << 11), MT_BISHOPPAINBLUR);
+        P_SpawnMobj(WrapAdd(actor->x, s3 << 12), WrapAdd(actor->y, s2 << 12), WrapAdd(actor->z, s1 << 11),
+                    MT_BISHOPPAINBLUR);
     mo->angle = actor->angle;
 }
 
 void A_BishopPuff(mobj_t *actor, player_t *, pspdef_t *)
 {
-    mobj_t *mo = P_SpawnMobj(actor->x, actor->y, actor->z + 40 * U, MT_BISHOP_PUFF);
+    mobj_t *mo = P_SpawnMobj(actor->x, actor->y, WrapAdd(actor->z, 40 * U), MT_BISHOP_PUFF);
+
     mo->momz = U / 2;
 }
 
@@ -253,13 +255,14 @@ void A_BishopMissileWeave(mobj_t *actor, player_t *, pspdef_t *)
     const int fine = (actor->angle + ANG90) >> ANGLETOFINESHIFT;
     const int32_t w2 = (w + 2) & 63;
     const int32_t v2 = (v + 2) & 63;
-    fixed_t x = actor->x - FixedMul(finecosine[fine], FloatBobOffsets[w] << 1);
-    fixed_t y = actor->y - FixedMul(finesine[fine], FloatBobOffsets[w] << 1);
-    x += FixedMul(finecosine[fine], FloatBobOffsets[w2] << 1);
-    y += FixedMul(finesine[fine], FloatBobOffsets[w2] << 1);
+    fixed_t x = WrapSub(actor->x, FixedMul(finecosine[fine], FloatBobOffsets[w] << 1));
+    fixed_t y = WrapSub(actor->y, FixedMul(finesine[fine], FloatBobOffsets[w] << 1));
+    x = WrapAdd(x, FixedMul(finecosine[fine], FloatBobOffsets[w2] << 1));
+    y = WrapAdd(y, FixedMul(finesine[fine], FloatBobOffsets[w2] << 1));
     P_TryMove(actor, x, y);
-    actor->z -= FloatBobOffsets[v];
-    actor->z += FloatBobOffsets[v2];
+    actor->z = WrapSub(actor->z, FloatBobOffsets[v]);
+    actor->z = WrapAdd(actor->z, FloatBobOffsets[v2]);
+
     actor->special2 = v2 + (w2 << 16);
 }
 

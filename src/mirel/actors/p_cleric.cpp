@@ -113,11 +113,11 @@ void A_CStaffMissileSlither(mobj_t *actor, player_t *, pspdef_t *)
 {
     int32_t weave = static_cast<int32_t>(actor->special2) & 63;
     const int an = (actor->angle + ANG90) >> ANGLETOFINESHIFT;
-    fixed_t x = actor->x - FixedMul(finecosine[an], FloatBobOffsets[weave]);
-    fixed_t y = actor->y - FixedMul(finesine[an], FloatBobOffsets[weave]);
+    fixed_t x = WrapSub(actor->x, FixedMul(finecosine[an], FloatBobOffsets[weave]));
+    fixed_t y = WrapSub(actor->y, FixedMul(finesine[an], FloatBobOffsets[weave]));
     weave = (weave + 3) & 63;
-    x += FixedMul(finecosine[an], FloatBobOffsets[weave]);
-    y += FixedMul(finesine[an], FloatBobOffsets[weave]);
+    x = WrapAdd(x, FixedMul(finecosine[an], FloatBobOffsets[weave]));
+    y = WrapAdd(y, FixedMul(finesine[an], FloatBobOffsets[weave]));
     P_TryMove(actor, x, y);
     actor->special2 = weave;
 }
@@ -167,15 +167,16 @@ void A_CFlameMissile(mobj_t *actor, player_t *, pspdef_t *)
     {
         return;
     }
-    const fixed_t dist = victim->radius + 18 * FRACUNIT;
+    const fixed_t dist = WrapAdd(victim->radius, 18 * FRACUNIT);
     for (int i = 0; i < 4; ++i)
     {
         const angle_t angle = static_cast<angle_t>(i) * ANG45;
         const int an = angle >> ANGLETOFINESHIFT;
         for (int side : {1, -1})
         {
-            mobj_t *mo = P_SpawnMobj(victim->x + side * FixedMul(dist, finecosine[an]),
-                                     victim->y + side * FixedMul(dist, finesine[an]), victim->z + 5 * FRACUNIT, 244);
+            mobj_t *mo = P_SpawnMobj(WrapAdd(victim->x, side * FixedMul(dist, finecosine[an])),
+                                     WrapAdd(victim->y, side * FixedMul(dist, finesine[an])),
+                                     WrapAdd(victim->z, 5 * FRACUNIT), 244);
             mo->angle = side > 0 ? angle : angle + ANG180;
             mo->target = actor->target;
             mo->momx = FixedMul(side * FLAMESPEED, finecosine[an]);
@@ -319,15 +320,15 @@ void CHolyWeave(mobj_t *actor)
     int32_t weave_xy = static_cast<int32_t>(actor->special2 >> 16) & 63;
     int32_t weave_z = static_cast<int32_t>(actor->special2 & 0xFFFF) & 63;
     const int an = (actor->angle + ANG90) >> ANGLETOFINESHIFT;
-    fixed_t x = actor->x - FixedMul(finecosine[an], FloatBobOffsets[weave_xy] << 2);
-    fixed_t y = actor->y - FixedMul(finesine[an], FloatBobOffsets[weave_xy] << 2);
+    fixed_t x = WrapSub(actor->x, FixedMul(finecosine[an], FloatBobOffsets[weave_xy] << 2));
+    fixed_t y = WrapSub(actor->y, FixedMul(finesine[an], FloatBobOffsets[weave_xy] << 2));
     weave_xy = (weave_xy + (P_Random() % 5)) & 63;
-    x += FixedMul(finecosine[an], FloatBobOffsets[weave_xy] << 2);
-    y += FixedMul(finesine[an], FloatBobOffsets[weave_xy] << 2);
+    x = WrapAdd(x, FixedMul(finecosine[an], FloatBobOffsets[weave_xy] << 2));
+    y = WrapAdd(y, FixedMul(finesine[an], FloatBobOffsets[weave_xy] << 2));
     P_TryMove(actor, x, y);
-    actor->z -= FloatBobOffsets[weave_z] << 1;
+    actor->z = WrapSub(actor->z, FloatBobOffsets[weave_z] << 1);
     weave_z = (weave_z + (P_Random() % 5)) & 63;
-    actor->z += FloatBobOffsets[weave_z] << 1;
+    actor->z = WrapAdd(actor->z, FloatBobOffsets[weave_z] << 1);
     actor->special2 = weave_z + (weave_xy << 16);
 }
 
@@ -345,10 +346,12 @@ static void HolySeekerMissile(mobj_t *actor, angle_t thresh, angle_t turn_max)
         return;
     }
     P_SeekTurn(actor, target, thresh, turn_max, false);
-    if (!(leveltime & 15) || actor->z > target->z + target->height || actor->z + actor->height < target->z)
+    if (!(leveltime & 15) || actor->z > WrapAdd(target->z, target->height) ||
+        WrapAdd(actor->z, actor->height) < target->z)
     {
-        const fixed_t new_z = target->z + ((P_Random() * target->height) >> 8);
-        fixed_t delta = new_z - actor->z;
+        const fixed_t new_z = WrapAdd(target->z, WrapMul(P_Random(), target->height) >> 8);
+        fixed_t delta = WrapSub(new_z, actor->z);
+
         if (delta > 15 * FRACUNIT)
         {
             delta = 15 * FRACUNIT;
@@ -430,26 +433,27 @@ void A_CHolyTail(mobj_t *actor, player_t *, pspdef_t *)
         return;
     }
     const int an = parent->angle >> ANGLETOFINESHIFT;
-    if (P_TryMove(actor, parent->x - FixedMul(14 * FRACUNIT, finecosine[an]),
-                  parent->y - FixedMul(14 * FRACUNIT, finesine[an])))
+    if (P_TryMove(actor, WrapSub(parent->x, FixedMul(14 * FRACUNIT, finecosine[an])),
+                  WrapSub(parent->y, FixedMul(14 * FRACUNIT, finesine[an]))))
     {
-        actor->z = parent->z - 5 * FRACUNIT;
+        actor->z = WrapSub(parent->z, 5 * FRACUNIT);
     }
     fixed_t dist = 10 * FRACUNIT;
     for (mobj_t *a = actor, *c = SpecialMobj(actor->special1); c; a = c, c = SpecialMobj(c->special1))
     {
         const int can = P_PointToAngle(a->x, a->y, c->x, c->y) >> ANGLETOFINESHIFT;
         const fixed_t old_distance = P_AproxDistance(WrapSub(c->x, a->x), WrapSub(c->y, a->y));
-        if (P_TryMove(c, a->x + FixedMul(dist, finecosine[can]), a->y + FixedMul(dist, finesine[can])))
+        if (P_TryMove(c, WrapAdd(a->x, FixedMul(dist, finecosine[can])), WrapAdd(a->y, FixedMul(dist, finesine[can]))))
         {
             const fixed_t new_distance = P_AproxDistance(WrapSub(c->x, a->x), WrapSub(c->y, a->y)) - FRACUNIT;
             if (old_distance < FRACUNIT)
             {
-                c->z = c->z < a->z ? a->z - dist : a->z + dist;
+                c->z = c->z < a->z ? WrapSub(a->z, dist) : WrapAdd(a->z, dist);
             }
             else
             {
-                c->z = a->z + FixedMul(FixedDiv(new_distance, old_distance), c->z - a->z);
+                c->z = WrapAdd(a->z, FixedMul(FixedDiv(new_distance, old_distance), WrapSub(c->z, a->z)));
+
             }
         }
         dist -= FRACUNIT;

@@ -65,8 +65,8 @@ void ServantSlam(mobj_t *servant, mobj_t *target)
 {
     const angle_t angle = P_PointToAngle(servant->x, servant->y, target->x, target->y) >> ANGLETOFINESHIFT;
     const fixed_t thrust = 16 * FRACUNIT + (P_Random() << 10);
-    target->momx += FixedMul(thrust, finecosine[angle]);
-    target->momy += FixedMul(thrust, finesine[angle]);
+    target->momx = WrapAdd(target->momx, FixedMul(thrust, finecosine[angle]));
+    target->momy = WrapAdd(target->momy, FixedMul(thrust, finesine[angle]));
     P_DamageMobj(target, nullptr, servant, ((P_Random() & 7) + 1) * 4);
     if (target->player)
     {
@@ -318,7 +318,7 @@ void P_KillMobj(mobj_t *source, mobj_t *target)
     {
         P_SetMobjState(target, info->xdeath_state);
     }
-    else if (target->type == MT_FIREDEMON && target->z <= target->floor_z + 2 * FRACUNIT && info->xdeath_state)
+    else if (target->type == MT_FIREDEMON && target->z <= WrapAdd(target->floor_z, 2 * FRACUNIT) && info->xdeath_state)
     {
         P_SetMobjState(target, info->xdeath_state);
     }
@@ -481,14 +481,15 @@ void P_DamageMobj(mobj_t *target, mobj_t *inflictor, mobj_t *source, int32_t dam
         int32_t thrust =
             static_cast<int32_t>(static_cast<uint32_t>(damage) * static_cast<uint32_t>((FRACUNIT >> 3) * 150)) /
             target->info->mass;
-        if (damage < 40 && damage > target->health && target->z - inflictor->z > 64 * FRACUNIT && (P_Random() & 1))
+        if (damage < 40 && damage > target->health && WrapSub(target->z, inflictor->z) > 64 * FRACUNIT
+ && (P_Random() & 1))
         {
             angle += ANG180;
             thrust = static_cast<int32_t>(static_cast<uint32_t>(thrust) * 4u);
         }
         angle >>= ANGLETOFINESHIFT;
-        target->momx += FixedMul(thrust, finecosine[angle]);
-        target->momy += FixedMul(thrust, finesine[angle]);
+        target->momx = WrapAdd(target->momx, FixedMul(thrust, finecosine[angle]));
+        target->momy = WrapAdd(target->momy, FixedMul(thrust, finesine[angle]));
     }
 
     if (player)
@@ -497,7 +498,7 @@ void P_DamageMobj(mobj_t *target, mobj_t *inflictor, mobj_t *source, int32_t dam
         fixed_t save = AutoArmorSave[cls];
         for (const fixed_t points : player->armor_points)
         {
-            save += points;
+            save = WrapAdd(save, points);
         }
         if (save)
         {
@@ -509,8 +510,9 @@ void P_DamageMobj(mobj_t *target, mobj_t *inflictor, mobj_t *source, int32_t dam
             {
                 if (player->armor_points[i])
                 {
-                    player->armor_points[i] -=
-                        FixedDiv(FixedMul(damage << FRACBITS, ArmorIncrement[cls][i]), 300 * FRACUNIT);
+                    player->armor_points[i] =
+                        WrapSub(player->armor_points[i],
+                                FixedDiv(FixedMul(damage << FRACBITS, ArmorIncrement[cls][i]), 300 * FRACUNIT));
                     if (player->armor_points[i] < 2 * FRACUNIT)
                     {
                         player->armor_points[i] = 0;
@@ -518,9 +520,10 @@ void P_DamageMobj(mobj_t *target, mobj_t *inflictor, mobj_t *source, int32_t dam
                 }
             }
             fixed_t saved = FixedDiv(FixedMul(damage << FRACBITS, save), 100 * FRACUNIT);
-            if (saved > save * 2)
+            if (saved > WrapMul(save, 2))
             {
-                saved = save * 2;
+                saved = WrapMul(save, 2);
+
             }
             damage -= saved >> FRACBITS;
         }

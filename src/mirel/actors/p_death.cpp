@@ -58,13 +58,13 @@ bool PIT_RadiusAttack(mobj_t *thing)
     {
         return true;
     }
-    if (std::abs((thing->z - bombspot->z) >> FRACBITS) > 2 * bombdistance)
+    if (std::abs(WrapSub(thing->z, bombspot->z) >> FRACBITS) > 2 * bombdistance)
     {
         return true;
     }
-    const fixed_t dx = std::abs(thing->x - bombspot->x);
-    const fixed_t dy = std::abs(thing->y - bombspot->y);
-    int32_t dist = ((dx > dy ? dx : dy) - thing->radius) >> FRACBITS;
+    const fixed_t dx = WrapAbs(WrapSub(thing->x, bombspot->x));
+    const fixed_t dy = WrapAbs(WrapSub(thing->y, bombspot->y));
+    int32_t dist = WrapSub(dx > dy ? dx : dy, thing->radius) >> FRACBITS;
     if (dist < 0)
     {
         dist = 0;
@@ -90,10 +90,10 @@ bool PIT_RadiusAttack(mobj_t *thing)
 void RadiusAttack(mobj_t *spot, mobj_t *source, int32_t damage, int32_t distance, bool damage_source)
 {
     const fixed_t dist = distance << FRACBITS;
-    const int32_t yh = (spot->y + dist - bmaporgy) >> MAPBLOCKSHIFT;
-    const int32_t yl = (spot->y - dist - bmaporgy) >> MAPBLOCKSHIFT;
-    const int32_t xh = (spot->x + dist - bmaporgx) >> MAPBLOCKSHIFT;
-    const int32_t xl = (spot->x - dist - bmaporgx) >> MAPBLOCKSHIFT;
+    const int32_t yh = WrapSub(WrapAdd(spot->y, dist), bmaporgy) >> MAPBLOCKSHIFT;
+    const int32_t yl = WrapSub(WrapSub(spot->y, dist), bmaporgy) >> MAPBLOCKSHIFT;
+    const int32_t xh = WrapSub(WrapAdd(spot->x, dist), bmaporgx) >> MAPBLOCKSHIFT;
+    const int32_t xl = WrapSub(WrapSub(spot->x, dist), bmaporgx) >> MAPBLOCKSHIFT;
     bombspot = spot;
     bombsource = source;
     bombdamage = damage;
@@ -149,7 +149,7 @@ bool TestMobjLocation(mobj_t *mobj)
     mobj->flags &= ~MF_PICKUP;
     const bool fits = P_CheckPosition(mobj, mobj->x, mobj->y);
     mobj->flags = flags;
-    return fits && mobj->z >= mobj->floor_z && mobj->z + mobj->height <= mobj->ceiling_z;
+    return fits && mobj->z >= mobj->floor_z && WrapAdd(mobj->z, mobj->height) <= mobj->ceiling_z;
 }
 
 // Counts a pig's time down; true when it turned back this call.
@@ -248,7 +248,7 @@ void A_AddPlayerCorpse(mobj_t *actor, player_t *, pspdef_t *)
 void A_FreeTargMobj(mobj_t *actor, player_t *, pspdef_t *)
 {
     actor->momx = actor->momy = actor->momz = 0;
-    actor->z = actor->ceiling_z + 4 * FRACUNIT;
+    actor->z = WrapAdd(actor->ceiling_z, 4 * FRACUNIT);
     actor->flags &= ~(MF_SHOOTABLE | MF_FLOAT | MF_SKULLFLY | MF_SOLID | MF_COUNTKILL);
     actor->flags |= MF_CORPSE | MF_DROPOFF | MF_NOGRAVITY;
     actor->flags2 &= ~(MF2_PASSMOBJ | MF2_LOWGRAVITY);
@@ -267,7 +267,8 @@ void A_SkullPop(mobj_t *actor, player_t *, pspdef_t *)
         return;
     }
     actor->flags &= ~MF_SOLID;
-    mobj_t *head = P_SpawnMobj(actor->x, actor->y, actor->z + 48 * FRACUNIT, MT_BLOODYSKULL);
+    mobj_t *head = P_SpawnMobj(actor->x, actor->y, WrapAdd(actor->z, 48 * FRACUNIT), MT_BLOODYSKULL);
+
     head->momx = P_SubRandom() << 9;
     head->momy = P_SubRandom() << 9;
     head->momz = 2 * FRACUNIT + (P_Random() << 6);
@@ -351,10 +352,11 @@ void A_FreezeDeathChunks(mobj_t *actor, player_t *, pspdef_t *)
             // 32-bit products as recorded games expect: tall statues wrap.
             const int32_t rise =
                 static_cast<int32_t>(static_cast<uint32_t>(r1) * static_cast<uint32_t>(actor->height)) / 255;
-            mobj_t *mo = P_SpawnMobj(actor->x + (((r3 - 128) * actor->radius) >> 7),
-                                     actor->y + (((r2 - 128) * actor->radius) >> 7), actor->z + rise, MT_ICECHUNK);
+            mobj_t *mo = P_SpawnMobj(WrapAdd(actor->x, WrapMul(r3 - 128, actor->radius) >> 7),
+                                     WrapAdd(actor->y, WrapMul(r2 - 128, actor->radius) >> 7),
+                                     WrapAdd(actor->z, rise), MT_ICECHUNK);
             P_SetMobjState(mo, mo->info->spawn_state + P_Random() % 3);
-            mo->momz = FixedDiv(mo->z - actor->z, actor->height) << 2;
+            mo->momz = WrapMul(FixedDiv(WrapSub(mo->z, actor->z), actor->height), 4);
             mo->momx = P_SubRandom() << 9;
             mo->momy = P_SubRandom() << 9;
             A_IceSetTics(mo, nullptr, nullptr);
@@ -362,9 +364,9 @@ void A_FreezeDeathChunks(mobj_t *actor, player_t *, pspdef_t *)
     }
     if (actor->player)
     {
-        mobj_t *head = P_SpawnMobj(actor->x, actor->y, actor->z + 48 * FRACUNIT, MT_ICECHUNK);
+        mobj_t *head = P_SpawnMobj(actor->x, actor->y, WrapAdd(actor->z, 48 * FRACUNIT), MT_ICECHUNK);
         P_SetMobjState(head, S_ICECHUNK_HEAD);
-        head->momz = FixedDiv(head->z - actor->z, actor->height) << 2;
+        head->momz = WrapMul(FixedDiv(WrapSub(head->z, actor->z), actor->height), 4);
         head->momx = P_SubRandom() << 9;
         head->momy = P_SubRandom() << 9;
         head->flags2 &= ~MF2_FLOORCLIP;
@@ -400,7 +402,7 @@ void A_Explode(mobj_t *actor, player_t *, pspdef_t *)
     switch (actor->type)
     {
     case MT_FIREBOMB:
-        actor->z += 32 * FRACUNIT;
+        actor->z = WrapAdd(actor->z, 32 * FRACUNIT);
         actor->flags &= ~MF_SHADOW;
         break;
     case MT_POISONCLOUD:
@@ -463,7 +465,8 @@ void A_Explode(mobj_t *actor, player_t *, pspdef_t *)
         break;
     }
     RadiusAttack(actor, actor->target, damage, distance, damage_self);
-    if (actor->z <= actor->floor_z + (distance << FRACBITS) && actor->type != MT_POISONCLOUD &&
+    if (actor->z <= WrapAdd(actor->floor_z, distance << FRACBITS) &&
+ actor->type != MT_POISONCLOUD &&
         CanSplash(actor))
     {
         P_HitFloor(actor);

@@ -167,11 +167,11 @@ bool P_Move(mobj_t *actor)
         {
             if (actor->z < tmfloorz)
             {
-                actor->z += FLOATSPEED;
+                actor->z = WrapAdd(actor->z, FLOATSPEED);
             }
             else
             {
-                actor->z -= FLOATSPEED;
+                actor->z = WrapSub(actor->z, FLOATSPEED);
             }
             actor->flags |= MF_INFLOAT;
             return true;
@@ -224,9 +224,10 @@ void P_NewChaseDir(mobj_t *actor)
     }
     const int32_t olddir = actor->move_dir;
     const int32_t turnaround = opposite[olddir >= 0 && olddir <= DI_NODIR ? olddir : DI_NODIR];
-    const fixed_t deltax = actor->target->x - actor->x;
-    const fixed_t deltay = actor->target->y - actor->y;
+    const fixed_t deltax = WrapSub(actor->target->x, actor->x);
+    const fixed_t deltay = WrapSub(actor->target->y, actor->y);
     int32_t d[3];
+
     if (deltax > DEADZONE)
     {
         d[1] = DI_EAST;

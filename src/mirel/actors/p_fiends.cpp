@@ -25,9 +25,9 @@ static constexpr fixed_t AFRIT_HOVER = 64 * U;
 static void SpawnRock(mobj_t *actor)
 {
     const int32_t type = MT_FIREDEMON_FX1 + P_Random() % 5;
-    const fixed_t x = actor->x + ((P_Random() - 128) << 12);
-    const fixed_t y = actor->y + ((P_Random() - 128) << 12);
-    const fixed_t z = actor->z + (P_Random() << 11);
+    const fixed_t x = WrapAdd(actor->x, (P_Random() - 128) << 12);
+    const fixed_t y = WrapAdd(actor->y, (P_Random() - 128) << 12);
+    const fixed_t z = WrapAdd(actor->z, P_Random() << 11);
     mobj_t *mo = P_SpawnMobj(x, y, z, type);
     mo->target = actor;
     mo->momx = (P_Random() - 128) << 10;
@@ -48,7 +48,7 @@ void A_FiredRocks(mobj_t *actor, player_t *, pspdef_t *)
 
 void A_SmBounce(mobj_t *actor, player_t *, pspdef_t *)
 {
-    actor->z = actor->floor_z + U;
+    actor->z = WrapAdd(actor->floor_z, U);
     actor->momz = 2 * U + (P_Random() << 10);
     actor->momx = (P_Random() % 3) << FRACBITS;
     actor->momy = (P_Random() % 3) << FRACBITS;
@@ -65,11 +65,12 @@ void A_FiredChase(mobj_t *actor, player_t *, pspdef_t *)
         WrapDecrement(actor->threshold);
     }
     const int32_t weave = static_cast<int32_t>(actor->special1) & 63;
-    actor->z += FloatBobOffsets[weave];
+    actor->z = WrapAdd(actor->z, FloatBobOffsets[weave]);
     actor->special1 = (weave + 2) & 63;
-    if (actor->z < actor->floor_z + AFRIT_HOVER)
+    if (actor->z < WrapAdd(actor->floor_z, AFRIT_HOVER))
     {
-        actor->z += 2 * U;
+        actor->z = WrapAdd(actor->z, 2 * U);
+
     }
     mobj_t *target = actor->target;
     if (target == nullptr || !(target->flags & MF_SHOOTABLE))
@@ -164,12 +165,13 @@ static void Wisp(mobj_t *actor, int32_t chance, bool drifts)
     {
         return;
     }
-    const fixed_t dist = ((P_Random() - 128) * actor->radius) >> 7;
+    const fixed_t dist = WrapMul(P_Random() - 128, actor->radius) >> 7;
+
     const int fine = (actor->angle + ANG90) >> ANGLETOFINESHIFT;
-    const fixed_t x = actor->x + FixedMul(dist, finecosine[fine]);
-    const fixed_t y = actor->y + FixedMul(dist, finesine[fine]);
+    const fixed_t x = WrapAdd(actor->x, FixedMul(dist, finecosine[fine]));
+    const fixed_t y = WrapAdd(actor->y, FixedMul(dist, finesine[fine]));
     const int32_t type = MT_ICEGUY_WISP1 + (P_Random() & 1);
-    mobj_t *mo = P_SpawnMobj(x, y, actor->z + 60 * U, type);
+    mobj_t *mo = P_SpawnMobj(x, y, WrapAdd(actor->z, 60 * U), type);
     if (drifts)
     {
         mo->momx = actor->momx;
@@ -201,15 +203,17 @@ void A_IceGuyAttack(mobj_t *actor, player_t *, pspdef_t *)
     for (angle_t side : {actor->angle + ANG90, actor->angle - ANG90})
     {
         const int fine = side >> ANGLETOFINESHIFT;
-        P_SpawnMissileXYZ(actor->x + FixedMul(half, finecosine[fine]), actor->y + FixedMul(half, finesine[fine]),
-                          actor->z + 40 * U, actor, actor->target);
+        P_SpawnMissileXYZ(WrapAdd(actor->x, FixedMul(half, finecosine[fine])),
+                          WrapAdd(actor->y, FixedMul(half, finesine[fine])),
+                          WrapAdd(actor->z, 40 * U), actor, actor->target);
     }
     S_StartSound(actor, actor->info->attack_sound);
 }
 
 void A_IceGuyMissilePuff(mobj_t *actor, player_t *, pspdef_t *)
 {
-    P_SpawnMobj(actor->x, actor->y, actor->z + 2 * U, MT_ICEFX_PUFF);
+    P_SpawnMobj(actor->x, actor->y, WrapAdd(actor->z, 2 * U), MT_ICEFX_PUFF);
+
 }
 
 void A_IceGuyMissileExplode(mobj_t *actor, player_t *, pspdef_t *)

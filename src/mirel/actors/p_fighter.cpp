@@ -199,7 +199,7 @@ void A_FSwordAttack(mobj_t *, player_t *player, pspdef_t *)
     };
     for (const auto &shot : shots)
     {
-        P_SPMAngleXYZ(pmo, pmo->x, pmo->y, pmo->z + shot.dz * FRACUNIT, pmo->angle + shot.turn);
+        P_SPMAngleXYZ(pmo, pmo->x, pmo->y, WrapAdd(pmo->z, shot.dz * FRACUNIT), pmo->angle + shot.turn);
     }
     S_StartSound(pmo, sfx_FighterSwordFire);
 }
@@ -212,6 +212,7 @@ void A_FSwordFlames(mobj_t *actor, player_t *, pspdef_t *)
         const fixed_t dz = (P_Random() - 128) << 11;
         const fixed_t dy = (P_Random() - 128) << 12;
         const fixed_t dx = (P_Random() - 128) << 12;
-        P_SpawnMobj(actor->x + dx, actor->y + dy, actor->z + dz, 236);
+        P_SpawnMobj(WrapAdd(actor->x, dx), WrapAdd(actor->y, dy), WrapAdd(actor->z, dz), 236);
+
     }
 }

@@ -438,7 +438,8 @@ bool TryPickupArtifact(player_t *player, int32_t artifact, mobj_t *thing)
 
 void P_TouchSpecialThing(mobj_t *special, mobj_t *toucher)
 {
-    const fixed_t delta = special->z - toucher->z;
+    const fixed_t delta = WrapSub(special->z, toucher->z);
+
     if (delta > toucher->height || delta < -32 * FRACUNIT || toucher->health <= 0)
     {
         return;

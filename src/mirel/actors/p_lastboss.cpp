@@ -133,7 +133,7 @@ void A_KoraxDecide(mobj_t *actor, player_t *, pspdef_t *)
 
 static mobj_t *SpawnKoraxMissile(fixed_t x, fixed_t y, fixed_t z, mobj_t *source, mobj_t *dest, int32_t type)
 {
-    z -= source->floor_clip;
+    z = WrapSub(z, source->floor_clip);
     mobj_t *th = P_SpawnMobj(x, y, z, type);
     if (th->info->see_sound)
     {
@@ -150,12 +150,12 @@ static mobj_t *SpawnKoraxMissile(fixed_t x, fixed_t y, fixed_t z, mobj_t *source
     const fixed_t speed = th->info->speed;
     th->momx = FixedMul(speed, finecosine[fine]);
     th->momy = FixedMul(speed, finesine[fine]);
-    int32_t dist = speed ? P_AproxDistance(dest->x - x, dest->y - y) / speed : 1;
+    int32_t dist = speed ? P_AproxDistance(WrapSub(dest->x, x), WrapSub(dest->y, y)) / speed : 1;
     if (dist < 1)
     {
         dist = 1;
     }
-    th->momz = (dest->z - z + 30 * U) / dist;
+    th->momz = WrapAdd(WrapSub(dest->z, z), 30 * U) / dist;
     return P_LaunchCheck(th) ? th : nullptr;
 }
 
@@ -171,9 +171,9 @@ void A_KoraxMissile(mobj_t *actor, player_t *, pspdef_t *)
     for (const arm_t &arm : arms)
     {
         const int fine = (actor->angle + arm.angle) >> ANGLETOFINESHIFT;
-        const fixed_t x = actor->x + FixedMul(arm.distance * U, finecosine[fine]);
-        const fixed_t y = actor->y + FixedMul(arm.distance * U, finesine[fine]);
-        const fixed_t z = actor->z - actor->floor_clip + arm.height * U;
+        const fixed_t x = WrapAdd(actor->x, FixedMul(arm.distance * U, finecosine[fine]));
+        const fixed_t y = WrapAdd(actor->y, FixedMul(arm.distance * U, finesine[fine]));
+        const fixed_t z = WrapAdd(WrapSub(actor->z, actor->floor_clip), arm.height * U);
         SpawnKoraxMissile(x, y, z, actor, actor->target, volley.type);
     }
 }
@@ -182,9 +182,9 @@ void A_KoraxCommand(mobj_t *actor, player_t *, pspdef_t *)
 {
     S_StartSound(actor, sfx_KoraxCommand);
     const int fine = (actor->angle - ANG90) >> ANGLETOFINESHIFT;
-    const fixed_t x = actor->x + FixedMul(27 * U, finecosine[fine]);
-    const fixed_t y = actor->y + FixedMul(27 * U, finesine[fine]);
-    P_SpawnMobj(x, y, actor->z + 120 * U, MT_KORAX_BOLT);
+    const fixed_t x = WrapAdd(actor->x, FixedMul(27 * U, finecosine[fine]));
+    const fixed_t y = WrapAdd(actor->y, FixedMul(27 * U, finesine[fine]));
+    P_SpawnMobj(x, y, WrapAdd(actor->z, 120 * U), MT_KORAX_BOLT);
     // Above half health the fifth command is never given.
     const int32_t command =
         actor->health > (actor->info->spawn_health >> 1) ? P_Random() & 3 : P_Random() % 5;
@@ -193,9 +193,9 @@ void A_KoraxCommand(mobj_t *actor, player_t *, pspdef_t *)
 
 void A_KBoltRaise(mobj_t *actor, player_t *, pspdef_t *)
 {
-    if (actor->z + 96 * U < actor->ceiling_z)
+    if (WrapAdd(actor->z, 96 * U) < actor->ceiling_z)
     {
-        mobj_t *mo = P_SpawnMobj(actor->x, actor->y, actor->z + 48 * U, MT_KORAX_BOLT);
+        mobj_t *mo = P_SpawnMobj(actor->x, actor->y, WrapAdd(actor->z, 48 * U), MT_KORAX_BOLT);
         mo->special1 = 3;
     }
 }
@@ -248,14 +248,14 @@ void A_KSpiritWeave(mobj_t *actor)
     const int32_t v = static_cast<int32_t>(actor->special2 & 0xFFFF) & 63;
     const int fine = (actor->angle + ANG90) >> ANGLETOFINESHIFT;
     const int32_t w2 = (w + P_Random() % 5) & 63;
-    fixed_t x = actor->x - FixedMul(finecosine[fine], FloatBobOffsets[w] << 2);
-    fixed_t y = actor->y - FixedMul(finesine[fine], FloatBobOffsets[w] << 2);
-    x += FixedMul(finecosine[fine], FloatBobOffsets[w2] << 2);
-    y += FixedMul(finesine[fine], FloatBobOffsets[w2] << 2);
+    fixed_t x = WrapSub(actor->x, FixedMul(finecosine[fine], FloatBobOffsets[w] << 2));
+    fixed_t y = WrapSub(actor->y, FixedMul(finesine[fine], FloatBobOffsets[w] << 2));
+    x = WrapAdd(x, FixedMul(finecosine[fine], FloatBobOffsets[w2] << 2));
+    y = WrapAdd(y, FixedMul(finesine[fine], FloatBobOffsets[w2] << 2));
     P_TryMove(actor, x, y);
     const int32_t v2 = (v + P_Random() % 5) & 63;
-    actor->z -= FloatBobOffsets[v] << 1;
-    actor->z += FloatBobOffsets[v2] << 1;
+    actor->z = WrapSub(actor->z, FloatBobOffsets[v] << 1);
+    actor->z = WrapAdd(actor->z, FloatBobOffsets[v2] << 1);
     actor->special2 = v2 + (w2 << 16);
 }
 
@@ -279,11 +279,13 @@ void A_KSpiritRoam(mobj_t *actor, player_t *, pspdef_t *)
         actor->momx = FixedMul(speed, finecosine[fine]);
         actor->momy = FixedMul(speed, finesine[fine]);
         const fixed_t centre_height = centre->info->height;
-        if (!(leveltime & 15) || actor->z > centre->z + centre_height ||
-            actor->z + actor->height < centre->z)
+        if (!(leveltime & 15) || actor->z > WrapAdd(centre->z, centre_height) ||
+            WrapAdd(actor->z, actor->height) < centre->z)
         {
-            const fixed_t t = centre->z + static_cast<fixed_t>((static_cast<int64_t>(centre_height) * P_Random()) >> 8);
-            fixed_t delta = t - actor->z;
+            const fixed_t t =
+                WrapAdd(centre->z, static_cast<fixed_t>((static_cast<int64_t>(centre_height) * P_Random()) >> 8));
+            fixed_t delta = WrapSub(t, actor->z);
+
             if (delta > 15 * U)
             {
                 delta = 15 * U;

@@ -121,7 +121,7 @@ void A_ShedShard(mobj_t *actor, player_t *, pspdef_t *)
                            (n & 1) ? SHARDSPAWN_UP | SHARDSPAWN_LEFT | SHARDSPAWN_RIGHT : SHARDSPAWN_UP);
         if (mo)
         {
-            mo->z += 8 * FRACUNIT;
+            mo->z = WrapAdd(mo->z, 8 * FRACUNIT);
         }
     }
     if (dirs & SHARDSPAWN_DOWN)
@@ -130,7 +130,7 @@ void A_ShedShard(mobj_t *actor, player_t *, pspdef_t *)
                            (n & 1) ? SHARDSPAWN_DOWN | SHARDSPAWN_LEFT | SHARDSPAWN_RIGHT : SHARDSPAWN_DOWN);
         if (mo)
         {
-            mo->z -= 4 * FRACUNIT;
+            mo->z = WrapSub(mo->z, 4 * FRACUNIT);
         }
     }
 }
@@ -178,7 +178,7 @@ void A_LightningClip(mobj_t *actor, player_t *, pspdef_t *)
     }
     else if (actor->type == MT_LIGHTNING_CEILING)
     {
-        actor->z = actor->ceiling_z - actor->height;
+        actor->z = WrapSub(actor->ceiling_z, actor->height);
         target = SpecialMobj(actor->special1);
     }
     else
@@ -237,7 +237,8 @@ void A_LightningZap(mobj_t *actor, player_t *, pspdef_t *)
     const int r2 = P_Random();
     const fixed_t dy = static_cast<fixed_t>(static_cast<int64_t>(r1 - 128) * actor->radius / 256);
     const fixed_t dx = static_cast<fixed_t>(static_cast<int64_t>(r2 - 128) * actor->radius / 256);
-    mobj_t *mo = P_SpawnMobj(actor->x + dx, actor->y + dy, actor->z + (floor ? 10 : -10) * FRACUNIT,
+    mobj_t *mo = P_SpawnMobj(WrapAdd(actor->x, dx), WrapAdd(actor->y, dy),
+                             WrapAdd(actor->z, (floor ? 10 : -10) * FRACUNIT),
                              MT_LIGHTNING_ZAP);
     mo->special2 = MobjSpecial(actor);
     mo->momx = actor->momx;
@@ -354,18 +355,19 @@ void A_MStaffWeave(mobj_t *actor, player_t *, pspdef_t *)
     int32_t weave_xy = static_cast<int32_t>(actor->special2 >> 16) & 63;
     int32_t weave_z = static_cast<int32_t>(actor->special2 & 0xFFFF) & 63;
     const int an = (actor->angle + ANG90) >> ANGLETOFINESHIFT;
-    fixed_t x = actor->x - FixedMul(finecosine[an], FloatBobOffsets[weave_xy] << 2);
-    fixed_t y = actor->y - FixedMul(finesine[an], FloatBobOffsets[weave_xy] << 2);
+    fixed_t x = WrapSub(actor->x, FixedMul(finecosine[an], FloatBobOffsets[weave_xy] << 2));
+    fixed_t y = WrapSub(actor->y, FixedMul(finesine[an], FloatBobOffsets[weave_xy] << 2));
     weave_xy = (weave_xy + 6) & 63;
-    x += FixedMul(finecosine[an], FloatBobOffsets[weave_xy] << 2);
-    y += FixedMul(finesine[an], FloatBobOffsets[weave_xy] << 2);
+    x = WrapAdd(x, FixedMul(finecosine[an], FloatBobOffsets[weave_xy] << 2));
+    y = WrapAdd(y, FixedMul(finesine[an], FloatBobOffsets[weave_xy] << 2));
     P_TryMove(actor, x, y);
-    actor->z -= FloatBobOffsets[weave_z] << 1;
+    actor->z = WrapSub(actor->z, FloatBobOffsets[weave_z] << 1);
     weave_z = (weave_z + 3) & 63;
-    actor->z += FloatBobOffsets[weave_z] << 1;
+    actor->z = WrapAdd(actor->z, FloatBobOffsets[weave_z] << 1);
     if (actor->z <= actor->floor_z)
     {
-        actor->z = actor->floor_z + FRACUNIT;
+        actor->z = WrapAdd(actor->floor_z, FRACUNIT);
+
     }
     actor->special2 = weave_z + (weave_xy << 16);
 }

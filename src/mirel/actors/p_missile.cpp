@@ -57,9 +57,9 @@ static fixed_t AimThreeWays(mobj_t *source, angle_t *angle)
 
 static mobj_t *Launch(mobj_t *th, int shift)
 {
-    th->x += th->momx >> shift;
-    th->y += th->momy >> shift;
-    th->z += th->momz >> shift;
+    th->x = WrapAdd(th->x, th->momx >> shift);
+    th->y = WrapAdd(th->y, th->momy >> shift);
+    th->z = WrapAdd(th->z, th->momz >> shift);
     if (!P_TryMove(th, th->x, th->y))
     {
         P_ExplodeMissile(th);
@@ -97,7 +97,7 @@ static void AimAt(mobj_t *th, mobj_t *source, mobj_t *dest)
     {
         dist = 1;
     }
-    th->momz = (dest->z - source->z) / dist;
+    th->momz = WrapSub(dest->z, source->z) / dist;
 }
 
 // ---- Monster missiles ----
@@ -112,18 +112,18 @@ mobj_t *P_SpawnMissile(mobj_t *source, mobj_t *dest, int32_t type)
         break;
     case 249:
     case 310:
-        z = source->z + 40 * FRACUNIT;
+        z = WrapAdd(source->z, 40 * FRACUNIT);
         break;
     case 285:
-        z = source->z + 45 * FRACUNIT;
+        z = WrapAdd(source->z, 45 * FRACUNIT);
         break;
     default:
-        z = source->z + 32 * FRACUNIT;
+        z = WrapAdd(source->z, 32 * FRACUNIT);
         break;
     }
     if (z != ONFLOORZ)
     {
-        z -= source->floor_clip;
+        z = WrapSub(z, source->floor_clip);
     }
     mobj_t *th = P_SpawnMobj(source->x, source->y, z, type);
     AimAt(th, source, dest);
@@ -140,18 +140,18 @@ mobj_t *P_SpawnMissileAngle(mobj_t *source, int32_t type, angle_t angle, fixed_t
         break;
     case 259:
     case 310:
-        z = source->z + 40 * FRACUNIT;
+        z = WrapAdd(source->z, 40 * FRACUNIT);
         break;
     case 364:
-        z = source->z + 3 * FRACUNIT;
+        z = WrapAdd(source->z, 3 * FRACUNIT);
         break;
     default:
-        z = source->z + 32 * FRACUNIT;
+        z = WrapAdd(source->z, 32 * FRACUNIT);
         break;
     }
     if (z != ONFLOORZ)
     {
-        z -= source->floor_clip;
+        z = WrapSub(z, source->floor_clip);
     }
     mobj_t *th = P_SpawnMobj(source->x, source->y, z, type);
     if (th->info->see_sound)
@@ -166,7 +166,7 @@ mobj_t *P_SpawnMissileAngle(mobj_t *source, int32_t type, angle_t angle, fixed_t
 
 mobj_t *P_SpawnMissileAngleSpeed(mobj_t *source, angle_t angle, fixed_t speed)
 {
-    mobj_t *th = P_SpawnMobj(source->x, source->y, source->z - source->floor_clip, 271);
+    mobj_t *th = P_SpawnMobj(source->x, source->y, WrapSub(source->z, source->floor_clip), 271);
     th->target = source;
     SetMomentum(th, angle, speed);
     th->momz = 0;
@@ -175,7 +175,7 @@ mobj_t *P_SpawnMissileAngleSpeed(mobj_t *source, angle_t angle, fixed_t speed)
 
 mobj_t *P_SpawnMissileXYZ(fixed_t x, fixed_t y, fixed_t z, mobj_t *source, mobj_t *dest)
 {
-    mobj_t *th = P_SpawnMobj(x, y, z - source->floor_clip, 362);
+    mobj_t *th = P_SpawnMobj(x, y, WrapSub(z, source->floor_clip), 362);
     AimAt(th, source, dest);
     return Launch(th, 1);
 }
@@ -199,7 +199,8 @@ mobj_t *P_SpawnPlayerMissile(mobj_t *source, int32_t type)
     }
     else
     {
-        z = source->z + 32 * FRACUNIT + PitchSlope(source) - source->floor_clip;
+        z = WrapSub(WrapAdd(WrapAdd(source->z, 32 * FRACUNIT), PitchSlope(source)), source->floor_clip);
+
     }
     MissileMobj = P_SpawnMobj(source->x, source->y, z, type);
     mobj_t *th = MissileMobj;
@@ -219,7 +220,8 @@ static mobj_t *SpawnAngled(mobj_t *source, int32_t type, fixed_t x, fixed_t y, f
 {
     angle_t an = angle;
     const fixed_t slope = AimThreeWays(source, &an);
-    const fixed_t z = zbase + 32 * FRACUNIT + PitchSlope(source) - source->floor_clip;
+    const fixed_t z = WrapSub(WrapAdd(WrapAdd(zbase, 32 * FRACUNIT), PitchSlope(source)), source->floor_clip);
+
     mobj_t *th = P_SpawnMobj(x, y, z, type);
     th->target = source;
     SetMomentum(th, an, th->info->speed);
@@ -241,7 +243,7 @@ mobj_t *P_SPMAngleXYZ(mobj_t *source, fixed_t x, fixed_t y, fixed_t z, angle_t a
 
 void P_SpawnPuff(fixed_t x, fixed_t y, fixed_t z)
 {
-    z += P_SubRandom() << 10;
+    z = WrapAdd(z, P_SubRandom() << 10);
     mobj_t *puff = P_SpawnMobj(x, y, z, PuffType);
     if (linetarget && puff->info->see_sound)
     {

@@ -152,16 +152,16 @@ mobj_t *P_SpawnMobj(fixed_t x, fixed_t y, fixed_t z, int32_t type)
     }
     else if (z == ONCEILINGZ)
     {
-        mobj->z = mobj->ceiling_z - info->height;
+        mobj->z = WrapSub(mobj->ceiling_z, info->height);
     }
     else if (z == FLOATRANDZ)
     {
-        const fixed_t space = mobj->ceiling_z - info->height - mobj->floor_z;
+        const fixed_t space = WrapSub(WrapSub(mobj->ceiling_z, info->height), mobj->floor_z);
         if (space > 48 * FRACUNIT)
         {
             const uint32_t span = static_cast<uint32_t>(space - 40 * FRACUNIT);
             const int32_t lift = static_cast<int32_t>(static_cast<uint32_t>(P_Random()) * span) >> 8;
-            mobj->z = mobj->floor_z + 40 * FRACUNIT + lift;
+            mobj->z = WrapAdd(WrapAdd(mobj->floor_z, 40 * FRACUNIT), lift);
         }
         else
         {
@@ -170,7 +170,8 @@ mobj_t *P_SpawnMobj(fixed_t x, fixed_t y, fixed_t z, int32_t type)
     }
     else if (mobj->flags2 & MF2_FLOATBOB)
     {
-        mobj->z = z + mobj->floor_z;
+        mobj->z = WrapAdd(z, mobj->floor_z);
+
     }
     else
     {
@@ -642,7 +643,7 @@ int32_t P_HitFloor(mobj_t *thing)
         if (mass < 10)
         {
             mo = P_SpawnMobj(thing->x, thing->y, ONFLOORZ, MT_SPLASHBASE);
-            mo->floor_clip += 12 * FRACUNIT;
+            mo->floor_clip = WrapAdd(mo->floor_clip, 12 * FRACUNIT);
             S_StartSound(mo, sfx_Ambient10);
         }
         else
@@ -664,7 +665,7 @@ int32_t P_HitFloor(mobj_t *thing)
         if (mass < 10)
         {
             mo = P_SpawnMobj(thing->x, thing->y, ONFLOORZ, MT_LAVASPLASH);
-            mo->floor_clip += 12 * FRACUNIT;
+            mo->floor_clip = WrapAdd(mo->floor_clip, 12 * FRACUNIT);
         }
         else
         {
@@ -686,7 +687,7 @@ int32_t P_HitFloor(mobj_t *thing)
         if (mass < 10)
         {
             mo = P_SpawnMobj(thing->x, thing->y, ONFLOORZ, MT_SLUDGESPLASH);
-            mo->floor_clip += 12 * FRACUNIT;
+            mo->floor_clip = WrapAdd(mo->floor_clip, 12 * FRACUNIT);
         }
         else
         {
@@ -805,8 +806,8 @@ static void P_XYMovement(mobj_t *mo)
         }
         if (dir >= 0)
         {
-            mo->momx += FixedMul(windTab[special - base], finecosine[dir]);
-            mo->momy += FixedMul(windTab[special - base], finesine[dir]);
+            mo->momx = WrapAdd(mo->momx, FixedMul(windTab[special - base], finecosine[dir]));
+            mo->momy = WrapAdd(mo->momy, FixedMul(windTab[special - base], finesine[dir]));
         }
     }
 
@@ -836,15 +837,16 @@ static void P_XYMovement(mobj_t *mo)
         fixed_t ptryy;
         if (xmove > HALFMOVE || ymove > HALFMOVE)
         {
-            ptryx = mo->x + xmove / 2;
-            ptryy = mo->y + ymove / 2;
+            ptryx = WrapAdd(mo->x, xmove / 2);
+            ptryy = WrapAdd(mo->y, ymove / 2);
             xmove >>= 1;
             ymove >>= 1;
         }
         else
         {
-            ptryx = mo->x + xmove;
-            ptryy = mo->y + ymove;
+            ptryx = WrapAdd(mo->x, xmove);
+            ptryy = WrapAdd(mo->y, ymove);
+
             xmove = ymove = 0;
         }
         if (P_TryMove(mo, ptryx, ptryy))
@@ -1035,8 +1037,9 @@ static void FloorBounceMissile(mobj_t *mo)
     {
         mo->momz = FixedMul(mo->momz, -45875);
     }
-    mo->momx = 2 * mo->momx / 3;
-    mo->momy = 2 * mo->momy / 3;
+    mo->momx = WrapMul(2, mo->momx) / 3;
+    mo->momy = WrapMul(2, mo->momy) / 3;
+
     if (mo->info->see_sound)
     {
         if (mo->type >= MT_SORCBALL1 && mo->type <= MT_SORCBALL3 && mo->args[0])
@@ -1062,7 +1065,7 @@ void P_ZMovement(mobj_t *mo)
     if (player && player->mo == mo && mo->z < mo->floor_z)
     {
         player->view_height = WrapSub(player->view_height, WrapSub(mo->floor_z, mo->z));
-        player->view_height_delta = (VIEWHEIGHT - player->view_height) >> 3;
+        player->view_height_delta = WrapSub(VIEWHEIGHT, player->view_height) >> 3;
     }
     mo->z = WrapAdd(mo->z, mo->momz);
 
@@ -1277,13 +1280,13 @@ static void LandOnMobj(mobj_t *mo, mobj_t *onmo)
             player->centering = 1;
         }
     }
-    const fixed_t top = onmo->z + onmo->height;
-    if (top - mo->z <= 24 * FRACUNIT)
+    const fixed_t top = WrapAdd(onmo->z, onmo->height);
+    if (WrapSub(top, mo->z) <= 24 * FRACUNIT)
     {
         if (player->mo == mo)
         {
-            player->view_height -= top - mo->z;
-            player->view_height_delta = (VIEWHEIGHT - player->view_height) >> 3;
+            player->view_height = WrapSub(player->view_height, WrapSub(top, mo->z));
+            player->view_height_delta = WrapSub(VIEWHEIGHT, player->view_height) >> 3;
         }
         mo->z = top;
         mo->flags2 |= MF2_ONMOBJ;
@@ -1375,7 +1378,7 @@ void P_MobjThinker(thinker_t *thinker)
 
     if (mo->flags2 & MF2_FLOATBOB)
     {
-        mo->z = mo->floor_z + static_cast<fixed_t>(mo->special1) + FloatBobOffsets[mo->health & 63];
+        mo->z = WrapAdd(WrapAdd(mo->floor_z, static_cast<fixed_t>(mo->special1)), FloatBobOffsets[mo->health & 63]);
         mo->health = WrapAdd(mo->health, 1);
     }
     else if (mo->z != mo->floor_z || mo->momz || BlockingMobj)
@@ -1421,12 +1424,13 @@ void P_BlasterMobjThinker(thinker_t *thinker)
         const bool changexy = xfrac || yfrac;
         for (int i = 0; i < 8; ++i)
         {
-            if (changexy && !P_TryMove(mo, mo->x + xfrac, mo->y + yfrac))
+            if (changexy && !P_TryMove(mo, WrapAdd(mo->x, xfrac), WrapAdd(mo->y, yfrac)))
+
             {
                 P_ExplodeMissile(mo);
                 return;
             }
-            mo->z += zfrac;
+            mo->z = WrapAdd(mo->z, zfrac);
             if (mo->z <= mo->floor_z)
             {
                 mo->z = mo->floor_z;
@@ -1434,9 +1438,9 @@ void P_BlasterMobjThinker(thinker_t *thinker)
                 P_ExplodeMissile(mo);
                 return;
             }
-            if (mo->z + mo->height > mo->ceiling_z)
+            if (WrapAdd(mo->z, mo->height) > mo->ceiling_z)
             {
-                mo->z = mo->ceiling_z - mo->height;
+                mo->z = WrapSub(mo->ceiling_z, mo->height);
                 P_ExplodeMissile(mo);
                 return;
             }
@@ -1446,7 +1450,7 @@ void P_BlasterMobjThinker(thinker_t *thinker)
                 {
                     if (P_Random() < 128)
                     {
-                        fixed_t z = mo->z - 8 * FRACUNIT;
+                        fixed_t z = WrapSub(mo->z, 8 * FRACUNIT);
                         if (z < mo->floor_z)
                         {
                             z = mo->floor_z;
@@ -1457,7 +1461,8 @@ void P_BlasterMobjThinker(thinker_t *thinker)
                 else if (--mo->special1 <= 0)
                 {
                     mo->special1 = 4;
-                    fixed_t z = mo->z - 12 * FRACUNIT;
+                    fixed_t z = WrapSub(mo->z, 12 * FRACUNIT);
+
                     if (z < mo->floor_z)
                     {
                         z = mo->floor_z;

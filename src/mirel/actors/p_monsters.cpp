@@ -24,8 +24,8 @@ void P_MonsterPush(mobj_t *mo, angle_t angle, fixed_t strength)
         return;
     }
     const int fine = angle >> ANGLETOFINESHIFT;
-    mo->momx += FixedMul(strength, finecosine[fine]);
-    mo->momy += FixedMul(strength, finesine[fine]);
+    mo->momx = WrapAdd(mo->momx, FixedMul(strength, finecosine[fine]));
+    mo->momy = WrapAdd(mo->momy, FixedMul(strength, finesine[fine]));
 }
 
 angle_t P_AngleDelta(angle_t from, angle_t to, bool *up)
@@ -78,7 +78,7 @@ void P_SeekTurn(mobj_t *mo, mobj_t *target, angle_t threshold, angle_t turn_max)
     const fixed_t speed = mo->info->speed;
     mo->momx = FixedMul(speed, finecosine[fine]);
     mo->momy = FixedMul(speed, finesine[fine]);
-    if (mo->z + mo->height < target->z || target->z + target->height < mo->z)
+    if (WrapAdd(mo->z, mo->height) < target->z || WrapAdd(target->z, target->height) < mo->z)
     {
         int32_t dist = P_AproxDistance(WrapSub(target->x, mo->x), WrapSub(target->y, mo->y));
         dist = speed ? dist / speed : 1;
@@ -86,7 +86,8 @@ void P_SeekTurn(mobj_t *mo, mobj_t *target, angle_t threshold, angle_t turn_max)
         {
             dist = 1;
         }
-        mo->momz = (target->z + (target->height >> 1) - (mo->z + (mo->height >> 1))) / dist;
+        mo->momz = WrapSub(WrapAdd(target->z, target->height >> 1), WrapAdd(mo->z, mo->height >> 1)) / dist;
+
     }
 }
 
@@ -94,17 +95,17 @@ void P_OffsetMobj(mobj_t *mo, fixed_t dx, fixed_t dy, fixed_t dz)
 {
     // Relinked so that the thing's cell and sector lists match where it is.
     P_UnsetThingPosition(mo);
-    mo->x += dx;
-    mo->y += dy;
+    mo->x = WrapAdd(mo->x, dx);
+    mo->y = WrapAdd(mo->y, dy);
     P_SetThingPosition(mo);
-    mo->z += dz;
+    mo->z = WrapAdd(mo->z, dz);
 }
 
 bool P_LaunchCheck(mobj_t *th)
 {
-    th->x += th->momx >> 1;
-    th->y += th->momy >> 1;
-    th->z += th->momz >> 1;
+    th->x = WrapAdd(th->x, th->momx >> 1);
+    th->y = WrapAdd(th->y, th->momy >> 1);
+    th->z = WrapAdd(th->z, th->momz >> 1);
     if (!P_TryMove(th, th->x, th->y))
     {
         P_ExplodeMissile(th);

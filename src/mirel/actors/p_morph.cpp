@@ -32,7 +32,8 @@ static bool TestMobjLocation(mobj_t *mobj)
     mobj->flags &= ~MF_PICKUP;
     const bool fits = P_CheckPosition(mobj, mobj->x, mobj->y);
     mobj->flags = flags;
-    return fits && mobj->z >= mobj->floor_z && mobj->z + mobj->height <= mobj->ceiling_z;
+    return fits && mobj->z >= mobj->floor_z && WrapAdd(mobj->z, mobj->height) <= mobj->ceiling_z;
+
 }
 
 static void Fog(fixed_t x, fixed_t y, fixed_t z)

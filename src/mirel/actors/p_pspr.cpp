@@ -363,8 +363,8 @@ void P_PushAlong(mobj_t *thing, angle_t angle, fixed_t strength)
         return;
     }
     const int fine = angle >> ANGLETOFINESHIFT;
-    thing->momx += FixedMul(strength, finecosine[fine]);
-    thing->momy += FixedMul(strength, finesine[fine]);
+    thing->momx = WrapAdd(thing->momx, FixedMul(strength, finecosine[fine]));
+    thing->momy = WrapAdd(thing->momy, FixedMul(strength, finesine[fine]));
 }
 
 void P_SeekTurn(mobj_t *actor, mobj_t *target, angle_t thresh, angle_t turn_max, bool aim_height)
@@ -396,7 +396,7 @@ void P_SeekTurn(mobj_t *actor, mobj_t *target, angle_t thresh, angle_t turn_max,
     const int fine = actor->angle >> ANGLETOFINESHIFT;
     actor->momx = FixedMul(actor->info->speed, finecosine[fine]);
     actor->momy = FixedMul(actor->info->speed, finesine[fine]);
-    if (aim_height && (actor->z + actor->height < target->z || target->z + target->height < actor->z))
+    if (aim_height && (WrapAdd(actor->z, actor->height) < target->z || WrapAdd(target->z, target->height) < actor->z))
     {
         int32_t dist = P_AproxDistance(WrapSub(target->x, actor->x), WrapSub(target->y, actor->y));
         dist = actor->info->speed ? dist / actor->info->speed : 1;
@@ -404,7 +404,8 @@ void P_SeekTurn(mobj_t *actor, mobj_t *target, angle_t thresh, angle_t turn_max,
         {
             dist = 1;
         }
-        actor->momz = ((target->z + (target->height >> 1)) - (actor->z + (actor->height >> 1))) / dist;
+        actor->momz = WrapSub(WrapAdd(target->z, target->height >> 1), WrapAdd(actor->z, actor->height >> 1)) / dist;
+
     }
 }
 

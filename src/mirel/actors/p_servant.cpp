@@ -198,8 +198,9 @@ void A_MinotaurDecide(mobj_t *actor, player_t *, pspdef_t *)
         return;
     }
     const fixed_t dist = P_AproxDistance(WrapSub(actor->x, target->x), WrapSub(actor->y, target->y));
-    const fixed_t top = target->z + target->height;
-    if (top > actor->z && top < actor->z + actor->height && dist < 1024 * U && dist > 64 * U && P_Random() < 230)
+    const fixed_t top = WrapAdd(target->z, target->height);
+    if (top > actor->z && top < WrapAdd(actor->z, actor->height) && dist < 1024 * U && dist > 64 * U &&
+        P_Random() < 230)
     {
         P_SetMobjStateNF(actor, S_MNTR_ATK4);
         actor->flags |= MF_SKULLFLY;
@@ -312,7 +313,8 @@ void A_MntrFloorFire(mobj_t *actor, player_t *, pspdef_t *)
     const int32_t s1 = P_SubRandom();
     const int32_t s2 = P_SubRandom();
     actor->z = actor->floor_z;
-    mobj_t *mo = P_SpawnMobj(actor->x + (s2 << 10), actor->y + (s1 << 10), ONFLOORZ, MT_MNTRFX3);
+    mobj_t *mo = P_SpawnMobj(WrapAdd(actor->x, s2 << 10), WrapAdd(actor->y, s1 << 10), ONFLOORZ, MT_MNTRFX3);
+
     mo->target = actor->target;
     mo->momx = 1;  // forces a collision test
     P_LaunchCheck(mo);

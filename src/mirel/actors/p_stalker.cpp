@@ -46,7 +46,7 @@ static bool CheckMeleeRange2(mobj_t *actor)
     {
         return false;
     }
-    if (mo->z > actor->z + actor->height || actor->z > mo->z + mo->height)
+    if (mo->z > WrapAdd(actor->z, actor->height) || actor->z > WrapAdd(mo->z, mo->height))
     {
         return false;
     }
@@ -197,12 +197,12 @@ void A_SerpentUnHide(mobj_t *actor, player_t *, pspdef_t *)
 
 void A_SerpentRaiseHump(mobj_t *actor, player_t *, pspdef_t *)
 {
-    actor->floor_clip -= 4 * U;
+    actor->floor_clip = WrapSub(actor->floor_clip, 4 * U);
 }
 
 void A_SerpentLowerHump(mobj_t *actor, player_t *, pspdef_t *)
 {
-    actor->floor_clip += 4 * U;
+    actor->floor_clip = WrapAdd(actor->floor_clip, 4 * U);
 }
 
 void A_SerpentHide(mobj_t *actor, player_t *, pspdef_t *)
@@ -307,16 +307,17 @@ void A_SerpentMissileAttack(mobj_t *actor, player_t *, pspdef_t *)
 
 void A_SerpentHeadPop(mobj_t *actor, player_t *, pspdef_t *)
 {
-    P_SpawnMobj(actor->x, actor->y, actor->z + 45 * U, MT_SERPENT_HEAD);
+    P_SpawnMobj(actor->x, actor->y, WrapAdd(actor->z, 45 * U), MT_SERPENT_HEAD);
 }
 
 void A_SerpentSpawnGibs(mobj_t *actor, player_t *, pspdef_t *)
 {
     for (int32_t type : {MT_SERPENT_GIB1, MT_SERPENT_GIB2, MT_SERPENT_GIB3})
     {
-        const fixed_t y = actor->y + ((P_Random() - 128) << 12);
-        const fixed_t x = actor->x + ((P_Random() - 128) << 12);
-        mobj_t *mo = P_SpawnMobj(x, y, actor->floor_z + U, type);
+        const fixed_t y = WrapAdd(actor->y, (P_Random() - 128) << 12);
+        const fixed_t x = WrapAdd(actor->x, (P_Random() - 128) << 12);
+        mobj_t *mo = P_SpawnMobj(x, y, WrapAdd(actor->floor_z, U), type);
+
         mo->momx = (P_Random() - 128) << 6;
         mo->floor_clip = 6 * U;
         mo->momy = (P_Random() - 128) << 6;
@@ -325,12 +326,12 @@ void A_SerpentSpawnGibs(mobj_t *actor, player_t *, pspdef_t *)
 
 void A_FloatGib(mobj_t *actor, player_t *, pspdef_t *)
 {
-    actor->floor_clip -= U;
+    actor->floor_clip = WrapSub(actor->floor_clip, U);
 }
 
 void A_SinkGib(mobj_t *actor, player_t *, pspdef_t *)
 {
-    actor->floor_clip += U;
+    actor->floor_clip = WrapAdd(actor->floor_clip, U);
 }
 
 void A_DelayGib(mobj_t *actor, player_t *, pspdef_t *)

@@ -48,16 +48,16 @@ void P_Thrust(player_t *player, angle_t angle, fixed_t move)
     const int fine = angle >> ANGLETOFINESHIFT;
     if (player->powers[pw_flight] && mo->z > mo->floor_z)
     {
-        mo->momx += FixedMul(move, finecosine[fine]);
-        mo->momy += FixedMul(move, finesine[fine]);
+        mo->momx = WrapAdd(mo->momx, FixedMul(move, finecosine[fine]));
+        mo->momy = WrapAdd(mo->momy, FixedMul(move, finesine[fine]));
         return;
     }
     if (P_GetThingFloorType(mo) == FLOOR_ICE)
     {
         move >>= 1;
     }
-    mo->momx += FixedMul(move, finecosine[fine]);
-    mo->momy += FixedMul(move, finesine[fine]);
+    mo->momx = WrapAdd(mo->momx, FixedMul(move, finecosine[fine]));
+    mo->momy = WrapAdd(mo->momy, FixedMul(move, finesine[fine]));
 }
 
 // A setting of 0..19 scales a bob to that many twentieths; other values
@@ -82,7 +82,7 @@ static int32_t breathing_step = -32;
 void P_CalcHeight(player_t *player)
 {
     mobj_t *mo = player->mo;
-    player->bob = FixedMul(mo->momx, mo->momx) + FixedMul(mo->momy, mo->momy);
+    player->bob = WrapAdd(FixedMul(mo->momx, mo->momx), FixedMul(mo->momy, mo->momy));
     player->bob >>= 2;
     if (player->bob > 16 * FRACUNIT)
     {
@@ -96,7 +96,7 @@ void P_CalcHeight(player_t *player)
 
     if (player->cheats & CF_NOMOMENTUM)
     {
-        player->view_z = mo->z + player->view_height;
+        player->view_z = WrapAdd(mo->z, player->view_height);
     }
     else
     {
@@ -105,7 +105,7 @@ void P_CalcHeight(player_t *player)
         const fixed_t bob = ScaleBob(FixedMul(player->bob / 2, finesine[fine]), a11y_move_bob);
         if (player->player_state == PST_LIVE)
         {
-            player->view_height += player->view_height_delta;
+            player->view_height = WrapAdd(player->view_height, player->view_height_delta);
             if (phys_breathing)
             {
                 breathing += breathing_step;
@@ -117,7 +117,7 @@ void P_CalcHeight(player_t *player)
                 {
                     breathing_step = 32;
                 }
-                player->view_height += breathing;
+                player->view_height = WrapAdd(player->view_height, breathing);
             }
             if (player->view_height > VIEWHEIGHT)
             {
@@ -133,12 +133,12 @@ void P_CalcHeight(player_t *player)
                 }
                 else
                 {
-                    player->view_height_delta += 0x4000;
+                    player->view_height_delta = WrapAdd(player->view_height_delta, 0x4000);
                 }
             }
             else if (player->view_height_delta)
             {
-                player->view_height_delta += FRACUNIT / 4;
+                player->view_height_delta = WrapAdd(player->view_height_delta, FRACUNIT / 4);
                 if (!player->view_height_delta)
                 {
                     player->view_height_delta = 1;
@@ -147,24 +147,24 @@ void P_CalcHeight(player_t *player)
         }
         if (player->morph_tics)
         {
-            player->view_z = mo->z + player->view_height - 20 * FRACUNIT;
+            player->view_z = WrapSub(WrapAdd(mo->z, player->view_height), 20 * FRACUNIT);
         }
         else
         {
-            player->view_z = mo->z + player->view_height + bob;
+            player->view_z = WrapAdd(WrapAdd(mo->z, player->view_height), bob);
         }
     }
     if (player->player_state != PST_DEAD && mo->floor_clip && mo->floor_z >= mo->z)
     {
-        player->view_z -= mo->floor_clip;
+        player->view_z = WrapSub(player->view_z, mo->floor_clip);
     }
-    if (player->view_z > mo->ceiling_z - 4 * FRACUNIT)
+    if (player->view_z > WrapSub(mo->ceiling_z, 4 * FRACUNIT))
     {
-        player->view_z = mo->ceiling_z - 4 * FRACUNIT;
+        player->view_z = WrapSub(mo->ceiling_z, 4 * FRACUNIT);
     }
-    if (player->view_z < mo->floor_z + 4 * FRACUNIT)
+    if (player->view_z < WrapAdd(mo->floor_z, 4 * FRACUNIT))
     {
-        player->view_z = mo->floor_z + 4 * FRACUNIT;
+        player->view_z = WrapAdd(mo->floor_z, 4 * FRACUNIT);
     }
 }
 
@@ -183,9 +183,10 @@ void A_SpeedFade(mobj_t *actor, player_t *, pspdef_t *)
 static void SpeedAfterimage(player_t *player)
 {
     mobj_t *pmo = player->mo;
-    fixed_t ax = pmo->momx < 0 ? -pmo->momx : pmo->momx;
-    fixed_t ay = pmo->momy < 0 ? -pmo->momy : pmo->momy;
-    const fixed_t speed = ax + ay - ((ax < ay ? ax : ay) >> 1);
+    fixed_t ax = WrapAbs(pmo->momx);
+    fixed_t ay = WrapAbs(pmo->momy);
+    const fixed_t speed = WrapSub(WrapAdd(ax, ay), (ax < ay ? ax : ay) >> 1);
+
     if (!player->powers[pw_speed] || (leveltime & 1) || speed <= 12 * FRACUNIT)
     {
         return;
@@ -261,7 +262,7 @@ static void MovePlayer(player_t *player)
     }
     else if (look)
     {
-        const int32_t next = player->look_dir + 5 * look;
+        const int32_t next = WrapAdd(player->look_dir, 5 * look);
         if (next >= -110 && next <= 90)
         {
             player->look_dir = next;
@@ -275,13 +276,14 @@ static void MovePlayer(player_t *player)
         // or each machine would aim differently.
         if (!netgame)
         {
-            player->look_dir += cmd->lookdir;
-            player->look_dir_fine += cmd->lookdir_fine;
+            player->look_dir = WrapAdd(player->look_dir, cmd->lookdir);
+            player->look_dir_fine = WrapAdd(player->look_dir_fine, cmd->lookdir_fine);
         }
         else if (look && look != -8)
         {
-            player->look_dir_fine += cmd->lookdir_fine;
+            player->look_dir_fine = WrapAdd(player->look_dir_fine, cmd->lookdir_fine);
         }
+
         if (player->look_dir > 90)
         {
             player->look_dir = 90;
@@ -565,7 +567,7 @@ static void DeathThink(player_t *player)
         player->view_height_delta = 0;
         if (player->view_height > 6 * FRACUNIT)
         {
-            player->view_height -= FRACUNIT;
+            player->view_height = WrapSub(player->view_height, FRACUNIT);
         }
         if (player->view_height < 6 * FRACUNIT)
         {
@@ -691,7 +693,8 @@ void P_PlayerThink(player_t *player)
     {
         XOM_camera_x = mo->x;
         XOM_camera_y = mo->y;
-        XOM_camera_z = mo->z + 48 * FRACUNIT;
+        XOM_camera_z = WrapAdd(mo->z, 48 * FRACUNIT);
+
         XOM_camera_ang = mo->angle;
     }
 
@@ -722,7 +725,8 @@ void P_PlayerThink(player_t *player)
     }
     if (player->morph_tics && !(player->morph_tics & 15))
     {
-        if (!(mo->momx + mo->momy) && P_Random() < 64)
+        if (!WrapAdd(mo->momx, mo->momy) && P_Random() < 64)
+
         {
             P_SetPspriteNF(player, ps_weapon, S_SNOUTATK2_STATE);
             S_StartSound(mo, sfx_PigActive1);

@@ -61,7 +61,7 @@ void A_DemonAttack2(mobj_t *actor, player_t *, pspdef_t *)
     mobj_t *mo = P_SpawnMissile(actor, actor->target, type);
     if (mo != nullptr)
     {
-        mo->z += 30 * U;
+        mo->z = WrapAdd(mo->z, 30 * U);
         S_StartSound(actor, sfx_DemonMissileFire);
     }
 }
@@ -79,7 +79,7 @@ void A_CentaurDefend(mobj_t *actor, player_t *, pspdef_t *)
 
 void A_DropMace(mobj_t *actor, player_t *, pspdef_t *)
 {
-    mobj_t *mo = P_SpawnMobj(actor->x, actor->y, actor->z + (actor->height >> 1), MT_ETTIN_MACE);
+    mobj_t *mo = P_SpawnMobj(actor->x, actor->y, WrapAdd(actor->z, actor->height >> 1), MT_ETTIN_MACE);
     mo->momx = (P_Random() - 128) << 11;
     mo->momy = (P_Random() - 128) << 11;
     mo->momz = 10 * U + (P_Random() << 10);
@@ -95,7 +95,8 @@ void A_CentaurDropStuff(mobj_t *actor, player_t *, pspdef_t *)
     } pieces[2] = {{MT_CENTAUR_SHIELD, actor->angle + ANG90}, {MT_CENTAUR_SWORD, actor->angle - ANG90}};
     for (const auto &piece : pieces)
     {
-        mobj_t *mo = P_SpawnMobj(actor->x, actor->y, actor->z + 45 * U, piece.type);
+        mobj_t *mo = P_SpawnMobj(actor->x, actor->y, WrapAdd(actor->z, 45 * U),
+ piece.type);
         const int fine = piece.angle >> ANGLETOFINESHIFT;
         mo->momz = 8 * U + (P_Random() << 10);
         mo->momx = FixedMul(((P_Random() - 128) << 11) + U, finecosine[fine]);
@@ -110,7 +111,8 @@ static void DropSerpentPieces(mobj_t *actor, int32_t first)
 {
     for (int32_t i = 0; i < 5; ++i)
     {
-        mobj_t *mo = P_SpawnMobj(actor->x, actor->y, actor->z + 45 * U, first + i);
+        mobj_t *mo = P_SpawnMobj(actor->x, actor->y, WrapAdd(actor->z, 45 * U),
+ first + i);
         const angle_t angle = i == 0 ? actor->angle + ANG90 : actor->angle - ANG90;
         const int fine = angle >> ANGLETOFINESHIFT;
         mo->momz = 8 * U;

@@ -121,10 +121,10 @@ static void DragonSeek(mobj_t *actor)
     actor->momx = FixedMul(speed, finecosine[fine]);
     actor->momy = FixedMul(speed, finesine[fine]);
     const int32_t dist = speed ? P_AproxDistance(WrapSub(spot->x, actor->x), WrapSub(spot->y, actor->y)) / speed : 0;
-    if (actor->z + actor->height < spot->z || spot->z + spot->height < actor->z)
+    if (WrapAdd(actor->z, actor->height) < spot->z || WrapAdd(spot->z, spot->height) < actor->z)
     {
         const int32_t steps = dist < 1 ? 1 : dist;
-        actor->momz = (spot->z - actor->z) / steps;
+        actor->momz = WrapSub(spot->z, actor->z) / steps;
     }
     if ((spot->flags & MF_SHOOTABLE) && P_Random() < 64 &&
         AbsDiff(actor->angle, P_PointToAngle(actor->x, actor->y, spot->x, spot->y)) < AHEAD)
@@ -225,8 +225,9 @@ void A_DragonFX2(mobj_t *actor, player_t *, pspdef_t *)
         const int32_t r1 = P_Random();
         const int32_t r2 = P_Random();
         const int32_t r3 = P_Random();
-        mobj_t *mo = P_SpawnMobj(actor->x + ((r3 - 128) << 14), actor->y + ((r2 - 128) << 14),
-                                 actor->z + ((r1 - 128) << 12), MT_DRAGON_FX2);
+        mobj_t *mo = P_SpawnMobj(WrapAdd(actor->x, (r3 - 128) << 14), WrapAdd(actor->y, (r2 - 128) << 14),
+                                 WrapAdd(actor->z, (r1 - 128) << 12), MT_DRAGON_FX2);
+
         mo->tics = delay + (P_Random() & 3) * i * 2;
         mo->target = actor->target;
     }

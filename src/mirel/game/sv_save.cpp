@@ -346,6 +346,7 @@ static int32_t Checked(int32_t value, int32_t limit, const char *what)
     return value;
 }
 
+
 // A state of a weapon sprite (0: none) or of a map object: each runs its
 // own kind of actions, which the other could not.
 static int32_t CheckedState(int32_t value, bool weapon)
@@ -1610,7 +1611,9 @@ static void StreamInMobj(mobj_t *mo)
         mo->player = &players[player - 1];
         mo->player->mo = mo;
     }
-    mo->last_look = ReadInt();
+    // The next player to look for: one of the players' numbers.
+    mo->last_look = Checked(ReadInt(), MAXPLAYERS, "last look");
+
     mo->floor_clip = ReadInt();
     mo->archive_num = ReadInt();
     mo->tid = static_cast<int16_t>(SV_ReadWord());
@@ -2497,6 +2500,7 @@ static void StreamInPlayer(player_t *p)
     {
         *v = ReadInt();
     }
+
     ReadInts(p->armor_points, NUMARMOR);
     for (inventory_t &slot : p->inventory)
     {

@@ -429,7 +429,8 @@ void SB_Ticker()
     ArmorValue = AutoArmorSave[cls];
     for (fixed_t points : p->armor_points)
     {
-        ArmorValue += points;
+        ArmorValue = WrapAdd(ArmorValue, points);
+
     }
     ArmorClass = (ArmorValue / 5) >> FRACBITS;
     if (st_armor_value)

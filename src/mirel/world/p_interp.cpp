@@ -86,10 +86,13 @@ static void TurnPolyobj(polyobj_t *po, fixed_t d)
     {
         seg_t *seg = po->segs[i];
         const vertex_t &base = po->originalPts[i];
-        seg->vertex1->rx = po->startSpot.x + static_cast<fixed_t>(((static_cast<int64_t>(base.x) * c) >> FRACBITS) -
-                                                                  ((static_cast<int64_t>(base.y) * s) >> FRACBITS));
-        seg->vertex1->ry = po->startSpot.y + static_cast<fixed_t>(((static_cast<int64_t>(base.y) * c) >> FRACBITS) +
-                                                                  ((static_cast<int64_t>(base.x) * s) >> FRACBITS));
+        const fixed_t turned_x = static_cast<fixed_t>(((static_cast<int64_t>(base.x) * c) >> FRACBITS) -
+                                                      ((static_cast<int64_t>(base.y) * s) >> FRACBITS));
+        const fixed_t turned_y = static_cast<fixed_t>(((static_cast<int64_t>(base.y) * c) >> FRACBITS) +
+                                                      ((static_cast<int64_t>(base.x) * s) >> FRACBITS));
+        seg->vertex1->rx = WrapAdd(po->startSpot.x, turned_x);
+        seg->vertex1->ry = WrapAdd(po->startSpot.y, turned_y);
+
         seg->renderangle += step;
     }
     po->remang = static_cast<int32_t>(a - step);

@@ -102,7 +102,7 @@ static void SpawnRipperBlood(mobj_t *mo)
     mobj_t *th = P_SpawnMobj(x, y, z, MT_BLOOD);
     th->momx = mo->momx >> 1;
     th->momy = mo->momy >> 1;
-    th->tics += P_Random() & 3;
+    th->tics = WrapAdd(th->tics, P_Random() & 3);
 }
 
 // The holy spirit charging through O: it hurts and haunts what it meets
@@ -134,7 +134,7 @@ static bool SpiritContact(mobj_t *thing)
         if (thing->player != nullptr || (thing->flags2 & MF2_BOSS))
         {
             damage = 3;
-            tmthing->health -= 6;
+            tmthing->health = WrapSub(tmthing->health, 6);
         }
         P_DamageMobj(thing, tmthing, tmthing->target, damage);
         if (P_Random() < 128)
@@ -286,7 +286,7 @@ static bool MissileContact(mobj_t *thing)
         {
             SpawnRipperBlood(tmthing);
         }
-        const int32_t damage = ((P_Random() & 3) + 2) * tmthing->damage;
+        const int32_t damage = WrapMul((P_Random() & 3) + 2, tmthing->damage);
         P_DamageMobj(thing, tmthing, tmthing->target, damage);
         if ((thing->flags2 & MF2_PUSHABLE) && !(tmthing->flags2 & MF2_CANNOTPUSH))
         {
@@ -296,7 +296,7 @@ static bool MissileContact(mobj_t *thing)
         numspechit = 0;
         return true;
     }
-    const int32_t damage = ((P_Random() % 8) + 1) * tmthing->damage;
+    const int32_t damage = WrapMul((P_Random() % 8) + 1, tmthing->damage);
     if (damage == 0)
     {
         return false;
@@ -348,7 +348,8 @@ bool PIT_CheckThing(mobj_t *thing)
         {
             return SpiritContact(thing);
         }
-        const int32_t damage = ((P_Random() & 7) + 1) * tmthing->damage;
+        const int32_t damage = WrapMul((P_Random() & 7) + 1, tmthing->damage);
+
         P_DamageMobj(thing, tmthing, tmthing, damage);
         tmthing->flags &= ~MF_SKULLFLY;
         tmthing->momx = tmthing->momy = tmthing->momz = 0;

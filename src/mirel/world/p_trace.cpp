@@ -97,7 +97,7 @@ static bool AimTraverse(intercept_t *in)
         const bool noback = li->backsector == nullptr;
         if (noback || li->frontsector->floorheight != li->backsector->floorheight)
         {
-            const fixed_t slope = FixedDiv(openbottom - shootz, dist);
+            const fixed_t slope = FixedDiv(WrapSub(openbottom, shootz), dist);
             if (slope > bottomslope)
             {
                 bottomslope = slope;
@@ -105,7 +105,7 @@ static bool AimTraverse(intercept_t *in)
         }
         if (noback || li->frontsector->ceilingheight != li->backsector->ceilingheight)
         {
-            const fixed_t slope = FixedDiv(opentop - shootz, dist);
+            const fixed_t slope = FixedDiv(WrapSub(opentop, shootz), dist);
             if (slope < topslope)
             {
                 topslope = slope;
@@ -134,12 +134,12 @@ static bool AimTraverse(intercept_t *in)
         return true;
     }
     const fixed_t dist = FixedMul(in->frac, attackrange);
-    const fixed_t top = FixedDiv(th->z + th->height - shootz, dist);
+    const fixed_t top = FixedDiv(WrapSub(WrapAdd(th->z, th->height), shootz), dist);
     if (top < bottomslope)
     {
         return true;
     }
-    const fixed_t bottom = FixedDiv(th->z - shootz, dist);
+    const fixed_t bottom = FixedDiv(WrapSub(th->z, shootz), dist);
     if (bottom > topslope)
     {
         return true;
@@ -162,13 +162,13 @@ static fixed_t Aim(mobj_t *t1, angle_t angle, fixed_t distance, bool display)
     const int fine = static_cast<int>(angle >> ANGLETOFINESHIFT);
     safe_intercept = display;
     shootthing = t1;
-    shootz = t1->z + (t1->height >> 1) + 8 * FRACUNIT;
+    shootz = WrapAdd(WrapAdd(t1->z, t1->height >> 1), 8 * FRACUNIT);
     topslope = AIM_SLOPE;
     bottomslope = -AIM_SLOPE;
     attackrange = distance;
     linetarget = nullptr;
-    const fixed_t x2 = t1->x + (distance >> FRACBITS) * finecosine[fine];
-    const fixed_t y2 = t1->y + (distance >> FRACBITS) * finesine[fine];
+    const fixed_t x2 = WrapAdd(t1->x, WrapMul(distance >> FRACBITS, finecosine[fine]));
+    const fixed_t y2 = WrapAdd(t1->y, WrapMul(distance >> FRACBITS, finesine[fine]));
     P_PathTraverse(t1->x, t1->y, x2, y2, PT_ADDLINES | PT_ADDTHINGS, AimTraverse);
     safe_intercept = false;
     return linetarget != nullptr ? aimslope : 0;
@@ -190,16 +190,16 @@ mobj_t *P_TargetTrace(mobj_t *mo)
 // The point f of the way along the trace, at the shot's height there.
 static void TracePoint(fixed_t f, fixed_t *x, fixed_t *y, fixed_t *z)
 {
-    *x = trace.x + FixedMul(trace.dx, f);
-    *y = trace.y + FixedMul(trace.dy, f);
-    *z = shootz + FixedMul(aimslope, FixedMul(f, attackrange));
+    *x = WrapAdd(trace.x, FixedMul(trace.dx, f));
+    *y = WrapAdd(trace.y, FixedMul(trace.dy, f));
+    *z = WrapAdd(shootz, FixedMul(aimslope, FixedMul(f, attackrange)));
 }
 
 static void SpawnAxeBlood(fixed_t x, fixed_t y, fixed_t z, mobj_t *originator)
 {
     const int r1 = P_Random();
     const int r2 = P_Random();
-    mobj_t *blood = P_SpawnMobj(x + (r2 - 128) * 2048, y + (r1 - 128) * 2048, z, 231);
+    mobj_t *blood = P_SpawnMobj(WrapAdd(x, (r2 - 128) * 2048), WrapAdd(y, (r1 - 128) * 2048), z, 231);
     blood->target = originator;
 }
 
@@ -218,12 +218,12 @@ static bool ShootTraverse(intercept_t *in)
             P_LineOpening(li);
             const fixed_t dist = FixedMul(attackrange, in->frac);
             if (li->frontsector->floorheight != li->backsector->floorheight &&
-                FixedDiv(openbottom - shootz, dist) > aimslope)
+                FixedDiv(WrapSub(openbottom, shootz), dist) > aimslope)
             {
                 wall = true;
             }
             else if (li->frontsector->ceilingheight != li->backsector->ceilingheight &&
-                     FixedDiv(opentop - shootz, dist) < aimslope)
+                     FixedDiv(WrapSub(opentop, shootz), dist) < aimslope)
             {
                 wall = true;
             }
@@ -256,11 +256,11 @@ static bool ShootTraverse(intercept_t *in)
         return true;
     }
     const fixed_t dist = FixedMul(in->frac, attackrange);
-    if (FixedDiv(th->z + th->height - shootz, dist) < aimslope)
+    if (FixedDiv(WrapSub(WrapAdd(th->z, th->height), shootz), dist) < aimslope)
     {
         return true;
     }
-    if (FixedDiv(th->z - shootz, dist) > aimslope)
+    if (FixedDiv(WrapSub(th->z, shootz), dist) > aimslope)
     {
         return true;
     }
@@ -291,9 +291,9 @@ void P_LineAttack(mobj_t *t1, angle_t angle, fixed_t distance, fixed_t slope, in
     const int fine = static_cast<int>(angle >> ANGLETOFINESHIFT);
     shootthing = t1;
     la_damage = damage;
-    const fixed_t x2 = t1->x + (distance >> FRACBITS) * finecosine[fine];
-    const fixed_t y2 = t1->y + (distance >> FRACBITS) * finesine[fine];
-    shootz = t1->z + (t1->height >> 1) - t1->floor_clip + 8 * FRACUNIT;
+    const fixed_t x2 = WrapAdd(t1->x, WrapMul(distance >> FRACBITS, finecosine[fine]));
+    const fixed_t y2 = WrapAdd(t1->y, WrapMul(distance >> FRACBITS, finesine[fine]));
+    shootz = WrapAdd(WrapSub(WrapAdd(t1->z, t1->height >> 1), t1->floor_clip), 8 * FRACUNIT);
     attackrange = distance;
     aimslope = slope;
     if (!P_PathTraverse(t1->x, t1->y, x2, y2, PT_ADDLINES | PT_ADDTHINGS, ShootTraverse))
@@ -311,7 +311,7 @@ void P_LineAttack(mobj_t *t1, angle_t angle, fixed_t distance, fixed_t slope, in
         S_StartSound(t1, sfx_FighterHammerMiss);
         break;
     case 242:
-        P_SpawnPuff(x2, y2, shootz + FixedMul(distance, slope));
+        P_SpawnPuff(x2, y2, WrapAdd(shootz, FixedMul(distance, slope)));
         break;
     default:
         break;
@@ -350,7 +350,7 @@ static bool UseTraverse(intercept_t *in)
     P_LineOpening(line);
     if (openrange > 0)
     {
-        const fixed_t middle = usething->z + usething->height / 2;
+        const fixed_t middle = WrapAdd(usething->z, usething->height / 2);
         if (usething->player != nullptr && (opentop < middle || middle < openbottom))
         {
             FailedUseSound(usething);
@@ -365,8 +365,9 @@ void P_UseTrace(player_t *player)
 {
     usething = player->mo;
     const int fine = static_cast<int>(usething->angle >> ANGLETOFINESHIFT);
-    const fixed_t x2 = usething->x + 64 * finecosine[fine];
-    const fixed_t y2 = usething->y + 64 * finesine[fine];
+    const fixed_t x2 = WrapAdd(usething->x, 64 * finecosine[fine]);
+    const fixed_t y2 = WrapAdd(usething->y, 64 * finesine[fine]);
+
     P_PathTraverse(usething->x, usething->y, x2, y2, PT_ADDLINES, UseTraverse);
 }
 
@@ -426,8 +427,9 @@ bool P_PuzzleItemTrace(player_t *player, int32_t artifact)
     PuzzleItemType = artifact - 16;
     PuzzleItemUser = player->mo;
     const int fine = static_cast<int>(PuzzleItemUser->angle >> ANGLETOFINESHIFT);
-    const fixed_t x2 = PuzzleItemUser->x + 64 * finecosine[fine];
-    const fixed_t y2 = PuzzleItemUser->y + 64 * finesine[fine];
+    const fixed_t x2 = WrapAdd(PuzzleItemUser->x, 64 * finecosine[fine]);
+    const fixed_t y2 = WrapAdd(PuzzleItemUser->y, 64 * finesine[fine]);
+
     P_PathTraverse(PuzzleItemUser->x, PuzzleItemUser->y, x2, y2, PT_ADDLINES | PT_ADDTHINGS, PuzzleItemTraverse);
     return PuzzleActivated;
 }

@@ -84,10 +84,10 @@ static void LinkPolyobj(polyobj_t *po)
         left = std::min(left, v->x);
         right = std::max(right, v->x);
     }
-    po->bbox[BOXTOP] = (top - bmaporgy) >> MAPBLOCKSHIFT;
-    po->bbox[BOXBOTTOM] = (bottom - bmaporgy) >> MAPBLOCKSHIFT;
-    po->bbox[BOXLEFT] = (left - bmaporgx) >> MAPBLOCKSHIFT;
-    po->bbox[BOXRIGHT] = (right - bmaporgx) >> MAPBLOCKSHIFT;
+    po->bbox[BOXTOP] = WrapSub(top, bmaporgy) >> MAPBLOCKSHIFT;
+    po->bbox[BOXBOTTOM] = WrapSub(bottom, bmaporgy) >> MAPBLOCKSHIFT;
+    po->bbox[BOXLEFT] = WrapSub(left, bmaporgx) >> MAPBLOCKSHIFT;
+    po->bbox[BOXRIGHT] = WrapSub(right, bmaporgx) >> MAPBLOCKSHIFT;
 
     for (int32_t j = po->bbox[BOXBOTTOM]; j <= po->bbox[BOXTOP]; ++j)
     {
@@ -170,8 +170,8 @@ static void UpdateSegBBox(seg_t *seg)
     line->bbox[BOXRIGHT] = std::max(a->x, b->x);
     line->bbox[BOXBOTTOM] = std::min(a->y, b->y);
     line->bbox[BOXTOP] = std::max(a->y, b->y);
-    line->dx = line->vertex2->x - line->vertex1->x;
-    line->dy = line->vertex2->y - line->vertex1->y;
+    line->dx = WrapSub(line->vertex2->x, line->vertex1->x);
+    line->dy = WrapSub(line->vertex2->y, line->vertex1->y);
     if (line->dx == 0)
     {
         line->slopetype = ST_VERTICAL;
@@ -221,9 +221,10 @@ static void ThrustThing(mobj_t *thing, const seg_t *seg, const polyobj_t *po)
     }
     const fixed_t thrustX = FixedMul(force, finecosine[direction]);
     const fixed_t thrustY = FixedMul(force, finesine[direction]);
-    thing->momx += thrustX;
-    thing->momy += thrustY;
-    if (po->crush && !P_CheckPosition(thing, thing->x + thrustX, thing->y + thrustY))
+    thing->momx = WrapAdd(thing->momx, thrustX);
+    thing->momy = WrapAdd(thing->momy, thrustY);
+    if (po->crush && !P_CheckPosition(thing, WrapAdd(thing->x, thrustX), WrapAdd(thing->y, thrustY)))
+
     {
         P_DamageMobj(thing, nullptr, nullptr, 3);
     }
@@ -239,8 +240,8 @@ static void CellRange(fixed_t lo, fixed_t hi, fixed_t origin, int32_t count, int
         }
         return std::min(offset >> MAPBLOCKSHIFT, count - 1);
     };
-    *first = cell(lo - origin - 32 * FRACUNIT);
-    *last = cell(hi - origin + 32 * FRACUNIT);
+    *first = cell(WrapSub(WrapSub(lo, origin), 32 * FRACUNIT));
+    *last = cell(WrapAdd(WrapSub(hi, origin), 32 * FRACUNIT));
 }
 
 static bool CheckMobjBlocking(const seg_t *seg, const polyobj_t *po)
@@ -261,10 +262,10 @@ static bool CheckMobjBlocking(const seg_t *seg, const polyobj_t *po)
                     continue;
                 }
                 fixed_t box[4];
-                box[BOXTOP] = mo->y + mo->radius;
-                box[BOXBOTTOM] = mo->y - mo->radius;
-                box[BOXLEFT] = mo->x - mo->radius;
-                box[BOXRIGHT] = mo->x + mo->radius;
+                box[BOXTOP] = WrapAdd(mo->y, mo->radius);
+                box[BOXBOTTOM] = WrapSub(mo->y, mo->radius);
+                box[BOXLEFT] = WrapSub(mo->x, mo->radius);
+                box[BOXRIGHT] = WrapAdd(mo->x, mo->radius);
                 if (box[BOXRIGHT] <= ld->bbox[BOXLEFT] || box[BOXLEFT] >= ld->bbox[BOXRIGHT] ||
                     box[BOXTOP] <= ld->bbox[BOXBOTTOM] || box[BOXBOTTOM] >= ld->bbox[BOXTOP])
                 {
@@ -359,8 +360,8 @@ bool PO_MovePolyobj(int32_t number, fixed_t dx, fixed_t dy, bool interpolate)
             if (!VertexSeenBefore(po, i))
             {
                 vertex_t *v = po->segs[i]->vertex1;
-                v->rx -= dx;
-                v->ry -= dy;
+                v->rx = WrapSub(v->rx, dx);
+                v->ry = WrapSub(v->ry, dy);
             }
         }
         po->remx = po->ticx = dx;
@@ -388,8 +389,9 @@ bool PO_RotatePolyobj(int32_t number, angle_t delta, bool interpolate)
         po->prevPts[i].y = v->y;
         const fixed_t ox = po->originalPts[i].x;
         const fixed_t oy = po->originalPts[i].y;
-        v->x = FixedMul(ox, finecosine[an]) - FixedMul(oy, finesine[an]) + po->startSpot.x;
-        v->y = FixedMul(oy, finecosine[an]) + FixedMul(ox, finesine[an]) + po->startSpot.y;
+        v->x = WrapAdd(WrapSub(FixedMul(ox, finecosine[an]), FixedMul(oy, finesine[an])), po->startSpot.x);
+        v->y = WrapAdd(WrapAdd(FixedMul(oy, finecosine[an]), FixedMul(ox, finesine[an])), po->startSpot.y);
+
         v->rx = v->x;
         v->ry = v->y;
     }

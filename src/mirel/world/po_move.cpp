@@ -269,7 +269,7 @@ static void FinishPoly(thinker_t *thinker, int32_t number, bool stopSequence)
 static int32_t WithSign(uint32_t magnitude, int32_t sign)
 {
     const int32_t value = static_cast<int32_t>(magnitude);
-    return sign < 0 ? -value : value;
+    return sign < 0 ? WrapSub(0, value) : value;
 }
 
 void T_MovePoly(thinker_t *thinker)
@@ -279,7 +279,7 @@ void T_MovePoly(thinker_t *thinker)
     {
         return;
     }
-    const uint32_t s = static_cast<uint32_t>(std::abs(pe->speed));
+    const uint32_t s = static_cast<uint32_t>(WrapAbs(pe->speed));
     pe->dist -= s;
     if (pe->dist == 0)
     {
@@ -300,7 +300,7 @@ void T_RotatePoly(thinker_t *thinker)
     {
         return;
     }
-    const uint32_t s = static_cast<uint32_t>(std::abs(pe->speed));
+    const uint32_t s = static_cast<uint32_t>(WrapAbs(pe->speed));
     if (pe->dist == 0xFFFFFFFFu)
     {
         return;
@@ -322,7 +322,7 @@ constexpr int32_t REVERSE_FINE = 0x1FFF;
 
 static void DoorTurnsBack(polydoor_t *pd)
 {
-    pd->dist = pd->totalDist - pd->dist;
+    pd->dist = WrapSub(pd->totalDist, pd->dist);
     pd->close = 0;
     StartSequence(PO_FindByNumber(pd->polyobj));
 }
@@ -344,7 +344,7 @@ void T_PolyDoor(thinker_t *thinker)
     case PODOOR_SLIDE:
         if (PO_MovePolyobj(pd->polyobj, pd->xSpeed, pd->ySpeed, true))
         {
-            pd->dist -= std::abs(pd->speed);
+            pd->dist = WrapSub(pd->dist, WrapAbs(pd->speed));
             if (pd->dist > 0)
             {
                 return;
@@ -355,8 +355,8 @@ void T_PolyDoor(thinker_t *thinker)
                 pd->close = 1;
                 pd->dist = pd->totalDist;
                 pd->direction = REVERSE_FINE - pd->direction;
-                pd->xSpeed = -pd->xSpeed;
-                pd->ySpeed = -pd->ySpeed;
+                pd->xSpeed = WrapSub(0, pd->xSpeed);
+                pd->ySpeed = WrapSub(0, pd->ySpeed);
                 pd->tics = pd->waitTics;
             }
             else
@@ -366,8 +366,8 @@ void T_PolyDoor(thinker_t *thinker)
         }
         else if (!po->crush && pd->close)
         {
-            pd->ySpeed = -pd->ySpeed;
-            pd->xSpeed = -pd->xSpeed;
+            pd->ySpeed = WrapSub(0, pd->ySpeed);
+            pd->xSpeed = WrapSub(0, pd->xSpeed);
             pd->direction = REVERSE_FINE - pd->direction;
             DoorTurnsBack(pd);
         }
@@ -379,7 +379,7 @@ void T_PolyDoor(thinker_t *thinker)
             {
                 return;
             }
-            pd->dist -= std::abs(pd->speed);
+            pd->dist = WrapSub(pd->dist, WrapAbs(pd->speed));
             if (pd->dist > 0)
             {
                 return;
@@ -389,7 +389,7 @@ void T_PolyDoor(thinker_t *thinker)
             {
                 pd->close = 1;
                 pd->tics = pd->waitTics;
-                pd->speed = -pd->speed;
+                pd->speed = WrapSub(0, pd->speed);
                 pd->dist = pd->totalDist;
             }
             else
@@ -399,7 +399,7 @@ void T_PolyDoor(thinker_t *thinker)
         }
         else if (!po->crush && pd->close)
         {
-            pd->speed = -pd->speed;
+            pd->speed = WrapSub(0, pd->speed);
             DoorTurnsBack(pd);
         }
         break;

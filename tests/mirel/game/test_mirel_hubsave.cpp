@@ -994,8 +994,63 @@ TEST_F(HubSave, CountersAtTheEndsOfTheirRangeWrapRound)
     EXPECT_GT(moved_on, 0);
 }
 
+// Positions, speeds, heights and view heights that a damaged file puts at
+// the ends of their range move on round the range as the classic 32-bit
+// arithmetic does, and the game goes on; the next player a monster looks
+// for must be one of the players.
+TEST_F(HubSave, PositionsAndSpeedsAtTheEndsOfTheirRangeWrapRound)
+{
+    NewGame(1);
+    mobj_t *hunter = P_SpawnMobj(600 * FRACUNIT, 200 * FRACUNIT, ONFLOORZ, MT_ETTIN);
+    hunter->target = players[0].mo;
+    P_SetMobjState(hunter, hunter->info->see_state);
+    Run(10);
+    mobj_t *body = players[0].mo;
+    body->momx = body->momy = INT32_MAX;
+    body->floor_clip = INT32_MIN;
+    players[0].view_height = players[0].view_height_delta = INT32_MAX;
+    players[0].armor_points[0] = INT32_MAX;
+    hunter->x = INT32_MAX - FRACUNIT;
+    hunter->z = INT32_MAX;
+    hunter->momz = INT32_MAX;
+    mobj_t *missile = P_SpawnMobj(400 * FRACUNIT, 200 * FRACUNIT, 40 * FRACUNIT, MT_FIREDEMON_FX1);
+    missile->target = hunter;
+    missile->momx = INT32_MIN;
+    missile->momz = INT32_MAX;
+    Quiet([] { SV_SaveGame(0, "SLOT1"); });
+    const std::string game = ReadFile(File("mrl0.sav"));
+    const std::string map = ReadFile(File("mrl001.sav"));
+
+    WriteFile(File("mrl3.sav"), game);
+    WriteFile(File("mrl301.sav"), map);
+    Quiet([] { EXPECT_EQ(SV_LoadGame(3, false), LOAD_DONE); });
+    ASSERT_NE(players[0].mo, nullptr);
+    Run(1);
+    // The view height wrapped below half the standing height, which it is
+    // set to; its delta wrapped on from INT32_MAX.
+    EXPECT_EQ(players[0].view_height, 24 * FRACUNIT);
+    EXPECT_EQ(players[0].view_height_delta, INT32_MIN + 0x3FFF);
+    Run(35);
+    EXPECT_EQ(gamestate, GS_LEVEL);
+
+    // The next player to look for (field 40 of a 176-byte object record).
+    const auto int32 = [](int32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); };
+    const size_t mobjs = map.find(int32(105));
+    ASSERT_NE(mobjs, std::string::npos);
+    std::string bad_look = map;
+    bad_look.replace(mobjs + 8 + 39 * 4, 4, int32(MAXPLAYERS));
+    WriteFile(File("mrl301.sav"), bad_look);
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(SV_LoadGame(3, false), LOAD_REFUSED);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Corrupt save game: last look 8 out of range"),
+              std::string::npos);
+}
+
 // Where the save folder will not take a file (a folder stands in its way),
 // a save into a user slot fails as a whole: the slot keeps its old save, no
+
 // temporary file stays behind, and the game goes on.
 TEST_F(HubSave, FailedSaveKeepsTheOldSave)
 {
