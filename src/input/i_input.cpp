@@ -325,6 +325,39 @@ static bool InExclusiveFullscreen()
     return vid_fullscreen && vid_fullscreen_exclusive;
 }
 
+// A window manager maximising a window may move it to the maximised place
+// before it announces the state, so that move looks like one of a plain
+// window. The place from before the latest moves is kept, and a move
+// that shortly precedes the maximised state is taken back.
+constexpr uint32_t MOVE_BEFORE_MAXIMISE_MS = 500;
+static int place_before_move_x = 0;
+static int place_before_move_y = 0;
+static uint32_t place_moved_at = 0;
+static bool place_move_recent = false;
+
+static void NotePlainMove(const SDL_WindowEvent *window)
+{
+    if (!place_move_recent || window->timestamp - place_moved_at > MOVE_BEFORE_MAXIMISE_MS)
+    {
+        place_before_move_x = vid_window_position_x;
+        place_before_move_y = vid_window_position_y;
+    }
+    place_move_recent = true;
+    place_moved_at = window->timestamp;
+    vid_window_position_x = window->data1;
+    vid_window_position_y = window->data2;
+}
+
+static void TakeBackMaximisingMove(const SDL_WindowEvent *window)
+{
+    if (place_move_recent && window->timestamp - place_moved_at <= MOVE_BEFORE_MAXIMISE_MS)
+    {
+        vid_window_position_x = place_before_move_x;
+        vid_window_position_y = place_before_move_y;
+    }
+    place_move_recent = false;
+}
+
 static void HandleWindowEvent(const SDL_WindowEvent *window)
 {
     if (screen == nullptr || window->windowID != SDL_GetWindowID(screen))
@@ -345,8 +378,7 @@ static void HandleWindowEvent(const SDL_WindowEvent *window)
         // full screen passes places that are not its own.
         if (I_WindowPlaceSettled())
         {
-            vid_window_position_x = window->data1;
-            vid_window_position_y = window->data2;
+            NotePlainMove(window);
         }
         break;
     }
@@ -361,6 +393,10 @@ static void HandleWindowEvent(const SDL_WindowEvent *window)
         break;
 
     case SDL_WINDOWEVENT_MAXIMIZED:
+        TakeBackMaximisingMove(window);
+        screenvisible = 1;
+        break;
+
     case SDL_WINDOWEVENT_RESTORED:
         screenvisible = 1;
         break;

@@ -1810,12 +1810,21 @@ void I_ApplyFullscreen()
     {
         KeepWindowState();
     }
+    const bool framed = WindowHasFrame();
     if (vid_fullscreen_exclusive)
     {
+        // Exclusive full screen takes the display's current mode. It is
+        // chosen as the window's full-screen mode rather than through the
+        // window's size: under a manager a size asked for just before the
+        // full-screen request may land after it (see WindowHasFrame).
         SDL_DisplayMode mode;
         if (SDL_GetCurrentDisplayMode(vid_video_display, &mode) == 0)
         {
-            SDL_SetWindowSize(screen, mode.w, mode.h);
+            SDL_SetWindowDisplayMode(screen, &mode);
+            if (!framed || !vid_fullscreen)
+            {
+                SDL_SetWindowSize(screen, mode.w, mode.h);
+            }
         }
     }
     Uint32 flags = 0;
@@ -1823,12 +1832,16 @@ void I_ApplyFullscreen()
     if (vid_fullscreen)
     {
         flags = vid_fullscreen_exclusive ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
-        // Sized to the display first when no manager will (see SetVideoMode).
-        if (!vid_fullscreen_exclusive && !was_fullscreen && !WindowHasFrame() &&
-            SDL_GetDisplayBounds(vid_video_display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
+        // Placed on the display (and sized to it) first when no manager
+        // will, for either kind (see SetVideoMode).
+        if (!was_fullscreen && !framed && SDL_GetDisplayBounds(vid_video_display, &bounds) == 0 &&
+            bounds.w > 0 && bounds.h > 0)
         {
             SDL_SetWindowPosition(screen, bounds.x, bounds.y);
-            SDL_SetWindowSize(screen, bounds.w, bounds.h);
+            if (!vid_fullscreen_exclusive)
+            {
+                SDL_SetWindowSize(screen, bounds.w, bounds.h);
+            }
         }
     }
     SDL_SetWindowFullscreen(screen, flags);
@@ -2328,16 +2341,20 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     // no window manager (kiosks, some remote desktops, an X server alone)
     // nothing resizes it, while SDL already counts it at the display's size
     // and would fit the picture to that.
+    // An exclusive one is made at the display's place for the same reason.
     int x = vid_window_position_x;
     int y = vid_window_position_y;
     SDL_Rect bounds;
-    if (vid_fullscreen && !vid_fullscreen_exclusive &&
-        SDL_GetDisplayBounds(vid_video_display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
+    if (vid_fullscreen && SDL_GetDisplayBounds(vid_video_display, &bounds) == 0 && bounds.w > 0 &&
+        bounds.h > 0)
     {
         x = bounds.x;
         y = bounds.y;
-        w = bounds.w;
-        h = bounds.h;
+        if (!vid_fullscreen_exclusive)
+        {
+            w = bounds.w;
+            h = bounds.h;
+        }
     }
 
     if (screen == nullptr)

@@ -566,6 +566,32 @@ TEST_F(InputWindow, WindowEventsUpdateTheWindowState)
     EXPECT_EQ(window_focused, 1);
 }
 
+// A manager maximising the window may move it before the window learns
+// of the state: those moves are not the plain window's place, which is
+// what a later start opens at.
+TEST_F(InputWindow, MovesJustBeforeMaximisingKeepThePlace)
+{
+    PushWindowEvent(window, SDL_WINDOWEVENT_MAXIMIZED);  // no move of earlier tests pending
+    PumpAndDrain();
+    vid_window_position_x = 200;
+    vid_window_position_y = 150;
+    PushWindowEvent(window, SDL_WINDOWEVENT_MOVED, 199, 150);
+    PushWindowEvent(window, SDL_WINDOWEVENT_MOVED, 199, 19);
+    PumpAndDrain();
+    EXPECT_EQ(vid_window_position_x, 199);
+    PushWindowEvent(window, SDL_WINDOWEVENT_MAXIMIZED);
+    PumpAndDrain();
+    EXPECT_EQ(vid_window_position_x, 200);
+    EXPECT_EQ(vid_window_position_y, 150);
+
+    // Restored, the window is plain again and its moves count.
+    PushWindowEvent(window, SDL_WINDOWEVENT_RESTORED);
+    PushWindowEvent(window, SDL_WINDOWEVENT_MOVED, 240, 160);
+    PumpAndDrain();
+    EXPECT_EQ(vid_window_position_x, 240);
+    EXPECT_EQ(vid_window_position_y, 160);
+}
+
 // A release made while another window has the focus never arrives: the
 // pump lets go of the held keys and buttons itself when the focus leaves,
 // ahead of what comes after, and nothing stays held once it returns.

@@ -2,7 +2,8 @@
 // managers and on an X server with none: full screen covers the whole
 // screen; a maximised window comes back maximised and leaves the plain
 // window's place and size saved; a plain window comes back at its place and
-// size, also after quick presses and after a start in full screen. The X
+// size, also after quick presses, after a start in full screen and from
+// exclusive full screen. The X
 // server's own view of the window (xwininfo) decides, not what SDL
 // believes. Managers that are not installed are skipped.
 
@@ -190,7 +191,7 @@ std::vector<script_step_t> Steps(const std::string &kind)
              2},
         };
     }
-    if (kind == "plain")
+    if (kind == "plain" || kind == "exclusive")
     {
         return {
             LevelAtPlace(AltEnter),
@@ -239,7 +240,8 @@ TEST(WindowReturnChild, Script)
     RunEngineScript({mode, "-warp", "1", "-skill", "3", "-nograbmouse"}, Steps(name),
                     "vid_graphical_startup 0\nvid_window_position_x " + std::to_string(PLACE_X) +
                         "\nvid_window_position_y " + std::to_string(PLACE_Y) +
-                        "\nvid_window_width 640\nvid_window_height 480\n");
+                        "\nvid_window_width 640\nvid_window_height 480\nvid_fullscreen_exclusive " +
+                        (name == "exclusive" ? "1" : "0") + "\n");
 }
 
 // One case on a fresh X server with the manager (none: nullptr).
@@ -286,8 +288,9 @@ TEST_P(WindowReturn, ComesBackAsItWas)
         GTEST_SKIP() << manager << " is not installed";
     // Nothing maximises a window without a manager.
     const std::vector<const char *> kinds =
-        manager.empty() ? std::vector<const char *>{"plain", "quick", "started full screen"}
-                        : std::vector<const char *>{"maximised", "plain", "quick", "started full screen"};
+        manager.empty() ? std::vector<const char *>{"plain", "quick", "started full screen", "exclusive"}
+                        : std::vector<const char *>{"maximised", "plain", "quick", "started full screen",
+                                                    "exclusive"};
     for (const char *kind : kinds)
     {
         RunCase(manager.empty() ? nullptr : manager.c_str(), kind);
