@@ -538,8 +538,8 @@ TEST_F(Demos, DemosPlayWhatTheyHoldOrFailTheRun)
             G_CheckDemoStatus();
         },
         ::testing::ExitedWithCode(255),
-        "Failed to record Demo .*media/rec.lmp: renaming the temporary file failed: No such file or directory; "
-        "it was kept in .*/user/recovery-");
+        "^Failed to record Demo .*media/rec.lmp: cannot create a temporary file in .*media: No such file or "
+        "directory; it was kept in .*/user/recovery-");
     std::vector<std::string> kept;
     if (DIR *d = opendir(user_folder.c_str()))
     {

@@ -490,8 +490,8 @@ TEST_F(DemoTest, FinishedRecordingStopsTheProgramUnlessANewGameIsPending)
     G_WriteDemoTiccmd(&tic);
     ASSERT_EQ(system(("rm -r " + dir.file("media")).c_str()), 0);
     EXPECT_EXIT(G_CheckDemoStatus(), ::testing::ExitedWithCode(255),
-                "Failed to record Demo media/lost\\.lmp: renaming the temporary file failed: No such file or "
-                "directory; it was kept in .*/user/recovery-");
+                "^Failed to record Demo media/lost\\.lmp: cannot create a temporary file in media: No such file "
+                "or directory; it was kept in .*/user/recovery-");
     configdir = saved_configdir;
     const std::vector<std::string> kept = FilesIn(dir.file("user"));
     ASSERT_EQ(kept.size(), 1u);
@@ -1096,8 +1096,9 @@ TEST(DemoProgram, WriteFailingDuringTheGameSaysWhyAndKeepsARecoveryFile)
     const size_t told = r.err.find("G_RecordDemo: could not write " + file +
                                    ": writing failed: File too large; the recording goes on");
     EXPECT_NE(told, std::string::npos) << r.err;
-    const std::string failed =
-        "Failed to record Demo " + file + ": writing failed: File too large; it was kept in ";
+    // The end names what stopped the last attempt: the folder had gone.
+    const std::string failed = "Failed to record Demo " + file + ": cannot create a temporary file in " +
+                               dir.file("media") + ": No such file or directory; it was kept in ";
     const size_t at = r.err.find(failed);
     ASSERT_NE(at, std::string::npos) << r.err;
     EXPECT_LT(told, at);
