@@ -41,22 +41,6 @@ int M_CheckParmWithArgs(const char *check, int num_args)
     return 0;
 }
 
-const switch_value_t *M_SwitchWithoutValue(const switch_value_t *switches, int count)
-{
-    if (myargc < 2 || myargv[myargc - 1] == nullptr)
-    {
-        return nullptr;
-    }
-    for (int i = 0; i < count; ++i)
-    {
-        if (!strcasecmp(switches[i].name, myargv[myargc - 1]))
-        {
-            return &switches[i];
-        }
-    }
-    return nullptr;
-}
-
 int M_CheckParm(const char *check)
 {
     return M_CheckParmWithArgs(check, 0);

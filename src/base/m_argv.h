@@ -13,17 +13,6 @@ int M_CheckParmWithArgs(const char *check, int num_args);
 int M_CheckParm(const char *check);
 bool M_ParmExists(const char *check);
 
-// A switch that takes a value, and the words that say what the value is.
-struct switch_value_t
-{
-    const char *name;
-    const char *value;
-};
-
-// The entry of switches that names the last argument (a switch whose
-// value is missing, which every reader would otherwise ignore), or null.
-const switch_value_t *M_SwitchWithoutValue(const switch_value_t *switches, int count);
-
 // Replaces the argument at position by the arguments read from filename.
 void LoadResponseFile(int position, const char *filename);
 

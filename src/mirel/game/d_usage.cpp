@@ -1,12 +1,11 @@
 // The usage text of "-help", printed before any start-up step, so that it
 // needs no game data, configuration or window.
-// Depends on: the command line, i_system (fatal errors).
+// Depends on: the command line.
 
 #include "d_usage.h"
 
 #include <cstdio>
 
-#include "i_system.h"
 #include "m_argv.h"
 
 static constexpr const char usage[] =
@@ -44,32 +43,6 @@ static constexpr const char usage[] =
     "\n"
     "The README lists every switch and the keys.\n";
 
-// The switches whose readers take the next argument as their value: one
-// given last would be ignored, and the game would start without it.
-static constexpr switch_value_t value_switches[] = {
-    {"-iwad", "the game-data file"},
-    {"-config", "a file name"},
-    {"-savedir", "a folder"},
-    {"-shotdir", "a folder"},
-    {"-warp", "a map number"},
-    {"-skill", "a number from 1 to 5"},
-    {"-loadgame", "a save slot"},
-    {"-timer", "the minutes"},
-    {"-width", "a number of pixels"},
-    {"-height", "a number of pixels"},
-    {"-geometry", "a size such as 640x400"},
-    {"-mb", "the zone's size in MiB"},
-    {"-record", "a demo name"},
-    {"-playdemo", "a demo name"},
-    {"-timedemo", "a demo name"},
-    {"-maxdemo", "a size in KiB"},
-    {"-netlog", "a file name"},
-    {"-query", "a server's address"},
-    {"-dumpsubstconfig", "a file name"},
-    {"-class", "0 (fighter), 1 (cleric) or 2 (mage)"},
-    {"-scripts", "a folder"},
-};
-
 bool D_UsageRequested()
 {
     return M_CheckParm("-help") > 0 || M_CheckParm("--help") > 0;
@@ -78,13 +51,4 @@ bool D_UsageRequested()
 void D_PrintUsage()
 {
     fputs(usage, stdout);
-}
-
-void D_RefuseSwitchesWithoutValue()
-{
-    const int count = static_cast<int>(sizeof(value_switches) / sizeof(value_switches[0]));
-    if (const switch_value_t *s = M_SwitchWithoutValue(value_switches, count))
-    {
-        I_Error("%s: no value follows it; give %s.", s->name, s->value);
-    }
 }

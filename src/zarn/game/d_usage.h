@@ -6,7 +6,3 @@ bool D_UsageRequested();
 
 // Prints the usage to standard output.
 void D_PrintUsage();
-
-// Ends the program with the reason when the command line ends at a switch
-// that needs a value.
-void D_RefuseSwitchesWithoutValue();

@@ -318,7 +318,6 @@ TEST(MirelStartup, BadSwitchesAreRefused)
         {{"-skill", "0"}, "-skill: '0' is not a skill; give a number from 1 to 5."},
         {{"-skill"}, "-skill: no value follows it; give a number from 1 to 5."},
         {{"-class"}, "-class: no value follows it; give 0 (fighter), 1 (cleric) or 2 (mage)."},
-        {{"-playdemo"}, "-playdemo: no value follows it; give a demo name."},
         {{"-recordfrom", "0"}, "-recordfrom: give a save slot and a demo name."},
     };
     for (const case_t &c : cases)

@@ -402,7 +402,6 @@ TEST(Startup, CommandLineChoicesAndBadInput)
         {{"-skill", "9"}, 0, "skill: 5\n", nullptr},
         {{"-skill", "0"}, 0, "skill: 1\n", nullptr},
         {{"-skill"}, 255, nullptr, "-skill: no value follows it; give a number from 1 to 5."},
-        {{"-nosound", "-dumpsubstconfig"}, 255, nullptr, "-dumpsubstconfig: no value follows it; give a file name."},
         {{"-frobnicate", "-warp", "2"}, 0, "P_SetupLevel: MAP02", nullptr},
         {{"-turbo", "1000"}, 0, "turbo scale: 400%\n", nullptr},
         {{"-turbo"}, 0, "turbo scale: 200%\n", nullptr},
