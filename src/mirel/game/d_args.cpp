@@ -91,14 +91,10 @@ static void Scripts()
 // value would index the skill tables out of range, so it is refused.
 static void Skill()
 {
-    const int p = M_CheckParm("-skill");
+    const int p = M_CheckParmWithArgs("-skill", 1);
     if (p == 0)
     {
         return;
-    }
-    if (p + 1 >= myargc)
-    {
-        I_Error("-skill: no value follows it; give a number from 1 to 5.");
     }
     const char *arg = myargv[p + 1];
     if (arg[0] < '1' || arg[0] > '5')

@@ -62,11 +62,7 @@ void D_ConnectNetGame()
     net_connect_data_t connect_data;
     memset(&connect_data, 0, sizeof(connect_data));
 
-    const int p = M_CheckParm("-class");
-    if (p > 0 && p + 1 >= myargc)
-    {
-        I_Error("-class: no value follows it; give 0 (fighter), 1 (cleric) or 2 (mage).");
-    }
+    const int p = M_CheckParmWithArgs("-class", 1);
     player_class = p > 0 ? ClassArgument(myargv[p + 1]) : PlayableClass(gp_default_class);
 
     connect_data.gamemode = gamemode;

@@ -385,13 +385,8 @@ static void StartOptions()
     autostart = 0;
 
     // The argument is 1-based; anything outside 1..5 is held to the skills
-    // that exist. A switch that ends the command line is refused rather
-    // than ignored.
-    int p = M_CheckParm("-skill");
-    if (p > 0 && p + 1 >= myargc)
-    {
-        I_Error("-skill: no value follows it; give a number from 1 to 5.");
-    }
+    // that exist.
+    int p = M_CheckParmWithArgs("-skill", 1);
     if (p > 0)
     {
         int skill = myargv[p + 1][0] - '1';

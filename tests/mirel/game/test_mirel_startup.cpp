@@ -316,8 +316,6 @@ TEST(MirelStartup, BadSwitchesAreRefused)
     const case_t cases[] = {
         {{"-skill", "9"}, "-skill: '9' is not a skill; give a number from 1 to 5."},
         {{"-skill", "0"}, "-skill: '0' is not a skill; give a number from 1 to 5."},
-        {{"-skill"}, "-skill: no value follows it; give a number from 1 to 5."},
-        {{"-class"}, "-class: no value follows it; give 0 (fighter), 1 (cleric) or 2 (mage)."},
         {{"-recordfrom", "0"}, "-recordfrom: give a save slot and a demo name."},
     };
     for (const case_t &c : cases)

@@ -401,7 +401,6 @@ TEST(Startup, CommandLineChoicesAndBadInput)
         {{"-warp", "3"}, 0, "P_SetupLevel: MAP03", nullptr},
         {{"-skill", "9"}, 0, "skill: 5\n", nullptr},
         {{"-skill", "0"}, 0, "skill: 1\n", nullptr},
-        {{"-skill"}, 255, nullptr, "-skill: no value follows it; give a number from 1 to 5."},
         {{"-frobnicate", "-warp", "2"}, 0, "P_SetupLevel: MAP02", nullptr},
         {{"-turbo", "1000"}, 0, "turbo scale: 400%\n", nullptr},
         {{"-turbo"}, 0, "turbo scale: 200%\n", nullptr},
