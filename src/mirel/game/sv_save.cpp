@@ -971,8 +971,9 @@ static void TellUnmade(const liveplace_t *unmade)
 // between two renames leaves files of two saves, which the identity tells
 // apart when the slot is loaded.
 // The live and reborn slots keep in memory what the folder does not take;
-// a user slot that cannot be written keeps its old save and gives false.
-static bool WriteSlot(int to, slotfiles_t *files)
+// a user slot that cannot be written keeps its old save and gives false,
+// with the file and the reason in *why for the caller's one line.
+static bool WriteSlot(int to, slotfiles_t *files, std::string *why = nullptr)
 {
     saveid_t id;
     if (to != SAVE_SLOT_LIVE)
@@ -1015,16 +1016,30 @@ static bool WriteSlot(int to, slotfiles_t *files)
             break;
         }
         p.file = std::make_unique<atomic_file_t>();
+        p.file->quiet = why != nullptr;
         if (!M_AtomicOpen(p.file.get(), p.path.c_str(), "SV_SaveGame"))
         {
+            if (why != nullptr)
+            {
+                *why = "could not write " + p.path + ": " + p.file->why;
+            }
             written = false;
             break;
         }
         const std::vector<uint8_t> &bytes = *p.bytes;
+        errno = 0;
         if ((!bytes.empty() && fwrite(bytes.data(), 1, bytes.size(), p.file->stream) != bytes.size()) ||
             fflush(p.file->stream) != 0)
         {
-            fprintf(stderr, "SV_SaveGame: cannot write %s: %s\n", p.path.c_str(), strerror(errno));
+            const std::string reason = std::string("writing failed: ") + strerror(errno != 0 ? errno : EIO);
+            if (why != nullptr)
+            {
+                *why = "could not write " + p.path + ": " + reason;
+            }
+            else
+            {
+                fprintf(stderr, "SV_SaveGame: could not write %s: %s\n", p.path.c_str(), reason.c_str());
+            }
             written = false;
             break;
         }
@@ -1032,8 +1047,16 @@ static bool WriteSlot(int to, slotfiles_t *files)
     int step = 0;
     for (pending_t &p : pending)
     {
-        if (!written || !M_AtomicCommit(p.file.get()))
+        if (!written)
         {
+            break;
+        }
+        if (!M_AtomicCommit(p.file.get()))
+        {
+            if (why != nullptr)
+            {
+                *why = "could not write " + p.path + ": " + p.file->why;
+            }
             written = false;
             break;
         }
@@ -2843,9 +2866,14 @@ bool SV_SaveGame(int slot, const char *description)
         fprintf(stderr, "SV_SaveGame: cannot read the game in progress: %s\n", why.c_str());
         return false;
     }
-    if (!WriteSlot(slot, &files))
+    // One line tells a failed save: the file, the reason, and what the
+    // slot then holds.
+    const bool had_save = HasFile(SV_GameFileName(slot));
+    std::string failure;
+    if (!WriteSlot(slot, &files, &failure))
     {
-        fprintf(stderr, "SV_SaveGame: %s keeps its old save.\n", SV_GameFileName(slot).c_str());
+        fprintf(stderr, "SV_SaveGame: %s; %s.\n", failure.c_str(),
+                had_save ? "the slot keeps its old save" : "nothing was saved in the slot");
         return false;
     }
     return true;
