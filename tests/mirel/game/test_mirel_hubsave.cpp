@@ -1172,8 +1172,10 @@ TEST_F(HubSave, HubTravelWithoutRoomKeepsTheMapInMemory)
     ::testing::internal::CaptureStderr();
     Quiet([] { SV_MapTeleport(2, 0); });
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("mrl601.sav"), std::string::npos) << said;
-    EXPECT_NE(said.find("kept in memory"), std::string::npos) << said;
+    // One line, with the file and the reason.
+    EXPECT_EQ(said, "Warning: the save folder does not take " + Live("mrl601.sav") +
+                        " (it is not a regular file); the game in progress is kept in memory and is lost when the "
+                        "program ends unless a save succeeds.\n");
     EXPECT_EQ(gamemap, 2);
     Run(10);
     Quiet([] { ASSERT_TRUE(SV_SaveGame(0, "HELD")); });
