@@ -983,6 +983,11 @@ TEST(DemoProgram, DemosPlayWhatTheyHoldOrFailTheRun)
             EXPECT_EQ(r.out.find("couldn't open " + std::string(c.demo) + ".lmp"), std::string::npos) << r.out;
             EXPECT_EQ(r.err.find("Timed") != std::string::npos, c.exit_status == 0 && how[1] == 't') << r.err;
             EXPECT_EQ(r.err.find("recursive"), std::string::npos) << r.err;
+            // A demo that is neither file nor lump is not announced as played.
+            if (std::string(c.message).rfind("Cannot play demo", 0) == 0)
+            {
+                EXPECT_EQ(r.out.find("Playing demo"), std::string::npos) << r.out;
+            }
             // A demo file's lump is reached by number: its cut name is no news.
             EXPECT_EQ(r.out.find("Truncated"), std::string::npos) << r.out;
             EXPECT_NE(ReadWholeFile(config).find("vid_resolution"), std::string::npos);
