@@ -100,24 +100,31 @@ bool M_RecordBegin(record_file_t *rec, const uint8_t *data, size_t length)
 bool M_RecordFinish(record_file_t *rec, const uint8_t *data, size_t length, std::string *kept)
 {
     kept->clear();
+    // A failure at the end is the caller's to tell, in one line with what
+    // became of the recording.
     if (!rec->failed && rec->file.stream != nullptr)
     {
-        if (M_RecordWrite(rec, data, length))
+        rec->file.quiet = true;
+        if (WriteMore(rec, data, length, true))
         {
             if (M_AtomicCommit(&rec->file))
             {
+                rec->file.quiet = false;
                 return true;
             }
             rec->failed = true;
             rec->why = rec->file.why;
         }
+        rec->file.quiet = false;
     }
 
     // Once more with the whole: the room a failed write lacked may be there
-    // now, the partial file having given its own back.
+    // now, the partial file having given its own back. When it fails too,
+    // its reason is the one told.
     if (!rec->path.empty())
     {
         atomic_file_t again;
+        again.quiet = true;
         if (M_AtomicOpen(&again, rec->path.c_str(), rec->who.c_str()))
         {
             errno = 0;
@@ -133,11 +140,9 @@ bool M_RecordFinish(record_file_t *rec, const uint8_t *data, size_t length, std:
                 const int error = errno != 0 ? errno : EIO;
                 M_AtomicDiscard(&again);
                 again.why = std::string("writing failed: ") + strerror(error);
-                fprintf(stderr, "%s: could not write %s: %s\n", rec->who.c_str(), rec->path.c_str(),
-                        again.why.c_str());
             }
         }
-        if (rec->why.empty())
+        if (!again.why.empty())
         {
             rec->why = again.why;
         }

@@ -337,10 +337,12 @@ static bool IsMusicLump(const uint8_t *data, int length)
 
 [[noreturn]] static void DumpSubstituteConfig(const char *path)
 {
+    // A failure ends the program in one line that gives the reason.
     atomic_file_t file;
-    if (!M_AtomicOpen(&file, path, "I_MP_InitMusic"))
+    file.quiet = true;
+    if (!M_AtomicOpen(&file, path, "-dumpsubstconfig"))
     {
-        I_Error("Failed to open %s for writing", path);
+        I_Error("Failed to open %s for writing: %s", path, file.why.c_str());
     }
     fprintf(file.stream, "# Example %s substitute MIDI file.\n\n", "Marl");
     fprintf(file.stream, "# SHA1 hash                              = filename\n");
@@ -364,7 +366,7 @@ static bool IsMusicLump(const uint8_t *data, int length)
     fprintf(file.stream, "\n");
     if (!M_AtomicCommit(&file))
     {
-        I_Error("Failed to open %s for writing", path);
+        I_Error("Failed to open %s for writing: %s", path, file.why.c_str());
     }
     printf("Substitute MIDI config file written to %s.\n", path);
     I_Quit();

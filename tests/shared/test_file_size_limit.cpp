@@ -2,7 +2,7 @@
 // by both real engines in the middle of a recorded game: the write past it
 // fails with its reason and is handled as a full disk is. The game goes
 // on, the recording is refused with the reason when even its whole cannot
-// be written, the settings are not written and say so, and the program
+// be written (one line in play, one at the end), the settings are not written and say so, and the program
 // ends as asked, not killed by the limit's signal.
 
 #include <gtest/gtest.h>
@@ -48,6 +48,13 @@ TEST(FileSizeLimit, RecordingAndSettingsFailAsOnAFullDisk)
         EXPECT_NE(told, std::string::npos) << all;
         EXPECT_NE(failed, std::string::npos) << all;
         EXPECT_LT(told, failed);
+        // The write that failed in play and the end are each told once.
+        size_t lines = 0;
+        for (size_t at = all.find("run.lmp"); at != std::string::npos; at = all.find("run.lmp", at + 1))
+        {
+            ++lines;
+        }
+        EXPECT_EQ(lines, 2u) << all;
         EXPECT_NE(all.find("M_SaveDefaults: could not write " + dir.file("xdg/marl-zarn/") + c.ini +
                            ": writing failed: File too large"),
                   std::string::npos)

@@ -165,7 +165,8 @@ TEST(RecordFile, FailedWriteSaysWhyAndTheEndWritesTheWholeOnceThereIsRoom)
 // A disk full from the start: the header's failure is left to the caller
 // (the engines refuse the recording, or say it goes on); a later write
 // says that the recording goes on. At the end, the whole tried once more
-// and failing again says why too.
+// and failing again is left to the caller too, which tells it in one line
+// with where the recording was kept: the reason is the last attempt's.
 TEST(RecordFile, EveryFailedWriteSaysWhatHappensAndWhy)
 {
     TempDir dir;
@@ -194,10 +195,8 @@ TEST(RecordFile, EveryFailedWriteSaysWhatHappensAndWhy)
         err = Stderr([&] { EXPECT_FALSE(M_RecordFinish(&rec, Bytes(demo), demo.size(), &kept)); });
     }
     configdir = saved_configdir;
-    EXPECT_NE(err.find("G_RecordDemo: could not write " + path + ": writing failed: File too large\n"),
-              std::string::npos)
-        << err;
-    EXPECT_EQ(err.find(": writing failed\n"), std::string::npos) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(rec.why, "writing failed: File too large");
 }
 
 TEST(RecordFile, TargetThatCannotBeWrittenAtTheEndLeavesAPrivateRecoveryFile)

@@ -178,8 +178,10 @@ static void DemoFile()
         demofilelump = numlumps - 1;
         ST_Message("Playing demo %s.\n", file);
     }
-    else if (demo.lump[0] == '\0')
+    else if (demo.lump[0] == '\0' || W_CheckNumForName(demo.lump) < 0)
     {
+        // Every data file is loaded by now: a lump that is not there is
+        // refused at once, not announced as played.
         I_Error("%s", demo.missing.c_str());
     }
     else

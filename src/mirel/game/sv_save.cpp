@@ -824,23 +824,20 @@ static void RemoveFile(const std::string &path)
 // Tells once per hub that the live game is kept in memory.
 static bool warned_held;
 
-// shown names the file in the warning.
-static void HoldFile(const std::string &path, const std::vector<uint8_t> &bytes, const std::string &shown)
+// shown names the file in the warning, why the reason the folder gave
+// (empty when it was not asked).
+static void HoldFile(const std::string &path, const std::vector<uint8_t> &bytes, const std::string &shown,
+                     const std::string &why = "")
 {
     held_files[path] = heldfile_t{true, bytes};
     if (!warned_held)
     {
         warned_held = true;
         fprintf(stderr,
-                "Warning: the save folder does not take %s; the game in progress is kept in memory and is lost "
+                "Warning: the save folder does not take %s%s; the game in progress is kept in memory and is lost "
                 "when the program ends unless a save succeeds.\n",
-                shown.c_str());
+                shown.c_str(), why.empty() ? "" : (" (" + why + ")").c_str());
     }
-}
-
-static void HoldFile(const std::string &path, const std::vector<uint8_t> &bytes)
-{
-    HoldFile(path, bytes, path);
 }
 
 bool SV_ReadSlotFile(int slot, int map, std::vector<uint8_t> *bytes, std::string *why)
@@ -972,9 +969,13 @@ static void TellUnmade(const liveplace_t *unmade)
 // between two renames leaves files of two saves, which the identity tells
 // apart when the slot is loaded.
 // The live and reborn slots keep in memory what the folder does not take;
-// a user slot that cannot be written keeps its old save and gives false.
-static bool WriteSlot(int to, slotfiles_t *files)
+// a user slot that cannot be written keeps its old save and gives false,
+// with the file and the reason in *why for the caller's one line.
+static bool WriteSlot(int to, slotfiles_t *files, std::string *why = nullptr)
 {
+    // The file the folder did not take and its reason.
+    std::string failed_path;
+    std::string reason;
     saveid_t id;
     if (to != SAVE_SLOT_LIVE)
     {
@@ -1016,16 +1017,21 @@ static bool WriteSlot(int to, slotfiles_t *files)
             break;
         }
         p.file = std::make_unique<atomic_file_t>();
+        p.file->quiet = true;
         if (!M_AtomicOpen(p.file.get(), p.path.c_str(), "SV_SaveGame"))
         {
+            reason = p.file->why;
+            failed_path = p.path;
             written = false;
             break;
         }
         const std::vector<uint8_t> &bytes = *p.bytes;
+        errno = 0;
         if ((!bytes.empty() && fwrite(bytes.data(), 1, bytes.size(), p.file->stream) != bytes.size()) ||
             fflush(p.file->stream) != 0)
         {
-            fprintf(stderr, "SV_SaveGame: cannot write %s: %s\n", p.path.c_str(), strerror(errno));
+            reason = std::string("writing failed: ") + strerror(errno != 0 ? errno : EIO);
+            failed_path = p.path;
             written = false;
             break;
         }
@@ -1033,8 +1039,14 @@ static bool WriteSlot(int to, slotfiles_t *files)
     int step = 0;
     for (pending_t &p : pending)
     {
-        if (!written || !M_AtomicCommit(p.file.get()))
+        if (!written)
         {
+            break;
+        }
+        if (!M_AtomicCommit(p.file.get()))
+        {
+            reason = p.file->why;
+            failed_path = p.path;
             written = false;
             break;
         }
@@ -1064,19 +1076,23 @@ static bool WriteSlot(int to, slotfiles_t *files)
     }
     if (!Internal(to))
     {
+        if (why != nullptr)
+        {
+            *why = "could not write " + failed_path + ": " + reason;
+        }
         return false;
     }
     if (unmade != nullptr)
     {
         TellUnmade(unmade);
     }
-    const std::string shown = unmade != nullptr ? "the game in progress" : "";
+    const std::string shown = unmade != nullptr ? "the game in progress" : failed_path;
     for (int map = 0; map < SAVE_MAP_FILES; ++map)
     {
         const std::string path = SV_MapFileName(to, map);
         if (files->has_map[static_cast<size_t>(map)])
         {
-            HoldFile(path, files->maps[static_cast<size_t>(map)], shown.empty() ? path : shown);
+            HoldFile(path, files->maps[static_cast<size_t>(map)], shown, reason);
         }
         else if (HasFile(path))
         {
@@ -1087,7 +1103,7 @@ static bool WriteSlot(int to, slotfiles_t *files)
             }
         }
     }
-    HoldFile(game->path, files->game, shown.empty() ? game->path : shown);
+    HoldFile(game->path, files->game, shown, reason);
     return true;
 }
 
@@ -1103,14 +1119,27 @@ static void StoreInternal(const std::string &path, const std::vector<uint8_t> &b
         HoldFile(path, bytes, "the game in progress");
         return;
     }
-    if (M_WriteFileAtomic(path.c_str(), bytes.data(), bytes.size(), "SV_SaveMap"))
+    // A failure is told once, in the warning that the game is held.
+    atomic_file_t file;
+    file.quiet = true;
+    if (M_AtomicOpen(&file, path.c_str(), "SV_SaveMap"))
     {
-        held_files.erase(path);
+        errno = 0;
+        if (bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), file.stream) == bytes.size())
+        {
+            if (M_AtomicCommit(&file))
+            {
+                held_files.erase(path);
+                return;
+            }
+        }
+        else
+        {
+            file.why = std::string("writing failed: ") + strerror(errno != 0 ? errno : EIO);
+            M_AtomicDiscard(&file);
+        }
     }
-    else
-    {
-        HoldFile(path, bytes);
-    }
+    HoldFile(path, bytes, path, file.why);
 }
 
 bool CopySaveSlot(int from, int to)
@@ -2847,9 +2876,14 @@ bool SV_SaveGame(int slot, const char *description)
         fprintf(stderr, "SV_SaveGame: cannot read the game in progress: %s\n", why.c_str());
         return false;
     }
-    if (!WriteSlot(slot, &files))
+    // One line tells a failed save: the file, the reason, and what the
+    // slot then holds.
+    const bool had_save = HasFile(SV_GameFileName(slot));
+    std::string failure;
+    if (!WriteSlot(slot, &files, &failure))
     {
-        fprintf(stderr, "SV_SaveGame: %s keeps its old save.\n", SV_GameFileName(slot).c_str());
+        fprintf(stderr, "SV_SaveGame: %s; %s.\n", failure.c_str(),
+                had_save ? "the slot keeps its old save" : "nothing was saved in the slot");
         return false;
     }
     return true;

@@ -234,10 +234,12 @@ void G_WriteLevelStat()
     // never loses the lines already there.
     static bool truncated = false;
 
+    // A failure is told in one line with the reason; the game goes on.
     atomic_file_t file;
+    file.quiet = true;
     if (!M_AtomicOpen(&file, "levelstat.txt", "G_WriteLevelStat"))
     {
-        fprintf(stderr, "G_WriteLevelStat: Unable to open levelstat.txt for writing!\n");
+        fprintf(stderr, "G_WriteLevelStat: Unable to open levelstat.txt for writing: %s\n", file.why.c_str());
         return;
     }
     FILE *stream = file.stream;
@@ -290,7 +292,7 @@ void G_WriteLevelStat()
     }
     else
     {
-        fprintf(stderr, "G_WriteLevelStat: Unable to open levelstat.txt for writing!\n");
+        fprintf(stderr, "G_WriteLevelStat: Unable to open levelstat.txt for writing: %s\n", file.why.c_str());
     }
 }
 

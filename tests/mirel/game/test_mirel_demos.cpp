@@ -442,11 +442,13 @@ TEST_F(Demos, DemosPlayWhatTheyHoldOrFailTheRun)
         {"nobody.lmp", nobody, 255, "has no player in the game"},
         {"notics.lmp", HandMadeDemo(0), 255, "holds no tics"},
         {"missing.lmp", "", 255, "Cannot play demo file missing.lmp: it does not exist"},
+        {"nosuch", "", 255,
+         "Cannot play demo nosuch: there is no file nosuch.lmp and no lump NOSUCH in the loaded data"},
     };
     const std::vector<std::string> base = {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD};
     for (const case_t &c : cases)
     {
-        if (c.file != std::string("missing.lmp"))
+        if (c.file != std::string("missing.lmp") && c.file != std::string("nosuch"))
         {
             WriteFile(dir.file(c.file), c.bytes);
         }
@@ -459,6 +461,11 @@ TEST_F(Demos, DemosPlayWhatTheyHoldOrFailTheRun)
                 RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
             EXPECT_EQ(r.exit_status, c.exit_status) << c.file << " " << how << r.out << r.err;
             EXPECT_NE((r.out + r.err).find(c.reason), std::string::npos) << c.file << " " << how << r.err;
+            // A demo that is neither file nor lump is not announced as played.
+            if (std::string(c.reason).rfind("Cannot play demo", 0) == 0)
+            {
+                EXPECT_EQ(r.out.find("Playing demo"), std::string::npos) << c.file << " " << how << r.out;
+            }
             EXPECT_EQ((r.out + r.err).find("Timed ") != std::string::npos,
                       c.exit_status == 0 && how == std::string("-timedemo"))
                 << c.file << " " << how;
@@ -538,8 +545,8 @@ TEST_F(Demos, DemosPlayWhatTheyHoldOrFailTheRun)
             G_CheckDemoStatus();
         },
         ::testing::ExitedWithCode(255),
-        "Failed to record Demo .*media/rec.lmp: renaming the temporary file failed: No such file or directory; "
-        "it was kept in .*/user/recovery-");
+        "^Failed to record Demo .*media/rec.lmp: cannot create a temporary file in .*media: No such file or "
+        "directory; it was kept in .*/user/recovery-");
     std::vector<std::string> kept;
     if (DIR *d = opendir(user_folder.c_str()))
     {

@@ -1069,7 +1069,8 @@ TEST_F(HubSave, FailedSaveKeepsTheOldSave)
     ::testing::internal::GetCapturedStdout();
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(saved);
-    EXPECT_NE(said.find("mrl002.sav"), std::string::npos) << said;
+    EXPECT_EQ(said, "SV_SaveGame: could not write " + File("mrl002.sav") +
+                        ": it is not a regular file; the slot keeps its old save.\n");
     EXPECT_EQ(ReadFile(File("mrl0.sav")), old_game);
     EXPECT_EQ(ReadFile(File("mrl001.sav")), old_map);
     for (const auto &entry : std::filesystem::directory_iterator(save_path))
@@ -1078,6 +1079,18 @@ TEST_F(HubSave, FailedSaveKeepsTheOldSave)
     }
     Run(5);
     EXPECT_EQ(gamemap, 2);
+
+    // A slot that held nothing is not said to keep a save.
+    ASSERT_EQ(mkdir(File("mrl102.sav").c_str(), 0755), 0);
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    saved = SV_SaveGame(1, "NEW");
+    ::testing::internal::GetCapturedStdout();
+    const std::string said_empty = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved);
+    EXPECT_NE(said_empty.find("; nothing was saved in the slot.\n"), std::string::npos) << said_empty;
+    EXPECT_FALSE(Exists(File("mrl1.sav")));
+    rmdir(File("mrl102.sav").c_str());
 
     // With the way clear the same save replaces the old one whole, and a
     // slot that held a longer hub keeps none of its old map files.
@@ -1249,8 +1262,10 @@ TEST_F(HubSave, HubTravelWithoutRoomKeepsTheMapInMemory)
     ::testing::internal::CaptureStderr();
     Quiet([] { SV_MapTeleport(2, 0); });
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("mrl601.sav"), std::string::npos) << said;
-    EXPECT_NE(said.find("kept in memory"), std::string::npos) << said;
+    // One line, with the file and the reason.
+    EXPECT_EQ(said, "Warning: the save folder does not take " + Live("mrl601.sav") +
+                        " (it is not a regular file); the game in progress is kept in memory and is lost when the "
+                        "program ends unless a save succeeds.\n");
     EXPECT_EQ(gamemap, 2);
     Run(10);
     Quiet([] { ASSERT_TRUE(SV_SaveGame(0, "HELD")); });

@@ -490,8 +490,8 @@ TEST_F(DemoTest, FinishedRecordingStopsTheProgramUnlessANewGameIsPending)
     G_WriteDemoTiccmd(&tic);
     ASSERT_EQ(system(("rm -r " + dir.file("media")).c_str()), 0);
     EXPECT_EXIT(G_CheckDemoStatus(), ::testing::ExitedWithCode(255),
-                "Failed to record Demo media/lost\\.lmp: renaming the temporary file failed: No such file or "
-                "directory; it was kept in .*/user/recovery-");
+                "^Failed to record Demo media/lost\\.lmp: cannot create a temporary file in media: No such file "
+                "or directory; it was kept in .*/user/recovery-");
     configdir = saved_configdir;
     const std::vector<std::string> kept = FilesIn(dir.file("user"));
     ASSERT_EQ(kept.size(), 1u);
@@ -983,6 +983,11 @@ TEST(DemoProgram, DemosPlayWhatTheyHoldOrFailTheRun)
             EXPECT_EQ(r.out.find("couldn't open " + std::string(c.demo) + ".lmp"), std::string::npos) << r.out;
             EXPECT_EQ(r.err.find("Timed") != std::string::npos, c.exit_status == 0 && how[1] == 't') << r.err;
             EXPECT_EQ(r.err.find("recursive"), std::string::npos) << r.err;
+            // A demo that is neither file nor lump is not announced as played.
+            if (std::string(c.message).rfind("Cannot play demo", 0) == 0)
+            {
+                EXPECT_EQ(r.out.find("Playing demo"), std::string::npos) << r.out;
+            }
             // A demo file's lump is reached by number: its cut name is no news.
             EXPECT_EQ(r.out.find("Truncated"), std::string::npos) << r.out;
             EXPECT_NE(ReadWholeFile(config).find("vid_resolution"), std::string::npos);
@@ -1096,8 +1101,9 @@ TEST(DemoProgram, WriteFailingDuringTheGameSaysWhyAndKeepsARecoveryFile)
     const size_t told = r.err.find("G_RecordDemo: could not write " + file +
                                    ": writing failed: File too large; the recording goes on");
     EXPECT_NE(told, std::string::npos) << r.err;
-    const std::string failed =
-        "Failed to record Demo " + file + ": writing failed: File too large; it was kept in ";
+    // The end names what stopped the last attempt: the folder had gone.
+    const std::string failed = "Failed to record Demo " + file + ": cannot create a temporary file in " +
+                               dir.file("media") + ": No such file or directory; it was kept in ";
     const size_t at = r.err.find(failed);
     ASSERT_NE(at, std::string::npos) << r.err;
     EXPECT_LT(told, at);

@@ -326,14 +326,17 @@ TEST(SoundBackends, DumpSubstConfigWritesTheSongsOfTheLoadedDataAndExits)
     EXPECT_GE(songs, 7);
     EXPECT_EQ(written, expected);
 
-    // A file that cannot be written is fatal.
+    // A file that cannot be written is fatal, told in one line with the
+    // reason.
     const run_t bad = RunEngine(dir, 1, "snd_sfxdevice 0\nsnd_musicdevice 3\n",
                           {"-dumpsubstconfig", dir.file("no/such/folder/x.cfg")});
     EXPECT_NE(bad.result.exit_status, 0);
     EXPECT_NE(bad.result.err.find("Failed to open " + dir.file("no/such/folder/x.cfg") +
-                                  " for writing"),
+                                  " for writing: cannot create a temporary file in " + dir.file("no/such/folder") +
+                                  ": No such file or directory\n"),
               std::string::npos)
         << bad.result.err;
+    EXPECT_EQ(bad.result.err.find("x.cfg"), bad.result.err.rfind("x.cfg")) << bad.result.err;
 }
 
 // The mixer library is loaded when sound starts, not linked: a broken

@@ -312,15 +312,14 @@ TEST_F(LevelStatTest, OneLinePerCompletionInAFileTruncatedByTheFirst)
               "MAP15s - 2:00:01.00 (2:00:01)  K: 0/0  I: 0/0  S: 0/0\n");
 
     // A file that cannot be opened (here a folder of that name) is
-    // reported, and the game goes on.
+    // reported in one line with the reason, and the game goes on.
     TempDir other;
     ASSERT_EQ(mkdir(other.file("levelstat.txt").c_str(), 0700), 0);
     ASSERT_EQ(chdir(other.path().c_str()), 0);
     ::testing::internal::CaptureStderr();
     G_WriteLevelStat();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "G_WriteLevelStat: could not write levelstat.txt: it is not a regular file\n"
-                   "G_WriteLevelStat: Unable to open levelstat.txt for writing!\n");
+    EXPECT_EQ(err, "G_WriteLevelStat: Unable to open levelstat.txt for writing: it is not a regular file\n");
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
 }
 
