@@ -154,6 +154,7 @@ TEST_F(Args, SaveFolderPerMapsWad)
 TEST_F(Args, DemoFileGetsItsExtensionOnce)
 {
     WadWriter demo(false);
+    demo.Add("DEMOLUMP", "demo bytes");
     for (const char *name : {"run1.lmp", "RUN2.LMP", "run3.lmp"})
     {
         WriteWholeFile(dir.file(name), "demo bytes");
@@ -168,7 +169,8 @@ TEST_F(Args, DemoFileGetsItsExtensionOnce)
         {dir.file("run1"), "RUN1", "Playing demo " + dir.file("run1.lmp") + ".\n"},
         {dir.file("RUN2.LMP"), "RUN2", "Playing demo " + dir.file("RUN2.LMP") + ".\n"},
         {dir.file("run3.lmp"), "RUN3", "Playing demo " + dir.file("run3.lmp") + ".\n"},
-        // No file: the argument names a lump of the loaded data.
+        // No file: the argument names a lump of the loaded data (a name
+        // that is neither is refused, as the program test shows).
         {"demolump", "DEMOLUMP", "Playing demo lump DEMOLUMP of the loaded data.\n"},
     };
     for (const auto &c : cases)
