@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "child_process.h"
 #include "d_loop.h"
 #include "d_player.h"
 #include "engine_script.h"
@@ -507,6 +509,44 @@ TEST(MirelNetGame, AHostsRefusedWarpReachesTheJoiner)
     EXPECT_NE(joiner->result.out.find("Message from server:\n" + reason + "\n"), std::string::npos)
         << DescribeNetPeer(*joiner);
     EXPECT_NE(joiner->result.err.find(reason + "\n"), std::string::npos) << DescribeNetPeer(*joiner);
+}
+
+// A host's warp that no map can answer (text that is no number, a number
+// below 1) is refused before its server opens, not at the launch after
+// players have joined; so is a joiner's, before it connects.
+TEST(MirelNetGame, AWarpNoMapCanAnswerIsRefusedBeforeAnyoneJoins)
+{
+    const std::string port = std::to_string(FreeUdpPort());
+    struct warp_case_t
+    {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const warp_case_t cases[] = {
+        {{"-privateserver", "-port", port, "-warp", "xyz"}, "-warp xyz: not a whole number"},
+        {{"-privateserver", "-port", port, "-warp", "0"}, "-WARP 0: no such map in the game data"},
+        {{"-privateserver", "-port", port, "-warp", "-3"}, "-WARP -3: no such map in the game data"},
+        {{"-connect", "127.0.0.1:" + port, "-warp", "0"}, "-WARP 0: no such map in the game data"},
+    };
+    for (const warp_case_t &c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        TempDir dir;
+        std::vector<std::string> all = {MIREL.program, "-iwad", MIREL.sample_wad, "-nogui"};
+        all.insert(all.end(), c.args.begin(), c.args.end());
+        ChildProcess engine(MIREL.program, all,
+                            {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path()}, dir.path());
+        // A host that has taken the warp opens its server and waits.
+        if (WaitForOutput(engine, "D_InitNetGame:", 60))
+        {
+            ADD_FAILURE() << "the warp was taken: " << engine.Output();
+            engine.Signal(SIGTERM);
+        }
+        const process_result_t r = engine.Wait(10);
+        EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+        EXPECT_NE(r.err.find(c.message + "\n"), std::string::npos) << r.err;
+        EXPECT_EQ((r.out + r.err).find(c.message), (r.out + r.err).rfind(c.message)) << r.out << r.err;
+    }
 }
 
 TEST(MirelNetGame, AQuitSignalLeavesAHeldStartAtOnce)
