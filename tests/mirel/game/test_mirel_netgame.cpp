@@ -9,8 +9,10 @@
 // settings end nobody's game; a game the first map cannot hold is refused
 // before it starts, and a joiner whose data lacks the first map ends the
 // start for everyone with the reason; a host whose data lacks the next map
-// ends the game for everyone. Every player plays the host's time limit. A quit signal leaves a start another
-// player holds; the other engine's server switches are refused.
+// ends the game for everyone. Every player plays the host's time limit. A
+// warp no map can answer is refused before anything connects. A quit
+// signal leaves a start another player holds; the other engine's server
+// switches are refused.
 
 #include <gtest/gtest.h>
 
