@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +26,6 @@
 #include <utility>
 #include <vector>
 
-#include "child_process.h"
 #include "d_loop.h"
 #include "d_player.h"
 #include "engine_script.h"
@@ -533,21 +531,7 @@ TEST(MirelNetGame, AWarpNoMapCanAnswerIsRefusedBeforeAnyoneJoins)
     for (const warp_case_t &c : cases)
     {
         SCOPED_TRACE(c.message);
-        TempDir dir;
-        std::vector<std::string> all = {MIREL.program, "-iwad", MIREL.sample_wad, "-nogui"};
-        all.insert(all.end(), c.args.begin(), c.args.end());
-        ChildProcess engine(MIREL.program, all,
-                            {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path()}, dir.path());
-        // A host that has taken the warp opens its server and waits.
-        if (WaitForOutput(engine, "D_InitNetGame:", 60))
-        {
-            ADD_FAILURE() << "the warp was taken: " << engine.Output();
-            engine.Signal(SIGTERM);
-        }
-        const process_result_t r = engine.Wait(10);
-        EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
-        EXPECT_NE(r.err.find(c.message + "\n"), std::string::npos) << r.err;
-        EXPECT_EQ((r.out + r.err).find(c.message), (r.out + r.err).rfind(c.message)) << r.out << r.err;
+        ExpectRefusedBeforeConnecting(MIREL, c.args, c.message);
     }
 }
 
