@@ -232,6 +232,29 @@ void ExpectSettingsRefused(const netgame_engine_t &engine, const std::vector<std
     EXPECT_EQ((r.out + r.err).find(reason), (r.out + r.err).rfind(reason)) << r.out << r.err;
 }
 
+void ExpectRefusedBeforeConnecting(const netgame_engine_t &engine, const std::vector<std::string> &args,
+                                   const std::string &message)
+{
+    TempDir dir;
+    std::vector<std::string> all = {engine.program, "-iwad", engine.sample_wad, "-nogui"};
+    all.insert(all.end(), args.begin(), args.end());
+    ChildProcess child(engine.program, all,
+                       {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path(), "ZARNWADDIR=",
+                        "ZARNWADPATH="},
+                       dir.path());
+    // A host that has taken its start opens its server and waits.
+    if (WaitForOutput(child, "D_InitNetGame:", 60))
+    {
+        ADD_FAILURE() << "the start was taken: " << child.Output();
+        child.Signal(SIGTERM);
+    }
+    const process_result_t r = child.Wait(10);
+    EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+    EXPECT_NE(r.err.find(message + "\n"), std::string::npos) << r.err;
+    const std::string both = r.out + r.err;
+    EXPECT_EQ(both.find(message), both.rfind(message)) << r.out << r.err;
+}
+
 // ---- Queries and a player of the test's own ----
 
 namespace

@@ -167,3 +167,8 @@ process_result_t RunEngineAlone(const netgame_engine_t &engine, const std::vecto
 // server's refusal and reason, leaving nobody waiting.
 void ExpectSettingsRefused(const netgame_engine_t &engine, const std::vector<std::string> &settings,
                            const std::string &reason);
+// Expects the engine run alone with args (a host's or a joiner's start) to
+// end with status 255 and message, said once, before its server opens or
+// it connects; a start that gets that far is stopped and fails the test.
+void ExpectRefusedBeforeConnecting(const netgame_engine_t &engine, const std::vector<std::string> &args,
+                                   const std::string &message);

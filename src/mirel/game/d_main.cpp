@@ -288,6 +288,28 @@ static void MachineState()
     I_InitSound(mission_mirel);
 }
 
+// The number after "-warp", in number; false when the switch is absent
+// or ends the command line. Text that is no whole number is refused, not
+// read as map 0.
+static bool WarpNumber(int32_t *number)
+{
+    const int p = M_CheckParmWithArgs("-warp", 1);
+    if (p == 0)
+    {
+        return false;
+    }
+    const char *text = myargv[p + 1];
+    char *end = nullptr;
+    errno = 0;
+    const long value = strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || value < INT_MIN || value > INT_MAX)
+    {
+        I_Error("-warp %s: not a whole number", text);
+    }
+    *number = static_cast<int32_t>(value);
+    return true;
+}
+
 static void Network()
 {
     ST_Message("NET_Init: Init networking subsystem.\n");
@@ -297,6 +319,14 @@ static void Network()
         char *name = NET_RandomPlayerName();
         M_SetStringVariable(&net_player_name, name);
         free(name);
+    }
+    // A warp no map can answer is refused before anything connects: the
+    // map table is read only after the wait for the launch, and a host
+    // would otherwise hold the players who join until then.
+    int32_t warp;
+    if (D_NetGameRequested() && WarpNumber(&warp) && warp < 1)
+    {
+        I_Error("-WARP %d: no such map in the game data", warp);
     }
     D_ConnectNetGame();
 }
@@ -315,8 +345,7 @@ static void StartupScreen()
 
 static void Warp()
 {
-    const int p = M_CheckParmWithArgs("-warp", 1);
-    if (p == 0)
+    if (!WarpNumber(&WarpMap))
     {
         WarpMap = 1;
         startmap = P_TranslateMap(1);
@@ -326,18 +355,8 @@ static void Warp()
         }
         return;
     }
-    // Text that is no whole number is refused, not read as map 0; and no
-    // map is numbered below 1 (maps the map information leaves out carry
-    // warp number 0).
-    const char *text = myargv[p + 1];
-    char *end = nullptr;
-    errno = 0;
-    const long number = strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno != 0 || number < INT_MIN || number > INT_MAX)
-    {
-        I_Error("-warp %s: not a whole number", text);
-    }
-    WarpMap = static_cast<int32_t>(number);
+    // No map is numbered below 1 (maps the map information leaves out
+    // carry warp number 0).
     startmap = WarpMap >= 1 ? P_TranslateMap(WarpMap) : -1;
     if (startmap == -1)
     {

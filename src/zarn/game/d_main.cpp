@@ -584,12 +584,28 @@ void D_ZarnMain()
     I_InitSound(mission_zarn);
     havessg = HaveSuperShotgun();
 
+    // The start options come before the network: a host whose own start
+    // map its server would refuse (a warp or episode this game has not) or
+    // its data lacks is refused before the server opens, not at the launch
+    // after players have joined. A saved game to load needs no start map.
+    StartOptions();
+    if ((M_ParmExists("-server") || M_ParmExists("-privateserver")) && startloadgame < 0)
+    {
+        if (!D_EpisodeMapValid(gamemission, gamemode, startepisode, startmap))
+        {
+            I_Error("D_StartNetGame: the server would refuse these game settings: the episode or map does "
+                    "not exist in this game.");
+        }
+        if (!G_NewGameMapExists(startepisode, startmap))
+        {
+            I_Error("%s is not in the game data", G_MapLumpName(startepisode, startmap));
+        }
+    }
+
     printf("NET_Init: Init network subsystem.\n");
     NET_OpenLog();
     ChoosePlayerName();
     D_ConnectNetGame();
-
-    StartOptions();
 
     DEH_printf("M_Init: Init miscellaneous info.\n");
     M_Init();

@@ -9,8 +9,10 @@
 // settings end nobody's game; a game the first map cannot hold is refused
 // before it starts, and a joiner whose data lacks the first map ends the
 // start for everyone with the reason; a host whose data lacks the next map
-// ends the game for everyone. Every player plays the host's time limit. A quit signal leaves a start another
-// player holds; the other engine's server switches are refused.
+// ends the game for everyone. Every player plays the host's time limit. A
+// warp no map can answer is refused before anything connects. A quit
+// signal leaves a start another player holds; the other engine's server
+// switches are refused.
 
 #include <gtest/gtest.h>
 
@@ -507,6 +509,30 @@ TEST(MirelNetGame, AHostsRefusedWarpReachesTheJoiner)
     EXPECT_NE(joiner->result.out.find("Message from server:\n" + reason + "\n"), std::string::npos)
         << DescribeNetPeer(*joiner);
     EXPECT_NE(joiner->result.err.find(reason + "\n"), std::string::npos) << DescribeNetPeer(*joiner);
+}
+
+// A host's warp that no map can answer (text that is no number, a number
+// below 1) is refused before its server opens, not at the launch after
+// players have joined; so is a joiner's, before it connects.
+TEST(MirelNetGame, AWarpNoMapCanAnswerIsRefusedBeforeAnyoneJoins)
+{
+    const std::string port = std::to_string(FreeUdpPort());
+    struct warp_case_t
+    {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const warp_case_t cases[] = {
+        {{"-privateserver", "-port", port, "-warp", "xyz"}, "-warp xyz: not a whole number"},
+        {{"-privateserver", "-port", port, "-warp", "0"}, "-WARP 0: no such map in the game data"},
+        {{"-privateserver", "-port", port, "-warp", "-3"}, "-WARP -3: no such map in the game data"},
+        {{"-connect", "127.0.0.1:" + port, "-warp", "0"}, "-WARP 0: no such map in the game data"},
+    };
+    for (const warp_case_t &c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        ExpectRefusedBeforeConnecting(MIREL, c.args, c.message);
+    }
 }
 
 TEST(MirelNetGame, AQuitSignalLeavesAHeldStartAtOnce)

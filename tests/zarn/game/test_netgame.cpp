@@ -299,6 +299,32 @@ TEST(NetGame, ControllerSettingsTheServerRefusesFailAtOnce)
         ExpectSettingsRefused(ZARN, c.args, c.reason);
 }
 
+// A host's start map that its server would refuse, or that its data lacks,
+// is refused before the server opens, not at the launch after players have
+// joined.
+TEST(NetGame, AHostsStartMapIsRefusedBeforeAnyoneJoins)
+{
+    const std::string port = std::to_string(FreeUdpPort());
+    const std::string refused =
+        "D_StartNetGame: the server would refuse these game settings: the episode or map does not exist in this game.";
+    struct start_case_t
+    {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const start_case_t cases[] = {
+        {{"-privateserver", "-port", port, "-warp", "33"}, refused},
+        {{"-privateserver", "-port", port, "-warp", "xyz"}, refused},
+        {{"-privateserver", "-port", port, "-episode", "2"}, refused},
+        {{"-privateserver", "-port", port, "-warp", "9"}, "MAP09 is not in the game data"},
+    };
+    for (const start_case_t &c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        ExpectRefusedBeforeConnecting(ZARN, c.args, c.message);
+    }
+}
+
 // A host that quits as its last player leaves has nobody left to wait for.
 TEST(NetGame, AHostQuittingAsItsPlayerLeavesWaitsForNobody)
 {
