@@ -511,36 +511,31 @@ TEST(NetGame, APlayerLeavingBetweenLaunchAndStartAbortsTheStart)
         ExpectAbortedWith(*p, "Game startup aborted because player 'leaver' disconnected.");
 }
 
-// A host whose own settings are refused, or whose first map is not in the
-// data, ends the start on every peer with the reason; the host says it
-// once, as its fatal error.
-TEST(NetGame, AStartTheHostCannotMakeIsRefusedOnEveryPeer)
+// A controller whose settings a dedicated server refuses (a map this game
+// has not) ends the start on every peer with the server's reason. (A
+// listen host refuses such a start itself before its server opens.)
+TEST(NetGame, ASettingTheServerRefusesEndsTheStartOnEveryPeer)
 {
-    struct
+    const int port = FreeUdpPort();
+    TempDir server_dir;
+    ChildProcess server(MARL_ZARN_BINARY, {MARL_ZARN_BINARY, "-dedicated", "-privateserver", "-port", Port(port)},
+                        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + server_dir.path()},
+                        server_dir.path());
+    ASSERT_TRUE(WaitForPlayers(port, 0));
+    const std::string connect = "-connect 127.0.0.1:" + Port(port);
+    const char *reason = "the episode or map does not exist in this game";
+    auto controller = StartPeer(connect + " -nodes 2 -warp 33", 200);
+    ASSERT_TRUE(WaitForPlayers(port, 1));
+    auto joiner = StartPeer(connect, 200);
+    FinishNetPeer(*controller);
+    FinishNetPeer(*joiner);
+    server.Signal(SIGKILL);
+    server.Wait(10);
+    for (net_peer_t *p : {controller.get(), joiner.get()})
     {
-        const char *settings;
-        const char *reason;
-    } cases[] = {
-        {"-warp 33", "the episode or map does not exist in this game"},
-        {"-warp 9", "MAP09 is not in the game data"},
-    };
-    for (const auto &c : cases)
-    {
-        SCOPED_TRACE(c.settings);
-        const int port = FreeUdpPort();
-        auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 " + c.settings, 200);
-        auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), 200);
-        FinishNetPeer(*host);
-        FinishNetPeer(*joiner);
-        ExpectAbortedWith(*joiner,
-                          std::string("Game startup aborted: the server refused the controller's game settings (") +
-                              c.reason);
-        EXPECT_EQ(host->result.err.find("SV: Timed out"), std::string::npos) << DescribeNetPeer(*host);
-        EXPECT_NE(host->result.exit_status, 0) << DescribeNetPeer(*host);
-        EXPECT_FALSE(PrintedAfter(*host, "  player ").has_value()) << DescribeNetPeer(*host);
-        EXPECT_NE(host->result.err.find(c.reason), std::string::npos) << DescribeNetPeer(*host);
-        const std::string both = host->result.out + host->result.err;
-        EXPECT_EQ(both.find(c.reason), both.rfind(c.reason)) << DescribeNetPeer(*host);
+        ExpectAbortedWith(*p, std::string("Game startup aborted: the server refused the controller's game settings (") +
+                                  reason);
+        EXPECT_EQ(p->result.err.find("SV: Timed out"), std::string::npos) << DescribeNetPeer(*p);
     }
 }
 

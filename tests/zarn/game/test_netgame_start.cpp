@@ -451,11 +451,19 @@ TEST(NetGameStart, TheFatalErrorCarriesTheServersReason)
     }
     {
         SCOPED_TRACE("a refused map");
+        // A dedicated server's refusal: a listen host refuses such a start
+        // itself before its server opens.
         const int port = FreeUdpPort();
-        auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 2 -warp 33", "hoster");
+        TempDir server_dir;
+        auto server = StartDedicatedServer(port, server_dir);
+        ASSERT_TRUE(WaitForPlayers(port, 0));
+        auto host = StartPeer("-connect 127.0.0.1:" + Port(port) + " -nodes 2 -warp 33", "hoster");
+        ASSERT_TRUE(WaitForPlayers(port, 1));
         auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), "joiner");
         FinishNetPeer(*host);
         FinishNetPeer(*joiner);
+        server->Signal(SIGKILL);
+        server->Wait(10);
         ExpectAbortedWith(*joiner, "Game startup aborted: the server refused the controller's game settings (the "
                                    "episode or map does not exist in this game).");
     }
