@@ -358,6 +358,49 @@ static void TakeBackMaximisingMove(const SDL_WindowEvent *window)
     place_move_recent = false;
 }
 
+// The size likewise: a manager may resize the window to the maximised size
+// before it announces the state, and announce the way back before the
+// resize to the plain size. The window's state as SDL reads it at the
+// size's read may then be a step ahead of the size, so the state is
+// followed in the order the events come: only a resize that comes while
+// the window is plain, and does not shortly precede the maximised state,
+// is the plain window's size.
+static int size_before_resize_w = 0;
+static int size_before_resize_h = 0;
+static uint32_t size_resized_at = 0;
+static bool size_resize_recent = false;
+static bool maximised_by_event = false;
+
+static void NoteResize(const SDL_WindowEvent *window)
+{
+    need_resize = 1;
+    last_resize_time = SDL_GetTicks();
+    resize_by_manager = maximised_by_event || !I_WindowSizePlain();
+    if (resize_by_manager)
+    {
+        return;
+    }
+    if (!size_resize_recent || window->timestamp - size_resized_at > MOVE_BEFORE_MAXIMISE_MS)
+    {
+        size_before_resize_w = vid_window_width;
+        size_before_resize_h = vid_window_height;
+    }
+    size_resize_recent = true;
+    size_resized_at = window->timestamp;
+}
+
+static void TakeBackMaximisingResize(const SDL_WindowEvent *window)
+{
+    if (size_resize_recent && window->timestamp - size_resized_at <= MOVE_BEFORE_MAXIMISE_MS)
+    {
+        vid_window_width = size_before_resize_w;
+        vid_window_height = size_before_resize_h;
+        // A read of that size still waiting is not the plain window's.
+        resize_by_manager = true;
+    }
+    size_resize_recent = false;
+}
+
 static void HandleWindowEvent(const SDL_WindowEvent *window)
 {
     if (screen == nullptr || window->windowID != SDL_GetWindowID(screen))
@@ -384,8 +427,7 @@ static void HandleWindowEvent(const SDL_WindowEvent *window)
     }
 
     case SDL_WINDOWEVENT_RESIZED:
-        need_resize = 1;
-        last_resize_time = SDL_GetTicks();
+        NoteResize(window);
         break;
 
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -394,10 +436,13 @@ static void HandleWindowEvent(const SDL_WindowEvent *window)
 
     case SDL_WINDOWEVENT_MAXIMIZED:
         TakeBackMaximisingMove(window);
+        TakeBackMaximisingResize(window);
+        maximised_by_event = true;
         screenvisible = 1;
         break;
 
     case SDL_WINDOWEVENT_RESTORED:
+        maximised_by_event = false;
         screenvisible = 1;
         break;
 

@@ -70,6 +70,7 @@ int window_focused = 1;
 int screenvisible = 1;
 int need_resize = 0;
 uint32_t last_resize_time = 0;
+bool resize_by_manager = false;
 int cleanshot_pending = 0;
 char *window_title = nullptr;
 
@@ -1885,6 +1886,15 @@ bool I_WindowPlaceSettled()
     return (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) == 0;
 }
 
+bool I_WindowSizePlain()
+{
+    if (screen == nullptr || vid_fullscreen || WindowMaximised())
+    {
+        return false;
+    }
+    return (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) == 0;
+}
+
 // The window, settled after its start or after leaving full screen (no
 // resize for vid_resize_delay ms), goes to its place. A window manager may
 // still move it there once more (to where it kept the window before the
@@ -2713,10 +2723,11 @@ void I_FinishUpdate()
         // The window keeps the size it was given (the picture is centred in
         // it); a plain window's size is remembered for the next start and
         // for the way back from full screen.
-        if (!ManagerSizedWindow())
+        if (!resize_by_manager && !ManagerSizedWindow())
         {
             SDL_GetWindowSize(screen, &vid_window_width, &vid_window_height);
         }
+        resize_by_manager = false;
         ApplyIntegerScale();
         CreateUpscaledTexture(false);
         need_resize = 0;

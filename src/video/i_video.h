@@ -65,6 +65,10 @@ extern int window_focused;   // window has input focus (1 at start)
 extern int screenvisible;    // window is not minimised (1 at start)
 extern int need_resize;      // a window resize waits to be applied
 extern uint32_t last_resize_time;  // SDL milliseconds of the latest resize event
+// The latest resize event came while the window manager held the window's
+// size (maximised or full screen): the size SDL reports for
+// it is not the plain window's own, however the window's state reads later.
+extern bool resize_by_manager;
 // A screenshot without overlays is pending: the next frame is uploaded but
 // not shown.
 extern int cleanshot_pending;
@@ -252,6 +256,9 @@ void I_ApplyFullscreen();
 // True while the window is a plain window at a place of its own, not on
 // its way back from full screen: only then is its place worth saving.
 bool I_WindowPlaceSettled();
+// Whether the window is plain (neither maximised nor full screen), so that
+// its size is its own.
+bool I_WindowSizePlain();
 // Applies vid_vsync to the running renderer.
 void I_SetVSync();
 // Chooses the loading-disk picture and its position.

@@ -21,6 +21,7 @@
 #include "test_args.h"
 #include "d_iwad.h"
 #include "d_loop.h"
+#include "i_input.h"
 #include "i_pal.h"
 #include "i_probememo.h"
 #include "i_timer.h"
@@ -1316,6 +1317,84 @@ TEST_F(VideoTest, ResizeWaitsForQuietThenCentresThePicture)
     pixels = WindowPixels(&w, &h);
     ASSERT_EQ(w, 1000);
     ExpectBlocksIn(pixels, w, 100, 0, 800, 600);
+}
+
+// Only a plain window's own size is saved, whichever comes first from the
+// manager: the resize to the maximised size or the maximised state, the
+// state's end or the resize back to the plain size.
+TEST_F(VideoTest, MaximisedSizeIsNeverSavedAsThePlainSize)
+{
+    Init();
+    vid_resize_delay = 0;
+    // Events stamped with the manager's time, which runs on from now.
+    uint32_t clock = SDL_GetTicks() + 1000;
+    auto window_event = [&clock](int what, int data1 = 0, int data2 = 0) {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.timestamp = clock;
+        ev.window.windowID = SDL_GetWindowID(screen);
+        ev.window.event = static_cast<uint8_t>(what);
+        ev.window.data1 = data1;
+        ev.window.data2 = data2;
+        ASSERT_EQ(SDL_PeepEvents(&ev, 1, SDL_ADDEVENT, 0, 0), 1);
+    };
+    auto manager_resizes = [&window_event](int w, int h) {
+        SDL_SetWindowSize(screen, w, h);
+        window_event(SDL_WINDOWEVENT_RESIZED, w, h);
+    };
+    auto announces = [&window_event](int what) { window_event(what); };
+    // Each event is taken and a frame drawn before the next comes.
+    auto frame = [] {
+        I_PumpEvents();
+        last_resize_time = 0;
+        I_FinishUpdate();
+    };
+    announces(SDL_WINDOWEVENT_RESTORED);
+    frame();
+
+    // The resize before the state: the size read in between is taken back.
+    manager_resizes(1280, 1005);
+    frame();
+    announces(SDL_WINDOWEVENT_MAXIMIZED);
+    frame();
+    EXPECT_EQ(vid_window_width, 640);
+    EXPECT_EQ(vid_window_height, 480);
+
+    // The state's end before the resize back: the maximised size SDL still
+    // reports in between is not read as the plain one.
+    manager_resizes(1280, 1010);
+    frame();
+    announces(SDL_WINDOWEVENT_RESTORED);
+    frame();
+    EXPECT_EQ(vid_window_width, 640);
+    EXPECT_EQ(vid_window_height, 480);
+    manager_resizes(700, 500);
+    frame();
+    EXPECT_EQ(vid_window_width, 700);
+    EXPECT_EQ(vid_window_height, 500);
+
+    // The state before the resize, and its end before the resize back.
+    clock += 2000;
+    announces(SDL_WINDOWEVENT_MAXIMIZED);
+    manager_resizes(1280, 1005);
+    frame();
+    announces(SDL_WINDOWEVENT_RESTORED);
+    frame();
+    EXPECT_EQ(vid_window_width, 700);
+    EXPECT_EQ(vid_window_height, 500);
+
+    // A plain resize long before a maximised state stays.
+    manager_resizes(800, 600);
+    frame();
+    clock += 2000;
+    announces(SDL_WINDOWEVENT_MAXIMIZED);
+    manager_resizes(1280, 1005);
+    frame();
+    announces(SDL_WINDOWEVENT_RESTORED);
+    manager_resizes(800, 600);
+    frame();
+    EXPECT_EQ(vid_window_width, 800);
+    EXPECT_EQ(vid_window_height, 600);
 }
 
 TEST_F(VideoTest, ResolutionChangeRebuildsBufferAndKeepsWindowHeight)
