@@ -209,6 +209,20 @@ TEST(TestEndChild, First)
         GTEST_SKIP() << "run by TestProgram.EndingBeforeItsTestsDidFailsIt";
     if (strcmp(what, "exit") == 0)
         exit(0);
+    if (strcmp(what, "_exit") == 0)
+        _exit(0);
+    if (strcmp(what, "abort") == 0)
+        abort();
+    if (strcmp(what, "group") == 0)
+    {
+        // A quit signal to the whole process group, as an engine's own
+        // quit path may send: it reaches this process once, and the
+        // program's end is still decided by the tests.
+        signal(SIGTERM, SIG_IGN);
+        kill(0, SIGTERM);
+        usleep(200 * 1000);
+        signal(SIGTERM, SIG_DFL);
+    }
 }
 
 TEST(TestEndChild, Second)
@@ -224,11 +238,17 @@ TEST(TestProgram, EndingBeforeItsTestsDidFailsIt)
     const struct
     {
         const char *child;
-        int exit_status;
+        int exit_status;  // -1: ended by the signal
+        int signal;
         const char *err;  // expected on the error stream, or null
     } cases[] = {
-        {"exit", 1, "Test program cut short: the program ended inside test TestEndChild.First, before its tests did."},
-        {"pass", 0, nullptr},
+        {"exit", 1, 0, "Test program cut short: the program ended inside test TestEndChild.First, before its tests did."},
+        {"_exit", 1, 0, "Test program cut short: the program ended inside test TestEndChild.First, before its tests did."},
+        {"abort", -1, SIGABRT,
+         "Test program cut short: the program was ended by a signal inside test TestEndChild.First, before its "
+         "tests did."},
+        {"pass", 0, 0, nullptr},
+        {"group", 0, 0, nullptr},
     };
     for (const auto &c : cases)
     {
@@ -236,6 +256,7 @@ TEST(TestProgram, EndingBeforeItsTestsDidFailsIt)
             RunProcess(self, {self, "--gtest_filter=TestEndChild.*"},
                        {std::string(TEST_END_CHECK_VARIABLE) + "=1", std::string(END_CHILD) + "=" + c.child}, "", 60);
         EXPECT_EQ(r.exit_status, c.exit_status) << c.child << "\n" << r.out << r.err;
+        EXPECT_EQ(r.signal, c.signal) << c.child << "\n" << r.out << r.err;
         if (c.err != nullptr)
         {
             EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
