@@ -196,6 +196,38 @@ TEST(ProcessRunner, AnEngineRunningOnWithoutTheAwaitedLineFailsAtOnce)
     EXPECT_NE(r.out.find(FIRST_TIC_LINE), std::string::npos) << r.out;
 }
 
+// A start that ends, or stalls, before the awaited line fails with that
+// line too: at the end, and at the time limit given for the start.
+TEST(ProcessRunner, AStartThatEndsOrStallsWithoutTheAwaitedLineFailsWithIt)
+{
+    const struct
+    {
+        const char *script;
+        int timeout_s;
+        const char *said;
+        bool timed_out;
+    } cases[] = {
+        {"echo starting; exit 3", 60, "never printed \"the awaited line\"\n", false},
+        {"echo starting; exec sleep 60", 2,
+         "never printed \"the awaited line\" in the 2 seconds it was given to reach its first tic", true},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        static process_result_t r;
+        static const char *script;
+        static int timeout_s;
+        script = c.script;
+        timeout_s = c.timeout_s;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_NONFATAL_FAILURE(
+            r = RunEngineThroughStart("/bin/sh", {"sh", "-c", script}, {}, "", "the awaited line", timeout_s),
+            c.said);
+        EXPECT_EQ(r.timed_out, c.timed_out) << DescribeEnd(r);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(c.timeout_s / 2 + 5));
+    }
+}
+
 // ---- The end of a test program ----
 
 constexpr const char *END_CHILD = "MARL_TEST_END_CHILD";
