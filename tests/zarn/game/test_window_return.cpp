@@ -3,9 +3,12 @@
 // screen; a maximised window comes back maximised and leaves the plain
 // window's place and size saved; a plain window comes back at its place and
 // size, also after quick presses, after a start in full screen and from
-// exclusive full screen. The X
-// server's own view of the window (xwininfo) decides, not what SDL
-// believes. Managers that are not installed are skipped.
+// exclusive full screen. The X server's own view of the window (xwininfo)
+// decides, not what SDL believes. Keys are pressed only while the window
+// has the focus, and a press the game never took from the X server is made
+// again, so that a loaded machine loses none; a step that fails says what
+// the game, the X server and the manager each have. Managers that are not
+// installed are skipped.
 
 #include <gtest/gtest.h>
 
