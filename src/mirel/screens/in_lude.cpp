@@ -74,12 +74,13 @@ int IN_ReadStoryText(const char *name, const char *too_long_format)
 }
 
 // The lump of font-B digit i ("FONTB16".."FONTB25", each by its own name,
-// so an add-on may replace some of them); -1 when the data lacks it.
-static int FontBDigitLump(int i)
+// so an add-on may replace some of them); -1 when the data lacks it, after
+// the warning of a missing lump when warn is set.
+static int FontBDigitLump(int i, bool warn)
 {
     char name[16];
     snprintf(name, sizeof(name), "FONTB%d", 16 + i);
-    return W_CheckNumForName(name);
+    return warn ? W_OptionalLump(name) : W_CheckNumForName(name);
 }
 
 // Caches (or releases) the ten font-B digits.
@@ -87,7 +88,7 @@ static void CacheFontB()
 {
     for (int i = 0; i < 10; ++i)
     {
-        const int lump = FontBDigitLump(i);
+        const int lump = FontBDigitLump(i, true);
         if (lump >= 0)
         {
             W_CacheLumpNum(lump, PU_STATIC);
@@ -100,7 +101,7 @@ static void ReleaseLumps()
     W_ReleaseLumpName("INTERPIC");
     for (int i = 0; i < 10; ++i)
     {
-        W_ReleaseLumpNum(FontBDigitLump(i));
+        W_ReleaseLumpNum(FontBDigitLump(i, false));
     }
     W_ReleaseLumpName("FONTB13");
     W_ReleaseLumpName("FONTB15");
