@@ -129,11 +129,19 @@ struct picture_run_t
 
 static constexpr int MAX_RUN = 16;
 
+// In the order of picture_run_id_t.
 static const picture_run_t picture_runs[NUM_RUNS] = {
-    {"IN", 0, 10, nullptr},      {"SMALLIN", 0, 10, nullptr}, {"FONTB", 16, 10, nullptr},
-    {"inred", 0, 10, nullptr},   {"USEARTI", 0, 4, "ABCD"},   {"keyslot", 0, NUMKEYS, "123456789ab"},
-    {"armslot", 1, NUMARMOR, nullptr}, {"SPFLY", 0, 16, nullptr}, {"SPBOOT", 0, 16, nullptr},
-    {"SPSHLD", 0, 16, nullptr},  {"SPMINO", 0, 16, nullptr},
+    {"IN", 0, 10, nullptr},           // IN0..IN9
+    {"SMALLIN", 0, 10, nullptr},      // SMALLIN0..SMALLIN9
+    {"FONTB", 16, 10, nullptr},       // FONTB16..FONTB25
+    {"inred", 0, 10, nullptr},        // inred0..inred9
+    {"USEARTI", 0, 4, "ABCD"},        // USEARTIA..USEARTID
+    {"keyslot", 0, NUMKEYS, "123456789ab"},
+    {"armslot", 1, NUMARMOR, nullptr},  // armslot1..armslot4
+    {"SPFLY", 0, 16, nullptr},        // SPFLY0..SPFLY15, and so on
+    {"SPBOOT", 0, 16, nullptr},
+    {"SPSHLD", 0, 16, nullptr},
+    {"SPMINO", 0, 16, nullptr},
 };
 static_assert(NUMKEYS <= MAX_RUN && NUMARMOR <= MAX_RUN);
 
