@@ -2631,7 +2631,7 @@ static void DrawLoadingDisk()
         const lumpindex_t lump = W_CheckNumForName(DEH_String(disk_lump_name));
         if (lump >= 0)
         {
-            const patch_t *patch = V_CachePatchNum(lump, PU_STATIC);
+            const patch_t *patch = V_CacheOptionalPatchNum(lump, PU_STATIC);
             V_DrawPatch(loading_disk_xoffs, loading_disk_yoffs, patch);
             W_ReleaseLumpNum(lump);
         }

@@ -300,7 +300,7 @@ static void DrawPage()
     V_DrawFullscreenRawOrPatch(W_OptionalLump(pagename));
     if (demosequence == 1)
     {
-        V_DrawPatch(4, 160, V_CachePatchName("ADVISOR", PU_CACHE));
+        V_DrawPatch(4, 160, V_CacheOptionalPatchName("ADVISOR", PU_CACHE));
     }
 }
 
@@ -308,7 +308,7 @@ static void DrawPauseSign()
 {
     const int y = netgame ? 70 : viewwindowy / vid_resolution + 5;
     const int lump = W_OptionalLump("PAUSED");
-    V_DrawShadowedPatchOptional(160, y, V_CachePatchNum(lump, PU_CACHE));
+    V_DrawShadowedPatchOptional(160, y, V_CacheOptionalPatchNum(lump, PU_CACHE));
 }
 
 static void Present()

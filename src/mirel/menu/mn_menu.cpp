@@ -528,13 +528,13 @@ void DrawSlider(int x, int y, int row, int value, bool bigrows, int item)
     const int top = y + (bigrows ? 20 : 10) * row + 2;
     const uint8_t *tr = (item == CurrentItPos && menu_highlight) ? V_Cr(CR_MENU_BRIGHT2) : nullptr;
     dp_translation = tr;
-    V_DrawPatch(x - 8, top, V_CachePatchName("M_SLDLT", PU_CACHE));
+    V_DrawPatch(x - 8, top, V_CacheOptionalPatchName("M_SLDLT", PU_CACHE));
     for (int i = 0; i < 16; ++i)
     {
-        V_DrawPatch(x + 24 + 8 * i, top, V_CachePatchName(i % 2 ? "M_SLDMD2" : "M_SLDMD1", PU_CACHE));
+        V_DrawPatch(x + 24 + 8 * i, top, V_CacheOptionalPatchName(i % 2 ? "M_SLDMD2" : "M_SLDMD1", PU_CACHE));
     }
-    V_DrawPatch(x + 152, top, V_CachePatchName("M_SLDRT", PU_CACHE));
-    V_DrawPatch(x + 28 + 8 * std::clamp(value, 0, 15), top + 7, V_CachePatchName("M_SLDKB", PU_CACHE));
+    V_DrawPatch(x + 152, top, V_CacheOptionalPatchName("M_SLDRT", PU_CACHE));
+    V_DrawPatch(x + 28 + 8 * std::clamp(value, 0, 15), top + 7, V_CacheOptionalPatchName("M_SLDKB", PU_CACHE));
     dp_translation = nullptr;
 }
 
@@ -655,7 +655,7 @@ static void DrawCursor(const menu_t *page)
         return;
     }
     V_DrawPatch(page->x - 28, page->y + 20 * CurrentItPos - 1,
-                V_CachePatchName((MenuTime & 16) ? "M_SLCTR1" : "M_SLCTR2", PU_CACHE));
+                V_CacheOptionalPatchName((MenuTime & 16) ? "M_SLCTR1" : "M_SLCTR2", PU_CACHE));
 }
 
 static void DrawPage(menu_t *page)
@@ -701,7 +701,7 @@ void MN_Drawer()
             // The help pages show in their own colours, without a tint.
             I_SetPalette(0);
             static const char *const pages[] = {"HELP1", "HELP2", "CREDIT"};
-            V_DrawFullscreenRawOrPatch(W_OptionalLump(pages[std::clamp(InfoType, 1, 3) - 1]));
+            V_DrawOptionalFullscreenRawOrPatch(W_OptionalLump(pages[std::clamp(InfoType, 1, 3) - 1]));
             return;
         }
         DrawPage(CurrentMenu);

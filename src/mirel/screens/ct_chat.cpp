@@ -111,7 +111,8 @@ static void LoadFont(const char *marker, patch_t *glyphs[FONT_SIZE])
     const int base = marker_lump + 1;
     if (base + FONT_SIZE > numlumps)
     {
-        I_Error("CT_Init: the font after %s has fewer than %d glyphs", marker, FONT_SIZE);
+        I_Error("CT_Init: the font after %s of %s has fewer than %d glyphs", marker, W_LumpFilePath(marker_lump),
+                FONT_SIZE);
     }
     for (int i = 0; i < FONT_SIZE; ++i)
     {

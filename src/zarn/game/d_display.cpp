@@ -333,7 +333,7 @@ static void DrawPauseSign()
     const int r = vid_resolution;
     const int x = (scaledviewwidth / r - 68) / 2 + viewwindowx / r - WIDESCREENDELTA;
     const int y = (automapactive && !automap_overlay) ? 4 : viewwindowy / r + 4;
-    V_DrawPatch(x, y, V_CachePatchNum(lump, PU_CACHE));
+    V_DrawPatch(x, y, V_CacheOptionalPatchNum(lump, PU_CACHE));
 }
 
 // The frame-rate counter and the local time at the top right, below the

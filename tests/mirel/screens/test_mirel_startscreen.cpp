@@ -232,7 +232,8 @@ TEST_F(MirelStartScreen, SettingOffShowsNothing)
 TEST_F(MirelStartScreen, ShortLumpIsFatalMissingLumpIsSkipped)
 {
     EXPECT_EXIT(Open(StartupLump(HR_LUMP_SIZE - 1)), ::testing::ExitedWithCode(255),
-                Literal("ST_Init: the STARTUP lump holds 153647 bytes; the start-up picture needs 153648."));
+                Literal("ST_Init: the STARTUP lump of " + dir.file("startup.wad") +
+                        " holds 153647 bytes; the start-up picture needs 153648."));
     WadWriter wad(true);
     wad.Add("OTHER", std::string(10, 'x'));
     EXPECT_EXIT(
