@@ -112,6 +112,11 @@ bool MN_IsFilePage(const menu_t *page)
     return page == &LoadMenu || page == &SaveMenu;
 }
 
+bool MN_SaveLoadPageShown()
+{
+    return MenuActive && !InfoType && MN_IsFilePage(CurrentMenu);
+}
+
 void MN_LockedMessage(const char *text)
 {
     player_t *p = &players[consoleplayer];
