@@ -2,11 +2,13 @@
 // events: a new game of each class (and the random one) through the class
 // and skill pages, the menu's opening heard through the sound module; a
 // save typed on the save page after a hub trip, shown on the load page and
-// loaded, runs on tic for tic like the game never saved; quick save and
-// quick load; delete behind its prompt removes the slot's game file and
-// every map file; the quit prompt ends the program; the level keys skip a
-// played demo to its next level and restart it, and restart a recording
-// under its first name, which then plays back in step over a hub trip.
+// loaded, runs on tic for tic like the game never saved; a save from the
+// automap keeps the map as its picture, and the map's texts stay off the
+// page; quick save and quick load; delete behind its prompt removes the
+// slot's game file and every map file; the quit prompt ends the program;
+// the level keys skip a played demo to its next level and restart it, and
+// restart a recording under its first name, which then plays back in step
+// over a hub trip.
 
 #include <gtest/gtest.h>
 

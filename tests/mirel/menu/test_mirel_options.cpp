@@ -3,8 +3,9 @@
 // shown), the one-shot routines and the order of what they re-initialise
 // (through recording services), the device restart of the sound page, the
 // settings reset, the binding pages' tables, captures, names and resets,
-// page rings, values read out of range from the configuration, and a
-// rebinding that survives a restart of the program.
+// page rings, values read out of range from the configuration, a
+// rebinding that survives a restart of the program, and the pages over the
+// game ending above the status bar.
 
 #include <SDL.h>
 

@@ -3,7 +3,8 @@
 // truncated, with and without a preview trailer, a description without its
 // zero byte), the bottom line's summary, the description editor, saving and
 // loading requests, quick slots, page turning, the delete prompt removing
-// every file of a slot, the quit, end-game, suicide and force-load prompts.
+// every file of a slot, the quit, end-game, suicide and force-load prompts,
+// the player message line held back while either page is open.
 
 #include <sys/stat.h>
 
