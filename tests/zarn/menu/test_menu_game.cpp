@@ -3,9 +3,9 @@
 // typed on the save page writes its slot file, the load page shows it and
 // loading it resumes the very same world; a save from the automap keeps
 // the map as its picture; quick save and quick load; a slot deleted behind
-// its prompt; a save made with another WAD asks before it loads; a damaged save is refused on screen while the game (or the
-// title loop) goes on; the quit prompt and the window's close request;
-// end game.
+// its prompt; a save made with another WAD asks before it loads; a
+// damaged save is refused on screen while the game (or the title loop) goes
+// on; the quit prompt and the window's close request; end game.
 
 #include <gtest/gtest.h>
 
