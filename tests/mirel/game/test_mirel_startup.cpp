@@ -219,10 +219,10 @@ TEST(MirelStartup, WarpsByWarpNumber)
     EXPECT_NE(r.err.find("-warp xyz: not a whole number\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("Warp to Map"), std::string::npos);
 
-    // "-warp" as the last argument is ignored.
+    // "-warp" as the last argument is refused, not ignored.
     r = RunMirel(dir, {"-iwad", Sample(), "-warp"});
-    EXPECT_EQ(r.exit_status, 0) << r.err;
-    EXPECT_EQ(r.out.find("WARP"), std::string::npos);
+    EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+    EXPECT_NE(r.err.find("-warp: no value follows it; give a map number.\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("Warp to Map"), std::string::npos);
 }
 
@@ -316,7 +316,18 @@ TEST(MirelStartup, BadSwitchesAreRefused)
     const case_t cases[] = {
         {{"-skill", "9"}, "-skill: '9' is not a skill; give a number from 1 to 5."},
         {{"-skill", "0"}, "-skill: '0' is not a skill; give a number from 1 to 5."},
+        {{"-skill", "10"}, "-skill: '10' is not a skill; give a number from 1 to 5."},
+        {{"-timer", "5m"}, "-timer 5m: not a whole number"},
         {{"-recordfrom", "0"}, "-recordfrom: give a save slot and a demo name."},
+        // A switch that needs a value and ends the command line, the
+        // game's own or the shared layer's.
+        {{"-skill"}, "-skill: no value follows it; give a number from 1 to 5."},
+        {{"-class"}, "-class: no value follows it; give 0 (fighter), 1 (cleric) or 2 (mage)."},
+        {{"-record"}, "-record: no value follows it; give a demo name."},
+        {{"-playdemo"}, "-playdemo: no value follows it; give a demo name."},
+        {{"-loadgame"}, "-loadgame: no value follows it; give a save slot."},
+        {{"-nosound", "-config"}, "-config: no value follows it; give a file name."},
+        {{"-netlog"}, "-netlog: no value follows it; give a file name."},
     };
     for (const case_t &c : cases)
     {

@@ -399,8 +399,25 @@ TEST(Startup, CommandLineChoicesAndBadInput)
         bool with_iwad = true;
     } cases[] = {
         {{"-warp", "3"}, 0, "P_SetupLevel: MAP03", nullptr},
-        {{"-skill", "9"}, 0, "skill: 5\n", nullptr},
-        {{"-skill", "0"}, 0, "skill: 1\n", nullptr},
+        {{"-skill", "5"}, 0, "skill: 5\n", nullptr},
+        // A skill that is not one of the five is refused, not held to the
+        // nearest one.
+        {{"-skill", "9"}, 255, nullptr, "-skill: '9' is not a skill; give a number from 1 to 5."},
+        {{"-skill", "0"}, 255, nullptr, "-skill: '0' is not a skill; give a number from 1 to 5."},
+        {{"-skill", "x"}, 255, nullptr, "-skill: 'x' is not a skill; give a number from 1 to 5."},
+        {{"-skill", "10"}, 255, nullptr, "-skill: '10' is not a skill; give a number from 1 to 5."},
+        {{"-warp", "xyz"}, 255, nullptr, "-warp xyz: not a whole number"},
+        {{"-episode", "x"}, 255, nullptr, "-episode x: not a whole number"},
+        {{"-timer", "x"}, 255, nullptr, "-timer x: not a whole number"},
+        // A switch that needs a value and ends the command line, the
+        // game's own or the shared layer's.
+        {{"-skill"}, 255, nullptr, "-skill: no value follows it; give a number from 1 to 5."},
+        {{"-warp"}, 255, nullptr, "-warp: no value follows it; give a map number, or an episode and a map."},
+        {{"-record"}, 255, nullptr, "-record: no value follows it; give a demo name."},
+        {{"-playdemo"}, 255, nullptr, "-playdemo: no value follows it; give a demo name."},
+        {{"-loadgame"}, 255, nullptr, "-loadgame: no value follows it; give a save slot."},
+        {{"-config"}, 255, nullptr, "-config: no value follows it; give a file name."},
+        {{"-nosound", "-file"}, 255, nullptr, "-file: no value follows it; give one or more files."},
         {{"-frobnicate", "-warp", "2"}, 0, "P_SetupLevel: MAP02", nullptr},
         {{"-turbo", "1000"}, 0, "turbo scale: 400%\n", nullptr},
         {{"-turbo"}, 0, "turbo scale: 200%\n", nullptr},
@@ -574,6 +591,9 @@ TEST(Startup, MissingStartMapIsRefusedAndTheTitleRuns)
     } cases[] = {
         {false, {"-warp", "7"}, "MAP07 is not in the game data\n"},
         {true, {"-warp", "1", "7"}, "E1M7 is not in the game data\n"},
+        // Both words are read whole: "10" is not map 1.
+        {true, {"-warp", "1", "10"}, "E1M10 is not in the game data\n"},
+        {true, {"-episode", "5"}, "E5M1 is not in the game data\n"},
         {false, {"-warp", "9", "-record", "refused"}, "MAP09 is not in the game data\n"},
     };
     for (const refusal_case_t &c : cases)
@@ -587,6 +607,39 @@ TEST(Startup, MissingStartMapIsRefusedAndTheTitleRuns)
         EXPECT_EQ(r.err.find("not found"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find(c.message), r.err.rfind(c.message)) << "refused once\n" << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir.file("refused.lmp")));
+    }
+}
+
+// On episode data "-warp" takes an episode and a map, as two words or as
+// the two digits of one; anything else is refused with the reason rather
+// than read as some other map. A switch left without its value at the end
+// of a response file is refused as on the command line.
+TEST(Startup, EpisodeWarpsAndValuesFromAResponseFile)
+{
+    TempDir dir;
+    const std::string iwad = MakeEpisodeIwad(dir, "zarn.wad");
+    const std::string response = dir.write("args.txt", "-nomonsters -skill\n");
+    struct warp_case_t
+    {
+        std::vector<std::string> args;
+        int exit_status;
+        const char *text;  // on standard output for a start, else on the error stream
+    } cases[] = {
+        {{"-warp", "21"}, 0, "P_SetupLevel: E2M1"},
+        {{"-warp", "3", "1", "-skill", "2"}, 0, "P_SetupLevel: E3M1"},
+        {{"-warp", "1", "x"}, 255, "-warp x: not a whole number"},
+        {{"-warp", "1"}, 255, "-warp 1: give an episode and a map, as 1 3 or 13"},
+        {{"-warp", "123"}, 255, "-warp 123: give an episode and a map, as 1 3 or 13"},
+        {{"@" + response}, 255, "-skill: no value follows it; give a number from 1 to 5."},
+    };
+    for (const warp_case_t &c : cases)
+    {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        std::vector<std::string> args = {"-iwad", iwad};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const process_result_t r = RunEngine(dir, args, c.text);
+        EXPECT_EQ(r.exit_status, c.exit_status) << r.out << r.err;
+        Find(c.exit_status == 0 ? r.out : r.err, c.text);
     }
 }
 
