@@ -5,9 +5,12 @@
 // message box shows) carries the server's reason, naming the player, as
 // it does when a player leaves between the launch and the start. A player
 // whose data lacks the next map leaves; when it is the controller's data
-// that lacks it, the game ends for everyone. The joiner's data warning
-// names its files. Every player plays the controller's time limit.
-// "-extratics" has one bound with or without a network.
+// that lacks it, the game ends for everyone; once the first controller has
+// left, the players still there decide, and a watcher's data never ends
+// the players' game. A player joining as the last ones quit is let in.
+// The joiner's data warning names its files. Every player plays the
+// controller's time limit. "-extratics" has one bound with or without a
+// network.
 
 #include <gtest/gtest.h>
 
