@@ -253,7 +253,8 @@ TEST(NetGameStart, APlayerWithoutTheNextMapLeavesAndTheOthersPlayOn)
 // every player with one reason naming the map and the controller, with a
 // listen host and with a dedicated server, and never with a consistency
 // failure. When every player's data lacks it alike, they all go on
-// together to the end of the set.
+// together to the end of the set; when the host then quits, the others are
+// told that it did and that they are disconnected, and play on alone.
 TEST(NetGameStart, TheControllerWithoutTheNextMapEndsTheGameForAll)
 {
     TempDir data;
@@ -282,7 +283,8 @@ TEST(NetGameStart, TheControllerWithoutTheNextMapEndsTheGameForAll)
             host_args = "-connect 127.0.0.1:" + Port(port);
         }
         const std::string joiner_iwad = c.joiners_lack ? small : "";
-        auto host = StartPeer(host_args + " -nodes 3 -warp 1", "hoster", small, QUIT_TIC + 20, exit_env);
+        auto host = StartPeer(host_args + " -nodes 3 -warp 1", "hoster", small,
+                              c.joiners_lack ? QUIT_TIC - 200 : QUIT_TIC + 20, exit_env);
         ASSERT_TRUE(WaitForPlayers(port, 1));
         auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), "joiner", joiner_iwad, QUIT_TIC, exit_env);
         ASSERT_TRUE(WaitForPlayers(port, 2));
@@ -307,6 +309,14 @@ TEST(NetGameStart, TheControllerWithoutTheNextMapEndsTheGameForAll)
                 EXPECT_EQ(p->result.exit_status, 0) << DescribeNetPeer(*p);
                 EXPECT_TRUE(PrintedAfter(*p, "peer leaves at ").has_value()) << DescribeNetPeer(*p);
                 EXPECT_EQ(p->result.out.find("Game ended"), std::string::npos) << DescribeNetPeer(*p);
+                if (p != host.get())
+                {
+                    EXPECT_NE(p->result.out.find("Message from server:\nThe host 'hoster' quit.\n"),
+                              std::string::npos)
+                        << DescribeNetPeer(*p);
+                    EXPECT_NE(p->result.out.find("Disconnected from server.\n"), std::string::npos)
+                        << DescribeNetPeer(*p);
+                }
                 continue;
             }
             EXPECT_EQ(p->result.exit_status, 255) << DescribeNetPeer(*p);
