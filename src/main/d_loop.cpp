@@ -51,7 +51,8 @@ static int32_t oldnettics;
 // larger one would run gametic into overflow within hours of play.
 static constexpr int MAX_TICDUP = 255;
 // Milliseconds a player whose start will be refused waits for the server
-// to tell the others and end the start.
+// to tell the others and end the start, and one whose data lacks the next
+// map waits for the server's answer.
 static constexpr int REFUSAL_WAIT_MS = 5000;
 
 static void NoEvents() {}
@@ -499,10 +500,13 @@ bool D_LeaveNetGame(const char *reason)
     // and they go on together, or this player's game ends with the
     // server's reason (it leaves alone, or the game ends for everyone).
     // The game waits meanwhile: no other player gets this player's
-    // commands.
+    // commands. Given a reason, this player waits on until the server
+    // closes the connection, once everyone concerned has the reason (the
+    // client's poll then ends this program with it): a host leaving
+    // earlier would tell the others a second story, that it quit.
     NET_CL_SendLeaveReason(reason);
     const uint32_t start = static_cast<uint32_t>(I_GetTimeMS());
-    while (net_client_connected && !NET_CL_MayGoOn() && NET_CL_GameEndReason() == nullptr &&
+    while (net_client_connected && !NET_CL_MayGoOn() &&
            static_cast<uint32_t>(I_GetTimeMS()) - start < REFUSAL_WAIT_MS)
     {
         if (I_QuitSignalled())

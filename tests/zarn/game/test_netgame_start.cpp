@@ -322,6 +322,8 @@ TEST(NetGameStart, TheControllerWithoutTheNextMapEndsTheGameForAll)
             EXPECT_EQ(p->result.exit_status, 255) << DescribeNetPeer(*p);
             EXPECT_NE(p->result.err.find(ended + "\n"), std::string::npos) << DescribeNetPeer(*p);
             EXPECT_NE(p->result.out.find(ended + "\n"), std::string::npos) << DescribeNetPeer(*p);
+            // The one line, not a second story of a host who quit.
+            EXPECT_EQ(p->result.out.find("The host 'hoster' quit"), std::string::npos) << DescribeNetPeer(*p);
             EXPECT_FALSE(PrintedAfter(*p, "peer leaves at ").has_value()) << DescribeNetPeer(*p);
         }
     }
