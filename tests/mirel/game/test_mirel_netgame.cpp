@@ -456,7 +456,8 @@ TEST(MirelNetGame, AfterTheControllerLeavesThePlayersStillThereDecide)
                         server_dir.path());
     ASSERT_TRUE(WaitForNetPlayers(port, 0, 240, &server));
     const std::string at = "-connect 127.0.0.1:" + Port(port);
-    auto first = StartPeer(at + " -nodes 3 -warp 1", 30, {"MARL_NET_PLAYER_NAME=first", "MARL_NET_EXIT_AT=60", lacking});
+    auto first =
+        StartPeer(at + " -nodes 3 -warp 1", 30, {"MARL_NET_PLAYER_NAME=first", "MARL_NET_EXIT_AT=60", lacking});
     ASSERT_TRUE(WaitForNetPlayers(port, 1, 240, &server));
     auto joiner = StartPeer(at, TICS, {"MARL_NET_PLAYER_NAME=joiner", "MARL_NET_EXIT_AT=60"});
     ASSERT_TRUE(WaitForNetPlayers(port, 2, 240, &server));
