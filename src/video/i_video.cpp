@@ -28,6 +28,7 @@
 #include "deh_str.h"
 #include "i_pal.h"
 #include "i_probememo.h"
+#include "i_screenarea.h"
 #include "i_system.h"
 #include "i_timer.h"
 #include "m_argv.h"
@@ -1834,8 +1835,10 @@ void I_ApplyFullscreen()
     {
         flags = vid_fullscreen_exclusive ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
         // Placed on the display (and sized to it) first when no manager
-        // will, for either kind (see SetVideoMode).
-        if (!was_fullscreen && !framed && SDL_GetDisplayBounds(vid_video_display, &bounds) == 0 &&
+        // will, for either kind (see SetVideoMode). The screen may have
+        // changed its size since video started, and SDL's bounds may not
+        // know it.
+        if (!was_fullscreen && !framed && I_DisplayBoundsNow(screen, vid_video_display, &bounds) &&
             bounds.w > 0 && bounds.h > 0)
         {
             SDL_SetWindowPosition(screen, bounds.x, bounds.y);
