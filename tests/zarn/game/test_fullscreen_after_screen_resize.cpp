@@ -73,8 +73,8 @@ std::string Describe(const x_rect_t &r)
 }
 
 // Ready once the X server has the window exactly over (0, 0, w, h), the
-// game in full screen and the screen showing the picture over the window
-// (centred with bars with aspect correction, stretched over it without).
+// game in full screen and the screen showing the 4:3 picture centred in
+// the window with bars beside or above and below it.
 // A window manager settles a window within a second or two: one that is
 // not there after ten seconds never will be, and the child stops with a
 // failed check.
@@ -101,7 +101,7 @@ std::function<bool()> CoversScreen(const char *what, int w, int h)
         {
             const SDL_Rect win = {0, 0, w, h};
             const x_shot_t shot = XScreenshot(ScriptFolder(), &fault);
-            if (shot.width != 0 && PictureFaults(shot, win, vid_aspect_ratio_correct ? CentredPicture(win) : win, &fault) == 0)
+            if (shot.width != 0 && PictureFaults(shot, win, CentredPicture(win), &fault) == 0)
             {
                 return true;
             }
@@ -164,7 +164,8 @@ TEST(FullScreenAfterScreenResizeChild, Script)
     };
     RunEngineScript({"-fullscreen", "-warp", "1", "-skill", "3", "-nograbmouse"}, steps,
                     "vid_graphical_startup 0\nvid_window_position_x 100\nvid_window_position_y 80\n"
-                    "vid_window_width 640\nvid_window_height 480\nvid_fullscreen_exclusive 0\n");
+                    "vid_window_width 640\nvid_window_height 480\nvid_fullscreen_exclusive 0\n"
+                    "vid_aspect_ratio_correct 1\n");
 }
 
 bool PathExists(const std::string &path)
