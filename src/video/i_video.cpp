@@ -228,9 +228,10 @@ static bool WindowMaximised()
 }
 
 // The window manager holds the window's size: maximised, full screen of our
-// own or the manager's (a window exactly covering its display). Such a
-// window refuses a size asked of it, and SDL would then keep believing in
-// the size asked and present to it.
+// own or the manager's (a window exactly covering its display as it is now,
+// which may differ from the size SDL read at start-up). Such a window
+// refuses a size asked of it, and SDL would then keep believing in the size
+// asked and present to it.
 static bool ManagerSizedWindow()
 {
     if (screen == nullptr)
@@ -246,7 +247,7 @@ static bool ManagerSizedWindow()
     int h = 0;
     SDL_GetWindowSize(screen, &w, &h);
     const int display = SDL_GetWindowDisplayIndex(screen);
-    return SDL_GetDisplayBounds(display >= 0 ? display : vid_video_display, &bounds) == 0 &&
+    return I_DisplayBoundsNow(screen, display >= 0 ? display : vid_video_display, &bounds) &&
            w == bounds.w && h == bounds.h;
 }
 

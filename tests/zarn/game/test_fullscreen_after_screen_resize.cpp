@@ -2,7 +2,9 @@
 // starts in full screen on a 1920x1080 screen, the screen shrinks to
 // 1280x1024, and Alt+Enter twice (real keys through the X server) must
 // bring back a full-screen window that covers the screen as it is now, with
-// the picture on it, on an X server alone and under openbox. Xvfb's screen
+// the picture on it, on an X server alone and under openbox; there the
+// manager's own full screen on the smaller screen is then not taken for the
+// plain window's size. Xvfb's screen
 // keeps its start-up size, so the engine runs on a nested Xephyr server
 // (on a private Xvfb), whose RandR offers a list of sizes. The X server's
 // own view of the window (xwininfo) decides. Both engines go full screen
@@ -159,9 +161,46 @@ TEST(FullScreenAfterScreenResizeChild, Script)
              SCRIPT_CHECK(XWindowGeometry(XWindowId(), &inside));
              ScriptCheck(inside.x == 0 && inside.y == 0 && inside.w == NOW_W && inside.h == NOW_H,
                          "still over the screen: window " + Describe(inside), __FILE__, __LINE__);
+             if (getenv("MARL_TEST_MANAGED") != nullptr)
+             {
+                 AltEnter();
+             }
          },
          2},
     };
+    if (getenv("MARL_TEST_MANAGED") != nullptr)
+    {
+        // The manager's own full screen on the smaller screen is its size,
+        // not the plain window's, and is not saved as that.
+        steps.push_back({"back in a window",
+                         [] {
+                             x_rect_t inside;
+                             return !vid_fullscreen && XWindowGeometry(XWindowId(), &inside) &&
+                                    inside.w == 640 && inside.h == 480;
+                         },
+                         [] {
+                             XTool("wmctrl -i -r " + std::to_string(XWindowId()) + " -b add,fullscreen");
+                         },
+                         2});
+        steps.push_back({"the manager's full screen",
+                         [] {
+                             // Settled once SDL has the new size and the
+                             // game has handled the resize.
+                             x_rect_t inside;
+                             int w = 0;
+                             int h = 0;
+                             SDL_GetWindowSize(screen, &w, &h);
+                             return XWindowGeometry(XWindowId(), &inside) && inside.w == NOW_W &&
+                                    inside.h == NOW_H && w == NOW_W && h == NOW_H && !need_resize;
+                         },
+                         [] {
+                             SDL_Delay(500);
+                             SCRIPT_CHECK(!vid_fullscreen);
+                             SCRIPT_CHECK_EQ(vid_window_width, 640);
+                             SCRIPT_CHECK_EQ(vid_window_height, 480);
+                         },
+                         2});
+    }
     RunEngineScript({"-fullscreen", "-warp", "1", "-skill", "3", "-nograbmouse"}, steps,
                     "vid_graphical_startup 0\nvid_window_position_x 100\nvid_window_position_y 80\n"
                     "vid_window_width 640\nvid_window_height 480\nvid_fullscreen_exclusive 0\n"
@@ -240,7 +279,7 @@ void RunCase(const char *manager)
     const process_result_t r = RunScriptChild(
         "FullScreenAfterScreenResizeChild.Script", dir,
         {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
-         XWINDOW_CHILD_ASAN_OPTIONS},
+         XWINDOW_CHILD_ASAN_OPTIONS, manager != nullptr ? "MARL_TEST_MANAGED=1" : "MARL_TEST_BARE=1"},
         180);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
