@@ -2,14 +2,14 @@
 // starts in full screen on a 1920x1080 screen, the screen shrinks to
 // 1280x1024, and Alt+Enter twice (real keys through the X server) must
 // bring back a full-screen window that covers the screen as it is now, with
-// the picture on it, on an X server alone and under openbox; there the
-// manager's own full screen on the smaller screen is then not taken for the
-// plain window's size. Xvfb's screen
-// keeps its start-up size, so the engine runs on a nested Xephyr server
-// (on a private Xvfb), whose RandR offers a list of sizes. The X server's
-// own view of the window (xwininfo) decides. Both engines go full screen
-// through the same video layer routine, so one engine's run covers both.
-// Without the tools the test skips.
+// the picture on it, on an X server alone and under openbox; under openbox
+// the manager's own full screen on the smaller screen must then not be
+// saved as the plain window's size. Xvfb's screen keeps its start-up size,
+// so the engine runs on a nested Xephyr server (on a private Xvfb), whose
+// RandR offers a list of sizes. The X server's own view of the window
+// (xwininfo) decides. Both engines go full screen through the same video
+// layer routine, so one engine's run covers both. Without the tools the
+// test skips.
 
 #include <gtest/gtest.h>
 
