@@ -438,7 +438,7 @@ static void CheckNetGame()
     if (lowres_turn)
     {
         printf("NOTE: Turning resolution is reduced; this is probably because there is a "
-               "client recording a Vanilla demo.\n");
+               "client recording a classic Mirel demo.\n");
     }
 
     for (int i = 0; i < maxplayers; ++i)

@@ -2,7 +2,8 @@
 // fixtures made from it: the progress lines in their order up to the main
 // loop, the IWAD checks with their messages and exit statuses, warps (and
 // the refusal of a warp to a map the data lacks), the configuration file,
-// the scripts folder, and the refusals of bad switches.
+// the scripts folder, the note a short-tic recording prints, and the
+// refusals of bad switches.
 
 #include <gtest/gtest.h>
 
@@ -417,6 +418,33 @@ TEST(MirelStartup, DebugFileIsCreated)
     const process_result_t r = RunMirel(dir, {"-iwad", Sample(), "-debugfile"});
     ASSERT_EQ(r.exit_status, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir.file("debug0.txt")));
+}
+
+// A recording in short tics reduces the turning resolution, and the note
+// about it names the Mirel engine's own demos; a recording in long tics
+// keeps the full resolution and prints no note.
+TEST(MirelStartup, ReducedTurningNoteNamesMirelDemos)
+{
+    const char *const NOTE = "NOTE: Turning resolution is reduced; this is probably because there is a "
+                             "client recording a classic Mirel demo.\n";
+    const struct
+    {
+        bool longtics;
+        bool note;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.longtics ? "long tics" : "short tics");
+        TempDir dir;
+        std::vector<std::string> args = {"-iwad", Sample(), "-warp", "1", "-record", dir.file("turns")};
+        if (c.longtics)
+        {
+            args.push_back("-longtics");
+        }
+        const process_result_t r = RunMirel(dir, args, "SB_Init: Loading patches.\n");
+        EXPECT_EQ(r.out.find(NOTE) != std::string::npos, c.note) << r.out;
+        EXPECT_EQ(r.out.find("Vanilla"), std::string::npos) << r.out;
+    }
 }
 
 TEST(MirelStartup, ConfigurationIsWrittenAfterAFatalError)
