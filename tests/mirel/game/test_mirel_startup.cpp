@@ -329,6 +329,51 @@ TEST(MirelStartup, BadSwitchesAreRefused)
     }
 }
 
+// "-loadgame" of a slot whose file is missing, empty or of another kind
+// goes on to the title loop, but says why, naming the file; a slot
+// argument that is no slot number (a Mirel page holds slots 0 to 5) is
+// refused, never read as slot 0, and so is the slot of "-recordfrom".
+TEST(MirelStartup, LoadGameOfAnUnusableSaveSaysWhy)
+{
+    TempDir dir;
+    const std::string saves = dir.file("saves");
+    fs::create_directories(saves);
+    WriteWholeFile(saves + "/mrl1.sav", "");
+    WriteWholeFile(saves + "/mrl2.sav", std::string(400, 'x'));
+    const struct
+    {
+        std::vector<std::string> args;
+        int exit_status;
+        std::string message;
+    } cases[] = {
+        {{"-loadgame", "0"}, 0, "Could not load savegame " + saves + "/mrl0.sav: No such file or directory\n"},
+        {{"-loadgame", "1"}, 0, "Could not load savegame " + saves + "/mrl1.sav: too short to be a saved game\n"},
+        {{"-loadgame", "2"}, 0,
+         "Could not load savegame " + saves + "/mrl2.sav: saved by another version of the game, or damaged\n"},
+        {{"-loadgame", "155"}, 0, "Could not load savegame " + saves + "/mrl155.sav: No such file or directory\n"},
+        {{"-loadgame", "-1"}, 255, "-loadgame: '-1' is not a save slot (0 to 5, or page x 10 + 0 to 5)"},
+        {{"-loadgame", "6"}, 255, "-loadgame: '6' is not a save slot"},
+        {{"-loadgame", "8"}, 255, "-loadgame: '8' is not a save slot"},
+        {{"-loadgame", "156"}, 255, "-loadgame: '156' is not a save slot"},
+        {{"-loadgame", "160"}, 255, "-loadgame: '160' is not a save slot"},
+        {{"-loadgame", "abc"}, 255, "-loadgame: 'abc' is not a save slot"},
+        {{"-loadgame", "1x"}, 255, "-loadgame: '1x' is not a save slot"},
+        {{"-recordfrom", "7", "refused"}, 255, "-recordfrom: '7' is not a save slot"},
+        {{"-recordfrom", "x", "refused"}, 255, "-recordfrom: 'x' is not a save slot"},
+    };
+    for (const auto &c : cases)
+    {
+        std::vector<std::string> args = {"-iwad", Sample(), "-savedir", saves};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        // The run is stopped once its refusal is out; a refused slot argument
+        // ends the run by itself.
+        const process_result_t r = RunMirel(dir, args, c.message);
+        EXPECT_EQ(r.exit_status, c.exit_status) << c.args[1] << "\n" << r.out << r.err;
+        FindText(r.err, c.message);
+        EXPECT_FALSE(fs::exists(dir.file("refused.lmp"))) << c.args[1];
+    }
+}
+
 TEST(MirelStartup, ScriptsFolderReplacesTheMapInformation)
 {
     TempDir dir;
