@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,42 @@ TEST(MirelStartup, NamedPipesAreRefusedWithoutWaiting)
         const process_result_t r = RunMirel(dir, args);
         EXPECT_EQ(r.exit_status, c.exit_status) << c.what << "\n" << r.out << r.err;
         EXPECT_NE((r.out + r.err).find(expected), std::string::npos) << c.what << "\n" << r.out << r.err;
+    }
+}
+
+// A symbolic link whose file is missing is named with the file it links
+// to and the system's reason wherever the engine reads a file.
+TEST(MirelStartup, DanglingLinksAreNamedWithTheirReason)
+{
+    const std::string reason = ": it is a symbolic link to nowhere: No such file or directory";
+    struct link_case_t
+    {
+        std::vector<std::string> args;  // '@' stands for the link's path
+        std::string link;               // below the run's folder
+        int exit_status;
+        std::string output;             // '@' as above
+    } cases[] = {
+        {{"-file", "@"}, "x.wad", 0, " couldn't open @" + reason + "\n"},
+        {{"-merge", "@"}, "x.wad", 0, " couldn't open @" + reason + "\n"},
+        {{"-playdemo", "@"}, "demo.lmp", 255, "Cannot play demo file @" + reason},
+        {{}, "xdg/marl-zarn/autoload/marl-mirel-sample.wad/x.wad", 0, " couldn't open @" + reason + "\n"},
+    };
+    for (const link_case_t &c : cases)
+    {
+        TempDir dir;
+        const std::string link = dir.file(c.link);
+        fs::create_directories(fs::path(link).parent_path());
+        ASSERT_EQ(symlink("nowhere", link.c_str()), 0) << link;
+        std::vector<std::string> args = {"-iwad", Sample()};
+        for (const std::string &arg : c.args)
+        {
+            args.push_back(arg == "@" ? link : arg);
+        }
+        std::string expected = c.output;
+        expected.replace(expected.find('@'), 1, link);
+        const process_result_t r = RunMirel(dir, args);
+        EXPECT_EQ(r.exit_status, c.exit_status) << c.link << "\n" << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(expected), std::string::npos) << c.link << "\n" << r.out << r.err;
     }
 }
 

@@ -239,6 +239,36 @@ TEST(Startup, NoIwadAnywhere)
     EXPECT_EQ(r.err.rfind("Game mode indeterminate, no IWAD file was found.", 0), 0u) << r.err;
 }
 
+// A data file that is not there, or that holds another game, is refused
+// with the message that names it, before anything else starts.
+TEST(Startup, IwadChecksRefuseWithTheirMessages)
+{
+    TempDir dir;
+    WadWriter other(true);
+    other.Add("IMPXA1", MakeSolidPatch(8, 8, 4));
+    const struct
+    {
+        const char *what;
+        std::string iwad;
+        std::string message;
+    } cases[] = {
+        {"missing file", dir.file("none.wad"), "IWAD file '" + dir.file("none.wad") + "' not found!"},
+        {"the other engine's data", MARL_MIREL_SAMPLE_WAD,
+         "\nYou are trying to use a Mirel: Beyond Velmoor IWAD file with the marl-zarn binary.\n"
+         "This isn't going to work.\nYou probably want to use the marl-mirel binary."},
+        {"data of a third game", other.Write(dir.file("other.wad")),
+         "IWAD file with the marl-zarn binary.\nThis isn't going to work.\n"
+         "You probably want to use the marl-velmoor binary."},
+    };
+    for (const auto &c : cases)
+    {
+        const process_result_t r = RunEngine(dir, {"-iwad", c.iwad});
+        EXPECT_EQ(r.exit_status, 255) << c.what << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_EQ(r.out.find("R_Init:"), std::string::npos) << c.what;
+    }
+}
+
 TEST(Startup, QuitWritesTheConfigurationThatTheNextStartReads)
 {
     TempDir dir;
