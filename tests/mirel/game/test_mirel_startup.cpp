@@ -156,6 +156,14 @@ TEST(MirelStartup, IwadChecksRefuseWithTheirMessages)
          "Please upgrade to the v1.1 IWAD file. See here for more information:\n"},
         {"no SNDINFO", {"-iwad", MirelSample({"SNDINFO"}).Write(dir.file("nosnd.wad"))},
          "W_GetNumForName: sndinfo not found!"},
+        {"no MAPINFO", {"-iwad", MirelSample({"MAPINFO"}).Write(dir.file("nomapinfo.wad"))},
+         "W_GetNumForName: MAPINFO not found!"},
+        {"no TEXTURE1", {"-iwad", MirelSample({"TEXTURE1"}).Write(dir.file("notex.wad"))},
+         "W_GetNumForName: TEXTURE1 not found!"},
+        {"no PLAYPAL", {"-iwad", MirelSample({"PLAYPAL"}).Write(dir.file("nopal.wad"))},
+         "W_GetNumForName: PLAYPAL not found!"},
+        {"no COLORMAP", {"-iwad", MirelSample({"COLORMAP"}).Write(dir.file("nocmap.wad"))},
+         "W_GetNumForName: COLORMAP not found!"},
     };
     for (const case_t &c : cases)
     {
