@@ -485,7 +485,12 @@ static int SlotArgument(const char *option, const char *text)
     }
     GameLoadSlot = SlotArgument("-recordfrom", myargv[p + 1]);
     gameaction = ga_loadgame;
-    G_DoLoadGame();
+    // A recording of another game than the one asked for is worth nothing:
+    // a save that does not load (the reason is printed) ends the start.
+    if (!G_DoLoadGame())
+    {
+        I_Error("-recordfrom: the game in save slot %d was not loaded, so no demo is recorded", GameLoadSlot);
+    }
     if (!G_RecordDemo(gameskill, gameepisode, gamemap, myargv[p + 2]))
     {
         G_RefuseRecording();

@@ -377,7 +377,8 @@ TEST(MirelStartup, BadSwitchesAreRefused)
 // "-loadgame" of a slot whose file is missing, empty or of another kind
 // goes on to the title loop, but says why, naming the file; a slot
 // argument that is no slot number (a Mirel page holds slots 0 to 5) is
-// refused, never read as slot 0, and so is the slot of "-recordfrom".
+// refused, never read as slot 0, and so is the slot of "-recordfrom",
+// which records nothing from a save that does not load.
 TEST(MirelStartup, LoadGameOfAnUnusableSaveSaysWhy)
 {
     TempDir dir;
@@ -403,6 +404,13 @@ TEST(MirelStartup, LoadGameOfAnUnusableSaveSaysWhy)
         {{"-loadgame", "160"}, 255, "-loadgame: '160' is not a save slot"},
         {{"-loadgame", "abc"}, 255, "-loadgame: 'abc' is not a save slot"},
         {{"-loadgame", "1x"}, 255, "-loadgame: '1x' is not a save slot"},
+        // Nothing is recorded from a save that does not load.
+        {{"-recordfrom", "0", "refused"}, 255,
+         "Could not load savegame " + saves + "/mrl0.sav: No such file or directory\n"
+         "-recordfrom: the game in save slot 0 was not loaded, so no demo is recorded"},
+        {{"-recordfrom", "2", "refused"}, 255,
+         "/mrl2.sav: saved by another version of the game, or damaged\n"
+         "-recordfrom: the game in save slot 2 was not loaded, so no demo is recorded"},
         {{"-recordfrom", "7", "refused"}, 255, "-recordfrom: '7' is not a save slot"},
         {{"-recordfrom", "x", "refused"}, 255, "-recordfrom: 'x' is not a save slot"},
     };
