@@ -444,11 +444,16 @@ TEST_F(Demos, DemosPlayWhatTheyHoldOrFailTheRun)
         {"missing.lmp", "", 255, "Cannot play demo file missing.lmp: it does not exist"},
         {"nosuch", "", 255,
          "Cannot play demo nosuch: there is no file nosuch.lmp and no lump NOSUCH in the loaded data"},
+        // A name longer than a lump's names a file only.
+        {"mydemo_from_yesterday", "", 255,
+         "Cannot play demo mydemo_from_yesterday: there is no file mydemo_from_yesterday.lmp (a lump "
+         "name has at most 8 characters)"},
     };
     const std::vector<std::string> base = {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD};
     for (const case_t &c : cases)
     {
-        if (c.file != std::string("missing.lmp") && c.file != std::string("nosuch"))
+        // The demos that cannot be played for want of a file have none.
+        if (std::string(c.reason).rfind("Cannot play demo", 0) != 0)
         {
             WriteFile(dir.file(c.file), c.bytes);
         }
