@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -427,6 +429,48 @@ TEST(MirelStartup, LoadGameOfAnUnusableSaveSaysWhy)
     }
 }
 
+// With an add-on's maps, "-loadgame" reads a slot from the folder of the
+// other organize setting when the folder in use has none for it: a save
+// made before the option was turned on or off. Nothing is moved.
+TEST(MirelStartup, LoadGameFindsASaveMadeBeforeTheOrganizeOptionChanged)
+{
+    TempDir dir;
+    static const std::set<std::string> map_lumps = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES",
+                                                    "SEGS",   "SSECTORS", "NODES",    "SECTORS",
+                                                    "REJECT", "BLOCKMAP", "BEHAVIOR"};
+    WadWriter add_on(false);
+    bool in_map = false;
+    for (const WadWriter::lump_t &lump : ReadWadLumps(Sample()))
+    {
+        in_map = lump.name == "MAP01" || (in_map && map_lumps.count(lump.name) != 0);
+        if (in_map)
+        {
+            add_on.Add(lump.name, lump.data);
+        }
+    }
+    const std::string maps = add_on.Write(dir.file("x.wad"));
+    const std::string saves = dir.file("saves");
+    fs::create_directories(saves + "/x.wad");
+    const struct
+    {
+        int organize;
+        std::string made_in;  // the folder of the other setting
+    } cases[] = {{1, saves + "/"}, {0, saves + "/x.wad/"}};
+    for (const auto &c : cases)
+    {
+        const std::string save = c.made_in + "mrl2.sav";
+        WriteWholeFile(save, std::string(400, 'x'));
+        const std::string config = dir.write("organize.ini", "organize_savefiles " + std::to_string(c.organize) + "\n");
+        const process_result_t r =
+            RunMirel(dir, {"-iwad", Sample(), "-file", maps, "-config", config, "-savedir", saves, "-loadgame", "2"},
+                     "Could not load savegame ");
+        EXPECT_EQ(r.exit_status, 0) << c.organize << "\n" << r.out << r.err;
+        FindText(r.err, "Could not load savegame " + save + ": saved by another version of the game, or damaged\n");
+        EXPECT_TRUE(fs::exists(save)) << c.organize;
+        fs::remove(save);
+    }
+}
+
 TEST(MirelStartup, ScriptsFolderReplacesTheMapInformation)
 {
     TempDir dir;
@@ -469,6 +513,42 @@ TEST(MirelStartup, ConfigurationHoldsTheMirelKeysOnly)
     ASSERT_EQ(r.exit_status, 0) << r.err;
     EXPECT_TRUE(fs::exists(MirelConfigPath(dir)));
     FindText(r.out, "Warp to Map 1 (\"Sample Hall\":1), Skill 3\n");
+}
+
+// Settings that no window could be made with fall back with a message
+// naming the setting, and the engine starts; the temporary files that a
+// configuration or save write killed half-way left behind are removed.
+TEST(MirelStartup, UnusableVideoSettingsFallBackAndStaleTemporaryFilesGo)
+{
+    TempDir dir;
+    const std::string saves = dir.file("xdg/marl-zarn/savegames/marl-mirel-sample.wad");
+    fs::create_directories(saves);
+    const std::string config = dir.write("xdg/marl-zarn/marl-mirel.ini",
+                                         "vid_fullscreen 0\nvid_window_width 100000\n"
+                                         "vid_video_driver \"nosuch\"\n");
+    // A writer that no longer runs: a child that has ended.
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    const std::string suffix = ".marl-tmp-" + std::to_string(child) + "-AbCd12";
+    const std::string stale[] = {config + suffix, saves + "/mrl3.sav" + suffix};
+    for (const std::string &file : stale)
+    {
+        WriteWholeFile(file, "half a file");
+    }
+
+    const process_result_t r = RunMirel(dir, {"-iwad", Sample()});
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    FindText(r.err, "M_LoadDefaults: vid_window_width 100000 is out of range, using 16384\n");
+    FindText(r.err, "I_InitGraphics: vid_video_driver \"nosuch\" does not start");
+    for (const std::string &file : stale)
+    {
+        EXPECT_FALSE(fs::exists(file)) << file;
+    }
+    EXPECT_EQ(ConfigValue(ReadWholeFile(config), "vid_window_width"), "16384");
 }
 
 // Data without the FM or GUS instrument banks moves the music to the

@@ -308,7 +308,7 @@ TEST(Startup, QuitWritesTheConfigurationThatTheNextStartReads)
 
 // Settings that no window could be made with fall back with a message
 // naming the setting, and the engine starts; the temporary files that a
-// configuration write killed half-way left behind are removed.
+// configuration or save write killed half-way left behind are removed.
 TEST(Startup, UnusableVideoSettingsFallBackAndStaleTemporaryFilesGo)
 {
     TempDir dir;
@@ -322,14 +322,23 @@ TEST(Startup, UnusableVideoSettingsFallBackAndStaleTemporaryFilesGo)
         _exit(0);
     }
     waitpid(child, nullptr, 0);
-    const std::string stale = config + ".marl-tmp-" + std::to_string(child) + "-AbCd12";
-    WriteWholeFile(stale, "half a configuration");
+    const std::string suffix = ".marl-tmp-" + std::to_string(child) + "-AbCd12";
+    const std::string saves = dir.file("xdg/marl-zarn/savegames/marl-sample.wad");
+    std::filesystem::create_directories(saves);
+    const std::string stale[] = {config + suffix, saves + "/zarnsav3.sav" + suffix};
+    for (const std::string &file : stale)
+    {
+        WriteWholeFile(file, "half a file");
+    }
 
     const process_result_t r = RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD});
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
     Find(r.err, "M_LoadDefaults: vid_window_width 100000 is out of range, using 16384\n");
     Find(r.err, "I_InitGraphics: vid_video_driver \"nosuch\" does not start");
-    EXPECT_FALSE(std::filesystem::exists(stale));
+    for (const std::string &file : stale)
+    {
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    }
     EXPECT_NE(ReadWholeFile(config).find("vid_window_width              16384"), std::string::npos);
 }
 
