@@ -388,13 +388,21 @@ TEST(MirelStartup, LoadGameOfAnUnusableSaveSaysWhy)
     fs::create_directories(saves);
     WriteWholeFile(saves + "/mrl1.sav", "");
     WriteWholeFile(saves + "/mrl2.sav", std::string(400, 'x'));
+    // A folder whose save paths are longer than any path the system opens.
+    std::string deep = dir.path();
+    while (deep.size() < 4200)
+    {
+        deep += "/" + std::string(200, 'd');
+    }
     const struct
     {
         std::vector<std::string> args;
         int exit_status;
         std::string message;
+        std::string folder = "";  // empty: saves
     } cases[] = {
         {{"-loadgame", "0"}, 0, "Could not load savegame " + saves + "/mrl0.sav: No such file or directory\n"},
+        {{"-loadgame", "1"}, 0, "Could not load savegame " + deep + "/mrl1.sav: File name too long\n", deep},
         {{"-loadgame", "1"}, 0, "Could not load savegame " + saves + "/mrl1.sav: too short to be a saved game\n"},
         {{"-loadgame", "2"}, 0,
          "Could not load savegame " + saves + "/mrl2.sav: saved by another version of the game, or damaged\n"},
@@ -418,7 +426,7 @@ TEST(MirelStartup, LoadGameOfAnUnusableSaveSaysWhy)
     };
     for (const auto &c : cases)
     {
-        std::vector<std::string> args = {"-iwad", Sample(), "-savedir", saves};
+        std::vector<std::string> args = {"-iwad", Sample(), "-savedir", c.folder.empty() ? saves : c.folder};
         args.insert(args.end(), c.args.begin(), c.args.end());
         // The run is stopped once its refusal is out; a refused slot argument
         // ends the run by itself.

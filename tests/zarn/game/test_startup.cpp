@@ -352,13 +352,21 @@ TEST(Startup, LoadGameOfAnUnusableSaveSaysWhy)
     std::filesystem::create_directories(saves);
     WriteWholeFile(saves + "/zarnsav1.sav", "");
     WriteWholeFile(saves + "/zarnsav2.sav", std::string(200, 'x'));
+    // A folder whose save paths are longer than any path the system opens.
+    std::string deep = dir.path();
+    while (deep.size() < 4200)
+    {
+        deep += "/" + std::string(200, 'd');
+    }
     const struct
     {
         const char *slot;
         int exit_status;
         std::string message;
+        std::string folder = "";  // empty: saves
     } cases[] = {
         {"0", 0, "G_DoLoadGame: cannot open " + saves + "/zarnsav0.sav: No such file or directory\n"},
+        {"1", 255, "-loadgame: cannot open " + deep + "/zarnsav1.sav: File name too long", deep},
         {"1", 0, "G_DoLoadGame: " + saves + "/zarnsav1.sav is too short to be a saved game; not loaded.\n"},
         {"2", 0, "G_DoLoadGame: " + saves + "/zarnsav2.sav was saved by another version of the game, or is damaged; not loaded.\n"},
         {"-1", 255, "-loadgame: '-1' is not a save slot (page x 10 + slot: pages 0 to 15, slots 0 to 7)"},
@@ -372,8 +380,9 @@ TEST(Startup, LoadGameOfAnUnusableSaveSaysWhy)
     {
         // The run is stopped once its refusal is out; a refused slot argument
         // ends the run by itself.
-        const process_result_t r =
-            RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD, "-savedir", saves, "-loadgame", c.slot}, c.message);
+        const process_result_t r = RunEngine(
+            dir, {"-iwad", MARL_SAMPLE_WAD, "-savedir", c.folder.empty() ? saves : c.folder, "-loadgame", c.slot},
+            c.message);
         EXPECT_EQ(r.exit_status, c.exit_status) << c.slot << "\n" << r.out << r.err;
         Find(r.err, c.message);
     }
