@@ -273,7 +273,8 @@ TEST(MirelStartup, WarpToAMapTheDataLacksIsRefused)
 
 // A named pipe (or any other file that is not a regular file) is refused
 // with a message wherever the engine reads a file, and never holds up the
-// start waiting for a writer.
+// start waiting for a writer: given to a file switch, in an autoload
+// folder, or in place of the note the engine keeps in the music-pack folder.
 TEST(MirelStartup, NamedPipesAreRefusedWithoutWaiting)
 {
     struct pipe_case_t
@@ -291,6 +292,8 @@ TEST(MirelStartup, NamedPipesAreRefusedWithoutWaiting)
          "Cannot play demo file @: it is not a regular file"},
         {"autoload folder", {}, "xdg/marl-zarn/autoload/marl-mirel-sample.wad/x.wad", 0,
          " couldn't open @: it is not a regular file\n"},
+        {"music-pack note", {}, "xdg/marl-zarn/music-packs/README.txt", 0,
+         "M_SetMusicPackDir: could not write @: it is not a regular file\n"},
     };
     for (const pipe_case_t &c : cases)
     {
