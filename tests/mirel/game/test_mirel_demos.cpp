@@ -730,6 +730,30 @@ TEST_F(Demos, EngineRunsDemosToTheirEnds)
     }
 }
 
+// "-recordfrom" loads the slot and records a game of the loaded one's
+// skill and map (map 2 here, not the first map a new game would take).
+TEST_F(Demos, RecordingFromASaveStartsWithTheSavedGame)
+{
+    ::testing::internal::CaptureStdout();
+    G_InitNew(3, 1, 1);
+    SV_MapTeleport(2, 0);
+    SV_SaveGame(0, "FROM HERE");
+    ::testing::internal::GetCapturedStdout();
+
+    // The slot names the data file the fixture wrote; the run uses the same.
+    // Asked to quit once the game is set up, the run writes what it recorded.
+    const process_result_t r =
+        RunMirel(dir, {"-iwad", dir.file("sample.wad"), "-savedir", dir.path(), "-recordfrom", "0", "from"},
+                 "P_SetupLevel: MAP02");
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err.find("Could not load"), std::string::npos) << r.err;
+    const std::string demo = ReadFile(dir.file("from.lmp"));
+    ASSERT_GE(demo.size(), 3u);
+    EXPECT_EQ(demo[0], 3);  // skill
+    EXPECT_EQ(demo[1], 1);  // episode
+    EXPECT_EQ(demo[2], 2);  // map
+}
+
 // A player who saved while recording left the save special in the demo.
 // Playing it saves nothing: the viewer's slot keeps its bytes and gains
 // no map files, and the demo plays to its end.
