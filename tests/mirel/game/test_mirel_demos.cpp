@@ -752,6 +752,17 @@ TEST_F(Demos, RecordingFromASaveStartsWithTheSavedGame)
     EXPECT_EQ(demo[0], 3);  // skill
     EXPECT_EQ(demo[1], 1);  // episode
     EXPECT_EQ(demo[2], 2);  // map
+
+    // A save of other data files (its file name differs) waits for the
+    // menu's question: nothing is recorded.
+    const process_result_t other =
+        RunMirel(dir, {"-iwad", MARL_MIREL_SAMPLE_WAD, "-savedir", dir.path(), "-recordfrom", "0", "other"},
+                 "-recordfrom: ");
+    EXPECT_EQ(other.exit_status, 255) << other.out << other.err;
+    EXPECT_NE(other.err.find("-recordfrom: save slot 0 was made with other data files, so no demo is recorded"),
+              std::string::npos)
+        << other.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("other.lmp")));
 }
 
 // A player who saved while recording left the save special in the demo.
