@@ -152,6 +152,9 @@ TEST(MirelStartup, IwadChecksRefuseWithTheirMessages)
         {"data of the first game", {"-iwad", OtherGameWad(dir, "POSSA1")},
          "\nYou are trying to use a Zarn Shareware IWAD file with the marl-mirel binary.\n"
          "This isn't going to work.\nYou probably want to use the marl-zarn binary."},
+        {"the other engine's sample", {"-iwad", MARL_SAMPLE_WAD},
+         "IWAD file with the marl-mirel binary.\nThis isn't going to work.\n"
+         "You probably want to use the marl-zarn binary."},
         {"data of the old version",
          {"-iwad", MirelSample({"CLUS1MSG"}).Write(dir.file("old.wad"))},
          "You are trying to use the unsupported Mirel v1.0 IWAD.\n"
