@@ -225,6 +225,15 @@ TEST_F(MirelStartScreen, SettingOffShowsNothing)
     EXPECT_EQ(using_graphical_startup, 0);
     ST_RendererNotch();
     EXPECT_EQ(notchPosition, 0);
+
+    // Turned on, the same data shows the screen and its notches.
+    ST_Done();
+    vid_graphical_startup = 1;
+    Open(StartupLump());
+    EXPECT_TRUE(ST_ScreenExists());
+    EXPECT_NE(using_graphical_startup, 0);
+    ST_RendererNotch();
+    EXPECT_EQ(notchPosition, 1);
 }
 
 // A start-up picture cut short is fatal with its sizes; data without one
