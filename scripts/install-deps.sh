@@ -12,6 +12,7 @@ libsamplerate0-dev libfluidsynth-dev fluid-soundfont-gm timgm6mb-soundfont freep
 libspng-dev libstb-dev zlib1g-dev
 xvfb x11-apps imagemagick python3 python3-pil
 openbox fluxbox icewm xdotool wmctrl x11-utils
+xserver-xephyr x11-xserver-utils
 bc
 "
 

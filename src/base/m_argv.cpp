@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,22 @@ int M_CheckParmWithArgs(const char *check, int num_args)
         }
     }
     return 0;
+}
+
+const switch_value_t *M_SwitchWithoutValue(const switch_value_t *switches, int count)
+{
+    if (myargc < 2 || myargv[myargc - 1] == nullptr)
+    {
+        return nullptr;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        if (!strcasecmp(switches[i].name, myargv[myargc - 1]))
+        {
+            return &switches[i];
+        }
+    }
+    return nullptr;
 }
 
 int M_CheckParm(const char *check)
@@ -209,6 +226,18 @@ void M_FindResponseFile()
         myargv[i] = M_StringDuplicate("-_");
         LoadResponseFile(i + 1, myargv[i + 1]);
     }
+}
+
+int M_WholeNumberArgument(const char *name, const char *text)
+{
+    char *end = nullptr;
+    errno = 0;
+    const long value = strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || value < INT_MIN || value > INT_MAX)
+    {
+        I_Error("%s %s: not a whole number", name, text);
+    }
+    return static_cast<int>(value);
 }
 
 bool M_StrToInt(const char *text, int32_t *value)

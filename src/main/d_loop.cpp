@@ -51,7 +51,8 @@ static int32_t oldnettics;
 // larger one would run gametic into overflow within hours of play.
 static constexpr int MAX_TICDUP = 255;
 // Milliseconds a player whose start will be refused waits for the server
-// to tell the others and end the start.
+// to tell the others and end the start, and one whose data lacks the next
+// map waits for the server's answer.
 static constexpr int REFUSAL_WAIT_MS = 5000;
 
 static void NoEvents() {}
@@ -494,16 +495,18 @@ bool D_LeaveNetGame(const char *reason)
 {
     if (!net_client_connected || !net_client_received_wait_data)
         return false;
-    // Players whose data is the controller's all meet the same gap alike.
-    // The server knows every player's data: it lets them go on alike when
-    // nobody's data differs, or else ends the game for everyone (the
-    // client's poll then ends this program with the server's reason). The
-    // game waits meanwhile: no other player gets this player's commands.
-    const bool controllers_data =
-        memcmp(net_local_wad_sha1sum, net_client_wait_data.wad_sha1sum, sizeof(sha1_digest_t)) == 0;
+    // The server decides, from the clients still in the game, so that
+    // this player and the others act alike: every player lacks the same
+    // and they go on together, or this player's game ends with the
+    // server's reason (it leaves alone, or the game ends for everyone).
+    // The game waits meanwhile: no other player gets this player's
+    // commands. Given a reason, this player waits on until the server
+    // closes the connection, once everyone concerned has the reason (the
+    // client's poll then ends this program with it): a host leaving
+    // earlier would tell the others a second story, that it quit.
     NET_CL_SendLeaveReason(reason);
     const uint32_t start = static_cast<uint32_t>(I_GetTimeMS());
-    while (net_client_connected && !(controllers_data ? NET_CL_MayGoOn() : NET_CL_AllDelivered()) &&
+    while (net_client_connected && !NET_CL_MayGoOn() &&
            static_cast<uint32_t>(I_GetTimeMS()) - start < REFUSAL_WAIT_MS)
     {
         if (I_QuitSignalled())
@@ -512,8 +515,11 @@ bool D_LeaveNetGame(const char *reason)
         NET_SV_Run();
         I_Sleep(1);
     }
-    // Going on alike, or alone once the server has gone.
-    if (controllers_data && (NET_CL_MayGoOn() || !net_client_connected))
+    if (const char *end = NET_CL_GameEndReason())
+        I_Error("%s", end);
+    // Going on alike, or alone once the server has gone (the client has
+    // said that it is disconnected).
+    if (NET_CL_MayGoOn() || !net_client_connected)
         return false;
     I_Error("%s", reason);
 }

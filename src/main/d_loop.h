@@ -106,13 +106,13 @@ void D_CheckNetSwitches(bool networked);
 void D_StartNetGame(net_gamesettings_t *settings);
 // Exit routine: leaves a network game in an orderly way.
 void D_QuitNetGame();
-// A player of a network game whose own data cannot go on with the game
-// (the next map is missing) tells the server the reason, which the server
-// passes on to the others. A player whose data is not the controller's
-// then leaves: the reason ends this program as a fatal error, and the
-// others play on without it. One whose data is the controller's waits for
-// the server: when some player's data differs, the game ends for everyone
-// with the server's reason (as a fatal error here too); when nobody's
-// does, every player goes on alike and this returns false. False at once
-// when not connected to a server: the caller goes on as a game alone does.
+// A player (or watcher) of a network game whose own data cannot go on
+// with the game (the next map is missing) tells the server the reason and
+// waits for its decision, which it takes from the clients still in the
+// game: when every player's data is this one's, they all go on alike and
+// this returns false; otherwise this program ends with the server's
+// reason as a fatal error (this one leaves alone and the others play on,
+// or the game ends for everyone). Without an answer in a few seconds it
+// ends with its own reason. False when not connected to a server, or
+// once the server has gone: the caller goes on as a game alone does.
 bool D_LeaveNetGame(const char *reason);

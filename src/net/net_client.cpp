@@ -81,16 +81,15 @@ static bool game_data_arrived = false;
 static bool start_refused = false;
 // The server's answer to this player's word that its data lacks what the
 // game needs next (NET_CL_SendLeaveReason): nothing stands against going
-// on, or the game ends for everyone and why (the connection's end, which
-// follows once every player has the text, ends this program with it).
+// on, or the reason this player's game ends (it leaves alone, or the game
+// ends for everyone). The server also sends a reason unasked when it
+// takes this client out of the game; the connection's end, which follows,
+// ends this program with it.
 static bool may_go_on = false;
 static char game_end_reason[300];
 // The server has said that the start is aborted: the server decides, so
 // this player ends with its words even when a tic has reached it.
 static bool start_aborted = false;
-// This player has told the server why it leaves the game
-// (NET_CL_SendLeaveReason): the server dropping it then is no news.
-static bool leave_sent = false;
 
 // This client's commands as sent, by tic.
 struct send_entry_t
@@ -294,7 +293,6 @@ bool NET_CL_Connect(net_addr_t *addr, const net_connect_data_t *data)
         SetStartMessage(nullptr);
         game_data_arrived = false;
         start_aborted = false;
-        leave_sent = false;
         client_state = NET_STATE_WAITING_LAUNCH;
         drone = data->drone != 0;
         net_waiting_for_launch = true;
@@ -354,7 +352,7 @@ static void ParseReject(net_packet_t *packet)
         SetRejectReason(reason);
     }
     // In a game, the server's verdict on a player's missing data: an empty
-    // text lets the game go on, any other ends it for everyone.
+    // text lets it go on, any other is why its game ends.
     else if (client_state == NET_STATE_IN_GAME)
     {
         if (reason[0] == '\0')
@@ -892,17 +890,16 @@ void NET_CL_Run()
     if (!connecting && (client_connection.state == NET_CONN_STATE_DISCONNECTED ||
                         client_connection.state == NET_CONN_STATE_DISCONNECTED_SLEEP))
     {
-        // The server ended the game for everyone and said why: nobody
-        // plays on alone.
+        // The server ended this player's game and said why: it does not
+        // play on alone.
         if (client_state == NET_STATE_IN_GAME && game_end_reason[0] != '\0')
         {
             printf("Disconnected from server.\n");
             CloseClient();
             I_Error("%s", game_end_reason);
         }
-        // This process's own server is going because this player quits,
-        // or the server drops this player, who has said why it leaves.
-        if (NET_SV_ShuttingDown() || (leave_sent && !start_refused))
+        // This process's own server is going because this player quits.
+        if (NET_SV_ShuttingDown())
         {
             CloseClient();
             return;
@@ -962,19 +959,18 @@ void NET_CL_RefuseStart(const char *reason)
 void NET_CL_SendLeaveReason(const char *reason)
 {
     may_go_on = false;
-    leave_sent = true;
     net_packet_t *packet = NET_Conn_NewReliable(&client_connection, NET_PACKET_TYPE_REJECTED);
     NET_WriteString(packet, reason);
-}
-
-bool NET_CL_AllDelivered()
-{
-    return client_connection.reliable_queue == nullptr;
 }
 
 bool NET_CL_MayGoOn()
 {
     return may_go_on;
+}
+
+const char *NET_CL_GameEndReason()
+{
+    return game_end_reason[0] != '\0' ? game_end_reason : nullptr;
 }
 
 void NET_CL_LaunchGame()

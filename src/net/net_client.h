@@ -66,16 +66,16 @@ void NET_CL_StartGame(const net_gamesettings_t *settings);
 // started, and why; the server then ends the start for everyone.
 void NET_CL_RefuseStart(const char *reason);
 // Tells the server that this player's data cannot go on with the game it
-// plays (the next map is missing), and why. The server passes the reason
-// on to the others; when this player's data is the controller's, it
-// answers: the game goes on (NET_CL_MayGoOn), or it ends for everyone,
-// and then the end of the connection ends this program with the reason.
+// plays (the next map is missing), and why. The server decides from the
+// clients still in the game and answers: go on (NET_CL_MayGoOn), or the
+// reason this player's game ends (NET_CL_GameEndReason), whether it
+// leaves alone or the game ends for everyone.
 void NET_CL_SendLeaveReason(const char *reason);
-// True when the server has acknowledged every reliable message sent.
-bool NET_CL_AllDelivered();
 // True once the server has answered the last NET_CL_SendLeaveReason with
 // nothing against going on: every player lacks the same alike.
 bool NET_CL_MayGoOn();
+// The reason the server gave for ending this player's game, or null.
+const char *NET_CL_GameEndReason();
 // What a fatal error says when the connection is lost during the start:
 // the server's last message since the launch (why it ended the start), or
 // "Lost connection to server".

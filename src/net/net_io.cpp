@@ -1,14 +1,16 @@
 // Net contexts, addresses and the network debug log (see net_io.h).
 // Depends on: packets, zone memory, the timer, the command line, the exit
-// routines, the fatal-error path.
+// routines, the fatal-error path, the log opener.
 
 #include "net_io.h"
 
 #include <cstdarg>
+#include <string>
 
 #include "i_system.h"
 #include "i_timer.h"
 #include "m_argv.h"
+#include "m_logfile.h"
 #include "z_zone.h"
 
 FILE *net_debug = nullptr;
@@ -121,10 +123,13 @@ void NET_OpenLog()
     {
         return;
     }
-    net_debug = fopen(myargv[p + 1], "w");
+    // Asked for by name, the log is part of the run: one that cannot be
+    // written ends it with the reason, before any network traffic.
+    std::string why;
+    net_debug = M_OpenLogFile(myargv[p + 1], &why);
     if (net_debug == nullptr)
     {
-        I_Error("Failed to open %s to write debug log.", myargv[p + 1]);
+        I_Error("Failed to open %s to write debug log: %s", myargv[p + 1], why.c_str());
     }
     I_AtExit(CloseLog, true);
 }

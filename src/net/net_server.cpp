@@ -63,7 +63,8 @@ static constexpr int DEADLOCK_RESEND_SPAN = 5;
 // their answers.
 static constexpr int MAX_STRANGER_ANSWERS = 20;
 static constexpr int MAX_ANSWERS_PER_HOST = 4;
-// How long an aborted start waits for its explanation to be delivered.
+// How long an aborted start, or a client told to leave the game, waits
+// for its explanation to be delivered.
 static constexpr int ABORT_GRACE = 2000;
 // How long a shutting-down server waits for its players to have its
 // reason before it says goodbye.
@@ -80,6 +81,7 @@ struct net_client_t
     bool ready;                  // has sent GAMESTART
     bool launched;               // was connected at the launch, and has not left since
     bool played;                 // has sent a command of the game
+    int32_t dropped_time;        // -1, or when it was told to leave (below)
     int32_t connect_time;        // decides the controller
     int32_t gamedata_time;
     bool lowres_turn;
@@ -152,9 +154,12 @@ static int32_t Stamp(int32_t now)
 
 // ---- Derived values ----
 
+// A client told to leave the game keeps its connection only until it has
+// the reason: it no longer counts, and nobody's stream waits for it.
 static bool ClientConnected(const net_client_t *client)
 {
-    return client->active && client->connection.state == NET_CONN_STATE_CONNECTED;
+    return client->active && client->connection.state == NET_CONN_STATE_CONNECTED &&
+           client->dropped_time < 0;
 }
 
 static int NumPlayers()
@@ -443,28 +448,66 @@ static net_client_t *HostSlot();
 
 // ---- Admission ----
 
-static const char *ModeName(int mode)
+// The program that plays a mission, as its players start it.
+static const char *ProgramName(int mission)
 {
-    switch (mode)
+    switch (mission)
     {
-    case mode_shareware:
-        return "shareware";
-    case mode_registered:
-        return "registered";
-    case mode_commercial:
-        return "commercial";
-    case mode_retail:
-        return "retail";
+    case mission_zarn:
+    case mission_zarn2:
+    case mission_qrb:
+    case mission_gravelon:
+    case mission_frux:
+    case mission_zolt:
+        return "marl-zarn";
+    case mission_mirel:
+        return "marl-mirel";
     default:
-        return "unknown";
+        return "another program";
     }
 }
 
-static const char *MissionName(int mission)
+// The game a mission and mode stand for, by the name its players know.
+static const char *GameName(int mission, int mode)
 {
-    return mission >= 0 && mission <= mission_brevok
-               ? D_GameMissionString(static_cast<gamemission_t>(mission))
-               : "none";
+    switch (mission)
+    {
+    case mission_zarn:
+        return mode == mode_shareware ? "Zarn (shareware)" : mode == mode_registered ? "Zarn (registered)" : "Zarn";
+    case mission_zarn2:
+        return "Zarn 2";
+    case mission_qrb:
+        return "QRB";
+    case mission_gravelon:
+        return "Gravelon Experiment";
+    case mission_frux:
+        return "Frux Quest";
+    case mission_zolt:
+        return "Zolt";
+    case mission_velmoor:
+        return "Velmoor";
+    case mission_mirel:
+        return "Mirel";
+    case mission_brevok:
+        return "Brevok";
+    default:
+        return "an unknown game";
+    }
+}
+
+// Why a newcomer with another game than the server's is refused: the
+// programs when they differ, else the games.
+static void MismatchText(char *text, size_t size, int server_mission, int server_mode, int mission, int mode)
+{
+    const char *server_program = ProgramName(server_mission);
+    const char *program = ProgramName(mission);
+    if (strcmp(server_program, program) != 0)
+    {
+        M_snprintf(text, size, "Game mismatch: the server runs %s; this is %s.", server_program, program);
+        return;
+    }
+    M_snprintf(text, size, "Game mismatch: the server plays %s; this plays %s.", GameName(server_mission, server_mode),
+               GameName(mission, mode));
 }
 
 // A slot that is given up: its name, address and queued messages go.
@@ -492,6 +535,7 @@ static void InitClientSlot(net_client_t *client, net_addr_t *addr, int protocol,
     client->ready = false;
     client->launched = false;
     client->played = false;
+    client->dropped_time = -1;
     client->gamedata_time = 0;
     memset(client->tic_queue, 0, sizeof(client->tic_queue));
     for (net_tic_t &tic : client->tic_queue)
@@ -593,7 +637,8 @@ static void ParseSYN(net_packet_t *packet, net_client_t *client, net_addr_t *add
     if (server_state != NET_STATE_WAITING_LAUNCH)
     {
         NET_Log("server: error: not in waiting launch state, server_state=%d", server_state);
-        SendReject(addr, "Server is not currently accepting connections");
+        SendReject(addr, abort_time >= 0 ? "The server is ending the last game; try again in a few seconds."
+                                         : "Server is not currently accepting connections");
         return;
     }
 
@@ -619,9 +664,7 @@ static void ParseSYN(net_packet_t *packet, net_client_t *client, net_addr_t *add
         char reason[128];
         NET_Log("server: wrong mode/mission, %d != %d || %d != %d", data.gamemode, sv_gamemode,
                 data.gamemission, sv_gamemission);
-        M_snprintf(reason, sizeof(reason), "Game mismatch: server is %s (%s), client is %s (%s)",
-                   MissionName(sv_gamemission), ModeName(sv_gamemode),
-                   MissionName(data.gamemission), ModeName(data.gamemode));
+        MismatchText(reason, sizeof(reason), sv_gamemission, sv_gamemode, data.gamemission, data.gamemode);
         SendReject(addr, reason);
         return;
     }
@@ -660,7 +703,12 @@ static void SendQueryResponse(net_addr_t *addr)
     }
     NET_Log("server: sending query response to %s", NET_AddrToString(addr));
 
-    AssignPlayers();
+    // Player numbers are fixed once a game is launched: a query must not
+    // move the players still in it onto the numbers of those who left.
+    if (server_state == NET_STATE_WAITING_LAUNCH)
+    {
+        AssignPlayers();
+    }
     net_querydata_t query;
     query.version = net_game_name;
     query.server_state = server_state;
@@ -881,49 +929,114 @@ static void ParseGameStart(net_packet_t *packet, net_client_t *client)
     }
 }
 
-// A player whose data is the controller's lacks what the game needs next
-// (the next map): every player with that data lacks it alike. When every
-// client's data is the same, they all go on alike, and the player is told
-// so. Otherwise players whose data holds it would go on without the
-// controller, in another game than the rest: the game ends for everyone
-// with the reason, naming the controller, and the server waits for
-// players again once they all have it (as after an aborted start). False
-// when the player's data is not the controller's: that player leaves.
-static bool MissingFromControllersData(net_client_t *client, const char *reason)
+// The answer to a client that lacks what the game needs next: an empty
+// text lets it go on; any other is the reason it ends with.
+static void Answer(net_client_t *client, const char *text)
 {
-    const net_client_t *controller = Controller();
-    if (controller == nullptr ||
-        memcmp(client->wad_sha1sum, controller->wad_sha1sum, sizeof(sha1_digest_t)) != 0)
-    {
-        return false;
-    }
-    bool alike = true;
-    for (const net_client_t &other : clients)
-    {
-        alike = alike && !(ClientConnected(&other) &&
-                           memcmp(other.wad_sha1sum, controller->wad_sha1sum, sizeof(sha1_digest_t)) != 0);
-    }
-    net_packet_t *answer;
-    if (alike)
-    {
-        NET_Log("server: every client lacks it alike: %s", reason);
-        answer = NET_Conn_NewReliable(&client->connection, NET_PACKET_TYPE_REJECTED);
-        NET_WriteString(answer, "");
-        return true;
-    }
+    net_packet_t *answer = NET_Conn_NewReliable(&client->connection, NET_PACKET_TYPE_REJECTED);
+    NET_WriteString(answer, text);
+}
+
+// Takes a client out of the game with its reason, said to it first: the
+// others' streams stop waiting for it at once, and its connection closes
+// once it has the reason (or after a grace period).
+static void DropFromGame(net_client_t *client, const char *reason)
+{
+    Answer(client, reason);
+    client->dropped_time = Stamp(I_GetTimeMS());
+}
+
+// Tells the others and the operator that a client has left the game.
+static void TellLeft(net_client_t *client, const char *reason)
+{
     char text[300];
-    M_snprintf(text, sizeof(text), "Game ended: the controller '%s' cannot go on: %.200s.", controller->name, reason);
-    BroadcastMessage("%s", text);
+    M_snprintf(text, sizeof(text), "%s '%s' left the game: %.200s.", client->drone ? "Watcher" : "Player",
+               client->name, reason);
     for (net_client_t &other : clients)
     {
-        if (ClientConnected(&other))
+        if (&other != client && ClientConnected(&other))
         {
-            answer = NET_Conn_NewReliable(&other.connection, NET_PACKET_TYPE_REJECTED);
-            NET_WriteString(answer, text);
+            SendConsoleMessage(&other, "%s", text);
         }
     }
-    AbortStart();
+    printf("%s\n", text);
+}
+
+static bool SameData(const net_client_t *a, const net_client_t *b)
+{
+    return memcmp(a->wad_sha1sum, b->wad_sha1sum, sizeof(sha1_digest_t)) == 0;
+}
+
+// Whether every player still in the game has the client's data. Watchers
+// do not count: their data never decides the players' game.
+static bool PlayersHaveDataOf(const net_client_t *client)
+{
+    for (const net_client_t &other : clients)
+    {
+        if (ClientConnected(&other) && !other.drone && !SameData(&other, client))
+        {
+            return false;
+        }
+    }
     return true;
+}
+
+// A client in a game lacks what the game needs next (the next map). The
+// server decides for everyone, from the clients still connected, so that
+// both sides act alike whoever has left:
+// - every player still in the game has its data: they all lack it alike
+//   and go on together; the client is told so, and watchers whose data
+//   differs from the players' leave, each told why (their game would part
+//   from the players' at this point);
+// - else a watcher leaves alone with its reason;
+// - else when the controller has its data, players whose data holds it
+//   would go on without the controller, in another game than the rest:
+//   the game ends for everyone with one reason naming the controller, and
+//   the server waits for players again once they all have it;
+// - else the player leaves alone with its reason, and the others play on.
+static void DecideMissingData(net_client_t *client, const char *reason)
+{
+    if (PlayersHaveDataOf(client))
+    {
+        NET_Log("server: every player lacks it alike: %s", reason);
+        Answer(client, "");
+        if (client->drone)
+        {
+            return;
+        }
+        char left[300];
+        char told[300];
+        M_snprintf(left, sizeof(left), "its data differs from the players' (theirs: %.200s)", reason);
+        M_snprintf(told, sizeof(told), "This watcher's data differs from the players' (theirs: %.200s).", reason);
+        for (net_client_t &other : clients)
+        {
+            if (ClientConnected(&other) && other.drone && !SameData(&other, client))
+            {
+                TellLeft(&other, left);
+                DropFromGame(&other, told);
+            }
+        }
+        return;
+    }
+    const net_client_t *controller = Controller();
+    if (!client->drone && controller != nullptr && SameData(client, controller))
+    {
+        char text[300];
+        M_snprintf(text, sizeof(text), "Game ended: the controller '%s' cannot go on: %.200s.", controller->name,
+                   reason);
+        BroadcastMessage("%s", text);
+        for (net_client_t &other : clients)
+        {
+            if (ClientConnected(&other))
+            {
+                Answer(&other, text);
+            }
+        }
+        AbortStart();
+        return;
+    }
+    TellLeft(client, reason);
+    DropFromGame(client, reason);
 }
 
 // A player whose own data cannot start the game the server has started
@@ -940,27 +1053,14 @@ static void ParseStartRefusal(net_packet_t *packet, net_client_t *client)
         NET_Log("server: error: start refusal without a reason");
         return;
     }
+    // One told to leave has had its answer.
+    if (client->dropped_time >= 0)
+    {
+        return;
+    }
     if (server_state == NET_STATE_IN_GAME && (client->played || client->drone) && abort_time < 0)
     {
-        if (MissingFromControllersData(client, reason))
-        {
-            return;
-        }
-        // A player whose data cannot go on with the game leaves it; the
-        // others play on without it and are told why.
-        char text[300];
-        M_snprintf(text, sizeof(text), "Player '%s' left the game: %.200s.", client->name, reason);
-        for (net_client_t &other : clients)
-        {
-            if (&other != client && ClientConnected(&other))
-            {
-                SendConsoleMessage(&other, "%s", text);
-            }
-        }
-        printf("%s\n", text);
-        // Dropped at once: the others' streams no longer wait for its
-        // commands, whether or not it manages to leave by itself.
-        NET_Conn_Disconnect(&client->connection);
+        DecideMissingData(client, reason);
         return;
     }
     const bool starting = server_state == NET_STATE_WAITING_START ||
@@ -1402,6 +1502,14 @@ static void RunClient(net_client_t *client)
         return;
     }
 
+    if (client->active && client->dropped_time >= 0 &&
+        client->connection.state == NET_CONN_STATE_CONNECTED &&
+        (client->connection.reliable_queue == nullptr ||
+         Elapsed(I_GetTimeMS(), client->dropped_time) > ABORT_GRACE))
+    {
+        NET_Conn_Disconnect(&client->connection);
+    }
+
     if (!ClientConnected(client))
     {
         return;
@@ -1644,6 +1752,15 @@ void NET_SV_Run()
     {
         AdvanceWindow();
         CheckResends();
+    }
+
+    // Once the last player of a game has gone, the game is over: new
+    // players are let in at once, not when the leavers' connections have
+    // lingered out.
+    if (!shutting_down && server_state != NET_STATE_WAITING_LAUNCH && abort_time < 0 && NumPlayers() == 0)
+    {
+        NET_Log("server: no player clients left, game ended");
+        EndGame();
     }
 }
 

@@ -28,6 +28,7 @@
 #include "deh_str.h"
 #include "i_pal.h"
 #include "i_probememo.h"
+#include "i_screenarea.h"
 #include "i_system.h"
 #include "i_timer.h"
 #include "m_argv.h"
@@ -227,9 +228,10 @@ static bool WindowMaximised()
 }
 
 // The window manager holds the window's size: maximised, full screen of our
-// own or the manager's (a window exactly covering its display). Such a
-// window refuses a size asked of it, and SDL would then keep believing in
-// the size asked and present to it.
+// own or the manager's (a window exactly covering its display as it is now,
+// which may differ from the size SDL read at start-up). Such a window
+// refuses a size asked of it, and SDL would then keep believing in the size
+// asked and present to it.
 static bool ManagerSizedWindow()
 {
     if (screen == nullptr)
@@ -245,7 +247,7 @@ static bool ManagerSizedWindow()
     int h = 0;
     SDL_GetWindowSize(screen, &w, &h);
     const int display = SDL_GetWindowDisplayIndex(screen);
-    return SDL_GetDisplayBounds(display >= 0 ? display : vid_video_display, &bounds) == 0 &&
+    return I_DisplayBoundsNow(screen, display >= 0 ? display : vid_video_display, &bounds) &&
            w == bounds.w && h == bounds.h;
 }
 
@@ -1834,8 +1836,10 @@ void I_ApplyFullscreen()
     {
         flags = vid_fullscreen_exclusive ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
         // Placed on the display (and sized to it) first when no manager
-        // will, for either kind (see SetVideoMode).
-        if (!was_fullscreen && !framed && SDL_GetDisplayBounds(vid_video_display, &bounds) == 0 &&
+        // will, for either kind (see SetVideoMode). The screen may have
+        // changed its size since video started, and SDL's bounds may not
+        // know it.
+        if (!was_fullscreen && !framed && I_DisplayBoundsNow(screen, vid_video_display, &bounds) &&
             bounds.w > 0 && bounds.h > 0)
         {
             SDL_SetWindowPosition(screen, bounds.x, bounds.y);
@@ -2631,7 +2635,7 @@ static void DrawLoadingDisk()
         const lumpindex_t lump = W_CheckNumForName(DEH_String(disk_lump_name));
         if (lump >= 0)
         {
-            const patch_t *patch = V_CachePatchNum(lump, PU_STATIC);
+            const patch_t *patch = V_CacheOptionalPatchNum(lump, PU_STATIC);
             V_DrawPatch(loading_disk_xoffs, loading_disk_yoffs, patch);
             W_ReleaseLumpNum(lump);
         }

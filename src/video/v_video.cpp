@@ -361,13 +361,19 @@ bool V_ValidatePatch(const void *data, size_t size)
     return true;
 }
 
-static patch_t *CheckedPatch(int lump, void *data)
+static bool IsValidPicture(int lump, const void *data)
 {
     const lumpinfo_t *info = lumpinfo[lump];
     const size_t size = static_cast<size_t>(info->png_size > 0 ? info->png_size : info->size);
-    if (!V_ValidatePatch(data, size))
+    return V_ValidatePatch(data, size);
+}
+
+static patch_t *CheckedPatch(int lump, void *data)
+{
+    if (!IsValidPicture(lump, data))
     {
-        I_Error("V_CachePatchNum: lump %.8s is not a valid picture", info->name);
+        I_Error("V_CachePatchNum: lump %.8s of %s is not a valid picture", lumpinfo[lump]->name,
+                W_LumpFilePath(lump));
     }
     return static_cast<patch_t *>(data);
 }
@@ -403,6 +409,18 @@ patch_t *V_CachePatchName(const char *name, int32_t tag)
 // File and lump names already reported, so each damaged picture is named once.
 static std::set<std::string> bad_reported;
 
+void V_WarnNotAPicture(int lump)
+{
+    const lumpinfo_t *info = lumpinfo[lump];
+    const char *file = W_LumpFilePath(lump);
+    const std::string name(info->name, strnlen(info->name, 8));
+    if (bad_reported.insert(std::string(file) + '\n' + name).second)
+    {
+        fprintf(stderr, "Warning: lump %s of %s is not a valid picture; going on without it.\n", name.c_str(),
+                file);
+    }
+}
+
 patch_t *V_CacheOptionalPatchNum(int lump, int32_t tag)
 {
     if (lump < 0)
@@ -410,21 +428,13 @@ patch_t *V_CacheOptionalPatchNum(int lump, int32_t tag)
         return V_EmptyPatch();
     }
     void *data = W_CacheLumpNum(lump, tag);
-    const lumpinfo_t *info = lumpinfo[lump];
-    const size_t size = static_cast<size_t>(info->png_size > 0 ? info->png_size : info->size);
-    if (V_ValidatePatch(data, size))
+    if (IsValidPicture(lump, data))
     {
         return static_cast<patch_t *>(data);
     }
     // Left purgable: nothing of it is used.
     W_ReleaseLumpNum(lump);
-    const char *file = info->wad_file != nullptr && info->wad_file->path != nullptr ? info->wad_file->path : "?";
-    const std::string name(info->name, strnlen(info->name, 8));
-    if (bad_reported.insert(std::string(file) + '\n' + name).second)
-    {
-        fprintf(stderr, "Warning: lump %s of %s is not a valid picture; going on without it.\n", name.c_str(),
-                file);
-    }
+    V_WarnNotAPicture(lump);
     return V_EmptyPatch();
 }
 

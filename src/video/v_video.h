@@ -93,17 +93,23 @@ bool V_ValidatePatch(const void *data, size_t size);
 
 // Caches a lump (or the picture made from a PNG lump) with the tag and
 // returns it as a picture, after V_ValidatePatch; a lump that is not a valid
-// picture ends the program with a message naming it. Use these for every
-// picture that comes from the data files. A picture the data lacks (lump
-// -1, or a name W_OptionalLump does not find) is V_EmptyPatch(): the game
-// goes on and draws nothing in its place.
+// picture ends the program with a message naming it and its file. Use these
+// only for the pictures a game cannot be shown without (status-bar
+// backgrounds, title and finale pages, sprites). A picture the data lacks
+// (lump -1, or a name W_OptionalLump does not find) is V_EmptyPatch(): the
+// game goes on and draws nothing in its place.
 patch_t *V_CachePatchNum(int lump, int32_t tag);
 patch_t *V_CachePatchName(const char *name, int32_t tag);
-// As those, for pictures the game can go on without (font glyphs, digits):
+// As those, for every other picture (menu headings, cursors and frames, the
+// pause picture, borders, glyphs, digits, intermission and finale extras):
 // a lump that is not a valid picture gives V_EmptyPatch(), as a missing one
-// does, after a warning naming the lump and its file, once per lump.
+// does, after V_WarnNotAPicture. A damaged add-on picture then never ends
+// a game in progress when a menu or the pause picture first shows it.
 patch_t *V_CacheOptionalPatchNum(int lump, int32_t tag);
 patch_t *V_CacheOptionalPatchName(const char *name, int32_t tag);
+// One warning on the error stream naming the lump and its file as not a
+// valid picture that the game goes on without; once per lump and file.
+void V_WarnNotAPicture(int lump);
 // A 1 x 1 picture without pixels, never in the zone.
 patch_t *V_EmptyPatch();
 bool V_IsEmptyPatch(const patch_t *patch);

@@ -480,6 +480,16 @@ int W_LumpLength(lumpindex_t lump)
     return lumpinfo[lump]->size;
 }
 
+const char *W_LumpFilePath(lumpindex_t lump)
+{
+    if (static_cast<uint32_t>(lump) >= static_cast<uint32_t>(numlumps))
+    {
+        return "?";
+    }
+    const wad_file_t *file = lumpinfo[lump]->wad_file;
+    return file != nullptr && file->path != nullptr ? file->path : "?";
+}
+
 void W_ReadLump(lumpindex_t lump, void *dest)
 {
     if (static_cast<uint32_t>(lump) >= static_cast<uint32_t>(numlumps))

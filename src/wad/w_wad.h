@@ -86,6 +86,9 @@ void W_NumberOnly(lumpindex_t lump);
 wad_file_t *W_AddNumberOnlyFile(const char *path);
 
 int W_LumpLength(lumpindex_t lump);
+// The path of the file that holds the lump, as it was added, for messages
+// about the lump's contents; "?" for a number outside the directory.
+const char *W_LumpFilePath(lumpindex_t lump);
 // Reads the whole lump into dest (at least W_LumpLength bytes).
 void W_ReadLump(lumpindex_t lump, void *dest);
 

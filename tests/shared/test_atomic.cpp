@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "m_atomic.h"
+#include "m_logfile.h"
 #include "planted_link.h"
 #include "process.h"
 
@@ -101,25 +102,39 @@ TEST(AtomicFile, RefusesWhatItMustNotReplaceAndSaysWhy)
     ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0644), 0);
     ASSERT_EQ(symlink("loop", dir.file("loop").c_str()), 0);
 
+    // A log written as it grows is refused alike, in the same words but
+    // where it has no temporary file to make; a pipe without a reader is
+    // refused at once, not waited on.
     struct
     {
         std::string path;
         std::string reason;
+        std::string log_reason;  // when the log's differs
     } cases[] = {
-        {kept, "it is read-only"},
-        {dir.file("folder"), "it is not a regular file"},
-        {dir.file("fifo"), "it is not a regular file"},
-        {"/dev/null", "it is not a regular file"},
-        {dir.file("missing/x.txt"), "cannot create a temporary file in " + dir.file("missing") +
-                                        ": No such file or directory"},
-        {dir.file("loop"), "its symbolic links loop: Too many levels of symbolic links"},
+        {kept, "it is read-only", ""},
+        {dir.file("folder"), "it is not a regular file", ""},
+        {dir.file("fifo"), "it is not a regular file", ""},
+        {"/dev/null", "it is not a regular file", ""},
+        {dir.file("missing/x.txt"),
+         "cannot create a temporary file in " + dir.file("missing") + ": No such file or directory",
+         "it cannot be opened: No such file or directory"},
+        {dir.file("loop"), "its symbolic links loop: Too many levels of symbolic links", ""},
     };
     for (const auto &c : cases)
     {
+        SCOPED_TRACE(c.path);
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(M_WriteFileAtomic(c.path.c_str(), "new", 3, "Writer"));
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
                   "Writer: could not write " + c.path + ": " + c.reason + "\n");
+        std::string why;
+        FILE *log = M_OpenLogFile(c.path.c_str(), &why);
+        EXPECT_EQ(log, nullptr);
+        if (log != nullptr)
+        {
+            fclose(log);
+        }
+        EXPECT_EQ(why, c.log_reason.empty() ? c.reason : c.log_reason);
     }
     EXPECT_EQ(ReadWholeFile(kept), "KEEP");
     struct stat info{};
@@ -196,6 +211,29 @@ TEST(AtomicFile, LinksPlantedInASharedFolderAreNotFollowed)
         }
         EXPECT_FALSE(written);
         EXPECT_EQ(err, "M_SaveDefaults: could not write " + c.path + ": its symbolic link " + c.link + refused + "\n");
+        EXPECT_EQ(ReadWholeFile(victim), "MINE");
+    }
+    // A log written as it grows follows the same links and no others.
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE("log " + c.path);
+        WriteWholeFile(victim, "MINE");
+        std::string why;
+        FILE *log = M_OpenLogFile(c.path.c_str(), &why);
+        if (c.link.empty())
+        {
+            ASSERT_NE(log, nullptr) << why;
+            fputs("LOG", log);
+            fclose(log);
+            EXPECT_EQ(ReadWholeFile(victim), "LOG");
+            continue;
+        }
+        EXPECT_EQ(log, nullptr);
+        if (log != nullptr)
+        {
+            fclose(log);
+        }
+        EXPECT_EQ(why, "its symbolic link " + c.link + refused);
         EXPECT_EQ(ReadWholeFile(victim), "MINE");
     }
     EXPECT_EQ(Names(mine), (std::vector<std::string>{"chain.ini", "victim.ini"}));

@@ -867,7 +867,7 @@ TEST_F(DrawTest, CachingAMalformedPictureNamesTheLump)
     EXPECT_EQ(At(buffer, 1, 1), pal_color[4]);
 
     EXPECT_EXIT(V_CachePatchName("BADPIC", PU_STATIC), ::testing::ExitedWithCode(255),
-                "V_CachePatchNum: lump BADPIC is not a valid picture");
+                "V_CachePatchNum: lump BADPIC of " + path + " is not a valid picture");
     W_Shutdown();
 }
 

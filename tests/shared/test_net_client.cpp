@@ -528,8 +528,7 @@ TEST_F(NetClient, ServerThatLeavesClosesTheClient)
 // the start is aborted, the player ends with those words even though a
 // tic has reached it; told that the server goes, or without a word once a
 // tic has arrived, it plays on alone; without a word and without a tic it
-// ends. A player that has said why it leaves is dropped without a fuss,
-// a drone too.
+// ends.
 TEST_F(NetClient, TheServersLastWordDecidesWhetherTheStartEnds)
 {
     struct
@@ -537,47 +536,114 @@ TEST_F(NetClient, TheServersLastWordDecidesWhetherTheStartEnds)
         const char *what;
         bool tic;
         const char *told;
-        bool leaving;
         const char *ends_with;  // null: plays on
     } cases[] = {
-        {"aborted after a tic", true, "Game startup aborted: the server shut down.", false,
+        {"aborted after a tic", true, "Game startup aborted: the server shut down.",
          "Game startup aborted: the server shut down."},
-        {"gone after a tic", true, "The server shut down.", false, nullptr},
-        {"silent after a tic", true, nullptr, false, nullptr},
-        {"silent before a tic", false, nullptr, false, "Lost connection to server"},
-        {"told that it leaves", true, nullptr, true, nullptr},
+        {"gone after a tic", true, "The server shut down.", nullptr},
+        {"silent after a tic", true, nullptr, nullptr},
+        {"silent before a tic", false, nullptr, "Lost connection to server"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto run = [&] {
+            Connect();
+            EnterGame(2, 0);
+            if (c.tic)
+                FromServer(GameData(0, {5}));
+            if (c.told != nullptr)
+            {
+                bytes_t body;
+                PutText(body, c.told);
+                ReliableFromServer(NET_PACKET_TYPE_CONSOLE_MESSAGE, body);
+            }
+            FromServer(bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+        };
+        if (c.ends_with != nullptr)
+        {
+            EXPECT_EXIT(run(), ::testing::ExitedWithCode(255), c.ends_with);
+            continue;
+        }
+        testing::internal::CaptureStdout();
+        run();
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(net_client_connected);
+    }
+}
+
+// A player or watcher that lacks the next map asks the server and does
+// what it answers: go on (and a later drop is told as any other), or end
+// with the server's reason, whether it leaves alone or the game ends for
+// everyone. A server gone without an answer leaves it to play on alone,
+// told so; one silent for five seconds ends it with its own reason. A
+// reason sent unasked, then the drop, ends it with that reason.
+TEST_F(NetClient, TheServersAnswerToAMissingMapDecides)
+{
+    const char *const own = "MAP02 is not in the game data";
+    struct
+    {
+        const char *what;
+        const char *answer;  // null: none
+        bool asked;
+        bool dropped;
+        const char *ends_with;  // null: goes on
+    } cases[] = {
+        {"go on, then dropped", "", true, true, nullptr},
+        {"go on", "", true, false, nullptr},
+        {"leave alone", own, true, false, own},
+        {"game ends for all", "Game ended: the controller 'a' cannot go on: MAP02 is not in the game data.", true,
+         false, "Game ended: the controller 'a' cannot go on"},
+        {"dropped without an answer", nullptr, true, true, nullptr},
+        {"no answer in time", nullptr, true, false, own},
+        {"told unasked, then dropped", "This watcher's data differs from the players'.", false, true,
+         "This watcher's data differs"},
     };
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.what);
         for (const bool is_drone : {false, true})
         {
-            if (is_drone && !c.leaving)
-                continue;
+            SCOPED_TRACE(is_drone ? "watcher" : "player");
+            // A watcher dropped is told so as a watcher's end.
+            const char *ends_with = c.ends_with;
+            if (is_drone && c.dropped && ends_with == nullptr)
+                ends_with = "Disconnected from server in drone mode.";
+            bool went_on = false;
             const auto run = [&] {
                 Connect(is_drone);
                 EnterGame(2, is_drone ? -1 : 0);
-                if (c.tic)
-                    FromServer(GameData(0, {5}));
-                if (c.told != nullptr)
+                net_client_received_wait_data = true;
+                FromServer(GameData(0, {5}));
+                if (c.answer != nullptr)
                 {
                     bytes_t body;
-                    PutText(body, c.told);
-                    ReliableFromServer(NET_PACKET_TYPE_CONSOLE_MESSAGE, body);
+                    PutText(body, c.answer);
+                    FakeInject("server", Reliable(NET_PACKET_TYPE_REJECTED, server_seq, body));
+                    server_seq = (server_seq + 1) & 0xFF;
                 }
-                if (c.leaving)
-                    NET_CL_SendLeaveReason("MAP02 is not in the game data");
-                FromServer(bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+                if (!c.asked)
+                    NET_CL_Run();
+                FakeAutoAdvance(10);
+                if (c.asked && c.dropped && c.answer == nullptr)
+                    FakeInject("server", bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+                if (c.asked)
+                    went_on = !D_LeaveNetGame(own);
+                FakeAutoAdvance(0);
+                if (c.dropped && net_client_connected)
+                    FromServer(bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
             };
-            if (c.ends_with != nullptr)
+            if (ends_with != nullptr)
             {
-                EXPECT_EXIT(run(), ::testing::ExitedWithCode(255), c.ends_with);
+                EXPECT_EXIT(run(), ::testing::ExitedWithCode(255), ends_with);
                 continue;
             }
             testing::internal::CaptureStdout();
             run();
-            testing::internal::GetCapturedStdout();
-            EXPECT_FALSE(net_client_connected);
+            const std::string printed = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(printed.find("Disconnected from server.\n") != std::string::npos, c.dropped) << printed;
+            EXPECT_TRUE(went_on);
+            EXPECT_EQ(net_client_connected, !c.dropped);
         }
     }
 }

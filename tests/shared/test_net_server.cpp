@@ -345,8 +345,8 @@ TEST_F(NetServer, RefusesWithTheRightWords)
         {Syn("x", ConnectData(2, 9, false)), nullptr},        // no such mission
         {Syn("x", ConnectData(2, 1, false, 9)), nullptr},     // nine players
         {Syn("x", ConnectData(2, 1, false, 4, 3)), nullptr},  // class 3
-        {Syn("x", ConnectData(2, 7, false, 8)),
-         "Game mismatch: server is zarn2 (commercial), client is mirel (commercial)"},
+        {Syn("x", ConnectData(2, 7, false, 8)), "Game mismatch: the server runs marl-zarn; this is marl-mirel."},
+        {Syn("x", ConnectData(0, 0, false)), "Game mismatch: the server plays Zarn 2; this plays Zarn (shareware)."},
     };
     Join("first");
     for (const auto &c : cases)
@@ -772,6 +772,9 @@ TEST_F(NetServer, PlayerLeavingMidGameLeavesTheOthersRunning)
 
     FakeInject("b", bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
     PollFor(5100);
+    // A query meanwhile leaves every player on its number.
+    FakeInject("querier", bytes_t{0, NET_PACKET_TYPE_QUERY});
+    Poll();
     for (unsigned t = 5; t < 10; ++t)
     {
         SendGameData(a, t, t, {1});
@@ -801,7 +804,7 @@ TEST_F(NetServer, APlayersStartRefusalEndsTheStartBeforeItsFirstCommand)
         {"before its first command", false, false, true,
          "Game startup aborted: player 'Player b' cannot start the game: MAP02 is not in the game data."},
         {"after a command", true, false, false, "Player 'Player b' left the game: MAP02 is not in the game data."},
-        {"from a drone", false, true, false, "Player 'Player drone' left the game: MAP02 is not in the game data."},
+        {"from a drone", false, true, false, "Watcher 'Player drone' left the game: MAP02 is not in the game data."},
     };
     for (const auto &c : cases)
     {
@@ -829,13 +832,17 @@ TEST_F(NetServer, APlayersStartRefusalEndsTheStartBeforeItsFirstCommand)
         const message_t *told = a.Last(NET_PACKET_TYPE_CONSOLE_MESSAGE);
         ASSERT_NE(told, nullptr);
         EXPECT_EQ(std::string(told->body.begin(), told->body.end() - 1), c.told);
-        // The one who leaves is dropped, and is not told its own reason.
+        // The one who leaves is dropped; it is answered with its own
+        // reason, not told it as news.
         EXPECT_GT(sender.Count(NET_PACKET_TYPE_DISCONNECT), 0);
         if (c.ends)
         {
             continue;
         }
         EXPECT_EQ(sender.Count(NET_PACKET_TYPE_CONSOLE_MESSAGE), 0);
+        const message_t *answer = sender.Last(NET_PACKET_TYPE_REJECTED);
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(std::string(answer->body.begin(), answer->body.end() - 1), "MAP02 is not in the game data");
         if (c.from_drone)
         {
             continue;
@@ -894,25 +901,104 @@ TEST_F(NetServer, ShutdownTellsEachPlayerWhatBecomesOfItsGame)
     }
 }
 
-// A player whose data is the controller's lacks the next map in a game:
-// when another client's data differs, every client is told that the game
-// ends, why, and which controller lacks it (a console message, then the
-// verdict), and once they all have it the server ends the game. When every
-// client's data is alike, only the sender is answered, with an empty
-// verdict: they all go on alike.
-TEST_F(NetServer, AMapMissingFromTheControllersDataEndsTheGameWhereDataDiffers)
+// A client lacks the next map in a game: the server decides from the
+// clients still connected, and answers. Every player still in the game
+// with the sender's data: the sender goes on (an empty verdict), and a
+// watcher whose data differs leaves, told why. Otherwise a watcher leaves
+// alone; a player whose data is the current controller's ends the game for
+// everyone (a console message and the verdict to each, then the end); any
+// other player leaves alone with its reason. A controller who has left no
+// longer counts, and a watcher's data never ends the players' game.
+TEST_F(NetServer, TheServerDecidesWhatAMissingMapMeansForEveryone)
 {
-    const std::string ended = "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.";
+    const std::string lack = "MAP02 is not in the game data";
+    struct member_t
+    {
+        const char *name;
+        bool drone;
+        uint8_t data;
+        bool departs;  // leaves the game before the map change
+    };
+    // What a client gets: its verdict (null: none), whether it is told by
+    // a console message (which), and whether its connection is closed.
+    struct outcome_t
+    {
+        const char *verdict;
+        const char *told;
+        bool closed;
+    };
     struct
     {
         const char *what;
+        std::vector<member_t> members;
         const char *sender;
-        uint8_t others_data;
-        bool ends;
+        std::map<std::string, outcome_t> outcomes;  // clients not named get nothing
     } cases[] = {
-        {"the controller, others differ", "a", 1, true},
-        {"a player with its data, others differ", "b", 1, true},
-        {"every client alike", "b", 0, false},
+        {"the controller, a player differs",
+         {{"a", false, 0, false}, {"b", false, 0, false}, {"c", false, 1, false}},
+         "a",
+         {{"a", {"Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.",
+                 "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.", true}},
+          {"b", {"Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.",
+                 "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.", true}},
+          {"c", {"Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.",
+                 "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.", true}}}},
+        {"a player with the controller's data, a player differs",
+         {{"a", false, 0, false}, {"b", false, 0, false}, {"c", false, 1, false}},
+         "b",
+         {{"a", {"Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.",
+                 "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.", true}},
+          {"b", {"Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.",
+                 "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.", true}},
+          {"c", {"Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.",
+                 "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.", true}}}},
+        {"a player whose data differs from the controller's",
+         {{"a", false, 0, false}, {"b", false, 1, false}, {"c", false, 0, false}},
+         "b",
+         {{"a", {nullptr, "Player 'Player b' left the game: MAP02 is not in the game data.", false}},
+          {"b", {"MAP02 is not in the game data", nullptr, true}},
+          {"c", {nullptr, "Player 'Player b' left the game: MAP02 is not in the game data.", false}}}},
+        {"every player alike, the watcher too",
+         {{"a", false, 0, false}, {"b", false, 0, false}, {"w", true, 0, false}},
+         "b",
+         {{"b", {"", nullptr, false}}}},
+        {"every player alike, a watcher differs",
+         {{"a", false, 0, false}, {"b", false, 0, false}, {"w", true, 1, false}},
+         "b",
+         {{"a", {nullptr,
+                 "Watcher 'Player w' left the game: its data differs from the players' (theirs: MAP02 is not in "
+                 "the game data).",
+                 false}},
+          {"b", {"",
+                 "Watcher 'Player w' left the game: its data differs from the players' (theirs: MAP02 is not in "
+                 "the game data).",
+                 false}},
+          {"w", {"This watcher's data differs from the players' (theirs: MAP02 is not in the game data).", nullptr,
+                 true}}}},
+        {"a watcher that differs lacks it",
+         {{"a", false, 0, false}, {"b", false, 0, false}, {"w", true, 1, false}},
+         "w",
+         {{"a", {nullptr, "Watcher 'Player w' left the game: MAP02 is not in the game data.", false}},
+          {"b", {nullptr, "Watcher 'Player w' left the game: MAP02 is not in the game data.", false}},
+          {"w", {"MAP02 is not in the game data", nullptr, true}}}},
+        {"the controller has left, the rest alike",
+         {{"a", false, 1, true}, {"b", false, 0, false}, {"c", false, 0, false}},
+         "c",
+         {{"c", {"", nullptr, false}}}},
+        {"the controller has left, the new one differs",
+         {{"a", false, 0, true}, {"b", false, 1, false}, {"c", false, 0, false}},
+         "c",
+         {{"b", {nullptr, "Player 'Player c' left the game: MAP02 is not in the game data.", false}},
+          {"c", {"MAP02 is not in the game data", nullptr, true}}}},
+        {"the controller has left, the new one has the data, another differs",
+         {{"a", false, 1, true}, {"b", false, 0, false}, {"c", false, 0, false}, {"d", false, 1, false}},
+         "c",
+         {{"b", {"Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.",
+                 "Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.", true}},
+          {"c", {"Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.",
+                 "Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.", true}},
+          {"d", {"Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.",
+                 "Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.", true}}}},
     };
     for (const auto &c : cases)
     {
@@ -920,45 +1006,93 @@ TEST_F(NetServer, AMapMissingFromTheControllersDataEndsTheGameWhereDataDiffers)
         NET_SV_Init();
         NET_SV_AddModule(&fake_net_module);
         clients.clear();
-        Join("a");
-        Join("b");
-        Join("c", false, c.others_data);
-        Join("drone", true, c.others_data);
-        StartGame({"a", "b", "c", "drone"});
-        for (const char *n : {"a", "b", "c"})
-            SendGameData(clients[n], 0, 0, {1});
+        std::vector<std::string> names;
+        for (const member_t &m : c.members)
+        {
+            Join(m.name, m.drone, m.data);
+            names.push_back(m.name);
+        }
+        StartGame(names);
+        for (const member_t &m : c.members)
+        {
+            if (!m.drone)
+                SendGameData(clients[m.name], 0, 0, {1});
+        }
         Poll(1);
+        for (const member_t &m : c.members)
+        {
+            if (m.departs)
+                FakeInject(m.name, bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+        }
+        PollFor(100);
         for (auto &[name, client] : clients)
             client.inbox.clear();
 
         bytes_t reason;
-        PutText(reason, "MAP02 is not in the game data");
+        PutText(reason, lack);
         SendReliable(clients[c.sender], NET_PACKET_TYPE_REJECTED, reason);
         PollFor(300);
 
-        for (auto &[name, client] : clients)
+        for (const member_t &m : c.members)
         {
-            SCOPED_TRACE(name);
-            const message_t *verdict = client.Last(NET_PACKET_TYPE_REJECTED);
-            if (!c.ends)
-            {
-                EXPECT_EQ(client.Count(NET_PACKET_TYPE_CONSOLE_MESSAGE), 0);
-                EXPECT_EQ(client.Count(NET_PACKET_TYPE_DISCONNECT), 0);
-                ASSERT_EQ(verdict != nullptr, name == c.sender);
-                if (verdict != nullptr)
-                {
-                    EXPECT_EQ(verdict->body, bytes_t{0});
-                }
+            if (m.departs)
                 continue;
+            SCOPED_TRACE(m.name);
+            const TestClient &client = clients[m.name];
+            const auto found = c.outcomes.find(m.name);
+            const outcome_t expected = found != c.outcomes.end() ? found->second : outcome_t{nullptr, nullptr, false};
+            const message_t *verdict = client.Last(NET_PACKET_TYPE_REJECTED);
+            ASSERT_EQ(verdict != nullptr, expected.verdict != nullptr);
+            if (verdict != nullptr)
+            {
+                EXPECT_EQ(std::string(verdict->body.begin(), verdict->body.end() - 1), expected.verdict);
             }
-            ASSERT_NE(verdict, nullptr);
-            EXPECT_EQ(std::string(verdict->body.begin(), verdict->body.end() - 1), ended);
             const message_t *told = client.Last(NET_PACKET_TYPE_CONSOLE_MESSAGE);
-            ASSERT_NE(told, nullptr);
-            EXPECT_EQ(std::string(told->body.begin(), told->body.end() - 1), ended);
-            EXPECT_GT(client.Count(NET_PACKET_TYPE_DISCONNECT), 0);
+            ASSERT_EQ(told != nullptr, expected.told != nullptr);
+            if (told != nullptr)
+            {
+                EXPECT_EQ(std::string(told->body.begin(), told->body.end() - 1), expected.told);
+            }
+            EXPECT_EQ(client.Count(NET_PACKET_TYPE_DISCONNECT) > 0, expected.closed);
         }
     }
+}
+
+// Once the last player of a running game has gone, new players are let in
+// at once (the leavers' connections still linger); while a game that ends
+// for everyone is being ended, a newcomer is told so, and to try again.
+TEST_F(NetServer, TheLastPlayerGoneTheServerTakesNewPlayersAtOnce)
+{
+    TestClient &a = Join("a");
+    Join("b");
+    StartGame({"a", "b"});
+    SendGameData(a, 0, 0, {1});
+    SendGameData(clients["b"], 0, 0, {1});
+    Poll(1);
+    FakeInject("a", bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+    FakeInject("b", bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+    PollFor(20);
+    strangers.clear();
+    TestClient &fresh = Join("fresh");
+    PollFor(20);
+    EXPECT_TRUE(strangers.empty());
+    EXPECT_EQ(fresh.Count(NET_PACKET_TYPE_SYN), 1);
+    EXPECT_EQ(WaitData(fresh).num_players, 1);
+
+    // A game ending for everyone, and a newcomer in the same moment.
+    TestClient &other = Join("other", false, 1);
+    StartGame({"fresh", "other"});
+    SendGameData(fresh, 0, 0, {1});
+    SendGameData(other, 0, 0, {1});
+    Poll(1);
+    bytes_t reason;
+    PutText(reason, "MAP02 is not in the game data");
+    SendReliable(fresh, NET_PACKET_TYPE_REJECTED, reason);
+    strangers.clear();
+    FakeInject("late", Syn("late", ConnectData(2, 1, false)));
+    Poll();
+    ASSERT_EQ(strangers.size(), 1u);
+    EXPECT_EQ(RejectText(strangers[0]), "The server is ending the last game; try again in a few seconds.");
 }
 
 TEST_F(NetServer, QueriesAreAnsweredAtALimitedRate)

@@ -1,7 +1,9 @@
 // Both real engines in a folder shared by every user, as /tmp is, where
 // another user planted symbolic links aimed at the player's files: neither
 // the settings written at exit nor a recording started there go through
-// them. Each refusal is one line that names the file and why.
+// them, nor the network log or Mirel's debug file; a pipe at the log's
+// name is refused without waiting on it. Each refusal is one line that
+// names the file and why.
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,80 @@ TEST(PlantedLinks, EnginesWriteNothingThroughAnotherUsersLinkInASharedFolder)
         EXPECT_EQ(LinesWith(r.err, demo), 1u) << r.err;
         struct stat info;
         EXPECT_NE(stat(dir.file("mine/new.lmp").c_str(), &info), 0) << "nothing made where the link points";
+
+        // The network log is asked for by name: refused, it ends the run
+        // before it starts, with the reason.
+        const std::string log = dir.file("shared/n.log");
+        ASSERT_TRUE(PlantLink(victim, log));
+        r = RunEngineUntil(c.binary, {c.binary, "-nogui", "-iwad", c.iwad, "-netlog", log}, IsolatedEngineEnv(dir),
+                           dir.path(), "", 120);
+        EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+        EXPECT_NE(r.err.find("Failed to open " + log + " to write debug log: its symbolic link " + log + refused),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(LinesWith(r.err, log), 1u) << r.err;
+        EXPECT_EQ(ReadWholeFile(victim), "MINE");
+    }
+}
+
+// Mirel's "-debugfile" writes debug0.txt in the current folder: started in
+// the shared folder, it goes through no planted link there; nothing is
+// written to that file, so the run goes on after its one line.
+TEST(PlantedLinks, MirelDebugFileGoesThroughNoPlantedLink)
+{
+    const std::string unavailable = PlantedLinksUnavailable();
+    if (!unavailable.empty())
+    {
+        GTEST_SKIP() << unavailable;
+    }
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.file("mine").c_str(), 0755), 0);
+    const std::string victim = dir.write("mine/victim.txt", "MINE");
+    const std::string shared = dir.file("shared");
+    ASSERT_TRUE(MakeSharedFolder(shared));
+    ASSERT_TRUE(PlantLink(victim, shared + "/debug0.txt"));
+
+    const process_result_t r = RunEngineUntil(
+        MARL_MIREL_BINARY, {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD, "-debugfile"},
+        IsolatedEngineEnv(dir), shared, FIRST_TIC_LINE, 120);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.err.find("QX_GameLoop: could not write debug0.txt: its symbolic link debug0.txt belongs to another "
+                         "user in a sticky folder that anyone may write, so it is not followed\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(LinesWith(r.err, "debug0.txt"), 1u) << r.err;
+    EXPECT_EQ(ReadWholeFile(victim), "MINE");
+}
+
+// A pipe at the network log's name has no reader: both engines refuse it
+// at once with the reason instead of waiting in its opening, where no quit
+// request reaches them.
+TEST(NetworkLog, APipeIsRefusedAtOnce)
+{
+    const struct
+    {
+        const char *name;
+        const char *binary;
+        const char *iwad;
+    } cases[] = {
+        {"Zarn", MARL_ZARN_BINARY, MARL_SAMPLE_WAD},
+        {"Mirel", MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string fifo = dir.file("n.log");
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+        const process_result_t r = RunEngineUntil(
+            c.binary, {c.binary, "-nogui", "-iwad", c.iwad, "-netlog", fifo}, IsolatedEngineEnv(dir), dir.path(), "",
+            10);
+        EXPECT_FALSE(r.timed_out) << DescribeEnd(r);
+        EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+        EXPECT_NE(r.err.find("Failed to open " + fifo + " to write debug log: it is not a regular file"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(LinesWith(r.err, fifo), 1u) << r.err;
     }
 }
 

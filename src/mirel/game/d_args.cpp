@@ -74,7 +74,7 @@ static void PresenceSwitches()
     deathmatch = M_ParmExists("-deathmatch");
     // "-cmdfrag" is accepted and changes nothing.
     const int timer = M_CheckParmWithArgs("-timer", 1);
-    timelimit = timer > 0 ? atoi(myargv[timer + 1]) : 0;
+    timelimit = timer > 0 ? M_WholeNumberArgument("-timer", myargv[timer + 1]) : 0;
 }
 
 static void Scripts()
@@ -87,8 +87,9 @@ static void Scripts()
     }
 }
 
-// The skill is given 1-based; only the five skills exist, and any other
-// value would index the skill tables out of range, so it is refused.
+// The skill is given 1-based, as one digit; only the five skills exist,
+// and any other value would index the skill tables out of range, so it
+// is refused (so is "10" or "3x": a typo does not start another skill).
 static void Skill()
 {
     const int p = M_CheckParmWithArgs("-skill", 1);
@@ -97,7 +98,7 @@ static void Skill()
         return;
     }
     const char *arg = myargv[p + 1];
-    if (arg[0] < '1' || arg[0] > '5')
+    if (arg[0] < '1' || arg[0] > '5' || arg[1] != '\0')
     {
         I_Error("-skill: '%s' is not a skill; give a number from 1 to 5.", arg);
     }

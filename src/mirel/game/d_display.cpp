@@ -55,13 +55,13 @@ static int32_t oldgamestate = -1;
 
 // ---- Save preview ----
 
-static void CapturePreview()
+// Samples the window at (left, top), width x height frame pixels.
+static void CapturePreview(int left, int top, int width, int height)
 {
-    SavePreviewCache.valid =
-        V_CapturePreview(viewwindowx, viewwindowy, scaledviewwidth, viewheight, SavePreviewCache.pixels,
-                         SAVE_PREVIEW_WIDTH, SAVE_PREVIEW_HEIGHT, V_PaletteIndexOfColor)
-            ? 1
-            : 0;
+    SavePreviewCache.valid = V_CapturePreview(left, top, width, height, SavePreviewCache.pixels, SAVE_PREVIEW_WIDTH,
+                                              SAVE_PREVIEW_HEIGHT, V_PaletteIndexOfColor)
+                                 ? 1
+                                 : 0;
     SavePreviewCache.capture = 0;
 }
 
@@ -224,6 +224,10 @@ static void LevelOverlays()
     if (automapactive)
     {
         AM_Drawer();
+        if (SavePreviewCache.capture)
+        {
+            CapturePreview(f_x, f_y, f_w, f_h);
+        }
         AM_LevelNameDrawer();
     }
     else
@@ -273,9 +277,11 @@ static bool DrawLevel(bool cleanshot)
     {
         R_RenderPlayerView(&players[displayplayer]);
     }
-    if (SavePreviewCache.capture)
+    // With the automap open the view window holds no view (or the view
+    // under the map's lines): the picture is taken once the map is drawn.
+    if (SavePreviewCache.capture && !automapactive)
     {
-        CapturePreview();
+        CapturePreview(viewwindowx, viewwindowy, scaledviewwidth, viewheight);
     }
     if (post_rendering_hook != nullptr && !cleanshot)
     {
@@ -300,7 +306,7 @@ static void DrawPage()
     V_DrawFullscreenRawOrPatch(W_OptionalLump(pagename));
     if (demosequence == 1)
     {
-        V_DrawPatch(4, 160, V_CachePatchName("ADVISOR", PU_CACHE));
+        V_DrawPatch(4, 160, V_CacheOptionalPatchName("ADVISOR", PU_CACHE));
     }
 }
 
@@ -308,7 +314,7 @@ static void DrawPauseSign()
 {
     const int y = netgame ? 70 : viewwindowy / vid_resolution + 5;
     const int lump = W_OptionalLump("PAUSED");
-    V_DrawShadowedPatchOptional(160, y, V_CachePatchNum(lump, PU_CACHE));
+    V_DrawShadowedPatchOptional(160, y, V_CacheOptionalPatchNum(lump, PU_CACHE));
 }
 
 static void Present()

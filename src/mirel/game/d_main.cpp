@@ -438,7 +438,7 @@ static void CheckNetGame()
     if (lowres_turn)
     {
         printf("NOTE: Turning resolution is reduced; this is probably because there is a "
-               "client recording a Vanilla demo.\n");
+               "client recording a classic Mirel demo.\n");
     }
 
     for (int i = 0; i < maxplayers; ++i)
@@ -485,7 +485,19 @@ static int SlotArgument(const char *option, const char *text)
     }
     GameLoadSlot = SlotArgument("-recordfrom", myargv[p + 1]);
     gameaction = ga_loadgame;
-    G_DoLoadGame();
+    // A recording of another game than the one asked for is worth nothing:
+    // a save that does not load (the reason is printed) ends the start, and
+    // so does one of other data files, whose question on the menu nobody
+    // answers before the recording would start.
+    if (!G_DoLoadGame())
+    {
+        if (askforquit)
+        {
+            I_Error("-recordfrom: save slot %d was made with other data files, so no demo is recorded",
+                    GameLoadSlot);
+        }
+        I_Error("-recordfrom: the game in save slot %d was not loaded, so no demo is recorded", GameLoadSlot);
+    }
     if (!G_RecordDemo(gameskill, gameepisode, gamemap, myargv[p + 2]))
     {
         G_RefuseRecording();

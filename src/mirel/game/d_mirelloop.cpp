@@ -1,11 +1,12 @@
 // The Mirel main loop.
 // Depends on: the tic loop, the sound and music back ends, game sound, the
 // frame display, the event dispatch, the command builder, the game flow,
-// the menus, the player records.
+// the menus, the player records, the log opener.
 
 #include "d_mirelloop.h"
 
 #include <cstdio>
+#include <string>
 
 #include "am_map.h"
 #include "d_display.h"
@@ -16,6 +17,7 @@
 #include "i_sound.h"
 #include "i_video.h"
 #include "m_argv.h"
+#include "m_logfile.h"
 #include "mn_menu.h"
 #include "s_sound.h"
 
@@ -109,7 +111,14 @@ void QX_GameLoop()
     {
         char name[32];
         snprintf(name, sizeof(name), "debug%i.txt", consoleplayer);
-        debugfile = fopen(name, "w");
+        // Nothing is written to it, so one that cannot be opened costs
+        // the run nothing: it is told and play goes on.
+        std::string why;
+        debugfile = M_OpenLogFile(name, &why);
+        if (debugfile == nullptr)
+        {
+            fprintf(stderr, "QX_GameLoop: could not write %s: %s\n", name, why.c_str());
+        }
     }
     D_StartGameLoop();
     for (;;)

@@ -1,4 +1,5 @@
-// The usage text of "-help": the switches a player reaches for first.
+// The usage text of "-help": the switches a player reaches for first; the
+// refusal of a switch that ends the command line without its value.
 #pragma once
 
 // True when the command line asks for the usage ("-help" or "--help").
@@ -6,3 +7,7 @@ bool D_UsageRequested();
 
 // Prints the usage to standard output.
 void D_PrintUsage();
+
+// Ends the program with one line when the command line ends at a switch
+// that needs a value.
+void D_RefuseSwitchesWithoutValue();

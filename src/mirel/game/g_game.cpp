@@ -234,7 +234,7 @@ static void RebirthCheck()
 
 static void Banner(const char *name)
 {
-    const patch_t *patch = V_CachePatchName(name, PU_CACHE);
+    const patch_t *patch = V_CacheOptionalPatchName(name, PU_CACHE);
     V_DrawPatch(100, 68, patch);
     if (initialized && !noblit)
     {

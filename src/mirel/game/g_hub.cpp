@@ -639,7 +639,7 @@ static void G_LoadFailed(loadresult_t result)
     CT_SetPriorityMessage(&players[consoleplayer], "GAME NOT LOADED", MESSAGETICS, false);
 }
 
-void G_DoLoadGame()
+bool G_DoLoadGame()
 {
     gameaction = ga_nothing;
     const int slot = GameLoadSlot + savepage * 10;
@@ -652,14 +652,14 @@ void G_DoLoadGame()
         if (!ReadSlotHeader(slot, &map, wad))
         {
             G_LoadFailed(LOAD_REFUSED);
-            return;
+            return false;
         }
         char mapname[9];
         const char *current = SV_GetMapWadName(map, mapname);
         if (current == nullptr || (wad[0] != '\0' && strcasecmp(wad, current) != 0))
         {
             MN_ForceLoadGame(wad, current, mapname);
-            return;
+            return false;
         }
     }
     G_RewindEnable();
@@ -667,7 +667,7 @@ void G_DoLoadGame()
     if (result != LOAD_DONE)
     {
         G_LoadFailed(result);
-        return;
+        return false;
     }
     if (!netgame)
     {
@@ -684,4 +684,5 @@ void G_DoLoadGame()
     {
         console->use_down = 1;
     }
+    return true;
 }

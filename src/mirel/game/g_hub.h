@@ -26,8 +26,9 @@ void G_InitNew(int skill, int episode, int map);
 // A new game at TempSkill on the first map of warp number 1.
 void G_DoNewGame();
 // Loads the game of slot GameLoadSlot on the save page, asking first when
-// it was made with other data files.
-void G_DoLoadGame();
+// it was made with other data files. True when the game was loaded; false
+// when the load was refused or waits for the player's answer.
+bool G_DoLoadGame();
 // The level-completed action: players leave, then the intermission or the
 // finale.
 void G_DoCompleted();

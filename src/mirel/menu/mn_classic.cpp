@@ -5,6 +5,7 @@
 // view-size requests, the status bar.
 
 #include <algorithm>
+#include <cstdio>
 
 #include "ct_chat.h"
 #include "d_args.h"
@@ -252,13 +253,15 @@ void SCSkill(int option)
 
 static void DrawMainMenu()
 {
-    V_DrawPatch(88, 0, V_CachePatchName("M_VLMR", PU_CACHE));
+    V_DrawPatch(88, 0, V_CacheOptionalPatchName("M_VLMR", PU_CACHE));
+    // The flame frames FBULA0..FBULA6 are looked up by name, so an add-on
+    // that replaces some of them leaves the rest to the data before it.
     const int f = (MenuTime / 5) % 7;
-    if (MauloBaseLump >= 0)
-    {
-        V_DrawPatch(37, 80, V_CachePatchNum(MauloBaseLump + (f + 2) % 7, PU_CACHE));
-        V_DrawPatch(278, 80, V_CachePatchNum(MauloBaseLump + f, PU_CACHE));
-    }
+    char name[16];
+    snprintf(name, sizeof(name), "FBULA%d", (f + 2) % 7);
+    V_DrawPatch(37, 80, V_CacheOptionalPatchName(name, PU_CACHE));
+    snprintf(name, sizeof(name), "FBULA%d", f);
+    V_DrawPatch(278, 80, V_CacheOptionalPatchName(name, PU_CACHE));
 }
 
 static void DrawClassMenu()
@@ -269,18 +272,17 @@ static void DrawClassMenu()
         return;
     }
     static const char *const boxes[] = {"m_fbox", "m_cbox", "m_mbox"};
-    static const char *const walks[] = {"m_fwalk1", "m_cwalk1", "m_mwalk1"};
+    static const char *const walks[] = {"m_fwalk", "m_cwalk", "m_mwalk"};
     const int pclass = CurrentMenu->items[CurrentItPos].option;
     if (pclass < 0 || pclass > 2)
     {
         return;
     }
-    V_DrawPatch(174, 8, V_CachePatchName(boxes[pclass], PU_CACHE));
-    const int walk = W_OptionalLump(walks[pclass]);
-    if (walk >= 0)
-    {
-        V_DrawPatch(198, 20, V_CachePatchNum(walk + ((MenuTime >> 3) & 3), PU_CACHE));
-    }
+    V_DrawPatch(174, 8, V_CacheOptionalPatchName(boxes[pclass], PU_CACHE));
+    // The four walking frames, each by its own name (m_fwalk1..m_fwalk4).
+    char walk[16];
+    snprintf(walk, sizeof(walk), "%s%d", walks[pclass], ((MenuTime >> 3) & 3) + 1);
+    V_DrawPatch(198, 20, V_CacheOptionalPatchName(walk, PU_CACHE));
 }
 
 static void DrawSkillMenu()
@@ -331,14 +333,14 @@ static void DrawOptions2Menu()
     }
     const int x = 72;
     dp_translation = (CurrentItPos == 4 && menu_highlight) ? V_Cr(CR_MENU_BRIGHT2) : nullptr;
-    V_DrawPatch(x - 8, 122, V_CachePatchName("M_SLDLT", PU_CACHE));
+    V_DrawPatch(x - 8, 122, V_CacheOptionalPatchName("M_SLDLT", PU_CACHE));
     for (int i = 0; i < 11; ++i)
     {
-        V_DrawPatch(x + 24 + 8 * i, 122, V_CachePatchName(i % 2 ? "M_SLDMD1" : "M_SLDMD2", PU_CACHE));
+        V_DrawPatch(x + 24 + 8 * i, 122, V_CacheOptionalPatchName(i % 2 ? "M_SLDMD1" : "M_SLDMD2", PU_CACHE));
     }
-    V_DrawPatch(x + 112, 122, V_CachePatchName("M_SLDRT", PU_CACHE));
+    V_DrawPatch(x + 112, 122, V_CacheOptionalPatchName("M_SLDRT", PU_CACHE));
     V_DrawPatch(x + 28 + 8 * std::clamp(dp_screen_size - 3, 0, 10), 129,
-                V_CachePatchName("M_SLDKB", PU_CACHE));
+                V_CacheOptionalPatchName("M_SLDKB", PU_CACHE));
     dp_translation = nullptr;
     DrawNumber(dp_screen_size, 212, 125, 4, false);
 }

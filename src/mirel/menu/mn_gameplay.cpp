@@ -45,7 +45,7 @@ static void M_Draw_MK_Gameplay_1()
 {
     Gameplay_Cur = 31;
     MN_DrawOptPage("VISUAL");
-    M_DrawScrollPages(38, 140, 12, "1/3");
+    M_DrawScrollPages(38, MN_RowY(12), 12, "1/3");
 }
 
 static menuitem_t MK_Menu_Gameplay_1[] = {
@@ -63,7 +63,7 @@ static menuitem_t MK_Menu_Gameplay_1[] = {
     {MIK_SPACER, nullptr, nullptr, 0, MENU_NONE, 0},
     {MIK_CHOICE, nullptr, M_ScrollGameplay, 0, MENU_NONE, 0},
 };
-menu_t MK_Def_Gameplay_1 = {38, 20, M_Draw_MK_Gameplay_1, 13, MK_Menu_Gameplay_1, 0, 1, 0, 1, MENU_MK_MAIN};
+menu_t MK_Def_Gameplay_1 = {38, 20, M_Draw_MK_Gameplay_1, 13, MK_Menu_Gameplay_1, 0, MENU_FONT_A_TIGHT, 0, 1, MENU_MK_MAIN};
 
 static void Show2(mn_shown_t *s, int v, const char *on, const char *off)
 {
@@ -119,7 +119,7 @@ static void M_Draw_MK_Gameplay_2()
 {
     Gameplay_Cur = 32;
     MN_DrawOptPage("STATUS BAR");
-    M_DrawScrollPages(38, 140, 12, "2/3");
+    M_DrawScrollPages(38, MN_RowY(12), 12, "2/3");
 }
 
 static menuitem_t MK_Menu_Gameplay_2[] = {
@@ -137,7 +137,7 @@ static menuitem_t MK_Menu_Gameplay_2[] = {
     {MIK_SPACER, nullptr, nullptr, 0, MENU_NONE, 0},
     {MIK_CHOICE, nullptr, M_ScrollGameplay, 0, MENU_NONE, 0},
 };
-menu_t MK_Def_Gameplay_2 = {38, 20, M_Draw_MK_Gameplay_2, 13, MK_Menu_Gameplay_2, 0, 1, 0, 1, MENU_MK_MAIN};
+menu_t MK_Def_Gameplay_2 = {38, 20, M_Draw_MK_Gameplay_2, 13, MK_Menu_Gameplay_2, 0, MENU_FONT_A_TIGHT, 0, 1, MENU_MK_MAIN};
 
 static void Gameplay2(int row, mn_shown_t *s)
 {
@@ -194,7 +194,7 @@ static void M_Draw_MK_Gameplay_3()
 {
     Gameplay_Cur = 33;
     MN_DrawOptPage("GAMEPLAY");
-    M_DrawScrollPages(38, 140, 12, "3/3");
+    M_DrawScrollPages(38, MN_RowY(12), 12, "3/3");
 }
 
 static menuitem_t MK_Menu_Gameplay_3[] = {
@@ -212,7 +212,7 @@ static menuitem_t MK_Menu_Gameplay_3[] = {
     {MIK_SPACER, nullptr, nullptr, 0, MENU_NONE, 0},
     {MIK_CHOICE, nullptr, M_ScrollGameplay, 0, MENU_NONE, 0},
 };
-menu_t MK_Def_Gameplay_3 = {38, 20, M_Draw_MK_Gameplay_3, 13, MK_Menu_Gameplay_3, 0, 1, 0, 1, MENU_MK_MAIN};
+menu_t MK_Def_Gameplay_3 = {38, 20, M_Draw_MK_Gameplay_3, 13, MK_Menu_Gameplay_3, 0, MENU_FONT_A_TIGHT, 0, 1, MENU_MK_MAIN};
 
 static void Gameplay3(int row, mn_shown_t *s)
 {

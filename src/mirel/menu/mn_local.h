@@ -43,10 +43,22 @@ struct menu_t
     int itemCount;
     menuitem_t *items;
     int lastOn;              // -1 none
-    int font;                // 1 font A rows 10; 2 font B rows 20; 0 the page draws its items
+    int font;                // MENU_FONT_* below
     int arrowsTurnPages;
     int pageKeysTurnPages;
     int prevMenu;            // MENU_NONE closes the menu
+};
+
+// Page fonts and row pitches. The option pages drawn over the game use
+// font A in rows 9 pixels apart, so that fifteen rows, their footer and
+// their help lines end above the status bar; the pages that cover the
+// screen with their own background keep rows 10 apart.
+enum : int
+{
+    MENU_FONT_OWN = 0,      // the page draws its items
+    MENU_FONT_A = 1,        // font A, rows 10 apart
+    MENU_FONT_B = 2,        // font B, rows 20 apart
+    MENU_FONT_A_TIGHT = 3,  // font A, rows 9 apart
 };
 
 enum : int
@@ -165,6 +177,13 @@ void MN_OpenPageByKey(int index, bool pause_in_demo);
 // Font B text and its width (the centring rule counts 5 for other characters).
 void MN_DrTextB(const char *text, int x, int y);
 int MN_TextBWidth(const char *text);
+// A page of font A rows (either pitch).
+bool MN_FontA(const menu_t *page);
+// The pitch of a page's rows in 320x200 units.
+int MN_RowHeight(const menu_t *page);
+// The top of a row of a page, and of the page shown.
+int MN_PageRowY(const menu_t *page, int row);
+int MN_RowY(int row);
 // Glyph opacity of a fade step.
 int MN_GlowAlpha(int fade);
 // Palette translation by number (null before the translations exist).

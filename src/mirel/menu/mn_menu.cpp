@@ -112,6 +112,11 @@ bool MN_IsFilePage(const menu_t *page)
     return page == &LoadMenu || page == &SaveMenu;
 }
 
+bool MN_SaveLoadPageShown()
+{
+    return MenuActive && !InfoType && MN_IsFilePage(CurrentMenu);
+}
+
 void MN_LockedMessage(const char *text)
 {
     player_t *p = &players[consoleplayer];
@@ -297,13 +302,33 @@ void MN_Init()
 
 // ---- Opening, closing and changing pages ----
 
+bool MN_FontA(const menu_t *page)
+{
+    return page->font == MENU_FONT_A || page->font == MENU_FONT_A_TIGHT;
+}
+
+int MN_RowHeight(const menu_t *page)
+{
+    return page->font == MENU_FONT_A_TIGHT ? 9 : page->font == MENU_FONT_A ? 10 : 20;
+}
+
+int MN_PageRowY(const menu_t *page, int row)
+{
+    return page->y + MN_RowHeight(page) * row;
+}
+
+int MN_RowY(int row)
+{
+    return MN_PageRowY(CurrentMenu, row);
+}
+
 int MN_HoverItem()
 {
     const menu_t *page = CurrentMenu;
     const int r = vid_resolution;
     const int w = WIDESCREENDELTA;
-    const int h = (page->font == 1 ? 10 : 20) * r;
-    const int slider_h = page->font == 1 ? 3 * h : 2 * h;
+    const int h = MN_RowHeight(page) * r;
+    const int slider_h = MN_FontA(page) ? 3 * h : 2 * h;
     const int px = menu_mouse_x;
     const int py = menu_mouse_y;
     if (px < r * (w + page->x) || px > r * (w + 320 - page->x) || py < r * page->y ||
@@ -525,16 +550,16 @@ int M_INT_Slider(int value, int max, int direction, bool capped)
 
 void DrawSlider(int x, int y, int row, int value, bool bigrows, int item)
 {
-    const int top = y + (bigrows ? 20 : 10) * row + 2;
+    const int top = y + (bigrows ? 20 : MN_RowHeight(CurrentMenu)) * row + 2;
     const uint8_t *tr = (item == CurrentItPos && menu_highlight) ? V_Cr(CR_MENU_BRIGHT2) : nullptr;
     dp_translation = tr;
-    V_DrawPatch(x - 8, top, V_CachePatchName("M_SLDLT", PU_CACHE));
+    V_DrawPatch(x - 8, top, V_CacheOptionalPatchName("M_SLDLT", PU_CACHE));
     for (int i = 0; i < 16; ++i)
     {
-        V_DrawPatch(x + 24 + 8 * i, top, V_CachePatchName(i % 2 ? "M_SLDMD2" : "M_SLDMD1", PU_CACHE));
+        V_DrawPatch(x + 24 + 8 * i, top, V_CacheOptionalPatchName(i % 2 ? "M_SLDMD2" : "M_SLDMD1", PU_CACHE));
     }
-    V_DrawPatch(x + 152, top, V_CachePatchName("M_SLDRT", PU_CACHE));
-    V_DrawPatch(x + 28 + 8 * std::clamp(value, 0, 15), top + 7, V_CachePatchName("M_SLDKB", PU_CACHE));
+    V_DrawPatch(x + 152, top, V_CacheOptionalPatchName("M_SLDRT", PU_CACHE));
+    V_DrawPatch(x + 28 + 8 * std::clamp(value, 0, 15), top + 7, V_CacheOptionalPatchName("M_SLDKB", PU_CACHE));
     dp_translation = nullptr;
 }
 
@@ -639,7 +664,7 @@ static void DrawCursor(const menu_t *page)
     {
         return;
     }
-    if (page->font == 1)
+    if (MN_FontA(page))
     {
         int alpha;
         if (menu_highlight == 1)
@@ -650,12 +675,12 @@ static void DrawCursor(const menu_t *page)
         {
             alpha = ((MenuTime & 16) ? 0 : 100) + (menu_highlight ? 100 : 50);
         }
-        MN_DrTextAGlow("*", page->x - 10, page->y + 10 * CurrentItPos, V_Cr(CR_MENU_DARK4),
+        MN_DrTextAGlow("*", page->x - 10, page->y + MN_RowHeight(page) * CurrentItPos, V_Cr(CR_MENU_DARK4),
                        V_Cr(CR_MENU_BRIGHT5), alpha);
         return;
     }
     V_DrawPatch(page->x - 28, page->y + 20 * CurrentItPos - 1,
-                V_CachePatchName((MenuTime & 16) ? "M_SLCTR1" : "M_SLCTR2", PU_CACHE));
+                V_CacheOptionalPatchName((MenuTime & 16) ? "M_SLCTR1" : "M_SLCTR2", PU_CACHE));
 }
 
 static void DrawPage(menu_t *page)
@@ -672,12 +697,12 @@ static void DrawPage(menu_t *page)
             continue;
         }
         const int alpha = MN_GlowAlpha(item.fade);
-        if (page->font == 1)
+        if (MN_FontA(page))
         {
-            MN_DrTextAGlow(item.text, page->x, page->y + 10 * i, V_Cr(CR_MENU_DARK2),
+            MN_DrTextAGlow(item.text, page->x, page->y + MN_RowHeight(page) * i, V_Cr(CR_MENU_DARK2),
                            V_Cr(CR_MENU_BRIGHT2), alpha);
         }
-        else if (page->font == 2)
+        else if (page->font == MENU_FONT_B)
         {
             DrawTextB(item.text, page->x, page->y + 20 * i, nullptr, 255);
             DrawTextB(item.text, page->x, page->y + 20 * i, V_Cr(CR_MENU_BRIGHT4), alpha);
@@ -701,7 +726,7 @@ void MN_Drawer()
             // The help pages show in their own colours, without a tint.
             I_SetPalette(0);
             static const char *const pages[] = {"HELP1", "HELP2", "CREDIT"};
-            V_DrawFullscreenRawOrPatch(W_OptionalLump(pages[std::clamp(InfoType, 1, 3) - 1]));
+            V_DrawOptionalFullscreenRawOrPatch(W_OptionalLump(pages[std::clamp(InfoType, 1, 3) - 1]));
             return;
         }
         DrawPage(CurrentMenu);

@@ -59,6 +59,10 @@ int MN_TextAWidth(const char *text);
 
 // ---- Save pages ----
 
+// True while the load or save page is shown: its heading is drawn where
+// the player message line runs, so that line waits until the page closes.
+bool MN_SaveLoadPageShown();
+
 // Reads the six slots of the shown save page.
 void MN_LoadSlotText();
 // Shows text (upper-cased, at most 79 characters) until a key is pressed,

@@ -65,20 +65,20 @@ static void M_Draw_MK_Misc_1()
     switch (CurrentItPos)
     {
     case 4:
-        MN_Centered(MN_Pick(filter_texts, a11y_colorblind), 150, CR_LIGHTGRAY_DARK);
+        MN_Centered(MN_Pick(filter_texts, a11y_colorblind), MN_RowY(13), CR_LIGHTGRAY_DARK);
         break;
     case 6:
         scroll = false;
         if (autoload_wad == 1 || autoload_wad == 2)
         {
-            MN_Centered("AUTOLOAD AND FOLDER CREATION", 150, CR_LIGHTGRAY_DARK);
+            MN_Centered("AUTOLOAD AND FOLDER CREATION", MN_RowY(13), CR_LIGHTGRAY_DARK);
             MN_Centered(autoload_wad == 1 ? "ONLY ALLOWED FOR IWAD FILES"
                                           : "ALLOWED FOR BOTH IWAD AND PWAD FILES",
-                        160, CR_LIGHTGRAY_DARK);
+                        MN_RowY(14), CR_LIGHTGRAY_DARK);
         }
         else
         {
-            MN_Centered("AUTOLOAD IS DISABLED", 150, CR_LIGHTGRAY_DARK);
+            MN_Centered("AUTOLOAD IS DISABLED", MN_RowY(13), CR_LIGHTGRAY_DARK);
         }
         break;
     case 7:
@@ -91,15 +91,15 @@ static void M_Draw_MK_Misc_1()
         if (on)
         {
             M_snprintf(line, sizeof(line), "%s GO TO A FOLDER NAMED AFTER", subject);
-            MN_Centered(line, 150, CR_LIGHTGRAY_DARK);
-            MN_Centered("THE WAD THE MAPS LOAD FROM", 160, CR_LIGHTGRAY_DARK);
+            MN_Centered(line, MN_RowY(13), CR_LIGHTGRAY_DARK);
+            MN_Centered("THE WAD THE MAPS LOAD FROM", MN_RowY(14), CR_LIGHTGRAY_DARK);
         }
         else
         {
             M_snprintf(line, sizeof(line), "%s SHARE ONE FOLDER", subject);
-            MN_Centered(line, 150, CR_LIGHTGRAY_DARK);
+            MN_Centered(line, MN_RowY(13), CR_LIGHTGRAY_DARK);
             M_snprintf(line, sizeof(line), "TURN ON TO SORT %s BY WAD", subject);
-            MN_Centered(line, 160, CR_LIGHTGRAY_DARK);
+            MN_Centered(line, MN_RowY(14), CR_LIGHTGRAY_DARK);
         }
         break;
     }
@@ -108,7 +108,7 @@ static void M_Draw_MK_Misc_1()
     }
     if (scroll)
     {
-        M_DrawScrollPages(38, 160, 14, "1/2");
+        M_DrawScrollPages(38, MN_RowY(14), 14, "1/2");
     }
 }
 
@@ -129,7 +129,7 @@ static menuitem_t MK_Menu_Misc_1[] = {
     {MIK_SPACER, nullptr, nullptr, 0, MENU_NONE, 0},
     {MIK_CHOICE, nullptr, M_ScrollMisc, 0, MENU_NONE, 0},
 };
-menu_t MK_Def_Misc_1 = {38, 20, M_Draw_MK_Misc_1, 15, MK_Menu_Misc_1, 0, 1, 0, 1, MENU_MK_MAIN};
+menu_t MK_Def_Misc_1 = {38, 20, M_Draw_MK_Misc_1, 15, MK_Menu_Misc_1, 0, MENU_FONT_A_TIGHT, 0, 1, MENU_MK_MAIN};
 
 static void Percent(mn_shown_t *s, int v)
 {
@@ -214,23 +214,23 @@ static void M_Draw_MK_Misc_2()
     Misc_Cur = 35;
     MN_DrawOptPage("REWIND");
     const menu_t *page = CurrentMenu;
-    MN_DrTextAGlow(FormatIsPng() ? "COMPRESSION LEVEL" : "QUALITY LEVEL", 38, 80,
+    MN_DrTextAGlow(FormatIsPng() ? "COMPRESSION LEVEL" : "QUALITY LEVEL", 38, MN_RowY(6),
                    MN_PairBase(PAIR_MENU), MN_PairGlow(PAIR_MENU), MN_GlowAlpha(page->items[6].fade));
     if (CurrentItPos == 5)
     {
-        MN_Centered("\"PNG\" PROVIDES LOSSLESS QUALITY,", 110, CR_LIGHTGRAY_DARK);
-        MN_Centered("\"JPEG\" OFFERS FASTER SAVING", 120, CR_LIGHTGRAY_DARK);
+        MN_Centered("\"PNG\" PROVIDES LOSSLESS QUALITY,", MN_RowY(9), CR_LIGHTGRAY_DARK);
+        MN_Centered("\"JPEG\" OFFERS FASTER SAVING", MN_RowY(10), CR_LIGHTGRAY_DARK);
     }
     else if (CurrentItPos == 6)
     {
         const bool png = FormatIsPng();
         MN_Centered(png ? "HIGHER = SLOWER SAVE, SMALLER FILE" : "HIGHER = BETTER QUALITY, LARGER FILE",
-                    110, CR_LIGHTGRAY_DARK);
+                    MN_RowY(9), CR_LIGHTGRAY_DARK);
         MN_Centered(png ? "LOWER = FASTER SAVE, LARGER FILE" : "LOWER = WORSE QUALITY, SMALLER FILE",
-                    120, CR_LIGHTGRAY_DARK);
-        MN_Centered(png ? "DEFAULT LEVEL IS 6" : "DEFAULT LEVEL IS 90", 130, CR_LIGHTGRAY_DARK);
+                    MN_RowY(10), CR_LIGHTGRAY_DARK);
+        MN_Centered(png ? "DEFAULT LEVEL IS 6" : "DEFAULT LEVEL IS 90", MN_RowY(11), CR_LIGHTGRAY_DARK);
     }
-    M_DrawScrollPages(38, 160, 14, "2/2");
+    M_DrawScrollPages(38, MN_RowY(14), 14, "2/2");
 }
 
 static menuitem_t MK_Menu_Misc_2[] = {
@@ -250,7 +250,7 @@ static menuitem_t MK_Menu_Misc_2[] = {
     {MIK_SPACER, nullptr, nullptr, 0, MENU_NONE, 0},
     {MIK_CHOICE, nullptr, M_ScrollMisc, 0, MENU_NONE, 0},
 };
-menu_t MK_Def_Misc_2 = {38, 20, M_Draw_MK_Misc_2, 15, MK_Menu_Misc_2, 0, 1, 0, 1, MENU_MK_MAIN};
+menu_t MK_Def_Misc_2 = {38, 20, M_Draw_MK_Misc_2, 15, MK_Menu_Misc_2, 0, MENU_FONT_A_TIGHT, 0, 1, MENU_MK_MAIN};
 
 static void RewindNumber(mn_shown_t *s, int v, int top, const char *zero)
 {
@@ -278,7 +278,7 @@ static void Misc2(int row, mn_shown_t *s)
         char text[4];
         M_snprintf(text, sizeof(text), "%d", FormatIsPng() ? screenshots_png_compression : screenshots_jpg_quality);
         MN_Show(s, text, PAIR_GREEN);
-        s->y = 80;
+        s->y = MN_PageRowY(&MK_Def_Misc_2, 6);
         break;
     }
     default: break;

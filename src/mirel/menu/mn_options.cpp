@@ -159,7 +159,7 @@ void MN_DrawOptPage(const char *title)
         const menuitem_t &item = page->items[i];
         if (item.kind == MIK_SPACER && item.text != nullptr)
         {
-            MN_Centered(item.text, page->y + 10 * i, CR_YELLOW);
+            MN_Centered(item.text, MN_RowY(i), CR_YELLOW);
             continue;
         }
         mn_shown_t shown;
@@ -167,7 +167,7 @@ void MN_DrawOptPage(const char *title)
         {
             continue;
         }
-        const int y = shown.y >= 0 ? shown.y : page->y + 10 * i;
+        const int y = shown.y >= 0 ? shown.y : MN_RowY(i);
         const int x = shown.x >= 0 ? shown.x : 320 - page->x - MN_TextAWidth(shown.text);
         MN_DrTextAGlow(shown.text, x, y,
                        MN_PairBase(shown.pair), MN_PairGlow(shown.pair), MN_GlowAlpha(item.fade));
@@ -472,7 +472,7 @@ static menuitem_t MK_Menu_Main[] = {
     {MIK_ACTION, "END GAME", SCEndGame, 0, MENU_NONE, 0},
     {MIK_ACTION, "RESET SETTINGS", M_MK_SettingReset, 0, MENU_NONE, 0},
 };
-menu_t MK_Def_Main = {90, 20, M_Draw_MK_Main, 10, MK_Menu_Main, 0, 1, 0, 0, MENU_MAIN};
+menu_t MK_Def_Main = {90, 20, M_Draw_MK_Main, 10, MK_Menu_Main, 0, MENU_FONT_A_TIGHT, 0, 0, MENU_MAIN};
 
 menu_t *Menus[MENU_COUNT] = {
     &MainMenu,           &ClassMenu,          &SkillMenu,          &OptionsMenu,

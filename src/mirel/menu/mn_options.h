@@ -34,7 +34,7 @@ const uint8_t *MN_PairBase(int pair);
 const uint8_t *MN_PairGlow(int pair);
 
 // What a row shows right of its label: an empty text shows nothing; y -1
-// puts it on the row (page y + 10 * row), x -1 right-aligned.
+// puts it on the row (MN_PageRowY), x -1 right-aligned.
 struct mn_shown_t
 {
     char text[48];

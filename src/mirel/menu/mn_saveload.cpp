@@ -179,7 +179,7 @@ static void DrawFileSlots(int x, int y)
     {
         menu_mouse_allow = 0;
     }
-    const patch_t *frame = V_CachePatchName("M_FSLOT", PU_CACHE);
+    const patch_t *frame = V_CacheOptionalPatchName("M_FSLOT", PU_CACHE);
     for (int i = 0; i < 6; ++i)
     {
         dp_translation = (i == CurrentItPos && menu_highlight) ? V_Cr(CR_MENU_BRIGHT2) : nullptr;
@@ -207,24 +207,24 @@ static void DrawSavePreview()
         V_DrawFilledBox((236 + WIDESCREENDELTA) * r, 23 * r, SAVE_PREVIEW_WIDTH * r,
                         SAVE_PREVIEW_HEIGHT * r, V_MakeColor(0, 0, 0));
     }
-    const patch_t *top = V_CachePatchName("bordt", PU_CACHE);
-    const patch_t *bottom = V_CachePatchName("bordb", PU_CACHE);
+    const patch_t *top = V_CacheOptionalPatchName("bordt", PU_CACHE);
+    const patch_t *bottom = V_CacheOptionalPatchName("bordb", PU_CACHE);
     for (int x : {236, 252, 268, 284, 292})
     {
         V_DrawPatch(x, 19, top);
         V_DrawPatch(x, 68, bottom);
     }
-    const patch_t *left = V_CachePatchName("bordl", PU_CACHE);
-    const patch_t *right = V_CachePatchName("bordr", PU_CACHE);
+    const patch_t *left = V_CacheOptionalPatchName("bordl", PU_CACHE);
+    const patch_t *right = V_CacheOptionalPatchName("bordr", PU_CACHE);
     for (int y : {23, 39, 52})
     {
         V_DrawPatch(232, y, left);
         V_DrawPatch(308, y, right);
     }
-    V_DrawPatch(232, 19, V_CachePatchName("bordtl", PU_CACHE));
-    V_DrawPatch(308, 19, V_CachePatchName("bordtr", PU_CACHE));
-    V_DrawPatch(232, 68, V_CachePatchName("bordbl", PU_CACHE));
-    V_DrawPatch(308, 68, V_CachePatchName("bordbr", PU_CACHE));
+    V_DrawPatch(232, 19, V_CacheOptionalPatchName("bordtl", PU_CACHE));
+    V_DrawPatch(308, 19, V_CacheOptionalPatchName("bordtr", PU_CACHE));
+    V_DrawPatch(232, 68, V_CacheOptionalPatchName("bordbl", PU_CACHE));
+    V_DrawPatch(308, 68, V_CacheOptionalPatchName("bordbr", PU_CACHE));
 }
 
 static void DrawInColumn(const char *text, int y)
@@ -242,7 +242,7 @@ static void DrawSaveLoadBottomLine(const menu_t *page)
     }
     if (savepage < 15)
     {
-        const int w = V_CachePatchName("M_FSLOT", PU_CACHE)->width;
+        const int w = V_CacheOptionalPatchName("M_FSLOT", PU_CACHE)->width;
         MN_DrTextA("PGDN", page->x + w - MN_TextAWidth("PGDN"), y, tr);
     }
     char text[48];

@@ -173,12 +173,14 @@ void M_MK_RemasterOST(int direction)
 
 static void M_Draw_MK_Sound()
 {
-    if (CurrentItPos == 0 && MN_SliderDrag(70, 30, 134, 20, 15, 0, &snd_MaxVolume))
+    // The sliders' pointer bands: the slider row and the two rows under it.
+    const int band = 2 * MN_RowHeight(CurrentMenu);
+    if (CurrentItPos == 0 && MN_SliderDrag(70, MN_RowY(1), 134, band, 15, 0, &snd_MaxVolume))
     {
         SCSfxVolume(-1);
         MN_StartSound(48);
     }
-    if (CurrentItPos == 3 && MN_SliderDrag(70, 60, 134, 20, 15, 0, &snd_MusicVolume))
+    if (CurrentItPos == 3 && MN_SliderDrag(70, MN_RowY(4), 134, band, 15, 0, &snd_MusicVolume))
     {
         SCMusicVolume(-1);
         MN_StartSound(48);
@@ -186,21 +188,22 @@ static void M_Draw_MK_Sound()
     MN_DrawOptPage("SOUND OPTIONS");
     DrawSlider(72, 20, 1, snd_MaxVolume, false, 0);
     DrawSlider(72, 20, 4, snd_MusicVolume, false, 3);
+    // One hint line under the last row, above the status bar.
+    const int hint_y = MN_RowY(14);
     if (CurrentItPos == 7)
     {
         if (snd_musicdevice == 5 && (gus_patch_path == nullptr || gus_patch_path[0] == '\0'))
         {
-            MN_Centered("\"GUS[PATCH[PATH\" VARIABLE IS NOT SET", 170, CR_GRAY);
+            MN_Centered("\"GUS[PATCH[PATH\" VARIABLE IS NOT SET", hint_y, CR_GRAY);
         }
         else if (snd_musicdevice == 11 && (fsynth_sf_path == nullptr || fsynth_sf_path[0] == '\0'))
         {
-            MN_Centered("\"FSYNTH[SF[PATH\" VARIABLE IS NOT SET", 170, CR_GRAY);
+            MN_Centered("\"FSYNTH[SF[PATH\" VARIABLE IS NOT SET", hint_y, CR_GRAY);
         }
     }
     if (CurrentItPos == 13 && !remaster_ost_r && !remaster_ost_o)
     {
-        MN_Centered("MIREL[MUS[REMIX.WAD FILE NOT LOADED", 170, CR_ORANGE_BRIGHT);
-        MN_Centered("MIREL[MUS[ORIG.WAD FILE NOT LOADED", 180, CR_ORANGE_BRIGHT);
+        MN_Centered("REMASTERED MUSIC FILES NOT LOADED", hint_y, CR_ORANGE_BRIGHT);
     }
 }
 
@@ -218,9 +221,9 @@ static menuitem_t MK_Menu_Sound[] = {
     {MIK_VALUE, "NUMBER OF SFX TO MIX", M_MK_SFXChannels, 0, MENU_NONE, 0},
     {MIK_CHOICE, "MUTE INACTIVE WINDOW", M_MK_MuteInactive, 0, MENU_NONE, 0},
     {MIK_SPACER, "REMASTERED MUSIC", nullptr, 0, MENU_NONE, 0},
-    {MIK_CHOICE, "PREFFERED SOUNDTRACK", M_MK_RemasterOST, 0, MENU_NONE, 0},
+    {MIK_CHOICE, "PREFERRED SOUNDTRACK", M_MK_RemasterOST, 0, MENU_NONE, 0},
 };
-menu_t MK_Def_Sound = {48, 20, M_Draw_MK_Sound, 14, MK_Menu_Sound, 0, 1, 0, 0, MENU_MK_MAIN};
+menu_t MK_Def_Sound = {48, 20, M_Draw_MK_Sound, 14, MK_Menu_Sound, 0, MENU_FONT_A_TIGHT, 0, 0, MENU_MK_MAIN};
 
 static void Sound(int row, mn_shown_t *s)
 {
@@ -230,7 +233,7 @@ static void Sound(int row, mn_shown_t *s)
     case 3:
         MN_ShowNumber(s, row == 0 ? snd_MaxVolume : snd_MusicVolume, PAIR_MENU);
         s->x = 228;
-        s->y = row == 0 ? 35 : 65;
+        s->y = MN_PageRowY(&MK_Def_Sound, row + 1) + 5;
         break;
     case 7:
     {

@@ -175,9 +175,9 @@ static void M_Draw_MK_Video_1()
         char text[64];
         M_snprintf(text, sizeof(text), "CURRENT RESOLUTION: %dX%d",
                    (WIDESCREENDELTA + 160) * vid_resolution * 2, vid_resolution * 200);
-        MN_Centered(text, 125, CR_LIGHTGRAY_DARK);
+        MN_Centered(text, MN_RowY(10) + 5, CR_LIGHTGRAY_DARK);
     }
-    M_DrawScrollPages(48, 160, 14, "1/2");
+    M_DrawScrollPages(48, MN_RowY(14), 14, "1/2");
 }
 
 static menuitem_t MK_Menu_Video_1[] = {
@@ -197,7 +197,7 @@ static menuitem_t MK_Menu_Video_1[] = {
     {MIK_SPACER, nullptr, nullptr, 0, MENU_NONE, 0},
     {MIK_CHOICE, nullptr, M_ScrollVideo, 0, MENU_NONE, 0},
 };
-menu_t MK_Def_Video_1 = {48, 20, M_Draw_MK_Video_1, 15, MK_Menu_Video_1, 0, 1, 0, 1, MENU_MK_MAIN};
+menu_t MK_Def_Video_1 = {48, 20, M_Draw_MK_Video_1, 15, MK_Menu_Video_1, 0, MENU_FONT_A_TIGHT, 0, 1, MENU_MK_MAIN};
 
 static void Video1(int row, mn_shown_t *s)
 {
@@ -325,7 +325,7 @@ static void M_MK_DepthOfFieldBlur(int)
 static void M_Draw_MK_Video_2()
 {
     MN_DrawOptPage("MISCELLANEOUS");
-    M_DrawScrollPages(48, 160, 14, "2/2");
+    M_DrawScrollPages(48, MN_RowY(14), 14, "2/2");
 }
 
 static menuitem_t MK_Menu_Video_2[] = {
@@ -345,7 +345,7 @@ static menuitem_t MK_Menu_Video_2[] = {
     {MIK_CHOICE, "DEPTH OF FIELD BLUR", M_MK_DepthOfFieldBlur, 0, MENU_NONE, 0},
     {MIK_CHOICE, nullptr, M_ScrollVideo, 0, MENU_NONE, 0},
 };
-menu_t MK_Def_Video_2 = {48, 20, M_Draw_MK_Video_2, 15, MK_Menu_Video_2, 0, 1, 0, 1, MENU_MK_MAIN};
+menu_t MK_Def_Video_2 = {48, 20, M_Draw_MK_Video_2, 15, MK_Menu_Video_2, 0, MENU_FONT_A_TIGHT, 0, 1, MENU_MK_MAIN};
 
 static void OnOffRow(mn_shown_t *s, int v)
 {
@@ -535,7 +535,7 @@ static menuitem_t MK_Menu_Display[] = {
     {MIK_VALUE, "FADING EFFECT", M_MK_TextFade, 0, MENU_NONE, 0},
     {MIK_CHOICE, "LOCAL TIME", M_MK_LocalTime, 0, MENU_NONE, 0},
 };
-menu_t MK_Def_Display = {48, 20, M_Draw_MK_Display, 15, MK_Menu_Display, 0, 1, 0, 0, MENU_MK_MAIN};
+menu_t MK_Def_Display = {48, 20, M_Draw_MK_Display, 15, MK_Menu_Display, 0, MENU_FONT_A_TIGHT, 0, 0, MENU_MK_MAIN};
 
 // Five characters such as 1.000 ("%3f" in a 6-character buffer).
 static void ShowFloat(mn_shown_t *s, float v, int pair)

@@ -54,7 +54,7 @@ static menuitem_t MK_Menu_Widgets[] = {
     {MIK_CHOICE, "RENDER COUNTERS", M_MK_Widget_Render, 0, MENU_NONE, 0},
     {MIK_CHOICE, "TARGET'S HEALTH", M_MK_Widget_Health, 0, MENU_NONE, 0},
 };
-menu_t MK_Def_Widgets = {48, 20, M_Draw_MK_Widgets, 11, MK_Menu_Widgets, 0, 1, 0, 0, MENU_MK_MAIN};
+menu_t MK_Def_Widgets = {48, 20, M_Draw_MK_Widgets, 11, MK_Menu_Widgets, 0, MENU_FONT_A_TIGHT, 0, 0, MENU_MK_MAIN};
 
 static void Widgets(int row, mn_shown_t *s)
 {
@@ -134,7 +134,7 @@ static menuitem_t MK_Menu_Automap[] = {
     {MIK_VALUE, "SHADING LEVEL", M_MK_Automap_MiniShading, 0, MENU_NONE, 0},
     {MIK_CHOICE, "ZOOM LEVEL", M_MK_Automap_MiniZoom, 0, MENU_NONE, 0},
 };
-menu_t MK_Def_Automap = {48, 20, M_Draw_MK_Automap, 15, MK_Menu_Automap, 0, 1, 0, 0, MENU_MK_MAIN};
+menu_t MK_Def_Automap = {48, 20, M_Draw_MK_Automap, 15, MK_Menu_Automap, 0, MENU_FONT_A_TIGHT, 0, 0, MENU_MK_MAIN};
 
 static void Automap(int row, mn_shown_t *s)
 {

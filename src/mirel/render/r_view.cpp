@@ -327,18 +327,18 @@ void R_FillBackScreen()
 
     for (int x = vx; x < vx + vw; x += 16)
     {
-        V_DrawPatch(x - WIDESCREENDELTA, top, V_CachePatchName("bordt", PU_CACHE));
-        V_DrawPatch(x - WIDESCREENDELTA, bottom, V_CachePatchName("bordb", PU_CACHE));
+        V_DrawPatch(x - WIDESCREENDELTA, top, V_CacheOptionalPatchName("bordt", PU_CACHE));
+        V_DrawPatch(x - WIDESCREENDELTA, bottom, V_CacheOptionalPatchName("bordb", PU_CACHE));
     }
     for (int y = vy; y < vy + vh; y += 16)
     {
-        V_DrawPatch(left - 4, y, V_CachePatchName("bordl", PU_CACHE));
-        V_DrawPatch(right, y, V_CachePatchName("bordr", PU_CACHE));
+        V_DrawPatch(left - 4, y, V_CacheOptionalPatchName("bordl", PU_CACHE));
+        V_DrawPatch(right, y, V_CacheOptionalPatchName("bordr", PU_CACHE));
     }
-    V_DrawPatch(left - 4, top, V_CachePatchName("bordtl", PU_CACHE));
-    V_DrawPatch(right, top, V_CachePatchName("bordtr", PU_CACHE));
-    V_DrawPatch(right, bottom, V_CachePatchName("bordbr", PU_CACHE));
-    V_DrawPatch(left - 4, bottom, V_CachePatchName("bordbl", PU_CACHE));
+    V_DrawPatch(left - 4, top, V_CacheOptionalPatchName("bordtl", PU_CACHE));
+    V_DrawPatch(right, top, V_CacheOptionalPatchName("bordtr", PU_CACHE));
+    V_DrawPatch(right, bottom, V_CacheOptionalPatchName("bordbr", PU_CACHE));
+    V_DrawPatch(left - 4, bottom, V_CacheOptionalPatchName("bordbl", PU_CACHE));
 
     dest_screen = I_VideoBuffer;
 }

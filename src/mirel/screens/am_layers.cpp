@@ -8,7 +8,7 @@
 // world records and map objects, the players, the view position and column
 // mirror, the game flow's state and clocks, the picture drawers, palette
 // and shade factors, colour translations, font-A text, the widget and
-// message settings, the map information.
+// message settings, the map information, whether a menu is shown.
 
 #include <cstdio>
 #include <vector>
@@ -31,6 +31,7 @@
 #include "d_loop.h"
 #include "d_net.h"
 #include "mk_widgets.h"
+#include "mn_menu.h"
 #include "p_blockmap.h"
 #include "p_mapinfo.h"
 #include "p_mobj.h"
@@ -367,6 +368,14 @@ void AM_drawMarks()
 
 // ---- Texts ----
 
+// The map's clock and level name stand where the menu pages draw their
+// headings, previews and page lines: under an open page or prompt they are
+// left out, as nothing of the game shows over a menu.
+static bool MenuShown()
+{
+    return MenuActive || askforquit;
+}
+
 static bool DemoTimerShown()
 {
     return (demoplayback && (demo_timer == 1 || demo_timer == 3)) ||
@@ -382,6 +391,10 @@ static int TopLine()
 
 static void DrawClock()
 {
+    if (MenuShown())
+    {
+        return;
+    }
     const int t = players[consoleplayer].world_timer / TICRATE;
     const int x = 240 + WIDESCREENDELTA;
     const int y = TopLine();
@@ -400,6 +413,10 @@ static void DrawClock()
 
 void AM_LevelNameDrawer()
 {
+    if (MenuShown())
+    {
+        return;
+    }
     int x = 38;
     int y = 144;
     if (dp_screen_size > 10 && (!automapactive || automap_overlay))

@@ -136,8 +136,8 @@ void AM_Init()
     const size_t length = static_cast<size_t>(W_LumpLength(page));
     if (length < AUTOPAGE_SIZE)
     {
-        I_Error("AM_Init: the AUTOPAGE lump holds %zu bytes; the automap background needs %zu.", length,
-                AUTOPAGE_SIZE);
+        I_Error("AM_Init: the AUTOPAGE lump of %s holds %zu bytes; the automap background needs %zu.",
+                W_LumpFilePath(page), length, AUTOPAGE_SIZE);
     }
     maplump = static_cast<const uint8_t *>(W_CacheLumpNum(page, PU_STATIC));
 }

@@ -142,7 +142,9 @@ void AM_RestoreState(const am_savestate_t *state);
 // ---- Drawing ----
 
 // The full automap; the level name; the minimap in the view's top-right
-// corner (the frame display calls it while the automap is closed).
+// corner (the frame display calls it while the automap is closed). The
+// map's clock and the level name are left out while a menu page or prompt
+// is shown.
 void AM_Drawer();
 void AM_LevelNameDrawer();
 void AM_MiniDrawer();

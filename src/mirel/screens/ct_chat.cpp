@@ -1,7 +1,8 @@
 // Mirel player messages and chat: see ct_chat.h.
 // Depends on: the shared chat queue, the player records and message slot,
 // the game state and network flag, the controls and chat macros, the
-// font-A glyph lumps, the Mirel picture drawing, game sound, text input.
+// font-A glyph lumps, the Mirel picture drawing, game sound, text input,
+// the menus (the load and save pages hold the message line back).
 
 #include "ct_chat.h"
 
@@ -17,6 +18,7 @@
 #include "g_game.h"
 #include "g_ticcmd.h"
 #include "i_system.h"
+#include "mn_menu.h"
 #include "s_sound.h"
 #include "v_draw.h"
 #include "v_video.h"
@@ -111,7 +113,8 @@ static void LoadFont(const char *marker, patch_t *glyphs[FONT_SIZE])
     const int base = marker_lump + 1;
     if (base + FONT_SIZE > numlumps)
     {
-        I_Error("CT_Init: the font after %s has fewer than %d glyphs", marker, FONT_SIZE);
+        I_Error("CT_Init: the font after %s of %s has fewer than %d glyphs", marker, W_LumpFilePath(marker_lump),
+                FONT_SIZE);
     }
     for (int i = 0; i < FONT_SIZE; ++i)
     {
@@ -393,7 +396,7 @@ void CT_Drawer()
 
 void CT_DrawMessage(const player_t *player)
 {
-    if (player->message_tics <= 0 || font_a[0] == nullptr)
+    if (player->message_tics <= 0 || font_a[0] == nullptr || MN_SaveLoadPageShown())
     {
         return;
     }

@@ -120,23 +120,15 @@ static void DrawClassPicture()
 {
     if (netgame)
     {
-        V_DrawPatch(20, 0, V_CachePatchName("chessall", PU_CACHE));
+        V_DrawPatch(20, 0, V_CacheOptionalPatchName("chessall", PU_CACHE));
         return;
     }
     const int cls = PlayerClass[consoleplayer];
     if (cls >= 1)
     {
-        const int first = W_OptionalLump("chessc");
-        if (first < 0)
-        {
-            return;
-        }
-        const int lump = first + cls - 1;
-        if (lump >= numlumps)
-        {
-            I_Error("W_CacheLumpNum: %i >= numlumps", lump);
-        }
-        V_DrawPatch(60, 0, V_CachePatchNum(lump, PU_CACHE));
+        // Each class's picture by its own name.
+        static const char *const pictures[] = {"chessc", "chessm"};
+        V_DrawPatch(60, 0, V_CacheOptionalPatchName(pictures[std::min(cls, 2) - 1], PU_CACHE));
     }
 }
 

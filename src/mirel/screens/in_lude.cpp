@@ -73,27 +73,35 @@ int IN_ReadStoryText(const char *name, const char *too_long_format)
     return static_cast<int>(strlen(ClusterMessage));
 }
 
-// Caches (or releases) the ten font-B digits from "FONTB16".
+// The lump of font-B digit i ("FONTB16".."FONTB25", each by its own name,
+// so an add-on may replace some of them); -1 when the data lacks it, after
+// the warning of a missing lump when warn is set.
+static int FontBDigitLump(int i, bool warn)
+{
+    char name[16];
+    snprintf(name, sizeof(name), "FONTB%d", 16 + i);
+    return warn ? W_OptionalLump(name) : W_CheckNumForName(name);
+}
+
+// Caches (or releases) the ten font-B digits.
 static void CacheFontB()
 {
-    const int first = W_OptionalLump("FONTB16");
-    for (int i = 0; i < 10 && first >= 0; ++i)
+    for (int i = 0; i < 10; ++i)
     {
-        if (first + i >= numlumps)
+        const int lump = FontBDigitLump(i, true);
+        if (lump >= 0)
         {
-            I_Error("W_CacheLumpNum: %i >= numlumps", first + i);
+            W_CacheLumpNum(lump, PU_STATIC);
         }
-        W_CacheLumpNum(first + i, PU_STATIC);
     }
 }
 
 static void ReleaseLumps()
 {
     W_ReleaseLumpName("INTERPIC");
-    const int first = W_CheckNumForName("FONTB16");
-    for (int i = 0; i < 10 && first >= 0 && first + i < numlumps; ++i)
+    for (int i = 0; i < 10; ++i)
     {
-        W_ReleaseLumpNum(first + i);
+        W_ReleaseLumpNum(FontBDigitLump(i, false));
     }
     W_ReleaseLumpName("FONTB13");
     W_ReleaseLumpName("FONTB15");
@@ -369,8 +377,8 @@ static void DrCenteredText(const char *text, int x, int y, bool yellow)
 
 static void DrDeathTally()
 {
-    V_DrawPatch(85, 9, V_CachePatchName("tallytop", PU_CACHE));
-    V_DrawPatch(7, 71, V_CachePatchName("tallylft", PU_CACHE));
+    V_DrawPatch(85, 9, V_CacheOptionalPatchName("tallytop", PU_CACHE));
+    V_DrawPatch(7, 71, V_CacheOptionalPatchName("tallylft", PU_CACHE));
 
     int32_t xpos, ypos, xdelta, ydelta;
     if (intertime < 20)
@@ -439,7 +447,7 @@ void IN_Drawer()
     {
         return;
     }
-    V_DrawFullscreenRawOrPatch(W_OptionalLump("INTERPIC"));
+    V_DrawOptionalFullscreenRawOrPatch(W_OptionalLump("INTERPIC"));
     if (gametype == 2)
     {
         DrDeathTally();

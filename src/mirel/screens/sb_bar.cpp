@@ -56,9 +56,6 @@ int ArmorPercent;
 
 // Pictures by lump number, cached for good on first use.
 static std::unordered_map<int, patch_t *> pictures;
-static int lump_in0;
-static int lump_smallin0;
-static int lump_fontb16;
 
 // Class pictures of the display player.
 static patch_t *pic_wpslot;
@@ -101,20 +98,86 @@ static patch_t *Pic(const char *name)
     return PicNum(W_OptionalLump(name));
 }
 
-// The n-th picture of a run of consecutive lumps from first; the whole run
-// must lie inside the directory. Data without the run (first -1) draws
-// nothing.
-static patch_t *RunPic(int first, int n, int count)
+// Runs of pictures the bar steps through: digits, flash and spin frames,
+// key and armour slots. Each picture is looked up by its own name (the
+// stem and a number counted from first, or the run's own suffix letters),
+// so an add-on that replaces some of a run leaves the rest to the data it
+// loads over, and a missing or damaged one is only left out.
+enum picture_run_id_t : int
 {
-    if (first < 0)
+    RUN_IN,       // big numbers
+    RUN_SMALLIN,  // small numbers
+    RUN_FONTB,    // font-B digits
+    RUN_INRED,    // red numbers of low health
+    RUN_USEARTI,  // artifact-use flash
+    RUN_KEYSLOT,
+    RUN_ARMSLOT,
+    RUN_SPFLY,
+    RUN_SPBOOT,
+    RUN_SPSHLD,
+    RUN_SPMINO,
+    NUM_RUNS
+};
+
+struct picture_run_t
+{
+    const char *stem;
+    int first;             // number of the run's first picture
+    int count;
+    const char *suffixes;  // null: numbered from first
+};
+
+static constexpr int MAX_RUN = 16;
+
+// In the order of picture_run_id_t.
+static const picture_run_t picture_runs[NUM_RUNS] = {
+    {"IN", 0, 10, nullptr},           // IN0..IN9
+    {"SMALLIN", 0, 10, nullptr},      // SMALLIN0..SMALLIN9
+    {"FONTB", 16, 10, nullptr},       // FONTB16..FONTB25
+    {"inred", 0, 10, nullptr},        // inred0..inred9
+    {"USEARTI", 0, 4, "ABCD"},        // USEARTIA..USEARTID
+    {"keyslot", 0, NUMKEYS, "123456789ab"},
+    {"armslot", 1, NUMARMOR, nullptr},  // armslot1..armslot4
+    {"SPFLY", 0, 16, nullptr},        // SPFLY0..SPFLY15, and so on
+    {"SPBOOT", 0, 16, nullptr},
+    {"SPSHLD", 0, 16, nullptr},
+    {"SPMINO", 0, 16, nullptr},
+};
+static_assert(NUMKEYS <= MAX_RUN && NUMARMOR <= MAX_RUN);
+
+// Lump of each run picture (-1 when the data lacks it), once looked up.
+static int run_lumps[NUM_RUNS][MAX_RUN];
+static bool run_looked_up[NUM_RUNS][MAX_RUN];
+
+static void ForgetRunLumps()
+{
+    for (auto &run : run_looked_up)
     {
-        return V_EmptyPatch();
+        std::fill(std::begin(run), std::end(run), false);
     }
-    if (first + count > numlumps)
+}
+
+// The n-th picture of the run (n clamped to the run).
+static patch_t *RunPic(picture_run_id_t id, int n)
+{
+    const picture_run_t &run = picture_runs[id];
+    n = std::clamp(n, 0, run.count - 1);
+    int &lump = run_lumps[id][n];
+    if (!run_looked_up[id][n])
     {
-        I_Error("SB_Init: the pictures after lump %d end early", first);
+        char name[16];
+        if (run.suffixes != nullptr)
+        {
+            snprintf(name, sizeof(name), "%s%c", run.stem, run.suffixes[n]);
+        }
+        else
+        {
+            snprintf(name, sizeof(name), "%s%d", run.stem, run.first + n);
+        }
+        lump = W_OptionalLump(name);
+        run_looked_up[id][n] = true;
     }
-    return PicNum(first + std::clamp(n, 0, count - 1));
+    return PicNum(lump);
 }
 
 void SB_SetClassData()
@@ -165,14 +228,12 @@ void SB_Init()
     {
         Pic(name);
     }
-    lump_in0 = W_OptionalLump("IN0");
-    lump_smallin0 = W_OptionalLump("SMALLIN0");
-    lump_fontb16 = W_OptionalLump("FONTB16");
+    ForgetRunLumps();
     for (int i = 0; i < 10; ++i)
     {
-        RunPic(lump_in0, i, 10);
-        RunPic(lump_smallin0, i, 10);
-        RunPic(lump_fontb16, i, 10);
+        RunPic(RUN_IN, i);
+        RunPic(RUN_SMALLIN, i);
+        RunPic(RUN_FONTB, i);
     }
     if (deathmatch)
     {
@@ -272,31 +333,31 @@ static void DrINumber(int val, int x, int y)
         if (val < -9)
         {
             val = std::max(val, -99);
-            BarPatch(x + 8, y, RunPic(lump_in0, -val / 10, 10));
+            BarPatch(x + 8, y, RunPic(RUN_IN, -val / 10));
             BarPatch(x, y, Pic("NEGNUM"));
         }
         else
         {
             BarPatch(x + 8, y, Pic("NEGNUM"));
         }
-        BarPatch(x + 16, y, RunPic(lump_in0, -val % 10, 10));
+        BarPatch(x + 16, y, RunPic(RUN_IN, -val % 10));
         return;
     }
     if (val > 99)
     {
-        BarPatch(x, y, RunPic(lump_in0, val / 100, 10));
-        BarPatch(x + 8, y, RunPic(lump_in0, val % 100 / 10, 10));
+        BarPatch(x, y, RunPic(RUN_IN, val / 100));
+        BarPatch(x + 8, y, RunPic(RUN_IN, val % 100 / 10));
     }
     else if (val > 9)
     {
-        BarPatch(x + 8, y, RunPic(lump_in0, val / 10, 10));
+        BarPatch(x + 8, y, RunPic(RUN_IN, val / 10));
     }
-    BarPatch(x + 16, y, RunPic(lump_in0, val % 10, 10));
+    BarPatch(x + 16, y, RunPic(RUN_IN, val % 10));
 }
 
 static void DrBDigit(int digit, int x, int y)
 {
-    const patch_t *patch = RunPic(lump_fontb16, digit, 10);
+    const patch_t *patch = RunPic(RUN_FONTB, digit);
     BarShadowed(x - patch->width / 2, y, patch);
 }
 
@@ -323,13 +384,13 @@ static void DrSmallNumber(int val, int x, int y)
     val %= 1000;
     if (val > 99)
     {
-        BarPatch(x, y, RunPic(lump_smallin0, val / 100, 10));
+        BarPatch(x, y, RunPic(RUN_SMALLIN, val / 100));
     }
     if (val > 9)
     {
-        BarPatch(x + 4, y, RunPic(lump_smallin0, val % 100 / 10, 10));
+        BarPatch(x + 4, y, RunPic(RUN_SMALLIN, val % 100 / 10));
     }
-    BarPatch(x + 8, y, RunPic(lump_smallin0, val % 10, 10));
+    BarPatch(x + 8, y, RunPic(RUN_SMALLIN, val % 10));
 }
 
 // ---- Colours ----
@@ -477,7 +538,7 @@ static void DrawMainBar(const player_t *p)
     if (ArtifactFlash > 0)
     {
         BarPatch(144, 160, Pic("ARTICLS"));
-        BarPatch(148, 164, RunPic(W_OptionalLump("USEARTIA"), ArtifactFlash - 1, 4));
+        BarPatch(148, 164, RunPic(RUN_USEARTI, ArtifactFlash - 1));
     }
     else
     {
@@ -516,9 +577,9 @@ static void DrawMainBar(const player_t *p)
         {
             if (health > 9)
             {
-                BarPatch(48, 176, RunPic(W_OptionalLump("inred0"), health / 10, 10));
+                BarPatch(48, 176, RunPic(RUN_INRED, health / 10));
             }
-            BarPatch(56, 176, RunPic(W_OptionalLump("inred0"), health % 10, 10));
+            BarPatch(56, 176, RunPic(RUN_INRED, health % 10));
         }
     }
 
@@ -587,7 +648,7 @@ static void DrawKeyBar(const player_t *p)
     {
         if (p->keys & (1 << k))
         {
-            BarPatch(x, 164, RunPic(W_OptionalLump("keyslot1"), k, NUMKEYS));
+            BarPatch(x, 164, RunPic(RUN_KEYSLOT, k));
             x += 20;
         }
     }
@@ -599,7 +660,7 @@ static void DrawKeyBar(const player_t *p)
         {
             continue;
         }
-        const patch_t *pic = RunPic(W_OptionalLump("armslot1"), i, NUMARMOR);
+        const patch_t *pic = RunPic(RUN_ARMSLOT, i);
         const int ax = 150 + 31 * i;
         if (points > ArmorIncrement[cls][i] >> 1)
         {
@@ -1523,7 +1584,7 @@ static void DrawFullScreenItems(const player_t *p, bool second, int s, int cls)
             BarAltTL(232 + s, 170, Pic("ARTIBOX"));
             if (ArtifactFlash > 0)
             {
-                BarPatch(232 + s, 170, RunPic(W_OptionalLump("USEARTIA"), ArtifactFlash - 1, 4));
+                BarPatch(232 + s, 170, RunPic(RUN_USEARTI, ArtifactFlash - 1));
             }
             else
             {
@@ -1539,7 +1600,7 @@ static void DrawFullScreenItems(const player_t *p, bool second, int s, int cls)
         {
             if (ArtifactFlash > 0)
             {
-                BarPatch(285 + s, 166, RunPic(W_OptionalLump("USEARTIA"), ArtifactFlash - 1, 4));
+                BarPatch(285 + s, 166, RunPic(RUN_USEARTI, ArtifactFlash - 1));
             }
             else
             {
@@ -1628,22 +1689,22 @@ static void DrawAnimatedIcons(const player_t *p)
         {
             hitCenterFrame = 0;
         }
-        BarPatch((left_moved ? 90 : 20) - shift, 19, RunPic(W_OptionalLump("SPFLY0"), f, 16));
+        BarPatch((left_moved ? 90 : 20) - shift, 19, RunPic(RUN_SPFLY, f));
     }
     const int speed = p->powers[pw_speed];
     if (speed && shows(speed))
     {
-        BarPatch((left_moved ? 130 : 60) - shift, 19, RunPic(W_OptionalLump("SPBOOT0"), frame, 16));
+        BarPatch((left_moved ? 130 : 60) - shift, 19, RunPic(RUN_SPBOOT, frame));
     }
     const int invulnerable = p->powers[pw_invulnerability];
     if (invulnerable && shows(invulnerable))
     {
-        BarPatch((right_moved ? 190 : 260) + shift, 19, RunPic(W_OptionalLump("SPSHLD0"), frame, 16));
+        BarPatch((right_moved ? 190 : 260) + shift, 19, RunPic(RUN_SPSHLD, frame));
     }
     const int minotaur = p->powers[pw_minotaur];
     if (minotaur && shows(minotaur))
     {
-        BarPatch((right_moved ? 230 : 300) + shift, 19, RunPic(W_OptionalLump("SPMINO0"), frame, 16));
+        BarPatch((right_moved ? 230 : 300) + shift, 19, RunPic(RUN_SPMINO, frame));
     }
 }
 

@@ -296,8 +296,8 @@ void ST_Init()
     const size_t length = static_cast<size_t>(W_LumpLength(lump));
     if (length < HR_LUMP_SIZE)
     {
-        I_Error("ST_Init: the STARTUP lump holds %zu bytes; the start-up picture needs %zu.", length,
-                HR_LUMP_SIZE);
+        I_Error("ST_Init: the STARTUP lump of %s holds %zu bytes; the start-up picture needs %zu.",
+                W_LumpFilePath(lump), length, HR_LUMP_SIZE);
     }
     std::vector<uint8_t> data(length);
     W_ReadLump(lump, data.data());

@@ -294,34 +294,71 @@ static void ClearWideScreen()
     }
 }
 
-void V_DrawFullscreenRawOrPatch(int lump)
+// Draws the page from the lump; false, drawing nothing, when the lump is
+// neither a picture nor a raw block of 200 rows. With optional, a picture
+// whose posts run outside the lump also gives false (after one warning);
+// otherwise it is fatal.
+static bool DrawPageLump(int lump, bool optional)
 {
-    // A page the data lacks (lump -1) leaves a black screen.
-    if (lump < 0)
-    {
-        V_DrawFilledBox(0, 0, SCREENWIDTH, SCREENHEIGHT, V_MakeColor(0, 0, 0));
-        return;
-    }
     const int size = W_LumpLength(lump);
     if (V_IsPatchLump(lump))
     {
         // The cache checks every post before the picture is drawn.
-        patch_t *patch = V_CachePatchNum(lump, PU_CACHE);
+        patch_t *patch = optional ? V_CacheOptionalPatchNum(lump, PU_CACHE) : V_CachePatchNum(lump, PU_CACHE);
+        if (V_IsEmptyPatch(patch))
+        {
+            return false;
+        }
         patch->leftoffset = 0;
         ClearWideScreen();
         const int x = static_cast<int>(std::lround((320.0 - patch->width) / 2.0));
         V_DrawPatch(x, 0, patch);
-        return;
+        return true;
     }
     if (size % 200 != 0)
     {
-        I_Error("Invalid fullscreen graphic.");
+        return false;
     }
     const int width = size / 200;
     const uint8_t *data = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_CACHE));
     ClearWideScreen();
     const int res = Resolution();
     V_DrawScaledBlock((SCREENWIDTH / res - width) / 2 - WIDESCREENDELTA, 0, width, 200, data);
+    return true;
+}
+
+static void DrawBlackPage()
+{
+    V_DrawFilledBox(0, 0, SCREENWIDTH, SCREENHEIGHT, V_MakeColor(0, 0, 0));
+}
+
+void V_DrawFullscreenRawOrPatch(int lump)
+{
+    // A page the data lacks (lump -1) leaves a black screen.
+    if (lump < 0)
+    {
+        DrawBlackPage();
+        return;
+    }
+    if (!DrawPageLump(lump, false))
+    {
+        I_Error("Invalid fullscreen graphic: lump %.8s of %s is neither a picture nor a block of 200 rows.",
+                lumpinfo[lump]->name, W_LumpFilePath(lump));
+    }
+}
+
+void V_DrawOptionalFullscreenRawOrPatch(int lump)
+{
+    if (lump < 0)
+    {
+        DrawBlackPage();
+        return;
+    }
+    if (!DrawPageLump(lump, true))
+    {
+        V_WarnNotAPicture(lump);
+        DrawBlackPage();
+    }
 }
 
 static int32_t ReadInt32(const uint8_t *p)

@@ -75,11 +75,11 @@ uint8_t saveg_pixel_to_palette(pixel_t argb)
     return V_PaletteIndexOfColor(argb);
 }
 
-static void CapturePreview()
+// Samples the window at (left, top), width x height frame pixels.
+static void CapturePreview(int left, int top, int width, int height)
 {
-    if (I_VideoBuffer != nullptr &&
-        V_CapturePreview(viewwindowx, viewwindowy, scaledviewwidth, viewheight, saveg_preview_cache.pixels,
-                         SAVEPREVIEW_WIDTH, SAVEPREVIEW_HEIGHT, saveg_pixel_to_palette))
+    if (I_VideoBuffer != nullptr && V_CapturePreview(left, top, width, height, saveg_preview_cache.pixels,
+                                                     SAVEPREVIEW_WIDTH, SAVEPREVIEW_HEIGHT, saveg_pixel_to_palette))
     {
         saveg_preview_cache.valid = 1;
     }
@@ -251,9 +251,11 @@ static bool DrawLevel(bool cleanshot)
 {
     R_RenderPlayerView(&players[displayplayer]);
 
-    if (saveg_preview_cache.requested)
+    // With the automap open the view window holds no view (or the view
+    // under the map's lines): the picture is taken once the map is drawn.
+    if (saveg_preview_cache.requested && !automapactive)
     {
-        CapturePreview();
+        CapturePreview(viewwindowx, viewwindowy, scaledviewwidth, viewheight);
     }
 
     if (post_rendering_hook != nullptr && !cleanshot)
@@ -275,6 +277,10 @@ static bool DrawLevel(bool cleanshot)
     if (automapactive)
     {
         AM_Drawer();
+        if (saveg_preview_cache.requested)
+        {
+            CapturePreview(f_x, f_y, f_w, f_h);
+        }
         AM_LevelNameDrawer();
     }
     else
@@ -333,7 +339,7 @@ static void DrawPauseSign()
     const int r = vid_resolution;
     const int x = (scaledviewwidth / r - 68) / 2 + viewwindowx / r - WIDESCREENDELTA;
     const int y = (automapactive && !automap_overlay) ? 4 : viewwindowy / r + 4;
-    V_DrawPatch(x, y, V_CachePatchNum(lump, PU_CACHE));
+    V_DrawPatch(x, y, V_CacheOptionalPatchNum(lump, PU_CACHE));
 }
 
 // The frame-rate counter and the local time at the top right, below the

@@ -349,18 +349,23 @@ void D_ParseWarp(int p, int *episode, int *map)
     const char *arg = myargv[p + 1];
     if (gamemode == mode_commercial)
     {
-        *map = atoi(arg);
+        *map = M_WholeNumberArgument("-warp", arg);
         return;
     }
-    *episode = arg[0] - '0';
     if (p + 2 < myargc && myargv[p + 2][0] != '-')
     {
-        *map = myargv[p + 2][0] - '0';
+        *episode = M_WholeNumberArgument("-warp", arg);
+        *map = M_WholeNumberArgument("-warp", myargv[p + 2]);
+        return;
     }
-    else
+    // One word of two digits, as "13": episode 1, map 3.
+    if (strlen(arg) != 2 || !isdigit(static_cast<unsigned char>(arg[0])) ||
+        !isdigit(static_cast<unsigned char>(arg[1])))
     {
-        *map = arg[0] != '\0' ? arg[1] - '0' : 0;
+        I_Error("-warp %s: give an episode and a map, as 1 3 or 13", arg);
     }
+    *episode = arg[0] - '0';
+    *map = arg[1] - '0';
 }
 
 // The save slot given to "-loadgame": the file number of a slot, page x 10
@@ -386,20 +391,25 @@ static void StartOptions()
     startskill = gp_default_skill;
     autostart = 0;
 
-    // The argument is 1-based; anything outside 1..5 is held to the skills
-    // that exist.
+    // The argument is 1-based. Anything but one of the five skills is
+    // refused: a typo must not start the hardest (or the easiest) game.
     int p = M_CheckParmWithArgs("-skill", 1);
     if (p > 0)
     {
-        int skill = myargv[p + 1][0] - '1';
-        startskill = skill < 0 ? 0 : skill > 4 ? 4 : skill;
+        const char *arg = myargv[p + 1];
+        if (arg[0] < '1' || arg[0] > '5' || arg[1] != '\0')
+        {
+            I_Error("-skill: '%s' is not a skill; give a number from 1 to 5.", arg);
+        }
+        startskill = arg[0] - '1';
         autostart = 1;
     }
 
+    // An episode the data lacks is refused with the start map.
     p = M_CheckParmWithArgs("-episode", 1);
     if (p > 0)
     {
-        startepisode = myargv[p + 1][0] - '0';
+        startepisode = M_WholeNumberArgument("-episode", myargv[p + 1]);
         autostart = 1;
     }
 
@@ -407,7 +417,7 @@ static void StartOptions()
     p = M_CheckParmWithArgs("-timer", 1);
     if (p > 0)
     {
-        timelimit = atoi(myargv[p + 1]);
+        timelimit = M_WholeNumberArgument("-timer", myargv[p + 1]);
     }
     if (M_CheckParm("-avg") > 0)
     {

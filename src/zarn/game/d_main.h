@@ -78,7 +78,8 @@ void D_BindVariables();
 [[noreturn]] void D_ZarnMain();
 
 // Reads the "-warp" arguments into *episode and *map: in the 32-map set the
-// map is the decimal argument; otherwise the episode is the first digit and
-// the map the next argument's first character, or the argument's second
-// character. Exposed for tests.
+// map is the whole number after the switch; otherwise the episode and the
+// map are the two whole numbers after it, or the two digits of one word
+// ("13": episode 1, map 3). Any other text ends the program with the
+// reason. Exposed for tests.
 void D_ParseWarp(int p, int *episode, int *map);

@@ -1,11 +1,13 @@
 // The usage text of "-help", printed before any start-up step, so that it
-// needs no game data, configuration or window.
-// Depends on: the command line.
+// needs no game data, configuration or window; and the engine's switches
+// that need a value, refused as early when the command line ends at one.
+// Depends on: the command line, the refusal of switches without a value.
 
 #include "d_usage.h"
 
 #include <cstdio>
 
+#include "i_switches.h"
 #include "m_argv.h"
 
 static constexpr const char usage[] =
@@ -43,6 +45,24 @@ static constexpr const char usage[] =
     "\n"
     "The README lists every switch and the keys.\n";
 
+// The engine's own switches that need a value (the shared layer's are
+// checked as well).
+static constexpr switch_value_t value_switches[] = {
+    {"-warp", "a map number, or an episode and a map"},
+    {"-skill", "a number from 1 to 5"},
+    {"-episode", "an episode number"},
+    {"-loadgame", "a save slot"},
+    {"-timer", "the minutes"},
+    {"-record", "a demo name"},
+    {"-playdemo", "a demo name"},
+    {"-timedemo", "a demo name"},
+    {"-maxdemo", "a size in KiB"},
+    {"-statdump", "a file name"},
+    {"-query", "a server's address"},
+    {"-spechit", "an address"},
+    {"-donut", "two numbers"},
+};
+
 bool D_UsageRequested()
 {
     return M_CheckParm("-help") > 0 || M_CheckParm("--help") > 0;
@@ -51,4 +71,9 @@ bool D_UsageRequested()
 void D_PrintUsage()
 {
     fputs(usage, stdout);
+}
+
+void D_RefuseSwitchesWithoutValue()
+{
+    I_RefuseSwitchesWithoutValue(value_switches, static_cast<int>(sizeof(value_switches) / sizeof(value_switches[0])));
 }

@@ -213,6 +213,14 @@ static void MapLumpName(const savegame_header_t *header, char out[9])
     }
 }
 
+// A start-up load whose map belongs to a file not loaded: said on the
+// error stream as well, since a run without a window shows no screen.
+static void RefuseMissingWad(const char *recorded)
+{
+    fprintf(stderr, "G_DoLoadGame: %s needs %s of %s; not loaded.\n", savename, save_mapname, recorded);
+    ShowRefusal(std::string(BaseName(savename)) + " needs " + save_mapname + " of " + recorded);
+}
+
 // True when the load goes ahead; otherwise the question was put (or the
 // start-up load was refused) and the file is closed by the caller.
 static bool CheckMapWad(const savegame_header_t *header)
@@ -231,7 +239,7 @@ static bool CheckMapWad(const savegame_header_t *header)
         if (from_startup)
         {
             // Nobody is there to answer the question yet.
-            ShowRefusal(std::string(BaseName(savename)) + " needs " + save_mapname + " of " + recorded);
+            RefuseMissingWad(recorded);
             return false;
         }
         // No file could stand in: the answer must not force this load.
@@ -254,7 +262,7 @@ static bool CheckMapWad(const savegame_header_t *header)
     }
     if (from_startup)
     {
-        ShowRefusal(std::string(BaseName(savename)) + " needs " + save_mapname + " of " + recorded);
+        RefuseMissingWad(recorded);
         return false;
     }
     M_StringCopy(save_required_wad, recorded, sizeof(save_required_wad));

@@ -213,7 +213,7 @@ void M_ClassicInit()
 
 static void DrawPicture(int x, int y, const char *name, bool shadow)
 {
-    const patch_t *patch = V_CachePatchName(DEH_String(name), PU_CACHE);
+    const patch_t *patch = V_CacheOptionalPatchName(DEH_String(name), PU_CACHE);
     if (shadow)
     {
         V_DrawShadowedPatchOptional(x, y, patch);
@@ -243,7 +243,7 @@ static void M_DrawNewGame()
 static void DrawHelpPage(const char *name)
 {
     st_fullupdate = 1;
-    V_DrawPatchFullScreen(V_CachePatchName(DEH_String(name), PU_CACHE));
+    V_DrawPatchFullScreen(V_CacheOptionalPatchName(DEH_String(name), PU_CACHE));
 }
 
 static void M_DrawReadThis1()

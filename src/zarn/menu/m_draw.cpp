@@ -322,7 +322,7 @@ void M_WriteTextFade(int x, int y, const char *text, int opacity)
 
 static const patch_t *Picture(const char *name)
 {
-    return V_CachePatchName(DEH_String(name), PU_CACHE);
+    return V_CacheOptionalPatchName(DEH_String(name), PU_CACHE);
 }
 
 void M_DrawThermo(int x, int y, int steps, int value, int row)
@@ -458,7 +458,7 @@ static void DrawPage()
         {
             continue;
         }
-        const patch_t *patch = V_CachePatchName(name, PU_CACHE);
+        const patch_t *patch = V_CacheOptionalPatchName(name, PU_CACHE);
         const int y = page->y + LUMP_PITCH * i;
         V_DrawShadowedPatchOptional(page->x, y, patch);
         dp_translation = item.fade > 0 ? V_Cr(CR_MENU_BRIGHT5) : nullptr;

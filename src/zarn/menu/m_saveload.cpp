@@ -569,7 +569,7 @@ void M_SaveLoadInit()
 
 static void DrawLump(int x, int y, const char *name)
 {
-    V_DrawShadowedPatchOptional(x, y, V_CachePatchName(DEH_String(name), PU_CACHE));
+    V_DrawShadowedPatchOptional(x, y, V_CacheOptionalPatchName(DEH_String(name), PU_CACHE));
 }
 
 static void M_DrawSaveLoadBorder(int x, int y)
@@ -630,27 +630,27 @@ static void M_DrawSavePreview()
                         r * SAVEPREVIEW_HEIGHT, V_MakeColor(0, 0, 0));
     }
 
-    const patch_t *top = V_CachePatchName(DEH_String("brdr_t"), PU_CACHE);
-    const patch_t *bottom = V_CachePatchName(DEH_String("brdr_b"), PU_CACHE);
+    const patch_t *top = V_CacheOptionalPatchName(DEH_String("brdr_t"), PU_CACHE);
+    const patch_t *bottom = V_CacheOptionalPatchName(DEH_String("brdr_b"), PU_CACHE);
     for (int x = PREVIEW_X; x < PREVIEW_X + SAVEPREVIEW_WIDTH; x += 8)
     {
         V_DrawPatch(x, PREVIEW_Y - 8, top);
         V_DrawPatch(x, PREVIEW_Y + SAVEPREVIEW_HEIGHT, bottom);
     }
-    const patch_t *left = V_CachePatchName(DEH_String("brdr_l"), PU_CACHE);
-    const patch_t *right = V_CachePatchName(DEH_String("brdr_r"), PU_CACHE);
+    const patch_t *left = V_CacheOptionalPatchName(DEH_String("brdr_l"), PU_CACHE);
+    const patch_t *right = V_CacheOptionalPatchName(DEH_String("brdr_r"), PU_CACHE);
     for (int y = PREVIEW_Y; y < PREVIEW_Y + SAVEPREVIEW_HEIGHT; y += 8)
     {
         V_DrawPatch(PREVIEW_X - 8, y, left);
         V_DrawPatch(PREVIEW_X + SAVEPREVIEW_WIDTH, y, right);
     }
-    V_DrawPatch(PREVIEW_X - 8, PREVIEW_Y - 8, V_CachePatchName(DEH_String("brdr_tl"), PU_CACHE));
+    V_DrawPatch(PREVIEW_X - 8, PREVIEW_Y - 8, V_CacheOptionalPatchName(DEH_String("brdr_tl"), PU_CACHE));
     V_DrawPatch(PREVIEW_X + SAVEPREVIEW_WIDTH, PREVIEW_Y - 8,
-                V_CachePatchName(DEH_String("brdr_tr"), PU_CACHE));
+                V_CacheOptionalPatchName(DEH_String("brdr_tr"), PU_CACHE));
     V_DrawPatch(PREVIEW_X - 8, PREVIEW_Y + SAVEPREVIEW_HEIGHT,
-                V_CachePatchName(DEH_String("brdr_bl"), PU_CACHE));
+                V_CacheOptionalPatchName(DEH_String("brdr_bl"), PU_CACHE));
     V_DrawPatch(PREVIEW_X + SAVEPREVIEW_WIDTH, PREVIEW_Y + SAVEPREVIEW_HEIGHT,
-                V_CachePatchName(DEH_String("brdr_br"), PU_CACHE));
+                V_CacheOptionalPatchName(DEH_String("brdr_br"), PU_CACHE));
 }
 
 // Centred in the preview's 72-pixel column.

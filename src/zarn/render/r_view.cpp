@@ -389,7 +389,7 @@ void R_FillBackScreen()
     for (int i = 0; i < 8; ++i)
     {
         names[i] = DEH_String(border_names[i]);
-        pictures[i] = V_CachePatchName(names[i], PU_STATIC);
+        pictures[i] = V_CacheOptionalPatchName(names[i], PU_STATIC);
     }
     const patch_t *top = pictures[0];
     const patch_t *bottom = pictures[1];

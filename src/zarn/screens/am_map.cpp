@@ -128,7 +128,7 @@ void AM_Init()
         const lumpindex_t lump = W_GetNumForName(name);
         if (W_LumpLength(lump) < 768)
         {
-            I_Error("AM_Init: %s is shorter than one palette", name);
+            I_Error("AM_Init: %s of %s is shorter than one palette", name, W_LumpFilePath(lump));
         }
         const uint8_t *palette = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
         for (const am_remap_t &row : am_remap_rows)

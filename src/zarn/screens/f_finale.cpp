@@ -471,7 +471,7 @@ static void BunnyScroll()
     }
     if (finale.finalecount < LETTERS_GROW)
     {
-        V_DrawPatch(108, 68, Picture("END0"));
+        V_DrawPatch(108, 68, V_CacheOptionalPatchName(DEH_String("END0"), PU_CACHE));
         finale.laststage = 0;
         return;
     }
@@ -483,7 +483,7 @@ static void BunnyScroll()
     }
     char name[9];
     DEH_snprintf(name, sizeof(name), "END%i", stage);
-    V_DrawPatch(108, 68, V_CachePatchName(name, PU_CACHE));
+    V_DrawPatch(108, 68, V_CacheOptionalPatchName(name, PU_CACHE));
 }
 
 static void DrawArtScreen()

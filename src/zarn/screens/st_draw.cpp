@@ -458,7 +458,7 @@ static void DrawIconLump(int x, int y, int lump)
         bar_listing->push_back({x, y, nullptr, lump, dp_translation, dp_translucent});
         return;
     }
-    DrawCentred(x, y, V_CachePatchNum(lump, PU_CACHE));
+    DrawCentred(x, y, V_CacheOptionalPatchNum(lump, PU_CACHE));
     // A cached picture may be purged by the next allocation: draw it now
     // rather than with the bar's batch.
     V_FlushPictures();
@@ -751,7 +751,7 @@ static void RebuildBackground()
     const int border = W_CheckNumForName(DEH_String("brdr_b"));
     if (scaledviewwidth == SCREENWIDTH && border >= 0)
     {
-        const patch_t *edge = V_CachePatchNum(border, PU_CACHE);
+        const patch_t *edge = V_CacheOptionalPatchNum(border, PU_CACHE);
         for (int k = 0; k < WIDESCREENDELTA; k += 8)
         {
             V_DrawPatch(k - WIDESCREENDELTA, 0, edge);

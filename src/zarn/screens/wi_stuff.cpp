@@ -241,8 +241,8 @@ static void WI_LoadPictures()
 
     // The player markers are the only pictures the screens cannot do
     // without; they stay cached.
-    wi_pics.star = V_CachePatchName(DEH_String("STFST01"), PU_STATIC);
-    wi_pics.bstar = V_CachePatchName(DEH_String("STFDEAD0"), PU_STATIC);
+    wi_pics.star = V_CacheOptionalPatchName(DEH_String("STFST01"), PU_STATIC);
+    wi_pics.bstar = V_CacheOptionalPatchName(DEH_String("STFDEAD0"), PU_STATIC);
 }
 
 void WI_ReleasePictures()

@@ -579,6 +579,22 @@ TEST_F(MonsterTest, AfritHoversStrafesAndNeverFiresTwiceInARow)
     EXPECT_FALSE(afrit->flags & MF_JUSTATTACKED);
     EXPECT_NE(afrit->state, &states[mobjinfo[MT_FIREDEMON].missile_state]);
 
+    // Without the attack just made it does fire, in time; the step after
+    // a shot fires nothing and only clears the mark.
+    const state_t *const missile = &states[mobjinfo[MT_FIREDEMON].missile_state];
+    int chases = 0;
+    while (afrit->state != missile && chases < 500)
+    {
+        A_FiredChase(afrit, nullptr, nullptr);
+        ++chases;
+    }
+    ASSERT_EQ(afrit->state, missile) << "no shot in " << chases << " steps";
+    EXPECT_TRUE(afrit->flags & MF_JUSTATTACKED);
+    P_SetMobjState(afrit, mobjinfo[MT_FIREDEMON].see_state);
+    A_FiredChase(afrit, nullptr, nullptr);
+    EXPECT_NE(afrit->state, missile);
+    EXPECT_FALSE(afrit->flags & MF_JUSTATTACKED);
+
     // Beyond 512 units no strafe is drawn.
     mobj_t *far = Beside(MT_FIREDEMON, 700);
     far->special2 = 0;

@@ -444,11 +444,16 @@ TEST_F(Demos, DemosPlayWhatTheyHoldOrFailTheRun)
         {"missing.lmp", "", 255, "Cannot play demo file missing.lmp: it does not exist"},
         {"nosuch", "", 255,
          "Cannot play demo nosuch: there is no file nosuch.lmp and no lump NOSUCH in the loaded data"},
+        // A name longer than a lump's names a file only.
+        {"mydemo_from_yesterday", "", 255,
+         "Cannot play demo mydemo_from_yesterday: there is no file mydemo_from_yesterday.lmp (a lump "
+         "name has at most 8 characters)"},
     };
     const std::vector<std::string> base = {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD};
     for (const case_t &c : cases)
     {
-        if (c.file != std::string("missing.lmp") && c.file != std::string("nosuch"))
+        // The demos that cannot be played for want of a file have none.
+        if (std::string(c.reason).rfind("Cannot play demo", 0) != 0)
         {
             WriteFile(dir.file(c.file), c.bytes);
         }
@@ -723,6 +728,41 @@ TEST_F(Demos, EngineRunsDemosToTheirEnds)
         EXPECT_EQ((r.out + r.err).find("Average fps: inf"), std::string::npos) << r.out << r.err;
         EXPECT_EQ(LiveFolders(dir.path()), std::vector<std::string>{}) << what;
     }
+}
+
+// "-recordfrom" loads the slot and records a game of the loaded one's
+// skill and map (map 2 here, not the first map a new game would take).
+TEST_F(Demos, RecordingFromASaveStartsWithTheSavedGame)
+{
+    ::testing::internal::CaptureStdout();
+    G_InitNew(3, 1, 1);
+    SV_MapTeleport(2, 0);
+    SV_SaveGame(0, "FROM HERE");
+    ::testing::internal::GetCapturedStdout();
+
+    // The slot names the data file the fixture wrote; the run uses the same.
+    // Asked to quit once the game is set up, the run writes what it recorded.
+    const process_result_t r =
+        RunMirel(dir, {"-iwad", dir.file("sample.wad"), "-savedir", dir.path(), "-recordfrom", "0", "from"},
+                 "P_SetupLevel: MAP02");
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err.find("Could not load"), std::string::npos) << r.err;
+    const std::string demo = ReadFile(dir.file("from.lmp"));
+    ASSERT_GE(demo.size(), 3u);
+    EXPECT_EQ(demo[0], 3);  // skill
+    EXPECT_EQ(demo[1], 1);  // episode
+    EXPECT_EQ(demo[2], 2);  // map
+
+    // A save of other data files (its file name differs) waits for the
+    // menu's question: nothing is recorded.
+    const process_result_t other =
+        RunMirel(dir, {"-iwad", MARL_MIREL_SAMPLE_WAD, "-savedir", dir.path(), "-recordfrom", "0", "other"},
+                 "-recordfrom: ");
+    EXPECT_EQ(other.exit_status, 255) << other.out << other.err;
+    EXPECT_NE(other.err.find("-recordfrom: save slot 0 was made with other data files, so no demo is recorded"),
+              std::string::npos)
+        << other.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("other.lmp")));
 }
 
 // A player who saved while recording left the save special in the demo.

@@ -544,7 +544,7 @@ TEST_F(HubSave, SavesMadeBeforeTheOptionChangedStillLoad)
     const auto load = [](int slot) {
         GameLoadSlot = slot;
         savepage = 0;
-        Quiet(G_DoLoadGame);
+        Quiet([] { G_DoLoadGame(); });
     };
     load(0);
     EXPECT_EQ(leveltime, before);

@@ -20,7 +20,10 @@
 #include "engine_script.h"
 #include "g_game.h"
 #include "i_input.h"
+#include "m_controls.h"
 #include "mn_local.h"
+#include "mn_menu.h"
+#include "p_game.h"
 #include "process.h"
 #include "wad_writer.h"
 
@@ -158,65 +161,182 @@ TEST(MirelMissingLumps, TheGameGoesOnWithoutWhatItCanDoWithout)
     EXPECT_NE(r.err.find("no frame A of sprite"), std::string::npos) << r.err;
 }
 
-// An add-on whose font-A glyph of 'A' and status-bar digit 0 are damaged
-// pictures (their posts run past the lump): the menu, the level with its
-// status bar and a player's message are shown without them, each named once
-// in a warning with its file.
-TEST(MirelDamagedLumps, GlyphsAndDigitsAreLeftOutWithOneWarning)
+// A damaged picture for add-ons: the posts of a 4 x 4 picture run past its
+// lump.
+std::string DamagedPicture()
+{
+    std::string damaged = MakePatch(4, 4, std::vector<uint8_t>(16, 1));
+    damaged.resize(damaged.size() - 6);
+    return damaged;
+}
+
+// An add-on whose font-A glyph of 'A', status-bar digit 0, menu heading,
+// flame frame, cursor, class box and walking frame, slider, save-page
+// frame, help page, pause picture and view border are damaged pictures: a
+// level in progress opens the menu with Esc and every page, the class page
+// and a help page, pauses with the pause key, opens the volume page with
+// its function key and shrinks the view to show the border, each damaged
+// picture left out and named once in a warning with its file.
+TEST(MirelDamagedLumps, OptionalPicturesAreLeftOutWithOneWarning)
+{
+    if (IsScriptChild())
+    {
+        std::vector<script_step_t> steps = {
+            WaitFor("the title loop runs", [] { return gametic > 5; }),
+            Do("a new game", [] {
+                TempSkill = 2;
+                gameaction = ga_newgame;
+            }),
+            WaitFor("the level runs", [] { return gamestate == GS_LEVEL && usergame; }),
+            {"a message with the damaged glyph", nullptr,
+             [] {
+                 strcpy(players[consoleplayer].message, "A MESSAGE");
+                 players[consoleplayer].message_tics = 70;
+             },
+             35},
+            Do("escape opens the menu", [] { PostKey(KEY_ESCAPE); }, 10),
+            Do("the menu is open", [] { SCRIPT_CHECK(MenuActive); }, 0),
+        };
+        for (int i = 0; i < MENU_COUNT; ++i)
+        {
+            steps.push_back(Do("a menu page", [i] {
+                CurrentMenu = Menus[i];
+                MN_PickShownItem();
+            }, 3));
+        }
+        const std::vector<script_step_t> play = {
+            // Every walking frame of the first class comes round.
+            Do("the class page", [] {
+                CurrentMenu = Menus[MENU_CLASS];
+                MN_PickShownItem();
+            }, 35),
+            Do("a help page", [] { InfoType = 1; }, 3),
+            // As the menu's own closing does, so the pause it holds ends.
+            Do("close the menu", [] {
+                InfoType = 0;
+                MN_DeactivateMenu();
+            }),
+            Do("the pause key", [] { PostKey(key_pause); }, 10),
+            Do("paused", [] {
+                SCRIPT_CHECK(paused);
+                PostKey(key_pause);
+            }),
+            Do("the volume key", [] { PostKey(key_menu_volume); }, 10),
+            Do("the volume page is open", [] {
+                SCRIPT_CHECK(MenuActive && CurrentMenu == Menus[MENU_OPTIONS2]);
+                MN_DeactivateMenu();
+            }),
+            Do("a smaller view with its border", [] {
+                SCRIPT_CHECK(!paused);
+                PostKey(key_menu_decscreen);
+                PostKey(key_menu_decscreen);
+            }, 10),
+            Do("still in the level", [] { SCRIPT_CHECK(gamestate == GS_LEVEL); }, 0),
+        };
+        steps.insert(steps.end(), play.begin(), play.end());
+        RunEngineScript({"-file", ScriptFolder() + "/damaged.wad"}, std::move(steps));
+    }
+
+    TempDir dir;
+    static const char *const damaged_lumps[] = {
+        "IN0",    "M_VLMR", "FBULA3", "M_SLCTR1", "M_SLCTR2", "M_FBOX", "M_FWALK1",
+        "M_SLDKB", "M_FSLOT", "HELP1", "PAUSED",   "bordt",
+    };
+    // The font's glyphs are found by their place after its marker: the
+    // add-on brings the whole font. Each other picture is looked up by its
+    // own name and comes alone.
+    WadWriter wad;
+    bool in_font = false;
+    for (const WadWriter::lump_t &lump : ReadWadLumps(MARL_MIREL_SAMPLE_WAD))
+    {
+        const std::string &n = lump.name;
+        in_font = in_font || n == "FONTA_S";
+        if (in_font)
+        {
+            wad.Add(n, n == "FONTA33" ? DamagedPicture() : lump.data);
+        }
+        in_font = in_font && n != "FONTA_E";
+    }
+    for (const char *lump : damaged_lumps)
+    {
+        wad.Add(lump, DamagedPicture());
+    }
+    const std::string path = wad.Write(dir.file("damaged.wad"));
+    const process_result_t r = RunScriptChild("MirelDamagedLumps.OptionalPicturesAreLeftOutWithOneWarning", dir);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+    std::vector<std::string> expected(std::begin(damaged_lumps), std::end(damaged_lumps));
+    expected.push_back("FONTA33");
+    for (const std::string &lump : expected)
+    {
+        const std::string warning =
+            "Warning: lump " + lump + " of " + path + " is not a valid picture; going on without it.";
+        const size_t at = r.err.find(warning);
+        EXPECT_NE(at, std::string::npos) << lump << "\n" << r.err;
+        EXPECT_EQ(at, r.err.rfind(warning)) << lump;
+    }
+}
+
+// An undamaged add-on that replaces only the first picture of a status-bar
+// digit run (taken from the sample itself): the game starts and plays a
+// level with the bar, the other digits coming from the sample, and nothing
+// is warned about.
+TEST(MirelDamagedLumps, AddOnWithOneDigitOfARunPlays)
+{
+    if (IsScriptChild())
+    {
+        RunEngineScript({"-file", ScriptFolder() + "/digit.wad"},
+                        {
+                            WaitFor("the title loop runs", [] { return gametic > 5; }),
+                            Do("a new game", [] {
+                                TempSkill = 2;
+                                gameaction = ga_newgame;
+                            }),
+                            WaitFor("the level runs", [] { return gamestate == GS_LEVEL && usergame; }),
+                            {"the bar shows", nullptr, nullptr, 35},
+                        });
+    }
+
+    for (const char *digit : {"SMALLIN0", "IN0", "FONTB16"})
+    {
+        SCOPED_TRACE(digit);
+        TempDir dir;
+        WadWriter wad;
+        for (const WadWriter::lump_t &lump : ReadWadLumps(MARL_MIREL_SAMPLE_WAD))
+        {
+            if (lump.name == digit)
+            {
+                wad.Add(lump.name, lump.data);
+                break;
+            }
+        }
+        wad.Write(dir.file("digit.wad"));
+        const process_result_t r = RunScriptChild("MirelDamagedLumps.AddOnWithOneDigitOfARunPlays", dir);
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+        EXPECT_EQ(r.err.find("Warning: lump"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("no lump"), std::string::npos) << r.err;
+    }
+}
+
+// A title page that is neither a picture nor a raw block of 200 rows ends
+// the start with a line naming the lump and its file.
+TEST(MirelDamagedLumps, BadTitlePageEndsTheStartNamingItsFile)
 {
     if (IsScriptChild())
     {
         RunEngineScript({"-file", ScriptFolder() + "/damaged.wad"},
                         {
-                            WaitFor("the title loop runs", [] { return gametic > 5; }),
-                            Do("escape opens the menu", [] { PostKey(KEY_ESCAPE); }, 35),
-                            Do("a new game", [] {
-                                MenuActive = 0;
-                                TempSkill = 2;
-                                gameaction = ga_newgame;
-                            }),
-                            WaitFor("the level runs", [] { return gamestate == GS_LEVEL && usergame; }),
-                            {"a message with the damaged glyph", nullptr,
-                             [] {
-                                 strcpy(players[consoleplayer].message, "A MESSAGE");
-                                 players[consoleplayer].message_tics = 70;
-                             },
-                             70},
+                            WaitFor("the title loop runs", [] { return gametic > 35; }),
                         });
     }
 
     TempDir dir;
-    std::string damaged = MakePatch(4, 4, std::vector<uint8_t>(16, 1));
-    damaged.resize(damaged.size() - 6);
-    // The font's glyphs are found by their place after its marker and the
-    // digits by theirs after IN0: the add-on brings whole runs.
-    WadWriter wad;
-    bool in_font = false;
-    int digits = 0;
-    for (const WadWriter::lump_t &lump : ReadWadLumps(MARL_MIREL_SAMPLE_WAD))
-    {
-        const std::string &n = lump.name;
-        in_font = in_font || n == "FONTA_S";
-        digits = n == "IN0" ? 10 : digits;
-        if (in_font || digits > 0)
-        {
-            wad.Add(n, n == "FONTA33" || n == "IN0" ? damaged : lump.data);
-        }
-        in_font = in_font && n != "FONTA_E";
-        digits = digits > 0 ? digits - 1 : 0;
-    }
-    const std::string path = wad.Write(dir.file("damaged.wad"));
-    const process_result_t r = RunScriptChild("MirelDamagedLumps.GlyphsAndDigitsAreLeftOutWithOneWarning", dir);
-    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
-    for (const char *lump : {"FONTA33", "IN0"})
-    {
-        const std::string warning =
-            std::string("Warning: lump ") + lump + " of " + path + " is not a valid picture; going on without it.";
-        const size_t at = r.err.find(warning);
-        EXPECT_NE(at, std::string::npos) << lump << "\n" << r.err;
-        EXPECT_EQ(at, r.err.rfind(warning)) << lump;
-    }
+    const std::string path = WadWriter().Add("TITLE", std::string(64001, '\x09')).Write(dir.file("damaged.wad"));
+    const process_result_t r = RunScriptChild("MirelDamagedLumps.BadTitlePageEndsTheStartNamingItsFile", dir);
+    EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+    const std::string line = "Invalid fullscreen graphic: lump TITLE of " + path;
+    EXPECT_NE((r.out + r.err).find(line), std::string::npos) << r.out << r.err;
 }
 
 }  // namespace

@@ -9,14 +9,16 @@
 // settings end nobody's game; a game the first map cannot hold is refused
 // before it starts, and a joiner whose data lacks the first map ends the
 // start for everyone with the reason; a host whose data lacks the next map
-// ends the game for everyone. Every player plays the host's time limit. A
-// warp no map can answer is refused before anything connects. A quit
-// signal leaves a start another player holds; the other engine's server
-// switches are refused.
+// ends the game for everyone; once a dedicated server's first controller
+// has left, the players still there decide. Every player plays the host's
+// time limit. A warp no map can answer is refused before anything
+// connects. A quit signal leaves a start another player holds; the other
+// engine's server switches are refused.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -431,6 +433,53 @@ TEST(MirelNetGame, AHostWithoutTheNextMapEndsTheGameForAll)
             ExpectSameWorld(*host, *other, TICS, TICS - 5);
         }
     }
+}
+
+// A dedicated server (the other engine's program: the server is the same
+// for both) with a game of Mirel players: once the first controller has
+// left, the players still connected decide what the next map's absence
+// means. The lacking player's data is the departed controller's and the
+// new controller's holds the map: the lacking player leaves with its
+// reason and the others are told and travel on, instead of it staying
+// alone on MAP01.
+TEST(MirelNetGame, AfterTheControllerLeavesThePlayersStillThereDecide)
+{
+    TempDir data, server_dir;
+    const std::string small = SampleWithoutMap02(data);
+    const std::string lacking = std::string(SCRIPT_IWAD_VARIABLE) + "=" + small;
+    const std::string told = "Player 'lacker' left the game: MAP02 is not in the game data.";
+    constexpr int TICS = 400;
+    const int port = FreeUdpPort();
+    ChildProcess server(MARL_ZARN_BINARY,
+                        {MARL_ZARN_BINARY, "-dedicated", "-privateserver", "-port", Port(port)},
+                        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + server_dir.path()},
+                        server_dir.path());
+    ASSERT_TRUE(WaitForNetPlayers(port, 0, 240, &server));
+    const std::string at = "-connect 127.0.0.1:" + Port(port);
+    auto first =
+        StartPeer(at + " -nodes 3 -warp 1", 30, {"MARL_NET_PLAYER_NAME=first", "MARL_NET_EXIT_AT=60", lacking});
+    ASSERT_TRUE(WaitForNetPlayers(port, 1, 240, &server));
+    auto joiner = StartPeer(at, TICS, {"MARL_NET_PLAYER_NAME=joiner", "MARL_NET_EXIT_AT=60"});
+    ASSERT_TRUE(WaitForNetPlayers(port, 2, 240, &server));
+    auto lacker = StartPeer(at, TICS, {"MARL_NET_PLAYER_NAME=lacker", "MARL_NET_EXIT_AT=60", lacking});
+    FinishNetPeer(*first);
+    FinishNetPeer(*joiner);
+    FinishNetPeer(*lacker);
+    server.Signal(SIGTERM);
+    const process_result_t served = server.Wait(10);
+
+    EXPECT_NE(served.out.find(told + "\n"), std::string::npos) << served.out;
+    EXPECT_EQ(first->result.exit_status, 0) << DescribeNetPeer(*first);
+    EXPECT_EQ(lacker->result.exit_status, 255) << DescribeNetPeer(*lacker);
+    EXPECT_NE(lacker->result.err.find("MAP02 is not in the game data\n"), std::string::npos)
+        << DescribeNetPeer(*lacker);
+    EXPECT_FALSE(PrintedAfter(*lacker, "left on map ").has_value()) << DescribeNetPeer(*lacker);
+    EXPECT_EQ(joiner->result.exit_status, 0) << DescribeNetPeer(*joiner);
+    EXPECT_NE(joiner->result.out.find("Message from server:\n" + told + "\n"), std::string::npos)
+        << DescribeNetPeer(*joiner);
+    EXPECT_EQ(PrintedAfter(*joiner, "left on map ").value_or(""), "2") << DescribeNetPeer(*joiner);
+    for (net_peer_t *p : {first.get(), joiner.get(), lacker.get()})
+        EXPECT_EQ(p->result.err.find("consistency failure"), std::string::npos) << DescribeNetPeer(*p);
 }
 
 // Every player of a deathmatch plays the controller's time limit, carried

@@ -2,12 +2,16 @@
 // fixtures made from it: the progress lines in their order up to the main
 // loop, the IWAD checks with their messages and exit statuses, warps (and
 // the refusal of a warp to a map the data lacks), the configuration file,
-// the scripts folder, and the refusals of bad switches.
+// the scripts folder, the note a short-tic recording prints, and the
+// refusals of bad switches.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -149,12 +153,23 @@ TEST(MirelStartup, IwadChecksRefuseWithTheirMessages)
         {"data of the first game", {"-iwad", OtherGameWad(dir, "POSSA1")},
          "\nYou are trying to use a Zarn Shareware IWAD file with the marl-mirel binary.\n"
          "This isn't going to work.\nYou probably want to use the marl-zarn binary."},
+        {"the other engine's sample", {"-iwad", MARL_SAMPLE_WAD},
+         "IWAD file with the marl-mirel binary.\nThis isn't going to work.\n"
+         "You probably want to use the marl-zarn binary."},
         {"data of the old version",
          {"-iwad", MirelSample({"CLUS1MSG"}).Write(dir.file("old.wad"))},
          "You are trying to use the unsupported Mirel v1.0 IWAD.\n"
          "Please upgrade to the v1.1 IWAD file. See here for more information:\n"},
         {"no SNDINFO", {"-iwad", MirelSample({"SNDINFO"}).Write(dir.file("nosnd.wad"))},
          "W_GetNumForName: sndinfo not found!"},
+        {"no MAPINFO", {"-iwad", MirelSample({"MAPINFO"}).Write(dir.file("nomapinfo.wad"))},
+         "W_GetNumForName: MAPINFO not found!"},
+        {"no TEXTURE1", {"-iwad", MirelSample({"TEXTURE1"}).Write(dir.file("notex.wad"))},
+         "W_GetNumForName: TEXTURE1 not found!"},
+        {"no PLAYPAL", {"-iwad", MirelSample({"PLAYPAL"}).Write(dir.file("nopal.wad"))},
+         "W_GetNumForName: PLAYPAL not found!"},
+        {"no COLORMAP", {"-iwad", MirelSample({"COLORMAP"}).Write(dir.file("nocmap.wad"))},
+         "W_GetNumForName: COLORMAP not found!"},
     };
     for (const case_t &c : cases)
     {
@@ -219,10 +234,10 @@ TEST(MirelStartup, WarpsByWarpNumber)
     EXPECT_NE(r.err.find("-warp xyz: not a whole number\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("Warp to Map"), std::string::npos);
 
-    // "-warp" as the last argument is ignored.
+    // "-warp" as the last argument is refused, not ignored.
     r = RunMirel(dir, {"-iwad", Sample(), "-warp"});
-    EXPECT_EQ(r.exit_status, 0) << r.err;
-    EXPECT_EQ(r.out.find("WARP"), std::string::npos);
+    EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+    EXPECT_NE(r.err.find("-warp: no value follows it; give a map number.\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("Warp to Map"), std::string::npos);
 }
 
@@ -262,7 +277,8 @@ TEST(MirelStartup, WarpToAMapTheDataLacksIsRefused)
 
 // A named pipe (or any other file that is not a regular file) is refused
 // with a message wherever the engine reads a file, and never holds up the
-// start waiting for a writer.
+// start waiting for a writer: given to a file switch, in an autoload
+// folder, or in place of the note the engine keeps in the music-pack folder.
 TEST(MirelStartup, NamedPipesAreRefusedWithoutWaiting)
 {
     struct pipe_case_t
@@ -280,6 +296,8 @@ TEST(MirelStartup, NamedPipesAreRefusedWithoutWaiting)
          "Cannot play demo file @: it is not a regular file"},
         {"autoload folder", {}, "xdg/marl-zarn/autoload/marl-mirel-sample.wad/x.wad", 0,
          " couldn't open @: it is not a regular file\n"},
+        {"music-pack note", {}, "xdg/marl-zarn/music-packs/README.txt", 0,
+         "M_SetMusicPackDir: could not write @: it is not a regular file\n"},
     };
     for (const pipe_case_t &c : cases)
     {
@@ -305,6 +323,42 @@ TEST(MirelStartup, NamedPipesAreRefusedWithoutWaiting)
     }
 }
 
+// A symbolic link whose file is missing is named with the file it links
+// to and the system's reason wherever the engine reads a file.
+TEST(MirelStartup, DanglingLinksAreNamedWithTheirReason)
+{
+    const std::string reason = ": it is a symbolic link to nowhere: No such file or directory";
+    struct link_case_t
+    {
+        std::vector<std::string> args;  // '@' stands for the link's path
+        std::string link;               // below the run's folder
+        int exit_status;
+        std::string output;             // '@' as above
+    } cases[] = {
+        {{"-file", "@"}, "x.wad", 0, " couldn't open @" + reason + "\n"},
+        {{"-merge", "@"}, "x.wad", 0, " couldn't open @" + reason + "\n"},
+        {{"-playdemo", "@"}, "demo.lmp", 255, "Cannot play demo file @" + reason},
+        {{}, "xdg/marl-zarn/autoload/marl-mirel-sample.wad/x.wad", 0, " couldn't open @" + reason + "\n"},
+    };
+    for (const link_case_t &c : cases)
+    {
+        TempDir dir;
+        const std::string link = dir.file(c.link);
+        fs::create_directories(fs::path(link).parent_path());
+        ASSERT_EQ(symlink("nowhere", link.c_str()), 0) << link;
+        std::vector<std::string> args = {"-iwad", Sample()};
+        for (const std::string &arg : c.args)
+        {
+            args.push_back(arg == "@" ? link : arg);
+        }
+        std::string expected = c.output;
+        expected.replace(expected.find('@'), 1, link);
+        const process_result_t r = RunMirel(dir, args);
+        EXPECT_EQ(r.exit_status, c.exit_status) << c.link << "\n" << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(expected), std::string::npos) << c.link << "\n" << r.out << r.err;
+    }
+}
+
 TEST(MirelStartup, BadSwitchesAreRefused)
 {
     TempDir dir;
@@ -316,7 +370,18 @@ TEST(MirelStartup, BadSwitchesAreRefused)
     const case_t cases[] = {
         {{"-skill", "9"}, "-skill: '9' is not a skill; give a number from 1 to 5."},
         {{"-skill", "0"}, "-skill: '0' is not a skill; give a number from 1 to 5."},
+        {{"-skill", "10"}, "-skill: '10' is not a skill; give a number from 1 to 5."},
+        {{"-timer", "5m"}, "-timer 5m: not a whole number"},
         {{"-recordfrom", "0"}, "-recordfrom: give a save slot and a demo name."},
+        // A switch that needs a value and ends the command line, the
+        // game's own or the shared layer's.
+        {{"-skill"}, "-skill: no value follows it; give a number from 1 to 5."},
+        {{"-class"}, "-class: no value follows it; give 0 (fighter), 1 (cleric) or 2 (mage)."},
+        {{"-record"}, "-record: no value follows it; give a demo name."},
+        {{"-playdemo"}, "-playdemo: no value follows it; give a demo name."},
+        {{"-loadgame"}, "-loadgame: no value follows it; give a save slot."},
+        {{"-nosound", "-config"}, "-config: no value follows it; give a file name."},
+        {{"-netlog"}, "-netlog: no value follows it; give a file name."},
     };
     for (const case_t &c : cases)
     {
@@ -326,6 +391,109 @@ TEST(MirelStartup, BadSwitchesAreRefused)
         EXPECT_EQ(r.exit_status, 255) << c.args[0] << "\n" << r.out << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args[0] << "\n" << r.err;
         EXPECT_EQ(r.signal, 0);
+    }
+}
+
+// "-loadgame" of a slot whose file is missing, empty or of another kind
+// goes on to the title loop, but says why, naming the file; a slot
+// argument that is no slot number (a Mirel page holds slots 0 to 5) is
+// refused, never read as slot 0, and so is the slot of "-recordfrom",
+// which records nothing from a save that does not load.
+TEST(MirelStartup, LoadGameOfAnUnusableSaveSaysWhy)
+{
+    TempDir dir;
+    const std::string saves = dir.file("saves");
+    fs::create_directories(saves);
+    WriteWholeFile(saves + "/mrl1.sav", "");
+    WriteWholeFile(saves + "/mrl2.sav", std::string(400, 'x'));
+    // A folder whose save paths are longer than any path the system opens.
+    std::string deep = dir.path();
+    while (deep.size() < 4200)
+    {
+        deep += "/" + std::string(200, 'd');
+    }
+    const struct
+    {
+        std::vector<std::string> args;
+        int exit_status;
+        std::string message;
+        std::string folder = "";  // empty: saves
+    } cases[] = {
+        {{"-loadgame", "0"}, 0, "Could not load savegame " + saves + "/mrl0.sav: No such file or directory\n"},
+        {{"-loadgame", "1"}, 0, "Could not load savegame " + deep + "/mrl1.sav: File name too long\n", deep},
+        {{"-loadgame", "1"}, 0, "Could not load savegame " + saves + "/mrl1.sav: too short to be a saved game\n"},
+        {{"-loadgame", "2"}, 0,
+         "Could not load savegame " + saves + "/mrl2.sav: saved by another version of the game, or damaged\n"},
+        {{"-loadgame", "155"}, 0, "Could not load savegame " + saves + "/mrl155.sav: No such file or directory\n"},
+        {{"-loadgame", "-1"}, 255, "-loadgame: '-1' is not a save slot (0 to 5, or page x 10 + 0 to 5)"},
+        {{"-loadgame", "6"}, 255, "-loadgame: '6' is not a save slot"},
+        {{"-loadgame", "8"}, 255, "-loadgame: '8' is not a save slot"},
+        {{"-loadgame", "156"}, 255, "-loadgame: '156' is not a save slot"},
+        {{"-loadgame", "160"}, 255, "-loadgame: '160' is not a save slot"},
+        {{"-loadgame", "abc"}, 255, "-loadgame: 'abc' is not a save slot"},
+        {{"-loadgame", "1x"}, 255, "-loadgame: '1x' is not a save slot"},
+        // Nothing is recorded from a save that does not load.
+        {{"-recordfrom", "0", "refused"}, 255,
+         "Could not load savegame " + saves + "/mrl0.sav: No such file or directory\n"
+         "-recordfrom: the game in save slot 0 was not loaded, so no demo is recorded"},
+        {{"-recordfrom", "2", "refused"}, 255,
+         "/mrl2.sav: saved by another version of the game, or damaged\n"
+         "-recordfrom: the game in save slot 2 was not loaded, so no demo is recorded"},
+        {{"-recordfrom", "7", "refused"}, 255, "-recordfrom: '7' is not a save slot"},
+        {{"-recordfrom", "x", "refused"}, 255, "-recordfrom: 'x' is not a save slot"},
+    };
+    for (const auto &c : cases)
+    {
+        std::vector<std::string> args = {"-iwad", Sample(), "-savedir", c.folder.empty() ? saves : c.folder};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        // The run is stopped once its refusal is out; a refused slot argument
+        // ends the run by itself.
+        const process_result_t r = RunMirel(dir, args, c.message);
+        EXPECT_EQ(r.exit_status, c.exit_status) << c.args[1] << "\n" << r.out << r.err;
+        FindText(r.err, c.message);
+        EXPECT_FALSE(fs::exists(dir.file("refused.lmp"))) << c.args[1];
+    }
+}
+
+// With an add-on's maps, "-loadgame" reads a slot from the folder of the
+// other organize setting when the folder in use has none for it: a save
+// made before the option was turned on or off. Nothing is moved.
+TEST(MirelStartup, LoadGameFindsASaveMadeBeforeTheOrganizeOptionChanged)
+{
+    TempDir dir;
+    static const std::set<std::string> map_lumps = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES",
+                                                    "SEGS",   "SSECTORS", "NODES",    "SECTORS",
+                                                    "REJECT", "BLOCKMAP", "BEHAVIOR"};
+    WadWriter add_on(false);
+    bool in_map = false;
+    for (const WadWriter::lump_t &lump : ReadWadLumps(Sample()))
+    {
+        in_map = lump.name == "MAP01" || (in_map && map_lumps.count(lump.name) != 0);
+        if (in_map)
+        {
+            add_on.Add(lump.name, lump.data);
+        }
+    }
+    const std::string maps = add_on.Write(dir.file("x.wad"));
+    const std::string saves = dir.file("saves");
+    fs::create_directories(saves + "/x.wad");
+    const struct
+    {
+        int organize;
+        std::string made_in;  // the folder of the other setting
+    } cases[] = {{1, saves + "/"}, {0, saves + "/x.wad/"}};
+    for (const auto &c : cases)
+    {
+        const std::string save = c.made_in + "mrl2.sav";
+        WriteWholeFile(save, std::string(400, 'x'));
+        const std::string config = dir.write("organize.ini", "organize_savefiles " + std::to_string(c.organize) + "\n");
+        const process_result_t r =
+            RunMirel(dir, {"-iwad", Sample(), "-file", maps, "-config", config, "-savedir", saves, "-loadgame", "2"},
+                     "Could not load savegame ");
+        EXPECT_EQ(r.exit_status, 0) << c.organize << "\n" << r.out << r.err;
+        FindText(r.err, "Could not load savegame " + save + ": saved by another version of the game, or damaged\n");
+        EXPECT_TRUE(fs::exists(save)) << c.organize;
+        fs::remove(save);
     }
 }
 
@@ -373,6 +541,42 @@ TEST(MirelStartup, ConfigurationHoldsTheMirelKeysOnly)
     FindText(r.out, "Warp to Map 1 (\"Sample Hall\":1), Skill 3\n");
 }
 
+// Settings that no window could be made with fall back with a message
+// naming the setting, and the engine starts; the temporary files that a
+// configuration or save write killed half-way left behind are removed.
+TEST(MirelStartup, UnusableVideoSettingsFallBackAndStaleTemporaryFilesGo)
+{
+    TempDir dir;
+    const std::string saves = dir.file("xdg/marl-zarn/savegames/marl-mirel-sample.wad");
+    fs::create_directories(saves);
+    const std::string config = dir.write("xdg/marl-zarn/marl-mirel.ini",
+                                         "vid_fullscreen 0\nvid_window_width 100000\n"
+                                         "vid_video_driver \"nosuch\"\n");
+    // A writer that no longer runs: a child that has ended.
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    const std::string suffix = ".marl-tmp-" + std::to_string(child) + "-AbCd12";
+    const std::string stale[] = {config + suffix, saves + "/mrl3.sav" + suffix};
+    for (const std::string &file : stale)
+    {
+        WriteWholeFile(file, "half a file");
+    }
+
+    const process_result_t r = RunMirel(dir, {"-iwad", Sample()});
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    FindText(r.err, "M_LoadDefaults: vid_window_width 100000 is out of range, using 16384\n");
+    FindText(r.err, "I_InitGraphics: vid_video_driver \"nosuch\" does not start");
+    for (const std::string &file : stale)
+    {
+        EXPECT_FALSE(fs::exists(file)) << file;
+    }
+    EXPECT_EQ(ConfigValue(ReadWholeFile(config), "vid_window_width"), "16384");
+}
+
 // Data without the FM or GUS instrument banks moves the music to the
 // general MIDI device before the back ends start.
 TEST(MirelStartup, MusicDeviceWithoutItsBankIsAdjusted)
@@ -406,6 +610,33 @@ TEST(MirelStartup, DebugFileIsCreated)
     const process_result_t r = RunMirel(dir, {"-iwad", Sample(), "-debugfile"});
     ASSERT_EQ(r.exit_status, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir.file("debug0.txt")));
+}
+
+// A recording in short tics reduces the turning resolution, and the note
+// about it names the Mirel engine's own demos; a recording in long tics
+// keeps the full resolution and prints no note.
+TEST(MirelStartup, ReducedTurningNoteNamesMirelDemos)
+{
+    const char *const NOTE = "NOTE: Turning resolution is reduced; this is probably because there is a "
+                             "client recording a classic Mirel demo.\n";
+    const struct
+    {
+        bool longtics;
+        bool note;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.longtics ? "long tics" : "short tics");
+        TempDir dir;
+        std::vector<std::string> args = {"-iwad", Sample(), "-warp", "1", "-record", dir.file("turns")};
+        if (c.longtics)
+        {
+            args.push_back("-longtics");
+        }
+        const process_result_t r = RunMirel(dir, args, "SB_Init: Loading patches.\n");
+        EXPECT_EQ(r.out.find(NOTE) != std::string::npos, c.note) << r.out;
+        EXPECT_EQ(r.out.find("Vanilla"), std::string::npos) << r.out;
+    }
 }
 
 TEST(MirelStartup, ConfigurationIsWrittenAfterAFatalError)

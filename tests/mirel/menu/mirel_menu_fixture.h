@@ -97,7 +97,7 @@ class MirelMenuTest : public ::testing::Test
     static void PointAt(int item)
     {
         const int r = vid_resolution;
-        const int h = (CurrentMenu->font == 1 ? 10 : 20) * r;
+        const int h = MN_RowHeight(CurrentMenu) * r;
         menu_mouse_x = r * (WIDESCREENDELTA + CurrentMenu->x) + 2;
         menu_mouse_y = r * CurrentMenu->y + item * h + 2;
     }

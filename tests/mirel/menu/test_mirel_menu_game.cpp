@@ -2,20 +2,24 @@
 // events: a new game of each class (and the random one) through the class
 // and skill pages, the menu's opening heard through the sound module; a
 // save typed on the save page after a hub trip, shown on the load page and
-// loaded, runs on tic for tic like the game never saved; quick save and
-// quick load; delete behind its prompt removes the slot's game file and
-// every map file; the quit prompt ends the program; the level keys skip a
-// played demo to its next level and restart it, and restart a recording
-// under its first name, which then plays back in step over a hub trip.
+// loaded, runs on tic for tic like the game never saved; a save from the
+// automap keeps the map as its picture, and the map's texts stay off the
+// page; quick save and quick load; delete behind its prompt removes the
+// slot's game file and every map file; the quit prompt ends the program;
+// the level keys skip a played demo to its next level and restart it, and
+// restart a recording under its first name, which then plays back in step
+// over a hub trip.
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "am_map.h"
 #include "d_args.h"
 #include "d_loop.h"
 #include "d_player.h"
@@ -31,6 +35,8 @@
 #include "p_mobj.h"
 #include "process.h"
 #include "s_sound.h"
+#include "v_preview.h"
+#include "v_video.h"
 
 namespace
 {
@@ -371,6 +377,76 @@ SCRIPT_TEST(SaveAndLoadResumeTheSameHub)
                       }),
                   });
     RunEngineScript(Args({"-warp", "2", "-skill", "3"}), std::move(steps));
+}
+
+// A save made with the automap open keeps the map the player saw before the
+// save page opened as its picture, not the page left on the screen; while
+// the page is up the map's clock and level name stay off it.
+SCRIPT_TEST(SaveFromTheAutomapKeepsTheMapAsItsPicture)
+{
+    static uint8_t map_picture[SAVE_PREVIEW_SIZE];
+    // The rows of frame y0..y1 (320x200 units) of the map drawn alone, with
+    // and without the page open, that differ.
+    static const auto map_texts_differ = [](int y0, int y1) {
+        const std::vector<pixel_t> screen(I_VideoBuffer, I_VideoBuffer + SCREENAREA);
+        const auto draw = [] {
+            AM_Drawer();
+            AM_LevelNameDrawer();
+            return std::vector<pixel_t>(I_VideoBuffer, I_VideoBuffer + SCREENAREA);
+        };
+        const std::vector<pixel_t> under_page = draw();
+        const int menu = MenuActive;
+        MenuActive = 0;
+        const std::vector<pixel_t> alone = draw();
+        MenuActive = menu;
+        std::copy(screen.begin(), screen.end(), I_VideoBuffer);
+        int differ = 0;
+        for (int x = 0; x < SCREENWIDTH; ++x)
+        {
+            for (int y = y0 * vid_resolution; y < y1 * vid_resolution; ++y)
+            {
+                const size_t at = static_cast<size_t>(x) * SCREENHEIGHT + y;
+                differ += under_page[at] != alone[at];
+            }
+        }
+        return differ;
+    };
+    std::vector<script_step_t> steps = {
+        WaitFor("the level plays", [] { return Playing() && leveltime >= 35; }),
+        Key("tab opens the automap", KEY_TAB, 4),
+        Check("the map is drawn", [] {
+            SCRIPT_CHECK(automapactive);
+            SCRIPT_CHECK(V_CapturePreview(f_x, f_y, f_w, f_h, map_picture, SAVE_PREVIEW_WIDTH,
+                                          SAVE_PREVIEW_HEIGHT, V_PaletteIndexOfColor));
+        }),
+        Key("F2 opens the save page", KEY_F2),
+        Check("the page shows no map text", [] {
+            SCRIPT_CHECK(MenuActive && CurrentMenu == &SaveMenu);
+            SCRIPT_CHECK(map_texts_differ(0, 30) > 0);     // the clock
+            SCRIPT_CHECK(map_texts_differ(140, 160) > 0);  // the level name
+            SCRIPT_CHECK_EQ(map_texts_differ(30, 140), 0);
+        }),
+        Key("enter starts the description", KEY_ENTER),
+        Key("enter saves", KEY_ENTER),
+        WaitFor("the slot is written", [] { return Playing() && Exists(SaveFile("mrl0.sav")); }),
+        Check("the slot's picture is the map", [] {
+            const std::string bytes = Bytes(SaveFile("mrl0.sav"));
+            SCRIPT_CHECK(bytes.size() >= SAVE_PREVIEW_SIZE + 12);
+            if (bytes.size() < SAVE_PREVIEW_SIZE + 12)
+            {
+                return;
+            }
+            const char *picture = bytes.data() + bytes.size() - 12 - SAVE_PREVIEW_SIZE;
+            int same = 0;
+            for (int i = 0; i < SAVE_PREVIEW_SIZE; ++i)
+            {
+                same += static_cast<uint8_t>(picture[i]) == map_picture[i];
+            }
+            printf("save picture: %d of %d pixels as the map showed them\n", same, SAVE_PREVIEW_SIZE);
+            SCRIPT_CHECK(same * 10 >= SAVE_PREVIEW_SIZE * 9);
+        }),
+    };
+    RunEngineScript(Args({"-warp", "1"}), std::move(steps));
 }
 
 SCRIPT_TEST(QuickSaveAndQuickLoad)

@@ -3,8 +3,9 @@
 // shown), the one-shot routines and the order of what they re-initialise
 // (through recording services), the device restart of the sound page, the
 // settings reset, the binding pages' tables, captures, names and resets,
-// page rings, values read out of range from the configuration, and a
-// rebinding that survives a restart of the program.
+// page rings, values read out of range from the configuration, a
+// rebinding that survives a restart of the program, and the pages over the
+// game ending above the status bar.
 
 #include <SDL.h>
 
@@ -33,9 +34,11 @@
 #include "i_sound.h"
 #include "m_argv.h"
 #include "m_config.h"
+#include "m_sharedbind.h"
 #include "mirel_menu_fixture.h"
 #include "mk_widgets.h"
 #include "mn_options.h"
+#include "p_mobj.h"
 #include "sb_bar.h"
 #include "st_start.h"
 #include "test_args.h"
@@ -160,7 +163,10 @@ TEST_F(MirelOptions, PageTableHasEveryPageWithItsPlaceAndRing)
         EXPECT_EQ(m->x, p.x);
         EXPECT_EQ(m->y, 20);
         EXPECT_EQ(m->itemCount, p.items);
-        EXPECT_EQ(m->font, 1);
+        // The pages over the game in rows 9 apart, those with a background
+        // of their own (controls, bindings, gamepad) 10 apart.
+        const bool own_background = p.index >= 13 && p.index <= 28;
+        EXPECT_EQ(m->font, own_background ? MENU_FONT_A : MENU_FONT_A_TIGHT);
         EXPECT_EQ(m->arrowsTurnPages, p.arrows);
         EXPECT_EQ(m->pageKeysTurnPages, p.pagekeys);
         EXPECT_EQ(m->prevMenu, p.back);
@@ -558,6 +564,105 @@ TEST_F(MirelOptions, MusicDeviceCycleRestartsTheSoundLayerInOrder)
     EXPECT_STREQ(Shown(12, 7).text, "UNKNOWN");
 }
 
+// The option pages drawn over the game keep every row, footer and help
+// line above the status bar at the default screen size: the lowest row a
+// page writes, with the cursor on each of its rows (so that every help line
+// shows) and the settings that show the longest help, lies above the first
+// row the bar draws. The sound page's soundtrack row is spelt right.
+TEST_F(MirelOptions, PagesOverTheGameEndAboveTheStatusBar)
+{
+    const pixel_t background = 0xFF123456u;
+    const auto lowest_row = [&](pixel_t colour) {
+        int lowest = -1;
+        for (int x = 0; x < SCREENWIDTH; ++x)
+        {
+            for (int y = 0; y < SCREENHEIGHT; ++y)
+            {
+                if (frame_->pixels[static_cast<size_t>(x) * SCREENHEIGHT + y] != colour)
+                {
+                    lowest = std::max(lowest, y);
+                }
+            }
+        }
+        return lowest;
+    };
+    const auto highest_row = [&](pixel_t colour) {
+        int highest = SCREENHEIGHT;
+        for (int x = 0; x < SCREENWIDTH; ++x)
+        {
+            for (int y = 0; y < highest; ++y)
+            {
+                if (frame_->pixels[static_cast<size_t>(x) * SCREENHEIGHT + y] != colour)
+                {
+                    highest = y;
+                    break;
+                }
+            }
+        }
+        return highest;
+    };
+
+    // The bar at the default screen size, alone on the frame.
+    dp_screen_size = 10;
+    gamestate = GS_LEVEL;
+    mobj_t body{};
+    players[0].mo = &body;
+    players[0].health = body.health = 100;
+    viewheight = SCREENHEIGHT - SBARHEIGHT;
+    scaledviewwidth = 0;
+    SB_Init();
+    Clear(background);
+    V_MarkWritten(V_EVERY_ROW);
+    SB_state = -1;
+    SB_Drawer();
+    const int bar_top = highest_row(background);
+    players[0].mo = nullptr;
+    ASSERT_GT(bar_top, 100);
+    ASSERT_LT(bar_top, SCREENHEIGHT);
+
+    // Help lines: the music device without its bank, no remastered music,
+    // the autoload and folder explanations, the longest filter name.
+    const int old_device = snd_musicdevice;
+    snd_musicdevice = 5;
+    char empty[] = "";
+    gus_patch_path = empty;
+    remaster_ost_r = remaster_ost_o = false;
+    a11y_colorblind = 8;
+    menu_highlight = 2;
+    struct variant_t
+    {
+        int autoload;
+        int organize;
+    };
+    for (const int page : {8, 9, 10, 11, 12, 29, 30, 31, 32, 33, 34, 35})
+    {
+        MN_ActivateMenu();
+        SetMenu(page);
+        for (const variant_t v : {variant_t{1, 0}, variant_t{2, 1}, variant_t{0, 0}})
+        {
+            autoload_wad = v.autoload;
+            organize_savefiles = organize_screenshots = v.organize;
+            for (int row = 0; row < CurrentMenu->itemCount; ++row)
+            {
+                SCOPED_TRACE("page " + std::to_string(page) + " cursor row " + std::to_string(row));
+                CurrentItPos = row;
+                CurrentMenu->items[row].fade = 5;
+                Clear(background);
+                MN_Drawer();
+                EXPECT_LT(lowest_row(background), bar_top) << "the bar starts at row " << bar_top;
+            }
+        }
+        MN_DeactivateMenu();
+    }
+    gus_patch_path = nullptr;
+    snd_musicdevice = old_device;
+    autoload_wad = 1;
+    organize_savefiles = organize_screenshots = 0;
+    a11y_colorblind = 0;
+
+    EXPECT_STREQ(Menus[12]->items[13].text, "PREFERRED SOUNDTRACK");
+}
+
 TEST_F(MirelOptions, SoundAndControlsRows)
 {
     RunCases({
@@ -581,7 +686,7 @@ TEST_F(MirelOptions, SoundAndControlsRows)
     mn_shown_t s = Shown(12, 3);
     EXPECT_STREQ(s.text, "9");
     EXPECT_EQ(s.x, 228);
-    EXPECT_EQ(s.y, 65);
+    EXPECT_EQ(s.y, 20 + 9 * 4 + 5);  // under the slider on rows 9 apart
     mouse_sensitivity_y = 255;
     s = Shown(13, 7);
     EXPECT_EQ(s.pair, PAIR_YELLOW);
@@ -995,7 +1100,7 @@ TEST_F(MirelOptions, ScreenshotFormatRows)
         EXPECT_EQ(screenshots_png_compression, png ? 0 : 10);
         EXPECT_EQ(screenshots_jpg_quality, png ? 100 : 1);
         EXPECT_STREQ(Shown(35, 6).text, png ? "0" : "1");
-        EXPECT_EQ(Shown(35, 6).y, 80);
+        EXPECT_EQ(Shown(35, 6).y, 20 + 9 * 6);
         Handle(35, 5, 1);
         EXPECT_STREQ(screenshots_format, c.after_step);
     }
@@ -1272,7 +1377,8 @@ TEST_F(MirelOptions, ResolutionChangeRedrawsThePageAtTheNewSize)
             for (int y = 0; y < 400; ++y)
             {
                 const bool equal = I_VideoBuffer[x * 400 + y] == small[static_cast<size_t>(x / 2) * 200 + y / 2];
-                if ((y / 2 >= 29 && y / 2 < 40) || (y / 2 >= 124 && y / 2 < 136))
+                // Rows 9 apart from y 20: row 1 at 29, the line at 115.
+                if ((y / 2 >= 28 && y / 2 < 39) || (y / 2 >= 114 && y / 2 < 126))
                 {
                     changed += !equal;
                 }

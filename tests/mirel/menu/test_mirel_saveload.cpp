@@ -3,7 +3,8 @@
 // truncated, with and without a preview trailer, a description without its
 // zero byte), the bottom line's summary, the description editor, saving and
 // loading requests, quick slots, page turning, the delete prompt removing
-// every file of a slot, the quit, end-game, suicide and force-load prompts.
+// every file of a slot, the quit, end-game, suicide and force-load prompts,
+// the player message line held back while either page is open.
 
 #include <sys/stat.h>
 
@@ -183,6 +184,56 @@ TEST_F(MirelSaves, PagesDrawTheSlotsPreviewAndSummary)
     EXPECT_STREQ(MN_ClassName(SlotMeta[1].pclass), "?");
     EXPECT_STREQ(MN_SkillName(2, 4), "ARCHIMAGE");
     EXPECT_STREQ(MN_SkillName(5, 1), "?");
+}
+
+// The load and save pages draw their heading where the player message line
+// runs: a message still shown ("GAME SAVED", a map script's line, the gamma
+// level) waits while either page is open, under its quick title too, and
+// shows again once the page closes. Other pages leave it alone: the main
+// page is where refusals are told on that line.
+TEST_F(MirelSaves, MessageLineWaitsWhileTheLoadOrSavePageIsOpen)
+{
+    InGame();
+    CT_Init();
+    displayplayer = consoleplayer;
+    player_t &p = players[consoleplayer];
+    M_StringCopy(p.message, "GAME SAVED", sizeof(p.message));
+    p.message_tics = 35;
+    const pixel_t background = 0xFF204060u;
+    const auto frame = [&] {
+        Clear(background);
+        CT_DrawMessage(&players[displayplayer]);
+        MN_Drawer();
+        return frame_->pixels;
+    };
+    const auto message_alone = frame();
+    Clear(background);
+    ASSERT_NE(message_alone, frame_->pixels);
+
+    struct page_case_t
+    {
+        int page;
+        int quick;
+        bool holds;
+    };
+    for (const page_case_t c : {page_case_t{MENU_LOAD, 0, true}, page_case_t{MENU_LOAD, 1, true},
+                                page_case_t{MENU_SAVE, 0, true}, page_case_t{MENU_SAVE, 1, true},
+                                page_case_t{MENU_MAIN, 0, false}, page_case_t{MENU_MK_MAIN, 0, false}})
+    {
+        SCOPED_TRACE("page " + std::to_string(c.page) + " quick " + std::to_string(c.quick));
+        MN_ActivateMenu();
+        SetMenu(c.page);
+        quickloadTitle = quicksaveTitle = c.quick;
+        const auto with = frame();
+        p.message_tics = 0;
+        const auto without = frame();
+        p.message_tics = 35;
+        EXPECT_EQ(with == without, c.holds);
+        MN_DeactivateMenu();
+    }
+    quickloadTitle = quicksaveTitle = 0;
+    EXPECT_EQ(frame(), message_alone);
+    p.message_tics = 0;
 }
 
 TEST_F(MirelSaves, SavePageTurnsSixteenPagesAndForgetsTheQuickSlot)

@@ -67,7 +67,8 @@ TEST_F(MirelAutomap, StartUpPicturesAndTheirErrors)
             AM_Init();
         },
         ::testing::ExitedWithCode(255),
-        Literal("AM_Init: the AUTOPAGE lump holds 50559 bytes; the automap background needs 50560."));
+        Literal("AM_Init: the AUTOPAGE lump of " + dir.file("short.wad") +
+                " holds 50559 bytes; the automap background needs 50560."));
     EXPECT_EXIT(
         {
             LoadMirelWad(MirelSample({"SMALLIN3"}), dir.file("nodigit.wad"));

@@ -278,7 +278,8 @@ TEST_F(FullscreenTest, RawSizeNotAMultipleOf200IsFatal)
 {
     Load(std::string(64001, '\x09'));
     EXPECT_EXIT(V_DrawFullscreenRawOrPatch(W_GetNumForName("PAGE")), ::testing::ExitedWithCode(255),
-                "Invalid fullscreen graphic\\.");
+                "Invalid fullscreen graphic: lump PAGE of " + dir.file("page.wad") +
+                    " is neither a picture nor a block of 200 rows\\.");
     EXPECT_EXIT(V_DrawFullscreenRawOrPatch(numlumps), ::testing::ExitedWithCode(255),
                 "W_LumpLength: 1 >= numlumps");
 }
@@ -291,7 +292,42 @@ TEST_F(FullscreenTest, PictureWithBrokenPostsIsRefusedByName)
     Load(bad);
     ASSERT_EQ(V_IsPatchLump(W_GetNumForName("PAGE")), 1);
     EXPECT_EXIT(V_DrawFullscreenRawOrPatch(W_GetNumForName("PAGE")), ::testing::ExitedWithCode(255),
-                "PAGE is not a valid picture");
+                "lump PAGE of " + dir.file("page.wad") + " is not a valid picture");
+}
+
+// The help pages and the intermission background go through the optional
+// form: a raw block of the wrong size or a picture with broken posts gives
+// a black page and one warning naming the lump and its file, and a later
+// frame draws the same without a second warning.
+TEST_F(FullscreenTest, OptionalPageThatIsNeitherIsBlackWithOneWarning)
+{
+    std::string broken = MakeSolidPatch(4, 50, 40);
+    broken.resize(broken.size() - 20);
+    const struct
+    {
+        std::string data;
+        const char *file;
+    } cases[] = {{std::string(64001, '\x09'), "raw.wad"}, {broken, "posts.wad"}};
+    for (const auto &c : cases)
+    {
+        Screen(1, 320);
+        WadWriter wad;
+        wad.Add("PAGE", c.data);
+        LoadMirelWad(wad, dir.file(c.file));
+        ::testing::internal::CaptureStderr();
+        V_DrawOptionalFullscreenRawOrPatch(W_GetNumForName("PAGE"));
+        V_DrawOptionalFullscreenRawOrPatch(W_GetNumForName("PAGE"));
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string warning =
+            "Warning: lump PAGE of " + dir.file(c.file) + " is not a valid picture; going on without it.";
+        EXPECT_NE(err.find(warning), std::string::npos) << err;
+        EXPECT_EQ(err.find(warning), err.rfind(warning)) << err;
+        EXPECT_EQ(At(160, 100), V_MakeColor(0, 0, 0));
+        // A page that is valid is drawn as the plain form draws it.
+        Load(MakeSolidPatch(320, 200, 40, 7, 0));
+        V_DrawOptionalFullscreenRawOrPatch(W_GetNumForName("PAGE"));
+        EXPECT_EQ(At(160, 100), TestColor(40));
+    }
 }
 
 TEST_F(FullscreenTest, QuickPictureTest)

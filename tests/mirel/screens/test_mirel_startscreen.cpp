@@ -225,6 +225,15 @@ TEST_F(MirelStartScreen, SettingOffShowsNothing)
     EXPECT_EQ(using_graphical_startup, 0);
     ST_RendererNotch();
     EXPECT_EQ(notchPosition, 0);
+
+    // Turned on, the same data shows the screen and its notches.
+    ST_Done();
+    vid_graphical_startup = 1;
+    Open(StartupLump());
+    EXPECT_TRUE(ST_ScreenExists());
+    EXPECT_NE(using_graphical_startup, 0);
+    ST_RendererNotch();
+    EXPECT_EQ(notchPosition, 1);
 }
 
 // A start-up picture cut short is fatal with its sizes; data without one
@@ -232,7 +241,8 @@ TEST_F(MirelStartScreen, SettingOffShowsNothing)
 TEST_F(MirelStartScreen, ShortLumpIsFatalMissingLumpIsSkipped)
 {
     EXPECT_EXIT(Open(StartupLump(HR_LUMP_SIZE - 1)), ::testing::ExitedWithCode(255),
-                Literal("ST_Init: the STARTUP lump holds 153647 bytes; the start-up picture needs 153648."));
+                Literal("ST_Init: the STARTUP lump of " + dir.file("startup.wad") +
+                        " holds 153647 bytes; the start-up picture needs 153648."));
     WadWriter wad(true);
     wad.Add("OTHER", std::string(10, 'x'));
     EXPECT_EXIT(

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -763,6 +764,38 @@ TEST_F(StatusBarTest, MissingPictureIsAWarning)
             _exit(0);
         },
         ::testing::ExitedWithCode(0), "no lump QXBAR");
+}
+
+// Each digit of a run is looked up by its own name: data whose last "IN1"
+// (a solid block) lies away from the run after "IN0" shows that block for
+// the ones of 51 while the tens 5 stays the run's own picture, and a
+// damaged "IN2" later in the data leaves the ones of 52 blank after a
+// warning naming it, without ending the program.
+TEST_F(StatusBarTest, DigitsAreLookedUpByTheirOwnNames)
+{
+    const TempDir dir;
+    constexpr uint8_t BLOCK = C(12, 8);
+    std::string damaged = MakeSolidPatch(8, 10, BLOCK);
+    damaged.resize(damaged.size() - 6);
+    // In a child process, as above.
+    EXPECT_EXIT(
+        {
+            WadWriter wad = MirelSample();
+            wad.Add("IN1", MakeSolidPatch(8, 10, BLOCK)).Add("IN2", damaged);
+            LoadMirelWad(wad, dir.file("digits.wad"));
+            SB_Init();
+            Health(51);
+            Draw();
+            const bool ones_from_block = Cells(40, 176, BLOCK) == "..#";
+            const bool tens_from_run = Cells(40, 176, C(YELLOW, 2)) == ".#.";
+            Health(52);
+            Draw();
+            const bool ones_left_out = Cells(40, 176, C(YELLOW, 2)) == ".#." && Cells(40, 176, BLOCK) == "...";
+            fprintf(stderr, "block %d run %d left out %d\n", ones_from_block, tens_from_run, ones_left_out);
+            fflush(nullptr);
+            _exit(ones_from_block && tens_from_run && ones_left_out ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "lump IN2 of .*digits.wad is not a valid picture");
 }
 
 }  // namespace

@@ -960,6 +960,8 @@ TEST(DemoProgram, DemosPlayWhatTheyHoldOrFailTheRun)
         // Neither a file nor a lump: both are named as they were looked for.
         {"missing", 255, "Cannot play demo missing: there is no file missing.lmp and no lump MISSING "
                          "in the loaded data"},
+        // A name with the extension names a file only.
+        {"missing.lmp", 255, "Cannot play demo file missing.lmp: it does not exist"},
         // A name longer than a lump's names a file only.
         {"mydemo_from_yesterday", 255,
          "Cannot play demo mydemo_from_yesterday: there is no file mydemo_from_yesterday.lmp (a lump "

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "d_display.h"
 #include "d_main.h"
@@ -30,6 +31,7 @@
 #include "m_menu.h"
 #include "m_options.h"
 #include "m_optpages.h"
+#include "p_game.h"
 #include "process.h"
 #include "wad_writer.h"
 
@@ -180,11 +182,94 @@ TEST(MissingLumps, TheGameGoesOnWithoutWhatItCanDoWithout)
     EXPECT_NE(r.err.find("no frame A of sprite"), std::string::npos) << r.err;
 }
 
-// An add-on whose chat-font glyph, status-bar digit and intermission digit
-// are damaged pictures (their posts run past the lump): the level, the
-// player's message and the intermission are shown without them, each named
-// once in a warning with its file.
-TEST(DamagedLumps, GlyphsAndDigitsAreLeftOutWithOneWarning)
+// A damaged picture for add-ons: the posts of a 4 x 4 picture run past its
+// lump.
+std::string DamagedPicture()
+{
+    std::string damaged = MakePatch(4, 4, std::vector<uint8_t>(16, 1));
+    damaged.resize(damaged.size() - 6);
+    return damaged;
+}
+
+// An add-on whose chat-font glyph, digits, menu headings, cursor, slider,
+// save-page frame, help page, pause picture and view border are damaged
+// pictures: a level in progress opens the menu with Esc and every page,
+// pauses with the pause key, opens the volume page with its function key,
+// shrinks the view to show the border and goes on to the intermission,
+// each damaged picture left out and named once in a warning with its file.
+TEST(DamagedLumps, OptionalPicturesAreLeftOutWithOneWarning)
+{
+    if (IsScriptChild())
+    {
+        std::vector<script_step_t> steps = {
+            WaitFor("the title loop runs", [] { return main_loop_started && gametic > 5; }),
+            Do("a new game", [] { G_DeferedInitNew(2, 1, 1); }),
+            WaitFor("the level runs", [] { return gamestate == GS_LEVEL; }),
+            {"a message with the damaged glyph", nullptr,
+             [] { players[consoleplayer].message = "A MESSAGE"; }, 35},
+            Do("escape opens the menu", [] { PostKey(KEY_ESCAPE); }, 10),
+            Do("the menu is open", [] { SCRIPT_CHECK(menuactive); }, 0),
+        };
+        for (menu_t *page : EveryPage())
+        {
+            steps.push_back(Do("a menu page", [page] { M_SetupNextMenu(page); }, 3));
+        }
+        const std::vector<script_step_t> play = {
+            Do("close the menu", [] { menuactive = 0; }),
+            Do("the pause key", [] { PostKey(key_pause); }, 10),
+            Do("paused", [] {
+                SCRIPT_CHECK(paused);
+                PostKey(key_pause);
+            }),
+            Do("the volume key", [] { PostKey(key_menu_volume); }, 10),
+            Do("the volume page is open", [] {
+                SCRIPT_CHECK(menuactive && currentMenu == &SoundDef);
+                menuactive = 0;
+            }),
+            Do("a smaller view with its border", [] {
+                SCRIPT_CHECK(!paused);
+                PostKey(key_menu_decscreen);
+                PostKey(key_menu_decscreen);
+            }, 10),
+            Do("the level is done", [] {
+                SCRIPT_CHECK(gamestate == GS_LEVEL);
+                gameaction = ga_completed;
+            }),
+            WaitFor("the intermission", [] { return gamestate == GS_INTERMISSION; }),
+            {"the intermission counts", nullptr, nullptr, 140},
+        };
+        steps.insert(steps.end(), play.begin(), play.end());
+        RunEngineScript({"-file", ScriptFolder() + "/damaged.wad"}, std::move(steps));
+    }
+
+    TempDir dir;
+    static const char *const damaged_lumps[] = {
+        "STCFN065", "STTNUM0",  "WINUM0",   "M_SKULL1", "M_SKULL2", "M_ZARN",   "M_NGAME", "M_OPTION",
+        "M_LOADG",  "M_NEWG",   "M_SKILL",  "M_SVOL",   "M_THERMM", "M_LSCNTR", "HELP1",   "M_PAUSE",
+        "brdr_t",   "brdr_tl",
+    };
+    WadWriter add_on;
+    for (const char *lump : damaged_lumps)
+    {
+        add_on.Add(lump, DamagedPicture());
+    }
+    const std::string wad = add_on.Write(dir.file("damaged.wad"));
+    const process_result_t r = RunScriptChild("DamagedLumps.OptionalPicturesAreLeftOutWithOneWarning", dir);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+    for (const char *lump : damaged_lumps)
+    {
+        const std::string warning = std::string("Warning: lump ") + lump + " of " + wad +
+                                    " is not a valid picture; going on without it.";
+        const size_t at = r.err.find(warning);
+        EXPECT_NE(at, std::string::npos) << lump << "\n" << r.err;
+        EXPECT_EQ(at, r.err.rfind(warning)) << lump;
+    }
+}
+
+// A damaged picture the game cannot be shown without (the status bar's
+// background) ends the start with a line naming the lump and its file.
+TEST(DamagedLumps, RequiredPictureEndsTheStartNamingItsFile)
 {
     if (IsScriptChild())
     {
@@ -193,31 +278,15 @@ TEST(DamagedLumps, GlyphsAndDigitsAreLeftOutWithOneWarning)
                             WaitFor("the title loop runs", [] { return main_loop_started && gametic > 5; }),
                             Do("a new game", [] { G_DeferedInitNew(2, 1, 1); }),
                             WaitFor("the level runs", [] { return gamestate == GS_LEVEL; }),
-                            {"a message with the damaged glyph", nullptr,
-                             [] { players[consoleplayer].message = "A MESSAGE"; }, 70},
-                            Do("the level is done", [] { gameaction = ga_completed; }),
-                            WaitFor("the intermission", [] { return gamestate == GS_INTERMISSION; }),
-                            {"the intermission counts", nullptr, nullptr, 140},
                         });
     }
 
     TempDir dir;
-    std::string damaged = MakePatch(4, 4, std::vector<uint8_t>(16, 1));
-    damaged.resize(damaged.size() - 6);
-    const std::string wad =
-        WadWriter().Add("STCFN065", damaged).Add("STTNUM0", damaged).Add("WINUM0", damaged).Write(
-            dir.file("damaged.wad"));
-    const process_result_t r = RunScriptChild("DamagedLumps.GlyphsAndDigitsAreLeftOutWithOneWarning", dir);
-    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
-    for (const char *lump : {"STCFN065", "STTNUM0", "WINUM0"})
-    {
-        const std::string warning =
-            std::string("Warning: lump ") + lump + " of " + wad + " is not a valid picture; going on without it.";
-        const size_t at = r.err.find(warning);
-        EXPECT_NE(at, std::string::npos) << lump << "\n" << r.err;
-        EXPECT_EQ(at, r.err.rfind(warning)) << lump;
-    }
+    const std::string wad = WadWriter().Add("STBAR", DamagedPicture()).Write(dir.file("damaged.wad"));
+    const process_result_t r = RunScriptChild("DamagedLumps.RequiredPictureEndsTheStartNamingItsFile", dir);
+    EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+    const std::string line = "lump STBAR of " + wad + " is not a valid picture";
+    EXPECT_NE((r.out + r.err).find(line), std::string::npos) << r.out << r.err;
 }
 
 // SIGTERM (from a service manager, timeout or kill) quits as the quit

@@ -314,7 +314,7 @@ TEST(NetGame, AHostsStartMapIsRefusedBeforeAnyoneJoins)
     };
     const start_case_t cases[] = {
         {{"-privateserver", "-port", port, "-warp", "33"}, refused},
-        {{"-privateserver", "-port", port, "-warp", "xyz"}, refused},
+        {{"-privateserver", "-port", port, "-warp", "xyz"}, "-warp xyz: not a whole number"},
         {{"-privateserver", "-port", port, "-episode", "2"}, refused},
         {{"-privateserver", "-port", port, "-warp", "9"}, "MAP09 is not in the game data"},
     };

@@ -5,9 +5,12 @@
 // message box shows) carries the server's reason, naming the player, as
 // it does when a player leaves between the launch and the start. A player
 // whose data lacks the next map leaves; when it is the controller's data
-// that lacks it, the game ends for everyone. The joiner's data warning
-// names its files. Every player plays the controller's time limit.
-// "-extratics" has one bound with or without a network.
+// that lacks it, the game ends for everyone; once the first controller has
+// left, the players still there decide, and a watcher's data never ends
+// the players' game. A player joining as the last ones quit is let in.
+// The joiner's data warning names its files. Every player plays the
+// controller's time limit. "-extratics" has one bound with or without a
+// network.
 
 #include <gtest/gtest.h>
 
@@ -250,7 +253,8 @@ TEST(NetGameStart, APlayerWithoutTheNextMapLeavesAndTheOthersPlayOn)
 // every player with one reason naming the map and the controller, with a
 // listen host and with a dedicated server, and never with a consistency
 // failure. When every player's data lacks it alike, they all go on
-// together to the end of the set.
+// together to the end of the set; when the host then quits, the others are
+// told that it did and that they are disconnected, and play on alone.
 TEST(NetGameStart, TheControllerWithoutTheNextMapEndsTheGameForAll)
 {
     TempDir data;
@@ -279,7 +283,8 @@ TEST(NetGameStart, TheControllerWithoutTheNextMapEndsTheGameForAll)
             host_args = "-connect 127.0.0.1:" + Port(port);
         }
         const std::string joiner_iwad = c.joiners_lack ? small : "";
-        auto host = StartPeer(host_args + " -nodes 3 -warp 1", "hoster", small, QUIT_TIC + 20, exit_env);
+        auto host = StartPeer(host_args + " -nodes 3 -warp 1", "hoster", small,
+                              c.joiners_lack ? QUIT_TIC - 200 : QUIT_TIC + 20, exit_env);
         ASSERT_TRUE(WaitForPlayers(port, 1));
         auto joiner = StartPeer("-connect 127.0.0.1:" + Port(port), "joiner", joiner_iwad, QUIT_TIC, exit_env);
         ASSERT_TRUE(WaitForPlayers(port, 2));
@@ -304,13 +309,154 @@ TEST(NetGameStart, TheControllerWithoutTheNextMapEndsTheGameForAll)
                 EXPECT_EQ(p->result.exit_status, 0) << DescribeNetPeer(*p);
                 EXPECT_TRUE(PrintedAfter(*p, "peer leaves at ").has_value()) << DescribeNetPeer(*p);
                 EXPECT_EQ(p->result.out.find("Game ended"), std::string::npos) << DescribeNetPeer(*p);
+                if (p != host.get())
+                {
+                    EXPECT_NE(p->result.out.find("Message from server:\nThe host 'hoster' quit.\n"),
+                              std::string::npos)
+                        << DescribeNetPeer(*p);
+                    EXPECT_NE(p->result.out.find("Disconnected from server.\n"), std::string::npos)
+                        << DescribeNetPeer(*p);
+                }
                 continue;
             }
             EXPECT_EQ(p->result.exit_status, 255) << DescribeNetPeer(*p);
             EXPECT_NE(p->result.err.find(ended + "\n"), std::string::npos) << DescribeNetPeer(*p);
             EXPECT_NE(p->result.out.find(ended + "\n"), std::string::npos) << DescribeNetPeer(*p);
+            // The one line, not a second story of a host who quit.
+            EXPECT_EQ(p->result.out.find("The host 'hoster' quit"), std::string::npos) << DescribeNetPeer(*p);
             EXPECT_FALSE(PrintedAfter(*p, "peer leaves at ").has_value()) << DescribeNetPeer(*p);
         }
+    }
+}
+
+// Once the first controller has left a running game, its data no longer
+// decides what the next map's absence means: the server compares the
+// players still connected. Three players of a dedicated server leave MAP01
+// together for MAP02, after the controller (quitting early) has gone.
+// When the new controller's data holds the map and the lacking player's is
+// the departed controller's, the lacking player leaves with its reason,
+// the others are told and play MAP02; when the two who remain lack it
+// alike, they go on together. Nobody's game ends with a consistency
+// failure.
+TEST(NetGameStart, AfterTheControllerLeavesThePlayersStillThereDecide)
+{
+    TempDir data;
+    const std::string small = SampleWithoutMap02(data);
+    const std::string told = "Player 'lacker' left the game: MAP02 is not in the game data.";
+    const std::vector<std::string> exit_env = {std::string(EXIT_ENV) + "=40"};
+    constexpr int QUIT_TIC = 400;
+    struct
+    {
+        const char *what;
+        bool controller_lacks;  // else the joiner lacks it, the controller does not
+    } cases[] = {{"the new controller holds it", true}, {"those left lack it alike", false}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const int port = FreeUdpPort();
+        TempDir server_dir;
+        auto server = StartDedicatedServer(port, server_dir);
+        ASSERT_TRUE(WaitForPlayers(port, 0));
+        const std::string at = "-connect 127.0.0.1:" + Port(port);
+        auto first = StartPeer(at + " -nodes 3 -warp 1", "first", c.controller_lacks ? small : "", 20, exit_env);
+        ASSERT_TRUE(WaitForPlayers(port, 1));
+        auto joiner = StartPeer(at, "joiner", c.controller_lacks ? "" : small, QUIT_TIC, exit_env);
+        ASSERT_TRUE(WaitForPlayers(port, 2));
+        auto lacker = StartPeer(at, "lacker", small, QUIT_TIC, exit_env);
+        FinishNetPeer(*first);
+        FinishNetPeer(*joiner);
+        FinishNetPeer(*lacker);
+        server->Signal(SIGTERM);
+        const process_result_t served = server->Wait(10);
+
+        EXPECT_EQ(first->result.exit_status, 0) << DescribeNetPeer(*first);
+        for (net_peer_t *p : {first.get(), joiner.get(), lacker.get()})
+        {
+            EXPECT_EQ(p->result.err.find("consistency failure"), std::string::npos) << DescribeNetPeer(*p);
+            EXPECT_EQ(p->result.out.find("Game ended"), std::string::npos) << DescribeNetPeer(*p);
+        }
+        if (c.controller_lacks)
+        {
+            EXPECT_NE(served.out.find(told + "\n"), std::string::npos) << served.out;
+            EXPECT_EQ(lacker->result.exit_status, 255) << DescribeNetPeer(*lacker);
+            EXPECT_NE(lacker->result.err.find("MAP02 is not in the game data\n"), std::string::npos)
+                << DescribeNetPeer(*lacker);
+            EXPECT_EQ(joiner->result.exit_status, 0) << DescribeNetPeer(*joiner);
+            EXPECT_NE(joiner->result.out.find("Message from server:\n" + told + "\n"), std::string::npos)
+                << DescribeNetPeer(*joiner);
+            EXPECT_NE(joiner->result.out.find("P_SetupLevel: MAP02"), std::string::npos) << DescribeNetPeer(*joiner);
+            EXPECT_TRUE(PrintedAfter(*joiner, "peer leaves at ").has_value()) << DescribeNetPeer(*joiner);
+            continue;
+        }
+        EXPECT_EQ(served.out.find("left the game"), std::string::npos) << served.out;
+        for (net_peer_t *p : {joiner.get(), lacker.get()})
+        {
+            EXPECT_EQ(p->result.exit_status, 0) << DescribeNetPeer(*p);
+            EXPECT_TRUE(PrintedAfter(*p, "peer leaves at ").has_value()) << DescribeNetPeer(*p);
+        }
+    }
+}
+
+// A watcher's data never decides the players' game: the host and the
+// player, both lacking MAP02, go on together past MAP01, and the watcher,
+// whose data holds it, leaves alone, told why.
+TEST(NetGameStart, AWatchersDataNeverEndsThePlayersGame)
+{
+    TempDir data;
+    const std::string small = SampleWithoutMap02(data);
+    const std::vector<std::string> exit_env = {std::string(EXIT_ENV) + "=40"};
+    constexpr int QUIT_TIC = 400;
+    const int port = FreeUdpPort();
+    auto host = StartPeer("-privateserver -port " + Port(port) + " -nodes 3 -warp 1", "hoster", small, QUIT_TIC + 20,
+                          exit_env);
+    ASSERT_TRUE(WaitForPlayers(port, 1));
+    auto player = StartPeer("-connect 127.0.0.1:" + Port(port), "player", small, QUIT_TIC, exit_env);
+    ASSERT_TRUE(WaitForPlayers(port, 2));
+    auto watcher = StartPeer("-connect 127.0.0.1:" + Port(port) + " -drone", "watcher", "", QUIT_TIC, exit_env);
+    FinishNetPeer(*host);
+    FinishNetPeer(*player);
+    FinishNetPeer(*watcher);
+
+    for (net_peer_t *p : {host.get(), player.get()})
+    {
+        EXPECT_EQ(p->result.exit_status, 0) << DescribeNetPeer(*p);
+        EXPECT_TRUE(PrintedAfter(*p, "peer leaves at ").has_value()) << DescribeNetPeer(*p);
+        EXPECT_EQ(p->result.out.find("Game ended"), std::string::npos) << DescribeNetPeer(*p);
+    }
+    EXPECT_NE(host->result.out.find("Watcher 'watcher' left the game: its data differs from the players' (theirs: "
+                                    "MAP02 is not in the game data).\n"),
+              std::string::npos)
+        << DescribeNetPeer(*host);
+    EXPECT_EQ(watcher->result.exit_status, 255) << DescribeNetPeer(*watcher);
+    EXPECT_NE(watcher->result.err.find("This watcher's data differs from the players' (theirs: MAP02 is not in the "
+                                       "game data).\n"),
+              std::string::npos)
+        << DescribeNetPeer(*watcher);
+}
+
+// Once both players of a dedicated server's game have quit, a player who
+// joins at once is let in and plays, instead of being turned away while
+// the leavers' connections linger.
+TEST(NetGameStart, APlayerJoiningAsTheLastOnesQuitIsLetIn)
+{
+    const int port = FreeUdpPort();
+    TempDir server_dir;
+    auto server = StartDedicatedServer(port, server_dir);
+    ASSERT_TRUE(WaitForPlayers(port, 0));
+    const std::string at = "-connect 127.0.0.1:" + Port(port);
+    auto first = StartPeer(at + " -nodes 2 -warp 1", "first", "", 30);
+    ASSERT_TRUE(WaitForPlayers(port, 1));
+    auto second = StartPeer(at, "second", "", 30);
+    FinishNetPeer(*first);
+    FinishNetPeer(*second);
+    auto again = StartPeer(at + " -nodes 1 -warp 1", "again", "", 10);
+    FinishNetPeer(*again);
+    server->Signal(SIGTERM);
+    server->Wait(10);
+    for (net_peer_t *p : {first.get(), second.get(), again.get()})
+    {
+        EXPECT_EQ(p->result.exit_status, 0) << DescribeNetPeer(*p);
+        EXPECT_TRUE(PrintedAfter(*p, "played a tic").has_value()) << DescribeNetPeer(*p);
     }
 }
 

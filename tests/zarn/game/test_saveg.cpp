@@ -1192,10 +1192,23 @@ TEST_F(SaveTest, SaveFromAnotherWadAsksAndTheAnswerLoadsIt)
     EXPECT_EQ(prompts[1].first, "this savegame requires the file\nother.wad\nto restore a map that "
                                 "is\ncurrently not available!\n\npress a key.");
 
-    // From "-loadgame" at start-up: silence.
+    // From "-loadgame" at start-up nobody can answer: no question, the
+    // refusal on screen and, for a run without a window, on the error
+    // stream, each map case alike.
     startloadgame = 5;
-    Load(path);
-    EXPECT_EQ(prompts.size(), 2u);
+    for (const char map : {char(7), char(1)})
+    {
+        bytes[42] = map;
+        Write(path, bytes);
+        const std::string lump = map == 1 ? "E1M1" : "E1M7";
+        SCOPED_TRACE(lump);
+        std::string err;
+        EXPECT_EQ(LoadShowing(path, &err), LOAD_REFUSED);
+        EXPECT_EQ(prompts.size(), 2u);
+        const std::string told = path.substr(path.rfind('/') + 1) + " needs " + lump + " of other.wad";
+        EXPECT_EQ(shown_, told);
+        EXPECT_EQ(err, "G_DoLoadGame: " + path + " needs " + lump + " of other.wad; not loaded.\n");
+    }
 }
 
 TEST_F(SaveTest, DeadPlayersSaveIsNotOfferedAgain)

@@ -401,6 +401,14 @@ TEST_F(Sound, NothingStartsWhileSilencedOrSkipping)
     {
         EXPECT_EQ(channels[c].sfxinfo, nullptr) << c;
     }
+
+    // With the volume up, the drawing on and no warp the same sounds start.
+    snd_SfxVolume = 120;
+    nodrawers = 0;
+    demowarp = 0;
+    S_StartSound(&near, sfx_pistol);
+    S_StartSound(nullptr, sfx_pistol);
+    EXPECT_EQ(snd.starts.size(), 2u);
 }
 
 TEST_F(Sound, BadSoundNumbersAreFatal)

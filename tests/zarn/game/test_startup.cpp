@@ -239,6 +239,36 @@ TEST(Startup, NoIwadAnywhere)
     EXPECT_EQ(r.err.rfind("Game mode indeterminate, no IWAD file was found.", 0), 0u) << r.err;
 }
 
+// A data file that is not there, or that holds another game, is refused
+// with the message that names it, before anything else starts.
+TEST(Startup, IwadChecksRefuseWithTheirMessages)
+{
+    TempDir dir;
+    WadWriter other(true);
+    other.Add("IMPXA1", MakeSolidPatch(8, 8, 4));
+    const struct
+    {
+        const char *what;
+        std::string iwad;
+        std::string message;
+    } cases[] = {
+        {"missing file", dir.file("none.wad"), "IWAD file '" + dir.file("none.wad") + "' not found!"},
+        {"the other engine's data", MARL_MIREL_SAMPLE_WAD,
+         "\nYou are trying to use a Mirel: Beyond Velmoor IWAD file with the marl-zarn binary.\n"
+         "This isn't going to work.\nYou probably want to use the marl-mirel binary."},
+        {"data of a third game", other.Write(dir.file("other.wad")),
+         "IWAD file with the marl-zarn binary.\nThis isn't going to work.\n"
+         "You probably want to use the marl-velmoor binary."},
+    };
+    for (const auto &c : cases)
+    {
+        const process_result_t r = RunEngine(dir, {"-iwad", c.iwad});
+        EXPECT_EQ(r.exit_status, 255) << c.what << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_EQ(r.out.find("R_Init:"), std::string::npos) << c.what;
+    }
+}
+
 TEST(Startup, QuitWritesTheConfigurationThatTheNextStartReads)
 {
     TempDir dir;
@@ -278,7 +308,7 @@ TEST(Startup, QuitWritesTheConfigurationThatTheNextStartReads)
 
 // Settings that no window could be made with fall back with a message
 // naming the setting, and the engine starts; the temporary files that a
-// configuration write killed half-way left behind are removed.
+// configuration or save write killed half-way left behind are removed.
 TEST(Startup, UnusableVideoSettingsFallBackAndStaleTemporaryFilesGo)
 {
     TempDir dir;
@@ -292,14 +322,23 @@ TEST(Startup, UnusableVideoSettingsFallBackAndStaleTemporaryFilesGo)
         _exit(0);
     }
     waitpid(child, nullptr, 0);
-    const std::string stale = config + ".marl-tmp-" + std::to_string(child) + "-AbCd12";
-    WriteWholeFile(stale, "half a configuration");
+    const std::string suffix = ".marl-tmp-" + std::to_string(child) + "-AbCd12";
+    const std::string saves = dir.file("xdg/marl-zarn/savegames/marl-sample.wad");
+    std::filesystem::create_directories(saves);
+    const std::string stale[] = {config + suffix, saves + "/zarnsav3.sav" + suffix};
+    for (const std::string &file : stale)
+    {
+        WriteWholeFile(file, "half a file");
+    }
 
     const process_result_t r = RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD});
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
     Find(r.err, "M_LoadDefaults: vid_window_width 100000 is out of range, using 16384\n");
     Find(r.err, "I_InitGraphics: vid_video_driver \"nosuch\" does not start");
-    EXPECT_FALSE(std::filesystem::exists(stale));
+    for (const std::string &file : stale)
+    {
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    }
     EXPECT_NE(ReadWholeFile(config).find("vid_window_width              16384"), std::string::npos);
 }
 
@@ -313,13 +352,21 @@ TEST(Startup, LoadGameOfAnUnusableSaveSaysWhy)
     std::filesystem::create_directories(saves);
     WriteWholeFile(saves + "/zarnsav1.sav", "");
     WriteWholeFile(saves + "/zarnsav2.sav", std::string(200, 'x'));
+    // A folder whose save paths are longer than any path the system opens.
+    std::string deep = dir.path();
+    while (deep.size() < 4200)
+    {
+        deep += "/" + std::string(200, 'd');
+    }
     const struct
     {
         const char *slot;
         int exit_status;
         std::string message;
+        std::string folder = "";  // empty: saves
     } cases[] = {
         {"0", 0, "G_DoLoadGame: cannot open " + saves + "/zarnsav0.sav: No such file or directory\n"},
+        {"1", 255, "-loadgame: cannot open " + deep + "/zarnsav1.sav: File name too long", deep},
         {"1", 0, "G_DoLoadGame: " + saves + "/zarnsav1.sav is too short to be a saved game; not loaded.\n"},
         {"2", 0, "G_DoLoadGame: " + saves + "/zarnsav2.sav was saved by another version of the game, or is damaged; not loaded.\n"},
         {"-1", 255, "-loadgame: '-1' is not a save slot (page x 10 + slot: pages 0 to 15, slots 0 to 7)"},
@@ -333,8 +380,9 @@ TEST(Startup, LoadGameOfAnUnusableSaveSaysWhy)
     {
         // The run is stopped once its refusal is out; a refused slot argument
         // ends the run by itself.
-        const process_result_t r =
-            RunEngine(dir, {"-iwad", MARL_SAMPLE_WAD, "-savedir", saves, "-loadgame", c.slot}, c.message);
+        const process_result_t r = RunEngine(
+            dir, {"-iwad", MARL_SAMPLE_WAD, "-savedir", c.folder.empty() ? saves : c.folder, "-loadgame", c.slot},
+            c.message);
         EXPECT_EQ(r.exit_status, c.exit_status) << c.slot << "\n" << r.out << r.err;
         Find(r.err, c.message);
     }
@@ -399,8 +447,25 @@ TEST(Startup, CommandLineChoicesAndBadInput)
         bool with_iwad = true;
     } cases[] = {
         {{"-warp", "3"}, 0, "P_SetupLevel: MAP03", nullptr},
-        {{"-skill", "9"}, 0, "skill: 5\n", nullptr},
-        {{"-skill", "0"}, 0, "skill: 1\n", nullptr},
+        {{"-skill", "5"}, 0, "skill: 5\n", nullptr},
+        // A skill that is not one of the five is refused, not held to the
+        // nearest one.
+        {{"-skill", "9"}, 255, nullptr, "-skill: '9' is not a skill; give a number from 1 to 5."},
+        {{"-skill", "0"}, 255, nullptr, "-skill: '0' is not a skill; give a number from 1 to 5."},
+        {{"-skill", "x"}, 255, nullptr, "-skill: 'x' is not a skill; give a number from 1 to 5."},
+        {{"-skill", "10"}, 255, nullptr, "-skill: '10' is not a skill; give a number from 1 to 5."},
+        {{"-warp", "xyz"}, 255, nullptr, "-warp xyz: not a whole number"},
+        {{"-episode", "x"}, 255, nullptr, "-episode x: not a whole number"},
+        {{"-timer", "x"}, 255, nullptr, "-timer x: not a whole number"},
+        // A switch that needs a value and ends the command line, the
+        // game's own or the shared layer's.
+        {{"-skill"}, 255, nullptr, "-skill: no value follows it; give a number from 1 to 5."},
+        {{"-warp"}, 255, nullptr, "-warp: no value follows it; give a map number, or an episode and a map."},
+        {{"-record"}, 255, nullptr, "-record: no value follows it; give a demo name."},
+        {{"-playdemo"}, 255, nullptr, "-playdemo: no value follows it; give a demo name."},
+        {{"-loadgame"}, 255, nullptr, "-loadgame: no value follows it; give a save slot."},
+        {{"-config"}, 255, nullptr, "-config: no value follows it; give a file name."},
+        {{"-nosound", "-file"}, 255, nullptr, "-file: no value follows it; give one or more files."},
         {{"-frobnicate", "-warp", "2"}, 0, "P_SetupLevel: MAP02", nullptr},
         {{"-turbo", "1000"}, 0, "turbo scale: 400%\n", nullptr},
         {{"-turbo"}, 0, "turbo scale: 200%\n", nullptr},
@@ -574,6 +639,9 @@ TEST(Startup, MissingStartMapIsRefusedAndTheTitleRuns)
     } cases[] = {
         {false, {"-warp", "7"}, "MAP07 is not in the game data\n"},
         {true, {"-warp", "1", "7"}, "E1M7 is not in the game data\n"},
+        // Both words are read whole: "10" is not map 1.
+        {true, {"-warp", "1", "10"}, "E1M10 is not in the game data\n"},
+        {true, {"-episode", "5"}, "E5M1 is not in the game data\n"},
         {false, {"-warp", "9", "-record", "refused"}, "MAP09 is not in the game data\n"},
     };
     for (const refusal_case_t &c : cases)
@@ -587,6 +655,39 @@ TEST(Startup, MissingStartMapIsRefusedAndTheTitleRuns)
         EXPECT_EQ(r.err.find("not found"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find(c.message), r.err.rfind(c.message)) << "refused once\n" << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir.file("refused.lmp")));
+    }
+}
+
+// On episode data "-warp" takes an episode and a map, as two words or as
+// the two digits of one; anything else is refused with the reason rather
+// than read as some other map. A switch left without its value at the end
+// of a response file is refused as on the command line.
+TEST(Startup, EpisodeWarpsAndValuesFromAResponseFile)
+{
+    TempDir dir;
+    const std::string iwad = MakeEpisodeIwad(dir, "zarn.wad");
+    const std::string response = dir.write("args.txt", "-nomonsters -skill\n");
+    struct warp_case_t
+    {
+        std::vector<std::string> args;
+        int exit_status;
+        const char *text;  // on standard output for a start, else on the error stream
+    } cases[] = {
+        {{"-warp", "21"}, 0, "P_SetupLevel: E2M1"},
+        {{"-warp", "3", "1", "-skill", "2"}, 0, "P_SetupLevel: E3M1"},
+        {{"-warp", "1", "x"}, 255, "-warp x: not a whole number"},
+        {{"-warp", "1"}, 255, "-warp 1: give an episode and a map, as 1 3 or 13"},
+        {{"-warp", "123"}, 255, "-warp 123: give an episode and a map, as 1 3 or 13"},
+        {{"@" + response}, 255, "-skill: no value follows it; give a number from 1 to 5."},
+    };
+    for (const warp_case_t &c : cases)
+    {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        std::vector<std::string> args = {"-iwad", iwad};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const process_result_t r = RunEngine(dir, args, c.text);
+        EXPECT_EQ(r.exit_status, c.exit_status) << r.out << r.err;
+        Find(c.exit_status == 0 ? r.out : r.err, c.text);
     }
 }
 

@@ -1,11 +1,11 @@
 // The menus in the running engine on the sample IWAD, driven by key
 // events: a new game from the main page starts the chosen skill; a save
 // typed on the save page writes its slot file, the load page shows it and
-// loading it resumes the very same world; quick save and quick load; a
-// slot deleted behind its prompt; a save made with another WAD asks before
-// it loads; a damaged save is refused on screen while the game (or the
-// title loop) goes on; the quit prompt and the window's close request;
-// end game.
+// loading it resumes the very same world; a save from the automap keeps
+// the map as its picture; quick save and quick load; a slot deleted behind
+// its prompt; a save made with another WAD asks before it loads; a
+// damaged save is refused on screen while the game (or the title loop) goes
+// on; the quit prompt and the window's close request; end game.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 
+#include "am_map.h"
 #include "d_display.h"
 #include "d_loop.h"
 #include "d_settings.h"
@@ -32,6 +33,7 @@
 #include "i_video.h"
 #include "m_local.h"
 #include "process.h"
+#include "v_preview.h"
 #include "world_checksum.h"
 
 namespace
@@ -323,6 +325,44 @@ SCRIPT_TEST(SaveAndLoadResumeTheSameWorld)
             ++compared;
         }
         SCRIPT_CHECK_EQ(compared, 200);
+    }));
+    RunEngineScript(WarpArgs(), std::move(steps));
+}
+
+// The picture of a save made with the automap open is the map the player
+// saw before the save page opened, not the save page left on the screen.
+SCRIPT_TEST(SaveFromTheAutomapKeepsTheMapAsItsPicture)
+{
+    static uint8_t map_picture[SAVEPREVIEW_WIDTH * SAVEPREVIEW_HEIGHT];
+    std::vector<script_step_t> steps = {
+        WaitFor("the level plays", [] { return Playing() && leveltime >= 35; }),
+        Key("tab opens the automap", KEY_TAB, 4),
+        Check("the map is drawn", [] {
+            SCRIPT_CHECK(automapactive);
+            SCRIPT_CHECK(V_CapturePreview(f_x, f_y, f_w, f_h, map_picture, SAVEPREVIEW_WIDTH, SAVEPREVIEW_HEIGHT,
+                                          saveg_pixel_to_palette));
+        }),
+    };
+    for (script_step_t &step : SaveSteps(0, "MAP"))
+    {
+        steps.push_back(std::move(step));
+    }
+    steps.push_back(Check("the slot's picture is the map", [] {
+        const std::string bytes = ReadWholeFile(SlotPath(0));
+        const size_t size = sizeof(map_picture);
+        SCRIPT_CHECK(bytes.size() >= size + 12);
+        if (bytes.size() < size + 12)
+        {
+            return;
+        }
+        const char *picture = bytes.data() + bytes.size() - 12 - size;
+        size_t same = 0;
+        for (size_t i = 0; i < size; ++i)
+        {
+            same += static_cast<uint8_t>(picture[i]) == map_picture[i];
+        }
+        printf("save picture: %zu of %zu pixels as the map showed them\n", same, size);
+        SCRIPT_CHECK(same * 10 >= size * 9);
     }));
     RunEngineScript(WarpArgs(), std::move(steps));
 }

@@ -263,10 +263,19 @@ TEST_F(Attack, DisplayAimNeverNamesBarrels)
     Finish();
     mobj_t *shooter = Shooter();
     mobj_t *barrel = Spawn(MT_BARREL, 300, 500);
+    mobj_t *imp = Spawn(MT_TROOP, 400, 500);
     P_AimLineAttack(shooter, 0, AIMRANGE, 1);
     EXPECT_EQ(linetarget, barrel);
     EXPECT_EQ(players[displayplayer].aim_target_tics, 0);
     EXPECT_EQ(players[displayplayer].aim_target_name, nullptr);
+
+    // The same aim, once the barrel is out of the way, names the imp
+    // behind it.
+    barrel->flags &= ~MF_SHOOTABLE;
+    P_AimLineAttack(shooter, 0, AIMRANGE, 1);
+    EXPECT_EQ(linetarget, imp);
+    EXPECT_EQ(players[displayplayer].aim_target_tics, 35);
+    EXPECT_STREQ(players[displayplayer].aim_target_name, "IMP");
 }
 
 TEST_F(Attack, LookSlopeFollowsTheFieldOfView)

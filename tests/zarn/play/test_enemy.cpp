@@ -869,22 +869,28 @@ TEST_F(Enemy, BlockedMonsterOpensEveryDoorItTouches)
 
 TEST_F(Enemy, MonstersDoNotUseSwitches)
 {
-    World w(8, 8);
-    const int room = w.Sector(0, 128);
-    const int door = w.Sector(0, 0);
-    w.Line(0, 0, 256, 0, room);
-    w.Line(256, 0, 256, 256, room, door);
-    w.Line(256, 256, 0, 256, room);
-    w.Line(0, 256, 0, 0, room);
-    w.Install();
-    w.line(1)->special = 63;  // a switched door: players only
-    w.sector(door)->tag = 0;
+    // A switched door is for players only; the same wall as a manual door
+    // opens to the monster.
+    for (const int16_t special : {63, 1})
+    {
+        SCOPED_TRACE(special);
+        World w(8, 8);
+        const int room = w.Sector(0, 128);
+        const int door = w.Sector(0, 0);
+        w.Line(0, 0, 256, 0, room);
+        w.Line(256, 0, 256, 256, room, door);
+        w.Line(256, 256, 0, 256, room);
+        w.Line(0, 256, 0, 0, room);
+        w.Install();
+        w.line(1)->special = special;
+        w.sector(door)->tag = 0;
 
-    mobj_t *mo = Spawn(TEST_TYPE, 236 * U, 128 * U);
-    mo->movedir = DI_EAST;
-    EXPECT_FALSE(P_Move(mo));
-    EXPECT_EQ(w.line(1)->special, 63);
-    EXPECT_EQ(w.sector(door)->special_data, nullptr);
+        mobj_t *mo = Spawn(TEST_TYPE, 236 * U, 128 * U);
+        mo->movedir = DI_EAST;
+        EXPECT_EQ(P_Move(mo), special == 1);
+        EXPECT_EQ(w.line(1)->special, special);
+        EXPECT_EQ(w.sector(door)->special_data != nullptr, special == 1);
+    }
 }
 
 TEST_F(Enemy, PatchedSpeedsWrapInsteadOfOverflowing)

@@ -223,12 +223,19 @@ TEST_F(LightsTest, FireFlickerNeverGoesBelowItsMinimum)
     // drops from 200.
     Lit lit(200, 170, 250);
     P_StartFireFlicker(lit.sector());
+    bool at_minimum = false, back_at_maximum = false;
     for (int i = 0; i < 400; ++i)
     {
         RunTics(1);
-        EXPECT_GE(lit.sector()->light_level, 186);
-        EXPECT_LE(lit.sector()->light_level, 200);
+        const int light = lit.sector()->light_level;
+        EXPECT_GE(light, 186);
+        EXPECT_LE(light, 200);
+        back_at_maximum = back_at_maximum || (at_minimum && light == 200);
+        at_minimum = at_minimum || light == 186;
     }
+    // It does flicker: down to the minimum that holds the drops, and up again.
+    EXPECT_TRUE(at_minimum);
+    EXPECT_TRUE(back_at_maximum);
 }
 
 TEST_F(LightsTest, TurnOnTakesTheFirstTaggedSectorsBrightestNeighbourForAll)

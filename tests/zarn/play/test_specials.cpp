@@ -624,6 +624,16 @@ TEST_F(SpecialsTest, SwitchWhoseSectorsAreAllBusyStaysAsItIs)
         EXPECT_EQ(rooms.level.side(rooms.L0, 0)->mid_texture, SWITCH_OFF);
         EXPECT_EQ(RunningButtons(rooms.line()), 0);
         EXPECT_EQ(sounds_.Count(sfx_swtchn), 0);
+
+        // The same switch before anything moves there does change, with
+        // its sound (a one-use switch gives up its special).
+        Rooms idle(special);
+        sounds_.Clear();
+        ASSERT_TRUE(P_UseSpecialLine(idle.player, idle.line()));
+        EXPECT_EQ(idle.line()->special, special == 62 ? 62 : 0);
+        EXPECT_EQ(idle.level.side(idle.L0, 0)->mid_texture, SWITCH_ON);
+        EXPECT_EQ(RunningButtons(idle.line()), special == 62 ? 1 : 0);
+        EXPECT_EQ(sounds_.Count(sfx_swtchn, &idle.line()->sound_origin), 1);
     }
 }
 

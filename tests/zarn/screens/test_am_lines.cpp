@@ -385,6 +385,7 @@ TEST_F(LineTest, RandomLinesNeverWriteOutsideTheFrame)
     std::mt19937_64 rng(12345);
     const int64_t spans[] = {int64_t{1} << 18, int64_t{1} << 24, int64_t{1} << 34, int64_t{1} << 50};
     const int32_t scales[] = {65536, 13107, 1 << 24, INT32_MAX, -40000};
+    int drawn_rounds = 0;
     for (int round = 0; round < 4000; ++round)
     {
         Frame(7, 5, 20, 14);
@@ -406,6 +407,7 @@ TEST_F(LineTest, RandomLinesNeverWriteOutsideTheFrame)
         {
             AM_drawMline({{coord(rng), coord(rng)}, {coord(rng), coord(rng)}}, kColour);
         }
+        bool drawn = false;
         for (int x = 0; x < SCREENWIDTH; ++x)
         {
             for (int y = 0; y < SCREENHEIGHT; ++y)
@@ -415,10 +417,16 @@ TEST_F(LineTest, RandomLinesNeverWriteOutsideTheFrame)
                 {
                     ASSERT_EQ(At(x, y), kCanary) << "round " << round << " at " << x << "," << y;
                 }
+                drawn = drawn || (inside && At(x, y) != kBack);
             }
         }
+        drawn_rounds += drawn ? 1 : 0;
     }
     EXPECT_EQ(yuck, 0);
+    // The lines that cross the frame are drawn in it: a clipping that
+    // dropped them all would keep the canaries too. (About a fifth of the
+    // rounds draw in the frame; most lines of the wider spans miss it.)
+    EXPECT_GT(drawn_rounds, 400);
 }
 
 }  // namespace

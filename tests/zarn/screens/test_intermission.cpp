@@ -38,6 +38,7 @@
 #include "wad_writer.h"
 #include "wi_local.h"
 #include "wi_stuff.h"
+#include "z_zone.h"
 
 namespace
 {
@@ -854,6 +855,19 @@ TEST_F(IntermissionTest, MissingPicturesAreLeftOutAndNeverReleased)
         WI_ReleasePictures();
         gameaction = ga_nothing;
     }
+
+    // The pictures that are there are released: their lumps may be purged.
+    W_Shutdown();
+    Load(Pictures());
+    gamemode = mode_commercial;
+    gamemission = mission_zarn2;
+    Begin();
+    ASSERT_NE(wi_pics.background, nullptr);
+    const zoneblock_t *block = static_cast<const zoneblock_t *>(lumpinfo[W_GetNumForName("INTERPIC")]->cache) - 1;
+    EXPECT_EQ(block->tag, PU_STATIC);
+    WI_ReleasePictures();
+    EXPECT_EQ(wi_pics.background, nullptr);
+    EXPECT_EQ(block->tag, PU_CACHE);
 }
 
 TEST_F(IntermissionTest, MapsBeyondTheNameTablesDrawWithoutTheirNames)

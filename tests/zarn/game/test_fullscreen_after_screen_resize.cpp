@@ -1,0 +1,303 @@
+// Full screen after the X screen changed its size (xrandr -s): the engine
+// starts in full screen on a 1920x1080 screen, the screen shrinks to
+// 1280x1024, and Alt+Enter twice (real keys through the X server) must
+// bring back a full-screen window that covers the screen as it is now, with
+// the picture on it, on an X server alone and under openbox; under openbox
+// the manager's own full screen on the smaller screen must then not be
+// saved as the plain window's size. Xvfb's screen keeps its start-up size,
+// so the engine runs on a nested Xephyr server (on a private Xvfb), whose
+// RandR offers a list of sizes. The X server's own view of the window
+// (xwininfo) decides. Both engines go full screen through the same video
+// layer routine, so one engine's run covers both. Without the tools the
+// test skips.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "engine_script.h"
+#include "i_video.h"
+#include "process.h"
+#include "xvfb.h"
+
+namespace
+{
+
+constexpr int START_W = 1920;
+constexpr int START_H = 1080;
+constexpr int NOW_W = 1280;
+constexpr int NOW_H = 1024;
+
+unsigned long XWindowId()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(screen, &info) == SDL_TRUE ? info.info.x11.window : 0;
+}
+
+void XTool(const std::string &command)
+{
+    SCRIPT_CHECK(RunXTool(command));
+}
+
+bool RootSize(int *w, int *h)
+{
+    FILE *out = popen("xwininfo -root 2>/dev/null", "r");
+    if (out == nullptr)
+    {
+        return false;
+    }
+    int found = 0;
+    char line[256];
+    while (fgets(line, sizeof(line), out) != nullptr)
+    {
+        found += sscanf(line, " Width: %d", w) == 1;
+        found += sscanf(line, " Height: %d", h) == 1;
+    }
+    return pclose(out) == 0 && found == 2;
+}
+
+std::string Describe(const x_rect_t &r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+           std::to_string(r.h);
+}
+
+// Ready once the X server has the window exactly over (0, 0, w, h), the
+// game in full screen and the screen showing the 4:3 picture centred in
+// the window with bars beside or above and below it.
+// A window manager settles a window within a second or two: one that is
+// not there after ten seconds never will be, and the child stops with a
+// failed check.
+std::function<bool()> CoversScreen(const char *what, int w, int h)
+{
+    auto since = std::make_shared<uint32_t>(0);
+    return [what, w, h, since] {
+        if (*since == 0)
+        {
+            *since = SDL_GetTicks() | 1;
+        }
+        x_rect_t inside;
+        const bool known = XWindowGeometry(XWindowId(), &inside);
+        std::string fault;
+        if (!known || inside.x != 0 || inside.y != 0 || inside.w != w || inside.h != h)
+        {
+            fault = "window " + Describe(inside);
+        }
+        else if (!vid_fullscreen || need_resize)
+        {
+            fault = "not settled in full screen";
+        }
+        else
+        {
+            const SDL_Rect win = {0, 0, w, h};
+            const x_shot_t shot = XScreenshot(ScriptFolder(), &fault);
+            if (shot.width != 0 && PictureFaults(shot, win, CentredPicture(win), &fault) == 0)
+            {
+                return true;
+            }
+        }
+        const std::string where = std::string(what) + ": " + fault;
+        if (SDL_GetTicks() - *since > 10000)
+        {
+            ScriptCheck(false, where + ", not in time", __FILE__, __LINE__);
+            fflush(stdout);
+            _exit(1);
+        }
+        if (ScriptTic() % 35 == 0)
+        {
+            printf("%s: not yet\n", where.c_str());
+        }
+        return false;
+    };
+}
+
+// Without a manager the keys go to the window under the pointer.
+void AltEnter()
+{
+    XTool("xdotool mousemove --window " + std::to_string(XWindowId()) + " 200 200");
+    XTool("xdotool key alt+Return");
+}
+
+TEST(FullScreenAfterScreenResizeChild, Script)
+{
+    if (!IsScriptChild())
+        GTEST_SKIP() << "runs only as the child of FullScreenAfterScreenResize";
+    std::vector<script_step_t> steps = {
+        {"full screen covers the start-up screen", CoversScreen("start", START_W, START_H),
+         [] {
+             XTool("xrandr -s " + std::to_string(NOW_W) + "x" + std::to_string(NOW_H));
+             int w = 0;
+             int h = 0;
+             SCRIPT_CHECK(RootSize(&w, &h));
+             SCRIPT_CHECK_EQ(w, NOW_W);
+             SCRIPT_CHECK_EQ(h, NOW_H);
+             SDL_Delay(500);
+             AltEnter();
+         },
+         4},
+        {"windowed", [] { return !vid_fullscreen && (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) == 0; },
+         [] {
+             SDL_Delay(500);
+             AltEnter();
+         },
+         4},
+        {"full screen covers the screen as it is now", CoversScreen("again", NOW_W, NOW_H),
+         [] {
+             SDL_Delay(1500);
+             SDL_PumpEvents();
+             x_rect_t inside;
+             SCRIPT_CHECK(XWindowGeometry(XWindowId(), &inside));
+             ScriptCheck(inside.x == 0 && inside.y == 0 && inside.w == NOW_W && inside.h == NOW_H,
+                         "still over the screen: window " + Describe(inside), __FILE__, __LINE__);
+             if (getenv("MARL_TEST_MANAGED") != nullptr)
+             {
+                 AltEnter();
+             }
+         },
+         2},
+    };
+    if (getenv("MARL_TEST_MANAGED") != nullptr)
+    {
+        // The manager's own full screen on the smaller screen is its size,
+        // not the plain window's, and is not saved as that.
+        steps.push_back({"back in a window",
+                         [] {
+                             x_rect_t inside;
+                             return !vid_fullscreen && XWindowGeometry(XWindowId(), &inside) &&
+                                    inside.w == 640 && inside.h == 480;
+                         },
+                         [] {
+                             XTool("wmctrl -i -r " + std::to_string(XWindowId()) + " -b add,fullscreen");
+                         },
+                         2});
+        steps.push_back({"the manager's full screen",
+                         [] {
+                             // Settled once SDL has the new size and the
+                             // game has handled the resize.
+                             x_rect_t inside;
+                             int w = 0;
+                             int h = 0;
+                             SDL_GetWindowSize(screen, &w, &h);
+                             return XWindowGeometry(XWindowId(), &inside) && inside.w == NOW_W &&
+                                    inside.h == NOW_H && w == NOW_W && h == NOW_H && !need_resize;
+                         },
+                         [] {
+                             SDL_Delay(500);
+                             SCRIPT_CHECK(!vid_fullscreen);
+                             SCRIPT_CHECK_EQ(vid_window_width, 640);
+                             SCRIPT_CHECK_EQ(vid_window_height, 480);
+                         },
+                         2});
+    }
+    RunEngineScript({"-fullscreen", "-warp", "1", "-skill", "3", "-nograbmouse"}, steps,
+                    "vid_graphical_startup 0\nvid_window_position_x 100\nvid_window_position_y 80\n"
+                    "vid_window_width 640\nvid_window_height 480\nvid_fullscreen_exclusive 0\n"
+                    "vid_aspect_ratio_correct 1\n");
+}
+
+bool PathExists(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// A Xephyr server of START_W x START_H, shown on a private Xvfb, on the
+// first free display number from first to last - 1; stopped on
+// destruction. running() once it answers on its display.
+class NestedXServer
+{
+  public:
+    NestedXServer(int first, int last) : host_("2000x1200x24", first, last)
+    {
+        if (!host_.running())
+        {
+            return;
+        }
+        for (int number = first; number < last; ++number)
+        {
+            const std::string name = ":" + std::to_string(number);
+            if (PathExists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+                PathExists("/tmp/.X" + std::to_string(number) + "-lock"))
+            {
+                continue;
+            }
+            const std::string size = std::to_string(START_W) + "x" + std::to_string(START_H);
+            auto nested = std::make_unique<XProgram>(
+                host_.display(),
+                std::vector<std::string>{"Xephyr", name, "-screen", size, "-resizeable", "-nolisten", "tcp",
+                                         "-noreset"});
+            // Its window on the host shows before it answers; another server
+            // may have taken the number meanwhile (its lock file names it).
+            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+            for (int wait = 0; nested->running() && wait < 50; ++wait)
+            {
+                if (atol(ReadWholeFile(lock).c_str()) == static_cast<long>(nested->pid()) &&
+                    RunXTool("DISPLAY=" + name + " xwininfo -root"))
+                {
+                    nested_ = std::move(nested);
+                    display_ = name;
+                    return;
+                }
+                usleep(100 * 1000);
+            }
+        }
+    }
+
+    bool running() const { return nested_ != nullptr; }
+    const std::string &display() const { return display_; }
+
+  private:
+    XvfbServer host_;
+    std::unique_ptr<XProgram> nested_;
+    std::string display_;
+};
+
+void RunCase(const char *manager)
+{
+    SCOPED_TRACE(manager != nullptr ? manager : "no manager");
+    NestedXServer server(1870, 1970);
+    ASSERT_TRUE(server.running()) << "Xephyr did not start";
+    std::unique_ptr<WindowManager> wm;
+    if (manager != nullptr)
+    {
+        wm = std::make_unique<WindowManager>(server.display(), manager);
+        ASSERT_TRUE(wm->running()) << manager << " did not start";
+    }
+    TempDir dir;
+    const process_result_t r = RunScriptChild(
+        "FullScreenAfterScreenResizeChild.Script", dir,
+        {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+         XWINDOW_CHILD_ASAN_OPTIONS, manager != nullptr ? "MARL_TEST_MANAGED=1" : "MARL_TEST_BARE=1"},
+        180);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+}
+
+TEST(FullScreenAfterScreenResize, CoversTheScreenAsItIsNow)
+{
+    if (IsScriptChild())
+        GTEST_SKIP() << "inside the child";
+    for (const char *tool : {"Xephyr", "xrandr", "xdotool", "xwininfo"})
+    {
+        if (!HaveTool(tool))
+            GTEST_SKIP() << tool << " is not installed";
+    }
+    if (const char *tool = MissingWindowManagerTool())
+        GTEST_SKIP() << tool << " is not installed";
+    RunCase(nullptr);
+    RunCase("openbox");
+}
+
+}  // namespace
