@@ -25,6 +25,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "process.h"
+
 namespace fs = std::filesystem;
 
 namespace
@@ -445,8 +447,8 @@ TEST(Layout, TheBuildsIncludeFoldersKeepTheSeams)
 // links that links an engine's folder are each reported.
 TEST(Layout, IncludeFoldersThatBreakASeamAreReported)
 {
-    const fs::path top = fs::temp_directory_path() / ("marl_folders_" + std::to_string(getpid()));
-    fs::remove_all(top);
+    const TempDir scratch;
+    const fs::path top = scratch.path();
     const fs::path root = top / "src";
     for (const char *folder : {"base", "opl", "zarn/play", "zarn/render", "mirel/actors", "mirel/world"})
     {
@@ -467,7 +469,6 @@ TEST(Layout, IncludeFoldersThatBreakASeamAreReported)
         "marl_wad;" + b + "/bad\n");
     std::map<std::string, std::vector<fs::path>> seen;
     const std::string wrong = WrongIncludeFolders(root, listing, &seen);
-    fs::remove_all(top);
     EXPECT_EQ(wrong, "zarn_sim: " + r + "/zarn/render\n" + "mirel_sim: " + r + "/zarn/play\n" +
                          "marl_base: " + r + "\n" + "marl_wad: " + b + "/bad/zarn -> " + r + "/zarn\n");
     EXPECT_EQ(seen["zarn_sim"].size(), 5u);
@@ -507,8 +508,8 @@ TEST(Layout, IncludeLinesAreReadInEveryForm)
 // from the source root and angle brackets.
 TEST(Layout, EveryKindOfBreachIsReported)
 {
-    const fs::path root = fs::temp_directory_path() / ("marl_layout_" + std::to_string(getpid()));
-    fs::remove_all(root);
+    const TempDir scratch;
+    const fs::path root = scratch.path();
     WriteFile(root / "base" / "m_fixed.h", "#pragma once\n");
     WriteFile(root / "opl" / "opl.h", "#pragma once\n#include \"opl_queue.h\"\n");
     WriteFile(root / "opl" / "opl_queue.h", "#pragma once\n");
@@ -542,7 +543,6 @@ TEST(Layout, EveryKindOfBreachIsReported)
               "#include \"r_data.h\"\n#include \"p_mobj.h\"\n#include \"s_sound.h\"\n");
 
     const layout_report_t report = CheckLayout(root);
-    fs::remove_all(root);
 
     const std::vector<std::string> expected = {
         "zarn/play/p_map.cpp:4 r_main.h zarn/render/r_main.h",

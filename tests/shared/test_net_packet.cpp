@@ -13,6 +13,7 @@
 #include "net_io.h"
 #include "net_packet.h"
 #include "net_structrw.h"
+#include "process.h"
 #include "test_args.h"
 
 namespace
@@ -151,7 +152,11 @@ TEST(NetPacket, RepeatsWidenRightUpToTheExtraTicsBound)
 class NetLog : public ::testing::Test
 {
   protected:
-    std::string path = ::testing::TempDir() + "netlog_test.txt";
+    // A folder of the test's own: a fixed name in the shared temporary
+    // folder would be another user's file after their run, or another
+    // build's during it.
+    TempDir dir;
+    std::string path = dir.file("netlog.txt");
 
     std::string ReadLog()
     {

@@ -196,6 +196,38 @@ TEST(ProcessRunner, AnEngineRunningOnWithoutTheAwaitedLineFailsAtOnce)
     EXPECT_NE(r.out.find(FIRST_TIC_LINE), std::string::npos) << r.out;
 }
 
+// A start that ends, or stalls, before the awaited line fails with that
+// line too: at the end, and at the time limit given for the start.
+TEST(ProcessRunner, AStartThatEndsOrStallsWithoutTheAwaitedLineFailsWithIt)
+{
+    const struct
+    {
+        const char *script;
+        int timeout_s;
+        const char *said;
+        bool timed_out;
+    } cases[] = {
+        {"echo starting; exit 3", 60, "never printed \"the awaited line\"\n", false},
+        {"echo starting; exec sleep 60", 2,
+         "never printed \"the awaited line\" in the 2 seconds it was given to reach its first tic", true},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        static process_result_t r;
+        static const char *script;
+        static int timeout_s;
+        script = c.script;
+        timeout_s = c.timeout_s;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_NONFATAL_FAILURE(
+            r = RunEngineThroughStart("/bin/sh", {"sh", "-c", script}, {}, "", "the awaited line", timeout_s),
+            c.said);
+        EXPECT_EQ(r.timed_out, c.timed_out) << DescribeEnd(r);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(c.timeout_s / 2 + 5));
+    }
+}
+
 // ---- The end of a test program ----
 
 constexpr const char *END_CHILD = "MARL_TEST_END_CHILD";
@@ -209,6 +241,20 @@ TEST(TestEndChild, First)
         GTEST_SKIP() << "run by TestProgram.EndingBeforeItsTestsDidFailsIt";
     if (strcmp(what, "exit") == 0)
         exit(0);
+    if (strcmp(what, "_exit") == 0)
+        _exit(0);
+    if (strcmp(what, "abort") == 0)
+        abort();
+    if (strcmp(what, "group") == 0)
+    {
+        // A quit signal to the whole process group, as an engine's own
+        // quit path may send: it reaches this process once, and the
+        // program's end is still decided by the tests.
+        signal(SIGTERM, SIG_IGN);
+        kill(0, SIGTERM);
+        usleep(200 * 1000);
+        signal(SIGTERM, SIG_DFL);
+    }
 }
 
 TEST(TestEndChild, Second)
@@ -224,11 +270,17 @@ TEST(TestProgram, EndingBeforeItsTestsDidFailsIt)
     const struct
     {
         const char *child;
-        int exit_status;
+        int exit_status;  // -1: ended by the signal
+        int signal;
         const char *err;  // expected on the error stream, or null
     } cases[] = {
-        {"exit", 1, "Test program cut short: the program ended inside test TestEndChild.First, before its tests did."},
-        {"pass", 0, nullptr},
+        {"exit", 1, 0, "Test program cut short: the program ended inside test TestEndChild.First, before its tests did."},
+        {"_exit", 1, 0, "Test program cut short: the program ended inside test TestEndChild.First, before its tests did."},
+        {"abort", -1, SIGABRT,
+         "Test program cut short: the program was ended by a signal inside test TestEndChild.First, before its "
+         "tests did."},
+        {"pass", 0, 0, nullptr},
+        {"group", 0, 0, nullptr},
     };
     for (const auto &c : cases)
     {
@@ -236,6 +288,7 @@ TEST(TestProgram, EndingBeforeItsTestsDidFailsIt)
             RunProcess(self, {self, "--gtest_filter=TestEndChild.*"},
                        {std::string(TEST_END_CHECK_VARIABLE) + "=1", std::string(END_CHILD) + "=" + c.child}, "", 60);
         EXPECT_EQ(r.exit_status, c.exit_status) << c.child << "\n" << r.out << r.err;
+        EXPECT_EQ(r.signal, c.signal) << c.child << "\n" << r.out << r.err;
         if (c.err != nullptr)
         {
             EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;

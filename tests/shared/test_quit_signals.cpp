@@ -157,8 +157,8 @@ TEST(QuitSignals, RecordingOfAKilledRunIsKeptByTheNextOne)
             ASSERT_GE(leftover.size(), 64u);
         }
 
-        process_result_t r = RunEngineUntil(c.binary, record, IsolatedEngineEnv(dir), dir.path(),
-                                            "was kept as", 120);
+        process_result_t r = RunEngineThroughStart(c.binary, record, IsolatedEngineEnv(dir), dir.path(),
+                                                   "was kept as");
         const std::string line = "A recording cut short (its program ended before it did) was kept as ";
         const size_t at = r.err.find(line);
         ASSERT_NE(at, std::string::npos) << r.err;

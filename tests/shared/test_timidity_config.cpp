@@ -57,9 +57,9 @@ TEST(TimidityConfig, UnreadableConfigurationIsSkippedAndTheGameStarts)
         // Out of screen-saver mode, in which no sound starts at all.
         env.push_back("XSCREENSAVER_WINDOW=");
 
-        const process_result_t r = RunEngineUntil(
+        const process_result_t r = RunEngineThroughStart(
             c.binary, {c.binary, "-nogui", "-iwad", c.iwad, "-warp", "1"}, env, dir.path(),
-            "I_InitSound: SDL audio driver is", 60);
+            "I_InitSound: SDL audio driver is");
         EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
         // A dangling link is named with the file it links to.
         const std::string why =

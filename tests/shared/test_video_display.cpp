@@ -42,9 +42,9 @@ TEST(VideoDisplay, SavedDisplayThatIsNotConnectedFallsBackToTheFirstForTheRun)
                 std::string("video display #") + display + " is not connected; using display #0";
             // The quit request comes once the notice is out; the start runs
             // on to the first tic, which quits in order.
-            const process_result_t r = RunEngineUntil(
+            const process_result_t r = RunEngineThroughStart(
                 e.binary, {e.binary, "-iwad", e.iwad, "-config", config, "-nogui", "-nosound"},
-                IsolatedEngineEnv(dir), dir.path(), notice, 60);
+                IsolatedEngineEnv(dir), dir.path(), notice);
             EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
             EXPECT_EQ(Count(r.out + r.err, notice), 1u) << r.err;
             EXPECT_EQ(r.err.find("Could not get display mode"), std::string::npos) << r.err;

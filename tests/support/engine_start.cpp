@@ -9,6 +9,10 @@ process_result_t RunEngineThroughStart(const std::string &program, const std::ve
                                        const std::vector<std::string> &env, const std::string &dir,
                                        const std::string &until, int timeout_s, bool own_network)
 {
+    if (timeout_s <= 0)
+    {
+        timeout_s = START_TIME_LIMIT_S;
+    }
     if (until.empty())
     {
         return RunEngineUntil(program, args, env, dir, until, timeout_s, own_network);
@@ -23,8 +27,11 @@ process_result_t RunEngineThroughStart(const std::string &program, const std::ve
         const std::string shown = until.back() == '\n' ? until.substr(0, until.size() - 1) : until;
         ADD_FAILURE() << program << " never printed \"" << shown << "\""
                       << (r.out.find(FIRST_TIC_LINE) != std::string::npos
-                              ? " in its start-up or its first tic; it was asked to quit once the game ran on"
-                              : "")
+                              ? std::string(" in its start-up or its first tic; it was asked to quit once the "
+                                            "game ran on")
+                          : r.timed_out ? " in the " + std::to_string(timeout_s) +
+                                              " seconds it was given to reach its first tic"
+                                        : std::string())
                       << "\n" << DescribeEnd(r);
     }
     return r;

@@ -61,16 +61,35 @@ process_result_t RunEngineUntilAny(const std::string &program, const std::vector
 // level up, "-loadgame" has loaded or refused its save).
 constexpr const char *FIRST_TIC_LINE = "TryRunTics: the game has run its first tic.\n";
 
+// RunEngineThroughStart's time limit when it is given none: an engine
+// starts on its sample data in well under a second, and in a few seconds on
+// a loaded machine, so one that has not reached its first tic after half a
+// minute has stalled. The sanitizer build starts many times slower and
+// keeps the old two minutes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int START_TIME_LIMIT_S = 120;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int START_TIME_LIMIT_S = 120;
+#else
+constexpr int START_TIME_LIMIT_S = 30;
+#endif
+#else
+constexpr int START_TIME_LIMIT_S = 30;
+#endif
+
 // RunEngineUntil for text that the start-up or the game's first tic prints
 // (a refusal, a progress line, what a start switch does). An engine whose
 // game loop has run its first tic without printing until will not print it
 // any more: it is asked to quit at once, and the test fails with what it
-// printed, instead of waiting for timeout_s while the engine plays on.
+// printed, instead of waiting for timeout_s while the engine plays on. So
+// does one that stalls before its first tic, at timeout_s (0: the start's
+// limit above).
 // (Defined in engine_start.cpp, with the test programs' support only: it
 // reports through GoogleTest, which the benchmark programs do without.)
 process_result_t RunEngineThroughStart(const std::string &program, const std::vector<std::string> &args,
                                        const std::vector<std::string> &env, const std::string &dir,
-                                       const std::string &until, int timeout_s = 120,
+                                       const std::string &until, int timeout_s = 0,
                                        bool own_network = false);
 
 // A network of the child's own is a fresh network namespace that holds

@@ -2,10 +2,16 @@
 // that must hold in each test process and in the children of death tests,
 // and, under ctest, a program that ends before its tests did fails.
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -28,43 +34,149 @@ extern "C" const char *__ubsan_default_options()
 namespace
 {
 
-// Code under test that calls exit() (an engine's quit, a fatal error) ends
-// the program wherever it is; with status 0, ctest would count every test
-// not yet run, and the one cut short, as passed. An exit routine sees
-// whether the tests got to their end and turns such an exit into a failure.
-// Only the program ctest started checks: the children that tests start from
-// it (script children, death tests, forks) end by exit on purpose.
-pid_t checked_pid = 0;
-bool tests_ended = false;
-char running_test[256] = "";
+// Code under test that ends the process (an engine's quit, a fatal error,
+// exit or _exit with status 0) would make ctest count the test cut short,
+// and every test not yet run, as passed. Under ctest the program therefore
+// runs its tests in a child process and stays behind as a watcher: the
+// child notes in memory the two share which test runs and whether the
+// tests got to their end, and the watcher, once the child is gone however
+// it ended, passes its status on only when they did.
+struct test_progress_t
+{
+    volatile sig_atomic_t ended;
+    char running[256];
+};
+
+test_progress_t *progress = nullptr;
+pid_t tests_pid = 0;
 
 class RunningTest : public ::testing::EmptyTestEventListener
 {
+    // Forks of the test process (death tests, children a test makes) share
+    // the memory: only the test process itself notes anything.
     void OnTestStart(const ::testing::TestInfo &info) override
     {
-        snprintf(running_test, sizeof(running_test), "%s.%s", info.test_suite_name(), info.name());
+        if (getpid() == tests_pid)
+        {
+            snprintf(progress->running, sizeof(progress->running), "%s.%s", info.test_suite_name(),
+                     info.name());
+        }
     }
-    void OnTestEnd(const ::testing::TestInfo &) override { running_test[0] = '\0'; }
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        if (getpid() == tests_pid)
+        {
+            progress->running[0] = '\0';
+        }
+    }
 };
 
-void FailAnEarlyEnd()
+volatile sig_atomic_t watched_pid = 0;
+
+// A quit signal sent to the watcher alone (by a user or a tool that knows
+// only its id) goes on to the tests; one the tests sent to their whole
+// process group reached them already.
+void PassSignalOn(int sig, siginfo_t *info, void *)
 {
-    if (tests_ended || getpid() != checked_pid)
+    if (watched_pid > 0 && (info == nullptr || info->si_pid != watched_pid))
     {
-        return;
+        kill(watched_pid, sig);
     }
+}
+
+// Ends the watcher as the tests' process ended: with its exit status, or
+// by its signal (without a core file of the watcher's own).
+[[noreturn]] void EndAs(int status)
+{
+    if (WIFSIGNALED(status))
+    {
+        const int sig = WTERMSIG(status);
+        const rlimit no_core = {0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        signal(sig, SIG_DFL);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, sig);
+        sigprocmask(SIG_UNBLOCK, &set, nullptr);
+        raise(sig);
+        _exit(128 + sig);
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+}
+
+[[noreturn]] void WatchTests(pid_t pid)
+{
+    watched_pid = pid;
+    struct sigaction action = {};
+    action.sa_sigaction = PassSignalOn;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    {
+        sigaction(sig, &action, nullptr);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+    {
+        if (errno != EINTR)
+        {
+            fprintf(stderr, "\n%s: lost the test process: %s\n", TEST_END_FAILURE, strerror(errno));
+            _exit(1);
+        }
+    }
+    if (!progress->ended)
+    {
+        fflush(stdout);
+        const char *how = WIFSIGNALED(status) ? "was ended by a signal" : "ended";
+        if (progress->running[0] != '\0')
+        {
+            fprintf(stderr, "\n%s: the program %s inside test %s, before its tests did.\n", TEST_END_FAILURE,
+                    how, progress->running);
+        }
+        else
+        {
+            fprintf(stderr, "\n%s: the program %s between its tests, before they were all run.\n",
+                    TEST_END_FAILURE, how);
+        }
+        // A crash stays a crash; any other early end is a failure.
+        if (!WIFSIGNALED(status))
+        {
+            _exit(1);
+        }
+    }
+    EndAs(status);
+}
+
+// Splits the program into the watcher (which never returns from here) and
+// the test process; false when it cannot, and the tests run unwatched.
+bool RunUnderWatch()
+{
+    void *shared = mmap(nullptr, sizeof(test_progress_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED)
+    {
+        return false;
+    }
+    progress = static_cast<test_progress_t *>(shared);
     fflush(stdout);
-    if (running_test[0] != '\0')
+    fflush(stderr);
+    const pid_t watcher = getpid();
+    const pid_t pid = fork();
+    if (pid < 0)
     {
-        fprintf(stderr, "\n%s: the program ended inside test %s, before its tests did.\n", TEST_END_FAILURE,
-                running_test);
+        return false;
     }
-    else
+    if (pid > 0)
     {
-        fprintf(stderr, "\n%s: the program ended between its tests, before they were all run.\n",
-                TEST_END_FAILURE);
+        WatchTests(pid);
     }
-    _exit(1);
+    // The tests do not outlive a watcher that was killed outright.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != watcher)
+    {
+        _exit(1);
+    }
+    tests_pid = getpid();
+    return true;
 }
 
 }  // namespace
@@ -78,13 +190,15 @@ int main(int argc, char **argv)
     const bool check_end = check != nullptr && strcmp(check, "1") == 0;
     unsetenv(TEST_END_CHECK_VARIABLE);
     ::testing::InitGoogleTest(&argc, argv);
-    if (check_end && ::testing::GTEST_FLAG(internal_run_death_test).empty())
+    const bool watched = check_end && ::testing::GTEST_FLAG(internal_run_death_test).empty() && RunUnderWatch();
+    if (watched)
     {
-        checked_pid = getpid();
-        atexit(FailAnEarlyEnd);
         ::testing::UnitTest::GetInstance()->listeners().Append(new RunningTest);
     }
     const int status = RUN_ALL_TESTS();
-    tests_ended = true;
+    if (watched)
+    {
+        progress->ended = 1;
+    }
     return status;
 }

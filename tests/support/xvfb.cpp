@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 
 #include "i_video.h"
@@ -81,6 +82,54 @@ bool RunXTool(const std::string &command)
 {
     const std::string line = command + " >/dev/null 2>&1";
     return system(line.c_str()) == 0;
+}
+
+std::string XToolOutput(const std::string &command)
+{
+    FILE *out = popen((command + " 2>&1").c_str(), "r");
+    if (out == nullptr)
+    {
+        return "(" + command + " did not start)";
+    }
+    std::string text;
+    char buf[512];
+    size_t got;
+    while ((got = fread(buf, 1, sizeof(buf), out)) > 0)
+    {
+        text.append(buf, got);
+    }
+    pclose(out);
+    while (!text.empty() && isspace(static_cast<unsigned char>(text.back())))
+    {
+        text.pop_back();
+    }
+    return text;
+}
+
+unsigned long XFocusWindow()
+{
+    return strtoul(XToolOutput("xdotool getwindowfocus").c_str(), nullptr, 10);
+}
+
+std::string DescribeXWindow(unsigned long window)
+{
+    const std::string id = std::to_string(window);
+    x_rect_t inside;
+    std::string text = "X server: ";
+    text += XWindowGeometry(window, &inside) ? "inside at " + std::to_string(inside.x) + "," +
+                                                   std::to_string(inside.y) + ", " + std::to_string(inside.w) +
+                                                   "x" + std::to_string(inside.h)
+                                             : "no geometry";
+    const unsigned long focus = XFocusWindow();
+    text += focus == window ? ", has the focus" : ", the focus is on window " + std::to_string(focus);
+    text += "; manager: " + XToolOutput("xprop -id " + id + " _NET_WM_STATE");
+    // The manager's frame as wmctrl lists it (its geometry includes the
+    // frame on some managers).
+    char hex[32];
+    snprintf(hex, sizeof(hex), "0x%08lx", window);
+    const std::string listed = XToolOutput("wmctrl -l -G | grep -i '^" + std::string(hex) + " '");
+    text += "; listed: " + (listed.empty() ? std::string("not by the manager") : listed);
+    return text;
 }
 
 // Starts argv on the display with its standard streams on /dev/null (and
@@ -198,9 +247,22 @@ bool XWindowGeometry(unsigned long window, x_rect_t *rect)
     return pclose(out) == 0 && found == 4;
 }
 
+// The manager's home folder, with settings that keep its desktop still:
+// fluxbox otherwise sets its background through a helper that, lacking an
+// image viewer, opens a message window some time after the start, and that
+// window takes the focus from whatever window a test is typing into.
+static std::string ManagerHome(const TempDir &home, const char *program)
+{
+    if (strcmp(program, "fluxbox") == 0)
+    {
+        home.write(".fluxbox/overlay", "background: none\n");
+    }
+    return home.path();
+}
+
 // wmctrl answers only once a manager has announced itself.
 WindowManager::WindowManager(const std::string &display, const char *program)
-    : pid_(StartXClient(display, {program}, "wmctrl -m", home_.path()))
+    : pid_(StartXClient(display, {program}, "wmctrl -m", ManagerHome(home_, program)))
 {
 }
 
@@ -262,8 +324,10 @@ bool XvfbServer::Start(int number, const std::string &socket, const char *geomet
         // Without -noreset the server starts over each time its last client
         // leaves, and refuses connections meanwhile: a child that opens and
         // closes the display for one test after another could find it down.
+        // Without auto-repeat (-r): a key press of the X tools whose release
+        // comes late on a loaded machine would otherwise arrive repeated.
         execlp("Xvfb", "Xvfb", display_name.c_str(), "-screen", "0", geometry, "-nolisten",
-               "tcp", "-noreset", static_cast<char *>(nullptr));
+               "tcp", "-noreset", "-r", static_cast<char *>(nullptr));
         _exit(127);
     }
     // The server is up once its socket appears and its lock file names it:

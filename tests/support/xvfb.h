@@ -82,6 +82,16 @@ class WindowManager
 // Runs a shell command line of X tools (xdotool, wmctrl) on DISPLAY; true
 // when it exits with status 0. Its output is dropped.
 bool RunXTool(const std::string &command);
+// The same, for what it prints (both streams, without trailing blanks).
+std::string XToolOutput(const std::string &command);
+
+// The window that has the input focus on DISPLAY (0 when none can be read).
+unsigned long XFocusWindow();
+
+// A window in words, for failure messages: its place and size as the X
+// server has them, whether it has the focus, and the manager's view of it
+// (its state and its entry in the manager's list).
+std::string DescribeXWindow(unsigned long window);
 
 // Another X client on the display display (":N"): the program with its
 // arguments, stopped on destruction. running() is true once a window of

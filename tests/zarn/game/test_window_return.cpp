@@ -3,15 +3,19 @@
 // screen; a maximised window comes back maximised and leaves the plain
 // window's place and size saved; a plain window comes back at its place and
 // size, also after quick presses, after a start in full screen and from
-// exclusive full screen. The X
-// server's own view of the window (xwininfo) decides, not what SDL
-// believes. Managers that are not installed are skipped.
+// exclusive full screen. The X server's own view of the window (xwininfo)
+// decides, not what SDL believes. Keys are pressed only while the window
+// has the focus, and a press the game never took from the X server is made
+// again, so that a loaded machine loses none; a step that fails says what
+// the game, the X server and the manager each have. Managers that are not
+// installed are skipped.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -69,38 +73,177 @@ bool PlainAtPlace(const x_rect_t &r)
     return r.x == PLACE_X && r.y == PLACE_Y && r.w == 640 && r.h == 480;
 }
 
-// Ready once the X server has the window in the state. A window manager
-// settles a window within a second or two: one that is not there after
-// ten seconds never will be, and the child stops with a failed check.
-std::function<bool()> XWindowIs(const char *what, x_state_t state)
+// A window manager settles a window within a second or two, also on a
+// loaded machine: one that is not in the state this long after the step
+// began (or after the last key press) never will be.
+constexpr uint32_t SETTLE_MS = 20000;
+// A press the game has not taken from the X server in this time, while its
+// window had the focus and the game ran on, was lost and is made again.
+constexpr uint32_t LOST_PRESS_MS = 3000;
+constexpr int LOST_PRESS_TICS = 35;
+
+// Milliseconds from then to now; 0 while now is not past then (a start
+// time made odd, so that 0 can mean "not begun", may lie a tick ahead).
+uint32_t Since(uint32_t then)
+{
+    const int32_t passed = static_cast<int32_t>(SDL_GetTicks() - then);
+    return passed > 0 ? static_cast<uint32_t>(passed) : 0;
+}
+
+// Alt+Enter presses made, and those SDL took from the X server with Alt
+// held (what the game toggles on), counted as they come in.
+int presses_made = 0;
+int presses_seen = 0;
+int presses_repeated = 0;
+uint32_t last_press_ms = 0;
+int32_t last_press_tic = 0;
+
+int SDLCALL CountAltEnter(void *, SDL_Event *event)
+{
+    if (event->type == SDL_KEYDOWN && event->key.keysym.scancode == SDL_SCANCODE_RETURN &&
+        (event->key.keysym.mod & KMOD_ALT) != 0)
+    {
+        ++(event->key.repeat ? presses_repeated : presses_seen);
+    }
+    return 1;
+}
+
+// With a manager, keys go to the window it gave the focus; without one, to
+// the window under the pointer.
+bool ManagerRuns()
+{
+    const char *manager = getenv("MARL_TEST_WINDOW_MANAGER");
+    return manager != nullptr && manager[0] != '\0';
+}
+
+// The game's state and the window's, for the log of a step that waits.
+std::string Describe()
+{
+    const Uint32 flags = SDL_GetWindowFlags(screen);
+    std::string sdl = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP ? "desktop full screen"
+                      : (flags & SDL_WINDOW_FULLSCREEN) != 0                                 ? "exclusive full screen"
+                                                                                             : "a window";
+    if ((flags & SDL_WINDOW_MAXIMIZED) != 0)
+        sdl += ", maximised";
+    sdl += (flags & SDL_WINDOW_INPUT_FOCUS) != 0 ? ", with the focus" : ", without the focus";
+    return "game: vid_fullscreen " + std::to_string(vid_fullscreen) + ", SDL has " + sdl + "; Alt+Enter made " +
+           std::to_string(presses_made) + ", seen " + std::to_string(presses_seen) + " (repeated " +
+           std::to_string(presses_repeated) + "); " + DescribeXWindow(XWindowId());
+}
+
+// Stops the child with a failed check that says where things stand.
+[[noreturn]] void Fail(const std::string &what)
+{
+    ScriptCheck(false, what + "; " + Describe(), __FILE__, __LINE__);
+    fflush(stdout);
+    _exit(1);
+}
+
+bool HasFocus()
+{
+    return !ManagerRuns() || XFocusWindow() == XWindowId();
+}
+
+void Press(int count)
+{
+    std::string keys = "xdotool key --delay 40";
+    for (int i = 0; i < count; ++i)
+    {
+        keys += " alt+Return";
+    }
+    XTool(keys);
+    last_press_ms = SDL_GetTicks();
+    last_press_tic = ScriptTic();
+}
+
+// Presses Alt+Enter count times (quickly one after another); the steps
+// that follow check that the game saw each press.
+void AltEnter(int count = 1)
+{
+    static bool counting = false;
+    if (!counting)
+    {
+        SDL_AddEventWatch(CountAltEnter, nullptr);
+        counting = true;
+    }
+    presses_made += count;
+    Press(count);
+}
+
+// A key can be lost on a loaded machine (it came before the manager moved
+// the focus back to the window): presses the game has not seen a while
+// after the last one, while the game ran on, are made again, and said so.
+void PressAgainIfLost()
+{
+    if (presses_seen >= presses_made || Since(last_press_ms) < LOST_PRESS_MS ||
+        ScriptTic() - last_press_tic < LOST_PRESS_TICS || !HasFocus())
+    {
+        return;
+    }
+    printf("Alt+Enter not seen by the game; pressed again (%s)\n", Describe().c_str());
+    fflush(stdout);
+    Press(presses_made - presses_seen);
+}
+
+// Ready once the window has the focus (a press before that could go to
+// another window): for the steps that press keys.
+std::function<bool()> Focused(const char *what)
 {
     auto since = std::make_shared<uint32_t>(0);
-    return [what, state, since] {
+    return [what, since] {
         if (*since == 0)
         {
             *since = SDL_GetTicks() | 1;
         }
-        x_rect_t inside;
-        const bool known = XWindowGeometry(XWindowId(), &inside);
-        if (known && state(inside))
+        if (HasFocus())
         {
             return true;
         }
-        const std::string where = std::string(what) + ": window " + std::to_string(inside.x) + "," +
-                                  std::to_string(inside.y) + " " + std::to_string(inside.w) + "x" +
-                                  std::to_string(inside.h);
-        if (SDL_GetTicks() - *since > 10000)
+        if (Since(*since) > SETTLE_MS)
         {
-            ScriptCheck(false, where + ", not in time", __FILE__, __LINE__);
-            fflush(stdout);
-            _exit(1);
+            Fail(std::string(what) + ": the window never got the focus");
         }
         if (ScriptTic() % 35 == 0)
         {
-            printf("%s: not yet\n", where.c_str());
+            printf("%s: waiting for the focus; %s\n", what, Describe().c_str());
         }
         return false;
     };
+}
+
+// Ready once the game's full-screen setting is fullscreen (-1: either) and
+// the X server has the window in the state, every press made seen.
+std::function<bool()> WindowIs(const char *what, int fullscreen, x_state_t state)
+{
+    auto since = std::make_shared<uint32_t>(0);
+    return [what, fullscreen, state, since] {
+        if (*since == 0)
+        {
+            *since = SDL_GetTicks() | 1;
+        }
+        PressAgainIfLost();
+        x_rect_t inside;
+        const bool game = fullscreen < 0 || (vid_fullscreen != 0) == (fullscreen != 0);
+        if (game && presses_seen >= presses_made && XWindowGeometry(XWindowId(), &inside) && state(inside))
+        {
+            return true;
+        }
+        if (Since(*since) > SETTLE_MS && Since(last_press_ms) > SETTLE_MS)
+        {
+            Fail(std::string(what) + ", not in time");
+        }
+        if (ScriptTic() % 35 == 0)
+        {
+            printf("%s: not yet; %s\n", what, Describe().c_str());
+        }
+        return false;
+    };
+}
+
+// Both at once: the state reached and the focus there for the next press.
+std::function<bool()> WindowIsAndFocused(const char *what, int fullscreen, x_state_t state)
+{
+    return [is = WindowIs(what, fullscreen, state), focused = Focused(what)] { return is() && focused(); };
 }
 
 // Checks that the window is still in the state after a while: a manager
@@ -114,12 +257,9 @@ std::function<void()> StillIs(const char *what, x_state_t state)
         SCRIPT_CHECK(XWindowGeometry(XWindowId(), &inside));
         if (!state(inside))
         {
-            ScriptCheck(false,
-                        std::string(what) + " undone: window " + std::to_string(inside.x) + "," +
-                            std::to_string(inside.y) + " " + std::to_string(inside.w) + "x" +
-                            std::to_string(inside.h),
-                        __FILE__, __LINE__);
+            ScriptCheck(false, std::string(what) + " undone; " + Describe(), __FILE__, __LINE__);
         }
+        SCRIPT_CHECK_EQ(presses_seen, presses_made);
     };
 }
 
@@ -129,6 +269,11 @@ void ExpectPlainPlaceSaved()
     SCRIPT_CHECK_EQ(vid_window_position_y, PLACE_Y);
     SCRIPT_CHECK_EQ(vid_window_width, 640);
     SCRIPT_CHECK_EQ(vid_window_height, 480);
+    if (vid_window_position_x != PLACE_X || vid_window_position_y != PLACE_Y || vid_window_width != 640 ||
+        vid_window_height != 480)
+    {
+        printf("saved place wrong; %s\n", Describe().c_str());
+    }
 }
 
 // Without a manager the keys go to the window under the pointer.
@@ -137,15 +282,10 @@ void PointAtWindow()
     XTool("xdotool mousemove --window " + std::to_string(XWindowId()) + " 320 240");
 }
 
-void AltEnter()
-{
-    XTool("xdotool key alt+Return");
-}
-
 script_step_t LevelAtPlace(std::function<void()> act)
 {
     return {"the level runs, the window at its place",
-            [at_place = XWindowIs("start", PlainAtPlace)] {
+            [at_place = WindowIsAndFocused("start", 0, PlainAtPlace)] {
                 return gamestate == GS_LEVEL && leveltime > 35 && at_place();
             },
             [act] {
@@ -157,9 +297,8 @@ script_step_t LevelAtPlace(std::function<void()> act)
 
 script_step_t FullScreenStep(std::function<void()> act)
 {
-    return {"full screen covers the screen",
-            [whole = XWindowIs("full screen", WholeScreen)] { return vid_fullscreen && whole(); },
-            std::move(act), 2};
+    return {"full screen covers the screen", WindowIsAndFocused("full screen", 1, WholeScreen), std::move(act),
+            2};
 }
 
 std::vector<script_step_t> Steps(const std::string &kind)
@@ -168,22 +307,21 @@ std::vector<script_step_t> Steps(const std::string &kind)
     {
         return {
             LevelAtPlace([] { AskManager("-b add,maximized_vert,maximized_horz"); }),
-            {"maximised", XWindowIs("maximised", Maximised),
+            {"maximised", WindowIsAndFocused("maximised", 0, Maximised),
              [] {
                  ExpectPlainPlaceSaved();
                  AltEnter();
              },
              2},
-            FullScreenStep(AltEnter),
-            {"back maximised", [back = XWindowIs("back", Maximised)] { return !vid_fullscreen && back(); },
-             StillIs("maximised", Maximised), 2},
+            FullScreenStep([] { AltEnter(); }),
+            {"back maximised", WindowIs("back", 0, Maximised), StillIs("maximised", Maximised), 2},
             {"the plain place kept", nullptr,
              [] {
                  ExpectPlainPlaceSaved();
                  AskManager("-b remove,maximized_vert,maximized_horz");
              },
              2},
-            {"restored to the place", XWindowIs("restored", PlainAtPlace),
+            {"restored to the place", WindowIs("restored", 0, PlainAtPlace),
              [] {
                  StillIs("the place", PlainAtPlace)();
                  ExpectPlainPlaceSaved();
@@ -194,9 +332,9 @@ std::vector<script_step_t> Steps(const std::string &kind)
     if (kind == "plain" || kind == "exclusive")
     {
         return {
-            LevelAtPlace(AltEnter),
-            FullScreenStep(AltEnter),
-            {"back at the place", [back = XWindowIs("back", PlainAtPlace)] { return !vid_fullscreen && back(); },
+            LevelAtPlace([] { AltEnter(); }),
+            FullScreenStep([] { AltEnter(); }),
+            {"back at the place", WindowIs("back", 0, PlainAtPlace),
              [] {
                  StillIs("the place", PlainAtPlace)();
                  ExpectPlainPlaceSaved();
@@ -208,9 +346,8 @@ std::vector<script_step_t> Steps(const std::string &kind)
     {
         return {
             {"the level runs", [] { return gamestate == GS_LEVEL && leveltime > 35; }, PointAtWindow, 2},
-            FullScreenStep(AltEnter),
-            {"the window at its place",
-             [back = XWindowIs("window", PlainAtPlace)] { return !vid_fullscreen && back(); },
+            FullScreenStep([] { AltEnter(); }),
+            {"the window at its place", WindowIs("window", 0, PlainAtPlace),
              [] {
                  StillIs("the place", PlainAtPlace)();
                  ExpectPlainPlaceSaved();
@@ -220,8 +357,8 @@ std::vector<script_step_t> Steps(const std::string &kind)
     }
     // Quick presses: four within a fraction of a second.
     return {
-        LevelAtPlace([] { XTool("xdotool key --delay 40 alt+Return alt+Return alt+Return alt+Return"); }),
-        {"back at the place", [back = XWindowIs("back", PlainAtPlace)] { return !vid_fullscreen && back(); },
+        LevelAtPlace([] { AltEnter(4); }),
+        {"back at the place", WindowIs("back", 0, PlainAtPlace),
          [] {
              StillIs("the place", PlainAtPlace)();
              ExpectPlainPlaceSaved();
@@ -261,7 +398,8 @@ void RunCase(const char *manager, const char *kind)
     const process_result_t r = RunScriptChild(
         "WindowReturnChild.Script", dir,
         {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
-         std::string("MARL_TEST_WINDOW_CASE=") + kind, XWINDOW_CHILD_ASAN_OPTIONS},
+         std::string("MARL_TEST_WINDOW_CASE=") + kind,
+         std::string("MARL_TEST_WINDOW_MANAGER=") + (manager != nullptr ? manager : ""), XWINDOW_CHILD_ASAN_OPTIONS},
         240);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;

@@ -573,8 +573,8 @@ TEST(RDataProgram, AddOnOfManyLargeTexturesPlaysInBothEngines)
             .Add("TEXTURE1", MakeTextureLump(defs));
         const std::string pwad = wad.Write(dir.file("big.wad"));
         const process_result_t r =
-            RunEngineUntil(c.engine, {c.engine, "-nogui", "-iwad", c.sample, "-file", pwad, "-warp", "1"},
-                           IsolatedEngineEnv(dir), dir.path(), "P_SetupLevel", 300);
+            RunEngineThroughStart(c.engine, {c.engine, "-nogui", "-iwad", c.sample, "-file", pwad, "-warp", "1"},
+                                  IsolatedEngineEnv(dir), dir.path(), "P_SetupLevel", 300);
         EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
         EXPECT_NE(r.err.find("(16384 x 4096) does not fit in the 512 MiB that the textures of one level may "
                              "take; it is drawn as missing there."),
