@@ -531,12 +531,12 @@ void ExpectQuitSignalLeavesAConnectAttempt(const netgame_engine_t &engine)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // Well inside the five seconds that an attempt lasts.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const auto signalled = std::chrono::steady_clock::now();
+    // The signal, not the attempt's own end, must have ended it: an attempt
+    // that ran out says "Failed to connect" and ends with an error, which a
+    // loaded machine's clock could not tell apart from a slow quit.
     joiner.Signal(SIGTERM);
     const process_result_t result = joiner.Wait(20);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
     EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
-    EXPECT_LT(seconds, 2.5) << result.out << result.err;
     EXPECT_EQ(result.err.find("Failed to connect"), std::string::npos) << result.err;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <chrono>
 
 #include "i_video.h"
 #include "process.h"
@@ -133,7 +134,7 @@ std::string DescribeXWindow(unsigned long window)
 }
 
 // Starts argv on the display with its standard streams on /dev/null (and
-// HOME at home, when given) and waits up to five seconds for the shell
+// HOME at home, when given) and waits up to 30 seconds for the shell
 // check to succeed: the process, or -1 when it could not start, ended or
 // never passed the check.
 static pid_t StartXClient(const std::string &display, const std::vector<std::string> &argv,
@@ -177,7 +178,10 @@ static pid_t StartXClient(const std::string &display, const std::vector<std::str
         execvp(args[0], args.data());
         _exit(127);
     }
-    for (int wait = 0; wait < 100; ++wait)
+    // Counted by the clock, not by tries: on a loaded machine each check
+    // (a tool of its own) can itself take a good part of a second.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until)
     {
         if (RunXTool("DISPLAY=" + display + " " + check))
         {

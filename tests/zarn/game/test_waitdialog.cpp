@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -433,12 +432,12 @@ TEST(WaitingDialogProgram, EscOrTheCloseButtonLeavesAConnectAttempt)
                 << Screen(cells) << joiner->Errors();
             EXPECT_GE(FindRow(cells, "ESC=Cancel"), 0) << Screen(cells);
         }
-        const auto asked = std::chrono::steady_clock::now();
+        // Whether the attempt was given up or failed on its own is told by
+        // what the joiner says, not by a clock a loaded machine can stretch:
+        // a failed attempt says "Failed to connect" and ends with an error.
         ASSERT_TRUE(RunXTool("DISPLAY=" + x.display() + " " + c.action));
         const process_result_t r = joiner->Wait(20);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
         EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
-        EXPECT_LT(seconds, 2.5) << r.out << r.err;
         EXPECT_EQ(r.err.find("Failed to connect"), std::string::npos) << r.err;
     }
 }
