@@ -91,14 +91,20 @@ TEST(MirelMissingLumps, TheGameGoesOnWithoutWhatItCanDoWithout)
         };
         for (int i = 0; i < MENU_COUNT; ++i)
         {
+            // Drawn here too: a slow build may run all three tics between
+            // two frames.
             steps.push_back(Do("a menu page", [i] {
                 CurrentMenu = Menus[i];
                 MN_PickShownItem();
+                MN_Drawer();
             }, 3));
         }
         for (int info = 1; info <= 3; ++info)
         {
-            steps.push_back(Do("an info page", [info] { InfoType = info; }, 3));
+            steps.push_back(Do("an info page", [info] {
+                InfoType = info;
+                MN_Drawer();
+            }, 3));
         }
         const std::vector<script_step_t> play = {
             Do("close the menu", [] {
@@ -197,11 +203,15 @@ TEST(MirelDamagedLumps, OptionalPicturesAreLeftOutWithOneWarning)
             Do("escape opens the menu", [] { PostKey(KEY_ESCAPE); }, 10),
             Do("the menu is open", [] { SCRIPT_CHECK(MenuActive); }, 0),
         };
+        // Each page is drawn here as well as by the frames that follow: a
+        // slow build can run several tics between two frames, and a page
+        // shown for three tics might never be drawn.
         for (int i = 0; i < MENU_COUNT; ++i)
         {
             steps.push_back(Do("a menu page", [i] {
                 CurrentMenu = Menus[i];
                 MN_PickShownItem();
+                MN_Drawer();
             }, 3));
         }
         const std::vector<script_step_t> play = {
@@ -210,7 +220,10 @@ TEST(MirelDamagedLumps, OptionalPicturesAreLeftOutWithOneWarning)
                 CurrentMenu = Menus[MENU_CLASS];
                 MN_PickShownItem();
             }, 35),
-            Do("a help page", [] { InfoType = 1; }, 3),
+            Do("a help page", [] {
+                InfoType = 1;
+                MN_Drawer();
+            }, 3),
             // As the menu's own closing does, so the pause it holds ends.
             Do("close the menu", [] {
                 InfoType = 0;

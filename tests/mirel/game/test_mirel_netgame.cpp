@@ -100,6 +100,10 @@ void ScriptedInput(ticcmd_t *cmd, int player, int tic)
                          printf("\n");
                      },
                      1});
+    // The way to the quit tic in stretches of 300 tics, so that a slow
+    // build's long game is not taken for a step that never comes.
+    for (int tic = 300; tic + 10 < NetPeerQuitTic(); tic += 300)
+        steps.push_back({"tic " + std::to_string(tic), [tic] { return gametic >= tic; }, nullptr, 1});
     steps.push_back({"leaving", [] { return gametic + 10 >= NetPeerQuitTic(); },
                      [] { printf("left on map %d\n", static_cast<int>(gamemap)); }, 1});
     steps.push_back(NetPeerLeaveStep());

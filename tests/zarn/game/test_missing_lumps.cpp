@@ -122,7 +122,12 @@ TEST(MissingLumps, TheGameGoesOnWithoutWhatItCanDoWithout)
         };
         for (menu_t *page : EveryPage())
         {
-            steps.push_back(Do("a menu page", [page] { M_SetupNextMenu(page); }, 3));
+            // Drawn here too: a slow build may run all three tics between
+            // two frames.
+            steps.push_back(Do("a menu page", [page] {
+                M_SetupNextMenu(page);
+                M_Drawer();
+            }, 3));
         }
         const std::vector<script_step_t> play = {
             // Level select on a map the sample lacks: refused with a message.
@@ -210,9 +215,15 @@ TEST(DamagedLumps, OptionalPicturesAreLeftOutWithOneWarning)
             Do("escape opens the menu", [] { PostKey(KEY_ESCAPE); }, 10),
             Do("the menu is open", [] { SCRIPT_CHECK(menuactive); }, 0),
         };
+        // Each page is drawn here as well as by the frames that follow: a
+        // slow build can run several tics between two frames, and a page
+        // shown for three tics might never be drawn.
         for (menu_t *page : EveryPage())
         {
-            steps.push_back(Do("a menu page", [page] { M_SetupNextMenu(page); }, 3));
+            steps.push_back(Do("a menu page", [page] {
+                M_SetupNextMenu(page);
+                M_Drawer();
+            }, 3));
         }
         const std::vector<script_step_t> play = {
             Do("close the menu", [] { menuactive = 0; }),

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -401,44 +402,61 @@ TEST(WaitingDialogProgram, EscOrTheCloseButtonLeavesAConnectAttempt)
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.name);
-        XvfbServer x("1024x768x24", 400, 520);
-        ASSERT_TRUE(x.running()) << "Xvfb did not start";
-        std::unique_ptr<WindowManager> manager;
-        if (c.managed)
+        // On a loaded machine, showing the window and reading the screen can
+        // take longer than the five seconds an attempt lasts. An attempt that
+        // failed after the action came that late may have run out first, so
+        // that try is made again; a failure after an action that came sooner
+        // is the fault this test looks for.
+        bool decided = false;
+        for (int attempt = 1; attempt <= 3 && !decided; ++attempt)
         {
-            manager = std::make_unique<WindowManager>(x.display());
-            ASSERT_TRUE(manager->running()) << "openbox did not start";
-        }
-        // A port with no server behind it.
-        const std::string address = "127.0.0.1:" + std::to_string(FreeUdpPort());
-        peer_home_t home("Gamma Joiner", x.display());
-        home.env.push_back(XWINDOW_CHILD_ASAN_OPTIONS);
-        auto joiner = StartEngine(home, {"-connect", address});
-        TempDir shots;
-        if (c.managed)
-        {
-            bool shown = false;
-            for (int i = 0; i < 600 && !shown && joiner->Running(); ++i)
+            XvfbServer x("1024x768x24", 400, 520);
+            ASSERT_TRUE(x.running()) << "Xvfb did not start";
+            std::unique_ptr<WindowManager> manager;
+            if (c.managed)
             {
-                shown = RunXTool("DISPLAY=" + x.display() + " xdotool search --onlyvisible --name 'Marlune Zarn'");
-                usleep(50000);
+                manager = std::make_unique<WindowManager>(x.display());
+                ASSERT_TRUE(manager->running()) << "openbox did not start";
             }
-            ASSERT_TRUE(shown) << joiner->Output() << joiner->Errors();
+            // A port with no server behind it.
+            const std::string address = "127.0.0.1:" + std::to_string(FreeUdpPort());
+            peer_home_t home("Gamma Joiner", x.display());
+            home.env.push_back(XWINDOW_CHILD_ASAN_OPTIONS);
+            const auto started = std::chrono::steady_clock::now();
+            auto joiner = StartEngine(home, {"-connect", address});
+            TempDir shots;
+            if (c.managed)
+            {
+                bool shown = false;
+                for (int i = 0; i < 600 && !shown && joiner->Running(); ++i)
+                {
+                    shown = RunXTool("DISPLAY=" + x.display() +
+                                     " xdotool search --onlyvisible --name 'Marlune Zarn'");
+                    usleep(50000);
+                }
+                ASSERT_TRUE(shown) << joiner->Output() << joiner->Errors();
+            }
+            else
+            {
+                std::vector<cell_t> cells;
+                ASSERT_TRUE(ReadScreen(x.display(), shots.path(), &cells, "Connecting to " + address + "..."))
+                    << Screen(cells) << joiner->Errors();
+                EXPECT_GE(FindRow(cells, "ESC=Cancel"), 0) << Screen(cells);
+            }
+            const bool in_time = std::chrono::steady_clock::now() - started < std::chrono::milliseconds(4500);
+            ASSERT_TRUE(RunXTool("DISPLAY=" + x.display() + " " + c.action));
+            const process_result_t r = joiner->Wait(20);
+            const bool failed = r.err.find("Failed to connect") != std::string::npos;
+            if (failed && !in_time)
+            {
+                printf("try %d: the action came after the attempt may have run out\n", attempt);
+                continue;
+            }
+            decided = true;
+            EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+            EXPECT_FALSE(failed) << r.err;
         }
-        else
-        {
-            std::vector<cell_t> cells;
-            ASSERT_TRUE(ReadScreen(x.display(), shots.path(), &cells, "Connecting to " + address + "..."))
-                << Screen(cells) << joiner->Errors();
-            EXPECT_GE(FindRow(cells, "ESC=Cancel"), 0) << Screen(cells);
-        }
-        // Whether the attempt was given up or failed on its own is told by
-        // what the joiner says, not by a clock a loaded machine can stretch:
-        // a failed attempt says "Failed to connect" and ends with an error.
-        ASSERT_TRUE(RunXTool("DISPLAY=" + x.display() + " " + c.action));
-        const process_result_t r = joiner->Wait(20);
-        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
-        EXPECT_EQ(r.err.find("Failed to connect"), std::string::npos) << r.err;
+        EXPECT_TRUE(decided) << "no try made the action while the attempt was surely still running";
     }
 }
 
