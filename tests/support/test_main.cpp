@@ -104,6 +104,23 @@ void PassSignalOn(int sig, siginfo_t *info, void *)
     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
 }
 
+constexpr int passed_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The quit signals, blocked or unblocked in the calling process.
+void MaskQuitSignals(int how)
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int sig : passed_signals)
+    {
+        sigaddset(&set, sig);
+    }
+    sigprocmask(how, &set, nullptr);
+}
+
+// Entered with the quit signals blocked (since before the fork): a signal
+// the tests send their process group at once is held until the watcher's
+// handler is in place, instead of ending the watcher by default.
 [[noreturn]] void WatchTests(pid_t pid)
 {
     watched_pid = pid;
@@ -111,10 +128,11 @@ void PassSignalOn(int sig, siginfo_t *info, void *)
     action.sa_sigaction = PassSignalOn;
     action.sa_flags = SA_SIGINFO | SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    for (const int sig : passed_signals)
     {
         sigaction(sig, &action, nullptr);
     }
+    MaskQuitSignals(SIG_UNBLOCK);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
     {
@@ -160,15 +178,18 @@ bool RunUnderWatch()
     fflush(stdout);
     fflush(stderr);
     const pid_t watcher = getpid();
+    MaskQuitSignals(SIG_BLOCK);
     const pid_t pid = fork();
     if (pid < 0)
     {
+        MaskQuitSignals(SIG_UNBLOCK);
         return false;
     }
     if (pid > 0)
     {
         WatchTests(pid);
     }
+    MaskQuitSignals(SIG_UNBLOCK);
     // The tests do not outlive a watcher that was killed outright.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != watcher)
