@@ -240,6 +240,12 @@ static void HandleKeyDown(const SDL_KeyboardEvent *key)
     if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
         (mod & KMOD_ALT) != 0)
     {
+        // Held keys repeat: only the press itself switches, else holding
+        // Alt+Enter would flip full screen on and off.
+        if (key->repeat != 0)
+        {
+            return;
+        }
         vid_fullscreen = !vid_fullscreen;
         I_ApplyFullscreen();
         return;

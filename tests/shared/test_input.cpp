@@ -38,10 +38,11 @@ void AdvanceMs(uint32_t ms)
 
 // ---- SDL events ----
 
-void PushKey(uint32_t type, int scancode, int mod = KMOD_NONE, SDL_Keycode sym = 0)
+void PushKey(uint32_t type, int scancode, int mod = KMOD_NONE, SDL_Keycode sym = 0, bool repeat = false)
 {
     SDL_Event ev{};
     ev.type = type;
+    ev.key.repeat = repeat ? 1 : 0;
     ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     ev.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
     ev.key.keysym.sym = sym;
@@ -361,6 +362,21 @@ TEST_F(Input, AltEnterTogglesFullScreenWithoutAKeyEvent)
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_RALT);
     EXPECT_TRUE(PumpAndDrain().empty());
     EXPECT_EQ(vid_fullscreen, 0);
+    vid_fullscreen = saved;
+}
+
+TEST_F(Input, HeldAltEnterSwitchesOnceOnly)
+{
+    const int saved = vid_fullscreen;
+    vid_fullscreen = 0;
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT);
+    // An odd number of repeats: switching on each would end in a window.
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT, 0, true);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT, 0, true);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, KMOD_RALT, 0, true);
+    // The repeats are not passed on as Enter presses either.
+    EXPECT_TRUE(PumpAndDrain().empty());
+    EXPECT_EQ(vid_fullscreen, 1);
     vid_fullscreen = saved;
 }
 
