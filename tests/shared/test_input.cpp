@@ -588,6 +588,7 @@ TEST_F(InputWindow, WindowEventsUpdateTheWindowState)
 TEST_F(InputWindow, MovesJustBeforeMaximisingKeepThePlace)
 {
     PushWindowEvent(window, SDL_WINDOWEVENT_MAXIMIZED);  // no move of earlier tests pending
+    PushWindowEvent(window, SDL_WINDOWEVENT_RESTORED);
     PumpAndDrain();
     vid_window_position_x = 200;
     vid_window_position_y = 150;
@@ -606,6 +607,28 @@ TEST_F(InputWindow, MovesJustBeforeMaximisingKeepThePlace)
     PumpAndDrain();
     EXPECT_EQ(vid_window_position_x, 240);
     EXPECT_EQ(vid_window_position_y, 160);
+}
+
+// A manager restoring one side at a time passes a half-maximised place
+// before it announces the way back, and SDL may read the window as plain
+// by then: the place before maximising stays, and the place the window
+// ends at once restored wins.
+TEST_F(InputWindow, MovesBeforeTheWayBackFromMaximisedKeepThePlace)
+{
+    vid_window_position_x = 100;
+    vid_window_position_y = 80;
+    PushWindowEvent(window, SDL_WINDOWEVENT_MAXIMIZED);
+    PushWindowEvent(window, SDL_WINDOWEVENT_MOVED, 0, 19);
+    PushWindowEvent(window, SDL_WINDOWEVENT_MOVED, 1, 80);
+    PushWindowEvent(window, SDL_WINDOWEVENT_RESTORED);
+    PumpAndDrain();
+    EXPECT_EQ(vid_window_position_x, 100);
+    EXPECT_EQ(vid_window_position_y, 80);
+    PushWindowEvent(window, SDL_WINDOWEVENT_MOVED, 1, 80);
+    PushWindowEvent(window, SDL_WINDOWEVENT_MOVED, 140, 90);
+    PumpAndDrain();
+    EXPECT_EQ(vid_window_position_x, 140);
+    EXPECT_EQ(vid_window_position_y, 90);
 }
 
 // A release made while another window has the focus never arrives: the
