@@ -240,6 +240,12 @@ static void HandleKeyDown(const SDL_KeyboardEvent *key)
     if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
         (mod & KMOD_ALT) != 0)
     {
+        // Held keys repeat: only the press itself switches, else holding
+        // Alt+Enter would flip full screen on and off.
+        if (key->repeat != 0)
+        {
+            return;
+        }
         vid_fullscreen = !vid_fullscreen;
         I_ApplyFullscreen();
         return;
@@ -418,8 +424,12 @@ static void HandleWindowEvent(const SDL_WindowEvent *window)
         }
         // The place of a settled plain window only: a maximised one goes
         // back to that place when restored, and one on its way back from
-        // full screen passes places that are not its own.
-        if (I_WindowPlaceSettled())
+        // full screen passes places that are not its own. The maximised
+        // state is followed in the order the events come, as for the size:
+        // a manager that restores one side at a time moves the window to a
+        // half-maximised place before it announces the way back, while SDL
+        // may already read the window as plain.
+        if (I_WindowPlaceSettled() && !maximised_by_event)
         {
             NotePlainMove(window);
         }

@@ -38,10 +38,11 @@ void AdvanceMs(uint32_t ms)
 
 // ---- SDL events ----
 
-void PushKey(uint32_t type, int scancode, int mod = KMOD_NONE, SDL_Keycode sym = 0)
+void PushKey(uint32_t type, int scancode, int mod = KMOD_NONE, SDL_Keycode sym = 0, bool repeat = false)
 {
     SDL_Event ev{};
     ev.type = type;
+    ev.key.repeat = repeat ? 1 : 0;
     ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     ev.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
     ev.key.keysym.sym = sym;
@@ -364,6 +365,21 @@ TEST_F(Input, AltEnterTogglesFullScreenWithoutAKeyEvent)
     vid_fullscreen = saved;
 }
 
+TEST_F(Input, HeldAltEnterSwitchesOnceOnly)
+{
+    const int saved = vid_fullscreen;
+    vid_fullscreen = 0;
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT);
+    // An odd number of repeats: switching on each would end in a window.
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT, 0, true);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT, 0, true);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, KMOD_RALT, 0, true);
+    // The repeats are not passed on as Enter presses either.
+    EXPECT_TRUE(PumpAndDrain().empty());
+    EXPECT_EQ(vid_fullscreen, 1);
+    vid_fullscreen = saved;
+}
+
 TEST_F(Input, NothingIsPumpedBeforeTheVideoStarts)
 {
     initialized = 0;
@@ -572,6 +588,7 @@ TEST_F(InputWindow, WindowEventsUpdateTheWindowState)
 TEST_F(InputWindow, MovesJustBeforeMaximisingKeepThePlace)
 {
     PushWindowEvent(window, SDL_WINDOWEVENT_MAXIMIZED);  // no move of earlier tests pending
+    PushWindowEvent(window, SDL_WINDOWEVENT_RESTORED);
     PumpAndDrain();
     vid_window_position_x = 200;
     vid_window_position_y = 150;
@@ -590,6 +607,28 @@ TEST_F(InputWindow, MovesJustBeforeMaximisingKeepThePlace)
     PumpAndDrain();
     EXPECT_EQ(vid_window_position_x, 240);
     EXPECT_EQ(vid_window_position_y, 160);
+}
+
+// A manager restoring one side at a time passes a half-maximised place
+// before it announces the way back, and SDL may read the window as plain
+// by then: the place before maximising stays, and the place the window
+// ends at once restored wins.
+TEST_F(InputWindow, MovesBeforeTheWayBackFromMaximisedKeepThePlace)
+{
+    vid_window_position_x = 100;
+    vid_window_position_y = 80;
+    PushWindowEvent(window, SDL_WINDOWEVENT_MAXIMIZED);
+    PushWindowEvent(window, SDL_WINDOWEVENT_MOVED, 0, 19);
+    PushWindowEvent(window, SDL_WINDOWEVENT_MOVED, 1, 80);
+    PushWindowEvent(window, SDL_WINDOWEVENT_RESTORED);
+    PumpAndDrain();
+    EXPECT_EQ(vid_window_position_x, 100);
+    EXPECT_EQ(vid_window_position_y, 80);
+    PushWindowEvent(window, SDL_WINDOWEVENT_MOVED, 1, 80);
+    PushWindowEvent(window, SDL_WINDOWEVENT_MOVED, 140, 90);
+    PumpAndDrain();
+    EXPECT_EQ(vid_window_position_x, 140);
+    EXPECT_EQ(vid_window_position_y, 90);
 }
 
 // A release made while another window has the focus never arrives: the
