@@ -182,15 +182,6 @@ static bool window_maximise_pending = false;
 // the screen size is known: 0 none, 1 "-width", 2 "-height".
 static int derive_window_side = 0;
 
-// A full-screen window is checked to cover its display once it has been
-// quiet for FULLSCREEN_SETTLE_MS since the last request for full screen
-// (see CheckFullscreenCover), which is made fullscreen_asks_left more times
-// at most.
-constexpr uint64_t FULLSCREEN_SETTLE_MS = 750;
-constexpr int FULLSCREEN_ASKS = 3;
-static uint32_t fullscreen_asked_at = 0;
-static int fullscreen_asks_left = 0;
-
 // ---- Helpers ----
 
 static int ClampInt(int value, int low, int high)
@@ -1860,8 +1851,6 @@ void I_ApplyFullscreen()
     }
     SDL_SetWindowFullscreen(screen, flags);
     I_InitWindowIcon();
-    fullscreen_asked_at = SDL_GetTicks();
-    fullscreen_asks_left = vid_fullscreen ? FULLSCREEN_ASKS : 0;
     if (!vid_fullscreen && was_fullscreen && fullscreen_from_maximised)
     {
         // SDL asks the manager to drop the maximised state with full
@@ -1944,53 +1933,6 @@ static void RestoreWindowPlace()
     // move's result.
     vid_window_position_x = window_place_x;
     vid_window_position_y = window_place_y;
-}
-
-// A manager asked for full screen while a place or size asked of the window
-// is still on its way to it may announce the state and yet keep the window
-// where its frame put it, offset by the title bar. A full-screen window
-// that has settled anywhere but over its whole display is asked into full
-// screen once more, a few times at most, so that a manager that never
-// covers the display does not have the window switch on and on.
-static void CheckFullscreenCover()
-{
-    if (fullscreen_asks_left <= 0)
-    {
-        return;
-    }
-    const Uint32 flags = SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (!vid_fullscreen || flags == 0)
-    {
-        fullscreen_asks_left = 0;
-        return;
-    }
-    const uint64_t now = SDL_GetTicks();
-    if (now <= static_cast<uint64_t>(fullscreen_asked_at) + FULLSCREEN_SETTLE_MS ||
-        now <= static_cast<uint64_t>(last_resize_time) + FULLSCREEN_SETTLE_MS)
-    {
-        return;
-    }
-    SDL_Rect bounds;
-    const int display = SDL_GetWindowDisplayIndex(screen);
-    if (!I_DisplayBoundsNow(screen, display >= 0 ? display : vid_video_display, &bounds))
-    {
-        return;
-    }
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowPosition(screen, &x, &y);
-    SDL_GetWindowSize(screen, &w, &h);
-    if (x == bounds.x && y == bounds.y && w == bounds.w && h == bounds.h)
-    {
-        fullscreen_asks_left = 0;
-        return;
-    }
-    --fullscreen_asks_left;
-    fullscreen_asked_at = static_cast<uint32_t>(now);
-    SDL_SetWindowFullscreen(screen, 0);
-    SDL_SetWindowFullscreen(screen, flags);
 }
 
 static void LeaveProbedSoftwareRenderer(Uint32 extra_flags);
@@ -2454,11 +2396,6 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
         window_place_pending = true;
         window_place_since = SDL_GetTicks();
     }
-    else
-    {
-        fullscreen_asked_at = SDL_GetTicks();
-        fullscreen_asks_left = FULLSCREEN_ASKS;
-    }
     SDL_SetWindowMinimumSize(screen, SCREENWIDTH / r, actualheight / r);
     I_InitWindowTitle();
     I_InitWindowIcon();
@@ -2686,7 +2623,6 @@ void I_ShutdownGraphics()
     upscale_width_factor = upscale_height_factor = 0;
     window_place_pending = window_place_known = false;
     fullscreen_from_maximised = window_maximise_pending = false;
-    fullscreen_asks_left = 0;
     initialized = 0;
 }
 
@@ -2807,7 +2743,6 @@ void I_FinishUpdate()
     }
 
     RestoreWindowPlace();
-    CheckFullscreenCover();
     UpdateGrab();
 
     if (vid_showfps)
