@@ -555,7 +555,12 @@ static void ParseLaunch(net_packet_t *packet)
         return;
     }
     client_state = NET_STATE_WAITING_START;
-    SetStartMessage(nullptr);
+    // A launch resent from before the server's word that the start is
+    // aborted can arrive after it: that word stays the reason.
+    if (!start_aborted)
+    {
+        SetStartMessage(nullptr);
+    }
     net_client_wait_data.num_players = static_cast<int32_t>(num_players);
     NET_Log("client: now waiting for game start");
 }

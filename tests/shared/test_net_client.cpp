@@ -537,27 +537,33 @@ TEST_F(NetClient, TheServersLastWordDecidesWhetherTheStartEnds)
         bool tic;
         const char *told;
         const char *ends_with;  // null: plays on
+        bool told_before_launch;  // the word comes before the launch does
     } cases[] = {
         {"aborted after a tic", true, "Game startup aborted: the server shut down.",
-         "Game startup aborted: the server shut down."},
-        {"gone after a tic", true, "The server shut down.", nullptr},
-        {"silent after a tic", true, nullptr, nullptr},
-        {"silent before a tic", false, nullptr, "Lost connection to server"},
+         "Game startup aborted: the server shut down.", false},
+        {"gone after a tic", true, "The server shut down.", nullptr, false},
+        {"silent after a tic", true, nullptr, nullptr, false},
+        {"silent before a tic", false, nullptr, "Lost connection to server", false},
+        {"aborted before the launch", false, "Game startup aborted: the server shut down.",
+         "Game startup aborted: the server shut down.", true},
     };
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.what);
         const auto run = [&] {
-            Connect();
-            EnterGame(2, 0);
-            if (c.tic)
-                FromServer(GameData(0, {5}));
-            if (c.told != nullptr)
-            {
+            const auto tell = [&] {
                 bytes_t body;
                 PutText(body, c.told);
                 ReliableFromServer(NET_PACKET_TYPE_CONSOLE_MESSAGE, body);
-            }
+            };
+            Connect();
+            if (c.told != nullptr && c.told_before_launch)
+                tell();
+            EnterGame(2, 0);
+            if (c.tic)
+                FromServer(GameData(0, {5}));
+            if (c.told != nullptr && !c.told_before_launch)
+                tell();
             FromServer(bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
         };
         if (c.ends_with != nullptr)

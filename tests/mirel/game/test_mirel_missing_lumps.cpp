@@ -234,16 +234,19 @@ TEST(MirelDamagedLumps, OptionalPicturesAreLeftOutWithOneWarning)
                 SCRIPT_CHECK(paused);
                 PostKey(key_pause);
             }),
-            Do("the volume key", [] { PostKey(key_menu_volume); }, 10),
+            // The pause key's second press reaches the game through a tic
+            // command, which a slow build may run a few tics later.
+            {"the volume key", [] { return !paused; }, [] { PostKey(key_menu_volume); }, 10},
             Do("the volume page is open", [] {
                 SCRIPT_CHECK(MenuActive && CurrentMenu == Menus[MENU_OPTIONS2]);
                 MN_DeactivateMenu();
             }),
-            Do("a smaller view with its border", [] {
-                SCRIPT_CHECK(!paused);
-                PostKey(key_menu_decscreen);
-                PostKey(key_menu_decscreen);
-            }, 10),
+            {"a smaller view with its border", [] { return !paused; },
+             [] {
+                 PostKey(key_menu_decscreen);
+                 PostKey(key_menu_decscreen);
+             },
+             10},
             Do("still in the level", [] { SCRIPT_CHECK(gamestate == GS_LEVEL); }, 0),
         };
         steps.insert(steps.end(), play.begin(), play.end());

@@ -232,16 +232,19 @@ TEST(DamagedLumps, OptionalPicturesAreLeftOutWithOneWarning)
                 SCRIPT_CHECK(paused);
                 PostKey(key_pause);
             }),
-            Do("the volume key", [] { PostKey(key_menu_volume); }, 10),
+            // The pause key's second press reaches the game through a tic
+            // command, which a slow build may run a few tics later.
+            {"the volume key", [] { return !paused; }, [] { PostKey(key_menu_volume); }, 10},
             Do("the volume page is open", [] {
                 SCRIPT_CHECK(menuactive && currentMenu == &SoundDef);
                 menuactive = 0;
             }),
-            Do("a smaller view with its border", [] {
-                SCRIPT_CHECK(!paused);
-                PostKey(key_menu_decscreen);
-                PostKey(key_menu_decscreen);
-            }, 10),
+            {"a smaller view with its border", [] { return !paused; },
+             [] {
+                 PostKey(key_menu_decscreen);
+                 PostKey(key_menu_decscreen);
+             },
+             10},
             Do("the level is done", [] {
                 SCRIPT_CHECK(gamestate == GS_LEVEL);
                 gameaction = ga_completed;
