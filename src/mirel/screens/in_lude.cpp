@@ -447,7 +447,7 @@ void IN_Drawer()
     {
         return;
     }
-    V_DrawOptionalFullscreenRawOrPatch(W_OptionalLump("INTERPIC"));
+    V_DrawFullscreenRawOrPatch(W_OptionalLump("INTERPIC"));
     if (gametype == 2)
     {
         DrDeathTally();

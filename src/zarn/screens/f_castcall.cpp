@@ -168,7 +168,7 @@ bool F_CastKeyDown(const event_t *ev)
 
 void F_CastDrawer()
 {
-    V_DrawPatchFullScreen(V_CachePatchName(DEH_String(cast_background), PU_CACHE));
+    V_DrawPatchFullScreen(V_CacheOptionalPatchName(DEH_String(cast_background), PU_CACHE));
     M_WriteTextCentered(180, DEH_String(castorder[cast.castnum].name), nullptr);
 
     // Sprite and frame come from patchable states: one the sprite tables
