@@ -238,7 +238,8 @@ static void PrepareRanges()
     const int length = W_LumpLength(lump);
     if (length < 768)
     {
-        I_Error("V_InitColorTranslation: PLAYPAL is shorter than a palette (%i bytes)", length);
+        I_Error("V_InitColorTranslation: lump PLAYPAL of %s is shorter than a palette (%i bytes)",
+                W_LumpFilePath(lump), length);
     }
     std::vector<uint8_t> lump_data(static_cast<size_t>(length));
     W_ReadLump(lump, lump_data.data());
