@@ -506,7 +506,7 @@ void R_InitTextures()
     }
     if (total == 0)
     {
-        I_Error("R_InitTextures: no textures in TEXTURE1");
+        I_Error("R_InitTextures: no textures in TEXTURE1 of %s", W_LumpFilePath(dirs[0].lump));
     }
     numtextures = static_cast<int32_t>(total);
     AllocateTextureArrays(static_cast<size_t>(numtextures));

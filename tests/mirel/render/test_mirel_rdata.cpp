@@ -409,7 +409,7 @@ TEST_F(RenderDataTest, BadDirectoriesAndSizesAreRefused)
          "R_InitTextures: texture FLAT0 in TEXTURE1 of .*\\.wad has a bad size \\(0 x 8\\)"},
         {"height -4", {{"NEG", 8, -4, {{0, 0, 0}}}}, "",
          "R_InitTextures: texture NEG in TEXTURE1 of .*\\.wad has a bad size \\(8 x -4\\)"},
-        {"no textures", {}, std::string(4, '\0'), "R_InitTextures: no textures in TEXTURE1"},
+        {"no textures", {}, std::string(4, '\0'), "R_InitTextures: no textures in TEXTURE1 of .*\\.wad"},
     };
     for (const bad_case_t &c : cases)
     {
