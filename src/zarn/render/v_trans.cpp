@@ -277,8 +277,8 @@ static bool DataTranslation(const char *name, uint8_t table[256])
     const int length = W_LumpLength(lump);
     if (length < 256)
     {
-        fprintf(stderr, "V_InitColorTranslation: lump %s is shorter than 256 bytes, ignored\n",
-                DEH_String(name));
+        fprintf(stderr, "V_InitColorTranslation: lump %s of %s is shorter than 256 bytes, ignored\n",
+                DEH_String(name), W_LumpFilePath(lump));
         return false;
     }
     std::vector<uint8_t> data(static_cast<size_t>(length));
