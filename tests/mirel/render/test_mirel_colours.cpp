@@ -233,6 +233,12 @@ TEST_F(ColourTest, ShortOrMissingColourLumpsAreRefused)
         WadWriter wad = MirelSample(c.drop, c.replace);
         EXPECT_EXIT(StartMirelRenderer(wad, file), ::testing::ExitedWithCode(255), c.message) << c.message;
     }
+    // The text colours read the palette too.
+    WadWriter palette(true);
+    palette.Add("PLAYPAL", std::string(700, '\0'));
+    LoadMirelWad(palette, file);
+    EXPECT_EXIT(V_InitColorTranslation(), ::testing::ExitedWithCode(255),
+                "V_InitColorTranslation: lump PLAYPAL of " + file + " holds 700 bytes, fewer than one palette");
 }
 
 // The sample's tables, recorded once they were checked by eye in frames.
