@@ -221,9 +221,12 @@ TEST_F(ColourTest, ShortOrMissingColourLumpsAreRefused)
         std::string message;
     };
     const std::vector<case_t> cases = {
-        {{{"COLORMAP", GreyFade(31)}}, {}, "R_InitTrueColormaps: lump COLORMAP of " + file + " holds 7936 bytes, fewer than 8192"},
-        {{{"PLAYPAL", std::string(700, '\0')}}, {}, "R_InitTrueColormaps: lump PLAYPAL of " + file + " holds 700 bytes, fewer than 768"},
-        {{{"FOGMAP", std::string(8000, '\0')}}, {}, "R_InitTrueColormaps: lump FOGMAP of " + file + " holds 8000 bytes, fewer than 8192"},
+        {{{"COLORMAP", GreyFade(31)}}, {},
+         "R_InitTrueColormaps: lump COLORMAP of " + file + " holds 7936 bytes, fewer than 8192"},
+        {{{"PLAYPAL", std::string(700, '\0')}}, {},
+         "R_InitTrueColormaps: lump PLAYPAL of " + file + " holds 700 bytes, fewer than 768"},
+        {{{"FOGMAP", std::string(8000, '\0')}}, {},
+         "R_InitTrueColormaps: lump FOGMAP of " + file + " holds 8000 bytes, fewer than 8192"},
         {{}, {"TRANTBL0"}, "W_GetNumForName: trantbl0 not found!"},
         {{{"TRANTBL3", std::string(100, '\0')}}, {},
          "R_InitTranslationTables: colour table 3 after trantbl0, lump TRANTBL3 of " + file + ", holds 100 bytes"},

@@ -258,7 +258,8 @@ TEST_F(NodesTest, DeePBSPWithoutNodesOrSubsectors)
     mirel_map_t two = DeepMap(BuildMirelMap(Rooms()));
     two.nodes = std::string("xNd4\0\0\0\0", 8);
     Start(two);
-    EXPECT_EXIT(SetUpMirelLevel(1), ::testing::ExitedWithCode(255), "P_LoadNodes: No nodes in map! \\(NODES of MAP01");
+    EXPECT_EXIT(SetUpMirelLevel(1), ::testing::ExitedWithCode(255),
+                "P_LoadNodes: No nodes in map! \\(NODES of MAP01");
 
     // Nor subsectors: the line names the map's lump too.
     mirel_map_t none = DeepMap(BuildMirelMap(Rooms()));

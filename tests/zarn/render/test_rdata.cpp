@@ -644,7 +644,8 @@ TEST_F(RDataTest, MissingOrShortDataLumpsAreFatal)
         {"TEXTURE1", nullptr, "", "W_GetNumForName: TEXTURE1 not found!"},
         {"PLAYPAL", nullptr, "", "W_GetNumForName: PLAYPAL not found!"},
         {"S_END", nullptr, "", "W_GetNumForName: S_END not found!"},
-        {nullptr, "COLORMAP", std::string(32 * 256, '\0'), "lump COLORMAP of " + file + " holds fewer than 33 maps"},
+        {nullptr, "COLORMAP", std::string(32 * 256, '\0'),
+         "lump COLORMAP of " + file + " holds fewer than 33 maps"},
         {nullptr, "PLAYPAL", std::string(700, '\0'),
          "lump PLAYPAL of " + file + " holds 700 bytes, less than one palette"},
     };

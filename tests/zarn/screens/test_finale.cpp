@@ -595,7 +595,8 @@ TEST_F(FinaleTest, DamagedArtIsBlackWithOneWarning)
     {
         add_on.Add(lump, damaged);
     }
-    std::vector<std::string> paths = {Pictures().Write(dir.file("base.wad")), add_on.Write(dir.file("damaged.wad"))};
+    std::vector<std::string> paths = {Pictures().Write(dir.file("base.wad")),
+                                      add_on.Write(dir.file("damaged.wad"))};
     ASSERT_TRUE(LoadLumps(paths));
     struct case_t
     {
@@ -646,7 +647,8 @@ TEST_F(FinaleTest, AShortFlatIsPaddedWithOneWarning)
 {
     WadWriter add_on(false);
     add_on.Add(finale_flat_06, std::string(100, '\x09'));
-    std::vector<std::string> paths = {Pictures().Write(dir.file("base.wad")), add_on.Write(dir.file("short.wad"))};
+    std::vector<std::string> paths = {Pictures().Write(dir.file("base.wad")),
+                                      add_on.Write(dir.file("short.wad"))};
     ASSERT_TRUE(LoadLumps(paths));
     gamemode = mode_commercial;
     gamemission = mission_zarn2;
