@@ -71,11 +71,7 @@ static const uint8_t *CacheLumpAtLeast(const char *name, int need, int *lump)
 
 void R_CheckFogTable()
 {
-    const int lump = W_CheckNumForName("FOGMAP");
-    if (lump >= 0)
-    {
-        CheckLumpAtLeast(lump, FADE_ROWS * 256);
-    }
+    CheckLumpAtLeast(W_GetNumForName("FOGMAP"), FADE_ROWS * 256);
 }
 
 static int ClampChannel(double v)

@@ -74,11 +74,6 @@ int R_StartMap(int level);
 // additive_lut_32.
 void R_InitAdditiveTable();
 
-// The start-up check of the fog table that levels with fog read at their
-// start: one too short for R_InitTrueColormaps is fatal here, naming it and
-// its file, rather than when such a level starts.
-void R_CheckFogTable();
-
 // The player colour translations: the first 256 bytes of each of the 21
 // lumps from "trantbl0" on. Missing or short lumps are fatal.
 void R_InitTranslationTables();

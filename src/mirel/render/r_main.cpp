@@ -82,7 +82,6 @@ void R_Init()
     progress_steps = 0;
     R_InitSpriteLumps(SpriteLumpStep);
     R_InitTrueColormaps("COLORMAP");
-    R_CheckFogTable();
     V_InitColorTranslation();
     Dot();
     R_InitAdditiveTable();

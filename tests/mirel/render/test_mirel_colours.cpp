@@ -209,8 +209,7 @@ TEST_F(ColourTest, TextTranslationsFollowTheirRules)
     EXPECT_EQ(V_Cr(CR_RED2GREEN)[100], 100);
 }
 
-// Each short table is named with its file, the fog table of levels with
-// fog at start-up too.
+// Each short table is named with its file.
 TEST_F(ColourTest, ShortOrMissingColourLumpsAreRefused)
 {
     const std::string file = dir.file("bad.wad");
@@ -225,8 +224,6 @@ TEST_F(ColourTest, ShortOrMissingColourLumpsAreRefused)
          "R_InitTrueColormaps: lump COLORMAP of " + file + " holds 7936 bytes, fewer than 8192"},
         {{{"PLAYPAL", std::string(700, '\0')}}, {},
          "R_InitTrueColormaps: lump PLAYPAL of " + file + " holds 700 bytes, fewer than 768"},
-        {{{"FOGMAP", std::string(8000, '\0')}}, {},
-         "R_InitTrueColormaps: lump FOGMAP of " + file + " holds 8000 bytes, fewer than 8192"},
         {{}, {"TRANTBL0"}, "W_GetNumForName: trantbl0 not found!"},
         {{{"TRANTBL3", std::string(100, '\0')}}, {},
          "R_InitTranslationTables: colour table 3 after trantbl0, lump TRANTBL3 of " + file + ", holds 100 bytes"},
@@ -236,6 +233,10 @@ TEST_F(ColourTest, ShortOrMissingColourLumpsAreRefused)
         WadWriter wad = MirelSample(c.drop, c.replace);
         EXPECT_EXIT(StartMirelRenderer(wad, file), ::testing::ExitedWithCode(255), c.message) << c.message;
     }
+    // A level's fog table that is too short names itself and its file.
+    StartMirelRenderer(MirelSample({}, {{"FOGMAP", std::string(8000, '\0')}}), dir.file("fog.wad"));
+    EXPECT_EXIT(R_InitTrueColormaps("FOGMAP"), ::testing::ExitedWithCode(255),
+                "lump FOGMAP of " + dir.file("fog.wad") + " holds 8000 bytes");
     // The text colours read the palette too.
     WadWriter palette(true);
     palette.Add("PLAYPAL", std::string(700, '\0'));
