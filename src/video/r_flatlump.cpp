@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <set>
 #include <string>
 
@@ -25,16 +24,16 @@ bool R_FlatIsShort(int lump)
 
 static void WarnShortFlat(int lump, int size)
 {
-    // File and lump names already reported; the drawing threads may ask.
-    static std::mutex reported_lock;
+    // File and lump names already reported, so each flat is named once.
     static std::set<std::string> reported;
     const lumpinfo_t *info = lumpinfo[lump];
     const char *file = W_LumpFilePath(lump);
     const std::string name(info->name, strnlen(info->name, 8));
-    const std::lock_guard<std::mutex> hold(reported_lock);
     if (reported.insert(std::string(file) + '\n' + name).second)
     {
-        fprintf(stderr, "Warning: lump %s of %s is shorter than a flat (%d of %d bytes); going on with the rest in colour 0.\n",
+        fprintf(stderr,
+                "Warning: lump %s of %s is shorter than a flat (%d of %d bytes); going on with the rest in "
+                "colour 0.\n",
                 name.c_str(), file, size, R_FLAT_BYTES);
     }
 }

@@ -1222,8 +1222,8 @@ TEST_F(SpriteTest, DamagedSpritePicturesAreLeftOutNamedOnce)
         EXPECT_EQ(Differing(frame, without), 0);
         for (const char *lump : {"POSSA0", "PISGA0"})
         {
-            const std::string warning =
-                std::string("Warning: lump ") + lump + " of " + path + " is not a valid picture; going on without it.\n";
+            const std::string warning = std::string("Warning: lump ") + lump + " of " + path +
+                                        " is not a valid picture; going on without it.\n";
             const size_t at = err.find(warning);
             EXPECT_NE(at, std::string::npos) << lump << "\n" << err;
             EXPECT_EQ(at, err.rfind(warning)) << lump;
