@@ -604,8 +604,8 @@ TEST(SampleSprites, EveryStateFrameHasAPicture)
     StopMirelRenderer();
 }
 
-// A floor flat of 100 bytes is drawn as the flat of those bytes followed
-// by colour 0, and named in one warning with its file.
+// A floor flat of 100 bytes, or none, is drawn as the flat of those bytes
+// followed by colour 0, and named in one warning with its file.
 TEST(SceneFlats, ShortFlatIsDrawnPaddedAndNamedOnce)
 {
     SetArgs({"test", "-nogui"});
@@ -642,14 +642,19 @@ TEST(SceneFlats, ShortFlatIsDrawnPaddedAndNamedOnce)
         StopMirelRenderer();
         return pixels;
     };
-    const std::string texels(100, '\x07');
-    std::string err;
-    const std::vector<pixel_t> whole = render(texels + std::string(4096 - 100, '\0'), "whole.wad", &err);
-    EXPECT_EQ(err, "");
-    const std::vector<pixel_t> padded = render(texels, "short.wad", &err);
-    EXPECT_TRUE(padded == whole);
-    EXPECT_EQ(err, "Warning: lump FLOOR1 of " + dir.file("short.wad") +
-                       " is shorter than a flat (100 of 4096 bytes); going on with the rest in colour 0.\n");
+    for (const int size : {100, 0})
+    {
+        SCOPED_TRACE(size);
+        const std::string texels(static_cast<size_t>(size), '\x07');
+        const std::string file = "short" + std::to_string(size) + ".wad";
+        std::string err;
+        const std::vector<pixel_t> whole = render(texels + std::string(4096 - texels.size(), '\0'), "whole.wad", &err);
+        EXPECT_EQ(err, "");
+        const std::vector<pixel_t> padded = render(texels, file, &err);
+        EXPECT_TRUE(padded == whole);
+        EXPECT_EQ(err, "Warning: lump FLOOR1 of " + dir.file(file) + " is shorter than a flat (" +
+                           std::to_string(size) + " of 4096 bytes); going on with the rest in colour 0.\n");
+    }
 }
 
 }  // namespace
