@@ -166,13 +166,6 @@ struct v_rect_t
 // V_CopyRect of each rectangle in turn from one source, drawn as one job
 // (bands of columns when large enough).
 void V_CopyRects(const pixel_t *source, const v_rect_t *rects, int count);
-// Bytes of a 64 x 64 flat.
-inline constexpr int V_FLAT_BYTES = 64 * 64;
-// Copies the flat of a lump into flat (V_FLAT_BYTES palette indexes) for the
-// flat fillers below. A shorter lump is padded with index 0 after one
-// warning on the error stream naming it and its file (once per lump and
-// file); bytes beyond the flat are ignored.
-void V_ReadFlat(int lump, uint8_t *flat);
 // Tiles a 64x64 flat (4096 row-major palette indexes) into count columns
 // from dest downwards, rows y0..y1-1 of the screen; each flat pixel covers
 // vid_resolution x vid_resolution screen pixels.

@@ -189,7 +189,8 @@ void F_CastDrawer()
     {
         return;
     }
-    const patch_t *patch = V_CachePatchNum(firstspritelump + sprframe.lump[0], PU_CACHE);
+    // A damaged picture is left out, named once.
+    const patch_t *patch = V_CacheOptionalPatchNum(firstspritelump + sprframe.lump[0], PU_CACHE);
     if (sprframe.flip[0])
     {
         V_DrawPatchFlipped(160, 170, patch);

@@ -27,6 +27,7 @@
 #include "m_fixed.h"
 #include "s_sound.h"
 #include "sounds.h"
+#include "r_flatlump.h"
 #include "v_video.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -322,8 +323,8 @@ static void DrawFlat()
         return;
     }
     // Copied, so that a short lump still tiles safely.
-    uint8_t flat[V_FLAT_BYTES];
-    V_ReadFlat(lump, flat);
+    uint8_t flat[R_FLAT_BYTES];
+    R_CopyFlat(lump, W_CacheLumpNum(lump, PU_CACHE), flat);
     V_FillFlat(0, SCREENHEIGHT, SCREENWIDTH, flat, dest_screen);
 }
 

@@ -665,8 +665,8 @@ TEST_F(FinaleTest, AShortFlatIsPaddedWithOneWarning)
     EXPECT_EQ(screen.IndexAt(35, 1), 9);
     EXPECT_EQ(screen.IndexAt(36, 1), 0);
     EXPECT_EQ(screen.IndexAt(5, 40), 0);
-    const std::string warning = std::string("Warning: flat ") + finale_flat_06 + " of " + dir.file("short.wad") +
-                                " holds 100 bytes, fewer than 4096";
+    const std::string warning = std::string("Warning: lump ") + finale_flat_06 + " of " + dir.file("short.wad") +
+                                " is shorter than a flat (100 of 4096 bytes)";
     EXPECT_NE(err.find(warning), std::string::npos) << err;
     EXPECT_EQ(err.find(warning), err.rfind(warning)) << err;
 }
