@@ -155,7 +155,7 @@ TEST(DamagedPages, TheGameEndsThroughItsDamagedFinale)
                                 .Write(dir.file("damaged.wad"));
     const process_result_t r = RunScriptChild("DamagedPages.TheGameEndsThroughItsDamagedFinale", dir);
     ExpectOneWarningEach(r, {"Warning: lump BOSSBACK of " + wad + " is not a valid picture; going on without it.",
-                             "Warning: flat RROCK17 of " + wad + " holds 100 bytes, fewer than 4096"});
+                             "Warning: lump RROCK17 of " + wad + " is shorter than a flat (100 of 4096 bytes)"});
 }
 
 }  // namespace
