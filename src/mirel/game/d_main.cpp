@@ -656,6 +656,9 @@ void D_MirelMain()
     printf("%*s%s\n", 24, "", MIREL_BANNER);
 
     Z_Init();
+    // This game reads no memory past its arrays, but "-setmem" is a shared
+    // switch: a word that names no memory contents is refused as in Zarn.
+    I_ChooseMemoryDump();
     I_AtExit(I_ShutdownGraphics, true);
 
     LoadConfiguration();

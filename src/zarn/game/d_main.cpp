@@ -179,10 +179,13 @@ static void Turbo()
     {
         return;
     }
+    // Alone, or followed by another switch, it doubles the speed; a
+    // number is held to 10 to 400 (the line below says what is used), and
+    // any other word is refused rather than read as the slowest speed.
     int scale = 200;
-    if (p < myargc - 1)
+    if (p < myargc - 1 && myargv[p + 1][0] != '-')
     {
-        scale = atoi(myargv[p + 1]);
+        scale = M_WholeNumberArgument("-turbo", myargv[p + 1]);
         scale = scale < 10 ? 10 : scale > 400 ? 400 : scale;
     }
     DEH_printf("turbo scale: %i%%\n", scale);

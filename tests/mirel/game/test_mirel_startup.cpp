@@ -458,6 +458,14 @@ TEST(MirelStartup, BadSwitchesAreRefused)
         {{"-skill", "0"}, "-skill: '0' is not a skill; give a number from 1 to 5."},
         {{"-skill", "10"}, "-skill: '10' is not a skill; give a number from 1 to 5."},
         {{"-timer", "5m"}, "-timer 5m: not a whole number"},
+        // Values a switch cannot use, which its reader would take as some
+        // other value or skip.
+        {{"-timer", "-1"}, "-timer -1: the minutes (0: no limit) are a number from 0 to 1000000\n"},
+        {{"-maxdemo", "x"}, "-maxdemo x: not a whole number\n"},
+        {{"-setmem", "x"}, "-setmem: 'x' is not a memory dump"},
+        {{"-geometry", "640"}, "-geometry 640: give a window size such as 640x400"},
+        {{"-display", "x"}, "-display x: not a whole number\n"},
+        {{"-width", "x"}, "-width x: not a whole number\n"},
         {{"-recordfrom", "0"}, "-recordfrom: give a save slot and a demo name."},
         // A switch that needs a value and ends the command line, the
         // game's own or the shared layer's.

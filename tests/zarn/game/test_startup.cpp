@@ -483,8 +483,28 @@ TEST(Startup, CommandLineChoicesAndBadInput)
         {{"-config"}, 255, nullptr, "-config: no value follows it; give a file name."},
         {{"-nosound", "-file"}, 255, nullptr, "-file: no value follows it; give one or more files."},
         {{"-frobnicate", "-warp", "2"}, 0, "P_SetupLevel: MAP02", nullptr},
+        // "-turbo" alone or before another switch doubles the speed; a
+        // number is held to 10 to 400; any other word is refused.
         {{"-turbo", "1000"}, 0, "turbo scale: 400%\n", nullptr},
         {{"-turbo"}, 0, "turbo scale: 200%\n", nullptr},
+        {{"-turbo", "-warp", "1"}, 0, "turbo scale: 200%\n", nullptr},
+        {{"-turbo", "x"}, 255, nullptr, "-turbo x: not a whole number\n"},
+        // Values a switch cannot use are refused in one line, never taken
+        // as some other value or skipped.
+        {{"-timer", "-1"}, 255, nullptr, "-timer -1: the minutes (0: no limit) are a number from 0 to 1000000\n"},
+        {{"-maxdemo", "x"}, 255, nullptr, "-maxdemo x: not a whole number\n"},
+        {{"-maxdemo", "0"}, 255, nullptr,
+         "-maxdemo 0: the first recording buffer's size in KiB is a number from 1 to 1048576\n"},
+        {{"-geometry", "x"}, 255, nullptr, "-geometry x: give a window size such as 640x400 (sides from 1 to 16384)"},
+        {{"-geometry", "640"}, 255, nullptr, "-geometry 640: give a window size"},
+        {{"-geometry", "640x400q"}, 255, nullptr, "-geometry 640x400q: give a window size"},
+        {{"-geometry", "640x99999"}, 255, nullptr, "-geometry 640x99999: give a window size"},
+        {{"-geometry", "640x400w", "-warp", "1"}, 0, "P_SetupLevel: MAP01", nullptr},
+        {{"-display", "x"}, 255, nullptr, "-display x: not a whole number\n"},
+        {{"-display", "-1"}, 255, nullptr, "-display -1: a display is a number from 0 to 63\n"},
+        {{"-width", "0"}, 255, nullptr, "-width 0: a window side is a number from 1 to 16384\n"},
+        {{"-height", "480x"}, 255, nullptr, "-height 480x: not a whole number\n"},
+        {{"-setmem", "x"}, 255, nullptr, "-setmem: 'x' is not a memory dump"},
         {{"-devparm"}, 0, "Development mode ON.\n", nullptr},
         {{"-solo-net"}, 0, "  episode: 1  level: 1  skill: 3\n", nullptr},
         {{"-dup", "0"}, 255, nullptr, "D_StartNetGame: invalid ticdup value (0)"},
