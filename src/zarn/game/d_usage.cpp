@@ -6,9 +6,13 @@
 
 #include "d_usage.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "i_switches.h"
+#include "i_system.h"
 #include "m_argv.h"
 
 static constexpr const char usage[] =
@@ -80,8 +84,35 @@ void D_PrintUsage()
     fputs(usage, stdout);
 }
 
+// The emulated overruns' switches take numbers as C writes them (31,
+// 0x1F, 037), which their readers take from the first one that fails.
+static void RefuseOverrunNumbers()
+{
+    static constexpr struct
+    {
+        const char *name;
+        int count;
+    } overruns[] = {{"-spechit", 1}, {"-donut", 2}};
+    for (const auto &overrun : overruns)
+    {
+        const int p = M_CheckParmWithArgs(overrun.name, overrun.count);
+        for (int i = 1; p > 0 && i <= overrun.count; ++i)
+        {
+            const char *text = myargv[p + i];
+            char *end = nullptr;
+            errno = 0;
+            const long long value = strtoll(text, &end, 0);
+            if (end == text || *end != '\0' || errno != 0 || value < INT32_MIN || value > UINT32_MAX)
+            {
+                I_Error("%s %s: not a number (31, 0x1F or 037)", overrun.name, text);
+            }
+        }
+    }
+}
+
 void D_RefuseUnusableSwitches()
 {
     I_RefuseSwitchesWithoutValue(value_switches, static_cast<int>(sizeof(value_switches) / sizeof(value_switches[0])));
     I_RefuseUnusableValues(number_switches, static_cast<int>(sizeof(number_switches) / sizeof(number_switches[0])));
+    RefuseOverrunNumbers();
 }
