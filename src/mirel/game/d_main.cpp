@@ -513,8 +513,9 @@ static int SlotArgument(const char *option, const char *text)
 // A start map that the data lacks (its warp number is known to the map
 // information, its lumps are not there) is refused with the message the
 // menus give, and the title sequence runs instead, without the recording
-// asked for, since no game starts; so after a refused warp. Peers of a network game would all wait
-// on a game that cannot begin, so there the refusal is fatal.
+// asked for, since no game starts; so it does after a refused warp. Peers
+// of a network game would all wait on a game that cannot begin, so there
+// the refusal is fatal.
 static bool StartMapPresent()
 {
     if (warp_refused)

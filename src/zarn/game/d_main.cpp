@@ -455,11 +455,10 @@ static void StartOptions()
 
 // A start map that the data lacks ("-warp", "-episode", or a network
 // game's settings), looked up as typed rather than as the new game would
-// hold it (map 10 of an episode is not map 9), is refused with the
-// message the menus give, and the
-// title sequence runs instead; a recording asked for is dropped, since no
-// game starts. Peers of a network game would all wait on a game that
-// cannot begin, so there the refusal is fatal.
+// hold it (map 10 of an episode is not map 9), is refused with the message
+// the menus give, and the title sequence runs instead; a recording asked
+// for is dropped, since no game starts. Peers of a network game would all
+// wait on a game that cannot begin, so there the refusal is fatal.
 static bool StartMapPresent()
 {
     if (G_StartMapExists(startepisode, startmap))
