@@ -27,13 +27,20 @@ static FILE *Refuse(std::string *why, const std::string &reason, int fd = -1)
     return nullptr;
 }
 
-static FILE *Stream(int fd, std::string *why)
+// A log to a file is written in blocks; one to a terminal, a pipe or the
+// program's own output goes out line by line, beside what is printed there
+// and in time for whoever watches it.
+static FILE *Stream(int fd, bool by_line, std::string *why)
 {
     FILE *stream = fdopen(fd, "w");
     if (stream == nullptr)
     {
         const int error = errno;
         return Refuse(why, std::string("it cannot be opened: ") + strerror(error), fd);
+    }
+    if (by_line)
+    {
+        setvbuf(stream, nullptr, _IOLBF, 0);
     }
     return stream;
 }
@@ -72,7 +79,7 @@ FILE *M_OpenLogFile(const char *path, std::string *why)
             const int error = errno;
             return Refuse(why, std::string("it cannot be opened: ") + strerror(error));
         }
-        return Stream(fd, why);
+        return Stream(fd, true, why);
     }
 
     std::string target;
@@ -140,5 +147,5 @@ FILE *M_OpenLogFile(const char *path, std::string *why)
     {
         fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     }
-    return Stream(fd, why);
+    return Stream(fd, !S_ISREG(info.st_mode), why);
 }

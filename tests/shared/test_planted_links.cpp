@@ -239,7 +239,7 @@ TEST(NetworkLog, DevicesAndTheProgramsOwnStreamsTakeTheLog)
 
     // A dedicated server under a supervisor that keeps its error stream in
     // a file and has written there first: the server starts, logs a query
-    // after the supervisor's line and stops at a signal.
+    // after the supervisor's line as it answers it, and stops at a signal.
     TempDir dir;
     const int port = FreeUdpPort();
     ChildProcess server("/bin/sh",
@@ -253,11 +253,17 @@ TEST(NetworkLog, DevicesAndTheProgramsOwnStreamsTakeTheLog)
         answered = QueryNetServer(port).has_value();
     }
     EXPECT_TRUE(answered) << server.Output() << server.Errors();
+    // The log goes out line by line, while the server runs.
+    const std::string logged = "server: sending query response to 127.0.0.1";
+    for (int i = 0; i < 100 && server.Errors().find(logged) == std::string::npos; ++i)
+    {
+        usleep(20000);
+    }
+    EXPECT_NE(server.Errors().find(logged), std::string::npos) << server.Errors();
     server.Signal(SIGTERM);
     const process_result_t r = server.Wait(20);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_EQ(r.err.rfind("started by the supervisor\n", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find("server: sending query response to 127.0.0.1"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("to write debug log"), std::string::npos) << r.err;
 }
 
