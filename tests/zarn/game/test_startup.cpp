@@ -747,6 +747,8 @@ TEST(Startup, StartMapsAreTakenAsTypedInEveryStartPath)
         {true, {"@host", "-warp", "0", "3"}, 255, nullptr, "does not exist in this game (E0M3).\n"},
         {false, {"@host", "-warp", "32"}, 0, "P_SetupLevel: MAP32", nullptr},
         {false, {"@host", "-warp", "0"}, 255, nullptr, "does not exist in this game (MAP00).\n"},
+        {true, {"-solo-net", "-warp", "1", "10"}, 255, nullptr, "E1M10 is not in the game data\n"},
+        {true, {"-solo-net", "-warp", "1", "9"}, 0, "P_SetupLevel: E1M9", nullptr},
         {true, {"-playdemo", demo, "-warp", "1", "10"}, 0, "P_SetupLevel: E1M1", "E1M10 is not in the game data\n"},
         {false, {"-playdemo", demo, "-warp", "33"}, 0, "P_SetupLevel: MAP01", "MAP33 is not in the game data\n"},
     };
