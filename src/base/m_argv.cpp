@@ -240,6 +240,28 @@ int M_WholeNumberArgument(const char *name, const char *text)
     return static_cast<int>(value);
 }
 
+int M_NumberArgument(const char *name, const char *text, int low, int high, const char *what)
+{
+    const int value = M_WholeNumberArgument(name, text);
+    if (value < low || value > high)
+    {
+        I_Error("%s %s: %s a number from %d to %d", name, text, what, low, high);
+    }
+    return value;
+}
+
+void M_RefuseNumbersOutOfRange(const switch_number_t *switches, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const int p = M_CheckParmWithArgs(switches[i].name, 1);
+        if (p > 0)
+        {
+            M_NumberArgument(switches[i].name, myargv[p + 1], switches[i].low, switches[i].high, switches[i].what);
+        }
+    }
+}
+
 bool M_StrToInt(const char *text, int32_t *value)
 {
     unsigned int uvalue;

@@ -38,5 +38,25 @@ void M_FindResponseFile();
 // its first digit.
 int M_WholeNumberArgument(const char *name, const char *text);
 
+// The whole number text gives as the value of the switch name, from low
+// to high: text that is no whole number ends the program as
+// M_WholeNumberArgument does, and a number outside the range with
+// "NAME TEXT: WHAT a number from LOW to HIGH" (what as "the minutes are").
+int M_NumberArgument(const char *name, const char *text, int low, int high, const char *what);
+
+// A switch whose value is a whole number from low to high, and the words
+// of its refusal (see M_NumberArgument).
+struct switch_number_t
+{
+    const char *name;
+    int low;
+    int high;
+    const char *what;
+};
+
+// Ends the program, as M_NumberArgument does, at the first of the count
+// switches that is given with a value it cannot use.
+void M_RefuseNumbersOutOfRange(const switch_number_t *switches, int count);
+
 // Reads hexadecimal ("0x"), octal (leading 0) or signed decimal text.
 bool M_StrToInt(const char *text, int32_t *value);

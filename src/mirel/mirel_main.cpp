@@ -12,6 +12,6 @@ int main(int argc, char **argv)
         D_PrintUsage();
         return 0;
     }
-    D_RefuseSwitchesWithoutValue();
+    D_RefuseUnusableSwitches();
     D_MirelMain();
 }

@@ -1997,14 +1997,15 @@ static void ReadVideoSwitches()
     {
         int w = 0;
         int h = 0;
-        if (sscanf(myargv[i + 1], "%ix%i", &w, &h) == 2)
+        char mode = 'w';  // "f" after the size: full screen
+        if (sscanf(myargv[i + 1], "%ix%i%c", &w, &h, &mode) >= 2)
         {
             if (w >= 1 && h >= 1 && w <= MAX_WINDOW_SIDE && h <= MAX_WINDOW_SIDE)
             {
                 vid_window_width = w;
                 vid_window_height = h;
                 derive_window_side = 0;
-                vid_fullscreen = 0;
+                vid_fullscreen = mode == 'f';
             }
             else
             {

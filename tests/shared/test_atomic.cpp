@@ -104,7 +104,8 @@ TEST(AtomicFile, RefusesWhatItMustNotReplaceAndSaysWhy)
 
     // A log written as it grows is refused alike, in the same words but
     // where it has no temporary file to make; a pipe without a reader is
-    // refused at once, not waited on.
+    // refused at once, not waited on; a device takes a log ("-" for the
+    // log's reason: it opens).
     struct
     {
         std::string path;
@@ -113,8 +114,8 @@ TEST(AtomicFile, RefusesWhatItMustNotReplaceAndSaysWhy)
     } cases[] = {
         {kept, "it is read-only", ""},
         {dir.file("folder"), "it is not a regular file", ""},
-        {dir.file("fifo"), "it is not a regular file", ""},
-        {"/dev/null", "it is not a regular file", ""},
+        {dir.file("fifo"), "it is not a regular file", "it is a named pipe, not this program's own output or error stream"},
+        {"/dev/null", "it is not a regular file", "-"},
         {dir.file("missing/x.txt"),
          "cannot create a temporary file in " + dir.file("missing") + ": No such file or directory",
          "it cannot be opened: No such file or directory"},
@@ -129,12 +130,12 @@ TEST(AtomicFile, RefusesWhatItMustNotReplaceAndSaysWhy)
                   "Writer: could not write " + c.path + ": " + c.reason + "\n");
         std::string why;
         FILE *log = M_OpenLogFile(c.path.c_str(), &why);
-        EXPECT_EQ(log, nullptr);
+        EXPECT_EQ(log != nullptr, c.log_reason == "-");
         if (log != nullptr)
         {
             fclose(log);
         }
-        EXPECT_EQ(why, c.log_reason.empty() ? c.reason : c.log_reason);
+        EXPECT_EQ(why, c.log_reason == "-" ? "" : c.log_reason.empty() ? c.reason : c.log_reason);
     }
     EXPECT_EQ(ReadWholeFile(kept), "KEEP");
     struct stat info{};

@@ -3,13 +3,22 @@
 // the settings written at exit nor a recording started there go through
 // them, nor the network log or Mirel's debug file; a pipe at the log's
 // name is refused without waiting on it. Each refusal is one line that
-// names the file and why.
+// names the file and why. The log still goes to a device or to the
+// engine's own output.
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <string>
+
+#include "child_process.h"
+#include "fake_net.h"
+#include "netgame_peers.h"
 #include "planted_link.h"
 #include "process.h"
 
@@ -152,11 +161,110 @@ TEST(NetworkLog, APipeIsRefusedAtOnce)
             10);
         EXPECT_FALSE(r.timed_out) << DescribeEnd(r);
         EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
-        EXPECT_NE(r.err.find("Failed to open " + fifo + " to write debug log: it is not a regular file"),
+        EXPECT_NE(r.err.find("Failed to open " + fifo +
+                             " to write debug log: it is a named pipe, not this program's own output or error stream\n"),
                   std::string::npos)
             << r.err;
         EXPECT_EQ(LinesWith(r.err, fifo), 1u) << r.err;
     }
+}
+
+// A pipe with a reader is refused as well, at once: the log would go to
+// whoever holds the other end.
+TEST(NetworkLog, APipeWithAReaderIsRefused)
+{
+    TempDir dir;
+    const std::string fifo = dir.file("n.log");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const process_result_t r = RunEngineUntil(
+        MARL_ZARN_BINARY, {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-netlog", fifo},
+        IsolatedEngineEnv(dir), dir.path(), "", 10);
+    close(reader);
+    EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+    EXPECT_NE(r.err.find(" to write debug log: it is a named pipe, not this program's own output or error stream\n"),
+              std::string::npos)
+        << r.err;
+}
+
+// The log goes to a character device (/dev/null, a terminal) and to the
+// engine's own error stream by its name, whether that stream is a pipe or
+// a file, which is written on after what the engine printed before, not
+// emptied. The host's own player joining its server is logged.
+TEST(NetworkLog, DevicesAndTheProgramsOwnStreamsTakeTheLog)
+{
+    const std::string joined = "server: processing SYN packet\n";
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const std::string terminal_name = ptsname(terminal);
+    const struct
+    {
+        const char *name;
+        const char *binary;
+        const char *iwad;
+        std::string log;
+    } cases[] = {
+        {"Zarn, /dev/null", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, "/dev/null"},
+        {"Zarn, its error stream, a pipe", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, "/dev/stderr"},
+        {"Zarn, a terminal", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, terminal_name},
+        {"Mirel, /dev/null", MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD, "/dev/null"},
+        {"Mirel, its error stream, a pipe", MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD, "/dev/stderr"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const process_result_t r = RunEngineThroughStart(
+            c.binary,
+            {c.binary, "-nogui", "-iwad", c.iwad, "-privateserver", "-nodes", "1", "-port",
+             std::to_string(FreeUdpPort()), "-netlog", c.log},
+            IsolatedEngineEnv(dir), dir.path(), "P_SetupLevel: MAP01");
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_EQ(r.err.find("to write debug log"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(joined) != std::string::npos, c.log == "/dev/stderr") << r.err;
+    }
+    // What the terminal got, without waiting for more.
+    std::string shown;
+    char buffer[4096];
+    fcntl(terminal, F_SETFL, O_NONBLOCK);
+    for (ssize_t n; (n = read(terminal, buffer, sizeof(buffer))) > 0;)
+    {
+        shown.append(buffer, static_cast<size_t>(n));
+    }
+    close(terminal);
+    EXPECT_NE(shown.find("server: processing SYN packet"), std::string::npos) << shown;
+
+    // A dedicated server under a supervisor that keeps its error stream in
+    // a file and has written there first: the server starts, logs a query
+    // after the supervisor's line as it answers it, and stops at a signal.
+    TempDir dir;
+    const int port = FreeUdpPort();
+    ChildProcess server("/bin/sh",
+                        {"/bin/sh", "-c", "echo started by the supervisor >&2; exec \"$0\" \"$@\"", MARL_ZARN_BINARY,
+                         "-nogui", "-dedicated", "-privateserver", "-port", std::to_string(port), "-netlog",
+                         "/dev/stderr"},
+                        IsolatedEngineEnv(dir), dir.path());
+    bool answered = false;
+    for (int i = 0; i < 100 && !answered && server.Running(); ++i)
+    {
+        answered = QueryNetServer(port).has_value();
+    }
+    EXPECT_TRUE(answered) << server.Output() << server.Errors();
+    // The log goes out line by line, while the server runs.
+    const std::string logged = "server: sending query response to 127.0.0.1";
+    for (int i = 0; i < 100 && server.Errors().find(logged) == std::string::npos; ++i)
+    {
+        usleep(20000);
+    }
+    EXPECT_NE(server.Errors().find(logged), std::string::npos) << server.Errors();
+    server.Signal(SIGTERM);
+    const process_result_t r = server.Wait(20);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err.rfind("started by the supervisor\n", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find("to write debug log"), std::string::npos) << r.err;
 }
 
 }  // namespace

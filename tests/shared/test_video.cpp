@@ -466,6 +466,16 @@ TEST_F(VideoTest, WindowSwitchesSetSizeAndLeaveFullScreen)
         EXPECT_EQ(SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN, 0u) << label;
         I_ShutdownGraphics();
     }
+
+    // "f" after the size asks for full screen, "w" for a window.
+    for (const auto &[geometry, full] : {std::pair{"800x600f", 1}, std::pair{"800x600w", 0}})
+    {
+        ResetSettings();
+        vid_fullscreen = 1 - full;
+        Init({"-geometry", geometry});
+        EXPECT_EQ(vid_fullscreen, full) << geometry;
+        I_ShutdownGraphics();
+    }
 }
 
 // A saved display that is not connected falls back to the first one, with

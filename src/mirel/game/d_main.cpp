@@ -344,6 +344,10 @@ static void StartupScreen()
 
 // ---- Warp and network settings ----
 
+// A warp that no map answers: no game starts in its place, on the first map
+// or any other, whatever else ("-skill", "-record") asks for a game.
+static bool warp_refused;
+
 static void Warp()
 {
     if (!WarpNumber(&WarpMap))
@@ -369,6 +373,7 @@ static void Warp()
             I_Error("-WARP %d: no such map in the game data", WarpMap);
         }
         startmap = 1;
+        warp_refused = true;
         ST_Message("-WARP: Invalid map number.\n");
         // The title pages that follow draw no player messages.
         char notice[64];
@@ -509,10 +514,15 @@ static int SlotArgument(const char *option, const char *text)
 // A start map that the data lacks (its warp number is known to the map
 // information, its lumps are not there) is refused with the message the
 // menus give, and the title sequence runs instead, without the recording
-// asked for, since no game starts. Peers of a network game would all wait
-// on a game that cannot begin, so there the refusal is fatal.
+// asked for, since no game starts; so it does after a refused warp. Peers
+// of a network game would all wait on a game that cannot begin, so there
+// the refusal is fatal.
 static bool StartMapPresent()
 {
+    if (warp_refused)
+    {
+        return false;
+    }
     if (netgame)
     {
         char name[16];
@@ -661,6 +671,9 @@ void D_MirelMain()
     printf("%*s%s\n", 24, "", MIREL_BANNER);
 
     Z_Init();
+    // This game reads no memory past its arrays, but "-setmem" is a shared
+    // switch: a word that names no memory contents is refused as in Zarn.
+    I_ChooseMemoryDump();
     I_AtExit(I_ShutdownGraphics, true);
 
     LoadConfiguration();

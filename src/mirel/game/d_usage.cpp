@@ -1,6 +1,7 @@
 // The usage text of "-help", printed before any start-up step, so that it
 // needs no game data, configuration or window; and the engine's switches
-// that need a value, refused as early when the command line ends at one.
+// that need a value, refused as early when the command line ends at one or
+// gives one a value it cannot use.
 // Depends on: the command line, the refusal of switches without a value.
 
 #include "d_usage.h"
@@ -60,6 +61,12 @@ static constexpr switch_value_t value_switches[] = {
     {"-scripts", "a folder"},
 };
 
+// The engine's own switches that take a whole number in a range.
+static constexpr switch_number_t number_switches[] = {
+    {"-timer", 0, 1000000, "the minutes (0: no limit) are"},
+    {"-maxdemo", 1, 1024 * 1024, "the first recording buffer's size in KiB is"},
+};
+
 bool D_UsageRequested()
 {
     return M_CheckParm("-help") > 0 || M_CheckParm("--help") > 0;
@@ -70,7 +77,8 @@ void D_PrintUsage()
     fputs(usage, stdout);
 }
 
-void D_RefuseSwitchesWithoutValue()
+void D_RefuseUnusableSwitches()
 {
     I_RefuseSwitchesWithoutValue(value_switches, static_cast<int>(sizeof(value_switches) / sizeof(value_switches[0])));
+    I_RefuseUnusableValues(number_switches, static_cast<int>(sizeof(number_switches) / sizeof(number_switches[0])));
 }

@@ -179,10 +179,13 @@ static void Turbo()
     {
         return;
     }
+    // Alone, or followed by another switch, it doubles the speed; a
+    // number is held to 10 to 400 (the line below says what is used), and
+    // any other word is refused rather than read as the slowest speed.
     int scale = 200;
-    if (p < myargc - 1)
+    if (p < myargc - 1 && myargv[p + 1][0] != '-')
     {
-        scale = atoi(myargv[p + 1]);
+        scale = M_WholeNumberArgument("-turbo", myargv[p + 1]);
         scale = scale < 10 ? 10 : scale > 400 ? 400 : scale;
     }
     DEH_printf("turbo scale: %i%%\n", scale);
@@ -451,13 +454,14 @@ static void StartOptions()
 // ---- What runs first ----
 
 // A start map that the data lacks ("-warp", "-episode", or a network
-// game's settings) is refused with the message the menus give, and the
-// title sequence runs instead; a recording asked for is dropped, since no
-// game starts. Peers of a network game would all wait on a game that
-// cannot begin, so there the refusal is fatal.
+// game's settings), looked up as typed rather than as the new game would
+// hold it (map 10 of an episode is not map 9), is refused with the message
+// the menus give, and the title sequence runs instead; a recording asked
+// for is dropped, since no game starts. Peers of a network game would all
+// wait on a game that cannot begin, so there the refusal is fatal.
 static bool StartMapPresent()
 {
-    if (G_NewGameMapExists(startepisode, startmap))
+    if (G_StartMapExists(startepisode, startmap))
     {
         return true;
     }
@@ -493,6 +497,13 @@ static void ChooseFirst()
         defdemoname = demolumpname;
         defdemolump = demofilelump;
         gameaction = ga_playdemo;
+        // A warp to a map the data lacks would fast-forward through the
+        // whole demo: it is refused, and the demo plays from its start.
+        if (demowarp && !G_StartMapExists(startepisode, startmap))
+        {
+            G_RefuseMissingMap(G_MapLumpName(startepisode, startmap));
+            demowarp = 0;
+        }
         if (demowarp || demorecording)
         {
             nodrawers = 1;
@@ -604,9 +615,10 @@ void D_ZarnMain()
         if (!D_EpisodeMapValid(gamemission, gamemode, startepisode, startmap))
         {
             I_Error("D_StartNetGame: the server would refuse these game settings: the episode or map does "
-                    "not exist in this game.");
+                    "not exist in this game (%s).",
+                    G_MapLumpName(startepisode, startmap));
         }
-        if (!G_NewGameMapExists(startepisode, startmap))
+        if (!G_StartMapExists(startepisode, startmap))
         {
             I_Error("%s is not in the game data", G_MapLumpName(startepisode, startmap));
         }

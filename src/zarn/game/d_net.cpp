@@ -46,7 +46,7 @@ static bool LowResTurn()
 // without it. A saved game brings its own map.
 static const char *LaunchProblem(const net_gamesettings_t *settings, int)
 {
-    if (settings->loadgame >= 0 || G_NewGameMapExists(settings->episode, settings->map))
+    if (settings->loadgame >= 0 || G_StartMapExists(settings->episode, settings->map))
     {
         return nullptr;
     }

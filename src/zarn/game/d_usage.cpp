@@ -1,13 +1,18 @@
 // The usage text of "-help", printed before any start-up step, so that it
 // needs no game data, configuration or window; and the engine's switches
-// that need a value, refused as early when the command line ends at one.
+// that need a value, refused as early when the command line ends at one or
+// gives one a value it cannot use.
 // Depends on: the command line, the refusal of switches without a value.
 
 #include "d_usage.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "i_switches.h"
+#include "i_system.h"
 #include "m_argv.h"
 
 static constexpr const char usage[] =
@@ -63,6 +68,12 @@ static constexpr switch_value_t value_switches[] = {
     {"-donut", "two numbers"},
 };
 
+// The engine's own switches that take a whole number in a range.
+static constexpr switch_number_t number_switches[] = {
+    {"-timer", 0, 1000000, "the minutes (0: no limit) are"},
+    {"-maxdemo", 1, 1024 * 1024, "the first recording buffer's size in KiB is"},
+};
+
 bool D_UsageRequested()
 {
     return M_CheckParm("-help") > 0 || M_CheckParm("--help") > 0;
@@ -73,7 +84,35 @@ void D_PrintUsage()
     fputs(usage, stdout);
 }
 
-void D_RefuseSwitchesWithoutValue()
+// The emulated overruns' switches take numbers as C writes them (31,
+// 0x1F, 037), which their readers take from the first one that fails.
+static void RefuseOverrunNumbers()
+{
+    static constexpr struct
+    {
+        const char *name;
+        int count;
+    } overruns[] = {{"-spechit", 1}, {"-donut", 2}};
+    for (const auto &overrun : overruns)
+    {
+        const int p = M_CheckParmWithArgs(overrun.name, overrun.count);
+        for (int i = 1; p > 0 && i <= overrun.count; ++i)
+        {
+            const char *text = myargv[p + i];
+            char *end = nullptr;
+            errno = 0;
+            const long long value = strtoll(text, &end, 0);
+            if (end == text || *end != '\0' || errno != 0 || value < INT32_MIN || value > UINT32_MAX)
+            {
+                I_Error("%s %s: not a number (31, 0x1F or 037)", overrun.name, text);
+            }
+        }
+    }
+}
+
+void D_RefuseUnusableSwitches()
 {
     I_RefuseSwitchesWithoutValue(value_switches, static_cast<int>(sizeof(value_switches) / sizeof(value_switches[0])));
+    I_RefuseUnusableValues(number_switches, static_cast<int>(sizeof(number_switches) / sizeof(number_switches[0])));
+    RefuseOverrunNumbers();
 }

@@ -53,11 +53,17 @@ void G_WorldDone();
 void G_ReadGameParms();
 // Starts a new game at once and enters its first level.
 void G_InitNew(int skill, int episode, int map);
-// The marker lump name of a map ("MAP04", "E2M3"), in a static buffer.
+// The marker lump name of a map ("MAP04", "E2M3"), in a static buffer; a
+// number too long for a lump name is kept whole, so it names what was asked.
 const char *G_MapLumpName(int episode, int map);
 // True when the data holds the map a new game on episode and map starts
 // on: starting one that is absent is refused, never fatal.
 bool G_NewGameMapExists(int episode, int map);
+// True when episode and map, as the player typed them ("-warp", "-episode",
+// a host's settings), name a map of the data that a new game starts on
+// unchanged: one the new game would hold to another episode or map (map 10
+// of an episode, episode 0) is not.
+bool G_StartMapExists(int episode, int map);
 // Tells the player (and the error stream) that the named map is not in the
 // data and so cannot be started.
 void G_RefuseMissingMap(const char *name);

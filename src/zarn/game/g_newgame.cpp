@@ -166,7 +166,7 @@ static void AdjustEpisodeAndMap(int *episode, int *map)
 
 const char *G_MapLumpName(int episode, int map)
 {
-    static char name[9];
+    static char name[24];
     if (gamemode == mode_commercial)
     {
         DEH_snprintf(name, sizeof(name), "MAP%02d", map);
@@ -182,6 +182,18 @@ bool G_NewGameMapExists(int episode, int map)
 {
     AdjustEpisodeAndMap(&episode, &map);
     return W_CheckNumForName(G_MapLumpName(episode, map)) >= 0;
+}
+
+bool G_StartMapExists(int episode, int map)
+{
+    int start_episode = episode;
+    int start_map = map;
+    AdjustEpisodeAndMap(&start_episode, &start_map);
+    // The 32-map sets name their maps without the episode.
+    const bool same_episode = gamemode == mode_commercial || start_episode == episode;
+    const char *name = G_MapLumpName(episode, map);
+    return same_episode && start_map == map && strlen(name) <= 8 &&
+           W_CheckNumForName(name) >= 0;
 }
 
 void G_InitNew(int skill, int episode, int map)

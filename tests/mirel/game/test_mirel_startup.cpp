@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "fake_net.h"
 #include "mirel_fixture.h"
 #include "process.h"
 #include "wad_writer.h"
+#include "walk_demo.h"
 
 namespace
 {
@@ -241,6 +243,90 @@ TEST(MirelStartup, WarpsByWarpNumber)
     EXPECT_EQ(r.out.find("Warp to Map"), std::string::npos);
 }
 
+// Data shaped as the real game's is: every map its map information names
+// is there, and warp numbers are not map numbers (maps 13 and 40 warp as 5
+// and 6). A warp is looked up as typed by its warp number, alone, recorded,
+// hosted and with a demo; a number no map warps with (a map number that is
+// no warp number, the next one past the last) is refused with the lines of
+// the refusal, and nothing else starts.
+TEST(MirelStartup, WarpsAreLookedUpAsTypedOnDataShapedAsTheGames)
+{
+    TempDir data;
+    WadWriter wad(true);
+    for (const WadWriter::lump_t &lump : ReadWadLumps(Sample()))
+    {
+        if (lump.name == "MAPINFO")
+        {
+            std::string info;
+            for (const auto &[map, warp] : std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {13, 5}, {40, 6}})
+            {
+                info += "map " + std::to_string(map) + " \"Map " + std::to_string(map) + "\"\nwarptrans " +
+                        std::to_string(warp) + "\nnext 1\ncluster 1\nsky1 SKY1 0\n\n";
+            }
+            wad.Add(lump.name, info);
+        }
+        else
+        {
+            wad.Add(lump.name == "MAP05" ? "MAP13" : lump.name == "MAP06" ? "MAP40" : lump.name, lump.data);
+        }
+    }
+    const std::string iwad = wad.Write(data.file("mirel.wad"));
+    const std::string demo = data.write("walk.lmp", MirelWalkDemo(35));
+    const std::string refused = "-WARP: Invalid map number.\n";
+    const struct
+    {
+        std::vector<std::string> args;
+        int exit_status;
+        std::string output;  // on standard output or the error stream
+        bool starts;         // the warp's level is set up
+    } cases[] = {
+        {{"-warp", "6"}, 0, "Warp to Map 6 (\"Map 40\":40), Skill ", true},
+        {{"-warp", "5", "-record", "made"}, 0, "Warp to Map 5 (\"Map 13\":13), Skill ", true},
+        {{"-warp", "1"}, 0, "Warp to Map 1 (\"Map 1\":1), Skill ", true},
+        {{"-warp", "7"}, 0, refused, false},
+        {{"-warp", "13"}, 0, refused, false},
+        {{"-warp", "40"}, 0, refused, false},
+        {{"-warp", "0"}, 0, refused, false},
+        {{"-warp", "7", "-record", "refused"}, 0, refused, false},
+        {{"-playdemo", demo, "-warp", "13"}, 0, refused, false},
+        {{"-privateserver", "-nodes", "1", "-port", std::to_string(FreeUdpPort()), "-warp", "6"}, 0,
+         "Warp to Map 6 (\"Map 40\":40), Skill ", true},
+        {{"-privateserver", "-nodes", "1", "-port", std::to_string(FreeUdpPort()), "-warp", "13"}, 255,
+         "-WARP 13: no such map in the game data", false},
+        {{"-solo-net", "-warp", "7"}, 255, "-WARP 7: no such map in the game data", false},
+    };
+    for (const auto &c : cases)
+    {
+        std::string named;
+        for (const std::string &arg : c.args)
+        {
+            named += arg + " ";
+        }
+        SCOPED_TRACE(named);
+        TempDir dir;
+        std::vector<std::string> args = {"-iwad", iwad};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const process_result_t r = RunMirel(dir, args, c.output);
+        EXPECT_EQ(r.exit_status, c.exit_status) << r.out << r.err;
+        const std::string both = r.out + r.err;
+        EXPECT_NE(both.find(c.output), std::string::npos) << both;
+        EXPECT_EQ(both.find(c.output), both.rfind(c.output)) << "said once\n" << both;
+        if (c.starts)
+        {
+            EXPECT_EQ(both.find("Invalid map number"), std::string::npos) << both;
+        }
+        else
+        {
+            EXPECT_EQ(r.out.find("Warp to Map"), std::string::npos) << r.out;
+            for (const char *map : {"MAP13", "MAP40"})
+            {
+                EXPECT_EQ(r.out.find(std::string("P_SetupLevel: ") + map), std::string::npos) << r.out;
+            }
+        }
+        EXPECT_FALSE(fs::exists(dir.file("refused.lmp")));
+    }
+}
+
 // A map the map information knows but the data lacks is refused at
 // start-up with the menus' message, once, and the title sequence runs; a
 // recording asked for is not made.
@@ -372,6 +458,14 @@ TEST(MirelStartup, BadSwitchesAreRefused)
         {{"-skill", "0"}, "-skill: '0' is not a skill; give a number from 1 to 5."},
         {{"-skill", "10"}, "-skill: '10' is not a skill; give a number from 1 to 5."},
         {{"-timer", "5m"}, "-timer 5m: not a whole number"},
+        // Values a switch cannot use, which its reader would take as some
+        // other value or skip.
+        {{"-timer", "-1"}, "-timer -1: the minutes (0: no limit) are a number from 0 to 1000000\n"},
+        {{"-maxdemo", "x"}, "-maxdemo x: not a whole number\n"},
+        {{"-setmem", "x"}, "-setmem: 'x' is not a memory dump"},
+        {{"-geometry", "640"}, "-geometry 640: give a window size such as 640x400"},
+        {{"-display", "x"}, "-display x: not a whole number\n"},
+        {{"-width", "x"}, "-width x: not a whole number\n"},
         {{"-recordfrom", "0"}, "-recordfrom: give a save slot and a demo name."},
         // A switch that needs a value and ends the command line, the
         // game's own or the shared layer's.

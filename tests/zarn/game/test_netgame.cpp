@@ -306,16 +306,16 @@ TEST(NetGame, AHostsStartMapIsRefusedBeforeAnyoneJoins)
 {
     const std::string port = std::to_string(FreeUdpPort());
     const std::string refused =
-        "D_StartNetGame: the server would refuse these game settings: the episode or map does not exist in this game.";
+        "D_StartNetGame: the server would refuse these game settings: the episode or map does not exist in this game";
     struct start_case_t
     {
         std::vector<std::string> args;
         std::string message;
     };
     const start_case_t cases[] = {
-        {{"-privateserver", "-port", port, "-warp", "33"}, refused},
+        {{"-privateserver", "-port", port, "-warp", "33"}, refused + " (MAP33)."},
         {{"-privateserver", "-port", port, "-warp", "xyz"}, "-warp xyz: not a whole number"},
-        {{"-privateserver", "-port", port, "-episode", "2"}, refused},
+        {{"-privateserver", "-port", port, "-episode", "2"}, refused + " (MAP01)."},
         {{"-privateserver", "-port", port, "-warp", "9"}, "MAP09 is not in the game data"},
     };
     for (const start_case_t &c : cases)

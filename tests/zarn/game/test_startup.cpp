@@ -37,6 +37,7 @@
 #include "w_file.h"
 #include "w_wad.h"
 #include "wad_writer.h"
+#include "walk_demo.h"
 
 namespace
 {
@@ -108,14 +109,29 @@ WadWriter SampleWithout(const std::vector<std::string> &drop, bool keep_maps = t
     return wad;
 }
 
-// A four-episode data file: the sample's pictures with four episode maps,
-// without the marker that tells the sample apart (real-looking data).
+// A four-episode data file shaped as real data is: the sample's pictures
+// with every map of every episode, E1M1 to E4M9, without the marker that
+// tells the sample apart.
 std::string MakeEpisodeIwad(const TempDir &dir, const std::string &name)
 {
     WadWriter wad = SampleWithout({"MARLSMPL"}, false);
-    for (const char *map : {"E1M1", "E2M1", "E3M1", "E4M1"})
+    for (int episode = 1; episode <= 4; ++episode)
     {
-        AddMap(wad, map, MakeSquareRoom());
+        for (int map = 1; map <= 9; ++map)
+        {
+            AddMap(wad, "E" + std::to_string(episode) + "M" + std::to_string(map), MakeSquareRoom());
+        }
+    }
+    return wad.Write(dir.file(name));
+}
+
+// A 32-map data file shaped as real data is: MAP01 to MAP32.
+std::string MakeMapSetIwad(const TempDir &dir, const std::string &name)
+{
+    WadWriter wad = SampleWithout({"MARLSMPL"}, false);
+    for (int map = 1; map <= 32; ++map)
+    {
+        AddMap(wad, (map < 10 ? "MAP0" : "MAP") + std::to_string(map), MakeSquareRoom());
     }
     return wad.Write(dir.file(name));
 }
@@ -467,8 +483,31 @@ TEST(Startup, CommandLineChoicesAndBadInput)
         {{"-config"}, 255, nullptr, "-config: no value follows it; give a file name."},
         {{"-nosound", "-file"}, 255, nullptr, "-file: no value follows it; give one or more files."},
         {{"-frobnicate", "-warp", "2"}, 0, "P_SetupLevel: MAP02", nullptr},
+        // "-turbo" alone or before another switch doubles the speed; a
+        // number is held to 10 to 400; any other word is refused.
         {{"-turbo", "1000"}, 0, "turbo scale: 400%\n", nullptr},
         {{"-turbo"}, 0, "turbo scale: 200%\n", nullptr},
+        {{"-turbo", "-warp", "1"}, 0, "turbo scale: 200%\n", nullptr},
+        {{"-turbo", "x"}, 255, nullptr, "-turbo x: not a whole number\n"},
+        // Values a switch cannot use are refused in one line, never taken
+        // as some other value or skipped.
+        {{"-timer", "-1"}, 255, nullptr, "-timer -1: the minutes (0: no limit) are a number from 0 to 1000000\n"},
+        {{"-maxdemo", "x"}, 255, nullptr, "-maxdemo x: not a whole number\n"},
+        {{"-maxdemo", "0"}, 255, nullptr,
+         "-maxdemo 0: the first recording buffer's size in KiB is a number from 1 to 1048576\n"},
+        {{"-geometry", "x"}, 255, nullptr, "-geometry x: give a window size such as 640x400 (sides from 1 to 16384)"},
+        {{"-geometry", "640"}, 255, nullptr, "-geometry 640: give a window size"},
+        {{"-geometry", "640x400q"}, 255, nullptr, "-geometry 640x400q: give a window size"},
+        {{"-geometry", "640x99999"}, 255, nullptr, "-geometry 640x99999: give a window size"},
+        {{"-geometry", "640x400w", "-warp", "1"}, 0, "P_SetupLevel: MAP01", nullptr},
+        {{"-display", "x"}, 255, nullptr, "-display x: not a whole number\n"},
+        {{"-display", "-1"}, 255, nullptr, "-display -1: a display is a number from 0 to 63\n"},
+        {{"-width", "0"}, 255, nullptr, "-width 0: a window side is a number from 1 to 16384\n"},
+        {{"-height", "480x"}, 255, nullptr, "-height 480x: not a whole number\n"},
+        {{"-setmem", "x"}, 255, nullptr, "-setmem: 'x' is not a memory dump"},
+        {{"-spechit", "x"}, 255, nullptr, "-spechit x: not a number (31, 0x1F or 037)\n"},
+        {{"-donut", "0x10", "9z"}, 255, nullptr, "-donut 9z: not a number (31, 0x1F or 037)\n"},
+        {{"-donut", "0x10", "037", "-warp", "1"}, 0, "P_SetupLevel: MAP01", nullptr},
         {{"-devparm"}, 0, "Development mode ON.\n", nullptr},
         {{"-solo-net"}, 0, "  episode: 1  level: 1  skill: 3\n", nullptr},
         {{"-dup", "0"}, 255, nullptr, "D_StartNetGame: invalid ticdup value (0)"},
@@ -628,33 +667,127 @@ TEST(Startup, DanglingLinksAreNamedWithTheirReason)
 // Pictures, fonts and songs are not among them: the game goes on without
 // those (MissingLumps in test_missing_lumps.cpp).
 // A start map the data lacks is refused with the menus' message and the
-// title sequence runs; a recording asked for is not made.
+// title sequence runs; a recording asked for is not made. The map is looked
+// up as typed, on data that holds its neighbours (every map of every
+// episode, or MAP01 to MAP32), so that no map the new game would hold it
+// to (map 10 to map 9, map 0 to map 1, episode 0 to episode 4) can stand in.
 TEST(Startup, MissingStartMapIsRefusedAndTheTitleRuns)
 {
+    TempDir data;
+    const std::string episodes = MakeEpisodeIwad(data, "zarn.wad");
+    const std::string maps = MakeMapSetIwad(data, "zarn2.wad");
     struct refusal_case_t
     {
         bool episodes;
         std::vector<std::string> args;
         const char *message;
     } cases[] = {
-        {false, {"-warp", "7"}, "MAP07 is not in the game data\n"},
-        {true, {"-warp", "1", "7"}, "E1M7 is not in the game data\n"},
+        {false, {"-warp", "33"}, "MAP33 is not in the game data\n"},
+        {false, {"-warp", "0"}, "MAP00 is not in the game data\n"},
+        {false, {"-warp", "-5"}, "MAP-5 is not in the game data\n"},
+        // Named whole, not by the lump name's first eight letters.
+        {false, {"-warp", "123456789"}, "MAP123456789 is not in the game data\n"},
+        {false, {"-warp", "33", "-record", "refused"}, "MAP33 is not in the game data\n"},
         // Both words are read whole: "10" is not map 1.
         {true, {"-warp", "1", "10"}, "E1M10 is not in the game data\n"},
+        {true, {"-warp", "1", "99"}, "E1M99 is not in the game data\n"},
+        {true, {"-warp", "1", "0"}, "E1M0 is not in the game data\n"},
+        {true, {"-warp", "10"}, "E1M0 is not in the game data\n"},
+        {true, {"-warp", "0", "3"}, "E0M3 is not in the game data\n"},
+        {true, {"-episode", "0"}, "E0M1 is not in the game data\n"},
         {true, {"-episode", "5"}, "E5M1 is not in the game data\n"},
-        {false, {"-warp", "9", "-record", "refused"}, "MAP09 is not in the game data\n"},
+        {true, {"-warp", "1", "10", "-record", "refused"}, "E1M10 is not in the game data\n"},
     };
     for (const refusal_case_t &c : cases)
     {
+        SCOPED_TRACE(c.message);
         TempDir dir;
-        std::vector<std::string> args = {"-iwad", c.episodes ? MakeEpisodeIwad(dir, "zarn.wad") : MARL_SAMPLE_WAD};
+        std::vector<std::string> args = {"-iwad", c.episodes ? episodes : maps};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const process_result_t r = RunEngine(dir, args, c.message);
-        EXPECT_EQ(r.exit_status, 0) << c.message << r.out << r.err;
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("not found"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find(c.message), r.err.rfind(c.message)) << "refused once\n" << r.err;
+        EXPECT_EQ(r.out.find("P_SetupLevel:"), std::string::npos) << r.out;
         EXPECT_FALSE(std::filesystem::exists(dir.file("refused.lmp")));
+    }
+}
+
+// The maps next to those refused above start as typed, alone, recorded and
+// hosted; a host's own map the data lacks ends its start before its server
+// opens; a warp of a demo's playback to a missing map is refused and the
+// demo plays from its start.
+TEST(Startup, StartMapsAreTakenAsTypedInEveryStartPath)
+{
+    TempDir data;
+    const std::string episodes = MakeEpisodeIwad(data, "zarn.wad");
+    const std::string maps = MakeMapSetIwad(data, "zarn2.wad");
+    const std::string demo = data.write("walk.lmp", ZarnWalkDemo(35));
+    const std::string port = std::to_string(FreeUdpPort());
+    const std::vector<std::string> host = {"-privateserver", "-nodes", "1", "-port", port};
+    struct start_case_t
+    {
+        bool episodes;
+        std::vector<std::string> args;
+        int exit_status;
+        const char *output;  // on standard output, or null
+        const char *error;   // on the error stream, or null
+    } cases[] = {
+        {false, {"-warp", "32"}, 0, "P_SetupLevel: MAP32", nullptr},
+        {false, {"-warp", "1", "-record", "made"}, 0, "P_SetupLevel: MAP01", nullptr},
+        {true, {"-warp", "1", "9"}, 0, "P_SetupLevel: E1M9", nullptr},
+        {true, {"-warp", "4", "9", "-record", "made"}, 0, "P_SetupLevel: E4M9", nullptr},
+        // One word of two digits is an episode and a map.
+        {true, {"-warp", "13"}, 0, "P_SetupLevel: E1M3", nullptr},
+        {true, {"-warp", "49"}, 0, "P_SetupLevel: E4M9", nullptr},
+        {true, {"-episode", "4"}, 0, "P_SetupLevel: E4M1", nullptr},
+        {true, {"@host", "-warp", "4", "9"}, 0, "P_SetupLevel: E4M9", nullptr},
+        {true, {"@host", "-warp", "1", "10"}, 255, nullptr, "does not exist in this game (E1M10).\n"},
+        {true, {"@host", "-warp", "0", "3"}, 255, nullptr, "does not exist in this game (E0M3).\n"},
+        {false, {"@host", "-warp", "32"}, 0, "P_SetupLevel: MAP32", nullptr},
+        {false, {"@host", "-warp", "0"}, 255, nullptr, "does not exist in this game (MAP00).\n"},
+        {true, {"-solo-net", "-warp", "1", "10"}, 255, nullptr, "E1M10 is not in the game data\n"},
+        {true, {"-solo-net", "-warp", "1", "9"}, 0, "P_SetupLevel: E1M9", nullptr},
+        {true, {"-playdemo", demo, "-warp", "1", "10"}, 0, "P_SetupLevel: E1M1", "E1M10 is not in the game data\n"},
+        {false, {"-playdemo", demo, "-warp", "33"}, 0, "P_SetupLevel: MAP01", "MAP33 is not in the game data\n"},
+    };
+    for (const start_case_t &c : cases)
+    {
+        std::string named;
+        for (const std::string &arg : c.args)
+        {
+            named += arg + " ";
+        }
+        SCOPED_TRACE(named);
+        TempDir dir;
+        std::vector<std::string> args = {"-iwad", c.episodes ? episodes : maps};
+        for (const std::string &arg : c.args)
+        {
+            if (arg == "@host")
+            {
+                args.insert(args.end(), host.begin(), host.end());
+            }
+            else
+            {
+                args.push_back(arg);
+            }
+        }
+        const process_result_t r = RunEngine(dir, args, c.error != nullptr ? c.error : c.output);
+        EXPECT_EQ(r.exit_status, c.exit_status) << r.out << r.err;
+        if (c.output != nullptr)
+        {
+            EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
+        }
+        if (c.error != nullptr)
+        {
+            EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find(c.error), r.err.rfind(c.error)) << "refused once\n" << r.err;
+        }
+        else
+        {
+            EXPECT_EQ(r.err.find("is not in the game data"), std::string::npos) << r.err;
+        }
     }
 }
 
