@@ -55,12 +55,19 @@ run-mirel: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target marl-mirel mirel_sample_wad
 	./$(BUILD)/marl-mirel $(if $(RUN_ARGS),$(RUN_ARGS),$(call RUN_IWAD,marl-mirel-sample.wad) -window) $(ARGS)
 
+# Each test run goes through marl-tmp-watch: the run gets a fresh TMPDIR,
+# and fails when anything appeared in /tmp meanwhile or stayed in that
+# folder (TMP_CHECK=0 runs ctest alone, for a machine where the same user
+# works in /tmp at the same time).
+TMP_CHECK ?= 1
+TMP_WATCH = $(if $(filter 0,$(TMP_CHECK)),,./tests/marl-tmp-watch --)
+
 test-release: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(TMP_WATCH) ctest --output-on-failure -j $(JOBS)
 
 # The checking build's tests, and each fuzzer for a short, fixed run.
 test-asan: build-asan
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && $(TMP_WATCH) ctest --output-on-failure -j $(JOBS)
 
 test: test-release test-asan
 

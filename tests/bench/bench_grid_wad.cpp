@@ -8,6 +8,7 @@
 #include "d_iwad.h"
 #include "g_game.h"
 #include "m_argv.h"
+#include "process.h"
 #include "r_data.h"
 #include "w_wad.h"
 #include "wad_writer.h"
@@ -235,23 +236,23 @@ void LoadBenchWad(const std::string &bytes)
     myargc = 2;
     myargv = args;
 
-    char path[] = "/tmp/bench_wad_XXXXXX.wad";
-    const int fd = mkstemps(path, 4);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    // A folder of the program's own (under TMPDIR), removed at its end.
+    static const TempDir dir;
+    const std::string path = dir.file("bench.wad");
+    if (!WriteWholeFile(path, bytes))
     {
         abort();
     }
-    close(fd);
 
     if (mainzone == nullptr)
     {
         Z_Init();
     }
-    if (W_AddFile(path) == nullptr)
+    if (W_AddFile(path.c_str()) == nullptr)
     {
         abort();
     }
-    unlink(path);
+    unlink(path.c_str());
     W_GenerateHashTable();
 }
 

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "process.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -39,18 +40,8 @@ std::string LumpName(int i)
 class BenchWad
 {
   public:
-    explicit BenchWad(int count)
+    explicit BenchWad(int count) : path_(dir_.file("bench.wad"))
     {
-        char templ[] = "/tmp/bench_wad_XXXXXX";
-        int fd = mkstemp(templ);
-        if (fd < 0)
-        {
-            abort();
-        }
-        close(fd);
-        path_ = std::string(templ) + ".wad";
-        rename(templ, path_.c_str());
-
         std::string bytes = "IWAD";
         Put32(bytes, static_cast<uint32_t>(count));
         Put32(bytes, static_cast<uint32_t>(12 + 16 * count));
@@ -65,17 +56,16 @@ class BenchWad
             bytes.append(16, static_cast<char>(i));
         }
         bytes += directory;
-        FILE *f = fopen(path_.c_str(), "wb");
-        if (f == nullptr || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        if (!WriteWholeFile(path_, bytes))
         {
             abort();
         }
-        fclose(f);
     }
-    ~BenchWad() { unlink(path_.c_str()); }
     const char *path() const { return path_.c_str(); }
 
   private:
+    // A folder of its own (under TMPDIR), removed with the file.
+    TempDir dir_;
     std::string path_;
 };
 

@@ -31,6 +31,7 @@
 #include "p_spec.h"
 #include "process.h"
 #include "r_data.h"
+#include "scratch_files.h"
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "z_zone.h"
@@ -38,7 +39,8 @@
 namespace
 {
 
-char wad_path[64];
+std::string wad_path;
+std::string extra_path;
 
 bool TakeLump(const uint8_t *data, size_t size, size_t &pos, std::string &out)
 {
@@ -127,8 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         myargc = 2;
         myargv = args;
         Z_Init();
-        snprintf(wad_path, sizeof(wad_path), "/tmp/fuzz_anims_%d.wad", static_cast<int>(getpid()));
-        atexit([] { unlink(wad_path); });
+        wad_path = FuzzPath("resources.wad");
+        extra_path = FuzzPath("tables.wad");
         ready = true;
     }
     if (size < 1)
@@ -157,14 +159,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     W_Shutdown();
     R_ShutdownData();
-    const std::string extra_path = std::string(wad_path) + ".2";
-    if (!WriteWholeFile(wad_path, bytes) || !WriteWholeFile(extra_path, extra.Build()) ||
-        W_AddFile(wad_path) == nullptr || W_AddFile(extra_path.c_str()) == nullptr)
+    FuzzWriteFile(wad_path, bytes);
+    FuzzWriteFile(extra_path, extra.Build());
+    if (W_AddFile(wad_path.c_str()) == nullptr || W_AddFile(extra_path.c_str()) == nullptr)
     {
-        unlink(extra_path.c_str());
         return 0;
     }
-    unlink(extra_path.c_str());
     W_GenerateHashTable();
 
     if (setjmp(exit_trap) == 0)

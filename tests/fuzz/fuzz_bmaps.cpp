@@ -29,6 +29,7 @@
 #include "p_tick.h"
 #include "r_bmaps.h"
 #include "r_data.h"
+#include "scratch_files.h"
 #include "v_trans.h"
 #include "w_wad.h"
 #include "wad_writer.h"
@@ -37,8 +38,8 @@
 namespace
 {
 
-char wad_path[64];
-char extra_path[72];
+std::string wad_path;
+std::string extra_path;
 
 bool TakeLump(const uint8_t *data, size_t size, size_t &pos, std::string &out)
 {
@@ -76,16 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         myargc = 2;
         myargv = args;
         Z_Init();
-        snprintf(wad_path, sizeof(wad_path), "/tmp/fuzz_bmaps_%d.wad", static_cast<int>(getpid()));
-        snprintf(extra_path, sizeof(extra_path), "/tmp/fuzz_bmaps_%d_2.wad", static_cast<int>(getpid()));
-        atexit([] {
-            unlink(wad_path);
-            unlink(extra_path);
-        });
-        if (!WriteWholeFile(wad_path, Resources()))
-        {
-            abort();
-        }
+        wad_path = FuzzPath("resources.wad");
+        extra_path = FuzzPath("tables.wad");
+        FuzzWriteFile(wad_path, Resources());
         ready = true;
     }
     if (size < 1)
@@ -112,13 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         extra.Add("CRGREEN", green);
         extra.Add("CRBLUE2", green.substr(green.size() / 2));
     }
-    if (!WriteWholeFile(extra_path, extra.Build()))
-    {
-        return 0;
-    }
+    FuzzWriteFile(extra_path, extra.Build());
     W_Shutdown();
     R_ShutdownData();
-    if (W_AddFile(wad_path) == nullptr || W_AddFile(extra_path) == nullptr)
+    if (W_AddFile(wad_path.c_str()) == nullptr || W_AddFile(extra_path.c_str()) == nullptr)
     {
         return 0;
     }

@@ -4,7 +4,7 @@
 // and written again. The two written files must be equal: whatever the
 // reader made of the input, the writer's form of it reads back to itself.
 //
-// The files live in a private folder of this process; string settings
+// The files live in a private folder of this process (scratch_files.h); string settings
 // replaced by each read are freed by the configuration layer, so memory
 // does not grow from one input to the next.
 
@@ -20,11 +20,11 @@
 #include "m_argv.h"
 #include "m_config.h"
 #include "process.h"
+#include "scratch_files.h"
 
 namespace
 {
 
-char folder[64];
 std::string input_path;
 std::string first_path;
 std::string second_path;
@@ -59,20 +59,9 @@ std::string ReadAndWrite(const std::string &path, const std::string &out)
 
 void Setup()
 {
-    // Every write is flushed to disk; a memory file system keeps that fast.
-    struct stat shm;
-    const char *base = stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) ? "/dev/shm" : "/tmp";
-    snprintf(folder, sizeof(folder), "%s/fuzz_config_%d", base, static_cast<int>(getpid()));
-    mkdir(folder, 0700);
-    input_path = std::string(folder) + "/input.ini";
-    first_path = std::string(folder) + "/first.ini";
-    second_path = std::string(folder) + "/second.ini";
-    atexit([] {
-        unlink(input_path.c_str());
-        unlink(first_path.c_str());
-        unlink(second_path.c_str());
-        rmdir(folder);
-    });
+    input_path = FuzzPath("input.ini");
+    first_path = FuzzPath("first.ini");
+    second_path = FuzzPath("second.ini");
     // The reader's progress lines would only be noise.
     if (freopen("/dev/null", "w", stdout) == nullptr)
     {
@@ -92,10 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Setup();
         ready = true;
     }
-    if (!WriteWholeFile(input_path, std::string(reinterpret_cast<const char *>(data), size)))
-    {
-        return 0;
-    }
+    FuzzWriteFile(input_path, data, size);
     unlink(first_path.c_str());
     unlink(second_path.c_str());
     const std::string first = ReadAndWrite(input_path, first_path);

@@ -33,6 +33,7 @@
 #include "p_setup.h"
 #include "process.h"
 #include "r_data.h"
+#include "scratch_files.h"
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "z_zone.h"
@@ -40,8 +41,8 @@
 namespace
 {
 
-char wad_path[64];
-char demo_path[64];
+std::string wad_path;
+std::string demo_path;
 
 // Pictures and flats, then MAP01: a 256-unit room with the starts of
 // players 1 and 2 and a monster, its four walls in one subsector, no
@@ -60,12 +61,8 @@ WadWriter GameWad()
 void Setup()
 {
     Z_Init();
-    snprintf(wad_path, sizeof(wad_path), "/tmp/fzd%d.wad", static_cast<int>(getpid()));
-    snprintf(demo_path, sizeof(demo_path), "/tmp/fzd%d.lmp", static_cast<int>(getpid()));
-    atexit([] {
-        unlink(wad_path);
-        unlink(demo_path);
-    });
+    wad_path = FuzzPath("game.wad");
+    demo_path = FuzzPath("fuzzdemo.lmp");
 }
 
 }  // namespace
@@ -95,14 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         wad.Add("FUZZDEMO", demo);
     }
-    if (!WriteWholeFile(wad_path, wad.Build()) || (!in_wad && !WriteWholeFile(demo_path, demo)))
+    FuzzWriteFile(wad_path, wad.Build());
+    if (!in_wad)
     {
-        return 0;
+        FuzzWriteFile(demo_path, demo);
     }
 
     W_Shutdown();
     R_ShutdownData();
-    if (W_AddFile(wad_path) == nullptr || (!in_wad && W_AddFile(demo_path) == nullptr))
+    if (W_AddFile(wad_path.c_str()) == nullptr || (!in_wad && W_AddFile(demo_path.c_str()) == nullptr))
     {
         return 0;
     }

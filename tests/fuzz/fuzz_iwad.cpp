@@ -30,14 +30,13 @@
 #include "g_game.h"
 #include "m_argv.h"
 #include "process.h"
+#include "scratch_files.h"
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "z_zone.h"
 
 namespace
 {
-
-char folder[64];
 
 const char *const file_names[] = {"zarn1.wad", "zarn.wad",   "zarn2.wad", "zarn2f.wad",
                                   "gravelon.wad", "qrb.wad", "opalix1.wad", "opalix2.wad",
@@ -57,15 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!ready)
     {
         Z_Init();
-        snprintf(folder, sizeof(folder), "/tmp/fuzz_iwad_%d", static_cast<int>(getpid()));
-        mkdir(folder, 0700);
-        atexit([] {
-            for (const char *name : file_names)
-            {
-                unlink((std::string(folder) + "/" + name).c_str());
-            }
-            rmdir(folder);
-        });
         static const d_game_hooks_t hooks = {zarn_builtin_patches, nullptr, &deathmatch};
         D_SetGameHooks(hooks);
         DEH_SetSections(zarn_deh_section_types);
@@ -110,11 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         wad.Add(name, contents);
     }
-    const std::string path = std::string(folder) + "/" + file_names[control & 15];
-    if (!WriteWholeFile(path, wad.Build()))
-    {
-        return 0;
-    }
+    const std::string path = FuzzPath(file_names[control & 15]);
+    FuzzWriteFile(path, wad.Build());
 
     std::vector<std::string> args = {"fuzz", "-nogui", "-iwad", path};
     const auto &version = version_switches[(control >> 4) & 7];

@@ -37,6 +37,7 @@
 #include "process.h"
 #include "r_data.h"
 #include "r_main.h"
+#include "scratch_files.h"
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "z_zone.h"
@@ -44,7 +45,7 @@
 namespace
 {
 
-char wad_path[64];
+std::string wad_path;
 
 // The map lumps of a 256-unit room with a player start and a monster, its
 // four walls in one subsector: no nodes (one subsector), no blockmap (so
@@ -65,8 +66,7 @@ void Setup()
     myargc = 2;
     myargv = args;
     Z_Init();
-    snprintf(wad_path, sizeof(wad_path), "/tmp/fuzz_level_%d.wad", static_cast<int>(getpid()));
-    atexit([] { unlink(wad_path); });
+    wad_path = FuzzPath("level.wad");
 }
 
 }  // namespace
@@ -128,14 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         wad.Add("BEHAVIOR", std::string(8, '\0'));
     }
 
-    if (!WriteWholeFile(wad_path, wad.Build()))
-    {
-        return 0;
-    }
+    FuzzWriteFile(wad_path, wad.Build());
 
     W_Shutdown();
     R_ShutdownData();
-    if (W_AddFile(wad_path) == nullptr)
+    if (W_AddFile(wad_path.c_str()) == nullptr)
     {
         return 0;
     }

@@ -22,6 +22,7 @@
 #include "p_setup.h"
 #include "p_world.h"
 #include "process.h"
+#include "scratch_files.h"
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "z_zone.h"
@@ -29,7 +30,7 @@
 namespace
 {
 
-char wad_path[64];
+std::string wad_path;
 sector_t world_sectors[3];
 line_t world_lines[2];
 side_t world_sides[4];
@@ -38,7 +39,7 @@ line_t *sector_lines[4];
 
 void Setup()
 {
-    snprintf(wad_path, sizeof(wad_path), "/tmp/fuzz_mirel_acs_%d.wad", static_cast<int>(getpid()));
+    wad_path = FuzzPath("scripts.wad");
     static char *args[] = {const_cast<char *>("fuzz"), const_cast<char *>("-nogui"), nullptr};
     myargv = args;
     myargc = 2;
@@ -127,13 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     WadWriter wad;
     wad.Add("BEHAVIOR", std::string(reinterpret_cast<const char *>(data), size));
-    if (!WriteWholeFile(wad_path, wad.Build()))
-    {
-        return 0;
-    }
+    FuzzWriteFile(wad_path, wad.Build());
     W_Shutdown();
     Z_FreeTagRange(PU_LEVEL, PU_PURGELEVEL - 1);
-    if (W_AddFile(wad_path) == nullptr)
+    if (W_AddFile(wad_path.c_str()) == nullptr)
     {
         return 0;
     }

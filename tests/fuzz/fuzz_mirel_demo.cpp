@@ -147,17 +147,15 @@ std::string Record(const std::string &name, char **args)
 
 void Setup()
 {
-    folder = "/tmp/fuzz_mirel_demo_" + std::to_string(getpid());
-    mkdir(folder.c_str(), 0700);
+    folder = FuzzFolder();
     wad_path = folder + "/world.wad";
     demo_path = folder + "/fuzzdemo.lmp";
     static std::string save_dir = folder + "/";
+    // The engine's own quit clears the slots; the folder goes with the
+    // rest of the fuzzer's files.
     atexit([] {
         SV_ClearSlot(SAVE_SLOT_LIVE);
         SV_ClearSlot(SAVE_SLOT_REBORN);
-        remove(wad_path.c_str());
-        remove(demo_path.c_str());
-        rmdir(folder.c_str());
     });
     StartFuzzMirelWorld(wad_path);
     SavePath = save_dir.data();
@@ -216,9 +214,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         wad.Add("FUZZDEMO", demo);
     }
-    if (!WriteWholeFile(wad_path, wad.Build()) || (!in_wad && !WriteWholeFile(demo_path, demo)))
+    FuzzWriteFile(wad_path, wad.Build());
+    if (!in_wad)
     {
-        return 0;
+        FuzzWriteFile(demo_path, demo);
     }
     W_Shutdown();
     R_ShutdownData();

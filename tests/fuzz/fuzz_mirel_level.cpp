@@ -38,6 +38,7 @@
 #include "process.h"
 #include "r_data.h"
 #include "r_geom.h"
+#include "scratch_files.h"
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "z_zone.h"
@@ -45,7 +46,7 @@
 namespace
 {
 
-char wad_path[64];
+std::string wad_path;
 
 std::vector<std::string> DefaultLumps()
 {
@@ -67,8 +68,7 @@ void Setup()
     myargc = 2;
     myargv = args;
     Z_Init();
-    snprintf(wad_path, sizeof(wad_path), "/tmp/fuzz_mirel_level_%d.wad", static_cast<int>(getpid()));
-    atexit([] { unlink(wad_path); });
+    wad_path = FuzzPath("level.wad");
 }
 
 std::string Deflate(const std::string &data)
@@ -178,14 +178,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         wad.Add(names[i], lumps[static_cast<size_t>(i)]);
     }
     wad.Add("BEHAVIOR", EmptyBehavior());
-    if (!WriteWholeFile(wad_path, wad.Build()))
-    {
-        return 0;
-    }
+    FuzzWriteFile(wad_path, wad.Build());
 
     W_Shutdown();
     R_ShutdownData();
-    if (W_AddFile(wad_path) == nullptr)
+    if (W_AddFile(wad_path.c_str()) == nullptr)
     {
         return 0;
     }

@@ -94,30 +94,15 @@ std::string Read(const std::string &path)
 
 void Setup()
 {
-    folder = "/tmp/fuzz_mirel_save_" + std::to_string(getpid());
-    mkdir(folder.c_str(), 0700);
+    folder = FuzzFolder();
     save_dir = folder + "/";
+    // The engine's own quit clears the slots; the folder, with the live
+    // folder of the game, goes with the rest of the fuzzer's files.
     atexit([] {
         SV_ClearSlot(0);
         SV_ClearSlot(1);
         SV_ClearSlot(SAVE_SLOT_LIVE);
         SV_ClearSlot(SAVE_SLOT_REBORN);
-        remove((folder + "/world.wad").c_str());
-        // The live folder that the engine's own quit would remove.
-        if (DIR *dir = opendir(folder.c_str()))
-        {
-            while (const dirent *entry = readdir(dir))
-            {
-                if (strncmp(entry->d_name, "live-", 5) == 0)
-                {
-                    const std::string live = folder + "/" + entry->d_name;
-                    remove((live + "/lock").c_str());
-                    rmdir(live.c_str());
-                }
-            }
-            closedir(dir);
-        }
-        rmdir(folder.c_str());
     });
     StartFuzzMirelWorld(folder + "/world.wad");
     SavePath = save_dir.data();
@@ -168,11 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         bytes.resize(cut);
     }
-    if (!WriteWholeFile(SV_GameFileName(1), damage_map ? base_game : bytes) ||
-        !WriteWholeFile(SV_MapFileName(1, 1), damage_map ? bytes : base_map))
-    {
-        return 0;
-    }
+    FuzzWriteFile(SV_GameFileName(1), damage_map ? base_game : bytes);
+    FuzzWriteFile(SV_MapFileName(1, 1), damage_map ? bytes : base_map);
 
     // A load that failed part way left its map half restored.
     if (broken)

@@ -67,17 +67,9 @@ void Setup()
     myargc = 2;
     myargv = args;
     Z_Init();
-    const std::string prefix = "/tmp/fuzz_mirel_text_" + std::to_string(getpid());
-    base_path = prefix + ".wad";
-    text_path = prefix + "_text.wad";
-    atexit([] {
-        unlink(base_path.c_str());
-        unlink(text_path.c_str());
-    });
-    if (!WriteWholeFile(base_path, TextWorld()))
-    {
-        abort();
-    }
+    base_path = FuzzPath("world.wad");
+    text_path = FuzzPath("text.wad");
+    FuzzWriteFile(base_path, TextWorld());
     memcpy(static_cast<void *>(initial_sfx), S_sfx, sizeof(S_sfx));
 }
 
@@ -121,10 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     WadWriter text;
     text.Add("MAPINFO", lumps[0]).Add("SNDINFO", lumps[1]).Add("SNDSEQ", lumps[2]).Add("ANIMDEFS", lumps[3]);
-    if (!WriteWholeFile(text_path, text.Build()))
-    {
-        return 0;
-    }
+    FuzzWriteFile(text_path, text.Build());
     // A script or sequences that a fatal error left open refer to the
     // previous input's lumps. The text lumps come last, so that their
     // names find them.

@@ -24,6 +24,7 @@
 #include "opl.h"
 #include "opl3.h"
 #include "opl_queue.h"
+#include "scratch_files.h"
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "z_zone.h"
@@ -156,19 +157,17 @@ std::string Bank()
     return GenmidiLump(bank);
 }
 
-char wad_path[64];
-
 void Setup()
 {
     static char *args[] = {const_cast<char *>("fuzz"), const_cast<char *>("-nogui"), nullptr};
     myargc = 2;
     myargv = args;
     Z_Init();
-    snprintf(wad_path, sizeof(wad_path), "/tmp/fuzz_oplmusic_%d.wad", static_cast<int>(getpid()));
-    WadWriter(true).Add("GENMIDI", Bank()).Write(wad_path);
-    W_AddFile(wad_path);
+    const std::string wad_path = FuzzPath("bank.wad");
+    FuzzWriteFile(wad_path, WadWriter(true).Add("GENMIDI", Bank()).Build());
+    W_AddFile(wad_path.c_str());
     W_GenerateHashTable();
-    unlink(wad_path);
+    unlink(wad_path.c_str());
     OPL_SetDriverList(drivers);
     snd_samplerate = 44100;
     snd_dmxoption = const_cast<char *>("-opl3");

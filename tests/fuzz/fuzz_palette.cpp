@@ -26,6 +26,7 @@
 #include "process.h"
 #include "r_collight.h"
 #include "r_light.h"
+#include "scratch_files.h"
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "z_zone.h"
@@ -33,7 +34,7 @@
 namespace
 {
 
-char wad_path[64];
+std::string wad_path;
 
 bool TakeLump(const uint8_t *data, size_t size, size_t &pos, std::string &out)
 {
@@ -60,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         myargc = 2;
         myargv = args;
         Z_Init();
-        snprintf(wad_path, sizeof(wad_path), "/tmp/fuzz_palette_%d.wad", static_cast<int>(getpid()));
-        atexit([] { unlink(wad_path); });
+        wad_path = FuzzPath("palette.wad");
         ready = true;
     }
     if (size < 1)
@@ -76,12 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     WadWriter wad;
     wad.Add("PLAYPAL", playpal).Add("COLORMAP", colormap);
-    if (!WriteWholeFile(wad_path, wad.Build()))
-    {
-        return 0;
-    }
+    FuzzWriteFile(wad_path, wad.Build());
     W_Shutdown();
-    if (W_AddFile(wad_path) == nullptr)
+    if (W_AddFile(wad_path.c_str()) == nullptr)
     {
         return 0;
     }

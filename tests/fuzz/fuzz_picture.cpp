@@ -22,6 +22,7 @@
 #include "i_pal.h"
 #include "i_video.h"
 #include "m_argv.h"
+#include "scratch_files.h"
 #include "screen_geometry.h"
 #include "v_png.h"
 #include "v_video.h"
@@ -60,19 +61,14 @@ void LoadPaletteWad()
     PutLE32(wad, static_cast<uint32_t>(palette.size()));
     wad += std::string("PLAYPAL\0", 8);
 
-    char path[] = "/tmp/fuzz_picture_XXXXXX.wad";
-    const int fd = mkstemps(path, 4);
-    if (fd < 0 || write(fd, wad.data(), wad.size()) != static_cast<ssize_t>(wad.size()))
-    {
-        abort();
-    }
-    close(fd);
-    if (W_AddFile(path) == nullptr)
+    const std::string path = FuzzPath("palette.wad");
+    FuzzWriteFile(path, wad);
+    if (W_AddFile(path.c_str()) == nullptr)
     {
         abort();
     }
     W_GenerateHashTable();
-    unlink(path);
+    unlink(path.c_str());
 }
 
 void Setup()

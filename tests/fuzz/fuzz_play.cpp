@@ -46,6 +46,7 @@
 #include "process.h"
 #include "r_data.h"
 #include "r_main.h"
+#include "scratch_files.h"
 #include "v_video.h"
 #include "w_wad.h"
 #include "wad_writer.h"
@@ -54,8 +55,8 @@
 namespace
 {
 
-char resource_path[64];
-char map_path[64];
+std::string resource_path;
+std::string map_path;
 std::vector<pixel_t> frame;
 
 // The sprites the things of a small level and the player's weapon use, each
@@ -102,12 +103,8 @@ void Setup()
     {
         abort();
     }
-    snprintf(resource_path, sizeof(resource_path), "/tmp/fuzz_play_%d.wad", static_cast<int>(getpid()));
-    snprintf(map_path, sizeof(map_path), "/tmp/fuzz_play_%d_map.wad", static_cast<int>(getpid()));
-    atexit([] {
-        unlink(resource_path);
-        unlink(map_path);
-    });
+    resource_path = FuzzPath("resources.wad");
+    map_path = FuzzPath("map.wad");
 
     WadWriter wad(true);
     wad.Add("PLAYPAL", MakePlaypal()).Add("COLORMAP", MakeColormap());
@@ -120,13 +117,10 @@ void Setup()
         }
     }
     AddLevelPictures(wad, {{"WALL", 64, 128}, {"SKY1", 256, 128}}, sprites);
-    if (!WriteWholeFile(resource_path, wad.Build()) ||
-        !WriteWholeFile(map_path, MapWad(DefaultLumps(), false, false)))
-    {
-        abort();
-    }
+    FuzzWriteFile(resource_path, wad.Build());
+    FuzzWriteFile(map_path, MapWad(DefaultLumps(), false, false));
     const std::string marked = std::string("~") + map_path;
-    if (W_AddFile(resource_path) == nullptr || W_AddFile(marked.c_str()) == nullptr)
+    if (W_AddFile(resource_path.c_str()) == nullptr || W_AddFile(marked.c_str()) == nullptr)
     {
         abort();
     }
@@ -238,10 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         nodes = "ZNOD" + packed;
     }
     const bool commercial = (input.control & 2) != 0;
-    if (!WriteWholeFile(map_path, MapWad(lumps, commercial, (input.control & 1) != 0)))
-    {
-        return 0;
-    }
+    FuzzWriteFile(map_path, MapWad(lumps, commercial, (input.control & 1) != 0));
 
     static char *args_blockmap[] = {const_cast<char *>("fuzz"), const_cast<char *>("-nogui"),
                                     const_cast<char *>("-blockmap"), nullptr};

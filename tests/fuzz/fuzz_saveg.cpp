@@ -42,6 +42,7 @@
 #include "p_tick.h"
 #include "process.h"
 #include "r_data.h"
+#include "scratch_files.h"
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "z_zone.h"
@@ -49,8 +50,7 @@
 namespace
 {
 
-char folder[64];
-char wad_path[96];
+std::string wad_path;
 std::string base_save;
 std::string save_path;
 
@@ -131,15 +131,9 @@ void Setup()
     myargc = 2;
     myargv = args;
     Z_Init();
-    snprintf(folder, sizeof(folder), "/tmp/fuzz_saveg_%d", static_cast<int>(getpid()));
-    mkdir(folder, 0700);
-    snprintf(wad_path, sizeof(wad_path), "%s/game.wad", folder);
-    atexit([] {
-        unlink(wad_path);
-        unlink(save_path.c_str());
-        rmdir(folder);
-    });
-    if (!WriteWholeFile(wad_path, GameWad().Build()) || W_AddFile(wad_path) == nullptr)
+    wad_path = FuzzPath("game.wad");
+    FuzzWriteFile(wad_path, GameWad().Build());
+    if (W_AddFile(wad_path.c_str()) == nullptr)
     {
         abort();
     }
@@ -153,7 +147,7 @@ void Setup()
     precache = 0;
     consoleplayer = 0;
     playeringame[0] = 1;
-    static std::string dir = std::string(folder) + "/";
+    static std::string dir = FuzzFolder() + "/";
     savegamedir = dir.data();
     loadgame_prompt = [](const char *, int) {};
 
@@ -212,10 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         bytes.resize(cut);
     }
-    if (!WriteWholeFile(save_path, bytes))
-    {
-        return 0;
-    }
+    FuzzWriteFile(save_path, bytes);
 
     M_StringCopy(savename, save_path.c_str(), sizeof(savename));
     gameaction = ga_nothing;

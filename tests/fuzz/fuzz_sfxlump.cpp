@@ -23,14 +23,14 @@
 #include "i_sdlsound.h"
 #include "i_sound.h"
 #include "m_argv.h"
+#include "scratch_files.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
 namespace
 {
 
-char folder[64];
-char lump_path[96];
+std::string lump_path;
 
 void Setup()
 {
@@ -38,30 +38,14 @@ void Setup()
     myargc = 2;
     myargv = args;
     Z_Init();
-    snprintf(folder, sizeof(folder), "/tmp/fuzz_sfx_%d", static_cast<int>(getpid()));
-    mkdir(folder, 0700);
-    snprintf(lump_path, sizeof(lump_path), "%s/DSFUZZ.lmp", folder);
-    atexit([] {
-        unlink(lump_path);
-        rmdir(folder);
-    });
+    // The file's name is the lump's.
+    lump_path = FuzzPath("DSFUZZ.lmp");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     snd_pitchshift = 1;
     if (!sound_sdl_module.InitSound(0))
     {
         abort();
     }
-}
-
-bool WriteInput(const uint8_t *data, size_t size)
-{
-    FILE *f = fopen(lump_path, "wb");
-    if (f == nullptr)
-    {
-        return false;
-    }
-    const bool ok = fwrite(data, 1, size, f) == size;
-    return fclose(f) == 0 && ok;
 }
 
 }  // namespace
@@ -84,10 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             abort();
         }
     }
-    if (size < 2 || size > 4096 || !WriteInput(data, size))
+    if (size < 2 || size > 4096)
     {
         return 0;
     }
+    FuzzWriteFile(lump_path, data, size);
 
     // The lump is the whole input; the first two bytes also steer the run.
     static unsigned runs = 0;
@@ -106,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         use_libsamplerate = 1 + data[0] % 5;
     }
     const int pitch = data[1];
-    if (W_AddFile(lump_path) == nullptr)
+    if (W_AddFile(lump_path.c_str()) == nullptr)
     {
         return 0;
     }

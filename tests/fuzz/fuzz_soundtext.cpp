@@ -19,16 +19,16 @@
 #include "i_musicpack.h"
 #include "i_sound.h"
 #include "m_argv.h"
+#include "scratch_files.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
 namespace
 {
 
-char folder[64];
-char track_path[96];
-char lump_path[96];
-char config_path[96];
+std::string track_path;
+std::string lump_path;
+std::string config_path;
 char patches[] = "/patches";
 
 void Setup()
@@ -37,31 +37,11 @@ void Setup()
     myargc = 2;
     myargv = args;
     Z_Init();
-    snprintf(folder, sizeof(folder), "/tmp/fuzz_soundtext_%d", static_cast<int>(getpid()));
-    mkdir(folder, 0700);
-    snprintf(track_path, sizeof(track_path), "%s/track", folder);
-    snprintf(lump_path, sizeof(lump_path), "%s/DMXGUS.lmp", folder);
-    snprintf(config_path, sizeof(config_path), "%s/timidity.cfg", folder);
-    atexit([] {
-        unlink(track_path);
-        unlink(lump_path);
-        unlink(config_path);
-        rmdir(folder);
-    });
+    track_path = FuzzPath("track");
+    // The file's name is the lump's.
+    lump_path = FuzzPath("DMXGUS.lmp");
+    config_path = FuzzPath("timidity.cfg");
     gus_patch_path = patches;
-}
-
-bool WriteFile(const char *path, const void *prefix, size_t prefix_size, const uint8_t *data,
-               size_t size)
-{
-    FILE *f = fopen(path, "wb");
-    if (f == nullptr)
-    {
-        return false;
-    }
-    const bool ok = fwrite(prefix, 1, prefix_size, f) == prefix_size &&
-                    fwrite(data, 1, size, f) == size;
-    return fclose(f) == 0 && ok;
 }
 
 }  // namespace
@@ -87,31 +67,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (data[0] % 4 < 2)
     {
         const char *magic = data[0] % 4 == 0 ? "fLaC" : "OggS";
-        if (WriteFile(track_path, magic, 4, data + 1, size - 1))
+        FuzzWriteFile(track_path, magic + text);
+        mp_metadata_t metadata;
+        I_MP_ReadMetadata(track_path.c_str(), &metadata);
+        if (metadata.valid && metadata.samplerate_hz == 0)
         {
-            mp_metadata_t metadata;
-            I_MP_ReadMetadata(track_path, &metadata);
-            if (metadata.valid && metadata.samplerate_hz == 0)
-            {
-                abort();
-            }
+            abort();
         }
         return 0;
     }
 
     // The instrument table for the other half, in every memory column.
-    if (!WriteFile(lump_path, "", 0, data + 1, size - 1) || W_AddFile(lump_path) == nullptr)
+    FuzzWriteFile(lump_path, text);
+    if (W_AddFile(lump_path.c_str()) == nullptr)
     {
         return 0;
     }
     W_GenerateHashTable();
     gus_ram_kb = data[0] * 8;
-    unlink(config_path);
-    if (GUS_WriteConfig(config_path))
+    unlink(config_path.c_str());
+    if (GUS_WriteConfig(config_path.c_str()))
     {
         // Every line is a fixed one or "number name": no lump line can
         // start a directive of its own.
-        FILE *f = fopen(config_path, "rb");
+        FILE *f = fopen(config_path.c_str(), "rb");
         char *line = nullptr;
         size_t capacity = 0;
         while (f != nullptr && getline(&line, &capacity, f) > 0)

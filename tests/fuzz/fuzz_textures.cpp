@@ -26,6 +26,7 @@
 #include "m_argv.h"
 #include "process.h"
 #include "r_data.h"
+#include "scratch_files.h"
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "z_zone.h"
@@ -33,8 +34,8 @@
 namespace
 {
 
-char wad_path[64];
-char later_path[64];
+std::string wad_path;
+std::string later_path;
 
 bool TakeLump(const uint8_t *data, size_t size, size_t &pos, std::string &out)
 {
@@ -75,12 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         myargc = 2;
         myargv = args;
         Z_Init();
-        snprintf(wad_path, sizeof(wad_path), "/tmp/fuzz_textures_%d.wad", static_cast<int>(getpid()));
-        snprintf(later_path, sizeof(later_path), "/tmp/fuzz_textures_%d_2.wad", static_cast<int>(getpid()));
-        atexit([] {
-            unlink(wad_path);
-            unlink(later_path);
-        });
+        wad_path = FuzzPath("textures.wad");
+        later_path = FuzzPath("later.wad");
         ready = true;
     }
     if (size < 1)
@@ -102,10 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         wad.Add("TEXTURE2", texture2);
     }
-    if (!WriteWholeFile(wad_path, wad.Build()))
-    {
-        return 0;
-    }
+    FuzzWriteFile(wad_path, wad.Build());
     if (control & 1)
     {
         // A later file with its own PNAMES (the patches in another order)
@@ -113,15 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         WadWriter later;
         later.Add("PNAMES", MakePnamesLump({"P3", "P2", "P1", "P0"}));
         later.Add("TEXTURE1", MakeTexturesLump({{"LATER", 64, 64, 1}, {"WALL", 16, 16, 3}}));
-        if (!WriteWholeFile(later_path, later.Build()))
-        {
-            return 0;
-        }
+        FuzzWriteFile(later_path, later.Build());
     }
 
     W_Shutdown();
     R_ShutdownData();
-    if (W_AddFile(wad_path) == nullptr || ((control & 1) && W_AddFile(later_path) == nullptr))
+    if (W_AddFile(wad_path.c_str()) == nullptr || ((control & 1) && W_AddFile(later_path.c_str()) == nullptr))
     {
         return 0;
     }

@@ -13,10 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 #include <unistd.h>
 
 #include "m_argv.h"
+#include "scratch_files.h"
 #include "w_file.h"
 #include "w_merge.h"
 #include "w_wad.h"
@@ -25,7 +27,7 @@
 namespace
 {
 
-char wad_path[64];
+std::string wad_path;
 
 void Setup()
 {
@@ -33,19 +35,7 @@ void Setup()
     myargc = 2;
     myargv = args;
     Z_Init();
-    snprintf(wad_path, sizeof(wad_path), "/tmp/fuzz_wad_%d.wad", static_cast<int>(getpid()));
-    atexit([] { unlink(wad_path); });
-}
-
-bool WriteInput(const uint8_t *data, size_t size)
-{
-    FILE *f = fopen(wad_path, "wb");
-    if (f == nullptr)
-    {
-        return false;
-    }
-    bool ok = fwrite(data, 1, size, f) == size;
-    return fclose(f) == 0 && ok;
+    wad_path = FuzzPath("input.wad");
 }
 
 // Index of the first lump named name, or -1.
@@ -101,19 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Setup();
         ready = true;
     }
-    if (!WriteInput(data, size))
-    {
-        return 0;
-    }
+    FuzzWriteFile(wad_path, data, size);
 
-    wad_file_t *file = W_OpenFile(wad_path);
+    wad_file_t *file = W_OpenFile(wad_path.c_str());
     if (file == nullptr)
     {
         return 0;
     }
     int32_t count = 0;
     char error[512];
-    lumpinfo_t *records = W_ReadDirectory(file, wad_path, &count, error, sizeof(error));
+    lumpinfo_t *records = W_ReadDirectory(file, wad_path.c_str(), &count, error, sizeof(error));
     W_CloseFile(file);
     if (records == nullptr)
     {
@@ -121,24 +108,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     free(records);
 
-    W_AddFile(wad_path);
+    W_AddFile(wad_path.c_str());
     Exercise();
     // Merging needs both sections in the lumps before the merged file;
     // each step may change the directory, so the check is made anew.
     auto sections = [] { return HasSection("F_START", "F_END") && HasSection("S_START", "S_END"); };
     if (sections())
     {
-        W_MergeFile(wad_path);
+        W_MergeFile(wad_path.c_str());
         Exercise();
     }
     if (sections())
     {
-        W_NWTMergeSections(wad_path, true, true);
+        W_NWTMergeSections(wad_path.c_str(), true, true);
         Exercise();
     }
     if (sections())
     {
-        W_NWTMaskSprites(wad_path);
+        W_NWTMaskSprites(wad_path.c_str());
         Exercise();
     }
     W_Shutdown();

@@ -23,6 +23,7 @@
 #include "p_setup.h"
 #include "process.h"
 #include "r_data.h"
+#include "scratch_files.h"
 #include "sn_sonix.h"
 #include "w_wad.h"
 #include "wad_writer.h"
@@ -160,7 +161,8 @@ inline void StartFuzzMirelWorld(const std::string &wad_path)
     myargc = 2;
     myargv = args;
     Z_Init();
-    if (!WriteWholeFile(wad_path, FuzzMirelWad().Build()) || W_AddFile(wad_path.c_str()) == nullptr)
+    FuzzWriteFile(wad_path, FuzzMirelWad().Build());
+    if (W_AddFile(wad_path.c_str()) == nullptr)
     {
         abort();
     }

@@ -247,10 +247,12 @@ TEST(AtomicFile, FailedOrAbandonedWritesKeepTheOldFile)
     const std::string path = dir.write("data.bin", "OLD");
 
     // A write that fails half-way (here a file-size limit, as a full disk).
+    // The limit holds for the captured error stream too: it leaves room
+    // for the message with the path of any temporary folder.
     rlimit old_limit;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
     rlimit small = old_limit;
-    small.rlim_cur = 100;
+    small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
     const std::string big(10000, 'x');

@@ -22,6 +22,7 @@
 #include "mix_capture.h"
 #include "process.h"
 #include "test_args.h"
+#include "test_tmpdir.h"
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "z_zone.h"
@@ -76,7 +77,7 @@ class GusConfig : public ::testing::Test
         snd_musicdevice = SNDDEVICE_SB;
         unsetenv("TIMIDITY_CFG");
         unsetenv("SDL_MIXER_DISABLE_FLUIDSYNTH");
-        unsetenv("TMPDIR");
+        TestTmpdirRestore();
         unsetenv("SDL_DISKAUDIOFILE");
     }
 

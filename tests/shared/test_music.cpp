@@ -22,6 +22,7 @@
 #include "pipe_guard.h"
 #include "process.h"
 #include "test_args.h"
+#include "test_tmpdir.h"
 #include "wad_writer.h"
 #include "z_zone.h"
 
@@ -475,7 +476,7 @@ TEST_F(Music, NativeMidiConfigurationIsWrittenPrivatelyAndRemoved)
     EXPECT_EQ(temp_timidity_cfg, nullptr);
     EXPECT_NE(access(path.c_str(), F_OK), 0);
     EXPECT_NE(access(folder.c_str(), F_OK), 0);
-    unsetenv("TMPDIR");
+    TestTmpdirRestore();
 }
 
 // The mixer would wait for ever on a pipe and name only the wrapper for a
@@ -520,7 +521,7 @@ TEST_F(Music, UnreadableTimidityConfigurationIsSkippedWithItsReason)
         EXPECT_EQ(getenv("TIMIDITY_CFG"), nullptr);
     }
     EXPECT_EQ(system(("test -z \"$(ls -A " + dir_.path() + ")\"").c_str()), 0);
-    unsetenv("TMPDIR");
+    TestTmpdirRestore();
 }
 
 // The private folder of a run that was killed before it removed it goes
@@ -549,7 +550,7 @@ TEST_F(Music, TimidityFoldersOfKilledRunsAreRemoved)
     I_RemoveTempTimidityConfig();
     EXPECT_NE(access(dir_.file(dead).c_str(), F_OK), 0);
     EXPECT_EQ(ReadWholeFile(dir_.file(live + "/timidity.cfg")), "source x\n");
-    unsetenv("TMPDIR");
+    TestTmpdirRestore();
 }
 
 TEST_F(Music, NoTimidityConfigurationWithoutSomethingToWrite)
@@ -566,7 +567,7 @@ TEST_F(Music, NoTimidityConfigurationWithoutSomethingToWrite)
     }
     // Nothing is left behind in the temporary folder.
     EXPECT_EQ(system(("test -z \"$(ls -A " + dir_.path() + ")\"").c_str()), 0);
-    unsetenv("TMPDIR");
+    TestTmpdirRestore();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Entry point of every test program: headless SDL and sanitizer settings
 // that must hold in each test process and in the children of death tests,
-// and, under ctest, a program that ends before its tests did fails.
+// a temporary folder of the program's own (test_tmpdir.h), and, under
+// ctest, a program that ends before its tests did fails.
 
 #include <cerrno>
 #include <csignal>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "test_main.h"
+#include "test_tmpdir.h"
 
 // Allocation failures are tested, so the sanitizer allocator must return
 // null instead of aborting. Leaks are reported: data kept until exit stays
@@ -142,6 +144,8 @@ void MaskQuitSignals(int how)
             _exit(1);
         }
     }
+    // The tests are over, however they ended: what they left goes.
+    TestTmpdirRemove();
     if (!progress->ended)
     {
         fflush(stdout);
@@ -211,7 +215,15 @@ int main(int argc, char **argv)
     const bool check_end = check != nullptr && strcmp(check, "1") == 0;
     unsetenv(TEST_END_CHECK_VARIABLE);
     ::testing::InitGoogleTest(&argc, argv);
-    const bool watched = check_end && ::testing::GTEST_FLAG(internal_run_death_test).empty() && RunUnderWatch();
+    // The child a death test starts anew runs in its parent's folder.
+    const bool death_test_child = !::testing::GTEST_FLAG(internal_run_death_test).empty();
+    if (TestTmpdirStart(!death_test_child))
+    {
+        // Run by hand, a program whose code under test calls exit() still
+        // removes it; only the process that made it does (see the watcher).
+        atexit(TestTmpdirRemove);
+    }
+    const bool watched = check_end && !death_test_child && RunUnderWatch();
     if (watched)
     {
         ::testing::UnitTest::GetInstance()->listeners().Append(new RunningTest);
@@ -221,5 +233,6 @@ int main(int argc, char **argv)
     {
         progress->ended = 1;
     }
+    TestTmpdirRemove();
     return status;
 }

@@ -42,7 +42,9 @@ struct bench_scene_t
 
 std::string WadPath()
 {
-    static const std::string path = "/tmp/marl-mirel-bench-" + std::to_string(getpid()) + ".wad";
+    // In a folder of the program's own (under TMPDIR), removed at its end.
+    static const TempDir dir;
+    static const std::string path = dir.file("scene.wad");
     return path;
 }
 

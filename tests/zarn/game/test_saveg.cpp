@@ -61,6 +61,7 @@
 #include "r_data.h"
 #include "special_level.h"
 #include "test_args.h"
+#include "test_tmpdir.h"
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "world_checksum.h"
@@ -1130,7 +1131,7 @@ TEST_F(SaveTest, UnwritableSaveFolderKeepsTheGameGoingAndAPrivateRecoveryFile)
     savegameslot = 0;
     G_DoSaveGame();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    unsetenv("TMPDIR");
+    TestTmpdirRestore();
     configdir = saved_configdir;
 
     EXPECT_EQ(gameaction, ga_nothing);
