@@ -4,7 +4,8 @@
 // opened by real F4, F2 and F3 presses start on their first row with the
 // pointer driving nothing until the player moves it, so F2, Enter, Enter
 // writes slot 0; a real pointer move onto a row afterwards selects it.
-// Without the tools the tests skip.
+// The same with the mouse not grabbed and the pointer resting over a lower
+// slot as the pages open. Without the tools the tests skip.
 
 #include <gtest/gtest.h>
 
@@ -68,10 +69,12 @@ int SlotsWritten()
     return written;
 }
 
-// The window pixel over the middle of row `row` of the page shown (the
-// picture is stretched over the window without aspect correction).
-void RowInWindow(int row, int *x, int *y)
+// The window pixel over the middle of row `row` of page (the picture is
+// stretched over the window without aspect correction).
+void RowInWindow(menu_t *page, int row, int *x, int *y)
 {
+    menu_t *const shown = CurrentMenu;
+    CurrentMenu = page;
     const int saved_x = menu_mouse_x;
     const int saved_y = menu_mouse_y;
     int first = -1;
@@ -88,6 +91,7 @@ void RowInWindow(int row, int *x, int *y)
     }
     menu_mouse_x = saved_x;
     menu_mouse_y = saved_y;
+    CurrentMenu = shown;
     SCRIPT_CHECK(first >= 0);
     int w = 0;
     int h = 0;
@@ -114,14 +118,25 @@ std::vector<script_step_t> PageOpensOnItsFirstRow(const char *what, const menu_t
     };
 }
 
-TEST(MirelDesktopMenuPointerChild, Script)
+// resting: the mouse is not grabbed, so the game puts the pointer nowhere;
+// it rests over a lower slot as the pages open.
+void RunPointerScript(bool resting)
 {
-    if (!IsScriptChild())
-        GTEST_SKIP() << "runs only as the child of MirelDesktopMenuPointer";
     std::vector<script_step_t> steps = {
         {"the level runs, the window shown", [] { return gamestate == GS_LEVEL && leveltime > 35 && XWindowId() != 0; },
          [] { XTool("xdotool mousemove --window " + std::to_string(XWindowId()) + " 320 240"); }, 2},
-        {"the focus, the mouse grabbed", [] { return HasFocus() && SDL_GetRelativeMouseMode(); }, nullptr, 10},
+        {"the focus, the mouse grabbed", [resting] { return HasFocus() && (resting || SDL_GetRelativeMouseMode()); },
+         [resting] {
+             if (resting)
+             {
+                 int x = 0;
+                 int y = 0;
+                 RowInWindow(&SaveMenu, 4, &x, &y);
+                 XTool("xdotool mousemove --window " + std::to_string(XWindowId()) + " " + std::to_string(x) + " " +
+                       std::to_string(y));
+             }
+         },
+         10},
         {"F4", nullptr, [] { XTool("xdotool key F4"); }, 1},
     };
     for (script_step_t &step : PageOpensOnItsFirstRow("sound page", &Options2Menu))
@@ -129,7 +144,8 @@ TEST(MirelDesktopMenuPointerChild, Script)
         steps.push_back(std::move(step));
     }
     steps.push_back({"escape closes the menu", nullptr, [] { XTool("xdotool key Escape"); }, 1});
-    steps.push_back({"the mouse grabbed again", [] { return HasFocus() && SDL_GetRelativeMouseMode(); },
+    steps.push_back({"the mouse grabbed again",
+                     [resting] { return HasFocus() && (resting || SDL_GetRelativeMouseMode()); },
                      [] { XTool("xdotool key F2"); }, 1});
     for (script_step_t &step : PageOpensOnItsFirstRow("save page", &SaveMenu))
     {
@@ -144,7 +160,7 @@ TEST(MirelDesktopMenuPointerChild, Script)
              SCRIPT_CHECK_EQ(SlotsWritten(), 1);
          },
          10},
-        {"the mouse grabbed again", [] { return HasFocus() && SDL_GetRelativeMouseMode(); },
+        {"the mouse grabbed again", [resting] { return HasFocus() && (resting || SDL_GetRelativeMouseMode()); },
          [] { XTool("xdotool key F3"); }, 1},
     };
     for (script_step_t &step : more)
@@ -159,15 +175,34 @@ TEST(MirelDesktopMenuPointerChild, Script)
                      [] {
                          int x = 0;
                          int y = 0;
-                         RowInWindow(3, &x, &y);
+                         RowInWindow(CurrentMenu, 3, &x, &y);
                          XTool("xdotool mousemove --window " + std::to_string(XWindowId()) + " " +
                                std::to_string(x) + " " + std::to_string(y));
                      },
                      1});
     steps.push_back({"the fourth slot is selected", [] { return CurrentItPos == 3; }, [] { PostKey(KEY_ESCAPE); }, 2});
-    RunEngineScript({"-window", "-warp", "1", "-skill", "3"}, steps,
+    std::vector<std::string> args = {"-window", "-warp", "1", "-skill", "3"};
+    if (resting)
+    {
+        args.push_back("-nograbmouse");
+    }
+    RunEngineScript(args, steps,
                     "vid_graphical_startup 0\nvid_window_width 640\nvid_window_height 480\nmouse_enable 1\n"
                     "mouse_grab 1\n");
+}
+
+TEST(MirelDesktopMenuPointerChild, Grabbed)
+{
+    if (!IsScriptChild())
+        GTEST_SKIP() << "runs only as the child of MirelDesktopMenuPointer";
+    RunPointerScript(false);
+}
+
+TEST(MirelDesktopMenuPointerChild, Resting)
+{
+    if (!IsScriptChild())
+        GTEST_SKIP() << "runs only as the child of MirelDesktopMenuPointer";
+    RunPointerScript(true);
 }
 
 class MirelDesktopMenuPointer : public testing::TestWithParam<const char *>
@@ -183,11 +218,15 @@ TEST_P(MirelDesktopMenuPointer, PagesOpenedByKeysStartOnTheirFirstRow)
     const std::string manager = GetParam();
     if (!manager.empty() && !HaveTool(manager.c_str()))
         GTEST_SKIP() << manager << " is not installed";
-    TempDir dir;
-    const process_result_t r =
-        RunScriptChildOnDesktop("MirelDesktopMenuPointerChild.Script", dir, 1770, 1870, manager.c_str());
-    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+    for (const char *kind : {"Grabbed", "Resting"})
+    {
+        SCOPED_TRACE(kind);
+        TempDir dir;
+        const process_result_t r = RunScriptChildOnDesktop(std::string("MirelDesktopMenuPointerChild.") + kind, dir,
+                                                           1770, 1870, manager.c_str());
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, MirelDesktopMenuPointer, testing::Values("", "openbox", "fluxbox"),
