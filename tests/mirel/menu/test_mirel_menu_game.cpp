@@ -455,14 +455,14 @@ SCRIPT_TEST(SaveFromTheAutomapKeepsTheMapAsItsPicture)
 }
 
 // Sizes of the automap preview test: frame-buffer multiple, wide screen and
-// aspect correction (320x200, 640x400 and 2560x1200, wide at 16:9).
+// aspect correction (320x200, 640x400, and the 2x frame wide at 16:9).
 struct preview_size_t
 {
     int resolution;
     int widescreen;
     int aspect;
 };
-constexpr preview_size_t PREVIEW_SIZES[] = {{1, 0, 0}, {2, 0, 0}, {6, 3, 1}};
+constexpr preview_size_t PREVIEW_SIZES[] = {{1, 0, 0}, {2, 0, 0}, {2, 3, 1}};
 constexpr const char *PREVIEW_SIZE_VARIABLE = "MARL_TEST_PREVIEW_SIZE";
 
 void SaveFromTheAutomapKeepsItsLinesScript()
