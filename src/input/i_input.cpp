@@ -731,6 +731,44 @@ void I_SetRelativeMouseSource(relative_mouse_source_t source)
     relative_mouse_source = source != nullptr ? source : SdlRelativeMotion;
 }
 
+// The game puts the pointer back in the window as it lets it go
+// (menu_mouse_placed). X delivers that warp's motion later, after positions
+// left from the grab, and SDL counts all of it as motion: taken for the
+// player's, it would select the row under the place (a lower save slot) as a
+// page opens. So motion counts for nothing until the player moves the
+// pointer away: neither before the pointer is seen at the place (for at most
+// PLACE_ARRIVAL_MS, in case the warp never comes) nor while it stays there.
+constexpr uint32_t PLACE_ARRIVAL_MS = 500;
+
+static bool PointerStillPlaced(int x, int y)
+{
+    pointer_place_t &place = menu_mouse_placed;
+    if (!place.held)
+    {
+        return false;
+    }
+    if (SDL_GetRelativeMouseMode())
+    {
+        place.held = false;
+        return false;
+    }
+    int px = 0;
+    int py = 0;
+    SDL_GetMouseState(&px, &py);
+    const bool there = px == place.x && py == place.y;
+    if (!place.arrived)
+    {
+        place.arrived = there || SDL_GetTicks() - place.at > PLACE_ARRIVAL_MS;
+        return true;
+    }
+    if ((x != 0 || y != 0) && !there)
+    {
+        place.held = false;
+        return false;
+    }
+    return true;
+}
+
 static bool ReadRelativeMotion(int *x, int *y)
 {
     *x = 0;
@@ -740,6 +778,11 @@ static bool ReadRelativeMotion(int *x, int *y)
         return false;
     }
     relative_mouse_source(x, y);
+    if (PointerStillPlaced(*x, *y))
+    {
+        *x = 0;
+        *y = 0;
+    }
     UpdateMouseAccel(*x, *y);
     return true;
 }

@@ -89,6 +89,7 @@ int diskicon_enabled = 0;
 int mk_fps_value = 0;
 int menu_mouse_x_sdl = 0;
 int menu_mouse_y_sdl = 0;
+pointer_place_t menu_mouse_placed = {false, false, 0, 0, 0};
 
 int video_mirel_engine = 0;
 const char *video_package_string = "Marlune Zarn 9.1";
@@ -1757,6 +1758,7 @@ void UpdateGrab()
         if (screen != nullptr)
         {
             SDL_WarpMouseInWindow(screen, menu_mouse_x_sdl, menu_mouse_y_sdl);
+            menu_mouse_placed = {true, false, menu_mouse_x_sdl, menu_mouse_y_sdl, SDL_GetTicks()};
         }
         SDL_GetRelativeMouseState(nullptr, nullptr);
     }

@@ -102,6 +102,19 @@ extern int mk_fps_value;  // frames per second, measured while vid_showfps is on
 // mouse grab is released.
 extern int menu_mouse_x_sdl;
 extern int menu_mouse_y_sdl;
+// Where the game itself last put the pointer (window pixels) as it let it
+// go, and when (SDL_GetTicks). The input pump keeps the motion of that warp
+// from counting as the player's: arrived once the pointer is seen there,
+// held no more once the player moves it away.
+struct pointer_place_t
+{
+    bool held;
+    bool arrived;
+    int x;
+    int y;
+    uint32_t at;
+};
+extern pointer_place_t menu_mouse_placed;
 
 // ---- What the shared layer needs to know of the game (the game sets these) ----
 

@@ -136,6 +136,7 @@ class Input : public ::testing::Test
         mouse_button_state = 0;
         SDL_mouseButton = 0;
         menu_mouse_allow = 0;
+        menu_mouse_placed = {};
         volume_needs_update = 0;
         vid_uncapped_fps = 0;
         mouse_threshold = 10;
@@ -712,10 +713,53 @@ TEST_F(InputWindow, MenuPointerFollowsEveryMotion)
     }
 }
 
-int frame_x;
-int frame_y;
 int motion_x;
 int motion_y;
+
+// The pointer the game put back in the window as it let it go: the motion
+// of positions left from before (the warp's own motion not yet come) and
+// of the warp itself posts nothing; the first move away from the place is
+// the player's. A warp that never arrives holds motion back only briefly.
+TEST_F(InputWindow, PointerTheGamePlacedMovesNothingUntilThePlayerMovesIt)
+{
+    I_SetRelativeMouseSource([](int *x, int *y) {
+        *x = motion_x;
+        *y = motion_y;
+        motion_x = motion_y = 0;
+    });
+    // The pointer at (x, y) after a motion of dx across; true when the pump
+    // posted motion for it.
+    const auto moved_to = [this](int x, int y, int dx) {
+        SDL_WarpMouseInWindow(window, x, y);
+        motion_x = dx;
+        for (const event_t &ev : PumpAndDrain())
+        {
+            if (ev.type == ev_mouse && (ev.data2 != 0 || ev.data3 != 0))
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    moved_to(50, 60, 0);
+    menu_mouse_placed = {true, false, 200, 150, SDL_GetTicks()};
+    EXPECT_FALSE(moved_to(40, 60, -10)) << "a position from before the warp";
+    EXPECT_FALSE(moved_to(200, 150, 160)) << "the warp's own motion";
+    EXPECT_FALSE(moved_to(200, 150, 3)) << "still at the place";
+    EXPECT_TRUE(moved_to(201, 150, 1)) << "the player's move";
+    EXPECT_FALSE(menu_mouse_placed.held);
+    EXPECT_TRUE(moved_to(200, 150, -1)) << "back at the place, by the player";
+
+    menu_mouse_placed = {true, false, 300, 150, SDL_GetTicks()};
+    EXPECT_FALSE(moved_to(250, 150, 5));
+    SDL_Delay(600);
+    moved_to(260, 150, 10);
+    EXPECT_TRUE(moved_to(270, 150, 10)) << "the warp never came";
+    I_SetRelativeMouseSource(nullptr);
+}
+
+int frame_x;
+int frame_y;
 
 TEST_F(Input, FrameAfterThePumpReplaysThePumpedMotionOnce)
 {

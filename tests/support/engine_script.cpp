@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <unistd.h>
 
 #include "d_loop.h"
@@ -314,7 +315,7 @@ int32_t ScriptTic()
 }
 
 process_result_t RunScriptChildOnDesktop(const std::string &filter, const TempDir &dir, int first_display,
-                                         int last_display)
+                                         int last_display, const char *manager)
 {
     XvfbServer server("1280x1024x24", first_display, last_display);
     if (!server.running())
@@ -322,14 +323,18 @@ process_result_t RunScriptChildOnDesktop(const std::string &filter, const TempDi
         ADD_FAILURE() << "Xvfb did not start";
         return {};
     }
-    WindowManager manager(server.display());
-    if (!manager.running())
+    std::unique_ptr<WindowManager> wm;
+    if (manager[0] != '\0')
     {
-        ADD_FAILURE() << "openbox did not start";
-        return {};
+        wm = std::make_unique<WindowManager>(server.display(), manager);
+        if (!wm->running())
+        {
+            ADD_FAILURE() << manager << " did not start";
+            return {};
+        }
     }
     return RunScriptChild(filter, dir,
                           {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
-                           XWINDOW_CHILD_ASAN_OPTIONS},
+                           std::string("MARL_TEST_WINDOW_MANAGER=") + manager, XWINDOW_CHILD_ASAN_OPTIONS},
                           240);
 }

@@ -31,11 +31,12 @@ process_result_t RunScriptChild(const std::string &filter, const TempDir &dir,
 
 // Runs the named test of this program as a script child (RunScriptChild)
 // in a real window on a private Xvfb server (1280x1024, a display number
-// from first_display to last_display - 1) managed by openbox, with the X
-// video driver and SDL's software renderer. A server or manager that does
-// not start is a test failure.
+// from first_display to last_display - 1) managed by the window manager
+// named (none when empty; the child finds its name in
+// MARL_TEST_WINDOW_MANAGER), with the X video driver and SDL's software
+// renderer. A server or manager that does not start is a test failure.
 process_result_t RunScriptChildOnDesktop(const std::string &filter, const TempDir &dir, int first_display,
-                                         int last_display);
+                                         int last_display, const char *manager = "openbox");
 
 // The same child started in the background, for tests that run several
 // engines at once.

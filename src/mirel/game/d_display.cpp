@@ -55,11 +55,12 @@ static int32_t oldgamestate = -1;
 
 // ---- Save preview ----
 
-// Samples the window at (left, top), width x height frame pixels.
-static void CapturePreview(int left, int top, int width, int height)
+// Brings the window at (left, top), width x height frame pixels, down to
+// the preview.
+static void CapturePreview(int left, int top, int width, int height, preview_blocks_t blocks)
 {
     SavePreviewCache.valid = V_CapturePreview(left, top, width, height, SavePreviewCache.pixels, SAVE_PREVIEW_WIDTH,
-                                              SAVE_PREVIEW_HEIGHT, V_PaletteIndexOfColor)
+                                              SAVE_PREVIEW_HEIGHT, V_PaletteIndexOfColor, blocks)
                                  ? 1
                                  : 0;
     SavePreviewCache.capture = 0;
@@ -226,7 +227,7 @@ static void LevelOverlays()
         AM_Drawer();
         if (SavePreviewCache.capture)
         {
-            CapturePreview(f_x, f_y, f_w, f_h);
+            CapturePreview(f_x, f_y, f_w, f_h, PREVIEW_STANDOUT);
         }
         AM_LevelNameDrawer();
     }
@@ -281,7 +282,7 @@ static bool DrawLevel(bool cleanshot)
     // under the map's lines): the picture is taken once the map is drawn.
     if (SavePreviewCache.capture && !automapactive)
     {
-        CapturePreview(viewwindowx, viewwindowy, scaledviewwidth, viewheight);
+        CapturePreview(viewwindowx, viewwindowy, scaledviewwidth, viewheight, PREVIEW_AVERAGE);
     }
     if (post_rendering_hook != nullptr && !cleanshot)
     {

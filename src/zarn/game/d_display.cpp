@@ -75,11 +75,13 @@ uint8_t saveg_pixel_to_palette(pixel_t argb)
     return V_PaletteIndexOfColor(argb);
 }
 
-// Samples the window at (left, top), width x height frame pixels.
-static void CapturePreview(int left, int top, int width, int height)
+// Brings the window at (left, top), width x height frame pixels, down to
+// the preview.
+static void CapturePreview(int left, int top, int width, int height, preview_blocks_t blocks)
 {
     if (I_VideoBuffer != nullptr && V_CapturePreview(left, top, width, height, saveg_preview_cache.pixels,
-                                                     SAVEPREVIEW_WIDTH, SAVEPREVIEW_HEIGHT, saveg_pixel_to_palette))
+                                                     SAVEPREVIEW_WIDTH, SAVEPREVIEW_HEIGHT, saveg_pixel_to_palette,
+                                                     blocks))
     {
         saveg_preview_cache.valid = 1;
     }
@@ -255,7 +257,7 @@ static bool DrawLevel(bool cleanshot)
     // under the map's lines): the picture is taken once the map is drawn.
     if (saveg_preview_cache.requested && !automapactive)
     {
-        CapturePreview(viewwindowx, viewwindowy, scaledviewwidth, viewheight);
+        CapturePreview(viewwindowx, viewwindowy, scaledviewwidth, viewheight, PREVIEW_AVERAGE);
     }
 
     if (post_rendering_hook != nullptr && !cleanshot)
@@ -279,7 +281,7 @@ static bool DrawLevel(bool cleanshot)
         AM_Drawer();
         if (saveg_preview_cache.requested)
         {
-            CapturePreview(f_x, f_y, f_w, f_h);
+            CapturePreview(f_x, f_y, f_w, f_h, PREVIEW_STANDOUT);
         }
         AM_LevelNameDrawer();
     }

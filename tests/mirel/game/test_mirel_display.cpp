@@ -1,7 +1,7 @@
 // Mirel frame display on a frame buffer of the test's own, with the sample
 // data's pictures: the title pages with the advisory note on the first
 // page only, the pause sign's place in single-player and network games,
-// the save preview sampled from the view window (and left invalid for an
+// the save preview averaged from the view window (and left invalid for an
 // empty window), the first level frame that draws no view, and the wipe
 // that fades the old frame into the new one and ends on it.
 
@@ -168,7 +168,7 @@ TEST_F(MirelDisplay, PauseSignPlace)
     EXPECT_EQ(first_row(Frame()), 70);
 }
 
-TEST_F(MirelDisplay, SavePreviewSamplesTheViewWindow)
+TEST_F(MirelDisplay, SavePreviewAveragesTheViewWindow)
 {
     gamestate = GS_LEVEL;
     wipegamestate = GS_LEVEL;
@@ -177,23 +177,27 @@ TEST_F(MirelDisplay, SavePreviewSamplesTheViewWindow)
     viewwindowy = 8;
     scaledviewwidth = 288;
     viewheight = 144;
-    // The view shows red rising to the right: column x has red x.
+    // The view shows red rising to the right in steps of four columns, the
+    // odd columns of each step 32 redder.
     for (int x = 0; x < 320; ++x)
     {
+        const int red = ((x & ~3) + (x & 1) * 32) & 0xff;
         for (int y = 0; y < 200; ++y)
         {
-            buffer[static_cast<size_t>(x) * 200 + y] = 0xff000000u | static_cast<pixel_t>(x & 0xff) << 16;
+            buffer[static_cast<size_t>(x) * 200 + y] = 0xff000000u | static_cast<pixel_t>(red) << 16;
         }
     }
     SavePreviewCache.capture = 1;
     D_Display();
     EXPECT_EQ(SavePreviewCache.capture, 0);
     EXPECT_EQ(SavePreviewCache.valid, 1);
+    // Each preview pixel is the average of its step's four columns.
     for (int c : {0, 35, 71})
     {
         const int x = 16 + c * 288 / 72;
-        EXPECT_EQ(SavePreviewCache.pixels[c], (x & 0xff) >> 3) << c;
-        EXPECT_EQ(SavePreviewCache.pixels[44 * 72 + c], (x & 0xff) >> 3) << c;
+        const int red = ((x & 0xff) + 16) >> 3;
+        EXPECT_EQ(SavePreviewCache.pixels[c], red) << c;
+        EXPECT_EQ(SavePreviewCache.pixels[44 * 72 + c], red) << c;
     }
 
     viewheight = 0;

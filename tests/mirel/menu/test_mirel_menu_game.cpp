@@ -3,8 +3,8 @@
 // and skill pages, the menu's opening heard through the sound module; a
 // save typed on the save page after a hub trip, shown on the load page and
 // loaded, runs on tic for tic like the game never saved; a save from the
-// automap keeps the map as its picture, and the map's texts stay off the
-// page; quick save and quick load; delete behind its prompt removes the
+// automap keeps the map as its picture, with its lines at every frame size,
+// and the map's texts stay off the page; quick save and quick load; delete behind its prompt removes the
 // slot's game file and every map file; the quit prompt ends the program;
 // the level keys skip a played demo to its next level and restart it, and
 // restart a recording under its first name, which then plays back in step
@@ -15,7 +15,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,8 @@
 #include "mirel_walk.h"
 #include "mn_local.h"
 #include "p_mobj.h"
+#include "p_world.h"
+#include "preview_lines.h"
 #include "process.h"
 #include "s_sound.h"
 #include "v_preview.h"
@@ -417,7 +422,7 @@ SCRIPT_TEST(SaveFromTheAutomapKeepsTheMapAsItsPicture)
         Check("the map is drawn", [] {
             SCRIPT_CHECK(automapactive);
             SCRIPT_CHECK(V_CapturePreview(f_x, f_y, f_w, f_h, map_picture, SAVE_PREVIEW_WIDTH,
-                                          SAVE_PREVIEW_HEIGHT, V_PaletteIndexOfColor));
+                                          SAVE_PREVIEW_HEIGHT, V_PaletteIndexOfColor, PREVIEW_STANDOUT));
         }),
         Key("F2 opens the save page", KEY_F2),
         Check("the page shows no map text", [] {
@@ -447,6 +452,74 @@ SCRIPT_TEST(SaveFromTheAutomapKeepsTheMapAsItsPicture)
         }),
     };
     RunEngineScript(Args({"-warp", "1"}), std::move(steps));
+}
+
+// Sizes of the automap preview test: frame-buffer multiple, wide screen and
+// aspect correction (320x200, 640x400, and the 2x frame wide at 16:9).
+struct preview_size_t
+{
+    int resolution;
+    int widescreen;
+    int aspect;
+};
+constexpr preview_size_t PREVIEW_SIZES[] = {{1, 0, 0}, {2, 0, 0}, {2, 3, 1}};
+constexpr const char *PREVIEW_SIZE_VARIABLE = "MARL_TEST_PREVIEW_SIZE";
+
+void SaveFromTheAutomapKeepsItsLinesScript()
+{
+    static preview_lines_t lines;
+    const char *index = getenv(PREVIEW_SIZE_VARIABLE);
+    const preview_size_t size = PREVIEW_SIZES[index != nullptr ? atoi(index) : 0];
+    std::vector<script_step_t> steps = {
+        WaitFor("the level plays", [] { return Playing() && leveltime >= 35; }),
+        Key("tab opens the automap", KEY_TAB, 4),
+        Check("the map's lines are found", [] {
+            SCRIPT_CHECK(automapactive);
+            lines = FindPreviewLines(AM_Drawer, &numlines, f_x, f_y, f_w, f_h, SAVE_PREVIEW_WIDTH,
+                                     SAVE_PREVIEW_HEIGHT, V_PaletteIndexOfColor);
+        }),
+        Key("F2 opens the save page", KEY_F2),
+        Key("enter starts the description", KEY_ENTER),
+        Key("enter saves", KEY_ENTER),
+        WaitFor("the slot is written", [] { return Playing() && Exists(SaveFile("mrl0.sav")); }),
+        Check("the slot's picture shows the lines", [] {
+            const std::string bytes = Bytes(SaveFile("mrl0.sav"));
+            SCRIPT_CHECK(bytes.size() >= SAVE_PREVIEW_SIZE + 12);
+            if (bytes.size() < SAVE_PREVIEW_SIZE + 12)
+            {
+                return;
+            }
+            const auto *picture =
+                reinterpret_cast<const uint8_t *>(bytes.data() + bytes.size() - 12 - SAVE_PREVIEW_SIZE);
+            const preview_line_count_t count = CountPreviewLines(lines, picture);
+            printf("%dx%d: %d of %d blocks with a line show a line colour\n", SCREENWIDTH, SCREENHEIGHT,
+                   count.shown, count.blocks);
+            SCRIPT_CHECK(count.blocks >= 30);
+            SCRIPT_CHECK(count.shown * 10 >= count.blocks * 8);
+        }),
+    };
+    RunEngineScript(Args({"-warp", "1"}), std::move(steps),
+                    "vid_resolution " + std::to_string(size.resolution) + "\nvid_widescreen " +
+                        std::to_string(size.widescreen) + "\nvid_aspect_ratio_correct " +
+                        std::to_string(size.aspect) + "\n");
+}
+
+// The picture of a save made on the automap keeps the map's lines in their
+// colours over the parchment, at each frame size: a block of the picture
+// that a line crosses takes the line's colour, not the parchment's.
+TEST(MirelMenuGame, SaveFromTheAutomapKeepsItsLines)
+{
+    if (IsScriptChild())
+    {
+        SaveFromTheAutomapKeepsItsLinesScript();
+    }
+    for (size_t i = 0; i < std::size(PREVIEW_SIZES); ++i)
+    {
+        SCOPED_TRACE("size " + std::to_string(i));
+        TempDir dir;
+        ExpectDone(RunScriptChild("MirelMenuGame.SaveFromTheAutomapKeepsItsLines", dir,
+                                  {std::string(PREVIEW_SIZE_VARIABLE) + "=" + std::to_string(i)}));
+    }
 }
 
 SCRIPT_TEST(QuickSaveAndQuickLoad)

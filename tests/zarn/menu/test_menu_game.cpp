@@ -2,10 +2,11 @@
 // events: a new game from the main page starts the chosen skill; a save
 // typed on the save page writes its slot file, the load page shows it and
 // loading it resumes the very same world; a save from the automap keeps
-// the map as its picture; quick save and quick load; a slot deleted behind
-// its prompt; a save made with another WAD asks before it loads; a
-// damaged save is refused on screen while the game (or the title loop) goes
-// on; the quit prompt and the window's close request; end game.
+// the map as its picture, with its lines at every frame size; quick save
+// and quick load; a slot deleted behind its prompt; a save made with
+// another WAD asks before it loads; a damaged save is refused on screen
+// while the game (or the title loop) goes on; the quit prompt and the
+// window's close request; end game.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,11 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -32,6 +35,8 @@
 #include "i_pal.h"
 #include "i_video.h"
 #include "m_local.h"
+#include "p_setup.h"
+#include "preview_lines.h"
 #include "process.h"
 #include "v_preview.h"
 #include "world_checksum.h"
@@ -340,7 +345,7 @@ SCRIPT_TEST(SaveFromTheAutomapKeepsTheMapAsItsPicture)
         Check("the map is drawn", [] {
             SCRIPT_CHECK(automapactive);
             SCRIPT_CHECK(V_CapturePreview(f_x, f_y, f_w, f_h, map_picture, SAVEPREVIEW_WIDTH, SAVEPREVIEW_HEIGHT,
-                                          saveg_pixel_to_palette));
+                                          saveg_pixel_to_palette, PREVIEW_STANDOUT));
         }),
     };
     for (script_step_t &step : SaveSteps(0, "MAP"))
@@ -365,6 +370,76 @@ SCRIPT_TEST(SaveFromTheAutomapKeepsTheMapAsItsPicture)
         SCRIPT_CHECK(same * 10 >= size * 9);
     }));
     RunEngineScript(WarpArgs(), std::move(steps));
+}
+
+// Sizes of the automap preview test: frame-buffer multiple, wide screen and
+// aspect correction (320x200, 640x400, and the 2x frame wide at 16:9).
+struct preview_size_t
+{
+    int resolution;
+    int widescreen;
+    int aspect;
+};
+constexpr preview_size_t PREVIEW_SIZES[] = {{1, 0, 0}, {2, 0, 0}, {2, 3, 1}};
+constexpr const char *PREVIEW_SIZE_VARIABLE = "MARL_TEST_PREVIEW_SIZE";
+
+void SaveFromTheAutomapKeepsItsLinesScript()
+{
+    static preview_lines_t lines;
+    const char *index = getenv(PREVIEW_SIZE_VARIABLE);
+    const preview_size_t size = PREVIEW_SIZES[index != nullptr ? atoi(index) : 0];
+    std::vector<script_step_t> steps = {
+        WaitFor("the level plays", [] { return Playing() && leveltime >= 35; }),
+        Key("tab opens the automap", KEY_TAB, 4),
+        Check("the map's lines are found", [] {
+            SCRIPT_CHECK(automapactive);
+            lines = FindPreviewLines(AM_Drawer, &numlines, f_x, f_y, f_w, f_h, SAVEPREVIEW_WIDTH,
+                                     SAVEPREVIEW_HEIGHT, saveg_pixel_to_palette);
+        }),
+    };
+    for (script_step_t &step : SaveSteps(0, "MAP"))
+    {
+        steps.push_back(std::move(step));
+    }
+    steps.push_back(Check("the slot's picture shows the lines", [] {
+        const std::string bytes = ReadWholeFile(SlotPath(0));
+        const size_t size = SAVEPREVIEW_WIDTH * SAVEPREVIEW_HEIGHT;
+        SCRIPT_CHECK(bytes.size() >= size + 12);
+        if (bytes.size() < size + 12)
+        {
+            return;
+        }
+        const auto *picture = reinterpret_cast<const uint8_t *>(bytes.data() + bytes.size() - 12 - size);
+        const preview_line_count_t count = CountPreviewLines(lines, picture);
+        printf("%dx%d: %d of %d blocks with a line show a line colour\n", SCREENWIDTH, SCREENHEIGHT, count.shown,
+               count.blocks);
+        SCRIPT_CHECK(count.blocks >= 30);
+        SCRIPT_CHECK(count.shown * 10 >= count.blocks * 8);
+    }));
+    RunEngineScript(WarpArgs(), std::move(steps),
+                    "vid_resolution " + std::to_string(size.resolution) + "\nvid_widescreen " +
+                        std::to_string(size.widescreen) + "\nvid_aspect_ratio_correct " +
+                        std::to_string(size.aspect) + "\n");
+}
+
+// The picture of a save made on the automap keeps its one-pixel lines in
+// their colours, at each frame size: a block of the picture that a line
+// crosses takes the line's colour, not the background around it.
+TEST(MenuGame, SaveFromTheAutomapKeepsItsLines)
+{
+    if (IsScriptChild())
+    {
+        SaveFromTheAutomapKeepsItsLinesScript();
+    }
+    for (size_t i = 0; i < std::size(PREVIEW_SIZES); ++i)
+    {
+        SCOPED_TRACE("size " + std::to_string(i));
+        TempDir dir;
+        const process_result_t r = RunScriptChild("MenuGame.SaveFromTheAutomapKeepsItsLines", dir,
+                                                  {std::string(PREVIEW_SIZE_VARIABLE) + "=" + std::to_string(i)});
+        EXPECT_EQ(r.exit_status, 0);
+        EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+    }
 }
 
 SCRIPT_TEST(QuickSaveAndQuickLoad)
