@@ -248,12 +248,17 @@ static void DoSaveGame()
     {
         Banner("saveicon");
     }
-    if (SavePreviewCache.capture)
+    // No frame has captured the preview yet: ask again next tic. The save
+    // that comes back asks for no new preview (where tics run two to a frame
+    // it would never find one taken), and after a second of tics without a
+    // frame it is written with what there is.
+    if (SavePreviewCache.capture && SavePreviewCache.resends < TICRATE)
     {
-        // No frame has captured the preview yet: ask again next tic.
         sendsave = 1;
+        ++SavePreviewCache.resends;
         return;
     }
+    SavePreviewCache.resends = 0;
     // A save that fails leaves the slot's old save and the game goes on.
     const bool saved = SV_SaveGame(savegameslot + savepage * 10, savedescription);
     savedescription[0] = '\0';
@@ -391,8 +396,11 @@ static void SaveSpecial(uint8_t buttons)
     }
     gameaction = ga_savegame;
     savegameslot = slot;
-    SavePreviewCache.valid = 0;
-    SavePreviewCache.capture = 1;
+    if (SavePreviewCache.resends == 0)
+    {
+        SavePreviewCache.valid = 0;
+        SavePreviewCache.capture = 1;
+    }
 }
 
 static void PlayersCommands()

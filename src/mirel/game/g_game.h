@@ -43,6 +43,8 @@ struct savepreview_t
     uint8_t pixels[72 * 45];
     int32_t valid;
     int32_t capture;
+    // Times the save in hand went out again to wait for the preview.
+    int32_t resends;
 };
 extern savepreview_t SavePreviewCache;
 

@@ -835,6 +835,7 @@ void G_ClearInput()
     memset(&localview, 0, sizeof(localview));
     memset(&basecmd, 0, sizeof(basecmd));
     sendpause = sendsave = 0;
+    SavePreviewCache.resends = 0;
     next_weapon = 0;
     usearti = 1;
     turnheld = lookheld = 0;

@@ -363,6 +363,7 @@ void SCSaveGame(int slot)
     OnDeathLoadSlot = slot;
     SavePreviewCache.valid = 0;
     SavePreviewCache.capture = 1;
+    SavePreviewCache.resends = 0;
     FileMenuKeySteal = 0;
     I_TextInputOff();
     MN_DeactivateMenu();

@@ -37,6 +37,8 @@ struct saveg_preview_t
     uint8_t pixels[SAVEPREVIEW_WIDTH * SAVEPREVIEW_HEIGHT];
     int valid;
     int requested;
+    // Times the save in hand went out again to wait for the preview.
+    int resends;
 };
 extern saveg_preview_t saveg_preview_cache;
 

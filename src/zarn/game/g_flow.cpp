@@ -30,6 +30,7 @@
 #include "g_ticcmd.h"
 #include "i_shot.h"
 #include "i_system.h"
+#include "i_timer.h"
 #include "m_argv.h"
 #include "m_misc.h"
 #include "m_random.h"
@@ -187,13 +188,18 @@ static void DoLoadGame()
 static void DoSaveGame()
 {
     // No frame has been drawn since the request: the save travels again in
-    // the next command, so that it is written with a current preview.
-    if (saveg_preview_cache.requested)
+    // the next command, so that it is written with a current preview. The
+    // save that comes back asks for no new preview (where tics run two to a
+    // frame it would never find one taken), and after a second of tics
+    // without a frame it is written with what there is.
+    if (saveg_preview_cache.requested && saveg_preview_cache.resends < TICRATE)
     {
         gameaction = ga_nothing;
         sendsave = 1;
+        ++saveg_preview_cache.resends;
         return;
     }
+    saveg_preview_cache.resends = 0;
     G_DoSaveGame();
 }
 
@@ -388,8 +394,11 @@ static void ReadCommands()
             gameaction = ga_savegame;
             // The slot's high bits travel in the second buttons byte.
             savegameslot = ((cmd.buttons & BTS_SAVEMASK) >> BTS_SAVESHIFT) | (cmd.buttons2 << 3);
-            saveg_preview_cache.valid = 0;
-            saveg_preview_cache.requested = 1;
+            if (saveg_preview_cache.resends == 0)
+            {
+                saveg_preview_cache.valid = 0;
+                saveg_preview_cache.requested = 1;
+            }
             if (demorecording && paused)
             {
                 sendpause = 1;

@@ -689,6 +689,7 @@ void G_ClearInput()
     memset(&basecmd, 0, sizeof(basecmd));
     sendpause = 0;
     sendsave = 0;
+    saveg_preview_cache.resends = 0;
     next_weapon = 0;
     turnheld = 0;
 }

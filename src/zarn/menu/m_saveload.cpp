@@ -274,6 +274,7 @@ static void RequestSave(int slot)
     sendsave = 1;
     saveg_preview_cache.valid = 0;
     saveg_preview_cache.requested = 1;
+    saveg_preview_cache.resends = 0;
     menuactive = 0;
     menu_mouse_allow = 0;
 }

@@ -146,6 +146,18 @@ TEST_F(MirelGameFlow, SaveSpecialDescriptionsAndSlots)
     EXPECT_EQ(gameaction, ga_nothing);
     EXPECT_EQ(sendsave, 1);
 
+    // A frame takes the preview before the save comes back: the save that
+    // comes back asks for no new one, so it is written at the next tic even
+    // where tics run two to a frame.
+    SavePreviewCache.capture = 0;
+    SavePreviewCache.valid = 1;
+    sendsave = 0;
+    cmds[0].buttons = 0x82 | (4 << 2);
+    Tic();
+    EXPECT_EQ(gameaction, ga_savegame);
+    EXPECT_EQ(SavePreviewCache.capture, 0);
+    EXPECT_EQ(SavePreviewCache.valid, 1);
+
     // A network peer's save without a description; the live and reborn
     // slots are never a target.
     netgame = 1;

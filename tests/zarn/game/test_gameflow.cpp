@@ -437,6 +437,21 @@ TEST_F(GameFlowTest, SaveSpecialCarriesEverySlotAndWaitsForThePreview)
     EXPECT_EQ(gameaction, ga_nothing);
     EXPECT_EQ(sendsave, 1);
 
+    // A frame takes the preview before the save comes back: the save that
+    // comes back asks for no new one, so it is written at the next tic even
+    // where tics run two to a frame.
+    saveg_preview_cache.requested = 0;
+    saveg_preview_cache.valid = 1;
+    sendsave = 0;
+    cmds[0].buttons = 0x82 + (9 & 7) * 4;
+    cmds[0].buttons2 = 9 >> 3;
+    Tic();
+    EXPECT_EQ(gameaction, ga_savegame);
+    EXPECT_EQ(saveg_preview_cache.requested, 0);
+    EXPECT_EQ(saveg_preview_cache.valid, 1);
+    gameaction = ga_nothing;
+    saveg_preview_cache = saveg_preview_t{};
+
     // Saves are not taken from a demo being played: the demo's one record
     // asks for a save.
     uint8_t record[4] = {0, 0, 0, 0x82};
