@@ -67,7 +67,7 @@ TEST(SilentMachine, SaysOnceThatTheGameRunsSilentAndWhy)
                                                               "snd_musicdevice 3\n"
                                                               "vid_graphical_startup 0\n");
             const process_result_t r =
-                RunProcess(engine.binary,
+                RunEngine(engine.binary,
                            {engine.binary, "-nogui", "-iwad", engine.iwad, "-config", config,
                             "-timedemo", "demo1", "-nodraw"},
                            env, dir.path(), 300);

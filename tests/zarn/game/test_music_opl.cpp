@@ -93,7 +93,7 @@ TEST(OplMusicGame, LevelSongPlaysThroughTheDiskAudioDriver)
         "SDL_VIDEODRIVER=dummy",       "SDL_AUDIODRIVER=disk",
         "SDL_DISKAUDIOFILE=" + audio_file};
     const process_result_t r =
-        RunProcess(MARL_ZARN_BINARY,
+        RunEngine(MARL_ZARN_BINARY,
                    {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-file", pwad,
                     "-playdemo", "OPLDEMO"},
                    env, dir.path(), 120);
