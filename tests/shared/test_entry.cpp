@@ -335,7 +335,7 @@ TEST(Entry, MirelRunsTheSharedEntry)
     TempDir dir;
     const std::string rsp = dir.write("args.rsp", "-iwad /nonexistent/data.wad\n");
     process_result_t r = RunEngine(MARL_MIREL_BINARY, {"marl-mirel", "-nogui", "@" + rsp},
-                                    {"HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.file("xdg")});
+                                   {"HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.file("xdg")});
     EXPECT_EQ(r.exit_status, 255);
     EXPECT_NE(r.err.find("IWAD file '/nonexistent/data.wad' not found!"), std::string::npos) << r.err;
 }

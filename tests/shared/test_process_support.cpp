@@ -252,6 +252,18 @@ static void NoteStalledPid(pid_t pid)
 
 static void NoteQuitRequest(int) {}
 
+// The start's limit as the test set it, until the test ends however it
+// ends.
+struct start_limit_guard_t
+{
+    explicit start_limit_guard_t(int limit_s) { SetStartTimeLimit(limit_s); }
+    ~start_limit_guard_t()
+    {
+        SetStartTimeLimit(0);
+        ForgetStalls();
+    }
+};
+
 // Run by StalledStart.EveryLauncherEndsItAndWhatItStarted only: an engine
 // that stalls in its start. Like an engine, it only notes a quit request,
 // and it has started a helper of its own that stalls with it.
@@ -276,8 +288,8 @@ TEST(StallChild, NeverStarts)
         pause();
 }
 
-// True once no process of the file's ids runs (gone, or a zombie left
-// for its reaper); waits up to five seconds for the kill to land.
+// The ids of the file whose processes still run (not gone, nor a zombie
+// left for its reaper), after up to five seconds for the kill to land.
 static std::string StillRunning(const std::string &pid_file)
 {
     std::istringstream pids(ReadWholeFile(pid_file));
@@ -306,7 +318,7 @@ static std::string StillRunning(const std::string &pid_file)
 TEST(StalledStart, EveryLauncherEndsItAndWhatItStarted)
 {
     constexpr int LIMIT_S = 1;
-    SetStartTimeLimit(LIMIT_S);
+    const start_limit_guard_t limit(LIMIT_S);
     TempDir dir;
     const std::string pid_file = dir.file("pids");
     const std::string pids_env = std::string(STALL_PIDS) + "=" + pid_file;
@@ -326,7 +338,8 @@ TEST(StalledStart, EveryLauncherEndsItAndWhatItStarted)
         std::function<process_result_t()> run;
     } launchers[] = {
         {"RunEngine", [&] { return RunEngine("/bin/sh", shell, {pids_env}, dir.path(), RUN_LIMIT_S); }},
-        {"RunEngineUntil", [&] { return RunEngineUntil("/bin/sh", shell, {pids_env}, dir.path(), "never", RUN_LIMIT_S); }},
+        {"RunEngineUntil",
+         [&] { return RunEngineUntil("/bin/sh", shell, {pids_env}, dir.path(), "never", RUN_LIMIT_S); }},
         {"RunEngineThroughStart",
          [&] { return RunEngineThroughStart("/bin/sh", shell, {pids_env}, dir.path(), "never", RUN_LIMIT_S); }},
         {"ChildProcess::WatchStart",
@@ -340,7 +353,8 @@ TEST(StalledStart, EveryLauncherEndsItAndWhatItStarted)
         {"StartScriptChild", [&] { return StartScriptChild(child_test, dir, {pids_env})->Wait(RUN_LIMIT_S); }},
         {"RunScriptChildrenAtOnce",
          [&] {
-             const std::vector<process_result_t> all = RunScriptChildrenAtOnce(child_test, {{pids_env}, {pids_env}}, RUN_LIMIT_S);
+             const std::vector<process_result_t> all =
+                 RunScriptChildrenAtOnce(child_test, {{pids_env}, {pids_env}}, RUN_LIMIT_S);
              // The second is ended at once once the first has stalled.
              EXPECT_TRUE(all.at(1).stalled);
              return all.at(0);
@@ -394,19 +408,16 @@ TEST(StalledStart, EveryLauncherEndsItAndWhatItStarted)
     EXPECT_TRUE(again.stalled);
     EXPECT_EQ(again.out, "");
     EXPECT_EQ(again.err, std::string(STALL_NOT_STARTED) + "\n");
-    ForgetStalls();
-    SetStartTimeLimit(0);
 }
 
 // A start that runs its first tic is not watched any more, however long
 // the run then lasts, and a program that is not an engine is not watched.
 TEST(StalledStart, AStartedRunOrAProgramNotWatchedPlaysOn)
 {
-    SetStartTimeLimit(1);
+    const start_limit_guard_t limit(1);
     const std::string first_tic = std::string("printf '%s' '") + FIRST_TIC_LINE + "'; sleep 2; echo done";
     const process_result_t engine = RunEngine("/bin/sh", {"sh", "-c", first_tic}, {}, "", 60);
     const process_result_t other = RunProcess("/bin/sh", {"sh", "-c", "sleep 2; echo done"}, {}, "", 60);
-    SetStartTimeLimit(0);
     EXPECT_FALSE(engine.stalled);
     EXPECT_EQ(engine.exit_status, 0) << DescribeEnd(engine);
     EXPECT_EQ(engine.out, std::string(FIRST_TIC_LINE) + "done\n");

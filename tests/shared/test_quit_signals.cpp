@@ -171,7 +171,7 @@ TEST(QuitSignals, RecordingOfAKilledRunIsKeptByTheNextOne)
         EXPECT_NE(r.err.find("Demo run.lmp recorded"), std::string::npos) << r.err;
 
         r = RunEngine(c.binary, {c.binary, "-nogui", "-iwad", c.iwad, "-nosound", "-playdemo", kept},
-                       IsolatedEngineEnv(dir), dir.path(), 60);
+                      IsolatedEngineEnv(dir), dir.path(), 60);
         EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
         EXPECT_NE((r.out + r.err).find("is cut short: "), std::string::npos) << r.out << r.err;
     }

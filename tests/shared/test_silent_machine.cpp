@@ -68,9 +68,9 @@ TEST(SilentMachine, SaysOnceThatTheGameRunsSilentAndWhy)
                                                               "vid_graphical_startup 0\n");
             const process_result_t r =
                 RunEngine(engine.binary,
-                           {engine.binary, "-nogui", "-iwad", engine.iwad, "-config", config,
-                            "-timedemo", "demo1", "-nodraw"},
-                           env, dir.path(), 300);
+                          {engine.binary, "-nogui", "-iwad", engine.iwad, "-config", config,
+                           "-timedemo", "demo1", "-nodraw"},
+                          env, dir.path(), 60);
             EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
             EXPECT_NE(r.err.find("Timed "), std::string::npos) << r.err;
             EXPECT_EQ(Count(r.err, "the game runs silent"), 1) << r.err;

@@ -97,7 +97,10 @@ void PrintStall(const std::string &text)
     fprintf(stderr, "%s\n", text.c_str());
 }
 
-// With start_limit_s above 0 the start is watched (see process.h).
+// Runs the program as RunProcess does; watch, when given, is called with
+// the child's id and what it printed so far whenever output comes and at
+// least every 200 ms until the output ends. With start_limit_s above 0 the
+// start is watched ("Stalled starts" in process.h).
 process_result_t RunWatched(const std::string &program, const std::vector<std::string> &args,
                             const std::vector<std::string> &env, const std::string &dir,
                             int timeout_s, bool own_network, int start_limit_s,
@@ -348,10 +351,6 @@ void EndStalledGroup(pid_t pid)
     // Whatever else of the group is left, too.
     kill(-pid, SIGKILL);
 }
-
-// Runs the program as RunProcess does; watch, when given, is called with
-// the child's id and what it printed so far whenever output comes and at
-// least every 200 ms until the output ends.
 
 int StartTimeLimit()
 {

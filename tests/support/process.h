@@ -77,7 +77,8 @@ extern void (*stall_report)(const std::string &text);
 // again: once one was reported, the watched starts that follow are ended
 // at once as stalled (a run is not started at all), so that a test of
 // many runs fails within one start's limit, not many. The test programs'
-// entry forgets the stall at the start of each test.
+// entry forgets the stall at the start of each test (a program without
+// that entry, a benchmark, keeps it to its end).
 bool StallSeen();
 void ForgetStalls();
 // What the error stream of a start not made for that reason holds.

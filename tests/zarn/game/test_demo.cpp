@@ -1034,9 +1034,9 @@ TEST(DemoProgram, RecordingThatCannotBeWrittenIsRefusedBeforeTheGame)
         const std::string limit = c.full_disk ? "ulimit -f 0; trap '' XFSZ; " : "";
         const process_result_t r =
             RunEngine("/bin/sh",
-                       {"/bin/sh", "-c", limit + "exec \"$0\" \"$@\"", c.engine, "-nogui", "-iwad", c.sample,
-                        "-warp", "1", "-record", c.name},
-                       IsolatedEnv(dir), dir.path(), 30);
+                      {"/bin/sh", "-c", limit + "exec \"$0\" \"$@\"", c.engine, "-nogui", "-iwad", c.sample,
+                       "-warp", "1", "-record", c.name},
+                      IsolatedEnv(dir), dir.path(), 30);
         EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
         EXPECT_NE(r.err.find(std::string("G_RecordDemo: cannot record demo ") + c.reason), std::string::npos)
             << r.err;

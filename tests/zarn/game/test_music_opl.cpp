@@ -94,9 +94,9 @@ TEST(OplMusicGame, LevelSongPlaysThroughTheDiskAudioDriver)
         "SDL_DISKAUDIOFILE=" + audio_file};
     const process_result_t r =
         RunEngine(MARL_ZARN_BINARY,
-                   {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-file", pwad,
-                    "-playdemo", "OPLDEMO"},
-                   env, dir.path(), 120);
+                  {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-file", pwad,
+                   "-playdemo", "OPLDEMO"},
+                  env, dir.path(), 120);
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("OPL_Init: Using driver 'SDL'.\n"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("I_InitSound: SDL audio driver is disk"), std::string::npos) << r.err;

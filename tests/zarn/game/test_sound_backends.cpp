@@ -353,10 +353,10 @@ TEST(SoundBackends, AMixerLibraryThatDoesNotLoadLeavesTheGameSilent)
     env.push_back("LD_LIBRARY_PATH=" + dir.file("lib"));
     const process_result_t result =
         RunEngine(MARL_ZARN_BINARY,
-                   {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-file",
-                    dir.file("fixture.wad"), "-config", dir.file("test.ini"), "-playdemo",
-                    "SNDDEMO"},
-                   env, dir.path(), 120);
+                  {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-file",
+                   dir.file("fixture.wad"), "-config", dir.file("test.ini"), "-playdemo",
+                   "SNDDEMO"},
+                  env, dir.path(), 120);
     ASSERT_EQ(result.exit_status, 0) << result.err;
     const std::string warning = std::string("Cannot load ") + MARL_MIXER_SONAME + " (";
     const size_t first = result.err.find(warning);
