@@ -223,8 +223,10 @@ TEST_F(Demos, RecordingNamesAvoidExistingFiles)
     // A second recording of the run goes on from the last number.
     G_RecordDemo(2, 1, 1, name.c_str());
     EXPECT_EQ(G_DemoFileName(), name + "-00001.lmp");
+    // Ended as the program ends one, so that no recording buffer is left
+    // for a later test's playback to drop.
+    G_FinishRecording();
     ::testing::internal::GetCapturedStdout();
-    demorecording = 0;
 }
 
 TEST_F(Demos, RecordedSizesAndHeaderFlags)
