@@ -407,6 +407,13 @@ static void TakeBackMaximisingResize(const SDL_WindowEvent *window)
     size_resize_recent = false;
 }
 
+void I_ForgetWindowEvents()
+{
+    place_move_recent = false;
+    size_resize_recent = false;
+    maximised_by_event = false;
+}
+
 static void HandleWindowEvent(const SDL_WindowEvent *window)
 {
     if (screen == nullptr || window->windowID != SDL_GetWindowID(screen))

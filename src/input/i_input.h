@@ -202,3 +202,6 @@ void I_SetRelativeMouseSource(relative_mouse_source_t source);
 // Forgets the acceleration history and the motion kept for the per-frame
 // reading (start of a run, tests).
 void I_ResetMouseAccel();
+// Forgets what window events told of the window's recent moves, resizes
+// and maximised state, for a window made anew (tests make one per case).
+void I_ForgetWindowEvents();

@@ -175,7 +175,7 @@ TEST(EntryDeath, ResponseFileErrors)
 TEST(Entry, ResponseFilesThatAreMissingOrNotPlainFiles)
 {
     process_result_t r =
-        RunProcess(MARL_ZARN_BINARY, {"marl-zarn", "-nogui", "@/nonexistent/file.rsp"});
+        RunEngine(MARL_ZARN_BINARY, {"marl-zarn", "-nogui", "@/nonexistent/file.rsp"});
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.out, "\nNo such response file: /nonexistent/file.rsp\n");
 
@@ -199,7 +199,7 @@ TEST(Entry, ResponseFilesThatAreMissingOrNotPlainFiles)
         {
             continue;  // permissions do not stop the superuser
         }
-        r = RunProcess(MARL_ZARN_BINARY, {"marl-zarn", "-nogui", "@" + c.path});
+        r = RunEngine(MARL_ZARN_BINARY, {"marl-zarn", "-nogui", "@" + c.path});
         EXPECT_EQ(r.exit_status, 1) << c.path;
         EXPECT_EQ(r.out, "\nCannot read response file " + c.path + ": " + c.reason + "\n");
     }
@@ -210,7 +210,7 @@ TEST(Entry, ResponseFilesThatAreMissingOrNotPlainFiles)
     ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0644), 0);
     for (const std::string &path : {dir.path(), dir.file("pipe")})
     {
-        r = RunProcess(MARL_ZARN_BINARY, {"marl-zarn", "-nogui", "@" + path}, {}, "", 20);
+        r = RunEngine(MARL_ZARN_BINARY, {"marl-zarn", "-nogui", "@" + path}, {}, "", 20);
         EXPECT_EQ(r.exit_status, 255) << path;
         EXPECT_NE(r.err.find("Failed to read full contents of '" + path + "': it is not a regular file"),
                   std::string::npos)
@@ -334,8 +334,8 @@ TEST(Entry, MirelRunsTheSharedEntry)
 {
     TempDir dir;
     const std::string rsp = dir.write("args.rsp", "-iwad /nonexistent/data.wad\n");
-    process_result_t r = RunProcess(MARL_MIREL_BINARY, {"marl-mirel", "-nogui", "@" + rsp},
-                                    {"HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.file("xdg")});
+    process_result_t r = RunEngine(MARL_MIREL_BINARY, {"marl-mirel", "-nogui", "@" + rsp},
+                                   {"HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.file("xdg")});
     EXPECT_EQ(r.exit_status, 255);
     EXPECT_NE(r.err.find("IWAD file '/nonexistent/data.wad' not found!"), std::string::npos) << r.err;
 }
@@ -363,7 +363,7 @@ TEST(Entry, HelpPrintsTheUsageWithoutGameData)
         TempDir dir;
         std::vector<std::string> argv = {c.name};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        const process_result_t r = RunProcess(c.binary, argv, IsolatedEngineEnv(dir));
+        const process_result_t r = RunEngine(c.binary, argv, IsolatedEngineEnv(dir));
         EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
         EXPECT_EQ(r.out.rfind(std::string("Usage: ") + c.name + " ", 0), 0u) << r.out;
         EXPECT_NE(r.out.find(c.own_switch), std::string::npos) << r.out;

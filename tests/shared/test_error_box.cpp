@@ -219,9 +219,9 @@ TEST(ErrorBox, ShownByAFreshProcessThatGoesWithTheEngine)
     env.push_back("XSCREENSAVER_WINDOW=");
     env.push_back("PATH=" + bin.path() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
     const process_result_t r =
-        RunProcess(MARL_ZARN_BINARY,
-                   {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-window", "-nosound", "-playdemo", "missing"},
-                   env, dir.path(), 30);
+        RunEngine(MARL_ZARN_BINARY,
+                  {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-window", "-nosound", "-playdemo", "missing"},
+                  env, dir.path(), 30);
     EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
     EXPECT_NE(r.err.find(MISSING_DEMO), std::string::npos) << r.err;
 }

@@ -508,6 +508,9 @@ class InputWindow : public Input
         window = SDL_CreateWindow("input", 0, 0, 640, 400, 0);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         screen = window;
+        // A move or the maximised state an earlier case left must not
+        // reach this window.
+        I_ForgetWindowEvents();
         saved_fullscreen = vid_fullscreen;
         saved_aspect = vid_aspect_ratio_correct;
         saved_width = SCREENWIDTH;

@@ -19,13 +19,19 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
+#include "engine_script.h"
+#include "netgame_peers.h"
 #include "process.h"
 #include "test_main.h"
+#include "xvfb.h"
 
 TEST(ProcessRunner, ATimeoutEndsWhatTheProgramStarted)
 {
@@ -226,6 +232,197 @@ TEST(ProcessRunner, AStartThatEndsOrStallsWithoutTheAwaitedLineFailsWithIt)
         EXPECT_EQ(r.timed_out, c.timed_out) << DescribeEnd(r);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(c.timeout_s / 2 + 5));
     }
+}
+
+// ---- Stalled starts ----
+
+constexpr const char *STALL_PIDS = "MARL_STALL_PIDS";
+constexpr const char *STALL_TEXT =
+    "stalled in its start: it did not print \"TryRunTics: the game has run its first tic.\"";
+
+// Appends the process's id to the file that STALL_PIDS names.
+static void NoteStalledPid(pid_t pid)
+{
+    if (FILE *file = fopen(getenv(STALL_PIDS), "a"))
+    {
+        fprintf(file, "%ld\n", static_cast<long>(pid));
+        fclose(file);
+    }
+}
+
+static void NoteQuitRequest(int) {}
+
+// The start's limit as the test set it, until the test ends however it
+// ends.
+struct start_limit_guard_t
+{
+    explicit start_limit_guard_t(int limit_s) { SetStartTimeLimit(limit_s); }
+    ~start_limit_guard_t()
+    {
+        SetStartTimeLimit(0);
+        ForgetStalls();
+    }
+};
+
+// Run by StalledStart.EveryLauncherEndsItAndWhatItStarted only: an engine
+// that stalls in its start. Like an engine, it only notes a quit request,
+// and it has started a helper of its own that stalls with it.
+TEST(StallChild, NeverStarts)
+{
+    if (!IsScriptChild() || getenv(STALL_PIDS) == nullptr)
+        GTEST_SKIP() << "run by StalledStart.EveryLauncherEndsItAndWhatItStarted";
+    struct sigaction action = {};
+    action.sa_handler = NoteQuitRequest;
+    sigaction(SIGTERM, &action, nullptr);
+    const pid_t helper = fork();
+    if (helper == 0)
+    {
+        for (;;)
+            pause();
+    }
+    NoteStalledPid(helper);
+    NoteStalledPid(getpid());
+    printf("starting\n");
+    fflush(stdout);
+    for (;;)
+        pause();
+}
+
+// The ids of the file whose processes still run (not gone, nor a zombie
+// left for its reaper), after up to five seconds for the kill to land.
+static std::string StillRunning(const std::string &pid_file)
+{
+    std::istringstream pids(ReadWholeFile(pid_file));
+    std::string alive;
+    for (long pid; pids >> pid;)
+    {
+        std::string status;
+        for (int i = 0; i < 250; ++i)
+        {
+            status = ReadWholeFile("/proc/" + std::to_string(pid) + "/status");
+            if (status.empty() || status.find("State:\tZ") != std::string::npos)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!status.empty() && status.find("State:\tZ") == std::string::npos)
+            alive += std::to_string(pid) + " ";
+    }
+    return alive;
+}
+
+// A start that never runs its first tic is given up at the start's limit
+// by every helper that starts an engine, however long the run's own limit:
+// the failure names the line waited for, the child and what it started end
+// (a terminate signal, then a kill), and a later start of the same test is
+// not made at all.
+TEST(StalledStart, EveryLauncherEndsItAndWhatItStarted)
+{
+    constexpr int LIMIT_S = 1;
+    const start_limit_guard_t limit(LIMIT_S);
+    TempDir dir;
+    const std::string pid_file = dir.file("pids");
+    const std::string pids_env = std::string(STALL_PIDS) + "=" + pid_file;
+    // The stand-in engine as a program of its own: a shell that ignores
+    // the terminate signal, as does the helper it starts.
+    const std::vector<std::string> shell = {
+        "sh", "-c", "trap '' TERM; sleep 300 & echo $! >> \"$MARL_STALL_PIDS\"; echo $$ >> \"$MARL_STALL_PIDS\"; "
+                    "echo starting; wait"};
+    const std::string child_test = "StallChild.NeverStarts";
+    // Far above the start's limit and its grace, so that a run the watch
+    // missed shows, yet short enough to fail in seconds.
+    constexpr int RUN_LIMIT_S = 20;
+    const netgame_engine_t peer_engine = {"StallChild.NeverStarts", "/bin/false", "", false};
+    const struct
+    {
+        const char *helper;
+        std::function<process_result_t()> run;
+    } launchers[] = {
+        {"RunEngine", [&] { return RunEngine("/bin/sh", shell, {pids_env}, dir.path(), RUN_LIMIT_S); }},
+        {"RunEngineUntil",
+         [&] { return RunEngineUntil("/bin/sh", shell, {pids_env}, dir.path(), "never", RUN_LIMIT_S); }},
+        {"RunEngineThroughStart",
+         [&] { return RunEngineThroughStart("/bin/sh", shell, {pids_env}, dir.path(), "never", RUN_LIMIT_S); }},
+        {"ChildProcess::WatchStart",
+         [&] {
+             ChildProcess child("/bin/sh", shell, {pids_env}, dir.path());
+             child.WatchStart();
+             EXPECT_FALSE(WaitForOutput(child, "never", RUN_LIMIT_S));
+             return child.Wait(RUN_LIMIT_S);
+         }},
+        {"RunScriptChild", [&] { return RunScriptChild(child_test, dir, {pids_env}, RUN_LIMIT_S); }},
+        {"StartScriptChild", [&] { return StartScriptChild(child_test, dir, {pids_env})->Wait(RUN_LIMIT_S); }},
+        {"RunScriptChildrenAtOnce",
+         [&] {
+             const std::vector<process_result_t> all =
+                 RunScriptChildrenAtOnce(child_test, {{pids_env}, {pids_env}}, RUN_LIMIT_S);
+             // The second is ended at once once the first has stalled.
+             EXPECT_TRUE(all.at(1).stalled);
+             return all.at(0);
+         }},
+        {"StartNetPeer",
+         [&] {
+             const std::unique_ptr<net_peer_t> peer = StartNetPeer(peer_engine, "-server", 100, {pids_env});
+             EXPECT_FALSE(WaitForNetServer(*peer, FreeUdpPort(), RUN_LIMIT_S));
+             FinishNetPeer(*peer);
+             return peer->result;
+         }},
+    };
+    for (const auto &launcher : launchers)
+    {
+        SCOPED_TRACE(launcher.helper);
+        ForgetStalls();
+        remove(pid_file.c_str());
+        const auto started = std::chrono::steady_clock::now();
+        ::testing::TestPartResultArray failures;
+        process_result_t r;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            r = launcher.run();
+        }
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(took, std::chrono::seconds(LIMIT_S + STALL_GRACE_S + 8)) << "a run the watch missed";
+        EXPECT_TRUE(r.stalled) << DescribeEnd(r);
+        EXPECT_EQ(r.start_limit_s, LIMIT_S);
+        // Told once, with the line and the child's last lines.
+        int told = 0;
+        for (int i = 0; i < failures.size(); ++i)
+        {
+            const std::string message = failures.GetTestPartResult(i).message();
+            if (message.find(STALL_TEXT) != std::string::npos)
+            {
+                ++told;
+                EXPECT_NE(message.find("in the 1 seconds it was given"), std::string::npos) << message;
+                EXPECT_NE(message.find("    starting\n"), std::string::npos) << message;
+            }
+        }
+        EXPECT_EQ(told, 1) << failures.size() << " failures";
+        EXPECT_EQ(StillRunning(pid_file), "");
+        EXPECT_NE(ReadWholeFile(pid_file), "") << "the stand-in never ran";
+    }
+
+    // Once one start has stalled, the next of the same test is not made.
+    const auto started = std::chrono::steady_clock::now();
+    const process_result_t again = RunEngine("/bin/sh", {"sh", "-c", "echo ran"}, {}, "", 300);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_TRUE(again.stalled);
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(again.err, std::string(STALL_NOT_STARTED) + "\n");
+}
+
+// A start that runs its first tic is not watched any more, however long
+// the run then lasts, and a program that is not an engine is not watched.
+TEST(StalledStart, AStartedRunOrAProgramNotWatchedPlaysOn)
+{
+    const start_limit_guard_t limit(1);
+    const std::string first_tic = std::string("printf '%s' '") + FIRST_TIC_LINE + "'; sleep 2; echo done";
+    const process_result_t engine = RunEngine("/bin/sh", {"sh", "-c", first_tic}, {}, "", 60);
+    const process_result_t other = RunProcess("/bin/sh", {"sh", "-c", "sleep 2; echo done"}, {}, "", 60);
+    EXPECT_FALSE(engine.stalled);
+    EXPECT_EQ(engine.exit_status, 0) << DescribeEnd(engine);
+    EXPECT_EQ(engine.out, std::string(FIRST_TIC_LINE) + "done\n");
+    EXPECT_FALSE(other.stalled);
+    EXPECT_EQ(other.out, "done\n");
 }
 
 // ---- The end of a test program ----

@@ -90,6 +90,7 @@ TEST(QuitSignals, HangupAndQuitKeyEndARecordedGameInOrder)
         ChildProcess engine(c.binary,
                             {c.binary, "-nogui", "-iwad", c.iwad, "-nosound", "-warp", "1", "-record", "run"},
                             IsolatedEngineEnv(dir), dir.path());
+        engine.WatchStart();
         // The game runs and its tics reach the file.
         for (int i = 0; i < 600 && engine.Running() && RecordingSoFar(dir.path()) < 64; ++i)
         {
@@ -138,6 +139,7 @@ TEST(QuitSignals, RecordingOfAKilledRunIsKeptByTheNextOne)
         std::string leftover;
         {
             ChildProcess engine(c.binary, record, IsolatedEngineEnv(dir), dir.path());
+            engine.WatchStart();
             for (int i = 0; i < 600 && engine.Running() && RecordingSoFar(dir.path()) < 64; ++i)
             {
                 usleep(50000);
@@ -168,8 +170,8 @@ TEST(QuitSignals, RecordingOfAKilledRunIsKeptByTheNextOne)
         EXPECT_EQ(ReadWholeFile(dir.file(kept)), leftover);
         EXPECT_NE(r.err.find("Demo run.lmp recorded"), std::string::npos) << r.err;
 
-        r = RunProcess(c.binary, {c.binary, "-nogui", "-iwad", c.iwad, "-nosound", "-playdemo", kept},
-                       IsolatedEngineEnv(dir), dir.path(), 60);
+        r = RunEngine(c.binary, {c.binary, "-nogui", "-iwad", c.iwad, "-nosound", "-playdemo", kept},
+                      IsolatedEngineEnv(dir), dir.path(), 60);
         EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
         EXPECT_NE((r.out + r.err).find("is cut short: "), std::string::npos) << r.out << r.err;
     }

@@ -67,10 +67,10 @@ TEST(SilentMachine, SaysOnceThatTheGameRunsSilentAndWhy)
                                                               "snd_musicdevice 3\n"
                                                               "vid_graphical_startup 0\n");
             const process_result_t r =
-                RunProcess(engine.binary,
-                           {engine.binary, "-nogui", "-iwad", engine.iwad, "-config", config,
-                            "-timedemo", "demo1", "-nodraw"},
-                           env, dir.path(), 300);
+                RunEngine(engine.binary,
+                          {engine.binary, "-nogui", "-iwad", engine.iwad, "-config", config,
+                           "-timedemo", "demo1", "-nodraw"},
+                          env, dir.path(), 60);
             EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
             EXPECT_NE(r.err.find("Timed "), std::string::npos) << r.err;
             EXPECT_EQ(Count(r.err, "the game runs silent"), 1) << r.err;

@@ -28,6 +28,9 @@ ChildProcess::ChildProcess(const std::string &program, const std::vector<std::st
         throw std::runtime_error("cannot create the output files of a child process");
     }
 
+    program_ = program;
+    started_at_ = time(nullptr);
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ < 0)
     {
@@ -35,6 +38,13 @@ ChildProcess::ChildProcess(const std::string &program, const std::vector<std::st
     }
     if (pid_ == 0)
     {
+        // Its own process group, so that an end it is given reaches what
+        // it started too.
+        setpgid(0, 0);
+        if (!EndWithParent(parent))
+        {
+            _exit(127);
+        }
         dup2(out, 1);
         dup2(err, 2);
         close(out);
@@ -70,9 +80,11 @@ ChildProcess::ChildProcess(const std::string &program, const std::vector<std::st
             argv.push_back(const_cast<char *>(a.c_str()));
         }
         argv.push_back(nullptr);
+        ResetSignalsForChild();
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    setpgid(pid_, pid_);
     close(out);
     close(err);
 }
@@ -80,14 +92,58 @@ ChildProcess::ChildProcess(const std::string &program, const std::vector<std::st
 ChildProcess::~ChildProcess()
 {
     // Killed on purpose here, so its end is not described.
-    if (Running())
+    if (!reaped_ && pid_ > 0)
     {
+        kill(-pid_, SIGKILL);
         kill(pid_, SIGKILL);
         while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR)
         {
         }
         reaped_ = true;
     }
+}
+
+void ChildProcess::WatchStart(int limit_s)
+{
+    start_limit_s_ = limit_s > 0 ? limit_s : StartTimeLimit();
+}
+
+bool ChildProcess::CheckStart()
+{
+    if (start_limit_s_ <= 0 || started_ || stalled_)
+    {
+        return false;
+    }
+    const bool after_stall = StallSeen();
+    if (!after_stall && time(nullptr) < started_at_ + start_limit_s_)
+    {
+        return false;
+    }
+    if (Output().find(FIRST_TIC_LINE) != std::string::npos)
+    {
+        started_ = true;
+        return false;
+    }
+    stalled_ = true;
+    if (after_stall)
+    {
+        kill(-pid_, SIGKILL);
+        fprintf(stderr, "child %ld (%s): ended at once, %s\n", static_cast<long>(pid_), program_.c_str(),
+                STALL_NOT_STARTED);
+    }
+    else
+    {
+        EndStalledGroup(pid_);
+    }
+    while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR)
+    {
+    }
+    reaped_ = true;
+    if (!after_stall)
+    {
+        ReportStall("child " + std::to_string(pid_) + " (" + program_ + ")", Result());
+    }
+    return true;
 }
 
 bool ChildProcess::Running()
@@ -102,7 +158,7 @@ bool ChildProcess::Running()
         reaped_ = true;
         return false;
     }
-    return true;
+    return !CheckStart();
 }
 
 void ChildProcess::Signal(int sig)
@@ -138,21 +194,35 @@ std::string ChildProcess::Errors() const
 process_result_t ChildProcess::Wait(int timeout_s)
 {
     const time_t deadline = time(nullptr) + timeout_s;
-    process_result_t result;
+    bool timed_out = false;
     while (Running())
     {
         if (time(nullptr) > deadline)
         {
+            kill(-pid_, SIGKILL);
             kill(pid_, SIGKILL);
             while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR)
             {
             }
             reaped_ = true;
-            result.timed_out = true;
+            timed_out = true;
             break;
         }
         usleep(20000);
     }
+    process_result_t result = Result();
+    result.timed_out = timed_out;
+    // A stall was told as it was found.
+    if (!stalled_ && (result.signal != 0 || result.timed_out))
+    {
+        fprintf(stderr, "child %ld: %s\n", static_cast<long>(pid_), DescribeEnd(result).c_str());
+    }
+    return result;
+}
+
+process_result_t ChildProcess::Result() const
+{
+    process_result_t result;
     if (WIFEXITED(status_))
     {
         result.exit_status = WEXITSTATUS(status_);
@@ -163,10 +233,8 @@ process_result_t ChildProcess::Wait(int timeout_s)
     }
     result.out = Output();
     result.err = Errors();
-    if (result.signal != 0 || result.timed_out)
-    {
-        fprintf(stderr, "child %ld: %s\n", static_cast<long>(pid_), DescribeEnd(result).c_str());
-    }
+    result.stalled = stalled_;
+    result.start_limit_s = start_limit_s_;
     return result;
 }
 

@@ -183,17 +183,17 @@ process_result_t RunScriptChild(const std::string &filter, const TempDir &dir,
                                 const std::vector<std::string> &env, int timeout_s)
 {
     const std::string self = SelfPath();
-    return RunProcess(self, {self, "--gtest_filter=" + filter}, ChildEnv(dir, env), dir.path(),
-                      timeout_s);
+    return RunEngine(self, {self, "--gtest_filter=" + filter}, ChildEnv(dir, env), dir.path(), timeout_s);
 }
 
 std::unique_ptr<ChildProcess> StartScriptChild(const std::string &filter, const TempDir &dir,
                                                const std::vector<std::string> &env)
 {
     const std::string self = SelfPath();
-    return std::make_unique<ChildProcess>(
-        self, std::vector<std::string>{self, "--gtest_filter=" + filter}, ChildEnv(dir, env),
-        dir.path());
+    auto child = std::make_unique<ChildProcess>(self, std::vector<std::string>{self, "--gtest_filter=" + filter},
+                                                ChildEnv(dir, env), dir.path());
+    child->WatchStart();
+    return child;
 }
 
 std::vector<process_result_t> RunScriptChildrenAtOnce(const std::string &filter,

@@ -25,7 +25,9 @@
 
 // Runs "--gtest_filter=filter" of this program as the child in dir (the
 // configuration and save folders live there), with extra environment
-// entries. The child ends within timeout_s.
+// entries. The child ends within timeout_s, and its start is watched as an
+// engine's (a child that has not run its first tic within the start's
+// limit is ended and fails the test: "Stalled starts" in process.h).
 process_result_t RunScriptChild(const std::string &filter, const TempDir &dir,
                                 const std::vector<std::string> &env = {}, int timeout_s = 180);
 
@@ -39,7 +41,7 @@ process_result_t RunScriptChildOnDesktop(const std::string &filter, const TempDi
                                          int last_display, const char *manager = "openbox");
 
 // The same child started in the background, for tests that run several
-// engines at once.
+// engines at once, its start watched (ChildProcess::WatchStart).
 std::unique_ptr<ChildProcess> StartScriptChild(const std::string &filter, const TempDir &dir,
                                                const std::vector<std::string> &env = {});
 

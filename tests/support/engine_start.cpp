@@ -11,7 +11,7 @@ process_result_t RunEngineThroughStart(const std::string &program, const std::ve
 {
     if (timeout_s <= 0)
     {
-        timeout_s = START_TIME_LIMIT_S;
+        timeout_s = StartTimeLimit();
     }
     if (until.empty())
     {
@@ -29,8 +29,9 @@ process_result_t RunEngineThroughStart(const std::string &program, const std::ve
                       << (r.out.find(FIRST_TIC_LINE) != std::string::npos
                               ? std::string(" in its start-up or its first tic; it was asked to quit once the "
                                             "game ran on")
-                          : r.timed_out ? " in the " + std::to_string(timeout_s) +
-                                              " seconds it was given to reach its first tic"
+                          : r.timed_out || r.stalled
+                              ? " in the " + std::to_string(r.timed_out ? timeout_s : r.start_limit_s) +
+                                    " seconds it was given to reach its first tic"
                                         : std::string())
                       << "\n" << DescribeEnd(r);
     }

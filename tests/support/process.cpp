@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -88,14 +89,32 @@ const char *EnterOwnNetwork()
     return up ? nullptr : "cannot bring up the loopback of the new network namespace";
 }
 
+int start_limit_override = 0;
+bool stall_seen = false;
+
+void PrintStall(const std::string &text)
+{
+    fprintf(stderr, "%s\n", text.c_str());
+}
+
 // Runs the program as RunProcess does; watch, when given, is called with
 // the child's id and what it printed so far whenever output comes and at
-// least every 200 ms until the output ends.
+// least every 200 ms until the output ends. With start_limit_s above 0 the
+// start is watched ("Stalled starts" in process.h).
 process_result_t RunWatched(const std::string &program, const std::vector<std::string> &args,
                             const std::vector<std::string> &env, const std::string &dir,
-                            int timeout_s, bool own_network,
+                            int timeout_s, bool own_network, int start_limit_s,
                             const std::function<void(pid_t, const process_result_t &)> &watch)
 {
+    if (start_limit_s > 0 && stall_seen)
+    {
+        process_result_t result;
+        result.stalled = true;
+        result.start_limit_s = start_limit_s;
+        result.err = std::string(STALL_NOT_STARTED) + "\n";
+        fprintf(stderr, "%s: %s", program.c_str(), result.err.c_str());
+        return result;
+    }
     int outpipe[2];
     int errpipe[2];
     if (pipe(outpipe) != 0 || pipe(errpipe) != 0)
@@ -103,6 +122,7 @@ process_result_t RunWatched(const std::string &program, const std::vector<std::s
         throw std::runtime_error("pipe failed");
     }
 
+    const pid_t parent = getpid();
     pid_t pid = fork();
     if (pid < 0)
     {
@@ -114,6 +134,10 @@ process_result_t RunWatched(const std::string &program, const std::vector<std::s
         // too: an engine left behind by a wrapper script would keep the
         // output pipes open and the run waiting.
         setpgid(0, 0);
+        if (!EndWithParent(parent))
+        {
+            _exit(127);
+        }
         dup2(outpipe[1], 1);
         dup2(errpipe[1], 2);
         close(outpipe[0]);
@@ -159,6 +183,7 @@ process_result_t RunWatched(const std::string &program, const std::vector<std::s
             argv.push_back(const_cast<char *>(a.c_str()));
         }
         argv.push_back(nullptr);
+        ResetSignalsForChild();
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -173,16 +198,32 @@ process_result_t RunWatched(const std::string &program, const std::vector<std::s
     int open_fds = 2;
     const time_t deadline = time(nullptr) + timeout_s;
     bool killed = false;
+    const time_t start_deadline = time(nullptr) + start_limit_s;
+    bool started = start_limit_s <= 0;
+    bool stalled = false;
+    size_t searched = 0;
+    const size_t first_tic_length = strlen(FIRST_TIC_LINE);
 
     while (open_fds > 0)
     {
         int n = poll(fds, 2, 200);
+        if (!started)
+        {
+            started = result.out.find(FIRST_TIC_LINE, searched) != std::string::npos;
+            // The line may be cut between two reads.
+            searched = result.out.size() >= first_tic_length ? result.out.size() - first_tic_length + 1 : 0;
+        }
+        if (!started && !stalled && !killed && time(nullptr) >= start_deadline)
+        {
+            stalled = true;
+            EndStalledGroup(pid);
+        }
         if (time(nullptr) > deadline && !killed)
         {
             kill(-pid, SIGKILL);
             killed = true;
         }
-        if (watch && !killed)
+        if (watch && !killed && !stalled)
         {
             watch(pid, result);
         }
@@ -218,6 +259,8 @@ process_result_t RunWatched(const std::string &program, const std::vector<std::s
     }
     result.peak_rss_kib = usage.ru_maxrss;
     result.timed_out = killed;
+    result.stalled = stalled;
+    result.start_limit_s = start_limit_s;
     if (WIFEXITED(status))
     {
         result.exit_status = WEXITSTATUS(status);
@@ -226,7 +269,11 @@ process_result_t RunWatched(const std::string &program, const std::vector<std::s
     {
         result.signal = WTERMSIG(status);
     }
-    if (result.signal != 0 || killed)
+    if (stalled)
+    {
+        ReportStall(program, result);
+    }
+    else if (result.signal != 0 || killed)
     {
         fprintf(stderr, "%s: %s\n", program.c_str(), DescribeEnd(result).c_str());
     }
@@ -286,11 +333,83 @@ bool CatchesSignal(pid_t pid, int sig)
 
 }  // namespace
 
+void (*stall_report)(const std::string &text) = PrintStall;
+
+void EndStalledGroup(pid_t pid)
+{
+    kill(-pid, SIGTERM);
+    for (int waited = 0; waited < STALL_GRACE_S * 50; ++waited)
+    {
+        // Ended, and left for its reaper.
+        siginfo_t info = {};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+        {
+            break;
+        }
+        usleep(20000);
+    }
+    // Whatever else of the group is left, too.
+    kill(-pid, SIGKILL);
+}
+
+int StartTimeLimit()
+{
+    return start_limit_override > 0 ? start_limit_override : START_TIME_LIMIT_S;
+}
+
+void SetStartTimeLimit(int limit_s)
+{
+    start_limit_override = limit_s;
+}
+
+bool StallSeen()
+{
+    return stall_seen;
+}
+
+void ForgetStalls()
+{
+    stall_seen = false;
+}
+
+void ReportStall(const std::string &who, const process_result_t &r)
+{
+    stall_seen = true;
+    stall_report(who + " stalled in its start: it did not print \"" +
+                 std::string(FIRST_TIC_LINE, strlen(FIRST_TIC_LINE) - 1) + "\" in the " +
+                 std::to_string(r.start_limit_s) + " seconds it was given\n" + DescribeEnd(r));
+}
+
+bool EndWithParent(pid_t parent)
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    return getppid() == parent;
+}
+
+void ResetSignalsForChild()
+{
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+    {
+        signal(sig, SIG_DFL);
+    }
+}
+
 process_result_t RunProcess(const std::string &program, const std::vector<std::string> &args,
                             const std::vector<std::string> &env, const std::string &dir,
                             int timeout_s, bool own_network)
 {
-    return RunWatched(program, args, env, dir, timeout_s, own_network, nullptr);
+    return RunWatched(program, args, env, dir, timeout_s, own_network, 0, nullptr);
+}
+
+process_result_t RunEngine(const std::string &program, const std::vector<std::string> &args,
+                           const std::vector<std::string> &env, const std::string &dir, int timeout_s,
+                           bool own_network, int start_limit_s)
+{
+    return RunWatched(program, args, env, dir, timeout_s, own_network,
+                      start_limit_s > 0 ? start_limit_s : StartTimeLimit(), nullptr);
 }
 
 // RunEngineUntil with the quit requests beginning once any of the texts is
@@ -326,7 +445,7 @@ process_result_t RunEngineUntilAny(const std::string &program, const std::vector
             requested = true;
         }
     };
-    return RunWatched(program, args, env, dir, timeout_s, own_network, watch);
+    return RunWatched(program, args, env, dir, timeout_s, own_network, StartTimeLimit(), watch);
 }
 
 process_result_t RunEngineUntil(const std::string &program, const std::vector<std::string> &args,
@@ -353,6 +472,10 @@ std::string DescribeEnd(const process_result_t &r, size_t last_lines)
     else
     {
         text = "ended with exit status " + std::to_string(r.exit_status);
+    }
+    if (r.stalled)
+    {
+        text += ", ended for a start that stalled (no first tic in " + std::to_string(r.start_limit_s) + " seconds)";
     }
     if (r.timed_out)
     {

@@ -2,6 +2,8 @@
 // ended, for tests of start-up and exit behaviour.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -19,42 +21,21 @@ struct process_result_t
     // The run outlived its time limit and was killed (RunProcess and the
     // runs built on it; ChildProcess::Wait too).
     bool timed_out = false;
+    // A run watched for its start (see "Stalled starts" below) that had
+    // not run its first tic in the time given, and was ended for it.
+    bool stalled = false;
+    int start_limit_s = 0;  // the time it was given
 };
 
-// How a run ended, in words: its exit status, or the signal that ended it
-// (by name) and whether the time limit sent it, then the last lines of each
-// stream. The process helpers print this on the test's error stream
-// whenever a run ends by a signal or its time limit, so that a rare failure
-// can be understood from the log alone.
-std::string DescribeEnd(const process_result_t &r, size_t last_lines = 12);
-
-// Runs program with args (argument 0 is the program itself) in dir (empty:
-// the current folder) with extra environment entries "NAME=value"; an entry
-// "NAME=" with nothing after '=' removes NAME. Gives up after timeout_s.
-// With own_network the child runs in a network of its own (see below).
-process_result_t RunProcess(const std::string &program, const std::vector<std::string> &args,
-                            const std::vector<std::string> &env = {},
-                            const std::string &dir = "", int timeout_s = 60,
-                            bool own_network = false);
-
-// Runs an engine as RunProcess does and asks it to quit in order with the
-// terminate signal once it has printed until (on either stream; an empty
-// text: from its start). The signal is sent only while the engine catches
-// it, and again every two seconds while it runs, since a request may come
-// while the engine cannot act on it. An engine that ends by itself is just
-// collected. Nothing waits for a time that a busy machine can miss: only
-// timeout_s, far above any real run, ends a run that never prints until
-// (the engine is then killed, as by RunProcess).
-process_result_t RunEngineUntil(const std::string &program, const std::vector<std::string> &args,
-                                const std::vector<std::string> &env, const std::string &dir,
-                                const std::string &until, int timeout_s = 900,
-                                bool own_network = false);
-
-// RunEngineUntil with the quit requests beginning once any of the texts is
-// out (none given: from the start).
-process_result_t RunEngineUntilAny(const std::string &program, const std::vector<std::string> &args,
-                                   const std::vector<std::string> &env, const std::string &dir,
-                                   const std::vector<std::string> &texts, int timeout_s, bool own_network);
+// ---- Stalled starts ----
+//
+// Every helper that starts an engine (directly, through a script that
+// execs it, or as a test program's script child or network peer) watches
+// its start: a child that has not printed FIRST_TIC_LINE within the start's
+// limit has stalled. Its whole process group is then sent the terminate
+// signal and, STALL_GRACE_S later, killed (an engine stuck in its start
+// only notes a quit request that its loop never reads), and the stall is
+// reported with the line waited for and the child's last lines.
 
 // The line the tic loop prints once the game has run its first tic: every
 // switch given at start-up has had its effect by then ("-warp" has set its
@@ -78,13 +59,97 @@ constexpr int START_TIME_LIMIT_S = 30;
 constexpr int START_TIME_LIMIT_S = 30;
 #endif
 
+// A stalled child gets this long after the terminate signal to end by
+// itself before it is killed.
+constexpr int STALL_GRACE_S = 2;
+
+// The start limit the helpers give when given none: START_TIME_LIMIT_S,
+// or what SetStartTimeLimit set (the support's own tests make stalls
+// quick this way; 0 restores the default).
+int StartTimeLimit();
+void SetStartTimeLimit(int limit_s);
+
+// Called with the text of every stall as its child is ended: by default
+// printed on the error stream; the test programs' entry makes it a failure
+// of the running test.
+extern void (*stall_report)(const std::string &text);
+// A stall is one fault that every later start of the same test would meet
+// again: once one was reported, the watched starts that follow are ended
+// at once as stalled (a run is not started at all), so that a test of
+// many runs fails within one start's limit, not many. The test programs'
+// entry forgets the stall at the start of each test (a program without
+// that entry, a benchmark, keeps it to its end).
+bool StallSeen();
+void ForgetStalls();
+// What the error stream of a start not made for that reason holds.
+constexpr const char *STALL_NOT_STARTED = "not started: a start earlier in this test stalled";
+// Reports the stall of a run (r.start_limit_s its limit) that who made.
+void ReportStall(const std::string &who, const process_result_t &r);
+// Ends a stalled child, the leader of its process group (pid), with the
+// terminate signal and the kill after the grace; it is left for its reaper.
+void EndStalledGroup(pid_t pid);
+
+// Puts the signal mask and the quit signals' dispositions back to their
+// defaults, for a child between fork and exec: a child inherits both, and
+// one that started with the quit signals blocked or ignored would outlive
+// every request to end. Only system calls.
+void ResetSignalsForChild();
+// Makes the calling child end when the test process that started it
+// (parent) does, even killed outright (ctest's time limit): a test's
+// engines and peers never outlive it. False when the parent is gone
+// already. Only system calls.
+bool EndWithParent(pid_t parent);
+
+// How a run ended, in words: its exit status, or the signal that ended it
+// (by name) and whether the time limit sent it, then the last lines of each
+// stream. The process helpers print this on the test's error stream
+// whenever a run ends by a signal or its time limit, so that a rare failure
+// can be understood from the log alone.
+std::string DescribeEnd(const process_result_t &r, size_t last_lines = 12);
+
+// Runs program with args (argument 0 is the program itself) in dir (empty:
+// the current folder) with extra environment entries "NAME=value"; an entry
+// "NAME=" with nothing after '=' removes NAME. Gives up after timeout_s.
+// With own_network the child runs in a network of its own (see below).
+process_result_t RunProcess(const std::string &program, const std::vector<std::string> &args,
+                            const std::vector<std::string> &env = {},
+                            const std::string &dir = "", int timeout_s = 60,
+                            bool own_network = false);
+
+// RunProcess for an engine, its start watched: one that stalls is ended
+// at start_limit_s (0: StartTimeLimit()) and reported, however long
+// timeout_s, the bound of the whole run, is.
+process_result_t RunEngine(const std::string &program, const std::vector<std::string> &args,
+                           const std::vector<std::string> &env = {}, const std::string &dir = "",
+                           int timeout_s = 60, bool own_network = false, int start_limit_s = 0);
+
+// Runs an engine as RunProcess does and asks it to quit in order with the
+// terminate signal once it has printed until (on either stream; an empty
+// text: from its start). The signal is sent only while the engine catches
+// it, and again every two seconds while it runs, since a request may come
+// while the engine cannot act on it. An engine that ends by itself is just
+// collected. Nothing waits for a time that a busy machine can miss: only
+// timeout_s, far above any real run, ends a run that never prints until
+// (the engine is then killed, as by RunProcess), and the start's limit one
+// that stalls before its first tic (see "Stalled starts").
+process_result_t RunEngineUntil(const std::string &program, const std::vector<std::string> &args,
+                                const std::vector<std::string> &env, const std::string &dir,
+                                const std::string &until, int timeout_s = 900,
+                                bool own_network = false);
+
+// RunEngineUntil with the quit requests beginning once any of the texts is
+// out (none given: from the start).
+process_result_t RunEngineUntilAny(const std::string &program, const std::vector<std::string> &args,
+                                   const std::vector<std::string> &env, const std::string &dir,
+                                   const std::vector<std::string> &texts, int timeout_s, bool own_network);
+
 // RunEngineUntil for text that the start-up or the game's first tic prints
 // (a refusal, a progress line, what a start switch does). An engine whose
 // game loop has run its first tic without printing until will not print it
 // any more: it is asked to quit at once, and the test fails with what it
 // printed, instead of waiting for timeout_s while the engine plays on. So
 // does one that stalls before its first tic, at timeout_s (0: the start's
-// limit above).
+// limit, StartTimeLimit()).
 // (Defined in engine_start.cpp, with the test programs' support only: it
 // reports through GoogleTest, which the benchmark programs do without.)
 process_result_t RunEngineThroughStart(const std::string &program, const std::vector<std::string> &args,

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "process.h"
 #include "test_main.h"
 #include "test_tmpdir.h"
 
@@ -72,6 +74,18 @@ class RunningTest : public ::testing::EmptyTestEventListener
         }
     }
 };
+
+// A stalled engine start fails the running test; each test starts with no
+// stall behind it (see "Stalled starts" in process.h).
+class StallsPerTest : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo &) override { ForgetStalls(); }
+};
+
+void FailOnStall(const std::string &text)
+{
+    ADD_FAILURE() << text;
+}
 
 volatile sig_atomic_t watched_pid = 0;
 
@@ -228,6 +242,8 @@ int main(int argc, char **argv)
     {
         ::testing::UnitTest::GetInstance()->listeners().Append(new RunningTest);
     }
+    ::testing::UnitTest::GetInstance()->listeners().Append(new StallsPerTest);
+    stall_report = FailOnStall;
     const int status = RUN_ALL_TESTS();
     if (watched)
     {

@@ -223,8 +223,10 @@ TEST_F(Demos, RecordingNamesAvoidExistingFiles)
     // A second recording of the run goes on from the last number.
     G_RecordDemo(2, 1, 1, name.c_str());
     EXPECT_EQ(G_DemoFileName(), name + "-00001.lmp");
+    // Ended as the program ends one, so that no recording buffer is left
+    // for a later test's playback to drop.
+    G_FinishRecording();
     ::testing::internal::GetCapturedStdout();
-    demorecording = 0;
 }
 
 TEST_F(Demos, RecordedSizesAndHeaderFlags)
@@ -463,7 +465,7 @@ TEST_F(Demos, DemosPlayWhatTheyHoldOrFailTheRun)
             args.push_back(how);
             args.push_back(c.file);
             const process_result_t r =
-                RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
+                RunEngine(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
             EXPECT_EQ(r.exit_status, c.exit_status) << c.file << " " << how << r.out << r.err;
             EXPECT_NE((r.out + r.err).find(c.reason), std::string::npos) << c.file << " " << how << r.err;
             // A demo that is neither file nor lump is not announced as played.
@@ -720,7 +722,7 @@ TEST_F(Demos, EngineRunsDemosToTheirEnds)
     {
         std::vector<std::string> args = {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const process_result_t r = RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
+        const process_result_t r = RunEngine(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
         const std::string what = c.args[0] + " " + c.args[1].substr(0, 40);
         EXPECT_EQ(r.exit_status, 0) << what << "\n" << r.out << r.err;
         EXPECT_NE((r.out + r.err).find(c.output), std::string::npos) << what << "\n" << r.out << r.err;
@@ -782,7 +784,7 @@ TEST_F(Demos, PlayingASavedGameDemoLeavesTheSaveSlotsAlone)
 
     const std::vector<std::string> args = {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD,
                                            "-savedir", saves, "-playdemo", "saved.lmp"};
-    const process_result_t r = RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
+    const process_result_t r = RunEngine(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_EQ(r.out.find("GAME SAVED"), std::string::npos) << r.out;
     EXPECT_TRUE(ReadFile(saves + "/mrl0.sav") == old_save) << "slot 0 was overwritten";
@@ -874,7 +876,7 @@ TEST_F(Demos, SummoningBesideAWallLeavesTheBlockChainsSound)
     WriteFile(dir.file("summon.lmp"), demo);
     const std::vector<std::string> args = {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD,
                                            "-timedemo", "summon",  "-nodraw"};
-    const process_result_t r = RunProcess(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
+    const process_result_t r = RunEngine(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), 120);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     const std::string timed = "Timed " + std::to_string((demo.size() - 20) / 6) + " gametics in ";
     EXPECT_NE((r.out + r.err).find(timed), std::string::npos) << r.out << r.err;

@@ -74,7 +74,7 @@ run_t RunMap(const TempDir &dir, const std::vector<std::string> &extra)
                                      "-warp",        "1"};
     args.insert(args.end(), extra.begin(), extra.end());
     run_t run;
-    run.result = RunProcess("/bin/sh", args, env, dir.path(), 120);
+    run.result = RunEngine("/bin/sh", args, env, dir.path(), 120);
     const std::string raw = ReadWholeFile(dir.file("out.raw"));
     run.frames.resize(raw.size() / 2);
     if (!run.frames.empty())

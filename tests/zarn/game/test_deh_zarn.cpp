@@ -857,7 +857,7 @@ TEST_F(DehZarn, EngineStartUpReadsPatchesWithTheGameSections)
                                                       "\n"
                                                       "Cheat 0\n"
                                                       "God mode = " + std::string(40, 'g') + "\n");
-    const process_result_t run = RunProcess(
+    const process_result_t run = RunEngine(
         MARL_ZARN_BINARY, {"marl-zarn", "-nogui", "-iwad", MARL_SAMPLE_WAD, "-deh", path},
         {"HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.file("xdg"), "SDL_VIDEODRIVER=dummy",
          "SDL_AUDIODRIVER=dummy"},

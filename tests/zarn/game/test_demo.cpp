@@ -886,7 +886,7 @@ std::vector<std::string> IsolatedEnv(const TempDir &dir)
 process_result_t RunZarn(const TempDir &dir, std::vector<std::string> args)
 {
     args.insert(args.begin(), {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD});
-    return RunProcess(MARL_ZARN_BINARY, args, IsolatedEnv(dir), dir.path(), 120);
+    return RunEngine(MARL_ZARN_BINARY, args, IsolatedEnv(dir), dir.path(), 120);
 }
 
 // The first tics of the sample's first demo (one player, four bytes a
@@ -1033,10 +1033,10 @@ TEST(DemoProgram, RecordingThatCannotBeWrittenIsRefusedBeforeTheGame)
         // ignored, as the engines take the failed write.
         const std::string limit = c.full_disk ? "ulimit -f 0; trap '' XFSZ; " : "";
         const process_result_t r =
-            RunProcess("/bin/sh",
-                       {"/bin/sh", "-c", limit + "exec \"$0\" \"$@\"", c.engine, "-nogui", "-iwad", c.sample,
-                        "-warp", "1", "-record", c.name},
-                       IsolatedEnv(dir), dir.path(), 30);
+            RunEngine("/bin/sh",
+                      {"/bin/sh", "-c", limit + "exec \"$0\" \"$@\"", c.engine, "-nogui", "-iwad", c.sample,
+                       "-warp", "1", "-record", c.name},
+                      IsolatedEnv(dir), dir.path(), 30);
         EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
         EXPECT_NE(r.err.find(std::string("G_RecordDemo: cannot record demo ") + c.reason), std::string::npos)
             << r.err;

@@ -843,7 +843,7 @@ TEST(GameWindow, FrameAfterWarpReachesTheScreen)
         env.push_back(std::string("MARL_GAMEFLOW_SHOT=") + keep);
     }
     const process_result_t r =
-        RunProcess(self, {self, "--gtest_filter=GameWindowChild.*"}, env, dir.path(), 120);
+        RunEngine(self, {self, "--gtest_filter=GameWindowChild.*"}, env, dir.path(), 120);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("frame on screen matches"), std::string::npos) << r.out << r.err;
 }

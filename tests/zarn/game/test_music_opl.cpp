@@ -93,10 +93,10 @@ TEST(OplMusicGame, LevelSongPlaysThroughTheDiskAudioDriver)
         "SDL_VIDEODRIVER=dummy",       "SDL_AUDIODRIVER=disk",
         "SDL_DISKAUDIOFILE=" + audio_file};
     const process_result_t r =
-        RunProcess(MARL_ZARN_BINARY,
-                   {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-file", pwad,
-                    "-playdemo", "OPLDEMO"},
-                   env, dir.path(), 120);
+        RunEngine(MARL_ZARN_BINARY,
+                  {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-file", pwad,
+                   "-playdemo", "OPLDEMO"},
+                  env, dir.path(), 120);
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("OPL_Init: Using driver 'SDL'.\n"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("I_InitSound: SDL audio driver is disk"), std::string::npos) << r.err;

@@ -165,7 +165,7 @@ TEST(SampleDemos, EachPlaysToItsEndInStepWithItsRecording)
                                         std::string(DEMO_CHILD) + "=" + std::to_string(n)};
         const std::string self = SelfPath();
         const process_result_t r =
-            RunProcess(self, {self, "--gtest_filter=SampleDemoChild.*"}, env, dir.path(), 120);
+            RunEngine(self, {self, "--gtest_filter=SampleDemoChild.*"}, env, dir.path(), 120);
         EXPECT_NE(r.out.find("demo " + std::to_string(n) + " in step"), std::string::npos)
             << r.out << r.err
             << "\nIf a deliberate change of the game's rules moved the demos, record them again "

@@ -106,7 +106,7 @@ TEST(SampleShowcase, FirstStartTitleAndLevelsLookAsRecorded)
             env.push_back(std::string("MARL_SHOWCASE_DUMP=") + dump);
         }
         const process_result_t r =
-            RunProcess(self, {self, "--gtest_filter=SampleShowcaseChild.*"}, env, dir.path(), 120);
+            RunEngine(self, {self, "--gtest_filter=SampleShowcaseChild.*"}, env, dir.path(), 120);
         char want[64];
         snprintf(want, sizeof(want), "hash 0x%016llx", static_cast<unsigned long long>(c.hash));
         EXPECT_NE(r.out.find(want), std::string::npos) << r.out << r.err;

@@ -115,7 +115,7 @@ struct run_t
     std::vector<int16_t> samples;  // left, right, left, right ...
 };
 
-run_t RunEngine(const TempDir &dir, int seconds, const std::string &config,
+run_t RunSoundEngine(const TempDir &dir, int seconds, const std::string &config,
           const std::vector<std::string> &extra)
 {
     remove(dir.file("out.raw").c_str());
@@ -126,7 +126,7 @@ run_t RunEngine(const TempDir &dir, int seconds, const std::string &config,
                                      dir.file("test.ini")};
     args.insert(args.end(), extra.begin(), extra.end());
     run_t run;
-    run.result = RunProcess(MARL_ZARN_BINARY, args, IsolatedEnv(dir), dir.path(), 120);
+    run.result = RunEngine(MARL_ZARN_BINARY, args, IsolatedEnv(dir), dir.path(), 120);
     const std::string raw = ReadWholeFile(dir.file("out.raw"));
     run.samples.resize(raw.size() / 2);
     if (!run.samples.empty())
@@ -177,7 +177,7 @@ TEST(SoundBackends, AMusicPackReplacesTheLevelSongAndKeepsItsLoop)
               "# The fixture's level\n" + Sha1Hex(song.data(), song.size()).substr(0, 16) +
                   " = level.ogg\n");
 
-    const run_t run = RunEngine(dir, 6,
+    const run_t run = RunSoundEngine(dir, 6,
                           "snd_sfxdevice 0\nsnd_musicdevice 3\nsnd_samplerate 44100\n"
                           "music_volume 15\nmusic_pack_path \"" + dir.file("packs") + "\"\n",
                           {"-playdemo", "SNDDEMO"});
@@ -229,7 +229,7 @@ TEST(SoundBackends, AMusicPackReplacesTheLevelSongAndKeepsItsLoop)
 TEST(SoundBackends, PcSpeakerEffectsPlayTheLevelsToneLumps)
 {
     TempDir dir;
-    const run_t run = RunEngine(dir, 2, "snd_sfxdevice 1\nsnd_musicdevice 0\nsnd_samplerate 44100\n",
+    const run_t run = RunSoundEngine(dir, 2, "snd_sfxdevice 1\nsnd_musicdevice 0\nsnd_samplerate 44100\n",
                           {"-playdemo", "SNDDEMO"});
     ASSERT_EQ(run.result.exit_status, 0) << run.result.err;
     EXPECT_NE(run.result.out.find("Using PC sound driver: 'SDL'.\n"), std::string::npos)
@@ -260,7 +260,7 @@ TEST(SoundBackends, DumpSubstConfigWritesTheSongsOfTheLoadedDataAndExits)
 {
     TempDir dir;
     const std::string out = dir.file("example.cfg");
-    const run_t run = RunEngine(dir, 1, "snd_sfxdevice 0\nsnd_musicdevice 3\n",
+    const run_t run = RunSoundEngine(dir, 1, "snd_sfxdevice 0\nsnd_musicdevice 3\n",
                           {"-dumpsubstconfig", out});
     ASSERT_EQ(run.result.exit_status, 0) << run.result.err;
     EXPECT_NE(run.result.out.find("Substitute MIDI config file written to " + out + ".\n"),
@@ -290,7 +290,7 @@ TEST(SoundBackends, DumpSubstConfigWritesTheSongsOfTheLoadedDataAndExits)
             args.push_back(q.arg);
         }
         remove(quiet_out.c_str());
-        const run_t r = RunEngine(dir, 1, q.config, args);
+        const run_t r = RunSoundEngine(dir, 1, q.config, args);
         const std::string what = q.arg != nullptr ? q.arg : q.config;
         EXPECT_EQ(r.result.exit_status, 0) << what << "\n" << r.result.err;
         EXPECT_NE(r.result.out.find("Substitute MIDI config file written to " + quiet_out + ".\n"),
@@ -328,7 +328,7 @@ TEST(SoundBackends, DumpSubstConfigWritesTheSongsOfTheLoadedDataAndExits)
 
     // A file that cannot be written is fatal, told in one line with the
     // reason.
-    const run_t bad = RunEngine(dir, 1, "snd_sfxdevice 0\nsnd_musicdevice 3\n",
+    const run_t bad = RunSoundEngine(dir, 1, "snd_sfxdevice 0\nsnd_musicdevice 3\n",
                           {"-dumpsubstconfig", dir.file("no/such/folder/x.cfg")});
     EXPECT_NE(bad.result.exit_status, 0);
     EXPECT_NE(bad.result.err.find("Failed to open " + dir.file("no/such/folder/x.cfg") +
@@ -352,11 +352,11 @@ TEST(SoundBackends, AMixerLibraryThatDoesNotLoadLeavesTheGameSilent)
     std::vector<std::string> env = IsolatedEnv(dir);
     env.push_back("LD_LIBRARY_PATH=" + dir.file("lib"));
     const process_result_t result =
-        RunProcess(MARL_ZARN_BINARY,
-                   {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-file",
-                    dir.file("fixture.wad"), "-config", dir.file("test.ini"), "-playdemo",
-                    "SNDDEMO"},
-                   env, dir.path(), 120);
+        RunEngine(MARL_ZARN_BINARY,
+                  {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-file",
+                   dir.file("fixture.wad"), "-config", dir.file("test.ini"), "-playdemo",
+                   "SNDDEMO"},
+                  env, dir.path(), 120);
     ASSERT_EQ(result.exit_status, 0) << result.err;
     const std::string warning = std::string("Cannot load ") + MARL_MIXER_SONAME + " (";
     const size_t first = result.err.find(warning);

@@ -126,7 +126,7 @@ run_t RunDemo(const TempDir &dir, const std::string &config, const std::vector<s
     args.insert(args.end(), extra.begin(), extra.end());
     const auto began = std::chrono::steady_clock::now();
     run_t run;
-    run.result = RunProcess(MARL_ZARN_BINARY, args, IsolatedEnv(dir), dir.path(), 120);
+    run.result = RunEngine(MARL_ZARN_BINARY, args, IsolatedEnv(dir), dir.path(), 120);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     const std::string raw = ReadWholeFile(dir.file("out.raw"));
     run.frames.resize(raw.size() / 2);

@@ -20,20 +20,11 @@
 #include "process.h"
 #include "r_data.h"
 #include "r_things.h"
+#include "test_args.h"
 #include "w_main.h"
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "z_zone.h"
-
-static void SetArgs(const std::vector<std::string> &args)
-{
-    myargc = static_cast<int>(args.size());
-    myargv = static_cast<char **>(calloc(args.size() + 1, sizeof(char *)));
-    for (size_t i = 0; i < args.size(); ++i)
-    {
-        myargv[i] = strdup(args[i].c_str());
-    }
-}
 
 // ---- Lump makers ----
 

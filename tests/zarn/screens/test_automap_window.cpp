@@ -64,7 +64,7 @@ TEST(AutomapWindow, MapKeyShowsTheMapOnTheScreen)
         child_env.push_back(std::string("MARL_AUTOMAP_SHOT=") + keep);
     }
     const process_result_t r =
-        RunProcess(self, {self, "--gtest_filter=AutomapWindowChild.*"}, child_env, dir.path(), 120);
+        RunEngine(self, {self, "--gtest_filter=AutomapWindowChild.*"}, child_env, dir.path(), 120);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("automap on screen"), std::string::npos) << r.out << r.err;
     EXPECT_NE(r.out.find("view back on screen"), std::string::npos) << r.out << r.err;

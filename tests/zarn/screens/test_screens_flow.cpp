@@ -300,7 +300,7 @@ TEST(ScreensWindow, TheIntermissionReachesTheScreen)
         env.push_back(std::string("MARL_SCREENS_SHOT=") + keep);
     }
     const process_result_t r =
-        RunProcess(self, {self, "--gtest_filter=ScreensWindowChild.*"}, env, dir.path(), 120);
+        RunEngine(self, {self, "--gtest_filter=ScreensWindowChild.*"}, env, dir.path(), 120);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("intermission on screen matches"), std::string::npos) << r.out << r.err;
 }
