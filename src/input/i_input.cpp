@@ -452,7 +452,9 @@ static void HandleWindowEvent(const SDL_WindowEvent *window)
         break;
 
     case SDL_WINDOWEVENT_RESTORED:
-        maximised_by_event = false;
+        // Sent for the way back from a minimise or from another desktop too,
+        // where the manager keeps the window maximised.
+        maximised_by_event = I_WindowStillMaximised();
         screenvisible = 1;
         break;
 

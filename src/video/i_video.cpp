@@ -4,7 +4,8 @@
 // Depends on: SDL2, m_argv (switches), i_timer (frame cap), w_wad (bytes
 // read, the disk picture), v_video (scale steps, V_DrawPatch), i_pal (panes),
 // m_workers (the frame turned upright in bands on the drawing threads),
-// m_bigmem (the frame buffer's pixels).
+// m_bigmem (the frame buffer's pixels), i_screenarea and i_xwm (the screen,
+// its usable area and the window manager as the X server has them now).
 
 #include "i_video.h"
 
@@ -29,6 +30,7 @@
 #include "i_pal.h"
 #include "i_probememo.h"
 #include "i_screenarea.h"
+#include "i_xwm.h"
 #include "i_system.h"
 #include "i_timer.h"
 #include "m_argv.h"
@@ -216,15 +218,24 @@ static bool ParseWindowSide(const char *text, int *side)
 }
 
 // Whether the window is maximised, or was asked back into that state
-// after full screen and the manager has yet to answer.
+// after full screen and the manager has yet to answer. The manager's own
+// state decides where it can be read: SDL takes the way back from a
+// minimise or from another desktop for the end of the maximised state, and
+// keeps the state a manager that ended left behind.
 static bool WindowMaximised()
 {
-    if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_MAXIMIZED) != 0)
+    const int by_manager = I_WindowMaximisedByManager(screen);
+    if (by_manager < 0 ? (SDL_GetWindowFlags(screen) & SDL_WINDOW_MAXIMIZED) != 0 : by_manager == 1)
     {
         return true;
     }
     return window_maximise_pending &&
            SDL_GetTicks() <= static_cast<uint64_t>(window_place_since) + WINDOW_PLACE_WATCH_MS;
+}
+
+bool I_WindowStillMaximised()
+{
+    return screen != nullptr && WindowMaximised();
 }
 
 // The window manager holds the window's size: maximised, full screen of our
@@ -1690,27 +1701,21 @@ void CenterWindow(int *x, int *y, int width, int height)
     *y = bounds.y + (spare_h < 2 ? 0 : spare_h / 2);
 }
 
-// A window that has no position yet is centred on its display; one that
-// would reach past the display's usable area (a larger size, or a position
-// remembered from another display layout) is shrunk to fit, keeping its
-// shape, and moved inside, so that the whole window is always on screen.
-// A full-screen window is only centred: the display sizes it.
-static void PlaceWindow(int *w, int *h, bool fit)
+// The part of the window's display a plain window may cover now (see
+// I_UsableBoundsNow); before the window exists, SDL's, read at start-up.
+static bool UsableArea(SDL_Rect *area)
 {
-    SDL_Rect area;
-    if (!fit || SDL_GetDisplayUsableBounds(vid_video_display, &area) < 0 || area.w <= 0 ||
-        area.h <= 0)
-    {
-        if (vid_window_position_x == 0 || vid_window_position_y == 0)
-        {
-            int cx = 0;
-            int cy = 0;
-            CenterWindow(&cx, &cy, *w, *h);
-            vid_window_position_x = cx;
-            vid_window_position_y = cy;
-        }
-        return;
-    }
+    const int display = screen != nullptr ? SDL_GetWindowDisplayIndex(screen) : -1;
+    return I_UsableBoundsNow(screen, display >= 0 ? display : vid_video_display, area) && area->w > 0 &&
+           area->h > 0;
+}
+
+// A plain window that would reach past the usable area (a larger size, or
+// a place remembered from another screen size or display layout) is shrunk
+// to fit, keeping its shape, and moved inside, so that the whole window is
+// always on screen; one without a place yet (x or y 0) is centred in it.
+static void FitIntoArea(const SDL_Rect &area, int *x, int *y, int *w, int *h)
+{
     if (*w > area.w || *h > area.h)
     {
         // The larger of the two reductions, so both sides fit.
@@ -1725,14 +1730,35 @@ static void PlaceWindow(int *w, int *h, bool fit)
             *h = area.h;
         }
     }
-    if (vid_window_position_x == 0 || vid_window_position_y == 0)
+    if (*x == 0 || *y == 0)
     {
-        vid_window_position_x = area.x + (area.w - *w) / 2;
-        vid_window_position_y = area.y + (area.h - *h) / 2;
+        *x = area.x + (area.w - *w) / 2;
+        *y = area.y + (area.h - *h) / 2;
         return;
     }
-    vid_window_position_x = std::clamp(vid_window_position_x, area.x, area.x + area.w - *w);
-    vid_window_position_y = std::clamp(vid_window_position_y, area.y, area.y + area.h - *h);
+    *x = std::clamp(*x, area.x, area.x + area.w - *w);
+    *y = std::clamp(*y, area.y, area.y + area.h - *h);
+}
+
+// A window that has no position yet is centred on its display; a plain one
+// is fitted into the usable area (FitIntoArea). A full-screen window is
+// only centred: the display sizes it.
+static void PlaceWindow(int *w, int *h, bool fit)
+{
+    SDL_Rect area;
+    if (!fit || !UsableArea(&area))
+    {
+        if (vid_window_position_x == 0 || vid_window_position_y == 0)
+        {
+            int cx = 0;
+            int cy = 0;
+            CenterWindow(&cx, &cy, *w, *h);
+            vid_window_position_x = cx;
+            vid_window_position_y = cy;
+        }
+        return;
+    }
+    FitIntoArea(area, &vid_window_position_x, &vid_window_position_y, w, h);
 }
 
 void UpdateGrab()
@@ -1802,6 +1828,32 @@ static void KeepWindowState()
     window_maximise_pending = false;
 }
 
+// The plain window's way back from full screen: its size, and the place it
+// had, fitted into the screen's usable area as it is now (the screen may
+// have changed its size, a dock may have come, the place may come from a
+// session on another screen); what is fitted is what is saved.
+static void ReturnToPlainWindow(bool was_fullscreen)
+{
+    AdjustWindowSize();
+    if (!was_fullscreen)
+    {
+        SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
+        return;
+    }
+    if (!window_place_known)
+    {
+        window_place_x = vid_window_position_x;
+        window_place_y = vid_window_position_y;
+    }
+    SDL_Rect area;
+    if (UsableArea(&area))
+    {
+        FitIntoArea(area, &window_place_x, &window_place_y, &vid_window_width, &vid_window_height);
+    }
+    window_place_known = window_place_x != 0 && window_place_y != 0;
+    SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
+}
+
 void I_ApplyFullscreen()
 {
     if (screen == nullptr)
@@ -1864,17 +1916,16 @@ void I_ApplyFullscreen()
     {
         if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_MAXIMIZED) == 0)
         {
-            AdjustWindowSize();
-            SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
+            ReturnToPlainWindow(was_fullscreen);
+        }
+        else if (was_fullscreen && !window_place_known && vid_window_position_x != 0 && vid_window_position_y != 0)
+        {
+            window_place_x = vid_window_position_x;
+            window_place_y = vid_window_position_y;
+            window_place_known = true;
         }
         if (was_fullscreen)
         {
-            if (!window_place_known && vid_window_position_x != 0 && vid_window_position_y != 0)
-            {
-                window_place_x = vid_window_position_x;
-                window_place_y = vid_window_position_y;
-                window_place_known = true;
-            }
             window_place_pending = window_place_known;
             window_place_since = SDL_GetTicks();
         }
@@ -1912,7 +1963,16 @@ static void RestoreWindowPlace()
     const uint64_t now = SDL_GetTicks();
     if (now > static_cast<uint64_t>(window_place_since) + WINDOW_PLACE_WATCH_MS)
     {
+        // What is saved is where the X server has the window once settled:
+        // a manager may have kept it from the place asked for, and SDL
+        // takes a place asked for as the window's own.
         window_place_pending = false;
+        SDL_Rect inside;
+        if (!ManagerSizedWindow() && I_XWindowRect(screen, &inside))
+        {
+            vid_window_position_x = inside.x;
+            vid_window_position_y = inside.y;
+        }
         return;
     }
     if (ManagerSizedWindow() || now <= static_cast<uint64_t>(window_place_since) + std::max(vid_resize_delay, 0))

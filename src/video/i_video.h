@@ -259,6 +259,9 @@ bool I_WindowPlaceSettled();
 // Whether the window is plain (neither maximised nor full screen), so that
 // its size is its own.
 bool I_WindowSizePlain();
+// Whether the window is maximised as the window manager has it now (SDL
+// takes the way back from a minimise for the end of that state).
+bool I_WindowStillMaximised();
 // Applies vid_vsync to the running renderer.
 void I_SetVSync();
 // Chooses the loading-disk picture and its position.

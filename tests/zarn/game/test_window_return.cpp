@@ -3,7 +3,9 @@
 // screen; a maximised window comes back maximised and leaves the plain
 // window's place and size saved; a plain window comes back at its place and
 // size, also after quick presses, after a start in full screen and from
-// exclusive full screen. The X server's own view of the window (xwininfo)
+// exclusive full screen; a maximised window also after it was minimised or
+// its desktop was switched away and back. A place saved off the screen comes back
+// fitted into what a dock leaves free. The X server's own view of the window (xwininfo)
 // decides, not what SDL believes. Keys are pressed only while the window
 // has the focus, and a press the game never took from the X server is made
 // again, so that a loaded machine loses none; a step that fails says what
@@ -18,12 +20,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 #include <unistd.h>
 
+#include "child_process.h"
 #include "engine_script.h"
 #include "g_game.h"
 #include "i_video.h"
@@ -37,6 +41,18 @@ constexpr int SCREEN_W = 1280;
 constexpr int SCREEN_H = 1024;
 constexpr int PLACE_X = 100;
 constexpr int PLACE_Y = 80;
+// A place saved from a session on a larger screen: the window would reach
+// past the right and bottom edges.
+constexpr int OFF_PLACE_X = 1000;
+constexpr int OFF_PLACE_Y = 800;
+// The dock's strip along the screen's bottom edge.
+constexpr int DOCK_H = 40;
+
+// Where the plain window belongs in this case (see Steps).
+int place_x = PLACE_X;
+int place_y = PLACE_Y;
+// The test ended the window manager.
+bool manager_ended = false;
 
 unsigned long XWindowId()
 {
@@ -70,7 +86,7 @@ bool Maximised(const x_rect_t &r)
 
 bool PlainAtPlace(const x_rect_t &r)
 {
-    return r.x == PLACE_X && r.y == PLACE_Y && r.w == 640 && r.h == 480;
+    return r.x == place_x && r.y == place_y && r.w == 640 && r.h == 480;
 }
 
 // A window manager settles a window within a second or two, also on a
@@ -113,7 +129,7 @@ int SDLCALL CountAltEnter(void *, SDL_Event *event)
 bool ManagerRuns()
 {
     const char *manager = getenv("MARL_TEST_WINDOW_MANAGER");
-    return manager != nullptr && manager[0] != '\0';
+    return manager != nullptr && manager[0] != '\0' && !manager_ended;
 }
 
 // The game's state and the window's, for the log of a step that waits.
@@ -265,11 +281,11 @@ std::function<void()> StillIs(const char *what, x_state_t state)
 
 void ExpectPlainPlaceSaved()
 {
-    SCRIPT_CHECK_EQ(vid_window_position_x, PLACE_X);
-    SCRIPT_CHECK_EQ(vid_window_position_y, PLACE_Y);
+    SCRIPT_CHECK_EQ(vid_window_position_x, place_x);
+    SCRIPT_CHECK_EQ(vid_window_position_y, place_y);
     SCRIPT_CHECK_EQ(vid_window_width, 640);
     SCRIPT_CHECK_EQ(vid_window_height, 480);
-    if (vid_window_position_x != PLACE_X || vid_window_position_y != PLACE_Y || vid_window_width != 640 ||
+    if (vid_window_position_x != place_x || vid_window_position_y != place_y || vid_window_width != 640 ||
         vid_window_height != 480)
     {
         printf("saved place wrong; %s\n", Describe().c_str());
@@ -301,8 +317,132 @@ script_step_t FullScreenStep(std::function<void()> act)
             2};
 }
 
+// The manager's work area (its first desktop's), the whole screen without
+// a manager.
+x_rect_t WorkArea()
+{
+    x_rect_t area = {0, 0, SCREEN_W, SCREEN_H};
+    if (ManagerRuns())
+    {
+        const std::string text = XToolOutput("xprop -root _NET_WORKAREA");
+        SCRIPT_CHECK(sscanf(text.c_str(), "_NET_WORKAREA(CARDINAL) = %d, %d, %d, %d", &area.x, &area.y, &area.w,
+                            &area.h) == 4);
+    }
+    return area;
+}
+
+bool ManagerStateHas(const char *state)
+{
+    return XToolOutput("xprop -id " + std::to_string(XWindowId()) + " _NET_WM_STATE").find(state) !=
+           std::string::npos;
+}
+
+std::string CurrentDesktop()
+{
+    return XToolOutput("xprop -root _NET_CURRENT_DESKTOP");
+}
+
+// Ready once the check holds, or a failure after SETTLE_MS.
+std::function<bool()> Until(const char *what, std::function<bool()> check)
+{
+    auto since = std::make_shared<uint32_t>(0);
+    return [what, check, since] {
+        if (*since == 0)
+        {
+            *since = SDL_GetTicks() | 1;
+        }
+        if (check())
+        {
+            return true;
+        }
+        if (Since(*since) > SETTLE_MS)
+        {
+            Fail(std::string(what) + ", not in time");
+        }
+        return false;
+    };
+}
+
+// A maximised window sent away (minimised, or its desktop switched away)
+// by away, and brought back by back, is maximised again and then goes
+// through full screen as one that never went away.
+std::vector<script_step_t> MaximisedAwayAndBack(const char *what, std::function<void()> away,
+                                                std::function<bool()> is_away, std::function<void()> back)
+{
+    return {
+        LevelAtPlace([] { AskManager("-b add,maximized_vert,maximized_horz"); }),
+        {"maximised", WindowIsAndFocused("maximised", 0, Maximised), away, 2},
+        {what, Until(what, is_away), back, 2},
+        {"maximised again", WindowIsAndFocused("maximised again", 0, Maximised), [] { AltEnter(); }, 2},
+    };
+}
+
+std::vector<script_step_t> BackMaximisedFromFullScreen()
+{
+    return {
+        FullScreenStep([] { AltEnter(); }),
+        {"back maximised", WindowIs("back", 0, Maximised), StillIs("maximised", Maximised), 2},
+        {"the plain place kept", nullptr,
+         [] {
+             ExpectPlainPlaceSaved();
+             AskManager("-b remove,maximized_vert,maximized_horz");
+         },
+         2},
+        {"restored to the place", WindowIs("restored", 0, PlainAtPlace),
+         [] {
+             StillIs("the place", PlainAtPlace)();
+             ExpectPlainPlaceSaved();
+         },
+         2},
+    };
+}
+
 std::vector<script_step_t> Steps(const std::string &kind)
 {
+    std::vector<script_step_t> steps;
+    const auto add = [&steps](std::vector<script_step_t> more) {
+        steps.insert(steps.end(), more.begin(), more.end());
+        return steps;
+    };
+    if (kind == "maximised, minimised")
+    {
+        add(MaximisedAwayAndBack(
+            "minimised", [] { XTool("xdotool windowminimize " + std::to_string(XWindowId())); },
+            [] { return ManagerStateHas("_NET_WM_STATE_HIDDEN"); },
+            [] { XTool("wmctrl -i -a " + std::to_string(XWindowId())); }));
+        return add(BackMaximisedFromFullScreen());
+    }
+    if (kind == "maximised, other desktop")
+    {
+        add(MaximisedAwayAndBack(
+            "on another desktop", [] { XTool("wmctrl -s 1"); },
+            [] { return CurrentDesktop().find("= 1") != std::string::npos; }, [] { XTool("wmctrl -s 0"); }));
+        return add(BackMaximisedFromFullScreen());
+    }
+    if (kind == "off the screen")
+    {
+        // Started full screen with the saved place off the screen: the way
+        // back fits the window into the work area (what the dock leaves).
+        return {
+            {"the level runs", [] { return gamestate == GS_LEVEL && leveltime > 35; },
+             [] {
+                 const x_rect_t area = WorkArea();
+                 if (ManagerRuns())
+                 {
+                     SCRIPT_CHECK(area.y + area.h <= SCREEN_H - DOCK_H);
+                 }
+                 place_x = std::clamp(OFF_PLACE_X, area.x, area.x + area.w - 640);
+                 place_y = std::clamp(OFF_PLACE_Y, area.y, area.y + area.h - 480);
+                 PointAtWindow();
+             },
+             2},
+            FullScreenStep([] { AltEnter(); }),
+            {"the window inside the work area", WindowIs("window", 0, PlainAtPlace), StillIs("the place", PlainAtPlace),
+             2},
+            // Saved once settled: where the X server has the window.
+            {"its place saved", [] { return I_WindowPlaceSettled(); }, ExpectPlainPlaceSaved, 2},
+        };
+    }
     if (kind == "maximised")
     {
         return {
@@ -373,12 +513,64 @@ TEST(WindowReturnChild, Script)
         GTEST_SKIP() << "runs only as the child of WindowReturn";
     const char *kind = getenv("MARL_TEST_WINDOW_CASE");
     const std::string name = kind != nullptr ? kind : "";
-    const char *mode = name == "started full screen" ? "-fullscreen" : "-window";
+    const bool off_screen = name == "off the screen";
+    const char *mode = name == "started full screen" || off_screen ? "-fullscreen" : "-window";
     RunEngineScript({mode, "-warp", "1", "-skill", "3", "-nograbmouse"}, Steps(name),
-                    "vid_graphical_startup 0\nvid_window_position_x " + std::to_string(PLACE_X) +
-                        "\nvid_window_position_y " + std::to_string(PLACE_Y) +
+                    "vid_graphical_startup 0\nvid_window_position_x " +
+                        std::to_string(off_screen ? OFF_PLACE_X : PLACE_X) +
+                        "\nvid_window_position_y " + std::to_string(off_screen ? OFF_PLACE_Y : PLACE_Y) +
                         "\nvid_window_width 640\nvid_window_height 480\nvid_fullscreen_exclusive " +
                         (name == "exclusive" ? "1" : "0") + "\n");
+}
+
+// A dock: a window of the dock type along the bottom edge that keeps its
+// strip free of other windows (_NET_WM_STRUT_PARTIAL), shown until the
+// test ends it.
+TEST(WindowReturnChild, Dock)
+{
+    if (getenv("MARL_TEST_DOCK") == nullptr)
+        GTEST_SKIP() << "runs only as the dock of WindowReturn";
+    SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DOCK");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window *dock = SDL_CreateWindow("dock", 0, SCREEN_H - DOCK_H, SCREEN_W, DOCK_H,
+                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    ASSERT_NE(dock, nullptr) << SDL_GetError();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_EQ(SDL_GetWindowWMInfo(dock, &info), SDL_TRUE);
+    const std::string id = std::to_string(info.info.x11.window);
+    const std::string bottom = std::to_string(DOCK_H);
+    ASSERT_TRUE(RunXTool("xprop -id " + id + " -f _NET_WM_STRUT 32c -set _NET_WM_STRUT 0,0,0," + bottom));
+    ASSERT_TRUE(RunXTool("xprop -id " + id + " -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL 0,0,0," +
+                         bottom + ",0,0,0,0,0,0,0," + std::to_string(SCREEN_W - 1)));
+    SDL_ShowWindow(dock);
+    printf("dock shown\n");
+    fflush(stdout);
+    for (;;)
+    {
+        SDL_PumpEvents();
+        SDL_Delay(50);
+    }
+}
+
+// Ready once the manager's work area leaves the dock's strip free.
+bool DockInWorkArea(const std::string &display)
+{
+    for (int wait = 0; wait < 100; ++wait)
+    {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        const std::string text = XToolOutput("DISPLAY=" + display + " xprop -root _NET_WORKAREA");
+        if (sscanf(text.c_str(), "_NET_WORKAREA(CARDINAL) = %d, %d, %d, %d", &x, &y, &w, &h) == 4 &&
+            y + h <= SCREEN_H - DOCK_H)
+        {
+            return true;
+        }
+        usleep(100 * 1000);
+    }
+    return false;
 }
 
 // One case on a fresh X server with the manager (none: nullptr).
@@ -395,11 +587,25 @@ void RunCase(const char *manager, const char *kind)
         ASSERT_TRUE(wm->running()) << manager << " did not start";
     }
     TempDir dir;
+    std::unique_ptr<ChildProcess> dock;
+    if (manager != nullptr && std::string(kind) == "off the screen")
+    {
+        dock = std::make_unique<ChildProcess>(
+            SelfPath(), std::vector<std::string>{SelfPath(), "--gtest_filter=WindowReturnChild.Dock"},
+            std::vector<std::string>{"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "MARL_TEST_DOCK=1",
+                                     XWINDOW_CHILD_ASAN_OPTIONS},
+            dir.path());
+        ASSERT_TRUE(WaitForOutput(*dock, "dock shown", 30)) << dock->Output() << dock->Errors();
+        ASSERT_TRUE(DockInWorkArea(server.display()))
+            << manager << " keeps no strip for the dock: " << XToolOutput("DISPLAY=" + server.display() +
+                                                                          " xprop -root _NET_WORKAREA");
+    }
     const process_result_t r = RunScriptChild(
         "WindowReturnChild.Script", dir,
         {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
          std::string("MARL_TEST_WINDOW_CASE=") + kind,
-         std::string("MARL_TEST_WINDOW_MANAGER=") + (manager != nullptr ? manager : ""), XWINDOW_CHILD_ASAN_OPTIONS},
+         std::string("MARL_TEST_WINDOW_MANAGER=") + (manager != nullptr ? manager : ""),
+         XWINDOW_CHILD_ASAN_OPTIONS},
         240);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
@@ -426,9 +632,11 @@ TEST_P(WindowReturn, ComesBackAsItWas)
         GTEST_SKIP() << manager << " is not installed";
     // Nothing maximises a window without a manager.
     const std::vector<const char *> kinds =
-        manager.empty() ? std::vector<const char *>{"plain", "quick", "started full screen", "exclusive"}
+        manager.empty() ? std::vector<const char *>{"plain", "quick", "started full screen", "exclusive",
+                                                    "off the screen"}
                         : std::vector<const char *>{"maximised", "plain", "quick", "started full screen",
-                                                    "exclusive"};
+                                                    "exclusive", "off the screen", "maximised, minimised",
+                                                    "maximised, other desktop"};
     for (const char *kind : kinds)
     {
         RunCase(manager.empty() ? nullptr : manager.c_str(), kind);
