@@ -229,7 +229,7 @@ static bool WindowMaximised()
     {
         return true;
     }
-    return window_maximise_pending &&
+    return window_maximise_pending && I_WindowManagerRuns(screen) &&
            SDL_GetTicks() <= static_cast<uint64_t>(window_place_since) + WINDOW_PLACE_WATCH_MS;
 }
 
@@ -1795,6 +1795,11 @@ void UpdateGrab()
 // may land after it and leave the window framed, off the screen's top.
 static bool WindowHasFrame()
 {
+    // A manager that ended leaves its frame's size on the window.
+    if (!I_WindowManagerRuns(screen))
+    {
+        return false;
+    }
     int top = 0;
     int left = 0;
     int bottom = 0;
@@ -1903,7 +1908,8 @@ void I_ApplyFullscreen()
     }
     SDL_SetWindowFullscreen(screen, flags);
     I_InitWindowIcon();
-    if (!vid_fullscreen && was_fullscreen && fullscreen_from_maximised)
+    // Without a manager (it may have ended since) nothing maximises.
+    if (!vid_fullscreen && was_fullscreen && fullscreen_from_maximised && I_WindowManagerRuns(screen))
     {
         // SDL asks the manager to drop the maximised state with full
         // screen when its own record of that state was lost on the way.
@@ -1993,6 +1999,49 @@ static void RestoreWindowPlace()
     // move's result.
     vid_window_position_x = window_place_x;
     vid_window_position_y = window_place_y;
+}
+
+// Whether a window manager ran when last looked, and when that was.
+static bool manager_ran = true;
+static uint32_t manager_checked_at = 0;
+constexpr uint32_t MANAGER_CHECK_MS = 500;
+
+// The manager ended and none took its place: what it left on the window
+// would misplace it (see I_ForgetEndedManager), and a window it held
+// maximised stays at the maximised size with nothing to restore it, so it
+// goes back to the plain window's place and size.
+static void ManagerEnded()
+{
+    const Uint32 flags = SDL_GetWindowFlags(screen);
+    I_ForgetEndedManager(screen);
+    window_maximise_pending = false;
+    if ((flags & SDL_WINDOW_FULLSCREEN) == 0 && (flags & SDL_WINDOW_MAXIMIZED) != 0)
+    {
+        SDL_Rect rect = {vid_window_position_x, vid_window_position_y, vid_window_width, vid_window_height};
+        SDL_Rect area;
+        if (UsableArea(&area))
+        {
+            FitIntoArea(area, &rect.x, &rect.y, &rect.w, &rect.h);
+        }
+        I_XPlaceWindow(screen, rect);
+    }
+}
+
+// The game notices a manager that ends. Looked at twice a second.
+static void FollowXServer()
+{
+    const uint32_t now = SDL_GetTicks();
+    if (now - manager_checked_at < MANAGER_CHECK_MS)
+    {
+        return;
+    }
+    manager_checked_at = now;
+    const bool manager = I_WindowManagerRuns(screen);
+    if (manager_ran && !manager)
+    {
+        ManagerEnded();
+    }
+    manager_ran = manager;
 }
 
 static void LeaveProbedSoftwareRenderer(Uint32 extra_flags);
@@ -2456,6 +2505,8 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
         window_place_pending = true;
         window_place_since = SDL_GetTicks();
     }
+    manager_ran = I_WindowManagerRuns(screen);
+    manager_checked_at = SDL_GetTicks();
     SDL_SetWindowMinimumSize(screen, SCREENWIDTH / r, actualheight / r);
     I_InitWindowTitle();
     I_InitWindowIcon();
@@ -2802,6 +2853,7 @@ void I_FinishUpdate()
         need_resize = 0;
     }
 
+    FollowXServer();
     RestoreWindowPlace();
     UpdateGrab();
 

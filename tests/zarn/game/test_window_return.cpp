@@ -4,7 +4,9 @@
 // window's place and size saved; a plain window comes back at its place and
 // size, also after quick presses, after a start in full screen and from
 // exclusive full screen; a maximised window also after it was minimised or
-// its desktop was switched away and back. A place saved off the screen comes back
+// its desktop was switched away and back, and after the manager ended (it
+// then goes back to its plain place, and full screen and the way back work
+// as on a server without one). A place saved off the screen comes back
 // fitted into what a dock leaves free. The X server's own view of the window (xwininfo)
 // decides, not what SDL believes. Keys are pressed only while the window
 // has the focus, and a press the game never took from the X server is made
@@ -419,6 +421,36 @@ std::vector<script_step_t> Steps(const std::string &kind)
             [] { return CurrentDesktop().find("= 1") != std::string::npos; }, [] { XTool("wmctrl -s 0"); }));
         return add(BackMaximisedFromFullScreen());
     }
+    if (kind == "manager ends")
+    {
+        // Nothing maximises the window any more: it is a plain window at its
+        // place, and without a manager the keys go to the window under the
+        // pointer.
+        return {
+            LevelAtPlace([] { AskManager("-b add,maximized_vert,maximized_horz"); }),
+            {"maximised", WindowIsAndFocused("maximised", 0, Maximised),
+             [] {
+                 ExpectPlainPlaceSaved();
+                 const char *pid = getenv("MARL_TEST_MANAGER_PID");
+                 SCRIPT_CHECK(pid != nullptr && kill(static_cast<pid_t>(atol(pid)), SIGTERM) == 0);
+                 manager_ended = true;
+             },
+             2},
+            {"back at the place without a manager", WindowIs("plain", 0, PlainAtPlace),
+             [] {
+                 PointAtWindow();
+                 AltEnter();
+             },
+             2},
+            FullScreenStep([] { AltEnter(); }),
+            {"back at the place", WindowIs("back", 0, PlainAtPlace),
+             [] {
+                 StillIs("the place", PlainAtPlace)();
+                 ExpectPlainPlaceSaved();
+             },
+             2},
+        };
+    }
     if (kind == "off the screen")
     {
         // Started full screen with the saved place off the screen: the way
@@ -605,7 +637,7 @@ void RunCase(const char *manager, const char *kind)
         {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
          std::string("MARL_TEST_WINDOW_CASE=") + kind,
          std::string("MARL_TEST_WINDOW_MANAGER=") + (manager != nullptr ? manager : ""),
-         XWINDOW_CHILD_ASAN_OPTIONS},
+         "MARL_TEST_MANAGER_PID=" + std::to_string(wm != nullptr ? wm->pid() : 0), XWINDOW_CHILD_ASAN_OPTIONS},
         240);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
@@ -636,7 +668,7 @@ TEST_P(WindowReturn, ComesBackAsItWas)
                                                     "off the screen"}
                         : std::vector<const char *>{"maximised", "plain", "quick", "started full screen",
                                                     "exclusive", "off the screen", "maximised, minimised",
-                                                    "maximised, other desktop"};
+                                                    "maximised, other desktop", "manager ends"};
     for (const char *kind : kinds)
     {
         RunCase(manager.empty() ? nullptr : manager.c_str(), kind);
