@@ -2027,7 +2027,9 @@ static void ManagerEnded()
     }
 }
 
-// The game notices a manager that ends. Looked at twice a second.
+// On an X server without a window manager nothing sizes a full-screen
+// window to the screen when the screen changes its size (xrandr), so the
+// game does, and it notices a manager that ends. Looked at twice a second.
 static void FollowXServer()
 {
     const uint32_t now = SDL_GetTicks();
@@ -2042,6 +2044,15 @@ static void FollowXServer()
         ManagerEnded();
     }
     manager_ran = manager;
+    SDL_Rect bounds;
+    SDL_Rect inside;
+    const int display = SDL_GetWindowDisplayIndex(screen);
+    if (!manager && (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0 &&
+        I_DisplayBoundsNow(screen, display >= 0 ? display : vid_video_display, &bounds) &&
+        I_XWindowRect(screen, &inside) && SDL_RectEquals(&bounds, &inside) == SDL_FALSE)
+    {
+        I_XPlaceWindow(screen, bounds);
+    }
 }
 
 static void LeaveProbedSoftwareRenderer(Uint32 extra_flags);
