@@ -326,9 +326,11 @@ void I_TextInputOff()
 
 // ---- Window ----
 
+// The window is in exclusive full screen now (its desktop kind stands in
+// for it after the screen changed its size; see I_FullscreenFlag).
 static bool InExclusiveFullscreen()
 {
-    return vid_fullscreen && vid_fullscreen_exclusive;
+    return (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN;
 }
 
 // A window manager maximising a window may move it to the maximised place
@@ -460,9 +462,9 @@ static void HandleWindowEvent(const SDL_WindowEvent *window)
 
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         window_focused = 1;
-        if (InExclusiveFullscreen())
+        if (vid_fullscreen && vid_fullscreen_exclusive && (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) == 0)
         {
-            SDL_SetWindowFullscreen(screen, SDL_WINDOW_FULLSCREEN);
+            SDL_SetWindowFullscreen(screen, I_FullscreenFlag());
         }
         volume_needs_update = 1;
         break;

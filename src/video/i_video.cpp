@@ -1833,6 +1833,25 @@ static void KeepWindowState()
     window_maximise_pending = false;
 }
 
+// Exclusive full screen sets the display mode SDL read when video started.
+// After the screen changed its size (xrandr) SDL still holds that mode as
+// the desktop's: it would set the screen back to the old size on the way
+// in, and again on the way out and at quit. Exclusive full screen is then
+// left out, and desktop full screen at the screen's size takes its place.
+static bool ExclusiveKeepsScreenSize()
+{
+    SDL_DisplayMode desktop;
+    SDL_Rect bounds;
+    return SDL_GetDesktopDisplayMode(vid_video_display, &desktop) == 0 &&
+           I_DisplayBoundsNow(screen, vid_video_display, &bounds) && bounds.w == desktop.w && bounds.h == desktop.h;
+}
+
+uint32_t I_FullscreenFlag()
+{
+    return vid_fullscreen_exclusive && ExclusiveKeepsScreenSize() ? SDL_WINDOW_FULLSCREEN
+                                                                   : SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 // The plain window's way back from full screen: its size, and the place it
 // had, fitted into the screen's usable area as it is now (the screen may
 // have changed its size, a dock may have come, the place may come from a
@@ -1871,7 +1890,8 @@ void I_ApplyFullscreen()
         KeepWindowState();
     }
     const bool framed = WindowHasFrame();
-    if (vid_fullscreen_exclusive)
+    const Uint32 fullscreen_flag = I_FullscreenFlag();
+    if (vid_fullscreen_exclusive && (fullscreen_flag == SDL_WINDOW_FULLSCREEN || !vid_fullscreen))
     {
         // Exclusive full screen takes the display's current mode. It is
         // chosen as the window's full-screen mode rather than through the
@@ -1891,7 +1911,7 @@ void I_ApplyFullscreen()
     SDL_Rect bounds;
     if (vid_fullscreen)
     {
-        flags = vid_fullscreen_exclusive ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+        flags = fullscreen_flag;
         // Placed on the display (and sized to it) first when no manager
         // will, for either kind (see SetVideoMode). The screen may have
         // changed its size since video started, and SDL's bounds may not
@@ -1900,7 +1920,7 @@ void I_ApplyFullscreen()
             bounds.w > 0 && bounds.h > 0)
         {
             SDL_SetWindowPosition(screen, bounds.x, bounds.y);
-            if (!vid_fullscreen_exclusive)
+            if (flags == SDL_WINDOW_FULLSCREEN_DESKTOP)
             {
                 SDL_SetWindowSize(screen, bounds.w, bounds.h);
             }

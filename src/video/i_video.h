@@ -262,6 +262,9 @@ bool I_WindowSizePlain();
 // Whether the window is maximised as the window manager has it now (SDL
 // takes the way back from a minimise for the end of that state).
 bool I_WindowStillMaximised();
+// The SDL full-screen flag the settings select now: exclusive full screen
+// only while the screen keeps the size SDL read at start-up.
+uint32_t I_FullscreenFlag();
 // Applies vid_vsync to the running renderer.
 void I_SetVSync();
 // Chooses the loading-disk picture and its position.

@@ -411,7 +411,8 @@ TEST_P(FullScreenAfterScreenResize, CoversTheScreenAsItIsNow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FullScreenAfterScreenResize,
-                         testing::Values(resize_case_t{"", false}, resize_case_t{"openbox", false}),
+                         testing::Values(resize_case_t{"", false}, resize_case_t{"openbox", false},
+                                         resize_case_t{"", true}, resize_case_t{"openbox", true}),
                          [](const testing::TestParamInfo<resize_case_t> &info) {
                              return std::string(info.param.manager[0] != '\0' ? info.param.manager : "none") +
                                     (info.param.exclusive ? "_exclusive" : "_started_full_screen");
