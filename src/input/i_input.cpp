@@ -464,7 +464,7 @@ static void HandleWindowEvent(const SDL_WindowEvent *window)
         window_focused = 1;
         if (vid_fullscreen && vid_fullscreen_exclusive && (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) == 0)
         {
-            SDL_SetWindowFullscreen(screen, I_FullscreenFlag());
+            I_SetFullscreenFlags(I_FullscreenFlag());
         }
         volume_needs_update = 1;
         break;
@@ -474,7 +474,7 @@ static void HandleWindowEvent(const SDL_WindowEvent *window)
         release_pending = true;
         if (InExclusiveFullscreen())
         {
-            SDL_SetWindowFullscreen(screen, 0);
+            I_SetFullscreenFlags(0);
         }
         volume_needs_update = 1;
         break;

@@ -74,9 +74,47 @@ static bool XWorkAreaNow(SDL_Window *window, SDL_Rect *work)
     return true;
 }
 
+bool I_SetXScreenSize(SDL_Window *window, int w, int h)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    const xrandr_t *randr = I_Xrandr();
+    if (randr == nullptr || !I_XWindowOf(window, &display, &xwindow, &x))
+    {
+        return false;
+    }
+    const Window root = I_XRootOf(x, display, xwindow);
+    xrandr_config_t *config = root != 0 ? randr->GetScreenInfo(display, root) : nullptr;
+    if (config == nullptr)
+    {
+        return false;
+    }
+    int count = 0;
+    const xrandr_size_t *sizes = randr->ConfigSizes(config, &count);
+    unsigned short rotation = 0;
+    randr->ConfigCurrentConfiguration(config, &rotation);
+    bool set = false;
+    for (int i = 0; sizes != nullptr && i < count && !set; ++i)
+    {
+        if (sizes[i].width == w && sizes[i].height == h)
+        {
+            set = randr->SetScreenConfig(display, config, root, i, rotation, CurrentTime) == Success;
+        }
+    }
+    randr->FreeScreenConfigInfo(config);
+    x->Sync(display, False);
+    return set;
+}
+
 #else
 
 static bool XScreenNow(SDL_Window *, SDL_Rect *)
+{
+    return false;
+}
+
+bool I_SetXScreenSize(SDL_Window *, int, int)
 {
     return false;
 }

@@ -16,6 +16,10 @@
 // display's bounds at all.
 bool I_DisplayBoundsNow(SDL_Window *window, int display, SDL_Rect *bounds);
 
+// Sets the X screen the window is on to one of the sizes its server offers
+// (as "xrandr -s" does); false where that cannot be done.
+bool I_SetXScreenSize(SDL_Window *window, int w, int h);
+
 // The part of the display a plain window may cover now: the bounds above
 // cut to the work area the window manager gives (what its panels and docks
 // leave free) when one runs, the whole bounds when none does (a work area

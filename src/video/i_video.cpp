@@ -1846,6 +1846,36 @@ static bool ExclusiveKeepsScreenSize()
            I_DisplayBoundsNow(screen, vid_video_display, &bounds) && bounds.w == desktop.w && bounds.h == desktop.h;
 }
 
+// Leaving exclusive full screen, SDL sets the display back to the mode it
+// read at start-up; a screen that had another size then (the player
+// changed it since) is given that size again.
+static void LeaveExclusiveFullscreen(Uint32 flags)
+{
+    SDL_Rect before;
+    const bool known = I_DisplayBoundsNow(screen, vid_video_display, &before);
+    SDL_SetWindowFullscreen(screen, flags);
+    SDL_Rect after;
+    if (known && I_DisplayBoundsNow(screen, vid_video_display, &after) && (after.w != before.w || after.h != before.h))
+    {
+        I_SetXScreenSize(screen, before.w, before.h);
+    }
+}
+
+void I_SetFullscreenFlags(uint32_t flags)
+{
+    if (screen == nullptr)
+    {
+        return;
+    }
+    if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN &&
+        flags != SDL_WINDOW_FULLSCREEN)
+    {
+        LeaveExclusiveFullscreen(flags);
+        return;
+    }
+    SDL_SetWindowFullscreen(screen, flags);
+}
+
 uint32_t I_FullscreenFlag()
 {
     return vid_fullscreen_exclusive && ExclusiveKeepsScreenSize() ? SDL_WINDOW_FULLSCREEN
@@ -1926,7 +1956,7 @@ void I_ApplyFullscreen()
             }
         }
     }
-    SDL_SetWindowFullscreen(screen, flags);
+    I_SetFullscreenFlags(flags);
     I_InitWindowIcon();
     // Without a manager (it may have ended since) nothing maximises.
     if (!vid_fullscreen && was_fullscreen && fullscreen_from_maximised && I_WindowManagerRuns(screen))
@@ -2742,6 +2772,11 @@ void I_ShutdownGraphics()
         SDL_GetRelativeMouseState(nullptr, nullptr);
     }
     mouse_grabbed = false;
+    // Destroyed in exclusive full screen, SDL would set the start-up mode.
+    if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN)
+    {
+        I_SetFullscreenFlags(0);
+    }
     SDL_DelEventWatch(HandleWindowResize, nullptr);
     I_FreeFrameBuffer();
     if (texture != nullptr)

@@ -265,6 +265,9 @@ bool I_WindowStillMaximised();
 // The SDL full-screen flag the settings select now: exclusive full screen
 // only while the screen keeps the size SDL read at start-up.
 uint32_t I_FullscreenFlag();
+// Sets the window's SDL full-screen flags (0: a window), keeping the
+// screen's size when it leaves exclusive full screen.
+void I_SetFullscreenFlags(uint32_t flags);
 // Applies vid_vsync to the running renderer.
 void I_SetVSync();
 // Chooses the loading-disk picture and its position.

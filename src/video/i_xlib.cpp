@@ -37,6 +37,24 @@ const xlib_t *I_Xlib()
     return complete ? &x : nullptr;
 }
 
+const xrandr_t *I_Xrandr()
+{
+    static bool looked = false;
+    static bool complete = false;
+    static xrandr_t r = {};
+    if (!looked)
+    {
+        looked = true;
+        void *library = SDL_LoadObject("libXrandr.so.2");
+        complete = library != nullptr && Take(library, "XRRGetScreenInfo", &r.GetScreenInfo) &&
+                   Take(library, "XRRConfigSizes", &r.ConfigSizes) &&
+                   Take(library, "XRRConfigCurrentConfiguration", &r.ConfigCurrentConfiguration) &&
+                   Take(library, "XRRSetScreenConfig", &r.SetScreenConfig) &&
+                   Take(library, "XRRFreeScreenConfigInfo", &r.FreeScreenConfigInfo);
+    }
+    return complete ? &r : nullptr;
+}
+
 bool I_XWindowOf(SDL_Window *window, Display **display, Window *xwindow, const xlib_t **xlib)
 {
     SDL_SysWMinfo info;

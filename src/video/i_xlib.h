@@ -30,6 +30,29 @@ struct xlib_t
 // The routines, or null when the X library or one of them cannot be had.
 const xlib_t *I_Xlib();
 
+// The screen-size routines of the X RandR library (its first, screen-wide
+// interface, as "xrandr -s" uses), from the library SDL's X11 driver loads;
+// its types are opaque here, so the build needs none of its headers.
+struct xrandr_config_t;
+struct xrandr_size_t
+{
+    int width;
+    int height;
+    int mwidth;
+    int mheight;
+};
+struct xrandr_t
+{
+    xrandr_config_t *(*GetScreenInfo)(Display *, Window);
+    xrandr_size_t *(*ConfigSizes)(xrandr_config_t *, int *);
+    unsigned short (*ConfigCurrentConfiguration)(xrandr_config_t *, unsigned short *);
+    Status (*SetScreenConfig)(Display *, xrandr_config_t *, Drawable, int, unsigned short, Time);
+    void (*FreeScreenConfigInfo)(xrandr_config_t *);
+};
+
+// The routines, or null when the library or one of them cannot be had.
+const xrandr_t *I_Xrandr();
+
 // The X display and window of an SDL window on X11; false elsewhere (another
 // video driver, no window) or without the routines.
 bool I_XWindowOf(SDL_Window *window, Display **display, Window *xwindow, const xlib_t **xlib);

@@ -6,9 +6,9 @@
 // smaller screen, which is saved, and Alt+Enter again gives a full-screen
 // window over the screen as it is now; under openbox the manager's own full
 // screen on the smaller screen must then not be saved as the plain window's
-// size. With exclusive full screen, a size change made in a window leaves
-// the screen at its new size through full screen, the way back and the
-// quit. Xvfb's screen keeps its start-up size,
+// size. With exclusive full screen, a size change made in a window or in
+// full screen leaves the screen at its new size through full screen, the
+// way back and the quit. Xvfb's screen keeps its start-up size,
 // so the engine runs on a nested Xephyr server (on a private Xvfb), whose
 // RandR offers a list of sizes. The X server's own view of the window
 // (xwininfo) decides. Both engines go full screen through the same video
@@ -24,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -32,6 +33,7 @@
 #include <unistd.h>
 
 #include "engine_script.h"
+#include "i_system.h"
 #include "i_video.h"
 #include "process.h"
 #include "xvfb.h"
@@ -227,6 +229,52 @@ std::vector<script_step_t> StartedFullScreen()
     };
 }
 
+// The screen shrinks while the game is in exclusive full screen: the way
+// back to a window, full screen again and the quit keep the new size.
+std::vector<script_step_t> ExclusiveStartedFullScreen()
+{
+    return {
+        {"full screen covers the start-up screen", CoversScreen("start", START_W, START_H),
+         [] {
+             ShrinkScreen();
+             SDL_Delay(500);
+             AltEnter();
+         },
+         4},
+        {"back in the window", WindowedAt(100, 80),
+         [] {
+             SDL_Delay(1000);
+             ExpectScreenKept("back in a window");
+             AltEnter();
+         },
+         4},
+        {"full screen covers the screen as it is now", CoversScreen("again", NOW_W, NOW_H),
+         [] { ExpectScreenKept("in full screen again"); }, 2},
+    };
+}
+
+// The screen shrinks while the game is in exclusive full screen, and the
+// game quits there (the quit a quit signal also takes): the quit keeps the
+// new size.
+std::vector<script_step_t> ExclusiveQuit()
+{
+    return {
+        {"full screen covers the start-up screen", CoversScreen("start", START_W, START_H),
+         [] {
+             ShrinkScreen();
+             SDL_Delay(500);
+         },
+         4},
+        {"quit", nullptr,
+         [] {
+             printf("quitting in full screen\n");
+             fflush(stdout);
+             I_Quit();
+         },
+         2},
+    };
+}
+
 // Exclusive full screen after the screen shrank in a window.
 std::vector<script_step_t> Exclusive()
 {
@@ -257,8 +305,14 @@ TEST(FullScreenAfterScreenResizeChild, Script)
 {
     if (!IsScriptChild())
         GTEST_SKIP() << "runs only as the child of FullScreenAfterScreenResize";
-    const bool exclusive = getenv("MARL_TEST_EXCLUSIVE") != nullptr;
-    std::vector<script_step_t> steps = exclusive ? Exclusive() : StartedFullScreen();
+    const char *exclusive_case = getenv("MARL_TEST_EXCLUSIVE");
+    const bool exclusive = exclusive_case != nullptr;
+    const bool quit = exclusive && strcmp(exclusive_case, "quit") == 0;
+    const bool started_full_screen = !exclusive || quit || strcmp(exclusive_case, "started full screen") == 0;
+    std::vector<script_step_t> steps = !exclusive            ? StartedFullScreen()
+                                       : quit                ? ExclusiveQuit()
+                                       : started_full_screen ? ExclusiveStartedFullScreen()
+                                                             : Exclusive();
     if (!exclusive && getenv("MARL_TEST_MANAGED") != nullptr)
     {
         // The manager's own full screen on the smaller screen is its size,
@@ -295,7 +349,7 @@ TEST(FullScreenAfterScreenResizeChild, Script)
     const std::string place = exclusive ? "vid_window_position_x 100\nvid_window_position_y 80\n"
                                         : "vid_window_position_x " + std::to_string(SAVED_X) +
                                               "\nvid_window_position_y " + std::to_string(SAVED_Y) + "\n";
-    RunEngineScript({exclusive ? "-window" : "-fullscreen", "-warp", "1", "-skill", "3", "-nograbmouse"}, steps,
+    RunEngineScript({started_full_screen ? "-fullscreen" : "-window", "-warp", "1", "-skill", "3", "-nograbmouse"}, steps,
                     "vid_graphical_startup 0\n" + place + "vid_window_width 640\nvid_window_height 480\n" +
                         "vid_fullscreen_exclusive " + (exclusive ? "1" : "0") + "\nvid_aspect_ratio_correct 1\n");
 }
@@ -359,13 +413,14 @@ class NestedXServer
 
 struct resize_case_t
 {
-    const char *manager;  // empty: none
-    bool exclusive;
+    const char *manager;    // empty: none
+    const char *exclusive;  // null: desktop full screen; else how the game starts
 };
 
 void PrintTo(const resize_case_t &c, std::ostream *os)
 {
-    *os << (c.manager[0] != '\0' ? c.manager : "no manager") << (c.exclusive ? ", exclusive" : ", started full screen");
+    *os << (c.manager[0] != '\0' ? c.manager : "no manager")
+        << (c.exclusive != nullptr ? std::string(", exclusive, ") + c.exclusive : ", started full screen");
 }
 
 class FullScreenAfterScreenResize : public testing::TestWithParam<resize_case_t>
@@ -397,13 +452,23 @@ TEST_P(FullScreenAfterScreenResize, CoversTheScreenAsItIsNow)
     std::vector<std::string> env = {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11",
                                     "SDL_RENDER_DRIVER=software", XWINDOW_CHILD_ASAN_OPTIONS,
                                     managed ? "MARL_TEST_MANAGED=1" : "MARL_TEST_BARE=1"};
-    if (c.exclusive)
+    if (c.exclusive != nullptr)
     {
-        env.push_back("MARL_TEST_EXCLUSIVE=1");
+        env.push_back(std::string("MARL_TEST_EXCLUSIVE=") + c.exclusive);
     }
     const process_result_t r = RunScriptChild("FullScreenAfterScreenResizeChild.Script", dir, env, 180);
-    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+    if (c.exclusive != nullptr && strcmp(c.exclusive, "quit") == 0)
+    {
+        // The quit comes before the script's end.
+        EXPECT_NE(r.out.find("quitting in full screen"), std::string::npos) << r.out << r.err;
+        EXPECT_EQ(r.out.find("failed at"), std::string::npos) << r.out << r.err;
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    }
+    else
+    {
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+    }
     // The game has quit: the screen keeps the size it was given.
     const std::string root = XToolOutput("DISPLAY=" + server.display() + " xwininfo -root | grep -E 'Width|Height'");
     EXPECT_NE(root.find("Width: " + std::to_string(NOW_W)), std::string::npos) << root;
@@ -411,11 +476,18 @@ TEST_P(FullScreenAfterScreenResize, CoversTheScreenAsItIsNow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FullScreenAfterScreenResize,
-                         testing::Values(resize_case_t{"", false}, resize_case_t{"openbox", false},
-                                         resize_case_t{"", true}, resize_case_t{"openbox", true}),
+                         testing::Values(resize_case_t{"", nullptr}, resize_case_t{"openbox", nullptr},
+                                         resize_case_t{"", "in a window"}, resize_case_t{"openbox", "in a window"},
+                                         resize_case_t{"", "started full screen"},
+                                         resize_case_t{"openbox", "started full screen"},
+                                         resize_case_t{"", "quit"}),
                          [](const testing::TestParamInfo<resize_case_t> &info) {
-                             return std::string(info.param.manager[0] != '\0' ? info.param.manager : "none") +
-                                    (info.param.exclusive ? "_exclusive" : "_started_full_screen");
+                             const char *kind = info.param.exclusive == nullptr ? "_started_full_screen"
+                                                : strcmp(info.param.exclusive, "in a window") == 0 ? "_exclusive"
+                                                : strcmp(info.param.exclusive, "quit") == 0
+                                                    ? "_exclusive_quit"
+                                                    : "_exclusive_started_full_screen";
+                             return std::string(info.param.manager[0] != '\0' ? info.param.manager : "none") + kind;
                          });
 
 }  // namespace
