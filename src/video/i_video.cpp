@@ -1826,7 +1826,18 @@ static void KeepWindowState()
     }
     else
     {
-        SDL_GetWindowPosition(screen, &window_place_x, &window_place_y);
+        // Where the X server has the window: SDL takes a place asked for as
+        // the window's own, also where the manager kept it elsewhere.
+        SDL_Rect inside;
+        if (I_XWindowRect(screen, &inside))
+        {
+            window_place_x = inside.x;
+            window_place_y = inside.y;
+        }
+        else
+        {
+            SDL_GetWindowPosition(screen, &window_place_x, &window_place_y);
+        }
         window_place_known = true;
     }
     window_place_pending = false;
@@ -2568,6 +2579,7 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     }
     manager_ran = I_WindowManagerRuns(screen);
     manager_checked_at = SDL_GetTicks();
+    I_PassOverGoneWindows(screen);
     SDL_SetWindowMinimumSize(screen, SCREENWIDTH / r, actualheight / r);
     I_InitWindowTitle();
     I_InitWindowIcon();

@@ -126,7 +126,38 @@ bool I_XPlaceWindow(SDL_Window *window, const SDL_Rect &rect)
     return true;
 }
 
+static int (*outer_x_handler)(Display *, XErrorEvent *) = nullptr;
+static Window own_xwindow = 0;
+
+static int PassOverGoneWindow(Display *display, XErrorEvent *error)
+{
+    if (error->error_code == BadWindow && error->resourceid != own_xwindow)
+    {
+        return 0;
+    }
+    return outer_x_handler != nullptr ? outer_x_handler(display, error) : 0;
+}
+
+void I_PassOverGoneWindows(SDL_Window *window)
+{
+    Display *display = nullptr;
+    const xlib_t *x = nullptr;
+    Window xwindow = 0;
+    if (!I_XWindowOf(window, &display, &xwindow, &x))
+    {
+        return;
+    }
+    own_xwindow = xwindow;
+    int (*const before)(Display *, XErrorEvent *) = x->SetErrorHandler(PassOverGoneWindow);
+    if (before != PassOverGoneWindow)
+    {
+        outer_x_handler = before;
+    }
+}
+
 #else
+
+void I_PassOverGoneWindows(SDL_Window *) {}
 
 bool I_WindowManagerRuns(SDL_Window *)
 {

@@ -8,6 +8,13 @@
 
 #include <SDL.h>
 
+// From now on an X error about a window that no longer exists, other than
+// the window's own, is passed over; every other error goes on to the
+// handler before (SDL's, which ends the program). A window manager that
+// ends destroys the frames it put around windows while SDL may still be
+// asking about the window's frame.
+void I_PassOverGoneWindows(SDL_Window *window);
+
 // Whether a window manager runs on the window's X server: one names a check
 // window on the root window (_NET_SUPPORTING_WM_CHECK) that exists and
 // names itself. True where it cannot be told (not on X11), so that callers

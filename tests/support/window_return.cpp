@@ -354,6 +354,34 @@ std::function<bool()> Until(const char *what, std::function<bool()> check)
     };
 }
 
+// Asks the X server about a window that no longer exists, as SDL may ask
+// about the frame of a manager that has just ended: the error must not end
+// the game.
+void AskAboutGoneWindow()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    void *library = SDL_LoadObject("libX11.so.6");
+    using translate_t = int (*)(Display *, Window, Window, int, int, int *, int *, Window *);
+    using sync_t = int (*)(Display *, Bool);
+    const auto translate =
+        library != nullptr ? reinterpret_cast<translate_t>(SDL_LoadFunction(library, "XTranslateCoordinates")) : nullptr;
+    const auto sync = library != nullptr ? reinterpret_cast<sync_t>(SDL_LoadFunction(library, "XSync")) : nullptr;
+    SCRIPT_CHECK(translate != nullptr && sync != nullptr && SDL_GetWindowWMInfo(screen, &info) == SDL_TRUE);
+    if (translate == nullptr || sync == nullptr)
+    {
+        return;
+    }
+    Display *display = info.info.x11.display;
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    // An id the server never gave out: its clients' ids lie below 0x20000000.
+    translate(display, static_cast<Window>(0x1ffffff0), DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    sync(display, False);
+    SDL_UnloadObject(library);
+}
+
 // A maximised window sent away (minimised, or its desktop switched away)
 // by away, and brought back by back, is maximised again and then goes
 // through full screen as one that never went away.
@@ -427,6 +455,7 @@ std::vector<script_step_t> Steps(const std::string &kind)
              2},
             {"back at the place without a manager", WindowIs("plain", 0, PlainAtPlace),
              [] {
+                 AskAboutGoneWindow();
                  PointAtWindow();
                  AltEnter();
              },
