@@ -326,9 +326,11 @@ void I_TextInputOff()
 
 // ---- Window ----
 
+// The window is in exclusive full screen now (its desktop kind stands in
+// for it after the screen changed its size; see I_FullscreenFlag).
 static bool InExclusiveFullscreen()
 {
-    return vid_fullscreen && vid_fullscreen_exclusive;
+    return (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN;
 }
 
 // A window manager maximising a window may move it to the maximised place
@@ -459,15 +461,17 @@ static void HandleWindowEvent(const SDL_WindowEvent *window)
         break;
 
     case SDL_WINDOWEVENT_RESTORED:
-        maximised_by_event = false;
+        // Sent for the way back from a minimise or from another desktop too,
+        // where the manager keeps the window maximised.
+        maximised_by_event = I_WindowStillMaximised();
         screenvisible = 1;
         break;
 
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         window_focused = 1;
-        if (InExclusiveFullscreen())
+        if (vid_fullscreen && vid_fullscreen_exclusive && (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) == 0)
         {
-            SDL_SetWindowFullscreen(screen, SDL_WINDOW_FULLSCREEN);
+            I_SetFullscreenFlags(I_FullscreenFlag());
         }
         volume_needs_update = 1;
         break;
@@ -477,7 +481,7 @@ static void HandleWindowEvent(const SDL_WindowEvent *window)
         release_pending = true;
         if (InExclusiveFullscreen())
         {
-            SDL_SetWindowFullscreen(screen, 0);
+            I_SetFullscreenFlags(0);
         }
         volume_needs_update = 1;
         break;

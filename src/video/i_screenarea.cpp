@@ -1,63 +1,37 @@
 // The area a display covers now: SDL's display bounds, checked against the
-// X screen's current size (see i_screenarea.h). The X library is the one
-// SDL's X11 driver already uses, reached through SDL's own loader, so the
-// build needs nothing beyond SDL.
-// Depends on: SDL2.
+// X screen's current size, and the part a window may use (see
+// i_screenarea.h).
+// Depends on: SDL2, i_xlib, i_xwm.
 
 #include "i_screenarea.h"
 
-#include <SDL_syswm.h>
+#include "i_xlib.h"
+#include "i_xwm.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
-using x_get_geometry_t = Status (*)(Display *, Drawable, Window *, int *, int *, unsigned int *,
-                                    unsigned int *, unsigned int *, unsigned int *);
-
-// XGetGeometry from the X library SDL has loaded, or null where it cannot
-// be had. Looked up once; the library stays loaded as long as SDL's does.
-static x_get_geometry_t GetGeometryRoutine()
-{
-    static bool looked = false;
-    static x_get_geometry_t routine = nullptr;
-    if (!looked)
-    {
-        looked = true;
-        void *library = SDL_LoadObject("libX11.so.6");
-        if (library != nullptr)
-        {
-            routine = reinterpret_cast<x_get_geometry_t>(SDL_LoadFunction(library, "XGetGeometry"));
-        }
-    }
-    return routine;
-}
+#include <X11/Xatom.h>
 
 // The size of the X screen the window is on, read from the server now.
 static bool XScreenNow(SDL_Window *window, SDL_Rect *screen_rect)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-        info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr)
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    if (!I_XWindowOf(window, &display, &xwindow, &x))
     {
         return false;
     }
-    const x_get_geometry_t get_geometry = GetGeometryRoutine();
-    if (get_geometry == nullptr)
-    {
-        return false;
-    }
-    Display *display = info.info.x11.display;
-    Window root = 0;
-    int x = 0;
-    int y = 0;
+    // The window's own geometry names its root; the root's is the screen.
+    Window root = I_XRootOf(x, display, xwindow);
+    int rx = 0;
+    int ry = 0;
     unsigned int w = 0;
     unsigned int h = 0;
     unsigned int border = 0;
     unsigned int depth = 0;
-    // The window's own geometry names its root; the root's is the screen.
-    if (get_geometry(display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth) == 0 ||
-        root == 0 || get_geometry(display, root, &root, &x, &y, &w, &h, &border, &depth) == 0 ||
-        w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu)
+    if (root == 0 || x->GetGeometry(display, root, &root, &rx, &ry, &w, &h, &border, &depth) == 0 || w == 0 ||
+        h == 0 || w > 0x7fffffffu || h > 0x7fffffffu)
     {
         return false;
     }
@@ -65,9 +39,87 @@ static bool XScreenNow(SDL_Window *window, SDL_Rect *screen_rect)
     return true;
 }
 
+// The manager's work area of its current desktop (a rectangle for each of
+// its desktops, in order), false where it gives none.
+static bool XWorkAreaNow(SDL_Window *window, SDL_Rect *work)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    if (!I_XWindowOf(window, &display, &xwindow, &x))
+    {
+        return false;
+    }
+    const Window root = I_XRootOf(x, display, xwindow);
+    long desktop = 0;
+    if (I_XReadProperty(x, display, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL, &desktop, 1) != 1 || desktop < 0 ||
+        desktop > 63)
+    {
+        desktop = 0;
+    }
+    long areas[64 * 4];
+    const int count = I_XReadProperty(x, display, root, "_NET_WORKAREA", XA_CARDINAL, areas, 64 * 4);
+    if (count < 4)
+    {
+        return false;
+    }
+    const long *area = count >= (desktop + 1) * 4 ? areas + desktop * 4 : areas;
+    if (area[2] <= 0 || area[3] <= 0 || area[2] > 0x7fffffffL || area[3] > 0x7fffffffL || area[0] < -0x7fffffffL ||
+        area[0] > 0x7fffffffL || area[1] < -0x7fffffffL || area[1] > 0x7fffffffL)
+    {
+        return false;
+    }
+    *work = {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+             static_cast<int>(area[3])};
+    return true;
+}
+
+bool I_SetXScreenSize(SDL_Window *window, int w, int h)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    const xrandr_t *randr = I_Xrandr();
+    if (randr == nullptr || !I_XWindowOf(window, &display, &xwindow, &x))
+    {
+        return false;
+    }
+    const Window root = I_XRootOf(x, display, xwindow);
+    xrandr_config_t *config = root != 0 ? randr->GetScreenInfo(display, root) : nullptr;
+    if (config == nullptr)
+    {
+        return false;
+    }
+    int count = 0;
+    const xrandr_size_t *sizes = randr->ConfigSizes(config, &count);
+    unsigned short rotation = 0;
+    randr->ConfigCurrentConfiguration(config, &rotation);
+    bool set = false;
+    for (int i = 0; sizes != nullptr && i < count && !set; ++i)
+    {
+        if (sizes[i].width == w && sizes[i].height == h)
+        {
+            set = randr->SetScreenConfig(display, config, root, i, rotation, CurrentTime) == Success;
+        }
+    }
+    randr->FreeScreenConfigInfo(config);
+    x->Sync(display, False);
+    return set;
+}
+
 #else
 
 static bool XScreenNow(SDL_Window *, SDL_Rect *)
+{
+    return false;
+}
+
+bool I_SetXScreenSize(SDL_Window *, int, int)
+{
+    return false;
+}
+
+static bool XWorkAreaNow(SDL_Window *, SDL_Rect *)
 {
     return false;
 }
@@ -96,6 +148,27 @@ bool I_DisplayBoundsNow(SDL_Window *window, int display, SDL_Rect *bounds)
     if (SDL_IntersectRect(bounds, &screen_rect, &inside) == SDL_TRUE)
     {
         *bounds = inside;
+    }
+    return true;
+}
+
+bool I_UsableBoundsNow(SDL_Window *window, int display, SDL_Rect *area)
+{
+    SDL_Rect screen_rect;
+    if (!XScreenNow(window, &screen_rect))
+    {
+        return SDL_GetDisplayUsableBounds(display, area) == 0 && area->w > 0 && area->h > 0;
+    }
+    if (!I_DisplayBoundsNow(window, display, area) || area->w <= 0 || area->h <= 0)
+    {
+        return false;
+    }
+    SDL_Rect work;
+    SDL_Rect inside;
+    if (I_WindowManagerRuns(window) && XWorkAreaNow(window, &work) &&
+        SDL_IntersectRect(area, &work, &inside) == SDL_TRUE)
+    {
+        *area = inside;
     }
     return true;
 }

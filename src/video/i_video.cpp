@@ -4,7 +4,8 @@
 // Depends on: SDL2, m_argv (switches), i_timer (frame cap), w_wad (bytes
 // read, the disk picture), v_video (scale steps, V_DrawPatch), i_pal (panes),
 // m_workers (the frame turned upright in bands on the drawing threads),
-// m_bigmem (the frame buffer's pixels).
+// m_bigmem (the frame buffer's pixels), i_screenarea and i_xwm (the screen,
+// its usable area and the window manager as the X server has them now).
 
 #include "i_video.h"
 
@@ -29,6 +30,7 @@
 #include "i_pal.h"
 #include "i_probememo.h"
 #include "i_screenarea.h"
+#include "i_xwm.h"
 #include "i_system.h"
 #include "i_timer.h"
 #include "m_argv.h"
@@ -217,15 +219,24 @@ static bool ParseWindowSide(const char *text, int *side)
 }
 
 // Whether the window is maximised, or was asked back into that state
-// after full screen and the manager has yet to answer.
+// after full screen and the manager has yet to answer. The manager's own
+// state decides where it can be read: SDL takes the way back from a
+// minimise or from another desktop for the end of the maximised state, and
+// keeps the state a manager that ended left behind.
 static bool WindowMaximised()
 {
-    if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_MAXIMIZED) != 0)
+    const int by_manager = I_WindowMaximisedByManager(screen);
+    if (by_manager < 0 ? (SDL_GetWindowFlags(screen) & SDL_WINDOW_MAXIMIZED) != 0 : by_manager == 1)
     {
         return true;
     }
-    return window_maximise_pending &&
+    return window_maximise_pending && I_WindowManagerRuns(screen) &&
            SDL_GetTicks() <= static_cast<uint64_t>(window_place_since) + WINDOW_PLACE_WATCH_MS;
+}
+
+bool I_WindowStillMaximised()
+{
+    return screen != nullptr && WindowMaximised();
 }
 
 // The window manager holds the window's size: maximised, full screen of our
@@ -1691,27 +1702,21 @@ void CenterWindow(int *x, int *y, int width, int height)
     *y = bounds.y + (spare_h < 2 ? 0 : spare_h / 2);
 }
 
-// A window that has no position yet is centred on its display; one that
-// would reach past the display's usable area (a larger size, or a position
-// remembered from another display layout) is shrunk to fit, keeping its
-// shape, and moved inside, so that the whole window is always on screen.
-// A full-screen window is only centred: the display sizes it.
-static void PlaceWindow(int *w, int *h, bool fit)
+// The part of the window's display a plain window may cover now (see
+// I_UsableBoundsNow); before the window exists, SDL's, read at start-up.
+static bool UsableArea(SDL_Rect *area)
 {
-    SDL_Rect area;
-    if (!fit || SDL_GetDisplayUsableBounds(vid_video_display, &area) < 0 || area.w <= 0 ||
-        area.h <= 0)
-    {
-        if (vid_window_position_x == 0 || vid_window_position_y == 0)
-        {
-            int cx = 0;
-            int cy = 0;
-            CenterWindow(&cx, &cy, *w, *h);
-            vid_window_position_x = cx;
-            vid_window_position_y = cy;
-        }
-        return;
-    }
+    const int display = screen != nullptr ? SDL_GetWindowDisplayIndex(screen) : -1;
+    return I_UsableBoundsNow(screen, display >= 0 ? display : vid_video_display, area) && area->w > 0 &&
+           area->h > 0;
+}
+
+// A plain window that would reach past the usable area (a larger size, or
+// a place remembered from another screen size or display layout) is shrunk
+// to fit, keeping its shape, and moved inside, so that the whole window is
+// always on screen; one without a place yet (x or y 0) is centred in it.
+static void FitIntoArea(const SDL_Rect &area, int *x, int *y, int *w, int *h)
+{
     if (*w > area.w || *h > area.h)
     {
         // The larger of the two reductions, so both sides fit.
@@ -1726,14 +1731,35 @@ static void PlaceWindow(int *w, int *h, bool fit)
             *h = area.h;
         }
     }
-    if (vid_window_position_x == 0 || vid_window_position_y == 0)
+    if (*x == 0 || *y == 0)
     {
-        vid_window_position_x = area.x + (area.w - *w) / 2;
-        vid_window_position_y = area.y + (area.h - *h) / 2;
+        *x = area.x + (area.w - *w) / 2;
+        *y = area.y + (area.h - *h) / 2;
         return;
     }
-    vid_window_position_x = std::clamp(vid_window_position_x, area.x, area.x + area.w - *w);
-    vid_window_position_y = std::clamp(vid_window_position_y, area.y, area.y + area.h - *h);
+    *x = std::clamp(*x, area.x, area.x + area.w - *w);
+    *y = std::clamp(*y, area.y, area.y + area.h - *h);
+}
+
+// A window that has no position yet is centred on its display; a plain one
+// is fitted into the usable area (FitIntoArea). A full-screen window is
+// only centred: the display sizes it.
+static void PlaceWindow(int *w, int *h, bool fit)
+{
+    SDL_Rect area;
+    if (!fit || !UsableArea(&area))
+    {
+        if (vid_window_position_x == 0 || vid_window_position_y == 0)
+        {
+            int cx = 0;
+            int cy = 0;
+            CenterWindow(&cx, &cy, *w, *h);
+            vid_window_position_x = cx;
+            vid_window_position_y = cy;
+        }
+        return;
+    }
+    FitIntoArea(area, &vid_window_position_x, &vid_window_position_y, w, h);
 }
 
 void UpdateGrab()
@@ -1771,6 +1797,11 @@ void UpdateGrab()
 // may land after it and leave the window framed, off the screen's top.
 static bool WindowHasFrame()
 {
+    // A manager that ended leaves its frame's size on the window.
+    if (!I_WindowManagerRuns(screen))
+    {
+        return false;
+    }
     int top = 0;
     int left = 0;
     int bottom = 0;
@@ -1797,11 +1828,97 @@ static void KeepWindowState()
     }
     else
     {
-        SDL_GetWindowPosition(screen, &window_place_x, &window_place_y);
+        // Where the X server has the window: SDL takes a place asked for as
+        // the window's own, also where the manager kept it elsewhere.
+        SDL_Rect inside;
+        if (I_XWindowRect(screen, &inside))
+        {
+            window_place_x = inside.x;
+            window_place_y = inside.y;
+        }
+        else
+        {
+            SDL_GetWindowPosition(screen, &window_place_x, &window_place_y);
+        }
         window_place_known = true;
     }
     window_place_pending = false;
     window_maximise_pending = false;
+}
+
+// Exclusive full screen sets the display mode SDL read when video started.
+// After the screen changed its size (xrandr) SDL still holds that mode as
+// the desktop's: it would set the screen back to the old size on the way
+// in, and again on the way out and at quit. Exclusive full screen is then
+// left out, and desktop full screen at the screen's size takes its place.
+static bool ExclusiveKeepsScreenSize()
+{
+    SDL_DisplayMode desktop;
+    SDL_Rect bounds;
+    return SDL_GetDesktopDisplayMode(vid_video_display, &desktop) == 0 &&
+           I_DisplayBoundsNow(screen, vid_video_display, &bounds) && bounds.w == desktop.w && bounds.h == desktop.h;
+}
+
+// Leaving exclusive full screen, SDL sets the display back to the mode it
+// read at start-up; a screen that had another size then (the player
+// changed it since) is given that size again.
+static void LeaveExclusiveFullscreen(Uint32 flags)
+{
+    SDL_Rect before;
+    const bool known = I_DisplayBoundsNow(screen, vid_video_display, &before);
+    SDL_SetWindowFullscreen(screen, flags);
+    SDL_Rect after;
+    if (known && I_DisplayBoundsNow(screen, vid_video_display, &after) && (after.w != before.w || after.h != before.h))
+    {
+        I_SetXScreenSize(screen, before.w, before.h);
+    }
+}
+
+void I_SetFullscreenFlags(uint32_t flags)
+{
+    if (screen == nullptr)
+    {
+        return;
+    }
+    if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN &&
+        flags != SDL_WINDOW_FULLSCREEN)
+    {
+        LeaveExclusiveFullscreen(flags);
+        return;
+    }
+    SDL_SetWindowFullscreen(screen, flags);
+}
+
+uint32_t I_FullscreenFlag()
+{
+    return vid_fullscreen_exclusive && ExclusiveKeepsScreenSize() ? SDL_WINDOW_FULLSCREEN
+                                                                   : SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+// The plain window's way back from full screen: its size, and the place it
+// had, fitted into the screen's usable area as it is now (the screen may
+// have changed its size, a dock may have come, the place may come from a
+// session on another screen); what is fitted is what is saved.
+static void ReturnToPlainWindow(bool was_fullscreen)
+{
+    AdjustWindowSize();
+    if (!was_fullscreen)
+    {
+        SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
+        return;
+    }
+    if (!window_place_known)
+    {
+        window_place_x = vid_window_position_x;
+        window_place_y = vid_window_position_y;
+    }
+    SDL_Rect area;
+    if (UsableArea(&area))
+    {
+        FitIntoArea(area, &window_place_x, &window_place_y, &vid_window_width, &vid_window_height);
+    }
+    window_place_known = window_place_x != 0 && window_place_y != 0;
+    SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
 }
 
 void I_ApplyFullscreen()
@@ -1816,7 +1933,8 @@ void I_ApplyFullscreen()
         KeepWindowState();
     }
     const bool framed = WindowHasFrame();
-    if (vid_fullscreen_exclusive)
+    const Uint32 fullscreen_flag = I_FullscreenFlag();
+    if (vid_fullscreen_exclusive && (fullscreen_flag == SDL_WINDOW_FULLSCREEN || !vid_fullscreen))
     {
         // Exclusive full screen takes the display's current mode. It is
         // chosen as the window's full-screen mode rather than through the
@@ -1836,7 +1954,7 @@ void I_ApplyFullscreen()
     SDL_Rect bounds;
     if (vid_fullscreen)
     {
-        flags = vid_fullscreen_exclusive ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+        flags = fullscreen_flag;
         // Placed on the display (and sized to it) first when no manager
         // will, for either kind (see SetVideoMode). The screen may have
         // changed its size since video started, and SDL's bounds may not
@@ -1845,15 +1963,16 @@ void I_ApplyFullscreen()
             bounds.w > 0 && bounds.h > 0)
         {
             SDL_SetWindowPosition(screen, bounds.x, bounds.y);
-            if (!vid_fullscreen_exclusive)
+            if (flags == SDL_WINDOW_FULLSCREEN_DESKTOP)
             {
                 SDL_SetWindowSize(screen, bounds.w, bounds.h);
             }
         }
     }
-    SDL_SetWindowFullscreen(screen, flags);
+    I_SetFullscreenFlags(flags);
     I_InitWindowIcon();
-    if (!vid_fullscreen && was_fullscreen && fullscreen_from_maximised)
+    // Without a manager (it may have ended since) nothing maximises.
+    if (!vid_fullscreen && was_fullscreen && fullscreen_from_maximised && I_WindowManagerRuns(screen))
     {
         // SDL asks the manager to drop the maximised state with full
         // screen when its own record of that state was lost on the way.
@@ -1866,17 +1985,16 @@ void I_ApplyFullscreen()
     {
         if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_MAXIMIZED) == 0)
         {
-            AdjustWindowSize();
-            SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
+            ReturnToPlainWindow(was_fullscreen);
+        }
+        else if (was_fullscreen && !window_place_known && vid_window_position_x != 0 && vid_window_position_y != 0)
+        {
+            window_place_x = vid_window_position_x;
+            window_place_y = vid_window_position_y;
+            window_place_known = true;
         }
         if (was_fullscreen)
         {
-            if (!window_place_known && vid_window_position_x != 0 && vid_window_position_y != 0)
-            {
-                window_place_x = vid_window_position_x;
-                window_place_y = vid_window_position_y;
-                window_place_known = true;
-            }
             window_place_pending = window_place_known;
             window_place_since = SDL_GetTicks();
         }
@@ -1914,7 +2032,16 @@ static void RestoreWindowPlace()
     const uint64_t now = SDL_GetTicks();
     if (now > static_cast<uint64_t>(window_place_since) + WINDOW_PLACE_WATCH_MS)
     {
+        // What is saved is where the X server has the window once settled:
+        // a manager may have kept it from the place asked for, and SDL
+        // takes a place asked for as the window's own.
         window_place_pending = false;
+        SDL_Rect inside;
+        if (!ManagerSizedWindow() && I_XWindowRect(screen, &inside))
+        {
+            vid_window_position_x = inside.x;
+            vid_window_position_y = inside.y;
+        }
         return;
     }
     if (ManagerSizedWindow() || now <= static_cast<uint64_t>(window_place_since) + std::max(vid_resize_delay, 0))
@@ -1935,6 +2062,60 @@ static void RestoreWindowPlace()
     // move's result.
     vid_window_position_x = window_place_x;
     vid_window_position_y = window_place_y;
+}
+
+// Whether a window manager ran when last looked, and when that was.
+static bool manager_ran = true;
+static uint32_t manager_checked_at = 0;
+constexpr uint32_t MANAGER_CHECK_MS = 500;
+
+// The manager ended and none took its place: what it left on the window
+// would misplace it (see I_ForgetEndedManager), and a window it held
+// maximised stays at the maximised size with nothing to restore it, so it
+// goes back to the plain window's place and size.
+static void ManagerEnded()
+{
+    const Uint32 flags = SDL_GetWindowFlags(screen);
+    I_ForgetEndedManager(screen);
+    window_maximise_pending = false;
+    if ((flags & SDL_WINDOW_FULLSCREEN) == 0 && (flags & SDL_WINDOW_MAXIMIZED) != 0)
+    {
+        SDL_Rect rect = {vid_window_position_x, vid_window_position_y, vid_window_width, vid_window_height};
+        SDL_Rect area;
+        if (UsableArea(&area))
+        {
+            FitIntoArea(area, &rect.x, &rect.y, &rect.w, &rect.h);
+        }
+        I_XPlaceWindow(screen, rect);
+    }
+}
+
+// On an X server without a window manager nothing sizes a full-screen
+// window to the screen when the screen changes its size (xrandr), so the
+// game does, and it notices a manager that ends. Looked at twice a second.
+static void FollowXServer()
+{
+    const uint32_t now = SDL_GetTicks();
+    if (now - manager_checked_at < MANAGER_CHECK_MS)
+    {
+        return;
+    }
+    manager_checked_at = now;
+    const bool manager = I_WindowManagerRuns(screen);
+    if (manager_ran && !manager)
+    {
+        ManagerEnded();
+    }
+    manager_ran = manager;
+    SDL_Rect bounds;
+    SDL_Rect inside;
+    const int display = SDL_GetWindowDisplayIndex(screen);
+    if (!manager && (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0 &&
+        I_DisplayBoundsNow(screen, display >= 0 ? display : vid_video_display, &bounds) &&
+        I_XWindowRect(screen, &inside) && SDL_RectEquals(&bounds, &inside) == SDL_FALSE)
+    {
+        I_XPlaceWindow(screen, bounds);
+    }
 }
 
 static void LeaveProbedSoftwareRenderer(Uint32 extra_flags);
@@ -2399,6 +2580,9 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
         window_place_pending = true;
         window_place_since = SDL_GetTicks();
     }
+    manager_ran = I_WindowManagerRuns(screen);
+    manager_checked_at = SDL_GetTicks();
+    I_PassOverGoneWindows(screen);
     SDL_SetWindowMinimumSize(screen, SCREENWIDTH / r, actualheight / r);
     I_InitWindowTitle();
     I_InitWindowIcon();
@@ -2603,6 +2787,11 @@ void I_ShutdownGraphics()
         SDL_GetRelativeMouseState(nullptr, nullptr);
     }
     mouse_grabbed = false;
+    // Destroyed in exclusive full screen, SDL would set the start-up mode.
+    if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN)
+    {
+        I_SetFullscreenFlags(0);
+    }
     SDL_DelEventWatch(HandleWindowResize, nullptr);
     I_FreeFrameBuffer();
     if (texture != nullptr)
@@ -2745,6 +2934,7 @@ void I_FinishUpdate()
         need_resize = 0;
     }
 
+    FollowXServer();
     RestoreWindowPlace();
     UpdateGrab();
 

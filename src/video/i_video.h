@@ -272,6 +272,15 @@ bool I_WindowPlaceSettled();
 // Whether the window is plain (neither maximised nor full screen), so that
 // its size is its own.
 bool I_WindowSizePlain();
+// Whether the window is maximised as the window manager has it now (SDL
+// takes the way back from a minimise for the end of that state).
+bool I_WindowStillMaximised();
+// The SDL full-screen flag the settings select now: exclusive full screen
+// only while the screen keeps the size SDL read at start-up.
+uint32_t I_FullscreenFlag();
+// Sets the window's SDL full-screen flags (0: a window), keeping the
+// screen's size when it leaves exclusive full screen.
+void I_SetFullscreenFlags(uint32_t flags);
 // Applies vid_vsync to the running renderer.
 void I_SetVSync();
 // Chooses the loading-disk picture and its position.

@@ -73,6 +73,8 @@ class WindowManager
     WindowManager &operator=(const WindowManager &) = delete;
 
     bool running() const { return pid_ > 0; }
+    // The manager's process, for a test that ends it as a player would.
+    pid_t pid() const { return pid_; }
 
   private:
     TempDir home_;

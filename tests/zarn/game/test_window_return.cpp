@@ -1,413 +1,41 @@
-// The window's way back from Alt+Enter full screen under several window
-// managers and on an X server with none: full screen covers the whole
-// screen; a maximised window comes back maximised and leaves the plain
-// window's place and size saved; a plain window comes back at its place and
-// size, also after quick presses, after a start in full screen and from
-// exclusive full screen. The X server's own view of the window (xwininfo)
-// decides, not what SDL believes. Keys are pressed only while the window
-// has the focus, and a press the game never took from the X server is made
-// again, so that a loaded machine loses none; a step that fails says what
-// the game, the X server and the manager each have. Managers that are not
-// installed are skipped.
+// The window's way back from Alt+Enter full screen in marl-zarn under
+// several window managers and on an X server with none (the cases are in
+// tests/support/window_return.h): full screen covers the whole screen; a
+// maximised window comes back maximised and leaves the plain window's place
+// and size saved, also after it was minimised or its desktop was switched
+// away and back; a plain window comes back at its place and size, also
+// after quick presses, after a start in full screen and from exclusive full
+// screen; a place saved off the screen comes back fitted into what a dock
+// leaves free; after the manager ended, a maximised window goes back to its
+// plain place, and full screen and the way back work as on a server without
+// one. Managers that are not installed are skipped.
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_syswm.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "engine_script.h"
 #include "g_game.h"
-#include "i_video.h"
-#include "process.h"
+#include "window_return.h"
 #include "xvfb.h"
 
 namespace
 {
 
-constexpr int SCREEN_W = 1280;
-constexpr int SCREEN_H = 1024;
-constexpr int PLACE_X = 100;
-constexpr int PLACE_Y = 80;
-
-unsigned long XWindowId()
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    return SDL_GetWindowWMInfo(screen, &info) == SDL_TRUE ? info.info.x11.window : 0;
-}
-
-void XTool(const std::string &command)
-{
-    SCRIPT_CHECK(RunXTool(command));
-}
-
-void AskManager(const std::string &request)
-{
-    XTool("wmctrl -i -r " + std::to_string(XWindowId()) + " " + request);
-}
-
-using x_state_t = std::function<bool(const x_rect_t &inside)>;
-
-bool WholeScreen(const x_rect_t &r)
-{
-    return r.x == 0 && r.y == 0 && r.w == SCREEN_W && r.h == SCREEN_H;
-}
-
-bool Maximised(const x_rect_t &r)
-{
-    // The manager keeps its title bar (and maybe a panel) on screen.
-    return r.w > SCREEN_W - 16 && r.h > SCREEN_H - 120 && r.h < SCREEN_H;
-}
-
-bool PlainAtPlace(const x_rect_t &r)
-{
-    return r.x == PLACE_X && r.y == PLACE_Y && r.w == 640 && r.h == 480;
-}
-
-// A window manager settles a window within a second or two, also on a
-// loaded machine: one that is not in the state this long after the step
-// began (or after the last key press) never will be.
-constexpr uint32_t SETTLE_MS = 20000;
-// A press the game has not taken from the X server in this time, while its
-// window had the focus and the game ran on, was lost and is made again.
-constexpr uint32_t LOST_PRESS_MS = 3000;
-constexpr int LOST_PRESS_TICS = 35;
-
-// Milliseconds from then to now; 0 while now is not past then (a start
-// time made odd, so that 0 can mean "not begun", may lie a tick ahead).
-uint32_t Since(uint32_t then)
-{
-    const int32_t passed = static_cast<int32_t>(SDL_GetTicks() - then);
-    return passed > 0 ? static_cast<uint32_t>(passed) : 0;
-}
-
-// Alt+Enter presses made, and those SDL took from the X server with Alt
-// held (what the game toggles on), counted as they come in.
-int presses_made = 0;
-int presses_seen = 0;
-int presses_repeated = 0;
-uint32_t last_press_ms = 0;
-int32_t last_press_tic = 0;
-
-int SDLCALL CountAltEnter(void *, SDL_Event *event)
-{
-    if (event->type == SDL_KEYDOWN && event->key.keysym.scancode == SDL_SCANCODE_RETURN &&
-        (event->key.keysym.mod & KMOD_ALT) != 0)
-    {
-        ++(event->key.repeat ? presses_repeated : presses_seen);
-    }
-    return 1;
-}
-
-// With a manager, keys go to the window it gave the focus; without one, to
-// the window under the pointer.
-bool ManagerRuns()
-{
-    const char *manager = getenv("MARL_TEST_WINDOW_MANAGER");
-    return manager != nullptr && manager[0] != '\0';
-}
-
-// The game's state and the window's, for the log of a step that waits.
-std::string Describe()
-{
-    const Uint32 flags = SDL_GetWindowFlags(screen);
-    std::string sdl = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP ? "desktop full screen"
-                      : (flags & SDL_WINDOW_FULLSCREEN) != 0                                 ? "exclusive full screen"
-                                                                                             : "a window";
-    if ((flags & SDL_WINDOW_MAXIMIZED) != 0)
-        sdl += ", maximised";
-    sdl += (flags & SDL_WINDOW_INPUT_FOCUS) != 0 ? ", with the focus" : ", without the focus";
-    return "game: vid_fullscreen " + std::to_string(vid_fullscreen) + ", SDL has " + sdl + "; Alt+Enter made " +
-           std::to_string(presses_made) + ", seen " + std::to_string(presses_seen) + " (repeated " +
-           std::to_string(presses_repeated) + "); " + DescribeXWindow(XWindowId());
-}
-
-// Stops the child with a failed check that says where things stand.
-[[noreturn]] void Fail(const std::string &what)
-{
-    ScriptCheck(false, what + "; " + Describe(), __FILE__, __LINE__);
-    fflush(stdout);
-    _exit(1);
-}
-
-bool HasFocus()
-{
-    return !ManagerRuns() || XFocusWindow() == XWindowId();
-}
-
-void Press(int count)
-{
-    std::string keys = "xdotool key --delay 40";
-    for (int i = 0; i < count; ++i)
-    {
-        keys += " alt+Return";
-    }
-    XTool(keys);
-    last_press_ms = SDL_GetTicks();
-    last_press_tic = ScriptTic();
-}
-
-// Presses Alt+Enter count times (quickly one after another); the steps
-// that follow check that the game saw each press.
-void AltEnter(int count = 1)
-{
-    static bool counting = false;
-    if (!counting)
-    {
-        SDL_AddEventWatch(CountAltEnter, nullptr);
-        counting = true;
-    }
-    presses_made += count;
-    Press(count);
-}
-
-// A key can be lost on a loaded machine (it came before the manager moved
-// the focus back to the window): presses the game has not seen a while
-// after the last one, while the game ran on, are made again, and said so.
-void PressAgainIfLost()
-{
-    if (presses_seen >= presses_made || Since(last_press_ms) < LOST_PRESS_MS ||
-        ScriptTic() - last_press_tic < LOST_PRESS_TICS || !HasFocus())
-    {
-        return;
-    }
-    printf("Alt+Enter not seen by the game; pressed again (%s)\n", Describe().c_str());
-    fflush(stdout);
-    Press(presses_made - presses_seen);
-}
-
-// Ready once the window has the focus (a press before that could go to
-// another window): for the steps that press keys.
-std::function<bool()> Focused(const char *what)
-{
-    auto since = std::make_shared<uint32_t>(0);
-    return [what, since] {
-        if (*since == 0)
-        {
-            *since = SDL_GetTicks() | 1;
-        }
-        if (HasFocus())
-        {
-            return true;
-        }
-        if (Since(*since) > SETTLE_MS)
-        {
-            Fail(std::string(what) + ": the window never got the focus");
-        }
-        if (ScriptTic() % 35 == 0)
-        {
-            printf("%s: waiting for the focus; %s\n", what, Describe().c_str());
-        }
-        return false;
-    };
-}
-
-// Ready once the game's full-screen setting is fullscreen (-1: either) and
-// the X server has the window in the state, every press made seen.
-std::function<bool()> WindowIs(const char *what, int fullscreen, x_state_t state)
-{
-    auto since = std::make_shared<uint32_t>(0);
-    return [what, fullscreen, state, since] {
-        if (*since == 0)
-        {
-            *since = SDL_GetTicks() | 1;
-        }
-        PressAgainIfLost();
-        x_rect_t inside;
-        const bool game = fullscreen < 0 || (vid_fullscreen != 0) == (fullscreen != 0);
-        if (game && presses_seen >= presses_made && XWindowGeometry(XWindowId(), &inside) && state(inside))
-        {
-            return true;
-        }
-        if (Since(*since) > SETTLE_MS && Since(last_press_ms) > SETTLE_MS)
-        {
-            Fail(std::string(what) + ", not in time");
-        }
-        if (ScriptTic() % 35 == 0)
-        {
-            printf("%s: not yet; %s\n", what, Describe().c_str());
-        }
-        return false;
-    };
-}
-
-// Both at once: the state reached and the focus there for the next press.
-std::function<bool()> WindowIsAndFocused(const char *what, int fullscreen, x_state_t state)
-{
-    return [is = WindowIs(what, fullscreen, state), focused = Focused(what)] { return is() && focused(); };
-}
-
-// Checks that the window is still in the state after a while: a manager
-// or a late move of the game's own may undo it.
-std::function<void()> StillIs(const char *what, x_state_t state)
-{
-    return [what, state] {
-        SDL_Delay(1500);
-        SDL_PumpEvents();
-        x_rect_t inside;
-        SCRIPT_CHECK(XWindowGeometry(XWindowId(), &inside));
-        if (!state(inside))
-        {
-            ScriptCheck(false, std::string(what) + " undone; " + Describe(), __FILE__, __LINE__);
-        }
-        SCRIPT_CHECK_EQ(presses_seen, presses_made);
-    };
-}
-
-void ExpectPlainPlaceSaved()
-{
-    SCRIPT_CHECK_EQ(vid_window_position_x, PLACE_X);
-    SCRIPT_CHECK_EQ(vid_window_position_y, PLACE_Y);
-    SCRIPT_CHECK_EQ(vid_window_width, 640);
-    SCRIPT_CHECK_EQ(vid_window_height, 480);
-    if (vid_window_position_x != PLACE_X || vid_window_position_y != PLACE_Y || vid_window_width != 640 ||
-        vid_window_height != 480)
-    {
-        printf("saved place wrong; %s\n", Describe().c_str());
-    }
-}
-
-// Without a manager the keys go to the window under the pointer.
-void PointAtWindow()
-{
-    XTool("xdotool mousemove --window " + std::to_string(XWindowId()) + " 320 240");
-}
-
-script_step_t LevelAtPlace(std::function<void()> act)
-{
-    return {"the level runs, the window at its place",
-            [at_place = WindowIsAndFocused("start", 0, PlainAtPlace)] {
-                return gamestate == GS_LEVEL && leveltime > 35 && at_place();
-            },
-            [act] {
-                PointAtWindow();
-                act();
-            },
-            2};
-}
-
-script_step_t FullScreenStep(std::function<void()> act)
-{
-    return {"full screen covers the screen", WindowIsAndFocused("full screen", 1, WholeScreen), std::move(act),
-            2};
-}
-
-std::vector<script_step_t> Steps(const std::string &kind)
-{
-    if (kind == "maximised")
-    {
-        return {
-            LevelAtPlace([] { AskManager("-b add,maximized_vert,maximized_horz"); }),
-            {"maximised", WindowIsAndFocused("maximised", 0, Maximised),
-             [] {
-                 ExpectPlainPlaceSaved();
-                 AltEnter();
-             },
-             2},
-            FullScreenStep([] { AltEnter(); }),
-            {"back maximised", WindowIs("back", 0, Maximised), StillIs("maximised", Maximised), 2},
-            {"the plain place kept", nullptr,
-             [] {
-                 ExpectPlainPlaceSaved();
-                 AskManager("-b remove,maximized_vert,maximized_horz");
-             },
-             2},
-            {"restored to the place", WindowIs("restored", 0, PlainAtPlace),
-             [] {
-                 StillIs("the place", PlainAtPlace)();
-                 ExpectPlainPlaceSaved();
-             },
-             2},
-        };
-    }
-    if (kind == "plain" || kind == "exclusive")
-    {
-        return {
-            LevelAtPlace([] { AltEnter(); }),
-            FullScreenStep([] { AltEnter(); }),
-            {"back at the place", WindowIs("back", 0, PlainAtPlace),
-             [] {
-                 StillIs("the place", PlainAtPlace)();
-                 ExpectPlainPlaceSaved();
-             },
-             2},
-        };
-    }
-    if (kind == "started full screen")
-    {
-        return {
-            {"the level runs", [] { return gamestate == GS_LEVEL && leveltime > 35; }, PointAtWindow, 2},
-            FullScreenStep([] { AltEnter(); }),
-            {"the window at its place", WindowIs("window", 0, PlainAtPlace),
-             [] {
-                 StillIs("the place", PlainAtPlace)();
-                 ExpectPlainPlaceSaved();
-             },
-             2},
-        };
-    }
-    // Quick presses: four within a fraction of a second.
-    return {
-        LevelAtPlace([] { AltEnter(4); }),
-        {"back at the place", WindowIs("back", 0, PlainAtPlace),
-         [] {
-             StillIs("the place", PlainAtPlace)();
-             ExpectPlainPlaceSaved();
-         },
-         2},
-    };
-}
-
 TEST(WindowReturnChild, Script)
 {
     if (!IsScriptChild())
         GTEST_SKIP() << "runs only as the child of WindowReturn";
-    const char *kind = getenv("MARL_TEST_WINDOW_CASE");
-    const std::string name = kind != nullptr ? kind : "";
-    const char *mode = name == "started full screen" ? "-fullscreen" : "-window";
-    RunEngineScript({mode, "-warp", "1", "-skill", "3", "-nograbmouse"}, Steps(name),
-                    "vid_graphical_startup 0\nvid_window_position_x " + std::to_string(PLACE_X) +
-                        "\nvid_window_position_y " + std::to_string(PLACE_Y) +
-                        "\nvid_window_width 640\nvid_window_height 480\nvid_fullscreen_exclusive " +
-                        (name == "exclusive" ? "1" : "0") + "\n");
+    const window_script_t script = WindowReturnScript([] { return gamestate == GS_LEVEL && leveltime > 35; });
+    RunEngineScript(script.args, script.steps, script.config);
 }
 
-// One case on a fresh X server with the manager (none: nullptr).
-void RunCase(const char *manager, const char *kind)
+TEST(WindowReturnChild, Dock)
 {
-    SCOPED_TRACE(std::string(manager != nullptr ? manager : "no manager") + ", " + kind);
-    const std::string geometry = std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24";
-    XvfbServer server(geometry.c_str(), 1570, 1670);
-    ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    std::unique_ptr<WindowManager> wm;
-    if (manager != nullptr)
-    {
-        wm = std::make_unique<WindowManager>(server.display(), manager);
-        ASSERT_TRUE(wm->running()) << manager << " did not start";
-    }
-    TempDir dir;
-    const process_result_t r = RunScriptChild(
-        "WindowReturnChild.Script", dir,
-        {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
-         std::string("MARL_TEST_WINDOW_CASE=") + kind,
-         std::string("MARL_TEST_WINDOW_MANAGER=") + (manager != nullptr ? manager : ""), XWINDOW_CHILD_ASAN_OPTIONS},
-        240);
-    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
-}
-
-bool SkipWithoutTools()
-{
-    return MissingXTool() != nullptr || !HaveTool("xdotool") || !HaveTool("wmctrl") || !HaveTool("xwininfo");
+    if (!IsWindowDockChild())
+        GTEST_SKIP() << "runs only as the dock of WindowReturn";
+    RunWindowDock();
 }
 
 // One window manager (empty: none) with each case that applies to it.
@@ -419,19 +47,21 @@ TEST_P(WindowReturn, ComesBackAsItWas)
 {
     if (IsScriptChild())
         GTEST_SKIP() << "inside the child";
-    if (SkipWithoutTools())
+    if (WindowReturnToolsMissing())
         GTEST_SKIP() << "the X tools are not installed";
     const std::string manager = GetParam();
     if (!manager.empty() && !HaveTool(manager.c_str()))
         GTEST_SKIP() << manager << " is not installed";
     // Nothing maximises a window without a manager.
     const std::vector<const char *> kinds =
-        manager.empty() ? std::vector<const char *>{"plain", "quick", "started full screen", "exclusive"}
+        manager.empty() ? std::vector<const char *>{"plain", "quick", "started full screen", "exclusive",
+                                                    "off the screen"}
                         : std::vector<const char *>{"maximised", "plain", "quick", "started full screen",
-                                                    "exclusive"};
+                                                    "exclusive", "off the screen", "maximised, minimised",
+                                                    "maximised, other desktop", "manager ends"};
     for (const char *kind : kinds)
     {
-        RunCase(manager.empty() ? nullptr : manager.c_str(), kind);
+        RunWindowReturnCase("WindowReturnChild", manager.empty() ? nullptr : manager.c_str(), kind);
     }
 }
 

@@ -1,0 +1,184 @@
+// The window manager's view of the window, read from the X server (see
+// i_xwm.h).
+// Depends on: SDL2, i_xlib.
+
+#include "i_xwm.h"
+
+#include "i_xlib.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+#include <X11/Xatom.h>
+
+bool I_WindowManagerRuns(SDL_Window *window)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    if (!I_XWindowOf(window, &display, &xwindow, &x))
+    {
+        return true;
+    }
+    const Window root = I_XRootOf(x, display, xwindow);
+    long check = 0;
+    if (root == 0 || I_XReadProperty(x, display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) != 1 ||
+        check == 0)
+    {
+        return false;
+    }
+    // A manager that ended leaves the root's property; its check window
+    // went with it.
+    long self = 0;
+    return I_XReadProperty(x, display, static_cast<Window>(check), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &self,
+                           1) == 1 &&
+           self == check;
+}
+
+int I_WindowMaximisedByManager(SDL_Window *window)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    if (!I_XWindowOf(window, &display, &xwindow, &x))
+    {
+        return -1;
+    }
+    if (!I_WindowManagerRuns(window))
+    {
+        return 0;
+    }
+    long states[32];
+    const int count = I_XReadProperty(x, display, xwindow, "_NET_WM_STATE", XA_ATOM, states, 32);
+    const Atom vert = x->InternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", True);
+    const Atom horz = x->InternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", True);
+    bool has_vert = false;
+    bool has_horz = false;
+    for (int i = 0; i < count; ++i)
+    {
+        has_vert = has_vert || (vert != None && static_cast<Atom>(states[i]) == vert);
+        has_horz = has_horz || (horz != None && static_cast<Atom>(states[i]) == horz);
+    }
+    return has_vert && has_horz ? 1 : 0;
+}
+
+void I_ForgetEndedManager(SDL_Window *window)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    if (!I_XWindowOf(window, &display, &xwindow, &x))
+    {
+        return;
+    }
+    // SDL takes a frame size only from a property of four items: a removed
+    // one would leave it with the old frame.
+    const Atom extents = x->InternAtom(display, "_NET_FRAME_EXTENTS", False);
+    const long none[4] = {0, 0, 0, 0};
+    x->ChangeProperty(display, xwindow, extents, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char *>(none), 4);
+    const Atom state = x->InternAtom(display, "_NET_WM_STATE", True);
+    if (state != None)
+    {
+        x->DeleteProperty(display, xwindow, state);
+    }
+    x->Flush(display);
+}
+
+bool I_XWindowRect(SDL_Window *window, SDL_Rect *rect)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    if (!I_XWindowOf(window, &display, &xwindow, &x))
+    {
+        return false;
+    }
+    Window root = 0;
+    int wx = 0;
+    int wy = 0;
+    unsigned int w = 0;
+    unsigned int h = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    Window child = 0;
+    if (x->GetGeometry(display, xwindow, &root, &wx, &wy, &w, &h, &border, &depth) == 0 ||
+        x->TranslateCoordinates(display, xwindow, root, 0, 0, &wx, &wy, &child) == False || w > 0x7fffffffu ||
+        h > 0x7fffffffu)
+    {
+        return false;
+    }
+    *rect = {wx, wy, static_cast<int>(w), static_cast<int>(h)};
+    return true;
+}
+
+bool I_XPlaceWindow(SDL_Window *window, const SDL_Rect &rect)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    if (!I_XWindowOf(window, &display, &xwindow, &x) || rect.w <= 0 || rect.h <= 0)
+    {
+        return false;
+    }
+    x->MoveResizeWindow(display, xwindow, rect.x, rect.y, static_cast<unsigned int>(rect.w),
+                        static_cast<unsigned int>(rect.h));
+    x->Flush(display);
+    return true;
+}
+
+static int (*outer_x_handler)(Display *, XErrorEvent *) = nullptr;
+static Window own_xwindow = 0;
+
+static int PassOverGoneWindow(Display *display, XErrorEvent *error)
+{
+    if (error->error_code == BadWindow && error->resourceid != own_xwindow)
+    {
+        return 0;
+    }
+    return outer_x_handler != nullptr ? outer_x_handler(display, error) : 0;
+}
+
+void I_PassOverGoneWindows(SDL_Window *window)
+{
+    Display *display = nullptr;
+    const xlib_t *x = nullptr;
+    Window xwindow = 0;
+    if (!I_XWindowOf(window, &display, &xwindow, &x))
+    {
+        return;
+    }
+    own_xwindow = xwindow;
+    int (*const before)(Display *, XErrorEvent *) = x->SetErrorHandler(PassOverGoneWindow);
+    if (before != PassOverGoneWindow)
+    {
+        outer_x_handler = before;
+    }
+}
+
+#else
+
+void I_PassOverGoneWindows(SDL_Window *) {}
+
+bool I_WindowManagerRuns(SDL_Window *)
+{
+    return true;
+}
+
+int I_WindowMaximisedByManager(SDL_Window *)
+{
+    return -1;
+}
+
+void I_ForgetEndedManager(SDL_Window *) {}
+
+bool I_XWindowRect(SDL_Window *, SDL_Rect *)
+{
+    return false;
+}
+
+bool I_XPlaceWindow(SDL_Window *, const SDL_Rect &)
+{
+    return false;
+}
+
+#endif

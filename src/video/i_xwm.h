@@ -1,0 +1,40 @@
+// The X window manager as the X server shows it now: whether one runs,
+// whether it holds the window maximised, and what one that ended left on
+// the window; and the window's place on the X server, read and set
+// directly where no manager sizes it. SDL reads these properties only as
+// their changes come, and keeps what a manager that ended left behind.
+// Depends on: SDL2, i_xlib (the X library SDL loaded).
+#pragma once
+
+#include <SDL.h>
+
+// From now on an X error about a window that no longer exists, other than
+// the window's own, is passed over; every other error goes on to the
+// handler before (SDL's, which ends the program). A window manager that
+// ends destroys the frames it put around windows while SDL may still be
+// asking about the window's frame.
+void I_PassOverGoneWindows(SDL_Window *window);
+
+// Whether a window manager runs on the window's X server: one names a check
+// window on the root window (_NET_SUPPORTING_WM_CHECK) that exists and
+// names itself. True where it cannot be told (not on X11), so that callers
+// leave the window to whatever manages it there.
+bool I_WindowManagerRuns(SDL_Window *window);
+
+// The manager's state of the window: 1 maximised both ways (also while it
+// is minimised or on another desktop), 0 not or no manager runs, -1 where
+// it cannot be told.
+int I_WindowMaximisedByManager(SDL_Window *window);
+
+// The frame size and the state a manager that ended left on the window,
+// which SDL would go on using to place it, are replaced by no frame and no
+// state (SDL reads both again as they change).
+void I_ForgetEndedManager(SDL_Window *window);
+
+// The window's inside as the X server has it now, in screen coordinates.
+bool I_XWindowRect(SDL_Window *window, SDL_Rect *rect);
+
+// Moves and sizes the window on the X server: with no manager nothing else
+// would, SDL keeps a size asked of a full-screen window for later, and it
+// offsets a place by a frame a manager that ended left behind.
+bool I_XPlaceWindow(SDL_Window *window, const SDL_Rect &rect);
