@@ -411,11 +411,18 @@ void R_InitTranslationTables()
     for (int j = 0; j < NUM_TRANSLATION_TABLES; ++j)
     {
         const int lump = first + j;
-        if (lump >= numlumps || W_LumpLength(lump) < 256)
+        // The tables are found by their place after the first: each names
+        // the lump found there.
+        if (lump >= numlumps)
         {
-            I_Error("R_InitTranslationTables: colour table %d after trantbl0 is missing or shorter "
+            I_Error("R_InitTranslationTables: the lumps end before colour table %d after TRANTBL0 of %s", j,
+                    W_LumpFilePath(first));
+        }
+        if (W_LumpLength(lump) < 256)
+        {
+            I_Error("R_InitTranslationTables: lump %.8s of %s, colour table %d after TRANTBL0, is shorter "
                     "than 256 bytes",
-                    j);
+                    lumpinfo[lump]->name, W_LumpFilePath(lump), j);
         }
         const auto *data = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
         memcpy(translationtables + 256 * j, data, 256);

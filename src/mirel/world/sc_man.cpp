@@ -79,6 +79,20 @@ static void OpenFile(const char *path)
     StartScript(reinterpret_cast<const char *>(data), static_cast<size_t>(size));
 }
 
+// Where a script read from a lump came from, for its errors: " (lump NAME
+// of FILE)", or nothing for a script read from a file of its own.
+static const char *ScriptSource()
+{
+    static char source[600];
+    source[0] = '\0';
+    if (ScriptLumpNum >= 0 && ScriptLumpNum < static_cast<int32_t>(numlumps))
+    {
+        snprintf(source, sizeof(source), " (lump %.8s of %s)", lumpinfo[ScriptLumpNum]->name,
+                 W_LumpFilePath(ScriptLumpNum));
+    }
+    return source;
+}
+
 void SC_Open(const char *name)
 {
     SC_Close();
@@ -228,8 +242,8 @@ void SC_MustGetNumber()
     long long value = strtoll(sc_String, &stopper, 0);
     if (*stopper != '\0')
     {
-        I_Error("SC_GetNumber: Bad numeric constant \"%s\".\nScript %s, Line %d", sc_String,
-                ScriptName, sc_Line);
+        I_Error("SC_GetNumber: Bad numeric constant \"%s\".\nScript %s, Line %d%s", sc_String,
+                ScriptName, sc_Line, ScriptSource());
     }
     // A 32-bit conversion saturates at its limits.
     value = value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value;
@@ -247,5 +261,5 @@ void SC_ScriptError(const char *message)
     {
         message = "Bad syntax.";
     }
-    I_Error("Script error, \"%s\" line %d: %s", ScriptName, sc_Line, message);
+    I_Error("Script error, \"%s\" line %d: %s%s", ScriptName, sc_Line, message, ScriptSource());
 }
