@@ -26,6 +26,7 @@
 #include "i_system.h"
 #include "m_workers.h"
 #include "w_wad.h"
+#include "z_zone.h"
 
 // ---- Drawing state ----
 
@@ -896,6 +897,13 @@ void V_DrawFadePatch(int x, int y, const patch_t *patch, int alpha)
 
 void V_DrawPatchFullScreen(patch_t *patch)
 {
+    // A page the data lacks, or one found damaged, leaves a black screen
+    // rather than the last frame.
+    if (patch == nullptr || V_IsEmptyPatch(patch))
+    {
+        V_DrawFilledBox(0, 0, SCREENWIDTH, SCREENHEIGHT, ALPHA_MASK);
+        return;
+    }
     patch->leftoffset = 0;
     patch->topoffset = 0;
     if (SCREENWIDTH != NONWIDEWIDTH)
@@ -1122,6 +1130,30 @@ static void FillFlatColumns(int lo, int hi, void *ctx)
                 flat_row = (flat_row + 1) & 63;
             }
         }
+    }
+}
+
+// File and lump names of short flats already reported.
+static std::set<std::string> short_flats_reported;
+
+void V_ReadFlat(int lump, uint8_t *flat)
+{
+    const lumpinfo_t *info = lumpinfo[lump];
+    const int size = info->png_size > 0 ? info->png_size : info->size;
+    const uint8_t *data = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_CACHE));
+    const size_t kept = static_cast<size_t>(std::clamp(size, 0, V_FLAT_BYTES));
+    std::memcpy(flat, data, kept);
+    std::memset(flat + kept, 0, static_cast<size_t>(V_FLAT_BYTES) - kept);
+    if (kept == static_cast<size_t>(V_FLAT_BYTES))
+    {
+        return;
+    }
+    const char *file = W_LumpFilePath(lump);
+    const std::string name(info->name, strnlen(info->name, 8));
+    if (short_flats_reported.insert(std::string(file) + '\n' + name).second)
+    {
+        fprintf(stderr, "Warning: flat %s of %s holds %d bytes, fewer than %d; the rest is drawn in colour 0.\n",
+                name.c_str(), file, size, V_FLAT_BYTES);
     }
 }
 

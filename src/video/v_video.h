@@ -94,14 +94,15 @@ bool V_ValidatePatch(const void *data, size_t size);
 // Caches a lump (or the picture made from a PNG lump) with the tag and
 // returns it as a picture, after V_ValidatePatch; a lump that is not a valid
 // picture ends the program with a message naming it and its file. Use these
-// only for the pictures a game cannot be shown without (status-bar
-// backgrounds, title and finale pages, sprites). A picture the data lacks
+// only for the pictures a game cannot be shown without, and at start-up
+// (status-bar backgrounds, the title page, sprites). A picture the data lacks
 // (lump -1, or a name W_OptionalLump does not find) is V_EmptyPatch(): the
 // game goes on and draws nothing in its place.
 patch_t *V_CachePatchNum(int lump, int32_t tag);
 patch_t *V_CachePatchName(const char *name, int32_t tag);
 // As those, for every other picture (menu headings, cursors and frames, the
-// pause picture, borders, glyphs, digits, intermission and finale extras):
+// pause picture, borders, glyphs, digits, full-screen pages, intermission
+// and finale extras):
 // a lump that is not a valid picture gives V_EmptyPatch(), as a missing one
 // does, after V_WarnNotAPicture. A damaged add-on picture then never ends
 // a game in progress when a menu or the pause picture first shows it.
@@ -127,7 +128,11 @@ void V_DrawPatchFlipped(int x, int y, const patch_t *patch);
 // when it fits the screen whole.
 void V_DrawFadePatch(int x, int y, const patch_t *patch, int alpha);
 // Full-screen picture centred on the 4:3 area with its offsets cleared (in
-// the picture itself); a wide screen is cleared to black first.
+// the picture itself); a wide screen is cleared to black first. Null or the
+// empty picture gives a black screen: every full-screen page (title-loop
+// and help pages, finale art, backgrounds) is cached with
+// V_CacheOptionalPatchNum/Name, so one the data lacks or one that is
+// damaged is black, the damaged one named once in a warning.
 void V_DrawPatchFullScreen(patch_t *patch);
 
 // ---- Picture batches ----
@@ -161,6 +166,13 @@ struct v_rect_t
 // V_CopyRect of each rectangle in turn from one source, drawn as one job
 // (bands of columns when large enough).
 void V_CopyRects(const pixel_t *source, const v_rect_t *rects, int count);
+// Bytes of a 64 x 64 flat.
+inline constexpr int V_FLAT_BYTES = 64 * 64;
+// Copies the flat of a lump into flat (V_FLAT_BYTES palette indexes) for the
+// flat fillers below. A shorter lump is padded with index 0 after one
+// warning on the error stream naming it and its file (once per lump and
+// file); bytes beyond the flat are ignored.
+void V_ReadFlat(int lump, uint8_t *flat);
 // Tiles a 64x64 flat (4096 row-major palette indexes) into count columns
 // from dest downwards, rows y0..y1-1 of the screen; each flat pixel covers
 // vid_resolution x vid_resolution screen pixels.

@@ -502,8 +502,8 @@ void W_ReadLump(lumpindex_t lump, void *dest)
                         static_cast<size_t>(info->size));
     if (got < static_cast<size_t>(info->size))
     {
-        I_Error("W_ReadLump: only read %i of %i on lump %i", static_cast<int>(got), info->size,
-                lump);
+        I_Error("W_ReadLump: only read %i of %i on lump %i (%.8s of %s)", static_cast<int>(got), info->size,
+                lump, info->name, W_LumpFilePath(lump));
     }
 }
 

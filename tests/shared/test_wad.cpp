@@ -354,7 +354,8 @@ TEST_F(WadTest, BadLumpNumbersAndNamesAreFatal)
                 W_ReadLump(1, big.data());
             }
         },
-        ::testing::ExitedWithCode(255), "W_ReadLump: only read 88 of 20000 on lump 1");
+        ::testing::ExitedWithCode(255),
+        "W_ReadLump: only read 88 of 20000 on lump 1 \\(BIG of " + big_path + "\\)");
 }
 
 TEST_F(WadTest, FlatLookupBetweenBounds)

@@ -55,6 +55,7 @@
 #include "sb_bar.h"
 #include "sn_sonix.h"
 #include "st_start.h"
+#include "v_draw.h"
 #include "v_png.h"
 #include "w_file.h"
 #include "w_main.h"
@@ -532,6 +533,19 @@ static bool StartMapPresent()
     return false;
 }
 
+// The title page is the first thing the game shows: one that is neither a
+// picture nor a raw block is refused here, before the first tic. Every
+// other page is drawn black when damaged.
+static void CheckTitlePage()
+{
+    const int lump = W_CheckNumForName("TITLE");
+    if (lump >= 0 && !V_IsFullscreenPage(lump))
+    {
+        I_Error("Invalid fullscreen graphic: lump %.8s of %s is neither a picture nor a block of 200 rows.",
+                lumpinfo[lump]->name, W_LumpFilePath(lump));
+    }
+}
+
 static void ChooseFirst()
 {
     const int p = M_CheckParm("-recordfrom");
@@ -708,6 +722,7 @@ void D_MirelMain()
                    startmap, startskill + 1);
     }
 
+    CheckTitlePage();
     ChooseFirst();
     QX_GameLoop();
 }

@@ -415,7 +415,7 @@ void G_DoPlayDemo()
     // A run of nothing is not reported as a finished run.
     if ((singledemo || timingdemo) && deftotaldemotics == 0)
     {
-        I_Error("G_DoPlayDemo: demo %s holds no tics", defdemoname);
+        I_Error("G_DoPlayDemo: demo %s in %s holds no tics", defdemoname, W_LumpFilePath(demolump));
     }
 }
 

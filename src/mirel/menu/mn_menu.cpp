@@ -726,7 +726,7 @@ void MN_Drawer()
             // The help pages show in their own colours, without a tint.
             I_SetPalette(0);
             static const char *const pages[] = {"HELP1", "HELP2", "CREDIT"};
-            V_DrawOptionalFullscreenRawOrPatch(W_OptionalLump(pages[std::clamp(InfoType, 1, 3) - 1]));
+            V_DrawFullscreenRawOrPatch(W_OptionalLump(pages[std::clamp(InfoType, 1, 3) - 1]));
             return;
         }
         DrawPage(CurrentMenu);

@@ -182,9 +182,8 @@ void MN_FillBackground()
     {
         return;
     }
-    uint8_t flat[64 * 64] = {};
-    const int size = W_LumpLength(lump);
-    memcpy(flat, W_CacheLumpNum(lump, PU_CACHE), static_cast<size_t>(std::clamp(size, 0, 4096)));
+    uint8_t flat[V_FLAT_BYTES];
+    V_ReadFlat(lump, flat);
     V_FillFlat(0, SCREENHEIGHT, SCREENWIDTH, flat, I_VideoBuffer);
 }
 

@@ -91,9 +91,8 @@ static void FillWithFlat(const char *name)
     {
         return;
     }
-    uint8_t flat[64 * 64] = {};
-    const int size = W_LumpLength(lump);
-    memcpy(flat, W_CacheLumpNum(lump, PU_CACHE), static_cast<size_t>(size < 4096 ? size : 4096));
+    uint8_t flat[V_FLAT_BYTES];
+    V_ReadFlat(lump, flat);
     V_FillFlat(0, SCREENHEIGHT, SCREENWIDTH, flat, I_VideoBuffer);
 }
 

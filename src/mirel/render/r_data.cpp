@@ -506,7 +506,7 @@ void R_InitTextures()
     }
     if (total == 0)
     {
-        I_Error("R_InitTextures: no textures in TEXTURE1");
+        I_Error("R_InitTextures: no textures in TEXTURE1 of %s", W_LumpFilePath(dirs[0].lump));
     }
     numtextures = static_cast<int32_t>(total);
     AllocateTextureArrays(static_cast<size_t>(numtextures));
@@ -792,11 +792,6 @@ enum : uint8_t
 };
 static std::vector<uint8_t> spritecheck;
 
-static void WarnNotAPicture(int lump)
-{
-    fprintf(stderr, "R_InitSpriteLumps: lump %.8s is not a picture, not drawn\n", lumpinfo[lump]->name);
-}
-
 void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count))
 {
     firstspritelump = W_GetNumForName("S_START") + 1;
@@ -841,8 +836,10 @@ void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count))
             if (memcmp(data, png_signature, 8) != 0)
             {
                 // The lump may sit at any offset of the window: its header
-                // is read byte by byte, not as a record.
-                if (ReadInt16(data) >= 1 && ReadInt16(data + 2) >= 1)
+                // is read byte by byte, not as a record. A width the lump
+                // has no column offsets for is a damaged header.
+                const int width = ReadInt16(data);
+                if (width >= 1 && ReadInt16(data + 2) >= 1 && 8 + 4 * static_cast<int64_t>(width) <= info->size)
                 {
                     spritewidth[j] = IntToFixed(ReadInt16(data));
                     spriteoffset[j] = IntToFixed(ReadInt16(data + 4));
@@ -850,7 +847,7 @@ void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count))
                     spritecheck[static_cast<size_t>(j)] = SPRITE_UNCHECKED;
                     continue;
                 }
-                WarnNotAPicture(lump);
+                V_WarnNotAPicture(lump);
                 spritecheck[static_cast<size_t>(j)] = SPRITE_BAD;
                 continue;
             }
@@ -860,7 +857,7 @@ void R_InitSpriteLumps(void (*step)(int lump_index, int lump_count))
             // Sub-markers and empty lumps sit in the range too.
             if (W_LumpLength(lump) > 0)
             {
-                WarnNotAPicture(lump);
+                V_WarnNotAPicture(lump);
             }
             spritecheck[static_cast<size_t>(j)] = SPRITE_BAD;
             continue;
@@ -884,7 +881,7 @@ const uint8_t *R_CacheSpriteLump(int lump, bool hold)
         {
             // Never drawn from now on: the things showing it are no longer
             // projected.
-            WarnNotAPicture(number);
+            V_WarnNotAPicture(number);
             spritewidth[lump] = 0;
         }
     }

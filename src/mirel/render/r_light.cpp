@@ -51,16 +51,27 @@ static constexpr int FADE_ROWS = 32;
 
 // ---- Colormaps ----
 
+// Fatal, naming the lump and its file, when it holds fewer than need bytes.
+static void CheckLumpAtLeast(int lump, int need)
+{
+    if (W_LumpLength(lump) < need)
+    {
+        I_Error("R_InitTrueColormaps: lump %.8s of %s holds %d bytes, fewer than %d", lumpinfo[lump]->name,
+                W_LumpFilePath(lump), W_LumpLength(lump), need);
+    }
+}
+
 // The bytes of a lump that must hold at least `need` of them, cached.
 static const uint8_t *CacheLumpAtLeast(const char *name, int need, int *lump)
 {
     *lump = W_GetNumForName(name);
-    if (W_LumpLength(*lump) < need)
-    {
-        I_Error("R_InitTrueColormaps: lump %.8s holds %d bytes, fewer than %d", name,
-                W_LumpLength(*lump), need);
-    }
+    CheckLumpAtLeast(*lump, need);
     return static_cast<const uint8_t *>(W_CacheLumpNum(*lump, PU_STATIC));
+}
+
+void R_CheckFogTable()
+{
+    CheckLumpAtLeast(W_GetNumForName("FOGMAP"), FADE_ROWS * 256);
 }
 
 static int ClampChannel(double v)
@@ -411,18 +422,16 @@ void R_InitTranslationTables()
     for (int j = 0; j < NUM_TRANSLATION_TABLES; ++j)
     {
         const int lump = first + j;
-        // The tables are found by their place after the first: each names
-        // the lump found there.
         if (lump >= numlumps)
         {
-            I_Error("R_InitTranslationTables: the lumps end before colour table %d after TRANTBL0 of %s", j,
+            I_Error("R_InitTranslationTables: colour table %d after trantbl0 of %s is missing", j,
                     W_LumpFilePath(first));
         }
         if (W_LumpLength(lump) < 256)
         {
-            I_Error("R_InitTranslationTables: lump %.8s of %s, colour table %d after TRANTBL0, is shorter "
-                    "than 256 bytes",
-                    lumpinfo[lump]->name, W_LumpFilePath(lump), j);
+            I_Error("R_InitTranslationTables: colour table %d after trantbl0, lump %.8s of %s, holds %d bytes, "
+                    "fewer than 256",
+                    j, lumpinfo[lump]->name, W_LumpFilePath(lump), W_LumpLength(lump));
         }
         const auto *data = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
         memcpy(translationtables + 256 * j, data, 256);

@@ -29,6 +29,7 @@
 #include "p_anim.h"
 #include "p_tick.h"
 #include "r_data.h"
+#include "r_flatlump.h"
 #include "r_flattexels.h"
 #include "r_geom.h"
 #include "r_light.h"
@@ -94,6 +95,15 @@ static visplane_t *NewPlane(uint32_t hash)
 static void ClearSpanCache();
 static void ClearFlatJobs();
 
+// Padded copies of the flats shorter than 4096 bytes, by lump; kept until
+// the planes shut down, as a lump never changes meanwhile.
+struct shortflat_t
+{
+    int lump;
+    uint8_t texels[R_FLAT_BYTES];
+};
+static std::vector<std::unique_ptr<shortflat_t>> shortflats;
+
 void R_ClearPlanes()
 {
     for (int i = 0; i < MAXVISPLANES; ++i)
@@ -113,6 +123,7 @@ void R_ClearPlanes()
 void R_ShutdownPlanes()
 {
     R_ClearPlanes();
+    shortflats.clear();
     while (freetail != nullptr)
     {
         visplane_t *next = freetail->next;
@@ -213,16 +224,27 @@ visplane_t *R_CheckPlane(visplane_t *plane, int start, int stop)
     return R_DupPlane(plane, start, stop);
 }
 
-// A flat's 4096 bytes; a shorter lump is refused by name.
+// A flat's 4096 bytes, held in the cache until W_ReleaseLumpNum: the lump,
+// or for a shorter one its padded copy (named once).
 static const uint8_t *CacheFlat(int lump)
 {
-    if (W_LumpLength(lump) < 64 * 64)
+    const auto *data = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
+    if (!R_FlatIsShort(lump))
     {
-        char name[9] = {};
-        memcpy(name, lumpinfo[lump]->name, 8);
-        I_Error("R_DrawPlanes: flat %s is shorter than 4096 bytes", name);
+        return data;
     }
-    return static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
+    for (const std::unique_ptr<shortflat_t> &flat : shortflats)
+    {
+        if (flat->lump == lump)
+        {
+            return flat->texels;
+        }
+    }
+    shortflats.push_back(std::make_unique<shortflat_t>());
+    shortflat_t &flat = *shortflats.back();
+    flat.lump = lump;
+    R_CopyFlat(lump, data, flat.texels);
+    return flat.texels;
 }
 
 // ---- Swirling flats ----

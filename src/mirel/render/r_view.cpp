@@ -15,6 +15,7 @@
 #include "d_settings.h"
 #include "i_shot.h"
 #include "i_system.h"
+#include "r_flatlump.h"
 #include "r_light.h"
 #include "r_main.h"
 #include "sb_bar.h"
@@ -300,20 +301,17 @@ void R_FillBackScreen()
     }
     dest_screen = background_buffer;
 
-    // Data without the flat leaves the border black.
+    // Data without the flat leaves the border black; a short one is padded.
     const int flat = W_OptionalLump("F_022");
     if (flat < 0)
     {
         memset(background_buffer, 0, static_cast<size_t>(SCREENAREA) * sizeof(pixel_t));
     }
-    else if (W_LumpLength(flat) < 64 * 64)
-    {
-        I_Error("R_FillBackScreen: flat F_022 is shorter than 4096 bytes");
-    }
     else
     {
-        V_FillFlat(0, SCREENHEIGHT - SBARHEIGHT * r, SCREENWIDTH,
-                   static_cast<const uint8_t *>(W_CacheLumpNum(flat, PU_CACHE)), background_buffer);
+        uint8_t texels[R_FLAT_BYTES];
+        R_CopyFlat(flat, W_CacheLumpNum(flat, PU_CACHE), texels);
+        V_FillFlat(0, SCREENHEIGHT - SBARHEIGHT * r, SCREENWIDTH, texels, background_buffer);
     }
 
     const int vx = viewwindowx / r;

@@ -139,7 +139,8 @@ void V_InitColorTranslation()
     const int length = W_LumpLength(lump);
     if (length < 768)
     {
-        I_Error("V_InitColorTranslation: PLAYPAL holds %d bytes, fewer than one palette", length);
+        I_Error("V_InitColorTranslation: lump PLAYPAL of %s holds %d bytes, fewer than one palette",
+                W_LumpFilePath(lump), length);
     }
     std::vector<uint8_t> palette(static_cast<size_t>(length));
     W_ReadLump(lump, palette.data());

@@ -40,7 +40,7 @@ static const char *const winMsgLumpNames[] = {"win1msg", "win2msg", "win3msg"};
 
 static const char *GetFinaleText(int index)
 {
-    IN_ReadStoryText(winMsgLumpNames[index], "Finale message too long (%s)");
+    IN_ReadStoryText(winMsgLumpNames[index]);
     return ClusterMessage;
 }
 

@@ -7,8 +7,11 @@
 
 #include "in_lude.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "am_map.h"
 #include "d_main.h"
@@ -54,7 +57,10 @@ static const char *const ClusMsgLumpNames[] = {"clus1msg", "clus2msg", "clus3msg
 
 constexpr int TALLY_MIN_TICS = 140;  // a deathmatch tally shows at least this long
 
-int IN_ReadStoryText(const char *name, const char *too_long_format)
+// File and lump names of overlong texts already reported.
+static std::set<std::string> long_texts_reported;
+
+int IN_ReadStoryText(const char *name)
 {
     // Data without the text shows none.
     const int lump = W_OptionalLump(name);
@@ -64,12 +70,20 @@ int IN_ReadStoryText(const char *name, const char *too_long_format)
         return 0;
     }
     const int length = W_LumpLength(lump);
-    if (length >= CLUSTER_MESSAGE_SIZE)
+    const int kept = std::min(length, CLUSTER_MESSAGE_SIZE - 1);
+    if (kept < length)
     {
-        I_Error(too_long_format, name);
+        const char *file = W_LumpFilePath(lump);
+        const std::string lump_name(lumpinfo[lump]->name, strnlen(lumpinfo[lump]->name, 8));
+        if (long_texts_reported.insert(std::string(file) + '\n' + lump_name).second)
+        {
+            fprintf(stderr, "Warning: lump %s of %s holds %d bytes of text, more than %d; the rest is left out.\n",
+                    lump_name.c_str(), file, length, kept);
+        }
     }
-    W_ReadLump(lump, ClusterMessage);
-    ClusterMessage[length] = '\0';
+    const char *text = static_cast<const char *>(W_CacheLumpNum(lump, PU_CACHE));
+    memcpy(ClusterMessage, text, static_cast<size_t>(kept));
+    ClusterMessage[kept] = '\0';
     return static_cast<int>(strlen(ClusterMessage));
 }
 
@@ -164,7 +178,7 @@ void IN_Start()
         const int to = P_MapInfo(LeaveMap)->cluster;
         if (from != to && from >= 1 && from <= 5)
         {
-            const int length = IN_ReadStoryText(ClusMsgLumpNames[from - 1], "Cluster message too long (%s)");
+            const int length = IN_ReadStoryText(ClusMsgLumpNames[from - 1]);
             HubText = ClusterMessage;
             HubTextCount = 3 * length;
             HubAllowSkip = 1;
@@ -447,7 +461,7 @@ void IN_Drawer()
     {
         return;
     }
-    V_DrawOptionalFullscreenRawOrPatch(W_OptionalLump("INTERPIC"));
+    V_DrawFullscreenRawOrPatch(W_OptionalLump("INTERPIC"));
     if (gametype == 2)
     {
         DrDeathTally();

@@ -30,10 +30,10 @@ void IN_Drawer();
 
 // ---- For the finale and the tests ----
 
-// Reads a story text lump into ClusterMessage; too_long_format names the
-// fatal message for a lump of 1024 bytes or more ("%s" is the lump name).
-// Returns its length.
-int IN_ReadStoryText(const char *name, const char *too_long_format);
+// Reads a story text lump into ClusterMessage and returns its length. A
+// lump of CLUSTER_MESSAGE_SIZE bytes or more is cut to the first
+// CLUSTER_MESSAGE_SIZE - 1, after one warning naming it and its file.
+int IN_ReadStoryText(const char *name);
 // Total frags of each player slot and the mask of leaders (0 when every
 // player in the game shares the lead).
 extern int totalFrags[8];

@@ -294,17 +294,24 @@ static void ClearWideScreen()
     }
 }
 
+// A lump whose length is a whole number of 200-row columns and that does
+// not look like a picture is a raw block.
+static bool IsRawPage(int lump)
+{
+    const int size = W_LumpLength(lump);
+    return size > 0 && size % 200 == 0 && !V_IsPatchLump(lump);
+}
+
 // Draws the page from the lump; false, drawing nothing, when the lump is
-// neither a picture nor a raw block of 200 rows. With optional, a picture
-// whose posts run outside the lump also gives false (after one warning);
-// otherwise it is fatal.
-static bool DrawPageLump(int lump, bool optional)
+// neither a picture nor a raw block of 200 rows, or a picture whose posts
+// run outside the lump (after one warning).
+static bool DrawPageLump(int lump)
 {
     const int size = W_LumpLength(lump);
     if (V_IsPatchLump(lump))
     {
         // The cache checks every post before the picture is drawn.
-        patch_t *patch = optional ? V_CacheOptionalPatchNum(lump, PU_CACHE) : V_CachePatchNum(lump, PU_CACHE);
+        patch_t *patch = V_CacheOptionalPatchNum(lump, PU_CACHE);
         if (V_IsEmptyPatch(patch))
         {
             return false;
@@ -315,7 +322,7 @@ static bool DrawPageLump(int lump, bool optional)
         V_DrawPatch(x, 0, patch);
         return true;
     }
-    if (size % 200 != 0)
+    if (!IsRawPage(lump))
     {
         return false;
     }
@@ -340,25 +347,26 @@ void V_DrawFullscreenRawOrPatch(int lump)
         DrawBlackPage();
         return;
     }
-    if (!DrawPageLump(lump, false))
-    {
-        I_Error("Invalid fullscreen graphic: lump %.8s of %s is neither a picture nor a block of 200 rows.",
-                lumpinfo[lump]->name, W_LumpFilePath(lump));
-    }
-}
-
-void V_DrawOptionalFullscreenRawOrPatch(int lump)
-{
-    if (lump < 0)
-    {
-        DrawBlackPage();
-        return;
-    }
-    if (!DrawPageLump(lump, true))
+    if (!DrawPageLump(lump))
     {
         V_WarnNotAPicture(lump);
         DrawBlackPage();
     }
+}
+
+bool V_IsFullscreenPage(int lump)
+{
+    if (IsRawPage(lump))
+    {
+        return true;
+    }
+    if (!V_IsPatchLump(lump))
+    {
+        return false;
+    }
+    const lumpinfo_t *info = lumpinfo[lump];
+    const void *data = W_CacheLumpNum(lump, PU_CACHE);
+    return V_ValidatePatch(data, static_cast<size_t>(info->png_size > 0 ? info->png_size : info->size));
 }
 
 static int32_t ReadInt32(const uint8_t *p)

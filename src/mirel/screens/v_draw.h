@@ -25,15 +25,16 @@ void V_DrawShadowedPatchOptionalFade(int x, const patch_t *patch, int alpha);
 // A width x height block of palette indexes, row by row, each covering
 // vid_resolution x vid_resolution screen pixels from (x, y), clipped.
 void V_DrawScaledBlock(int x, int y, int width, int height, const uint8_t *src);
-// A full-screen page: a picture centred on the 4:3 area, or a raw block of
-// palette indexes 200 rows high (a size not a multiple of 200 is fatal:
-// "Invalid fullscreen graphic: lump NAME of FILE ..."). A wide screen is
-// cleared to black first; lump -1 (data without the page) is a black screen.
+// A full-screen page (title-loop and help pages, finale pictures, the
+// intermission background): a picture centred on the 4:3 area, or a raw
+// block of palette indexes 200 rows high. A wide screen is cleared to black
+// first; lump -1 (data without the page) is a black screen, and so is a
+// lump that is neither, after one warning naming it and its file
+// (V_WarnNotAPicture).
 void V_DrawFullscreenRawOrPatch(int lump);
-// As that, for the pages a game in progress goes on without (the help
-// pages of the menu, the intermission background): a lump that is neither
-// gives a black screen after one warning naming it and its file.
-void V_DrawOptionalFullscreenRawOrPatch(int lump);
+// True when V_DrawFullscreenRawOrPatch draws the lump as a picture or a
+// raw block: the start-up check of a page shown at once.
+bool V_IsFullscreenPage(int lump);
 // 1 when the lump looks like a picture (sizes and column offsets), else 0.
 // Posts are checked only when the picture is cached for drawing.
 int V_IsPatchLump(int lump);

@@ -210,7 +210,7 @@ void P_LoadSubsectors_DeePBSP(int32_t lump)
     if (numsubsectors == 0)
     {
         W_FreeMapTable(&table);
-        I_Error("P_LoadSubsectors: No subsectors in map!");
+        NoSubsectors(lump);
     }
     subsectors = P_LevelTableOf<subsector_t>(static_cast<uint64_t>(numsubsectors), lump);
     for (int32_t i = 0; i < numsubsectors; ++i)
@@ -230,7 +230,7 @@ void P_LoadNodes_DeePBSP(int32_t lump)
         W_FreeMapTable(&table);
         if (numsubsectors != 1)
         {
-            I_Error("P_LoadNodes: No nodes in map!");
+            I_Error("P_LoadNodes: No nodes in map! (%s)", P_MapLumpLabel(lump));
         }
         fprintf(stderr, "P_LoadNodes: No nodes in map, but only one subsector.\n");
         numnodes = 0;

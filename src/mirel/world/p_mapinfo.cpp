@@ -190,10 +190,28 @@ static void ReadMapInfo()
     SC_Close();
 }
 
+// A map with another fade table than the colour map is drawn from the fog
+// table when it starts: the table is checked now, before the first tic.
+static void CheckFogTable()
+{
+    const int32_t colormap = W_GetNumForName("COLORMAP");
+    for (int map = 0; map <= MapCount; ++map)
+    {
+        // Entries MAPINFO left unset (no name) belong to no map.
+        const mapinfo_t &info = MapInfo[map];
+        if (info.name[0] != '\0' && info.fadetable != colormap)
+        {
+            R_CheckFogTable();
+            return;
+        }
+    }
+}
+
 void P_Init()
 {
     SetDefaults();
     ReadMapInfo();
+    CheckFogTable();
     P_InitSwitchList();
     P_InitFTAnims();
     P_InitTerrainTypes();

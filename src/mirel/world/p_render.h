@@ -54,3 +54,7 @@ extern int LevelUseFullBright;
 // colormaps keeps its address across calls. A missing or short PLAYPAL or
 // fade table is fatal. The level set-up calls it with its map's fade table.
 void R_InitTrueColormaps(const char *fadename);
+// The start-up check of the fog table R_InitTrueColormaps reads for a map
+// with a fade table of its own: missing or too short is fatal, naming it
+// (and its file).
+void R_CheckFogTable();

@@ -34,6 +34,9 @@ static size_t ScriptPos;
 static size_t ScriptSize;
 static int32_t ScriptLumpNum = -1;
 static char ScriptName[SCRIPT_NAME_SIZE];
+// Where the script came from, for error lines: "lump NAME of FILE" or
+// "file PATH".
+static std::string ScriptSource;
 static bool ScriptOpen;
 
 // The base name without folder and extension, at most 8 characters, upper
@@ -67,6 +70,8 @@ static void OpenLump(const char *name)
     const auto *data = static_cast<const char *>(W_CacheLumpNum(lump, PU_STATIC));
     ScriptLumpNum = lump;
     M_StringCopy(ScriptName, name, sizeof(ScriptName));
+    ScriptSource = std::string("lump ") + std::string(lumpinfo[lump]->name, strnlen(lumpinfo[lump]->name, 8)) +
+                   " of " + W_LumpFilePath(lump);
     StartScript(data, static_cast<size_t>(W_LumpLength(lump)));
 }
 
@@ -76,21 +81,8 @@ static void OpenFile(const char *path)
     const int size = M_ReadFile(path, &data);
     ScriptLumpNum = -1;
     ExtractFileBase(path, ScriptName);
+    ScriptSource = std::string("file ") + path;
     StartScript(reinterpret_cast<const char *>(data), static_cast<size_t>(size));
-}
-
-// Where a script read from a lump came from, for its errors: " (lump NAME
-// of FILE)", or nothing for a script read from a file of its own.
-static const char *ScriptSource()
-{
-    static char source[600];
-    source[0] = '\0';
-    if (ScriptLumpNum >= 0 && ScriptLumpNum < static_cast<int32_t>(numlumps))
-    {
-        snprintf(source, sizeof(source), " (lump %.8s of %s)", lumpinfo[ScriptLumpNum]->name,
-                 W_LumpFilePath(ScriptLumpNum));
-    }
-    return source;
 }
 
 void SC_Open(const char *name)
@@ -242,8 +234,8 @@ void SC_MustGetNumber()
     long long value = strtoll(sc_String, &stopper, 0);
     if (*stopper != '\0')
     {
-        I_Error("SC_GetNumber: Bad numeric constant \"%s\".\nScript %s, Line %d%s", sc_String,
-                ScriptName, sc_Line, ScriptSource());
+        I_Error("SC_GetNumber: Bad numeric constant \"%s\".\nScript %s, Line %d (%s)", sc_String,
+                ScriptName, sc_Line, ScriptSource.c_str());
     }
     // A 32-bit conversion saturates at its limits.
     value = value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value;
@@ -261,5 +253,5 @@ void SC_ScriptError(const char *message)
     {
         message = "Bad syntax.";
     }
-    I_Error("Script error, \"%s\" line %d: %s%s", ScriptName, sc_Line, message, ScriptSource());
+    I_Error("Script error, \"%s\" line %d: %s (%s)", ScriptName, sc_Line, message, ScriptSource.c_str());
 }

@@ -318,15 +318,9 @@ static bool DrawLevel(bool cleanshot)
 
 static void DrawPage()
 {
-    const int lump = W_CheckNumForName(pagename);
-    if (lump >= 0)
-    {
-        V_DrawPatchFullScreen(V_CachePatchNum(lump, PU_CACHE));
-    }
-    else
-    {
-        V_DrawFilledBox(0, 0, SCREENWIDTH, SCREENHEIGHT, V_MakeColor(0, 0, 0));
-    }
+    // A page the data lacks or a damaged one is black; the title page is
+    // checked at start-up.
+    V_DrawPatchFullScreen(V_CacheOptionalPatchNum(W_CheckNumForName(pagename), PU_CACHE));
 }
 
 static void DrawPauseSign()

@@ -660,6 +660,7 @@ void D_ZarnMain()
         DEH_printf("External statistics registered.\n");
     }
 
+    D_CheckTitlePage();
     ChooseFirst();
 
     D_ZarnLoop();

@@ -1,8 +1,9 @@
-// The Zarn engine's tic function, title sequence and game speed, and the
-// hooks it gives the tic loop and the event pump.
+// The Zarn engine's tic function, title sequence (and the start-up check of
+// its title page) and game speed, and the hooks it gives the tic loop and
+// the event pump.
 // Depends on: the tic loop, the event pump, the game flow, the event
 // dispatcher, the command builder, the menus, game sound, the message
-// line, the identified game, the timer.
+// line, the identified game, the timer, the picture cache.
 
 #include "d_zarnloop.h"
 
@@ -27,7 +28,9 @@
 #include "p_local.h"
 #include "p_mobj.h"
 #include "s_sound.h"
+#include "v_video.h"
 #include "w_wad.h"
+#include "z_zone.h"
 
 const loop_interface_t zarn_loop_interface = {
     D_ProcessEvents,
@@ -138,6 +141,25 @@ static void TitlePage(int tics)
     S_ChangeMusic(S_MK_Get_Music(1), false);
 }
 
+// The re-release may lack the title page; its intermission background
+// stands in.
+static bool TitleFromInterpic(const char *name)
+{
+    return gamevariant == variant_rerelease && strcasecmp(name, "TITLEPIC") == 0 &&
+           W_CheckNumForName("titlepic") < 0;
+}
+
+void D_CheckTitlePage()
+{
+    const char *name = DEH_String("TITLEPIC");
+    if (TitleFromInterpic(name))
+    {
+        name = DEH_String("INTERPIC");
+    }
+    // Fatal, naming the lump and its file, when it is not a valid picture.
+    V_CachePatchNum(W_CheckNumForName(name), PU_CACHE);
+}
+
 static void DemoStep(const char *name)
 {
     if (!demo_internal)
@@ -210,8 +232,7 @@ void D_DoAdvanceDemo()
         break;
     }
 
-    if (gamevariant == variant_rerelease && strcasecmp(pagename, "TITLEPIC") == 0 &&
-        W_CheckNumForName("titlepic") < 0)
+    if (TitleFromInterpic(pagename))
     {
         pagename = DEH_String("INTERPIC");
     }

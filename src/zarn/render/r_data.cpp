@@ -37,6 +37,7 @@
 #include "r_texlimit.h"
 #include "r_things.h"
 #include "v_trans.h"
+#include "v_video.h"
 #include "w_file.h"
 #include "w_wad.h"
 #include "w_window.h"
@@ -855,6 +856,28 @@ int32_t R_TextureNumForName(const char *name)
 
 // ---- Sprite pictures ----
 
+// Per sprite lump, whether its whole picture has been checked: the
+// start-up reads only the headers, the rest is checked when the picture is
+// first drawn.
+enum : uint8_t
+{
+    SPRITE_UNCHECKED,
+    SPRITE_GOOD,
+    SPRITE_BAD
+};
+static std::vector<uint8_t> spritecheck;
+
+// A damaged sprite picture, named once: it measures 0 from now on, so that
+// nothing projects it again.
+static void RefuseSprite(int32_t i)
+{
+    V_WarnNotAPicture(firstspritelump + i);
+    spritecheck[static_cast<size_t>(i)] = SPRITE_BAD;
+    spritewidth[i] = 0;
+    spriteoffset[i] = 0;
+    spritetopoffset[i] = 0;
+}
+
 void R_InitSpriteLumps()
 {
     firstspritelump = W_GetNumForName(DEH_String("S_START")) + 1;
@@ -864,6 +887,7 @@ void R_InitSpriteLumps()
     spritewidth = StaticArray<fixed_t>(static_cast<size_t>(numspritelumps));
     spriteoffset = StaticArray<fixed_t>(static_cast<size_t>(numspritelumps));
     spritetopoffset = StaticArray<fixed_t>(static_cast<size_t>(numspritelumps));
+    spritecheck.assign(static_cast<size_t>(numspritelumps), SPRITE_UNCHECKED);
 
     lump_window_t window;
     for (int32_t i = 0; i < numspritelumps; ++i)
@@ -873,9 +897,14 @@ void R_InitSpriteLumps()
             printf(".");
         }
         const lumpindex_t lump = firstspritelump + i;
-        // Markers and other lumps too short for a picture header measure 0.
+        // Markers measure 0; so do other lumps too short for a picture
+        // header, named as the damaged pictures they are.
         if (CachedSize(lump) < 8)
         {
+            if (CachedSize(lump) > 0)
+            {
+                RefuseSprite(i);
+            }
             continue;
         }
         // Only the picture header is needed: read from the file unless the
@@ -893,14 +922,51 @@ void R_InitSpriteLumps()
         {
             data = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_STATIC));
         }
-        spritewidth[i] = IntToFixed(ReadInt16(data));
-        spriteoffset[i] = IntToFixed(ReadInt16(data + 4));
-        spritetopoffset[i] = IntToFixed(ReadInt16(data + 6));
+        // A width the lump has no column offsets for is a damaged header:
+        // its offsets never place a thing.
+        const int width = ReadInt16(data);
+        if (width < 0 || 8 + 4 * static_cast<int64_t>(width) > CachedSize(lump))
+        {
+            RefuseSprite(i);
+        }
+        else
+        {
+            spritewidth[i] = IntToFixed(width);
+            spriteoffset[i] = IntToFixed(ReadInt16(data + 4));
+            spritetopoffset[i] = IntToFixed(ReadInt16(data + 6));
+        }
         if (!raw)
         {
             W_ReleaseLumpNum(lump);
         }
     }
+}
+
+const patch_t *R_CacheSpritePatch(int32_t lump, int32_t tag)
+{
+    const int32_t number = firstspritelump + lump;
+    if (lump < 0 || static_cast<size_t>(lump) >= spritecheck.size())
+    {
+        // Tables not made by R_InitSpriteLumps: checked at every call.
+        return V_CacheOptionalPatchNum(number, tag);
+    }
+    uint8_t &check = spritecheck[static_cast<size_t>(lump)];
+    if (check == SPRITE_BAD)
+    {
+        return V_EmptyPatch();
+    }
+    void *data = W_CacheLumpNum(number, tag);
+    if (check == SPRITE_UNCHECKED)
+    {
+        if (!V_ValidatePatch(data, static_cast<size_t>(CachedSize(number))))
+        {
+            W_ReleaseLumpNum(number);
+            RefuseSprite(lump);
+            return V_EmptyPatch();
+        }
+        check = SPRITE_GOOD;
+    }
+    return static_cast<const patch_t *>(data);
 }
 
 // ---- Start-up ----
@@ -1041,6 +1107,7 @@ void R_ShutdownData()
     flat_hash = nullptr;
     hash_size = 0;
     firstspritelump = lastspritelump = numspritelumps = 0;
+    spritecheck.clear();
     spritewidth = spriteoffset = spritetopoffset = nullptr;
     translationtables = nullptr;
     skyflatnum = 0;

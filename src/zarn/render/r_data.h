@@ -14,6 +14,8 @@
 #include "m_fixed.h"
 #include "p_render.h"
 
+struct patch_t;
+
 // One patch placement of a wall texture.
 struct texpatch_t
 {
@@ -113,6 +115,13 @@ void R_InitData();
 void R_InitFlats();
 void R_InitTextures();
 void R_InitSpriteLumps();
+
+// The picture of a sprite lump (relative to firstspritelump) cached with
+// tag. It is checked whole when first asked for (the start-up reads only
+// the headers): a damaged one, or one whose header the start-up refused,
+// is V_EmptyPatch(), named once with its file, and measures 0 from then
+// on, so that nothing projects it again.
+const patch_t *R_CacheSpritePatch(int32_t lump, int32_t tag);
 
 // Builds both composites of a texture (level zone).
 void R_GenerateComposite(int texnum);

@@ -397,11 +397,13 @@ void R_InitColormaps()
     const lumpindex_t colormap_lump = W_GetNumForName("COLORMAP");
     if (CachedSize(playpal_lump) < 256 * 3)
     {
-        I_Error("R_InitColormaps: PLAYPAL holds less than one palette");
+        I_Error("R_InitColormaps: lump PLAYPAL of %s holds %d bytes, less than one palette",
+                W_LumpFilePath(playpal_lump), CachedSize(playpal_lump));
     }
     if (CachedSize(colormap_lump) < (LUMP_INVUL_ROW + 1) * 256)
     {
-        I_Error("R_InitColormaps: COLORMAP holds fewer than %d maps", LUMP_INVUL_ROW + 1);
+        I_Error("R_InitColormaps: lump COLORMAP of %s holds fewer than %d maps", W_LumpFilePath(colormap_lump),
+                LUMP_INVUL_ROW + 1);
     }
     const uint8_t *playpal = static_cast<const uint8_t *>(W_CacheLumpNum(playpal_lump, PU_STATIC));
     const uint8_t *colormap =

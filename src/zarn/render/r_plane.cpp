@@ -39,6 +39,7 @@
 #include "r_collight.h"
 #include "r_data.h"
 #include "r_draw.h"
+#include "r_flatlump.h"
 #include "r_flattexels.h"
 #include "r_segs.h"
 #include "r_sky.h"
@@ -60,7 +61,7 @@ fixed_t swirlFlow_y;
 
 
 // A flat is 64 x 64 palette indexes.
-constexpr int FLATSIZE = 64 * 64;
+constexpr int FLATSIZE = R_FLAT_BYTES;
 // Sky texture columns: angle >> this is the column.
 constexpr int ANGLETOSKYSHIFT = 22;
 // Short skies are stretched over this many rows while looking around.
@@ -514,17 +515,14 @@ static FlatCopy *NewCopy()
 // passes the end of the lump.
 static const uint8_t *FlatTexels(int lump, const uint8_t *data)
 {
-    const int length = W_LumpLength(lump);
-    if (length >= FLATSIZE)
+    if (!R_FlatIsShort(lump))
         return data;
     if (FlatCopy *c = FindCopy(0, lump))
         return c->texels;
     FlatCopy *c = NewCopy();
     c->style = 0;
     c->lump = lump;
-    std::memset(c->texels, 0, sizeof(c->texels));
-    if (length > 0)
-        std::memcpy(c->texels, data, static_cast<size_t>(length));
+    R_CopyFlat(lump, data, c->texels);
     return c->texels;
 }
 

@@ -1018,33 +1018,6 @@ void R_DrawMaskedColumn(maskdraw_t &m, const uint8_t *column)
 
 // ---- Drawing a vissprite ----
 
-// Sprite pictures are checked once, the first time they are drawn: a bad
-// one ends the program with a message naming its lump.
-static uint8_t *spritelump_checked;
-static int spritelump_checked_size;
-
-static const patch_t *SpritePatch(int lump, int32_t tag)
-{
-    if (spritelump_checked_size != numspritelumps)
-    {
-        std::free(spritelump_checked);
-        spritelump_checked = static_cast<uint8_t *>(std::calloc(static_cast<size_t>(std::max(numspritelumps, 1)), 1));
-        if (spritelump_checked == nullptr)
-        {
-            I_Error("I_Realloc: failed on reallocation of %llu bytes",
-                    static_cast<unsigned long long>(numspritelumps));
-        }
-        spritelump_checked_size = numspritelumps;
-    }
-    if (!spritelump_checked[lump])
-    {
-        const patch_t *patch = V_CachePatchNum(firstspritelump + lump, tag);
-        spritelump_checked[lump] = 1;
-        return patch;
-    }
-    return static_cast<const patch_t *>(W_CacheLumpNum(firstspritelump + lump, tag));
-}
-
 [[noreturn]] static void BadTextureColumn()
 {
     I_Error("R_DrawSpriteRange: bad texturecolumn");
@@ -1075,7 +1048,12 @@ void R_HoldVisSprite(vissprite_t *vis)
     vis->fuzzstart = -1;
     // Held static while the bands draw: caching another picture could
     // otherwise reclaim this one.
-    vis->patch = SpritePatch(vis->lump, PU_STATIC);
+    vis->patch = R_CacheSpritePatch(vis->lump, PU_STATIC);
+    if (V_IsEmptyPatch(vis->patch))
+    {
+        // A damaged picture: no column of it is drawn or clipped.
+        vis->x2 = vis->x1 - 1;
+    }
     if (vis->x1 > vis->x2)
     {
         return;
@@ -1095,11 +1073,11 @@ void R_HoldVisSprite(vissprite_t *vis)
 
 void R_ReleaseVisSprite(vissprite_t *vis)
 {
-    if (vis->patch != nullptr)
+    if (vis->patch != nullptr && !V_IsEmptyPatch(vis->patch))
     {
         W_CacheLumpNum(firstspritelump + vis->lump, PU_CACHE);
-        vis->patch = nullptr;
     }
+    vis->patch = nullptr;
 }
 
 static bool DrawsShadow(const vissprite_t *vis)
@@ -1641,7 +1619,4 @@ void R_ShutdownSprites()
     std::free(nearby_sprites_seen);
     nearby_sprites_seen = nullptr;
     nearby_sprites_seen_size = 0;
-    std::free(spritelump_checked);
-    spritelump_checked = nullptr;
-    spritelump_checked_size = 0;
 }

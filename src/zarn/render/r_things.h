@@ -183,7 +183,9 @@ void R_InitMaskDraw(maskdraw_t &m, int x1, int x2);
 
 // Prepares a vissprite for drawing in bands on the calling thread: holds
 // its picture and checks its columns (a bad picture column is fatal here,
-// never on a drawing thread). R_ReleaseVisSprite lets the picture go.
+// never on a drawing thread). A damaged picture, found when first held, is
+// named once and leaves the vissprite without columns. R_ReleaseVisSprite
+// lets the picture go.
 void R_HoldVisSprite(vissprite_t *vis);
 void R_ReleaseVisSprite(vissprite_t *vis);
 // Whether drawing the vissprite uses the fuzz drawer, whose table position

@@ -21,6 +21,7 @@
 #include "i_video.h"
 #include "p_local.h"
 #include "r_draw.h"
+#include "r_flatlump.h"
 #include "r_light.h"
 #include "r_main.h"
 #include "v_video.h"
@@ -372,13 +373,10 @@ void R_FillBackScreen()
     const char *flat_name = DEH_String(gamemode == mode_commercial ? "GRNROCK" : "FLOOR7_2");
     // Data without it leaves the border black.
     const lumpindex_t flat_lump = W_OptionalLump(flat_name);
-    uint8_t flat[64 * 64] = {};
+    uint8_t flat[R_FLAT_BYTES] = {};
     if (flat_lump >= 0)
     {
-        const uint8_t *data = static_cast<const uint8_t *>(W_CacheLumpNum(flat_lump, PU_STATIC));
-        const int size = lumpinfo[flat_lump]->png_size > 0 ? lumpinfo[flat_lump]->png_size
-                                                           : lumpinfo[flat_lump]->size;
-        memcpy(flat, data, static_cast<size_t>(std::clamp(size, 0, 64 * 64)));
+        R_CopyFlat(flat_lump, W_CacheLumpNum(flat_lump, PU_STATIC), flat);
         W_ReleaseLumpNum(flat_lump);
     }
 

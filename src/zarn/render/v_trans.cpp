@@ -238,7 +238,8 @@ static void PrepareRanges()
     const int length = W_LumpLength(lump);
     if (length < 768)
     {
-        I_Error("V_InitColorTranslation: PLAYPAL is shorter than a palette (%i bytes)", length);
+        I_Error("V_InitColorTranslation: lump PLAYPAL of %s is shorter than a palette (%i bytes)",
+                W_LumpFilePath(lump), length);
     }
     std::vector<uint8_t> lump_data(static_cast<size_t>(length));
     W_ReadLump(lump, lump_data.data());
@@ -276,8 +277,8 @@ static bool DataTranslation(const char *name, uint8_t table[256])
     const int length = W_LumpLength(lump);
     if (length < 256)
     {
-        fprintf(stderr, "V_InitColorTranslation: lump %s is shorter than 256 bytes, ignored\n",
-                DEH_String(name));
+        fprintf(stderr, "V_InitColorTranslation: lump %s of %s is shorter than 256 bytes, ignored\n",
+                DEH_String(name), W_LumpFilePath(lump));
         return false;
     }
     std::vector<uint8_t> data(static_cast<size_t>(length));

@@ -168,7 +168,7 @@ bool F_CastKeyDown(const event_t *ev)
 
 void F_CastDrawer()
 {
-    V_DrawPatchFullScreen(V_CachePatchName(DEH_String(cast_background), PU_CACHE));
+    V_DrawPatchFullScreen(V_CacheOptionalPatchName(DEH_String(cast_background), PU_CACHE));
     M_WriteTextCentered(180, DEH_String(castorder[cast.castnum].name), nullptr);
 
     // Sprite and frame come from patchable states: one the sprite tables
@@ -189,7 +189,8 @@ void F_CastDrawer()
     {
         return;
     }
-    const patch_t *patch = V_CachePatchNum(firstspritelump + sprframe.lump[0], PU_CACHE);
+    // A damaged picture is left out, named once.
+    const patch_t *patch = V_CacheOptionalPatchNum(firstspritelump + sprframe.lump[0], PU_CACHE);
     if (sprframe.flip[0])
     {
         V_DrawPatchFlipped(160, 170, patch);

@@ -322,10 +322,8 @@ static void DrawFlat()
         return;
     }
     // Copied, so that a short lump still tiles safely.
-    uint8_t flat[64 * 64] = {};
-    const uint8_t *data = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_CACHE));
-    const int size = lumpinfo[lump]->png_size > 0 ? lumpinfo[lump]->png_size : lumpinfo[lump]->size;
-    memcpy(flat, data, static_cast<size_t>(std::clamp(size, 0, 64 * 64)));
+    uint8_t flat[V_FLAT_BYTES];
+    V_ReadFlat(lump, flat);
     V_FillFlat(0, SCREENHEIGHT, SCREENWIDTH, flat, dest_screen);
 }
 
@@ -419,7 +417,7 @@ void F_DrawPatchCol(int x, const patch_t *patch, int col, int dy, int dyi)
 
 static const patch_t *Picture(const char *name)
 {
-    return V_CachePatchName(DEH_String(name), PU_CACHE);
+    return V_CacheOptionalPatchName(DEH_String(name), PU_CACHE);
 }
 
 static void BunnyScroll()
@@ -430,6 +428,11 @@ static void BunnyScroll()
 
     const patch_t *p1 = Picture("PFUB2");
     const patch_t *p2 = Picture("PFUB1");
+    if (V_IsEmptyPatch(p1) || V_IsEmptyPatch(p2))
+    {
+        // The empty picture draws nothing: the part it would show is black.
+        V_DrawFilledBox(0, 0, SCREENWIDTH, SCREENHEIGHT, V_MakeColor(0, 0, 0));
+    }
 
     int pw = static_cast<int>(SCREENWIDTH - (static_cast<int64_t>(p1->width) << 16) / dxi);
     if (pw > 1)
@@ -517,13 +520,9 @@ static void DrawArtScreen()
     default:
         break;
     }
-    if (name == nullptr)
-    {
-        // No art for this episode: a black screen, not the last frame.
-        V_DrawFilledBox(0, 0, SCREENWIDTH, SCREENHEIGHT, V_MakeColor(0, 0, 0));
-        return;
-    }
-    V_DrawPatchFullScreen(V_CachePatchName(DEH_String(name), PU_CACHE));
+    // No art for this episode, or damaged art: a black screen, not the
+    // last frame.
+    V_DrawPatchFullScreen(name != nullptr ? V_CacheOptionalPatchName(DEH_String(name), PU_CACHE) : nullptr);
 }
 
 void F_Drawer()

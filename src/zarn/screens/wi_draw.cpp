@@ -68,10 +68,8 @@ static void DrawCentred(int y, const patch_t *p)
 
 static void DrawBackground()
 {
-    if (wi_pics.background != nullptr)
-    {
-        V_DrawPatchFullScreen(wi_pics.background);
-    }
+    // Black when the data lacks it or it is damaged.
+    V_DrawPatchFullScreen(wi_pics.background);
 }
 
 // The name picture of map index i (0-based), null outside the table.

@@ -440,7 +440,7 @@ TEST_F(Demos, DemosPlayWhatTheyHoldOrFailTheRun)
         {"other.lmp", other_game, 255, "is not a demo of this game (skill 109"},
         {"class.lmp", bad_class, 255, "gives player 1 the unknown class 7"},
         {"nobody.lmp", nobody, 255, "has no player in the game"},
-        {"notics.lmp", HandMadeDemo(0), 255, "holds no tics"},
+        {"notics.lmp", HandMadeDemo(0), 255, "G_DoPlayDemo: demo NOTICS in notics.lmp holds no tics"},
         {"missing.lmp", "", 255, "Cannot play demo file missing.lmp: it does not exist"},
         {"nosuch", "", 255,
          "Cannot play demo nosuch: there is no file nosuch.lmp and no lump NOSUCH in the loaded data"},

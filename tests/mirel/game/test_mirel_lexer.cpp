@@ -170,8 +170,19 @@ TEST_F(Lexer, ErrorsNameTheScriptAndLine)
     for (const case_t &c : cases)
     {
         Open(c.text, "errors");
-        EXPECT_EXIT(c.read(), ::testing::ExitedWithCode(255), Literal(c.message)) << c.what;
+        EXPECT_EXIT(c.read(), ::testing::ExitedWithCode(255),
+                    Literal(c.message + " (file " + dir.file("errors.txt") + ")"))
+            << c.what;
     }
+    // A script lump is named with its file.
+    WadWriter wad(true);
+    wad.Add("ERRLUMP", "x");
+    LoadMirelWad(wad, dir.file("scripts.wad"));
+    SC_Open("ERRLUMP");
+    SC_MustGetString();
+    EXPECT_EXIT(SC_MustGetString(), ::testing::ExitedWithCode(255),
+                Literal("Script error, \"ERRLUMP\" line 1: Missing string. (lump ERRLUMP of " +
+                        dir.file("scripts.wad") + ")"));
 }
 
 TEST_F(Lexer, ReadingWithoutAScriptIsFatal)

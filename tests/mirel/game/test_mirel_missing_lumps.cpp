@@ -336,7 +336,8 @@ TEST(MirelDamagedLumps, AddOnWithOneDigitOfARunPlays)
 }
 
 // A title page that is neither a picture nor a raw block of 200 rows ends
-// the start with a line naming the lump and its file.
+// the start, before the first tic, with a line naming the lump and its
+// file.
 TEST(MirelDamagedLumps, BadTitlePageEndsTheStartNamingItsFile)
 {
     if (IsScriptChild())
@@ -353,6 +354,7 @@ TEST(MirelDamagedLumps, BadTitlePageEndsTheStartNamingItsFile)
     EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
     const std::string line = "Invalid fullscreen graphic: lump TITLE of " + path;
     EXPECT_NE((r.out + r.err).find(line), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(r.out.find("has run its first tic"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -209,30 +209,40 @@ TEST_F(ColourTest, TextTranslationsFollowTheirRules)
     EXPECT_EQ(V_Cr(CR_RED2GREEN)[100], 100);
 }
 
+// Each short table is named with its file.
 TEST_F(ColourTest, ShortOrMissingColourLumpsAreRefused)
 {
+    const std::string file = dir.file("bad.wad");
     struct case_t
     {
         std::vector<WadWriter::lump_t> replace;
         std::vector<std::string> drop;
-        const char *message;
+        std::string message;
     };
     const std::vector<case_t> cases = {
-        {{{"COLORMAP", GreyFade(31)}}, {}, "R_InitTrueColormaps: lump COLORMAP holds 7936 bytes, fewer than 8192"},
-        {{{"PLAYPAL", std::string(700, '\0')}}, {}, "R_InitTrueColormaps: lump PLAYPAL holds 700 bytes, fewer than 768"},
+        {{{"COLORMAP", GreyFade(31)}}, {},
+         "R_InitTrueColormaps: lump COLORMAP of " + file + " holds 7936 bytes, fewer than 8192"},
+        {{{"PLAYPAL", std::string(700, '\0')}}, {},
+         "R_InitTrueColormaps: lump PLAYPAL of " + file + " holds 700 bytes, fewer than 768"},
         {{}, {"TRANTBL0"}, "W_GetNumForName: trantbl0 not found!"},
-        {{{"TRANTBL3", std::string(100, '\0')}}, {}, "R_InitTranslationTables: colour table 3 after trantbl0"},
+        {{{"TRANTBL3", std::string(100, '\0')}}, {},
+         "R_InitTranslationTables: colour table 3 after trantbl0, lump TRANTBL3 of " + file + ", holds 100 bytes"},
     };
     for (const case_t &c : cases)
     {
         WadWriter wad = MirelSample(c.drop, c.replace);
-        EXPECT_EXIT(StartMirelRenderer(wad, dir.file("bad.wad")), ::testing::ExitedWithCode(255), c.message)
-            << c.message;
+        EXPECT_EXIT(StartMirelRenderer(wad, file), ::testing::ExitedWithCode(255), c.message) << c.message;
     }
-    // A level's fog table that is too short names itself.
-    WadWriter wad = MirelSample({}, {{"FOGMAP", std::string(8000, '\0')}});
-    StartMirelRenderer(wad, dir.file("fog.wad"));
-    EXPECT_EXIT(R_InitTrueColormaps("FOGMAP"), ::testing::ExitedWithCode(255), "lump FOGMAP holds 8000 bytes");
+    // A level's fog table that is too short names itself and its file.
+    StartMirelRenderer(MirelSample({}, {{"FOGMAP", std::string(8000, '\0')}}), dir.file("fog.wad"));
+    EXPECT_EXIT(R_InitTrueColormaps("FOGMAP"), ::testing::ExitedWithCode(255),
+                "lump FOGMAP of " + dir.file("fog.wad") + " holds 8000 bytes");
+    // The text colours read the palette too.
+    WadWriter palette(true);
+    palette.Add("PLAYPAL", std::string(700, '\0'));
+    LoadMirelWad(palette, file);
+    EXPECT_EXIT(V_InitColorTranslation(), ::testing::ExitedWithCode(255),
+                "V_InitColorTranslation: lump PLAYPAL of " + file + " holds 700 bytes, fewer than one palette");
 }
 
 // The sample's tables, recorded once they were checked by eye in frames.

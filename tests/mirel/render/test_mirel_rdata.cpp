@@ -409,7 +409,7 @@ TEST_F(RenderDataTest, BadDirectoriesAndSizesAreRefused)
          "R_InitTextures: texture FLAT0 in TEXTURE1 of .*\\.wad has a bad size \\(0 x 8\\)"},
         {"height -4", {{"NEG", 8, -4, {{0, 0, 0}}}}, "",
          "R_InitTextures: texture NEG in TEXTURE1 of .*\\.wad has a bad size \\(8 x -4\\)"},
-        {"no textures", {}, std::string(4, '\0'), "R_InitTextures: no textures in TEXTURE1"},
+        {"no textures", {}, std::string(4, '\0'), "R_InitTextures: no textures in TEXTURE1 of .*\\.wad"},
     };
     for (const bad_case_t &c : cases)
     {
@@ -507,7 +507,8 @@ class SpriteFramesTest : public RenderDataTest
 
 // The start-up reads only the sprites' headers: a picture whose columns
 // run past its lump is found when it is first asked for, warned about once
-// and never drawn; a header without rows is refused at once.
+// and never drawn; a header without rows, or wider than its lump, is
+// refused at once.
 TEST_F(SpriteFramesTest, BadPicturesAreFoundWhenFirstAsked)
 {
     std::string past_end = MakeSolidPatch(4, 4, 20);
@@ -515,22 +516,30 @@ TEST_F(SpriteFramesTest, BadPicturesAreFoundWhenFirstAsked)
     past_end[9] = '\x7F';
     std::string no_rows = MakeSolidPatch(4, 4, 20);
     no_rows[2] = 0;  // height 0
-    const std::string err = LoadSpriteLumps(
-        {{"GOODA0", MakeSolidPatch(4, 4, 20)}, {"PASTA0", past_end}, {"NOROA0", no_rows}});
-    EXPECT_EQ(err, "R_InitSpriteLumps: lump NOROA0 is not a picture, not drawn\n");
+    std::string too_wide = MakeSolidPatch(4, 4, 20);
+    too_wide[1] = '\x70';  // more columns than the lump has offsets for
+    const std::string err = LoadSpriteLumps({{"GOODA0", MakeSolidPatch(4, 4, 20)},
+                                             {"PASTA0", past_end},
+                                             {"NOROA0", no_rows},
+                                             {"WIDEA0", too_wide}});
+    const auto warning = [](const char *name) {
+        return std::string("Warning: lump ") + name + " of " + W_LumpFilePath(W_GetNumForName(name)) +
+               " is not a valid picture; going on without it.\n";
+    };
+    EXPECT_EQ(err, warning("NOROA0") + warning("WIDEA0"));
     const int good = W_GetNumForName("GOODA0") - firstspritelump;
     const int past = W_GetNumForName("PASTA0") - firstspritelump;
     const int none = W_GetNumForName("NOROA0") - firstspritelump;
     EXPECT_EQ(spritewidth[good], 4 << 16);
     EXPECT_EQ(spritewidth[past], 4 << 16) << "only the header is read at start-up";
     EXPECT_EQ(spritewidth[none], 0);
+    EXPECT_EQ(spritewidth[W_GetNumForName("WIDEA0") - firstspritelump], 0);
 
     EXPECT_NE(R_CacheSpriteLump(good), nullptr);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(R_CacheSpriteLump(past), nullptr);
     EXPECT_EQ(R_CacheSpriteLump(past), nullptr);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "R_InitSpriteLumps: lump PASTA0 is not a picture, not drawn\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), warning("PASTA0"));
     EXPECT_EQ(spritewidth[past], 0) << "no longer projected";
     EXPECT_NE(R_CacheSpriteLump(good), nullptr);
 }

@@ -3,9 +3,9 @@
 // translucent and colour-translated) and a double sky, at two resolutions in palette and
 // true colour, a closed view painted in every pixel, interpolation between
 // tics matching the midway position, low detail and mirrored levels, the
-// same frame with any number of drawing threads, and
+// same frame with any number of drawing threads,
 // malformed data refused with clear messages instead of reading outside
-// the tables.
+// the tables, and a short flat drawn padded.
 
 #include <gtest/gtest.h>
 
@@ -604,31 +604,57 @@ TEST(SampleSprites, EveryStateFrameHasAPicture)
     StopMirelRenderer();
 }
 
-TEST(SceneFlats, ShortFlatIsRefusedByName)
+// A floor flat of 100 bytes, or none, is drawn as the flat of those bytes
+// followed by colour 0, and named in one warning with its file.
+TEST(SceneFlats, ShortFlatIsDrawnPaddedAndNamedOnce)
 {
     SetArgs({"test", "-nogui"});
     TempDir dir;
     SetMirelScreen(1);
-    const WadWriter scene_wad = MirelSceneWad();
-    WadWriter wad(true);
-    for (const WadWriter::lump_t &lump : scene_wad.lumps())
+    // Two frames of the two rooms with FLOOR1 made of floor; the second
+    // frame and what the drawing wrote to the error stream.
+    const auto render = [&dir](const std::string &floor, const std::string &file, std::string *err) {
+        const WadWriter scene_wad = MirelSceneWad();
+        WadWriter wad(true);
+        for (const WadWriter::lump_t &lump : scene_wad.lumps())
+        {
+            wad.Add(lump.name, lump.name == "FLOOR1" ? floor : lump.data);
+        }
+        StartMirelRenderer(wad, dir.file(file));
+        R_InitSprites(scene_sprnames);
+        std::vector<pixel_t> pixels;
+        {
+            test_frame_t frame;
+            setblocks = 11;
+            R_ExecuteSetViewSize();
+            scene_t scene;
+            BuildTwoRooms(scene);
+            singletics = 1;
+            ::testing::internal::CaptureStderr();
+            R_RenderPlayerView(scene.player);
+            R_RenderPlayerView(scene.player);
+            *err = ::testing::internal::GetCapturedStderr();
+            pixels = frame.pixels;
+        }
+        R_ShutdownPlanes();
+        R_ShutdownSegs();
+        R_ShutdownThings();
+        StopMirelRenderer();
+        return pixels;
+    };
+    for (const int size : {100, 0})
     {
-        wad.Add(lump.name, lump.name == "FLOOR1" ? std::string(100, '\x07') : lump.data);
+        SCOPED_TRACE(size);
+        const std::string texels(static_cast<size_t>(size), '\x07');
+        const std::string file = "short" + std::to_string(size) + ".wad";
+        std::string err;
+        const std::vector<pixel_t> whole = render(texels + std::string(4096 - texels.size(), '\0'), "whole.wad", &err);
+        EXPECT_EQ(err, "");
+        const std::vector<pixel_t> padded = render(texels, file, &err);
+        EXPECT_TRUE(padded == whole);
+        EXPECT_EQ(err, "Warning: lump FLOOR1 of " + dir.file(file) + " is shorter than a flat (" +
+                           std::to_string(size) + " of 4096 bytes); going on with the rest in colour 0.\n");
     }
-    StartMirelRenderer(wad, dir.file("short.wad"));
-    R_InitSprites(scene_sprnames);
-    test_frame_t frame;
-    setblocks = 11;
-    R_ExecuteSetViewSize();
-    scene_t scene;
-    BuildTwoRooms(scene);
-    singletics = 1;
-    EXPECT_EXIT(R_RenderPlayerView(scene.player), ::testing::ExitedWithCode(255),
-                Literal("R_DrawPlanes: flat FLOOR1 is shorter than 4096 bytes"));
-    R_ShutdownPlanes();
-    R_ShutdownSegs();
-    R_ShutdownThings();
-    StopMirelRenderer();
 }
 
 }  // namespace

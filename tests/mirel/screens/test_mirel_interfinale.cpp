@@ -391,35 +391,40 @@ TEST_F(MirelScreens, HubTextStopsAtTheRightEdgeAtEveryResolution)
     }
 }
 
-TEST_F(MirelScreens, OverlongTextsAreFatalMissingLumpsAreLeftOut)
+TEST_F(MirelScreens, OverlongTextsAreCutMissingLumpsAreLeftOut)
 {
+    // A story text too long for the screens' buffer shows its first 1023
+    // bytes, named once in a warning with its file however often it is read.
     struct
     {
-        std::vector<WadWriter::lump_t> replace;
+        const char *lump;
+        int length;
         bool finale;
-        const char *message;
-    } fatal[] = {
-        {{{"CLUS1MSG", std::string(1024, 'A')}}, false, "Cluster message too long (clus1msg)"},
-        {{{"WIN1MSG", std::string(2000, 'A')}}, true, "Finale message too long (win1msg)"},
-    };
-    for (const auto &c : fatal)
+    } overlong[] = {{"CLUS1MSG", 1024, false}, {"WIN1MSG", 2000, true}};
+    for (const auto &c : overlong)
     {
-        EXPECT_EXIT(
+        SCOPED_TRACE(c.lump);
+        Start(MirelSample({}, {{c.lump, std::string(static_cast<size_t>(c.length), 'A')}}));
+        gamemap = 1;
+        LeaveMap = 3;
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 2; ++i)
+        {
+            if (c.finale)
             {
-                Start(MirelSample({}, c.replace));
-                gamemap = 1;
-                LeaveMap = 3;
-                if (c.finale)
-                {
-                    F_StartFinale();
-                }
-                else
-                {
-                    IN_Start();
-                }
-            },
-            ::testing::ExitedWithCode(255), Literal(c.message))
-            << c.message;
+                F_StartFinale();
+            }
+            else
+            {
+                IN_Start();
+            }
+            EXPECT_EQ(strlen(ClusterMessage), 1023u);
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string warning = std::string("Warning: lump ") + c.lump + " of " + dir.file("screens.wad") +
+                                    " holds " + std::to_string(c.length) + " bytes of text, more than 1023";
+        EXPECT_NE(err.find(warning), std::string::npos) << err;
+        EXPECT_EQ(err.find(warning), err.rfind(warning)) << err;
     }
 
     // Data without a story text, a font or a picture shows the screen

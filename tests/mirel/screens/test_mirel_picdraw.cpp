@@ -274,32 +274,19 @@ TEST_F(FullscreenTest, WideScreenGetsBlackBarsAndRawBlocksAreCentred)
     EXPECT_EQ(FirstColumn(pal_color[11]), 110);
 }
 
-TEST_F(FullscreenTest, RawSizeNotAMultipleOf200IsFatal)
+TEST_F(FullscreenTest, ABadLumpNumberIsFatal)
 {
-    Load(std::string(64001, '\x09'));
-    EXPECT_EXIT(V_DrawFullscreenRawOrPatch(W_GetNumForName("PAGE")), ::testing::ExitedWithCode(255),
-                "Invalid fullscreen graphic: lump PAGE of " + dir.file("page.wad") +
-                    " is neither a picture nor a block of 200 rows\\.");
+    Load(std::string(64000, '\x09'));
     EXPECT_EXIT(V_DrawFullscreenRawOrPatch(numlumps), ::testing::ExitedWithCode(255),
                 "W_LumpLength: 1 >= numlumps");
 }
 
-TEST_F(FullscreenTest, PictureWithBrokenPostsIsRefusedByName)
-{
-    // Column offsets pass the quick test, but the post runs past the lump.
-    std::string bad = MakeSolidPatch(4, 50, 40);
-    bad.resize(bad.size() - 20);
-    Load(bad);
-    ASSERT_EQ(V_IsPatchLump(W_GetNumForName("PAGE")), 1);
-    EXPECT_EXIT(V_DrawFullscreenRawOrPatch(W_GetNumForName("PAGE")), ::testing::ExitedWithCode(255),
-                "lump PAGE of " + dir.file("page.wad") + " is not a valid picture");
-}
-
-// The help pages and the intermission background go through the optional
-// form: a raw block of the wrong size or a picture with broken posts gives
-// a black page and one warning naming the lump and its file, and a later
-// frame draws the same without a second warning.
-TEST_F(FullscreenTest, OptionalPageThatIsNeitherIsBlackWithOneWarning)
+// A raw block of the wrong size, an empty lump or a picture whose posts run
+// past the lump (its column offsets pass the quick test) is no page: the
+// start-up check says so, and drawing it gives a black page and one
+// warning naming the lump and its file, a later frame drawing the same
+// without a second warning.
+TEST_F(FullscreenTest, PageThatIsNeitherIsBlackWithOneWarning)
 {
     std::string broken = MakeSolidPatch(4, 50, 40);
     broken.resize(broken.size() - 20);
@@ -307,26 +294,30 @@ TEST_F(FullscreenTest, OptionalPageThatIsNeitherIsBlackWithOneWarning)
     {
         std::string data;
         const char *file;
-    } cases[] = {{std::string(64001, '\x09'), "raw.wad"}, {broken, "posts.wad"}};
+    } cases[] = {{std::string(64001, '\x09'), "raw.wad"}, {broken, "posts.wad"}, {std::string(), "empty.wad"}};
     for (const auto &c : cases)
     {
+        SCOPED_TRACE(c.file);
         Screen(1, 320);
         WadWriter wad;
         wad.Add("PAGE", c.data);
         LoadMirelWad(wad, dir.file(c.file));
+        EXPECT_FALSE(V_IsFullscreenPage(W_GetNumForName("PAGE")));
         ::testing::internal::CaptureStderr();
-        V_DrawOptionalFullscreenRawOrPatch(W_GetNumForName("PAGE"));
-        V_DrawOptionalFullscreenRawOrPatch(W_GetNumForName("PAGE"));
+        V_DrawFullscreenRawOrPatch(W_GetNumForName("PAGE"));
+        V_DrawFullscreenRawOrPatch(W_GetNumForName("PAGE"));
         const std::string err = ::testing::internal::GetCapturedStderr();
         const std::string warning =
             "Warning: lump PAGE of " + dir.file(c.file) + " is not a valid picture; going on without it.";
         EXPECT_NE(err.find(warning), std::string::npos) << err;
         EXPECT_EQ(err.find(warning), err.rfind(warning)) << err;
         EXPECT_EQ(At(160, 100), V_MakeColor(0, 0, 0));
-        // A page that is valid is drawn as the plain form draws it.
-        Load(MakeSolidPatch(320, 200, 40, 7, 0));
-        V_DrawOptionalFullscreenRawOrPatch(W_GetNumForName("PAGE"));
-        EXPECT_EQ(At(160, 100), TestColor(40));
+    }
+    // Pictures and raw blocks of 200 rows pass the start-up check.
+    for (const std::string &good : {MakeSolidPatch(320, 200, 40, 7, 0), std::string(64000, '\x09')})
+    {
+        Load(good);
+        EXPECT_TRUE(V_IsFullscreenPage(W_GetNumForName("PAGE")));
     }
 }
 

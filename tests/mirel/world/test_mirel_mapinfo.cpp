@@ -29,11 +29,11 @@ class MapInfoTest : public ::testing::Test
         MapCount = MAX_MAPS - 1;
     }
 
-    void Read(const std::string &text)
+    void Read(const std::string &text, size_t fogmap_size = 32 * 256)
     {
         WadWriter wad(true);
         wad.Add("COLORMAP", std::string(256, '\0'));
-        wad.Add("FOGMAP", std::string(256, '\0'));
+        wad.Add("FOGMAP", std::string(fogmap_size, '\0'));
         wad.Add("MAPINFO", text);
         LoadMirelWad(wad, dir.file("mapinfo.wad"));
         P_Init();
@@ -109,6 +109,18 @@ TEST_F(MapInfoTest, MalformedEntriesAreFatal)
     {
         EXPECT_EXIT(Read(c.text), ::testing::ExitedWithCode(255), Literal(c.message)) << c.text;
     }
+}
+
+// The fog table a map with a fade table of its own starts with is checked
+// with the map information, before any map starts; data whose maps all use
+// the colour map goes on with a short one.
+TEST_F(MapInfoTest, AShortFogTableIsRefusedAtStartWhenAMapUsesIt)
+{
+    EXPECT_EXIT(Read("map 1 x\nmap 2 y fadetable FOGMAP\n", 8000), ::testing::ExitedWithCode(255),
+                Literal("R_InitTrueColormaps: lump FOGMAP of " + dir.file("mapinfo.wad") +
+                        " holds 8000 bytes, fewer than 8192"));
+    Read("map 1 x\nmap 2 y\n", 8000);
+    EXPECT_EQ(MapCount, 2);
 }
 
 }  // namespace

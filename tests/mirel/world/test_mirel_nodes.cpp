@@ -244,7 +244,7 @@ TEST_F(NodesTest, VornixVertexesExtendOrOverwriteTheTable)
     EXPECT_EQ(vertexes[count - 1].y, (last.y + 1) * FRACUNIT);
 }
 
-TEST_F(NodesTest, DeePBSPWithoutNodes)
+TEST_F(NodesTest, DeePBSPWithoutNodesOrSubsectors)
 {
     mirel_map_t one = DeepMap(BuildMirelMap(MirelSquareRoomPlan()));
     one.nodes = std::string("xNd4\0\0\0\0", 8);
@@ -258,7 +258,15 @@ TEST_F(NodesTest, DeePBSPWithoutNodes)
     mirel_map_t two = DeepMap(BuildMirelMap(Rooms()));
     two.nodes = std::string("xNd4\0\0\0\0", 8);
     Start(two);
-    EXPECT_EXIT(SetUpMirelLevel(1), ::testing::ExitedWithCode(255), Literal("P_LoadNodes: No nodes in map!"));
+    EXPECT_EXIT(SetUpMirelLevel(1), ::testing::ExitedWithCode(255),
+                "P_LoadNodes: No nodes in map! \\(NODES of MAP01");
+
+    // Nor subsectors: the line names the map's lump too.
+    mirel_map_t none = DeepMap(BuildMirelMap(Rooms()));
+    none.ssectors.clear();
+    Start(none);
+    EXPECT_EXIT(SetUpMirelLevel(1), ::testing::ExitedWithCode(255),
+                "P_LoadSubsectors: No subsectors in map! \\(SSECTORS of MAP01");
 }
 
 TEST_F(NodesTest, BrokenNodeDataIsRefused)

@@ -282,7 +282,8 @@ TEST(DamagedLumps, OptionalPicturesAreLeftOutWithOneWarning)
 }
 
 // A damaged picture the game cannot be shown without (the status bar's
-// background) ends the start with a line naming the lump and its file.
+// background, the title page shown first) ends the start, before the first
+// tic, with a line naming the lump and its file.
 TEST(DamagedLumps, RequiredPictureEndsTheStartNamingItsFile)
 {
     if (IsScriptChild())
@@ -295,12 +296,17 @@ TEST(DamagedLumps, RequiredPictureEndsTheStartNamingItsFile)
                         });
     }
 
-    TempDir dir;
-    const std::string wad = WadWriter().Add("STBAR", DamagedPicture()).Write(dir.file("damaged.wad"));
-    const process_result_t r = RunScriptChild("DamagedLumps.RequiredPictureEndsTheStartNamingItsFile", dir);
-    EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
-    const std::string line = "lump STBAR of " + wad + " is not a valid picture";
-    EXPECT_NE((r.out + r.err).find(line), std::string::npos) << r.out << r.err;
+    for (const char *lump : {"STBAR", "TITLEPIC"})
+    {
+        SCOPED_TRACE(lump);
+        TempDir dir;
+        const std::string wad = WadWriter().Add(lump, DamagedPicture()).Write(dir.file("damaged.wad"));
+        const process_result_t r = RunScriptChild("DamagedLumps.RequiredPictureEndsTheStartNamingItsFile", dir);
+        EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+        const std::string line = std::string("lump ") + lump + " of " + wad + " is not a valid picture";
+        EXPECT_NE((r.out + r.err).find(line), std::string::npos) << r.out << r.err;
+        EXPECT_EQ(r.out.find("has run its first tic"), std::string::npos) << r.out;
+    }
 }
 
 // SIGTERM (from a service manager, timeout or kill) quits as the quit

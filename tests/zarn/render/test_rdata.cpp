@@ -630,20 +630,24 @@ TEST_F(RDataTest, BadDefinitionsAreFatal)
     }
 }
 
+// A short palette or colour map is named with its file.
 TEST_F(RDataTest, MissingOrShortDataLumpsAreFatal)
 {
+    const std::string file = dir.file("short.wad");
     struct
     {
         const char *drop;
         const char *replace;
         std::string data;
-        const char *message;
+        std::string message;
     } const cases[] = {
         {"TEXTURE1", nullptr, "", "W_GetNumForName: TEXTURE1 not found!"},
         {"PLAYPAL", nullptr, "", "W_GetNumForName: PLAYPAL not found!"},
         {"S_END", nullptr, "", "W_GetNumForName: S_END not found!"},
-        {nullptr, "COLORMAP", std::string(32 * 256, '\0'), "COLORMAP holds fewer than 33 maps"},
-        {nullptr, "PLAYPAL", std::string(700, '\0'), "PLAYPAL holds less than one palette"},
+        {nullptr, "COLORMAP", std::string(32 * 256, '\0'),
+         "lump COLORMAP of " + file + " holds fewer than 33 maps"},
+        {nullptr, "PLAYPAL", std::string(700, '\0'),
+         "lump PLAYPAL of " + file + " holds 700 bytes, less than one palette"},
     };
     for (const auto &c : cases)
     {

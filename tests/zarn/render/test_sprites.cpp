@@ -6,8 +6,8 @@
 // cut by a barred two-sided wall, where things in front of and behind the
 // bars, behind a pillar, fuzzy and with floor shadows are drawn and clipped
 // in depth order; the weapon sprite's place and bob at several resolutions
-// and wide screen; a masked texture whose patch runs past its height; a
-// sprite picture whose posts run past its lump.
+// and wide screen; a masked texture whose patch runs past its height;
+// damaged sprite pictures left out.
 //
 // SPRITE_TEST_PNG=<dir> writes the checked views as <dir>/<name>.png, to
 // look at before a checksum is recorded again.
@@ -1151,31 +1151,86 @@ TEST_F(SpriteTest, MaskedTextureWhosePatchRunsPastItsHeightStopsAtIt)
     EXPECT_GT(above, 1000);
 }
 
-TEST_F(SpriteTest, SpritePictureRunningPastItsLumpIsRefused)
+// Damaged pictures of a thing in view and of the weapon: posts that run
+// past the lump, a header cut short, a width the lump has no column offsets
+// for or below 0, a column offset past its end. The view is drawn as if neither
+// showed, and each picture is named in one warning with its file.
+TEST_F(SpriteTest, DamagedSpritePicturesAreLeftOutNamedOnce)
 {
-    // A picture whose only post claims 200 texels in a lump of 40 bytes.
-    std::string bad;
-    AppendInt16(bad, 1);
-    AppendInt16(bad, 16);
-    AppendInt16(bad, 0);
-    AppendInt16(bad, 16);
-    AppendInt32(bad, 12);
-    bad += std::string("\x00\xC8\x00", 3);
-    bad += std::string(25, '\x07');
-    WadWriter wad(false);
-    wad.Add("S_START").Add("POSSA0", bad).Add("S_END");
-    ASSERT_NE(W_AddFile(wad.Write(dir.file("bad.wad")).c_str()), nullptr);
-    W_GenerateHashTable();
-    ::testing::internal::CaptureStdout();
-    R_InitSpriteLumps();
-    ::testing::internal::GetCapturedStdout();
-    ::testing::internal::CaptureStderr();
-    R_InitSprites();
-    ::testing::internal::GetCapturedStderr();
+    // One column whose only post claims 200 texels in a lump of 40 bytes.
+    std::string posts_past;
+    AppendInt16(posts_past, 1);
+    AppendInt16(posts_past, 16);
+    AppendInt16(posts_past, 0);
+    AppendInt16(posts_past, 16);
+    AppendInt32(posts_past, 12);
+    posts_past += std::string("\x00\xC8\x00", 3);
+    posts_past += std::string(25, '\x07');
+    std::string too_wide = ThingPicture(kPossLeft, kPossRight);
+    too_wide[1] = '\x70';
+    std::string negative_width = ThingPicture(kPossLeft, kPossRight);
+    negative_width[1] = '\xFF';
+    std::string offset_past = ThingPicture(kPossLeft, kPossRight);
+    PutInt32(offset_past, 8 + 4 * 3, 0x7FFFFFF0);
+    const struct
+    {
+        const char *what;
+        std::string picture;
+    } cases[] = {
+        {"a whole picture (shows)", ThingPicture(kPossLeft, kPossRight)},
+        {"posts past the lump", posts_past},
+        {"a header cut short", ThingPicture(kPossLeft, kPossRight).substr(0, 6)},
+        {"a width past the column offsets", too_wide},
+        {"a negative width", negative_width},
+        {"a column offset past the lump", offset_past},
+    };
     SetScreen(1, false);
-    Place(64, 256, 0);
-    AddThing(160, 256, SPR_POSS);
-    EXPECT_EXIT(Render(), ::testing::ExitedWithCode(255), "is not a valid picture");
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].what);
+        const std::string path = dir.file("bad" + std::to_string(i) + ".wad");
+        WadWriter wad(false);
+        wad.Add("S_START").Add("POSSA0", cases[i].picture).Add("PISGA0", cases[i].picture).Add("S_END");
+        ASSERT_NE(W_AddFile(wad.Write(path).c_str()), nullptr);
+        W_GenerateHashTable();
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        R_InitSpriteLumps();
+        R_InitSprites();
+        ::testing::internal::GetCapturedStdout();
+        std::string err = ::testing::internal::GetCapturedStderr();
+        Place(64, 256, 0);
+        Render();
+        const std::vector<pixel_t> without = frame;
+
+        AddThing(160, 256, SPR_POSS);
+        players[0].weapon_sprites[0].state = &states[S_PISTOL];
+        players[0].weapon_sprites[0].draw_x = FRACUNIT;
+        players[0].weapon_sprites[0].draw_y = 32 * FRACUNIT;
+        ::testing::internal::CaptureStderr();
+        Render();
+        Render();
+        err += ::testing::internal::GetCapturedStderr();
+        if (i == 0)
+        {
+            EXPECT_GT(Differing(frame, without), 1000);
+            EXPECT_EQ(err.find("Warning: lump"), std::string::npos) << err;
+            RemoveThings();
+            players[0].weapon_sprites[0] = {};
+            continue;
+        }
+        EXPECT_EQ(Differing(frame, without), 0);
+        for (const char *lump : {"POSSA0", "PISGA0"})
+        {
+            const std::string warning = std::string("Warning: lump ") + lump + " of " + path +
+                                        " is not a valid picture; going on without it.\n";
+            const size_t at = err.find(warning);
+            EXPECT_NE(at, std::string::npos) << lump << "\n" << err;
+            EXPECT_EQ(at, err.rfind(warning)) << lump;
+        }
+        RemoveThings();
+        players[0].weapon_sprites[0] = {};
+    }
 }
 
 }  // namespace

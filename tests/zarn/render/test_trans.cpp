@@ -199,8 +199,12 @@ TEST_F(TransTest, BloodTablesAndTheirLumps)
     Build({short_lumps});
     EXPECT_EQ(V_Cr(CR_RED2GREEN)[176], 114);
     EXPECT_EQ(V_Cr(CR_RED2BLUE)[176], 0x22);
-    EXPECT_NE(err.find("CRGREEN is shorter than 256 bytes"), std::string::npos) << err;
-    EXPECT_NE(err.find("CRBLUE2 is shorter than 256 bytes"), std::string::npos) << err;
+    for (const char *lump : {"CRGREEN", "CRBLUE2"})
+    {
+        const std::string warning =
+            std::string("lump ") + lump + " of " + dir.file("t0.wad") + " is shorter than 256 bytes, ignored";
+        EXPECT_NE(err.find(warning), std::string::npos) << err;
+    }
 }
 
 TEST_F(TransTest, TextEscapes)
@@ -232,7 +236,7 @@ TEST_F(TransTest, MissingOrShortPaletteIsFatal)
     ASSERT_NE(W_AddFile(short_pal.Write(dir.file("short.wad")).c_str()), nullptr);
     W_GenerateHashTable();
     EXPECT_EXIT(V_InitColorTranslation(), ::testing::ExitedWithCode(255),
-                "PLAYPAL is shorter than a palette");
+                "lump PLAYPAL of " + dir.file("short.wad") + " is shorter than a palette");
 }
 
 }  // namespace

@@ -582,6 +582,95 @@ TEST_F(FinaleTest, AMissingArtPictureIsLeftOut)
     EXPECT_NE(err.find("no lump VICTORY2;"), std::string::npos) << err;
 }
 
+// Damaged art, end-scroll pictures and cast stage of an add-on are black
+// (the end scroll's other picture still shows), each named once in a
+// warning with its file however often it is drawn.
+TEST_F(FinaleTest, DamagedArtIsBlackWithOneWarning)
+{
+    std::string damaged = MakeSolidPatch(4, 4, 1);
+    damaged.resize(damaged.size() - 3);
+    WadWriter add_on(false);
+    const char *const lumps[] = {"CREDIT", "HELP2", "VICTORY2", "ENDPIC", "PFUB2", "BOSSBACK"};
+    for (const char *lump : lumps)
+    {
+        add_on.Add(lump, damaged);
+    }
+    std::vector<std::string> paths = {Pictures().Write(dir.file("base.wad")),
+                                      add_on.Write(dir.file("damaged.wad"))};
+    ASSERT_TRUE(LoadLumps(paths));
+    struct case_t
+    {
+        int episode;
+        gameversion_t version;
+        int stage;
+        int count;
+    } cases[] = {
+        {1, version_sovrane, F_STAGE_ART, 0}, {1, version_zarn_1_9, F_STAGE_ART, 0},
+        {2, version_zarn_1_9, F_STAGE_ART, 0}, {4, version_sovrane, F_STAGE_ART, 0},
+        {3, version_zarn_1_9, F_STAGE_ART, 900}, {1, version_zarn_1_9, F_STAGE_CAST, 0},
+    };
+    ScreenBuffer screen;
+    testing::internal::CaptureStderr();
+    for (const case_t &c : cases)
+    {
+        SCOPED_TRACE(c.episode * 10 + c.stage);
+        gameepisode = c.episode;
+        gameversion = c.version;
+        finale.finalestage = c.stage;
+        finale.finalecount = c.count;
+        cast.caststate = nullptr;
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            screen.Clear(0xff777777u);
+            F_Drawer();
+            EXPECT_EQ(screen.frame[1000], 0xff000000u);
+        }
+    }
+    // The scroll's first picture shows beside the black of the second.
+    finale.finalestage = F_STAGE_ART;
+    gameepisode = 3;
+    finale.finalecount = 0;
+    F_Drawer();
+    const int shown = screen.IndexAt(160, 10);
+    EXPECT_TRUE(shown >= C_PFUB1 && shown < C_PFUB1 + 8) << shown;
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (const char *lump : lumps)
+    {
+        const std::string warning = std::string("Warning: lump ") + lump + " of " + dir.file("damaged.wad") +
+                                    " is not a valid picture; going on without it.";
+        EXPECT_NE(err.find(warning), std::string::npos) << err;
+        EXPECT_EQ(err.find(warning), err.rfind(warning)) << err;
+    }
+}
+
+TEST_F(FinaleTest, AShortFlatIsPaddedWithOneWarning)
+{
+    WadWriter add_on(false);
+    add_on.Add(finale_flat_06, std::string(100, '\x09'));
+    std::vector<std::string> paths = {Pictures().Write(dir.file("base.wad")),
+                                      add_on.Write(dir.file("short.wad"))};
+    ASSERT_TRUE(LoadLumps(paths));
+    gamemode = mode_commercial;
+    gamemission = mission_zarn2;
+    gamemap = 6;
+    F_StartFinale();
+    ScreenBuffer screen;
+    testing::internal::CaptureStderr();
+    F_Drawer();
+    F_Drawer();
+    const std::string err = testing::internal::GetCapturedStderr();
+    // The 100 bytes fill the first row and the start of the second; the
+    // rest of the flat is colour 0.
+    EXPECT_EQ(screen.IndexAt(63, 0), 9);
+    EXPECT_EQ(screen.IndexAt(35, 1), 9);
+    EXPECT_EQ(screen.IndexAt(36, 1), 0);
+    EXPECT_EQ(screen.IndexAt(5, 40), 0);
+    const std::string warning = std::string("Warning: flat ") + finale_flat_06 + " of " + dir.file("short.wad") +
+                                " holds 100 bytes, fewer than 4096";
+    EXPECT_NE(err.find(warning), std::string::npos) << err;
+    EXPECT_EQ(err.find(warning), err.rfind(warning)) << err;
+}
+
 TEST_F(FinaleTest, TheEndScrollMovesAndItsLettersGrowWithAShotEach)
 {
     gameepisode = 3;

@@ -846,6 +846,10 @@ TEST_F(IntermissionTest, MissingPicturesAreLeftOutAndNeverReleased)
         Begin();
         EXPECT_EQ(wi_pics.background, nullptr);
         EXPECT_NE(wi_pics.star, nullptr);
+        // Without its background the screen is black, not the last frame.
+        screen.Clear(0xff777777u);
+        WI_DrawIntermission();
+        EXPECT_EQ(screen.frame[1000], 0xff000000u);
         for (int t = 0; t < 400 && gameaction == ga_nothing; ++t)
         {
             Tic(t % 50 == 0 ? BT_ATTACK : 0);

@@ -1,0 +1,53 @@
+// Flat lumps padded to a whole flat. See r_flatlump.h.
+
+#include "r_flatlump.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "w_wad.h"
+
+// The size of the cached form: a PNG lump is cached converted.
+static int CachedSize(int lump)
+{
+    const lumpinfo_t *info = lumpinfo[lump];
+    return info->png_size > 0 ? info->png_size : info->size;
+}
+
+bool R_FlatIsShort(int lump)
+{
+    return CachedSize(lump) < R_FLAT_BYTES;
+}
+
+static void WarnShortFlat(int lump, int size)
+{
+    // File and lump names already reported, so each flat is named once.
+    static std::set<std::string> reported;
+    const lumpinfo_t *info = lumpinfo[lump];
+    const char *file = W_LumpFilePath(lump);
+    const std::string name(info->name, strnlen(info->name, 8));
+    if (reported.insert(std::string(file) + '\n' + name).second)
+    {
+        fprintf(stderr,
+                "Warning: lump %s of %s is shorter than a flat (%d of %d bytes); going on with the rest in "
+                "colour 0.\n",
+                name.c_str(), file, size, R_FLAT_BYTES);
+    }
+}
+
+void R_CopyFlat(int lump, const void *data, uint8_t *texels)
+{
+    const int size = std::clamp(CachedSize(lump), 0, R_FLAT_BYTES);
+    if (size > 0)
+    {
+        memcpy(texels, data, static_cast<size_t>(size));
+    }
+    if (size < R_FLAT_BYTES)
+    {
+        memset(texels + size, 0, static_cast<size_t>(R_FLAT_BYTES - size));
+        WarnShortFlat(lump, CachedSize(lump));
+    }
+}
