@@ -626,7 +626,9 @@ verdict_t Judge(const process_result_t &r, const std::string &path, const std::v
         {
             fail("a line said twice: " + line);
         }
-        if (names_file)
+        // A line about a lump that shares its name with a damaged one (a
+        // texture named as its patch) names the file that lump came from.
+        if (names_file || line.find(".wad") != std::string::npos)
         {
             continue;
         }
