@@ -6,8 +6,6 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <set>
-#include <string>
 
 #include "i_system.h"
 #include "w_wad.h"
@@ -32,16 +30,6 @@ const char *W_MapLumpLabel(int32_t lump, const char *map)
     snprintf(label, sizeof(label), "%s of %s, lump %d in %s", name, map != nullptr ? map : "?", lump,
              file);
     return label;
-}
-
-bool W_FirstMapLumpWarning(int32_t lump)
-{
-    static std::set<std::string> warned;
-    const char *file = lump >= 0 && lump < numlumps && lumpinfo[lump]->wad_file != nullptr &&
-                               lumpinfo[lump]->wad_file->path != nullptr
-                           ? lumpinfo[lump]->wad_file->path
-                           : "?";
-    return warned.insert(std::string(file) + '\n' + std::to_string(lump)).second;
 }
 
 maptable_t W_ReadMapTable(const char *who, int32_t lump, const char *map, size_t header,

@@ -41,9 +41,6 @@ struct maptable_t
 // "NAME of MAP, lump N in FILE", for messages about a map lump (one static
 // buffer, valid until the next call).
 const char *W_MapLumpLabel(int32_t lump, const char *map);
-// True the first time it is asked about lump: a warning about a map lump
-// is given once, not again each time its map is loaded.
-bool W_FirstMapLumpWarning(int32_t lump);
 
 // Reads lump, a lump of map, as header bytes and records of record_size
 // bytes. The raw bytes are read, never a picture converted from PNG. A lump
