@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -663,8 +664,11 @@ verdict_t Judge(const process_result_t &r, const std::string &path, const std::v
         return v;
     }
     // A refusal: one line names a damaged lump and the add-on, or a lump
-    // of its map whose records refer to the damaged one.
-    for (const std::string &line : lines)
+    // of its map whose records refer to the damaged one. The error stream's
+    // last such line is the refusal; warnings about other lumps come before.
+    std::vector<std::string> refusal_lines = Lines(r.err);
+    std::reverse(refusal_lines.begin(), refusal_lines.end());
+    for (const std::string &line : refusal_lines)
     {
         if (line.find(path) == std::string::npos || IsScriptLine(line))
         {
@@ -703,6 +707,7 @@ struct sweeper_t
     const sweep_player_t &play;
     std::chrono::steady_clock::time_point deadline;
     int runs = 0;
+    int refusals = 0;
 
     bool TimeLeft() const { return std::chrono::steady_clock::now() < deadline; }
 
@@ -711,7 +716,14 @@ struct sweeper_t
         ++runs;
         TempDir dir;
         const std::string path = WriteSweepAddOn(sample, items, dir.file(SWEEP_ADDON_NAME));
-        return Judge(play(dir, map), path, items);
+        const auto start = std::chrono::steady_clock::now();
+        const process_result_t r = play(dir, map);
+        const verdict_t v = Judge(r, path, items);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        static const char *const verdicts[] = {"played", "refused", "failed"};
+        printf("run %d: %zu damaged lumps, %s in %.1f s\n", runs, items.size(), verdicts[v.kind], took.count());
+        fflush(stdout);
+        return v;
     }
 
     // Runs items, leaving out each lump the start refuses, until the game
@@ -725,6 +737,7 @@ struct sweeper_t
             {
                 return v;
             }
+            ++refusals;
             std::vector<sweep_item_t> rest;
             for (size_t i = 0; i < items.size(); ++i)
             {
@@ -822,13 +835,12 @@ std::vector<sweep_addon_t> SweepAddOns(const std::vector<WadWriter::lump_t> &sam
         }
     }
     const size_t maps = std::max<size_t>(map_markers.size(), 1);
-    std::vector<sweep_addon_t> addons(2 * maps);
-    for (size_t m = 0; m < map_markers.size(); ++m)
+    std::vector<sweep_addon_t> addons(SWEEP_DAMAGES * maps);
+    for (size_t a = 0; a < addons.size() && !map_markers.empty(); ++a)
     {
-        addons[m].map = addons[maps + m].map = MapNumber(sample[map_markers[m]].name);
+        addons[a].map = MapNumber(sample[map_markers[a % maps]].name);
     }
-    // Each kind's lumps take its damages in turn, two each: the first
-    // damage in the first half of the add-ons, the second in the other.
+    // Each kind's lumps take its damages in turn.
     std::map<sweep_kind_t, size_t> ordinal;
     size_t spread = 0;
     for (const sweep_item_t &lump : lumps)
@@ -846,7 +858,7 @@ std::vector<sweep_addon_t> SweepAddOns(const std::vector<WadWriter::lump_t> &sam
         {
             m = spread++ % maps;
         }
-        for (size_t slot = 0; slot < 2; ++slot)
+        for (size_t slot = 0; slot < static_cast<size_t>(SWEEP_DAMAGES); ++slot)
         {
             const damage_t &damage = damages[(k + slot) % damages.size()];
             if (slot == 1 && damages.size() == 1)
@@ -951,6 +963,8 @@ std::vector<std::string> RunSweepAddOn(const std::vector<WadWriter::lump_t> &sam
         }
         pending = rest;
     }
+    printf("add-on of MAP%02d: %zu damaged lumps, %d runs, %d refused at start-up\n", addon.map,
+           addon.items.size(), sweeper.runs, sweeper.refusals);
     if (!pending.empty())
     {
         failures.push_back(std::to_string(pending.size()) + " damaged lumps not played within " +

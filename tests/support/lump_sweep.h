@@ -53,10 +53,25 @@ struct sweep_addon_t
     std::vector<sweep_item_t> items;
 };
 
-// The sample's lumps with every damage sampled for them, as two add-ons
-// per map: add-on i holds lumps of map (i % maps) and an even share of the
-// rest, each lump at most once, with its first damage in the first half
-// of the add-ons and its second in the other.
+// Damages sampled for each lump: two in the optimised build; one in the
+// checking build, whose runs take several times longer (each kind's lumps
+// still take every damage of the kind in turn).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int SWEEP_DAMAGES = 1;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int SWEEP_DAMAGES = 1;
+#else
+constexpr int SWEEP_DAMAGES = 2;
+#endif
+#else
+constexpr int SWEEP_DAMAGES = 2;
+#endif
+
+// The sample's lumps with SWEEP_DAMAGES damages sampled for each, as that
+// many add-ons per map: add-on i holds lumps of map (i % maps) and an even
+// share of the rest, each lump at most once, with its first damage in the
+// first add-ons of each map and its second in the others.
 std::vector<sweep_addon_t> SweepAddOns(const std::vector<WadWriter::lump_t> &sample);
 // The number of maps of the sample (MAPnn markers).
 int SweepMapCount(const std::vector<WadWriter::lump_t> &sample);

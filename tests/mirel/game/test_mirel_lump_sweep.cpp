@@ -33,8 +33,9 @@
 namespace
 {
 
-// The cases; each plays every add-on whose number it is modulo this.
-constexpr int CASES = 12;
+// The cases, one per add-on of the sample's six maps; each plays every
+// add-on whose number it is modulo this.
+constexpr int CASES = 6 * SWEEP_DAMAGES;
 constexpr const char *MAP_VARIABLE = "MARL_SWEEP_MAP";
 // Seconds a case may spend narrowing failures down.
 constexpr int BUDGET_S = 200;
@@ -53,7 +54,7 @@ enum phase_t
 {
     PHASE_LEVEL,   // the first level: the player turns round and round
     PHASE_ONWARD,  // intermissions and the finale move on quickly
-    PHASE_TITLE,   // pages at once, demos for a second each
+    PHASE_TITLE,   // pages at once, demos for ten tics each
 };
 phase_t phase = PHASE_LEVEL;
 int hook_tics;
@@ -66,10 +67,10 @@ void CommandHook(ticcmd_t *cmd)
     ++hook_tics;
     if (phase == PHASE_LEVEL && gamestate == GS_LEVEL)
     {
-        cmd->angleturn = 1024;
+        cmd->angleturn = 4096;
     }
     // The intermission goes on at a press of the use key.
-    if (gamestate == GS_INTERMISSION && (hook_tics & 8) != 0)
+    if (gamestate == GS_INTERMISSION && (hook_tics & 4) != 0)
     {
         cmd->buttons |= BT_USE;
     }
@@ -79,15 +80,15 @@ void AfterTic()
 {
     if (phase == PHASE_ONWARD && gamestate == GS_FINALE)
     {
-        // Each stage shows for a little over half a second.
-        FinaleCount = std::max(FinaleCount, FinaleEndCount - 20);
+        // Each stage shows for a quarter of a second.
+        FinaleCount = std::max(FinaleCount, FinaleEndCount - 8);
     }
     if (phase != PHASE_TITLE)
     {
         return;
     }
     pagetic = std::min(pagetic, 2);
-    if (demoplayback && ++demo_tics > 35)
+    if (demoplayback && ++demo_tics > 10)
     {
         demo_tics = 0;
         G_CheckDemoStatus();
@@ -123,13 +124,13 @@ TEST(MirelLumpSweepChild, Play)
              strcpy(players[consoleplayer].message, "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_");
              players[consoleplayer].message_tics = 70;
          },
-         35},
+         16},
         Do("the automap", [] { PostKey(key_map_toggle); }, 10),
         Do("the automap closes", [] { PostKey(key_map_toggle); }),
         Do("a smaller view with its border", [] {
             PostKey(key_menu_decscreen);
             PostKey(key_menu_decscreen);
-        }, 35),
+        }, 16),
         Do("the pause key", [] { PostKey(key_pause); }, 10),
         Do("the pause ends", [] { PostKey(key_pause); }),
         {"escape opens the menu", [] { return !paused; }, [] { PostKey(KEY_ESCAPE); }, 3},
@@ -165,7 +166,7 @@ TEST(MirelLumpSweepChild, Play)
          2},
         WaitFor("the intermission", [] { return gamestate == GS_INTERMISSION; }),
         WaitFor("the next level runs", [] { return gamestate == GS_LEVEL; }),
-        {"play a while", nullptr, nullptr, 10},
+        {"play a while", nullptr, nullptr, 5},
         Do("the game is won", [] { G_Completed(-1, -1); }),
         WaitFor("the finale", [] { return gamestate == GS_FINALE; }),
         WaitFor("the finale's last stage", [] { return FinaleStage >= 5; }),

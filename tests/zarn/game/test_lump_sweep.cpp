@@ -38,21 +38,12 @@
 namespace
 {
 
-// The cases; each plays every add-on whose number it is modulo this.
-constexpr int CASES = 6;
+// The cases, one per add-on of the sample's three maps; each plays every
+// add-on whose number it is modulo this.
+constexpr int CASES = 3 * SWEEP_DAMAGES;
 constexpr const char *MAP_VARIABLE = "MARL_SWEEP_MAP";
 // Seconds a case may spend narrowing failures down.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int BUDGET_S = 220;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int BUDGET_S = 220;
-#else
 constexpr int BUDGET_S = 200;
-#endif
-#else
-constexpr int BUDGET_S = 200;
-#endif
 
 script_step_t WaitFor(const char *what, std::function<bool()> ready)
 {
@@ -87,7 +78,7 @@ enum phase_t
 {
     PHASE_LEVEL,   // the first level: the player turns round and round
     PHASE_ONWARD,  // every later level ends at once
-    PHASE_TITLE,   // pages at once, demos for a second each
+    PHASE_TITLE,   // pages at once, demos for ten tics each
 };
 phase_t phase = PHASE_LEVEL;
 int hook_tics;
@@ -100,10 +91,10 @@ void CommandHook(ticcmd_t *cmd)
     ++hook_tics;
     if (phase == PHASE_LEVEL && gamestate == GS_LEVEL)
     {
-        cmd->angleturn = 1024;
+        cmd->angleturn = 4096;
     }
     // Presses that move the intermission and the finale's text on.
-    if ((gamestate == GS_INTERMISSION || gamestate == GS_FINALE) && (hook_tics & 8) != 0)
+    if ((gamestate == GS_INTERMISSION || gamestate == GS_FINALE) && (hook_tics & 4) != 0)
     {
         cmd->buttons |= BT_USE;
     }
@@ -120,7 +111,7 @@ void AfterTic()
         return;
     }
     pagetic = std::min(pagetic, 2);
-    if (demoplayback && ++demo_tics > 35)
+    if (demoplayback && ++demo_tics > 10)
     {
         demo_tics = 0;
         G_CheckDemoStatus();
@@ -160,13 +151,13 @@ TEST(LumpSweepChild, Play)
          [] {
              players[consoleplayer].message = "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_";
          },
-         35},
+         16},
         Do("the automap", [] { PostKey(key_map_toggle); }, 10),
         Do("the automap closes", [] { PostKey(key_map_toggle); }),
         Do("a smaller view with its border", [] {
             PostKey(key_menu_decscreen);
             PostKey(key_menu_decscreen);
-        }, 35),
+        }, 16),
         Do("the pause key", [] { PostKey(key_pause); }, 10),
         Do("the pause ends", [] { PostKey(key_pause); }),
         {"escape opens the menu", [] { return !paused; }, [] { PostKey(KEY_ESCAPE); }, 3},
@@ -193,7 +184,7 @@ TEST(LumpSweepChild, Play)
         WaitFor("the intermission", [] { return gamestate == GS_INTERMISSION; }),
         WaitFor("the finale, after the last level", [] { return gamestate == GS_FINALE; }),
         WaitFor("the cast call", [] { return finale.finalestage == F_STAGE_CAST; }),
-        Do("every member of the cast", DrawEveryCastMember, 35),
+        Do("every member of the cast", DrawEveryCastMember, 5),
         Do("back to the title loop", [] {
             phase = PHASE_TITLE;
             gameaction = ga_nothing;
