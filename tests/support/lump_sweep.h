@@ -53,20 +53,9 @@ struct sweep_addon_t
     std::vector<sweep_item_t> items;
 };
 
-// Damages sampled for each lump: two in the optimised build; one in the
-// checking build, whose runs take several times longer (each kind's lumps
-// still take every damage of the kind in turn).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int SWEEP_DAMAGES = 1;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int SWEEP_DAMAGES = 1;
-#else
+// Damages sampled for each lump (each kind's lumps take every damage of
+// the kind in turn).
 constexpr int SWEEP_DAMAGES = 2;
-#endif
-#else
-constexpr int SWEEP_DAMAGES = 2;
-#endif
 
 // The sample's lumps with SWEEP_DAMAGES damages sampled for each, as that
 // many add-ons per map: add-on i holds lumps of map (i % maps) and an even
