@@ -413,6 +413,10 @@ TEST_F(RDataTest, BadPatchesBecomeTheStandIn)
     // The readable column is drawn; the broken one stays empty.
     const int cut = R_TextureNumForName("CUT");
     EXPECT_EQ(err.find("texture CUT"), std::string::npos);
+    // Its damaged patch is named once, with its file.
+    const size_t warned = err.find("Warning: lump OVERRUN of ");
+    EXPECT_NE(warned, std::string::npos) << err;
+    EXPECT_EQ(warned, err.rfind("Warning: lump OVERRUN of ")) << err;
     EXPECT_EQ(OpaqueColumn(cut, 0), std::vector<int>(4, 6));
     EXPECT_EQ(DecodeMaskedColumn(R_GetMaskedColumn(cut, 1), 4), std::vector<int>(4, -1));
 }
