@@ -20,6 +20,7 @@
 #include "m_misc.h"
 #include "m_tables.h"
 #include "p_local.h"
+#include "r_flatlump.h"
 #include "v_trans.h"
 #include "v_video.h"
 #include "w_wad.h"
@@ -365,11 +366,9 @@ static void FillWithFlat(const char *name)
     {
         return;
     }
-    uint8_t flat[64 * 64] = {};
-    const uint8_t *data = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_CACHE));
-    const int size = lumpinfo[lump]->png_size > 0 ? lumpinfo[lump]->png_size : lumpinfo[lump]->size;
-    // A short lump still tiles: the rest of the flat stays index 0.
-    memcpy(flat, data, static_cast<size_t>(std::clamp(size, 0, 64 * 64)));
+    // A short lump still tiles, padded.
+    uint8_t flat[R_FLAT_BYTES];
+    R_CopyFlat(lump, W_CacheLumpNum(lump, PU_CACHE), flat);
     V_FillFlat(0, SCREENHEIGHT, SCREENWIDTH, flat, I_VideoBuffer);
 }
 

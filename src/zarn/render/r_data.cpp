@@ -1,10 +1,12 @@
 // Flat numbering, wall textures (definitions, column lookups and the
-// composed pictures), name lookups, sprite picture sizes and the level
-// precache. Every count, offset and size read from a lump is checked
+// composed pictures), name lookups, sprite picture sizes and checks, and the
+// level precache. Every count, offset and size read from a lump is checked
 // against the lump before it is used: bad definitions end with a message
 // naming the lump or texture, bad pictures become the "WIPCNT" stand-in,
-// and picture columns that run past their lump are cut where the lump ends.
-// Depends on: the lump directory and cache (w_wad), zone memory, patch
+// picture columns that run past their lump are cut where the lump ends, and
+// a damaged sprite picture is named once and never drawn.
+// Depends on: the lump directory and cache (w_wad), zone memory, the
+// picture checks and warnings (v_video), patch
 // strings, the colour set-up (r_light), the palette tables (i_pal), the
 // loaded level (p_setup), the thinker list and map objects, the animation
 // list (p_spec) and the sprite definitions (r_things).

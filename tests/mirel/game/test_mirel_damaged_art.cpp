@@ -1,8 +1,9 @@
 // The Mirel engine on an add-on whose fist picture has a column offset
-// past its lump and whose floor flat and view border flat are a few bytes
-// long: a level plays with the fist raised over that floor and shrinks the
-// view to show its border; the picture is left out, the flats are padded,
-// and each is named once in a warning with its file.
+// past its lump and whose floor flat, view border flat and menu background
+// flat are a few bytes long: a level plays with the fist raised over that
+// floor, shrinks the view to show its border and opens every menu page;
+// the picture is left out, the flats are padded, and each is named once in
+// a warning with its file.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "g_game.h"
 #include "i_input.h"
 #include "m_controls.h"
+#include "mn_local.h"
 #include "mn_menu.h"
 #include "p_game.h"
 #include "process.h"
@@ -36,23 +38,36 @@ TEST(MirelDamagedArt, SpriteAndFlatsAreLeftOutOrPaddedWithOneWarning)
 {
     if (IsScriptChild())
     {
-        RunEngineScript({"-file", ScriptFolder() + "/damaged.wad"},
-                        {
-                            WaitFor("the title loop runs", [] { return gametic > 5; }),
-                            Do("a new game", [] {
-                                TempSkill = 2;
-                                gameaction = ga_newgame;
-                            }),
-                            WaitFor("the level runs", [] { return gamestate == GS_LEVEL && usergame; }),
-                            {"the fist shows", nullptr, nullptr, 35},
-                            {"a smaller view with its border", nullptr,
-                             [] {
-                                 PostKey(key_menu_decscreen);
-                                 PostKey(key_menu_decscreen);
-                             },
-                             35},
-                            Do("still in the level", [] { SCRIPT_CHECK(gamestate == GS_LEVEL); }, 0),
-                        });
+        std::vector<script_step_t> steps = {
+            WaitFor("the title loop runs", [] { return gametic > 5; }),
+            Do("a new game", [] {
+                TempSkill = 2;
+                gameaction = ga_newgame;
+            }),
+            WaitFor("the level runs", [] { return gamestate == GS_LEVEL && usergame; }),
+            {"the fist shows", nullptr, nullptr, 35},
+            {"a smaller view with its border", nullptr,
+             [] {
+                 PostKey(key_menu_decscreen);
+                 PostKey(key_menu_decscreen);
+             },
+             35},
+            Do("still in the level", [] { SCRIPT_CHECK(gamestate == GS_LEVEL); }, 0),
+            Do("escape opens the menu", [] { PostKey(KEY_ESCAPE); }, 10),
+            Do("the menu is open", [] { SCRIPT_CHECK(MenuActive); }, 0),
+        };
+        // Drawn here as well as by the frames that follow: a slow build can
+        // run several tics between two frames.
+        for (int i = 0; i < MENU_COUNT; ++i)
+        {
+            steps.push_back(Do("a menu page", [i] {
+                CurrentMenu = Menus[i];
+                MN_PickShownItem();
+                MN_Drawer();
+            }, 3));
+        }
+        steps.push_back(Do("close the menu", [] { MN_DeactivateMenu(); }));
+        RunEngineScript({"-file", ScriptFolder() + "/damaged.wad"}, std::move(steps));
     }
 
     TempDir dir;
@@ -73,6 +88,7 @@ TEST(MirelDamagedArt, SpriteAndFlatsAreLeftOutOrPaddedWithOneWarning)
         .Add("F_START")
         .Add("FLOOR1", std::string(10, '\x07'))
         .Add("F_022", std::string(10, '\x07'))
+        .Add("F_032", std::string(10, '\x07'))
         .Add("F_END");
     const std::string wad = add_on.Write(dir.file("damaged.wad"));
     const process_result_t r = RunScriptChild("MirelDamagedArt.SpriteAndFlatsAreLeftOutOrPaddedWithOneWarning", dir);
@@ -83,6 +99,8 @@ TEST(MirelDamagedArt, SpriteAndFlatsAreLeftOutOrPaddedWithOneWarning)
         "Warning: lump FLOOR1 of " + wad +
             " is shorter than a flat (10 of 4096 bytes); going on with the rest in colour 0.",
         "Warning: lump F_022 of " + wad +
+            " is shorter than a flat (10 of 4096 bytes); going on with the rest in colour 0.",
+        "Warning: lump F_032 of " + wad +
             " is shorter than a flat (10 of 4096 bytes); going on with the rest in colour 0.",
     };
     for (const std::string &warning : warnings)

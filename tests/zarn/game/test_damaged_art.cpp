@@ -1,11 +1,12 @@
 // The engine on an add-on whose sprites and flats are damaged: the
 // zombieman's front picture with posts past its lump, the imp's with a
 // column offset past its lump, the pistol's with a width its lump has no
-// column offsets for, the hall's floor flat and the view border's flat a
-// few bytes long. A level plays with the zombies in view, an imp facing
-// the player and the pistol raised, shrinks the view to show its border and
-// goes on to the cast call, which shows the zombieman first; each damaged
-// lump is left out or padded and named once in a warning with its file.
+// column offsets for, the hall's floor flat, the view border's flat and the
+// menu background flat a few bytes long. A level plays with the zombies in
+// view, an imp facing the player and the pistol raised, shrinks the view to
+// show its border, opens a menu page over its flat and goes on to the cast
+// call, which shows the zombieman first; each damaged lump is left out or
+// padded and named once in a warning with its file.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@
 #include "i_input.h"
 #include "info.h"
 #include "m_controls.h"
+#include "m_local.h"
+#include "m_menu.h"
+#include "m_optpages.h"
 #include "p_local.h"
 #include "p_mobj.h"
 #include "process.h"
@@ -84,6 +88,15 @@ TEST(DamagedArt, SpritesAndFlatsAreLeftOutOrPaddedWithOneWarning)
                  },
                  10},
                 Do("still in the level", [] { SCRIPT_CHECK(gamestate == GS_LEVEL); }),
+                Do("escape opens the menu", [] { PostKey(KEY_ESCAPE); }, 10),
+                // Drawn here as well as by the frames that follow: a slow
+                // build can run several tics between two frames.
+                Do("the level select page, over its flat", [] {
+                    SCRIPT_CHECK(menuactive);
+                    M_SetupNextMenu(&MK_Def_Level_1);
+                    M_Drawer();
+                }, 3),
+                Do("close the menu", [] { menuactive = 0; }),
                 Do("the cast call", [] {
                     F_StartFinale();
                     F_StartCast();
@@ -107,7 +120,8 @@ TEST(DamagedArt, SpritesAndFlatsAreLeftOutOrPaddedWithOneWarning)
         .Add("F_START")
         .Add("FLRTILE", std::string(10, '\x07'))
         .Add("F_END")
-        .Add("GRNROCK", std::string(10, '\x07'));
+        .Add("GRNROCK", std::string(10, '\x07'))
+        .Add("FLOOR4_8", std::string(10, '\x07'));
     const std::string wad = add_on.Write(dir.file("damaged.wad"));
     const process_result_t r =
         RunScriptChild("DamagedArt.SpritesAndFlatsAreLeftOutOrPaddedWithOneWarning", dir);
@@ -119,7 +133,7 @@ TEST(DamagedArt, SpritesAndFlatsAreLeftOutOrPaddedWithOneWarning)
         warnings.push_back(std::string("Warning: lump ") + lump + " of " + wad +
                            " is not a valid picture; going on without it.");
     }
-    for (const char *lump : {"FLRTILE", "GRNROCK"})
+    for (const char *lump : {"FLRTILE", "GRNROCK", "FLOOR4_8"})
     {
         warnings.push_back(std::string("Warning: lump ") + lump + " of " + wad +
                            " is shorter than a flat (10 of 4096 bytes); going on with the rest in colour 0.");
