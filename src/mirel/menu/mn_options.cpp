@@ -35,6 +35,7 @@
 #include "m_optstep.h"
 #include "mk_widgets.h"
 #include "r_data.h"
+#include "r_flatlump.h"
 #include "r_light.h"
 #include "r_main.h"
 #include "s_sound.h"
@@ -182,8 +183,9 @@ void MN_FillBackground()
     {
         return;
     }
-    uint8_t flat[V_FLAT_BYTES];
-    V_ReadFlat(lump, flat);
+    // A short lump still tiles, padded.
+    uint8_t flat[R_FLAT_BYTES];
+    R_CopyFlat(lump, W_CacheLumpNum(lump, PU_CACHE), flat);
     V_FillFlat(0, SCREENHEIGHT, SCREENWIDTH, flat, I_VideoBuffer);
 }
 

@@ -22,6 +22,7 @@
 #include "i_video.h"
 #include "m_misc.h"
 #include "mn_options.h"
+#include "r_flatlump.h"
 #include "v_video.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -91,8 +92,9 @@ static void FillWithFlat(const char *name)
     {
         return;
     }
-    uint8_t flat[V_FLAT_BYTES];
-    V_ReadFlat(lump, flat);
+    // A short lump still tiles, padded.
+    uint8_t flat[R_FLAT_BYTES];
+    R_CopyFlat(lump, W_CacheLumpNum(lump, PU_CACHE), flat);
     V_FillFlat(0, SCREENHEIGHT, SCREENWIDTH, flat, I_VideoBuffer);
 }
 
