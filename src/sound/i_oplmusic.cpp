@@ -188,8 +188,8 @@ static lumpindex_t FindInstrumentTable()
     const int length = W_LumpLength(lump);
     if (length < GENMIDI_BANK_SIZE)
     {
-        fprintf(stderr, "I_OPL_InitMusic: %s lump is %d bytes, needs %d; no OPL music.\n", name,
-                length, GENMIDI_BANK_SIZE);
+        fprintf(stderr, "I_OPL_InitMusic: %s lump of %s is %d bytes, needs %d; no OPL music.\n", name,
+                W_LumpFilePath(lump), length, GENMIDI_BANK_SIZE);
         return -1;
     }
     return lump;

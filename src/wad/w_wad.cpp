@@ -480,6 +480,14 @@ int W_LumpLength(lumpindex_t lump)
     return lumpinfo[lump]->size;
 }
 
+// The lumps warned about since the files were loaded.
+static std::set<lumpindex_t> warned_lumps;
+
+bool W_FirstWarning(lumpindex_t lump)
+{
+    return warned_lumps.insert(lump).second;
+}
+
 const char *W_LumpFilePath(lumpindex_t lump)
 {
     if (static_cast<uint32_t>(lump) >= static_cast<uint32_t>(numlumps))
@@ -749,6 +757,7 @@ void W_ReleaseLumpName(const char *name)
 
 void W_Shutdown()
 {
+    warned_lumps.clear();
     FreeHashTable();
     for (added_file_t &added : added_files)
     {

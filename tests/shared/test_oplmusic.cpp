@@ -404,10 +404,10 @@ class OplMusic : public ::testing::Test
 
     bool short_bank_ = false;
     bool sample_bank_ = false;
+    std::string wad_;  // the file of the test's bank
 
   private:
     TempDir dir_;
-    std::string wad_;
     bool started_ = false;
     std::vector<void *> songs_;
     char *saved_option_ = nullptr;
@@ -887,7 +887,7 @@ TEST_F(OplMusic, MissingOrShortBankRefusesToStartWithoutTouchingTheChip)
     EXPECT_FALSE(music_opl_module.InitMusic());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "no driver was started";
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "I_OPL_InitMusic: genmidi lump is 6307 bytes, needs 6308; no OPL music.\n");
+              "I_OPL_InitMusic: genmidi lump of " + wad_ + " is 6307 bytes, needs 6308; no OPL music.\n");
 
     W_Shutdown();
     ::testing::internal::CaptureStderr();

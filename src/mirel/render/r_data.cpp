@@ -383,7 +383,7 @@ static texture_t *ReadTexture(const texdir_t &dir, int32_t offset, const std::ve
         patch.patch = index >= 0 && index < static_cast<int>(lookup.size()) ? lookup[static_cast<size_t>(index)] : -1;
         if (patch.patch == -1)
         {
-            fprintf(stderr, "R_InitTextures: Missing patch in texture %.8s\n", texture->name);
+            fprintf(stderr, "R_InitTextures: Missing patch in texture %.8s of %s\n", texture->name, texture->wad);
             patch.patch = stand_in;
         }
     }
@@ -447,7 +447,7 @@ static void GenerateLookup(int texnum)
         {
             if (!reported)
             {
-                printf("R_GenerateLookup: column without a patch (%.8s)\n", texture->name);
+                printf("R_GenerateLookup: column without a patch (texture %.8s of %s)\n", texture->name, texture->wad);
                 reported = true;
             }
             collump[x] = -1;

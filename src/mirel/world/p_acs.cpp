@@ -118,8 +118,9 @@ void P_LoadACScripts(int32_t lump)
     ACSInfo = nullptr;
     ACStringCount = 0;
     ACStrings = nullptr;
-    snprintf(EvalContext, sizeof(EvalContext), "header parsing of MAP%02d's %.8s lump", gamemap,
-             lump >= 0 && lump < static_cast<int32_t>(numlumps) ? lumpinfo[lump]->name : "?");
+    snprintf(EvalContext, sizeof(EvalContext), "header parsing of MAP%02d's %.8s lump in %s", gamemap,
+             lump >= 0 && lump < static_cast<int32_t>(numlumps) ? lumpinfo[lump]->name : "?",
+             W_LumpFilePath(lump));
     acs_tic_used = 0;
     acs_tic_time = -1;
 

@@ -150,8 +150,11 @@ bool P_CheckBlockMap()
     {
         return true;
     }
-    fprintf(stderr, "P_LoadBlockMap: the blockmap is unusable: %s; building one instead (%s)\n", fault,
-            P_MapLumpLabel(maplumpnum + ML_BLOCKMAP));
+    if (W_FirstWarning(maplumpnum + ML_BLOCKMAP))
+    {
+        fprintf(stderr, "P_LoadBlockMap: the blockmap is unusable: %s; building one instead (%s)\n", fault,
+                P_MapLumpLabel(maplumpnum + ML_BLOCKMAP));
+    }
     return false;
 }
 
@@ -344,8 +347,11 @@ void P_LoadReject(int32_t lump)
     memcpy(rejectmatrix + length, pattern, static_cast<size_t>(from_pattern));
     if (missing > sizeof(pattern))
     {
-        fprintf(stderr, "PadRejectArray: REJECT lump too short to pad! (%u > %zu)\n",
-                static_cast<unsigned>(missing), sizeof(pattern));
+        if (W_FirstWarning(lump))
+        {
+            fprintf(stderr, "PadRejectArray: REJECT lump too short to pad! (%u > %zu) (%s)\n",
+                    static_cast<unsigned>(missing), sizeof(pattern), P_MapLumpLabel(lump));
+        }
         memset(rejectmatrix + length + sizeof(pattern), M_CheckParm("-reject_pad_with_ff") ? 0xFF : 0,
                static_cast<size_t>(missing - sizeof(pattern)));
     }

@@ -357,7 +357,7 @@ static void P_InitCorpseQueue()
 // Every player in the game needs a start: in deathmatch enough deathmatch
 // starts, otherwise a start of their own. All eight slots are checked, so
 // that a fifth player without a start is refused like the first four.
-static void P_CheckStarts()
+static void P_CheckStarts(int32_t things)
 {
     if (deathmatch)
     {
@@ -369,7 +369,8 @@ static void P_CheckStarts()
         const int32_t spots = static_cast<int32_t>(deathmatch_p - deathmatchstarts);
         if (players_in > spots)
         {
-            I_Error("P_LoadThings: Player count (%d) exceeds deathmatch spots (%d)", players_in, spots);
+            I_Error("P_LoadThings: Player count (%d) exceeds deathmatch spots (%d) (%s)", players_in, spots,
+                    P_MapLumpLabel(things));
         }
         return;
     }
@@ -377,7 +378,8 @@ static void P_CheckStarts()
     {
         if (playeringame[i] && !playerstartsingame[i])
         {
-            I_Error("P_LoadThings: Player %d start missing (vanilla crashes here)", i + 1);
+            I_Error("P_LoadThings: Player %d start missing (vanilla crashes here) (%s)", i + 1,
+                    P_MapLumpLabel(things));
         }
     }
 }
@@ -636,7 +638,7 @@ void G_DoLoadLevel()
     P_LoadThings(m + ML_THINGS);
     P_CreateTIDList();
     P_InitCorpseQueue();
-    P_CheckStarts();
+    P_CheckStarts(m + ML_THINGS);
     PO_Init(m + ML_THINGS);
     P_LoadACScripts(m + ML_BEHAVIOR);
 

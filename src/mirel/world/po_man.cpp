@@ -478,7 +478,8 @@ static void IterFindPolySegs(fixed_t x, fixed_t y, seg_t **list)
         }
         if (found == nullptr)
         {
-            I_Error("IterFindPolySegs:  Non-closed Polyobj located.\n");
+            I_Error("IterFindPolySegs:  Non-closed Polyobj located. (%s)\n",
+                    P_MapLumpLabel(maplumpnum + ML_LINEDEFS));
         }
         if (list == nullptr)
         {
@@ -511,7 +512,8 @@ static void SpawnPolyobj(int32_t index, int32_t number, bool crush)
         }
         if (po->segs != nullptr)
         {
-            I_Error("SpawnPolyobj:  Polyobj %d already spawned.\n", number);
+            I_Error("SpawnPolyobj:  Polyobj %d already spawned. (%s)\n",
+                    number, P_MapLumpLabel(maplumpnum + ML_THINGS));
         }
         line->special = 0;
         line->args[0] = 0;
@@ -543,14 +545,15 @@ static void SpawnPolyobj(int32_t index, int32_t number, bool crush)
             }
             if (line->args[1] == 0)
             {
-                I_Error("SpawnPolyobj:  Explicit line missing order number (probably %d) in poly %d.\n", j + 1,
-                        number);
+                I_Error("SpawnPolyobj:  Explicit line missing order number (probably %d) in poly %d. (%s)\n", j + 1,
+                        number, P_MapLumpLabel(maplumpnum + ML_LINEDEFS));
             }
             if (line->args[1] == j)
             {
                 if (count >= PO_MAXPOLYSEGS)
                 {
-                    I_Error("SpawnPolyobj:  psIndex > PO_MAXPOLYSEGS\n");
+                    I_Error("SpawnPolyobj:  psIndex > PO_MAXPOLYSEGS (%s)\n",
+                            P_MapLumpLabel(maplumpnum + ML_LINEDEFS));
                 }
                 found[count++] = &segs[i];
             }
@@ -575,7 +578,8 @@ static void SpawnPolyobj(int32_t index, int32_t number, bool crush)
         }
         if (count == before && left)
         {
-            I_Error("SpawnPolyobj:  Missing explicit line %d for poly %d\n", j, number);
+            I_Error("SpawnPolyobj:  Missing explicit line %d for poly %d (%s)\n",
+                    j, number, P_MapLumpLabel(maplumpnum + ML_LINEDEFS));
         }
     }
     if (count == 0)
@@ -597,11 +601,13 @@ static void TranslateToStartSpot(int32_t number, fixed_t anchorX, fixed_t anchor
     polyobj_t *po = PO_FindByNumber(number);
     if (po == nullptr)
     {
-        I_Error("TranslateToStartSpot:  Unable to match polyobj tag: %d\n", number);
+        I_Error("TranslateToStartSpot:  Unable to match polyobj tag: %d (%s)\n",
+                number, P_MapLumpLabel(maplumpnum + ML_THINGS));
     }
     if (po->segs == nullptr)
     {
-        I_Error("TranslateToStartSpot:  Anchor point located without a StartSpot point: %d\n", number);
+        I_Error("TranslateToStartSpot:  Anchor point located without a StartSpot point: %d (%s)\n",
+                number, P_MapLumpLabel(maplumpnum + ML_THINGS));
     }
     const size_t bytes = sizeof(vertex_t) * static_cast<size_t>(po->numsegs);
     po->originalPts = static_cast<vertex_t *>(Z_Malloc(bytes, PU_LEVEL, nullptr));
@@ -644,7 +650,8 @@ static void TranslateToStartSpot(int32_t number, fixed_t anchorX, fixed_t anchor
     subsector_t *sub = R_PointInSubsector(centreX, centreY);
     if (sub->poly != nullptr)
     {
-        I_Error("PO_TranslateToStartSpot:  Multiple polyobjs in a single subsector.\n");
+        I_Error("PO_TranslateToStartSpot:  Multiple polyobjs in a single subsector. (%s)\n",
+                P_MapLumpLabel(maplumpnum + ML_THINGS));
     }
     sub->poly = po;
 }
@@ -688,7 +695,8 @@ void PO_Init(int32_t lump)
     {
         if (polyobjs[i].originalPts == nullptr)
         {
-            I_Error("PO_Init:  StartSpot located without an Anchor point: %d\n", polyobjs[i].tag);
+            I_Error("PO_Init:  StartSpot located without an Anchor point: %d (%s)\n",
+                    polyobjs[i].tag, P_MapLumpLabel(maplumpnum + ML_THINGS));
         }
     }
 

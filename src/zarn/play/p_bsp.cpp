@@ -724,7 +724,7 @@ void P_GroupLines()
 
 // Fills the missing tail of a short REJECT lump with what the classic
 // program found in memory after it.
-static void PadRejectArray(uint8_t *array, size_t length)
+static void PadRejectArray(uint8_t *array, size_t length, int32_t lump)
 {
     const uint32_t rejectpad[4] = {
         static_cast<uint32_t>(totallines) * 4 + 24,  // size of the line-pointer block
@@ -747,8 +747,11 @@ static void PadRejectArray(uint8_t *array, size_t length)
         return;
     }
     memcpy(array, bytes, sizeof(bytes));
-    fprintf(stderr, "PadRejectArray: REJECT lump too short to pad! (%u > %zu)\n",
-            static_cast<unsigned>(length), sizeof(bytes));
+    if (W_FirstWarning(lump))
+    {
+        fprintf(stderr, "PadRejectArray: REJECT lump too short to pad! (%u > %zu) (%s)\n",
+                static_cast<unsigned>(length), sizeof(bytes), P_MapLumpLabel(lump));
+    }
     memset(array + sizeof(bytes), M_CheckParm("-reject_pad_with_ff") ? 0xFF : 0x00,
            length - sizeof(bytes));
 }
@@ -771,7 +774,7 @@ void P_LoadReject(int32_t lump)
     {
         W_ReadLump(lump, rejectmatrix);
     }
-    PadRejectArray(rejectmatrix + length, static_cast<size_t>(needed) - static_cast<size_t>(length));
+    PadRejectArray(rejectmatrix + length, static_cast<size_t>(needed) - static_cast<size_t>(length), lump);
 }
 
 // ---- Slime trails ----

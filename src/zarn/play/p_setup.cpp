@@ -461,7 +461,8 @@ void P_LoadThings(int32_t lump)
         {
             if (playeringame[i] && !playerstartsingame[i])
             {
-                I_Error("P_LoadThings: Player %d start missing (vanilla crashes here)", i + 1);
+                I_Error("P_LoadThings: Player %d start missing (vanilla crashes here) (%s)", i + 1,
+                        P_MapLumpLabel(lump));
             }
             playerstartsingame[i] = 0;
         }

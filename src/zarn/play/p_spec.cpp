@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "deh_str.h"
 #include "i_system.h"
@@ -111,6 +112,15 @@ static void BuildSwirlTables()
 
 // ---- Building the animation list ----
 
+// A picture of a definition in messages: a flat with the file it came
+// from, as an add-on's flats are merged and may no longer lie in the order
+// the definition counts on; a texture by its name.
+static std::string AnimPictureName(uint8_t type, const char *name)
+{
+    const int lump = type == ANIM_FLAT ? W_CheckNumForName(name) : -1;
+    return lump >= 0 ? std::string(name) + " of " + W_LumpFilePath(lump) : std::string(name);
+}
+
 // Enters one definition; true when it needs the swirl tables.
 static bool AddAnim(uint8_t type, const char *last_name, const char *first_name, int32_t speed)
 {
@@ -153,7 +163,8 @@ static bool AddAnim(uint8_t type, const char *last_name, const char *first_name,
     // The per-tic update divides the level clock by the speed.
     if (speed <= 0)
     {
-        fprintf(stderr, "P_InitPicAnims: bad speed %d from %s to %s\n", speed, first, last);
+        fprintf(stderr, "P_InitPicAnims: bad speed %d from %s to %s\n", speed, AnimPictureName(type, first).c_str(),
+                AnimPictureName(type, last).c_str());
         return false;
     }
 
@@ -167,7 +178,8 @@ static bool AddAnim(uint8_t type, const char *last_name, const char *first_name,
         ++lastanim;
         return false;
     }
-    fprintf(stderr, "P_InitPicAnims: bad cycle from %s to %s\n", first, last);
+    fprintf(stderr, "P_InitPicAnims: bad cycle from %s to %s\n", AnimPictureName(type, first).c_str(),
+            AnimPictureName(type, last).c_str());
     return false;
 }
 

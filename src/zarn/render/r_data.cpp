@@ -402,7 +402,7 @@ static texture_t *ReadTextureRecord(const uint8_t *data, int length, int32_t off
         placed.patch = index >= 0 && index < lookup.count ? lookup.lumps[static_cast<size_t>(index)] : -1;
         if (placed.patch == -1)
         {
-            fprintf(stderr, "R_InitTextures: Missing patch in texture %.8s\n", texture->name);
+            fprintf(stderr, "R_InitTextures: Missing patch in texture %.8s of %s\n", texture->name, texture->wad);
             placed.patch = wipcnt;
         }
     }
@@ -457,6 +457,11 @@ static void GenerateLookup(int texnum)
             continue;
         }
         const picture_t picture = CachePicture(placed.patch);
+        // A damaged patch adds what columns it has; it is named once.
+        if (!V_ValidatePatch(picture.data, static_cast<size_t>(picture.size)))
+        {
+            V_WarnNotAPicture(placed.patch);
+        }
         const int x1 = placed.origin_x;
         const int first = std::max(x1, 0);
         const int last = std::min(x1 + picture.width, width) - 1;
@@ -477,7 +482,7 @@ static void GenerateLookup(int texnum)
         {
             if (!reported)
             {
-                printf("R_GenerateLookup: column without a patch (%.8s)\n", texture->name);
+                printf("R_GenerateLookup: column without a patch (texture %.8s of %s)\n", texture->name, texture->wad);
                 reported = true;
             }
             collump[x] = -1;

@@ -206,7 +206,7 @@ TEST_F(RenderDataTest, MissingPatchesWarnAndTakeTheStandIn)
     const std::string out = InitTextures();
     for (const char *name : {"BADIDX", "NOLUMP", "NOTPIC"})
     {
-        EXPECT_NE(out.find(std::string("R_InitTextures: Missing patch in texture ") + name + "\n"),
+        EXPECT_NE(out.find(std::string("R_InitTextures: Missing patch in texture ") + name + " of "),
                   std::string::npos)
             << out;
         const int t = R_TextureNumForName(name);
@@ -252,7 +252,7 @@ TEST_F(RenderDataTest, CompositesPlacePatchesAndSplitTallColumns)
                       {{"MULTI", 12, 32, {{0, 8, 0}, {4, 0, 1}}}, {"TALL", 1, 300, {{0, 0, 2}}}},
                       {{"PA", Bands(8, 8, 16)}, {"PB", Bands(4, 4, 64)}, {"PTALL", MakePatch(1, 300, tall, 255)}}));
     const std::string out = InitTextures();
-    const std::string warning = "R_GenerateLookup: column without a patch (MULTI)\n";
+    const std::string warning = "R_GenerateLookup: column without a patch (texture MULTI of ";
     const size_t at = out.find(warning);
     EXPECT_NE(at, std::string::npos) << out;
     EXPECT_EQ(out.find(warning, at + 1), std::string::npos) << out;

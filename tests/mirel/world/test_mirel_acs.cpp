@@ -122,7 +122,7 @@ TEST_F(AcsTest, MalformedLumpsStopWithTheAssertion)
     for (const bad_t &c : cases)
     {
         EXPECT_EXIT(LoadLump(c.lump), ::testing::ExitedWithCode(255),
-                    Literal("ACS assertion failure: in header parsing of MAP") + ".*" + Literal(" lump: ") + ".*" +
+                    Literal("ACS assertion failure: in header parsing of MAP") + ".*" + Literal(" lump in ") + ".*" +
                         Literal(c.message))
             << c.what;
     }

@@ -189,7 +189,19 @@ TEST_F(BlockMapTest, ShortRejectIsPadded)
         SetArgs(ff ? std::vector<std::string>{"test", "-reject_pad_with_ff"} : std::vector<std::string>{"test"});
         ::testing::internal::CaptureStderr();
         P_LoadReject(W_GetNumForName("REJ12"));
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "PadRejectArray: REJECT lump too short to pad! (20 > 16)\n");
+        // The warning names the lump and its file, the first time only: a
+        // map loaded again is not warned about again.
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (!ff)
+        {
+            EXPECT_EQ(said.rfind("PadRejectArray: REJECT lump too short to pad! (20 > 16) (REJ12 of ", 0), 0u)
+                << said;
+            EXPECT_NE(said.find(".wad)\n"), std::string::npos) << said;
+        }
+        else
+        {
+            EXPECT_EQ(said, "");
+        }
         EXPECT_EQ(std::vector<uint8_t>(rejectmatrix + 12, rejectmatrix + 28), std::vector<uint8_t>(pattern, pattern + 16));
         EXPECT_EQ(std::vector<uint8_t>(rejectmatrix + 28, rejectmatrix + 32), std::vector<uint8_t>(4, ff ? 0xFF : 0));
     }

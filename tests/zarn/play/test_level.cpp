@@ -1183,8 +1183,18 @@ TEST_F(LevelTest, RejectPaddingFollowsTheClassicMemory)
                    : std::vector<std::string>{"test", "-nogui"});
         ::testing::internal::CaptureStderr();
         P_LoadReject(lump);
+        // The warning names the lump and its file, the first time only: a
+        // map loaded again is not warned about again.
         const std::string warning = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(warning, "PadRejectArray: REJECT lump too short to pad! (45 > 16)\n");
+        if (!ff)
+        {
+            EXPECT_EQ(warning.rfind("PadRejectArray: REJECT lump too short to pad! (45 > 16) (", 0), 0u) << warning;
+            EXPECT_NE(warning.find(".wad)\n"), std::string::npos) << warning;
+        }
+        else
+        {
+            EXPECT_EQ(warning, "");
+        }
         const std::vector<uint8_t> known(rejectmatrix + 5, rejectmatrix + 21);
         EXPECT_EQ(known, (std::vector<uint8_t>{36, 0, 0, 0, 0, 0, 0, 0, 0x32, 0, 0, 0, 0x11, 0x4A, 0x1D, 0}));
         EXPECT_EQ(rejectmatrix[21], ff ? 0xFF : 0x00);

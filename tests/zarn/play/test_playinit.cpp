@@ -406,7 +406,8 @@ TEST_F(PlayInitTest, AnimatedLumpSpeedsAndBadEntries)
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err,
               "P_InitPicAnims: bad cycle from WALLB to WALLA\n"
-              "P_InitPicAnims: bad speed 0 from LIQA1 to LIQA2\n"
+              "P_InitPicAnims: bad speed 0 from LIQA1 of " + dir.file("base.wad") + " to LIQA2 of " +
+                  dir.file("base.wad") + "\n"
               "P_InitPicAnims: bad speed -8 from WALLA to WALLB\n");
     ASSERT_EQ(lastanim - anims, 6);
     ASSERT_NE(offsets, nullptr);

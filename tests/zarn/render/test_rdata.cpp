@@ -234,7 +234,7 @@ TEST_F(RDataTest, PatchesComposeIntoBothComposites)
     EXPECT_EQ(DecodeMaskedColumn(R_GetMaskedColumn(gap, 5), 4), std::vector<int>(4, -1));
     EXPECT_EQ(OpaqueColumn(gap, 6), std::vector<int>(4, 0));
     EXPECT_EQ(texturecolumnlump[gap][5], -1);
-    const std::string message = "R_GenerateLookup: column without a patch (GAP)\n";
+    const std::string message = "R_GenerateLookup: column without a patch (texture GAP of ";
     EXPECT_NE(out.find(message), std::string::npos) << out;
     EXPECT_EQ(out.find(message), out.rfind(message));
 
@@ -404,7 +404,7 @@ TEST_F(RDataTest, BadPatchesBecomeTheStandIn)
     for (const char *name : {"MISSING", "NEGATIVE", "BEYOND", "FLATPAT"})
     {
         const int t = R_TextureNumForName(name);
-        EXPECT_NE(err.find(std::string("R_InitTextures: Missing patch in texture ") + name + "\n"),
+        EXPECT_NE(err.find(std::string("R_InitTextures: Missing patch in texture ") + name + " of "),
                   std::string::npos)
             << err;
         EXPECT_EQ(textures[t]->patches[0].patch, W_GetNumForName("WIPCNT")) << name;
@@ -413,6 +413,10 @@ TEST_F(RDataTest, BadPatchesBecomeTheStandIn)
     // The readable column is drawn; the broken one stays empty.
     const int cut = R_TextureNumForName("CUT");
     EXPECT_EQ(err.find("texture CUT"), std::string::npos);
+    // Its damaged patch is named once, with its file.
+    const size_t warned = err.find("Warning: lump OVERRUN of ");
+    EXPECT_NE(warned, std::string::npos) << err;
+    EXPECT_EQ(warned, err.rfind("Warning: lump OVERRUN of ")) << err;
     EXPECT_EQ(OpaqueColumn(cut, 0), std::vector<int>(4, 6));
     EXPECT_EQ(DecodeMaskedColumn(R_GetMaskedColumn(cut, 1), 4), std::vector<int>(4, -1));
 }
