@@ -6,6 +6,7 @@
 
 #include "p_acs.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -47,8 +48,9 @@ const int32_t TranslateThingType[ACS_THING_TYPES] = {
     305,
 };
 
-// What is being read, for every assertion message.
-static char EvalContext[96];
+// What is being read, for every assertion message: room for the WAD's
+// whole path, which the message names.
+static char EvalContext[PATH_MAX + 96];
 // Instructions run by all scripts in the tic of acs_tic_time: many scripts
 // that each stay under the turn's limit must not freeze the game either.
 static int32_t acs_tic_used;
