@@ -47,8 +47,9 @@ const int32_t TranslateThingType[ACS_THING_TYPES] = {
     305,
 };
 
-// What is being read, for every assertion message.
-static char EvalContext[96];
+// What is being read, for every assertion message; room for the whole path
+// of the file.
+static char EvalContext[4200];
 // Instructions run by all scripts in the tic of acs_tic_time: many scripts
 // that each stay under the turn's limit must not freeze the game either.
 static int32_t acs_tic_used;
@@ -75,7 +76,7 @@ static void ACSAssert(bool condition, const char *format, ...)
     {
         return;
     }
-    char message[128];
+    char message[256];
     va_list ap;
     va_start(ap, format);
     vsnprintf(message, sizeof(message), format, ap);
