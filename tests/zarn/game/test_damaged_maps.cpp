@@ -2,11 +2,14 @@
 // sector the map lacks). Once the game runs, a load of that map is given
 // up: the level exit into it and a new game on it go back to the title
 // loop with one warning naming the lump and its file, and the game goes on
-// to the script's end. The same map as the start map is refused at
+// to the script's end; a save made on that map is not loaded and the game
+// in progress goes on. The same map as the start map is refused at
 // start-up, before the first tic, naming the lump.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,10 @@
 #include "d_zarnloop.h"
 #include "engine_script.h"
 #include "g_game.h"
+#include "g_save.h"
+#include "m_misc.h"
 #include "p_game.h"
+#include "p_saveg.h"
 #include "process.h"
 #include "wad_writer.h"
 
@@ -125,6 +131,51 @@ TEST(DamagedMaps, ALaterLoadOfADamagedMapGoesBackToTheTitle)
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
     EXPECT_EQ(Refusals(r.err, wad), 1) << r.err;
+}
+
+// A save made on MAP02 of the sample, loaded during a game on the add-on:
+// the save is not loaded and the game in progress goes on.
+TEST(DamagedMaps, ASaveOnADamagedMapIsNotLoaded)
+{
+    if (IsScriptChild())
+    {
+        if (getenv("MARL_DAMAGED_MAPS_SAVE") != nullptr)
+        {
+            RunEngineScript({"-warp", "2"},
+                            {
+                                WaitFor("the second level runs", [] { return gamestate == GS_LEVEL && gamemap == 2; }),
+                                Do("a save", [] {
+                                    savegameslot = 0;
+                                    M_StringCopy(savedescription, "MAP02", sizeof(savedescription));
+                                    G_DoSaveGame();
+                                }),
+                            });
+        }
+        RunEngineScript({"-file", ScriptFolder() + "/damaged.wad", "-warp", "1"},
+                        {
+                            WaitFor("the first level runs", [] { return gamestate == GS_LEVEL && gamemap == 1; }),
+                            Do("the save is loaded", [] {
+                                // As the answer to the question about the other WAD.
+                                force_loadgame = 1;
+                                M_StringCopy(savename, P_SaveGameFile(0), sizeof(savename));
+                                gameaction = ga_loadgame;
+                            }, 10),
+                            Do("the game goes on", [] {
+                                SCRIPT_CHECK(gamestate == GS_LEVEL && gamemap == 1 && usergame);
+                            }, 35),
+                        });
+    }
+
+    TempDir dir;
+    const std::string wad = WriteDamagedMap02(dir.file("damaged.wad"));
+    const process_result_t saved =
+        RunScriptChild("DamagedMaps.ASaveOnADamagedMapIsNotLoaded", dir, {"MARL_DAMAGED_MAPS_SAVE=1"});
+    ASSERT_EQ(saved.exit_status, 0) << saved.out << saved.err;
+    const process_result_t r = RunScriptChild("DamagedMaps.ASaveOnADamagedMapIsNotLoaded", dir);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(Refusals(r.err, wad), 1) << r.err;
+    EXPECT_NE(r.err.find("; not loaded."), std::string::npos) << r.err;
 }
 
 TEST(DamagedMaps, ADamagedStartMapIsRefusedBeforeTheFirstTic)
