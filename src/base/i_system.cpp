@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <set>
 #include <string>
 
 #include <pthread.h>
@@ -266,8 +267,94 @@ void I_ErrorReset()
     i_error_success = 0;
 }
 
+// ---- Recoverable errors ----
+
+namespace
+{
+// Thrown by I_Error in a recoverable scope; caught by I_TryRecoverable
+// only, on the thread that threw it.
+struct recoverable_error_t
+{
+    std::string text;
+};
+}  // namespace
+
+static bool first_tic_run = false;
+static int recoverable_depth = 0;
+static int try_depth = 0;
+static pthread_t try_thread;
+
+void I_MarkFirstTicRun()
+{
+    first_tic_run = true;
+}
+
+i_recoverable_scope_t::i_recoverable_scope_t()
+{
+    ++recoverable_depth;
+}
+
+i_recoverable_scope_t::~i_recoverable_scope_t()
+{
+    --recoverable_depth;
+}
+
+bool I_TryRecoverable(void (*fn)(), char *text, size_t size)
+{
+    // A scope left open by an error that was given up is closed again by
+    // its destructor; these are restored for a nested call's sake.
+    const int saved_try = try_depth;
+    const pthread_t saved_thread = try_thread;
+    try_thread = pthread_self();
+    ++try_depth;
+    bool done = true;
+    try
+    {
+        fn();
+    }
+    catch (const recoverable_error_t &error)
+    {
+        done = false;
+        if (size > 0)
+        {
+            snprintf(text, size, "%s", error.text.c_str());
+        }
+    }
+    try_depth = saved_try;
+    try_thread = saved_thread;
+    return done;
+}
+
+void I_WarnOnce(const char *text)
+{
+    static std::set<std::string> said;
+    if (said.insert(text).second)
+    {
+        fprintf(stderr, "%s\n", text);
+        fflush(stderr);
+    }
+}
+
+static bool ErrorRecoverable()
+{
+    return first_tic_run && !already_quitting && recoverable_depth > 0 && try_depth > 0 &&
+           pthread_equal(try_thread, pthread_self()) != 0;
+}
+
 void I_Error(const char *format, ...)
 {
+    if (ErrorRecoverable())
+    {
+        char text[4096];
+        va_list args;
+        va_start(args, format);
+        vsnprintf(text, sizeof(text), format, args);
+        va_end(args);
+        // A fatal error flagged safe or successful is no refusal of data.
+        i_error_safe = 0;
+        i_error_success = 0;
+        throw recoverable_error_t{text};
+    }
     if (already_quitting)
     {
         fprintf(stderr, "Warning: recursive call to I_Error detected.\n");

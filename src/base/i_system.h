@@ -53,6 +53,30 @@ void I_ErrorBoxEntry(int argc, char **argv);
 [[noreturn]] void I_Error(const char *format, ...)
     __attribute__((format(printf, 1, 2)));
 
+// Refusals that need not end the game. Once the first tic has run, a map
+// whose lumps are refused as it loads gives up that load instead of ending
+// the program: the game goes on as for a map the data does not hold.
+// The tic loop marks the first tic; before it, every I_Error is fatal.
+void I_MarkFirstTicRun();
+// Held by the code whose I_Error calls may be given up (a map load). Only
+// errors on the thread that runs I_TryRecoverable are given up.
+class i_recoverable_scope_t
+{
+  public:
+    i_recoverable_scope_t();
+    ~i_recoverable_scope_t();
+    i_recoverable_scope_t(const i_recoverable_scope_t &) = delete;
+    i_recoverable_scope_t &operator=(const i_recoverable_scope_t &) = delete;
+};
+// Runs fn. An I_Error inside a recoverable scope while it runs, once the
+// first tic has run, prints nothing, runs no exit routine and ends fn
+// instead of the program: the result is false and text (size bytes) holds
+// the message, which the caller prints or makes fatal after all.
+bool I_TryRecoverable(void (*fn)(), char *text, size_t size);
+// Prints text as one line on the error stream, once per text for the life
+// of the program.
+void I_WarnOnce(const char *text);
+
 // realloc that ends the program instead of returning null (except for size 0).
 void *I_Realloc(void *block, size_t size);
 

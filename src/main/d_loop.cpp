@@ -268,6 +268,7 @@ static void ReportFirstTic()
     if (!reported)
     {
         reported = true;
+        I_MarkFirstTicRun();
         printf("TryRunTics: the game has run its first tic.\n");
         fflush(stdout);
     }

@@ -278,6 +278,9 @@ static void DoLeaveMap()
     gamestate = GS_LEVEL;
 }
 
+// The action being run, for a level load that is given up.
+static gameaction_t running_action = ga_nothing;
+
 // Runs the pending actions; the ones that start something new end the
 // loop so that the tic goes on with the new state at once.
 static void RunGameActions()
@@ -285,6 +288,7 @@ static void RunGameActions()
     while (gameaction != ga_nothing)
     {
         const gameaction_t action = gameaction;
+        running_action = action;
         gameaction = ga_nothing;
         switch (action)
         {
@@ -345,6 +349,49 @@ static void RunGameActions()
             break;
         }
     }
+}
+
+// A map load refused after the first tic: the level is given up as one the
+// data does not hold. Nothing may draw or tick the half-built level, so the
+// game stands at the title until the next load frees it. A run whose
+// result is a demo or a timing fails instead.
+static void LevelRefused(const char *text, bool demo_start)
+{
+    if (singledemo || timingdemo || demorecording)
+    {
+        I_Error("%s", text);
+    }
+    I_WarnOnce(text);
+    D_LeaveNetGame(text);
+    gameaction = ga_nothing;
+    if (automapactive)
+    {
+        AM_Stop();
+    }
+    SN_StopAllSequences();
+    S_StopAllSound();
+    G_RewindDiscard();
+    gamestate = GS_DEMOSCREEN;
+    usergame = 0;
+    if (demoplayback || demo_start)
+    {
+        // A title-loop demo is passed over; the loop goes on.
+        demoplayback = 1;
+        G_CheckDemoStatus();
+        return;
+    }
+    demosequence = -1;
+    advancedemo = 1;
+}
+
+static void RunGameActionsRecovering()
+{
+    char text[4096];
+    if (!I_TryRecoverable(RunGameActions, text, sizeof(text)))
+    {
+        LevelRefused(text, running_action == ga_playdemo);
+    }
+    running_action = ga_nothing;
 }
 
 // ---- Commands ----
@@ -564,7 +611,7 @@ void RunTic(ticcmd_t *cmds, int32_t *ingame)
         AdvanceTitleSequence();
     }
     RebirthCheck();
-    RunGameActions();
+    RunGameActionsRecovering();
     PlayersCommands();
     InventoryBarTimer();
     oldleveltime = realleveltime;

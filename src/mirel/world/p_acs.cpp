@@ -77,7 +77,7 @@ static void ACSAssert(bool condition, const char *format, ...)
     {
         return;
     }
-    char message[128];
+    char message[256];
     va_list ap;
     va_start(ap, format);
     vsnprintf(message, sizeof(message), format, ap);

@@ -577,6 +577,9 @@ void G_DoLoadLevel()
     leveltime = realleveltime = oldleveltime = 0;
     P_ClearSlideLine();
 
+    // Once the game runs, a map whose lumps are refused gives up the load;
+    // the game action loop goes back to the title.
+    const i_recoverable_scope_t recoverable;
     snprintf(mapmarkername, sizeof(mapmarkername), "MAP%02d", gamemap);
     const int32_t m = W_GetNumForName(mapmarkername);
     maplumpnum = m;

@@ -289,6 +289,35 @@ static void RunGameAction()
     }
 }
 
+// A map load refused after the first tic: the level is given up as one the
+// data does not hold. Nothing may draw or tick the half-built level, so the
+// game stands at the title until the next load frees it. A run whose
+// result is a demo or a timing fails instead.
+static void LevelRefused(const char *text, bool demo_start)
+{
+    if (singledemo || timingdemo || demorecording)
+    {
+        I_Error("%s", text);
+    }
+    I_WarnOnce(text);
+    D_LeaveNetGame(text);
+    gameaction = ga_nothing;
+    AM_Close();
+    S_StopAllSound();
+    G_RewindClearQueue();
+    gamestate = GS_DEMOSCREEN;
+    usergame = 0;
+    if (demoplayback || demo_start)
+    {
+        // A title-loop demo is passed over; the loop goes on.
+        demoplayback = 1;
+        G_CheckDemoStatus();
+        return;
+    }
+    demosequence = -1;
+    advancedemo = 1;
+}
+
 // ---- Commands of the tic ----
 
 static bool MenuStopsLocalGame()
@@ -432,7 +461,12 @@ void G_Ticker()
 
     while (gameaction != ga_nothing)
     {
-        RunGameAction();
+        const int32_t action = gameaction;
+        char text[4096];
+        if (!I_TryRecoverable(RunGameAction, text, sizeof(text)))
+        {
+            LevelRefused(text, action == ga_playdemo);
+        }
     }
 
     if (!(paused & 2) && !MenuStopsLocalGame())

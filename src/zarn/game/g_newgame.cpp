@@ -302,7 +302,12 @@ void G_DoLoadLevel()
 
     PistolStart();
 
-    P_SetupLevel(gameepisode, gamemap);
+    {
+        // Once the game runs, a map whose lumps are refused gives up the
+        // load; the game action loop goes back to the title.
+        const i_recoverable_scope_t recoverable;
+        P_SetupLevel(gameepisode, gamemap);
+    }
 
     if (usergame)
     {

@@ -352,6 +352,11 @@ static keyframe_t *KeepGameInProgress()
 // The header of the file being loaded, for ReadGame.
 static savegame_header_t load_header;
 
+static void InitNewOfLoad()
+{
+    G_InitNew(load_header.skill, load_header.episode, load_header.map);
+}
+
 // Reads the rest of the file into a new game of its level; a fault ends it.
 static void ReadGame()
 {
@@ -360,7 +365,13 @@ static void ReadGame()
     coop_spawns = saveg_read8() != 0;
 
     P_ApplySaveGameHeader(&load_header);
-    G_InitNew(load_header.skill, load_header.episode, load_header.map);
+    // A map refused as it loads (once the game runs) refuses the save: the
+    // game in progress is put back as for any other fault.
+    char refused[SAVEGAME_FAULT_SIZE];
+    if (!I_TryRecoverable(InitNewOfLoad, refused, sizeof(refused)))
+    {
+        P_SaveGameLevelRefused(refused);
+    }
     leveltime = load_header.leveltime;
 
     P_UnArchivePlayers();

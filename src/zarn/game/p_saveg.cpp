@@ -143,12 +143,22 @@ bool P_ReadCatchingFaults(void (*read)(), char why[SAVEGAME_FAULT_SIZE])
         M_StringCopy(why, fault.text, SAVEGAME_FAULT_SIZE);
         return false;
     }
+    catch (...)
+    {
+        catching_faults = false;
+        throw;
+    }
     return true;
 }
 
 void P_BadSaveGame(const char *what)
 {
     BadSave("%s", what);
+}
+
+void P_SaveGameLevelRefused(const char *text)
+{
+    Fault("%s", text);
 }
 
 bool P_SaveMemoryForm()

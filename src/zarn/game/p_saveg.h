@@ -114,9 +114,12 @@ int P_ReadSaveGameHeader(savegame_header_t *header);
 // The fault "Bad savegame: " + what (fatal with the file's name unless
 // caught).
 [[noreturn]] void P_BadSaveGame(const char *what);
+// The fault of a save whose level's map was refused as it loaded: text as
+// the map loader gave it (it names the lump and its file).
+[[noreturn]] void P_SaveGameLevelRefused(const char *text);
 
 // Room for the text of a fault.
-constexpr size_t SAVEGAME_FAULT_SIZE = 256;
+constexpr size_t SAVEGAME_FAULT_SIZE = 4352;
 // Runs read; a fault of the data it reads ends read early and is returned
 // here instead of ending the program: false, with the fault's text (such
 // as "Bad savegame: side 21 has texture -1 of 29", without the file's
