@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <string>
 
 #include "w_wad.h"
@@ -24,12 +23,10 @@ bool R_FlatIsShort(int lump)
 
 static void WarnShortFlat(int lump, int size)
 {
-    // File and lump names already reported, so each flat is named once.
-    static std::set<std::string> reported;
     const lumpinfo_t *info = lumpinfo[lump];
     const char *file = W_LumpFilePath(lump);
     const std::string name(info->name, strnlen(info->name, 8));
-    if (reported.insert(std::string(file) + '\n' + name).second)
+    if (W_FirstWarning(lump, "flat"))
     {
         fprintf(stderr,
                 "Warning: lump %s of %s is shorter than a flat (%d of %d bytes); going on with the rest in "

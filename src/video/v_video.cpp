@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -407,15 +406,12 @@ patch_t *V_CachePatchName(const char *name, int32_t tag)
     return V_CachePatchNum(W_OptionalLump(name), tag);
 }
 
-// File and lump names already reported, so each damaged picture is named once.
-static std::set<std::string> bad_reported;
-
 void V_WarnNotAPicture(int lump)
 {
     const lumpinfo_t *info = lumpinfo[lump];
     const char *file = W_LumpFilePath(lump);
     const std::string name(info->name, strnlen(info->name, 8));
-    if (bad_reported.insert(std::string(file) + '\n' + name).second)
+    if (W_FirstWarning(lump, "picture"))
     {
         fprintf(stderr, "Warning: lump %s of %s is not a valid picture; going on without it.\n", name.c_str(),
                 file);

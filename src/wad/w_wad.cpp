@@ -15,6 +15,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <strings.h>
 #include <vector>
 
@@ -480,12 +481,12 @@ int W_LumpLength(lumpindex_t lump)
     return lumpinfo[lump]->size;
 }
 
-// The lumps warned about since the files were loaded.
-static std::set<lumpindex_t> warned_lumps;
+// The lumps warned about since the files were loaded, with what of each.
+static std::set<std::pair<lumpindex_t, std::string>> warned_lumps;
 
-bool W_FirstWarning(lumpindex_t lump)
+bool W_FirstWarning(lumpindex_t lump, const char *what)
 {
-    return warned_lumps.insert(lump).second;
+    return warned_lumps.emplace(lump, what).second;
 }
 
 const char *W_LumpFilePath(lumpindex_t lump)

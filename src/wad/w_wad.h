@@ -89,10 +89,11 @@ int W_LumpLength(lumpindex_t lump);
 // The path of the file that holds the lump, as it was added, for messages
 // about the lump's contents; "?" for a number outside the directory.
 const char *W_LumpFilePath(lumpindex_t lump);
-// True the first time it is asked about lump since the files were loaded:
-// a warning about a lump is given once, not again each time it is read
-// (a map's lumps at each load of the map).
-bool W_FirstWarning(lumpindex_t lump);
+// True the first time it is asked about lump and what (the kind of fault,
+// such as "picture") since the files were loaded: a warning about a lump
+// is given once, not again each time it is read or drawn (a map's lumps at
+// each load of the map, a picture at each frame).
+bool W_FirstWarning(lumpindex_t lump, const char *what);
 // Reads the whole lump into dest (at least W_LumpLength bytes).
 void W_ReadLump(lumpindex_t lump, void *dest);
 

@@ -150,7 +150,7 @@ bool P_CheckBlockMap()
     {
         return true;
     }
-    if (W_FirstWarning(maplumpnum + ML_BLOCKMAP))
+    if (W_FirstWarning(maplumpnum + ML_BLOCKMAP, "blockmap"))
     {
         fprintf(stderr, "P_LoadBlockMap: the blockmap is unusable: %s; building one instead (%s)\n", fault,
                 P_MapLumpLabel(maplumpnum + ML_BLOCKMAP));
@@ -347,7 +347,7 @@ void P_LoadReject(int32_t lump)
     memcpy(rejectmatrix + length, pattern, static_cast<size_t>(from_pattern));
     if (missing > sizeof(pattern))
     {
-        if (W_FirstWarning(lump))
+        if (W_FirstWarning(lump, "reject"))
         {
             fprintf(stderr, "PadRejectArray: REJECT lump too short to pad! (%u > %zu) (%s)\n",
                     static_cast<unsigned>(missing), sizeof(pattern), P_MapLumpLabel(lump));

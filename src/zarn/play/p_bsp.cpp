@@ -747,7 +747,7 @@ static void PadRejectArray(uint8_t *array, size_t length, int32_t lump)
         return;
     }
     memcpy(array, bytes, sizeof(bytes));
-    if (W_FirstWarning(lump))
+    if (W_FirstWarning(lump, "reject"))
     {
         fprintf(stderr, "PadRejectArray: REJECT lump too short to pad! (%u > %zu) (%s)\n",
                 static_cast<unsigned>(length), sizeof(bytes), P_MapLumpLabel(lump));
