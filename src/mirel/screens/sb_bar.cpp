@@ -30,6 +30,7 @@
 #include "i_video.h"
 #include "mk_widgets.h"
 #include "p_mobj.h"
+#include "r_flatlump.h"
 #include "r_main.h"
 #include "st_start.h"
 #include "v_draw.h"
@@ -752,9 +753,11 @@ static void DrawBackground()
     if (SCREENWIDTH > NONWIDEWIDTH && I_VideoBuffer != nullptr)
     {
         const int lump = W_OptionalLump("F_022");
-        if (lump >= 0 && W_LumpLength(lump) >= 4096)
+        if (lump >= 0)
         {
-            const uint8_t *flat = static_cast<const uint8_t *>(W_CacheLumpNum(lump, PU_CACHE));
+            // A short flat is padded, as the view border's is.
+            uint8_t flat[R_FLAT_BYTES];
+            R_CopyFlat(lump, W_CacheLumpNum(lump, PU_CACHE), flat);
             // The fill writes from the row it is given: the bar's first row.
             const int top = SCREENHEIGHT - SBARHEIGHT * res;
             V_FillFlat(top, SCREENHEIGHT, SCREENWIDTH, flat, dest_screen + top);

@@ -25,6 +25,7 @@
 #include "info.h"
 #include "m_menu.h"
 #include "m_misc.h"
+#include "r_flatlump.h"
 #include "r_main.h"
 #include "st_stuff.h"
 #include "v_pproc.h"
@@ -738,11 +739,10 @@ static void RebuildBackground()
     const char *flat_name = DEH_String(gamemode == mode_commercial ? "GRNROCK" : "FLOOR7_2");
     // Data without it leaves the area under the bar black.
     const int flat_lump = W_OptionalLump(flat_name);
-    uint8_t flat[64 * 64] = {};
+    uint8_t flat[R_FLAT_BYTES] = {};
     if (flat_lump >= 0)
     {
-        const int flat_size = std::clamp(W_LumpLength(flat_lump), 0, 64 * 64);
-        memcpy(flat, W_CacheLumpNum(flat_lump, PU_CACHE), static_cast<size_t>(flat_size));
+        R_CopyFlat(flat_lump, W_CacheLumpNum(flat_lump, PU_CACHE), flat);
     }
     V_FillFlat(ST_Y * r, (ST_Y + ST_HEIGHT) * r, SCREENWIDTH, flat, dest_screen);
 
