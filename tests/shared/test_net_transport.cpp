@@ -2,16 +2,23 @@
 // address record per host and port, truncation, the address table's
 // growth, port texts, numeric addresses, a failed send), the loopback
 // pair (its ring of fifteen, copies), and the contexts that poll them with
-// the reference counting of addresses. No datagram goes anywhere but 127.0.0.1.
+// the reference counting of addresses. And the tests' UDP relay: it passes
+// one client's datagrams both ways, and its rule drops or holds back
+// (in order) what goes by in a window that the chosen message opens. No
+// datagram goes anywhere but 127.0.0.1.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +30,7 @@
 #include "net_packet.h"
 #include "net_sdl.h"
 #include "test_args.h"
+#include "udp_relay.h"
 
 namespace
 {
@@ -314,6 +322,132 @@ TEST(NetContext, ModulesAreAskedInOrderAndAddressesCounted)
         NET_AddModule(context, &fake_net_module);
     EXPECT_EXIT(NET_AddModule(context, &fake_net_module), ::testing::ExitedWithCode(255),
                 "NET_AddModule: No more modules for context");
+}
+
+// ---- The tests' relay ----
+
+// A datagram of that message type with one byte of its own after it.
+bytes_t Message(unsigned type, uint8_t tag)
+{
+    bytes_t b;
+    Put16(b, type);
+    Put8(b, tag);
+    return b;
+}
+
+// The next datagram on the socket within timeout_ms, with the sender's
+// port in *from (when given).
+std::optional<bytes_t> ReceiveWithin(const TestSocket &s, int timeout_ms, int *from = nullptr)
+{
+    pollfd p = {s.fd, POLLIN, 0};
+    if (poll(&p, 1, timeout_ms) <= 0)
+        return std::nullopt;
+    uint8_t buf[1500];
+    sockaddr_in addr{};
+    socklen_t len = sizeof(addr);
+    const ssize_t n = recvfrom(s.fd, buf, sizeof(buf), 0, reinterpret_cast<sockaddr *>(&addr), &len);
+    if (n < 0)
+        return std::nullopt;
+    if (from != nullptr)
+        *from = ntohs(addr.sin_port);
+    return bytes_t(buf, buf + n);
+}
+
+// The first sender is the client: what it sends reaches the server from one
+// address, the server's answers to that address reach it from the relay's
+// port, and another sender's datagrams go nowhere.
+TEST(UdpRelay, PassesOneClientsDatagramsBothWays)
+{
+    TestSocket server, client, stranger;
+    UdpRelay relay(server.local_port);
+    ASSERT_NE(relay.Port(), 0);
+    int relay_side = 0;
+    client.SendTo(relay.Port(), Message(0, 1));
+    ASSERT_EQ(ReceiveWithin(server, 2000, &relay_side), Message(0, 1));
+    stranger.SendTo(relay.Port(), Message(0, 2));
+    client.SendTo(relay.Port(), Message(6, 3));
+    int second_side = 0;
+    EXPECT_EQ(ReceiveWithin(server, 2000, &second_side), Message(6, 3));
+    EXPECT_EQ(second_side, relay_side);
+    int answer_side = 0;
+    server.SendTo(relay_side, Message(0x8002, 4));
+    EXPECT_EQ(ReceiveWithin(client, 2000, &answer_side), Message(0x8002, 4));
+    EXPECT_EQ(answer_side, relay.Port());
+    EXPECT_FALSE(ReceiveWithin(stranger, 100).has_value());
+    const relay_counts_t counts = relay.Counts();
+    EXPECT_FALSE(counts.fired);
+    EXPECT_EQ(counts.passed[RELAY_TO_SERVER], 2);
+    EXPECT_EQ(counts.passed[RELAY_TO_CLIENT], 1);
+}
+
+// The rule fires on the first message of its type going its way (not the
+// same type going the other way), and drops it and everything both ways
+// until its window closes; then all passes again.
+TEST(UdpRelay, ADropWindowLosesBothWaysFromTheTrigger)
+{
+    TestSocket server, client;
+    UdpRelay relay(server.local_port);
+    relay.SetRule({0x8002, RELAY_TO_CLIENT, 1000, 0, RELAY_BOTH});
+    int relay_side = 0;
+    client.SendTo(relay.Port(), Message(0x8002, 1));
+    ASSERT_EQ(ReceiveWithin(server, 2000, &relay_side), Message(0x8002, 1));
+    server.SendTo(relay_side, Message(0x0002, 2));
+    ASSERT_EQ(ReceiveWithin(client, 2000), Message(0x0002, 2));
+    EXPECT_FALSE(relay.Counts().fired);
+
+    const auto opened = std::chrono::steady_clock::now();
+    server.SendTo(relay_side, Message(0x8002, 3));
+    // Both ways are lost once the relay has seen the trigger.
+    for (int i = 0; i < 200 && !relay.Counts().fired; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    client.SendTo(relay.Port(), Message(6, 4));
+    server.SendTo(relay_side, Message(6, 5));
+    EXPECT_FALSE(ReceiveWithin(client, 300).has_value());
+    EXPECT_FALSE(ReceiveWithin(server, 10).has_value());
+    relay_counts_t counts = relay.Counts();
+    ASSERT_TRUE(counts.fired);
+    EXPECT_EQ(counts.trigger, Message(0x8002, 3));
+    EXPECT_EQ(counts.dropped[RELAY_TO_CLIENT], 2);
+    EXPECT_EQ(counts.dropped[RELAY_TO_SERVER], 1);
+
+    std::this_thread::sleep_until(opened + std::chrono::milliseconds(1100));
+    server.SendTo(relay_side, Message(0x8002, 6));
+    EXPECT_EQ(ReceiveWithin(client, 2000), Message(0x8002, 6));
+    client.SendTo(relay.Port(), Message(6, 7));
+    EXPECT_EQ(ReceiveWithin(server, 2000), Message(6, 7));
+    counts = relay.Counts();
+    EXPECT_EQ(counts.dropped[RELAY_TO_CLIENT], 2);
+    EXPECT_EQ(counts.dropped[RELAY_TO_SERVER], 1);
+}
+
+// A delay rule holds back the affected way's datagrams in its window by
+// its delay, the trigger first; what comes after the window waits behind
+// them, so the server gets all in the order sent, while the other way
+// passes at once.
+TEST(UdpRelay, ADelayKeepsTheOrder)
+{
+    TestSocket server, client;
+    UdpRelay relay(server.local_port);
+    relay.SetRule({0x8002, RELAY_TO_SERVER, 100, 600, RELAY_TO_SERVER});
+    int relay_side = 0;
+    client.SendTo(relay.Port(), Message(0, 0));
+    ASSERT_EQ(ReceiveWithin(server, 2000, &relay_side), Message(0, 0));
+
+    const auto sent = std::chrono::steady_clock::now();
+    client.SendTo(relay.Port(), Message(0x8002, 1));
+    client.SendTo(relay.Port(), Message(6, 2));
+    server.SendTo(relay_side, Message(6, 3));
+    EXPECT_EQ(ReceiveWithin(client, 300), Message(6, 3));
+    std::this_thread::sleep_until(sent + std::chrono::milliseconds(200));
+    client.SendTo(relay.Port(), Message(6, 4));
+    EXPECT_FALSE(ReceiveWithin(server, 250).has_value());
+    for (uint8_t tag : {1, 2, 4})
+        EXPECT_EQ(ReceiveWithin(server, 2000), Message(tag == 1 ? 0x8002 : 6, tag));
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(600));
+    const relay_counts_t counts = relay.Counts();
+    EXPECT_TRUE(counts.fired);
+    EXPECT_EQ(counts.delayed[RELAY_TO_SERVER], 2);
+    EXPECT_EQ(counts.dropped[RELAY_TO_SERVER] + counts.dropped[RELAY_TO_CLIENT], 0);
 }
 
 }  // namespace
