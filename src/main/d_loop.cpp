@@ -51,8 +51,8 @@ static int32_t oldnettics;
 // larger one would run gametic into overflow within hours of play.
 static constexpr int MAX_TICDUP = 255;
 // Milliseconds a player whose start will be refused waits for the server
-// to tell the others and end the start, and one whose data lacks the next
-// map waits for the server's answer.
+// to tell the others and end the start. One whose data lacks the next map
+// waits NET_VERDICT_WAIT for the server's answer.
 static constexpr int REFUSAL_WAIT_MS = 5000;
 
 static void NoEvents() {}
@@ -508,7 +508,7 @@ bool D_LeaveNetGame(const char *reason)
     NET_CL_SendLeaveReason(reason);
     const uint32_t start = static_cast<uint32_t>(I_GetTimeMS());
     while (net_client_connected && !NET_CL_MayGoOn() &&
-           static_cast<uint32_t>(I_GetTimeMS()) - start < REFUSAL_WAIT_MS)
+           static_cast<uint32_t>(I_GetTimeMS()) - start < NET_VERDICT_WAIT)
     {
         if (I_QuitSignalled())
             I_Quit();

@@ -108,11 +108,12 @@ void D_StartNetGame(net_gamesettings_t *settings);
 void D_QuitNetGame();
 // A player (or watcher) of a network game whose own data cannot go on
 // with the game (the next map is missing) tells the server the reason and
-// waits for its decision, which it takes from the clients still in the
-// game: when every player's data is this one's, they all go on alike and
-// this returns false; otherwise this program ends with the server's
-// reason as a fatal error (this one leaves alone and the others play on,
-// or the game ends for everyone). Without an answer in a few seconds it
+// waits for its decision, which it takes for everyone at once from what
+// the clients still in the game said at this map change: when this one
+// goes on with the controller's data (every player lacks the map), this
+// returns false; otherwise this program ends with the server's reason as
+// a fatal error (this one leaves alone and the others play on, or the
+// game ends for everyone). Without an answer in NET_VERDICT_WAIT ms it
 // ends with its own reason. False when not connected to a server, or
 // once the server has gone: the caller goes on as a game alone does.
 bool D_LeaveNetGame(const char *reason);

@@ -901,6 +901,12 @@ void NET_CL_Run()
         {
             printf("Disconnected from server.\n");
             CloseClient();
+            // A watcher's game ends so whenever the players' game ends
+            // or goes on without it: news, not a fault.
+            if (drone)
+            {
+                i_error_safe = 1;
+            }
             I_Error("%s", game_end_reason);
         }
         // This process's own server is going because this player quits.

@@ -29,6 +29,13 @@ constexpr int NET_MAX_EXTRATICS = 64;
 constexpr int MAX_MODULES = 16;
 // The default UDP port of the game and of the master server.
 constexpr int DEFAULT_PORT = 2342;
+// Milliseconds a client that has told the server its data cannot go on
+// with the game (the next map is missing) waits for the server's verdict.
+// The server waits a moment for the other players' words before it
+// decides, and repeats a verdict until it is acknowledged; it keeps the
+// told client's connection open longer than this wait, so a link that
+// loses some seconds of packets still brings the verdict.
+constexpr int NET_VERDICT_WAIT = 10000;
 // Longest player name or address text that the waiting data carries,
 // without its terminator.
 constexpr int MAXPLAYERNAME = 29;

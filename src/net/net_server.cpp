@@ -63,9 +63,17 @@ static constexpr int DEADLOCK_RESEND_SPAN = 5;
 // their answers.
 static constexpr int MAX_STRANGER_ANSWERS = 20;
 static constexpr int MAX_ANSWERS_PER_HOST = 4;
-// How long an aborted start, or a client told to leave the game, waits
-// for its explanation to be delivered.
-static constexpr int ABORT_GRACE = 2000;
+// How long a client told why its game ends keeps its connection while the
+// words are not yet acknowledged, and an ending game is held for the words
+// to reach everyone: longer than a client waits for its verdict, so that a
+// link that loses packets for some seconds still brings them before the
+// goodbye.
+static constexpr int TOLD_GRACE = NET_VERDICT_WAIT + 2000;
+// After a client's word that its data lacks the next map, how long the
+// server waits for the words of those whose data differs from every
+// speaker's (a client with a speaker's data lacks the map alike) before it
+// decides once for all. A word lost once is repeated within it.
+static constexpr int WORD_MOMENT = 1500;
 // How long a shutting-down server waits for its players to have its
 // reason before it says goodbye.
 static constexpr int SHUTDOWN_NOTICE_GRACE = 1000;
@@ -82,6 +90,8 @@ struct net_client_t
     bool launched;               // was connected at the launch, and has not left since
     bool played;                 // has sent a command of the game
     int32_t dropped_time;        // -1, or when it was told to leave (below)
+    bool said;                   // has said that its data lacks the next map (word)
+    char word[256];
     int32_t connect_time;        // decides the controller
     int32_t gamedata_time;
     bool lowres_turn;
@@ -124,6 +134,8 @@ static int32_t master_resolve_time;
 
 // A start being aborted: when, or -1.
 static int32_t abort_time = -1;
+// Words about a missing next map are being gathered since then, or -1.
+static int32_t round_start = -1;
 // NET_SV_Shutdown has begun: the players are leaving because the server
 // goes, not of their own accord, and nothing more is started or aborted.
 static bool shutting_down = false;
@@ -536,6 +548,8 @@ static void InitClientSlot(net_client_t *client, net_addr_t *addr, int protocol,
     client->launched = false;
     client->played = false;
     client->dropped_time = -1;
+    client->said = false;
+    client->word[0] = '\0';
     client->gamedata_time = 0;
     memset(client->tic_queue, 0, sizeof(client->tic_queue));
     for (net_tic_t &tic : client->tic_queue)
@@ -764,15 +778,28 @@ bool NET_StartAbortedText(const char *text)
     return strncmp(text, ABORTED, sizeof(ABORTED) - 1) == 0;
 }
 
+static void ForgetWords()
+{
+    round_start = -1;
+    for (net_client_t &client : clients)
+    {
+        client.said = false;
+        client.word[0] = '\0';
+    }
+}
+
+// Clients told why they leave are let go once they have the words (see
+// RunClient); the others are sent their goodbye at once.
 static void EndGame()
 {
     server_state = NET_STATE_WAITING_LAUNCH;
     sv_gamemode = mode_indetermined;
     sv_settings_received = false;
     abort_time = -1;
+    ForgetWords();
     for (net_client_t &client : clients)
     {
-        if (client.active)
+        if (client.active && client.dropped_time < 0)
         {
             NET_Conn_Disconnect(&client.connection);
         }
@@ -967,63 +994,95 @@ static bool SameData(const net_client_t *a, const net_client_t *b)
     return memcmp(a->wad_sha1sum, b->wad_sha1sum, sizeof(sha1_digest_t)) == 0;
 }
 
-// Whether every player still in the game has the client's data. Watchers
-// do not count: their data never decides the players' game.
-static bool PlayersHaveDataOf(const net_client_t *client)
+// The first client still in the game that has said its data lacks the
+// next map and whose data is the client's (the client itself when it has
+// said so), or null. A client with a speaker's data lacks the map alike;
+// a watcher's word speaks for watchers only, so that it never decides a
+// player's game.
+static const net_client_t *SpeakerFor(const net_client_t *client)
 {
+    if (client->said)
+    {
+        return client;
+    }
     for (const net_client_t &other : clients)
     {
-        if (ClientConnected(&other) && !other.drone && !SameData(&other, client))
+        if (ClientConnected(&other) && other.said && SameData(&other, client) && (!other.drone || client->drone))
         {
-            return false;
+            return &other;
         }
     }
-    return true;
+    return nullptr;
 }
 
-// A client in a game lacks what the game needs next (the next map). The
-// server decides for everyone, from the clients still connected, so that
-// both sides act alike whoever has left:
-// - every player still in the game has its data: they all lack it alike
-//   and go on together; the client is told so, and watchers whose data
-//   differs from the players' leave, each told why (their game would part
-//   from the players' at this point);
-// - else a watcher leaves alone with its reason;
-// - else when the controller has its data, players whose data holds it
-//   would go on without the controller, in another game than the rest:
-//   the game ends for everyone with one reason naming the controller, and
-//   the server waits for players again once they all have it;
-// - else the player leaves alone with its reason, and the others play on.
-static void DecideMissingData(net_client_t *client, const char *reason)
+// Whether some client still in the game may yet have its own word to say:
+// it has said nothing, and its data is no speaker's.
+static bool WordsAwaited()
 {
-    if (PlayersHaveDataOf(client))
+    for (const net_client_t &client : clients)
     {
-        NET_Log("server: every player lacks it alike: %s", reason);
-        Answer(client, "");
-        if (client->drone)
+        if (ClientConnected(&client) && SpeakerFor(&client) == nullptr)
         {
-            return;
+            return true;
         }
-        char left[300];
-        char told[300];
-        M_snprintf(left, sizeof(left), "its data differs from the players' (theirs: %.200s)", reason);
-        M_snprintf(told, sizeof(told), "This watcher's data differs from the players' (theirs: %.200s).", reason);
-        for (net_client_t &other : clients)
+    }
+    return false;
+}
+
+// Takes a client out of the game with its reason, and tells the others.
+static void Leaves(net_client_t *client, const char *reason)
+{
+    TellLeft(client, reason);
+    DropFromGame(client, reason);
+}
+
+// The clients still in the game have said, or stayed silent about, what
+// their data lacks at this map change: those who said so and those with a
+// speaker's data lack the next map, the others hold it. The server
+// decides for everyone at once, so that the same data always gives the
+// same outcome whichever word came first, and watchers never decide the
+// players' game:
+// - some players hold the map: when the controller lacks it, the players
+//   who hold it would go on without the controller, in another game than
+//   the rest; the game ends for everyone with one reason naming the
+//   controller. Otherwise each client that lacks it leaves with its
+//   reason, and the others play on;
+// - every player lacks it: those whose data is the controller's go on
+//   together (a speaker among them is told so); each other player leaves
+//   with its reason, and so does each watcher whose data is not theirs
+//   (one that said nothing because its data holds the map is told that
+//   its data differs from the players');
+// - only watchers lack it: each of them leaves with its reason.
+static void DecideWords()
+{
+    // Who lacks it, and by whose word, as the clients stand before anyone
+    // is taken out.
+    const char *words[MAXNETNODES] = {};
+    bool player_lacks = false;
+    bool player_holds = false;
+    for (int i = 0; i < MAXNETNODES; ++i)
+    {
+        const net_client_t &client = clients[i];
+        if (!ClientConnected(&client))
         {
-            if (ClientConnected(&other) && other.drone && !SameData(&other, client))
-            {
-                TellLeft(&other, left);
-                DropFromGame(&other, told);
-            }
+            continue;
         }
-        return;
+        const net_client_t *speaker = SpeakerFor(&client);
+        words[i] = speaker != nullptr ? speaker->word : nullptr;
+        if (!client.drone)
+        {
+            player_lacks = player_lacks || speaker != nullptr;
+            player_holds = player_holds || speaker == nullptr;
+        }
     }
     const net_client_t *controller = Controller();
-    if (!client->drone && controller != nullptr && SameData(client, controller))
+    const char *controller_word = controller != nullptr ? words[controller - clients] : nullptr;
+
+    if (player_lacks && player_holds && controller_word != nullptr)
     {
-        char text[300];
+        char text[400];
         M_snprintf(text, sizeof(text), "Game ended: the controller '%s' cannot go on: %.200s.", controller->name,
-                   reason);
+                   controller_word);
         BroadcastMessage("%s", text);
         for (net_client_t &other : clients)
         {
@@ -1035,8 +1094,82 @@ static void DecideMissingData(net_client_t *client, const char *reason)
         AbortStart();
         return;
     }
-    TellLeft(client, reason);
-    DropFromGame(client, reason);
+
+    if (!player_lacks || player_holds)
+    {
+        for (int i = 0; i < MAXNETNODES; ++i)
+        {
+            if (words[i] != nullptr)
+            {
+                Leaves(&clients[i], words[i]);
+            }
+        }
+        return;
+    }
+
+    // Every player lacks it: the controller's data goes on.
+    const char *theirs = controller_word;
+    NET_Log("server: every player lacks it: %s", theirs);
+    for (int i = 0; i < MAXNETNODES; ++i)
+    {
+        net_client_t &client = clients[i];
+        if (!ClientConnected(&client))
+        {
+            continue;
+        }
+        if (SameData(&client, controller))
+        {
+            if (client.said)
+            {
+                Answer(&client, "");
+            }
+        }
+        else if (words[i] != nullptr)
+        {
+            Leaves(&client, words[i]);
+        }
+        else
+        {
+            char left[400];
+            char told[400];
+            M_snprintf(left, sizeof(left), "its data differs from the players' (theirs: %.200s)", theirs);
+            M_snprintf(told, sizeof(told), "This watcher's data differs from the players' (theirs: %.200s).",
+                       theirs);
+            // Told its own account; the others hear why it left.
+            TellLeft(&client, left);
+            DropFromGame(&client, told);
+        }
+    }
+}
+
+// Once every word is in, or the moment for them has passed, the words are
+// decided on and forgotten.
+static void CheckWords()
+{
+    if (round_start < 0 || abort_time >= 0)
+    {
+        return;
+    }
+    if (WordsAwaited() && Elapsed(I_GetTimeMS(), round_start) <= WORD_MOMENT)
+    {
+        return;
+    }
+    DecideWords();
+    ForgetWords();
+}
+
+// A client in a game lacks what the game needs next (the next map) and
+// says so: its word is gathered with the others' of this map change.
+static void NoteWord(net_client_t *client, const char *reason)
+{
+    NET_Log("server: %s lacks what the game needs next: %s", NET_AddrToString(client->addr), reason);
+    client->said = true;
+    M_snprintf(client->word, sizeof(client->word), "%s", reason);
+    if (round_start < 0)
+    {
+        round_start = Stamp(I_GetTimeMS());
+    }
+    CheckWords();
 }
 
 // A player whose own data cannot start the game the server has started
@@ -1060,7 +1193,7 @@ static void ParseStartRefusal(net_packet_t *packet, net_client_t *client)
     }
     if (server_state == NET_STATE_IN_GAME && (client->played || client->drone) && abort_time < 0)
     {
-        DecideMissingData(client, reason);
+        NoteWord(client, reason);
         return;
     }
     const bool starting = server_state == NET_STATE_WAITING_START ||
@@ -1473,6 +1606,32 @@ static void CheckResends()
 
 // ---- Polling ----
 
+// The last player has left: the game is over, and new players may come
+// at once. Watchers of a running game are told why their game ends, and
+// let go once they have the words.
+static void NoPlayersLeft()
+{
+    static constexpr char PLAYERS_LEFT[] = "The game ended: the players left.";
+    NET_Log("server: no player clients left, game ended");
+    bool told = false;
+    if (server_state == NET_STATE_IN_GAME && !shutting_down)
+    {
+        for (net_client_t &client : clients)
+        {
+            if (ClientConnected(&client))
+            {
+                DropFromGame(&client, PLAYERS_LEFT);
+                told = true;
+            }
+        }
+    }
+    if (told)
+    {
+        printf("%s\n", PLAYERS_LEFT);
+    }
+    EndGame();
+}
+
 static void RunClient(net_client_t *client)
 {
     NET_Conn_Run(&client->connection);
@@ -1494,10 +1653,10 @@ static void RunClient(net_client_t *client)
         client->active = false;
         ReleaseSlot(client);
 
-        if (NumPlayers() == 0)
+        // An aborted start ends once its words have reached everyone.
+        if (NumPlayers() == 0 && abort_time < 0)
         {
-            NET_Log("server: no player clients left, game ended");
-            EndGame();
+            NoPlayersLeft();
         }
         return;
     }
@@ -1505,7 +1664,7 @@ static void RunClient(net_client_t *client)
     if (client->active && client->dropped_time >= 0 &&
         client->connection.state == NET_CONN_STATE_CONNECTED &&
         (client->connection.reliable_queue == nullptr ||
-         Elapsed(I_GetTimeMS(), client->dropped_time) > ABORT_GRACE))
+         Elapsed(I_GetTimeMS(), client->dropped_time) > TOLD_GRACE))
     {
         NET_Conn_Disconnect(&client->connection);
     }
@@ -1739,7 +1898,7 @@ void NET_SV_Run()
             delivered = delivered && !(ClientConnected(&client) &&
                                        client.connection.reliable_queue != nullptr);
         }
-        if (delivered || Elapsed(I_GetTimeMS(), abort_time) > ABORT_GRACE)
+        if (delivered || Elapsed(I_GetTimeMS(), abort_time) > TOLD_GRACE)
         {
             EndGame();
         }
@@ -1750,6 +1909,7 @@ void NET_SV_Run()
     }
     else if (server_state == NET_STATE_IN_GAME)
     {
+        CheckWords();
         AdvanceWindow();
         CheckResends();
     }
@@ -1759,8 +1919,7 @@ void NET_SV_Run()
     // lingered out.
     if (!shutting_down && server_state != NET_STATE_WAITING_LAUNCH && abort_time < 0 && NumPlayers() == 0)
     {
-        NET_Log("server: no player clients left, game ended");
-        EndGame();
+        NoPlayersLeft();
     }
 }
 
@@ -1884,8 +2043,8 @@ static void ShutdownPoll()
 // is not ordered with it. A player who has not yet acknowledged a tic of
 // the game is told that its start is aborted, and a client told so ends
 // with these words whatever has reached it since; one that has is told
-// the server goes, and plays on alone. No tic is sent after the words,
-// so the two never cross.
+// the server goes, and plays on alone (a watcher's game ends with those
+// words). No tic is sent after the words, so the two never cross.
 static void AnnounceShutdown()
 {
     const net_client_t *host = HostSlot();
@@ -1924,6 +2083,12 @@ static void AnnounceShutdown()
         {
             const bool begun = server_state == NET_STATE_IN_GAME && client.acked_tic > 0;
             SendConsoleMessage(&client, "%s", begun ? gone : aborted);
+            // A watcher cannot play on alone: its game ends, and these
+            // words are why.
+            if (begun && client.drone)
+            {
+                Answer(&client, gone);
+            }
             printed = printed == aborted || !begun ? aborted : gone;
         }
     }

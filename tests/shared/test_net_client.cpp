@@ -3,12 +3,18 @@
 // room's checks, launch and game start, the tic exchange (gap requests,
 // repeats, acknowledgements, the window's bounds), the server's resend
 // requests, clock synchronisation under a long stall, drones, messages and
-// the orderly leave.
+// the orderly leave; random player names.
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstring>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +22,7 @@
 #include "fake_net.h"
 #include "m_argv.h"
 #include "net_client.h"
+#include "net_name.h"
 #include "net_packet.h"
 #include "net_query.h"
 #include "net_structrw.h"
@@ -582,7 +589,7 @@ TEST_F(NetClient, TheServersLastWordDecidesWhetherTheStartEnds)
 // what it answers: go on (and a later drop is told as any other), or end
 // with the server's reason, whether it leaves alone or the game ends for
 // everyone. A server gone without an answer leaves it to play on alone,
-// told so; one silent for five seconds ends it with its own reason. A
+// told so; one silent through its whole wait ends it with its own reason. A
 // reason sent unasked, then the drop, ends it with that reason.
 TEST_F(NetClient, TheServersAnswerToAMissingMapDecides)
 {
@@ -652,4 +659,50 @@ TEST_F(NetClient, TheServersAnswerToAMissingMapDecides)
             EXPECT_EQ(net_client_connected, !c.dropped);
         }
     }
+}
+
+// Engines started in the same second get names of their own: sixteen
+// processes forked at once each draw one, and (41 adjectives by 25 nouns)
+// nearly all of them differ. A name drawn from the time of day would be
+// the same in every one.
+TEST(PlayerName, EnginesStartedAtOnceDrawNamesOfTheirOwn)
+{
+    constexpr int PROCESSES = 16;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < PROCESSES; ++i)
+    {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+        {
+            char *name = NET_RandomPlayerName();
+            char line[64];
+            const int n = snprintf(line, sizeof(line), "%s\n", name);
+            _exit(write(fds[1], line, static_cast<size_t>(n)) == n ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    close(fds[1]);
+    for (const pid_t pid : children)
+    {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::string all;
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof(buffer))) > 0;)
+        all.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+
+    std::set<std::string> names;
+    std::stringstream lines(all);
+    for (std::string line; std::getline(lines, line);)
+    {
+        EXPECT_TRUE(std::regex_match(line, std::regex("[A-Z][A-Za-z-]+ [A-Z][A-Za-z-]+"))) << line;
+        names.insert(line);
+    }
+    EXPECT_GE(names.size(), 12u) << all;
 }

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "fake_net.h"
+#include "i_timer.h"
 #include "m_argv.h"
 #include "net_packet.h"
 #include "net_query.h"
@@ -36,6 +38,10 @@ struct TestClient
     unsigned send_seq = 0;
     unsigned recv_seq = 0;
     std::vector<message_t> inbox;
+    // Its link loses everything the server sends it: only the types are
+    // noted, nothing is taken or acknowledged.
+    bool losing = false;
+    std::vector<unsigned> lost;
 
     // The latest message of a type, or null.
     const message_t *Last(unsigned type) const
@@ -175,6 +181,11 @@ class NetServer : public ::testing::Test
             if (d.bytes.size() < 2)
                 continue;
             unsigned type = (d.bytes[0] << 8) | d.bytes[1];
+            if (c.losing)
+            {
+                c.lost.push_back(type & ~NET_RELIABLE_PACKET);
+                continue;
+            }
             bytes_t body(d.bytes.begin() + 2, d.bytes.end());
             if (type & NET_RELIABLE_PACKET)
             {
@@ -814,7 +825,7 @@ TEST_F(NetServer, APlayersStartRefusalEndsTheStartBeforeItsFirstCommand)
         clients.clear();
         TestClient &a = Join("a");
         Join("b", false, 1);
-        Join("drone", true, 1);
+        Join("drone", true);
         StartGame({"a", "b", "drone"});
         ASSERT_EQ(a.Count(NET_PACKET_TYPE_GAMESTART), 1);
         if (c.played_first)
@@ -826,7 +837,8 @@ TEST_F(NetServer, APlayersStartRefusalEndsTheStartBeforeItsFirstCommand)
         bytes_t reason;
         PutText(reason, "MAP02 is not in the game data");
         SendReliable(sender, NET_PACKET_TYPE_REJECTED, reason);
-        PollFor(300);
+        // Player a's data differs: its word is awaited a moment.
+        PollFor(2000);
 
         EXPECT_EQ(a.Count(NET_PACKET_TYPE_DISCONNECT) > 0, c.ends);
         const message_t *told = a.Last(NET_PACKET_TYPE_CONSOLE_MESSAGE);
@@ -901,17 +913,24 @@ TEST_F(NetServer, ShutdownTellsEachPlayerWhatBecomesOfItsGame)
     }
 }
 
-// A client lacks the next map in a game: the server decides from the
-// clients still connected, and answers. Every player still in the game
-// with the sender's data: the sender goes on (an empty verdict), and a
-// watcher whose data differs leaves, told why. Otherwise a watcher leaves
-// alone; a player whose data is the current controller's ends the game for
-// everyone (a console message and the verdict to each, then the end); any
-// other player leaves alone with its reason. A controller who has left no
+// Clients lack the next map in a game: the server gathers their words and
+// decides once for everyone, from the clients still connected. A client
+// whose data is a speaker's lacks the map alike; one whose data differs
+// from every speaker's is given a moment to say so, and its silence then
+// means that it holds the map. Some players hold it: when the controller
+// lacks it the game ends for everyone (a console message and the verdict
+// to each, then the end); otherwise each client that lacks it leaves
+// alone with its reason. Every player lacks it: those with the
+// controller's data go on (an empty verdict to a speaker), each other
+// player leaves with its reason, and so does a watcher whose data is not
+// theirs. Only watchers lack it: they leave. The same data gives the same
+// outcome whichever word comes first; a controller who has left no
 // longer counts, and a watcher's data never ends the players' game.
 TEST_F(NetServer, TheServerDecidesWhatAMissingMapMeansForEveryone)
 {
     const std::string lack = "MAP02 is not in the game data";
+    const std::string ended_a = "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.";
+    const std::string b_left = "Player 'Player b' left the game: MAP02 is not in the game data.";
     struct member_t
     {
         const char *name;
@@ -931,40 +950,58 @@ TEST_F(NetServer, TheServerDecidesWhatAMissingMapMeansForEveryone)
     {
         const char *what;
         std::vector<member_t> members;
-        const char *sender;
+        std::vector<const char *> speakers;  // in the order their words arrive, half a second apart
+        bool at_once;                        // decided as the last word arrives
         std::map<std::string, outcome_t> outcomes;  // clients not named get nothing
     } cases[] = {
         {"the controller, a player differs",
          {{"a", false, 0, false}, {"b", false, 0, false}, {"c", false, 1, false}},
-         "a",
-         {{"a", {"Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.",
-                 "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.", true}},
-          {"b", {"Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.",
-                 "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.", true}},
-          {"c", {"Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.",
-                 "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.", true}}}},
+         {"a"},
+         false,
+         {{"a", {ended_a.c_str(), ended_a.c_str(), true}},
+          {"b", {ended_a.c_str(), ended_a.c_str(), true}},
+          {"c", {ended_a.c_str(), ended_a.c_str(), true}}}},
         {"a player with the controller's data, a player differs",
          {{"a", false, 0, false}, {"b", false, 0, false}, {"c", false, 1, false}},
-         "b",
-         {{"a", {"Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.",
-                 "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.", true}},
-          {"b", {"Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.",
-                 "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.", true}},
-          {"c", {"Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.",
-                 "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.", true}}}},
+         {"b"},
+         false,
+         {{"a", {ended_a.c_str(), ended_a.c_str(), true}},
+          {"b", {ended_a.c_str(), ended_a.c_str(), true}},
+          {"c", {ended_a.c_str(), ended_a.c_str(), true}}}},
         {"a player whose data differs from the controller's",
          {{"a", false, 0, false}, {"b", false, 1, false}, {"c", false, 0, false}},
-         "b",
-         {{"a", {nullptr, "Player 'Player b' left the game: MAP02 is not in the game data.", false}},
+         {"b"},
+         false,
+         {{"a", {nullptr, b_left.c_str(), false}},
           {"b", {"MAP02 is not in the game data", nullptr, true}},
-          {"c", {nullptr, "Player 'Player b' left the game: MAP02 is not in the game data.", false}}}},
+          {"c", {nullptr, b_left.c_str(), false}}}},
+        {"two players of other data both lack it, the controller's word first",
+         {{"a", false, 0, false}, {"b", false, 1, false}},
+         {"a", "b"},
+         true,
+         {{"a", {"", b_left.c_str(), false}}, {"b", {"MAP02 is not in the game data", nullptr, true}}}},
+        {"two players of other data both lack it, the other's word first",
+         {{"a", false, 0, false}, {"b", false, 1, false}},
+         {"b", "a"},
+         true,
+         {{"a", {"", b_left.c_str(), false}}, {"b", {"MAP02 is not in the game data", nullptr, true}}}},
+        {"three data, all lack it, one word of each",
+         {{"a", false, 0, false}, {"b", false, 1, false}, {"c", false, 2, false}, {"d", false, 0, false}},
+         {"c", "b", "d"},
+         true,
+         {{"a", {nullptr, "Player 'Player c' left the game: MAP02 is not in the game data.", false}},
+          {"b", {"MAP02 is not in the game data", nullptr, true}},
+          {"c", {"MAP02 is not in the game data", b_left.c_str(), true}},
+          {"d", {"", "Player 'Player c' left the game: MAP02 is not in the game data.", false}}}},
         {"every player alike, the watcher too",
          {{"a", false, 0, false}, {"b", false, 0, false}, {"w", true, 0, false}},
-         "b",
+         {"b"},
+         true,
          {{"b", {"", nullptr, false}}}},
         {"every player alike, a watcher differs",
          {{"a", false, 0, false}, {"b", false, 0, false}, {"w", true, 1, false}},
-         "b",
+         {"b"},
+         false,
          {{"a", {nullptr,
                  "Watcher 'Player w' left the game: its data differs from the players' (theirs: MAP02 is not in "
                  "the game data).",
@@ -977,22 +1014,40 @@ TEST_F(NetServer, TheServerDecidesWhatAMissingMapMeansForEveryone)
                  true}}}},
         {"a watcher that differs lacks it",
          {{"a", false, 0, false}, {"b", false, 0, false}, {"w", true, 1, false}},
-         "w",
+         {"w"},
+         false,
          {{"a", {nullptr, "Watcher 'Player w' left the game: MAP02 is not in the game data.", false}},
           {"b", {nullptr, "Watcher 'Player w' left the game: MAP02 is not in the game data.", false}},
           {"w", {"MAP02 is not in the game data", nullptr, true}}}},
+        {"a watcher's word speaks for no player of its data",
+         {{"a", false, 0, false}, {"b", false, 1, false}, {"w", true, 1, false}},
+         {"w"},
+         false,
+         {{"a", {nullptr, "Watcher 'Player w' left the game: MAP02 is not in the game data.", false}},
+          {"b", {nullptr, "Watcher 'Player w' left the game: MAP02 is not in the game data.", false}},
+          {"w", {"MAP02 is not in the game data", nullptr, true}}}},
+        {"a player's word speaks for a watcher of its data",
+         {{"a", false, 0, false}, {"b", false, 1, false}, {"w", true, 1, false}},
+         {"b"},
+         false,
+         {{"a", {nullptr, "Watcher 'Player w' left the game: MAP02 is not in the game data.", false}},
+          {"b", {"MAP02 is not in the game data", nullptr, true}},
+          {"w", {"MAP02 is not in the game data", b_left.c_str(), true}}}},
         {"the controller has left, the rest alike",
          {{"a", false, 1, true}, {"b", false, 0, false}, {"c", false, 0, false}},
-         "c",
+         {"c"},
+         true,
          {{"c", {"", nullptr, false}}}},
         {"the controller has left, the new one differs",
          {{"a", false, 0, true}, {"b", false, 1, false}, {"c", false, 0, false}},
-         "c",
+         {"c"},
+         false,
          {{"b", {nullptr, "Player 'Player c' left the game: MAP02 is not in the game data.", false}},
           {"c", {"MAP02 is not in the game data", nullptr, true}}}},
         {"the controller has left, the new one has the data, another differs",
          {{"a", false, 1, true}, {"b", false, 0, false}, {"c", false, 0, false}, {"d", false, 1, false}},
-         "c",
+         {"c"},
+         false,
          {{"b", {"Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.",
                  "Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.", true}},
           {"c", {"Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.",
@@ -1030,8 +1085,18 @@ TEST_F(NetServer, TheServerDecidesWhatAMissingMapMeansForEveryone)
 
         bytes_t reason;
         PutText(reason, lack);
-        SendReliable(clients[c.sender], NET_PACKET_TYPE_REJECTED, reason);
-        PollFor(300);
+        for (size_t i = 0; i < c.speakers.size(); ++i)
+        {
+            if (i > 0)
+                PollFor(500);
+            // Nothing is decided while a word is still awaited.
+            for (const auto &[name, client] : clients)
+                EXPECT_EQ(client.Count(NET_PACKET_TYPE_REJECTED), 0) << name;
+            SendReliable(clients[c.speakers[i]], NET_PACKET_TYPE_REJECTED, reason);
+        }
+        PollFor(100);
+        EXPECT_EQ(clients[c.speakers.back()].Count(NET_PACKET_TYPE_REJECTED) > 0, c.at_once);
+        PollFor(2000);
 
         for (const member_t &m : c.members)
         {
@@ -1041,6 +1106,7 @@ TEST_F(NetServer, TheServerDecidesWhatAMissingMapMeansForEveryone)
             const TestClient &client = clients[m.name];
             const auto found = c.outcomes.find(m.name);
             const outcome_t expected = found != c.outcomes.end() ? found->second : outcome_t{nullptr, nullptr, false};
+            EXPECT_LE(client.Count(NET_PACKET_TYPE_REJECTED), 1);
             const message_t *verdict = client.Last(NET_PACKET_TYPE_REJECTED);
             ASSERT_EQ(verdict != nullptr, expected.verdict != nullptr);
             if (verdict != nullptr)
@@ -1054,6 +1120,86 @@ TEST_F(NetServer, TheServerDecidesWhatAMissingMapMeansForEveryone)
                 EXPECT_EQ(std::string(told->body.begin(), told->body.end() - 1), expected.told);
             }
             EXPECT_EQ(client.Count(NET_PACKET_TYPE_DISCONNECT) > 0, expected.closed);
+        }
+    }
+}
+
+// A client told why its game ends keeps its connection until it has the
+// words: its verdict is repeated through a link that loses everything for
+// 3.5 seconds and arrives before the goodbye, whether it leaves alone, the
+// game ends for everyone, or (a watcher) the last player has left. One that
+// never acknowledges is let go only after longer than a client waits for
+// its verdict.
+TEST_F(NetServer, AClientToldWhyItsGameEndsHasTheWordsBeforeTheGoodbye)
+{
+    const std::string lack = "MAP02 is not in the game data";
+    struct
+    {
+        const char *what;
+        bool watcher;         // the losing client "b" watches
+        const char *speaker;  // says its data lacks MAP02; null: player "a" leaves instead
+        const char *verdict;  // what "b" is told
+    } cases[] = {
+        {"it leaves alone", false, "b", "MAP02 is not in the game data"},
+        {"the game ends for everyone", false, "a",
+         "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data."},
+        {"the last player leaves its watcher", true, nullptr, "The game ended: the players left."},
+    };
+    for (const auto &c : cases)
+    {
+        for (const int loss_ms : {3500, -1})
+        {
+            SCOPED_TRACE(std::string(c.what) + (loss_ms < 0 ? ", never acknowledged" : ", 3.5 s lost"));
+            NET_SV_Init();
+            NET_SV_AddModule(&fake_net_module);
+            clients.clear();
+            TestClient &a = Join("a");
+            TestClient &b = Join("b", c.watcher, 1);
+            StartGame({"a", "b"});
+            SendGameData(a, 0, 0, {1});
+            if (!c.watcher)
+                SendGameData(b, 0, 0, {1});
+            PollFor(20);
+
+            b.losing = true;
+            if (c.speaker != nullptr)
+            {
+                bytes_t reason;
+                PutText(reason, lack);
+                SendReliable(clients[c.speaker], NET_PACKET_TYPE_REJECTED, reason);
+            }
+            else
+            {
+                FakeInject("a", bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+            }
+            const uint32_t start = I_GetTimeMS();
+            uint32_t told_at = 0;
+            uint32_t goodbye_at = 0;
+            for (int t = 0; t < 20000 && goodbye_at == 0; t += 10)
+            {
+                if (loss_ms >= 0 && I_GetTimeMS() - start >= static_cast<uint32_t>(loss_ms))
+                    b.losing = false;
+                Poll();
+                if (told_at == 0 && b.Last(NET_PACKET_TYPE_REJECTED) != nullptr)
+                    told_at = I_GetTimeMS();
+                const bool gone = b.Count(NET_PACKET_TYPE_DISCONNECT) > 0 ||
+                                  std::count(b.lost.begin(), b.lost.end(), NET_PACKET_TYPE_DISCONNECT) > 0;
+                if (gone)
+                    goodbye_at = I_GetTimeMS();
+            }
+            ASSERT_NE(goodbye_at, 0u);
+            if (loss_ms < 0)
+            {
+                EXPECT_EQ(b.Count(NET_PACKET_TYPE_REJECTED), 0);
+                EXPECT_GT(goodbye_at - start, static_cast<uint32_t>(NET_VERDICT_WAIT));
+                continue;
+            }
+            const message_t *verdict = b.Last(NET_PACKET_TYPE_REJECTED);
+            ASSERT_NE(verdict, nullptr);
+            EXPECT_EQ(std::string(verdict->body.begin(), verdict->body.end() - 1), c.verdict);
+            EXPECT_GT(told_at, 0u);
+            EXPECT_LT(told_at, goodbye_at);
+            EXPECT_LT(goodbye_at - start, static_cast<uint32_t>(NET_VERDICT_WAIT));
         }
     }
 }
@@ -1088,6 +1234,10 @@ TEST_F(NetServer, TheLastPlayerGoneTheServerTakesNewPlayersAtOnce)
     bytes_t reason;
     PutText(reason, "MAP02 is not in the game data");
     SendReliable(fresh, NET_PACKET_TYPE_REJECTED, reason);
+    // The other's silence through the moment: it holds the map.
+    for (int t = 0; t < 3000 && fresh.Count(NET_PACKET_TYPE_REJECTED) == 0; t += 10)
+        Poll();
+    ASSERT_EQ(fresh.Count(NET_PACKET_TYPE_REJECTED), 1);
     strangers.clear();
     FakeInject("late", Syn("late", ConnectData(2, 1, false)));
     Poll();
