@@ -147,12 +147,16 @@ TEST(MirelNetGameEnds, ALostVerdictOrWordStillEndsTheLackingPlayer)
         const char *what;
         relay_direction_t lost;
     } cases[] = {{"the server's verdict lost", RELAY_TO_CLIENT}, {"the lacker's word lost", RELAY_TO_SERVER}};
+    // The game clock runs faster than the network's: the host stays on
+    // well past the lacker's verdict (3.5 s lost, then resent within a
+    // second), so that it never quits first.
+    constexpr int HOST_QUIT_TIC = 1000;
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.what);
         const int port = FreeUdpPort();
         auto host = StartPeer("-privateserver -port " + std::to_string(port) + " -nodes 2 -warp 1", "hoster", "",
-                              400, 60);
+                              HOST_QUIT_TIC, 60);
         ASSERT_TRUE(WaitForNetServer(*host, port)) << host->process->Errors();
         UdpRelay relay(port);
         relay.SetRule({RELIABLE_REJECTED, c.lost, 3500, 0, RELAY_BOTH});
