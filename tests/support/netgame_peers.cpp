@@ -31,6 +31,7 @@
 #include "net_defs.h"
 #include "net_packet.h"
 #include "net_structrw.h"
+#include "wad_writer.h"
 
 namespace
 {
@@ -586,4 +587,33 @@ void ExpectNetSwitchesRefused(const netgame_engine_t &engine)
         EXPECT_EQ(r.err.find("Failed to connect"), std::string::npos) << r.err;
         EXPECT_EQ(r.out.find("D_InitNetGame: Connected"), std::string::npos) << r.out;
     }
+}
+
+std::string WriteWadWithoutMap(const std::string &source, const std::string &map, const std::string &path,
+                               bool with_note)
+{
+    static const char *const map_lumps[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",    "SSECTORS",
+                                            "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP", "BEHAVIOR"};
+    WadWriter wad(true);
+    bool in_map = false;
+    for (const WadWriter::lump_t &lump : ReadWadLumps(source))
+    {
+        bool map_lump = false;
+        for (const char *name : map_lumps)
+            map_lump = map_lump || lump.name == name;
+        in_map = lump.name == map || (in_map && map_lump);
+        if (!in_map)
+            wad.Add(lump.name, lump.data);
+    }
+    if (with_note)
+        wad.Add("TESTNOTE", std::string("a lump no game reads"));
+    return wad.Write(path);
+}
+
+std::unique_ptr<ChildProcess> StartDedicatedNetServer(int port, const TempDir &dir)
+{
+    return std::make_unique<ChildProcess>(
+        MARL_ZARN_BINARY,
+        std::vector<std::string>{MARL_ZARN_BINARY, "-dedicated", "-privateserver", "-port", std::to_string(port)},
+        std::vector<std::string>{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path()}, dir.path());
 }

@@ -159,6 +159,16 @@ void ExpectSameWorld(const net_peer_t &reference, const net_peer_t &other, int l
 // never printed key.
 std::optional<std::string> PrintedAfter(const net_peer_t &peer, const std::string &key);
 
+// Writes a copy of the WAD at source without the map (its marker and the
+// map lumps that follow it) to path and returns path; with_note adds a
+// lump that no game reads, so the copy's digest differs from the plain
+// copy's while it plays the same.
+std::string WriteWadWithoutMap(const std::string &source, const std::string &map, const std::string &path,
+                               bool with_note = false);
+// A dedicated server (marl-zarn's "-dedicated"; the server is the same for
+// both engines) of its own on the port, headless, in dir.
+std::unique_ptr<ChildProcess> StartDedicatedNetServer(int port, const TempDir &dir);
+
 // Runs the engine once outside the script runner (with the sample IWAD,
 // "-nogui", dummy video and sound and a fresh home folder) with the
 // arguments, for a minute at the most.

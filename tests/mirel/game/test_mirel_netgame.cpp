@@ -307,23 +307,10 @@ TEST(MirelNetGame, ServerRefusesGameTheMapCannotHold)
     }
 }
 
-// The Mirel sample without MAP02 (its marker and the lumps that follow it).
+// The Mirel sample without MAP02.
 std::string SampleWithoutMap02(const TempDir &dir)
 {
-    static const char *const map_lumps[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",    "SSECTORS",
-                                            "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP", "BEHAVIOR"};
-    WadWriter wad(true);
-    bool in_map02 = false;
-    for (const WadWriter::lump_t &lump : ReadWadLumps(MARL_MIREL_SAMPLE_WAD))
-    {
-        bool map_lump = false;
-        for (const char *name : map_lumps)
-            map_lump = map_lump || lump.name == name;
-        in_map02 = lump.name == "MAP02" || (in_map02 && map_lump);
-        if (!in_map02)
-            wad.Add(lump.name, lump.data);
-    }
-    return wad.Write(dir.file("nomap02.wad"));
+    return WriteWadWithoutMap(MARL_MIREL_SAMPLE_WAD, "MAP02", dir.file("nomap02.wad"));
 }
 
 // The host starts on MAP02, which the joiner's data lacks: the joiner
@@ -454,23 +441,20 @@ TEST(MirelNetGame, AfterTheControllerLeavesThePlayersStillThereDecide)
     const std::string told = "Player 'lacker' left the game: MAP02 is not in the game data.";
     constexpr int TICS = 400;
     const int port = FreeUdpPort();
-    ChildProcess server(MARL_ZARN_BINARY,
-                        {MARL_ZARN_BINARY, "-dedicated", "-privateserver", "-port", Port(port)},
-                        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + server_dir.path()},
-                        server_dir.path());
-    ASSERT_TRUE(WaitForNetPlayers(port, 0, 240, &server));
+    auto server = StartDedicatedNetServer(port, server_dir);
+    ASSERT_TRUE(WaitForNetPlayers(port, 0, 240, server.get()));
     const std::string at = "-connect 127.0.0.1:" + Port(port);
     auto first =
         StartPeer(at + " -nodes 3 -warp 1", 30, {"MARL_NET_PLAYER_NAME=first", "MARL_NET_EXIT_AT=60", lacking});
-    ASSERT_TRUE(WaitForNetPlayers(port, 1, 240, &server));
+    ASSERT_TRUE(WaitForNetPlayers(port, 1, 240, server.get()));
     auto joiner = StartPeer(at, TICS, {"MARL_NET_PLAYER_NAME=joiner", "MARL_NET_EXIT_AT=60"});
-    ASSERT_TRUE(WaitForNetPlayers(port, 2, 240, &server));
+    ASSERT_TRUE(WaitForNetPlayers(port, 2, 240, server.get()));
     auto lacker = StartPeer(at, TICS, {"MARL_NET_PLAYER_NAME=lacker", "MARL_NET_EXIT_AT=60", lacking});
     FinishNetPeer(*first);
     FinishNetPeer(*joiner);
     FinishNetPeer(*lacker);
-    server.Signal(SIGTERM);
-    const process_result_t served = server.Wait(10);
+    server->Signal(SIGTERM);
+    const process_result_t served = server->Wait(10);
 
     EXPECT_NE(served.out.find(told + "\n"), std::string::npos) << served.out;
     EXPECT_EQ(first->result.exit_status, 0) << DescribeNetPeer(*first);

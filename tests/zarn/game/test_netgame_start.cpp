@@ -87,29 +87,10 @@ std::string Port(int port)
     return std::to_string(port);
 }
 
-// The sample IWAD without MAP02 (its marker and the lumps that follow it).
+// The sample IWAD without MAP02.
 std::string SampleWithoutMap02(const TempDir &dir)
 {
-    const std::vector<WadWriter::lump_t> lumps = ReadWadLumps(MARL_SAMPLE_WAD);
-    static const char *const map_lumps[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                            "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"};
-    WadWriter wad(true);
-    bool in_map02 = false;
-    for (const WadWriter::lump_t &lump : lumps)
-    {
-        if (lump.name == "MAP02")
-        {
-            in_map02 = true;
-            continue;
-        }
-        bool map_lump = false;
-        for (const char *name : map_lumps)
-            map_lump = map_lump || lump.name == name;
-        in_map02 = in_map02 && map_lump;
-        if (!in_map02)
-            wad.Add(lump.name, lump.data);
-    }
-    return wad.Write(dir.file("nomap02.wad"));
+    return WriteWadWithoutMap(MARL_SAMPLE_WAD, "MAP02", dir.file("nomap02.wad"));
 }
 
 // Waits (four minutes at the most) until the server at port reports that
@@ -130,13 +111,6 @@ void ExpectAbortedWith(const net_peer_t &peer, const std::string &text)
     EXPECT_EQ(peer.result.out.find("played a tic"), std::string::npos) << DescribeNetPeer(peer);
 }
 
-// A dedicated server of its own on the port, headless, in dir.
-std::unique_ptr<ChildProcess> StartDedicatedServer(int port, const TempDir &dir)
-{
-    return std::make_unique<ChildProcess>(
-        MARL_ZARN_BINARY, std::vector<std::string>{MARL_ZARN_BINARY, "-dedicated", "-privateserver", "-port", Port(port)},
-        std::vector<std::string>{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path()}, dir.path());
-}
 
 TEST(NetGameStartChild, Peer)
 {
@@ -164,7 +138,7 @@ TEST(NetGameStart, AJoinerWithoutTheFirstMapAbortsTheStartForAll)
         std::string host_args = "-privateserver -port " + Port(port);
         if (dedicated)
         {
-            server = StartDedicatedServer(port, server_dir);
+            server = StartDedicatedNetServer(port, server_dir);
             ASSERT_TRUE(WaitForPlayers(port, 0));
             host_args = "-connect 127.0.0.1:" + Port(port);
         }
@@ -209,7 +183,7 @@ TEST(NetGameStart, APlayerWithoutTheNextMapLeavesAndTheOthersPlayOn)
         std::string host_args = "-privateserver -port " + Port(port);
         if (dedicated)
         {
-            server = StartDedicatedServer(port, server_dir);
+            server = StartDedicatedNetServer(port, server_dir);
             ASSERT_TRUE(WaitForPlayers(port, 0));
             host_args = "-connect 127.0.0.1:" + Port(port);
         }
@@ -278,7 +252,7 @@ TEST(NetGameStart, TheControllerWithoutTheNextMapEndsTheGameForAll)
         std::string host_args = "-privateserver -port " + Port(port);
         if (c.dedicated)
         {
-            server = StartDedicatedServer(port, server_dir);
+            server = StartDedicatedNetServer(port, server_dir);
             ASSERT_TRUE(WaitForPlayers(port, 0));
             host_args = "-connect 127.0.0.1:" + Port(port);
         }
@@ -355,7 +329,7 @@ TEST(NetGameStart, AfterTheControllerLeavesThePlayersStillThereDecide)
         SCOPED_TRACE(c.what);
         const int port = FreeUdpPort();
         TempDir server_dir;
-        auto server = StartDedicatedServer(port, server_dir);
+        auto server = StartDedicatedNetServer(port, server_dir);
         ASSERT_TRUE(WaitForPlayers(port, 0));
         const std::string at = "-connect 127.0.0.1:" + Port(port);
         auto first = StartPeer(at + " -nodes 3 -warp 1", "first", c.controller_lacks ? small : "", 20, exit_env);
@@ -441,7 +415,7 @@ TEST(NetGameStart, APlayerJoiningAsTheLastOnesQuitIsLetIn)
 {
     const int port = FreeUdpPort();
     TempDir server_dir;
-    auto server = StartDedicatedServer(port, server_dir);
+    auto server = StartDedicatedNetServer(port, server_dir);
     ASSERT_TRUE(WaitForPlayers(port, 0));
     const std::string at = "-connect 127.0.0.1:" + Port(port);
     auto first = StartPeer(at + " -nodes 2 -warp 1", "first", "", 30);
@@ -527,7 +501,7 @@ TEST(NetGameStart, AServerStoppingAsTheGameStartsTellsEachPlayerWhatBecomesOfIt)
                      (m.after != nullptr ? m.after : "the second player joined"));
         const int port = FreeUdpPort();
         TempDir server_dir, first_dir, second_dir;
-        auto server = StartDedicatedServer(port, server_dir);
+        auto server = StartDedicatedNetServer(port, server_dir);
         ASSERT_TRUE(WaitForPlayers(port, 0));
         const std::string at = "-connect 127.0.0.1:" + Port(port);
         auto first = StartPlayer(first_dir, at + " -nodes 2 -warp 1");
@@ -601,7 +575,7 @@ TEST(NetGameStart, TheFatalErrorCarriesTheServersReason)
         // itself before its server opens.
         const int port = FreeUdpPort();
         TempDir server_dir;
-        auto server = StartDedicatedServer(port, server_dir);
+        auto server = StartDedicatedNetServer(port, server_dir);
         ASSERT_TRUE(WaitForPlayers(port, 0));
         auto host = StartPeer("-connect 127.0.0.1:" + Port(port) + " -nodes 2 -warp 33", "hoster");
         ASSERT_TRUE(WaitForPlayers(port, 1));
