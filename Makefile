@@ -55,10 +55,11 @@ run-mirel: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target marl-mirel mirel_sample_wad
 	./$(BUILD)/marl-mirel $(if $(RUN_ARGS),$(RUN_ARGS),$(call RUN_IWAD,marl-mirel-sample.wad) -window) $(ARGS)
 
-# Each test run goes through marl-tmp-watch: the run gets a fresh TMPDIR,
-# and fails when anything appeared in /tmp meanwhile or stayed in that
-# folder (TMP_CHECK=0 runs ctest alone, for a machine where the same user
-# works in /tmp at the same time).
+# Each test run goes through marl-tmp-watch: the run gets a /tmp of its own
+# (a mount namespace) with its TMPDIR inside, and fails when anything
+# appeared in that /tmp meanwhile or stayed in the TMPDIR; what other
+# programs make in the machine's /tmp never counts. TMP_CHECK=0 runs ctest
+# alone.
 TMP_CHECK ?= 1
 TMP_WATCH = $(if $(filter 0,$(TMP_CHECK)),,./tests/marl-tmp-watch --)
 

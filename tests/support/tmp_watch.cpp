@@ -1,20 +1,35 @@
-// marl-tmp-watch: runs a command (the test run) with TMPDIR pointed at a
-// fresh folder of its own and fails when the run made anything in the
-// shared temporary folder, or left anything in its own.
+// marl-tmp-watch: runs a command (the test run) with a /tmp of its own and
+// fails when the run made anything there, or left anything in its TMPDIR.
 //
-//     marl-tmp-watch [-w FOLDER]... -- COMMAND [ARGUMENT...]
+//     marl-tmp-watch [-n] -- COMMAND [ARGUMENT...]
 //
-// The watched folders (/tmp, and the folder TMPDIR named, when it names
-// another) are watched with inotify for the whole run, so that a file
-// made and removed again is seen too, and listed before and after it, so
-// that nothing is missed when the kernel drops events. Entries that
-// another user owns, the X servers' display sockets and locks (which every
-// X server makes in /tmp) and the folders of other runs of this check are
-// not counted. Whatever is left in the run's own folder is named, and the
-// folder is removed.
+// The run gets a private /tmp: a fresh folder mounted on /tmp in a mount
+// namespace of the run's own, which root makes directly and any other
+// user inside a user namespace that maps the user to itself (the run's
+// programs see the user ids they see outside, and hold no privilege). Its
+// TMPDIR is a folder inside that /tmp. The X servers' socket folder
+// (/tmp/.X11-unix) is bound in read-only, so that the tests' X servers
+// see which display numbers the machine's servers hold (they listen on
+// abstract sockets alone, which every mount namespace shares, and never
+// touch that folder); so is the top entry of /tmp that holds the working
+// folder, when the run works inside /tmp. Nothing another program makes in
+// the machine's /tmp reaches the private one, and nothing the run makes
+// reaches the machine's: whatever appears in the private /tmp is the
+// run's doing. It is watched with inotify for the whole run, so that a
+// file made and removed again is seen too, and listed after it, so that
+// nothing is missed when the kernel drops events. What an X server makes
+// for itself there (its display lock, its compiled keymap) does not count.
 //
-// Exit status: the command's when it failed, else 1 when the run made or
-// left anything, else 0. Depends on nothing but the C library and Linux.
+// Where the system gives no such namespace (some containers), or with -n,
+// the run shares the machine's /tmp, with a fresh TMPDIR folder of its own
+// there; the check says so in one line, and only what the run leaves in
+// its TMPDIR counts, since nothing in the shared /tmp can be told to be the
+// run's rather than another program's.
+//
+// The whole folder of the check (under TMPDIR, or /tmp) is removed after
+// the run. Exit status: the command's when it failed, else 1 when the run
+// made or left anything, else 0. Depends on nothing but the C library and
+// Linux.
 
 #include <cerrno>
 #include <csignal>
@@ -28,9 +43,13 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,18 +58,11 @@ namespace
 
 constexpr const char *PROGRAM = "marl-tmp-watch";
 constexpr const char *OWN_FOLDER_PREFIX = "marl-tmpcheck-";
+// The run's TMPDIR, inside its private /tmp.
+constexpr const char *RUN_TMPDIR_NAME = "marl-tmpdir";
+constexpr const char *X_SOCKET_FOLDER = ".X11-unix";
 constexpr size_t MOST_NAMED = 40;
 
-struct watched_t
-{
-    std::string folder;
-    int wd = -1;
-    std::set<std::string> before;
-    // The names of what the run made there.
-    std::set<std::string> made;
-};
-
-std::vector<watched_t> watched;
 std::string own_folder;
 volatile sig_atomic_t child_pid = 0;
 
@@ -59,9 +71,15 @@ bool StartsWith(const std::string &text, const char *prefix)
     return text.compare(0, strlen(prefix), prefix) == 0;
 }
 
+bool EndsWith(const std::string &text, const char *suffix)
+{
+    const size_t length = strlen(suffix);
+    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
+}
+
 bool AllDigits(const std::string &text, size_t from, size_t to)
 {
-    if (from >= to)
+    if (from >= to || to > text.size())
     {
         return false;
     }
@@ -75,11 +93,12 @@ bool AllDigits(const std::string &text, size_t from, size_t to)
     return true;
 }
 
-// An X server's display lock (".X12-lock", and ".tX12-lock" while it is
-// being made) or one of the socket folders every X server shares.
+// What an X server makes in /tmp for itself: its display lock (".X12-lock",
+// and ".tX12-lock" while it is being made), the keymap it compiles
+// ("server-12.xkm") and the socket folders of the X desktop.
 bool IsXServerEntry(const std::string &name)
 {
-    static const char *const folders[] = {".X11-unix", ".ICE-unix", ".XIM-unix", ".font-unix", ".Test-unix"};
+    static const char *const folders[] = {X_SOCKET_FOLDER, ".ICE-unix", ".XIM-unix", ".font-unix", ".Test-unix"};
     for (const char *folder : folders)
     {
         if (name == folder)
@@ -87,35 +106,25 @@ bool IsXServerEntry(const std::string &name)
             return true;
         }
     }
-    const size_t suffix = name.size() >= 5 ? name.size() - 5 : 0;
-    if (suffix == 0 || name.compare(suffix, 5, "-lock") != 0)
+    if (EndsWith(name, "-lock"))
     {
-        return false;
+        const size_t end = name.size() - 5;
+        return (StartsWith(name, ".X") && AllDigits(name, 2, end)) ||
+               (StartsWith(name, ".tX") && AllDigits(name, 3, end));
     }
-    if (StartsWith(name, ".X"))
-    {
-        return AllDigits(name, 2, suffix);
-    }
-    return StartsWith(name, ".tX") && AllDigits(name, 3, suffix);
-}
-
-// Whether a new entry of folder counts: not this check's or another run
-// of it, not an X server's, not another user's (one already gone again
-// counts: whose it was is not known).
-bool Counts(const std::string &folder, const std::string &name)
-{
-    if (StartsWith(name, OWN_FOLDER_PREFIX) || IsXServerEntry(name))
-    {
-        return false;
-    }
-    struct stat st;
-    return lstat((folder + "/" + name).c_str(), &st) != 0 || st.st_uid == getuid();
+    return StartsWith(name, "server-") && EndsWith(name, ".xkm") && AllDigits(name, 7, name.size() - 4);
 }
 
 bool Exists(const std::string &path)
 {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
+}
+
+bool IsFolder(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::set<std::string> Listing(const std::string &folder)
@@ -135,8 +144,20 @@ std::set<std::string> Listing(const std::string &folder)
     return names;
 }
 
+// The run's private /tmp, as the check sees it from outside.
+struct private_tmp_t
+{
+    std::string folder;
+    // Entries the check put there: the run's TMPDIR and what is bound in.
+    std::set<std::string> own;
+    int watch = -1;
+    std::set<std::string> made;
+
+    bool Counts(const std::string &name) const { return own.count(name) == 0 && !IsXServerEntry(name); }
+};
+
 // Takes in every event the kernel has queued.
-void ReadEvents(int fd)
+void ReadEvents(int fd, private_tmp_t &tmp)
 {
     alignas(inotify_event) char buf[16384];
     for (;;)
@@ -152,20 +173,13 @@ void ReadEvents(int fd)
             pos += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             if ((event->mask & IN_Q_OVERFLOW) != 0)
             {
-                fprintf(stderr, "%s: the kernel dropped events of the watch; the listings after the run "
-                                "still count\n", PROGRAM);
+                fprintf(stderr, "%s: the kernel dropped events of the watch; the listing after the run "
+                                "still counts\n", PROGRAM);
                 continue;
             }
-            if (event->len == 0)
+            if (event->len > 0 && event->wd == tmp.watch && tmp.Counts(event->name))
             {
-                continue;
-            }
-            for (watched_t &w : watched)
-            {
-                if (w.wd == event->wd && Counts(w.folder, event->name))
-                {
-                    w.made.insert(event->name);
-                }
+                tmp.made.insert(event->name);
             }
         }
     }
@@ -201,8 +215,11 @@ void RemoveTree(const std::string &folder)
              folder, std::filesystem::directory_options::skip_permission_denied, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
     {
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
+        if (!it->is_symlink(ec))
+        {
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ec);
+        }
     }
     std::filesystem::remove_all(folder, ec);
 }
@@ -219,9 +236,255 @@ void NameAll(const std::vector<std::string> &names)
     }
 }
 
+bool WriteProcFile(const char *path, const std::string &text)
+{
+    const int fd = open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        return false;
+    }
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    return written;
+}
+
+// The flags of the mount that holds path, as a bind's remount must keep
+// them (a user namespace may not drop them).
+unsigned long MountFlagsOf(const std::string &path)
+{
+    struct statvfs st;
+    if (statvfs(path.c_str(), &st) != 0)
+    {
+        return 0;
+    }
+    static const struct
+    {
+        unsigned long st_flag;
+        unsigned long ms_flag;
+    } flags[] = {
+        {ST_NOSUID, MS_NOSUID}, {ST_NODEV, MS_NODEV},         {ST_NOEXEC, MS_NOEXEC},
+        {ST_NOATIME, MS_NOATIME}, {ST_NODIRATIME, MS_NODIRATIME}, {ST_RELATIME, MS_RELATIME},
+    };
+    unsigned long result = 0;
+    for (const auto &f : flags)
+    {
+        if ((st.f_flag & f.st_flag) != 0)
+        {
+            result |= f.ms_flag;
+        }
+    }
+    return result;
+}
+
+// In the run's process, before it starts the command: a mount namespace
+// of its own, with tmp.folder on /tmp and the entries of bound (names in
+// the machine's /tmp) bound in, the X socket folder read-only. Empty when
+// done, else what failed.
+std::string EnterPrivateTmp(const private_tmp_t &tmp, const std::vector<std::string> &bound)
+{
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    char cwd[4096];
+    if (getcwd(cwd, sizeof(cwd)) == nullptr)
+    {
+        cwd[0] = '\0';
+    }
+    bool own_namespace = uid == 0 && unshare(CLONE_NEWNS) == 0;
+    if (!own_namespace)
+    {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        {
+            return std::string("no user and mount namespace: ") + strerror(errno);
+        }
+        // The group map is refused until setgroups is; kernels without that
+        // file need neither.
+        if (!WriteProcFile("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1\n"))
+        {
+            return std::string("cannot map the user into a user namespace: ") + strerror(errno);
+        }
+        WriteProcFile("/proc/self/setgroups", "deny");
+        if (!WriteProcFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1\n"))
+        {
+            return std::string("cannot map the group into a user namespace: ") + strerror(errno);
+        }
+    }
+    // Nothing mounted here may reach the machine's mounts.
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_SLAVE, nullptr) != 0)
+    {
+        return std::string("cannot keep the mounts of the run to itself: ") + strerror(errno);
+    }
+    for (const std::string &name : bound)
+    {
+        const std::string from = "/tmp/" + name;
+        const std::string to = tmp.folder + "/" + name;
+        if (mount(from.c_str(), to.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+        {
+            return "cannot bind " + from + " in: " + strerror(errno);
+        }
+        if (name == X_SOCKET_FOLDER &&
+            mount(nullptr, to.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | MountFlagsOf(from), nullptr) != 0)
+        {
+            return "cannot make " + from + " read-only for the run: " + strerror(errno);
+        }
+    }
+    if (mount(tmp.folder.c_str(), "/tmp", nullptr, MS_BIND | MS_REC, nullptr) != 0)
+    {
+        return std::string("cannot mount a folder of its own on /tmp: ") + strerror(errno);
+    }
+    // A working folder inside /tmp is reached again through what is bound.
+    if (cwd[0] != '\0' && chdir(cwd) != 0)
+    {
+        return std::string("cannot go back to the working folder ") + cwd + ": " + strerror(errno);
+    }
+    return "";
+}
+
+// The top entry of the machine's /tmp that holds the working folder, or
+// empty when it lies elsewhere.
+std::string WorkingEntryInTmp()
+{
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::canonical(std::filesystem::current_path(ec), ec);
+    const std::filesystem::path tmp = std::filesystem::canonical("/tmp", ec);
+    if (ec)
+    {
+        return "";
+    }
+    auto c = cwd.begin();
+    for (auto t = tmp.begin(); t != tmp.end(); ++t, ++c)
+    {
+        if (c == cwd.end() || *c != *t)
+        {
+            return "";
+        }
+    }
+    return c == cwd.end() ? "" : c->string();
+}
+
+// Makes the private /tmp inside the check's folder: mode of /tmp, the
+// run's TMPDIR and the mount points of what is bound in.
+bool MakePrivateTmp(private_tmp_t &tmp, std::vector<std::string> &bound)
+{
+    tmp.folder = own_folder + "/tmp";
+    if (mkdir(tmp.folder.c_str(), 0700) != 0 || chmod(tmp.folder.c_str(), 01777) != 0 ||
+        mkdir((tmp.folder + "/" + RUN_TMPDIR_NAME).c_str(), 0700) != 0)
+    {
+        return false;
+    }
+    tmp.own.insert(RUN_TMPDIR_NAME);
+    if (IsFolder(std::string("/tmp/") + X_SOCKET_FOLDER))
+    {
+        bound.push_back(X_SOCKET_FOLDER);
+    }
+    const std::string working = WorkingEntryInTmp();
+    if (!working.empty() && working != X_SOCKET_FOLDER && IsFolder("/tmp/" + working))
+    {
+        bound.push_back(working);
+    }
+    for (const std::string &name : bound)
+    {
+        if (mkdir((tmp.folder + "/" + name).c_str(), 0700) != 0)
+        {
+            return false;
+        }
+        tmp.own.insert(name);
+    }
+    return true;
+}
+
+void ResetSignals()
+{
+    signal(SIGINT, SIG_DFL);
+    signal(SIGQUIT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
+}
+
+// Starts the command in a private /tmp: its process, or -1 with why set
+// when no namespace could be made (the process is gone again then).
+pid_t StartPrivate(char **command, const private_tmp_t &tmp, const std::vector<std::string> &bound,
+                   std::string *why)
+{
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+    {
+        *why = std::string("no pipe: ") + strerror(errno);
+        return -1;
+    }
+    fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0)
+    {
+        *why = std::string("fork failed: ") + strerror(errno);
+        close(report[0]);
+        close(report[1]);
+        return -1;
+    }
+    if (pid == 0)
+    {
+        close(report[0]);
+        ResetSignals();
+        std::string failed = EnterPrivateTmp(tmp, bound);
+        if (failed.empty())
+        {
+            setenv("TMPDIR", (std::string("/tmp/") + RUN_TMPDIR_NAME).c_str(), 1);
+            execvp(command[0], command);
+            failed = std::string("cannot run ") + command[0] + ": " + strerror(errno);
+            fprintf(stderr, "%s: %s\n", PROGRAM, failed.c_str());
+            _exit(127);
+        }
+        [[maybe_unused]] const ssize_t ignored = write(report[1], failed.data(), failed.size());
+        _exit(126);
+    }
+    close(report[1]);
+    std::string failed;
+    char buf[512];
+    for (ssize_t got; (got = read(report[0], buf, sizeof(buf))) != 0;)
+    {
+        if (got > 0)
+        {
+            failed.append(buf, static_cast<size_t>(got));
+        }
+        else if (errno != EINTR)
+        {
+            break;
+        }
+    }
+    close(report[0]);
+    if (failed.empty())
+    {
+        return pid;
+    }
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
+    {
+    }
+    *why = failed;
+    return -1;
+}
+
+// Starts the command sharing the machine's /tmp, with TMPDIR at tmpdir.
+pid_t StartShared(char **command, const std::string &tmpdir)
+{
+    fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        ResetSignals();
+        setenv("TMPDIR", tmpdir.c_str(), 1);
+        execvp(command[0], command);
+        fprintf(stderr, "%s: cannot run %s: %s\n", PROGRAM, command[0], strerror(errno));
+        _exit(127);
+    }
+    if (pid < 0)
+    {
+        fprintf(stderr, "%s: fork failed: %s\n", PROGRAM, strerror(errno));
+    }
+    return pid;
+}
+
 int Usage()
 {
-    fprintf(stderr, "usage: %s [-w FOLDER]... -- COMMAND [ARGUMENT...]\n", PROGRAM);
+    fprintf(stderr, "usage: %s [-n] -- COMMAND [ARGUMENT...]\n", PROGRAM);
     return 2;
 }
 
@@ -229,13 +492,13 @@ int Usage()
 
 int main(int argc, char **argv)
 {
-    std::vector<std::string> folders;
+    bool shared = false;
     int arg = 1;
     for (; arg < argc && strcmp(argv[arg], "--") != 0; ++arg)
     {
-        if (strcmp(argv[arg], "-w") == 0 && arg + 1 < argc)
+        if (strcmp(argv[arg], "-n") == 0)
         {
-            folders.push_back(argv[++arg]);
+            shared = true;
         }
         else
         {
@@ -250,15 +513,6 @@ int main(int argc, char **argv)
 
     const char *tmpdir = getenv("TMPDIR");
     const std::string base = tmpdir != nullptr && tmpdir[0] != '\0' ? tmpdir : "/tmp";
-    if (folders.empty())
-    {
-        folders.push_back("/tmp");
-        std::error_code ec;
-        if (!std::filesystem::equivalent(base, "/tmp", ec))
-        {
-            folders.push_back(base);
-        }
-    }
     std::string templ = base + "/" + OWN_FOLDER_PREFIX + "XXXXXX";
     if (mkdtemp(templ.data()) == nullptr)
     {
@@ -267,28 +521,6 @@ int main(int argc, char **argv)
     }
     own_folder = templ;
 
-    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd < 0)
-    {
-        fprintf(stderr, "%s: no watch (%s); only what is left after the run counts\n", PROGRAM, strerror(errno));
-    }
-    for (const std::string &folder : folders)
-    {
-        watched_t w;
-        w.folder = folder;
-        if (fd >= 0)
-        {
-            w.wd = inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR);
-            if (w.wd < 0)
-            {
-                fprintf(stderr, "%s: cannot watch %s (%s); only what is left after the run counts\n", PROGRAM,
-                        folder.c_str(), strerror(errno));
-            }
-        }
-        w.before = Listing(folder);
-        watched.push_back(w);
-    }
-
     // A quit key reaches the whole run from the terminal; a request sent
     // to this program alone is passed on. The run's end is waited for
     // either way, so that the report and the removal come last.
@@ -296,24 +528,56 @@ int main(int argc, char **argv)
     signal(SIGQUIT, SIG_IGN);
     signal(SIGTERM, PassOn);
     signal(SIGHUP, PassOn);
-    fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0)
+
+    private_tmp_t tmp;
+    int fd = -1;
+    pid_t pid = -1;
+    if (!shared)
     {
-        fprintf(stderr, "%s: fork failed: %s\n", PROGRAM, strerror(errno));
-        RemoveTree(own_folder);
-        return 2;
+        std::vector<std::string> bound;
+        std::string why;
+        if (!MakePrivateTmp(tmp, bound))
+        {
+            why = std::string("cannot make its folder: ") + strerror(errno);
+        }
+        else
+        {
+            fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            tmp.watch = fd >= 0 ? inotify_add_watch(fd, tmp.folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR) : -1;
+            if (tmp.watch < 0)
+            {
+                fprintf(stderr, "%s: no watch of the run's /tmp (%s); only what is there after the run counts\n",
+                        PROGRAM, strerror(errno));
+            }
+            pid = StartPrivate(command, tmp, bound, &why);
+        }
+        if (pid < 0)
+        {
+            fprintf(stderr, "%s: no /tmp of its own for the run here (%s): it shares the machine's, and only "
+                            "what it leaves in its TMPDIR counts\n", PROGRAM, why.c_str());
+            if (fd >= 0)
+            {
+                close(fd);
+                fd = -1;
+            }
+            RemoveTree(tmp.folder);
+            tmp = private_tmp_t();
+            shared = true;
+        }
     }
-    if (pid == 0)
+    else
     {
-        signal(SIGINT, SIG_DFL);
-        signal(SIGQUIT, SIG_DFL);
-        signal(SIGTERM, SIG_DFL);
-        signal(SIGHUP, SIG_DFL);
-        setenv("TMPDIR", own_folder.c_str(), 1);
-        execvp(command[0], command);
-        fprintf(stderr, "%s: cannot run %s: %s\n", PROGRAM, command[0], strerror(errno));
-        _exit(127);
+        fprintf(stderr, "%s: the run shares the machine's /tmp (-n): only what it leaves in its TMPDIR "
+                        "counts\n", PROGRAM);
+    }
+    if (shared)
+    {
+        pid = StartShared(command, own_folder);
+        if (pid < 0)
+        {
+            RemoveTree(own_folder);
+            return 2;
+        }
     }
     child_pid = pid;
 
@@ -330,7 +594,7 @@ int main(int argc, char **argv)
             pollfd p = {fd, POLLIN, 0};
             if (poll(&p, 1, 200) > 0)
             {
-                ReadEvents(fd);
+                ReadEvents(fd, tmp);
             }
         }
         else
@@ -341,40 +605,40 @@ int main(int argc, char **argv)
     child_pid = 0;
     if (fd >= 0)
     {
-        ReadEvents(fd);
+        ReadEvents(fd, tmp);
         close(fd);
     }
 
     bool found = false;
-    for (watched_t &w : watched)
+    if (!shared)
     {
-        for (const std::string &name : Listing(w.folder))
+        for (const std::string &name : Listing(tmp.folder))
         {
-            if (w.before.count(name) == 0 && Counts(w.folder, name))
+            if (tmp.Counts(name))
             {
-                w.made.insert(name);
+                tmp.made.insert(name);
             }
         }
-        if (w.made.empty())
+        if (!tmp.made.empty())
         {
-            continue;
+            found = true;
+            fprintf(stderr, "\n%s: the run made these in /tmp, where its programs must make nothing (they "
+                            "write under TMPDIR):\n", PROGRAM);
+            std::vector<std::string> names;
+            for (const std::string &name : tmp.made)
+            {
+                names.push_back(name + (Exists(tmp.folder + "/" + name) ? "" : " (removed again)"));
+            }
+            NameAll(names);
         }
-        found = true;
-        fprintf(stderr, "\n%s: the run made these in %s, where its programs must make nothing (they "
-                        "write under TMPDIR):\n", PROGRAM, w.folder.c_str());
-        std::vector<std::string> names;
-        for (const std::string &name : w.made)
-        {
-            names.push_back(name + (Exists(w.folder + "/" + name) ? "" : " (removed again)"));
-        }
-        NameAll(names);
     }
-    const std::vector<std::string> left = LeftIn(own_folder);
+    const std::string run_tmpdir = shared ? own_folder : tmp.folder + "/" + RUN_TMPDIR_NAME;
+    const std::vector<std::string> left = LeftIn(run_tmpdir);
     if (!left.empty())
     {
         found = true;
         fprintf(stderr, "\n%s: the run left these in its TMPDIR (%s), which it must leave empty:\n", PROGRAM,
-                own_folder.c_str());
+                shared ? own_folder.c_str() : (std::string("/tmp/") + RUN_TMPDIR_NAME).c_str());
         NameAll(left);
     }
     RemoveTree(own_folder);

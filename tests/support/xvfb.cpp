@@ -1,7 +1,10 @@
 #include "xvfb.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,18 +15,13 @@
 #include <cstring>
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 
 #include "i_video.h"
 #include "process.h"
 
 namespace
 {
-
-bool PathExists(const std::string &path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
 
 // Colours equal within the rounding of a scaled copy.
 bool Near(uint32_t a, uint32_t b)
@@ -286,34 +284,141 @@ std::string SelfPath()
     return std::string(self, static_cast<size_t>(length));
 }
 
-XvfbServer::XvfbServer(const char *geometry, int first_display, int last_display)
+namespace
 {
-    for (int number = first_display; number < last_display; ++number)
+
+// An abstract unix socket bound to name: its descriptor, or -1 (errno
+// EADDRINUSE when another socket holds the name).
+int BindAbstract(const std::string &name)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
     {
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-        if (!PathExists(socket) && !PathExists(lock) && Start(number, socket, geometry))
+        return -1;
+    }
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const size_t length = std::min(name.size(), sizeof(address.sun_path) - 1);
+    memcpy(address.sun_path + 1, name.data(), length);
+    if (bind(fd, reinterpret_cast<const sockaddr *>(&address),
+             static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length)) != 0)
+    {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+bool EntryExists(const std::string &path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+bool XDisplayFree(int number, const std::string &tmp)
+{
+    const std::string n = std::to_string(number);
+    if (EntryExists(tmp + "/.X11-unix/X" + n) || EntryExists(tmp + "/.X" + n + "-lock"))
+    {
+        return false;
+    }
+    const int probe = BindAbstract("/tmp/.X11-unix/X" + n);
+    if (probe < 0)
+    {
+        return errno != EADDRINUSE;
+    }
+    close(probe);
+    return true;
+}
+
+XDisplayClaim::XDisplayClaim(int first, int last, const std::string &tmp)
+{
+    for (int number = first; number < last; ++number)
+    {
+        const int fd = BindAbstract("marl-x-display-" + std::to_string(number));
+        if (fd < 0)
+        {
+            continue;
+        }
+        if (XDisplayFree(number, tmp))
+        {
+            number_ = number;
+            fd_ = fd;
+            return;
+        }
+        close(fd);
+    }
+}
+
+XDisplayClaim::~XDisplayClaim()
+{
+    if (fd_ >= 0)
+    {
+        close(fd_);
+    }
+}
+
+XServer::XServer(const std::vector<std::string> &argv, int first, int last, const std::string &host_display)
+{
+    if (argv.empty())
+    {
+        return;
+    }
+    // A number found free can be taken by a server of the machine before
+    // this one listens: that one then ends, and the next number is tried.
+    for (int from = first; from < last;)
+    {
+        auto claim = std::make_unique<XDisplayClaim>(from, last);
+        if (claim->number() < 0)
         {
             return;
         }
+        const int number = claim->number();
+        if (Start(argv, number, host_display))
+        {
+            number_ = number;
+            claim_ = std::move(claim);
+            return;
+        }
+        from = number + 1;
     }
 }
 
-XvfbServer::~XvfbServer()
+XServer::~XServer()
 {
-    if (pid_ > 0)
+    StopXClient(pid_);
+}
+
+bool XServer::Start(const std::vector<std::string> &argv, int number, const std::string &host_display)
+{
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0)
     {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+        return false;
     }
-}
+    std::vector<std::string> args = {argv[0], ":" + std::to_string(number)};
+    args.insert(args.end(), argv.begin() + 1, argv.end());
+    for (const char *arg : {"-nolisten", "tcp", "-nolisten", "unix", "-displayfd"})
+    {
+        args.push_back(arg);
+    }
+    args.push_back(std::to_string(ready[1]));
+    std::vector<char *> arg_pointers;
+    for (std::string &arg : args)
+    {
+        arg_pointers.push_back(arg.data());
+    }
+    arg_pointers.push_back(nullptr);
 
-bool XvfbServer::Start(int number, const std::string &socket, const char *geometry)
-{
-    const std::string display_name = ":" + std::to_string(number);
     const pid_t pid = fork();
     if (pid < 0)
     {
+        close(ready[0]);
+        close(ready[1]);
         return false;
     }
     if (pid == 0)
@@ -325,38 +430,58 @@ bool XvfbServer::Start(int number, const std::string &socket, const char *geomet
             dup2(devnull, 1);
             dup2(devnull, 2);
         }
-        // Without -noreset the server starts over each time its last client
-        // leaves, and refuses connections meanwhile: a child that opens and
-        // closes the display for one test after another could find it down.
-        // Without auto-repeat (-r): a key press of the X tools whose release
-        // comes late on a loaded machine would otherwise arrive repeated.
-        execlp("Xvfb", "Xvfb", display_name.c_str(), "-screen", "0", geometry, "-nolisten",
-               "tcp", "-noreset", "-r", static_cast<char *>(nullptr));
+        fcntl(ready[1], F_SETFD, 0);
+        if (!host_display.empty())
+        {
+            setenv("DISPLAY", host_display.c_str(), 1);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execvp(arg_pointers[0], arg_pointers.data());
         _exit(127);
     }
-    // The server is up once its socket appears and its lock file names it:
-    // two tests may start servers on one number at the same moment, and the
-    // loser exits only after the winner's socket exists, so the socket alone
-    // does not say whose server answers there. An early exit means another
-    // server took the number.
-    const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-    for (int wait = 0; wait < 100; ++wait)
+    close(ready[1]);
+    // The server writes its number once it answers; it ends instead when
+    // it cannot listen (another server took the number).
+    std::string said;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (said.find('\n') == std::string::npos && std::chrono::steady_clock::now() < until)
     {
-        if (PathExists(socket) && atol(ReadWholeFile(lock).c_str()) == static_cast<long>(pid))
+        pollfd p = {ready[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
         {
-            pid_ = pid;
-            number_ = number;
-            return true;
+            continue;
         }
-        if (waitpid(pid, nullptr, WNOHANG) == pid)
+        char buf[32];
+        const ssize_t got = read(ready[0], buf, sizeof(buf));
+        if (got == 0 || (got < 0 && errno != EINTR))
         {
-            return false;
+            break;
         }
-        usleep(100 * 1000);
+        if (got > 0)
+        {
+            said.append(buf, static_cast<size_t>(got));
+        }
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    close(ready[0]);
+    if (said.find('\n') != std::string::npos && atoi(said.c_str()) == number)
+    {
+        pid_ = pid;
+        return true;
+    }
+    StopXClient(pid);
     return false;
+}
+
+// Without -noreset the server starts over each time its last client
+// leaves, and refuses connections meanwhile: a child that opens and closes
+// the display for one test after another could find it down. Without
+// auto-repeat (-r): a key press of the X tools whose release comes late on
+// a loaded machine would otherwise arrive repeated.
+XvfbServer::XvfbServer(const char *geometry, int first_display, int last_display)
+    : server_({"Xvfb", "-screen", "0", geometry, "-noreset", "-r"}, first_display, last_display)
+{
 }
 
 x_shot_t XScreenshot(const std::string &folder, std::string *error)

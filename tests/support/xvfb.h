@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,27 +33,82 @@ std::string SelfPath();
 inline constexpr const char *XWINDOW_CHILD_ASAN_OPTIONS =
     "ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1";
 
+// Display numbers of the tests' X servers. A server of a test takes a
+// number that no other X server holds and no other test has claimed:
+// - no socket file /tmp/.X11-unix/XN and no lock file /tmp/.XN-lock (the
+//   machine's servers, and those of runs that share this /tmp);
+// - no abstract socket "/tmp/.X11-unix/XN": every mount namespace of the
+//   machine shares those, so they show the servers of test runs that each
+//   have a /tmp of their own, whose lock files this run cannot see;
+// - no claim of another test, an abstract socket "marl-x-display-N" that
+//   the test holds while its server runs, seen by every run on the machine.
+// The tests' servers listen on the abstract socket alone: none of them
+// ever removes or replaces a socket file that another server listens on,
+// and a second server on one number fails to listen and ends.
+// XDisplayFree tells whether number is free by all but the claims, with
+// tmp standing for /tmp (a test's own folder in its tests).
+bool XDisplayFree(int number, const std::string &tmp = "/tmp");
+
+// A claim of the first free display number from first to last - 1 (see
+// above), held until destruction.
+class XDisplayClaim
+{
+  public:
+    XDisplayClaim(int first, int last, const std::string &tmp = "/tmp");
+    ~XDisplayClaim();
+    XDisplayClaim(const XDisplayClaim &) = delete;
+    XDisplayClaim &operator=(const XDisplayClaim &) = delete;
+
+    // The number, or -1 when every number of the range is taken.
+    int number() const { return number_; }
+
+  private:
+    int number_ = -1;
+    int fd_ = -1;
+};
+
+// An X server of the test's own: argv is the server program and its own
+// arguments, started on the first free display number from first to
+// last - 1 that it can listen on (the name ":N", no TCP and no socket
+// file are added, and -displayfd, by which it says when it answers),
+// with its standard streams on /dev/null and DISPLAY at host_display when
+// given (for a server shown in a window of another). Stopped on
+// destruction (the terminate signal, then killed after two seconds).
+class XServer
+{
+  public:
+    XServer(const std::vector<std::string> &argv, int first, int last, const std::string &host_display = "");
+    ~XServer();
+    XServer(const XServer &) = delete;
+    XServer &operator=(const XServer &) = delete;
+
+    bool running() const { return pid_ > 0; }
+    // ":N", the value for DISPLAY.
+    std::string display() const { return ":" + std::to_string(number_); }
+    pid_t pid() const { return pid_; }
+
+  private:
+    bool Start(const std::vector<std::string> &argv, int number, const std::string &host_display);
+
+    pid_t pid_ = -1;
+    int number_ = -1;
+    std::unique_ptr<XDisplayClaim> claim_;
+};
+
 // An Xvfb server with one screen of the given geometry ("1024x768x24") on
-// the first display number from first_display to last_display - 1 that has
-// neither a socket nor a lock file, without TCP; stopped on destruction.
+// a free display number from first_display to last_display - 1 (XServer).
 // Separate ranges keep test programs that run at the same time apart.
 class XvfbServer
 {
   public:
     XvfbServer(const char *geometry, int first_display, int last_display);
-    ~XvfbServer();
-    XvfbServer(const XvfbServer &) = delete;
-    XvfbServer &operator=(const XvfbServer &) = delete;
 
-    bool running() const { return number_ >= 0; }
+    bool running() const { return server_.running(); }
     // ":N", the value for DISPLAY.
-    std::string display() const { return ":" + std::to_string(number_); }
+    std::string display() const { return server_.display(); }
 
   private:
-    bool Start(int number, const std::string &socket, const char *geometry);
-
-    pid_t pid_ = -1;
-    int number_ = -1;
+    XServer server_;
 };
 
 // The tools a test with a window manager needs (openbox, xdotool, wmctrl

@@ -354,61 +354,28 @@ TEST(FullScreenAfterScreenResizeChild, Script)
                         "vid_fullscreen_exclusive " + (exclusive ? "1" : "0") + "\nvid_aspect_ratio_correct 1\n");
 }
 
-bool PathExists(const std::string &path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
-
-// A Xephyr server of START_W x START_H, shown on a private Xvfb, on the
-// first free display number from first to last - 1; stopped on
-// destruction. running() once it answers on its display.
+// A Xephyr server of START_W x START_H, shown on a private Xvfb, on a free
+// display number from first to last - 1; stopped on destruction.
+// running() once it answers on its display.
 class NestedXServer
 {
   public:
-    NestedXServer(int first, int last) : host_("2000x1200x24", first, last)
+    NestedXServer(int first, int last)
+        : host_("2000x1200x24", first, last),
+          nested_(host_.running() ? std::vector<std::string>{"Xephyr", "-screen",
+                                                             std::to_string(START_W) + "x" + std::to_string(START_H),
+                                                             "-resizeable", "-noreset"}
+                                  : std::vector<std::string>{},
+                  first, last, host_.display())
     {
-        if (!host_.running())
-        {
-            return;
-        }
-        for (int number = first; number < last; ++number)
-        {
-            const std::string name = ":" + std::to_string(number);
-            if (PathExists("/tmp/.X11-unix/X" + std::to_string(number)) ||
-                PathExists("/tmp/.X" + std::to_string(number) + "-lock"))
-            {
-                continue;
-            }
-            const std::string size = std::to_string(START_W) + "x" + std::to_string(START_H);
-            auto nested = std::make_unique<XProgram>(
-                host_.display(),
-                std::vector<std::string>{"Xephyr", name, "-screen", size, "-resizeable", "-nolisten", "tcp",
-                                         "-noreset"});
-            // Its window on the host shows before it answers; another server
-            // may have taken the number meanwhile (its lock file names it).
-            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            for (int wait = 0; nested->running() && wait < 50; ++wait)
-            {
-                if (atol(ReadWholeFile(lock).c_str()) == static_cast<long>(nested->pid()) &&
-                    RunXTool("DISPLAY=" + name + " xwininfo -root"))
-                {
-                    nested_ = std::move(nested);
-                    display_ = name;
-                    return;
-                }
-                usleep(100 * 1000);
-            }
-        }
     }
 
-    bool running() const { return nested_ != nullptr; }
-    const std::string &display() const { return display_; }
+    bool running() const { return nested_.running(); }
+    std::string display() const { return nested_.display(); }
 
   private:
     XvfbServer host_;
-    std::unique_ptr<XProgram> nested_;
-    std::string display_;
+    XServer nested_;
 };
 
 struct resize_case_t
