@@ -543,9 +543,11 @@ static bool StartMapPresent()
     return false;
 }
 
-// The title page is the first thing the game shows: one that is neither a
-// picture nor a raw block is refused here, before the first tic. Every
-// other page is drawn black when damaged.
+// The title page of a start that shows the title sequence first: one that
+// is neither a picture nor a raw block is refused here, before the first
+// tic. A start that shows something else first (a map, a demo, a saved
+// game) needs no title page: there it is drawn black when damaged, with one
+// warning, as every other page.
 static void CheckTitlePage()
 {
     const int lump = W_CheckNumForName("TITLE");
@@ -635,6 +637,8 @@ static void ChooseFirst()
     }
     else
     {
+        // The title sequence, whose first page is the first thing shown.
+        CheckTitlePage();
         gameaction = ga_nothing;
         demosequence = -1;
         advancedemo = 1;
@@ -735,7 +739,6 @@ void D_MirelMain()
                    startmap, startskill + 1);
     }
 
-    CheckTitlePage();
     ChooseFirst();
     QX_GameLoop();
 }

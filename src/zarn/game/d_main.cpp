@@ -546,7 +546,9 @@ static void ChooseFirst()
         }
         else
         {
-            // The title sequence: its first step runs at the first tic.
+            // The title sequence: its first step runs at the first tic,
+            // and its first page is the first thing shown.
+            D_CheckTitlePage();
             gameaction = ga_nothing;
             automapactive = 0;
             demosequence = -1;
@@ -672,7 +674,6 @@ void D_ZarnMain()
         DEH_printf("External statistics registered.\n");
     }
 
-    D_CheckTitlePage();
     ChooseFirst();
 
     D_ZarnLoop();
