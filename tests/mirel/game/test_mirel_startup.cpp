@@ -466,7 +466,7 @@ TEST(MirelStartup, BadSwitchesAreRefused)
         {{"-geometry", "640"}, "-geometry 640: give a window size such as 640x400"},
         {{"-display", "x"}, "-display x: not a whole number\n"},
         {{"-width", "x"}, "-width x: not a whole number\n"},
-        {{"-recordfrom", "0"}, "-recordfrom: give a save slot and a demo name."},
+        {{"-recordfrom", "0"}, "-recordfrom: no second value follows it; give a save slot and a demo name."},
         // A switch that needs a value and ends the command line, the
         // game's own or the shared layer's.
         {{"-skill"}, "-skill: no value follows it; give a number from 1 to 5."},
