@@ -1,5 +1,6 @@
-// The shared switch table, the refusal of values a switch cannot use and
-// the list of "-help" (see i_switches.h).
+// The shared switch table, the refusal of values a switch cannot use, the
+// list of "-help" and the notes on words of the start switches that the game
+// does not use (see i_switches.h).
 // Depends on: the command line, i_system (fatal errors).
 
 #include "i_switches.h"
@@ -195,4 +196,33 @@ void I_PrintSwitchList(std::span<const switch_t> engine_switches)
         line += " " + item;
     }
     puts(line.c_str());
+}
+
+// ---- Words the game does not use ----
+
+// A player who joins takes the host's start map, whatever its own says.
+static bool JoiningNetGame()
+{
+    return M_ParmExists("-autojoin") || M_CheckParmWithArgs("-connect", 1) > 0;
+}
+
+void I_NoteUnusedWarpWord(int p, const char *map)
+{
+    if (p + 2 >= myargc || myargv[p + 2][0] == '-' || JoiningNetGame())
+    {
+        return;
+    }
+    fprintf(stderr, "-warp %s %s warps to %s; the second number (%s) is not used: this game's maps have one "
+                    "number each.\n",
+            myargv[p + 1], myargv[p + 2], map, myargv[p + 2]);
+}
+
+void I_NoteUnusedEpisode(int p, const char *map)
+{
+    if (JoiningNetGame())
+    {
+        return;
+    }
+    fprintf(stderr, "-episode %s is not used: this game's maps are not in episodes; the start map is %s.\n",
+            myargv[p + 1], map);
 }

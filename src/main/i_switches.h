@@ -1,7 +1,8 @@
 // The switches of the command line: the table of those both engines take,
 // which with each engine's own is every switch of that engine (its "-help"
 // lists them all); the refusal of a switch whose value is missing, empty,
-// another switch or one it cannot use.
+// another switch or one it cannot use; the note on a word of "-warp" that
+// the game does not use.
 // Depends on: the command line (m_argv.h), the fatal-error path.
 #pragma once
 
@@ -30,3 +31,15 @@ void I_RefuseUnusableValues(const switch_number_t *engine_numbers, int count);
 // by name, each with what it takes ("-record NAME"), under a heading line,
 // wrapped to the width of a terminal.
 void I_PrintSwitchList(std::span<const switch_t> engine_switches);
+
+// On data whose maps have one number each: when the word after the number
+// of the "-warp" at position p is one that the switch reads on episode data
+// (not a switch), says in one line on the error stream that the warp goes
+// to map and that word is not used. Nothing for a player joining a network
+// game, whose own warp gives way to the host's.
+void I_NoteUnusedWarpWord(int p, const char *map);
+
+// Says in one line on the error stream that "-episode" (at position p) is
+// not used on data without episodes, naming the start map, unless this
+// engine joins a network game.
+void I_NoteUnusedEpisode(int p, const char *map);

@@ -33,6 +33,7 @@
 #include "g_ticcmd.h"
 #include "i_joystick.h"
 #include "i_sound.h"
+#include "i_switches.h"
 #include "i_system.h"
 #include "i_timer.h"
 #include "i_video.h"
@@ -383,6 +384,11 @@ static void Warp()
     }
     autostart = 1;
     demowarp = startmap;
+    // A second number is the other engine's episode reading; it is said to
+    // go unused rather than passed over.
+    char map[16];
+    snprintf(map, sizeof(map), "MAP%02d", startmap);
+    I_NoteUnusedWarpWord(M_CheckParmWithArgs("-warp", 1), map);
 }
 
 static int32_t PlayableClass(int32_t cls)
