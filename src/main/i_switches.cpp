@@ -100,11 +100,6 @@ static constexpr switch_t shared_switches[] = {
     {"-netlog", word, "FILE", "a file name"},
 };
 
-std::span<const switch_t> I_SharedSwitches()
-{
-    return shared_switches;
-}
-
 // The window's sides, as the video module takes them.
 static constexpr int MAX_WINDOW_SIDE = 16384;
 

@@ -1,17 +1,14 @@
 // The switches of the command line: the table of those both engines take,
 // which with each engine's own is every switch of that engine (its "-help"
 // lists them all); the refusal of a switch whose value is missing, empty,
-// another switch or one it cannot use; the note on a word of "-warp" that
-// the game does not use.
+// another switch or one it cannot use; the notes on words of "-warp" and
+// "-episode" that the game does not use.
 // Depends on: the command line (m_argv.h), the fatal-error path.
 #pragma once
 
 #include <span>
 
 #include "m_argv.h"
-
-// The switches both engines take, with the same meaning and value.
-std::span<const switch_t> I_SharedSwitches();
 
 // Ends the program with one line naming the switch when a switch of the
 // shared table or of the engine's own (engine_switches) is given without
