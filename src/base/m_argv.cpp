@@ -42,20 +42,94 @@ int M_CheckParmWithArgs(const char *check, int num_args)
     return 0;
 }
 
-const switch_value_t *M_SwitchWithoutValue(const switch_value_t *switches, int count)
+const switch_t *M_FindSwitch(switch_tables_t tables, const char *text)
 {
-    if (myargc < 2 || myargv[myargc - 1] == nullptr)
+    for (std::span<const switch_t> table : tables)
     {
-        return nullptr;
-    }
-    for (int i = 0; i < count; ++i)
-    {
-        if (!strcasecmp(switches[i].name, myargv[myargc - 1]))
+        for (const switch_t &entry : table)
         {
-            return &switches[i];
+            if (!strcasecmp(entry.name, text))
+            {
+                return &entry;
+            }
         }
     }
     return nullptr;
+}
+
+// True when text, given as a value the switch takes as kind, is a switch
+// instead: its reader would skip it (a list ends there), or take it for a
+// file or a name.
+static bool TakenForASwitch(switch_tables_t tables, switch_takes_t kind, const char *text)
+{
+    switch (kind)
+    {
+    case switch_takes_t::number:
+        return text[0] == '-' && !isdigit(static_cast<unsigned char>(text[1]));
+    case switch_takes_t::word:
+        return text[0] == '-' && text[1] != '\0';
+    case switch_takes_t::words:
+        return text[0] == '-';
+    case switch_takes_t::text:
+        return M_FindSwitch(tables, text) != nullptr;
+    case switch_takes_t::nothing:
+    case switch_takes_t::maybe_number:
+        break;
+    }
+    return false;
+}
+
+// The values the switch at position needs: present, not empty, not a
+// switch; every file of a list not empty.
+static void RefuseUnusableValuesAt(switch_tables_t tables, const switch_t &entry, int position)
+{
+    const char *name = myargv[position];
+    const switch_takes_t kinds[2] = {entry.takes, entry.then};
+    for (int k = 0; k < 2; ++k)
+    {
+        const switch_takes_t kind = kinds[k];
+        if (kind == switch_takes_t::nothing || kind == switch_takes_t::maybe_number)
+        {
+            return;
+        }
+        const char *which = k == 0 ? "" : "second ";
+        const int at = position + 1 + k;
+        if (at >= myargc || myargv[at] == nullptr)
+        {
+            I_Error("%s: no %svalue follows it; give %s.", name, which, entry.value);
+        }
+        const char *text = myargv[at];
+        if (text[0] == '\0')
+        {
+            I_Error("%s: its %svalue is empty; give %s.", name, which, entry.value);
+        }
+        if (TakenForASwitch(tables, kind, text))
+        {
+            I_Error("%s: '%s' is a switch, not its %svalue; give %s.", name, text, which, entry.value);
+        }
+        if (kind == switch_takes_t::words)
+        {
+            for (int i = at + 1; i < myargc && myargv[i] != nullptr && myargv[i][0] != '-'; ++i)
+            {
+                if (myargv[i][0] == '\0')
+                {
+                    I_Error("%s: one of its values is empty; give %s.", name, entry.value);
+                }
+            }
+        }
+    }
+}
+
+void M_RefuseUnusableSwitchValues(switch_tables_t tables)
+{
+    for (int i = 1; i < myargc && myargv[i] != nullptr; ++i)
+    {
+        const switch_t *entry = M_FindSwitch(tables, myargv[i]);
+        if (entry != nullptr)
+        {
+            RefuseUnusableValuesAt(tables, *entry, i);
+        }
+    }
 }
 
 int M_CheckParm(const char *check)
@@ -208,6 +282,10 @@ void M_FindResponseFile()
     {
         if (myargv[i][0] == '@')
         {
+            if (myargv[i][1] == '\0')
+            {
+                I_Error("@: no file name follows it; give a response file as @FILE.");
+            }
             // The first argument taken from the file is not examined again.
             LoadResponseFile(i, myargv[i] + 1);
         }
@@ -220,6 +298,9 @@ void M_FindResponseFile()
         {
             break;
         }
+        // Its file is refused as any file switch's is: "-response ''"
+        // names no file, and "-response -warp" names a switch.
+        RefuseUnusableValuesAt({std::span<const switch_t>(&response_switch, 1)}, response_switch, i);
         // Replaced rather than removed so that argument lists stopping at
         // the next word beginning with '-' still stop here.
         free(myargv[i]);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 
 extern int myargc;
 extern char **myargv;
@@ -13,18 +15,54 @@ int M_CheckParmWithArgs(const char *check, int num_args);
 int M_CheckParm(const char *check);
 bool M_ParmExists(const char *check);
 
-// A switch whose reader takes the arguments after it as its value, and
-// the words that say what to give it.
-struct switch_value_t
+// What a switch takes after it.
+enum class switch_takes_t : uint8_t
 {
-    const char *name;
-    const char *value;
+    nothing,       // present or not
+    maybe_number,  // a number when one follows ("-turbo"), else nothing
+    // A number, or a word its reader checks ("-setmem dosbox", "-geometry
+    // 640x400"): a '-' before a digit is a negative number, before
+    // anything else a switch.
+    number,
+    // A file, folder, demo, address or other word that never begins with
+    // '-' ("./-x" names such a file); a lone "-" is a value (standard
+    // output, for "-statdump").
+    word,
+    // One or more files, up to the next argument that begins with '-'.
+    words,
+    // Free text ("-servername"): anything but one of the switches.
+    text,
 };
 
-// The entry of switches that names the last argument, ignoring case: a
-// switch with no value after it, which its reader would skip without a
-// word. Null when there is none.
-const switch_value_t *M_SwitchWithoutValue(const switch_value_t *switches, int count);
+// One switch an engine takes: its name, what follows it, what "-help"
+// shows after it ("NAME", "FILE...", "SLOT NAME") and the words that say
+// what to give it in its refusals ("a demo name"). then is a second value
+// it needs ("-recordfrom SLOT NAME").
+struct switch_t
+{
+    const char *name;
+    switch_takes_t takes = switch_takes_t::nothing;
+    const char *shown = nullptr;
+    const char *value = nullptr;
+    switch_takes_t then = switch_takes_t::nothing;
+};
+
+// "-response FILE", which is read before any other switch.
+inline constexpr switch_t response_switch = {"-response", switch_takes_t::word, "FILE", "a response file"};
+
+// Switch tables searched in turn (the shared layer's, then an engine's).
+using switch_tables_t = std::initializer_list<std::span<const switch_t>>;
+
+// The entry of the tables that names text, ignoring case; null when none.
+const switch_t *M_FindSwitch(switch_tables_t tables, const char *text);
+
+// Ends the program with one line naming the switch, at the first switch of
+// the tables on the command line (in its order) whose value is missing
+// ("-record" as the last argument), empty ("-record ''") or another switch
+// ("-record -warp 1"), where its reader would skip it, take nothing or
+// take the switch for a file name. A switch of the tables that its reader
+// never sees (a repetition) is held to the same rule.
+void M_RefuseUnusableSwitchValues(switch_tables_t tables);
 
 // Replaces the argument at position by the arguments read from filename.
 void LoadResponseFile(int position, const char *filename);

@@ -1,44 +1,103 @@
-// The refusal of a value switch that ends the command line, or whose value
-// cannot be used (see i_switches.h).
+// The shared switch table, the refusal of values a switch cannot use, the
+// list of "-help" and the notes on words of the start switches that the game
+// does not use (see i_switches.h).
 // Depends on: the command line, i_system (fatal errors).
 
 #include "i_switches.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include <strings.h>
+
 #include "i_system.h"
 
-// The switches that the shared modules read with a value after them. A
-// switch whose value is optional ("-turbo") is not here; a list ("-file")
-// is, since with nothing after it there is nothing to load.
-static constexpr switch_value_t shared_switches[] = {
-    {"-iwad", "the game-data file"},
-    {"-file", "one or more files"},
-    {"-merge", "one or more files"},
-    {"-nwtmerge", "one or more files"},
-    {"-af", "one or more files"},
-    {"-as", "one or more files"},
-    {"-aa", "one or more files"},
-    {"-deh", "one or more patch files"},
-    {"-gameversion", "a version"},
-    {"-complevel", "a level"},
-    {"-pack", "a pack name"},
-    {"-config", "a file name"},
-    {"-savedir", "a folder"},
-    {"-shotdir", "a folder"},
-    {"-mb", "the zone's size in MiB"},
-    {"-setmem", "a memory size"},
-    {"-width", "a number of pixels"},
-    {"-height", "a number of pixels"},
-    {"-geometry", "a size such as 640x400"},
-    {"-display", "a display number"},
-    {"-dumpsubstconfig", "a file name"},
-    {"-netlog", "a file name"},
-    {"-port", "a port number"},
-    {"-connect", "a server's address"},
-    {"-nodes", "the number of players"},
-    {"-servername", "a name"},
-    {"-dup", "the tic duplication"},
-    {"-extratics", "the extra tics"},
-    {"-response", "a response file"},
+using enum switch_takes_t;
+
+// The switches both engines take. Each engine's table adds its own; the two
+// together are every switch of the engine, so a switch read anywhere must
+// be in one of them (the tests hold the sources, the tables and the README
+// to that).
+static constexpr switch_t shared_switches[] = {
+    {"-help"},
+    {"-nogui"},
+    response_switch,
+    // Game data and the files an engine writes.
+    {"-iwad", word, "FILE", "the game-data file"},
+    {"-file", words, "FILE...", "one or more files"},
+    {"-merge", words, "FILE...", "one or more files"},
+    {"-nwtmerge", words, "FILE...", "one or more files"},
+    {"-af", words, "FILE...", "one or more files"},
+    {"-as", words, "FILE...", "one or more files"},
+    {"-aa", words, "FILE...", "one or more files"},
+    {"-noautoload"},
+    {"-config", word, "FILE", "a file name"},
+    {"-savedir", word, "FOLDER", "a folder"},
+    {"-shotdir", word, "FOLDER", "a folder"},
+    {"-cdrom"},
+    // Memory.
+    {"-mb", number, "MIB", "the zone's size in MiB"},
+    {"-zonezero"},
+    {"-zonescan"},
+    {"-setmem", number, "CONTENTS", "a memory dump (dos622, dos71, dosbox) or up to five byte values"},
+    // The game to start.
+    {"-skill", number, "N", "a number from 1 to 5"},
+    {"-loadgame", number, "SLOT", "a save slot"},
+    {"-timer", number, "MINUTES", "the minutes"},
+    {"-nomonsters"},
+    {"-respawn"},
+    {"-deathmatch"},
+    {"-testcontrols"},
+    {"-blockmap"},
+    {"-reject_pad_with_ff"},
+    // Demos.
+    {"-record", word, "NAME", "a demo name"},
+    {"-playdemo", word, "NAME", "a demo name"},
+    {"-timedemo", word, "NAME", "a demo name"},
+    {"-nodraw"},
+    {"-longtics"},
+    {"-strictdemos"},
+    {"-maxdemo", number, "KIB", "a size in KiB"},
+    {"-netdemo"},
+    // The window.
+    {"-window"},
+    {"-fullscreen"},
+    {"-nofullscreen"},
+    {"-width", number, "N", "a number of pixels"},
+    {"-height", number, "N", "a number of pixels"},
+    {"-geometry", number, "WxH", "a size such as 640x400"},
+    {"-display", number, "N", "a display number"},
+    {"-1"},
+    {"-2"},
+    {"-3"},
+    {"-4"},
+    {"-5"},
+    {"-6"},
+    {"-noblit"},
+    {"-nograbmouse"},
+    {"-nomouse"},
+    // Sound.
+    {"-nosound"},
+    {"-nosfx"},
+    {"-nomusic"},
+    {"-nomusicpacks"},
+    {"-dumpsubstconfig", word, "FILE", "a file name"},
+    // Network games.
+    {"-server"},
+    {"-privateserver"},
+    {"-connect", word, "HOST[:PORT]", "a server's address"},
+    {"-autojoin"},
+    {"-port", number, "N", "a port number"},
+    {"-nodes", number, "N", "the number of players"},
+    {"-drone"},
+    {"-servername", text, "NAME", "a name"},
+    {"-dup", number, "N", "the tic duplication"},
+    {"-extratics", number, "N", "the extra tics"},
+    {"-oldsync"},
+    {"-shorttics"},
+    {"-solo-net"},
+    {"-netlog", word, "FILE", "a file name"},
 };
 
 // The window's sides, as the video module takes them.
@@ -90,16 +149,75 @@ void I_RefuseUnusableValues(const switch_number_t *engine_numbers, int count)
     }
 }
 
-void I_RefuseSwitchesWithoutValue(const switch_value_t *engine_switches, int count)
+void I_RefuseUnusableSwitchValues(std::span<const switch_t> engine_switches)
 {
-    const switch_value_t *missing = M_SwitchWithoutValue(
-        shared_switches, static_cast<int>(sizeof(shared_switches) / sizeof(shared_switches[0])));
-    if (missing == nullptr)
+    M_RefuseUnusableSwitchValues({std::span<const switch_t>(shared_switches), engine_switches});
+}
+
+// ---- The list of "-help" ----
+
+void I_PrintSwitchList(std::span<const switch_t> engine_switches)
+{
+    std::vector<const switch_t *> all;
+    for (std::span<const switch_t> table : {std::span<const switch_t>(shared_switches), engine_switches})
     {
-        missing = M_SwitchWithoutValue(engine_switches, count);
+        for (const switch_t &entry : table)
+        {
+            all.push_back(&entry);
+        }
     }
-    if (missing != nullptr)
+    std::sort(all.begin(), all.end(),
+              [](const switch_t *a, const switch_t *b) { return strcasecmp(a->name, b->name) < 0; });
+
+    static constexpr size_t WIDTH = 78;
+    puts("Every switch (the README says what each does):");
+    std::string line = " ";
+    for (size_t i = 0; i < all.size(); ++i)
     {
-        I_Error("%s: no value follows it; give %s.", missing->name, missing->value);
+        std::string item = all[i]->name;
+        if (all[i]->shown != nullptr)
+        {
+            item += std::string(" ") + all[i]->shown;
+        }
+        if (i + 1 < all.size())
+        {
+            item += ",";
+        }
+        if (line.size() > 1 && line.size() + 1 + item.size() > WIDTH)
+        {
+            puts(line.c_str());
+            line = " ";
+        }
+        line += " " + item;
     }
+    puts(line.c_str());
+}
+
+// ---- Words the game does not use ----
+
+// A player who joins takes the host's start map, whatever its own says.
+static bool JoiningNetGame()
+{
+    return M_ParmExists("-autojoin") || M_CheckParmWithArgs("-connect", 1) > 0;
+}
+
+void I_NoteUnusedWarpWord(int p, const char *map)
+{
+    if (p + 2 >= myargc || myargv[p + 2][0] == '-' || JoiningNetGame())
+    {
+        return;
+    }
+    fprintf(stderr, "-warp %s %s warps to %s; the second number (%s) is not used: this game's maps have one "
+                    "number each.\n",
+            myargv[p + 1], myargv[p + 2], map, myargv[p + 2]);
+}
+
+void I_NoteUnusedEpisode(int p, const char *map)
+{
+    if (JoiningNetGame())
+    {
+        return;
+    }
+    fprintf(stderr, "-episode %s is not used: this game's maps are not in episodes; the start map is %s.\n",
+            myargv[p + 1], map);
 }

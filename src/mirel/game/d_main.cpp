@@ -33,6 +33,7 @@
 #include "g_ticcmd.h"
 #include "i_joystick.h"
 #include "i_sound.h"
+#include "i_switches.h"
 #include "i_system.h"
 #include "i_timer.h"
 #include "i_video.h"
@@ -383,6 +384,11 @@ static void Warp()
     }
     autostart = 1;
     demowarp = startmap;
+    // A second number is the other engine's episode reading; it is said to
+    // go unused rather than passed over.
+    char map[16];
+    snprintf(map, sizeof(map), "MAP%02d", startmap);
+    I_NoteUnusedWarpWord(M_CheckParmWithArgs("-warp", 1), map);
 }
 
 static int32_t PlayableClass(int32_t cls)
@@ -543,9 +549,11 @@ static bool StartMapPresent()
     return false;
 }
 
-// The title page is the first thing the game shows: one that is neither a
-// picture nor a raw block is refused here, before the first tic. Every
-// other page is drawn black when damaged.
+// The title page of a start that shows the title sequence first: one that
+// is neither a picture nor a raw block is refused here, before the first
+// tic. A start that shows something else first (a map, a demo, a saved
+// game) needs no title page: there it is drawn black when damaged, with one
+// warning, as every other page.
 static void CheckTitlePage()
 {
     const int lump = W_CheckNumForName("TITLE");
@@ -635,6 +643,8 @@ static void ChooseFirst()
     }
     else
     {
+        // The title sequence, whose first page is the first thing shown.
+        CheckTitlePage();
         gameaction = ga_nothing;
         demosequence = -1;
         advancedemo = 1;
@@ -735,7 +745,6 @@ void D_MirelMain()
                    startmap, startskill + 1);
     }
 
-    CheckTitlePage();
     ChooseFirst();
     QX_GameLoop();
 }

@@ -1,8 +1,8 @@
 // The usage text of "-help", printed before any start-up step, so that it
-// needs no game data, configuration or window; and the engine's switches
-// that need a value, refused as early when the command line ends at one or
-// gives one a value it cannot use.
-// Depends on: the command line, the refusal of switches without a value.
+// needs no game data, configuration or window, and the engine's own switch
+// table, from which "-help" lists every switch and whose values are refused
+// as early when they are missing, empty, another switch or unusable.
+// Depends on: the command line, the shared switch table and its refusals.
 
 #include "d_usage.h"
 
@@ -44,21 +44,27 @@ static constexpr const char usage[] =
     "\n"
     "  -help                   this text\n"
     "\n"
-    "The README lists every switch and the keys.\n";
+    "The README lists the keys and says what every switch does.\n"
+    "\n";
 
-// The engine's own switches that need a value (the shared layer's are
-// checked as well); "-recordfrom" says itself what it lacks.
-static constexpr switch_value_t value_switches[] = {
-    {"-warp", "a map number"},
-    {"-skill", "a number from 1 to 5"},
-    {"-class", "0 (fighter), 1 (cleric) or 2 (mage)"},
-    {"-loadgame", "a save slot"},
-    {"-timer", "the minutes"},
-    {"-record", "a demo name"},
-    {"-playdemo", "a demo name"},
-    {"-timedemo", "a demo name"},
-    {"-maxdemo", "a size in KiB"},
-    {"-scripts", "a folder"},
+using enum switch_takes_t;
+
+// The switches of this engine that the shared table (i_switches.h) does not
+// hold: together they are every switch the engine takes.
+static constexpr switch_t engine_switches[] = {
+    {"-warp", number, "N", "a map number"},
+    {"-class", number, "N", "0 (fighter), 1 (cleric) or 2 (mage)"},
+    {"-randclass"},
+    {"-scripts", word, "FOLDER/", "a folder"},
+    {"-recordfrom", number, "SLOT NAME", "a save slot and a demo name", word},
+    {"-nodemoextend"},
+    {"-noshortticfix"},
+    {"-v10override"},
+    {"-artiskip"},
+    {"-kelpic"},
+    {"-cmdfrag"},
+    {"-debug"},
+    {"-debugfile"},
 };
 
 // The engine's own switches that take a whole number in a range.
@@ -75,10 +81,11 @@ bool D_UsageRequested()
 void D_PrintUsage()
 {
     fputs(usage, stdout);
+    I_PrintSwitchList(engine_switches);
 }
 
 void D_RefuseUnusableSwitches()
 {
-    I_RefuseSwitchesWithoutValue(value_switches, static_cast<int>(sizeof(value_switches) / sizeof(value_switches[0])));
+    I_RefuseUnusableSwitchValues(engine_switches);
     I_RefuseUnusableValues(number_switches, static_cast<int>(sizeof(number_switches) / sizeof(number_switches[0])));
 }

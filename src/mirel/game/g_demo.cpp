@@ -27,6 +27,7 @@
 #include "g_ticcmd.h"
 #include "i_system.h"
 #include "i_timer.h"
+#include "i_video.h"
 #include "m_atomic.h"
 #include "m_argv.h"
 #include "m_recordfile.h"
@@ -538,6 +539,14 @@ bool G_CheckDemoStatus()
     {
         if (singledemo)
         {
+            // The playback ran without drawing towards its warp, which it
+            // never reached: nothing was shown, and the run has failed.
+            if (demowarp)
+            {
+                char map[16];
+                snprintf(map, sizeof(map), "MAP%02d", startmap);
+                D_RefuseUnreachedWarp(map);
+            }
             I_Quit();
         }
         if (demolump >= 0)

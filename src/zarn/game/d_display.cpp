@@ -321,7 +321,7 @@ static bool DrawLevel(bool cleanshot)
 static void DrawPage()
 {
     // A page the data lacks or a damaged one is black; the title page is
-    // checked at start-up.
+    // checked at start-up when the title sequence is what is shown first.
     V_DrawPatchFullScreen(V_CacheOptionalPatchNum(W_CheckNumForName(pagename), PU_CACHE));
 }
 

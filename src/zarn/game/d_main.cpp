@@ -40,6 +40,7 @@
 #include "g_ticcmd.h"
 #include "i_joystick.h"
 #include "i_sound.h"
+#include "i_switches.h"
 #include "i_system.h"
 #include "i_timer.h"
 #include "i_video.h"
@@ -427,10 +428,10 @@ static void StartOptions()
         timelimit = 20;
     }
 
-    p = M_CheckParmWithArgs("-warp", 1);
-    if (p > 0)
+    const int warp = M_CheckParmWithArgs("-warp", 1);
+    if (warp > 0)
     {
-        D_ParseWarp(p, &startepisode, &startmap);
+        D_ParseWarp(warp, &startepisode, &startmap);
         demowarp = startmap;
         autostart = 1;
     }
@@ -441,6 +442,21 @@ static void StartOptions()
         startmap = 1;
         autostart = 1;
         testcontrols = 1;
+    }
+
+    // The 32-map set keeps the classic reading (a second warp number and
+    // the episode go unused), which is said rather than passed over.
+    if (gamemode == mode_commercial)
+    {
+        if (warp > 0)
+        {
+            I_NoteUnusedWarpWord(warp, G_MapLumpName(1, startmap));
+        }
+        const int episode = M_CheckParmWithArgs("-episode", 1);
+        if (episode > 0)
+        {
+            I_NoteUnusedEpisode(episode, G_MapLumpName(1, startmap));
+        }
     }
 
     startloadgame = -1;
@@ -546,7 +562,9 @@ static void ChooseFirst()
         }
         else
         {
-            // The title sequence: its first step runs at the first tic.
+            // The title sequence: its first step runs at the first tic,
+            // and its first page is the first thing shown.
+            D_CheckTitlePage();
             gameaction = ga_nothing;
             automapactive = 0;
             demosequence = -1;
@@ -672,7 +690,6 @@ void D_ZarnMain()
         DEH_printf("External statistics registered.\n");
     }
 
-    D_CheckTitlePage();
     ChooseFirst();
 
     D_ZarnLoop();

@@ -1,8 +1,8 @@
 // The usage text of "-help", printed before any start-up step, so that it
-// needs no game data, configuration or window; and the engine's switches
-// that need a value, refused as early when the command line ends at one or
-// gives one a value it cannot use.
-// Depends on: the command line, the refusal of switches without a value.
+// needs no game data, configuration or window, and the engine's own switch
+// table, from which "-help" lists every switch and whose values are refused
+// as early when they are missing, empty, another switch or unusable.
+// Depends on: the command line, the shared switch table and its refusals.
 
 #include "d_usage.h"
 
@@ -48,24 +48,46 @@ static constexpr const char usage[] =
     "\n"
     "  -help                   this text\n"
     "\n"
-    "The README lists every switch and the keys.\n";
+    "The README lists the keys and says what every switch does.\n"
+    "\n";
 
-// The engine's own switches that need a value (the shared layer's are
-// checked as well).
-static constexpr switch_value_t value_switches[] = {
-    {"-warp", "a map number, or an episode and a map"},
-    {"-skill", "a number from 1 to 5"},
-    {"-episode", "an episode number"},
-    {"-loadgame", "a save slot"},
-    {"-timer", "the minutes"},
-    {"-record", "a demo name"},
-    {"-playdemo", "a demo name"},
-    {"-timedemo", "a demo name"},
-    {"-maxdemo", "a size in KiB"},
-    {"-statdump", "a file name"},
-    {"-query", "a server's address"},
-    {"-spechit", "an address"},
-    {"-donut", "two numbers"},
+using enum switch_takes_t;
+
+// The switches of this engine that the shared table (i_switches.h) does not
+// hold: together they are every switch the engine takes.
+static constexpr switch_t engine_switches[] = {
+    // Patch files and the emulated game.
+    {"-deh", words, "FILE...", "one or more patch files"},
+    {"-nodeh"},
+    {"-nodehlump"},
+    {"-nocheats"},
+    {"-gameversion", word, "VERSION", "a version"},
+    {"-complevel", word, "LEVEL", "a level"},
+    {"-pack", word, "NAME", "a pack name"},
+    // The game to start.
+    {"-warp", number, "N [M]", "a map number, or an episode and a map"},
+    {"-episode", number, "N", "an episode number"},
+    {"-fast"},
+    {"-turbo", maybe_number, "[PERCENT]"},
+    {"-altdeath"},
+    {"-dm3"},
+    {"-avg"},
+    {"-coop_spawns"},
+    {"-devparm"},
+    {"-wart"},
+    {"-left"},
+    {"-right"},
+    // Statistics.
+    {"-statdump", word, "FILE", "a file name (- for standard output)"},
+    {"-levelstat"},
+    // The emulated overruns.
+    {"-spechit", number, "ADDRESS", "an address"},
+    {"-donut", number, "X Y", "two numbers", number},
+    // Servers.
+    {"-dedicated"},
+    {"-search"},
+    {"-localsearch"},
+    {"-query", word, "HOST[:PORT]", "a server's address"},
 };
 
 // The engine's own switches that take a whole number in a range.
@@ -82,6 +104,7 @@ bool D_UsageRequested()
 void D_PrintUsage()
 {
     fputs(usage, stdout);
+    I_PrintSwitchList(engine_switches);
 }
 
 // The emulated overruns' switches take numbers as C writes them (31,
@@ -112,7 +135,7 @@ static void RefuseOverrunNumbers()
 
 void D_RefuseUnusableSwitches()
 {
-    I_RefuseSwitchesWithoutValue(value_switches, static_cast<int>(sizeof(value_switches) / sizeof(value_switches[0])));
+    I_RefuseUnusableSwitchValues(engine_switches);
     I_RefuseUnusableValues(number_switches, static_cast<int>(sizeof(number_switches) / sizeof(number_switches[0])));
     RefuseOverrunNumbers();
 }

@@ -1,14 +1,16 @@
-// The usage text of "-help": the switches a player reaches for first; the
-// refusal of a switch that ends the command line without its value, or
-// whose value cannot be used.
+// The usage text of "-help": the switches a player reaches for first, then
+// every switch of the engine (its table and the shared one); the refusal of
+// a switch whose value is missing, empty, another switch or one it cannot
+// use.
 #pragma once
 
 // True when the command line asks for the usage ("-help" or "--help").
 bool D_UsageRequested();
 
-// Prints the usage to standard output.
+// Prints the usage and the list of every switch to standard output.
 void D_PrintUsage();
 
-// Ends the program with one line when the command line ends at a switch
-// that needs a value, or gives a switch a value it cannot use.
+// Ends the program with one line when a switch is given without the value
+// it needs, with an empty one, with another switch in its place, or with
+// one it cannot use.
 void D_RefuseUnusableSwitches();

@@ -55,10 +55,12 @@ void RunTic(ticcmd_t *cmds, int32_t *ingame);
 
 // Moves the title sequence on by one step.
 void D_DoAdvanceDemo();
-// The start-up check of the title page, the first picture the game shows:
-// present but not a valid picture is fatal, naming the lump and its file,
-// before the first tic. Every other full-screen page is drawn black when
-// damaged.
+// The start-up check of the title page, for a start whose first picture
+// it is (the title sequence): present but not a valid picture is fatal,
+// naming the lump and its file, before the first tic. A start that shows
+// something else first (a level, a demo, a saved game) needs no title page:
+// there it is drawn black when damaged, with one warning, as every other
+// full-screen page.
 void D_CheckTitlePage();
 
 // Direction 1 one step faster, 0 back to 100 %, anything else one step

@@ -25,6 +25,7 @@
 #include "g_ticcmd.h"
 #include "i_system.h"
 #include "i_timer.h"
+#include "i_video.h"
 #include "m_argv.h"
 #include "m_atomic.h"
 #include "m_misc.h"
@@ -812,6 +813,12 @@ static void EndPlayback(ticcmd_t *cmd)
     consoleplayer = 0;
     if (singledemo)
     {
+        // The playback ran without drawing towards its warp, which it never
+        // reached: nothing was shown, and the run has failed.
+        if (demowarp)
+        {
+            D_RefuseUnreachedWarp(G_MapLumpName(startepisode, startmap));
+        }
         I_Quit();
     }
     advancedemo = 1;

@@ -21,6 +21,7 @@
 #include "p_game.h"
 #include "process.h"
 #include "wad_writer.h"
+#include "walk_demo.h"
 
 namespace
 {
@@ -141,6 +142,71 @@ TEST(MirelDamagedPages, AGameWonEndsThroughItsDamagedFinale)
     const std::string wad = WadWriter().Add("FINALE1", DamagedPicture()).Write(dir.file("damaged.wad"));
     const process_result_t r = RunScriptChild("MirelDamagedPages.AGameWonEndsThroughItsDamagedFinale", dir);
     ExpectOneWarning(r, "Warning: lump FINALE1 of " + wad + " is not a valid picture; going on without it.");
+}
+
+// A damaged title page ends only a start that shows the title sequence
+// first (a plain start, or one whose warp is refused): a start on a map, a
+// recording, a demo played or timed needs no title page and runs, and when
+// its game ends into the title sequence the page is drawn black, named once
+// in a warning with its file.
+TEST(MirelDamagedPages, TitlePageIsRefusedOnlyWhereItIsShownFirst)
+{
+    if (IsScriptChild())
+    {
+        RunEngineScript({"-file", ScriptFolder() + "/damaged.wad", "-warp", "1"},
+                        {
+                            WaitFor("the map runs", [] { return gamestate == GS_LEVEL && gametic > 5; }),
+                            Do("the game ends", [] {
+                                gameaction = ga_nothing;
+                                demosequence = -1;
+                                advancedemo = 1;
+                            }),
+                            WaitFor("the title page", [] {
+                                return gamestate == GS_DEMOSCREEN && strcmp(pagename, "TITLE") == 0;
+                            }),
+                            {"the title page shows", nullptr, nullptr, 35},
+                        });
+    }
+
+    TempDir dir;
+    const std::string wad = WadWriter().Add("TITLE", std::string(64001, '\x09')).Write(dir.file("damaged.wad"));
+    const std::string demo = dir.write("walk.lmp", MirelWalkDemo(35));
+    const std::string fatal = "Invalid fullscreen graphic: lump TITLE of " + wad;
+    const struct
+    {
+        std::vector<std::string> args;
+        int exit_status;
+    } cases[] = {
+        {{"-warp", "1"}, 0},
+        {{"-record", "made"}, 0},
+        {{"-playdemo", demo}, 0},
+        {{"-timedemo", demo}, 0},
+        {{}, 255},
+        // The warp is refused, and the title sequence runs first.
+        {{"-warp", "99"}, 255},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.args.empty() ? "no start switch" : c.args[0]);
+        std::vector<std::string> args = {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD, "-file", wad};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const process_result_t r = RunEngineThroughStart(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir),
+                                                         dir.path(), c.exit_status == 0 ? FIRST_TIC_LINE : fatal);
+        EXPECT_EQ(r.exit_status, c.exit_status) << r.out << r.err;
+        if (c.exit_status == 0)
+        {
+            EXPECT_NE(r.out.find(FIRST_TIC_LINE), std::string::npos) << r.out;
+            EXPECT_EQ(r.err.find("TITLE"), std::string::npos) << r.err;
+        }
+        else
+        {
+            EXPECT_NE(r.err.find(fatal), std::string::npos) << r.err;
+            EXPECT_EQ(r.out.find(FIRST_TIC_LINE), std::string::npos) << r.out;
+        }
+    }
+
+    const process_result_t r = RunScriptChild("MirelDamagedPages.TitlePageIsRefusedOnlyWhereItIsShownFirst", dir);
+    ExpectOneWarning(r, "Warning: lump TITLE of " + wad + " is not a valid picture; going on without it.");
 }
 
 }  // namespace

@@ -248,7 +248,9 @@ TEST(MirelStartup, WarpsByWarpNumber)
 // and 6). A warp is looked up as typed by its warp number, alone, recorded,
 // hosted and with a demo; a number no map warps with (a map number that is
 // no warp number, the next one past the last) is refused with the lines of
-// the refusal, and nothing else starts.
+// the refusal, and nothing else starts. A second number keeps the classic
+// reading (unused) and says so; a demo that never reaches its warp ends
+// the run with a failure.
 TEST(MirelStartup, WarpsAreLookedUpAsTypedOnDataShapedAsTheGames)
 {
     TempDir data;
@@ -279,6 +281,7 @@ TEST(MirelStartup, WarpsAreLookedUpAsTypedOnDataShapedAsTheGames)
         int exit_status;
         std::string output;  // on standard output or the error stream
         bool starts;         // the warp's level is set up
+        bool plays_out = false;  // the run ends by itself, after its first tic
     } cases[] = {
         {{"-warp", "6"}, 0, "Warp to Map 6 (\"Map 40\":40), Skill ", true},
         {{"-warp", "5", "-record", "made"}, 0, "Warp to Map 5 (\"Map 13\":13), Skill ", true},
@@ -294,6 +297,12 @@ TEST(MirelStartup, WarpsAreLookedUpAsTypedOnDataShapedAsTheGames)
         {{"-privateserver", "-nodes", "1", "-port", std::to_string(FreeUdpPort()), "-warp", "13"}, 255,
          "-WARP 13: no such map in the game data", false},
         {{"-solo-net", "-warp", "7"}, 255, "-WARP 7: no such map in the game data", false},
+        {{"-warp", "5", "3"}, 0,
+         "-warp 5 3 warps to MAP13; the second number (3) is not used: this game's maps have one number each.\n",
+         true},
+        {{"-privateserver", "-nodes", "1", "-port", std::to_string(FreeUdpPort()), "-warp", "2", "3"}, 0,
+         "-warp 2 3 warps to MAP02; the second number (3) is not used", true},
+        {{"-playdemo", demo, "-warp", "2"}, 255, demo + " never reaches MAP02\n", true, true},
     };
     for (const auto &c : cases)
     {
@@ -306,11 +315,24 @@ TEST(MirelStartup, WarpsAreLookedUpAsTypedOnDataShapedAsTheGames)
         TempDir dir;
         std::vector<std::string> args = {"-iwad", iwad};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const process_result_t r = RunMirel(dir, args, c.output);
+        process_result_t r;
+        if (c.plays_out)
+        {
+            args.insert(args.begin(), {MARL_MIREL_BINARY, "-nogui"});
+            r = RunEngineUntil(MARL_MIREL_BINARY, args, IsolatedEngineEnv(dir), dir.path(), c.output, 120);
+        }
+        else
+        {
+            r = RunMirel(dir, args, c.output);
+        }
         EXPECT_EQ(r.exit_status, c.exit_status) << r.out << r.err;
         const std::string both = r.out + r.err;
         EXPECT_NE(both.find(c.output), std::string::npos) << both;
         EXPECT_EQ(both.find(c.output), both.rfind(c.output)) << "said once\n" << both;
+        if (c.output.find("is not used") == std::string::npos)
+        {
+            EXPECT_EQ(both.find("is not used"), std::string::npos) << both;
+        }
         if (c.starts)
         {
             EXPECT_EQ(both.find("Invalid map number"), std::string::npos) << both;
@@ -466,7 +488,7 @@ TEST(MirelStartup, BadSwitchesAreRefused)
         {{"-geometry", "640"}, "-geometry 640: give a window size such as 640x400"},
         {{"-display", "x"}, "-display x: not a whole number\n"},
         {{"-width", "x"}, "-width x: not a whole number\n"},
-        {{"-recordfrom", "0"}, "-recordfrom: give a save slot and a demo name."},
+        {{"-recordfrom", "0"}, "-recordfrom: no second value follows it; give a save slot and a demo name."},
         // A switch that needs a value and ends the command line, the
         // game's own or the shared layer's.
         {{"-skill"}, "-skill: no value follows it; give a number from 1 to 5."},

@@ -24,6 +24,7 @@
 #include "p_game.h"
 #include "process.h"
 #include "wad_writer.h"
+#include "walk_demo.h"
 
 namespace
 {
@@ -156,6 +157,71 @@ TEST(DamagedPages, TheGameEndsThroughItsDamagedFinale)
     const process_result_t r = RunScriptChild("DamagedPages.TheGameEndsThroughItsDamagedFinale", dir);
     ExpectOneWarningEach(r, {"Warning: lump BOSSBACK of " + wad + " is not a valid picture; going on without it.",
                              "Warning: lump RROCK17 of " + wad + " is shorter than a flat (100 of 4096 bytes)"});
+}
+
+// A damaged title page ends only a start that shows the title sequence
+// first (a plain start, or one whose warp is refused): a start on a level,
+// a recording, a demo played or timed needs no title page and runs, and
+// when its game ends into the title sequence the page is drawn black,
+// named once in a warning with its file.
+TEST(DamagedPages, TitlePageIsRefusedOnlyWhereItIsShownFirst)
+{
+    if (IsScriptChild())
+    {
+        RunEngineScript({"-file", ScriptFolder() + "/damaged.wad", "-warp", "1"},
+                        {
+                            WaitFor("the level runs", [] { return gamestate == GS_LEVEL && gametic > 5; }),
+                            Do("the game ends", [] {
+                                gameaction = ga_nothing;
+                                demosequence = -1;
+                                advancedemo = 1;
+                            }),
+                            WaitFor("the title page", [] {
+                                return gamestate == GS_DEMOSCREEN && strcmp(pagename, "TITLEPIC") == 0;
+                            }),
+                            {"the title page shows", nullptr, nullptr, 35},
+                        });
+    }
+
+    TempDir dir;
+    const std::string wad = WadWriter().Add("TITLEPIC", DamagedPicture()).Write(dir.file("damaged.wad"));
+    const std::string demo = dir.write("walk.lmp", ZarnWalkDemo(35));
+    const std::string fatal = "lump TITLEPIC of " + wad + " is not a valid picture";
+    const struct
+    {
+        std::vector<std::string> args;
+        int exit_status;
+    } cases[] = {
+        {{"-warp", "1"}, 0},
+        {{"-record", "made"}, 0},
+        {{"-playdemo", demo}, 0},
+        {{"-timedemo", demo}, 0},
+        {{}, 255},
+        // The warp is refused, and the title sequence runs first.
+        {{"-warp", "9"}, 255},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.args.empty() ? "no start switch" : c.args[0]);
+        std::vector<std::string> args = {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD, "-file", wad};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const process_result_t r = RunEngineThroughStart(MARL_ZARN_BINARY, args, IsolatedEngineEnv(dir), dir.path(),
+                                                         c.exit_status == 0 ? FIRST_TIC_LINE : fatal);
+        EXPECT_EQ(r.exit_status, c.exit_status) << r.out << r.err;
+        if (c.exit_status == 0)
+        {
+            EXPECT_NE(r.out.find(FIRST_TIC_LINE), std::string::npos) << r.out;
+            EXPECT_EQ(r.err.find("TITLEPIC"), std::string::npos) << r.err;
+        }
+        else
+        {
+            EXPECT_NE(r.err.find(fatal), std::string::npos) << r.err;
+            EXPECT_EQ(r.out.find(FIRST_TIC_LINE), std::string::npos) << r.out;
+        }
+    }
+
+    const process_result_t r = RunScriptChild("DamagedPages.TitlePageIsRefusedOnlyWhereItIsShownFirst", dir);
+    ExpectOneWarningEach(r, {"Warning: lump TITLEPIC of " + wad + " is not a valid picture; going on without it."});
 }
 
 }  // namespace

@@ -717,7 +717,9 @@ TEST(Startup, MissingStartMapIsRefusedAndTheTitleRuns)
 // The maps next to those refused above start as typed, alone, recorded and
 // hosted; a host's own map the data lacks ends its start before its server
 // opens; a warp of a demo's playback to a missing map is refused and the
-// demo plays from its start.
+// demo plays from its start, and one to a map the demo never reaches ends
+// the run with a failure. On data of 32 maps a second warp number and an
+// episode keep the classic reading (unused), and each says so in a line.
 TEST(Startup, StartMapsAreTakenAsTypedInEveryStartPath)
 {
     TempDir data;
@@ -726,31 +728,42 @@ TEST(Startup, StartMapsAreTakenAsTypedInEveryStartPath)
     const std::string demo = data.write("walk.lmp", ZarnWalkDemo(35));
     const std::string port = std::to_string(FreeUdpPort());
     const std::vector<std::string> host = {"-privateserver", "-nodes", "1", "-port", port};
+    const std::string unused = "the second number (5) is not used: this game's maps have one number each.\n";
     struct start_case_t
     {
         bool episodes;
         std::vector<std::string> args;
         int exit_status;
-        const char *output;  // on standard output, or null
-        const char *error;   // on the error stream, or null
+        std::string output;  // on standard output, or ""
+        std::string error;   // a refusal on the error stream, or ""
+        std::string note;    // a line on the error stream of a start that goes on, or ""
+        bool plays_out = false;  // the run ends by itself, after its first tic
     } cases[] = {
-        {false, {"-warp", "32"}, 0, "P_SetupLevel: MAP32", nullptr},
-        {false, {"-warp", "1", "-record", "made"}, 0, "P_SetupLevel: MAP01", nullptr},
-        {true, {"-warp", "1", "9"}, 0, "P_SetupLevel: E1M9", nullptr},
-        {true, {"-warp", "4", "9", "-record", "made"}, 0, "P_SetupLevel: E4M9", nullptr},
+        {false, {"-warp", "32"}, 0, "P_SetupLevel: MAP32", "", ""},
+        {false, {"-warp", "1", "-record", "made"}, 0, "P_SetupLevel: MAP01", "", ""},
+        {true, {"-warp", "1", "9"}, 0, "P_SetupLevel: E1M9", "", ""},
+        {true, {"-warp", "4", "9", "-record", "made"}, 0, "P_SetupLevel: E4M9", "", ""},
         // One word of two digits is an episode and a map.
-        {true, {"-warp", "13"}, 0, "P_SetupLevel: E1M3", nullptr},
-        {true, {"-warp", "49"}, 0, "P_SetupLevel: E4M9", nullptr},
-        {true, {"-episode", "4"}, 0, "P_SetupLevel: E4M1", nullptr},
-        {true, {"@host", "-warp", "4", "9"}, 0, "P_SetupLevel: E4M9", nullptr},
-        {true, {"@host", "-warp", "1", "10"}, 255, nullptr, "does not exist in this game (E1M10).\n"},
-        {true, {"@host", "-warp", "0", "3"}, 255, nullptr, "does not exist in this game (E0M3).\n"},
-        {false, {"@host", "-warp", "32"}, 0, "P_SetupLevel: MAP32", nullptr},
-        {false, {"@host", "-warp", "0"}, 255, nullptr, "does not exist in this game (MAP00).\n"},
-        {true, {"-solo-net", "-warp", "1", "10"}, 255, nullptr, "E1M10 is not in the game data\n"},
-        {true, {"-solo-net", "-warp", "1", "9"}, 0, "P_SetupLevel: E1M9", nullptr},
-        {true, {"-playdemo", demo, "-warp", "1", "10"}, 0, "P_SetupLevel: E1M1", "E1M10 is not in the game data\n"},
-        {false, {"-playdemo", demo, "-warp", "33"}, 0, "P_SetupLevel: MAP01", "MAP33 is not in the game data\n"},
+        {true, {"-warp", "13"}, 0, "P_SetupLevel: E1M3", "", ""},
+        {true, {"-warp", "49"}, 0, "P_SetupLevel: E4M9", "", ""},
+        {true, {"-episode", "4"}, 0, "P_SetupLevel: E4M1", "", ""},
+        {true, {"@host", "-warp", "4", "9"}, 0, "P_SetupLevel: E4M9", "", ""},
+        {true, {"@host", "-warp", "1", "10"}, 255, "", "does not exist in this game (E1M10).\n", ""},
+        {true, {"@host", "-warp", "0", "3"}, 255, "", "does not exist in this game (E0M3).\n", ""},
+        {false, {"@host", "-warp", "32"}, 0, "P_SetupLevel: MAP32", "", ""},
+        {false, {"@host", "-warp", "0"}, 255, "", "does not exist in this game (MAP00).\n", ""},
+        {true, {"-solo-net", "-warp", "1", "10"}, 255, "", "E1M10 is not in the game data\n", ""},
+        {true, {"-solo-net", "-warp", "1", "9"}, 0, "P_SetupLevel: E1M9", "", ""},
+        {true, {"-playdemo", demo, "-warp", "1", "10"}, 0, "P_SetupLevel: E1M1", "E1M10 is not in the game data\n", ""},
+        {false, {"-playdemo", demo, "-warp", "33"}, 0, "P_SetupLevel: MAP01", "MAP33 is not in the game data\n", ""},
+        {true, {"-playdemo", demo, "-warp", "1", "9"}, 255, "", demo + " never reaches E1M9\n", "", true},
+        {false, {"-playdemo", demo, "-warp", "3"}, 255, "", demo + " never reaches MAP03\n", "", true},
+        // The classic reading of 32-map data, said in one line.
+        {false, {"-warp", "1", "5"}, 0, "P_SetupLevel: MAP01", "", "-warp 1 5 warps to MAP01; " + unused},
+        {false, {"-warp", "2", "5", "-record", "two"}, 0, "P_SetupLevel: MAP02", "", "-warp 2 5 warps to MAP02; " + unused},
+        {false, {"@host", "-warp", "1", "5"}, 0, "P_SetupLevel: MAP01", "", "-warp 1 5 warps to MAP01; " + unused},
+        {false, {"-episode", "3"}, 0, "P_SetupLevel: MAP01", "",
+         "-episode 3 is not used: this game's maps are not in episodes; the start map is MAP01.\n"},
     };
     for (const start_case_t &c : cases)
     {
@@ -773,13 +786,23 @@ TEST(Startup, StartMapsAreTakenAsTypedInEveryStartPath)
                 args.push_back(arg);
             }
         }
-        const process_result_t r = RunEngine(dir, args, c.error != nullptr ? c.error : c.output);
+        const std::string until = !c.error.empty() ? c.error : c.output;
+        process_result_t r;
+        if (c.plays_out)
+        {
+            args.insert(args.begin(), {MARL_ZARN_BINARY, "-nogui"});
+            r = RunEngineUntil(MARL_ZARN_BINARY, args, IsolatedEngineEnv(dir), dir.path(), until, 120);
+        }
+        else
+        {
+            r = RunEngine(dir, args, until);
+        }
         EXPECT_EQ(r.exit_status, c.exit_status) << r.out << r.err;
-        if (c.output != nullptr)
+        if (!c.output.empty())
         {
             EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
         }
-        if (c.error != nullptr)
+        if (!c.error.empty())
         {
             EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
             EXPECT_EQ(r.err.find(c.error), r.err.rfind(c.error)) << "refused once\n" << r.err;
@@ -787,6 +810,15 @@ TEST(Startup, StartMapsAreTakenAsTypedInEveryStartPath)
         else
         {
             EXPECT_EQ(r.err.find("is not in the game data"), std::string::npos) << r.err;
+        }
+        if (!c.note.empty())
+        {
+            EXPECT_NE(r.err.find(c.note), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find(c.note), r.err.rfind(c.note)) << "said once\n" << r.err;
+        }
+        else
+        {
+            EXPECT_EQ(r.err.find("is not used"), std::string::npos) << r.err;
         }
     }
 }
