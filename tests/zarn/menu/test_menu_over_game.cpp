@@ -7,8 +7,9 @@
 // frame rate and the clock, the minimap, the crosshair, the pause sign,
 // the message and centre lines, the chat line, the demo bar and timer).
 // Each frame must be the game picture as it is drawn with the overlays
-// off, with the page drawn over it as it draws with those settings. With
-// the menu closed again every overlay shows. Only the menus' own answer
+// off, with the page drawn over it as it draws with those settings; that
+// picture is the one drawn with the menu closed, less the automap's level
+// name. With the menu closed again every overlay shows. Only the menus' own answer
 // stays on the message line over a page.
 //
 // MARL_OVERLAY_DUMP=<dir> writes each frame that differs, and what it
@@ -197,18 +198,39 @@ void SetScene(const scene_t &s)
     dp_menu_shading = s.shading;
 }
 
-// The game picture under the menu: the frame display with the menu closed
-// (twice, so that the view size and border have settled), the status bar
-// drawn whole.
-frame_t GamePicture()
+void CloseMenu()
 {
     menuactive = 0;
     messageToPrint = 0;
+    messageFillBG = 0;
+    saveStringEnter = 0;
+    currentMenu = &MainDef;
+}
+
+// A page that draws nothing.
+menu_t kEmptyPage = {0, nullptr, nullptr, nullptr, 0, 0, -1, 1, 0, 0};
+
+// The game picture, drawn by the frame display (twice, so that the view
+// size and border have settled) with the status bar drawn whole, the menu
+// closed or open on a page that draws nothing (and leaves it undarkened).
+frame_t GamePicture(bool under_page)
+{
+    CloseMenu();
+    if (under_page)
+    {
+        menuactive = 1;
+        currentMenu = &kEmptyPage;
+        itemOn = -1;
+    }
+    const int shading = dp_menu_shading;
+    dp_menu_shading = 0;
     for (int i = 0; i < 2; ++i)
     {
         st_fullupdate = 1;
         D_Display();
     }
+    dp_menu_shading = shading;
+    CloseMenu();
     return Grab();
 }
 
@@ -301,15 +323,6 @@ std::vector<page_t> Pages()
     return pages;
 }
 
-void CloseMenu()
-{
-    menuactive = 0;
-    messageToPrint = 0;
-    messageFillBG = 0;
-    saveStringEnter = 0;
-    currentMenu = &MainDef;
-}
-
 // ---- The sweep ----
 
 int Differences(const frame_t &a, const frame_t &b, int *first_x, int *first_y)
@@ -392,10 +405,15 @@ void Sweep(const scene_t (&scenes)[N])
             widget_location = location;
             const std::string at = std::string(scene.name) + (location ? ", widgets at the top" : "");
             AllOverlays(false);
-            const frame_t picture = GamePicture();
+            // Opening a page takes nothing of the game picture away but the
+            // automap's own lines of text.
+            const frame_t closed = GamePicture(false);
+            const frame_t picture = GamePicture(true);
+            ScriptCheck((closed == picture) != scene.automap, at + ": the picture under a page", __FILE__,
+                        __LINE__);
             if (scene.network && location == 0)
             {
-                EachOverlayShows(picture, at);
+                EachOverlayShows(closed, at);
             }
             for (const page_t &page : pages)
             {
@@ -428,7 +446,7 @@ void Answers()
     singletics = 1;
     SetScene(kLevelScenes[0]);
     AllOverlays(false);
-    const frame_t picture = GamePicture();
+    const frame_t picture = GamePicture(true);
     const auto page = [&picture](menu_t *shown) {
         OpenPage(shown);
         Put(picture);
