@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "am_map.h"
+#include "ct_answer.h"
 #include "ct_chat.h"
 #include "ct_message.h"
 #include "d_args.h"
@@ -117,9 +118,30 @@ static int DemoTimerTics()
     return demo_timerdir ? deftotaldemotics - defdemotics : defdemotics;
 }
 
+// ---- What is drawn over the game picture ----
+
+bool D_GameOverlaysShown()
+{
+    return !MenuActive && !askforquit;
+}
+
+// The message line shows with the other overlays; over a page only the
+// menus' own answer, and that not over the load and save pages, whose
+// heading takes the line.
+static bool MessageLineShown(bool overlays)
+{
+    const player_t *p = &players[displayplayer];
+    const bool answer = CT_LineHoldsMenuAnswer(p->message, p->message_tics);
+    return overlays || (answer && !MN_SaveLoadPageShown());
+}
+
 // The demo timer and bar of the finale and the intermission.
 static void ScreenDemoWidgets()
 {
+    if (!D_GameOverlaysShown())
+    {
+        return;
+    }
     if (DemoTimerWanted())
     {
         MK_DemoTimer(DemoTimerTics());
@@ -220,8 +242,11 @@ static void StatusDisplay()
     }
 }
 
+// The automap and the status display, with the game's overlays among
+// them while no menu page hides those.
 static void LevelOverlays()
 {
+    const bool overlays = D_GameOverlaysShown();
     if (automapactive)
     {
         AM_Drawer();
@@ -231,7 +256,7 @@ static void LevelOverlays()
         }
         AM_LevelNameDrawer();
     }
-    else
+    else if (overlays)
     {
         if (automap_mini)
         {
@@ -243,6 +268,10 @@ static void LevelOverlays()
         }
     }
     StatusDisplay();
+    if (!overlays)
+    {
+        return;
+    }
     if (widget_enable && dp_screen_size <= 12)
     {
         MK_LeftWidgets();
@@ -424,15 +453,19 @@ void D_Display()
 
     if (!cleanshot)
     {
-        if (paused && !MenuActive && !askforquit)
+        const bool overlays = D_GameOverlaysShown();
+        if (overlays && paused)
         {
             DrawPauseSign();
         }
-        if (widget_enable && dp_screen_size <= 12 && gamestate != GS_FINALE)
+        if (overlays && widget_enable && dp_screen_size <= 12 && gamestate != GS_FINALE)
         {
             MK_FrameRateAndClock();
         }
-        CT_DrawMessage(&players[displayplayer]);
+        if (MessageLineShown(overlays))
+        {
+            CT_DrawMessage(&players[displayplayer]);
+        }
         MN_Drawer();
     }
 

@@ -26,3 +26,12 @@ extern int vid_banners;     // a banner is shown before slow actions
 // Draws and presents one frame; nothing while nodrawers is set or before
 // the frame buffer exists.
 void D_Display();
+// Whether this frame draws the game's overlays over the game picture: the
+// widgets, the minimap, the crosshair, the pause sign, the chat line and
+// the player message. They all give way while a menu page, prompt or help
+// page is up, so that nothing of them runs into the page; the picture
+// under it (the view, the status bar or full-screen status display, the
+// automap when it is up, the intermission, the finale, the title page)
+// stays. Only a message the menus post as their answer stays on the
+// message line (ct_answer.h).
+bool D_GameOverlaysShown();

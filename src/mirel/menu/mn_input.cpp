@@ -6,6 +6,7 @@
 
 #include <cctype>
 
+#include "ct_answer.h"
 #include "ct_chat.h"
 #include "ct_message.h"
 #include "d_args.h"
@@ -389,6 +390,7 @@ static bool GammaKey(int key)
     }
     vid_gamma = M_INT_Slider(vid_gamma, GAMMA_LEVELS - 1, direction, false);
     CT_SetMessage(&players[consoleplayer], gammalvls[vid_gamma].message);
+    CT_NoteMenuAnswer(gammalvls[vid_gamma].message);
     MN_ApplyGamma();
     SB_state = -1;
     return true;

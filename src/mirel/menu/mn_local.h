@@ -170,7 +170,9 @@ int MN_HoverItem();
 void MN_PickShownItem();
 // A page of the load or save kind.
 bool MN_IsFilePage(const menu_t *page);
-// Sets up a locked message on the console player (text at most 79 characters).
+// Sets up a locked message on the console player (text at most 79
+// characters), the menus' answer that stays on the line over a page
+// (ct_answer.h).
 void MN_LockedMessage(const char *text);
 // Opens a file page by key (save, load, volume).
 void MN_OpenPageByKey(int index, bool pause_in_demo);

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "ct_answer.h"
 #include "ct_chat.h"
 #include "ct_message.h"
 #include "d_player.h"
@@ -123,6 +124,7 @@ void MN_LockedMessage(const char *text)
     CT_SetPriorityMessage(p, text, MESSAGETICS, false);
     p->message_state[0] = 0;
     p->message_state[1] = 0;
+    CT_NoteMenuAnswer(p->message);
 }
 
 // ---- Fonts ----

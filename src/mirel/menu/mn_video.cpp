@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "am_map.h"
+#include "ct_answer.h"
 #include "ct_chat.h"
 #include "d_display.h"
 #include "d_player.h"
@@ -497,6 +498,7 @@ static void M_MK_Messages(int)
     p->message_state[0] = 0;
     p->message_state[1] = 0;
     p->message_lock = 1;
+    CT_NoteMenuAnswer(p->message);
     MN_StartSound(43);
 }
 

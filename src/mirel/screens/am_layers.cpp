@@ -8,7 +8,8 @@
 // world records and map objects, the players, the view position and column
 // mirror, the game flow's state and clocks, the picture drawers, palette
 // and shade factors, colour translations, font-A text, the widget and
-// message settings, the map information, whether a menu is shown.
+// message settings, the map information, the display's rule for overlays
+// over the menu.
 
 #include <cstdio>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "am_map.h"
 #include "am_mini.h"
 #include "ct_chat.h"
+#include "d_display.h"
 #include "d_main.h"
 #include "d_player.h"
 #include "d_settings.h"
@@ -31,7 +33,6 @@
 #include "d_loop.h"
 #include "d_net.h"
 #include "mk_widgets.h"
-#include "mn_menu.h"
 #include "p_blockmap.h"
 #include "p_mapinfo.h"
 #include "p_mobj.h"
@@ -370,10 +371,10 @@ void AM_drawMarks()
 
 // The map's clock and level name stand where the menu pages draw their
 // headings, previews and page lines: under an open page or prompt they are
-// left out, as nothing of the game shows over a menu.
+// left out with the game's other overlays.
 static bool MenuShown()
 {
-    return MenuActive || askforquit;
+    return !D_GameOverlaysShown();
 }
 
 static bool DemoTimerShown()

@@ -1,8 +1,7 @@
 // Mirel player messages and chat: see ct_chat.h.
 // Depends on: the shared chat queue, the player records and message slot,
 // the game state and network flag, the controls and chat macros, the
-// font-A glyph lumps, the Mirel picture drawing, game sound, text input,
-// the menus (the load and save pages hold the message line back).
+// font-A glyph lumps, the Mirel picture drawing, game sound, text input.
 
 #include "ct_chat.h"
 
@@ -18,7 +17,6 @@
 #include "g_game.h"
 #include "g_ticcmd.h"
 #include "i_system.h"
-#include "mn_menu.h"
 #include "s_sound.h"
 #include "v_draw.h"
 #include "v_video.h"
@@ -396,7 +394,7 @@ void CT_Drawer()
 
 void CT_DrawMessage(const player_t *player)
 {
-    if (player->message_tics <= 0 || font_a[0] == nullptr || MN_SaveLoadPageShown())
+    if (player->message_tics <= 0 || font_a[0] == nullptr)
     {
         return;
     }

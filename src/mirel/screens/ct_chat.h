@@ -69,8 +69,7 @@ int CT_DequeueChatChar();
 void CT_Ticker();
 // The line being typed (level, network game, chat mode on).
 void CT_Drawer();
-// The player's message line, centred at the top, fading with msg_fade;
-// not while the load or save page, whose heading it shares, is shown.
+// The player's message line, centred at the top, fading with msg_fade.
 void CT_DrawMessage(const player_t *player);
 
 // Width in pixels of the message line of text.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "am_map.h"
+#include "ct_answer.h"
 #include "ct_chat.h"
 #include "d_iwad.h"
 #include "d_loop.h"
@@ -187,18 +188,15 @@ static void DrawTargetHealth()
 }
 
 // The display player's speed in map units per second, measured once per
-// new tic.
+// new tic, also while a menu page hides the widget, so that the first
+// value shown after it is a tic's step again.
 static double speed_value;
 static int speed_tic = -1;
 static fixed_t speed_x;
 static fixed_t speed_y;
 
-static void DrawSpeed()
+static void MeasureSpeed()
 {
-    if (!widget_speed)
-    {
-        return;
-    }
     const mobj_t *mo = players[displayplayer].mobj;
     if (mo != nullptr && gametic != speed_tic)
     {
@@ -208,6 +206,14 @@ static void DrawSpeed()
         speed_x = mo->x;
         speed_y = mo->y;
         speed_tic = gametic;
+    }
+}
+
+static void DrawSpeed()
+{
+    if (!widget_speed)
+    {
+        return;
     }
     char value[32];
     snprintf(value, sizeof(value), " %.0f", speed_value);
@@ -248,6 +254,23 @@ static void DrawCrosshair()
     dp_translation = nullptr;
 }
 
+// ---- What is drawn over the game picture ----
+
+bool D_GameOverlaysShown()
+{
+    return !menuactive;
+}
+
+// The message line shows with the other overlays; over a page only the
+// menus' own answer, and that not over the load and save pages, whose
+// heading takes the line.
+static bool MessageLineShown(bool overlays)
+{
+    const player_t *p = &players[displayplayer];
+    const bool answer = CT_LineHoldsMenuAnswer(p->message, p->message_tics);
+    return overlays || (answer && !M_SaveLoadPageShown());
+}
+
 // Steps 8 to 15 of a frame; false when the frame ends without being shown.
 static bool DrawLevel(bool cleanshot)
 {
@@ -276,6 +299,11 @@ static bool DrawLevel(bool cleanshot)
         return true;
     }
 
+    if (widget_enable && widget_speed)
+    {
+        MeasureSpeed();
+    }
+    const bool overlays = D_GameOverlaysShown();
     if (automapactive)
     {
         AM_Drawer();
@@ -285,7 +313,7 @@ static bool DrawLevel(bool cleanshot)
         }
         AM_LevelNameDrawer();
     }
-    else
+    else if (overlays)
     {
         if (automap_mini)
         {
@@ -297,7 +325,7 @@ static bool DrawLevel(bool cleanshot)
         }
     }
 
-    if (widget_enable)
+    if (overlays && widget_enable)
     {
         if (dp_screen_size < 15)
         {
@@ -309,10 +337,16 @@ static bool DrawLevel(bool cleanshot)
         DrawSpeed();
     }
 
-    DrawCrosshair();
+    if (overlays)
+    {
+        DrawCrosshair();
+    }
 
     ST_DrawStatusBar();
-    CT_DrawChatLine();
+    if (overlays)
+    {
+        CT_DrawChatLine();
+    }
     return true;
 }
 
@@ -439,15 +473,23 @@ void D_Display()
 
     if (!cleanshot)
     {
-        if (paused)
+        const bool overlays = D_GameOverlaysShown();
+        if (overlays && paused)
         {
             DrawPauseSign();
         }
-        if (widget_enable && gamestate != GS_FINALE)
+        if (overlays && widget_enable && gamestate != GS_FINALE)
         {
             DrawFrameRate();
         }
-        CT_DrawMessages();
+        if (MessageLineShown(overlays))
+        {
+            CT_DrawMessageLine();
+        }
+        if (overlays)
+        {
+            CT_DrawCenterMessage();
+        }
         M_Drawer();
     }
 

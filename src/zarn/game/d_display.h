@@ -60,3 +60,12 @@ void D_StartMainLoop();
 void D_MainLoopPass();
 // Draws and presents one frame.
 void D_Display();
+// Whether this frame draws the game's overlays over the game picture: the
+// widgets, the minimap, the crosshair, the pause sign, the chat line and
+// the player messages. They all give way while a menu page, message box
+// or help page is up, so that nothing of them runs into the page; the
+// picture under it (the view, the status bar or full-screen HUD, the
+// automap when it is up, the intermission, the title page) stays. Only a
+// message the menus post as their answer stays on the message line
+// (ct_answer.h).
+bool D_GameOverlaysShown();

@@ -412,7 +412,7 @@ void M_ChangeMessages(int)
     const bool was_on = msg_show != 0;
     msg_show = was_on ? 0 : 1;
     // A priority message: it stays even now that messages are off.
-    CT_SetMessage(&players[consoleplayer], DEH_String(was_on ? "Messages OFF" : "Messages ON"), 1);
+    M_PostAnswer(DEH_String(was_on ? "Messages OFF" : "Messages ON"), 1);
 }
 
 static void M_EndGameResponse(int key)

@@ -352,7 +352,7 @@ static void ToggleDetail()
     setsizeneeded = 1;
     setblocks = dp_screen_size;
     setdetail = dp_detail_level;
-    CT_SetMessage(&players[consoleplayer], DEH_String(dp_detail_level ? "Low detail" : "High detail"));
+    M_PostAnswer(DEH_String(dp_detail_level ? "Low detail" : "High detail"));
     M_StartSound(sfx_swtchn);
 }
 
@@ -563,7 +563,7 @@ static bool GammaKey(int key)
     {
         M_StartSound(sfx_stnmov);
     }
-    CT_SetMessage(&players[consoleplayer], DEH_String(gammalvls[level].message));
+    M_PostAnswer(DEH_String(gammalvls[level].message));
     ST_RestorePalette();
     R_InitColormaps();
     I_InitPALTransMaps();

@@ -131,6 +131,9 @@ extern int saveCharIndex;
 
 // Menu sounds come from nowhere in particular.
 void M_StartSound(int sfx);
+// Posts text to the console player's message line as the menus' answer,
+// which stays on that line over a page (ct_answer.h).
+void M_PostAnswer(const char *text, int priority = 0);
 // Makes page current: fade steps cleared; with the pointer in use the row
 // under it, else the page's remembered row.
 void M_SetupNextMenu(menu_t *page);

@@ -1,15 +1,18 @@
 // The menu framework: the state of the open menu, start-up, opening the
 // menu and switching pages, the per-tic step (pointer hover, skull blink,
 // cursor glow, row fades), the pointer row test, page groups turned like
-// the pages of a book, message boxes and slider mouse control.
+// the pages of a book, message boxes, slider mouse control and the menus'
+// answers on the message line.
 // Depends on: the game state (menuactive, game settings), the classic and
 // save pages (m_classic.cpp, m_saveload.cpp), the gamepad settings, the
-// timer, game sound.
+// timer, game sound, the message line.
 
 #include "m_local.h"
 
 #include <algorithm>
 
+#include "ct_answer.h"
+#include "ct_chat.h"
 #include "d_settings.h"
 #include "g_controls.h"
 #include "g_game.h"
@@ -84,11 +87,17 @@ static const page_group_t page_groups[] = {
     {LevelMenus, NUM_LEVEL_PAGES},
 };
 
-// ---- Sounds ----
+// ---- Sounds and answers ----
 
 void M_StartSound(int sfx)
 {
     S_StartSound(nullptr, sfx);
+}
+
+void M_PostAnswer(const char *text, int priority)
+{
+    CT_SetMessage(&players[consoleplayer], text, priority);
+    CT_NoteMenuAnswer(text);
 }
 
 int M_FadeOpacity(int step)

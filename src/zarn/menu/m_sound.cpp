@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ct_chat.h"
 #include "d_iwad.h"
 #include "g_game.h"
 #include "i_sound.h"
@@ -94,7 +93,7 @@ static void ReportSilentDevices(bool effects)
     if (text != nullptr)
     {
         fprintf(stderr, "M_MK_RestartSound: %s\n", text);
-        CT_SetMessage(&players[consoleplayer], text, 1);
+        M_PostAnswer(text, 1);
     }
 }
 

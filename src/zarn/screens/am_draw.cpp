@@ -5,7 +5,8 @@
 // Depends on: the automap's state, the line drawers and minimap window, the level's world
 // records and map objects, the players, the view position and column
 // mirror of the renderer, the game flow's state, the 2D drawer, palette and
-// shade factors, colour translations, the HUD font and widget settings.
+// shade factors, colour translations, the HUD font and widget settings, the
+// display's rule for overlays over the menu.
 
 #include "am_local.h"
 
@@ -547,6 +548,12 @@ void AM_drawMarks()
 
 void AM_LevelNameDrawer()
 {
+    // The name's line is where the menu pages draw their footers: it gives
+    // way to an open page as the other overlays do.
+    if (!D_GameOverlaysShown())
+    {
+        return;
+    }
     char text[128];
     M_snprintf(text, sizeof(text), "%s", level_name != nullptr ? level_name : "");
 

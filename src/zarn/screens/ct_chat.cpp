@@ -101,11 +101,10 @@ static void DrawFading(int x, int y, const char *text, const uint8_t *colour, in
     dp_translation = old;
 }
 
-void CT_DrawMessages()
+void CT_DrawMessageLine()
 {
     const player_t *p = &players[displayplayer];
-
-    if (p->message_tics > 0 && p->message != nullptr && !M_SaveLoadPageShown())
+    if (p->message_tics > 0 && p->message != nullptr)
     {
         const int x = msg_alignment == 0   ? -WIDESCREENDELTA
                       : msg_alignment == 1 ? 0
@@ -126,7 +125,11 @@ void CT_DrawMessages()
             DrawFading(x, 0, p->message, p->message_color, p->message_tics);
         }
     }
+}
 
+void CT_DrawCenterMessage()
+{
+    const player_t *p = &players[displayplayer];
     if (p->center_message_tics > 0 && p->center_message != nullptr)
     {
         if (msg_fade == 0)
@@ -139,6 +142,12 @@ void CT_DrawMessages()
                        p->center_message_color, p->center_message_tics);
         }
     }
+}
+
+void CT_DrawMessages()
+{
+    CT_DrawMessageLine();
+    CT_DrawCenterMessage();
 }
 
 // ---- Chat keys ----

@@ -38,7 +38,10 @@ extern int32_t ultimatemsg;
 // CT_SetMessage, which the play code uses too: p_game.h, included above.
 // Once per tic in every game state: the displayed player's message timers.
 void CT_TickMessages();
-// Once per frame: the displayed player's message line and centre message.
+// Once per frame: the displayed player's message line (at the top) and
+// centre message; each alone, or both.
+void CT_DrawMessageLine();
+void CT_DrawCenterMessage();
 void CT_DrawMessages();
 
 // ---- Chat ----

@@ -5,11 +5,12 @@
 // of the closing stage and the demo hurry below.
 // Depends on: the intermission's state and pictures (wi_local.h), the 2D
 // drawer, the game core's globals, the identified game, the widgets' demo
-// timer.
+// timer and the display's rule for overlays over the menu.
 
 #include <cstdint>
 #include <cstdio>
 
+#include "d_display.h"
 #include "d_iwad.h"
 #include "g_game.h"
 #include "i_timer.h"
@@ -233,6 +234,10 @@ static void WI_drawAnimatedBack()
 
 static void DrawDemoTimer()
 {
+    if (!D_GameOverlaysShown())
+    {
+        return;
+    }
     if ((demoplayback && (demo_timer == 1 || demo_timer == 3)) ||
         (demorecording && (demo_timer == 2 || demo_timer == 3)))
     {

@@ -4,13 +4,16 @@
 // zero byte), the bottom line's summary, the description editor, saving and
 // loading requests, quick slots, page turning, the delete prompt removing
 // every file of a slot, the quit, end-game, suicide and force-load prompts,
-// the player message line held back while either page is open.
+// the player message line held back while either page is open (and the
+// menus' own answer too).
 
 #include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
 
+#include "d_display.h"
+#include "d_loop.h"
 #include "i_pal.h"
 #include "mirel_menu_fixture.h"
 #include "p_mapinfo.h"
@@ -187,53 +190,69 @@ TEST_F(MirelSaves, PagesDrawTheSlotsPreviewAndSummary)
 }
 
 // The load and save pages draw their heading where the player message line
-// runs: a message still shown ("GAME SAVED", a map script's line, the gamma
-// level) waits while either page is open, under its quick title too, and
-// shows again once the page closes. Other pages leave it alone: the main
-// page is where refusals are told on that line.
+// runs: a message still shown ("GAME SAVED", a map script's line) waits in
+// the frame display while either page is open, under its quick title too,
+// and shows again once the page closes. It waits over every other page as
+// well; only the menus' own answer (a refusal told while the page stays)
+// stays on the line there, though not over these two pages.
 TEST_F(MirelSaves, MessageLineWaitsWhileTheLoadOrSavePageIsOpen)
 {
     InGame();
     CT_Init();
+    gametic = 0;  // a level frame before its first tic: no view, no bar
+    wipegamestate = gamestate;
+    singletics = 1;
     displayplayer = consoleplayer;
     player_t &p = players[consoleplayer];
-    M_StringCopy(p.message, "GAME SAVED", sizeof(p.message));
-    p.message_tics = 35;
     const pixel_t background = 0xFF204060u;
     const auto frame = [&] {
         Clear(background);
-        CT_DrawMessage(&players[displayplayer]);
-        MN_Drawer();
+        D_Display();
         return frame_->pixels;
     };
+    const auto no_message = frame();
+    M_StringCopy(p.message, "GAME SAVED", sizeof(p.message));
+    p.message_tics = 35;
     const auto message_alone = frame();
-    Clear(background);
-    ASSERT_NE(message_alone, frame_->pixels);
+    ASSERT_NE(message_alone, no_message);
 
     struct page_case_t
     {
         int page;
         int quick;
+        bool answer;  // the menus' own
         bool holds;
     };
-    for (const page_case_t c : {page_case_t{MENU_LOAD, 0, true}, page_case_t{MENU_LOAD, 1, true},
-                                page_case_t{MENU_SAVE, 0, true}, page_case_t{MENU_SAVE, 1, true},
-                                page_case_t{MENU_MAIN, 0, false}, page_case_t{MENU_MK_MAIN, 0, false}})
+    for (const page_case_t c :
+         {page_case_t{MENU_LOAD, 0, false, true}, page_case_t{MENU_LOAD, 1, false, true},
+          page_case_t{MENU_SAVE, 0, false, true}, page_case_t{MENU_SAVE, 1, false, true},
+          page_case_t{MENU_MAIN, 0, false, true}, page_case_t{MENU_MK_MAIN, 0, false, true},
+          page_case_t{MENU_MAIN, 0, true, false}, page_case_t{MENU_FILES, 0, true, false},
+          page_case_t{MENU_LOAD, 0, true, true}, page_case_t{MENU_SAVE, 1, true, true}})
     {
-        SCOPED_TRACE("page " + std::to_string(c.page) + " quick " + std::to_string(c.quick));
+        SCOPED_TRACE("page " + std::to_string(c.page) + " quick " + std::to_string(c.quick) + " answer " +
+                     std::to_string(c.answer));
         MN_ActivateMenu();
         SetMenu(c.page);
         quickloadTitle = quicksaveTitle = c.quick;
+        if (c.answer)
+        {
+            MN_LockedMessage("YOU CAN'T SAVE IF YOU AREN'T PLAYING");
+        }
         const auto with = frame();
+        const int tics = p.message_tics;
         p.message_tics = 0;
         const auto without = frame();
-        p.message_tics = 35;
+        p.message_tics = tics;
         EXPECT_EQ(with == without, c.holds);
         MN_DeactivateMenu();
+        M_StringCopy(p.message, "GAME SAVED", sizeof(p.message));
+        p.message_lock = 0;
     }
     quickloadTitle = quicksaveTitle = 0;
     EXPECT_EQ(frame(), message_alone);
     p.message_tics = 0;
+    singletics = 0;
 }
 
 TEST_F(MirelSaves, SavePageTurnsSixteenPagesAndForgetsTheQuickSlot)

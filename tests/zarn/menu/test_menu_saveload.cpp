@@ -17,6 +17,7 @@
 #include "ct_chat.h"
 #include "d_display.h"
 #include "d_iwad.h"
+#include "d_loop.h"
 #include "d_main.h"
 #include "g_controls.h"
 #include "g_game.h"
@@ -272,17 +273,20 @@ TEST_F(SaveMenuTest, BottomLineShowsSummaryAndPageMarks)
 }
 
 // The heading of the load and save pages takes the top line: a message
-// still shown from the save ("GAME SAVED.") waits until the page closes.
+// still shown from the save ("GAME SAVED.") waits in the frame display
+// until the page closes.
 TEST_F(SaveMenuTest, MessageLineWaitsWhileTheLoadOrSavePageIsOpen)
 {
     Play();
+    gametic = 0;  // a level frame before its first tic: no view, no bar
+    wipegamestate = gamestate;
+    singletics = 1;
     player_t &p = players[displayplayer];
     p.message = "GAME SAVED.";
     p.message_tics = 35;
     const auto frame = [this] {
         Clear();
-        CT_DrawMessages();
-        M_Drawer();
+        D_Display();
         return frame_;
     };
     const std::vector<pixel_t> message_alone = frame();
@@ -303,6 +307,7 @@ TEST_F(SaveMenuTest, MessageLineWaitsWhileTheLoadOrSavePageIsOpen)
     EXPECT_EQ(frame(), message_alone);
     p.message = nullptr;
     p.message_tics = 0;
+    singletics = 0;
 }
 
 TEST_F(SaveMenuTest, PreviewIsDrawnBlockByBlockOrBlack)
