@@ -83,7 +83,9 @@ bool AtTheTitle()
 
 bool OnLevel(int map)
 {
-    return gamestate == GS_LEVEL && gamemap == map && usergame && !MenuActive && !askforquit &&
+    // A tic of the level has run: the game runs, so a map refused from
+    // now on is refused during play.
+    return gamestate == GS_LEVEL && gamemap == map && leveltime > 0 && usergame && !MenuActive && !askforquit &&
            gameaction == ga_nothing;
 }
 
@@ -98,15 +100,29 @@ void NewGame(int map)
 
 // The refusal's notice: its words reported, where the game is checked,
 // then closed with a key.
+int refusal_asked_at;
+
 std::vector<script_step_t> RefusalShown(const char *what, const char *words, std::function<void()> where)
 {
     return {
-        WaitFor(what, [words] { return NoticeSays(words); }),
-        Do("the words and where the game is", [what, where] {
-            ReportOnScreen(what, NoticeWords());
+        Do("the refusal comes", [] { refusal_asked_at = ScriptTic(); }, 0),
+        // Two seconds of game time at most: a refusal that shows nothing
+        // fails at once instead of waiting for the step's time to run out.
+        WaitFor(what, [words] { return NoticeSays(words) || ScriptTic() > refusal_asked_at + 70; }),
+        Do("the words and where the game is", [what, words, where] {
+            SCRIPT_CHECK(NoticeSays(words));
+            if (NoticeSays(words))
+            {
+                ReportOnScreen(what, NoticeWords());
+            }
             where();
         }, 0),
-        Key("a key closes the notice", KEY_ENTER),
+        Do("a key closes it", [] {
+            if (askforquit)
+            {
+                PostKey(KEY_ENTER);
+            }
+        }),
         WaitFor("the notice closes", [] { return !askforquit; }),
     };
 }
@@ -180,6 +196,14 @@ void DriveByLevelTime()
     };
 }
 
+// The game has played map to the level time, or has been lost to the
+// title (a check has failed then), so that a lost game ends the run at
+// once.
+bool Played(int map, int time)
+{
+    return (OnLevel(map) && leveltime >= time) || AtTheTitle();
+}
+
 // The game on map 1 of an add-on that damages map 3 meets the refusal of a
 // save made on map 3 (loaded from the menu, by quick load choosing the
 // slot, and by quick load at once), then on map 2 that of a rewind into
@@ -197,7 +221,7 @@ std::vector<script_step_t> GameKeptSteps(bool tried)
         };
     };
     std::vector<script_step_t> steps = {
-        WaitFor("map 1 plays", [] { return OnLevel(1) && leveltime >= 70; }),
+        WaitFor("map 1 plays", [] { return Played(1, 70); }),
     };
     if (tried)
     {
@@ -209,7 +233,7 @@ std::vector<script_step_t> GameKeptSteps(bool tried)
         steps = Then(steps, force_load("the question about the other data file"));
         steps = Then(steps, RefusalShown("menu load", "GAME NOT LOADED", on_map(1)));
     }
-    steps.push_back(WaitFor("later", [] { return OnLevel(1) && leveltime >= 140; }));
+    steps.push_back(WaitFor("later", [] { return Played(1, 140); }));
     if (tried)
     {
         steps = Then(steps, {
@@ -220,7 +244,7 @@ std::vector<script_step_t> GameKeptSteps(bool tried)
         steps = Then(steps, force_load("the question"));
         steps = Then(steps, RefusalShown("quick load choosing its slot", "GAME NOT LOADED", on_map(1)));
     }
-    steps.push_back(WaitFor("later still", [] { return OnLevel(1) && leveltime >= 210; }));
+    steps.push_back(WaitFor("later still", [] { return Played(1, 210); }));
     if (tried)
     {
         steps = Then(steps, {
@@ -230,7 +254,7 @@ std::vector<script_step_t> GameKeptSteps(bool tried)
         steps = Then(steps, force_load("the question"));
         steps = Then(steps, RefusalShown("quick load", "GAME NOT LOADED", on_map(1)));
     }
-    steps.push_back(WaitFor("map 2 plays", [] { return OnLevel(2) && leveltime >= 5; }));
+    steps.push_back(WaitFor("map 2 plays", [] { return Played(2, 5); }));
     steps.push_back(Do("map 1 changes on disk", [] {
         SCRIPT_CHECK(leveltime < 35);  // no key frame of map 2 yet
         DamageAddOnInPlace(MARL_MIREL_SAMPLE_WAD, AddOn(), {"MAP01", "MAP03"}, {"MAP01", "MAP03"});
@@ -241,7 +265,7 @@ std::vector<script_step_t> GameKeptSteps(bool tried)
         steps.push_back(Key("rewind into map 1", 'r', 1));
         steps = Then(steps, RefusalShown("rewind", "P_LOADSIDEDEFS", on_map(2)));
     }
-    steps.push_back(WaitFor("map 2 plays on", [] { return OnLevel(2) && leveltime >= 140; }));
+    steps.push_back(WaitFor("map 2 plays on", [] { return Played(2, 140); }));
     return steps;
 }
 

@@ -73,20 +73,37 @@ bool AtTheTitle()
 
 bool OnLevel(int map)
 {
-    return gamestate == GS_LEVEL && gamemap == map && usergame && !menuactive && gameaction == ga_nothing;
+    // A tic of the level has run: the game runs, so a map refused from
+    // now on is refused during play.
+    return gamestate == GS_LEVEL && gamemap == map && leveltime > 0 && usergame && !menuactive &&
+           gameaction == ga_nothing;
 }
 
 // The refusal's box: its words reported, where the game is checked, then
 // closed with a key.
+int refusal_asked_at;
+
 std::vector<script_step_t> RefusalShown(const char *what, const char *words, std::function<void()> where)
 {
     return {
-        WaitFor(what, [words] { return BoxSays(words); }),
-        Do("the words and where the game is", [what, where] {
-            ReportOnScreen(what, messageString);
+        Do("the refusal comes", [] { refusal_asked_at = ScriptTic(); }, 0),
+        // Two seconds of game time at most: a refusal that shows nothing
+        // fails at once instead of waiting for the step's time to run out.
+        WaitFor(what, [words] { return BoxSays(words) || ScriptTic() > refusal_asked_at + 70; }),
+        Do("the words and where the game is", [what, words, where] {
+            SCRIPT_CHECK(BoxSays(words));
+            if (BoxSays(words))
+            {
+                ReportOnScreen(what, messageString);
+            }
             where();
         }, 0),
-        Key("a key closes the box", KEY_ENTER),
+        Do("a key closes it", [] {
+            if (messageToPrint)
+            {
+                PostKey(KEY_ENTER);
+            }
+        }),
         WaitFor("the box closes", [] { return !messageToPrint; }),
     };
 }
@@ -154,6 +171,14 @@ void DriveByLevelTime()
     };
 }
 
+// The game has played map to the level time, or has been lost to the
+// title (a check has failed then), so that a lost game ends the run at
+// once.
+bool Played(int map, int time)
+{
+    return (OnLevel(map) && leveltime >= time) || AtTheTitle();
+}
+
 // The game on MAP01 of an add-on that damages MAP03 meets the refusal of a
 // save made on MAP03 (loaded from the menu, by quick load choosing the
 // slot, and by quick load at once), then on MAP02 that of a rewind into
@@ -165,7 +190,7 @@ std::vector<script_step_t> GameKeptSteps(bool tried)
         return [map] { SCRIPT_CHECK(gamestate == GS_LEVEL && gamemap == map && usergame); };
     };
     std::vector<script_step_t> steps = {
-        WaitFor("MAP01 plays", [] { return OnLevel(1) && leveltime >= 70; }),
+        WaitFor("MAP01 plays", [] { return Played(1, 70); }),
     };
     if (tried)
     {
@@ -178,7 +203,7 @@ std::vector<script_step_t> GameKeptSteps(bool tried)
                             });
         steps = Then(steps, RefusalShown("menu load", "game not loaded", on_map(1)));
     }
-    steps.push_back(WaitFor("later", [] { return OnLevel(1) && leveltime >= 140; }));
+    steps.push_back(WaitFor("later", [] { return Played(1, 140); }));
     if (tried)
     {
         steps = Then(steps, {
@@ -192,7 +217,7 @@ std::vector<script_step_t> GameKeptSteps(bool tried)
                             });
         steps = Then(steps, RefusalShown("quick load choosing its slot", "game not loaded", on_map(1)));
     }
-    steps.push_back(WaitFor("later still", [] { return OnLevel(1) && leveltime >= 210; }));
+    steps.push_back(WaitFor("later still", [] { return Played(1, 210); }));
     if (tried)
     {
         steps = Then(steps, {
@@ -203,7 +228,7 @@ std::vector<script_step_t> GameKeptSteps(bool tried)
                             });
         steps = Then(steps, RefusalShown("quick load", "game not loaded", on_map(1)));
     }
-    steps.push_back(WaitFor("MAP02 plays", [] { return OnLevel(2) && leveltime >= 5; }));
+    steps.push_back(WaitFor("MAP02 plays", [] { return Played(2, 5); }));
     steps.push_back(Do("MAP01 changes on disk", [] {
         SCRIPT_CHECK(leveltime < 35);  // no key frame of MAP02 yet
         DamageAddOnInPlace(MARL_SAMPLE_WAD, AddOn(), {"MAP01", "MAP03"}, {"MAP01", "MAP03"});
@@ -214,7 +239,7 @@ std::vector<script_step_t> GameKeptSteps(bool tried)
         steps.push_back(Key("rewind into MAP01", 'r', 1));
         steps = Then(steps, RefusalShown("rewind", "P_LoadSideDefs", on_map(2)));
     }
-    steps.push_back(WaitFor("MAP02 plays on", [] { return OnLevel(2) && leveltime >= 140; }));
+    steps.push_back(WaitFor("MAP02 plays on", [] { return Played(2, 140); }));
     return steps;
 }
 
@@ -290,7 +315,9 @@ const std::vector<child_case_t> &ChildCases()
              return Then(RefusalShown("start-up load", "game not loaded", [] { SCRIPT_CHECK(AtTheTitle()); }),
                          {WaitFor("the title loop", [] { return gamestate == GS_DEMOSCREEN; })});
          }},
-        {"game kept", {"-warp", "1", "-skill", "3"}, [] { return GameKeptSteps(getenv("MARL_REFUSED_NEVER_TRY") == nullptr); }},
+        {"game kept",
+         {"-warp", "1", "-skill", "3"},
+         [] { return GameKeptSteps(getenv("MARL_REFUSED_NEVER_TRY") == nullptr); }},
     };
     return cases;
 }
