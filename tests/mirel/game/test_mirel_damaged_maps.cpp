@@ -388,6 +388,8 @@ TEST(MirelDamagedMaps, EveryMapLoadDuringPlayTellsTheRefusalOnScreen)
     if (IsScriptChild())
     {
         const char *name = getenv("MARL_REFUSED_CASE");
+        // Nothing a refusal leaves behind is lost (the sanitizer build).
+        script_leak_check = true;
         const std::vector<std::string> saves = {"-savedir", ScriptFolder() + "/saves"};
         if (name != nullptr && strcmp(name, "save") == 0)
         {

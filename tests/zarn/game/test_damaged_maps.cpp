@@ -347,6 +347,8 @@ TEST(DamagedMaps, EveryMapLoadDuringPlayTellsTheRefusalOnScreen)
     if (IsScriptChild())
     {
         const char *name = getenv("MARL_REFUSED_CASE");
+        // Nothing a refusal leaves behind is lost (the sanitizer build).
+        script_leak_check = true;
         if (name != nullptr && strcmp(name, "save") == 0)
         {
             const char *map = getenv("MARL_REFUSED_SAVE_MAP");
