@@ -91,7 +91,10 @@ void ExpectScreenSaysRefusal(const std::string &words, const std::string &refusa
 {
     const std::string folder = addon.substr(0, addon.rfind('/') + 1);
     std::string shown = refusal;
-    shown.replace(shown.find(folder), folder.size(), "");
+    for (size_t at = shown.find(folder); at != std::string::npos; at = shown.find(folder, at))
+    {
+        shown.erase(at, folder.size());
+    }
     EXPECT_NE(Upper(words).find(Upper(shown)), std::string::npos) << "screen: " << words << "\nline: " << refusal;
     EXPECT_EQ(Upper(words).find(Upper(folder)), std::string::npos) << words;
 }

@@ -216,8 +216,8 @@ static void DoWorldDone()
         char text[64];
         M_snprintf(text, sizeof(text), "%s is not in the game data", G_MapLumpName(gameepisode, wminfo.next + 1));
         D_LeaveNetGame(text);
-        fprintf(stderr, "G_WorldDone: the game data has no %s; back to the title.\n",
-                G_MapLumpName(gameepisode, wminfo.next + 1));
+        fprintf(stderr, "G_WorldDone: %s; back to the title.\n", text);
+        D_ShowRefusal(text);
         gameaction = ga_nothing;
         AM_Close();
         demosequence = -1;
