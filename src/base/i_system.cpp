@@ -283,6 +283,8 @@ static bool first_tic_run = false;
 static int recoverable_depth = 0;
 static int try_depth = 0;
 static pthread_t try_thread;
+// The innermost try recovers before the first tic as well.
+static bool try_from_start = false;
 
 void I_MarkFirstTicRun()
 {
@@ -299,13 +301,15 @@ i_recoverable_scope_t::~i_recoverable_scope_t()
     --recoverable_depth;
 }
 
-bool I_TryRecoverable(void (*fn)(), char *text, size_t size)
+static bool TryRecoverable(void (*fn)(), char *text, size_t size, bool from_start)
 {
     // A scope left open by an error that was given up is closed again by
     // its destructor; these are restored for a nested call's sake.
     const int saved_try = try_depth;
     const pthread_t saved_thread = try_thread;
+    const bool saved_from_start = try_from_start;
     try_thread = pthread_self();
+    try_from_start = from_start;
     ++try_depth;
     bool done = true;
     try
@@ -322,22 +326,35 @@ bool I_TryRecoverable(void (*fn)(), char *text, size_t size)
     }
     try_depth = saved_try;
     try_thread = saved_thread;
+    try_from_start = saved_from_start;
     return done;
 }
 
-void I_WarnOnce(const char *text)
+bool I_TryRecoverable(void (*fn)(), char *text, size_t size)
+{
+    return TryRecoverable(fn, text, size, false);
+}
+
+bool I_TryRecoverableFromStart(void (*fn)(), char *text, size_t size)
+{
+    return TryRecoverable(fn, text, size, true);
+}
+
+bool I_WarnOnce(const char *text)
 {
     static std::set<std::string> said;
-    if (said.insert(text).second)
+    if (!said.insert(text).second)
     {
-        fprintf(stderr, "%s\n", text);
-        fflush(stderr);
+        return false;
     }
+    fprintf(stderr, "%s\n", text);
+    fflush(stderr);
+    return true;
 }
 
 static bool ErrorRecoverable()
 {
-    return first_tic_run && !already_quitting && recoverable_depth > 0 && try_depth > 0 &&
+    return (first_tic_run || try_from_start) && !already_quitting && recoverable_depth > 0 && try_depth > 0 &&
            pthread_equal(try_thread, pthread_self()) != 0;
 }
 

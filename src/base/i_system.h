@@ -73,9 +73,14 @@ class i_recoverable_scope_t
 // instead of the program: the result is false and text (size bytes) holds
 // the message, which the caller prints or makes fatal after all.
 bool I_TryRecoverable(void (*fn)(), char *text, size_t size);
+// The same also before the first tic: for code that has a way on of its
+// own when the map it loads is refused (a save load, which goes to the
+// title sequence when there is no game to go back to), so that the start
+// is not ended by what the game would refuse later.
+bool I_TryRecoverableFromStart(void (*fn)(), char *text, size_t size);
 // Prints text as one line on the error stream, once per text for the life
-// of the program.
-void I_WarnOnce(const char *text);
+// of the program; true when it was printed now.
+bool I_WarnOnce(const char *text);
 
 // realloc that ends the program instead of returning null (except for size 0).
 void *I_Realloc(void *block, size_t size);

@@ -36,4 +36,5 @@ void D_SetEngine(const engine_settings_t *settings)
     I_SetGrabMouseCallback(settings->grab_mouse);
     DEH_SetSections(settings->deh_sections);
     D_SetGameHooks(settings->game_hooks != nullptr ? *settings->game_hooks : d_game_hooks_t{});
+    D_SetRefusalHooks(settings->refusal_hooks);
 }

@@ -1,7 +1,8 @@
 // What an engine sets on the shared layer, in one record passed once at
 // start-up: its name and version, its main configuration file, its window
 // icon, its loop interface and the window, input and mouse-grab hooks,
-// its patch-file sections and its game-data hooks (identification).
+// its patch-file sections, its game-data hooks (identification) and its
+// hooks for a map refused after the game began.
 // Depends on: the tic loop, the input and video layers, the patch core and
 // the IWAD identification, whose registration routines it calls.
 #pragma once
@@ -10,6 +11,7 @@
 
 #include "d_iwad.h"
 #include "d_loop.h"
+#include "d_refused.h"
 #include "deh_main.h"
 #include "i_input.h"
 #include "i_video.h"
@@ -37,6 +39,8 @@ struct engine_settings_t
     // Patch-file section kinds, ended by a null pointer.
     const deh_section_t *const *deh_sections;
     const d_game_hooks_t *game_hooks;
+    // What a map refused after the game began does (d_refused.h).
+    const d_refusal_hooks_t *refusal_hooks;
 };
 
 // The engine's record; null until D_SetEngine.

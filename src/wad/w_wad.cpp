@@ -798,6 +798,31 @@ std::vector<std::string> W_DirectoryFileNames()
     return names;
 }
 
+std::string W_NameFilesByBaseName(const char *text)
+{
+    std::vector<std::string> paths;
+    for (const added_file_t &added : added_files)
+    {
+        if (added.file->path != nullptr && strchr(added.file->path, '/') != nullptr)
+        {
+            paths.emplace_back(added.file->path);
+        }
+    }
+    // A path that holds another one (a folder named like a file) goes first.
+    std::sort(paths.begin(), paths.end(),
+              [](const std::string &a, const std::string &b) { return a.size() > b.size(); });
+    std::string out = text;
+    for (const std::string &path : paths)
+    {
+        const std::string base = path.substr(path.rfind('/') + 1);
+        for (size_t at = out.find(path); at != std::string::npos; at = out.find(path, at + base.size()))
+        {
+            out.replace(at, path.size(), base);
+        }
+    }
+    return out;
+}
+
 void W_DirectoryDigest(sha1_digest_t digest)
 {
     // The bytes of every lump's entry are gathered and hashed in one pass.

@@ -140,6 +140,10 @@ void W_DirectoryDigest(sha1_digest_t digest);
 // The names (without folders) of the files that hold the directory's
 // lumps, in the order the directory first meets them.
 std::vector<std::string> W_DirectoryFileNames();
+// text with every added file's path (as messages name it, W_LumpFilePath)
+// replaced by the file's base name: for what others see (the screen, other
+// players), while the terminal keeps the whole path.
+std::string W_NameFilesByBaseName(const char *text);
 
 // ---- Used by the merge operations, tests and tools ----
 

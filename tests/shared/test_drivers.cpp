@@ -182,7 +182,7 @@ TEST(EngineSettings, OneRecordRegistersEverything)
 {
     const engine_settings_t settings = {
         "Test Engine 1.0", "test-engine.ini", 1, test_icon, 2, 2,
-        &test_loop, nullptr, nullptr, nullptr, nullptr, nullptr,
+        &test_loop, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     };
     D_SetEngine(&settings);
 

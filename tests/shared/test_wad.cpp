@@ -428,6 +428,28 @@ TEST_F(WadTest, MapsSourceNamesTheFileWithTheActiveMaps)
     EXPECT_STREQ(W_MapsSourceWADName(), "again.wad");
 }
 
+// What others are shown of a message names each added file by its base
+// name, every time it occurs, a path that begins with another file's path
+// (a folder named after a file beside it) taken whole; a path of no added
+// file is kept.
+TEST_F(WadTest, MessagesForOthersNameFilesByTheirBaseNames)
+{
+    ASSERT_EQ(mkdir(dir.file("add more").c_str(), 0700), 0);
+    const std::string main = WadWriter(true).Add("PLAYPAL", "x").Write(dir.file("main.wad"));
+    const std::string addon = WadWriter().Add("MAP01").Write(dir.file("add.wad"));
+    const std::string single = dir.write("add", "lump");
+    const std::string inner = WadWriter().Add("MAP02").Write(dir.file("add more/maps.wad"));
+    for (const std::string &path : {main, addon, single, inner})
+    {
+        ASSERT_NE(W_AddFile(path.c_str()), nullptr) << path;
+    }
+    const std::string text = "(SIDEDEFS of MAP01, lump 1 in " + addon + "); also " + inner + ", " + single +
+                             ", again " + addon + " and " + dir.file("other.wad") + ".";
+    EXPECT_EQ(W_NameFilesByBaseName(text.c_str()), "(SIDEDEFS of MAP01, lump 1 in add.wad); also maps.wad, add, again "
+                                                   "add.wad and " + dir.file("other.wad") + ".");
+    EXPECT_EQ(W_NameFilesByBaseName("no file here"), "no file here");
+}
+
 // A lump kept to its number (a demo played from a file) answers no lookup
 // by name, hashed or scanned, so the lump it is named after stays found;
 // its name, never looked up, is cut to 8 characters without a warning.

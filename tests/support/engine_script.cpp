@@ -11,6 +11,13 @@
 #include <memory>
 #include <unistd.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MARL_SCRIPT_LEAK_CHECK 1
+#include <sanitizer/lsan_interface.h>
+#endif
+#endif
+
 #include "d_loop.h"
 #include "i_input.h"
 #include "i_timer.h"
@@ -44,6 +51,16 @@ loop_interface_t wrapped;
 
 [[noreturn]] void Finish(int status, const char *text)
 {
+#ifdef MARL_SCRIPT_LEAK_CHECK
+    // The child ends without running the exit routines, so the leak checker
+    // would never look: it looks now, when asked.
+    if (script_leak_check && __lsan_do_recoverable_leak_check() != 0)
+    {
+        ++failures;
+        printf("the leak checker found memory that nothing holds\n");
+        status = status == 0 ? 1 : status;
+    }
+#endif
     printf("%s (%d failed checks)\n", text, failures);
     fflush(stdout);
     fflush(stderr);
@@ -155,6 +172,7 @@ void Post(evtype_t type, int data1, int data2, int data3)
 
 }  // namespace
 
+bool script_leak_check;
 std::function<void(ticcmd_t *cmd)> script_command_hook;
 std::function<void()> script_after_tic_hook;
 std::function<void(ticcmd_t *cmd, int maketic)> script_build_hook;

@@ -70,6 +70,9 @@ struct script_step_t
     int wait_tics = 2;              // built tics before the next step is looked at
 };
 
+// In the sanitizer build, the child asks the leak checker when it
+// finishes, and memory that nothing holds any more fails the script.
+extern bool script_leak_check;
 // Called with the console player's command of every tic the game runs,
 // before the tic (buttons with the special bit set are the game's own).
 extern std::function<void(ticcmd_t *cmd)> script_command_hook;

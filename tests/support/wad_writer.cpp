@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 
 void AppendInt16(std::string &bytes, int32_t value)
@@ -141,6 +142,42 @@ std::vector<WadWriter::lump_t> ReadWadLumps(const std::string &path)
                          bytes.substr(static_cast<size_t>(position), static_cast<size_t>(size))});
     }
     return lumps;
+}
+
+std::string WriteMapsAddOn(const std::string &sample, const std::string &path, const std::vector<std::string> &maps,
+                           const std::vector<std::string> &damaged)
+{
+    static const std::set<std::string> map_lumps = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES",
+                                                    "SEGS",   "SSECTORS", "NODES",    "SECTORS",
+                                                    "REJECT", "BLOCKMAP", "BEHAVIOR"};
+    const std::vector<WadWriter::lump_t> lumps = ReadWadLumps(sample);
+    WadWriter wad(false);
+    for (const std::string &map : maps)
+    {
+        const bool damage = std::find(damaged.begin(), damaged.end(), map) != damaged.end();
+        size_t i = 0;
+        while (i < lumps.size() && lumps[i].name != map)
+        {
+            ++i;
+        }
+        if (i == lumps.size())
+        {
+            throw std::runtime_error(map + " is not in " + sample);
+        }
+        wad.Add(lumps[i].name, lumps[i].data);
+        for (++i; i < lumps.size() && map_lumps.count(lumps[i].name) != 0; ++i)
+        {
+            std::string data = lumps[i].data;
+            if (damage && lumps[i].name == "SIDEDEFS" && data.size() >= 30)
+            {
+                // The sector field closes each 30-byte record.
+                data[28] = '\xff';
+                data[29] = '\xff';
+            }
+            wad.Add(lumps[i].name, data);
+        }
+    }
+    return wad.Write(path);
 }
 
 // ---- Palette and colour maps ----

@@ -49,6 +49,15 @@ class WadWriter
 // read or is malformed.
 std::vector<WadWriter::lump_t> ReadWadLumps(const std::string &path);
 
+// An add-on of maps copied from a sample IWAD (each marker with the map
+// lumps that follow it), for tests of maps refused as they load: the maps
+// also named in damaged have their first sidedef name sector 65535, which
+// no map holds. The same maps give the same file layout damaged or not, so
+// that the file can be damaged in place under a running engine. Returns
+// path.
+std::string WriteMapsAddOn(const std::string &sample, const std::string &path, const std::vector<std::string> &maps,
+                           const std::vector<std::string> &damaged = {});
+
 // ---- Palette and colour maps ----
 
 // 768 bytes: 256 RGB triples. The default is a fixed, varied palette with

@@ -91,6 +91,7 @@ static const engine_settings_t mirel_engine = {
     D_GrabMouseCallback,
     no_patch_sections,
     nullptr,
+    &mirel_refusal_hooks,
 };
 
 // ---- Configuration ----
@@ -503,7 +504,7 @@ static int SlotArgument(const char *option, const char *text)
     // answers before the recording would start.
     if (!G_DoLoadGame())
     {
-        if (askforquit)
+        if (MN_ForceLoadAsked())
         {
             I_Error("-recordfrom: save slot %d was made with other data files, so no demo is recorded",
                     GameLoadSlot);

@@ -19,6 +19,7 @@
 #include "d_main.h"
 #include "d_net.h"
 #include "d_player.h"
+#include "d_refused.h"
 #include "d_timedemo.h"
 #include "g_controls.h"
 #include "g_game.h"
@@ -393,9 +394,11 @@ void G_DoPlayDemo()
     }
 
     G_StartNewInit();
-    precache = 0;
-    G_InitNew(skill, episode, map);
-    precache = 1;
+    {
+        // A map refused as the demo starts puts the setting back too.
+        const d_held_t<int32_t> no_precache(precache, 0);
+        G_InitNew(skill, episode, map);
+    }
     usergame = 0;
     demoplayback = 1;
     netdemo = netgame ? 1 : 0;

@@ -25,6 +25,7 @@
 #include "d_main.h"
 #include "d_net.h"
 #include "d_player.h"
+#include "d_refused.h"
 #include "d_speed.h"
 #include "f_finale.h"
 #include "g_demo.h"
@@ -351,18 +352,19 @@ static void RunGameActions()
     }
 }
 
-// A map load refused after the first tic: the level is given up as one the
-// data does not hold. Nothing may draw or tick the half-built level, so the
-// game stands at the title until the next load frees it. A run whose
-// result is a demo or a timing fails instead.
-static void LevelRefused(const char *text, bool demo_start)
+// ---- A map refused after the first tic ----
+
+// The level is given up as one the data does not hold (the shared rule).
+// Nothing may draw or tick the half-built level, so the game stands at the
+// title until the next load frees it.
+
+static bool RunEndsOnRefusal()
 {
-    if (singledemo || timingdemo || demorecording)
-    {
-        I_Error("%s", text);
-    }
-    I_WarnOnce(text);
-    D_LeaveNetGame(text);
+    return singledemo || timingdemo || demorecording;
+}
+
+static void AbandonLevel()
+{
     gameaction = ga_nothing;
     if (automapactive)
     {
@@ -373,23 +375,34 @@ static void LevelRefused(const char *text, bool demo_start)
     G_RewindDiscard();
     gamestate = GS_DEMOSCREEN;
     usergame = 0;
-    if (demoplayback || demo_start)
-    {
-        // A title-loop demo is passed over; the loop goes on.
-        demoplayback = 1;
-        G_CheckDemoStatus();
-        return;
-    }
+}
+
+static bool DemoPlays()
+{
+    return demoplayback != 0;
+}
+
+static void PassOverDemo()
+{
+    demoplayback = 1;
+    G_CheckDemoStatus();
+}
+
+static void StartTitle()
+{
     demosequence = -1;
     advancedemo = 1;
 }
+
+const d_refusal_hooks_t mirel_refusal_hooks = {RunEndsOnRefusal, MN_ShowNotice, AbandonLevel,
+                                               DemoPlays,        PassOverDemo,  StartTitle};
 
 static void RunGameActionsRecovering()
 {
     char text[4096];
     if (!I_TryRecoverable(RunGameActions, text, sizeof(text)))
     {
-        LevelRefused(text, running_action == ga_playdemo);
+        D_LevelRefused(text, running_action == ga_playdemo);
     }
     running_action = ga_nothing;
 }

@@ -70,6 +70,9 @@ extern int demo_internal;     // configuration: the title sequence plays its dem
 
 // One game tic for every player (the tic loop's RunTic).
 void RunTic(ticcmd_t *cmds, int32_t *ingame);
+// What a map refused after the first tic does in this engine.
+struct d_refusal_hooks_t;
+extern const d_refusal_hooks_t mirel_refusal_hooks;
 // Game speed: 0 back to 100 %, 1 one step faster, other values one step
 // slower; refused with a message in network games.
 void G_XOM_ChangeGameSpeed(int direction);

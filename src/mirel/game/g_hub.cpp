@@ -19,6 +19,7 @@
 #include "d_net.h"
 #include "d_settings.h"
 #include "d_player.h"
+#include "d_refused.h"
 #include "d_view.h"
 #include "g_demo.h"
 #include "g_game.h"
@@ -388,8 +389,9 @@ void SV_MapTeleport(int map, int position)
         }
     }
 
-    const int32_t old_randomclass = randomclass;
-    randomclass = 0;
+    // No random class for the travel; a map refused on the way ends the
+    // travel early, and the setting comes back with it.
+    const d_held_t<int32_t> no_random_class(randomclass, 0);
     const std::vector<player_t> saved(players, players + MAXPLAYERS);
     const int saved_inv_ptr = inv_ptr;
     const int saved_curpos = curpos;
@@ -475,7 +477,6 @@ void SV_MapTeleport(int map, int position)
         }
     }
 
-    randomclass = old_randomclass;
     if (loaded)
     {
         for (int i = 0; i < TargetPlayerCount; ++i)
@@ -590,13 +591,22 @@ void G_DoNewGame()
 
 // The pre-check of a slot's game file: version, marker, map and data-file
 // name. False when the file is missing or foreign.
-static bool ReadSlotHeader(int slot, int *map, char wad[SAVE_WADNAME_LENGTH])
+// One line on the error stream; the screen names the file without its
+// folder.
+static void Refuse(const std::string &path, const std::string &why, std::string *reason)
+{
+    fprintf(stderr, "Could not load savegame %s: %s\n", path.c_str(), why.c_str());
+    const size_t slash = path.rfind('/');
+    *reason = (slash != std::string::npos ? path.substr(slash + 1) : path) + ": " + why;
+}
+
+static bool ReadSlotHeader(int slot, int *map, char wad[SAVE_WADNAME_LENGTH], std::string *reason)
 {
     std::vector<uint8_t> bytes;
     std::string why;
     if (!SV_ReadSlotFile(slot, SAVE_GAME_FILE, &bytes, &why))
     {
-        fprintf(stderr, "Could not load savegame %s: %s\n", SV_FoundGameFileName(slot).c_str(), why.c_str());
+        Refuse(SV_FoundGameFileName(slot), why, reason);
         return false;
     }
     const size_t size = SAVE_DESCRIPTION_LENGTH + SAVE_VERSION_LENGTH + 4 + 2 + 4 + SAVE_WADNAME_LENGTH;
@@ -613,7 +623,7 @@ static bool ReadSlotHeader(int slot, int *map, char wad[SAVE_WADNAME_LENGTH])
     }
     if (refusal != nullptr)
     {
-        fprintf(stderr, "Could not load savegame %s: %s\n", SV_FoundGameFileName(slot).c_str(), refusal);
+        Refuse(SV_FoundGameFileName(slot), refusal, reason);
         return false;
     }
     *map = p[20];
@@ -622,11 +632,11 @@ static bool ReadSlotHeader(int slot, int *map, char wad[SAVE_WADNAME_LENGTH])
     return true;
 }
 
-// A load that did not happen: the player is told on screen (the message
-// line is drawn in every game state, and shown even with messages off);
-// when the half-restored map left no game to return to, the title
+// A load that did not happen: the player is told on screen why, in the
+// words of its line (and on the message line, which every game state
+// draws); when the half-restored map left no game to return to, the title
 // sequence starts again.
-static void G_LoadFailed(loadresult_t result)
+static void G_LoadFailed(loadresult_t result, const std::string &reason)
 {
     if (result == LOAD_LOST)
     {
@@ -637,6 +647,10 @@ static void G_LoadFailed(loadresult_t result)
         advancedemo = 1;
     }
     CT_SetPriorityMessage(&players[consoleplayer], "GAME NOT LOADED", MESSAGETICS, false);
+    if (!reason.empty())
+    {
+        D_ShowRefusal(("GAME NOT LOADED:\n\n" + reason).c_str());
+    }
 }
 
 bool G_DoLoadGame()
@@ -649,9 +663,10 @@ bool G_DoLoadGame()
     {
         int map = 0;
         char wad[SAVE_WADNAME_LENGTH];
-        if (!ReadSlotHeader(slot, &map, wad))
+        std::string reason;
+        if (!ReadSlotHeader(slot, &map, wad, &reason))
         {
-            G_LoadFailed(LOAD_REFUSED);
+            G_LoadFailed(LOAD_REFUSED, reason);
             return false;
         }
         char mapname[9];
@@ -662,13 +677,16 @@ bool G_DoLoadGame()
             return false;
         }
     }
-    G_RewindEnable();
-    const loadresult_t result = SV_LoadGame(slot, forced);
+    std::string reason;
+    const loadresult_t result = SV_LoadGame(slot, forced, &reason);
     if (result != LOAD_DONE)
     {
-        G_LoadFailed(result);
+        G_LoadFailed(result, reason);
         return false;
     }
+    // Only a game loaded starts key framing afresh: a refused load leaves
+    // the game in progress as it was.
+    G_RewindEnable();
     if (!netgame)
     {
         CopySaveSlot(SAVE_SLOT_LIVE, SAVE_SLOT_REBORN);

@@ -12,9 +12,11 @@
 #include "d_main.h"
 #include "d_net.h"
 #include "d_player.h"
+#include "d_refused.h"
 #include "d_settings.h"
 #include "g_demo.h"
 #include "g_game.h"
+#include "i_system.h"
 #include "i_timer.h"
 #include "m_random.h"
 #include "mn_menu.h"
@@ -269,21 +271,56 @@ static void StopAllSound()
     SN_StopAllSequences();
 }
 
-static bool LoadFull(const keyframe_t *node)
+// The frame being loaded, for LoadImage.
+static const keyframe_t *loading;
+static bool image_loaded;
+
+static void LoadImage()
+{
+    image_loaded = SV_LoadRewind(loading->data, static_cast<size_t>(loading->length));
+}
+
+// A map the data refuses now (a file changed under the game) ends the
+// restore: the game in progress comes back as it was, the frame stays and
+// the player is told; without it (its own map refused now too) the
+// refusal goes to the title as any other.
+static void RestoreRefused(const char *text, const sv_kept_game_t &kept)
+{
+    SV_AbortStream();
+    SV_FreeTargetPlayers();
+    if (!SV_PutBackGame(kept))
+    {
+        D_LevelRefused(text, false);
+        return;
+    }
+    I_WarnOnce(text);
+    D_ShowRefusal(text);
+}
+
+static bool LoadFull(const keyframe_t *node, const sv_kept_game_t &kept)
 {
     StopAllSound();
-    const int32_t was_restoring = rewind_restoring;
-    rewind_restoring = 1;
-    const bool loaded = SV_LoadRewind(node->data, static_cast<size_t>(node->length));
-    rewind_restoring = was_restoring;
-    if (loaded)
+    char text[4096];
+    bool refused = false;
+    {
+        const d_held_t<int32_t> restoring(rewind_restoring, 1);
+        loading = node;
+        image_loaded = false;
+        refused = !I_TryRecoverable(LoadImage, text, sizeof(text));
+    }
+    if (refused)
+    {
+        RestoreRefused(text, kept);
+        return false;
+    }
+    if (image_loaded)
     {
         // The level restart zeroed the random index; the frame's own index
         // makes the replay and the game after it draw what they drew.
         p_rndindex = node->rndindex;
     }
     S_StopAllSound();
-    return loaded;
+    return image_loaded;
 }
 
 static void Replay(const keyframe_t *node)
@@ -318,9 +355,11 @@ void G_DoRewind()
         return;
     }
     keyframe_t *newest = queue_top;
+    sv_kept_game_t kept;
+    SV_KeepGame(&kept);
     if (newest->kind == KEYFRAME_FULL)
     {
-        if (!LoadFull(newest))
+        if (!LoadFull(newest, kept))
         {
             return;
         }
@@ -332,7 +371,7 @@ void G_DoRewind()
         {
             full = full->older;
         }
-        if (full == nullptr || !LoadFull(full))
+        if (full == nullptr || !LoadFull(full, kept))
         {
             return;
         }

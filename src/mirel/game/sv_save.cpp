@@ -40,9 +40,11 @@
 #include "i_system.h"
 #include "info.h"
 #include "m_misc.h"
+#include "m_random.h"
 #include "p_acs.h"
 #include "m_atomic.h"
 #include "mn_menu.h"
+#include "p_anim.h"
 #include "p_lights.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
@@ -2922,6 +2924,13 @@ static void RestorePlayers(const player_t *saved)
 namespace
 {
 
+// A refused load: the file at fault and why.
+struct refusal_t
+{
+    std::string path;
+    std::string why;
+};
+
 // The globals that reading a game file sets, kept so that a check can
 // leave them as they were.
 struct gameglobals_t
@@ -3023,7 +3032,7 @@ static bool MapFileLooksWhole(const std::vector<uint8_t> &bytes, std::string *wh
 // (an older save) takes the map files as they are, unless one of them has
 // an identity: a save over an older one renames its map files first, so
 // that slot holds the old game file beside files of the new save.
-static bool OneSave(int slot, slotfiles_t *files)
+static bool OneSave(int slot, slotfiles_t *files, refusal_t *refusal)
 {
     const std::string folder = FoundFolder(slot);
     saveid_t id;
@@ -3035,8 +3044,8 @@ static bool OneSave(int slot, slotfiles_t *files)
             const size_t m = static_cast<size_t>(map);
             if (files->has_map[m] && SV_MapSaveIdentity(files->maps[m], &map_id))
             {
-                fprintf(stderr, "Could not load savegame %s: of another save than %s (the slot was not written "
-                        "completely)\n", MapFileIn(folder, slot, map).c_str(), GameFileIn(folder, slot).c_str());
+                *refusal = {MapFileIn(folder, slot, map), "of another save than " + GameFileIn(folder, slot) +
+                                                              " (the slot was not written completely)"};
                 return false;
             }
         }
@@ -3054,8 +3063,7 @@ static bool OneSave(int slot, slotfiles_t *files)
         const std::string path = MapFileIn(folder, slot, map);
         if (!files->has_map[m])
         {
-            fprintf(stderr, "Could not load savegame %s: its map file %s is missing\n",
-                    GameFileIn(folder, slot).c_str(), path.c_str());
+            *refusal = {GameFileIn(folder, slot), "its map file " + path + " is missing"};
             return false;
         }
         uint64_t map_id = 0;
@@ -3066,85 +3074,116 @@ static bool OneSave(int slot, slotfiles_t *files)
             {
                 why = "of another save than " + GameFileIn(folder, slot) + " (the slot was not written completely)";
             }
-            fprintf(stderr, "Could not load savegame %s: %s\n", path.c_str(), why.c_str());
+            *refusal = {path, why};
             return false;
         }
     }
     return true;
 }
 
-loadresult_t SV_LoadGame(int slot, bool forced)
+// The map a load restores, for ReadMapOfLoad.
+static const std::vector<uint8_t> *load_map_bytes;
+static bool load_map_whole;
+
+static void ReadMapOfLoad()
 {
+    load_map_whole = ReadMapFrom(*load_map_bytes);
+}
+
+loadresult_t SV_LoadGame(int slot, bool forced, std::string *reason)
+{
+    const std::string folder = FoundFolder(slot);
+    // One line on the error stream; the player is shown the same words,
+    // files named without their folders.
+    const auto refuse = [&folder, reason](const refusal_t &refusal) {
+        fprintf(stderr, "Could not load savegame %s: %s\n", refusal.path.c_str(), refusal.why.c_str());
+        if (reason != nullptr && !folder.empty())
+        {
+            // The slot's files lie in folder, which ends in '/'.
+            std::string shown = W_NameFilesByBaseName((refusal.path + ": " + refusal.why).c_str());
+            for (size_t at = shown.find(folder); at != std::string::npos; at = shown.find(folder, at))
+            {
+                shown.erase(at, folder.size());
+            }
+            *reason = shown;
+        }
+    };
+
     slotfiles_t files;
     std::string why;
     if (!ReadSlot(slot, &files, &why))
     {
-        fprintf(stderr, "Could not load savegame %s\n", why.c_str());
+        // The reason begins with the file's path.
+        const size_t colon = why.find(": ");
+        refuse({why.substr(0, colon), colon != std::string::npos ? why.substr(colon + 2) : std::string()});
         return LOAD_REFUSED;
     }
-    const std::string folder = FoundFolder(slot);
     const std::string game_path = GameFileIn(folder, slot);
 
     // The whole slot is checked before anything of the game in progress
     // changes.
-    const gameglobals_t kept = KeepGlobals();
+    const gameglobals_t kept_globals = KeepGlobals();
     const bool readable = ReadGameFile(files.game, forced, &why);
     const int32_t map = gamemap;
     // The player at this keyboard plays the loaded game too.
     const bool has_console = playeringame[consoleplayer] != 0;
-    PutBackGlobals(kept);
+    PutBackGlobals(kept_globals);
     if (!readable)
     {
-        fprintf(stderr, "Could not load savegame %s: %s\n", game_path.c_str(), why.c_str());
+        refuse({game_path, why});
         return LOAD_REFUSED;
     }
     if (!has_console)
     {
-        fprintf(stderr, "Could not load savegame %s: it has no player %d\n", game_path.c_str(), consoleplayer + 1);
+        refuse({game_path, "it has no player " + std::to_string(consoleplayer + 1)});
         return LOAD_REFUSED;
     }
-    if (!OneSave(slot, &files))
+    refusal_t refusal;
+    if (!OneSave(slot, &files, &refusal))
     {
+        refuse(refusal);
         return LOAD_REFUSED;
     }
     if (map < 0 || map >= SAVE_MAP_FILES || !files.has_map[static_cast<size_t>(map)])
     {
-        fprintf(stderr, "Could not load savegame %s: its map file %s is missing\n", game_path.c_str(),
-                MapFileIn(folder, slot, map < 0 ? 0 : map).c_str());
+        refuse({game_path, "its map file " + MapFileIn(folder, slot, map < 0 ? 0 : map) + " is missing"});
         return LOAD_REFUSED;
     }
     for (int m = 0; m < SAVE_MAP_FILES; ++m)
     {
         if (files.has_map[static_cast<size_t>(m)] && !MapFileLooksWhole(files.maps[static_cast<size_t>(m)], &why))
         {
-            fprintf(stderr, "Could not load savegame %s: %s\n", MapFileIn(folder, slot, m).c_str(), why.c_str());
+            refuse({MapFileIn(folder, slot, m), why});
             return LOAD_REFUSED;
         }
     }
 
-    // The map's records are checked as they are read; the game in
-    // progress is kept aside to come back to when they fail.
-    void *image = nullptr;
-    size_t image_length = 0;
-    if (gamestate == GS_LEVEL && !demoplayback && !demorecording)
-    {
-        SV_SaveRewind(&image, &image_length);
-    }
+    // The map's records are checked as they are read, and the data may
+    // refuse the map itself (a damaged add-on); the game in progress is
+    // kept aside to come back to when either fails.
+    sv_kept_game_t kept;
+    SV_KeepGame(&kept);
     ReadGameFile(files.game, forced, &why);
     std::vector<player_t> saved(players, players + MAXPLAYERS);
-    if (!ReadMapFrom(files.maps[static_cast<size_t>(gamemap)]))
+    load_map_bytes = &files.maps[static_cast<size_t>(gamemap)];
+    load_map_whole = false;
+    char refused[4096];
+    if (!I_TryRecoverableFromStart(ReadMapOfLoad, refused, sizeof(refused)))
     {
-        fprintf(stderr, "Could not load savegame %s: %s\n", MapFileIn(folder, slot, gamemap).c_str(), fault.c_str());
-        SV_FreeTargetPlayers();
-        if (image == nullptr)
-        {
-            return LOAD_LOST;
-        }
-        const bool back = SV_LoadRewind(image, image_length);
-        free(image);
-        return back ? LOAD_REFUSED : LOAD_LOST;
+        // The data refused the map: the save itself may be sound.
+        SV_AbortStream();
+        refusal = {game_path, refused};
     }
-    free(image);
+    else if (!load_map_whole)
+    {
+        refusal = {MapFileIn(folder, slot, gamemap), fault};
+    }
+    if (!load_map_whole)
+    {
+        refuse(refusal);
+        SV_FreeTargetPlayers();
+        return SV_PutBackGame(kept) ? LOAD_REFUSED : LOAD_LOST;
+    }
     SV_FreeTargetPlayers();
     RestorePlayers(saved.data());
     if (slot != SAVE_SLOT_LIVE)
@@ -3152,6 +3191,77 @@ loadresult_t SV_LoadGame(int slot, bool forced)
         WriteSlot(SAVE_SLOT_LIVE, &files);
     }
     return LOAD_DONE;
+}
+
+// ---- The game in progress ----
+
+bool SV_KeepGame(sv_kept_game_t *kept)
+{
+    kept->image.clear();
+    if (gamestate != GS_LEVEL || !usergame || demoplayback || demorecording)
+    {
+        return false;
+    }
+    void *data = nullptr;
+    size_t length = 0;
+    if (!SV_SaveRewind(&data, &length))
+    {
+        fprintf(stderr, "The game in progress could not be kept in memory.\n");
+        return false;
+    }
+    const std::unique_ptr<void, decltype(&free)> owned(data, free);
+    const uint8_t *bytes = static_cast<const uint8_t *>(data);
+    kept->image.assign(bytes, bytes + length);
+    kept->rndindex = p_rndindex;
+    kept->cosmetic_rndindex = m_rndindex;
+    kept->paused = paused;
+    kept->realleveltime = realleveltime;
+    kept->inv_ptr = inv_ptr;
+    kept->curpos = curpos;
+    kept->sky1_offset = Sky1ColumnOffset;
+    kept->sky2_offset = Sky2ColumnOffset;
+    return true;
+}
+
+// The game being put back, for PutBackImage.
+static const sv_kept_game_t *putting_back;
+static bool put_back;
+
+static void PutBackImage()
+{
+    put_back = SV_LoadRewind(putting_back->image.data(), putting_back->image.size());
+}
+
+bool SV_PutBackGame(const sv_kept_game_t &kept)
+{
+    if (kept.image.empty())
+    {
+        return false;
+    }
+    putting_back = &kept;
+    put_back = false;
+    char refused[4096];
+    if (!I_TryRecoverableFromStart(PutBackImage, refused, sizeof(refused)))
+    {
+        SV_AbortStream();
+        SV_FreeTargetPlayers();
+        fprintf(stderr, "The game in progress cannot come back: %s\n", refused);
+        return false;
+    }
+    if (!put_back)
+    {
+        return false;
+    }
+    // The level restart reset what the image does not hold.
+    p_rndindex = kept.rndindex;
+    m_rndindex = kept.cosmetic_rndindex;
+    paused = kept.paused;
+    realleveltime = kept.realleveltime;
+    inv_ptr = kept.inv_ptr;
+    curpos = kept.curpos;
+    Sky1ColumnOffset = kept.sky1_offset;
+    Sky2ColumnOffset = kept.sky2_offset;
+    return true;
 }
 
 void SV_AbortStream()

@@ -113,8 +113,36 @@ enum loadresult_t
 // incomplete one, or one holding files of two saves, is refused with a
 // message naming the file and the fault. Map files that are not of the
 // save the game file names (left by a save cut short after its game file
-// was in place) are left out.
-loadresult_t SV_LoadGame(int slot, bool forced);
+// was in place) are left out. A map file that fails its checks as it is
+// read, or a map the data refuses (also before the first tic), puts the
+// game in progress back as it was (LOAD_REFUSED), or leaves none
+// (LOAD_LOST). reason, when given, receives the refusal's words for the
+// screen (files named without their folders).
+loadresult_t SV_LoadGame(int slot, bool forced, std::string *reason = nullptr);
+
+// The game in progress while something that replaces its level runs (a
+// save load, a rewind), to come back to when that fails: an image of it
+// and what the image does not hold (random indexes, pause, inventory
+// cursor, sky scroll).
+struct sv_kept_game_t
+{
+    std::vector<uint8_t> image;  // empty: nothing was kept
+    int32_t rndindex = 0;
+    int cosmetic_rndindex = 0;
+    int32_t paused = 0;
+    int32_t realleveltime = 0;
+    int inv_ptr = 0;
+    int curpos = 0;
+    fixed_t sky1_offset = 0;
+    fixed_t sky2_offset = 0;
+};
+// Keeps the game being played: a level of a user game that is neither
+// played back nor recorded. False when there is none (or it could not be
+// written, which is said on the error stream).
+bool SV_KeepGame(sv_kept_game_t *kept);
+// Puts the kept game back exactly as it was; false when nothing was kept
+// or it cannot come back (its own map refused now too).
+bool SV_PutBackGame(const sv_kept_game_t &kept);
 // Writes the live slot's file of gamemap, with (1) or without (0) the
 // players' bodies.
 void SV_SaveMap(int save_players);

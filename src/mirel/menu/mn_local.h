@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "i_input.h"
 #include "mn_menu.h"
@@ -244,6 +245,10 @@ int MN_PromptResponder(const event_t *ev, int key);
 void MN_DrawPrompt();
 // Performs the confirmed prompt of kind typeofask and ends the prompt.
 void MN_MK_TypeOfAsk();
+// The notice prompt's kind, and the lines of the notice shown last
+// (MN_ShowNotice).
+constexpr int ASK_NOTICE = 12;
+const std::vector<std::string> &MN_NoticeLines();
 
 // Gamma changed: the colour tables and the view border again.
 void MN_ApplyGamma();

@@ -65,14 +65,17 @@ bool MN_SaveLoadPageShown();
 
 // Reads the six slots of the shown save page.
 void MN_LoadSlotText();
-// Shows text (upper-cased, at most 79 characters) until a key is pressed,
-// over whatever runs: for what the player must see even on the title
-// pages, where player messages are not drawn.
+// Shows text (upper-cased, broken into lines that fit the screen) until a
+// key is pressed, over whatever runs: for what the player must see even on
+// the title pages, where player messages are not drawn. Over a game being
+// played, single play waits meanwhile.
 void MN_ShowNotice(const char *text);
 // Opens the load page (the force-load prompt's way back).
 void MN_OpenLoadMenu();
 // A save needs other data files: the force-load prompt.
 void MN_ForceLoadGame(const char *requiredfile, const char *currentfile, const char *mapname);
+// True while that prompt is up.
+bool MN_ForceLoadAsked();
 
 // What slot 0..5 of the shown page holds, as last read.
 constexpr int SLOT_TEXT_SIZE = 24;

@@ -6,9 +6,11 @@
 // Depends on: the menu framework and save pages, the game state and save
 // folder, the controls, the lump directory.
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "d_args.h"
 #include "d_net.h"
@@ -47,15 +49,62 @@ static const char *const QuitEndMsg[] = {
 };
 static constexpr int NUM_ASKS = sizeof(QuitEndMsg) / sizeof(QuitEndMsg[0]);
 
-// The notice prompt: a line of text and "PRESS A KEY.", ended by any key.
-static constexpr int ASK_NOTICE = 12;
-static char notice[80];
+// The notice prompt: lines of text and "PRESS A KEY.", ended by any key.
+static std::vector<std::string> notice;
+
+const std::vector<std::string> &MN_NoticeLines()
+{
+    return notice;
+}
+
+// Text broken at spaces (and at its own newlines) into lines that fit the
+// screen, upper-cased.
+static std::vector<std::string> NoticeLines(const char *text)
+{
+    constexpr int WIDTH = 300;
+    std::vector<std::string> lines;
+    std::string line;
+    const char *p = text;
+    while (*p != '\0')
+    {
+        const char *end = p + strcspn(p, " \n");
+        std::string word(p, end);
+        for (char &c : word)
+        {
+            c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        }
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && MN_TextAWidth(longer.c_str()) > WIDTH)
+        {
+            lines.push_back(line);
+            line = word;
+        }
+        else
+        {
+            line = longer;
+        }
+        if (*end == '\n')
+        {
+            lines.push_back(line);
+            line.clear();
+        }
+        p = *end != '\0' ? end + 1 : end;
+    }
+    lines.push_back(line);
+    return lines;
+}
 
 void MN_ShowNotice(const char *text)
 {
-    M_StringCopy(notice, text, sizeof(notice));
-    M_ForceUppercase(notice);
-    MN_Ask(ASK_NOTICE, false);
+    notice = NoticeLines(text);
+    // Over a game being played the world waits while it is read, as under
+    // the menu.
+    MN_Ask(ASK_NOTICE, gamestate == GS_LEVEL && usergame);
+}
+
+bool MN_ForceLoadAsked()
+{
+    return askforquit && typeofask == 10;
 }
 
 void MN_Ask(int kind, bool pause)
@@ -127,8 +176,14 @@ void MN_DrawPrompt()
     }
     else if (kind == ASK_NOTICE)
     {
-        MN_DrTextACentered(notice, 80, nullptr);
-        MN_DrTextACentered("PRESS A KEY.", 100, nullptr);
+        // One line stands at y 80; more are spread around it.
+        int y = 80 - 5 * (static_cast<int>(notice.size()) - 1);
+        for (const std::string &line : notice)
+        {
+            MN_DrTextACentered(line.c_str(), y, nullptr);
+            y += 10;
+        }
+        MN_DrTextACentered("PRESS A KEY.", y + 10, nullptr);
     }
     else if (kind == 10)
     {
@@ -166,6 +221,10 @@ int MN_PromptResponder(const event_t *ev, int key)
     {
         if (ev->type == ev_keydown || left || right)
         {
+            if (!netgame && !demoplayback)
+            {
+                paused = MenuWasPaused;
+            }
             EndPrompt();
             return 1;
         }

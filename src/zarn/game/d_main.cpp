@@ -591,6 +591,7 @@ static const engine_settings_t zarn_engine = {
     D_GrabMouseCallback,
     zarn_deh_section_types,
     &zarn_game_hooks,
+    &zarn_refusal_hooks,
 };
 
 void D_ZarnMain()

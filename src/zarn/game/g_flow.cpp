@@ -18,6 +18,7 @@
 #include "d_iwad.h"
 #include "d_loop.h"
 #include "d_main.h"
+#include "d_refused.h"
 #include "d_zarnloop.h"
 #include "deh_str.h"
 #include "f_finale.h"
@@ -32,6 +33,7 @@
 #include "i_system.h"
 #include "i_timer.h"
 #include "m_argv.h"
+#include "m_menu.h"
 #include "m_misc.h"
 #include "m_random.h"
 #include "mk_widgets.h"
@@ -214,8 +216,8 @@ static void DoWorldDone()
         char text[64];
         M_snprintf(text, sizeof(text), "%s is not in the game data", G_MapLumpName(gameepisode, wminfo.next + 1));
         D_LeaveNetGame(text);
-        fprintf(stderr, "G_WorldDone: the game data has no %s; back to the title.\n",
-                G_MapLumpName(gameepisode, wminfo.next + 1));
+        fprintf(stderr, "G_WorldDone: %s; back to the title.\n", text);
+        D_ShowRefusal(text);
         gameaction = ga_nothing;
         AM_Close();
         demosequence = -1;
@@ -289,34 +291,46 @@ static void RunGameAction()
     }
 }
 
-// A map load refused after the first tic: the level is given up as one the
-// data does not hold. Nothing may draw or tick the half-built level, so the
-// game stands at the title until the next load frees it. A run whose
-// result is a demo or a timing fails instead.
-static void LevelRefused(const char *text, bool demo_start)
+// ---- A map refused after the first tic ----
+
+// The level is given up as one the data does not hold (the shared rule).
+// Nothing may draw or tick the half-built level, so the game stands at the
+// title until the next load frees it.
+
+static bool RunEndsOnRefusal()
 {
-    if (singledemo || timingdemo || demorecording)
-    {
-        I_Error("%s", text);
-    }
-    I_WarnOnce(text);
-    D_LeaveNetGame(text);
+    return singledemo || timingdemo || demorecording;
+}
+
+static void AbandonLevel()
+{
     gameaction = ga_nothing;
     AM_Close();
     S_StopAllSound();
     G_RewindClearQueue();
     gamestate = GS_DEMOSCREEN;
     usergame = 0;
-    if (demoplayback || demo_start)
-    {
-        // A title-loop demo is passed over; the loop goes on.
-        demoplayback = 1;
-        G_CheckDemoStatus();
-        return;
-    }
+}
+
+static bool DemoPlays()
+{
+    return demoplayback != 0;
+}
+
+static void PassOverDemo()
+{
+    demoplayback = 1;
+    G_CheckDemoStatus();
+}
+
+static void StartTitle()
+{
     demosequence = -1;
     advancedemo = 1;
 }
+
+const d_refusal_hooks_t zarn_refusal_hooks = {RunEndsOnRefusal, M_ShowNotice, AbandonLevel,
+                                              DemoPlays,        PassOverDemo, StartTitle};
 
 // ---- Commands of the tic ----
 
@@ -465,7 +479,7 @@ void G_Ticker()
         char text[4096];
         if (!I_TryRecoverable(RunGameAction, text, sizeof(text)))
         {
-            LevelRefused(text, action == ga_playdemo);
+            D_LevelRefused(text, action == ga_playdemo);
         }
     }
 

@@ -47,6 +47,9 @@ extern int compat_pistol_start;
 
 // One game tic of the game flow.
 void G_Ticker();
+// What a map refused after the first tic does in this engine.
+struct d_refusal_hooks_t;
+extern const d_refusal_hooks_t zarn_refusal_hooks;
 // The intermission is over: on to the next level or the finale.
 void G_WorldDone();
 // "-respawn", "-fast" and "-nomonsters" into their flags.

@@ -14,6 +14,7 @@
 #include "d_display.h"
 #include "d_loop.h"
 #include "d_main.h"
+#include "d_refused.h"
 #include "deh_str.h"
 #include "g_game.h"
 #include "i_system.h"
@@ -269,7 +270,13 @@ int G_RewindLoadFullKeyframe(const void *data, size_t size)
     save_stream = nullptr;
     save_stream_name = nullptr;
     save_memwrite_active = 0;
+    CloseReadStream();
     save_memstream = mem_open_read(data, size);
+    // Also closed when a map refused as the level starts ends the restore.
+    struct stream_closer_t
+    {
+        ~stream_closer_t() { CloseReadStream(); }
+    } closer;
     savegame_error = 0;
 
     savegame_header_t header;
@@ -285,9 +292,11 @@ int G_RewindLoadFullKeyframe(const void *data, size_t size)
     StopBusyChannels();
 
     P_ApplySaveGameHeader(&header);
-    rewind_restoring = 1;
-    G_InitNew(header.skill, header.episode, header.map);
-    rewind_restoring = 0;
+    {
+        // Held while the level starts; a map refused there puts it back.
+        const d_held_t<int32_t> restoring(rewind_restoring, 1);
+        G_InitNew(header.skill, header.episode, header.map);
+    }
     leveltime = header.leveltime;
     wipegamestate = gamestate;
 
@@ -473,6 +482,80 @@ static void ReplayDelta(const keyframe_t *frame)
     rewind_restoring = saved_restoring;
 }
 
+// The frame being restored, for RestoreNewest.
+static const keyframe_t *restore_full;
+static bool restored;
+
+// Restores the full frame restore_full and replays the deltas above it up
+// to the newest frame; restored is false when the frame's header was
+// refused.
+static void RestoreNewest()
+{
+    restored = G_RewindLoadFullKeyframe(restore_full->data, restore_full->size) != 0;
+    if (!restored || restore_full == rewind_top)
+    {
+        return;
+    }
+    S_StopAllSound();
+    for (const keyframe_t *frame = restore_full->newer; frame != nullptr; frame = frame->newer)
+    {
+        ReplayDelta(frame);
+        if (frame == rewind_top)
+        {
+            break;
+        }
+    }
+}
+
+// The game in progress while a restore runs: a map the data refuses now
+// (a file changed under the game) must not lose it.
+static keyframe_t *kept_game;
+// What a full frame does not hold: the pause, and the level's run counter,
+// which the view's bob follows.
+static int32_t kept_paused;
+static int32_t kept_realleveltime;
+static int32_t kept_oldleveltime;
+
+static void FreeKeptGame()
+{
+    if (kept_game != nullptr)
+    {
+        free(kept_game->data);
+        free(kept_game);
+        kept_game = nullptr;
+    }
+}
+
+static bool put_back;
+
+static void PutBackKeptGame()
+{
+    put_back = G_RewindLoadFullKeyframe(kept_game->data, kept_game->size) != 0;
+}
+
+// After a refused restore: the game in progress comes back as it was, the
+// frame stays, and the player is told; without it (not on a level, or its
+// own map refused now too) the refusal goes to the title as any other.
+static void RestoreRefused(const char *text)
+{
+    char again[4096];
+    put_back = false;
+    if (kept_game != nullptr && I_TryRecoverable(PutBackKeptGame, again, sizeof(again)) && put_back)
+    {
+        paused = kept_paused;
+        realleveltime = kept_realleveltime;
+        oldleveltime = kept_oldleveltime;
+    }
+    FreeKeptGame();
+    if (!put_back)
+    {
+        D_LevelRefused(text, false);
+        return;
+    }
+    I_WarnOnce(text);
+    D_ShowRefusal(text);
+}
+
 void G_DoRewind()
 {
     gameaction = ga_nothing;
@@ -482,33 +565,34 @@ void G_DoRewind()
         return;
     }
 
-    if (rewind_top->kind == KEYFRAME_FULL)
+    restore_full = rewind_top;
+    while (restore_full != nullptr && restore_full->kind != KEYFRAME_FULL)
     {
-        if (!G_RewindLoadFullKeyframe(rewind_top->data, rewind_top->size))
-        {
-            return;
-        }
+        restore_full = restore_full->older;
     }
-    else
+    if (restore_full == nullptr)
     {
-        const keyframe_t *full = rewind_top->older;
-        while (full != nullptr && full->kind != KEYFRAME_FULL)
-        {
-            full = full->older;
-        }
-        if (full == nullptr || !G_RewindLoadFullKeyframe(full->data, full->size))
-        {
-            return;
-        }
-        S_StopAllSound();
-        for (const keyframe_t *frame = full->newer; frame != nullptr; frame = frame->newer)
-        {
-            ReplayDelta(frame);
-            if (frame == rewind_top)
-            {
-                break;
-            }
-        }
+        return;
+    }
+
+    FreeKeptGame();
+    if (gamestate == GS_LEVEL)
+    {
+        kept_game = G_RewindSaveFullKeyframe();
+        kept_paused = paused;
+        kept_realleveltime = realleveltime;
+        kept_oldleveltime = oldleveltime;
+    }
+    char text[4096];
+    if (!I_TryRecoverable(RestoreNewest, text, sizeof(text)))
+    {
+        RestoreRefused(text);
+        return;
+    }
+    FreeKeptGame();
+    if (!restored)
+    {
+        return;
     }
 
     DropNewest();

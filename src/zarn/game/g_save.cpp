@@ -197,7 +197,9 @@ static void ShowRefusal(const std::string &reason)
     {
         I_Error("G_DoLoadGame: %s; the network game cannot start.", reason.c_str());
     }
-    loadgame_refused(reason.c_str());
+    // The screen names data files by their base names; the error stream
+    // has the whole paths.
+    loadgame_refused(W_NameFilesByBaseName(reason.c_str()).c_str());
 }
 
 // The map's lump name from the header.
@@ -283,15 +285,19 @@ static int LoadedConsolePlayer(bool load_action)
 }
 
 // What the load changes besides the level and what a save image holds,
-// kept to be put back with the game in progress.
+// kept to be put back with the game in progress; the level's run counter
+// (the view's bob follows it) and the pause are set again once the level
+// is back.
 struct kept_flags_t
 {
     int32_t netgame, netdemo, deathmatch, nomonsters, consoleplayer, displayplayer;
+    int32_t realleveltime, oldleveltime, paused;
 };
 
 static kept_flags_t KeepFlags()
 {
-    return {netgame, netdemo, deathmatch, nomonsters, consoleplayer, displayplayer};
+    return {netgame,       netdemo,       deathmatch,   nomonsters, consoleplayer,
+            displayplayer, realleveltime, oldleveltime, paused};
 }
 
 static void PutBackFlags(const kept_flags_t &kept)
@@ -365,10 +371,11 @@ static void ReadGame()
     coop_spawns = saveg_read8() != 0;
 
     P_ApplySaveGameHeader(&load_header);
-    // A map refused as it loads (once the game runs) refuses the save: the
-    // game in progress is put back as for any other fault.
+    // A map refused as it loads refuses the save: the game in progress is
+    // put back as for any other fault, or the title sequence starts (a
+    // start-up load has none), as for a save that cannot be read at all.
     char refused[SAVEGAME_FAULT_SIZE];
-    if (!I_TryRecoverable(InitNewOfLoad, refused, sizeof(refused)))
+    if (!I_TryRecoverableFromStart(InitNewOfLoad, refused, sizeof(refused)))
     {
         P_SaveGameLevelRefused(refused);
     }
@@ -406,6 +413,9 @@ static bool PutBackGameInProgress(keyframe_t *image, const kept_flags_t &kept)
         FreeImage(image);
         if (back)
         {
+            realleveltime = kept.realleveltime;
+            oldleveltime = kept.oldleveltime;
+            paused = kept.paused;
             return true;
         }
     }

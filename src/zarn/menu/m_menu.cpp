@@ -10,6 +10,8 @@
 #include "m_local.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "ct_answer.h"
 #include "ct_chat.h"
@@ -171,12 +173,43 @@ void M_StartMessage(const char *text, void (*routine)(int key), int needs_input)
     menuactive = 1;
 }
 
+std::string M_WrapToBox(const char *text)
+{
+    constexpr int BOX_WIDTH = 280;
+    std::string wrapped;
+    std::string line;
+    const char *p = text;
+    while (*p != '\0')
+    {
+        // A newline of the text ends its line; spaces break the rest.
+        const char *end = p + strcspn(p, " \n");
+        const std::string word(p, end);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && M_StringWidth(longer.c_str()) > BOX_WIDTH)
+        {
+            wrapped += line + "\n";
+            line = word;
+        }
+        else
+        {
+            line = longer;
+        }
+        if (*end == '\n')
+        {
+            wrapped += line + "\n";
+            line.clear();
+        }
+        p = *end != '\0' ? end + 1 : end;
+    }
+    return wrapped + line;
+}
+
 void M_ShowNotice(const char *text)
 {
     // The message box keeps the pointer, so the text lives on here.
-    static char notice[128];
-    M_snprintf(notice, sizeof(notice), "%s\n\npress a key.", text);
-    M_StartMessage(notice, nullptr, 0);
+    static std::string notice;
+    notice = M_WrapToBox(text) + "\n\npress a key.";
+    M_StartMessage(notice.c_str(), nullptr, 0);
 }
 
 // ---- Pointer ----

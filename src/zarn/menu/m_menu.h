@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "i_input.h"
 
@@ -42,10 +43,13 @@ void M_StartControlPanel();
 // True while the load or save page is open: its heading is drawn where the
 // player message line runs, so that line waits until the page closes.
 bool M_SaveLoadPageShown();
-// Shows text (at most 100 characters) in a message box until a key is
-// pressed, over whatever runs: for what the player must see even on the
-// title pages, where player messages are not drawn.
+// Shows text in a message box until a key is pressed, over whatever runs
+// (broken into lines that fit the box): for what the player must see even
+// on the title pages, where player messages are not drawn.
 void M_ShowNotice(const char *text);
+// text broken at spaces (and at its own newlines) into lines that fit the
+// message box.
+std::string M_WrapToBox(const char *text);
 // Steps the preferred soundtrack (0..2, wrapping) and restarts the music.
 void M_MK_RemasterOST(int direction);
 

@@ -526,36 +526,10 @@ static void LoadGamePrompt(const char *text, int yes_no)
     messageToPrint = 2;
 }
 
-// Text broken at spaces into lines that fit the message box.
-static std::string WrapToBox(const char *text)
-{
-    constexpr int BOX_WIDTH = 280;
-    std::string wrapped;
-    std::string line;
-    const char *p = text;
-    while (*p != '\0')
-    {
-        const char *end = strchr(p, ' ');
-        const std::string word = end != nullptr ? std::string(p, end) : std::string(p);
-        const std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && M_StringWidth(longer.c_str()) > BOX_WIDTH)
-        {
-            wrapped += line + "\n";
-            line = word;
-        }
-        else
-        {
-            line = longer;
-        }
-        p = end != nullptr ? end + 1 : p + word.size();
-    }
-    return wrapped + line;
-}
-
 // A load the game core refused: the reason in a message box.
 static void LoadGameRefused(const char *reason)
 {
-    const std::string text = "game not loaded:\n\n" + WrapToBox(reason) + "\n\npress a key.";
+    const std::string text = "game not loaded:\n\n" + M_WrapToBox(reason) + "\n\npress a key.";
     ReplaceWarning(M_StringDuplicate(text.c_str()));
     M_StartMessage(savegwarning, nullptr, 0);
 }

@@ -1,31 +1,45 @@
-// The engine on an add-on whose second map is damaged (a sidedef names a
-// sector the map lacks). Once the game runs, a load of that map is given
-// up: the level exit into it and a new game on it go back to the title
-// loop with one warning naming the lump and its file, and the game goes on
-// to the script's end; a save made on that map is not loaded and the game
-// in progress goes on. The same map as the start map is refused at
-// start-up, before the first tic, naming the lump.
+// The engine on add-ons that damage maps (a sidedef names a sector the map
+// lacks). Once the game runs, every way a map is loaded during play meets
+// such a map alike: one line on the error stream naming the lump and its
+// file, the same words on screen with the file named by its base name,
+// and the game goes where it must: to the title sequence after the next
+// level, a new game or a save loaded at start-up; on with the title loop
+// after a title-loop demo (told once); on exactly as it was after a save
+// loaded from the menu or by quick load, or a rewind into a map changed on
+// disk since, the game then playing on as one that never tried. A damaged
+// start map is refused at start-up, before the first tic.
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "d_display.h"
 #include "d_main.h"
 #include "d_zarnloop.h"
 #include "engine_script.h"
 #include "g_game.h"
 #include "g_save.h"
+#include "i_input.h"
+#include "m_controls.h"
+#include "m_local.h"
 #include "m_misc.h"
 #include "p_game.h"
 #include "p_saveg.h"
 #include "process.h"
+#include "refused_maps.h"
 #include "wad_writer.h"
+#include "world_checksum.h"
 
 namespace
 {
+
+// ---- Child side ----
 
 script_step_t WaitFor(const char *what, std::function<bool()> ready)
 {
@@ -37,145 +51,383 @@ script_step_t Do(const char *what, std::function<void()> act, int wait = 2)
     return {what, nullptr, std::move(act), wait};
 }
 
-bool IsMapLump(const std::string &name)
+script_step_t Key(const char *what, int key, int wait = 2)
 {
-    for (const char *lump : {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS", "NODES", "SECTORS",
-                             "REJECT", "BLOCKMAP", "BEHAVIOR"})
-    {
-        if (name == lump)
-        {
-            return true;
-        }
-    }
-    return false;
+    return {what, nullptr, [key] { PostKey(key); }, wait};
 }
 
-// The sample's MAP02 in an add-on, its first sidedef naming sector 65535.
-std::string WriteDamagedMap02(const std::string &path)
+std::string AddOn()
 {
-    const std::vector<WadWriter::lump_t> sample = ReadWadLumps(MARL_SAMPLE_WAD);
-    WadWriter wad(false);
-    for (size_t i = 0; i < sample.size(); ++i)
-    {
-        if (sample[i].name != "MAP02")
-        {
-            continue;
-        }
-        wad.Add(sample[i].name, sample[i].data);
-        for (size_t j = i + 1; j < sample.size() && IsMapLump(sample[j].name); ++j)
-        {
-            std::string data = sample[j].data;
-            if (sample[j].name == "SIDEDEFS")
-            {
-                // The sector field closes each 30-byte record.
-                data[28] = '\xff';
-                data[29] = '\xff';
-            }
-            wad.Add(sample[j].name, data);
-        }
-        break;
-    }
-    return wad.Write(path);
+    return ScriptFolder() + "/damaged.wad";
 }
 
-const char *Refusal()
+bool BoxSays(const char *words)
 {
-    return "P_LoadSideDefs: sidedef 0 references a non-existent sector 65535 (SIDEDEFS of MAP02, lump ";
-}
-
-// The lines of text that hold the refusal and name the file.
-int Refusals(const std::string &text, const std::string &wad)
-{
-    int n = 0;
-    size_t start = 0;
-    while (start < text.size())
-    {
-        size_t end = text.find('\n', start);
-        end = end == std::string::npos ? text.size() : end;
-        const std::string line = text.substr(start, end - start);
-        n += line.find(Refusal()) != std::string::npos && line.find(wad) != std::string::npos ? 1 : 0;
-        start = end + 1;
-    }
-    return n;
+    return messageToPrint && messageString != nullptr && strstr(messageString, words) != nullptr;
 }
 
 bool AtTheTitle()
 {
-    return gamestate == GS_DEMOSCREEN || (demoplayback && gamemap != 2);
+    return gamestate != GS_LEVEL && !usergame;
 }
 
-TEST(DamagedMaps, ALaterLoadOfADamagedMapGoesBackToTheTitle)
+bool OnLevel(int map)
 {
-    if (IsScriptChild())
+    // A tic of the level has run: the game runs, so a map refused from
+    // now on is refused during play.
+    return gamestate == GS_LEVEL && gamemap == map && leveltime > 0 && usergame && !menuactive &&
+           gameaction == ga_nothing;
+}
+
+// The refusal's box: its words reported, where the game is checked, then
+// closed with a key.
+int refusal_asked_at;
+
+std::vector<script_step_t> RefusalShown(const char *what, const char *words, std::function<void()> where)
+{
+    return {
+        Do("the refusal comes", [] { refusal_asked_at = ScriptTic(); }, 0),
+        // Two seconds of game time at most: a refusal that shows nothing
+        // fails at once instead of waiting for the step's time to run out.
+        WaitFor(what, [words] { return BoxSays(words) || ScriptTic() > refusal_asked_at + 70; }),
+        Do("the words and where the game is", [what, words, where] {
+            SCRIPT_CHECK(BoxSays(words));
+            if (BoxSays(words))
+            {
+                ReportOnScreen(what, messageString);
+            }
+            where();
+        }, 0),
+        Do("a key closes it", [] {
+            if (messageToPrint)
+            {
+                PostKey(KEY_ENTER);
+            }
+        }),
+        WaitFor("the box closes", [] { return !messageToPrint; }),
+    };
+}
+
+std::vector<script_step_t> Then(std::vector<script_step_t> steps, std::vector<script_step_t> more)
+{
+    for (script_step_t &step : more)
     {
-        RunEngineScript({"-file", ScriptFolder() + "/damaged.wad", "-warp", "1"},
-                        {
-                            WaitFor("the first level runs", [] { return gamestate == GS_LEVEL && gamemap == 1; }),
-                            Do("the level is done", [] { gameaction = ga_completed; }),
-                            WaitFor("the intermission", [] { return gamestate == GS_INTERMISSION; }),
-                            Do("on to the damaged map", [] { G_WorldDone(); }),
-                            WaitFor("the title loop", AtTheTitle),
-                            {"the title loop runs", nullptr, nullptr, 35},
-                            Do("no game on the damaged map", [] { SCRIPT_CHECK(AtTheTitle() && !usergame); }, 0),
-                            Do("a new game on the damaged map", [] { G_DeferedInitNew(2, 1, 2); }, 35),
-                            Do("still the title loop", [] { SCRIPT_CHECK(AtTheTitle() && !usergame); }, 0),
-                            Do("a new game on the first map", [] { G_DeferedInitNew(2, 1, 1); }),
-                            WaitFor("that level runs", [] { return gamestate == GS_LEVEL && gamemap == 1; }),
-                            {"it plays", nullptr, nullptr, 35},
-                        });
+        steps.push_back(std::move(step));
     }
-
-    TempDir dir;
-    const std::string wad = WriteDamagedMap02(dir.file("damaged.wad"));
-    const process_result_t r = RunScriptChild("DamagedMaps.ALaterLoadOfADamagedMapGoesBackToTheTitle", dir);
-    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
-    EXPECT_EQ(Refusals(r.err, wad), 1) << r.err;
+    return steps;
 }
 
-// A save made on MAP02 of the sample, loaded during a game on the add-on:
-// the save is not loaded and the game in progress goes on.
-TEST(DamagedMaps, ASaveOnADamagedMapIsNotLoaded)
+// A save into slot 0 once the level plays.
+std::vector<script_step_t> SaveSteps(int map)
 {
-    if (IsScriptChild())
-    {
-        if (getenv("MARL_DAMAGED_MAPS_SAVE") != nullptr)
+    return {
+        WaitFor("the level plays", [map] { return OnLevel(map) && leveltime > 10; }),
+        Do("a save", [map] {
+            savegameslot = 0;
+            M_StringCopy(savedescription, map == 2 ? "MAP02" : "MAP03", sizeof(savedescription));
+            G_DoSaveGame();
+        }),
+    };
+}
+
+// The movement of level tic t on a map: the same for the game that meets
+// the refusals as for the one that never tries.
+void DriveByLevelTime()
+{
+    script_command_hook = [](ticcmd_t *cmd) {
+        if (gamestate != GS_LEVEL)
         {
-            RunEngineScript({"-warp", "2"},
-                            {
-                                WaitFor("the second level runs", [] { return gamestate == GS_LEVEL && gamemap == 2; }),
-                                Do("a save", [] {
-                                    savegameslot = 0;
-                                    M_StringCopy(savedescription, "MAP02", sizeof(savedescription));
-                                    G_DoSaveGame();
-                                }),
-                            });
+            return;
         }
-        RunEngineScript({"-file", ScriptFolder() + "/damaged.wad", "-warp", "1"},
-                        {
-                            WaitFor("the first level runs", [] { return gamestate == GS_LEVEL && gamemap == 1; }),
-                            Do("the save is loaded", [] {
-                                // As the answer to the question about the other WAD.
-                                force_loadgame = 1;
-                                M_StringCopy(savename, P_SaveGameFile(0), sizeof(savename));
-                                gameaction = ga_loadgame;
-                            }, 10),
-                            Do("the game goes on", [] {
-                                SCRIPT_CHECK(gamestate == GS_LEVEL && gamemap == 1 && usergame);
-                            }, 35),
-                        });
+        const int t = leveltime + 1000 * gamemap;
+        cmd->forwardmove = static_cast<int8_t>(((t / 24) % 2) != 0 ? 20 : -20);
+        cmd->sidemove = static_cast<int8_t>((((t / 40) % 3) - 1) * 10);
+        cmd->angleturn = static_cast<int16_t>((t % 90) < 6 ? 640 : ((t % 90) < 12 ? -640 : 0));
+        if ((cmd->buttons & BT_SPECIAL) == 0)
+        {
+            cmd->buttons = (t % 9) == 0 ? BT_ATTACK : 0;
+        }
+    };
+    // The first level ends at the same level time in both games, and the
+    // intermission at its first tic.
+    script_after_tic_hook = [] {
+        if (gamestate == GS_LEVEL)
+        {
+            // Up to where both games are sure to come, whatever tics a
+            // frame runs at the end.
+            if (gamemap == 1 || leveltime <= 140)
+            {
+                ReportWorld(gamemap, leveltime, FullWorldChecksum());
+            }
+            if (gamemap == 1 && leveltime == 280 && gameaction == ga_nothing)
+            {
+                gameaction = ga_completed;
+            }
+        }
+        else if (gamestate == GS_INTERMISSION && gameaction == ga_nothing)
+        {
+            G_WorldDone();
+        }
+    };
+}
+
+// The game has played map to the level time, or has been lost to the
+// title (a check has failed then), so that a lost game ends the run at
+// once.
+bool Played(int map, int time)
+{
+    return (OnLevel(map) && leveltime >= time) || AtTheTitle();
+}
+
+// The game on MAP01 of an add-on that damages MAP03 meets the refusal of a
+// save made on MAP03 (loaded from the menu, by quick load choosing the
+// slot, and by quick load at once), then on MAP02 that of a rewind into
+// MAP01, which the add-on damages by then. Without "tried" it plays the
+// same game without trying.
+std::vector<script_step_t> GameKeptSteps(bool tried)
+{
+    const auto on_map = [](int map) {
+        return [map] { SCRIPT_CHECK(gamestate == GS_LEVEL && gamemap == map && usergame); };
+    };
+    std::vector<script_step_t> steps = {
+        WaitFor("MAP01 plays", [] { return Played(1, 70); }),
+    };
+    if (tried)
+    {
+        steps = Then(steps, {
+                                Key("F3 opens the load page", KEY_F3, 3),
+                                Key("enter loads slot 0", KEY_ENTER, 1),
+                                WaitFor("the question about the other WAD",
+                                        [] { return BoxSays("this savegame requires the file"); }),
+                                Key("y loads it anyway", 'y', 1),
+                            });
+        steps = Then(steps, RefusalShown("menu load", "game not loaded", on_map(1)));
+    }
+    steps.push_back(WaitFor("later", [] { return Played(1, 140); }));
+    if (tried)
+    {
+        steps = Then(steps, {
+                                Key("F9 without a quick slot opens the load page", KEY_F9, 3),
+                                Do("the quick slot is to be chosen",
+                                   [] { SCRIPT_CHECK(menuactive && currentMenu == &LoadDef && quickSaveSlot == -2); },
+                                   0),
+                                Key("enter loads slot 0", KEY_ENTER, 1),
+                                WaitFor("the question", [] { return BoxSays("this savegame requires the file"); }),
+                                Key("y", 'y', 1),
+                            });
+        steps = Then(steps, RefusalShown("quick load choosing its slot", "game not loaded", on_map(1)));
+    }
+    steps.push_back(WaitFor("later still", [] { return Played(1, 210); }));
+    if (tried)
+    {
+        steps = Then(steps, {
+                                Do("slot 0 is the quick slot", [] { SCRIPT_CHECK_EQ(quickSaveSlot, 0); }, 0),
+                                Key("F9 loads at once", KEY_F9, 1),
+                                WaitFor("the question", [] { return BoxSays("this savegame requires the file"); }),
+                                Key("y", 'y', 1),
+                            });
+        steps = Then(steps, RefusalShown("quick load", "game not loaded", on_map(1)));
+    }
+    steps.push_back(WaitFor("MAP02 plays", [] { return Played(2, 5); }));
+    steps.push_back(Do("MAP01 changes on disk", [] {
+        SCRIPT_CHECK(leveltime < 35);  // no key frame of MAP02 yet
+        DamageAddOnInPlace(MARL_SAMPLE_WAD, AddOn(), {"MAP01", "MAP03"}, {"MAP01", "MAP03"});
+        key_rewind = 'r';
+    }, 0));
+    if (tried)
+    {
+        steps.push_back(Key("rewind into MAP01", 'r', 1));
+        steps = Then(steps, RefusalShown("rewind", "P_LoadSideDefs", on_map(2)));
+    }
+    steps.push_back(WaitFor("MAP02 plays on", [] { return Played(2, 140); }));
+    return steps;
+}
+
+// Each path of the sweep, as the child runs it.
+struct child_case_t
+{
+    const char *name;
+    std::vector<std::string> args;
+    std::function<std::vector<script_step_t>()> steps;
+};
+
+const std::vector<child_case_t> &ChildCases()
+{
+    static const std::vector<child_case_t> cases = {
+        {"next level",
+         {"-warp", "1"},
+         [] {
+             return Then(
+                 {
+                     WaitFor("the first level runs", [] { return OnLevel(1); }),
+                     Do("the level is done", [] { gameaction = ga_completed; }),
+                     WaitFor("the intermission", [] { return gamestate == GS_INTERMISSION; }),
+                     Do("on to the damaged map", [] { G_WorldDone(); }, 1),
+                 },
+                 Then(RefusalShown("next level", "P_LoadSideDefs", [] { SCRIPT_CHECK(AtTheTitle()); }),
+                      {
+                          {"the title loop runs", nullptr, nullptr, 35},
+                          Do("still the title loop", [] { SCRIPT_CHECK(AtTheTitle()); }, 0),
+                      }));
+         }},
+        {"new game",
+         {"-warp", "1"},
+         [] {
+             return Then(
+                 {
+                     WaitFor("the first level runs", [] { return OnLevel(1); }),
+                     Do("a new game on the damaged map", [] { G_DeferedInitNew(2, 1, 2); }, 1),
+                 },
+                 Then(RefusalShown("new game", "P_LoadSideDefs", [] { SCRIPT_CHECK(AtTheTitle()); }),
+                      {
+                          Do("a new game on the first map", [] { G_DeferedInitNew(2, 1, 1); }),
+                          WaitFor("that level runs", [] { return OnLevel(1); }),
+                      }));
+         }},
+        {"title-loop demo",
+         {},
+         [] {
+             return Then(
+                 {
+                     WaitFor("the title loop runs", [] { return main_loop_started && gamestate == GS_DEMOSCREEN; }),
+                     Do("on to demo2, on the damaged map", [] {
+                         demosequence = 2;
+                         advancedemo = 1;
+                     }, 1),
+                 },
+                 Then(RefusalShown("title-loop demo", "P_LoadSideDefs", [] { SCRIPT_CHECK(AtTheTitle()); }),
+                      {
+                          WaitFor("the loop goes on to its next page",
+                                  [] { return gamestate == GS_DEMOSCREEN && demosequence == 4; }),
+                          Do("demo2 comes round again", [] {
+                              demosequence = 2;
+                              advancedemo = 1;
+                          }, 10),
+                          Do("passed over without a box this time", [] {
+                              SCRIPT_CHECK(!messageToPrint);
+                              SCRIPT_CHECK(gamestate == GS_DEMOSCREEN && demosequence == 4);
+                          }, 0),
+                      }));
+         }},
+        {"start-up load",
+         {"-loadgame", "0"},
+         [] {
+             return Then(RefusalShown("start-up load", "game not loaded", [] { SCRIPT_CHECK(AtTheTitle()); }),
+                         {WaitFor("the title loop", [] { return gamestate == GS_DEMOSCREEN; })});
+         }},
+        {"game kept",
+         {"-warp", "1", "-skill", "3"},
+         [] { return GameKeptSteps(getenv("MARL_REFUSED_NEVER_TRY") == nullptr); }},
+    };
+    return cases;
+}
+
+// ---- Parent side ----
+
+// What each path needs before it runs, and what the parent expects.
+struct parent_case_t
+{
+    const char *name;
+    std::vector<std::string> maps;     // the add-on's maps
+    std::vector<std::string> damaged;  // the damaged ones
+    const char *save_args = nullptr;   // "-warp N" of the save the path loads (null: none)
+    bool save_with_addon = false;      // the save made with an intact add-on of the same name
+    int refusals = 1;                  // lines on the error stream, boxes on screen
+    bool against_control = false;      // the world compared with a game that never tried
+};
+
+process_result_t RunCase(const char *name, const TempDir &dir, std::vector<std::string> env = {})
+{
+    env.push_back(std::string("MARL_REFUSED_CASE=") + name);
+    return RunScriptChild("DamagedMaps.EveryMapLoadDuringPlayTellsTheRefusalOnScreen", dir, env);
+}
+
+TEST(DamagedMaps, EveryMapLoadDuringPlayTellsTheRefusalOnScreen)
+{
+    if (IsScriptChild())
+    {
+        const char *name = getenv("MARL_REFUSED_CASE");
+        // Nothing a refusal leaves behind is lost (the sanitizer build).
+        script_leak_check = true;
+        if (name != nullptr && strcmp(name, "save") == 0)
+        {
+            const char *map = getenv("MARL_REFUSED_SAVE_MAP");
+            const char *addon = getenv("MARL_REFUSED_SAVE_ADDON");
+            std::vector<std::string> args = {"-warp", map};
+            if (addon != nullptr)
+            {
+                args.insert(args.begin(), {"-file", addon});
+            }
+            RunEngineScript(args, SaveSteps(atoi(map)));
+        }
+        for (const child_case_t &c : ChildCases())
+        {
+            if (name != nullptr && c.name == std::string(name))
+            {
+                std::vector<std::string> args = {"-file", AddOn()};
+                args.insert(args.end(), c.args.begin(), c.args.end());
+                if (strcmp(c.name, "game kept") == 0)
+                {
+                    DriveByLevelTime();
+                }
+                RunEngineScript(args, c.steps());
+            }
+        }
+        ADD_FAILURE() << "no such case";
+        return;
     }
 
-    TempDir dir;
-    const std::string wad = WriteDamagedMap02(dir.file("damaged.wad"));
-    const process_result_t saved =
-        RunScriptChild("DamagedMaps.ASaveOnADamagedMapIsNotLoaded", dir, {"MARL_DAMAGED_MAPS_SAVE=1"});
-    ASSERT_EQ(saved.exit_status, 0) << saved.out << saved.err;
-    const process_result_t r = RunScriptChild("DamagedMaps.ASaveOnADamagedMapIsNotLoaded", dir);
-    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
-    EXPECT_EQ(Refusals(r.err, wad), 1) << r.err;
-    EXPECT_NE(r.err.find("; not loaded."), std::string::npos) << r.err;
+    const parent_case_t cases[] = {
+        {"next level", {"MAP02"}, {"MAP02"}},
+        {"new game", {"MAP02"}, {"MAP02"}},
+        {"title-loop demo", {"MAP02"}, {"MAP02"}},
+        {"start-up load", {"MAP02"}, {"MAP02"}, "2", true},
+        {"game kept", {"MAP01", "MAP03"}, {"MAP03"}, "3", false, 4, true},
+    };
+    for (const parent_case_t &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string addon = dir.file("damaged.wad");
+        if (c.save_args != nullptr)
+        {
+            std::vector<std::string> env = {std::string("MARL_REFUSED_SAVE_MAP=") + c.save_args};
+            if (c.save_with_addon)
+            {
+                // The add-on as it was when the game was saved, under the
+                // same name.
+                ASSERT_EQ(mkdir(dir.file("intact").c_str(), 0700), 0);
+                env.push_back("MARL_REFUSED_SAVE_ADDON=" +
+                              WriteMapsAddOn(MARL_SAMPLE_WAD, dir.file("intact/damaged.wad"), c.maps));
+            }
+            const process_result_t saved = RunCase("save", dir, env);
+            ASSERT_EQ(saved.exit_status, 0) << saved.out << saved.err;
+        }
+        WriteMapsAddOn(MARL_SAMPLE_WAD, addon, c.maps, c.damaged);
+
+        const process_result_t r = RunCase(c.name, dir);
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+        const std::vector<std::string> lines = TerminalRefusals(r.err, addon);
+        const auto screens = ScreenReports(r.out);
+        ASSERT_EQ(lines.size(), static_cast<size_t>(c.refusals)) << r.err;
+        ASSERT_EQ(screens.size(), static_cast<size_t>(c.refusals)) << r.out;
+        for (size_t i = 0; i < lines.size(); ++i)
+        {
+            SCOPED_TRACE(screens[i].first);
+            EXPECT_NE(lines[i].find("(SIDEDEFS of MAP0"), std::string::npos) << lines[i];
+            ExpectScreenSaysRefusal(screens[i].second, lines[i], addon);
+        }
+
+        if (c.against_control)
+        {
+            WriteMapsAddOn(MARL_SAMPLE_WAD, addon, c.maps, c.damaged);
+            const process_result_t never = RunCase(c.name, dir, {"MARL_REFUSED_NEVER_TRY=1"});
+            EXPECT_EQ(never.exit_status, 0) << never.out << never.err;
+            EXPECT_NE(never.out.find("script done (0 failed checks)"), std::string::npos) << never.out << never.err;
+            ExpectSameWorlds(WorldReports(r.out), WorldReports(never.out));
+        }
+    }
 }
 
 TEST(DamagedMaps, ADamagedStartMapIsRefusedBeforeTheFirstTic)
@@ -187,11 +439,11 @@ TEST(DamagedMaps, ADamagedStartMapIsRefusedBeforeTheFirstTic)
     }
 
     TempDir dir;
-    const std::string wad = WriteDamagedMap02(dir.file("damaged.wad"));
+    const std::string wad = WriteMapsAddOn(MARL_SAMPLE_WAD, dir.file("damaged.wad"), {"MAP02"}, {"MAP02"});
     const process_result_t r = RunScriptChild("DamagedMaps.ADamagedStartMapIsRefusedBeforeTheFirstTic", dir);
     EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
     EXPECT_EQ(r.out.find("has run its first tic"), std::string::npos) << r.out;
-    EXPECT_EQ(Refusals(r.err, wad), 1) << r.err;
+    EXPECT_EQ(TerminalRefusals(r.err, wad).size(), 1u) << r.err;
 }
 
 }  // namespace

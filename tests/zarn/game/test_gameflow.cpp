@@ -30,11 +30,13 @@
 #include "d_iwad.h"
 #include "d_loop.h"
 #include "d_main.h"
+#include "d_refused.h"
 #include "d_zarnloop.h"
 #include "engine_script.h"
 #include "deh_str.h"
 #include "f_finale.h"
 #include "f_local.h"
+#include "g_complete.h"
 #include "frame_on_screen.h"
 #include "g_controls.h"
 #include "g_demo.h"
@@ -674,6 +676,33 @@ TEST_F(GameFlowTest, WorldDoneChoosesTheNextStep)
         players[0].did_secret = 0;
     }
     secretexit = 0;
+}
+
+// An episode whose next map the data lacks goes back to the title after
+// the intermission, and the player is told on screen in the words of the
+// error stream's line.
+TEST_F(GameFlowTest, AMissingNextMapOfAnEpisodeIsToldOnScreen)
+{
+    LoadWad();
+    static std::string shown;
+    shown.clear();
+    d_refusal_hooks_t hooks = {};
+    hooks.ShowNotice = [](const char *text) { shown = text; };
+    D_SetRefusalHooks(&hooks);
+    gamemode = mode_retail;
+    NewGame(2, 1, 2);
+    Tic();
+    gamestate = GS_INTERMISSION;
+    wminfo.next = 2;  // E1M3
+    G_WorldDone();
+    ::testing::internal::CaptureStderr();
+    RunTic(cmds, ingame);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    D_SetRefusalHooks(nullptr);
+    EXPECT_EQ(err, "G_WorldDone: E1M3 is not in the game data; back to the title.\n");
+    EXPECT_EQ(shown, "E1M3 is not in the game data");
+    EXPECT_EQ(advancedemo, 1);
+    EXPECT_EQ(gameaction, ga_nothing);
 }
 
 // The early end tells the closing story of map 30 and goes on to the cast
