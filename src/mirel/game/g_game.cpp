@@ -357,12 +357,15 @@ static void RunGameActions()
 // result is a demo or a timing fails instead.
 static void LevelRefused(const char *text, bool demo_start)
 {
+    // A network game cannot stand at the title for one player: it ends
+    // for this player (or for everyone) with the server's words, which
+    // say the refusal once.
+    D_GiveUpNetGame(text);
     if (singledemo || timingdemo || demorecording)
     {
         I_Error("%s", text);
     }
     I_WarnOnce(text);
-    D_LeaveNetGame(text);
     gameaction = ga_nothing;
     if (automapactive)
     {

@@ -210,10 +210,11 @@ static void DoWorldDone()
     if (W_CheckNumForName(G_MapLumpName(gameepisode, wminfo.next + 1)) < 0)
     {
         // A player of a network game leaves it instead: the others, whose
-        // data holds the map, go on to it without this player.
+        // data holds the map, go on to it without this player; when none
+        // holds it, the network game ends for everyone.
         char text[64];
         M_snprintf(text, sizeof(text), "%s is not in the game data", G_MapLumpName(gameepisode, wminfo.next + 1));
-        D_LeaveNetGame(text);
+        D_GiveUpNetGame(text);
         fprintf(stderr, "G_WorldDone: the game data has no %s; back to the title.\n",
                 G_MapLumpName(gameepisode, wminfo.next + 1));
         gameaction = ga_nothing;
@@ -295,12 +296,15 @@ static void RunGameAction()
 // result is a demo or a timing fails instead.
 static void LevelRefused(const char *text, bool demo_start)
 {
+    // A network game cannot stand at the title for one player: it ends
+    // for this player (or for everyone) with the server's words, which
+    // say the refusal once.
+    D_GiveUpNetGame(text);
     if (singledemo || timingdemo || demorecording)
     {
         I_Error("%s", text);
     }
     I_WarnOnce(text);
-    D_LeaveNetGame(text);
     gameaction = ga_nothing;
     AM_Close();
     S_StopAllSound();
