@@ -410,7 +410,7 @@ void RunExitRoutinesChild()
                          for (int i = 0; i < myargc; ++i)
                          {
                              if (strcasecmp(myargv[i], "-nogui") == 0)
-                                 myargv[i] = const_cast<char *>("-_");
+                                 strcpy(myargv[i], "-_");
                          }
                          if (quit)
                              I_Quit();
