@@ -55,11 +55,71 @@ void I_AtExit(atexit_func_t routine, bool run_on_error)
     exit_funcs = entry;
 }
 
-void I_Quit()
+// ---- The exit routines ----
+
+namespace
 {
+// Thrown by I_Error (and I_Quit) in an exit routine that the routines'
+// own runner called: it ends that routine only, and the runner goes on
+// with the next one.
+struct exit_routine_ended_t
+{
+};
+}  // namespace
+
+// Set while RunExitRoutines runs, on the thread that runs it.
+static bool running_routines = false;
+static pthread_t routines_thread;
+// The routines still to run are only those flagged to run on a fatal
+// error: set by the fatal path, and by the first error that an exit
+// routine of an orderly quit raises.
+static bool routines_on_error_only = false;
+
+static bool InExitRoutine()
+{
+    return running_routines && pthread_equal(routines_thread, pthread_self()) != 0;
+}
+
+// Calls the routines newest first. An error in one of them ends that
+// routine only: the routines after it still run (once an error has been
+// raised, only those that run on an error), so that a demo is still
+// written, the settings saved and the screen given back.
+static void RunExitRoutines(bool on_error_only)
+{
+    routines_on_error_only = on_error_only;
+    routines_thread = pthread_self();
+    running_routines = true;
     for (exit_routine_t *entry = exit_funcs; entry != nullptr; entry = entry->next)
     {
-        entry->routine();
+        if (routines_on_error_only && !entry->run_on_error)
+        {
+            continue;
+        }
+        try
+        {
+            entry->routine();
+        }
+        catch (const exit_routine_ended_t &)
+        {
+        }
+    }
+    running_routines = false;
+}
+
+[[noreturn]] static void FatalEnd(const char *text);
+
+void I_Quit()
+{
+    // A routine that quits ends itself: the routines are running already.
+    if (InExitRoutine())
+    {
+        throw exit_routine_ended_t{};
+    }
+    RunExitRoutines(false);
+    // A routine raised a fatal error: the program ends as that error does.
+    if (already_quitting)
+    {
+        FatalEnd(I_ErrorText() != nullptr ? I_ErrorText() : "");
     }
     SDL_Quit();
     exit(0);
@@ -248,6 +308,9 @@ bool I_QuitSignalled()
 // The text of the fatal error being handled, for exit routines that pass
 // it on.
 static char error_text[4096];
+// Its icon and exit status, which a later error in an exit routine keeps.
+static int error_safe = 0;
+static int error_success = 0;
 
 bool I_ErrorInProgress()
 {
@@ -262,6 +325,8 @@ const char *I_ErrorText()
 void I_ErrorReset()
 {
     already_quitting = 0;
+    running_routines = false;
+    routines_on_error_only = false;
     error_text[0] = '\0';
     i_error_safe = 0;
     i_error_success = 0;
@@ -354,8 +419,25 @@ bool I_WarnOnce(const char *text)
 
 static bool ErrorRecoverable()
 {
-    return (first_tic_run || try_from_start) && !already_quitting && recoverable_depth > 0 && try_depth > 0 &&
+    return (first_tic_run || try_from_start) && !already_quitting && !InExitRoutine() && recoverable_depth > 0 && try_depth > 0 &&
            pthread_equal(try_thread, pthread_self()) != 0;
+}
+
+// Ends the program after the exit routines of a fatal error: the box
+// (unless "-nogui"), then the exit status.
+[[noreturn]] static void FatalEnd(const char *text)
+{
+    // An orderly end reported through this path (a timing run, a written
+    // demo) is a success for whoever started the program.
+    const int status = i_error_success ? 0 : -1;
+
+    if (!M_ParmExists("-nogui"))
+    {
+        ShowErrorBox(text, status);
+    }
+
+    SDL_Quit();
+    exit(status);
 }
 
 void I_Error(const char *format, ...)
@@ -372,6 +454,40 @@ void I_Error(const char *format, ...)
         i_error_success = 0;
         throw recoverable_error_t{text};
     }
+
+    // An error inside an exit routine: said, and it ends that routine
+    // only. The first error of a program that is ending stays its reason
+    // (the box, the status); one raised by a routine of an orderly quit
+    // becomes it.
+    if (InExitRoutine())
+    {
+        const bool first = !already_quitting;
+        va_list args;
+        va_start(args, format);
+        vfprintf(stderr, format, args);
+        va_end(args);
+        fprintf(stderr, "\n\n");
+        fflush(stderr);
+        char text[4096] = {};
+        va_start(args, format);
+        vsnprintf(text, sizeof(text), format, args);
+        va_end(args);
+        if (first)
+        {
+            already_quitting = 1;
+            memcpy(error_text, text, sizeof(error_text));
+            error_safe = i_error_safe;
+            error_success = i_error_success;
+            routines_on_error_only = true;
+        }
+        else
+        {
+            i_error_safe = error_safe;
+            i_error_success = error_success;
+        }
+        throw exit_routine_ended_t{};
+    }
+
     if (already_quitting)
     {
         fprintf(stderr, "Warning: recursive call to I_Error detected.\n");
@@ -392,26 +508,11 @@ void I_Error(const char *format, ...)
     vsnprintf(msgbuf, sizeof(msgbuf), format, args);
     va_end(args);
     memcpy(error_text, msgbuf, sizeof(error_text));
+    error_safe = i_error_safe;
+    error_success = i_error_success;
 
-    for (exit_routine_t *entry = exit_funcs; entry != nullptr; entry = entry->next)
-    {
-        if (entry->run_on_error)
-        {
-            entry->routine();
-        }
-    }
-
-    // An orderly end reported through this path (a timing run, a written
-    // demo) is a success for whoever started the program.
-    const int status = i_error_success ? 0 : -1;
-
-    if (!M_ParmExists("-nogui"))
-    {
-        ShowErrorBox(msgbuf, status);
-    }
-
-    SDL_Quit();
-    exit(status);
+    RunExitRoutines(true);
+    FatalEnd(msgbuf);
 }
 
 void *I_Realloc(void *block, size_t size)

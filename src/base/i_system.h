@@ -17,8 +17,8 @@ extern int i_error_safe;
 // written demo): the exit status is 0 instead of 255.
 extern int i_error_success;
 
-// True while I_Error runs its exit routines: they must not end in a fatal
-// error of their own.
+// True once a fatal error ends the program (also one raised by an exit
+// routine of an orderly quit): the exit routines then run as on an error.
 bool I_ErrorInProgress();
 // While I_Error runs the exit routines: its message; null otherwise.
 const char *I_ErrorText();
@@ -34,6 +34,12 @@ extern char *exedir;
 // Registers an exit routine; the newest runs first.
 void I_AtExit(atexit_func_t routine, bool run_on_error);
 
+// Orderly quit: every exit routine, then status 0. A fatal error raised by
+// an exit routine (of a quit, or of a fatal error) is said and ends that
+// routine only: the routines after it still run, those flagged to run on
+// an error, each once; the program then ends as its first fatal error
+// does (the box unless "-nogui", that error's status). I_Quit inside an
+// exit routine ends that routine only.
 [[noreturn]] void I_Quit();
 
 // SIGTERM, SIGINT, SIGHUP and SIGQUIT end the program as the quit prompt's

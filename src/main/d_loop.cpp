@@ -51,8 +51,9 @@ static int32_t oldnettics;
 // larger one would run gametic into overflow within hours of play.
 static constexpr int MAX_TICDUP = 255;
 // Milliseconds a player whose start will be refused waits for the server
-// to tell the others and end the start. One whose data lacks the next map
-// waits NET_VERDICT_WAIT for the server's answer.
+// to tell the others and end the start (a host longer: HeldWait). One
+// whose data lacks the next map waits NET_VERDICT_WAIT for the server's
+// answer.
 static constexpr int REFUSAL_WAIT_MS = 5000;
 
 static void NoEvents() {}
@@ -454,6 +455,16 @@ static void CheckSettings(const net_gamesettings_t *settings)
         I_Error("D_StartNetGame: invalid consoleplayer value (%d)", settings->consoleplayer);
 }
 
+// How long this process waits for its server to let its player go after
+// the words of an ending game or start: a process that runs the server
+// takes it down when it ends, so it waits until the server has let every
+// other told player go (it lets this player go last).
+static int HeldWait(int remote_wait)
+{
+    constexpr int HOST_WAIT = NET_TOLD_GRACE + 3000;
+    return server_initialized && remote_wait < HOST_WAIT ? HOST_WAIT : remote_wait;
+}
+
 // The controller's settings that the server will refuse still go to it:
 // the server then tells every player why the start ends, instead of the
 // others only losing their connection when this engine leaves. Waits,
@@ -465,7 +476,7 @@ static void WaitForRefusal(const net_gamesettings_t *settings)
     net_gamesettings_t started;
     const uint32_t start = static_cast<uint32_t>(I_GetTimeMS());
     while (net_client_connected && !NET_CL_GetSettings(&started) &&
-           static_cast<uint32_t>(I_GetTimeMS()) - start < REFUSAL_WAIT_MS)
+           static_cast<uint32_t>(I_GetTimeMS()) - start < static_cast<uint32_t>(HeldWait(REFUSAL_WAIT_MS)))
     {
         NET_CL_Run();
         NET_SV_Run();
@@ -483,7 +494,8 @@ static void RefuseStart(const char *problem)
     fprintf(stderr, "D_StartNetGame: this player cannot start the game: %s.\n", problem);
     NET_CL_RefuseStart(problem);
     const uint32_t start = static_cast<uint32_t>(I_GetTimeMS());
-    while (net_client_connected && static_cast<uint32_t>(I_GetTimeMS()) - start < REFUSAL_WAIT_MS)
+    while (net_client_connected &&
+           static_cast<uint32_t>(I_GetTimeMS()) - start < static_cast<uint32_t>(HeldWait(REFUSAL_WAIT_MS)))
     {
         NET_CL_Run();
         NET_SV_Run();
@@ -492,37 +504,58 @@ static void RefuseStart(const char *problem)
     I_Error("Game startup aborted: this player cannot start the game: %s.", problem);
 }
 
-bool D_LeaveNetGame(const char *reason)
+static bool LeaveNetGame(const char *reason, bool cannot_go_on)
 {
     if (!net_client_connected || !net_client_received_wait_data)
         return false;
-    // The server decides, from the clients still in the game, so that
-    // this player and the others act alike: every player lacks the same
-    // and they go on together, or this player's game ends with the
-    // server's reason (it leaves alone, or the game ends for everyone).
-    // The game waits meanwhile: no other player gets this player's
-    // commands. Given a reason, this player waits on until the server
-    // closes the connection, once everyone concerned has the reason (the
-    // client's poll then ends this program with it): a host leaving
-    // earlier would tell the others a second story, that it quit.
-    NET_CL_SendLeaveReason(reason);
+    // The server decides, from the words every player still in the game
+    // says at this map change, so that this player and the others act
+    // alike: every player lacks the same and they go on together, or this
+    // player's game ends with the server's reason (it leaves alone, or the
+    // game ends for everyone). The game waits meanwhile: no other player
+    // gets this player's commands. Told, this player waits on until the
+    // server closes the connection, once everyone concerned has the words
+    // (the client's poll then ends this program with them): a host
+    // leaving earlier would take them with it.
+    NET_CL_SendLeaveReason(reason, cannot_go_on);
     const uint32_t start = static_cast<uint32_t>(I_GetTimeMS());
-    while (net_client_connected && !NET_CL_MayGoOn() &&
-           static_cast<uint32_t>(I_GetTimeMS()) - start < NET_VERDICT_WAIT)
+    uint32_t told_at = 0;
+    bool told = false;
+    while (net_client_connected && !NET_CL_MayGoOn())
     {
         if (I_QuitSignalled())
             I_Quit();
+        const uint32_t now = static_cast<uint32_t>(I_GetTimeMS());
+        if (!told && NET_CL_GameEndReason() != nullptr)
+        {
+            told = true;
+            told_at = now;
+        }
+        if (told ? now - told_at >= static_cast<uint32_t>(HeldWait(NET_TOLD_GRACE))
+                 : now - start >= static_cast<uint32_t>(NET_VERDICT_WAIT))
+            break;
         NET_CL_Run();
         NET_SV_Run();
         I_Sleep(1);
     }
-    if (const char *end = NET_CL_GameEndReason())
-        I_Error("%s", end);
+    if (NET_CL_GameEndReason() != nullptr)
+        NET_CL_EndWithVerdict();
     // Going on alike, or alone once the server has gone (the client has
-    // said that it is disconnected).
-    if (NET_CL_MayGoOn() || !net_client_connected)
+    // said that it is disconnected). Data that cannot go on does not stay
+    // in the game whatever it is told.
+    if (!net_client_connected || (NET_CL_MayGoOn() && !cannot_go_on))
         return false;
     I_Error("%s", reason);
+}
+
+bool D_LeaveNetGame(const char *reason)
+{
+    return LeaveNetGame(reason, false);
+}
+
+bool D_GiveUpNetGame(const char *reason)
+{
+    return LeaveNetGame(reason, true);
 }
 
 void D_StartNetGame(net_gamesettings_t *settings)

@@ -106,14 +106,23 @@ void D_CheckNetSwitches(bool networked);
 void D_StartNetGame(net_gamesettings_t *settings);
 // Exit routine: leaves a network game in an orderly way.
 void D_QuitNetGame();
-// A player (or watcher) of a network game whose own data cannot go on
-// with the game (the next map is missing) tells the server the reason and
-// waits for its decision, which it takes for everyone at once from what
-// the clients still in the game said at this map change: when this one
-// goes on with the controller's data (every player lacks the map), this
-// returns false; otherwise this program ends with the server's reason as
-// a fatal error (this one leaves alone and the others play on, or the
-// game ends for everyone). Without an answer in NET_VERDICT_WAIT ms it
-// ends with its own reason. False when not connected to a server, or
-// once the server has gone: the caller goes on as a game alone does.
+// A player (or watcher) of a network game whose own data lacks what the
+// game needs next (the next map is missing, and the game can go on
+// without it: to its end, or staying where it is) tells the server the
+// reason and waits for its decision, which it takes for everyone at once
+// when every player still in the game has said what its data makes of
+// this map change: when this one goes on with the controller's data
+// (every player lacks the map), this returns false; otherwise this program
+// ends with the server's reason as a fatal error (this one leaves alone
+// and the others play on, or the game ends for everyone), which names this
+// player's reason once. Without an answer in NET_VERDICT_WAIT ms it ends
+// with its own reason. False when not connected to a server, or once the
+// server has gone: the caller goes on as a game alone does (and says what
+// it says alone).
 bool D_LeaveNetGame(const char *reason);
+// The same for data that cannot go on with the game at all (the next
+// level is missing or refused, and the game would stand at the title):
+// the network game ends for this player, alone or (when no player can go
+// on) for everyone, each told why; nobody plays on alone. Returns false
+// only without a network game, or once the server has gone.
+bool D_GiveUpNetGame(const char *reason);

@@ -46,12 +46,15 @@ void D_ShowRefusal(const char *text)
 
 void D_LevelRefused(const char *text, bool demo_start)
 {
+    // A network game cannot stand at the title for one player: it ends for
+    // this player (or for everyone) with the server's words, which say the
+    // refusal once.
+    D_GiveUpNetGame(text);
     if (hooks.RunEndsOnRefusal())
     {
         I_Error("%s", text);
     }
     const bool first = I_WarnOnce(text);
-    D_LeaveNetGame(text);
     const bool demo = hooks.DemoPlays() || demo_start;
     hooks.AbandonLevel();
     if (demo)

@@ -28,6 +28,7 @@
 #include "net_io.h"
 #include "net_loop.h"
 #include "net_packet.h"
+#include "net_public.h"
 #include "net_query.h"
 #include "net_sdl.h"
 #include "net_server.h"
@@ -86,7 +87,15 @@ static bool start_refused = false;
 // takes this client out of the game; the connection's end, which follows,
 // ends this program with it.
 static bool may_go_on = false;
-static char game_end_reason[300];
+static char game_end_reason[512];
+// The reason this player gave last, as this engine knows it (with the
+// paths that do not go to the others), and the tic of its word; the
+// server's verdict quotes the reason as it went out.
+static char local_reason[1024];
+static int64_t word_tic = -1;
+// The server asks what this client's data made of the map change at this
+// tic (-1: nothing asked); the client answers once it has run the tic.
+static int64_t asked_tic = -1;
 // The server has said that the start is aborted: the server decides, so
 // this player ends with its words even when a tic has reached it.
 static bool start_aborted = false;
@@ -435,6 +444,9 @@ static void ParseGameStart(net_packet_t *packet)
     start_refused = false;
     may_go_on = false;
     game_end_reason[0] = '\0';
+    local_reason[0] = '\0';
+    word_tic = -1;
+    asked_tic = -1;
 }
 
 void NET_CL_SendTics(int start, int end)
@@ -563,6 +575,45 @@ static void ParseLaunch(net_packet_t *packet)
     }
     net_client_wait_data.num_players = static_cast<int32_t>(num_players);
     NET_Log("client: now waiting for game start");
+}
+
+// The server asks what this client's data made of a map change; a word
+// already said for that tic is the answer.
+static void ParseAskWord(net_packet_t *packet)
+{
+    unsigned int tic;
+    if (client_state != NET_STATE_IN_GAME || !NET_ReadInt32(packet, &tic))
+    {
+        NET_Log("client: error: a word asked for out of place");
+        return;
+    }
+    asked_tic = tic;
+}
+
+// Writes a word about the map change at tic (net_defs.h).
+static void SendWord(const char *reason, unsigned kind, int64_t tic)
+{
+    net_packet_t *packet = NET_Conn_NewReliable(&client_connection, NET_PACKET_TYPE_REJECTED);
+    NET_WriteString(packet, NET_PublicText(reason).c_str());
+    NET_WriteInt8(packet, kind);
+    NET_WriteInt32(packet, static_cast<uint32_t>(tic));
+    word_tic = tic;
+}
+
+// Once this client has run the tic it was asked about and said nothing
+// of it, its data held what the game needed there: it went on.
+static void AnswerAskedWord()
+{
+    if (asked_tic < 0 || gametic <= asked_tic)
+    {
+        return;
+    }
+    if (word_tic != asked_tic)
+    {
+        NET_Log("client: went on past the map change at tic %d", static_cast<int>(asked_tic));
+        SendWord("", NET_WORD_HOLDS, asked_tic);
+    }
+    asked_tic = -1;
 }
 
 // ---- Clock synchronisation ----
@@ -865,6 +916,9 @@ static void ParsePacket(net_packet_t *packet)
     case NET_PACKET_TYPE_LAUNCH:
         ParseLaunch(packet);
         break;
+    case NET_PACKET_TYPE_ASK_WORD:
+        ParseAskWord(packet);
+        break;
     default:
         break;
     }
@@ -895,25 +949,20 @@ void NET_CL_Run()
     if (!connecting && (client_connection.state == NET_CONN_STATE_DISCONNECTED ||
                         client_connection.state == NET_CONN_STATE_DISCONNECTED_SLEEP))
     {
-        // The server ended this player's game and said why: it does not
-        // play on alone.
-        if (client_state == NET_STATE_IN_GAME && game_end_reason[0] != '\0')
-        {
-            printf("Disconnected from server.\n");
-            CloseClient();
-            // A watcher's game ends so whenever the players' game ends
-            // or goes on without it: news, not a fault.
-            if (drone)
-            {
-                i_error_safe = 1;
-            }
-            I_Error("%s", game_end_reason);
-        }
-        // This process's own server is going because this player quits.
-        if (NET_SV_ShuttingDown())
+        // This process ends already (its own server shuts down because
+        // this player quits, or a fatal error runs the exit routines):
+        // the connection's end is no news.
+        if (NET_SV_ShuttingDown() || I_ErrorInProgress())
         {
             CloseClient();
             return;
+        }
+        // The server ended this player's game and said why: it does not
+        // play on alone, and the reason is all it says.
+        if (client_state == NET_STATE_IN_GAME && game_end_reason[0] != '\0')
+        {
+            CloseClient();
+            NET_CL_EndWithVerdict();
         }
         // A server that fell silent said nothing about it: a message of
         // the waiting room from long before is no reason.
@@ -928,16 +977,28 @@ void NET_CL_Run()
         // the game means it has begun.
         if (client_state == NET_STATE_IN_GAME && (!game_data_arrived || start_refused || start_aborted))
         {
-            printf("Disconnected from server.\n");
+            // Without the server's reason, the loss is what there is to say.
+            if (start_message == nullptr)
+            {
+                printf("Disconnected from server.\n");
+            }
             CloseClient();
             I_Error("%s", NET_CL_LostConnectionReason());
         }
         if (drone)
         {
             i_error_safe = 1;
-            I_Error("Disconnected from server in drone mode.");
+            // A watcher whose start the server ended was told why.
+            I_Error("%s", client_state != NET_STATE_IN_GAME && start_message != nullptr
+                              ? start_message
+                              : "Disconnected from server in drone mode.");
         }
-        printf("Disconnected from server.\n");
+        // Before the game, the start's wait ends this program with the
+        // server's reason when there is one: that is all it says.
+        if (client_state == NET_STATE_IN_GAME || start_message == nullptr)
+        {
+            printf("Disconnected from server.\n");
+        }
         CloseClient();
         return;
     }
@@ -949,6 +1010,7 @@ void NET_CL_Run()
     {
         AdvanceWindow();
         CheckResends();
+        AnswerAskedWord();
     }
 }
 
@@ -964,14 +1026,38 @@ void NET_CL_StartGame(const net_gamesettings_t *start_settings)
 void NET_CL_RefuseStart(const char *reason)
 {
     start_refused = true;
-    NET_CL_SendLeaveReason(reason);
+    NET_CL_SendLeaveReason(reason, true);
 }
 
-void NET_CL_SendLeaveReason(const char *reason)
+void NET_CL_SendLeaveReason(const char *reason, bool cannot_go_on)
 {
     may_go_on = false;
-    net_packet_t *packet = NET_Conn_NewReliable(&client_connection, NET_PACKET_TYPE_REJECTED);
-    NET_WriteString(packet, reason);
+    M_snprintf(local_reason, sizeof(local_reason), "%s", reason);
+    SendWord(reason, cannot_go_on ? NET_WORD_CANNOT_GO_ON : NET_WORD_LACKS, gametic);
+}
+
+void NET_CL_EndWithVerdict()
+{
+    // A watcher's game ends so whenever the players' game ends or goes on
+    // without it: news, not a fault.
+    if (drone)
+    {
+        i_error_safe = 1;
+    }
+    // The verdict quotes this player's reason as it went to the others: on
+    // its own terminal the reason reads as this engine knows it, once.
+    const std::string said = NET_PublicText(local_reason);
+    std::string verdict = game_end_reason;
+    const size_t at = local_reason[0] != '\0' ? verdict.find(said) : std::string::npos;
+    if (at != std::string::npos)
+    {
+        verdict.replace(at, said.size(), local_reason);
+    }
+    else if (local_reason[0] != '\0')
+    {
+        fprintf(stderr, "%s\n", local_reason);
+    }
+    I_Error("%s", verdict.c_str());
 }
 
 bool NET_CL_MayGoOn()
@@ -1148,7 +1234,10 @@ bool D_InitNetGame(net_connect_data_t *connect_data)
                 net_client_reject_reason != nullptr ? net_client_reject_reason : "");
     }
 
+    // Out at once: whoever started the engine learns that it has joined,
+    // however long the waiting room lasts.
     printf("D_InitNetGame: Connected to %s\n", NET_AddrToString(addr));
+    fflush(stdout);
     NET_ReleaseAddress(addr);
 
     NET_WaitForLaunch();

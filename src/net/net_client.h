@@ -65,17 +65,25 @@ void NET_CL_StartGame(const net_gamesettings_t *settings);
 // Tells the server that this player's data cannot start the game it has
 // started, and why; the server then ends the start for everyone.
 void NET_CL_RefuseStart(const char *reason);
-// Tells the server that this player's data cannot go on with the game it
-// plays (the next map is missing), and why. The server decides from the
-// clients still in the game and answers: go on (NET_CL_MayGoOn), or the
-// reason this player's game ends (NET_CL_GameEndReason), whether it
-// leaves alone or the game ends for everyone.
-void NET_CL_SendLeaveReason(const char *reason);
+// Tells the server what this player's data makes of the map change the
+// game makes at this tic: it lacks what the game needs next (the next
+// map), and why; cannot_go_on when it cannot go on with the game at all
+// (the game would stand at the title), else it can go on without it when
+// every player lacks it alike. The reason goes out with its file paths cut
+// to base names. The server decides once every player still connected
+// has said its word and answers: go on (NET_CL_MayGoOn), or the reason
+// this player's game ends (NET_CL_GameEndReason), whether it leaves alone
+// or the game ends for everyone.
+void NET_CL_SendLeaveReason(const char *reason, bool cannot_go_on);
 // True once the server has answered the last NET_CL_SendLeaveReason with
 // nothing against going on: every player lacks the same alike.
 bool NET_CL_MayGoOn();
 // The reason the server gave for ending this player's game, or null.
 const char *NET_CL_GameEndReason();
+// Ends the program with that reason as its fatal error. Where it quotes
+// this player's own reason, the reason reads as this engine knows it
+// (with its paths); otherwise this player's reason is printed first.
+[[noreturn]] void NET_CL_EndWithVerdict();
 // What a fatal error says when the connection is lost during the start:
 // the server's last message since the launch (why it ended the start), or
 // "Lost connection to server".

@@ -11,7 +11,7 @@
 // link dies after the longer silence; an unacknowledged reliable message
 // or DISCONNECT is repeated after the resend time.
 constexpr int KEEPALIVE_PERIOD = 1000;
-constexpr int CONNECTION_TIMEOUT_LEN = 30000;
+constexpr int CONNECTION_TIMEOUT_LEN = NET_CONNECTION_TIMEOUT;
 constexpr int RELIABLE_RESEND_TIME = 1000;
 constexpr int MAX_DISCONNECT_TRIES = 5;
 constexpr int DISCONNECT_SLEEP_LEN = 5000;

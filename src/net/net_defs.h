@@ -29,13 +29,21 @@ constexpr int NET_MAX_EXTRATICS = 64;
 constexpr int MAX_MODULES = 16;
 // The default UDP port of the game and of the master server.
 constexpr int DEFAULT_PORT = 2342;
-// Milliseconds a client that has told the server its data cannot go on
-// with the game (the next map is missing) waits for the server's verdict.
-// The server waits a moment for the other players' words before it
-// decides, and repeats a verdict until it is acknowledged; it keeps the
-// told client's connection open longer than this wait, so a link that
-// loses some seconds of packets still brings the verdict.
-constexpr int NET_VERDICT_WAIT = 10000;
+// Milliseconds of silence after which either end of a connection takes
+// the link for lost.
+constexpr int NET_CONNECTION_TIMEOUT = 30000;
+// Milliseconds a client told why its game ends keeps its connection while
+// the words are not yet acknowledged: the server repeats them meanwhile,
+// so a link that loses some seconds of packets still brings them before
+// the goodbye. The game itself is over at once; the server takes new
+// players meanwhile.
+constexpr int NET_TOLD_GRACE = 12000;
+// Milliseconds a client that has said what its data makes of a map change
+// (the next map is missing or refused) waits for the server's verdict. The
+// server waits for the word of every player still connected, each at most
+// until that player's link is taken for lost, and then repeats the verdict
+// for the grace above.
+constexpr int NET_VERDICT_WAIT = NET_CONNECTION_TIMEOUT + NET_TOLD_GRACE;
 // Longest player name or address text that the waiting data carries,
 // without its terminator.
 constexpr int MAXPLAYERNAME = 29;
@@ -77,6 +85,26 @@ enum net_packet_type_t : int
     NET_PACKET_TYPE_QUERY_RESPONSE = 14,
     NET_PACKET_TYPE_LAUNCH = 15,
     NET_PACKET_TYPE_NAT_HOLE_PUNCH = 16,
+    // Server to client, reliable, u32 tic: what does this client's data
+    // make of the map change the game made at that tic? Answered once the
+    // client has run the tic (a word, below).
+    NET_PACKET_TYPE_ASK_WORD = 17,
+};
+
+// A client's word about a map change, sent as a reliable REJECTED in a
+// running game: the reason (empty for NET_WORD_HOLDS), u8 one of these,
+// then u32 the tic at which the game made the map change.
+enum net_word_t : unsigned
+{
+    // The data lacks what the game needs next; this player can go on
+    // without it (to the game's end, or staying where it is) when every
+    // player lacks it alike.
+    NET_WORD_LACKS = 0,
+    // The data cannot go on with the game at all (the next level is
+    // missing or refused, and the game would stand at the title).
+    NET_WORD_CANNOT_GO_ON = 1,
+    // The data holds what the game needed: this player went on.
+    NET_WORD_HOLDS = 2,
 };
 
 // Master protocol message types (never reliable).

@@ -33,6 +33,7 @@
 #include "net_io.h"
 #include "net_loop.h"
 #include "net_packet.h"
+#include "net_public.h"
 #include "net_query.h"
 #include "net_sdl.h"
 #include "net_structrw.h"
@@ -64,16 +65,12 @@ static constexpr int DEADLOCK_RESEND_SPAN = 5;
 static constexpr int MAX_STRANGER_ANSWERS = 20;
 static constexpr int MAX_ANSWERS_PER_HOST = 4;
 // How long a client told why its game ends keeps its connection while the
-// words are not yet acknowledged, and an ending game is held for the words
-// to reach everyone: longer than a client waits for its verdict, so that a
-// link that loses packets for some seconds still brings them before the
-// goodbye.
-static constexpr int TOLD_GRACE = NET_VERDICT_WAIT + 2000;
-// After a client's word that its data lacks the next map, how long the
-// server waits for the words of those whose data differs from every
-// speaker's (a client with a speaker's data lacks the map alike) before it
-// decides once for all. A word lost once is repeated within it.
-static constexpr int WORD_MOMENT = 1500;
+// words are not yet acknowledged (in the background: the game is over).
+static constexpr int TOLD_GRACE = NET_TOLD_GRACE;
+// The player who runs this server in its own process is let go after the
+// others it told, or this much later than its own grace: its process takes
+// the server with it.
+static constexpr int HOST_LAST_MARGIN = 1000;
 // How long a shutting-down server waits for its players to have its
 // reason before it says goodbye.
 static constexpr int SHUTDOWN_NOTICE_GRACE = 1000;
@@ -90,8 +87,9 @@ struct net_client_t
     bool launched;               // was connected at the launch, and has not left since
     bool played;                 // has sent a command of the game
     int32_t dropped_time;        // -1, or when it was told to leave (below)
-    bool said;                   // has said that its data lacks the next map (word)
-    char word[256];
+    int32_t word_kind;           // -1, or its last word about a map change (net_word_t)
+    int64_t word_tic;            // the tic of that map change, -1 none
+    char word[256];              // the reason it gave (none for NET_WORD_HOLDS)
     int32_t connect_time;        // decides the controller
     int32_t gamedata_time;
     bool lowres_turn;
@@ -132,10 +130,12 @@ static net_addr_t *master_server = nullptr;
 static int32_t master_refresh_time;
 static int32_t master_resolve_time;
 
-// A start being aborted: when, or -1.
-static int32_t abort_time = -1;
-// Words about a missing next map are being gathered since then, or -1.
-static int32_t round_start = -1;
+// The tic of the map change whose words are being gathered, or -1; the
+// last one decided, and whether every player lacked what it needed there
+// and went on with the controller's data.
+static int64_t round_tic = -1;
+static int64_t decided_tic = -1;
+static bool decided_all_lacked = false;
 // NET_SV_Shutdown has begun: the players are leaving because the server
 // goes, not of their own accord, and nothing more is started or aborted.
 static bool shutting_down = false;
@@ -548,7 +548,8 @@ static void InitClientSlot(net_client_t *client, net_addr_t *addr, int protocol,
     client->launched = false;
     client->played = false;
     client->dropped_time = -1;
-    client->said = false;
+    client->word_kind = -1;
+    client->word_tic = -1;
     client->word[0] = '\0';
     client->gamedata_time = 0;
     memset(client->tic_queue, 0, sizeof(client->tic_queue));
@@ -648,11 +649,12 @@ static void ParseSYN(net_packet_t *packet, net_client_t *client, net_addr_t *add
         return;
     }
 
-    if (server_state != NET_STATE_WAITING_LAUNCH)
+    // A host whose game has ended is leaving, and its server with it.
+    const net_client_t *host = HostSlot();
+    if (server_state != NET_STATE_WAITING_LAUNCH || (host != nullptr && host->dropped_time >= 0))
     {
         NET_Log("server: error: not in waiting launch state, server_state=%d", server_state);
-        SendReject(addr, abort_time >= 0 ? "The server is ending the last game; try again in a few seconds."
-                                         : "Server is not currently accepting connections");
+        SendReject(addr, "Server is not currently accepting connections");
         return;
     }
 
@@ -666,7 +668,8 @@ static void ParseSYN(net_packet_t *packet, net_client_t *client, net_addr_t *add
         return;
     }
 
-    if (num_players == 0 && !data.drone)
+    // Watchers left waiting keep the game they came for.
+    if (sv_gamemode == mode_indetermined && !data.drone)
     {
         sv_gamemode = data.gamemode;
         sv_gamemission = data.gamemission;
@@ -778,13 +781,21 @@ bool NET_StartAbortedText(const char *text)
     return strncmp(text, ABORTED, sizeof(ABORTED) - 1) == 0;
 }
 
+static void ForgetWord(net_client_t *client)
+{
+    client->word_kind = -1;
+    client->word_tic = -1;
+    client->word[0] = '\0';
+}
+
 static void ForgetWords()
 {
-    round_start = -1;
+    round_tic = -1;
+    decided_tic = -1;
+    decided_all_lacked = false;
     for (net_client_t &client : clients)
     {
-        client.said = false;
-        client.word[0] = '\0';
+        ForgetWord(&client);
     }
 }
 
@@ -795,7 +806,6 @@ static void EndGame()
     server_state = NET_STATE_WAITING_LAUNCH;
     sv_gamemode = mode_indetermined;
     sv_settings_received = false;
-    abort_time = -1;
     ForgetWords();
     for (net_client_t &client : clients)
     {
@@ -806,14 +816,20 @@ static void EndGame()
     }
 }
 
-// Ends the start for everyone: the others are told first, and the start
-// ends once they have the message (or after a grace period).
-static void AbortStart()
+// Ends the start, or the game, for everyone: each client still in it has
+// been told why, and is let go once it has the words (or after its
+// grace), in the background. The server is open for new players at once.
+static void EndForEveryone()
 {
-    if (abort_time < 0)
+    const int32_t now = Stamp(I_GetTimeMS());
+    for (net_client_t &client : clients)
     {
-        abort_time = Stamp(I_GetTimeMS());
+        if (ClientConnected(&client))
+        {
+            client.dropped_time = now;
+        }
     }
+    EndGame();
 }
 
 // A player who was launched and is no longer connected, whichever way it
@@ -821,19 +837,21 @@ static void AbortStart()
 // start: the game would otherwise start without it, or without the
 // controller's settings. Its connection lingers some seconds before the
 // slot is freed, so the leaving is seen here, not when the slot goes.
-// True when the start is being aborted.
+// True when the start has been aborted.
 static bool StartAbandoned()
 {
     for (net_client_t &client : clients)
     {
-        if (client.active && client.launched && !client.drone && !ClientConnected(&client))
+        if (server_state == NET_STATE_WAITING_START && client.active && client.launched && !client.drone &&
+            !ClientConnected(&client))
         {
             client.launched = false;
             BroadcastMessage("Game startup aborted because player '%s' disconnected.", client.name);
-            AbortStart();
+            EndForEveryone();
+            return true;
         }
     }
-    return abort_time >= 0;
+    return false;
 }
 
 static void CheckStartGame()
@@ -889,6 +907,7 @@ static void CheckStartGame()
     server_state = NET_STATE_IN_GAME;
     memset(recvwindow, 0, sizeof(recvwindow));
     recvwindow_start = 0;
+    ForgetWords();
 }
 
 static void ParseGameStart(net_packet_t *packet, net_client_t *client)
@@ -897,10 +916,6 @@ static void ParseGameStart(net_packet_t *packet, net_client_t *client)
     if (server_state != NET_STATE_WAITING_START)
     {
         NET_Log("server: error: not in waiting start state, server_state=%d", server_state);
-        return;
-    }
-    if (abort_time >= 0)
-    {
         return;
     }
 
@@ -937,7 +952,7 @@ static void ParseGameStart(net_packet_t *packet, net_client_t *client)
             {
                 printf("%s\n", text);
             }
-            AbortStart();
+            EndForEveryone();
             return;
         }
         sv_settings = settings;
@@ -994,39 +1009,51 @@ static bool SameData(const net_client_t *a, const net_client_t *b)
     return memcmp(a->wad_sha1sum, b->wad_sha1sum, sizeof(sha1_digest_t)) == 0;
 }
 
-// The first client still in the game that has said its data lacks the
-// next map and whose data is the client's (the client itself when it has
-// said so), or null. A client with a speaker's data lacks the map alike;
-// a watcher's word speaks for watchers only, so that it never decides a
-// player's game.
-static const net_client_t *SpeakerFor(const net_client_t *client)
+// Whether the client has said what its data made of the map change at
+// tic: it said so there, or it has said a word of a later one (it went
+// on past this one).
+static bool HasSpoken(const net_client_t *client, int64_t tic)
 {
-    if (client->said)
-    {
-        return client;
-    }
-    for (const net_client_t &other : clients)
-    {
-        if (ClientConnected(&other) && other.said && SameData(&other, client) && (!other.drone || client->drone))
-        {
-            return &other;
-        }
-    }
-    return nullptr;
+    return client->word_kind >= 0 && client->word_tic >= tic;
 }
 
-// Whether some client still in the game may yet have its own word to say:
-// it has said nothing, and its data is no speaker's.
+// Whether the client said at that map change that its data lacks what
+// the game needed there.
+static bool Lacks(const net_client_t *client, int64_t tic)
+{
+    return client->word_kind >= 0 && client->word_kind != NET_WORD_HOLDS && client->word_tic == tic;
+}
+
+// Whether some player still in the game has not yet said its word about
+// the map change being decided. Its word is waited for until its link is
+// taken for lost (the connection's time-out), when it no longer counts,
+// as a player who left. Watchers are asked too, but never waited for: a
+// watcher never decides the players' game.
 static bool WordsAwaited()
 {
     for (const net_client_t &client : clients)
     {
-        if (ClientConnected(&client) && SpeakerFor(&client) == nullptr)
+        if (ClientConnected(&client) && !client.drone && !HasSpoken(&client, round_tic))
         {
             return true;
         }
     }
     return false;
+}
+
+// Gathers the words of the map change at tic: every client still in the
+// game that has not said its own is asked for it.
+static void OpenRound(int64_t tic)
+{
+    round_tic = tic;
+    for (net_client_t &client : clients)
+    {
+        if (ClientConnected(&client) && !HasSpoken(&client, tic))
+        {
+            net_packet_t *ask = NET_Conn_NewReliable(&client.connection, NET_PACKET_TYPE_ASK_WORD);
+            NET_WriteInt32(ask, static_cast<uint32_t>(tic));
+        }
+    }
 }
 
 // Takes a client out of the game with its reason, and tells the others.
@@ -1036,27 +1063,51 @@ static void Leaves(net_client_t *client, const char *reason)
     DropFromGame(client, reason);
 }
 
-// The clients still in the game have said, or stayed silent about, what
-// their data lacks at this map change: those who said so and those with a
-// speaker's data lack the next map, the others hold it. The server
-// decides for everyone at once, so that the same data always gives the
-// same outcome whichever word came first, and watchers never decide the
-// players' game:
-// - some players hold the map: when the controller lacks it, the players
-//   who hold it would go on without the controller, in another game than
-//   the rest; the game ends for everyone with one reason naming the
+// The game ends for everyone, with one reason that names the controller:
+// each is told it as its verdict, which ends its game with those words
+// (so they come once, not also as a message). The operator reads them
+// here, unless the host who plays here reads them as its own fatal error.
+static void ControllerCannotGoOn(const net_client_t *controller, const char *word)
+{
+    char text[400];
+    M_snprintf(text, sizeof(text), "Game ended: the controller '%s' cannot go on: %.200s.", controller->name, word);
+    if (HostSlot() == nullptr)
+    {
+        printf("%s\n", text);
+    }
+    for (net_client_t &other : clients)
+    {
+        if (ClientConnected(&other))
+        {
+            Answer(&other, text);
+        }
+    }
+    EndForEveryone();
+}
+
+// Every player still in the game has said what its data made of the map
+// change at tic (players who did not answer until their links were lost
+// no longer count); a watcher that said nothing held what it needed. The
+// server decides for everyone at once, so that the same data always gives
+// the same outcome whichever word came first or late, and watchers never
+// decide the players' game:
+// - some players hold it: when the controller lacks it, the players who
+//   hold it would go on without the controller, in another game than the
+//   rest; the game ends for everyone with one reason naming the
 //   controller. Otherwise each client that lacks it leaves with its
 //   reason, and the others play on;
-// - every player lacks it: those whose data is the controller's go on
-//   together (a speaker among them is told so); each other player leaves
-//   with its reason, and so does each watcher whose data is not theirs
-//   (one that said nothing because its data holds the map is told that
-//   its data differs from the players');
+// - every player lacks it: when the controller's data cannot go on with
+//   the game at all, no player can (those of other data would play on
+//   without the controller): the game ends for everyone. Otherwise those
+//   whose data is the controller's go on together (a speaker among them is
+//   told so); each other player leaves with its reason, and so does each
+//   watcher whose data is not theirs (one that said nothing because its
+//   data holds it is told that its data differs from the players');
 // - only watchers lack it: each of them leaves with its reason.
-static void DecideWords()
+static void DecideWords(int64_t tic)
 {
-    // Who lacks it, and by whose word, as the clients stand before anyone
-    // is taken out.
+    // Who lacks it, and why, as the clients stand before anyone is taken
+    // out.
     const char *words[MAXNETNODES] = {};
     bool player_lacks = false;
     bool player_holds = false;
@@ -1067,31 +1118,21 @@ static void DecideWords()
         {
             continue;
         }
-        const net_client_t *speaker = SpeakerFor(&client);
-        words[i] = speaker != nullptr ? speaker->word : nullptr;
+        const bool lacks = Lacks(&client, tic);
+        words[i] = lacks ? client.word : nullptr;
         if (!client.drone)
         {
-            player_lacks = player_lacks || speaker != nullptr;
-            player_holds = player_holds || speaker == nullptr;
+            player_lacks = player_lacks || lacks;
+            player_holds = player_holds || !lacks;
         }
     }
-    const net_client_t *controller = Controller();
+    net_client_t *controller = Controller();
     const char *controller_word = controller != nullptr ? words[controller - clients] : nullptr;
+    decided_all_lacked = false;
 
     if (player_lacks && player_holds && controller_word != nullptr)
     {
-        char text[400];
-        M_snprintf(text, sizeof(text), "Game ended: the controller '%s' cannot go on: %.200s.", controller->name,
-                   controller_word);
-        BroadcastMessage("%s", text);
-        for (net_client_t &other : clients)
-        {
-            if (ClientConnected(&other))
-            {
-                Answer(&other, text);
-            }
-        }
-        AbortStart();
+        ControllerCannotGoOn(controller, controller_word);
         return;
     }
 
@@ -1107,9 +1148,15 @@ static void DecideWords()
         return;
     }
 
-    // Every player lacks it: the controller's data goes on.
+    // Every player lacks it.
+    if (controller->word_kind == NET_WORD_CANNOT_GO_ON)
+    {
+        ControllerCannotGoOn(controller, controller_word);
+        return;
+    }
     const char *theirs = controller_word;
     NET_Log("server: every player lacks it: %s", theirs);
+    decided_all_lacked = true;
     for (int i = 0; i < MAXNETNODES; ++i)
     {
         net_client_t &client = clients[i];
@@ -1117,18 +1164,19 @@ static void DecideWords()
         {
             continue;
         }
-        if (SameData(&client, controller))
+        const bool theirs_too = SameData(&client, controller);
+        if (words[i] != nullptr)
         {
-            if (client.said)
+            if (theirs_too && client.word_kind == NET_WORD_LACKS)
             {
                 Answer(&client, "");
             }
+            else
+            {
+                Leaves(&client, words[i]);
+            }
         }
-        else if (words[i] != nullptr)
-        {
-            Leaves(&client, words[i]);
-        }
-        else
+        else if (!theirs_too)
         {
             char left[400];
             char told[400];
@@ -1142,32 +1190,88 @@ static void DecideWords()
     }
 }
 
-// Once every word is in, or the moment for them has passed, the words are
-// decided on and forgotten.
+// Once every player's word of the map change being decided is in, the
+// server decides, forgets those words and goes on to a later map change
+// that some word is already about.
 static void CheckWords()
 {
-    if (round_start < 0 || abort_time >= 0)
+    while (server_state == NET_STATE_IN_GAME && round_tic >= 0 && !WordsAwaited())
     {
-        return;
+        const int64_t tic = round_tic;
+        DecideWords(tic);
+        if (server_state != NET_STATE_IN_GAME)
+        {
+            return;
+        }
+        decided_tic = tic;
+        round_tic = -1;
+        int64_t next = -1;
+        for (net_client_t &client : clients)
+        {
+            if (client.word_tic <= tic)
+            {
+                ForgetWord(&client);
+            }
+            else if (ClientConnected(&client) && Lacks(&client, client.word_tic) &&
+                     (next < 0 || client.word_tic < next))
+            {
+                next = client.word_tic;
+            }
+        }
+        if (next >= 0)
+        {
+            OpenRound(next);
+        }
     }
-    if (WordsAwaited() && Elapsed(I_GetTimeMS(), round_start) <= WORD_MOMENT)
-    {
-        return;
-    }
-    DecideWords();
-    ForgetWords();
 }
 
-// A client in a game lacks what the game needs next (the next map) and
-// says so: its word is gathered with the others' of this map change.
-static void NoteWord(net_client_t *client, const char *reason)
+// A word of a map change already decided without it (a watcher's, which
+// was not waited for): the watcher goes on when the players lacked the
+// same there and went on with its data, and leaves otherwise.
+static void LateWord(net_client_t *client, const char *reason, unsigned kind, int64_t tic)
 {
-    NET_Log("server: %s lacks what the game needs next: %s", NET_AddrToString(client->addr), reason);
-    client->said = true;
-    M_snprintf(client->word, sizeof(client->word), "%s", reason);
-    if (round_start < 0)
+    const net_client_t *controller = Controller();
+    if (tic == decided_tic && decided_all_lacked && kind == NET_WORD_LACKS && controller != nullptr &&
+        SameData(client, controller))
     {
-        round_start = Stamp(I_GetTimeMS());
+        Answer(client, "");
+        return;
+    }
+    Leaves(client, reason);
+}
+
+// A client in a game says what its data made of the map change at tic: it
+// lacks what the game needed there (the next map), or (asked) it went on.
+// The words of one map change are decided together.
+static void NoteWord(net_client_t *client, const char *reason, unsigned kind, int64_t tic)
+{
+    NET_Log("server: %s, map change at tic %d: %s", NET_AddrToString(client->addr), static_cast<int>(tic),
+            kind == NET_WORD_HOLDS ? "went on" : reason);
+    if (kind == NET_WORD_HOLDS)
+    {
+        // Only the answer to what is being asked counts.
+        if (round_tic >= 0 && tic >= round_tic && !HasSpoken(client, round_tic))
+        {
+            client->word_kind = static_cast<int32_t>(kind);
+            client->word_tic = tic;
+            client->word[0] = '\0';
+            CheckWords();
+        }
+        return;
+    }
+    // What goes to the others names no folder of this player's.
+    const std::string said = NET_PublicText(reason);
+    if (tic <= decided_tic || (round_tic >= 0 && tic < round_tic))
+    {
+        LateWord(client, said.c_str(), kind, tic);
+        return;
+    }
+    client->word_kind = static_cast<int32_t>(kind);
+    client->word_tic = tic;
+    M_snprintf(client->word, sizeof(client->word), "%s", said.c_str());
+    if (round_tic < 0)
+    {
+        OpenRound(tic);
     }
     CheckWords();
 }
@@ -1176,37 +1280,48 @@ static void NoteWord(net_client_t *client, const char *reason)
 // (its first map is missing) says why before it sends any command, and
 // leaves. Nobody can have played yet: every stream waits for its first
 // command. The start ends for everyone with the reason, naming the player.
-// A drone's refusal is not one: the game goes on without the watcher.
+// A drone's refusal is not one: the game goes on without the watcher. Once
+// the player has played, the same message is its word about a map change.
 static void ParseStartRefusal(net_packet_t *packet, net_client_t *client)
 {
     NET_Log("server: processing start refusal");
-    const char *reason = NET_ReadSafeString(packet);
-    if (reason == nullptr)
+    const char *text = NET_ReadSafeString(packet);
+    if (text == nullptr)
     {
         NET_Log("server: error: start refusal without a reason");
         return;
     }
+    const std::string reason = text;
+    unsigned kind = NET_WORD_LACKS;
+    unsigned tic = 0;
+    const bool placed = NET_ReadInt8(packet, &kind) && NET_ReadInt32(packet, &tic) && kind <= NET_WORD_HOLDS;
     // One told to leave has had its answer.
     if (client->dropped_time >= 0)
     {
         return;
     }
-    if (server_state == NET_STATE_IN_GAME && (client->played || client->drone) && abort_time < 0)
+    if (server_state == NET_STATE_IN_GAME && (client->played || client->drone || kind == NET_WORD_HOLDS))
     {
-        NoteWord(client, reason);
+        // A word that names no map change cannot be weighed with the others.
+        if (!placed)
+        {
+            NET_Log("server: error: a word without its map change");
+            return;
+        }
+        NoteWord(client, reason.c_str(), kind, tic);
         return;
     }
     const bool starting = server_state == NET_STATE_WAITING_START ||
                           (server_state == NET_STATE_IN_GAME && !client->played);
-    if (!starting || client->drone || !client->launched || abort_time >= 0)
+    if (!starting || client->drone || !client->launched || kind == NET_WORD_HOLDS)
     {
         NET_Log("server: error: start refusal out of place, server_state=%d", server_state);
         return;
     }
     client->launched = false;
     BroadcastMessage("Game startup aborted: player '%s' cannot start the game: %.200s.", client->name,
-                     reason);
-    AbortStart();
+                     NET_PublicText(reason.c_str()).c_str());
+    EndForEveryone();
 }
 
 static void ParseLaunch(net_client_t *client)
@@ -1608,10 +1723,20 @@ static void CheckResends()
 
 // The last player has left: the game is over, and new players may come
 // at once. Watchers of a running game are told why their game ends, and
-// let go once they have the words.
+// let go once they have the words. Watchers in the waiting room keep
+// waiting for players of the game they came for; once nobody waits, the
+// next player chooses the game.
 static void NoPlayersLeft()
 {
     static constexpr char PLAYERS_LEFT[] = "The game ended: the players left.";
+    if (server_state == NET_STATE_WAITING_LAUNCH)
+    {
+        if (NumClients() == 0)
+        {
+            sv_gamemode = mode_indetermined;
+        }
+        return;
+    }
     NET_Log("server: no player clients left, game ended");
     bool told = false;
     if (server_state == NET_STATE_IN_GAME && !shutting_down)
@@ -1630,6 +1755,32 @@ static void NoPlayersLeft()
         printf("%s\n", PLAYERS_LEFT);
     }
     EndGame();
+}
+
+// A client told why its game ends is let go once it has the words, or
+// after its grace. The player who runs this server in its own process is
+// let go last: its process ends with its game, and takes the server and
+// the words still on their way to the others with it.
+static bool MayLetGo(const net_client_t *client)
+{
+    const int32_t held = Elapsed(I_GetTimeMS(), client->dropped_time);
+    if (client->connection.reliable_queue != nullptr && held <= TOLD_GRACE)
+    {
+        return false;
+    }
+    if (client != HostSlot() || held > TOLD_GRACE + HOST_LAST_MARGIN)
+    {
+        return true;
+    }
+    for (const net_client_t &other : clients)
+    {
+        if (&other != client && other.active && other.dropped_time >= 0 &&
+            other.connection.state == NET_CONN_STATE_CONNECTED)
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 static void RunClient(net_client_t *client)
@@ -1653,8 +1804,7 @@ static void RunClient(net_client_t *client)
         client->active = false;
         ReleaseSlot(client);
 
-        // An aborted start ends once its words have reached everyone.
-        if (NumPlayers() == 0 && abort_time < 0)
+        if (NumPlayers() == 0)
         {
             NoPlayersLeft();
         }
@@ -1662,9 +1812,7 @@ static void RunClient(net_client_t *client)
     }
 
     if (client->active && client->dropped_time >= 0 &&
-        client->connection.state == NET_CONN_STATE_CONNECTED &&
-        (client->connection.reliable_queue == nullptr ||
-         Elapsed(I_GetTimeMS(), client->dropped_time) > TOLD_GRACE))
+        client->connection.state == NET_CONN_STATE_CONNECTED && MayLetGo(client))
     {
         NET_Conn_Disconnect(&client->connection);
     }
@@ -1889,20 +2037,6 @@ void NET_SV_Run()
     {
         // Only the goodbyes are run.
     }
-    else if (abort_time >= 0 && server_state != NET_STATE_WAITING_LAUNCH)
-    {
-        // An aborted start ends once everyone has the explanation.
-        bool delivered = true;
-        for (const net_client_t &client : clients)
-        {
-            delivered = delivered && !(ClientConnected(&client) &&
-                                       client.connection.reliable_queue != nullptr);
-        }
-        if (delivered || Elapsed(I_GetTimeMS(), abort_time) > TOLD_GRACE)
-        {
-            EndGame();
-        }
-    }
     else if (server_state == NET_STATE_WAITING_START)
     {
         CheckStartGame();
@@ -1917,7 +2051,7 @@ void NET_SV_Run()
     // Once the last player of a game has gone, the game is over: new
     // players are let in at once, not when the leavers' connections have
     // lingered out.
-    if (!shutting_down && server_state != NET_STATE_WAITING_LAUNCH && abort_time < 0 && NumPlayers() == 0)
+    if (!shutting_down && server_state != NET_STATE_WAITING_LAUNCH && NumPlayers() == 0)
     {
         NoPlayersLeft();
     }
@@ -1953,7 +2087,7 @@ void NET_SV_Init()
     master_server = nullptr;
     registered_with_master = false;
     got_master_response = false;
-    abort_time = -1;
+    ForgetWords();
     shutting_down = false;
     stranger_window_start = I_GetTimeMS();
     stranger_answers = 0;
@@ -2050,9 +2184,11 @@ static void AnnounceShutdown()
     const net_client_t *host = HostSlot();
     // A fatal error that ends this process is the reason, in its first line.
     char why[200] = "";
-    if (const char *error = I_ErrorText())
+    if (const char *text = I_ErrorText())
     {
-        M_snprintf(why, sizeof(why), " (%.*s)", static_cast<int>(strcspn(error, "\n")), error);
+        // Told to strangers: no folder of this machine's goes with it.
+        const std::string error = NET_PublicText(text);
+        M_snprintf(why, sizeof(why), " (%.*s)", static_cast<int>(strcspn(error.c_str(), "\n")), error.c_str());
         const size_t len = strlen(why);
         if (len >= 3 && why[len - 2] == '.')
         {

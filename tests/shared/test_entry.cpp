@@ -222,6 +222,19 @@ static void SayA() { fputs("exit A\n", stderr); }
 static void SayB() { fputs("exit B\n", stderr); }
 static void SayC() { fputs("exit C\n", stderr); }
 static void Recurse() { I_Error("again"); }
+static void RecurseTwice()
+{
+    fputs("exit D\n", stderr);
+    I_Error("once more");
+}
+// A routine that ends with a report of success (a written demo, say).
+static void ReportSuccess()
+{
+    i_error_safe = 1;
+    i_error_success = 1;
+    I_Error("done");
+}
+static void QuitAgain() { I_Quit(); }
 
 TEST(EntryDeath, ErrorRunsOnlyFlaggedRoutinesNewestFirst)
 {
@@ -248,17 +261,71 @@ TEST(EntryDeath, QuitRunsEveryRoutineNewestFirst)
         ::testing::ExitedWithCode(0), "^exit B\nexit A\n$");
 }
 
-TEST(EntryDeath, RecursiveErrorWarnsAndStops)
+// An error inside an exit routine, of a fatal error or of an orderly quit,
+// is said and ends that routine only: every routine after it still runs
+// (once an error has been raised, those that run on an error), each once,
+// and the program ends as its first error does, with the box. A routine
+// that quits ends itself only.
+TEST(EntryDeath, AnErrorInAnExitRoutineSkipsNoRoutineAfterIt)
 {
-    EXPECT_EXIT(
+    TempDir dir;
+    // The desktop's dialog program, which shows the box when there is no
+    // window of the program's own: this one notes what it was asked.
+    const std::string shown = dir.file("shown.txt");
+    const std::string dialog = dir.write("zenity", "#!/bin/sh\n"
+                                                   "if [ \"$1\" = \"--version\" ]; then echo 3.44.0; exit 0; fi\n"
+                                                   "echo \"$@\" >> " +
+                                                       shown + "\n");
+    ASSERT_EQ(chmod(dialog.c_str(), 0755), 0);
+    struct
+    {
+        const char *what;
+        bool quit;          // ended by I_Quit, else by I_Error("first")
+        bool with_box;      // without "-nogui"
+        void (*failing)();  // registered between exit B and exit C
+        int status;
+        const char *said;
+        const char *box;  // the text the box shows; null: none
+    } cases[] = {
+        {"a second error", false, false, Recurse, 255, "^first\n\nexit C\nagain\n\nexit A\n$", nullptr},
+        {"a second and a third error", false, false, RecurseTwice, 255,
+         "^first\n\nexit C\nexit D\nonce more\n\nexit A\n$", nullptr},
+        {"an error while quitting", true, false, Recurse, 255, "^exit C\nagain\n\nexit A\n$", nullptr},
+        {"a success reported while quitting", true, false, ReportSuccess, 0, "^exit C\ndone\n\nexit A\n$",
+         nullptr},
+        {"a quit inside a routine", true, false, QuitAgain, 0, "^exit C\nexit B\nexit A\n$", nullptr},
+        {"the box shows the first error", false, true, Recurse, 255, "^first\n\nexit C\nagain\n\nexit A\n$",
+         "first"},
+        {"the box of an error while quitting", true, true, Recurse, 255, "^exit C\nagain\n\nexit A\n$", "again"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        unlink(shown.c_str());
+        EXPECT_EXIT(
+            {
+                setenv("PATH", (dir.path() + ":/usr/bin:/bin").c_str(), 1);
+                if (c.with_box)
+                    SetArgs({"prog"});
+                else
+                    SetArgs({"prog", "-nogui"});
+                I_AtExit(SayA, true);
+                I_AtExit(SayB, false);
+                I_AtExit(c.failing, true);
+                I_AtExit(SayC, true);
+                if (c.quit)
+                    I_Quit();
+                I_Error("first");
+            },
+            ::testing::ExitedWithCode(c.status), c.said);
+        const std::string box = ReadWholeFile(shown);
+        if (c.box == nullptr)
         {
-            SetArgs({"prog", "-nogui"});
-            I_AtExit(SayA, true);
-            I_AtExit(Recurse, true);
-            I_Error("first");
-        },
-        ::testing::ExitedWithCode(255),
-        "^first\n\nWarning: recursive call to I_Error detected.\n$");
+            EXPECT_EQ(box, "");
+            continue;
+        }
+        EXPECT_NE(box.find(std::string("--text ") + c.box), std::string::npos) << box;
+    }
 }
 
 TEST(EntryDeath, LongMessagePrintedWhole)

@@ -24,9 +24,11 @@
 #include "net_client.h"
 #include "net_name.h"
 #include "net_packet.h"
+#include "net_public.h"
 #include "net_query.h"
 #include "net_structrw.h"
 #include "test_args.h"
+#include "w_wad.h"
 
 namespace
 {
@@ -588,9 +590,9 @@ TEST_F(NetClient, TheServersLastWordDecidesWhetherTheStartEnds)
 // A player or watcher that lacks the next map asks the server and does
 // what it answers: go on (and a later drop is told as any other), or end
 // with the server's reason, whether it leaves alone or the game ends for
-// everyone. A server gone without an answer leaves it to play on alone,
-// told so; one silent through its whole wait ends it with its own reason. A
-// reason sent unasked, then the drop, ends it with that reason.
+// everyone. A server gone without an answer, or silent until the link is
+// lost, leaves it to play on alone, told so. A reason sent unasked, then
+// the drop, ends it with that reason.
 TEST_F(NetClient, TheServersAnswerToAMissingMapDecides)
 {
     const char *const own = "MAP02 is not in the game data";
@@ -599,8 +601,9 @@ TEST_F(NetClient, TheServersAnswerToAMissingMapDecides)
         const char *what;
         const char *answer;  // null: none
         bool asked;
-        bool dropped;
+        bool dropped;           // the server says goodbye
         const char *ends_with;  // null: goes on
+        bool lost = false;      // the server falls silent
     } cases[] = {
         {"go on, then dropped", "", true, true, nullptr},
         {"go on", "", true, false, nullptr},
@@ -608,7 +611,7 @@ TEST_F(NetClient, TheServersAnswerToAMissingMapDecides)
         {"game ends for all", "Game ended: the controller 'a' cannot go on: MAP02 is not in the game data.", true,
          false, "Game ended: the controller 'a' cannot go on"},
         {"dropped without an answer", nullptr, true, true, nullptr},
-        {"no answer in time", nullptr, true, false, own},
+        {"a server silent until the link is lost", nullptr, true, false, nullptr, true},
         {"told unasked, then dropped", "This watcher's data differs from the players'.", false, true,
          "This watcher's data differs"},
     };
@@ -620,7 +623,8 @@ TEST_F(NetClient, TheServersAnswerToAMissingMapDecides)
             SCOPED_TRACE(is_drone ? "watcher" : "player");
             // A watcher dropped is told so as a watcher's end.
             const char *ends_with = c.ends_with;
-            if (is_drone && c.dropped && ends_with == nullptr)
+            const bool gone = c.dropped || c.lost;
+            if (is_drone && gone && ends_with == nullptr)
                 ends_with = "Disconnected from server in drone mode.";
             bool went_on = false;
             const auto run = [&] {
@@ -654,10 +658,141 @@ TEST_F(NetClient, TheServersAnswerToAMissingMapDecides)
             testing::internal::CaptureStdout();
             run();
             const std::string printed = testing::internal::GetCapturedStdout();
-            EXPECT_EQ(printed.find("Disconnected from server.\n") != std::string::npos, c.dropped) << printed;
+            EXPECT_EQ(printed.find("Disconnected from server.\n") != std::string::npos, gone) << printed;
             EXPECT_TRUE(went_on);
-            EXPECT_EQ(net_client_connected, !c.dropped);
+            EXPECT_EQ(net_client_connected, !gone);
         }
+    }
+}
+
+// A player's word names its files by their base names only, and says the
+// map change it is about; the verdict that quotes it ends the program
+// with the reason as this engine knows it, said once, and nothing says
+// that the connection was lost. One that does not quote it comes after
+// this player's own reason.
+TEST_F(NetClient, AWordGoesOutWithoutFoldersAndItsVerdictSaysItOnce)
+{
+    const std::string local = "P_LoadSideDefs: sidedef 3 names sector 99 (SIDEDEFS of MAP02, lump 12 in "
+                              "/home/someone/My games/addon.wad)";
+    const std::string sent = "P_LoadSideDefs: sidedef 3 names sector 99 (SIDEDEFS of MAP02, lump 12 in "
+                             "addon.wad)";
+    const std::string ended = "Game ended: the controller 'a' cannot go on: ";
+    const char *const files[] = {"/home/someone/My games/addon.wad", nullptr};
+    struct
+    {
+        const char *what;
+        std::string verdict;
+        std::string ends_with;  // the whole fatal error, after what is printed before it
+    } cases[] = {
+        {"it leaves alone", sent, "^" + std::string("P_LoadSideDefs: .*in /home/someone/My games/addon\\.wad\\)\n\n$")},
+        {"the game ends, quoting it", ended + sent + ".",
+         "^Game ended: the controller 'a' cannot go on: P_LoadSideDefs: .*/home/someone/My games/addon\\.wad\\)\\.\n\n$"},
+        {"the game ends for another reason", ended + "MAP02 is not in the game data.",
+         "^P_LoadSideDefs: .*/home/someone/My games/addon\\.wad\\)\nGame ended: the controller 'a' cannot go on: "
+         "MAP02 is not in the game data\\.\n\n$"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto run = [&] {
+            wad_filenames = const_cast<char **>(files);
+            Connect();
+            EnterGame(2, 0);
+            net_client_received_wait_data = true;
+            FromServer(GameData(0, {5}));
+            gametic = 40;
+            NET_CL_SendLeaveReason(local.c_str(), true);
+            FakeAutoAdvance(10);
+            NET_CL_Run();
+            bytes_t expected;
+            PutText(expected, sent);
+            Put8(expected, NET_WORD_CANNOT_GO_ON);
+            Put32(expected, 40);
+            bool found = false;
+            for (const fake_datagram_t &d : FakeTake())
+                found = found || (TypeOf(d.bytes) == NET_PACKET_TYPE_REJECTED &&
+                                  bytes_t(d.bytes.begin() + 3, d.bytes.end()) == expected);
+            if (!found)
+                _exit(3);
+            bytes_t body;
+            PutText(body, c.verdict);
+            ReliableFromServer(NET_PACKET_TYPE_REJECTED, body);
+            FromServer(bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+            _exit(4);
+        };
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(255), c.ends_with);
+    }
+}
+
+// What goes to other players names a file by its base name: the loaded
+// files' paths (which may hold spaces) and every other word with a folder
+// in it, keeping the marks around it; text without a path is unchanged.
+TEST(NetPublicText, FilesAreNamedByTheirBaseNames)
+{
+    const char *const files[] = {"/srv/games/zarn data/zarn2.wad", "relative/add on.wad", "plain.wad", nullptr};
+    wad_filenames = const_cast<char **>(files);
+    const struct
+    {
+        const char *text;
+        const char *sent;
+    } cases[] = {
+        {"MAP02 is not in the game data", "MAP02 is not in the game data"},
+        {"(SIDEDEFS of MAP02, lump 3095 in /home/u/x/addon.wad)", "(SIDEDEFS of MAP02, lump 3095 in addon.wad)"},
+        {"lump 7 in /srv/games/zarn data/zarn2.wad.", "lump 7 in zarn2.wad."},
+        {"read 'relative/add on.wad' and \"./dir/b.deh\"", "read 'add on.wad' and \"b.deh\""},
+        {"in plain.wad, then ~/saves/x.dsg", "in plain.wad, then x.dsg"},
+        {"two\n/a/b/c.wad lines", "two\nc.wad lines"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NET_PublicText(c.text), c.sent) << c.text;
+    wad_filenames = nullptr;
+}
+
+// Asked what its data made of a map change, a client answers once it has
+// run that tic: it went on (an empty reason). A client that said its own
+// word about that map change says nothing more.
+TEST_F(NetClient, AnAskedWordIsAnsweredOnceTheTicHasRun)
+{
+    for (const bool spoke : {false, true})
+    {
+        SCOPED_TRACE(spoke ? "it spoke of that map change" : "it went on");
+        Connect();
+        EnterGame(2, 0);
+        gametic = 50;
+        if (spoke)
+            NET_CL_SendLeaveReason("MAP02 is not in the game data", false);
+        bytes_t ask;
+        Put32(ask, 50);
+        ReliableFromServer(NET_PACKET_TYPE_ASK_WORD, ask);
+        // Its word has arrived: anything more would go out.
+        if (spoke)
+        {
+            NET_CL_Run();
+            FromServer(bytes_t{0, NET_PACKET_TYPE_RELIABLE_ACK, 1});
+        }
+        FakeAdvance(1100);
+        NET_CL_Run();
+        bytes_t went_on;
+        PutText(went_on, "");
+        Put8(went_on, NET_WORD_HOLDS);
+        Put32(went_on, 50);
+        const auto answers = [&] {
+            int n = 0;
+            for (const fake_datagram_t &d : FakeTake())
+                n += TypeOf(d.bytes) == NET_PACKET_TYPE_REJECTED && bytes_t(d.bytes.begin() + 3, d.bytes.end()) == went_on;
+            return n;
+        };
+        EXPECT_EQ(answers(), 0);
+        gametic = 51;
+        NET_CL_Run();
+        FakeAdvance(1100);
+        NET_CL_Run();
+        EXPECT_EQ(answers(), spoke ? 0 : 1);
+        FakeAutoAdvance(50);
+        testing::internal::CaptureStderr();
+        NET_CL_Disconnect();
+        testing::internal::GetCapturedStderr();
+        FakeAutoAdvance(0);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,18 @@ class NetServer : public ::testing::Test
         for (const std::string &name : names)
             SendReliable(clients[name], NET_PACKET_TYPE_GAMESTART, SettingsBytes(s));
         PollFor(50);
+    }
+
+    // A client's word about the map change at tic: its data lacks the next
+    // map (the reason, and whether it can go on without it), or it went on.
+    void SendWord(TestClient &c, unsigned kind, unsigned tic = 100,
+                  const std::string &reason = "MAP02 is not in the game data")
+    {
+        bytes_t body;
+        PutText(body, kind == NET_WORD_HOLDS ? "" : reason);
+        Put8(body, kind);
+        Put32(body, tic);
+        SendReliable(c, NET_PACKET_TYPE_REJECTED, body);
     }
 
     // GAMEDATA from a player: ack, first tic, then one command per tic.
@@ -834,11 +847,19 @@ TEST_F(NetServer, APlayersStartRefusalEndsTheStartBeforeItsFirstCommand)
             Poll(1);
         }
         TestClient &sender = clients[c.from_drone ? "drone" : "b"];
-        bytes_t reason;
-        PutText(reason, "MAP02 is not in the game data");
-        SendReliable(sender, NET_PACKET_TYPE_REJECTED, reason);
-        // Player a's data differs: its word is awaited a moment.
-        PollFor(2000);
+        // Before a command it refuses the start; after, it is a word about
+        // a map change, which the server weighs once the other players
+        // have said theirs: they went on.
+        SendWord(sender, NET_WORD_LACKS, c.played_first || c.from_drone ? 100 : 0);
+        PollFor(100);
+        if (!c.ends)
+        {
+            EXPECT_EQ(a.Count(NET_PACKET_TYPE_ASK_WORD), 1);
+            SendWord(a, NET_WORD_HOLDS);
+            if (c.from_drone)
+                SendWord(clients["b"], NET_WORD_HOLDS);
+        }
+        PollFor(300);
 
         EXPECT_EQ(a.Count(NET_PACKET_TYPE_DISCONNECT) > 0, c.ends);
         const message_t *told = a.Last(NET_PACKET_TYPE_CONSOLE_MESSAGE);
@@ -913,30 +934,46 @@ TEST_F(NetServer, ShutdownTellsEachPlayerWhatBecomesOfItsGame)
     }
 }
 
-// Clients lack the next map in a game: the server gathers their words and
-// decides once for everyone, from the clients still connected. A client
-// whose data is a speaker's lacks the map alike; one whose data differs
-// from every speaker's is given a moment to say so, and its silence then
-// means that it holds the map. Some players hold it: when the controller
-// lacks it the game ends for everyone (a console message and the verdict
-// to each, then the end); otherwise each client that lacks it leaves
-// alone with its reason. Every player lacks it: those with the
-// controller's data go on (an empty verdict to a speaker), each other
-// player leaves with its reason, and so does a watcher whose data is not
-// theirs. Only watchers lack it: they leave. The same data gives the same
-// outcome whichever word comes first; a controller who has left no
-// longer counts, and a watcher's data never ends the players' game.
+// Clients say what their data makes of a map change in a game: it lacks
+// the next map (and can go on without it, or cannot go on at all), or,
+// asked by the server, that it went on. The server asks every client that
+// has said nothing and decides once every player still connected has
+// spoken, for everyone at once; a watcher is never waited for, and one
+// that says nothing held the map. Some players hold it: when the
+// controller lacks it the game ends for everyone (the verdict to each,
+// then the end); otherwise each client that lacks it
+// leaves alone with its reason. Every player lacks it: when the
+// controller cannot go on at all, the game ends for everyone; otherwise
+// those with the controller's data go on (an empty verdict to a speaker),
+// each other player leaves with its reason, and so does a watcher whose
+// data is not theirs. Only watchers lack it: they leave. A watcher's word
+// that comes after the decision is weighed against it. A controller who
+// has left no longer counts, and a watcher's data never ends the players'
+// game.
 TEST_F(NetServer, TheServerDecidesWhatAMissingMapMeansForEveryone)
 {
+    const unsigned LACKS = NET_WORD_LACKS;
+    const unsigned CANNOT = NET_WORD_CANNOT_GO_ON;
+    const unsigned HOLDS = NET_WORD_HOLDS;
     const std::string lack = "MAP02 is not in the game data";
     const std::string ended_a = "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.";
     const std::string b_left = "Player 'Player b' left the game: MAP02 is not in the game data.";
+    const std::string c_left = "Player 'Player c' left the game: MAP02 is not in the game data.";
+    const std::string w_left = "Watcher 'Player w' left the game: MAP02 is not in the game data.";
+    const std::string w_differs =
+        "Watcher 'Player w' left the game: its data differs from the players' (theirs: MAP02 is not in the game "
+        "data).";
     struct member_t
     {
         const char *name;
         bool drone;
         uint8_t data;
         bool departs;  // leaves the game before the map change
+    };
+    struct word_t
+    {
+        const char *name;
+        unsigned kind;
     };
     // What a client gets: its verdict (null: none), whether it is told by
     // a console message (which), and whether its connection is closed.
@@ -950,110 +987,102 @@ TEST_F(NetServer, TheServerDecidesWhatAMissingMapMeansForEveryone)
     {
         const char *what;
         std::vector<member_t> members;
-        std::vector<const char *> speakers;  // in the order their words arrive, half a second apart
-        bool at_once;                        // decided as the last word arrives
+        std::vector<word_t> words;  // in the order they arrive, half a second apart
         std::map<std::string, outcome_t> outcomes;  // clients not named get nothing
     } cases[] = {
-        {"the controller, a player differs",
+        {"the controller lacks it, a player with its data too, a player differs and holds it",
          {{"a", false, 0, false}, {"b", false, 0, false}, {"c", false, 1, false}},
-         {"a"},
-         false,
-         {{"a", {ended_a.c_str(), ended_a.c_str(), true}},
-          {"b", {ended_a.c_str(), ended_a.c_str(), true}},
-          {"c", {ended_a.c_str(), ended_a.c_str(), true}}}},
-        {"a player with the controller's data, a player differs",
-         {{"a", false, 0, false}, {"b", false, 0, false}, {"c", false, 1, false}},
-         {"b"},
-         false,
-         {{"a", {ended_a.c_str(), ended_a.c_str(), true}},
-          {"b", {ended_a.c_str(), ended_a.c_str(), true}},
-          {"c", {ended_a.c_str(), ended_a.c_str(), true}}}},
+         {{"a", LACKS}, {"c", HOLDS}, {"b", LACKS}},
+         {{"a", {ended_a.c_str(), nullptr, true}},
+          {"b", {ended_a.c_str(), nullptr, true}},
+          {"c", {ended_a.c_str(), nullptr, true}}}},
         {"a player whose data differs from the controller's",
          {{"a", false, 0, false}, {"b", false, 1, false}, {"c", false, 0, false}},
-         {"b"},
-         false,
+         {{"b", LACKS}, {"c", HOLDS}, {"a", HOLDS}},
          {{"a", {nullptr, b_left.c_str(), false}},
-          {"b", {"MAP02 is not in the game data", nullptr, true}},
+          {"b", {lack.c_str(), nullptr, true}},
           {"c", {nullptr, b_left.c_str(), false}}}},
         {"two players of other data both lack it, the controller's word first",
          {{"a", false, 0, false}, {"b", false, 1, false}},
-         {"a", "b"},
-         true,
-         {{"a", {"", b_left.c_str(), false}}, {"b", {"MAP02 is not in the game data", nullptr, true}}}},
+         {{"a", LACKS}, {"b", LACKS}},
+         {{"a", {"", b_left.c_str(), false}}, {"b", {lack.c_str(), nullptr, true}}}},
         {"two players of other data both lack it, the other's word first",
          {{"a", false, 0, false}, {"b", false, 1, false}},
-         {"b", "a"},
-         true,
-         {{"a", {"", b_left.c_str(), false}}, {"b", {"MAP02 is not in the game data", nullptr, true}}}},
-        {"three data, all lack it, one word of each",
+         {{"b", LACKS}, {"a", LACKS}},
+         {{"a", {"", b_left.c_str(), false}}, {"b", {lack.c_str(), nullptr, true}}}},
+        {"three data, all lack it",
          {{"a", false, 0, false}, {"b", false, 1, false}, {"c", false, 2, false}, {"d", false, 0, false}},
-         {"c", "b", "d"},
-         true,
-         {{"a", {nullptr, "Player 'Player c' left the game: MAP02 is not in the game data.", false}},
-          {"b", {"MAP02 is not in the game data", nullptr, true}},
-          {"c", {"MAP02 is not in the game data", b_left.c_str(), true}},
-          {"d", {"", "Player 'Player c' left the game: MAP02 is not in the game data.", false}}}},
+         {{"c", LACKS}, {"b", LACKS}, {"d", LACKS}, {"a", LACKS}},
+         {{"a", {"", c_left.c_str(), false}},
+          {"b", {lack.c_str(), nullptr, true}},
+          {"c", {lack.c_str(), b_left.c_str(), true}},
+          {"d", {"", c_left.c_str(), false}}}},
         {"every player alike, the watcher too",
          {{"a", false, 0, false}, {"b", false, 0, false}, {"w", true, 0, false}},
-         {"b"},
-         true,
-         {{"b", {"", nullptr, false}}}},
+         {{"b", LACKS}, {"a", LACKS}},
+         {{"a", {"", nullptr, false}}, {"b", {"", nullptr, false}}}},
         {"every player alike, a watcher differs",
          {{"a", false, 0, false}, {"b", false, 0, false}, {"w", true, 1, false}},
-         {"b"},
-         false,
-         {{"a", {nullptr,
-                 "Watcher 'Player w' left the game: its data differs from the players' (theirs: MAP02 is not in "
-                 "the game data).",
-                 false}},
-          {"b", {"",
-                 "Watcher 'Player w' left the game: its data differs from the players' (theirs: MAP02 is not in "
-                 "the game data).",
-                 false}},
+         {{"b", LACKS}, {"a", LACKS}},
+         {{"a", {"", w_differs.c_str(), false}},
+          {"b", {"", w_differs.c_str(), false}},
           {"w", {"This watcher's data differs from the players' (theirs: MAP02 is not in the game data).", nullptr,
                  true}}}},
         {"a watcher that differs lacks it",
          {{"a", false, 0, false}, {"b", false, 0, false}, {"w", true, 1, false}},
-         {"w"},
-         false,
-         {{"a", {nullptr, "Watcher 'Player w' left the game: MAP02 is not in the game data.", false}},
-          {"b", {nullptr, "Watcher 'Player w' left the game: MAP02 is not in the game data.", false}},
-          {"w", {"MAP02 is not in the game data", nullptr, true}}}},
-        {"a watcher's word speaks for no player of its data",
+         {{"w", LACKS}, {"a", HOLDS}, {"b", HOLDS}},
+         {{"a", {nullptr, w_left.c_str(), false}},
+          {"b", {nullptr, w_left.c_str(), false}},
+          {"w", {lack.c_str(), nullptr, true}}}},
+        {"a watcher's word after the players', who held it",
          {{"a", false, 0, false}, {"b", false, 1, false}, {"w", true, 1, false}},
-         {"w"},
-         false,
-         {{"a", {nullptr, "Watcher 'Player w' left the game: MAP02 is not in the game data.", false}},
-          {"b", {nullptr, "Watcher 'Player w' left the game: MAP02 is not in the game data.", false}},
-          {"w", {"MAP02 is not in the game data", nullptr, true}}}},
-        {"a player's word speaks for a watcher of its data",
-         {{"a", false, 0, false}, {"b", false, 1, false}, {"w", true, 1, false}},
-         {"b"},
-         false,
-         {{"a", {nullptr, "Watcher 'Player w' left the game: MAP02 is not in the game data.", false}},
-          {"b", {"MAP02 is not in the game data", nullptr, true}},
-          {"w", {"MAP02 is not in the game data", b_left.c_str(), true}}}},
+         {{"b", LACKS}, {"a", HOLDS}, {"w", LACKS}},
+         {{"a", {nullptr, w_left.c_str(), false}},
+          {"b", {lack.c_str(), nullptr, true}},
+          {"w", {lack.c_str(), b_left.c_str(), true}}}},
+        {"a watcher's word after the players', who lacked it alike",
+         {{"a", false, 0, false}, {"b", false, 0, false}, {"w", true, 0, false}},
+         {{"b", LACKS}, {"a", LACKS}, {"w", LACKS}},
+         {{"a", {"", nullptr, false}}, {"b", {"", nullptr, false}}, {"w", {"", nullptr, false}}}},
         {"the controller has left, the rest alike",
          {{"a", false, 1, true}, {"b", false, 0, false}, {"c", false, 0, false}},
-         {"c"},
-         true,
-         {{"c", {"", nullptr, false}}}},
-        {"the controller has left, the new one differs",
+         {{"c", LACKS}, {"b", LACKS}},
+         {{"b", {"", nullptr, false}}, {"c", {"", nullptr, false}}}},
+        {"the controller has left, the new one differs and holds it",
          {{"a", false, 0, true}, {"b", false, 1, false}, {"c", false, 0, false}},
-         {"c"},
-         false,
-         {{"b", {nullptr, "Player 'Player c' left the game: MAP02 is not in the game data.", false}},
-          {"c", {"MAP02 is not in the game data", nullptr, true}}}},
-        {"the controller has left, the new one has the data, another differs",
+         {{"c", LACKS}, {"b", HOLDS}},
+         {{"b", {nullptr, c_left.c_str(), false}}, {"c", {lack.c_str(), nullptr, true}}}},
+        {"the controller has left, the new one lacks it, another holds it",
          {{"a", false, 1, true}, {"b", false, 0, false}, {"c", false, 0, false}, {"d", false, 1, false}},
-         {"c"},
-         false,
-         {{"b", {"Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.",
-                 "Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.", true}},
-          {"c", {"Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.",
-                 "Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.", true}},
-          {"d", {"Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.",
-                 "Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.", true}}}},
+         {{"c", LACKS}, {"d", HOLDS}, {"b", LACKS}},
+         {{"b", {"Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.", nullptr, true}},
+          {"c", {"Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.", nullptr, true}},
+          {"d", {"Game ended: the controller 'Player b' cannot go on: MAP02 is not in the game data.", nullptr,
+                 true}}}},
+        // Data that cannot go on at all (the level is refused, and the
+        // game would stand at the title).
+        {"every player's level refused alike",
+         {{"a", false, 0, false}, {"b", false, 0, false}, {"w", true, 0, false}},
+         {{"b", CANNOT}, {"a", CANNOT}},
+         {{"a", {ended_a.c_str(), nullptr, true}},
+          {"b", {ended_a.c_str(), nullptr, true}},
+          {"w", {ended_a.c_str(), nullptr, true}}}},
+        {"the controller's level refused, a player of its digest loads it",
+         {{"a", false, 0, false}, {"b", false, 0, false}},
+         {{"a", CANNOT}, {"b", HOLDS}},
+         {{"a", {ended_a.c_str(), nullptr, true}}, {"b", {ended_a.c_str(), nullptr, true}}}},
+        {"the controller cannot go on, the other lacks it and could",
+         {{"a", false, 0, false}, {"b", false, 1, false}},
+         {{"b", LACKS}, {"a", CANNOT}},
+         {{"a", {ended_a.c_str(), nullptr, true}}, {"b", {ended_a.c_str(), nullptr, true}}}},
+        {"a player cannot go on, the controller holds it",
+         {{"a", false, 0, false}, {"b", false, 0, false}},
+         {{"b", CANNOT}, {"a", HOLDS}},
+         {{"a", {nullptr, b_left.c_str(), false}}, {"b", {lack.c_str(), nullptr, true}}}},
+        {"every player lacks it, one of the controller's data cannot go on",
+         {{"a", false, 0, false}, {"b", false, 0, false}},
+         {{"b", CANNOT}, {"a", LACKS}},
+         {{"a", {"", b_left.c_str(), false}}, {"b", {lack.c_str(), nullptr, true}}}},
     };
     for (const auto &c : cases)
     {
@@ -1083,19 +1112,36 @@ TEST_F(NetServer, TheServerDecidesWhatAMissingMapMeansForEveryone)
         for (auto &[name, client] : clients)
             client.inbox.clear();
 
-        bytes_t reason;
-        PutText(reason, lack);
-        for (size_t i = 0; i < c.speakers.size(); ++i)
+        std::set<std::string> spoken;
+        for (size_t i = 0; i < c.words.size(); ++i)
         {
             if (i > 0)
                 PollFor(500);
-            // Nothing is decided while a word is still awaited.
-            for (const auto &[name, client] : clients)
-                EXPECT_EQ(client.Count(NET_PACKET_TYPE_REJECTED), 0) << name;
-            SendReliable(clients[c.speakers[i]], NET_PACKET_TYPE_REJECTED, reason);
+            // Nothing is decided while a player's word is still awaited.
+            bool awaited = false;
+            for (const member_t &m : c.members)
+                awaited = awaited || (!m.drone && !m.departs && spoken.count(m.name) == 0);
+            if (awaited)
+            {
+                for (const auto &[name, client] : clients)
+                    EXPECT_EQ(client.Count(NET_PACKET_TYPE_REJECTED), 0) << name << " before word " << i;
+            }
+            SendWord(clients[c.words[i].name], c.words[i].kind, 100, lack);
+            spoken.insert(c.words[i].name);
+            // Whoever has not spoken is asked, once, about that map change.
+            if (i == 0)
+            {
+                PollFor(20);
+                for (const member_t &m : c.members)
+                {
+                    if (m.departs || m.name == std::string(c.words[0].name))
+                        continue;
+                    const message_t *asked = clients[m.name].Last(NET_PACKET_TYPE_ASK_WORD);
+                    ASSERT_NE(asked, nullptr) << m.name;
+                    EXPECT_EQ(asked->body, (bytes_t{0, 0, 0, 100})) << m.name;
+                }
+            }
         }
-        PollFor(100);
-        EXPECT_EQ(clients[c.speakers.back()].Count(NET_PACKET_TYPE_REJECTED) > 0, c.at_once);
         PollFor(2000);
 
         for (const member_t &m : c.members)
@@ -1106,6 +1152,7 @@ TEST_F(NetServer, TheServerDecidesWhatAMissingMapMeansForEveryone)
             const TestClient &client = clients[m.name];
             const auto found = c.outcomes.find(m.name);
             const outcome_t expected = found != c.outcomes.end() ? found->second : outcome_t{nullptr, nullptr, false};
+            EXPECT_LE(client.Count(NET_PACKET_TYPE_ASK_WORD), 1);
             EXPECT_LE(client.Count(NET_PACKET_TYPE_REJECTED), 1);
             const message_t *verdict = client.Last(NET_PACKET_TYPE_REJECTED);
             ASSERT_EQ(verdict != nullptr, expected.verdict != nullptr);
@@ -1124,26 +1171,126 @@ TEST_F(NetServer, TheServerDecidesWhatAMissingMapMeansForEveryone)
     }
 }
 
+// The outcome of a map change depends on the data, never on when the
+// words arrive: with every word held back in turn, from a moment to many
+// seconds, the same clients leave with the same words and the same go
+// on. A player that says nothing is waited for until its link is taken
+// for lost; then it counts as one who left.
+TEST_F(NetServer, LateWordsChangeNothing)
+{
+    const std::string lack = "MAP02 is not in the game data";
+    struct
+    {
+        const char *what;
+        uint8_t b_data;
+        unsigned a_kind;
+        unsigned b_kind;
+        const char *a_verdict;  // null: none
+        const char *b_verdict;
+    } cases[] = {
+        {"both lack it on other data", 1, NET_WORD_LACKS, NET_WORD_LACKS, "", lack.c_str()},
+        {"the controller lacks it, the other holds it", 1, NET_WORD_LACKS, NET_WORD_HOLDS,
+         "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.",
+         "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data."},
+        {"the other lacks it, the controller holds it", 1, NET_WORD_HOLDS, NET_WORD_LACKS, nullptr, lack.c_str()},
+    };
+    for (const auto &c : cases)
+    {
+        for (const bool a_first : {true, false})
+        {
+            for (const int delay_ms : {0, 600, 1600, 2600, 6000, 20000})
+            {
+                SCOPED_TRACE(std::string(c.what) + (a_first ? ", a first" : ", b first") + ", the other " +
+                             std::to_string(delay_ms) + " ms later");
+                NET_SV_Init();
+                NET_SV_AddModule(&fake_net_module);
+                clients.clear();
+                TestClient &a = Join("a");
+                TestClient &b = Join("b", false, c.b_data);
+                StartGame({"a", "b"});
+                SendGameData(a, 0, 0, {1});
+                SendGameData(b, 0, 0, {1});
+                PollFor(20);
+                TestClient &first = a_first ? a : b;
+                TestClient &second = a_first ? b : a;
+                // A word that is an answer waits for the question.
+                const unsigned first_kind = a_first ? c.a_kind : c.b_kind;
+                TestClient &opener = first_kind == NET_WORD_HOLDS ? second : first;
+                TestClient &answerer = first_kind == NET_WORD_HOLDS ? first : second;
+                SendWord(opener, &opener == &a ? c.a_kind : c.b_kind);
+                for (int t = 0; t < delay_ms; t += 500)
+                {
+                    // Both keep their links alive meanwhile.
+                    FakeInject("a", bytes_t{0, NET_PACKET_TYPE_KEEPALIVE});
+                    FakeInject("b", bytes_t{0, NET_PACKET_TYPE_KEEPALIVE});
+                    PollFor(500);
+                }
+                EXPECT_EQ(a.Count(NET_PACKET_TYPE_REJECTED) + b.Count(NET_PACKET_TYPE_REJECTED), 0);
+                SendWord(answerer, &answerer == &a ? c.a_kind : c.b_kind);
+                PollFor(500);
+                for (const auto &[client, verdict] : {std::pair<TestClient *, const char *>{&a, c.a_verdict},
+                                                      std::pair<TestClient *, const char *>{&b, c.b_verdict}})
+                {
+                    SCOPED_TRACE(client->name);
+                    const message_t *got = client->Last(NET_PACKET_TYPE_REJECTED);
+                    ASSERT_EQ(got != nullptr, verdict != nullptr);
+                    if (got != nullptr)
+                    {
+                        EXPECT_EQ(std::string(got->body.begin(), got->body.end() - 1), verdict);
+                    }
+                }
+            }
+        }
+    }
+
+    // A player that never answers is waited for until its link is lost.
+    NET_SV_Init();
+    NET_SV_AddModule(&fake_net_module);
+    clients.clear();
+    TestClient &a = Join("a");
+    TestClient &b = Join("b", false, 1);
+    StartGame({"a", "b"});
+    SendGameData(a, 0, 0, {1});
+    SendGameData(b, 0, 0, {1});
+    PollFor(20);
+    SendWord(a, NET_WORD_LACKS);
+    uint32_t decided_at = 0;
+    const uint32_t start = I_GetTimeMS();
+    for (int t = 0; t < 40000 && decided_at == 0; t += 100)
+    {
+        FakeInject("a", bytes_t{0, NET_PACKET_TYPE_KEEPALIVE});
+        PollFor(100);
+        if (a.Last(NET_PACKET_TYPE_REJECTED) != nullptr)
+            decided_at = I_GetTimeMS();
+    }
+    ASSERT_NE(decided_at, 0u);
+    EXPECT_GE(decided_at - start, static_cast<uint32_t>(NET_CONNECTION_TIMEOUT));
+    EXPECT_EQ(std::string(a.Last(NET_PACKET_TYPE_REJECTED)->body.begin(),
+                          a.Last(NET_PACKET_TYPE_REJECTED)->body.end() - 1),
+              "");
+}
+
 // A client told why its game ends keeps its connection until it has the
 // words: its verdict is repeated through a link that loses everything for
 // 3.5 seconds and arrives before the goodbye, whether it leaves alone, the
 // game ends for everyone, or (a watcher) the last player has left. One that
-// never acknowledges is let go only after longer than a client waits for
-// its verdict.
+// never acknowledges is let go only after its grace. Meanwhile the game is
+// over for the server: a newcomer is taken at once, and a query says that
+// the server waits for players.
 TEST_F(NetServer, AClientToldWhyItsGameEndsHasTheWordsBeforeTheGoodbye)
 {
-    const std::string lack = "MAP02 is not in the game data";
     struct
     {
         const char *what;
         bool watcher;         // the losing client "b" watches
         const char *speaker;  // says its data lacks MAP02; null: player "a" leaves instead
         const char *verdict;  // what "b" is told
+        bool game_over;       // the game has ended for everyone
     } cases[] = {
-        {"it leaves alone", false, "b", "MAP02 is not in the game data"},
+        {"it leaves alone", false, "b", "MAP02 is not in the game data", false},
         {"the game ends for everyone", false, "a",
-         "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data."},
-        {"the last player leaves its watcher", true, nullptr, "The game ended: the players left."},
+         "Game ended: the controller 'Player a' cannot go on: MAP02 is not in the game data.", true},
+        {"the last player leaves its watcher", true, nullptr, "The game ended: the players left.", true},
     };
     for (const auto &c : cases)
     {
@@ -1164,9 +1311,9 @@ TEST_F(NetServer, AClientToldWhyItsGameEndsHasTheWordsBeforeTheGoodbye)
             b.losing = true;
             if (c.speaker != nullptr)
             {
-                bytes_t reason;
-                PutText(reason, lack);
-                SendReliable(clients[c.speaker], NET_PACKET_TYPE_REJECTED, reason);
+                SendWord(clients[c.speaker], NET_WORD_LACKS);
+                // The other went on past the map change.
+                SendWord(clients[c.speaker == std::string("a") ? "b" : "a"], NET_WORD_HOLDS);
             }
             else
             {
@@ -1175,11 +1322,31 @@ TEST_F(NetServer, AClientToldWhyItsGameEndsHasTheWordsBeforeTheGoodbye)
             const uint32_t start = I_GetTimeMS();
             uint32_t told_at = 0;
             uint32_t goodbye_at = 0;
+            bool newcomer_checked = false;
             for (int t = 0; t < 20000 && goodbye_at == 0; t += 10)
             {
                 if (loss_ms >= 0 && I_GetTimeMS() - start >= static_cast<uint32_t>(loss_ms))
                     b.losing = false;
                 Poll();
+                if (c.game_over && !newcomer_checked && I_GetTimeMS() - start >= 1000)
+                {
+                    // One second on, with b still untold: the server is
+                    // open and says that it waits for players (the query
+                    // is answered before the newcomer is taken).
+                    newcomer_checked = true;
+                    strangers.clear();
+                    FakeInject("querier", bytes_t{0, NET_PACKET_TYPE_QUERY});
+                    TestClient &fresh = Join("fresh");
+                    PollFor(20);
+                    EXPECT_EQ(fresh.Count(NET_PACKET_TYPE_SYN), 1);
+                    ASSERT_EQ(strangers.size(), 1u);
+                    net_packet_t *packet = BytesPacket(bytes_t(strangers[0].bytes.begin() + 2, strangers[0].bytes.end()));
+                    net_querydata_t query;
+                    EXPECT_TRUE(NET_ReadQueryData(packet, &query));
+                    EXPECT_EQ(query.server_state, NET_STATE_WAITING_LAUNCH);
+                    EXPECT_EQ(query.num_players, 0);
+                    NET_FreePacket(packet);
+                }
                 if (told_at == 0 && b.Last(NET_PACKET_TYPE_REJECTED) != nullptr)
                     told_at = I_GetTimeMS();
                 const bool gone = b.Count(NET_PACKET_TYPE_DISCONNECT) > 0 ||
@@ -1187,11 +1354,12 @@ TEST_F(NetServer, AClientToldWhyItsGameEndsHasTheWordsBeforeTheGoodbye)
                 if (gone)
                     goodbye_at = I_GetTimeMS();
             }
+            EXPECT_EQ(newcomer_checked, c.game_over);
             ASSERT_NE(goodbye_at, 0u);
             if (loss_ms < 0)
             {
                 EXPECT_EQ(b.Count(NET_PACKET_TYPE_REJECTED), 0);
-                EXPECT_GT(goodbye_at - start, static_cast<uint32_t>(NET_VERDICT_WAIT));
+                EXPECT_GT(goodbye_at - start, static_cast<uint32_t>(NET_TOLD_GRACE));
                 continue;
             }
             const message_t *verdict = b.Last(NET_PACKET_TYPE_REJECTED);
@@ -1199,14 +1367,13 @@ TEST_F(NetServer, AClientToldWhyItsGameEndsHasTheWordsBeforeTheGoodbye)
             EXPECT_EQ(std::string(verdict->body.begin(), verdict->body.end() - 1), c.verdict);
             EXPECT_GT(told_at, 0u);
             EXPECT_LT(told_at, goodbye_at);
-            EXPECT_LT(goodbye_at - start, static_cast<uint32_t>(NET_VERDICT_WAIT));
+            EXPECT_LT(goodbye_at - start, static_cast<uint32_t>(NET_TOLD_GRACE));
         }
     }
 }
 
 // Once the last player of a running game has gone, new players are let in
-// at once (the leavers' connections still linger); while a game that ends
-// for everyone is being ended, a newcomer is told so, and to try again.
+// at once (the leavers' connections still linger).
 TEST_F(NetServer, TheLastPlayerGoneTheServerTakesNewPlayersAtOnce)
 {
     TestClient &a = Join("a");
@@ -1224,25 +1391,39 @@ TEST_F(NetServer, TheLastPlayerGoneTheServerTakesNewPlayersAtOnce)
     EXPECT_TRUE(strangers.empty());
     EXPECT_EQ(fresh.Count(NET_PACKET_TYPE_SYN), 1);
     EXPECT_EQ(WaitData(fresh).num_players, 1);
+}
 
-    // A game ending for everyone, and a newcomer in the same moment.
-    TestClient &other = Join("other", false, 1);
-    StartGame({"fresh", "other"});
-    SendGameData(fresh, 0, 0, {1});
-    SendGameData(other, 0, 0, {1});
-    Poll(1);
-    bytes_t reason;
-    PutText(reason, "MAP02 is not in the game data");
-    SendReliable(fresh, NET_PACKET_TYPE_REJECTED, reason);
-    // The other's silence through the moment: it holds the map.
-    for (int t = 0; t < 3000 && fresh.Count(NET_PACKET_TYPE_REJECTED) == 0; t += 10)
-        Poll();
-    ASSERT_EQ(fresh.Count(NET_PACKET_TYPE_REJECTED), 1);
+// A watcher waiting for the launch stays when the only player leaves: it
+// keeps waiting for players of its game, a newcomer of another game is
+// refused, and one of its game joins, controls and launches.
+TEST_F(NetServer, AWatcherLeftInTheWaitingRoomKeepsWaiting)
+{
+    Join("p0");
+    TestClient &w = Join("w", true);
+    PollFor(50);
+    // Its slot goes once its goodbye has lingered out.
+    FakeInject("p0", bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+    for (int t = 0; t < 7000; t += 500)
+    {
+        FakeInject("w", bytes_t{0, NET_PACKET_TYPE_KEEPALIVE});
+        PollFor(500);
+    }
+    EXPECT_EQ(w.Count(NET_PACKET_TYPE_DISCONNECT), 0);
+    EXPECT_EQ(WaitData(w).num_players, 0);
+
     strangers.clear();
-    FakeInject("late", Syn("late", ConnectData(2, 1, false)));
+    FakeInject("other", Syn("other", ConnectData(3, 0, false)));
     Poll();
     ASSERT_EQ(strangers.size(), 1u);
-    EXPECT_EQ(RejectText(strangers[0]), "The server is ending the last game; try again in a few seconds.");
+    EXPECT_EQ(RejectText(strangers[0]).rfind("Game mismatch", 0), 0u) << RejectText(strangers[0]);
+
+    TestClient &p1 = Join("p1");
+    PollFor(1100);
+    EXPECT_EQ(p1.Count(NET_PACKET_TYPE_SYN), 1);
+    EXPECT_EQ(WaitData(p1).is_controller, 1);
+    EXPECT_EQ(WaitData(w).num_players, 1);
+    StartGame({"p1", "w"});
+    EXPECT_EQ(w.Count(NET_PACKET_TYPE_GAMESTART), 1);
 }
 
 TEST_F(NetServer, QueriesAreAnsweredAtALimitedRate)

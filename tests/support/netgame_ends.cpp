@@ -5,15 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "child_process.h"
+#include "engine_script.h"
+#include "i_system.h"
+#include "i_video.h"
+#include "m_argv.h"
 #include "net_defs.h"
 #include "process.h"
 #include "udp_relay.h"
+#include "wad_writer.h"
 
 namespace
 {
@@ -49,6 +61,29 @@ bool Holds(const bytes_t &bytes, const std::string &text)
     return std::string(bytes.begin(), bytes.end()).find(text) != std::string::npos;
 }
 
+// How often text stands in what the peer printed on both streams.
+int Count(const std::string &in, const std::string &text)
+{
+    int n = 0;
+    for (size_t at = in.find(text); at != std::string::npos; at = in.find(text, at + 1))
+        ++n;
+    return n;
+}
+
+// Expects a peer told why its game ends to have ended with the reason (or
+// a line that begins so) as its fatal error, with nothing that reads as a
+// lost link, and not to have played on alone (left behind, or on the next
+// map) to its quit tic.
+void ExpectEndedWith(const net_peer_t &peer, const std::string &reason)
+{
+    EXPECT_EQ(peer.result.exit_status, 255) << DescribeNetPeer(peer);
+    EXPECT_NE(peer.result.err.find(reason), std::string::npos) << DescribeNetPeer(peer);
+    EXPECT_EQ(peer.result.out.find("Disconnected from server"), std::string::npos) << DescribeNetPeer(peer);
+    EXPECT_EQ(peer.result.err.find("recursive call"), std::string::npos) << DescribeNetPeer(peer);
+    EXPECT_FALSE(PrintedAfter(peer, "left on map ").has_value()) << DescribeNetPeer(peer);
+    EXPECT_FALSE(PrintedAfter(peer, "peer leaves at ").has_value()) << DescribeNetPeer(peer);
+}
+
 // Expects a player whose data lacks MAP02 to have ended with the reason as
 // its fatal error, not gone on alone (back to the title, or left behind on
 // MAP01) to its quit tic.
@@ -56,6 +91,8 @@ void ExpectLeftForTheMissingMap(const net_peer_t &peer)
 {
     EXPECT_EQ(peer.result.exit_status, 255) << DescribeNetPeer(peer);
     EXPECT_NE(peer.result.err.find(NO_MAP02 + "\n"), std::string::npos) << DescribeNetPeer(peer);
+    // The reason is all it says.
+    EXPECT_EQ(peer.result.out.find("Disconnected from server"), std::string::npos) << DescribeNetPeer(peer);
     EXPECT_EQ(peer.result.err.find("back to the title"), std::string::npos) << DescribeNetPeer(peer);
     EXPECT_FALSE(PrintedAfter(peer, "left on map ").has_value()) << DescribeNetPeer(peer);
     EXPECT_FALSE(PrintedAfter(peer, "peer leaves at ").has_value()) << DescribeNetPeer(peer);
@@ -102,43 +139,151 @@ void ExpectALostVerdictOrWordStillEndsTheLacker(const netgame_ends_engine_t &e)
     }
 }
 
+void ExpectAHostEndingTheGameWaitsForItsJoinerAndKeepsItsDemo(const netgame_ends_engine_t &e)
+{
+    TempDir data;
+    const std::string small = WithoutMap02(e, data, "nomap02.wad");
+    const std::string ended = "Game ended: the controller 'hoster' cannot go on: " + NO_MAP02 + ".";
+    const int port = FreeUdpPort();
+    TempDir record;
+    const std::string demo = record.file("host");
+    auto host = StartPeer(e, "-privateserver -port " + std::to_string(port) + " -nodes 2 -warp 1 -record " + demo,
+                          "hoster", small, 700);
+    ASSERT_TRUE(WaitForNetServer(*host, port)) << host->process->Errors();
+    UdpRelay relay(port);
+    relay.SetRule({RELIABLE_REJECTED, RELAY_TO_CLIENT, 9500, 0, RELAY_TO_CLIENT});
+    // Neither reaches its quit tic: the game stands from the map change on.
+    auto joiner = StartPeer(e, At(relay.Port()), "joiner", "", 700);
+    FinishNetPeer(*host);
+    FinishNetPeer(*joiner);
+
+    const relay_counts_t counts = relay.Counts();
+    ASSERT_TRUE(counts.fired) << DescribeNetPeer(*joiner);
+    EXPECT_TRUE(Holds(counts.trigger, ended));
+    EXPECT_GT(counts.dropped[RELAY_TO_CLIENT], 5);
+    // Each ends once, with the reason; the host with its demo.
+    ExpectEndedWith(*host, ended + "\n");
+    EXPECT_EQ(Count(host->result.out + host->result.err, ended), 1) << DescribeNetPeer(*host);
+    EXPECT_GT(ReadWholeFile(demo + ".lmp").size(), 64u) << DescribeNetPeer(*host);
+    ExpectEndedWith(*joiner, ended + "\n");
+    EXPECT_EQ(Count(joiner->result.err, ended), 1) << DescribeNetPeer(*joiner);
+}
+
 void ExpectTwoLackersOnOtherDataEndAlikeInEitherOrder(const netgame_ends_engine_t &e)
 {
     TempDir data;
     const std::string first_wad = WithoutMap02(e, data, "nomap02.wad");
     const std::string joiner_wad = WithoutMap02(e, data, "noted.wad", true);
     const std::string told = "Player 'joiner' left the game: " + NO_MAP02 + ".";
-    for (const bool joiner_late : {true, false})
+    for (const int delay_ms : {800, 3000})
     {
-        SCOPED_TRACE(joiner_late ? "the controller's word first" : "the joiner's word first");
-        const int port = FreeUdpPort();
-        TempDir server_dir;
-        auto server = StartDedicatedNetServer(port, server_dir);
-        ASSERT_TRUE(WaitForNetPlayers(port, 0, 240, server.get()));
-        UdpRelay first_relay(port), joiner_relay(port);
-        UdpRelay &late = joiner_late ? joiner_relay : first_relay;
-        late.SetRule({RELIABLE_REJECTED, RELAY_TO_SERVER, 800, 800, RELAY_TO_SERVER});
-        auto first = StartPeer(e, At(first_relay.Port()) + " -nodes 2 -warp 1", "first", first_wad, 200);
-        ASSERT_TRUE(WaitForNetPlayers(port, 1, 240, server.get()));
-        auto joiner = StartPeer(e, At(joiner_relay.Port()), "joiner", joiner_wad, 300);
-        FinishNetPeer(*first);
-        FinishNetPeer(*joiner);
-        server->Signal(SIGTERM);
-        const process_result_t served = server->Wait(10);
+        for (const bool joiner_late : {true, false})
+        {
+            SCOPED_TRACE(std::string(joiner_late ? "the controller's word first" : "the joiner's word first") +
+                         ", the other " + std::to_string(delay_ms) + " ms late");
+            const int port = FreeUdpPort();
+            TempDir server_dir;
+            auto server = StartDedicatedNetServer(port, server_dir);
+            ASSERT_TRUE(WaitForNetPlayers(port, 0, 240, server.get()));
+            UdpRelay first_relay(port), joiner_relay(port);
+            UdpRelay &late = joiner_late ? joiner_relay : first_relay;
+            late.SetRule({RELIABLE_REJECTED, RELAY_TO_SERVER, delay_ms, delay_ms, RELAY_TO_SERVER});
+            auto first = StartPeer(e, At(first_relay.Port()) + " -nodes 2 -warp 1", "first", first_wad, 200);
+            ASSERT_TRUE(WaitForNetPlayers(port, 1, 240, server.get()));
+            auto joiner = StartPeer(e, At(joiner_relay.Port()), "joiner", joiner_wad, 300);
+            FinishNetPeer(*first);
+            FinishNetPeer(*joiner);
+            server->Signal(SIGTERM);
+            const process_result_t served = server->Wait(10);
 
-        const relay_counts_t counts = late.Counts();
-        EXPECT_TRUE(counts.fired);
-        EXPECT_GE(counts.delayed[RELAY_TO_SERVER], 1);
-        EXPECT_NE(served.out.find(told + "\n"), std::string::npos) << served.out;
-        // The two lack the map on data that differs.
-        EXPECT_NE(joiner->result.out.find("Warning: WAD SHA1 does not match server:"), std::string::npos)
+            const relay_counts_t counts = late.Counts();
+            EXPECT_TRUE(counts.fired);
+            EXPECT_GE(counts.delayed[RELAY_TO_SERVER], 1);
+            EXPECT_NE(served.out.find(told + "\n"), std::string::npos) << served.out;
+            // The two lack the map on data that differs.
+            EXPECT_NE(joiner->result.out.find("Warning: WAD SHA1 does not match server:"), std::string::npos)
+                << DescribeNetPeer(*joiner);
+            ExpectLeftForTheMissingMap(*joiner);
+            EXPECT_EQ(first->result.exit_status, 0) << DescribeNetPeer(*first);
+            EXPECT_TRUE(PrintedAfter(*first, "peer leaves at ").has_value()) << DescribeNetPeer(*first);
+            EXPECT_EQ(served.out.find("Game ended"), std::string::npos) << served.out;
+            for (net_peer_t *p : {first.get(), joiner.get()})
+                EXPECT_EQ(p->result.out.find("Game ended"), std::string::npos) << DescribeNetPeer(*p);
+        }
+    }
+}
+
+namespace
+{
+
+// An add-on holding MAP02 of the source as it is, or damaged: its first
+// sidedef names sector 99, which the map does not have. Both are the same
+// in every lump size, so their directory digests are equal.
+std::string WriteMap02AddOn(const std::string &source, bool damaged, const std::string &path)
+{
+    static const char *const map_lumps[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",    "SSECTORS",
+                                            "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP", "BEHAVIOR"};
+    WadWriter wad(false);
+    bool in_map = false;
+    for (WadWriter::lump_t lump : ReadWadLumps(source))
+    {
+        bool map_lump = false;
+        for (const char *name : map_lumps)
+            map_lump = map_lump || lump.name == name;
+        in_map = lump.name == "MAP02" || (in_map && map_lump);
+        if (!in_map)
+            continue;
+        if (damaged && lump.name == "SIDEDEFS" && lump.data.size() >= 30)
+        {
+            lump.data[28] = 99;
+            lump.data[29] = 0;
+        }
+        wad.Add(lump.name, lump.data);
+    }
+    return wad.Write(path);
+}
+
+}  // namespace
+
+void ExpectARefusedLevelEndsTheGameForEveryPeer(const netgame_ends_engine_t &e)
+{
+    const std::string refusal = "P_LoadSideDefs: sidedef 0 references a non-existent sector 99";
+    const std::string ended = "Game ended: the controller 'hoster' cannot go on: " + refusal;
+    for (const bool joiner_damaged : {true, false})
+    {
+        SCOPED_TRACE(joiner_damaged ? "the same damaged add-on" : "only the host's copy damaged, of equal sizes");
+        TempDir host_data, joiner_data;
+        const std::string host_addon = WriteMap02AddOn(e.engine.sample_wad, true, host_data.file("addon.wad"));
+        const std::string joiner_addon =
+            WriteMap02AddOn(e.engine.sample_wad, joiner_damaged, joiner_data.file("addon.wad"));
+        const int port = FreeUdpPort();
+        auto host = StartPeer(e, "-privateserver -port " + std::to_string(port) + " -nodes 2 -warp 1 -file " +
+                                     host_addon,
+                              "hoster", "", 700);
+        ASSERT_TRUE(WaitForNetServer(*host, port)) << host->process->Errors();
+        auto joiner = StartPeer(e, At(port) + " -file " + joiner_addon, "joiner", "", 700);
+        FinishNetPeer(*host);
+        FinishNetPeer(*joiner);
+
+        // Neither copy's digest differs from the other's.
+        EXPECT_EQ(joiner->result.out.find("does not match server"), std::string::npos) << DescribeNetPeer(*joiner);
+        for (net_peer_t *p : {host.get(), joiner.get()})
+        {
+            SCOPED_TRACE(p == host.get() ? "host" : "joiner");
+            ExpectEndedWith(*p, ended);
+            const std::string said = p->result.out + p->result.err;
+            EXPECT_EQ(said.find("back to the title"), std::string::npos) << DescribeNetPeer(*p);
+            // The refusal is said once, as part of the reason.
+            EXPECT_EQ(Count(said, refusal), 1) << DescribeNetPeer(*p);
+        }
+        // A refusing peer names its own file with its path; the words that
+        // came over the network name the host's by its base name only.
+        EXPECT_NE(host->result.err.find(host_addon + ")."), std::string::npos) << DescribeNetPeer(*host);
+        const std::string joiner_said = joiner->result.out + joiner->result.err;
+        EXPECT_EQ(joiner_said.find(host_data.path()), std::string::npos) << DescribeNetPeer(*joiner);
+        EXPECT_NE(joiner->result.err.find(joiner_damaged ? joiner_addon + ")." : " in addon.wad)."),
+                  std::string::npos)
             << DescribeNetPeer(*joiner);
-        ExpectLeftForTheMissingMap(*joiner);
-        EXPECT_EQ(first->result.exit_status, 0) << DescribeNetPeer(*first);
-        EXPECT_TRUE(PrintedAfter(*first, "peer leaves at ").has_value()) << DescribeNetPeer(*first);
-        EXPECT_EQ(served.out.find("Game ended"), std::string::npos) << served.out;
-        for (net_peer_t *p : {first.get(), joiner.get()})
-            EXPECT_EQ(p->result.out.find("Game ended"), std::string::npos) << DescribeNetPeer(*p);
     }
 }
 
@@ -186,5 +331,137 @@ void ExpectAWatcherLeftAloneToldWhy(const netgame_ends_engine_t &e)
         EXPECT_EQ(watcher->result.exit_status, 255) << DescribeNetPeer(*watcher);
         EXPECT_NE(watcher->result.err.find(std::string(c.reason) + "\n"), std::string::npos)
             << DescribeNetPeer(*watcher);
+    }
+}
+
+void ExpectAWatcherLeftInTheWaitingRoomKeepsWaiting(const netgame_ends_engine_t &e)
+{
+    const int port = FreeUdpPort();
+    TempDir server_dir;
+    auto server = StartDedicatedNetServer(port, server_dir);
+    ASSERT_TRUE(WaitForNetPlayers(port, 0, 240, server.get()));
+    auto leaver = StartPeer(e, At(port) + " -nodes 3 -warp 1", "leaver", "", 60, false);
+    ASSERT_TRUE(WaitForNetPlayers(port, 1, 240, server.get()));
+    auto watcher = StartPeer(e, At(port) + " -drone", "watcher", "", 400, false);
+    ASSERT_TRUE(WaitForOutput(*watcher->process, "D_InitNetGame: Connected", 240)) << watcher->process->Errors();
+    // The waiting data reaches the watcher, then its only player quits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    leaver->process->Signal(SIGTERM);
+    FinishNetPeer(*leaver);
+    EXPECT_EQ(leaver->result.exit_status, 0) << DescribeNetPeer(*leaver);
+    ASSERT_TRUE(WaitForNetPlayers(port, 0, 60, server.get()));
+    // The server frees the leaver's slot once its goodbye has lingered
+    // out, some seconds on: the watcher is still there after that.
+    std::this_thread::sleep_for(std::chrono::milliseconds(6500));
+    EXPECT_TRUE(watcher->process->Running()) << watcher->process->Output() << watcher->process->Errors();
+
+    auto player = StartPeer(e, At(port) + " -nodes 2 -warp 1", "player", "", 60, false);
+    FinishNetPeer(*player);
+    FinishNetPeer(*watcher);
+    server->Signal(SIGTERM);
+    server->Wait(10);
+
+    EXPECT_EQ(player->result.exit_status, 0) << DescribeNetPeer(*player);
+    EXPECT_TRUE(PrintedAfter(*player, "peer leaves at ").has_value()) << DescribeNetPeer(*player);
+    EXPECT_TRUE(PrintedAfter(*watcher, "in the level").has_value()) << DescribeNetPeer(*watcher);
+    EXPECT_EQ(watcher->result.out.find("Disconnected from server"), std::string::npos) << DescribeNetPeer(*watcher);
+    EXPECT_EQ(watcher->result.exit_status, 255) << DescribeNetPeer(*watcher);
+    EXPECT_NE(watcher->result.err.find("The game ended: the players left.\n"), std::string::npos)
+        << DescribeNetPeer(*watcher);
+}
+
+namespace
+{
+
+constexpr const char *EXIT_BY_QUIT = "MARL_EXIT_BY_QUIT";
+constexpr const char *FIRST_ERROR = "the first error";
+constexpr const char *SECOND_ERROR = "a second error, in an exit routine";
+std::string exit_folder;
+
+// Registered before the engine starts: the oldest routine, so it runs
+// last, after every routine of the engine's own, and notes what they left.
+void NoteWhatTheRoutinesLeft()
+{
+    FILE *out = fopen((exit_folder + "/left.txt").c_str(), "w");
+    if (out == nullptr)
+        return;
+    fprintf(out, "window %d\ndemo %zu\nsettings %zu\n", initialized,
+            ReadWholeFile(exit_folder + "/run.lmp").size(), ReadWholeFile(exit_folder + "/script.ini").size());
+    fclose(out);
+}
+
+void FailAgain()
+{
+    I_Error("%s", SECOND_ERROR);
+}
+
+}  // namespace
+
+void RunExitRoutinesChild()
+{
+    exit_folder = ScriptFolder();
+    I_AtExit(NoteWhatTheRoutinesLeft, true);
+    const bool quit = getenv(EXIT_BY_QUIT) != nullptr;
+    std::vector<script_step_t> steps;
+    steps.push_back({"play a while", [] { return ScriptTic() >= 40; },
+                     [quit] {
+                         I_AtExit(FailAgain, true);
+                         // The error's box is shown.
+                         for (int i = 0; i < myargc; ++i)
+                         {
+                             if (strcasecmp(myargv[i], "-nogui") == 0)
+                                 strcpy(myargv[i], "-_");
+                         }
+                         if (quit)
+                             I_Quit();
+                         I_Error("%s", FIRST_ERROR);
+                     },
+                     1});
+    RunEngineScript({"-warp", "1", "-record", exit_folder + "/run"}, steps);
+}
+
+void ExpectAnErrorInAnExitRoutineSkipsNoRoutineAfterIt(const netgame_ends_engine_t &e)
+{
+    for (const bool quit : {false, true})
+    {
+        SCOPED_TRACE(quit ? "while quitting" : "while a fatal error ends the program");
+        TempDir dir, bin;
+        // The desktop's dialog program, which shows the box where the
+        // program has no window of its own: this one notes what it shows.
+        const std::string shown = bin.file("shown.txt");
+        const std::string dialog = bin.write("zenity", "#!/bin/sh\n"
+                                                       "if [ \"$1\" = \"--version\" ]; then echo 3.44.0; exit 0; fi\n"
+                                                       "echo \"$@\" >> " +
+                                                           shown + "\n");
+        ASSERT_EQ(chmod(dialog.c_str(), 0755), 0);
+        const char *path = getenv("PATH");
+        std::vector<std::string> env = {"PATH=" + bin.path() + ":" + (path != nullptr ? path : "/usr/bin:/bin")};
+        if (quit)
+            env.push_back(std::string(EXIT_BY_QUIT) + "=1");
+        const process_result_t r = RunScriptChild(e.exit_test, dir, env, 120);
+
+        EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+        if (!quit)
+        {
+            EXPECT_NE(r.err.find(std::string(FIRST_ERROR) + "\n\n"), std::string::npos) << r.err;
+        }
+        EXPECT_NE(r.err.find(std::string(SECOND_ERROR) + "\n\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("recursive call"), std::string::npos) << r.err;
+        // The routines after the failing one all ran: the demo is written,
+        // the settings saved (the whole table, not the few lines the test
+        // wrote), the window gone.
+        const std::string left = ReadWholeFile(dir.file("left.txt"));
+        ASSERT_NE(left, "") << r.out << r.err;
+        unsigned window = 1;
+        size_t demo = 0;
+        size_t settings = 0;
+        EXPECT_EQ(sscanf(left.c_str(), "window %u\ndemo %zu\nsettings %zu", &window, &demo, &settings), 3) << left;
+        EXPECT_EQ(window, 0u);
+        EXPECT_GT(demo, 64u);
+        EXPECT_GT(settings, 2000u);
+        // Then the box, with the error that ends the program.
+        EXPECT_NE(ReadWholeFile(shown).find(std::string("--text ") + (quit ? SECOND_ERROR : FIRST_ERROR)),
+                  std::string::npos)
+            << ReadWholeFile(shown);
     }
 }

@@ -17,7 +17,8 @@
 struct netgame_ends_engine_t
 {
     netgame_engine_t engine;
-    int exit_tic;  // the tic at which every peer leaves MAP01
+    int exit_tic;           // the tic at which every peer leaves MAP01
+    const char *exit_test;  // the gtest filter of the program's exit-routine child
 };
 
 // A listen host and a lacker (its data without MAP02, through the relay)
@@ -26,14 +27,42 @@ struct netgame_ends_engine_t
 // 3.5 s: the lacker still ends with the reason as its fatal error, and the
 // host is told who left and why and plays MAP02.
 void ExpectALostVerdictOrWordStillEndsTheLacker(const netgame_ends_engine_t &e);
+// A listen host that records a demo lacks MAP02, and the joiner holds it:
+// the game ends for both, and the joiner's link loses everything from its
+// verdict on for 9.5 s. The host waits until its server has told the
+// joiner, then ends once, with the reason and its demo written; the
+// joiner ends with the same reason, alone, and never plays MAP02 alone.
+void ExpectAHostEndingTheGameWaitsForItsJoinerAndKeepsItsDemo(const netgame_ends_engine_t &e);
 // Two players of a dedicated server, each through a relay of its own, on
 // different data that both lack MAP02, leave MAP01 together. Whichever of
-// their words reaches the server first (the other held back 800 ms), the
-// outcome is one: the joiner, whose data differs from the controller's,
-// leaves with the reason, and the controller goes on alone; the game
-// ends for nobody.
+// their words reaches the server first, the other held back from 0.8 s to
+// several seconds, the outcome is one: the joiner, whose data differs from
+// the controller's, leaves with the reason, and the controller goes on
+// alone; the game ends for nobody.
 void ExpectTwoLackersOnOtherDataEndAlikeInEitherOrder(const netgame_ends_engine_t &e);
+// A listen host and a joiner whose add-on damages MAP02 (a sidedef names a
+// sector that is not there) leave MAP01 together: the game ends for both
+// with one reason naming the controller and the refusal, each says the
+// refusal once, with its own path, and nobody plays on alone. The same
+// when only the host's copy is damaged and the joiner's, equal in every
+// lump size, loads: the joiner is told the reason, which names the add-on
+// by its base name only, never the host's folders.
+void ExpectARefusedLevelEndsTheGameForEveryPeer(const netgame_ends_engine_t &e);
 // A watcher is left alone when the last player of a dedicated server's
 // game quits, and when the listen host does: it ends with a fatal error
 // that says why, not only that it was disconnected.
 void ExpectAWatcherLeftAloneToldWhy(const netgame_ends_engine_t &e);
+// A watcher in a dedicated server's waiting room stays when the only
+// player there quits, keeps waiting, and watches the game of the next
+// player, who launches it.
+void ExpectAWatcherLeftInTheWaitingRoomKeepsWaiting(const netgame_ends_engine_t &e);
+
+// An error inside an exit routine, while a fatal error ends the program or
+// while it quits, skips no routine after it: the demo being recorded is
+// written, the settings are saved, the screen is given back, and the
+// error's box is shown. The child side is RunExitRoutinesChild.
+void ExpectAnErrorInAnExitRoutineSkipsNoRoutineAfterIt(const netgame_ends_engine_t &e);
+// The child of the test above: records a game and, a moment into it,
+// registers an exit routine that ends in a fatal error, then ends with a
+// fatal error of its own (or quits, as the parent says), with the box.
+[[noreturn]] void RunExitRoutinesChild();

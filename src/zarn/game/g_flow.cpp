@@ -212,10 +212,11 @@ static void DoWorldDone()
     if (W_CheckNumForName(G_MapLumpName(gameepisode, wminfo.next + 1)) < 0)
     {
         // A player of a network game leaves it instead: the others, whose
-        // data holds the map, go on to it without this player.
+        // data holds the map, go on to it without this player; when none
+        // holds it, the network game ends for everyone.
         char text[64];
         M_snprintf(text, sizeof(text), "%s is not in the game data", G_MapLumpName(gameepisode, wminfo.next + 1));
-        D_LeaveNetGame(text);
+        D_GiveUpNetGame(text);
         fprintf(stderr, "G_WorldDone: %s; back to the title.\n", text);
         D_ShowRefusal(text);
         gameaction = ga_nothing;

@@ -415,7 +415,8 @@ TEST(MirelNetGame, AHostWithoutTheNextMapEndsTheGameForAll)
             }
             EXPECT_EQ(p->result.exit_status, 255) << DescribeNetPeer(*p);
             EXPECT_NE(p->result.err.find(ended + "\n"), std::string::npos) << DescribeNetPeer(*p);
-            EXPECT_NE(p->result.out.find(ended + "\n"), std::string::npos) << DescribeNetPeer(*p);
+            // Said once, as its fatal error.
+            EXPECT_EQ(p->result.out.find(ended), std::string::npos) << DescribeNetPeer(*p);
             EXPECT_FALSE(PrintedAfter(*p, "left on map ").has_value()) << DescribeNetPeer(*p);
         }
         if (joiners_lack)

@@ -25,7 +25,8 @@ namespace
 {
 
 constexpr netgame_ends_engine_t MIREL = {
-    {"MirelNetGameEndsChild.Peer", MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD, false}, 60};
+    {"MirelNetGameEndsChild.Peer", MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD, false}, 60,
+    "MirelNetGameEndsChild.ExitRoutines"};
 
 // ---- Child side: one peer ----
 
@@ -57,6 +58,13 @@ TEST(MirelNetGameEndsChild, Peer)
     RunPeer();
 }
 
+TEST(MirelNetGameEndsChild, ExitRoutines)
+{
+    if (!IsScriptChild())
+        GTEST_SKIP() << "the engine of the exit-routine test below";
+    RunExitRoutinesChild();
+}
+
 // ---- Parent side ----
 
 TEST(MirelNetGameEnds, ALostVerdictOrWordStillEndsTheLackingPlayer)
@@ -72,6 +80,26 @@ TEST(MirelNetGameEnds, TwoPlayersLackingTheNextMapOnDifferentDataEndAlikeInEithe
 TEST(MirelNetGameEnds, AWatcherLeftAloneIsToldWhy)
 {
     ExpectAWatcherLeftAloneToldWhy(MIREL);
+}
+
+TEST(MirelNetGameEnds, AHostEndingTheGameWaitsForItsJoinerAndKeepsItsDemo)
+{
+    ExpectAHostEndingTheGameWaitsForItsJoinerAndKeepsItsDemo(MIREL);
+}
+
+TEST(MirelNetGameEnds, ARefusedLevelEndsTheGameForEveryPeer)
+{
+    ExpectARefusedLevelEndsTheGameForEveryPeer(MIREL);
+}
+
+TEST(MirelNetGameEnds, AWatcherLeftInTheWaitingRoomKeepsWaiting)
+{
+    ExpectAWatcherLeftInTheWaitingRoomKeepsWaiting(MIREL);
+}
+
+TEST(MirelNetGameEnds, AnErrorInAnExitRoutineSkipsNoRoutineAfterIt)
+{
+    ExpectAnErrorInAnExitRoutineSkipsNoRoutineAfterIt(MIREL);
 }
 
 }  // namespace

@@ -22,7 +22,8 @@
 namespace
 {
 
-constexpr netgame_ends_engine_t ZARN = {{"NetGameEndsChild.Peer", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, false}, 40};
+constexpr netgame_ends_engine_t ZARN = {
+    {"NetGameEndsChild.Peer", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, false}, 40, "NetGameEndsChild.ExitRoutines"};
 
 // ---- Child side: one peer ----
 
@@ -60,6 +61,13 @@ TEST(NetGameEndsChild, Peer)
     RunPeer();
 }
 
+TEST(NetGameEndsChild, ExitRoutines)
+{
+    if (!IsScriptChild())
+        GTEST_SKIP() << "the engine of the exit-routine test below";
+    RunExitRoutinesChild();
+}
+
 // ---- Parent side ----
 
 TEST(NetGameEnds, ALostVerdictOrWordStillEndsTheLackingPlayer)
@@ -75,6 +83,26 @@ TEST(NetGameEnds, TwoPlayersLackingTheNextMapOnDifferentDataEndAlikeInEitherOrde
 TEST(NetGameEnds, AWatcherLeftAloneIsToldWhy)
 {
     ExpectAWatcherLeftAloneToldWhy(ZARN);
+}
+
+TEST(NetGameEnds, AHostEndingTheGameWaitsForItsJoinerAndKeepsItsDemo)
+{
+    ExpectAHostEndingTheGameWaitsForItsJoinerAndKeepsItsDemo(ZARN);
+}
+
+TEST(NetGameEnds, ARefusedLevelEndsTheGameForEveryPeer)
+{
+    ExpectARefusedLevelEndsTheGameForEveryPeer(ZARN);
+}
+
+TEST(NetGameEnds, AWatcherLeftInTheWaitingRoomKeepsWaiting)
+{
+    ExpectAWatcherLeftInTheWaitingRoomKeepsWaiting(ZARN);
+}
+
+TEST(NetGameEnds, AnErrorInAnExitRoutineSkipsNoRoutineAfterIt)
+{
+    ExpectAnErrorInAnExitRoutineSkipsNoRoutineAfterIt(ZARN);
 }
 
 }  // namespace

@@ -295,7 +295,8 @@ TEST(NetGameStart, TheControllerWithoutTheNextMapEndsTheGameForAll)
             }
             EXPECT_EQ(p->result.exit_status, 255) << DescribeNetPeer(*p);
             EXPECT_NE(p->result.err.find(ended + "\n"), std::string::npos) << DescribeNetPeer(*p);
-            EXPECT_NE(p->result.out.find(ended + "\n"), std::string::npos) << DescribeNetPeer(*p);
+            // Said once, as its fatal error.
+            EXPECT_EQ(p->result.out.find(ended), std::string::npos) << DescribeNetPeer(*p);
             // The one line, not a second story of a host who quit.
             EXPECT_EQ(p->result.out.find("The host 'hoster' quit"), std::string::npos) << DescribeNetPeer(*p);
             EXPECT_FALSE(PrintedAfter(*p, "peer leaves at ").has_value()) << DescribeNetPeer(*p);
@@ -519,13 +520,15 @@ TEST(NetGameStart, AServerStoppingAsTheGameStartsTellsEachPlayerWhatBecomesOfIt)
         EXPECT_EQ(served.exit_status, 0) << served.out << served.err;
         for (ChildProcess *p : {first.get(), second.get()})
         {
-            ASSERT_TRUE(WaitForOutput(*p, "Disconnected from server.", 40)) << p->Output() << p->Errors();
+            ASSERT_TRUE(WaitForOutput(*p, "server shut down.\n", 40)) << p->Output() << p->Errors();
             const bool told_aborted = p->Output().find("Message from server:\n" + aborted + "\n") != std::string::npos;
             const bool told_gone = p->Output().find("Message from server:\n" + gone + "\n") != std::string::npos;
             EXPECT_NE(told_aborted, told_gone) << p->Output();
             if (!told_aborted)
             {
-                // Still playing a while after its server went.
+                // Still playing a while after its server went (which it
+                // says when the goodbye comes).
+                EXPECT_TRUE(WaitForOutput(*p, "Disconnected from server.", 40)) << p->Output() << p->Errors();
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 EXPECT_TRUE(p->Running()) << p->Output() << p->Errors();
                 p->Signal(SIGTERM);
@@ -534,7 +537,9 @@ TEST(NetGameStart, AServerStoppingAsTheGameStartsTellsEachPlayerWhatBecomesOfIt)
             EXPECT_EQ(r.exit_status, told_aborted ? 255 : 0) << r.out << r.err;
             if (told_aborted)
             {
+                // The reason is all it says.
                 EXPECT_NE(r.err.find(aborted + "\n"), std::string::npos) << r.out << r.err;
+                EXPECT_EQ(r.out.find("Disconnected from server."), std::string::npos) << r.out;
             }
         }
     }
