@@ -105,7 +105,7 @@ void BM_MirelSceneFrame(benchmark::State &state)
     unlink(WadPath().c_str());
 }
 
-// Thirty figures in a grid across the lit room, near and far, most of them
+// Thirty-six figures in a grid across the lit room, near and far, most of them
 // opaque (every fifth colour-translated), and the weapon, seen at 6x from
 // the room's west end while the view turns a little.
 void BM_MirelSpriteCrowd(benchmark::State &state)
