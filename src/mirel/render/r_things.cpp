@@ -3,7 +3,8 @@
 // numbers pick brightmaps), the sprite frame tables and pictures (r_data),
 // light tables and coloured light, brightmaps, wall ranges (r_segs), the
 // BSP walk (side test, current sectors), view geometry, the drawers, the
-// bands of the view (r_plane) and the thread pool.
+// bands of the view (r_plane), the thread pool and the run cache of masked
+// columns (r_sprun).
 
 #include "r_things.h"
 
@@ -32,6 +33,7 @@
 #include "r_light.h"
 #include "r_plane.h"
 #include "r_segs.h"
+#include "r_sprun.h"
 #include "v_video.h"
 
 static std::vector<vissprite_t> vissprites;
@@ -406,40 +408,89 @@ void R_AddNearbySprites()
 
 // ---- Drawing ----
 
+// The run cache of the band this thread draws (r_sprun.h): reset at the
+// start of every band, so that a copy reads only columns the band drew.
+static constinit thread_local sprun_cache_t sprun;
+
+static void StartMaskedBand()
+{
+    R_SpRunReset(sprun);
+}
+
+static void EndMaskedBand()
+{
+    R_SpRunFlush(sprun);
+}
+
+// Draws rows first .. last of a post, clipped to the column's clips and
+// baseclip (-1 none).
+static void DrawPostRows(int64_t first, int64_t last, int fc, int cc, int baseclip, const uint8_t *source, fixed_t mid)
+{
+    last = std::min<int64_t>(last, fc - 1);
+    if (baseclip != -1)
+    {
+        last = std::min<int64_t>(last, baseclip);
+    }
+    first = std::max<int64_t>(first, cc + 1);
+    if (first <= last)
+    {
+        dc_yl = static_cast<int>(first);
+        dc_yh = static_cast<int>(last);
+        dc_source = source;
+        dc_texturemid = mid;
+        spritefunc();
+    }
+}
+
 // Draws the posts of one picture column at dc_x through spritefunc;
-// baseclip -1 = none.
+// baseclip -1 = none. A magnified column repeated in the next screen
+// column with the same clips and light is copied from it instead.
 static void DrawMaskedColumn(const uint8_t *column, int baseclip)
 {
     const int fc = mfloorclip[dc_x];
     const int cc = mceilingclip[dc_x];
     const fixed_t base = dc_texturemid;
     dc_texheight = 0;
-    int t = column[0];
-    while (column[0] != 0xFF)
+
+    const sprunkey_t key{column, spryscale, dc_iscale, base, sprtopscreen, baseclip};
+    const sprunlook_t look{dc_x, cc, fc, dc_colormap[0], dc_colormap[1], dc_brightmap, spritefunc == basecolfunc};
+    const sprunuse_t use = R_SpRunBegin(sprun, key, look);
+    if (use == sprunuse_t::copy)
     {
-        const int n = column[1];
-        const int64_t top = sprtopscreen + spryscale * t;
-        int64_t last = (top + spryscale * n - 1) >> FRACBITS;
-        int64_t first = (top + FRACUNIT - 1) >> FRACBITS;
-        last = std::min<int64_t>(last, fc - 1);
-        if (baseclip != -1)
+        R_SpRunCopy(sprun, look, {ylookup, columnofs, flipviewwidth, viewheight, detailshift});
+        return;
+    }
+    if (use == sprunuse_t::replay)
+    {
+        for (int i = 0; i < sprun.count; ++i)
         {
-            last = std::min<int64_t>(last, baseclip);
+            const sprun_t &r = sprun.runs[i];
+            DrawPostRows(r.first, r.last, fc, cc, baseclip, r.source, r.texturemid);
         }
-        first = std::max<int64_t>(first, cc + 1);
-        if (first <= last)
+    }
+    else
+    {
+        const bool record = use == sprunuse_t::record;
+        int t = column[0];
+        while (column[0] != 0xFF)
         {
-            dc_yl = static_cast<int>(first);
-            dc_yh = static_cast<int>(last);
-            dc_source = column + 3;
-            dc_texturemid = base - static_cast<fixed_t>(static_cast<uint32_t>(t) << FRACBITS);
-            spritefunc();
+            const int n = column[1];
+            const int64_t top = sprtopscreen + spryscale * t;
+            const int64_t last = (top + spryscale * n - 1) >> FRACBITS;
+            const int64_t first = (top + FRACUNIT - 1) >> FRACBITS;
+            const fixed_t mid = base - static_cast<fixed_t>(static_cast<uint32_t>(t) << FRACBITS);
+            if (record)
+            {
+                R_SpRunRecord(sprun, first, last, column + 3, mid);
+            }
+            DrawPostRows(first, last, fc, cc, baseclip, column + 3, mid);
+            column += n + 4;
+            const int d = column[0];
+            t = d > t ? d : t + d;
         }
-        column += n + 4;
-        const int d = column[0];
-        t = d > t ? d : t + d;
     }
     dc_texturemid = base;
+    R_SpRunEnd(sprun, look);
 }
 
 // The sector of a point, for shadows and per-column sprite light.
@@ -818,7 +869,9 @@ static void ReleasePlayerSprites()
 static void DrawPlayerSpriteBands(int part, int /*worker*/, void *ctx)
 {
     const int bands = *static_cast<const int *>(ctx);
+    StartMaskedBand();
     DrawPlayerSpriteBand(R_BandStart(part, bands), R_BandStart(part + 1, bands) - 1);
+    EndMaskedBand();
 }
 
 void R_DrawPlayerSprites()
@@ -1082,6 +1135,7 @@ bool R_MaskedWorkLeft()
 
 void R_DrawMaskedBand(int x0, int x1)
 {
+    StartMaskedBand();
     for (size_t i = vissprite_ptrs.size(); i-- > 0;)
     {
         const vissprite_t *spr = vissprite_ptrs[i];
@@ -1104,6 +1158,7 @@ void R_DrawMaskedBand(int x0, int x1)
         }
     }
     DrawPlayerSpriteBand(x0, x1);
+    EndMaskedBand();
 }
 
 void R_FinishMasked()

@@ -842,9 +842,7 @@ void R_InitMaskDraw(maskdraw_t &m, int x1, int x2)
     m.ceilingclip = nullptr;
     m.scale = 0;
     m.topscreen = 0;
-    m.run_count = -1;
-    m.run_col = nullptr;
-    m.prev_x = INT_MIN;
+    R_SpRunReset(m.run);
 }
 
 // Draws rows first .. last (clipped to ceil + 1 .. floor - 1) of a post.
@@ -881,62 +879,6 @@ static void PostRows(const maskdraw_t &m, int top, int length, int64_t *first, i
     *last = (m.topscreen + static_cast<int64_t>(m.scale) * (top + length) - 1) >> FRACBITS;
 }
 
-// Copies the recorded posts' rows, clipped and merged, from the previous
-// screen column into this one.
-static void CopyPreviousColumn(const maskdraw_t &m, int ceil, int floor)
-{
-    const bool low = detailshift != 0;
-    const int x = m.dc.x;
-    const int src = low ? columnofs[flipviewwidth[2 * m.prev_x]] : columnofs[flipviewwidth[m.prev_x]];
-    const int dst0 = low ? columnofs[flipviewwidth[2 * x]] : columnofs[flipviewwidth[x]];
-    const int dst1 = low ? columnofs[flipviewwidth[2 * x + 1]] : dst0;
-    // The frame is column-major: a run of rows of one column is one block
-    // of memory, and the columns never overlap.
-    const auto copy = [&](int from, int to) {
-        from = std::max(from, 0);
-        to = std::min(to, viewheight - 1);
-        if (from > to)
-        {
-            return;
-        }
-        pixel_t *const top = ylookup[from];
-        const size_t bytes = static_cast<size_t>(to - from + 1) * sizeof(pixel_t);
-        memcpy(top + dst0, top + src, bytes);
-        if (dst1 != dst0)
-        {
-            memcpy(top + dst1, top + src, bytes);
-        }
-    };
-    bool open = false;
-    int runfirst = 0;
-    int runlast = 0;
-    for (int i = 0; i < m.run_count; ++i)
-    {
-        const int first = std::max(m.runs[i].first, ceil + 1);
-        const int last = std::min(m.runs[i].last, floor - 1);
-        if (first > last)
-        {
-            continue;
-        }
-        if (open && first <= runlast + 1)
-        {
-            runlast = std::max(runlast, last);
-            continue;
-        }
-        if (open)
-        {
-            copy(runfirst, runlast);
-        }
-        open = true;
-        runfirst = first;
-        runlast = last;
-    }
-    if (open)
-    {
-        copy(runfirst, runlast);
-    }
-}
-
 void R_DrawMaskedColumn(maskdraw_t &m, const uint8_t *column)
 {
     m.dc.texheight = 0;
@@ -945,36 +887,25 @@ void R_DrawMaskedColumn(maskdraw_t &m, const uint8_t *column)
     const int floor = m.floorclip[x];
     const fixed_t base = m.dc.texturemid;
 
-    const bool samekey = column == m.run_col && m.scale == m.run_scale && m.dc.iscale == m.run_iscale
-                         && base == m.run_texmid && m.topscreen == m.run_top;
-    if (samekey && m.run_count >= 0)
+    const sprunkey_t key{column, m.scale, m.dc.iscale, base, m.topscreen, -1};
+    const sprunlook_t look{x, ceil, floor, m.dc.colormap[0], m.dc.colormap[1], m.dc.brightmap, m.dc.draw == m.base};
+    const sprunuse_t use = R_SpRunBegin(m.run, key, look);
+    if (use == sprunuse_t::copy)
     {
-        if (m.dc.draw == m.base && x == m.prev_x + 1 && ceil == m.prev_ceil && floor == m.prev_floor
-            && m.dc.colormap[0] == m.prev_cm0 && m.dc.colormap[1] == m.prev_cm1 && m.dc.brightmap == m.prev_bm)
+        R_SpRunCopy(m.run, look, {ylookup, columnofs, flipviewwidth, viewheight, detailshift});
+        return;
+    }
+    if (use == sprunuse_t::replay)
+    {
+        for (int i = 0; i < m.run.count; ++i)
         {
-            CopyPreviousColumn(m, ceil, floor);
-            m.prev_x = x;
-            return;
-        }
-        for (int i = 0; i < m.run_count; ++i)
-        {
-            DrawPostRows(m, m.runs[i].first, m.runs[i].last, ceil, floor, m.runs[i].source, m.runs[i].texturemid);
+            const sprun_t &r = m.run.runs[i];
+            DrawPostRows(m, r.first, r.last, ceil, floor, r.source, r.texturemid);
         }
     }
     else
     {
-        // A new key is only drawn; the second call with it records.
-        bool record = samekey && m.run_count == -1;
-        if (!samekey)
-        {
-            m.run_col = column;
-            m.run_scale = m.scale;
-            m.run_iscale = m.dc.iscale;
-            m.run_texmid = base;
-            m.run_top = m.topscreen;
-            m.run_count = -1;
-        }
-        int recorded = 0;
+        const bool record = use == sprunuse_t::record;
         int top = -1;
         for (const uint8_t *post = column; post[0] != POST_END; post += post[1] + 4)
         {
@@ -987,33 +918,14 @@ void R_DrawMaskedColumn(maskdraw_t &m, const uint8_t *column)
             const fixed_t mid = static_cast<fixed_t>(static_cast<uint32_t>(base) - (static_cast<uint32_t>(top) << 16));
             if (record)
             {
-                if (recorded == SPRUN_MAX)
-                {
-                    record = false;
-                    m.run_count = -2;
-                }
-                else
-                {
-                    m.runs[recorded++] = {static_cast<int>(std::clamp<int64_t>(first, INT_MIN / 2, INT_MAX / 2)),
-                                          static_cast<int>(std::clamp<int64_t>(last, INT_MIN / 2, INT_MAX / 2)),
-                                          post + 3, mid};
-                }
+                R_SpRunRecord(m.run, first, last, post + 3, mid);
             }
             DrawPostRows(m, first, last, ceil, floor, post + 3, mid);
-        }
-        if (record)
-        {
-            m.run_count = recorded;
         }
     }
 
     m.dc.texturemid = base;
-    m.prev_x = x;
-    m.prev_floor = floor;
-    m.prev_ceil = ceil;
-    m.prev_cm0 = m.dc.colormap[0];
-    m.prev_cm1 = m.dc.colormap[1];
-    m.prev_bm = m.dc.brightmap;
+    R_SpRunEnd(m.run, look);
 }
 
 // ---- Drawing a vissprite ----

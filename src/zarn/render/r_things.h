@@ -21,6 +21,7 @@
 #include "p_render.h"
 #include "r_draw.h"
 #include "r_light.h"
+#include "r_sprun.h"
 
 struct mobj_t;
 struct patch_t;
@@ -130,27 +131,21 @@ void R_SortVisSprites();
 
 // ---- Drawing in bands ----
 
-// One post of a remembered picture column: its unclipped rows, texels and
-// texture mid-line.
-struct sprun_t
-{
-    int first;
-    int last;
-    const uint8_t *source;
-    fixed_t texturemid;
-};
-constexpr int SPRUN_MAX = 256;
-
 // The drawing state of one band of the masked phase: every sprite and
 // masked wall is drawn only in the columns x1 .. x2, so that bands run on
 // different threads at once. Holds what a column draw needs: the column
 // record being built, the clip rows (rows up to and including
 // ceilingclip[x] and from floorclip[x] down are covered), the scale and
-// the 16.16 screen row of the picture's top, and a cache of the last
-// picture column's posts (when the next screen column shows the same
-// picture column at the same scale, clip and light, its pixels are copied).
+// the 16.16 screen row of the picture's top, and the run cache of the
+// band's masked columns (r_sprun.h), whose copies are counted when the band
+// ends.
 struct maskdraw_t
 {
+    maskdraw_t() = default;
+    maskdraw_t(const maskdraw_t &) = delete;
+    maskdraw_t &operator=(const maskdraw_t &) = delete;
+    ~maskdraw_t() { R_SpRunFlush(run); }
+
     int x1, x2;
     // Set for the counting pass of fuzzed sprites: draws nothing, only
     // notes the fuzz table position at each of their columns.
@@ -163,19 +158,7 @@ struct maskdraw_t
     fixed_t scale;
     int64_t topscreen;
 
-    sprun_t runs[SPRUN_MAX];
-    int run_count;  // -1 nothing recorded yet, -2 too many posts
-    const uint8_t *run_col;
-    fixed_t run_scale;
-    fixed_t run_iscale;
-    fixed_t run_texmid;
-    int64_t run_top;
-    int prev_x;
-    int prev_floor;
-    int prev_ceil;
-    const lighttable_t *prev_cm0;
-    const lighttable_t *prev_cm1;
-    const uint8_t *prev_bm;
+    sprun_cache_t run;
 };
 
 // Starts a band's state for columns x1 .. x2 with nothing remembered.

@@ -3,7 +3,11 @@
 // one translucent and one colour-translated) drawn while the view turns,
 // at vid_resolution 1, 2 and 6 in palette mode and true colour, on one and
 // on four drawing threads (the third argument, vid_render_threads), beside
-// the rate at which a frame buffer of the same size is merely cleared.
+// the rate at which a frame buffer of the same size is merely cleared; and
+// a crowd of figures in the same rooms at 6x, drawn with and without the
+// run cache of masked columns (the first argument: copying the rows of a
+// magnified picture column from the screen column before), on one and four
+// threads.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +30,7 @@
 #include "r_data.h"
 #include "r_light.h"
 #include "r_main.h"
+#include "r_sprun.h"
 #include "wad_writer.h"
 #include "z_zone.h"
 #include "d_view.h"
@@ -100,6 +105,50 @@ void BM_MirelSceneFrame(benchmark::State &state)
     unlink(WadPath().c_str());
 }
 
+// Thirty-six figures in a grid across the lit room, near and far, most of them
+// opaque (every fifth colour-translated), and the weapon, seen at 6x from
+// the room's west end while the view turns a little.
+void BM_MirelSpriteCrowd(benchmark::State &state)
+{
+    r_masked_run_cache = static_cast<int>(state.range(0));
+    vid_render_threads = static_cast<int>(state.range(1));
+    bench_scene_t b;
+    StartScene(b, 6, 1);
+    scene_t &scene = *b.scene;
+    int n = 0;
+    for (int x = 90; x <= 240; x += 30)
+    {
+        for (int y = 40; y <= 216; y += 35)
+        {
+            scene.Thing(x, y + (x / 30) % 3 * 8, 0, SPR_STAT, 0, n++ % 5 == 4 ? 1u << MF_TRANSSHIFT : 0);
+        }
+    }
+    scene.Install();
+    state_t weapon{};
+    weapon.sprite = SPR_STAT;
+    pspdef_t &psp = scene.player->psprites[ps_weapon];
+    psp.state = &weapon;
+    psp.draw_x = IntToFixed(150);
+    psp.draw_y = IntToFixed(120);
+    mobj_t *mo = scene.player->mo;
+    const angle_t start = mo->angle;
+    int step = 0;
+    for (auto _ : state)
+    {
+        mo->angle = mo->old_angle = start + static_cast<angle_t>((step++ % 16) - 8) * (ANG90 / 96);
+        R_RenderPlayerView(scene.player);
+        benchmark::DoNotOptimize(b.frame->pixels.data());
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    psp.state = nullptr;
+    b.frame.reset();
+    vid_truecolor = 0;
+    vid_render_threads = 0;
+    r_masked_run_cache = 1;
+    StopMirelRenderer();
+    unlink(WadPath().c_str());
+}
+
 void BM_MirelFrameClear(benchmark::State &state)
 {
     const int r = static_cast<int>(state.range(0));
@@ -120,6 +169,11 @@ void BM_MirelFrameClear(benchmark::State &state)
 
 BENCHMARK(BM_MirelSceneFrame)
     ->ArgsProduct({{1, 2, 6}, {0, 1}, {1, 4}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MirelSpriteCrowd)
+    ->ArgsProduct({{0, 1}, {1, 4}})
+    ->ArgNames({"cache", "threads"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MirelFrameClear)->Arg(1)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);

@@ -28,6 +28,7 @@
 #include "r_main.h"
 #include "r_plane.h"
 #include "r_segs.h"
+#include "r_sprun.h"
 #include "r_things.h"
 #include "test_args.h"
 #include "v_pproc.h"
@@ -61,10 +62,10 @@ class SceneTest : public ::testing::Test
         StopMirelRenderer();
     }
 
-    void Start(int r, int truecolor)
+    void Start(int r, int truecolor, bool wide = false)
     {
         frame.reset();
-        SetMirelScreen(r);
+        SetMirelScreen(r, wide);
         StartMirelRenderer(MirelSceneWad(), dir.file("scene.wad"));
         R_InitSprites(scene_sprnames);
         if (truecolor != 0)
@@ -485,6 +486,141 @@ TEST_F(SceneTest, SpriteShadowsNeedTheFloorClose)
     EXPECT_TRUE(changes(0));
     EXPECT_TRUE(changes(8));
     EXPECT_FALSE(changes(9));
+}
+
+// Copying the rows of a magnified picture column from the screen column
+// before draws exactly the frame that drawing every column from its posts
+// draws: figures near (magnified several times even at 1x) and far,
+// clipped by the view's edge and by the ceiling's edge of the wall between
+// the rooms, one sunk into a liquid, one lit by both rooms, shadowed on the floor, translucent,
+// glowing and colour-translated, the weapon, lit column by column, on a
+// mirrored level; at 1x, 3x and 6x wide, in both detail levels, on one and
+// on several drawing threads.
+TEST_F(SceneTest, RunCacheDrawsTheSameFrames)
+{
+    const struct
+    {
+        int r;
+        bool wide;
+        int truecolor;
+    } sizes[] = {{1, false, 0}, {3, false, 1}, {6, true, 1}};
+    const struct
+    {
+        const char *name;
+        int degrees;
+        int look;
+        int flip;
+        int column_light;
+    } views[] = {{"straight", 0, 0, 0, 0},
+                 {"turned left, looking up, lit by column", 20, 30, 0, 1},
+                 {"turned right, lit by column", -25, 0, 0, 1},
+                 {"mirrored", -15, -20, 1, 0}};
+    state_t weapon{};
+    weapon.sprite = SPR_STAT;
+    for (const auto &size : sizes)
+    {
+        SCOPED_TRACE(testing::Message() << "resolution " << size.r << (size.wide ? " wide" : ""));
+        Start(size.r, size.truecolor, size.wide);
+        mobj_t &near = scene->things[0];  // close in front, partly past the view's left edge
+        near.x = near.old_x = IntToFixed(72);
+        near.y = near.old_y = IntToFixed(142);
+        near.flags |= MF_SHOOTABLE;
+        mobj_t &sunk = scene->things[1];  // in the east room, in a liquid
+        sunk.floor_clip = IntToFixed(10);
+        sunk.flags |= MF_SHOOTABLE;
+        // High in the east room: their tops are cut by the west room's
+        // lower ceiling, along its edge.
+        for (const int y : {40, 110, 200})
+        {
+            mobj_t *high = scene->Thing(300, y, 1, SPR_STAT);
+            high->z = high->old_z = IntToFixed(100);
+        }
+        // At the edge between the rooms: lit by both, column by column.
+        scene->Thing(250, 60, 0, SPR_STAT);
+        scene->Install();
+        // The grating lowered by half a bar, so that the ceiling's edge shows
+        // through the gaps of its top row.
+        scene->sides[2].rowoffset = scene->sides[3].rowoffset = IntToFixed(8);
+        pspdef_t &psp = scene->player->psprites[ps_weapon];
+        psp.state = &weapon;
+        psp.draw_x = IntToFixed(150);
+        psp.draw_y = IntToFixed(120);
+        vis_sprite_shadows = 1;
+        mobj_t *eye = scene->player->mo;
+        for (const auto &view : views)
+        {
+            SCOPED_TRACE(view.name);
+            eye->angle = eye->old_angle = static_cast<angle_t>(static_cast<int64_t>(ANG1) * view.degrees);
+            scene->player->look_dir = view.look;
+            scene->player->look_dir_fine = scene->player->old_look_dir_fine = view.look * 8;
+            gp_flip_levels = view.flip;
+            vis_sprite_light = view.column_light;
+            for (const int detail : {0, 1})
+            {
+                SCOPED_TRACE(detail != 0 ? "low detail" : "high detail");
+                setdetail = detail;
+                R_ExecuteSetViewSize();
+                for (const int threads : {1, 3, 8})
+                {
+                    SCOPED_TRACE(testing::Message() << threads << " threads");
+                    vid_render_threads = threads;
+                    r_masked_run_cache = 0;
+                    const uint64_t before = R_SpRunCopiedColumns();
+                    Draw();
+                    EXPECT_EQ(R_SpRunCopiedColumns(), before);
+                    const std::vector<pixel_t> drawn = frame->pixels;
+                    r_masked_run_cache = 1;
+                    Draw();
+                    // Enough columns repeat for copies in every case.
+                    EXPECT_GT(R_SpRunCopiedColumns(), before);
+                    ASSERT_TRUE(frame->pixels == drawn);
+                }
+            }
+        }
+    }
+    vid_render_threads = 1;
+    vis_sprite_shadows = 0;
+    vis_sprite_light = 0;
+    setdetail = 0;
+    scene->player->psprites[ps_weapon].state = nullptr;
+}
+
+// A band of columns never copies from the column before it, though the
+// same thread drew that column last with the same picture column: there
+// the column may belong to another band, not drawn yet (here: cleared).
+// The weapon alone is drawn over a plain wall at 6x, each picture column
+// six screen columns wide, in two bands split at each of twelve columns.
+TEST_F(SceneTest, RunCacheNeverCopiesAcrossBands)
+{
+    Start(6, 0);
+    mobj_t *eye = scene->player->mo;
+    eye->angle = eye->old_angle = ANG180;  // the west wall; the figures behind
+    state_t weapon{};
+    weapon.sprite = SPR_STAT;
+    pspdef_t &psp = scene->player->psprites[ps_weapon];
+    psp.state = &weapon;
+    psp.draw_x = IntToFixed(150);
+    psp.draw_y = IntToFixed(120);
+    Draw();
+    const std::vector<pixel_t> whole = frame->pixels;
+    const auto column = [&](int x) { return viewwindowx + flipviewwidth[x]; };
+    const int middle = centerx - 10 * vid_resolution;
+    ASSERT_NE(At(column(middle), centery), At(column(middle), centery - 40 * vid_resolution));  // the weapon is there
+    for (int k = middle; k < middle + 12; ++k)
+    {
+        SCOPED_TRACE(k);
+        R_PrepareMasked(true);
+        R_DrawMaskedBand(0, k);
+        std::fill_n(frame->pixels.begin() + static_cast<ptrdiff_t>(column(k)) * SCREENHEIGHT, SCREENHEIGHT,
+                    UNPAINTED);
+        R_DrawMaskedBand(k + 1, viewwidth - 1);
+        R_FinishMasked();
+        for (int y = 0; y < SCREENHEIGHT; ++y)
+        {
+            ASSERT_EQ(At(column(k + 1), y), whole[static_cast<size_t>(column(k + 1) * SCREENHEIGHT + y)]) << y;
+        }
+    }
+    psp.state = nullptr;
 }
 
 // The precache builds the composites of the textures the level uses.

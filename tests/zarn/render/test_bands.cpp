@@ -4,8 +4,9 @@
 // helpers while it goes on, then the sky in bands; sprites, masked walls
 // and the weapon drawn by each band in its own columns) gives the same
 // pixels, in both colour paths and detail levels, mirrored, under a fixed light row and with the sprite
-// options that read the map per column; and the small-view rule draws a
-// 1x view on one thread.
+// options that read the map per column, and so does drawing every masked
+// column from its posts instead of copying repeated ones; and the
+// small-view rule draws a 1x view on one thread.
 // Its own program: its drawing threads must not meet the render tests'
 // death tests, which fork.
 
@@ -35,6 +36,7 @@
 #include "r_main.h"
 #include "r_segs.h"
 #include "r_sky.h"
+#include "r_sprun.h"
 #include "r_things.h"
 #include "render_fixture.h"
 #include "test_args.h"
@@ -150,6 +152,7 @@ TEST_F(BandedView, AnyNumberOfThreadsDrawsTheSamePixels)
     };
     r_band_min_pixels = 0;
     int sprites = 0;
+    uint64_t copies = 0;
     for (const auto &c : cases)
     {
         std::vector<std::pair<mobj_t *, int>> saved_flags;
@@ -176,9 +179,16 @@ TEST_F(BandedView, AnyNumberOfThreadsDrawsTheSamePixels)
         {
             SCOPED_TRACE(std::string(c.name) + ", angle step " + std::to_string(step));
             const angle_t angle = static_cast<angle_t>(step) << 28;
+            const uint64_t copied = R_SpRunCopiedColumns();
             const std::vector<pixel_t> one = Draw(c.r, c.wide, c.detail, angle, 1);
             ASSERT_EQ(std::count(one.begin(), one.end(), 0x12345678u), 0);
             sprites += MKRender.sprites;
+            copies += R_SpRunCopiedColumns() - copied;
+            // Every masked column drawn from its posts: the same pixels.
+            r_masked_run_cache = 0;
+            const std::vector<pixel_t> uncached = Draw(c.r, c.wide, c.detail, angle, 1);
+            r_masked_run_cache = 1;
+            ASSERT_EQ(uncached, one);
             for (int threads : {2, 3, 8})
             {
                 SCOPED_TRACE(threads);
@@ -197,8 +207,10 @@ TEST_F(BandedView, AnyNumberOfThreadsDrawsTheSamePixels)
         }
         players[0].powers[2] = 0;
     }
-    // The views hold things, so the masked phase was drawn in bands too.
+    // The views hold things, so the masked phase was drawn in bands too,
+    // and magnified columns were copied.
     EXPECT_GT(sprites, 0);
+    EXPECT_GT(copies, 0u);
 }
 
 TEST_F(BandedView, SmallViewsAreDrawnOnTheCallingThreadAlone)
