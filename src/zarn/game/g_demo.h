@@ -80,6 +80,9 @@ void G_CheckDemoStatus();
 // fatal error of its own (which would cut the remaining exit routines
 // short).
 void G_EndDemoAtError();
+// Ends a recording whose game ends while the program goes on (End Game):
+// the file is written and that is said in one line.
+void G_FinishRecording();
 
 // ---- Pieces exposed for tests ----
 
