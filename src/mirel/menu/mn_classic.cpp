@@ -87,10 +87,10 @@ void SCNetCheck2(int option)
 
 void SCQuitGame(int)
 {
+    MN_NoteGamePause();
     MenuActive = 0;
     askforquit = 1;
     typeofask = 1;
-    MenuWasPaused = paused;
     MN_PauseSingle();
 }
 
@@ -114,10 +114,10 @@ void SCEndGame(int)
         MN_StartSound(239);
         return;
     }
+    MN_NoteGamePause();
     MenuActive = 0;
     askforquit = 1;
     typeofask = 2;
-    MenuWasPaused = paused;
     paused = 1;
 }
 

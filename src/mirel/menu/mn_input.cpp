@@ -46,10 +46,10 @@ static bool Is(int key, int a, int b = 0)
 
 static void OpenQuitPrompt()
 {
+    MN_NoteGamePause();
     MenuActive = 0;
     askforquit = 1;
     typeofask = 1;
-    MenuWasPaused = paused;
     MN_PauseSingle();
     MN_StartSound(239);
 }
@@ -143,7 +143,7 @@ static int FunctionKey(int key)
     }
     if (Is(key, key_menu_help, key_menu_help2))
     {
-        MenuWasPaused = paused;
+        MN_NoteGamePause();
         SCInfo(0);
         MenuActive = 1;
         return 1;

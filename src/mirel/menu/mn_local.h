@@ -160,6 +160,11 @@ void MN_StartSound(int sfx);
 // Pauses a single-player game without a demo (the file pages: save pauses
 // outside network games only).
 void MN_PauseSingle();
+// Notes the game's pause state for the menus to give back when they
+// close: only as the first page, help screen or prompt opens over the
+// game, never from one that leads to another (that one has paused the
+// game itself). Called before the page or prompt shows.
+void MN_NoteGamePause();
 // Every item's fade step 0.
 void MN_ClearFades(menu_t *page);
 // The item under the pointer on the current page, or -1.
