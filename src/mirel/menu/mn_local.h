@@ -213,6 +213,9 @@ void SCMouseSensi(int option);
 void SCMouseSensi_y(int option);
 void SCClass(int option);
 void SCSkill(int option);
+// A new game of skill from the first map (the skill page, the level keys);
+// while a demo is recorded the recording starts over with it.
+void MN_StartNewGame(int skill);
 // The skill label of a class (0..4) and skill (0..4).
 const char *MN_SkillName(int pclass, int skill);
 // The class name shown on the save pages ("?" above 4).

@@ -829,8 +829,10 @@ enum class recording_end_t
     program_goes_on,
 };
 
-// Ends the recording and writes the file.
-static void EndRecording(recording_end_t how)
+// Ends the recording and writes the file. after: what follows, added to
+// the line when the program goes on and the player may not expect the end
+// (null: nothing).
+static void EndRecording(recording_end_t how, const char *after = nullptr)
 {
     if (demobuffer == nullptr)
     {
@@ -870,6 +872,10 @@ static void EndRecording(recording_end_t how)
     }
     if (how == recording_end_t::program_goes_on)
     {
+        if (after != nullptr)
+        {
+            message += std::string("; ") + after;
+        }
         fprintf(ok ? stdout : stderr, "%s\n", message.c_str());
         return;
     }
@@ -918,6 +924,14 @@ void G_FinishRecording()
     if (demorecording)
     {
         EndRecording(recording_end_t::program_goes_on);
+    }
+}
+
+void G_FinishRecordingAtLoad()
+{
+    if (demorecording)
+    {
+        EndRecording(recording_end_t::program_goes_on, "the loaded game goes on unrecorded");
     }
 }
 
