@@ -29,6 +29,8 @@ namespace
 
 constexpr world_while_t STANDS = world_while_t::stands;
 constexpr world_while_t RUNS = world_while_t::runs;
+constexpr world_while_t STARTS_OVER = world_while_t::starts_over;
+constexpr world_while_t ENDS = world_while_t::ends;
 constexpr world_while_t ABSENT = world_while_t::absent;
 
 }  // namespace
@@ -59,6 +61,14 @@ const demo_pause_case_t DEMO_PAUSE_CASES[] = {
     {"IntermissionPauseKey", pause_way_t::intermission_pause_key, STANDS, STANDS, nullptr},
     {"IntermissionMenu", pause_way_t::intermission_menu, STANDS, STANDS, nullptr},
     {"IntermissionQuitPromptNo", pause_way_t::intermission_quit_no, STANDS, STANDS, nullptr},
+    {"NewGameFromTheSkillPage", pause_way_t::new_game, STARTS_OVER, STARTS_OVER, nullptr},
+    {"NextLevelKey", pause_way_t::next_level_key, STARTS_OVER, STARTS_OVER, "a new game of the next map"},
+    {"ReloadLevelKey", pause_way_t::reload_level_key, STARTS_OVER, STARTS_OVER, nullptr},
+    {"ReloadLevelKeyAfterATravel", pause_way_t::reload_after_travel, STARTS_OVER, STARTS_OVER,
+     "Zarn starts over on the recording's first map, Mirel on this one, whose reborn slot it leaves"},
+    {"LoadFromTheLoadPage", pause_way_t::load_game, ENDS, ENDS, nullptr},
+    {"RebirthAfterANewGame", pause_way_t::rebirth_after_new_game, ABSENT, STARTS_OVER,
+     "Zarn has no suicide prompt; a Mirel rebirth without a reborn slot is a new game"},
 };
 const int NUM_DEMO_PAUSE_CASES = static_cast<int>(sizeof(DEMO_PAUSE_CASES) / sizeof(DEMO_PAUSE_CASES[0]));
 
@@ -77,6 +87,23 @@ constexpr const char *DEMO_NAME = "paused";
 constexpr int HOLD_TICS = 50;
 // The level time of map 1 at which the intermission cases leave it.
 constexpr int32_t LEAVE_AT = 70;
+// The key the level-key cases bind and press (bound to nothing else).
+constexpr int LEVEL_KEY = 'k';
+// Names the demo file a playback run plays.
+constexpr const char *DEMO_VARIABLE = "MARL_DEMO_PAUSE_DEMO";
+// The line a recording ended by a load ends with.
+constexpr const char *LOAD_ENDS = "; the loaded game goes on unrecorded";
+
+std::string FirstDemo()
+{
+    return std::string(DEMO_NAME) + ".lmp";
+}
+
+// The file whose playback a run notes the worlds of, beside the demo.
+std::string SumsFile(const std::string &demo, bool recorded)
+{
+    return demo + (recorded ? ".record.sums" : ".play.sums");
+}
 
 bool WindowCase(pause_way_t way)
 {
@@ -92,6 +119,12 @@ bool IntermissionCase(pause_way_t way)
 {
     return way == pause_way_t::intermission_pause_key || way == pause_way_t::intermission_menu ||
            way == pause_way_t::intermission_quit_no;
+}
+
+// The cases that leave map 1 as its exit does.
+bool LeavesMap1(pause_way_t way)
+{
+    return IntermissionCase(way) || way == pause_way_t::reload_after_travel;
 }
 
 const demo_pause_case_t *FindCase(const char *name)
@@ -151,8 +184,9 @@ void Walk(ticcmd_t *cmd)
 }
 
 // What the run noted, one line per tic the demo took and per tic that
-// moved the world without the demo taking it.
+// moved the world without the demo taking it, a file per demo file.
 FILE *sums;
+std::string sums_demo;  // the demo file the notes are of
 bool have_last;
 int32_t last_tics;
 uint64_t last_sum;
@@ -162,7 +196,7 @@ void Note(const char *what, int32_t tics, uint64_t sum)
 {
     if (sums == nullptr)
     {
-        sums = fopen((ScriptFolder() + (recording_phase ? "/record.sums" : "/play.sums")).c_str(), "w");
+        sums = fopen((ScriptFolder() + "/" + SumsFile(sums_demo, recording_phase)).c_str(), "w");
         if (sums == nullptr)
         {
             SCRIPT_CHECK(sums != nullptr);
@@ -180,8 +214,23 @@ void AfterTic()
     {
         return;
     }
+    // A recording started over is noted from its first tic on, as its
+    // playback is.
+    const std::string demo = recording_phase ? E->demo_file() : getenv(DEMO_VARIABLE);
+    if (demo != sums_demo)
+    {
+        if (sums != nullptr)
+        {
+            fclose(sums);
+            sums = nullptr;
+        }
+        sums_demo = demo;
+        have_last = false;
+    }
     const int32_t tics = E->demo_tics();
-    const uint64_t sum = E->world_sum();
+    // The skill is the game's too (a new game may differ in nothing else
+    // at first).
+    const uint64_t sum = E->world_sum() ^ (static_cast<uint64_t>(E->skill()) << 56);
     if (have_last && tics != last_tics)
     {
         Note("took", tics, sum);
@@ -195,8 +244,9 @@ void AfterTic()
     last_sum = sum;
 
     // The intermission cases leave map 1 as its exit does, at the same
-    // world tic in both runs.
-    if (IntermissionCase(C->way) && !left_map_1 && E->in_level() && E->map() == 1 && E->clock() >= LEAVE_AT)
+    // world tic in both runs (of the first demo: a recording started over
+    // on map 1 plays it on).
+    if (LeavesMap1(C->way) && sums_demo == FirstDemo() && !left_map_1 && E->in_level() && E->map() == 1 && E->clock() >= LEAVE_AT)
     {
         left_map_1 = true;
         walk = walk_t::still;
@@ -374,6 +424,40 @@ void BackToTheWindow()
     XTool("wmctrl -i -a " + std::to_string(XWindow()));
 }
 
+// The level key bound and pressed.
+script_step_t PressLevelKey(const std::string &what, int *binding)
+{
+    return Act(
+        what,
+        [binding] {
+            *binding = LEVEL_KEY;
+            PostKey(LEVEL_KEY, LEVEL_KEY);
+        },
+        1);
+}
+
+// The recording went on in the next demo file, with a game that runs.
+script_step_t StartedOver()
+{
+    return WaitFor("the recording started over",
+                   [] { return E->recording() && E->demo_file() != FirstDemo() && E->in_level(); });
+}
+
+// From the intermission of map 1's exit on to the map after it.
+steps_t TravelOn()
+{
+    return {Act("the player leaves", [] { walk = walk_t::leaving; }),
+            WaitFor("the next map", [] { return E->in_level() && E->map() != 1; }),
+            Act("walking again", [] { walk = walk_t::walking; })};
+}
+
+steps_t NewGameFromTheSkillPage()
+{
+    return {Key("the menu", key_menu_activate, 1), WaitFor("the menu opens", [] { return E->menu_up(); }),
+            Act("the skill page", [] { E->show(menu_spot_t::skill_page); }), Key("the skill", key_menu_forward, 1),
+            StartedOver(), Act("the menus are closed", [] { SCRIPT_CHECK(!E->menu_up()); })};
+}
+
 // The case's own steps, from a level that runs with the recording.
 steps_t CaseSteps()
 {
@@ -537,18 +621,60 @@ steps_t CaseSteps()
         Add(steps, Hold());
         steps.push_back(Key("let go", undo, 4));
         steps.push_back(CloseMenus());
-        steps.push_back(Act("the player leaves", [] { walk = walk_t::leaving; }));
-        steps.push_back(WaitFor("the next map", [] { return E->in_level() && E->map() != 1; }));
-        steps.push_back(Act("walking again", [] { walk = walk_t::walking; }));
+        Add(steps, TravelOn());
         break;
     }
+    case pause_way_t::new_game:
+        steps = NewGameFromTheSkillPage();
+        break;
+    case pause_way_t::rebirth_after_new_game:
+        steps = NewGameFromTheSkillPage();
+        Add(steps, {WaitFor("a while there", [] { return E->clock() >= 35; }),
+                    Key("the suicide prompt", key_menu_detail, 1), PromptShows(), Key("yes", key_menu_confirm, 1),
+                    PromptAnswered(),
+                    Act("the player presses use",
+                        [] {
+                            noted.clock = E->clock();
+                            walk = walk_t::leaving;
+                        }),
+                    WaitFor("reborn into a new game", [] { return E->in_level() && E->clock() < noted.clock; }),
+                    Act("walking again", [] { walk = walk_t::walking; })});
+        break;
+    case pause_way_t::next_level_key:
+        steps = {PressLevelKey("the next-level key", &key_nextlevel), StartedOver(),
+                 Act("on the next map", [] { SCRIPT_CHECK(E->map() != 1); })};
+        break;
+    case pause_way_t::reload_level_key:
+        steps = {PressLevelKey("the reload key", &key_reloadlevel), StartedOver(),
+                 Act("on map 1 again", [] { SCRIPT_CHECK_EQ(E->map(), 1); })};
+        break;
+    case pause_way_t::reload_after_travel:
+        steps = {WaitFor("the intermission", [] { return E->in_intermission(); }, 10)};
+        Add(steps, TravelOn());
+        Add(steps, {WaitFor("a while there", [] { return E->clock() >= 35; }),
+                    PressLevelKey("the reload key", &key_reloadlevel), StartedOver()});
+        break;
+    case pause_way_t::load_game:
+        steps = PlantSave();
+        Add(steps, {Act("play on", nullptr, 35), Key("the load page", key_menu_load, 1),
+                    WaitFor("the page opens", [] { return E->menu_up(); }),
+                    Act("its first slot", [] { E->show(menu_spot_t::load_page_slot_0); }),
+                    Key("load", key_menu_forward, 1),
+                    WaitFor("the recording ended", [] { return !E->recording(); }),
+                    Act("the loaded game runs", nullptr, 35),
+                    Act("unrecorded", [] {
+                        SCRIPT_CHECK(E->in_level());
+                        SCRIPT_CHECK(!E->recording());
+                        SCRIPT_CHECK(!E->menu_up());
+                    })});
+        break;
     }
     return steps;
 }
 
 bool EndsTheRecording(pause_way_t way)
 {
-    return way == pause_way_t::quit_yes || way == pause_way_t::end_game_yes;
+    return way == pause_way_t::quit_yes || way == pause_way_t::end_game_yes || way == pause_way_t::load_game;
 }
 
 std::vector<std::string> Args()
@@ -560,7 +686,8 @@ std::vector<std::string> Args()
     }
     else
     {
-        args.insert(args.end(), {"-playdemo", std::string(DEMO_NAME) + ".lmp"});
+        const char *demo = getenv(DEMO_VARIABLE);
+        args.insert(args.end(), {"-playdemo", demo != nullptr ? demo : FirstDemo()});
     }
     if (NetGameOfOne(C->way))
     {
@@ -580,7 +707,7 @@ demo_pause_child_t DemoPauseChild(const demo_pause_engine_t &e)
     E = &e;
     C = FindCase(getenv(CASE_VARIABLE));
     const char *phase = getenv(PHASE_VARIABLE);
-    if (C == nullptr || phase == nullptr)
+    if (C == nullptr || phase == nullptr || (strcmp(phase, "play") == 0 && getenv(DEMO_VARIABLE) == nullptr))
     {
         printf("no case or phase named\n");
         fflush(stdout);
@@ -686,27 +813,41 @@ void ExpectDemoPlaysThePausedGame(const demo_pause_engine_t &e, const demo_pause
     }
     const process_result_t recorded = RunScriptChild(e.child_test, dir, env);
     ExpectRunFine(recorded, "recording");
-    const std::string demo = ReadWholeFile(dir.file(std::string(DEMO_NAME) + ".lmp"));
-    ASSERT_GT(demo.size(), 20u) << recorded.out << recorded.err;
-    EXPECT_NE((recorded.out + recorded.err).find(std::string("Demo ") + DEMO_NAME + ".lmp recorded"),
-              std::string::npos)
-        << recorded.out << recorded.err;
-
-    const process_result_t played = RunScriptChild(
-        e.child_test, dir, {std::string(CASE_VARIABLE) + "=" + c.name, std::string(PHASE_VARIABLE) + "=play"});
-    ExpectRunFine(played, "playback");
-
-    const std::vector<std::string> live = Lines(dir.file("record.sums"));
-    const std::vector<std::string> back = Lines(dir.file("play.sums"));
-    EXPECT_GE(live.size(), 30u);
-    size_t same = 0;
-    while (same < live.size() && same < back.size() && live[same] == back[same])
+    const std::string said = recorded.out + recorded.err;
+    // A recording started over is two demo files, each the game it holds.
+    std::vector<std::string> demos = {FirstDemo()};
+    if (w == STARTS_OVER)
     {
-        ++same;
+        demos.push_back(std::string(DEMO_NAME) + "-00000.lmp");
     }
-    EXPECT_TRUE(same == live.size() && same == back.size())
-        << "the played demo parts from the recorded game at line " << same << " of " << live.size()
-        << " recorded, " << back.size() << " played\nrecorded:\n"
-        << Around(live, same) << "played:\n"
-        << Around(back, same);
+    EXPECT_FALSE(Exists(dir.file(std::string(DEMO_NAME) + (w == STARTS_OVER ? "-00001.lmp" : "-00000.lmp"))))
+        << "a recording started over once too often\n"
+        << said;
+    for (const std::string &demo : demos)
+    {
+        SCOPED_TRACE(demo);
+        ASSERT_GT(ReadWholeFile(dir.file(demo)).size(), 20u) << said;
+        const std::string line = "Demo " + demo + " recorded" + (w == ENDS ? LOAD_ENDS : "");
+        EXPECT_NE(said.find(line), std::string::npos) << said;
+
+        const process_result_t played =
+            RunScriptChild(e.child_test, dir,
+                           {std::string(CASE_VARIABLE) + "=" + c.name, std::string(PHASE_VARIABLE) + "=play",
+                            std::string(DEMO_VARIABLE) + "=" + demo});
+        ExpectRunFine(played, "playback");
+
+        const std::vector<std::string> live = Lines(dir.file(SumsFile(demo, true)));
+        const std::vector<std::string> back = Lines(dir.file(SumsFile(demo, false)));
+        EXPECT_GE(live.size(), 30u);
+        size_t same = 0;
+        while (same < live.size() && same < back.size() && live[same] == back[same])
+        {
+            ++same;
+        }
+        EXPECT_TRUE(same == live.size() && same == back.size())
+            << "the played demo parts from the recorded game at line " << same << " of " << live.size()
+            << " recorded, " << back.size() << " played\nrecorded:\n"
+            << Around(live, same) << "played:\n"
+            << Around(back, same);
+    }
 }

@@ -1,13 +1,14 @@
 // A demo recorded across every way a player can pause or stop the world,
-// for both engines' tests: one table of cases, each a real engine run that
-// records a game while its script walks the player and pauses the world
-// that way (real key events into the engine's own event queue; under
-// Xvfb with a window manager where the case is the window's), then a
-// second run that plays the demo back. Both runs note the world's checksum
-// after every tic the demo took, and after every tic that moved the world
-// without the demo taking it; the two lists must be the same, line for
-// line, and the recording run checks that the world stood still or ran on
-// meanwhile as the table says.
+// or change the game, for both engines' tests: one table of cases, each a
+// real engine run that records a game while its script walks the player
+// and pauses the world or changes the game that way (real key events into
+// the engine's own event queue; under Xvfb with a window manager where the
+// case is the window's), then a run that plays each demo file back. Both
+// runs note the world's checksum after every tic the demo took, and after
+// every tic that moved the world without the demo taking it, a list per
+// demo file; the lists must be the same, line for line, and the recording
+// run checks that the world stood still or ran on meanwhile, or that the
+// recording started over or ended, as the table says.
 //
 // Child side: the engine's child test hands its hooks to DemoPauseChild,
 // which reads the case and the phase from the environment the parent set,
@@ -30,6 +31,12 @@ enum class world_while_t
 {
     stands,
     runs,
+    // A new game the key starts: the recording starts over with it in the
+    // next demo file, whose playback starts that game.
+    starts_over,
+    // The recording ends with the game it holds, said in one line; the
+    // game goes on unrecorded.
+    ends,
     absent,  // the engine has no such way
 };
 
@@ -60,6 +67,12 @@ enum class pause_way_t
     intermission_pause_key,
     intermission_menu,
     intermission_quit_no,
+    new_game,              // a new game from the skill page
+    next_level_key,
+    reload_level_key,
+    reload_after_travel,   // the reload key on the map a travel led to
+    load_game,             // a save loaded from the load page
+    rebirth_after_new_game,  // a death on the first map of a new game started while recording
 };
 
 struct demo_pause_case_t
@@ -85,6 +98,7 @@ enum class menu_spot_t
     load_page_slot_0,    // the load page with its first slot chosen
     bindings_reset,      // the key bindings page's reset item
     settings_reset,      // the options' "RESET SETTINGS" item
+    skill_page,          // the new game's skill page with a middle skill chosen
 };
 
 // What a case reads of the engine and does as the engine's own code does.
@@ -100,10 +114,13 @@ struct demo_pause_engine_t
     bool (*in_level)();
     bool (*in_intermission)();
     int (*map)();
+    int (*skill)();
     // The level clock in a level; the intermission's own clock there.
     int32_t (*clock)();
     // Tics the demo holds so far (recording) or has given (playback).
     int32_t (*demo_tics)();
+    // The file the recording writes.
+    std::string (*demo_file)();
     uint64_t (*world_sum)();
     bool (*menu_up)();    // a page or a help screen shows
     bool (*prompt_up)();  // a question or notice shows
@@ -133,7 +150,7 @@ demo_pause_child_t DemoPauseChild(const demo_pause_engine_t &e);
 
 // ---- Parent side ----
 
-// Records the case's game, plays the demo back, and expects the two runs
+// Records the case's game, plays each demo file back, and expects the runs
 // to have noted the same worlds tic for tic (skipped where the engine has
 // no such way).
 void ExpectDemoPlaysThePausedGame(const demo_pause_engine_t &e, const demo_pause_case_t &c);

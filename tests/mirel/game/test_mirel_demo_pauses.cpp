@@ -86,6 +86,11 @@ void Show(menu_spot_t spot)
     case menu_spot_t::settings_reset:
         ShowItem("RESET SETTINGS");
         break;
+    case menu_spot_t::skill_page:
+        // The fighter's skill page, as the class page opens it.
+        SCClass(0);
+        CurrentItPos = 2;
+        break;
     }
 }
 
@@ -99,8 +104,10 @@ const demo_pause_engine_t MIREL = {
     [] { return gamestate == GS_LEVEL; },
     [] { return gamestate == GS_INTERMISSION; },
     [] { return static_cast<int>(gamemap); },
+    [] { return static_cast<int>(gameskill); },
     Clock,
     [] { return defdemotics; },
+    [] { return std::string(G_DemoFileName()); },
     MirelHubChecksum,
     [] { return MenuActive != 0; },
     [] { return askforquit != 0; },

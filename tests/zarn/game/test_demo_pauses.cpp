@@ -16,6 +16,7 @@
 #include "d_display.h"
 #include "demo_pauses.h"
 #include "engine_script.h"
+#include "g_demo.h"
 #include "g_game.h"
 #include "g_ticcmd.h"
 #include "m_bindings.h"
@@ -93,6 +94,11 @@ void Show(menu_spot_t spot)
     case menu_spot_t::settings_reset:
         SCRIPT_CHECK(ShowRow(&MK_Def_Main, "RESET SETTINGS"));
         break;
+    case menu_spot_t::skill_page:
+        epi = 0;
+        M_SetupNextMenu(&NewDef);
+        itemOn = 2;
+        break;
     }
 }
 
@@ -106,8 +112,10 @@ const demo_pause_engine_t ZARN = {
     [] { return gamestate == GS_LEVEL; },
     [] { return gamestate == GS_INTERMISSION; },
     [] { return static_cast<int>(gamemap); },
+    [] { return static_cast<int>(gameskill); },
     Clock,
     [] { return defdemotics; },
+    [] { return std::string(demoname != nullptr ? demoname : ""); },
     FullWorldChecksum,
     [] { return menuactive != 0 && messageToPrint == 0; },
     [] { return messageToPrint != 0; },
