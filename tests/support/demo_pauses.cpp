@@ -430,17 +430,22 @@ script_step_t PressLevelKey(const std::string &what, int *binding)
     return Act(
         what,
         [binding] {
+            noted.clock = E->clock();
             *binding = LEVEL_KEY;
             PostKey(LEVEL_KEY, LEVEL_KEY);
         },
         1);
 }
 
-// The recording went on in the next demo file, with a game that runs.
-script_step_t StartedOver()
+// A game from its start (the clock, noted as the key went, is behind),
+// and the recording with it in the next demo file.
+steps_t StartedOver()
 {
-    return WaitFor("the recording started over",
-                   [] { return E->recording() && E->demo_file() != FirstDemo() && E->in_level(); });
+    return {WaitFor("a new game", [] { return E->in_level() && E->clock() < noted.clock; }),
+            Act("the recording started over", [] {
+                SCRIPT_CHECK(E->recording());
+                SCRIPT_CHECK(E->demo_file() != FirstDemo());
+            })};
 }
 
 // From the intermission of map 1's exit on to the map after it.
@@ -453,9 +458,15 @@ steps_t TravelOn()
 
 steps_t NewGameFromTheSkillPage()
 {
-    return {Key("the menu", key_menu_activate, 1), WaitFor("the menu opens", [] { return E->menu_up(); }),
-            Act("the skill page", [] { E->show(menu_spot_t::skill_page); }), Key("the skill", key_menu_forward, 1),
-            StartedOver(), Act("the menus are closed", [] { SCRIPT_CHECK(!E->menu_up()); })};
+    steps_t steps = {Key("the menu", key_menu_activate, 1), WaitFor("the menu opens", [] { return E->menu_up(); }),
+                     Act("the skill page", [] { E->show(menu_spot_t::skill_page); }),
+                     Act("the skill", [] {
+                         noted.clock = E->clock();
+                         PostKey(key_menu_forward);
+                     })};
+    Add(steps, StartedOver());
+    steps.push_back(Act("the menus are closed", [] { SCRIPT_CHECK(!E->menu_up()); }));
+    return steps;
 }
 
 // The case's own steps, from a level that runs with the recording.
@@ -641,28 +652,36 @@ steps_t CaseSteps()
                     Act("walking again", [] { walk = walk_t::walking; })});
         break;
     case pause_way_t::next_level_key:
-        steps = {PressLevelKey("the next-level key", &key_nextlevel), StartedOver(),
-                 Act("on the next map", [] { SCRIPT_CHECK(E->map() != 1); })};
+        steps = {PressLevelKey("the next-level key", &key_nextlevel)};
+        Add(steps, StartedOver());
+        steps.push_back(Act("on the next map", [] { SCRIPT_CHECK(E->map() != 1); }));
         break;
     case pause_way_t::reload_level_key:
-        steps = {PressLevelKey("the reload key", &key_reloadlevel), StartedOver(),
-                 Act("on map 1 again", [] { SCRIPT_CHECK_EQ(E->map(), 1); })};
+        steps = {PressLevelKey("the reload key", &key_reloadlevel)};
+        Add(steps, StartedOver());
+        steps.push_back(Act("on map 1 again", [] { SCRIPT_CHECK_EQ(E->map(), 1); }));
         break;
     case pause_way_t::reload_after_travel:
         steps = {WaitFor("the intermission", [] { return E->in_intermission(); }, 10)};
         Add(steps, TravelOn());
         Add(steps, {WaitFor("a while there", [] { return E->clock() >= 35; }),
-                    PressLevelKey("the reload key", &key_reloadlevel), StartedOver()});
+                    PressLevelKey("the reload key", &key_reloadlevel)});
+        Add(steps, StartedOver());
         break;
     case pause_way_t::load_game:
         steps = PlantSave();
         Add(steps, {Act("play on", nullptr, 35), Key("the load page", key_menu_load, 1),
                     WaitFor("the page opens", [] { return E->menu_up(); }),
                     Act("its first slot", [] { E->show(menu_spot_t::load_page_slot_0); }),
-                    Key("load", key_menu_forward, 1),
-                    WaitFor("the recording ended", [] { return !E->recording(); }),
-                    Act("the loaded game runs", nullptr, 35),
-                    Act("unrecorded", [] {
+                    Act("load",
+                        [] {
+                            noted.clock = E->clock();
+                            PostKey(key_menu_forward);
+                        },
+                        1),
+                    WaitFor("the saved game", [] { return E->in_level() && E->clock() < noted.clock; }),
+                    Act("the recording ended", [] { SCRIPT_CHECK(!E->recording()); }, 35),
+                    Act("the loaded game runs unrecorded", [] {
                         SCRIPT_CHECK(E->in_level());
                         SCRIPT_CHECK(!E->recording());
                         SCRIPT_CHECK(!E->menu_up());
