@@ -69,6 +69,7 @@ const demo_pause_case_t DEMO_PAUSE_CASES[] = {
     {"LoadFromTheLoadPage", pause_way_t::load_game, ENDS, ENDS, nullptr},
     {"RebirthAfterANewGame", pause_way_t::rebirth_after_new_game, ABSENT, STARTS_OVER,
      "Zarn has no suicide prompt; a Mirel rebirth without a reborn slot is a new game"},
+    {"WarpCheat", pause_way_t::warp_cheat, STARTS_OVER, RUNS, "Mirel refuses cheat codes while recording"},
 };
 const int NUM_DEMO_PAUSE_CASES = static_cast<int>(sizeof(DEMO_PAUSE_CASES) / sizeof(DEMO_PAUSE_CASES[0]));
 
@@ -89,6 +90,9 @@ constexpr int HOLD_TICS = 50;
 constexpr int32_t LEAVE_AT = 70;
 // The key the level-key cases bind and press (bound to nothing else).
 constexpr int LEVEL_KEY = 'k';
+// The demo-quit key while a case types a cheat code, which may hold the
+// usual one (bound to nothing else).
+constexpr int QUIT_KEY_WHILE_TYPING = ';';
 // Names the demo file a playback run plays.
 constexpr const char *DEMO_VARIABLE = "MARL_DEMO_PAUSE_DEMO";
 // The line a recording ended by a load ends with.
@@ -667,6 +671,29 @@ steps_t CaseSteps()
         Add(steps, {WaitFor("a while there", [] { return E->clock() >= 35; }),
                     PressLevelKey("the reload key", &key_reloadlevel)});
         Add(steps, StartedOver());
+        break;
+    case pause_way_t::warp_cheat:
+        steps = {Act("the demo-quit key elsewhere",
+                     [] {
+                         key_demo_quit = QUIT_KEY_WHILE_TYPING;
+                         noted.clock = E->clock();
+                     },
+                     1)};
+        Add(steps, TypeText(std::string(E->warp_cheat()) + "02"));
+        if (C->*E->mark == STARTS_OVER)
+        {
+            Add(steps, StartedOver());
+            steps.push_back(Act("on map 2", [] { SCRIPT_CHECK_EQ(E->map(), 2); }));
+        }
+        else
+        {
+            steps.push_back(Act("refused", [] {
+                SCRIPT_CHECK(E->recording());
+                SCRIPT_CHECK(E->demo_file() == FirstDemo());
+                SCRIPT_CHECK_EQ(E->map(), 1);
+                SCRIPT_CHECK(E->clock() > noted.clock);
+            }));
+        }
         break;
     case pause_way_t::load_game:
         steps = PlantSave();

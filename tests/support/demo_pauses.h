@@ -73,6 +73,7 @@ enum class pause_way_t
     reload_after_travel,   // the reload key on the map a travel led to
     load_game,             // a save loaded from the load page
     rebirth_after_new_game,  // a death on the first map of a new game started while recording
+    warp_cheat,            // the level-warp cheat code typed, to map 2
 };
 
 struct demo_pause_case_t
@@ -135,6 +136,8 @@ struct demo_pause_engine_t
     std::string (*save_file)(int slot);
     // With the menu open: shows the page of the spot with its item chosen.
     void (*show)(menu_spot_t spot);
+    // The text of the level-warp cheat code, before its two digits.
+    const char *(*warp_cheat)();
 };
 
 // ---- Child side ----

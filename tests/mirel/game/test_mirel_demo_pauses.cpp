@@ -119,6 +119,7 @@ const demo_pause_engine_t MIREL = {
     Save,
     SaveFile,
     Show,
+    [] { return "qvhowa"; },
 };
 
 class MirelDemoPauses : public ::testing::TestWithParam<demo_pause_case_t>

@@ -25,6 +25,7 @@
 #include "m_misc.h"
 #include "p_game.h"
 #include "p_saveg.h"
+#include "st_cheat.h"
 #include "wi_local.h"
 #include "world_checksum.h"
 
@@ -129,6 +130,7 @@ const demo_pause_engine_t ZARN = {
     Save,
     SaveFile,
     Show,
+    [] { return static_cast<const char *>(cheat_clev.sequence); },
 };
 
 class DemoPauses : public ::testing::TestWithParam<demo_pause_case_t>
