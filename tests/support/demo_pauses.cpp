@@ -250,7 +250,8 @@ void AfterTic()
     // The intermission cases leave map 1 as its exit does, at the same
     // world tic in both runs (of the first demo: a recording started over
     // on map 1 plays it on).
-    if (LeavesMap1(C->way) && sums_demo == FirstDemo() && !left_map_1 && E->in_level() && E->map() == 1 && E->clock() >= LEAVE_AT)
+    if (LeavesMap1(C->way) && sums_demo == FirstDemo() && !left_map_1 && E->in_level() && E->map() == 1 &&
+        E->clock() >= LEAVE_AT)
     {
         left_map_1 = true;
         walk = walk_t::still;

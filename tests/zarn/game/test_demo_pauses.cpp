@@ -1,7 +1,9 @@
 // A Zarn demo recorded across each way the world can be paused or stopped
 // (menus, prompts, the pause key, a window without the focus or minimised,
-// chat, the automap, the intermission) plays back the game that was
-// played, tic for tic: the cases of demo_pauses.h on this engine.
+// chat, the automap, the intermission), or across a key that changes the
+// game (a new game, the level keys, a load, the level-warp cheat code),
+// plays back the game that was played, tic for tic, or ends as it says:
+// the cases of demo_pauses.h on this engine.
 // Depends on: the demo-pause cases, the script runner, the Zarn game core,
 // menus and screens.
 
