@@ -511,7 +511,10 @@ steps_t CaseSteps()
         break;
     case pause_way_t::end_game_yes:
         steps = AskAndAnswer(key_menu_endgame, key_menu_confirm);
-        steps.push_back(WaitFor("the recording ended with its game", [] { return !E->recording(); }));
+        // A second after the answer, not the minute a wait would take to
+        // fail: a recording left open runs on under the title sequence.
+        steps.push_back(WaitFor("the prompt is answered", [] { return !E->prompt_up(); }, 35));
+        steps.push_back(Act("the recording ended with its game", [] { SCRIPT_CHECK(!E->recording()); }));
         break;
     case pause_way_t::suicide_no:
         steps = AskAndAnswer(key_menu_detail, key_menu_abort);
