@@ -180,6 +180,8 @@ bool G_RecordDemo(int skill, int episode, int map, const char *name)
         *demo_p++ = static_cast<uint8_t>(PlayerClass[i]);
     }
     demorecording = 1;
+    // The demo timer counts this recording's tics, also after a restart.
+    defdemotics = 0;
     // A fatal error ends the program without the orderly end of a demo;
     // the recording so far is written then as well.
     static bool written_at_exit;
@@ -480,21 +482,31 @@ static bool WriteRecording(std::string *message)
     return written;
 }
 
-void G_FinishRecording()
+// The recording ended while the program goes on, said in one line, with
+// what follows when the player may not expect the end (null: nothing).
+static void FinishRecording(const char *after)
 {
     if (!demorecording)
     {
         return;
     }
     std::string message;
-    if (WriteRecording(&message))
+    const bool written = WriteRecording(&message);
+    if (after != nullptr)
     {
-        printf("%s\n", message.c_str());
+        message += std::string("; ") + after;
     }
-    else
-    {
-        fprintf(stderr, "%s\n", message.c_str());
-    }
+    fprintf(written ? stdout : stderr, "%s\n", message.c_str());
+}
+
+void G_FinishRecording()
+{
+    FinishRecording(nullptr);
+}
+
+void G_FinishRecordingAtLoad()
+{
+    FinishRecording("the loaded game goes on unrecorded");
 }
 
 void G_RestartRecording(int skill, int episode, int map)

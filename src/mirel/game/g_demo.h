@@ -68,6 +68,10 @@ const char *G_DemoFileName();
 // Game, a load that lost the game, a demo about to play): the file is
 // written and the outcome said; nothing without a recording.
 void G_FinishRecording();
+// The same for a game loaded while recording: a demo holds one game from
+// its start, so the loaded one, which no playback could reach, goes on
+// unrecorded, and the line says so.
+void G_FinishRecordingAtLoad();
 // Writes the recording made so far and records anew, under the name the
 // first recording of the run was given, a new game of skill, episode and
 // map; nothing without a recording.

@@ -463,9 +463,23 @@ static void SaveSpecial(uint8_t buttons)
     }
 }
 
+// A local game stands still behind the menus: a page or a help screen, or
+// a prompt that paused it (a notice leaves the world running). Its tics
+// are then neither taken nor recorded, so that a demo holds the tics the
+// world ran and nothing else; its playback, which shows no menu, runs
+// them all. The local pause of value 2 holds the tics the same way.
+static bool LocalGameHeld()
+{
+    if (paused & 2)
+    {
+        return true;
+    }
+    return !netgame && !demoplayback && (MenuActive || (askforquit && paused));
+}
+
 static void PlayersCommands()
 {
-    if ((paused & 2) || (MenuActive && !netgame && !demoplayback))
+    if (LocalGameHeld())
     {
         return;
     }
@@ -585,7 +599,7 @@ static void LevelTickers()
 
 static void StateTickers()
 {
-    if (gamestate == GS_INTERMISSION && ((paused & 2) || (MenuActive && !netgame && !demoplayback)))
+    if (gamestate == GS_INTERMISSION && LocalGameHeld())
     {
         return;
     }

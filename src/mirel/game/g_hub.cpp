@@ -571,19 +571,22 @@ void G_InitNew(int skill, int episode, int map)
     G_DoLoadLevel();
 }
 
-void G_DoNewGame()
+int G_FirstMap()
 {
-    G_StartNewInit();
-    int first = 1;
     for (int map = 1; map <= 98; ++map)
     {
         if (MapInfo[map].warpTrans == 1)
         {
-            first = map;
-            break;
+            return map;
         }
     }
-    G_InitNew(TempSkill, 1, first);
+    return 1;
+}
+
+void G_DoNewGame()
+{
+    G_StartNewInit();
+    G_InitNew(TempSkill, 1, G_FirstMap());
     gameaction = ga_nothing;
 }
 
@@ -687,6 +690,8 @@ bool G_DoLoadGame()
     // Only a game loaded starts key framing afresh: a refused load leaves
     // the game in progress as it was.
     G_RewindEnable();
+    // The recording ends with the game it holds.
+    G_FinishRecordingAtLoad();
     if (!netgame)
     {
         CopySaveSlot(SAVE_SLOT_LIVE, SAVE_SLOT_REBORN);

@@ -23,6 +23,9 @@ struct mapthing_t;
 void G_StartNewInit();
 // Starts map at skill (episode kept for the records).
 void G_InitNew(int skill, int episode, int map);
+// The map a new game starts on: the first of warp number 1 (map 1 when no
+// map has it).
+int G_FirstMap();
 // A new game at TempSkill on the first map of warp number 1.
 void G_DoNewGame();
 // Loads the game of slot GameLoadSlot on the save page, asking first when

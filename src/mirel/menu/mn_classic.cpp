@@ -14,6 +14,7 @@
 #include "g_controls.h"
 #include "g_demo.h"
 #include "g_game.h"
+#include "g_hub.h"
 #include "i_video.h"
 #include "m_misc.h"
 #include "m_random.h"
@@ -87,10 +88,10 @@ void SCNetCheck2(int option)
 
 void SCQuitGame(int)
 {
+    MN_NoteGamePause();
     MenuActive = 0;
     askforquit = 1;
     typeofask = 1;
-    MenuWasPaused = paused;
     MN_PauseSingle();
 }
 
@@ -114,10 +115,10 @@ void SCEndGame(int)
         MN_StartSound(239);
         return;
     }
+    MN_NoteGamePause();
     MenuActive = 0;
     askforquit = 1;
     typeofask = 2;
-    MenuWasPaused = paused;
     paused = 1;
 }
 
@@ -241,12 +242,29 @@ void SCSkill(int option)
     {
         pclass = static_cast<int>((MK_NextSeed() >> 17) % 3);
     }
-    TempSkill = option;
     PlayerClass[consoleplayer] = static_cast<playerclass_t>(pclass);
-    gameaction = ga_newgame;
+    // Closed first: closing gives a game its pause state back, which a new
+    // game started at once must not take on.
+    MN_DeactivateMenu();
+    MN_StartNewGame(option);
     SB_SetClassData();
     SB_state = -1;
-    MN_DeactivateMenu();
+}
+
+void MN_StartNewGame(int skill)
+{
+    if (demorecording)
+    {
+        // A demo begins with a new game and holds only tic commands: the
+        // recording starts over with this one, which its playback starts
+        // as well. The pending skill, which a rebirth without a reborn
+        // slot starts its new game at, stays as the playback has it: that
+        // starts the demo's game without the menu.
+        G_RestartRecording(skill, 1, G_FirstMap());
+        return;
+    }
+    TempSkill = skill;
+    gameaction = ga_newgame;
 }
 
 // ---- Drawing ----

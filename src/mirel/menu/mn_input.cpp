@@ -47,10 +47,10 @@ static bool Is(int key, int a, int b = 0)
 
 static void OpenQuitPrompt()
 {
+    MN_NoteGamePause();
     MenuActive = 0;
     askforquit = 1;
     typeofask = 1;
-    MenuWasPaused = paused;
     MN_PauseSingle();
     MN_StartSound(239);
 }
@@ -144,7 +144,7 @@ static int FunctionKey(int key)
     }
     if (Is(key, key_menu_help, key_menu_help2))
     {
-        MenuWasPaused = paused;
+        MN_NoteGamePause();
         SCInfo(0);
         MenuActive = 1;
         return 1;
@@ -239,12 +239,16 @@ static int FunctionKey(int key)
 
 // ---- Level keys of the closed menu ----
 
+// While a demo is recorded, a level key that changes the game starts the
+// recording over with a new game, which its playback starts as well: a
+// demo begins with a new game and holds nothing but tic commands, so a
+// game changed here otherwise would be one its playback never sees.
+
 // A new game from the first map at the skill of the game being left (the
 // skill page's last choice may belong to another game, e.g. a loaded one).
 static void NewGameSameSkill()
 {
-    TempSkill = gameskill;
-    gameaction = ga_newgame;
+    MN_StartNewGame(gameskill);
 }
 
 static void PreviousLevel()
@@ -296,6 +300,14 @@ static void ReloadLevel()
         G_DoPlayDemo();
         return;
     }
+    if (demorecording)
+    {
+        // The map as the player arrived (the reborn slot) is no start a
+        // demo can hold: the recording starts over with a new game of this
+        // map, with or without that slot.
+        G_RestartRecording(gameskill, gameepisode, gamemap);
+        return;
+    }
     if (SV_RebornSlotAvailable())
     {
         // The map as the player arrived (hub travel or a load left it in
@@ -308,14 +320,6 @@ static void ReloadLevel()
     TempEpisode = gameepisode;
     TempMap = gamemap;
     gameaction = ga_initnew;
-    if (demorecording)
-    {
-        // The new recording starts that game itself; the request would
-        // start it a second time, and without demo extension would end
-        // the new recording unwritten.
-        G_RestartRecording(TempSkill, TempEpisode, TempMap);
-        gameaction = ga_nothing;
-    }
 }
 
 static void NextLevel()
@@ -336,6 +340,17 @@ static void NextLevel()
     if (next == 1)
     {
         NewGameSameSkill();
+        return;
+    }
+    if (demorecording)
+    {
+        // A new game of the next map instead of the travel there, which
+        // would carry the player's belongings and the hub along.
+        const int map = P_TranslateMap(next);
+        if (map >= 1 && !G_MapMissing(map))
+        {
+            G_RestartRecording(gameskill, gameepisode, map);
+        }
         return;
     }
     G_Completed(P_TranslateMap(next), 0);

@@ -161,6 +161,11 @@ void MN_StartSound(int sfx);
 // Pauses a single-player game without a demo (the file pages: save pauses
 // outside network games only).
 void MN_PauseSingle();
+// Notes the game's pause state for the menus to give back when they
+// close: only as the first page, help screen or prompt opens over the
+// game, never from one that leads to another (that one has paused the
+// game itself). Called before the page or prompt shows.
+void MN_NoteGamePause();
 // Every item's fade step 0.
 void MN_ClearFades(menu_t *page);
 // The item under the pointer on the current page, or -1.
@@ -211,6 +216,9 @@ void SCMouseSensi(int option);
 void SCMouseSensi_y(int option);
 void SCClass(int option);
 void SCSkill(int option);
+// A new game of skill from the first map (the skill page, the level keys);
+// while a demo is recorded the recording starts over with it.
+void MN_StartNewGame(int skill);
 // The skill label of a class (0..4) and skill (0..4).
 const char *MN_SkillName(int pclass, int skill);
 // The class name shown on the save pages ("?" above 4).

@@ -90,6 +90,14 @@ void MN_PauseSingle()
     }
 }
 
+void MN_NoteGamePause()
+{
+    if (!MenuActive && !askforquit)
+    {
+        MenuWasPaused = paused;
+    }
+}
+
 void MN_ClearFades(menu_t *page)
 {
     for (int i = 0; i < page->itemCount; ++i)
@@ -397,10 +405,7 @@ static void PickItem()
 
 void MN_ActivateMenu()
 {
-    if (!askforquit)
-    {
-        MenuWasPaused = paused;
-    }
+    MN_NoteGamePause();
     MenuActive = 1;
     FileMenuKeySteal = 0;
     MenuTime = 0;
@@ -450,9 +455,9 @@ void SetMenu(int index)
 
 void MN_OpenPageByKey(int index, bool pause_in_demo)
 {
+    MN_NoteGamePause();
     MenuActive = 1;
     FileMenuKeySteal = 0;
-    MenuWasPaused = paused;
     MenuTime = 0;
     CurrentMenu = Menus[index];
     MN_PickShownItem();

@@ -109,10 +109,10 @@ bool MN_ForceLoadAsked()
 
 void MN_Ask(int kind, bool pause)
 {
+    MN_NoteGamePause();
     MenuActive = 0;
     askforquit = 1;
     typeofask = kind;
-    MenuWasPaused = paused;
     if (pause)
     {
         MN_PauseSingle();
@@ -123,6 +123,17 @@ static void EndPrompt()
 {
     askforquit = 0;
     typeofask = 0;
+}
+
+// A prompt that ends with no page after it gives the game back its own
+// pause state (single play without a demo).
+static void EndPromptToGame()
+{
+    if (!netgame && !demoplayback)
+    {
+        paused = MenuWasPaused;
+    }
+    EndPrompt();
 }
 
 static void ClearForceLoad()
@@ -329,8 +340,9 @@ void MN_MK_TypeOfAsk()
         advancedemo = 1;
         break;
     case 5:
+        // The game goes on for the command that kills the player.
         mn_SuicideConsole = 1;
-        EndPrompt();
+        EndPromptToGame();
         break;
     case 6:
         DeleteSlot();

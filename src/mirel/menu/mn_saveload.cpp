@@ -471,9 +471,9 @@ bool MN_DeleteSlotPrompt()
 
 void MN_OpenLoadMenu()
 {
+    MN_NoteGamePause();
     MenuActive = 1;
     FileMenuKeySteal = 0;
-    MenuWasPaused = paused;
     MenuTime = 0;
     CurrentMenu = &LoadMenu;
     MN_ClearFades(CurrentMenu);

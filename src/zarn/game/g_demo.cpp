@@ -824,10 +824,22 @@ static void EndPlayback(ticcmd_t *cmd)
     advancedemo = 1;
 }
 
-// Ends the recording and writes the file. during_error: a fatal error is
-// ending the program, so the message goes to the error stream rather than
-// through a fatal error of its own.
-static void EndRecording(bool during_error)
+// How the end of a recording goes on: the program ends with it (through
+// the written demo's message, unless a new game is pending), a fatal error
+// is ending the program (the message goes to the error stream rather than
+// through a fatal error of its own), or the program goes on without the
+// game that was recorded.
+enum class recording_end_t
+{
+    ends_program,
+    during_error,
+    program_goes_on,
+};
+
+// Ends the recording and writes the file. after: what follows, added to
+// the line when the program goes on and the player may not expect the end
+// (null: nothing).
+static void EndRecording(recording_end_t how, const char *after = nullptr)
 {
     if (demobuffer == nullptr)
     {
@@ -865,7 +877,16 @@ static void EndRecording(bool during_error)
     {
         message += kept.empty() ? "; no copy of it could be kept" : "; it was kept in " + kept;
     }
-    if (gameaction == ga_newgame || during_error)
+    if (how == recording_end_t::program_goes_on)
+    {
+        if (after != nullptr)
+        {
+            message += std::string("; ") + after;
+        }
+        fprintf(ok ? stdout : stderr, "%s\n", message.c_str());
+        return;
+    }
+    if (gameaction == ga_newgame || how == recording_end_t::during_error)
     {
         fprintf(stderr, "%s\n", message.c_str());
         return;
@@ -901,7 +922,23 @@ void G_CheckDemoStatus()
 
     if (demorecording)
     {
-        EndRecording(false);
+        EndRecording(recording_end_t::ends_program);
+    }
+}
+
+void G_FinishRecording()
+{
+    if (demorecording)
+    {
+        EndRecording(recording_end_t::program_goes_on);
+    }
+}
+
+void G_FinishRecordingAtLoad()
+{
+    if (demorecording)
+    {
+        EndRecording(recording_end_t::program_goes_on, "the loaded game goes on unrecorded");
     }
 }
 
@@ -912,6 +949,6 @@ void G_EndDemoAtError()
     demoplayback = 0;
     if (demorecording)
     {
-        EndRecording(true);
+        EndRecording(recording_end_t::during_error);
     }
 }

@@ -80,6 +80,14 @@ void G_CheckDemoStatus();
 // fatal error of its own (which would cut the remaining exit routines
 // short).
 void G_EndDemoAtError();
+// Ends a recording whose game ends while the program goes on (End Game):
+// the file is written and that is said in one line.
+void G_FinishRecording();
+// The same for a game loaded while recording (not the one "-loadgame"
+// starts the recording with): a demo holds one game from its start, so the
+// loaded one, which no playback could reach, goes on unrecorded, and the
+// line says so.
+void G_FinishRecordingAtLoad();
 
 // ---- Pieces exposed for tests ----
 

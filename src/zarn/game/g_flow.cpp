@@ -178,9 +178,23 @@ static void DoLoadGame()
     gameaction = ga_nothing;
 
     // A file that is refused changes nothing; the loader says why.
-    if (G_DoLoadGame(true) == LOAD_DONE && !mouse_look)
+    const loadresult_t result = G_DoLoadGame(true);
+    if (result == LOAD_DONE && !mouse_look)
     {
         players[consoleplayer].look_dir = 0;
+    }
+    // A demo holds one game from its start (a "-loadgame" save, which its
+    // playback loads as well) and the tic commands of it. A game loaded
+    // later is another, which no playback could reach, so the recording
+    // ends with the game it holds and the loaded one, or the title loop
+    // after a load that lost the game, goes on unrecorded.
+    if (startloadgame < 0 && result == LOAD_DONE)
+    {
+        G_FinishRecordingAtLoad();
+    }
+    else if (startloadgame < 0 && result == LOAD_LOST)
+    {
+        G_FinishRecording();
     }
     // Only the first load comes from "-loadgame"; later ones from the menus
     // ask about another WAD and end network play again.

@@ -421,6 +421,9 @@ static void M_EndGameResponse(int key)
     {
         return;
     }
+    // The game recorded ends here; its demo is written, and the title
+    // sequence plays its own demos.
+    G_FinishRecording();
     currentMenu->lastOn = itemOn;
     menuactive = 0;
     menu_mouse_allow = 0;

@@ -642,12 +642,14 @@ TEST_F(MirelMenu, LevelKeysTravelReloadAndRefuseWhereTheyMayNot)
     EXPECT_EQ(TempMap, 2);
 
     // Demos allow only reload and next; network games none; nor outside a level.
+    // A recording does not travel on: it starts over with a new game of
+    // the next map (the demo-pause sweep plays that back).
     demorecording = 1;
     gamemap = 2;
     gameaction = ga_nothing;
     EXPECT_FALSE(Key('p', 'p'));
     EXPECT_TRUE(Key('n', 'n'));
-    EXPECT_EQ(gameaction, ga_completed);
+    EXPECT_NE(gameaction, ga_completed);
     demorecording = 0;
     netgame = 1;
     gameaction = ga_nothing;
