@@ -19,6 +19,7 @@
 #include "p_blockmap.h"
 #include "p_setup.h"
 #include "r_geom.h"
+#include "w_faults.h"
 #include "w_maplump.h"
 #include "w_nodes.h"
 #include "z_zone.h"
@@ -232,7 +233,7 @@ void P_LoadNodes_DeePBSP(int32_t lump)
         {
             I_Error("P_LoadNodes: No nodes in map! (%s)", P_MapLumpLabel(lump));
         }
-        fprintf(stderr, "P_LoadNodes: No nodes in map, but only one subsector.\n");
+        W_NoteFault(lump, W_FAULT_NO_NODES, "0 nodes");
         numnodes = 0;
         nodes = nullptr;
         return;

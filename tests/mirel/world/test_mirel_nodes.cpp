@@ -251,7 +251,8 @@ TEST_F(NodesTest, DeePBSPWithoutNodesOrSubsectors)
     ASSERT_EQ(one.ssectors.size(), 6u);
     ::testing::internal::CaptureStderr();
     Load(one);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("P_LoadNodes: No nodes in map, but only one subsector.\n"),
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                  " (MAP01): no nodes, which a map of one subsector does without (0 nodes).\n"),
               std::string::npos);
     EXPECT_EQ(numnodes, 0);
 
