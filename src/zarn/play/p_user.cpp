@@ -64,8 +64,6 @@ static int32_t offgroundtics;
 static int32_t breathing_val;
 static bool breathing_rising;
 
-// The sector last reported as having an unknown special.
-
 static int32_t ClampLook(int64_t look)
 {
     if (look < LOOKDIR_MIN)
