@@ -1094,12 +1094,16 @@ std::vector<sweep_addon_t> SweepAddOns(const std::vector<WadWriter::lump_t> &sam
     {
         const std::vector<damage_t> &damages =
             DamagesOf(sample[lump.lump].data.empty() ? SWEEP_MARKER : lump.kind);
-        const size_t k = ordinal[lump.kind]++;
+        size_t k = ordinal[lump.kind]++;
         size_t m = 0;
         if (lump.kind == SWEEP_MAP)
         {
             m = static_cast<size_t>(std::find(map_markers.begin(), map_markers.end(), lump.range_start) -
                                     map_markers.begin());
+            // The same lump of each map takes the next damages in turn,
+            // whatever the number of lumps a map has (a damaged SECTORS of
+            // every map would otherwise be damaged alike).
+            k = m + (lump.lump - lump.range_start);
         }
         else
         {

@@ -264,7 +264,7 @@ TEST_F(SetupTest, MalformedMapsAreRefused)
         {"no subsectors", [](mirel_map_t &m) { m.ssectors.clear(); },
          "P_LoadSubsectors: No subsectors in map! (SSECTORS of MAP01"},
         {"seg line", [](mirel_map_t &m) { m.segs[6] = static_cast<char>(0xE7), m.segs[7] = 0x03; },
-         "P_LoadSegs: seg 0 references a non-existent linedef 999"},
+         "P_LoadSegs: seg 0 references a non-existent linedef 999 (SEGS of MAP01"},
         {"seg vertex", [](mirel_map_t &m) { m.segs[0] = static_cast<char>(0xE7), m.segs[1] = 0x03; },
          "P_LoadSegs: seg 0 references a non-existent vertex 999"},
         {"subsector segs", [](mirel_map_t &m) { m.ssectors[2] = static_cast<char>(0xFF); },
