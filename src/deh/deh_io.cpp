@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "i_system.h"
 #include "m_misc.h"
+#include "w_faults.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -49,6 +51,7 @@ struct deh_context_t
     size_t readbuffer_size;
 
     bool had_error;
+    char error_text[300];  // the first error of a lump, "line N: message"
 
     // Start of the current line, so that it can be read again.
     bool saved_valid;
@@ -364,13 +367,28 @@ bool DEH_HadError(const deh_context_t *context)
     return context->had_error;
 }
 
+// "line N: message", as a lump's fault names its first instance.
+static std::string LineMessage(const deh_context_t *context, const char *format, va_list args)
+{
+    char message[256];
+    vsnprintf(message, sizeof(message), format, args);
+    return "line " + std::to_string(context->linenum) + ": " + message;
+}
+
 void DEH_Warning(deh_context_t *context, const char *format, ...)
 {
     va_list args;
     va_start(args, format);
-    fprintf(stderr, "%s:%i: warning: ", context->filename, context->linenum);
-    vfprintf(stderr, format, args);
-    fprintf(stderr, "\n");
+    if (context->type == DEH_INPUT_LUMP)
+    {
+        W_NoteFault(context->lumpnum, DEH_FAULT_WARNING, LineMessage(context, format, args));
+    }
+    else
+    {
+        fprintf(stderr, "%s:%i: warning: ", context->filename, context->linenum);
+        vfprintf(stderr, format, args);
+        fprintf(stderr, "\n");
+    }
     va_end(args);
 }
 
@@ -378,9 +396,38 @@ void DEH_Error(deh_context_t *context, const char *format, ...)
 {
     va_list args;
     va_start(args, format);
-    fprintf(stderr, "%s:%i: ", context->filename, context->linenum);
-    vfprintf(stderr, format, args);
-    fprintf(stderr, "\n");
+    if (context->type == DEH_INPUT_LUMP)
+    {
+        const std::string text = LineMessage(context, format, args);
+        W_NoteFault(context->lumpnum, DEH_FAULT_ERROR, text);
+        if (context->error_text[0] == '\0')
+        {
+            M_StringCopy(context->error_text, text.c_str(), sizeof(context->error_text));
+        }
+    }
+    else
+    {
+        fprintf(stderr, "%s:%i: ", context->filename, context->linenum);
+        vfprintf(stderr, format, args);
+        fprintf(stderr, "\n");
+    }
     va_end(args);
     context->had_error = true;
+}
+
+void DEH_NoteNoSignature(deh_context_t *context)
+{
+    if (context->type == DEH_INPUT_LUMP)
+    {
+        W_NoteFault(context->lumpnum, DEH_FAULT_SIGNATURE, "line 1");
+    }
+    else
+    {
+        fprintf(stderr, "This is not a valid dehacked patch file!\n");
+    }
+}
+
+const char *DEH_ErrorText(const deh_context_t *context)
+{
+    return context->error_text;
 }

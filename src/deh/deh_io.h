@@ -42,10 +42,23 @@ bool DEH_IsFile(const deh_context_t *context);
 int DEH_LineNumber(const deh_context_t *context);
 bool DEH_HadError(const deh_context_t *context);
 
-// "name:line: warning: message" on standard error; parsing goes on.
+// "name:line: warning: message" on standard error; parsing goes on. A
+// lump's warnings are noted instead (W_NoteFault), and its load tells them
+// in one line naming the lump and its file.
 void DEH_Warning(deh_context_t *context, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
-// "name:line: message" on standard error; the patch stops after the current
-// line and its load fails.
+// "name:line: message" on standard error (a lump's is noted, as above); the
+// patch stops after the current line and its load fails.
 void DEH_Error(deh_context_t *context, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
+// The patch's first line is no signature: said at once for a file or a
+// text in memory, noted for a lump.
+void DEH_NoteNoSignature(deh_context_t *context);
+// A lump's first error ("line N: message"), "" when it had none.
+const char *DEH_ErrorText(const deh_context_t *context);
+
+// What the load of a lump tells of it (W_NoteFault kinds).
+constexpr const char *DEH_FAULT_SIGNATURE =
+    "not a valid dehacked patch, as its first line is not the signature; read as patch text all the same";
+constexpr const char *DEH_FAULT_WARNING = "lines the patch reader warns about, passed over";
+constexpr const char *DEH_FAULT_ERROR = "an error, where the patch stops";

@@ -10,12 +10,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "i_glob.h"
 #include "i_system.h"
 #include "m_argv.h"
 #include "m_misc.h"
+#include "w_faults.h"
 #include "w_wad.h"
 
 // ---------------------------------------------------------------------------
@@ -197,7 +199,7 @@ void DEH_ParseContext(deh_context_t *context)
     char *line = DEH_ReadLine(context, false);
     if (line == nullptr || !CheckSignatures(line))
     {
-        fprintf(stderr, "This is not a valid dehacked patch file!\n");
+        DEH_NoteNoSignature(context);
         // Without a signature the first line is content.
         if (line != nullptr)
         {
@@ -343,14 +345,19 @@ int DEH_LoadLump(int lumpnum, int allow_errors)
     }
 
     deh_context_t *context = DEH_OpenLump(lumpnum);
+    W_ForgetFaults();
     DEH_ParseContext(context);
-    bool had_error = DEH_HadError(context);
+    const bool had_error = DEH_HadError(context);
+    const std::string error = DEH_ErrorText(context);
     DEH_CloseFile(context);
 
+    // What is wrong with the lump, in one line naming it and its file.
     if (had_error && !allow_errors)
     {
-        I_Error("Error parsing dehacked lump");
+        W_ForgetFaults();
+        I_Error("Error parsing dehacked lump: %s, %s", W_LumpLabel(lumpnum).c_str(), error.c_str());
     }
+    W_ReportFaults("DEH_LoadLump");
     return 1;
 }
 

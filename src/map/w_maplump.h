@@ -38,6 +38,19 @@ struct maptable_t
     int32_t lump = -1;
 };
 
+// Faults of map records both engines' loaders note (W_NoteFault), so that
+// both tell them alike: of LINEDEFS (instance "line N, special S") and of
+// THINGS (instance "type T at (X, Y)");
+constexpr const char *W_FAULT_UNKNOWN_SPECIAL = "lines with an unknown special, which does nothing";
+constexpr const char *W_FAULT_UNKNOWN_THING = "things of an unknown type, not spawned";
+// Of SIDEDEFS (instance "side N, NAME") and of SECTORS ("sector N, NAME").
+constexpr const char *W_FAULT_UNKNOWN_TEXTURE = "sides naming a texture no texture lump defines, drawn without it";
+constexpr const char *W_FAULT_UNKNOWN_FLAT = "sectors naming a flat no file holds, given the sky flat";
+// Of NODES, for a map of one subsector ("0 nodes").
+constexpr const char *W_FAULT_NO_NODES = "no nodes, which a map of one subsector does without";
+// Of SECTORS, met when a player stands in the sector ("sector N, special S").
+constexpr const char *W_FAULT_UNKNOWN_SECTOR_SPECIAL = "sectors of an unknown special, which does nothing";
+
 // "NAME of MAP, lump N in FILE", for messages about a map lump (one static
 // buffer, valid until the next call).
 const char *W_MapLumpLabel(int32_t lump, const char *map);

@@ -4,7 +4,8 @@
 // Each lump line is "instrument, 256K, 512K, 768K, 1024K, patch name": the
 // four numbers say which instrument's patch a card of that memory size
 // plays for this one (small cards share patches between instruments).
-// Depends on: i_sound (the GUS settings), the lump directory.
+// Depends on: i_sound (the GUS settings), the lump directory and its fault
+// lines (w_faults).
 
 #include "gusconf.h"
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "i_sound.h"
+#include "w_faults.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -92,10 +94,15 @@ static bool ParseNumber(std::string_view text, long *value)
     return *end == '\0' && errno == 0;
 }
 
-static void Warn(const char *lump, int line, const std::string &reason)
+// A line of the lump that cannot be read is a fault of the lump: the load
+// tells them all in one line naming the lump and its file.
+static constexpr const char *GUS_FAULT_LINE = "lines the instrument map cannot read, ignored";
+static constexpr const char *GUS_FAULT_MAPPED =
+    "instruments this card size maps outside 0..255, left without a patch";
+
+static void Warn(lumpindex_t lump, int line, const std::string &reason)
 {
-    fprintf(stderr, "GUS_WriteConfig: %s line %d: %s; line ignored.\n", lump, line,
-            reason.c_str());
+    W_NoteFault(lump, GUS_FAULT_LINE, "line " + std::to_string(line) + ": " + reason);
 }
 
 static std::string Quoted(std::string_view text)
@@ -104,7 +111,7 @@ static std::string Quoted(std::string_view text)
 }
 
 // Reads one lump line into the tables; column is 1..4.
-static void ParseLine(std::string_view line, const char *lump, int line_number, int column,
+static void ParseLine(std::string_view line, lumpindex_t lump, int line_number, int column,
                       gus_config_t *config)
 {
     const std::vector<std::string_view> fields = SplitLine(line);
@@ -145,17 +152,16 @@ static void ParseLine(std::string_view line, const char *lump, int line_number, 
     const long mapped = numbers[column];
     if (mapped < 0 || mapped >= GUS_INSTRUMENTS)
     {
-        fprintf(stderr,
-                "GUS_WriteConfig: %s line %d: instrument %ld maps to %ld, outside 0..255; "
-                "instrument left without a patch.\n",
-                lump, line_number, numbers[0], mapped);
+        W_NoteFault(lump, GUS_FAULT_MAPPED,
+                    "line " + std::to_string(line_number) + ": instrument " + std::to_string(numbers[0]) +
+                        " to " + std::to_string(mapped));
         config->mapping[numbers[0]] = -1;
         return;
     }
     config->mapping[numbers[0]] = static_cast<int>(mapped);
 }
 
-static void ParseLump(std::string_view text, const char *lump, int column, gus_config_t *config)
+static void ParseLump(std::string_view text, lumpindex_t lump, int column, gus_config_t *config)
 {
     for (int i = 0; i < GUS_INSTRUMENTS; ++i)
     {
@@ -247,7 +253,9 @@ bool GUS_WriteConfig(const char *path)
     // fourth.
     const int column = gus_ram_kb / 256 < 1 ? 1 : gus_ram_kb / 256 > 4 ? 4 : gus_ram_kb / 256;
     auto config = std::make_unique<gus_config_t>();
-    ParseLump(text, lump_name, column, config.get());
+    W_ForgetFaults();
+    ParseLump(text, lump, column, config.get());
+    W_ReportFaults("GUS_WriteConfig");
 
     // A new file only, never through a link: the folder is the caller's.
     const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);

@@ -317,7 +317,7 @@ static void *I_FL_RegisterSong(void *data, int len)
     if (len >= 5 && memcmp(data, "MThd", 4) == 0)
     {
         loaded = fluidlib.fluid_player_add_mem(song, data, static_cast<size_t>(len)) == FLUID_OK;
-        failure = "I_FL_RegisterSong: FluidSynth failed to load MIDI.\n";
+        failure = "FluidSynth: it fails to load as MIDI";
     }
     else
     {
@@ -333,11 +333,11 @@ static void *I_FL_RegisterSong(void *data, int len)
         }
         mem_close(in);
         mem_close(out);
-        failure = "I_FL_RegisterSong: FluidSynth failed to load MUS.\n";
+        failure = "FluidSynth: it fails to load as MUS";
     }
     if (!loaded)
     {
-        fprintf(stderr, "%s", failure);
+        I_SetSongError(failure);
         // A player that cannot play is not kept as the current one.
         fluidlib.delete_fluid_player(song);
         return nullptr;

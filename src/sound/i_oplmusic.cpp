@@ -188,8 +188,8 @@ static lumpindex_t FindInstrumentTable()
     const int length = W_LumpLength(lump);
     if (length < GENMIDI_BANK_SIZE)
     {
-        fprintf(stderr, "I_OPL_InitMusic: %s lump of %s is %d bytes, needs %d; no OPL music.\n", name,
-                W_LumpFilePath(lump), length, GENMIDI_BANK_SIZE);
+        fprintf(stderr, "I_OPL_InitMusic: %s is %d bytes, needs %d; no OPL music.\n", W_LumpLabel(lump).c_str(),
+                length, GENMIDI_BANK_SIZE);
         return -1;
     }
     return lump;
@@ -983,16 +983,19 @@ static void *I_OPL_RegisterSong(void *data, int len)
         mem_close(instream);
         mem_close(outstream);
     }
-    if (result != nullptr && MIDI_TicksPerBeat(result) == 0)
-    {
-        // Every delay would divide by the time division.
-        fprintf(stderr, "I_OPL_RegisterSong: MIDI time division gives 0 ticks per beat\n");
-        MIDI_FreeFile(result);
-        result = nullptr;
-    }
     if (result == nullptr)
     {
-        fprintf(stderr, "I_OPL_RegisterSong: Failed to load MID.\n");
+        const std::string why = MIDI_LoadError();
+        const std::string reason =
+            "OPL music: not a MIDI or MUS song it can read" + (why.empty() ? "" : " (" + why + ")");
+        I_SetSongError(reason.c_str());
+    }
+    else if (MIDI_TicksPerBeat(result) == 0)
+    {
+        // Every delay would divide by the time division.
+        I_SetSongError("OPL music: its MIDI time division gives 0 ticks per beat");
+        MIDI_FreeFile(result);
+        result = nullptr;
     }
     OPL_Unlock();
     return result;

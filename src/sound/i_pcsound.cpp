@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <set>
 
 #include "d_iwad.h"
 #include "deh_str.h"
@@ -36,10 +35,6 @@ static lumpindex_t current_sound_lump_num = -1;
 static const uint8_t *current_sound_pos = nullptr;
 static unsigned current_sound_remaining = 0;
 static std::atomic<int> current_sound_handle{0};
-
-// Lumps already reported as malformed, so that a sound started every tic
-// is reported once.
-static std::set<lumpindex_t> reported_lumps;
 
 // The tone source: the next tone of the current effect, silence when none.
 static void PCSCallbackFunc(int *duration, int *freq)
@@ -187,13 +182,8 @@ static int I_PCS_StartSound(sfxinfo_t *sfx, int channel, int volume, int, int)
     if (const char *fault = CheckToneLump(data, length, &count))
     {
         W_ReleaseLumpNum(lump);
-        if (reported_lumps.insert(lump).second)
-        {
-            char name[9] = {};
-            memcpy(name, lumpinfo[lump]->name, 8);
-            fprintf(stderr, "I_PCS_StartSound: lump %s (%d bytes) is no PC speaker sound: %s.\n",
-                    name, length, fault);
-        }
+        // A sound started every tic is named once.
+        W_WarnLump(lump, "sound", "is not a valid PC speaker sound (%d bytes, %s); it is not played.", length, fault);
         return -1;
     }
 

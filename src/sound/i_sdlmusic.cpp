@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -125,7 +126,7 @@ static void *I_SDL_RegisterSong(void *data, int len)
         mem_close(out);
         if (failed)
         {
-            fprintf(stderr, "Error converting MUS to MIDI.\n");
+            I_SetSongError("SDL mixer music: the MUS data does not convert to MIDI");
             delete song;
             return nullptr;
         }
@@ -145,7 +146,7 @@ static void *I_SDL_RegisterSong(void *data, int len)
     song->music = mixlib.Mix_LoadMUS_RW(rw, SDL_TRUE);
     if (song->music == nullptr)
     {
-        fprintf(stderr, "Error loading music: %s\n", Mix_GetError());
+        I_SetSongError((std::string("SDL mixer music: ") + Mix_GetError()).c_str());
         delete song;
         return nullptr;
     }

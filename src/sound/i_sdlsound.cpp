@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -86,11 +87,18 @@ static bool IsWave(const uint8_t *lump, size_t length)
     return length > 44 && memcmp(lump, "RIFF", 4) == 0 && memcmp(lump + 8, "WAVEfmt ", 8) == 0;
 }
 
-bool I_SDL_ParseSfxLump(const uint8_t *lump, size_t length, sfx_samples_t *out)
+bool I_SDL_ParseSfxLump(const uint8_t *lump, size_t length, sfx_samples_t *out, std::string *why)
 {
+    auto refuse = [why](const std::string &reason) {
+        if (why != nullptr)
+        {
+            *why = reason;
+        }
+        return false;
+    };
     if (lump == nullptr)
     {
-        return false;
+        return refuse("no data");
     }
     if (IsWave(lump, length))
     {
@@ -102,7 +110,7 @@ bool I_SDL_ParseSfxLump(const uint8_t *lump, size_t length, sfx_samples_t *out)
         uint32_t data_length = Le32(lump + 40);
         if (format_size != 16 || format != 1 || channels != 1 || (bits != 8 && bits != 16))
         {
-            return false;
+            return refuse("a WAVE file, but not of 8- or 16-bit samples on one channel");
         }
         // A header that claims more data than the lump holds is cut to it.
         const size_t available = length - 44;
@@ -112,9 +120,13 @@ bool I_SDL_ParseSfxLump(const uint8_t *lump, size_t length, sfx_samples_t *out)
         }
         // No rate or no whole sample: nothing to convert (and a rate of 0
         // would divide by zero).
-        if (rate == 0 || data_length < bits / 8u)
+        if (rate == 0)
         {
-            return false;
+            return refuse("a sample rate of 0");
+        }
+        if (data_length < bits / 8u)
+        {
+            return refuse("no whole sample");
         }
         *out = {lump + 44, rate, bits, data_length};
         return true;
@@ -122,15 +134,28 @@ bool I_SDL_ParseSfxLump(const uint8_t *lump, size_t length, sfx_samples_t *out)
 
     // Format 3: format, rate, sample count, 16 lead-in bytes, the samples,
     // 16 tail bytes.
-    if (length < 8 || lump[0] != 0x03 || lump[1] != 0x00)
+    if (length < 8)
     {
-        return false;
+        return refuse(std::to_string(length) + " bytes, too short for a sound header");
+    }
+    if (lump[0] != 0x03 || lump[1] != 0x00)
+    {
+        return refuse("neither a WAVE file nor a sound of format 3");
     }
     const uint32_t rate = Le16(lump + 2);
     const uint32_t count = Le32(lump + 4);
-    if (count > length - 8 || count <= 48 || rate == 0)
+    if (count > length - 8)
     {
-        return false;
+        return refuse(std::to_string(count) + " samples declared, more than its " + std::to_string(length) +
+                      " bytes hold");
+    }
+    if (count <= 48)
+    {
+        return refuse(std::to_string(count) + " samples declared, no more than its lead-in and tail");
+    }
+    if (rate == 0)
+    {
+        return refuse("a sample rate of 0");
     }
     *out = {lump + 24, rate, 8, count - 32};
     return true;
@@ -474,18 +499,18 @@ static constexpr uint64_t MAX_CONVERTED_BYTES = uint64_t{1} << 28;
 // bytes up into gigabytes. Rates more than 256 times below the mixer's
 // (libsamplerate's own limit) and sounds longer than the limit above are
 // refused with a warning.
-static bool FitsTheMixer(const sfxinfo_t *sfx, const sfx_samples_t &samples)
+// Samples the mixer can take; why says what is wrong with the others.
+static bool FitsTheMixer(const sfx_samples_t &samples, std::string *why)
 {
     if (static_cast<uint64_t>(samples.rate) * 256 < static_cast<uint64_t>(mixer_freq))
     {
-        fprintf(stderr, "Sound '%s': sample rate of %u Hz is too low to play\n", sfx->name,
-                samples.rate);
+        *why = "a sample rate of " + std::to_string(samples.rate) + " Hz, too low to play";
         return false;
     }
     const uint64_t n = samples.length / static_cast<uint32_t>(samples.bits / 8);
     if (n * static_cast<uint64_t>(mixer_freq) / samples.rate * 4 > MAX_CONVERTED_BYTES)
     {
-        fprintf(stderr, "Sound '%s': too long to play\n", sfx->name);
+        *why = "too long to play";
         return false;
     }
     return true;
@@ -503,10 +528,16 @@ static bool CacheSFX(sfxinfo_t *sfx)
     const int length = W_LumpLength(lumpnum);
 
     sfx_samples_t samples;
+    std::string why;
+    const bool usable = length >= 0 && I_SDL_ParseSfxLump(lump, static_cast<size_t>(length), &samples, &why) &&
+                        FitsTheMixer(samples, &why);
+    if (!usable)
+    {
+        // Each start of the sound tries again; the lump is named once.
+        W_WarnLump(lumpnum, "sound", "is not a valid sound (%s); it is not played.", why.c_str());
+    }
     const bool converted =
-        length >= 0 && I_SDL_ParseSfxLump(lump, static_cast<size_t>(length), &samples) &&
-        FitsTheMixer(sfx, samples) &&
-        ExpandSoundData(sfx, samples.data, samples.rate, samples.bits, samples.length);
+        usable && ExpandSoundData(sfx, samples.data, samples.rate, samples.bits, samples.length);
     // The lump is only needed for the conversion, also when it failed.
     W_ReleaseLumpNum(lumpnum);
     return converted;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "i_sound.h"
 
@@ -25,8 +26,9 @@ struct sfx_samples_t
 // Checks an effect lump and finds its samples: a RIFF/WAVE file (mono PCM,
 // 8 or 16 bits) when the lump is longer than 44 bytes and starts like one,
 // else the format-3 sample lump (the first and last 16 declared samples
-// are not played). False when the lump is refused.
-bool I_SDL_ParseSfxLump(const uint8_t *lump, size_t length, sfx_samples_t *out);
+// are not played). False when the lump is refused, with the reason in
+// *why (when why is not null): what the lump holds, in words.
+bool I_SDL_ParseSfxLump(const uint8_t *lump, size_t length, sfx_samples_t *out, std::string *why = nullptr);
 
 // ---- Cache inspection (tests) ----
 

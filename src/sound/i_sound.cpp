@@ -27,6 +27,10 @@
 #include "m_atomic.h"
 #include "m_config.h"
 #include "m_misc.h"
+#include "memio.h"
+#include "midifile.h"
+#include "mus2mid.h"
+#include "w_wad.h"
 
 // ---- Null drivers ----
 
@@ -564,8 +568,80 @@ bool I_MusicDeviceActive()
     return music_module != &music_null_module;
 }
 
+static std::string song_error;
+
+static bool IsMidiOrMus(const void *data, int len)
+{
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    return len >= 5 && bytes != nullptr && (memcmp(bytes, "MThd", 4) == 0 || memcmp(bytes, "MUS\x1a", 4) == 0);
+}
+
+// Reads a MIDI or MUS song with the game's own reader; a song it refuses
+// gets the reason. Without a music device no module reads such a song, and
+// some modules take a song they read only as it plays: so a damaged song
+// is named whatever the device.
+static void CheckSongData(const void *data, int len)
+{
+    const auto length = static_cast<size_t>(len);
+    midi_file_t *file = nullptr;
+    if (memcmp(data, "MThd", 4) == 0)
+    {
+        file = MIDI_LoadFileFromData(data, length);
+    }
+    else
+    {
+        memfile_t *in = mem_open_read(data, length);
+        memfile_t *out = mem_open_write(1024);
+        if (mus2mid(in, out) == 0)
+        {
+            void *midi;
+            size_t midi_length;
+            mem_buffer(out, &midi, &midi_length);
+            file = MIDI_LoadFileFromData(midi, midi_length);
+        }
+        mem_close(in);
+        mem_close(out);
+    }
+    if (file == nullptr)
+    {
+        const std::string why = MIDI_LoadError();
+        const std::string reason =
+            "not a MIDI or MUS song the game can read" + (why.empty() ? "" : " (" + why + ")");
+        I_SetSongError(reason.c_str());
+        return;
+    }
+    MIDI_FreeFile(file);
+}
+
+void I_SetSongError(const char *reason)
+{
+    song_error = reason;
+}
+
+const char *I_SongError()
+{
+    return song_error.c_str();
+}
+
+void *I_RegisterSongLump(int lump, void *data, int len)
+{
+    void *handle = I_RegisterSong(data, len);
+    // A substitute from a music pack plays instead of the lump.
+    if (handle != nullptr && active_music_module != &music_pack_module && IsMidiOrMus(data, len))
+    {
+        CheckSongData(data, len);
+    }
+    if (!song_error.empty())
+    {
+        W_WarnLump(lump, "song", "is not a valid song (%s); %s", song_error.c_str(),
+                   handle != nullptr ? "it is played as far as the music device reads it." : "it is not played.");
+    }
+    return handle;
+}
+
 void *I_RegisterSong(void *data, int len)
 {
+    song_error.clear();
     if (music_packs_active)
     {
         if (void *handle = music_pack_module.RegisterSong(data, len))
@@ -575,12 +651,13 @@ void *I_RegisterSong(void *data, int len)
         }
     }
 
-    const auto *bytes = static_cast<const unsigned char *>(data);
-    const bool midi = len >= 5 && bytes != nullptr &&
-                      (memcmp(bytes, "MThd", 4) == 0 || memcmp(bytes, "MUS\x1a", 4) == 0);
-    if (midi)
+    if (IsMidiOrMus(data, len))
     {
         active_music_module = music_module;
+        if (music_module == &music_null_module)
+        {
+            CheckSongData(data, len);
+        }
         return music_module->RegisterSong(data, len);
     }
     active_music_module = &music_sdl_module;

@@ -196,6 +196,17 @@ int I_GetSfxLumpNum(sfxinfo_t *sfx);
 // module becomes active_music_module. Returns the module's handle, null
 // when none was made.
 void *I_RegisterSong(void *data, int len);
+// A music module that cannot read a song's data gives the reason here
+// instead of printing it (the module's name and what failed); the song
+// start of the game names the lump with it. I_RegisterSong clears it first.
+void I_SetSongError(const char *reason);
+// The reason the last I_RegisterSong got no song from a module that read
+// the data, "" when none did.
+const char *I_SongError();
+// I_RegisterSong for the data of lump: a module that refuses the data
+// makes one warning naming the lump, its file and the reason (once per
+// lump); the music is then silent.
+void *I_RegisterSongLump(int lump, void *data, int len);
 // Music volume 0..127 to music_module and, when that is another module, to
 // the SDL music module as well (it plays the songs of other formats).
 void I_SetMusicVolume(int volume);

@@ -3,10 +3,27 @@
 
 #include "midifile.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "memio.h"
+
+// What the last load found wrong, a line for each step that failed: kept
+// for the caller, which names the song's lump with it, not printed.
+static std::string load_messages;
+
+static void Complain(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+static void Complain(const char *format, ...)
+{
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    load_messages += text;
+}
 
 static constexpr size_t HEADER_SIZE = 14;
 static constexpr size_t CHUNK_HEADER_SIZE = 8;
@@ -27,7 +44,7 @@ static bool ReadByte(uint8_t *result, memfile_t *stream)
 {
     if (mem_fread(result, 1, 1, stream) != 1)
     {
-        fprintf(stderr, "ReadByte: Unexpected end of file\n");
+        Complain("ReadByte: Unexpected end of file\n");
         return false;
     }
     return true;
@@ -41,7 +58,7 @@ static bool ReadVariableLength(uint32_t *result, memfile_t *stream)
         uint8_t b;
         if (!ReadByte(&b, stream))
         {
-            fprintf(stderr, "ReadVariableLength: Error while reading variable-length value\n");
+            Complain("ReadVariableLength: Error while reading variable-length value\n");
             return false;
         }
         value = (value << 7) | (b & 0x7F);
@@ -51,7 +68,7 @@ static bool ReadVariableLength(uint32_t *result, memfile_t *stream)
             return true;
         }
     }
-    fprintf(stderr, "ReadVariableLength: Variable-length value too long: maximum of four bytes\n");
+    Complain("ReadVariableLength: Variable-length value too long: maximum of four bytes\n");
     return false;
 }
 
@@ -62,14 +79,14 @@ static bool ReadByteSequence(std::vector<uint8_t> *out, uint32_t length, memfile
     const uint64_t left = static_cast<uint64_t>(stream->buflen) - mem_tell(stream);
     if (length > left)
     {
-        fprintf(stderr, "ReadByteSequence: Error while reading data\n");
+        Complain("ReadByteSequence: Error while reading data\n");
         return false;
     }
     out->assign(size_t{length} + 1, 0);
     if (length > 0 && mem_fread(out->data(), 1, length, stream) != length)
     {
         out->clear();
-        fprintf(stderr, "ReadByteSequence: Error while reading data\n");
+        Complain("ReadByteSequence: Error while reading data\n");
         return false;
     }
     return true;
@@ -83,7 +100,7 @@ static bool ReadChannelEvent(midi_event_t *event, uint8_t status, bool two_param
     uint8_t b;
     if (!ReadByte(&b, stream))
     {
-        fprintf(stderr, "ReadChannelEvent: Error while reading channel event parameters\n");
+        Complain("ReadChannelEvent: Error while reading channel event parameters\n");
         return false;
     }
     event->param1 = b;
@@ -91,7 +108,7 @@ static bool ReadChannelEvent(midi_event_t *event, uint8_t status, bool two_param
     {
         if (!ReadByte(&b, stream))
         {
-            fprintf(stderr, "ReadChannelEvent: Error while reading channel event parameters\n");
+            Complain("ReadChannelEvent: Error while reading channel event parameters\n");
             return false;
         }
         event->param2 = b;
@@ -104,12 +121,12 @@ static bool ReadSysExPayload(midi_event_t *event, memfile_t *stream)
 {
     if (!ReadVariableLength(&event->length, stream))
     {
-        fprintf(stderr, "ReadSysExEvent: Failed to read length of SysEx block\n");
+        Complain("ReadSysExEvent: Failed to read length of SysEx block\n");
         return false;
     }
     if (!ReadByteSequence(&event->data, event->length, stream))
     {
-        fprintf(stderr, "ReadSysExEvent: Failed while reading SysEx event\n");
+        Complain("ReadSysExEvent: Failed while reading SysEx event\n");
         return false;
     }
     return true;
@@ -121,7 +138,7 @@ static bool ReadMetaEvent(midi_event_t *event, memfile_t *stream)
     uint8_t b;
     if (!ReadByte(&b, stream))
     {
-        fprintf(stderr, "ReadMetaEvent: Failed to read meta event type\n");
+        Complain("ReadMetaEvent: Failed to read meta event type\n");
         return false;
     }
     event->meta_type = b;
@@ -132,14 +149,14 @@ static bool ReadEvent(midi_event_t *event, uint8_t *last_status, memfile_t *stre
 {
     if (!ReadVariableLength(&event->delta_time, stream))
     {
-        fprintf(stderr, "ReadEvent: Failed to read event timestamp\n");
+        Complain("ReadEvent: Failed to read event timestamp\n");
         return false;
     }
 
     uint8_t status;
     if (!ReadByte(&status, stream))
     {
-        fprintf(stderr, "ReadEvent: Failed to read event type\n");
+        Complain("ReadEvent: Failed to read event type\n");
         return false;
     }
     if (status < 0x80)
@@ -177,7 +194,7 @@ static bool ReadEvent(midi_event_t *event, uint8_t *last_status, memfile_t *stre
     {
         return ReadMetaEvent(event, stream);
     }
-    fprintf(stderr, "ReadEvent: Unknown MIDI event type: 0x%x\n", status);
+    Complain("ReadEvent: Unknown MIDI event type: 0x%x\n", status);
     return false;
 }
 
@@ -185,7 +202,7 @@ static bool CheckChunkHeader(const uint8_t *id, const char *expected)
 {
     if (memcmp(id, expected, 4) != 0)
     {
-        fprintf(stderr, "CheckChunkHeader: Expected '%s' chunk header, got '%c%c%c%c'\n", expected,
+        Complain("CheckChunkHeader: Expected '%s' chunk header, got '%c%c%c%c'\n", expected,
                 id[0], id[1], id[2], id[3]);
         return false;
     }
@@ -239,21 +256,41 @@ static bool ReadFileHeader(midi_file_t *file, memfile_t *stream)
 
     if (!CheckChunkHeader(h.chunk_id, "MThd") || h.chunk_size != 6)
     {
-        fprintf(stderr, "ReadFileHeader: Invalid MIDI chunk header! chunk_size=%i\n",
+        Complain("ReadFileHeader: Invalid MIDI chunk header! chunk_size=%i\n",
                 static_cast<int>(h.chunk_size));
         return false;
     }
     if (h.num_tracks < 1 || (h.format_type != 0 && h.format_type != 1))
     {
-        fprintf(stderr, "ReadFileHeader: Only type 0/1 MIDI files supported!\n");
+        Complain("ReadFileHeader: Only type 0/1 MIDI files supported!\n");
         return false;
     }
     file->num_tracks = h.num_tracks;
     return true;
 }
 
+const std::string &MIDI_LoadMessages()
+{
+    return load_messages;
+}
+
+std::string MIDI_LoadError()
+{
+    std::string line;
+    for (const char c : load_messages)
+    {
+        line += c == '\n' ? std::string("; ") : std::string(1, c);
+    }
+    while (!line.empty() && (line.back() == ' ' || line.back() == ';'))
+    {
+        line.pop_back();
+    }
+    return line;
+}
+
 midi_file_t *MIDI_LoadFileFromData(const void *data, size_t size)
 {
+    load_messages.clear();
     auto *file = new midi_file_t{};
     memfile_t *stream = mem_open_read(data, size);
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 enum midi_event_type_t : uint32_t
@@ -73,9 +74,15 @@ struct midi_track_cursor_t
     uint32_t position;  // index of the next event
 };
 
-// Parses size bytes; null (after the messages of each failure) when they
-// are not a type 0 or 1 MIDI file.
+// Parses size bytes; null when they are not a type 0 or 1 MIDI file, with
+// what failed in MIDI_LoadMessages (nothing is printed: the caller names
+// the song's lump with it).
 midi_file_t *MIDI_LoadFileFromData(const void *data, size_t size);
+// The messages of the last load, one line each ("ReadByte: Unexpected end
+// of file\n..."), empty when it succeeded or failed without one.
+const std::string &MIDI_LoadMessages();
+// The same on one line, the messages parted by "; ".
+std::string MIDI_LoadError();
 void MIDI_FreeFile(midi_file_t *file);
 
 uint32_t MIDI_NumTracks(const midi_file_t *file);

@@ -192,8 +192,10 @@ int mus2mid(memfile_t *musinput, memfile_t *midioutput)
     {
         return 1;
     }
+    // A score start past the data fails the conversion without a word of
+    // its own: the music module names the song's lump with the reason.
     const uint16_t score_start = Le16(header + 6);
-    if (mem_seek(musinput, score_start) != 0)
+    if (score_start > musinput->buflen || mem_seek(musinput, score_start) != 0)
     {
         return 1;
     }

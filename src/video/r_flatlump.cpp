@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "w_wad.h"
 
@@ -23,15 +22,15 @@ bool R_FlatIsShort(int lump)
 
 static void WarnShortFlat(int lump, int size)
 {
-    const lumpinfo_t *info = lumpinfo[lump];
-    const char *file = W_LumpFilePath(lump);
-    const std::string name(info->name, strnlen(info->name, 8));
-    if (W_FirstWarning(lump, "flat"))
+    W_WarnLump(lump, "flat", "is shorter than a flat (%d of %d bytes); going on with the rest in colour 0.", size,
+               R_FLAT_BYTES);
+}
+
+void R_CheckFlat(int lump)
+{
+    if (R_FlatIsShort(lump))
     {
-        fprintf(stderr,
-                "Warning: lump %s of %s is shorter than a flat (%d of %d bytes); going on with the rest in "
-                "colour 0.\n",
-                name.c_str(), file, size, R_FLAT_BYTES);
+        WarnShortFlat(lump, std::max(CachedSize(lump), 0));
     }
 }
 

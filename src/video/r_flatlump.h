@@ -13,6 +13,9 @@ constexpr int R_FLAT_BYTES = 64 * 64;
 
 // True when the lump, as the cache holds it, is shorter than a flat.
 bool R_FlatIsShort(int lump);
+// The warning of a short flat, for a flat read in before it is drawn (the
+// level precache); nothing for a whole one. The lump must be cached.
+void R_CheckFlat(int lump);
 
 // Copies the flat lump whose cached data is data into texels (R_FLAT_BYTES
 // bytes). A short lump is padded with colour 0 after one warning naming it

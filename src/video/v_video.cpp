@@ -408,14 +408,7 @@ patch_t *V_CachePatchName(const char *name, int32_t tag)
 
 void V_WarnNotAPicture(int lump)
 {
-    const lumpinfo_t *info = lumpinfo[lump];
-    const char *file = W_LumpFilePath(lump);
-    const std::string name(info->name, strnlen(info->name, 8));
-    if (W_FirstWarning(lump, "picture"))
-    {
-        fprintf(stderr, "Warning: lump %s of %s is not a valid picture; going on without it.\n", name.c_str(),
-                file);
-    }
+    W_WarnLump(lump, "picture", "is not a valid picture; going on without it.");
 }
 
 patch_t *V_CacheOptionalPatchNum(int lump, int32_t tag)

@@ -9,6 +9,7 @@
 #include "w_wad.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -489,6 +490,31 @@ bool W_FirstWarning(lumpindex_t lump, const char *what)
     return warned_lumps.emplace(lump, what).second;
 }
 
+std::string W_LumpLabel(lumpindex_t lump)
+{
+    if (static_cast<uint32_t>(lump) >= static_cast<uint32_t>(numlumps))
+    {
+        return "lump " + std::to_string(lump) + " of ?";
+    }
+    return "lump " + std::string(lumpinfo[lump]->name, strnlen(lumpinfo[lump]->name, 8)) + " of " +
+           W_LumpFilePath(lump);
+}
+
+bool W_WarnLump(lumpindex_t lump, const char *what, const char *format, ...)
+{
+    if (!W_FirstWarning(lump, what))
+    {
+        return false;
+    }
+    char rest[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(rest, sizeof(rest), format, args);
+    va_end(args);
+    fprintf(stderr, "Warning: %s %s\n", W_LumpLabel(lump).c_str(), rest);
+    return true;
+}
+
 const char *W_LumpFilePath(lumpindex_t lump)
 {
     if (static_cast<uint32_t>(lump) >= static_cast<uint32_t>(numlumps))
@@ -506,6 +532,7 @@ void W_ReadLump(lumpindex_t lump, void *dest)
         I_Error("W_ReadLump: %i >= numlumps", lump);
     }
     lumpinfo_t *info = lumpinfo[lump];
+    info->read = true;
     recent_bytes_read += static_cast<uint32_t>(info->size);
     size_t got = W_Read(info->wad_file, static_cast<unsigned int>(info->position), dest,
                         static_cast<size_t>(info->size));

@@ -26,6 +26,7 @@ struct lumpinfo_t
     int32_t png_size;      // bytes of the picture made from a PNG lump, else 0
     lumpindex_t next;      // next lump in the same hash bucket, -1 at the end
     bool number_only;      // passed over by every lookup by name (W_NumberOnly)
+    bool read;             // its bytes have been read whole at least once
 };
 
 // The directory, in load order; lump numbers index it.
@@ -94,6 +95,14 @@ const char *W_LumpFilePath(lumpindex_t lump);
 // is given once, not again each time it is read or drawn (a map's lumps at
 // each load of the map, a picture at each frame).
 bool W_FirstWarning(lumpindex_t lump, const char *what);
+// "lump NAME of FILE": how every message about a lump's contents names it.
+std::string W_LumpLabel(lumpindex_t lump);
+// The one warning about a lump's contents: on the first W_FirstWarning of
+// lump and what, prints "Warning: lump NAME of FILE " and the formatted
+// rest (which says what is wrong and what the game does instead) on the
+// error stream. True when it printed.
+bool W_WarnLump(lumpindex_t lump, const char *what, const char *format, ...)
+    __attribute__((format(printf, 3, 4)));
 // Reads the whole lump into dest (at least W_LumpLength bytes).
 void W_ReadLump(lumpindex_t lump, void *dest);
 

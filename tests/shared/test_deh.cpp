@@ -12,6 +12,7 @@
 #include "deh_main.h"
 #include "m_argv.h"
 #include "process.h"
+#include "w_faults.h"
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "z_zone.h"
@@ -213,7 +214,10 @@ parsed_t ParseFrom(Source source, const std::string &text)
     }
     EXPECT_NE(context, nullptr);
     ::testing::internal::CaptureStderr();
+    W_ForgetFaults();
     DEH_ParseContext(context);
+    // A lump's faults are told by its load, in one line.
+    W_ReportFaults("DEH_LoadLump");
     result.err = ::testing::internal::GetCapturedStderr();
     result.error = DEH_HadError(context);
     DEH_CloseFile(context);
@@ -249,7 +253,25 @@ class DehParseTest : public DehTest, public ::testing::WithParamInterface<source
   protected:
     parsed_t Parse(const std::string &text)
     {
-        return ParseFrom(GetParam().source, GetParam().crlf ? WithCrLf(text) : text);
+        parsed_t p = ParseFrom(GetParam().source, GetParam().crlf ? WithCrLf(text) : text);
+        if (GetParam().source == Source::Lump && !p.err.empty())
+        {
+            // One line for the lump, naming it and its file.
+            EXPECT_EQ(p.err.rfind("DEH_LoadLump: lump DEHACKED of ", 0), 0u) << p.err;
+            EXPECT_EQ(p.err.find('\n'), p.err.size() - 1) << p.err;
+        }
+        return p;
+    }
+
+    // What a parse says of a warning (or error) at line: a file or a text
+    // in memory at once, a lump in its one line.
+    std::string Said(const parsed_t &p, int line, const std::string &message, bool error = false) const
+    {
+        if (GetParam().source == Source::Lump)
+        {
+            return "line " + std::to_string(line) + ": " + message;
+        }
+        return p.name + ":" + std::to_string(line) + (error ? ": " : ": warning: ") + message + "\n";
     }
 };
 
@@ -269,7 +291,11 @@ TEST_P(DehParseTest, SectionsRunFromHeaderToBlankLine)
                        "record 2\n"
                        "delta");
     // The header pattern is case-exact although section names are not.
-    EXPECT_EQ(p.err, p.name + ":10: warning: Parse error on section start\n");
+    EXPECT_NE(p.err.find(Said(p, 10, "Parse error on section start")), std::string::npos) << p.err;
+    if (GetParam().source != Source::Lump)
+    {
+        EXPECT_EQ(p.err, Said(p, 10, "Parse error on section start"));
+    }
     EXPECT_FALSE(p.error);
     EXPECT_EQ(events, (Events{"3 start Record 1", "4 line [1] alpha = 1",
                               "6 line [1] beta = 2 \r x", "7 end [1]",
@@ -279,8 +305,12 @@ TEST_P(DehParseTest, SectionsRunFromHeaderToBlankLine)
 TEST_P(DehParseTest, MissingSignatureWarnsAndParsesFirstLine)
 {
     parsed_t p = Parse("Record 4\nwarn me\n");
-    EXPECT_NE(p.err.find("This is not a valid dehacked patch file!\n"), std::string::npos);
-    EXPECT_NE(p.err.find(p.name + ":2: warning: odd line 'warn me'\n"), std::string::npos);
+    EXPECT_NE(p.err.find(GetParam().source == Source::Lump
+                             ? "not a valid dehacked patch, as its first line is not the signature"
+                             : "This is not a valid dehacked patch file!\n"),
+              std::string::npos)
+        << p.err;
+    EXPECT_NE(p.err.find(Said(p, 2, "odd line 'warn me'")), std::string::npos) << p.err;
     EXPECT_EQ(events, (Events{"1 start Record 4", "2 line [4] warn me"}));
 
     events.clear();
@@ -305,7 +335,7 @@ TEST_P(DehParseTest, BracketedSectionResumesAfterBlankLines)
                               "6 strings [S] B = warn", "8 start Record 3", "9 line [3] c",
                               "10 end [3]"}));
     // The line read twice is reported at its own number.
-    EXPECT_NE(p.err.find(p.name + ":6: warning: odd line 'B = warn'\n"), std::string::npos);
+    EXPECT_NE(p.err.find(Said(p, 6, "odd line 'B = warn'")), std::string::npos) << p.err;
 }
 
 TEST_P(DehParseTest, StringsSectionReadsEscapesAndContinuations)
@@ -332,7 +362,7 @@ TEST_P(DehParseTest, ErrorStopsTheParse)
 {
     parsed_t p = Parse(SIG + "Record 2\nok\nfail here\nnever\n\nRecord 3\n");
     EXPECT_TRUE(p.error);
-    EXPECT_NE(p.err.find(p.name + ":4: bad line 'fail here'\n"), std::string::npos);
+    EXPECT_NE(p.err.find(Said(p, 4, "bad line 'fail here'", true)), std::string::npos) << p.err;
     EXPECT_EQ(events, (Events{"2 start Record 2", "3 line [2] ok", "4 line [2] fail here"}));
 }
 
@@ -719,16 +749,27 @@ TEST_F(DehTest, LoadLumpByName)
     W_AddFile(path.c_str());
     W_GenerateHashTable();
 
+    // The warnings and the error that stops it are told in one line naming
+    // the lump and its file.
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(DEH_LoadLumpByName(1), 1);
     std::string err = ::testing::internal::GetCapturedStderr();
     ::testing::internal::GetCapturedStdout();
     EXPECT_STREQ(DEH_String("lump"), "done");
-    EXPECT_NE(err.find("DEHACKED:6: warning: odd line 'warn'\nDEHACKED:7: bad line 'fail'\n"),
-              std::string::npos);
+    EXPECT_EQ(err, "DEH_LoadLump: lump DEHACKED of " + path +
+                       ": lines the patch reader warns about, passed over (line 6: odd line 'warn'); an error, "
+                       "where the patch stops (line 7: bad line 'fail').\n");
+    // Loaded again, it is not told again.
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(DEH_LoadLumpByName(1), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ::testing::internal::GetCapturedStdout();
 
+    // Where errors are not allowed, the refusal is one line with the lump,
+    // its file and the error.
     EXPECT_EXIT(DEH_LoadLumpByName(0), ::testing::ExitedWithCode(255),
-                "Error parsing dehacked lump");
+                "Error parsing dehacked lump: lump DEHACKED of .*lump.wad, line 7: bad line 'fail'");
 
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(DEH_LoadLumpByName("NOSUCH", 0), 0);

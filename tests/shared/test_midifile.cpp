@@ -28,11 +28,13 @@ std::string B(const char (&text)[N])
 }
 
 // Loads bytes and returns what the reader printed; *file gets the result.
+// Loads bytes; the messages of the load (which prints nothing itself).
 std::string Load(const std::string &bytes, midi_file_t **file)
 {
     ::testing::internal::CaptureStderr();
     *file = MIDI_LoadFileFromData(bytes.data(), bytes.size());
-    return ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    return MIDI_LoadMessages();
 }
 
 }  // namespace

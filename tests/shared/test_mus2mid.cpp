@@ -180,7 +180,8 @@ TEST_F(Mus2Mid, BadScoresFail)
     }
 }
 
-TEST_F(Mus2Mid, ScoreStartBeyondTheDataFailsWithItsMessage)
+// The failure is the caller's to tell, with the song's lump.
+TEST_F(Mus2Mid, ScoreStartBeyondTheDataFailsQuietly)
 {
     std::string lump = MakeMusLump(Bytes({0x60}));
     lump[6] = static_cast<char>(0xF4);
@@ -188,7 +189,7 @@ TEST_F(Mus2Mid, ScoreStartBeyondTheDataFailsWithItsMessage)
     std::string midi;
     testing::internal::CaptureStdout();
     EXPECT_EQ(Convert(lump, &midi), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error seeking to 500\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 }  // namespace

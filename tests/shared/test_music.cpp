@@ -19,10 +19,12 @@
 #include "i_sound.h"
 #include "i_video.h"
 #include "m_config.h"
+#include "midi_writer.h"
 #include "pipe_guard.h"
 #include "process.h"
 #include "test_args.h"
 #include "test_tmpdir.h"
+#include "w_wad.h"
 #include "wad_writer.h"
 #include "z_zone.h"
 
@@ -225,6 +227,119 @@ TEST_F(Music, SongsGoToTheModuleThatSuitsTheirData)
     EXPECT_EQ(active_music_module, &music_sdl_module);
 }
 
+// A damaged song is told in one line naming its lump, its file and the
+// reason, whatever music device plays MIDI (none, OPL, the SDL mixer,
+// FluidSynth), once however often the song starts; a sound song is told
+// of by none. A device that takes a song it reads only as it plays (the
+// SDL mixer, FluidSynth) gets it, and the game's own reader names it.
+TEST_F(Music, DamagedSongsAreNamedOnceWithTheirFileOnEveryDevice)
+{
+    const std::string midi_cut = std::string("MThd\0\0\0\6\0\0\0\1\0\x46MTrk\0\0\x10\0", 22);
+    const std::string mus_cut = MusSong().substr(0, 10);
+    std::string mus_far = MusSong();
+    mus_far[6] = '\xf0';  // the score starts past the lump
+    mus_far[7] = '\xff';
+    WadWriter wad;
+    wad.Add("GENMIDI", GenmidiLump({}));
+    wad.Add("D_GOOD", MusSong()).Add("D_MIDCUT", midi_cut).Add("D_MUSCUT", mus_cut).Add("D_FAR", mus_far);
+    wad.Add("D_3BYTES", "MUS");
+    const std::string file = wad.Write(dir_.file("songs.wad"));
+    const struct
+    {
+        const char *what;
+        int device;
+        bool plays;  // a good song gets a handle
+    } devices[] = {
+        {"no device", SNDDEVICE_NONE, false},
+        {"OPL", SNDDEVICE_ADLIB, true},
+        {"SDL mixer", SNDDEVICE_PAS, true},
+        {"FluidSynth", SNDDEVICE_FSYNTH, true},
+    };
+    // What the line gives for each song: the start of the reason and the
+    // end, by the song and the device.
+    const auto expected = [&](const std::string &name, int device, std::string *reason, std::string *end) {
+        *end = "; it is not played.\n";
+        if (name == "D_3BYTES")
+        {
+            // Three bytes are no MIDI or MUS song: the SDL mixer reads them.
+            *reason = "SDL mixer music: ";
+        }
+        else if (device == SNDDEVICE_NONE)
+        {
+            *reason = "not a MIDI or MUS song the game can read";
+        }
+        else if (device == SNDDEVICE_ADLIB)
+        {
+            *reason = "OPL music: not a MIDI or MUS song it can read";
+        }
+        else if (name == "D_MIDCUT")
+        {
+            *reason = "not a MIDI or MUS song the game can read (ReadByte: Unexpected end of file; ";
+            *end = "; it is played as far as the music device reads it.\n";
+        }
+        else
+        {
+            *reason = device == SNDDEVICE_PAS ? "SDL mixer music: the MUS data does not convert to MIDI"
+                                              : "FluidSynth: it fails to load as MUS";
+        }
+    };
+    fsynth_sf_path = const_cast<char *>(timgm);
+    for (const auto &d : devices)
+    {
+        SCOPED_TRACE(d.what);
+        // The files anew: each device's first warnings.
+        W_Shutdown();
+        ASSERT_NE(W_AddFile(file.c_str()), nullptr);
+        W_GenerateHashTable();
+        snd_sfxdevice = SNDDEVICE_NONE;
+        snd_musicdevice = d.device;
+        Init();
+        if (d.device == SNDDEVICE_PAS && !mixlib.Mix_HasMusicDecoder("MIDI"))
+        {
+            ShutdownAll();
+            continue;
+        }
+        for (const char *name : {"D_GOOD", "D_MIDCUT", "D_MUSCUT", "D_FAR", "D_3BYTES"})
+        {
+            SCOPED_TRACE(name);
+            const int lump = W_GetNumForName(name);
+            std::string data(static_cast<const char *>(W_CacheLumpNum(lump, PU_STATIC)),
+                             static_cast<size_t>(W_LumpLength(lump)));
+            for (int attempt = 0; attempt < 2; ++attempt)
+            {
+                testing::internal::CaptureStderr();
+                void *song = I_RegisterSongLump(lump, data.data(), static_cast<int>(data.size()));
+                const std::string err = testing::internal::GetCapturedStderr();
+                if (strcmp(name, "D_GOOD") == 0)
+                {
+                    EXPECT_EQ(song != nullptr, d.plays);
+                    EXPECT_EQ(err, "");
+                    active_music_module->UnRegisterSong(song);
+                    continue;
+                }
+                std::string reason, end;
+                expected(name, d.device, &reason, &end);
+                EXPECT_EQ(song != nullptr, end.find("as far as") != std::string::npos);
+                active_music_module->UnRegisterSong(song);
+                const std::string start =
+                    std::string("Warning: lump ") + name + " of " + file + " is not a valid song (" + reason;
+                if (attempt == 0)
+                {
+                    EXPECT_EQ(err.rfind(start, 0), 0u) << err;
+                    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+                    EXPECT_EQ(err.size() - err.rfind(end), end.size()) << err;
+                }
+                else
+                {
+                    EXPECT_EQ(err, "");
+                }
+            }
+        }
+        ShutdownAll();
+    }
+    W_Shutdown();
+}
+
 // ---- SDL mixer music ----
 
 TEST_F(Music, SdlMusicVolumePauseAndLoading)
@@ -264,22 +379,26 @@ TEST_F(Music, SdlMusicVolumePauseAndLoading)
         music_sdl_module.UnRegisterSong(song);
     }
 
+    // Refused data: the module gives the reason, which the game tells
+    // with the song's lump.
     struct bad_t
     {
         std::string data;
-        const char *message;
+        const char *reason;
     };
     const bad_t bad[] = {
-        {MakeMusLump(std::string("\x50\x60", 2)), "Error converting MUS to MIDI.\n"},
-        {"This is not music at all, in any format.", "Error loading music: "},
+        {MakeMusLump(std::string("\x50\x60", 2)), "SDL mixer music: the MUS data does not convert to MIDI"},
+        {"This is not music at all, in any format.", "SDL mixer music: "},
     };
     for (const bad_t &b : bad)
     {
-        SCOPED_TRACE(b.message);
+        SCOPED_TRACE(b.reason);
         std::string data = b.data;
+        I_SetSongError("");
         testing::internal::CaptureStderr();
         EXPECT_EQ(music_sdl_module.RegisterSong(data.data(), static_cast<int>(data.size())), nullptr);
-        EXPECT_EQ(testing::internal::GetCapturedStderr().rfind(b.message, 0), 0u);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(std::string(I_SongError()).rfind(b.reason, 0), 0u) << I_SongError();
     }
 }
 
@@ -436,10 +555,11 @@ TEST_F(Music, FluidSynthRefusesDataThatIsNeitherMidiNorMus)
     ASSERT_TRUE(music_fl_module.InitMusic());
     testing::internal::GetCapturedStdout();
     char junk[] = "OggS and more";
+    I_SetSongError("");
     testing::internal::CaptureStderr();
     EXPECT_EQ(music_fl_module.RegisterSong(junk, sizeof(junk)), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "I_FL_RegisterSong: FluidSynth failed to load MUS.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_STREQ(I_SongError(), "FluidSynth: it fails to load as MUS");
     EXPECT_FALSE(music_fl_module.MusicIsPlaying());
     music_fl_module.PauseSong();  // without a song: nothing
     music_fl_module.ShutdownMusic();

@@ -808,25 +808,27 @@ TEST_F(OplMusic, PauseStopsTimeAndMelodyButLetsDrumsRingAndResumeGoesOn)
 TEST_F(OplMusic, RefusedSongsAndBadDataBytes)
 {
     Start(2, false);
+    // The module says nothing itself: it gives the reason, which the game
+    // tells with the song's lump.
     struct refused_t
     {
         const char *what;
         std::string data;
-        const char *message;
+        const char *reason;
     };
     const refused_t cases[] = {
-        {"not MIDI", "RIFF....WAVEfmt ", "I_OPL_RegisterSong: Failed to load MID.\n"},
-        {"bad header", "MThd\0\0\0\7", "I_OPL_RegisterSong: Failed to load MID.\n"},
+        {"not MIDI", "RIFF....WAVEfmt ", "OPL music: not a MIDI or MUS song it can read"},
+        {"bad header", "MThd\0\0\0\7", "OPL music: not a MIDI or MUS song it can read"},
         {"division 0", MidiFile(0, 0, {MidiTrack().NoteOn(1, 0, 60, 1).End()}),
-         "I_OPL_RegisterSong: MIDI time division gives 0 ticks per beat\n"
-         "I_OPL_RegisterSong: Failed to load MID.\n"},
+         "OPL music: its MIDI time division gives 0 ticks per beat"},
     };
     for (const refused_t &c : cases)
     {
+        I_SetSongError("");
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(Play(c.data), nullptr) << c.what;
-        const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.what;
+        EXPECT_STREQ(I_SongError(), c.reason) << c.what;
     }
 
     // Data bytes of 0x80 and above: such events are dropped.
@@ -887,7 +889,7 @@ TEST_F(OplMusic, MissingOrShortBankRefusesToStartWithoutTouchingTheChip)
     EXPECT_FALSE(music_opl_module.InitMusic());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "no driver was started";
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "I_OPL_InitMusic: genmidi lump of " + wad_ + " is 6307 bytes, needs 6308; no OPL music.\n");
+              "I_OPL_InitMusic: lump GENMIDI of " + wad_ + " is 6307 bytes, needs 6308; no OPL music.\n");
 
     W_Shutdown();
     ::testing::internal::CaptureStderr();

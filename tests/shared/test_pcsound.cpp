@@ -158,32 +158,36 @@ TEST_F(PcSpeaker, ToneLumpsAreCheckedBeforeTheyPlay)
     {
         const char *sound;
         bool plays;
-        const char *message;  // expected on the error stream, once
+        const char *why;  // what the one warning naming the lump and its file says, or null
     };
     const case_t cases[] = {
-        {"full", true, ""},
-        {"long", false,
-         "I_PCS_StartSound: lump DPLONG (6 bytes) is no PC speaker sound: tone count runs past "
-         "the end of the lump.\n"},
-        {"short", false,
-         "I_PCS_StartSound: lump DPSHORT (3 bytes) is no PC speaker sound: shorter than its "
-         "4-byte header.\n"},
-        {"format", false,
-         "I_PCS_StartSound: lump DPFORMAT (6 bytes) is no PC speaker sound: format is not 0.\n"},
-        {"empty", true, ""},
-        {"posact", false, ""},  // never played on the speaker
-        {"rifle", false, ""},
-        {"missing", false, ""},
+        {"full", true, nullptr},
+        {"long", false, "6 bytes, tone count runs past the end of the lump"},
+        {"short", false, "3 bytes, shorter than its 4-byte header"},
+        {"format", false, "6 bytes, format is not 0"},
+        {"empty", true, nullptr},
+        {"posact", false, nullptr},  // never played on the speaker
+        {"rifle", false, nullptr},
+        {"missing", false, nullptr},
     };
     for (const case_t &c : cases)
     {
         SCOPED_TRACE(c.sound);
         sfxinfo_t *sfx = Sfx(c.sound);
+        std::string lump = std::string("DP") + c.sound;
+        for (char &ch : lump)
+        {
+            ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+        }
+        const std::string message = c.why == nullptr ? ""
+                                                     : "Warning: lump " + lump + " of " + dir_.file("speaker.wad") +
+                                                           " is not a valid PC speaker sound (" + c.why +
+                                                           "); it is not played.\n";
         for (int attempt = 0; attempt < 2; ++attempt)
         {
             testing::internal::CaptureStderr();
             EXPECT_EQ(sound_pcsound_module.StartSound(sfx, 5, 127, 128, 127), c.plays ? 5 : -1);
-            EXPECT_EQ(testing::internal::GetCapturedStderr(), attempt == 0 ? c.message : "");
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), attempt == 0 ? message : "");
         }
     }
 }

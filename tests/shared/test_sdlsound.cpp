@@ -370,7 +370,8 @@ TEST_F(SdlSound, BadHandlesLumpsAndChannelsAreRefused)
     testing::internal::CaptureStderr();
     EXPECT_EQ(sound_sdl_module.StartSound(slow, 0, 127, 128, 127), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Sound 'slow': sample rate of 100 Hz is too low to play\n");
+              "Warning: lump DSSLOW of " + dir_.file("sounds.wad") +
+                  " is not a valid sound (a sample rate of 100 Hz, too low to play); it is not played.\n");
     EXPECT_EQ(I_SDL_CacheBytes(), 0u);
 
     // Out-of-range handles are ignored.
@@ -380,6 +381,68 @@ TEST_F(SdlSound, BadHandlesLumpsAndChannelsAreRefused)
 
     ASSERT_EQ(sound_sdl_module.StartSound(good, 5, 127, 128, 127), 5);
     EXPECT_TRUE(sound_sdl_module.SoundIsPlaying(5));
+}
+
+// Every damaged effect lump is left out with one line naming the lump, its
+// file and what is wrong, however often the game starts the sound, in
+// both engines' naming (the Zarn engine's "ds" prefix, the Mirel engine's
+// bare names); the other sounds play on.
+TEST_F(SdlSound, DamagedLumpsAreNamedOnceWithTheirFile)
+{
+    auto format3 = [](int rate, uint32_t count, size_t actual) {
+        std::string lump;
+        AppendInt16(lump, 3);
+        AppendInt16(lump, rate);
+        AppendInt32(lump, static_cast<int32_t>(count));
+        lump.append(actual, '\x80');
+        return lump;
+    };
+    const struct
+    {
+        const char *name;
+        std::string lump;
+        const char *why;
+    } cases[] = {
+        {"CUT", format3(11025, 100, 100).substr(0, 5), "5 bytes, too short for a sound header"},
+        {"RATE0", format3(0, 100, 100), "a sample rate of 0"},
+        {"HALVED", format3(11025, 100, 100).substr(0, 54), "100 samples declared, more than its 54 bytes hold"},
+        {"HUGE", format3(11025, 0x7fffffff, 100), "2147483647 samples declared, more than its 108 bytes hold"},
+        {"TINY", format3(11025, 40, 40), "40 samples declared, no more than its lead-in and tail"},
+        {"FORM2", "\x02" + format3(11025, 100, 100).substr(1), "neither a WAVE file nor a sound of format 3"},
+        {"STEREO", MakeWaveLump(22050, 16, std::string(200, '\x01'), 2),
+         "a WAVE file, but not of 8- or 16-bit samples on one channel"},
+        {"WAVE0", MakeWaveLump(0, 8, std::string(200, '\x01')), "a sample rate of 0"},
+    };
+    for (const int mission : {0, 7})
+    {
+        SCOPED_TRACE(mission);
+        const std::string prefix = mission == 0 ? "DS" : "";
+        std::vector<std::pair<std::string, std::string>> lumps = {
+            {prefix + "GOOD", MakeSfxLump(11025, Tone(2000, 300, 11025))}};
+        for (const auto &c : cases)
+        {
+            lumps.push_back({prefix + c.name, c.lump});
+        }
+        Load(lumps);
+        Start(mission);
+        for (const auto &c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            sfxinfo_t *sfx = Sfx(c.name);
+            ASSERT_GE(sfx->lumpnum, 0);
+            for (int attempt = 0; attempt < 3; ++attempt)
+            {
+                testing::internal::CaptureStderr();
+                EXPECT_EQ(sound_sdl_module.StartSound(sfx, attempt, 127, 128, 127), -1);
+                const std::string line = "Warning: lump " + prefix + c.name + " of " + dir_.file("sounds.wad") +
+                                         " is not a valid sound (" + c.why + "); it is not played.\n";
+                EXPECT_EQ(testing::internal::GetCapturedStderr(), attempt == 0 ? line : "");
+            }
+        }
+        EXPECT_EQ(sound_sdl_module.StartSound(Sfx("GOOD"), 5, 127, 128, 127), 5);
+        sound_sdl_module.ShutdownSound();
+        I_SDL_FreeUnlockedSounds();
+    }
 }
 
 TEST_F(SdlSound, FinishedSoundsAreReleasedByTheUpdate)

@@ -10,10 +10,20 @@
 #include <map>
 #include <set>
 
+#include "w_file.h"
+#include "w_wad.h"
+
 namespace
 {
 
 // ---- Kinds ----
+
+// A lump read by its place among others (a map's, a font's, a table's):
+// the add-on brings the run whole around it.
+bool InRun(const sweep_item_t &item)
+{
+    return item.range_end > item.range_start;
+}
 
 bool IsMapMarker(const std::string &n)
 {
@@ -133,7 +143,9 @@ sweep_kind_t KindOfContent(const std::string &name, const std::string &d)
     {
         return SWEEP_MUSIC;
     }
-    if (d.size() > 8 && Read16(d, 0) == 3)
+    // Format 3, a rate of a sound (not a picture's height) and a sample
+    // count the lump holds.
+    if (d.size() > 8 && Read16(d, 0) == 3 && Read16(d, 2) >= 1000 && Read32(d, 4) <= d.size() - 8)
     {
         return SWEEP_SOUND;
     }
@@ -166,6 +178,9 @@ struct damage_t
 {
     const char *what;
     std::string (*make)(const std::string &d);
+    // No reader of the kind can use the damaged content as it is: a lump
+    // damaged so that the engine has read is named by a line.
+    bool unusable = false;
 };
 
 std::string CutShort(const std::string &d)
@@ -301,30 +316,33 @@ const std::vector<damage_t> &DamagesOf(sweep_kind_t kind)
                                                    {"halved", Halved},
                                                    {"one byte short", OneByteShort},
                                                    {"every byte 0xFF", AllFF}};
-    static const std::vector<damage_t> picture = {{"cut to 3 bytes", CutShort},
+    static const std::vector<damage_t> picture = {{"cut to 3 bytes", CutShort, true},
                                                    {"halved", Halved},
-                                                   {"width 32767", HugeWidth},
+                                                   {"width 32767", HugeWidth, true},
                                                    {"height 32767", HugeHeight},
-                                                   {"column offsets past the end", ColumnsPastTheEnd},
+                                                   {"column offsets past the end", ColumnsPastTheEnd, true},
                                                    {"offsets at the limits", OffsetsAtTheLimits}};
-    static const std::vector<damage_t> flat = {{"cut to 3 bytes", CutShort}, {"halved", Halved},
-                                                {"one byte short", OneByteShort}};
+    static const std::vector<damage_t> flat = {{"cut to 3 bytes", CutShort, true},
+                                                {"halved", Halved, true},
+                                                {"one byte short", OneByteShort, true}};
     static const std::vector<damage_t> textures = {{"cut to 3 bytes", CutShort},
                                                     {"halved", Halved},
                                                     {"count 0x7FFFFFFF", HugeCount32},
                                                     {"offsets past the end", TableOffsetsPastTheEnd}};
-    static const std::vector<damage_t> sound = {{"cut to 3 bytes", CutShort},
+    static const std::vector<damage_t> sound = {{"cut to 3 bytes", CutShort, true},
+                                                 {"halved", Halved, true},
+                                                 {"length 0x7FFFFFFF", HugeSoundLength, true},
+                                                 {"rate 0", ZeroRate, true}};
+    static const std::vector<damage_t> pc_sound = {{"cut to 3 bytes", CutShort, true},
+                                                    {"halved", Halved, true},
+                                                    {"count 65535", HugeCount16, true}};
+    static const std::vector<damage_t> music = {{"cut to 3 bytes", CutShort, true},
                                                  {"halved", Halved},
-                                                 {"length 0x7FFFFFFF", HugeSoundLength},
-                                                 {"rate 0", ZeroRate}};
-    static const std::vector<damage_t> pc_sound = {{"cut to 3 bytes", CutShort}, {"halved", Halved},
-                                                    {"count 65535", HugeCount16}};
-    static const std::vector<damage_t> music = {{"cut to 3 bytes", CutShort}, {"halved", Halved},
-                                                 {"header sizes huge", HugeSongHeader}};
-    static const std::vector<damage_t> demo = {{"cut to 3 bytes", CutShort},
+                                                 {"header sizes huge", HugeSongHeader, true}};
+    static const std::vector<damage_t> demo = {{"cut to 3 bytes", CutShort, true},
                                                 {"halved", Halved},
-                                                {"version 0xEE", BadVersion},
-                                                {"every byte 0xFF", AllFF}};
+                                                {"version 0xEE", BadVersion, true},
+                                                {"every byte 0xFF", AllFF, true}};
     static const std::vector<damage_t> text = {{"cut to 3 bytes", CutShort}, {"halved", Halved},
                                                 {"every byte 0xFF", AllFF}};
     switch (kind)
@@ -446,6 +464,28 @@ std::vector<sweep_item_t> Classify(const std::vector<WadWriter::lump_t> &sample)
         {
             continue;
         }
+        // Translucency tables are read by their place after the first: the
+        // add-on brings the run whole.
+        if (n.compare(0, 7, "TRANTBL") == 0)
+        {
+            size_t end = i + 1;
+            while (end < sample.size() && sample[end].name.compare(0, 7, "TRANTBL") == 0)
+            {
+                ++end;
+            }
+            for (size_t j = i; j < end; ++j)
+            {
+                sweep_item_t table;
+                table.lump = j;
+                table.name = sample[j].name;
+                table.kind = SWEEP_TABLE;
+                table.range_start = i;
+                table.range_end = end;
+                items.push_back(table);
+            }
+            i = end - 1;
+            continue;
+        }
         item.kind = d.empty() ? SWEEP_MARKER : KindOfContent(n, d);
         const auto seen = plain.find(n);
         if (seen != plain.end())
@@ -537,7 +577,8 @@ std::vector<std::string> Lines(const std::string &text)
 // The script's own lines, and the sanitizers' reports (judged whole).
 bool IsScriptLine(const std::string &line)
 {
-    for (const char *prefix : {"step: ", "script done", "script stopped", "check failed", "step not ready"})
+    for (const char *prefix :
+         {"step: ", "script done", "script stopped", "check failed", "step not ready", SWEEP_READ_LINE})
     {
         if (line.compare(0, strlen(prefix), prefix) == 0)
         {
@@ -589,7 +630,144 @@ std::string LastLines(const process_result_t &r)
     return DescribeEnd(r, 15);
 }
 
-verdict_t Judge(const process_result_t &r, const std::string &path, const std::vector<sweep_item_t> &items)
+// The line with the add-on's folder as "<dir>", every number (and
+// address) and quoted text as "#", and without progress dots: the same line
+// of two runs (times, counts, addresses, folders, map names, a progress
+// line that a warning cut) reads alike. Empty for a line of progress only.
+std::string Normalized(const std::string &line, const std::string &dir)
+{
+    std::string text = line;
+    for (size_t at = text.find(dir); !dir.empty() && at != std::string::npos; at = text.find(dir, at))
+    {
+        text.replace(at, dir.size(), "<dir>");
+    }
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const auto hex = [&](size_t at) { return at < text.size() && isxdigit(static_cast<unsigned char>(text[at])); };
+        const auto digit = [&](size_t at) { return at < text.size() && isdigit(static_cast<unsigned char>(text[at])); };
+        if (text.compare(i, 2, "0x") == 0 && hex(i + 2))
+        {
+            out += '#';
+            for (i += 2; hex(i + 1); ++i)
+            {
+            }
+        }
+        else if (digit(i))
+        {
+            out += '#';
+            while (digit(i + 1))
+            {
+                ++i;
+            }
+        }
+        else if (text[i] == '"' && text.find('"', i + 1) != std::string::npos)
+        {
+            out += '#';
+            i = text.find('"', i + 1);
+        }
+        else if (text.compare(i, 2, "..") == 0)
+        {
+            while (i + 1 < text.size() && text[i + 1] == '.')
+            {
+                ++i;
+            }
+        }
+        else
+        {
+            out += text[i];
+        }
+    }
+    while (!out.empty() && (out.back() == '[' || out.back() == ']' || out.back() == ' '))
+    {
+        out.pop_back();
+    }
+    return out;
+}
+
+std::string FolderOf(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+// The lines of a run that the script did not print; a line that a
+// progress line ("R_Init: ... [....") ran into is a line of its own.
+std::vector<std::string> EngineLines(const process_result_t &r)
+{
+    std::vector<std::string> lines;
+    for (std::string line : Lines(r.out + "\n" + r.err))
+    {
+        for (size_t dots = line.find(".."); dots != std::string::npos; dots = line.find("..", dots + 1))
+        {
+            size_t end = line.find_first_not_of('.', dots);
+            if (end != std::string::npos && isupper(static_cast<unsigned char>(line[end])))
+            {
+                lines.push_back(line.substr(0, end));
+                line = line.substr(end);
+                dots = 0;
+            }
+        }
+        if (!line.empty() && !IsScriptLine(line))
+        {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// The names of the lumps the child's last step says the engine read.
+std::set<std::string> LumpsRead(const process_result_t &r)
+{
+    std::set<std::string> read;
+    for (const std::string &line : Lines(r.out))
+    {
+        if (line.compare(0, strlen(SWEEP_READ_LINE), SWEEP_READ_LINE) == 0)
+        {
+            read.insert(line.substr(strlen(SWEEP_READ_LINE)));
+        }
+    }
+    return read;
+}
+
+// The items a run refused before its first tic names: one line names a
+// damaged lump and the add-on, or a lump of its map whose records refer to
+// the damaged one. The error stream's last such line is the refusal;
+// warnings about other lumps come before.
+std::vector<size_t> RefusedItems(const process_result_t &r, const std::string &path,
+                                 const std::vector<sweep_item_t> &items)
+{
+    std::vector<size_t> refused;
+    std::vector<std::string> lines = Lines(r.err);
+    std::reverse(lines.begin(), lines.end());
+    for (const std::string &line : lines)
+    {
+        if (line.find(path) == std::string::npos || IsScriptLine(line))
+        {
+            continue;
+        }
+        for (size_t i = 0; i < items.size(); ++i)
+        {
+            if (NamesLump(line, items[i].name) || RefersTo(line, items[i]))
+            {
+                refused.push_back(i);
+            }
+        }
+        if (!refused.empty())
+        {
+            break;
+        }
+    }
+    return refused;
+}
+
+// One check over a run's lines, whatever the kinds of lump and line: every
+// line that the run of the same add-on undamaged does not print is about
+// the damage, and names a lump of the add-on and the add-on's file; no
+// damaged lump is named by two lines; a damaged lump that no reader can
+// use, and that the engine read, is named by one.
+verdict_t Judge(const process_result_t &r, const std::string &path, const std::vector<sweep_item_t> &items,
+                const std::set<std::string> &addon_names, const std::set<std::string> &normal)
 {
     verdict_t v;
     auto fail = [&v](const std::string &why) {
@@ -614,37 +792,45 @@ verdict_t Judge(const process_result_t &r, const std::string &path, const std::v
         return v;
     }
 
-    const std::vector<std::string> lines = Lines(r.out + "\n" + r.err);
-    std::map<std::string, int> said;
-    for (const std::string &line : lines)
+    const std::string dir = FolderOf(path);
+    std::map<std::string, std::vector<std::string>> naming;  // damaged lump -> the lines naming it
+    std::set<std::string> said;
+    for (const std::string &line : EngineLines(r))
     {
-        if (line.empty() || IsScriptLine(line))
+        const std::string norm = Normalized(line, dir);
+        if (norm.empty() || normal.count(norm) != 0)
         {
             continue;
         }
-        const bool names_file = line.find(path) != std::string::npos;
-        if (names_file && ++said[line] == 2)
+        if (!said.insert(line).second)
         {
             fail("a line said twice: " + line);
         }
-        // A line about a lump that shares its name with a damaged one (a
-        // texture named as its patch) names the file that lump came from.
-        if (names_file || line.find(".wad") != std::string::npos)
+        const bool names_lump = std::any_of(addon_names.begin(), addon_names.end(),
+                                            [&line](const std::string &name) { return NamesLump(line, name); });
+        if (line.find(path) == std::string::npos || !names_lump)
         {
-            continue;
-        }
-        // A lump that no file holds is told as such ("no lump NAME").
-        if ((NamesWord(line, "lump") || NamesWord(line, "Lump")) && line.find("no lump ") == std::string::npos)
-        {
-            fail("a line about a lump names no file: " + line);
+            fail("a line about damaged content names no lump of the add-on and its file: " + line);
         }
         for (const sweep_item_t &item : items)
         {
             // Levels are named by their marker whatever their state.
             if (!IsMapMarker(item.name) && NamesLump(line, item.name))
             {
-                fail("a line names " + item.name + " without its file: " + line);
+                std::vector<std::string> &lines = naming[item.name];
+                if (std::find(lines.begin(), lines.end(), line) == lines.end())
+                {
+                    lines.push_back(line);
+                }
             }
+        }
+    }
+    for (const auto &[name, lines] : naming)
+    {
+        if (lines.size() > 1)
+        {
+            fail("lump " + name + " is named by " + std::to_string(lines.size()) + " lines: " + lines[0] +
+                 " / " + lines[1]);
         }
     }
 
@@ -655,6 +841,15 @@ verdict_t Judge(const process_result_t &r, const std::string &path, const std::v
         {
             fail("the game ended after its first tic (status " + std::to_string(r.exit_status) + "); " +
                  LastLines(r));
+            return v;
+        }
+        const std::set<std::string> read = LumpsRead(r);
+        for (const sweep_item_t &item : items)
+        {
+            if (item.unusable && read.count(item.name) != 0 && naming.count(item.name) == 0)
+            {
+                fail("lump " + item.name + " (" + item.damage + ") was read, and no line names it");
+            }
         }
         return v;
     }
@@ -663,29 +858,7 @@ verdict_t Judge(const process_result_t &r, const std::string &path, const std::v
         fail("the game ended before its first tic with status 0; " + LastLines(r));
         return v;
     }
-    // A refusal: one line names a damaged lump and the add-on, or a lump
-    // of its map whose records refer to the damaged one. The error stream's
-    // last such line is the refusal; warnings about other lumps come before.
-    std::vector<std::string> refusal_lines = Lines(r.err);
-    std::reverse(refusal_lines.begin(), refusal_lines.end());
-    for (const std::string &line : refusal_lines)
-    {
-        if (line.find(path) == std::string::npos || IsScriptLine(line))
-        {
-            continue;
-        }
-        for (size_t i = 0; i < items.size(); ++i)
-        {
-            if (NamesLump(line, items[i].name) || RefersTo(line, items[i]))
-            {
-                v.refused.push_back(i);
-            }
-        }
-        if (!v.refused.empty())
-        {
-            break;
-        }
-    }
+    v.refused = RefusedItems(r, path, items);
     if (v.refused.empty())
     {
         fail("the start was refused without a line naming a damaged lump and the add-on; " + LastLines(r));
@@ -700,6 +873,25 @@ verdict_t Judge(const process_result_t &r, const std::string &path, const std::v
 
 // ---- Running ----
 
+// The names of the lumps the add-on of items holds (a marked run or map
+// whole).
+std::set<std::string> AddOnNames(const std::vector<WadWriter::lump_t> &sample, const std::vector<sweep_item_t> &items)
+{
+    std::set<std::string> names;
+    for (const sweep_item_t &item : items)
+    {
+        names.insert(item.name);
+        if (InRun(item))
+        {
+            for (size_t j = item.range_start; j < item.range_end; ++j)
+            {
+                names.insert(sample[j].name);
+            }
+        }
+    }
+    return names;
+}
+
 struct sweeper_t
 {
     const std::vector<WadWriter::lump_t> &sample;
@@ -708,8 +900,47 @@ struct sweeper_t
     std::chrono::steady_clock::time_point deadline;
     int runs = 0;
     int refusals = 0;
+    // The lines of the add-on's run with every lump undamaged (Normalized).
+    std::set<std::string> normal;
 
     bool TimeLeft() const { return std::chrono::steady_clock::now() < deadline; }
+
+    // Plays the add-on's lumps undamaged and keeps the lines; the text of
+    // the failure when that does not play through.
+    std::string RunUndamaged(const std::vector<sweep_item_t> &items)
+    {
+        std::vector<sweep_item_t> whole = items;
+        for (sweep_item_t &item : whole)
+        {
+            item.data = sample[item.lump].data;
+        }
+        // Some lumps out of their place in the sample are refused whatever
+        // their state (a table read by its place after another); the
+        // damaged runs leave them out too.
+        while (true)
+        {
+            TempDir dir;
+            const std::string path = WriteSweepAddOn(sample, whole, dir.file(SWEEP_ADDON_NAME));
+            const process_result_t r = play(dir, map);
+            if (r.exit_status == 0 && r.out.find("script done (0 failed checks)") != std::string::npos)
+            {
+                for (const std::string &line : EngineLines(r))
+                {
+                    normal.insert(Normalized(line, FolderOf(path)));
+                }
+                return "";
+            }
+            const std::vector<size_t> refused = RefusedItems(r, path, whole);
+            if (r.out.find(FIRST_TIC_LINE) != std::string::npos || refused.empty())
+            {
+                return "the add-on does not play undamaged; " + LastLines(r);
+            }
+            for (auto i = refused.rbegin(); i != refused.rend(); ++i)
+            {
+                whole.erase(whole.begin() + static_cast<std::ptrdiff_t>(*i));
+            }
+        }
+    }
 
     verdict_t Run(const std::vector<sweep_item_t> &items)
     {
@@ -718,7 +949,7 @@ struct sweeper_t
         const std::string path = WriteSweepAddOn(sample, items, dir.file(SWEEP_ADDON_NAME));
         const auto start = std::chrono::steady_clock::now();
         const process_result_t r = play(dir, map);
-        const verdict_t v = Judge(r, path, items);
+        const verdict_t v = Judge(r, path, items, AddOnNames(sample, items), normal);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         static const char *const verdicts[] = {"played", "refused", "failed"};
         printf("run %d: %zu damaged lumps, %s in %.1f s\n", runs, items.size(), verdicts[v.kind], took.count());
@@ -813,6 +1044,22 @@ std::string Describe(const std::vector<sweep_item_t> &items)
 
 }  // namespace
 
+void SweepPrintLumpsRead()
+{
+    const std::string tail = std::string("/") + SWEEP_ADDON_NAME;
+    for (lumpindex_t i = 0; i < numlumps; ++i)
+    {
+        const lumpinfo_t *info = lumpinfo[i];
+        const std::string file =
+            info->wad_file != nullptr && info->wad_file->path != nullptr ? info->wad_file->path : "";
+        if (info->read && EndsWith(file, tail.c_str()))
+        {
+            printf("%s%.8s\n", SWEEP_READ_LINE, info->name);
+        }
+    }
+    fflush(stdout);
+}
+
 int SweepMapCount(const std::vector<WadWriter::lump_t> &sample)
 {
     int maps = 0;
@@ -847,12 +1094,16 @@ std::vector<sweep_addon_t> SweepAddOns(const std::vector<WadWriter::lump_t> &sam
     {
         const std::vector<damage_t> &damages =
             DamagesOf(sample[lump.lump].data.empty() ? SWEEP_MARKER : lump.kind);
-        const size_t k = ordinal[lump.kind]++;
+        size_t k = ordinal[lump.kind]++;
         size_t m = 0;
         if (lump.kind == SWEEP_MAP)
         {
             m = static_cast<size_t>(std::find(map_markers.begin(), map_markers.end(), lump.range_start) -
                                     map_markers.begin());
+            // The same lump of each map takes the next damages in turn,
+            // whatever the number of lumps a map has (a damaged SECTORS of
+            // every map would otherwise be damaged alike).
+            k = m + (lump.lump - lump.range_start);
         }
         else
         {
@@ -867,6 +1118,7 @@ std::vector<sweep_addon_t> SweepAddOns(const std::vector<WadWriter::lump_t> &sam
             }
             sweep_item_t item = lump;
             item.damage = damage.what;
+            item.unusable = damage.unusable;
             item.data = damage.make(sample[lump.lump].data);
             addons[slot * maps + m].items.push_back(item);
         }
@@ -883,7 +1135,7 @@ std::string WriteSweepAddOn(const std::vector<WadWriter::lump_t> &sample, const 
     for (const sweep_item_t &item : items)
     {
         by_lump[item.lump] = &item;
-        if (item.kind == SWEEP_MAP || item.kind == SWEEP_RANGED)
+        if (InRun(item))
         {
             runs.insert(item.range_start);
         }
@@ -894,8 +1146,7 @@ std::string WriteSweepAddOn(const std::vector<WadWriter::lump_t> &sample, const 
     };
     for (const sweep_item_t &item : items)
     {
-        if (item.kind != SWEEP_FLAT && item.kind != SWEEP_SPRITE && item.kind != SWEEP_MAP &&
-            item.kind != SWEEP_RANGED)
+        if (item.kind != SWEEP_FLAT && item.kind != SWEEP_SPRITE && !InRun(item))
         {
             wad.Add(item.name, item.data);
         }
@@ -903,7 +1154,7 @@ std::string WriteSweepAddOn(const std::vector<WadWriter::lump_t> &sample, const 
     for (size_t start : runs)
     {
         const auto owner = std::find_if(items.begin(), items.end(), [start](const sweep_item_t &item) {
-            return (item.kind == SWEEP_MAP || item.kind == SWEEP_RANGED) && item.range_start == start;
+            return InRun(item) && item.range_start == start;
         });
         for (size_t j = start; j < owner->range_end; ++j)
         {
@@ -936,8 +1187,14 @@ std::string WriteSweepAddOn(const std::vector<WadWriter::lump_t> &sample, const 
 std::vector<std::string> RunSweepAddOn(const std::vector<WadWriter::lump_t> &sample, const sweep_addon_t &addon,
                                        const sweep_player_t &play, int budget_s)
 {
-    sweeper_t sweeper{sample, addon.map, play, std::chrono::steady_clock::now() + std::chrono::seconds(budget_s)};
+    sweeper_t sweeper{
+        sample, addon.map, play, std::chrono::steady_clock::now() + std::chrono::seconds(budget_s), 0, 0, {}};
     std::vector<std::string> failures;
+    const std::string undamaged = sweeper.RunUndamaged(addon.items);
+    if (!undamaged.empty())
+    {
+        return {undamaged};
+    }
     std::vector<sweep_item_t> pending = addon.items;
     while (!pending.empty() && sweeper.TimeLeft())
     {

@@ -3,10 +3,14 @@
 // through start-up, the menus, a level, the intermission, a finale and the
 // title loop. A run passes when the game either refuses the add-on before
 // its first tic, in one line naming a damaged lump and the add-on's file,
-// or plays the whole script; every line naming a damaged lump names the
-// add-on too, no such line comes twice, and no sanitizer report is
-// printed. A failing add-on is narrowed down, a half at a time, to the
-// lump and damage that fail on their own.
+// or plays the whole script; and one check over the run's lines holds
+// whatever the kinds of lump and line: every line the run of the same
+// add-on undamaged does not print is about the damage and names a lump of
+// the add-on and the add-on's file, no damaged lump is named by two lines,
+// and a lump damaged so that no reader can use it is named by a line when
+// the engine read it. No sanitizer report may be printed. A failing add-on
+// is narrowed down, a half at a time, to the lump and damage that fail on
+// their own.
 // Depends on: the WAD writer and the process helpers of the tests.
 #pragma once
 
@@ -40,9 +44,12 @@ struct sweep_item_t
     size_t lump = 0;      // its place in the sample's directory
     std::string name;
     sweep_kind_t kind = SWEEP_OTHER;
-    size_t range_start = 0, range_end = 0;  // the marked run or map it belongs to (map: marker, end)
+    // The run of lumps read by place it belongs to (a map, a marked run, a
+    // run of tables): its first lump and the one after it; both 0 for none.
+    size_t range_start = 0, range_end = 0;
     std::string damage;   // how it is damaged, in words
     std::string data;     // the damaged content
+    bool unusable = false;  // no reader of its kind can use the content as it is
 };
 
 // One engine run: an add-on of damaged lumps, and the map to start
@@ -72,6 +79,11 @@ std::string WriteSweepAddOn(const std::vector<WadWriter::lump_t> &sample, const 
 
 // The add-on's file name in the folder of each run.
 constexpr const char *SWEEP_ADDON_NAME = "damaged.wad";
+
+// The child's last act: prints SWEEP_READ_LINE and the name of every lump
+// of the add-on whose bytes the engine read, one a line.
+constexpr const char *SWEEP_READ_LINE = "lump read: ";
+void SweepPrintLumpsRead();
 
 // Plays the add-on written as SWEEP_ADDON_NAME in dir: runs the engine's
 // script with it, starting the map.

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "d_loop.h"
 #include "d_player.h"
@@ -30,6 +31,8 @@
 #include "po_man.h"
 #include "r_geom.h"
 #include "sounds.h"
+#include "w_faults.h"
+#include "w_maplump.h"
 #include "z_zone.h"
 
 // Largest momentum per axis, and the step above which a move is split.
@@ -378,8 +381,9 @@ void P_SpawnMapThing(mapthing_t *mthing)
         const int start = mthing->args[0];
         if (start >= MAX_PLAYER_STARTS)
         {
-            std::printf("P_SpawnMapThing: player start group %d ignored at (%d, %d)\n", start, mthing->x,
-                        mthing->y);
+            W_NoteFault(maplumpnum + ML_THINGS, "player starts of a group past 9, ignored",
+                        "group " + std::to_string(start) + " at (" + std::to_string(mthing->x) + ", " +
+                            std::to_string(mthing->y) + ")");
             return;
         }
         if (type <= 4)
@@ -422,7 +426,9 @@ void P_SpawnMapThing(mapthing_t *mthing)
     }
     if (i == NUMMOBJTYPES)
     {
-        std::printf("P_SpawnMapThing: Unknown type %i at (%i, %i)\n", type, mthing->x, mthing->y);
+        W_NoteFault(maplumpnum + ML_THINGS, W_FAULT_UNKNOWN_THING,
+                    "type " + std::to_string(type) + " at (" + std::to_string(mthing->x) + ", " +
+                        std::to_string(mthing->y) + ")");
         return;
     }
     if (deathmatch && (mobjinfo[i].flags & MF_NOTDMATCH))

@@ -7,7 +7,9 @@
 
 #include "p_user.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "d_player.h"
 #include "i_pal.h"
@@ -19,6 +21,7 @@
 #include "p_map.h"
 #include "p_maputl.h"
 #include "p_render.h"
+#include "p_setup.h"
 #include "p_spec.h"
 #include "p_mobj.h"
 #include "p_morph.h"
@@ -28,6 +31,8 @@
 #include "p_trace.h"
 #include "p_world.h"
 #include "sounds.h"
+#include "w_faults.h"
+#include "w_maplump.h"
 
 bool onground;
 int32_t newtorch;
@@ -370,7 +375,15 @@ static void MovePlayer(player_t *player)
 
 // ---- Special floors ----
 
-static const sector_t *last_reported_sector;
+// The number of a sector of the level, -1 for one outside it.
+static int64_t SectorNumber(const sector_t *sector)
+{
+    const auto at = reinterpret_cast<uintptr_t>(sector);
+    const auto first = reinterpret_cast<uintptr_t>(sectors);
+    const bool inside =
+        sectors != nullptr && at >= first && at < first + sizeof(sector_t) * static_cast<size_t>(numsectors);
+    return inside ? static_cast<int64_t>((at - first) / sizeof(sector_t)) : -1;
+}
 
 static void PlayerInSpecialSector(player_t *player)
 {
@@ -401,10 +414,11 @@ static void PlayerInSpecialSector(player_t *player)
             P_Thrust(player, wind_dirs[index / 3], windTab[index % 3]);
         }
     }
-    else if (last_reported_sector != sector)
+    else
     {
-        last_reported_sector = sector;
-        std::printf("P_PlayerInSpecialSector: unknown special %i\n", special);
+        // A fault of the map's SECTORS lump, told once for the lump.
+        W_WarnFault("P_PlayerInSpecialSector", maplumpnum + ML_SECTORS, mapmarkername, W_FAULT_UNKNOWN_SECTOR_SPECIAL,
+                    "sector " + std::to_string(SectorNumber(sector)) + ", special " + std::to_string(special));
     }
 }
 

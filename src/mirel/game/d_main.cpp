@@ -376,7 +376,7 @@ static void Warp()
         }
         startmap = 1;
         warp_refused = true;
-        ST_Message("-WARP: Invalid map number.\n");
+        ST_Message("-WARP: Invalid map number: no map has the warp number %d in %s.\n", WarpMap, P_MapInfoSource());
         // The title pages that follow draw no player messages.
         char notice[64];
         snprintf(notice, sizeof(notice), "-WARP %d: NO SUCH MAP IN THE GAME DATA", WarpMap);

@@ -275,6 +275,21 @@ static void RefuseDemo(const char *format, ...)
     G_CheckDemoStatus();
 }
 
+// A demo lump that cannot be played (fault: what is wrong with it): a demo
+// asked for on the command line ends the run; in the title sequence the
+// lump is named once, with the fault, and passed over.
+static void RefuseDemoLump(const char *fault)
+{
+    if (singledemo || timingdemo)
+    {
+        timingdemo = 0;
+        I_Error("G_DoPlayDemo: demo %s %s", defdemoname, fault);
+    }
+    W_WarnLump(demolump, "demo", "%s; the title sequence passes over it.", fault);
+    demoplayback = 1;
+    G_CheckDemoStatus();
+}
+
 // The reason a demo's header cannot be played, or null. Everything is
 // checked before anything of the game changes.
 // The title sequence plays a lump of 13 bytes or more, the player slots
@@ -353,17 +368,9 @@ void G_DoPlayDemo()
     demo_p = demobuffer;
     char detail[128];
     const bool strict = singledemo || timingdemo;
-    if (length < 13 && !strict)
-    {
-        fprintf(stderr, "G_DoPlayDemo: demo %s is too short to play (%d bytes)\n", defdemoname, length);
-        fprintf(stderr, "The title sequence passes over demo %s.\n", defdemoname);
-        demoplayback = 1;
-        G_CheckDemoStatus();
-        return;
-    }
     if (const char *fault = DemoHeaderFault(demobuffer, length, strict, detail, sizeof(detail)))
     {
-        RefuseDemo("G_DoPlayDemo: demo %s %s", defdemoname, fault);
+        RefuseDemoLump(fault);
         return;
     }
     const int skill = *demo_p++;
@@ -431,8 +438,17 @@ void G_ReadDemoTiccmd(ticcmd_t *cmd)
     {
         if (demo_cut)
         {
-            fprintf(stderr, "Demo %s is cut short: %d whole tics played\n",
-                    demoshownname != nullptr ? demoshownname : defdemoname, deftotaldemotics);
+            // A demo of a file is named by its file; one of a WAD by its
+            // lump, once.
+            if (demoshownname != nullptr || demolump < 0)
+            {
+                fprintf(stderr, "Demo %s is cut short: %d whole tics played\n",
+                        demoshownname != nullptr ? demoshownname : defdemoname, deftotaldemotics);
+            }
+            else
+            {
+                W_WarnLump(demolump, "demo", "is cut short: %d whole tics played.", deftotaldemotics);
+            }
             demo_cut = false;
         }
         G_CheckDemoStatus();

@@ -584,7 +584,7 @@ static void PlayLump(const char *name, bool looping)
         return;
     }
     Mus_SndPtr = W_CacheLumpNum(lump, PU_MUSIC);
-    RegisteredSong = I_RegisterSong(Mus_SndPtr, W_LumpLength(lump));
+    RegisteredSong = I_RegisterSongLump(lump, Mus_SndPtr, W_LumpLength(lump));
     active_music_module->PlaySong(RegisteredSong, looping);
     Mus_LumpNum = lump;
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <string>
 #include <vector>
 
 #include "i_system.h"
@@ -21,6 +22,7 @@
 #include "r_compbudget.h"
 #include "r_texlimit.h"
 #include "v_video.h"
+#include "w_faults.h"
 #include "w_file.h"
 #include "w_wad.h"
 #include "w_window.h"
@@ -200,17 +202,23 @@ void R_InitFlats()
     }
 }
 
-int R_FlatNumForName(const char *name)
+int R_CheckFlatNumForName(const char *name)
 {
     char namet[9] = {};
     memcpy(namet, name, strnlen(name, 8));
     const lumpindex_t lump = W_CheckNumForNameFromTo(namet, lastflat, firstflat);
-    if (lump < firstflat || lump > lastflat)
+    return lump < firstflat || lump > lastflat ? -1 : lump - firstflat;
+}
+
+int R_FlatNumForName(const char *name)
+{
+    const int flat = R_CheckFlatNumForName(name);
+    if (flat < 0)
     {
-        fprintf(stderr, "R_FlatNumForName: %.8s not found\n", namet);
+        fprintf(stderr, "R_FlatNumForName: %.8s not found\n", name);
         return skyflatnum;
     }
-    return lump - firstflat;
+    return flat;
 }
 
 // ---- Wall textures: definitions ----
@@ -269,11 +277,22 @@ static void CollectLumps(std::vector<patchnames_t> &pnames, std::vector<texdir_t
     }
 }
 
-// The patch look-up: a lump number per PNAMES entry in list order, -1 for a
-// missing lump or one that is no usable picture.
-static std::vector<int> BuildPatchLookup(std::vector<patchnames_t> &pnames)
+// The patch look-up, an entry per PNAMES name in list order: its lump (-1
+// when no file holds it), the PNAMES lump that names it, and whether the
+// lump is a usable picture (-1 not yet known, 0 no, 1 yes), found when a
+// texture first uses it, so that a damaged lump no texture uses is never
+// read.
+struct patch_entry_t
 {
-    std::vector<int> lookup;
+    int lump;
+    int pnames;
+    std::string name;
+    int valid;
+};
+
+static std::vector<patch_entry_t> BuildPatchLookup(std::vector<patchnames_t> &pnames)
+{
+    std::vector<patch_entry_t> lookup;
     int total = 0;
     for (patchnames_t &list : pnames)
     {
@@ -287,12 +306,42 @@ static std::vector<int> BuildPatchLookup(std::vector<patchnames_t> &pnames)
         {
             char name[9] = {};
             memcpy(name, list.data.data() + 4 + 8 * j, 8);
-            const int lump = W_CheckNumForName(name);
-            lookup.push_back(IsPatchLump(lump) ? lump : -1);
+            lookup.push_back({W_CheckNumForName(name), list.lump, name, -1});
         }
         list.data.clear();
     }
     return lookup;
+}
+
+// The patch lump of a texture's placement (its index into the look-up), or
+// -1 when it has none that can be drawn: the fault is noted (a number past
+// the names, a name no file holds) or, for a lump that is no valid
+// picture, told once for that lump.
+static int PlacedPatch(std::vector<patch_entry_t> &lookup, int index, int number, int dir_lump, const char *texture)
+{
+    if (index < 0 || index >= static_cast<int>(lookup.size()))
+    {
+        W_NoteFault(dir_lump, R_FAULT_PATCH_NUMBER,
+                    std::string(texture, strnlen(texture, 8)) + ", patch " + std::to_string(number));
+        return -1;
+    }
+    patch_entry_t &entry = lookup[static_cast<size_t>(index)];
+    if (entry.lump < 0)
+    {
+        W_NoteFault(entry.pnames, R_FAULT_NO_PATCH_LUMP,
+                    entry.name + ", in texture " + std::string(texture, strnlen(texture, 8)));
+        return -1;
+    }
+    if (entry.valid < 0)
+    {
+        entry.valid = IsPatchLump(entry.lump) ? 1 : 0;
+    }
+    if (entry.valid == 0)
+    {
+        V_WarnNotAPicture(entry.lump);
+        return -1;
+    }
+    return entry.lump;
 }
 
 static void AllocateTextureArrays(size_t count)
@@ -326,7 +375,7 @@ static bool IsSkyName(const char *name)
 }
 
 // Reads texture record `offset` of a directory into a new texture_t.
-static texture_t *ReadTexture(const texdir_t &dir, int32_t offset, const std::vector<int> &lookup,
+static texture_t *ReadTexture(const texdir_t &dir, int32_t offset, std::vector<patch_entry_t> &lookup,
                               int stand_in)
 {
     const auto length = static_cast<int64_t>(dir.data.size());
@@ -365,11 +414,12 @@ static texture_t *ReadTexture(const texdir_t &dir, int32_t offset, const std::ve
     if (!R_TextureSizeDrawable(texture->width, texture->height))
     {
         // One column of the missing-patch picture, as high as declared.
-        R_ReportRefusedTexture(texture->name, lumpinfo[dir.lump]->wad_file->path, texture->width,
-                               texture->height);
+        W_NoteFault(dir.lump, R_FAULT_TOO_LARGE, std::string(texture->name, strnlen(texture->name, 8)) + ", " +
+                                   std::to_string(texture->width) + " x " + std::to_string(texture->height));
         texture->width = 1;
         texture->patchcount = 1;
         texture->patches[0] = {0, 0, stand_in};
+        texture->stand_in = true;
         return texture;
     }
 
@@ -379,12 +429,13 @@ static texture_t *ReadTexture(const texdir_t &dir, int32_t offset, const std::ve
         texpatch_t &patch = texture->patches[p];
         patch.originx = ReadInt16(placed);
         patch.originy = ReadInt16(placed + 2);
-        const int index = static_cast<int16_t>(ReadInt16(placed + 4) + dir.patch_offset);
-        patch.patch = index >= 0 && index < static_cast<int>(lookup.size()) ? lookup[static_cast<size_t>(index)] : -1;
+        const int number = ReadInt16(placed + 4);
+        patch.patch = PlacedPatch(lookup, static_cast<int16_t>(number + dir.patch_offset), number, dir.lump,
+                                  texture->name);
         if (patch.patch == -1)
         {
-            fprintf(stderr, "R_InitTextures: Missing patch in texture %.8s of %s\n", texture->name, texture->wad);
             patch.patch = stand_in;
+            texture->stand_in = true;
         }
     }
 
@@ -445,11 +496,13 @@ static void GenerateLookup(int texnum)
         const size_t i = static_cast<size_t>(x);
         if (patchcount[i] == 0)
         {
-            if (!reported)
+            // Where the missing-patch picture (or nothing) stands in for
+            // a patch, the fault has been told.
+            if (!reported && !texture->stand_in)
             {
                 printf("R_GenerateLookup: column without a patch (texture %.8s of %s)\n", texture->name, texture->wad);
-                reported = true;
             }
+            reported = true;
             collump[x] = -1;
         }
         else if (patchcount[i] > 1)
@@ -473,7 +526,8 @@ void R_InitTextures()
     std::vector<patchnames_t> pnames;
     std::vector<texdir_t> dirs;
     CollectLumps(pnames, dirs);
-    const std::vector<int> lookup = BuildPatchLookup(pnames);
+    W_ForgetFaults();
+    std::vector<patch_entry_t> lookup = BuildPatchLookup(pnames);
 
     int64_t total = 0;
     for (texdir_t &dir : dirs)
@@ -515,6 +569,10 @@ void R_InitTextures()
     int stand_in = W_CheckNumForName("FONTB05");
     if (!IsPatchLump(stand_in))
     {
+        if (stand_in >= 0)
+        {
+            V_WarnNotAPicture(stand_in);
+        }
         stand_in = -1;
     }
 
@@ -549,6 +607,7 @@ void R_InitTextures()
         texturewidth[i] = texture->width;
     }
     dirs.clear();
+    W_ReportFaults("R_InitTextures");
 
     for (int i = 0; i < numtextures; ++i)
     {
@@ -577,7 +636,7 @@ void R_InitTextures()
     printf(".");
 }
 
-int R_TextureNumForName(const char *name)
+int R_CheckTextureNumForName(const char *name)
 {
     if (name[0] == '-')
     {
@@ -594,8 +653,18 @@ int R_TextureNumForName(const char *name)
             }
         }
     }
-    fprintf(stderr, "R_TextureNumForName: %.8s not found\n", name);
-    return 0;
+    return -1;
+}
+
+int R_TextureNumForName(const char *name)
+{
+    const int texture = R_CheckTextureNumForName(name);
+    if (texture < 0)
+    {
+        fprintf(stderr, "R_TextureNumForName: %.8s not found\n", name);
+        return 0;
+    }
+    return texture;
 }
 
 int R_IsTextureName(int texture, const char *name)

@@ -30,6 +30,7 @@ struct texture_t
     int32_t index;     // texture number
     const char *wad;     // the file whose definition lump holds it (its path)
     texture_t *next;   // next in the same chain of textures_hashtable
+    bool stand_in;       // a patch of it is the missing-patch picture (or nothing)
     int16_t patchcount;
     texpatch_t patches[1];  // patchcount entries
 };

@@ -2,7 +2,8 @@
 // and sprite pictures the level's sectors, sides, sky and map objects use,
 // so that the first frames do not stop to load them.
 // Depends on: the world records, the thinker list and map objects, the
-// picture data (r_data), the sky textures of the level, the lump cache.
+// picture data (r_data), the sky textures of the level, the lump cache,
+// the flat check (r_flatlump).
 
 #include <algorithm>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "p_mobj.h"
 #include "p_world.h"
 #include "r_data.h"
+#include "r_flatlump.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -34,6 +36,8 @@ void R_PrecacheLevel()
         if (marks[static_cast<size_t>(i)])
         {
             W_CacheLumpNum(firstflat + i, PU_CACHE);
+            // A short flat is named as it is read in.
+            R_CheckFlat(firstflat + i);
         }
     }
 

@@ -19,6 +19,7 @@
 #include "p_blockmap.h"
 #include "p_setup.h"
 #include "r_geom.h"
+#include "w_faults.h"
 #include "w_maplump.h"
 #include "w_nodes.h"
 #include "z_zone.h"
@@ -72,21 +73,21 @@ static vertex_t *SegVertex(int32_t seg, int64_t index, int32_t lump)
 
 // The line, side and sectors of seg i; back is the line's side this seg is
 // on (0 front, 1 back). The back sector is that of the line's other side
-// when the line is two-sided and has one.
-static void SetSegSides(int32_t i, int32_t linenum, int back)
+// when the line is two-sided and has one. lump holds the seg records.
+static void SetSegSides(int32_t i, int32_t linenum, int back, int32_t lump)
 {
     seg_t *seg = &segs[i];
     if (linenum < 0 || linenum >= numlines)
     {
-        I_Error("P_LoadSegs: seg %d references a non-existent linedef %d", i, linenum);
+        I_Error("P_LoadSegs: seg %d references a non-existent linedef %d (%s)", i, linenum, P_MapLumpLabel(lump));
     }
     line_t *line = &lines[linenum];
     seg->linedef = line;
     const uint16_t sidenum = line->sidenum[back];
     if (sidenum >= numsides)
     {
-        I_Error("P_LoadSegs: linedef %d for seg %d references a non-existent sidedef %d", linenum, i,
-                sidenum);
+        I_Error("P_LoadSegs: linedef %d for seg %d references a non-existent sidedef %d (%s)", linenum, i,
+                sidenum, P_MapLumpLabel(lump));
     }
     seg->sidedef = &sides[sidenum];
     seg->frontsector = seg->sidedef->sector;
@@ -195,7 +196,7 @@ void P_LoadSegs(int32_t lump)
         {
             I_Error("P_LoadSegs: seg %d has side %d, not 0 or 1 (%s)", i, ms.side, P_MapLumpLabel(lump));
         }
-        SetSegSides(i, ms.linedef, ms.side);
+        SetSegSides(i, ms.linedef, ms.side, lump);
     }
     W_FreeMapTable(&table);
     CheckSubsectorRanges(maplumpnum + ML_SSECTORS);
@@ -232,7 +233,7 @@ void P_LoadNodes_DeePBSP(int32_t lump)
         {
             I_Error("P_LoadNodes: No nodes in map! (%s)", P_MapLumpLabel(lump));
         }
-        fprintf(stderr, "P_LoadNodes: No nodes in map, but only one subsector.\n");
+        W_NoteFault(lump, W_FAULT_NO_NODES, "0 nodes");
         numnodes = 0;
         nodes = nullptr;
         return;
@@ -260,7 +261,7 @@ void P_LoadSegs_DeePBSP(int32_t lump)
         seg->vertex2 = SegVertex(i, ms.v2, lump);
         seg->angle = static_cast<angle_t>(static_cast<uint16_t>(ms.angle)) << 16;
         const int back = ms.side != 0;
-        SetSegSides(i, ms.line, back);
+        SetSegSides(i, ms.line, back, lump);
         seg->offset = ComputedOffset(seg, back);
     }
     W_FreeMapTable(&table);
@@ -332,7 +333,7 @@ void P_LoadNodes_Vornix(int32_t lump, bool compressed)
         seg->vertex1 = SegVertex(i, ms.v1, lump);
         seg->vertex2 = SegVertex(i, ms.v2, lump);
         const int back = ms.side != 0;
-        SetSegSides(i, ms.line, back);
+        SetSegSides(i, ms.line, back, lump);
         viewx = seg->vertex1->x;
         viewy = seg->vertex1->y;
         seg->angle = R_PointToAngleSlope(seg->vertex2->x, seg->vertex2->y);

@@ -3,8 +3,10 @@
 
 #include "p_mapinfo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "i_system.h"
 #include "m_misc.h"
@@ -13,6 +15,7 @@
 #include "p_switch.h"
 #include "p_terrain.h"
 #include "sc_man.h"
+#include "w_faults.h"
 #include "w_wad.h"
 
 mapinfo_t MapInfo[MAX_MAPS];
@@ -78,10 +81,20 @@ static int16_t NextInt16()
     return static_cast<int16_t>(sc_Number);
 }
 
-static void Sky(int16_t *texture, int32_t *delta)
+// A sky of map: a name no texture has is a fault of the MAPINFO lump,
+// told with the others (texture 0, as ever).
+static void Sky(int16_t *texture, int32_t *delta, int map)
 {
     SC_MustGetString();
-    *texture = static_cast<int16_t>(R_TextureNumForName(sc_String));
+    const int lump = SC_LumpNum();
+    const int number = lump >= 0 ? R_CheckTextureNumForName(sc_String) : R_TextureNumForName(sc_String);
+    if (number < 0)
+    {
+        W_NoteFault(lump, "skies no texture lump defines, given texture 0",
+                    "map " + std::to_string(map) + ", " + W_FaultName(sc_String) + " on line " +
+                        std::to_string(sc_Line));
+    }
+    *texture = static_cast<int16_t>(std::max(number, 0));
     SC_MustGetNumber();
     *delta = WrapMul(sc_Number, 256);
 }
@@ -98,10 +111,10 @@ static bool MapCommand(mapinfo_t &info, int map)
         switch (cmd.command)
         {
         case MCMD_SKY1:
-            Sky(&info.sky1Texture, &info.sky1ScrollDelta);
+            Sky(&info.sky1Texture, &info.sky1ScrollDelta, map);
             break;
         case MCMD_SKY2:
-            Sky(&info.sky2Texture, &info.sky2ScrollDelta);
+            Sky(&info.sky2Texture, &info.sky2ScrollDelta, map);
             break;
         case MCMD_DOUBLESKY:
             info.doubleSky = 1;
@@ -141,10 +154,19 @@ static bool MapCommand(mapinfo_t &info, int map)
     return false;
 }
 
+static std::string mapinfo_source;
+
+const char *P_MapInfoSource()
+{
+    return mapinfo_source.c_str();
+}
+
 static void ReadMapInfo()
 {
     MapCount = 1;
     SC_Open("MAPINFO");
+    mapinfo_source = SC_Source();
+    W_ForgetFaults();
     while (SC_GetString())
     {
         if (!SC_Compare("MAP"))
@@ -188,6 +210,7 @@ static void ReadMapInfo()
         }
     }
     SC_Close();
+    W_ReportFaults("P_InitMapInfo");
 }
 
 // A map with another fade table than the colour map is drawn from the fog

@@ -41,6 +41,8 @@ void P_Init();
 
 // The lowest map number 1..98 whose warp number is warp, or -1.
 int P_TranslateMap(int warp);
+// Where the map information was read from ("lump MAPINFO of FILE").
+const char *P_MapInfoSource();
 // The next map of map (of entry 0 for a map outside 1..MapCount).
 int P_GetMapNextMap(int map);
 // The entry of map, entry 0 for a map outside 1..MapCount.

@@ -27,9 +27,13 @@ extern int32_t skyflatnum;  // flat number of "F_SKY"
 // Flat number of a name; an unknown name prints a warning and gives
 // skyflatnum.
 int R_FlatNumForName(const char *name);
+// The same, -1 for an unknown name, without a warning.
+int R_CheckFlatNumForName(const char *name);
 // Texture number of a name; "-" (any name starting with '-') gives 0, an
 // unknown name prints a warning and gives 0.
 int R_TextureNumForName(const char *name);
+// The same, -1 for an unknown name, without a warning.
+int R_CheckTextureNumForName(const char *name);
 // 1 when the texture's name, without trailing blanks and NULs, equals
 // name ignoring case.
 int R_IsTextureName(int texture, const char *name);

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "d_player.h"
@@ -37,6 +38,7 @@
 #include "p_switch.h"
 #include "po_man.h"
 #include "r_collight.h"
+#include "w_faults.h"
 #include "w_maplump.h"
 #include "w_nodes.h"
 #include "z_zone.h"
@@ -144,6 +146,32 @@ static void RecordName(char out[9], const char *name)
     out[8] = '\0';
 }
 
+// The flat a sector record names, the sky flat for one no file holds (a
+// fault of its SECTORS lump).
+static int SectorFlat(const char *name, int32_t lump, int32_t sector)
+{
+    const int flat = R_CheckFlatNumForName(name);
+    if (flat < 0)
+    {
+        W_NoteFault(lump, W_FAULT_UNKNOWN_FLAT, "sector " + std::to_string(sector) + ", " + W_FaultName(name));
+        return skyflatnum;
+    }
+    return flat;
+}
+
+// The texture a side record names, none (0) for one no texture lump
+// defines (a fault of its SIDEDEFS lump).
+static int SideTexture(const char *name, int32_t lump, int32_t side)
+{
+    const int texture = R_CheckTextureNumForName(name);
+    if (texture < 0)
+    {
+        W_NoteFault(lump, W_FAULT_UNKNOWN_TEXTURE, "side " + std::to_string(side) + ", " + W_FaultName(name));
+        return 0;
+    }
+    return texture;
+}
+
 // ---- The four map lumps ----
 
 void P_LoadVertexes(int32_t lump)
@@ -180,9 +208,9 @@ void P_LoadSectors(int32_t lump)
         sector.floorheight = IntToFixed(ms.floorheight);
         sector.ceilingheight = IntToFixed(ms.ceilingheight);
         RecordName(name, ms.floorpic);
-        sector.floorpic = static_cast<int16_t>(R_FlatNumForName(name));
+        sector.floorpic = static_cast<int16_t>(SectorFlat(name, lump, i));
         RecordName(name, ms.ceilingpic);
-        sector.ceilingpic = static_cast<int16_t>(R_FlatNumForName(name));
+        sector.ceilingpic = static_cast<int16_t>(SectorFlat(name, lump, i));
         sector.lightlevel = ms.lightlevel;
         sector.maplightlevel = ms.lightlevel;
         sector.special = ms.special;
@@ -208,11 +236,11 @@ void P_LoadSideDefs(int32_t lump)
         side.textureoffset = IntToFixed(ms.textureoffset);
         side.rowoffset = IntToFixed(ms.rowoffset);
         RecordName(name, ms.toptexture);
-        side.toptexture = static_cast<int16_t>(R_TextureNumForName(name));
+        side.toptexture = static_cast<int16_t>(SideTexture(name, lump, i));
         RecordName(name, ms.bottomtexture);
-        side.bottomtexture = static_cast<int16_t>(R_TextureNumForName(name));
+        side.bottomtexture = static_cast<int16_t>(SideTexture(name, lump, i));
         RecordName(name, ms.midtexture);
-        side.midtexture = static_cast<int16_t>(R_TextureNumForName(name));
+        side.midtexture = static_cast<int16_t>(SideTexture(name, lump, i));
         if (ms.sector < 0 || ms.sector >= numsectors)
         {
             W_FreeMapTable(&table);
@@ -584,6 +612,8 @@ void G_DoLoadLevel()
     const int32_t m = W_GetNumForName(mapmarkername);
     maplumpnum = m;
     maplumpinfo = lumpinfo[m];
+    // Faults of the map's records are told once per lump, at the end.
+    W_ForgetFaults();
     const bool mirel_scripts = HasScriptLump(m + ML_BEHAVIOR);
     mapnodeformat = DetectNodeFormat(m + ML_NODES);
     // The data lumps up to REJECT must follow the marker; a missing
@@ -672,6 +702,7 @@ void G_DoLoadLevel()
         S_StartSong(gamemap);
     }
 
+    W_ReportFaults("P_SetupLevel", mapmarkername);
     if (!rewind_restoring)
     {
         printf("P_SetupLevel: MAP%02d (\"%s\"), %s format (%s), loaded in %d ms.\n", gamemap,

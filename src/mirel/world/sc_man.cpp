@@ -111,6 +111,16 @@ void OpenScript(const char *name, int kind)
     }
 }
 
+const char *SC_Source()
+{
+    return ScriptSource.c_str();
+}
+
+int SC_LumpNum()
+{
+    return ScriptLumpNum;
+}
+
 void SC_Close()
 {
     if (!ScriptOpen)
@@ -234,7 +244,7 @@ void SC_MustGetNumber()
     long long value = strtoll(sc_String, &stopper, 0);
     if (*stopper != '\0')
     {
-        I_Error("SC_GetNumber: Bad numeric constant \"%s\".\nScript %s, Line %d (%s)", sc_String,
+        I_Error("SC_GetNumber: Bad numeric constant \"%s\". Script %s, Line %d (%s)", sc_String,
                 ScriptName, sc_Line, ScriptSource.c_str());
     }
     // A 32-bit conversion saturates at its limits.
@@ -253,5 +263,11 @@ void SC_ScriptError(const char *message)
     {
         message = "Bad syntax.";
     }
-    I_Error("Script error, \"%s\" line %d: %s (%s)", ScriptName, sc_Line, message, ScriptSource.c_str());
+    // Some callers' messages end in a newline; the error is one line.
+    std::string text = message;
+    while (!text.empty() && text.back() == '\n')
+    {
+        text.pop_back();
+    }
+    I_Error("Script error, \"%s\" line %d: %s (%s)", ScriptName, sc_Line, text.c_str(), ScriptSource.c_str());
 }

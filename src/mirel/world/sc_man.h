@@ -39,6 +39,11 @@ void SC_Open(const char *name);
 void OpenScript(const char *name, int kind);
 // Releases the open script's bytes; nothing when none is open.
 void SC_Close();
+// What the open (or last opened) script was read from, for messages:
+// "lump NAME of FILE" or "file PATH".
+const char *SC_Source();
+// The lump the open script is read from, -1 for a file.
+int SC_LumpNum();
 
 // The next token into sc_String; false at the end of the script.
 bool SC_GetString();

@@ -417,8 +417,18 @@ void G_ReadDemoTiccmd(ticcmd_t *cmd)
     {
         if (demoplayback && demo_cut)
         {
-            fprintf(stderr, "Demo %s is cut short: %d whole tics played\n",
-                    demoshownname != nullptr ? demoshownname : defdemoname, deftotaldemotics);
+            // A demo of a file is named by its file; one of a WAD by its
+            // lump, once.
+            const int lump = defdemolump >= 0 ? defdemolump : W_CheckNumForName(defdemoname);
+            if (demoshownname != nullptr || lump < 0)
+            {
+                fprintf(stderr, "Demo %s is cut short: %d whole tics played\n",
+                        demoshownname != nullptr ? demoshownname : defdemoname, deftotaldemotics);
+            }
+            else
+            {
+                W_WarnLump(lump, "demo", "is cut short: %d whole tics played.", deftotaldemotics);
+            }
             demo_cut = false;
         }
         last_cmd = cmd;
@@ -517,9 +527,9 @@ static int ExpectedDemoVersion()
     return 109;
 }
 
-// A refused demo stops a single demo; in the title sequence it is reported
-// and skipped.
-static void RefuseDemo(const char *message)
+// A refused demo stops a single demo, with the message; in the title
+// sequence its lump is named once, with the fault, and passed over.
+static void RefuseDemo(int lump, const char *message, const char *fault)
 {
     demo_cut = false;
     // Nothing was played, so a recording has nothing to continue from.
@@ -530,12 +540,12 @@ static void RefuseDemo(const char *message)
     {
         I_Error("%s", message);
     }
-    fprintf(stderr, "%s\nThe title sequence passes over demo %s.\n", message, defdemoname);
+    W_WarnLump(lump, "demo", "%s; the title sequence passes over it.", fault);
     demoplayback = 1;
     G_CheckDemoStatus();
 }
 
-static void RefuseDemoVersion(int version)
+static void RefuseDemoVersion(int lump, int version)
 {
     char message[512];
     M_snprintf(message, sizeof(message),
@@ -544,7 +554,10 @@ static void RefuseDemoVersion(int version)
                "    See: %s\n    This appears to be %s.",
                version, ExpectedDemoVersion(), DEMO_VERSIONS_PAGE,
                DemoVersionDescription(version));
-    RefuseDemo(message);
+    char fault[128];
+    M_snprintf(fault, sizeof(fault), "is a demo of another game version (read %i, should be %i: %s)", version,
+               ExpectedDemoVersion(), DemoVersionDescription(version));
+    RefuseDemo(lump, message, fault);
 }
 
 // Whether the demo of this version byte plays with the emulated version;
@@ -617,18 +630,13 @@ void G_DoPlayDemo()
 
     if (length < HEADER_SIZE)
     {
-        if (singledemo || timingdemo)
-        {
-            I_Error("G_DoPlayDemo: demo %s in %s is too short to play (%d bytes)", defdemoname,
-                    DemoFileName(lump), length);
-        }
-        fprintf(stderr, "G_DoPlayDemo: demo %s in %s is too short to play (%d bytes)\n", defdemoname,
-                DemoFileName(lump), length);
-        fprintf(stderr, "The title sequence passes over demo %s.\n", defdemoname);
-        demoplayback = 1;
         // Not even a header to continue a recording from.
-        demorecording = 0;
-        G_CheckDemoStatus();
+        char message[512];
+        M_snprintf(message, sizeof(message), "G_DoPlayDemo: demo %s in %s is too short to play (%d bytes)",
+                   defdemoname, DemoFileName(lump), length);
+        char fault[64];
+        M_snprintf(fault, sizeof(fault), "is too short to play (%d bytes)", length);
+        RefuseDemo(lump, message, fault);
         return;
     }
 
@@ -641,7 +649,7 @@ void G_DoPlayDemo()
     }
     if (!AcceptDemoVersion(version, lump))
     {
-        RefuseDemoVersion(version);
+        RefuseDemoVersion(lump, version);
         return;
     }
 
@@ -670,7 +678,9 @@ void G_DoPlayDemo()
         char message[128];
         M_snprintf(message, sizeof(message),
                    "Demo %s names player %i, who is not in the game.", defdemoname, console + 1);
-        RefuseDemo(message);
+        char fault[64];
+        M_snprintf(fault, sizeof(fault), "names player %i, who is not in the game", console + 1);
+        RefuseDemo(lump, message, fault);
         return;
     }
 
@@ -714,7 +724,9 @@ void G_DoPlayDemo()
                 char message[300];
                 M_snprintf(message, sizeof(message), "Demo %s starts from %s, which was not loaded.",
                            defdemoname, savename);
-                RefuseDemo(message);
+                char fault[300];
+                M_snprintf(fault, sizeof(fault), "starts from %s, which was not loaded", savename);
+                RefuseDemo(lump, message, fault);
                 return;
             }
         }

@@ -565,7 +565,7 @@ void S_ChangeMusic(int music_id, int looping)
 
     music->data = W_CacheLumpNum(lump, PU_STATIC);
     const int length = W_LumpLength(lump);
-    music->handle = I_RegisterSong(music->data, length);
+    music->handle = I_RegisterSongLump(lump, music->data, length);
     active_music_module->PlaySong(music->handle, looping != 0);
     mus_playing = music;
 }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "i_pal.h"
@@ -26,6 +27,7 @@
 #include "p_mapdata.h"
 #include "p_render.h"
 #include "p_setup.h"
+#include "w_faults.h"
 #include "w_maplump.h"
 #include "w_nodes.h"
 #include "w_wad.h"
@@ -346,7 +348,7 @@ static sector_t *NullSector()
 
 // Fills seg i from its record fields, checking every index.
 static void LoadSeg(int32_t i, int64_t v1, int64_t v2, angle_t angle, int32_t linenum, int32_t side,
-                    bool deep, int32_t lump)
+                    int32_t lump)
 {
     seg_t *seg = &segs[i];
     if (v1 < 0 || v1 >= numvertexes || v2 < 0 || v2 >= numvertexes)
@@ -395,16 +397,8 @@ static void LoadSeg(int32_t i, int64_t v1, int64_t v2, angle_t angle, int32_t li
         }
         else if (seg->side_def->mid_texture != 0)
         {
-            if (deep)
-            {
-                fprintf(stderr, "P_LoadSegs: Linedef %d has two-sided flag set, but no second sidedef\n",
-                        linenum);
-            }
-            else
-            {
-                fprintf(stderr, "P_LoadSegs: Linedef %u has two-sided flag set, but no second sidedef\n",
-                        static_cast<unsigned>(linenum));
-            }
+            W_NoteFault(maplumpnum + ML_LINEDEFS, "two-sided lines without a second side, drawn one-sided",
+                        "line " + std::to_string(linenum));
         }
         else
         {
@@ -450,7 +444,7 @@ static bool NoNodes(int32_t count)
     {
         I_Error("P_LoadNodes: No nodes in map! (%s)", P_MapLumpLabel(maplumpnum + ML_NODES));
     }
-    fprintf(stderr, "P_LoadNodes: No nodes in map, but only one subsector.\n");
+    W_NoteFault(maplumpnum + ML_NODES, W_FAULT_NO_NODES, "0 nodes");
     numnodes = 0;
     nodes = nullptr;
     return true;
@@ -510,7 +504,7 @@ static void LoadNodeTable(int32_t lump, size_t header, ChildRule child)
 
 // SEGS: the common seg step for every record.
 template <typename T>
-static void LoadSegTable(int32_t lump, bool deep)
+static void LoadSegTable(int32_t lump)
 {
     maptable_t table = W_ReadMapTable("P_LoadSegs", lump, mapmarkername, 0, sizeof(T));
     numsegs = table.count;
@@ -519,7 +513,7 @@ static void LoadSegTable(int32_t lump, bool deep)
     {
         const T ms = W_MapRecord<T>(table, i);
         const angle_t angle = static_cast<angle_t>(static_cast<uint16_t>(ms.angle)) << 16;
-        LoadSeg(i, ms.v1, ms.v2, angle, ms.line, ms.side, deep, lump);
+        LoadSeg(i, ms.v1, ms.v2, angle, ms.line, ms.side, lump);
     }
     W_FreeMapTable(&table);
     CheckSubsectorRanges(maplumpnum + ML_SSECTORS);
@@ -537,7 +531,7 @@ void P_LoadNodes(int32_t lump)
 
 void P_LoadSegs(int32_t lump)
 {
-    LoadSegTable<mapseg_t>(lump, false);
+    LoadSegTable<mapseg_t>(lump);
 }
 
 void P_LoadSubsectors_DeePBSP(int32_t lump)
@@ -552,7 +546,7 @@ void P_LoadNodes_DeePBSP(int32_t lump)
 
 void P_LoadSegs_DeePBSP(int32_t lump)
 {
-    LoadSegTable<mapseg_deep_t>(lump, true);
+    LoadSegTable<mapseg_deep_t>(lump);
 }
 
 // ---- VORNIX ----
@@ -619,7 +613,7 @@ void P_LoadNodes_VORNIX(int32_t lump, bool compressed)
     for (uint32_t i = 0; i < stream.numsegs; ++i)
     {
         const mapseg_vornix_t ms = W_NodeStreamRecord<mapseg_vornix_t>(stream.seg_data, i);
-        LoadSeg(static_cast<int32_t>(i), ms.v1, ms.v2, 0, ms.line, ms.side, false, lump);
+        LoadSeg(static_cast<int32_t>(i), ms.v1, ms.v2, 0, ms.line, ms.side, lump);
         seg_t *seg = &segs[i];
         viewx = seg->v1->x;
         viewy = seg->v1->y;

@@ -33,6 +33,8 @@ int32_t R_CheckTextureNumForName(const char *name);
 // Flat number (lump - firstflat) of a name; skyflatnum and a warning when
 // there is none.
 int32_t R_FlatNumForName(const char *name);
+// The same, -1 for an unknown name, without a warning.
+int32_t R_CheckFlatNumForName(const char *name);
 
 // Set when graphics should be read in at level start.
 extern int32_t precache;

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "d_iwad.h"
@@ -33,6 +34,7 @@
 #include "p_spec.h"
 #include "r_collight.h"
 #include "sounds.h"
+#include "w_faults.h"
 #include "w_file.h"
 #include "w_maplump.h"
 #include "w_wad.h"
@@ -101,6 +103,32 @@ static void P_LoadVertexes(int32_t lump)
     W_FreeMapTable(&table);
 }
 
+// The flat a sector record names, the sky flat for one no file holds (a
+// fault of its SECTORS lump).
+static int32_t SectorFlat(const char *name, int32_t lump, int32_t sector)
+{
+    const int32_t flat = R_CheckFlatNumForName(name);
+    if (flat < 0)
+    {
+        W_NoteFault(lump, W_FAULT_UNKNOWN_FLAT, "sector " + std::to_string(sector) + ", " + W_FaultName(name));
+        return skyflatnum;
+    }
+    return flat;
+}
+
+// The texture a side record names, none (0) for one no texture lump
+// defines (a fault of its SIDEDEFS lump).
+static int32_t SideTexture(const char *name, int32_t lump, int32_t side)
+{
+    const int32_t texture = R_CheckTextureNumForName(name);
+    if (texture < 0)
+    {
+        W_NoteFault(lump, W_FAULT_UNKNOWN_TEXTURE, "side " + std::to_string(side) + ", " + W_FaultName(name));
+        return 0;
+    }
+    return texture;
+}
+
 static void P_LoadSectors(int32_t lump)
 {
     maptable_t table = W_ReadMapTable("P_LoadSectors", lump, mapmarkername, 0, sizeof(mapsector_t));
@@ -117,8 +145,8 @@ static void P_LoadSectors(int32_t lump)
         sector_t &sector = sectors[i];
         sector.floor_height = IntToFixed(ms.floor_height);
         sector.ceiling_height = IntToFixed(ms.ceiling_height);
-        sector.floor_pic = static_cast<int16_t>(R_FlatNumForName(ms.floor_pic));
-        sector.ceiling_pic = static_cast<int16_t>(R_FlatNumForName(ms.ceiling_pic));
+        sector.floor_pic = static_cast<int16_t>(SectorFlat(ms.floor_pic, lump, i));
+        sector.ceiling_pic = static_cast<int16_t>(SectorFlat(ms.ceiling_pic, lump, i));
         sector.light_level = ms.light_level;
         sector.special = ms.special;
         sector.tag = ms.tag;
@@ -144,9 +172,9 @@ static void P_LoadSideDefs(int32_t lump)
         side_t &side = sides[i];
         side.texture_offset = IntToFixed(ms.texture_offset);
         side.row_offset = IntToFixed(ms.row_offset);
-        side.top_texture = static_cast<int16_t>(R_TextureNumForName(ms.top_texture));
-        side.bottom_texture = static_cast<int16_t>(R_TextureNumForName(ms.bottom_texture));
-        side.mid_texture = static_cast<int16_t>(R_TextureNumForName(ms.mid_texture));
+        side.top_texture = static_cast<int16_t>(SideTexture(ms.top_texture, lump, i));
+        side.bottom_texture = static_cast<int16_t>(SideTexture(ms.bottom_texture, lump, i));
+        side.mid_texture = static_cast<int16_t>(SideTexture(ms.mid_texture, lump, i));
         if (ms.sector >= numsectors)
         {
             W_FreeMapTable(&table);
@@ -214,7 +242,7 @@ static void SetUpLine(line_t *line, int32_t i, uint16_t v1, uint16_t v2, const u
     line->side_num[1] = side_num[1];
     if (line->side_num[0] == NO_SIDE_NUM)
     {
-        fprintf(stderr, "P_LoadLineDefs: linedef %d without first sidedef!\n", i);
+        W_NoteFault(lump, "lines without a first side, given side 0", "line " + std::to_string(i));
         line->side_num[0] = 0;
     }
     for (int s = 0; s < 2; ++s)
@@ -247,8 +275,6 @@ void P_LoadLineDefs(int32_t lump)
     numlines = table.count;
     lines = W_NewMapTableOf<line_t>("P_LoadLineDefs", numlines, lump, mapmarkername);
 
-    int32_t unknown = 0;
-    int32_t untagged = 0;
     for (int32_t i = 0; i < numlines; ++i)
     {
         const maplinedef_t ml = W_MapRecord<maplinedef_t>(table, i);
@@ -260,13 +286,12 @@ void P_LoadLineDefs(int32_t lump)
         const uint16_t special = static_cast<uint16_t>(ml.special);
         if (special > 141 && special != 271 && special != 272)
         {
-            fprintf(stderr, "P_LoadLineDefs: Unknown special %d at line %d.\n", ml.special, i);
-            ++unknown;
+            W_NoteFault(lump, W_FAULT_UNKNOWN_SPECIAL,
+                        "line " + std::to_string(i) + ", special " + std::to_string(ml.special));
         }
         if (ml.tag == 0 && !IsUntaggedSpecial(ml.special))
         {
-            fprintf(stderr, "P_LoadLineDefs: Special linedef %d without tag.\n", i);
-            ++untagged;
+            W_NoteFault(lump, "special lines without a tag, which reach no sector", "line " + std::to_string(i));
         }
 
         SetUpLine(line, i, ml.v1, ml.v2, ml.side_num, lump);
@@ -277,19 +302,6 @@ void P_LoadLineDefs(int32_t lump)
             WrapAdd(line->front_sector->floor_height, line->front_sector->ceiling_height) >> 1;
     }
     W_FreeMapTable(&table);
-
-    if (unknown > 0)
-    {
-        fprintf(stderr, "P_LoadLineDefs: Found %d unknown special linedef(s).\n", unknown);
-    }
-    if (untagged > 0)
-    {
-        fprintf(stderr, "P_LoadLineDefs: Found %d special linedef(s) without tag.\n", untagged);
-    }
-    if (unknown > 0 || untagged > 0)
-    {
-        fprintf(stderr, "THIS MAP MAY NOT WORK AS EXPECTED!\n");
-    }
 }
 
 // Lines of the Mirel format: no tags, one-byte specials, arguments unread.
@@ -300,7 +312,6 @@ static void P_LoadLineDefs_Mirel(int32_t lump)
     numlines = table.count;
     lines = W_NewMapTableOf<line_t>("P_LoadLineDefs", numlines, lump, mapmarkername);
 
-    int32_t unknown = 0;
     for (int32_t i = 0; i < numlines; ++i)
     {
         const maplinedef_mirel_t ml = W_MapRecord<maplinedef_mirel_t>(table, i);
@@ -310,8 +321,8 @@ static void P_LoadLineDefs_Mirel(int32_t lump)
         line->tag = 0;
         if (ml.special > 141)
         {
-            fprintf(stderr, "P_LoadLineDefs: Unknown special %d at line %d\n", ml.special, i);
-            ++unknown;
+            W_NoteFault(lump, W_FAULT_UNKNOWN_SPECIAL,
+                        "line " + std::to_string(i) + ", special " + std::to_string(ml.special));
         }
 
         SetUpLine(line, i, ml.v1, ml.v2, ml.side_num, lump);
@@ -322,14 +333,6 @@ static void P_LoadLineDefs_Mirel(int32_t lump)
         line->sound_origin.z = 0;
     }
     W_FreeMapTable(&table);
-
-    if (unknown > 0)
-    {
-        fprintf(stderr,
-                "P_LoadLineDefs: Found %d line%s with unknown linedef type.\n"
-                "THIS MAP MAY NOT WORK AS EXPECTED!\n",
-                unknown, unknown == 1 ? "" : "s");
-    }
 }
 
 // ---- Things ----
@@ -395,7 +398,9 @@ void P_LoadThings(int32_t lump)
         const int32_t type = P_FindZarnedNum(static_cast<uint32_t>(mt.type));
         if (type == NUMMOBJTYPES)
         {
-            fprintf(stderr, "P_SpawnMapThing: Unknown type %i at (%i, %i)\n", mt.type, mt.x, mt.y);
+            W_NoteFault(lump, W_FAULT_UNKNOWN_THING,
+                        "type " + std::to_string(mt.type) + " at (" + std::to_string(mt.x) + ", " +
+                            std::to_string(mt.y) + ")");
             continue;
         }
         const mobjinfo_t &info = mobjinfo[type];
@@ -695,6 +700,8 @@ void P_SetupLevel(int32_t episode, int32_t map)
     }
     const int32_t m = W_GetNumForName(mapmarkername);
     maplumpnum = m;
+    // Faults of the map's records are told once per lump, at the end.
+    W_ForgetFaults();
     // Every map lump up to the blockmap must follow the marker.
     if (m + ML_BLOCKMAP >= numlumps)
     {
@@ -796,6 +803,7 @@ void P_SetupLevel(int32_t episode, int32_t map)
 
     level_name = LevelName(episode, map);
     xom_spectating = 0;
+    W_ReportFaults("P_SetupLevel", mapmarkername);
 
     if (!rewind_restoring)
     {

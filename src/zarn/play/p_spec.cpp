@@ -9,6 +9,7 @@
 
 #include "p_spec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +22,7 @@
 #include "p_setup.h"
 #include "sounds.h"
 #include "tables.h"
+#include "w_faults.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -118,11 +120,27 @@ static void BuildSwirlTables()
 static std::string AnimPictureName(uint8_t type, const char *name)
 {
     const int lump = type == ANIM_FLAT ? W_CheckNumForName(name) : -1;
-    return lump >= 0 ? std::string(name) + " of " + W_LumpFilePath(lump) : std::string(name);
+    return lump >= 0 ? W_FaultName(name, 9) + " of " + W_LumpFilePath(lump) : W_FaultName(name, 9);
 }
 
-// Enters one definition; true when it needs the swirl tables.
-static bool AddAnim(uint8_t type, const char *last_name, const char *first_name, int32_t speed)
+// A definition of the ANIMATED lump (lump) that cannot be used is a fault
+// of the lump, told with the others; one of the built-in table (lump -1)
+// is told at once.
+static void RefuseAnim(int lump, const char *kind, const std::string &instance, const char *line)
+{
+    if (lump >= 0)
+    {
+        W_NoteFault(lump, kind, instance);
+    }
+    else
+    {
+        fprintf(stderr, "%s\n", line);
+    }
+}
+
+// Enters one definition (of lump, -1 for the built-in table); true when it
+// needs the swirl tables.
+static bool AddAnim(uint8_t type, const char *last_name, const char *first_name, int32_t speed, int lump)
 {
     const ptrdiff_t used = lastanim - anims;
     if (used >= maxanims)
@@ -143,7 +161,14 @@ static bool AddAnim(uint8_t type, const char *last_name, const char *first_name,
         {
             return false;
         }
-        lastanim->pic_num = R_TextureNumForName(last);
+        // A last picture the data lacks counts as texture 0, as ever.
+        const int32_t pic = lump >= 0 ? R_CheckTextureNumForName(last) : R_TextureNumForName(last);
+        if (pic < 0)
+        {
+            W_NoteFault(lump, "animations whose last picture no texture lump defines, ending at texture 0",
+                        W_FaultName(first, 9) + " to " + W_FaultName(last, 9));
+        }
+        lastanim->pic_num = std::max(pic, 0);
         lastanim->base_pic = R_TextureNumForName(first);
     }
     else
@@ -152,7 +177,14 @@ static bool AddAnim(uint8_t type, const char *last_name, const char *first_name,
         {
             return false;
         }
-        lastanim->pic_num = R_FlatNumForName(last);
+        // A last flat the data lacks counts as the sky flat, as ever.
+        const int32_t pic = lump >= 0 ? R_CheckFlatNumForName(last) : R_FlatNumForName(last);
+        if (pic < 0)
+        {
+            W_NoteFault(lump, "animations whose last flat no file holds, ending at the sky flat",
+                        W_FaultName(first, 9) + " to " + W_FaultName(last, 9));
+        }
+        lastanim->pic_num = pic < 0 ? skyflatnum : pic;
         lastanim->base_pic = R_FlatNumForName(first);
     }
 
@@ -163,8 +195,9 @@ static bool AddAnim(uint8_t type, const char *last_name, const char *first_name,
     // The per-tic update divides the level clock by the speed.
     if (speed <= 0)
     {
-        fprintf(stderr, "P_InitPicAnims: bad speed %d from %s to %s\n", speed, AnimPictureName(type, first).c_str(),
-                AnimPictureName(type, last).c_str());
+        const std::string pictures = AnimPictureName(type, first) + " to " + AnimPictureName(type, last);
+        RefuseAnim(lump, "animations of a speed below 1, left out", pictures + ", speed " + std::to_string(speed),
+                   ("P_InitPicAnims: bad speed " + std::to_string(speed) + " from " + pictures).c_str());
         return false;
     }
 
@@ -178,8 +211,9 @@ static bool AddAnim(uint8_t type, const char *last_name, const char *first_name,
         ++lastanim;
         return false;
     }
-    fprintf(stderr, "P_InitPicAnims: bad cycle from %s to %s\n", AnimPictureName(type, first).c_str(),
-            AnimPictureName(type, last).c_str());
+    const std::string pictures = AnimPictureName(type, first) + " to " + AnimPictureName(type, last);
+    RefuseAnim(lump, "animations whose last picture comes before the first, left out", pictures,
+               ("P_InitPicAnims: bad cycle from " + pictures).c_str());
     return false;
 }
 
@@ -213,9 +247,10 @@ void P_InitPicAnims()
                                        (static_cast<uint32_t>(record[20]) << 8) |
                                        (static_cast<uint32_t>(record[21]) << 16) |
                                        (static_cast<uint32_t>(record[22]) << 24);
-                swirls |= AddAnim(record[0], last.text, first.text, static_cast<int32_t>(speed));
+                swirls |= AddAnim(record[0], last.text, first.text, static_cast<int32_t>(speed), lump);
             }
             W_ReleaseLumpNum(lump);
+            W_ReportFaults("P_InitPicAnims");
         }
     }
     else
@@ -223,7 +258,7 @@ void P_InitPicAnims()
         for (const animdef_t *def = animdefs; def->type != ANIM_END; ++def)
         {
             swirls |= AddAnim(def->type, def->last, def->first,
-                              vis_swirling_liquids ? def->swirl_speed : def->speed);
+                              vis_swirling_liquids ? def->swirl_speed : def->speed, -1);
         }
     }
 

@@ -17,6 +17,7 @@
 #include "p_setup.h"
 #include "p_spec.h"
 #include "sounds.h"
+#include "w_faults.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -92,8 +93,9 @@ static void GrowSwitchList()
     maxswitches = newmax;
 }
 
-// Looks up both names and appends the pair, or reports it.
-static void AddSwitch(int32_t &index, const char *off_name, const char *on_name)
+// Looks up both names and appends the pair, or reports it: a pair of the
+// SWITCHES lump (lump) as a fault of the lump, told with the others.
+static void AddSwitch(int32_t &index, const char *off_name, const char *on_name, int lump)
 {
     const char *name1 = DEH_String(off_name);
     const char *name2 = DEH_String(on_name);
@@ -102,6 +104,12 @@ static void AddSwitch(int32_t &index, const char *off_name, const char *on_name)
 
     if (texture1 == -1 || texture2 == -1)
     {
+        if (lump >= 0)
+        {
+            W_NoteFault(lump, "switches naming a texture no texture lump defines, left out",
+                        W_FaultName(name1, 9) + "/" + W_FaultName(name2, 9));
+            return;
+        }
         fprintf(stderr, "P_InitSwitchList: could not add %s(%d)/%s(%d)\n", name1, texture1, name2,
                 texture2);
         return;
@@ -152,9 +160,10 @@ void P_InitSwitchList()
             }
             const recordname_t name1 = P_RecordName(record);
             const recordname_t name2 = P_RecordName(record + 9);
-            AddSwitch(index, name1.text, name2.text);
+            AddSwitch(index, name1.text, name2.text, lump);
         }
         W_ReleaseLumpNum(lump);
+        W_ReportFaults("P_InitSwitchList");
     }
     else
     {
@@ -168,7 +177,7 @@ void P_InitSwitchList()
             {
                 continue;
             }
-            AddSwitch(index, def->name1, def->name2);
+            AddSwitch(index, def->name1, def->name2, -1);
         }
     }
 

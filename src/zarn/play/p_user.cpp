@@ -9,7 +9,9 @@
 
 #include "p_user.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "i_sound.h"
 #include "info.h"
@@ -25,6 +27,8 @@
 #include "p_setup.h"
 #include "p_tick.h"
 #include "sounds.h"
+#include "w_faults.h"
+#include "w_maplump.h"
 
 // Look direction limits (the renderer's pitch table covers them).
 static constexpr int32_t LOOKDIR_MIN = -880;
@@ -59,9 +63,6 @@ static int32_t offgroundtics;
 // between about -1407 and 1407 in steps of 32.
 static int32_t breathing_val;
 static bool breathing_rising;
-
-// The sector last reported as having an unknown special.
-static const sector_t *reported_sector;
 
 static int32_t ClampLook(int64_t look)
 {
@@ -269,6 +270,16 @@ static bool HurtTic()
     return (leveltime & 31) == 0 && !xom_freeze;
 }
 
+// The number of a sector of the level, -1 for one outside it.
+static int64_t SectorNumber(const sector_t *sector)
+{
+    const auto at = reinterpret_cast<uintptr_t>(sector);
+    const auto first = reinterpret_cast<uintptr_t>(sectors);
+    const bool inside =
+        sectors != nullptr && at >= first && at < first + sizeof(sector_t) * static_cast<size_t>(numsectors);
+    return inside ? static_cast<int64_t>((at - first) / sizeof(sector_t)) : -1;
+}
+
 void P_PlayerInSpecialSector(player_t *player)
 {
     mobj_t *mobj = player->mobj;
@@ -330,11 +341,9 @@ void P_PlayerInSpecialSector(player_t *player)
         break;
 
     default:
-        if (reported_sector != sector)
-        {
-            reported_sector = sector;
-            fprintf(stderr, "P_PlayerInSpecialSector: unknown special %i\n", sector->special);
-        }
+        // A fault of the map's SECTORS lump, told once for the lump.
+        W_WarnFault("P_PlayerInSpecialSector", maplumpnum + ML_SECTORS, mapmarkername, W_FAULT_UNKNOWN_SECTOR_SPECIAL,
+                    "sector " + std::to_string(SectorNumber(sector)) + ", special " + std::to_string(sector->special));
         break;
     }
 }

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 #include <initializer_list>
 #include <strings.h>
@@ -33,6 +34,7 @@
 #include "p_spec.h"
 #include "r_bmaps.h"
 #include "r_draw.h"
+#include "r_flatlump.h"
 #include "r_light.h"
 #include "r_main.h"
 #include "r_compbudget.h"
@@ -40,6 +42,7 @@
 #include "r_things.h"
 #include "v_trans.h"
 #include "v_video.h"
+#include "w_faults.h"
 #include "w_file.h"
 #include "w_wad.h"
 #include "w_window.h"
@@ -263,17 +266,23 @@ void R_InitFlats()
     skyflatnum = sky >= firstflat && sky <= lastflat ? sky - firstflat : 0;
 }
 
-int32_t R_FlatNumForName(const char *name)
+int32_t R_CheckFlatNumForName(const char *name)
 {
     char namet[9] = {};
     memcpy(namet, name, strnlen(name, 8));
     const lumpindex_t lump = W_CheckNumForNameFromTo(namet, lastflat, firstflat);
-    if (lump < firstflat || lump > lastflat)
+    return lump < firstflat || lump > lastflat ? -1 : lump - firstflat;
+}
+
+int32_t R_FlatNumForName(const char *name)
+{
+    const int32_t flat = R_CheckFlatNumForName(name);
+    if (flat < 0)
     {
-        fprintf(stderr, "R_FlatNumForName: %.8s not found\n", namet);
+        fprintf(stderr, "R_FlatNumForName: %.8s not found\n", name);
         return skyflatnum;
     }
-    return lump - firstflat;
+    return flat;
 }
 
 // ---- Wall textures: definitions ----
@@ -295,12 +304,17 @@ static int32_t Count16(const uint8_t *data, int length)
     return std::max(count, 0);
 }
 
-// The patch lookup over every PNAMES lump: lump numbers of valid pictures,
-// -1 for missing or invalid ones; starts[i] is the (16-bit) first index of
-// PNAMES lump i.
+// The patch lookup over every PNAMES lump: the lump of each name, -1 when
+// no file holds it; starts[i] is the (16-bit) first index of PNAMES lump i.
+// Whether a lump is a usable picture is found when a texture first uses it
+// (valid: -1 not yet known, 0 no, 1 yes), so that a damaged lump no
+// texture uses is never read.
 struct patch_lookup_t
 {
     std::vector<int> lumps;
+    std::vector<int> pnames;      // the PNAMES lump of each name
+    std::vector<std::string> names;
+    std::vector<int8_t> valid;
     int count = 0;
     std::vector<int> starts;
 };
@@ -332,24 +346,60 @@ static void BuildPatchLookup()
         lookup.count += counts[i];
     }
     lookup.lumps.assign(static_cast<size_t>(lookup.count) + 1, -1);
-    int next = 0;
+    lookup.pnames.assign(static_cast<size_t>(lookup.count) + 1, -1);
+    lookup.names.assign(static_cast<size_t>(lookup.count) + 1, "");
+    lookup.valid.assign(static_cast<size_t>(lookup.count) + 1, -1);
+    size_t next = 0;
     for (size_t i = 0; i < numpnames; ++i)
     {
-        for (int j = 0; j < counts[i]; ++j)
+        for (int j = 0; j < counts[i]; ++j, ++next)
         {
             char name[9] = {};
             memcpy(name, pnames_data[i].data() + 4 + 8 * j, 8);
-            const lumpindex_t lump = W_CheckNumForName(name);
-            lookup.lumps[static_cast<size_t>(next++)] = lump >= 0 && IsValidPicture(lump) ? lump : -1;
+            lookup.lumps[next] = W_CheckNumForName(name);
+            lookup.pnames[next] = pnameslumps[i];
+            lookup.names[next] = name;
         }
     }
 }
 
-// Reads one texture record of a definition lump into a new texture_t.
-static texture_t *ReadTextureRecord(const uint8_t *data, int length, int32_t offset,
-                                    const patch_lookup_t &lookup, int pnames_start,
-                                    lumpindex_t wipcnt, const char *wad, const char *dir_name)
+// The patch lump of a texture's placement (its index into the lookup), or
+// -1 when it has none that can be drawn: the fault is noted (a number past
+// the names, a name no file holds) or, for a lump that is no valid
+// picture, told once for that lump.
+static int PlacedPatch(patch_lookup_t &lookup, int index, int number, lumpindex_t dir_lump, const char *texture)
 {
+    if (index < 0 || index >= lookup.count)
+    {
+        W_NoteFault(dir_lump, R_FAULT_PATCH_NUMBER,
+                    std::string(texture, strnlen(texture, 8)) + ", patch " + std::to_string(number));
+        return -1;
+    }
+    const size_t i = static_cast<size_t>(index);
+    if (lookup.lumps[i] < 0)
+    {
+        W_NoteFault(lookup.pnames[i], R_FAULT_NO_PATCH_LUMP,
+                    lookup.names[i] + ", in texture " + std::string(texture, strnlen(texture, 8)));
+        return -1;
+    }
+    if (lookup.valid[i] < 0)
+    {
+        lookup.valid[i] = IsValidPicture(lookup.lumps[i]) ? 1 : 0;
+    }
+    if (lookup.valid[i] == 0)
+    {
+        V_WarnNotAPicture(lookup.lumps[i]);
+        return -1;
+    }
+    return lookup.lumps[i];
+}
+
+// Reads one texture record of a definition lump into a new texture_t.
+static texture_t *ReadTextureRecord(const uint8_t *data, int length, int32_t offset, patch_lookup_t &lookup,
+                                    int pnames_start, lumpindex_t wipcnt, lumpindex_t dir_lump)
+{
+    const char *wad = lumpinfo[dir_lump]->wad_file->path;
+    const char *dir_name = lumpinfo[dir_lump]->name;
     if (offset < 0 || offset > length - TEXTURE_HEADER_SIZE)
     {
         I_Error("R_InitTextures: bad texture directory in %.8s of %s: a texture at offset %d lies "
@@ -385,10 +435,12 @@ static texture_t *ReadTextureRecord(const uint8_t *data, int length, int32_t off
     {
         // One column of the missing-patch picture, as high as declared
         // (the play code compares texture heights).
-        R_ReportRefusedTexture(texture->name, wad, texture->width, texture->height);
+        W_NoteFault(dir_lump, R_FAULT_TOO_LARGE, std::string(texture->name, strnlen(texture->name, 8)) + ", " +
+                                   std::to_string(texture->width) + " x " + std::to_string(texture->height));
         texture->width = 1;
         texture->patchcount = 1;
         texture->patches[0] = {0, 0, wipcnt};
+        texture->stand_in = true;
         return texture;
     }
 
@@ -398,12 +450,13 @@ static texture_t *ReadTextureRecord(const uint8_t *data, int length, int32_t off
         texpatch_t &placed = texture->patches[p];
         placed.origin_x = ReadInt16(patch);
         placed.origin_y = ReadInt16(patch + 2);
-        const int index = static_cast<int16_t>(pnames_start + ReadInt16(patch + 4));
-        placed.patch = index >= 0 && index < lookup.count ? lookup.lumps[static_cast<size_t>(index)] : -1;
+        const int number = ReadInt16(patch + 4);
+        placed.patch = PlacedPatch(lookup, static_cast<int16_t>(pnames_start + number), number, dir_lump,
+                                   texture->name);
         if (placed.patch == -1)
         {
-            fprintf(stderr, "R_InitTextures: Missing patch in texture %.8s of %s\n", texture->name, texture->wad);
             placed.patch = wipcnt;
+            texture->stand_in = true;
         }
     }
     return texture;
@@ -480,11 +533,13 @@ static void GenerateLookup(int texnum)
     {
         if (patchcount[x] == 0)
         {
-            if (!reported)
+            // Where the missing-patch picture (or nothing) stands in for
+            // a patch, the fault has been told.
+            if (!reported && !texture->stand_in)
             {
                 printf("R_GenerateLookup: column without a patch (texture %.8s of %s)\n", texture->name, texture->wad);
-                reported = true;
             }
+            reported = true;
             collump[x] = -1;
         }
         else if (patchcount[x] > 1)
@@ -511,6 +566,7 @@ void R_InitTextures()
     // TEXTURE1/TEXTURE2 of every file, newest first; PNAMES newest first.
     texlumps.clear();
     pnameslumps.clear();
+    W_ForgetFaults();
     const int texture1 = W_GetNumForName(DEH_String("TEXTURE1"));
     const int texture2 = W_CheckNumForName(DEH_String("TEXTURE2"));
     texlumps.push_back(texture1);
@@ -576,6 +632,7 @@ void R_InitTextures()
     lumpindex_t wipcnt = W_CheckNumForName("WIPCNT");
     if (wipcnt >= 0 && !IsValidPicture(wipcnt))
     {
+        V_WarnNotAPicture(wipcnt);
         wipcnt = -1;
     }
 
@@ -591,11 +648,9 @@ void R_InitTextures()
             {
                 printf(".");
             }
-            texture_t *texture =
-                ReadTextureRecord(data, length, ReadInt32(data + 4 + 4 * i), lookup,
-                                  texstart[static_cast<size_t>(l)], wipcnt,
-                                  lumpinfo[texlumps[static_cast<size_t>(l)]]->wad_file->path,
-                                  lumpinfo[texlumps[static_cast<size_t>(l)]]->name);
+            texture_t *texture = ReadTextureRecord(data, length, ReadInt32(data + 4 + 4 * i), lookup,
+                                                   texstart[static_cast<size_t>(l)], wipcnt,
+                                                   texlumps[static_cast<size_t>(l)]);
             textures[t] = texture;
             texturebrightmap[t] = BM_LookupTexture(texture->name);
 
@@ -613,6 +668,8 @@ void R_InitTextures()
             texturewidth[t] = texture->width;
         }
     }
+
+    W_ReportFaults("R_InitTextures");
 
     // The lump bytes are not needed any more; the tables keep their room.
     for (std::vector<uint8_t> &bytes : texdata)
@@ -1153,6 +1210,8 @@ void R_PrecacheLevel()
         if (present[i])
         {
             W_CacheLumpNum(firstflat + i, PU_CACHE);
+            // A short flat is named as it is read in.
+            R_CheckFlat(firstflat + i);
         }
     }
 
@@ -1239,7 +1298,8 @@ void R_PrecacheLevel()
                 const int lump = firstspritelump + frame.lump[r];
                 if (frame.lump[r] >= 0 && lump <= lastspritelump)
                 {
-                    W_CacheLumpNum(lump, PU_CACHE);
+                    // Checked as it is read in: a damaged one is named now.
+                    R_CacheSpritePatch(frame.lump[r], PU_CACHE);
                 }
             }
         }

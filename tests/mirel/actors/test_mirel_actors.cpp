@@ -36,6 +36,8 @@
 #include "r_main.h"
 #include "sv_save.h"
 #include "test_args.h"
+#include "w_faults.h"
+#include "w_maplump.h"
 
 namespace
 {
@@ -256,17 +258,23 @@ TEST_F(ActorTest, BadMapThingsAreSkipped)
     thing.y = 400;
     thing.options = EVERYWHERE;
 
+    // Both are faults of the map's THINGS lump, told with the level's
+    // other faults in one line naming the lump.
     thing.type = 4321;
-    ::testing::internal::CaptureStdout();
     P_SpawnMapThing(&thing);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "P_SpawnMapThing: Unknown type 4321 at (300, 400)\n");
-
-    // A start group beyond the ten rows is ignored with a warning.
+    // A start group beyond the ten rows is ignored.
     thing.type = 2;
     thing.args[0] = 200;
-    ::testing::internal::CaptureStdout();
     P_SpawnMapThing(&thing);
-    EXPECT_NE(::testing::internal::GetCapturedStdout().find("ignored"), std::string::npos);
+    ::testing::internal::CaptureStderr();
+    W_ReportFaults("P_SetupLevel", mapmarkername);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told.rfind("P_SetupLevel: " + W_LumpLabel(maplumpnum + ML_THINGS) +
+                             " (MAP01): things of an unknown type, not spawned (type 4321 at (300, 400)); player "
+                             "starts of a group past 9, ignored (group 200 at (300, 400)).\n",
+                         0),
+              0u)
+        << told;
 
     // Starts 9100..9103 feed players 5..8; the thing keeps its type.
     thing.type = 9102;

@@ -46,6 +46,7 @@
 #include "r_main.h"
 #include "sv_save.h"
 #include "test_args.h"
+#include "w_wad.h"
 
 namespace
 {
@@ -325,8 +326,9 @@ TEST_F(Demos, ShortAndTruncatedDemosEndWithoutHarm)
     advancedemo = 0;
     ::testing::internal::CaptureStderr();
     G_DoPlayDemo();
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("The title sequence passes over demo SHORTDMO.\n"),
-              std::string::npos);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "Warning: " + W_LumpLabel(W_GetNumForName("SHORTDMO")) +
+                        " is too short to play (12 bytes); the title sequence passes over it.\n");
     EXPECT_EQ(demoplayback, 0);
     EXPECT_EQ(advancedemo, 1);
     // Asked for on the command line, it is refused with the reason.
@@ -350,7 +352,8 @@ TEST_F(Demos, ShortAndTruncatedDemosEndWithoutHarm)
     {
         Tic(played++);
     }
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Demo CUTDEMO is cut short: 9 whole tics played\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Warning: " + W_LumpLabel(W_GetNumForName("CUTDEMO")) + " is cut short: 9 whole tics played.\n");
     EXPECT_EQ(played, 10);  // nine tics, and the one that found the end
 }
 

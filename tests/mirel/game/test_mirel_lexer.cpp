@@ -157,9 +157,9 @@ TEST_F(Lexer, ErrorsNameTheScriptAndLine)
     };
     const case_t cases[] = {
         {"trailing characters", "1\n12abc", [] { SC_MustGetNumber(); SC_MustGetNumber(); },
-         "SC_GetNumber: Bad numeric constant \"12abc\".\nScript ERRORS, Line 2"},
+         "SC_GetNumber: Bad numeric constant \"12abc\". Script ERRORS, Line 2"},
         {"no digits", "abc", [] { SC_MustGetNumber(); },
-         "SC_GetNumber: Bad numeric constant \"abc\".\nScript ERRORS, Line 1"},
+         "SC_GetNumber: Bad numeric constant \"abc\". Script ERRORS, Line 1"},
         {"number at the end", "\n\n", [] { SC_MustGetNumber(); },
          "Script error, \"ERRORS\" line 3: Missing integer."},
         {"string at the end", "x", [] { SC_MustGetString(); SC_MustGetString(); },

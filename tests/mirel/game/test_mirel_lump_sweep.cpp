@@ -5,9 +5,11 @@
 // the intermission of a travel to another map, the finale's stages with
 // each class's picture, and the title loop with its pages and demos. The
 // game refuses an add-on before its first tic in one line naming a
-// damaged lump and its file, or plays it all; each line naming a damaged
-// lump names the add-on too, once. Each add-on is one case, so ctest runs
-// them side by side.
+// damaged lump and its file, or plays it all; every line it prints that
+// the same add-on undamaged does not is about the damage and names a lump
+// of the add-on and its file, each damaged lump is named once, and one no
+// reader can use is named when it was read. Each add-on is one case, so
+// ctest runs them side by side.
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,7 @@ TEST(MirelLumpSweepChild, Play)
             advancedemo = 1;
         }),
         WaitFor("the title loop comes round", [] { return title_came_round; }),
+        Do("the lumps read", SweepPrintLumpsRead, 1),
     };
     steps.insert(steps.end(), rest.begin(), rest.end());
     const char *map = getenv(MAP_VARIABLE);

@@ -153,7 +153,7 @@ TEST_F(SndInfo, ErrorsAreFatal)
     };
     const case_t cases[] = {
         {"$MAP", "Script error, \"sndinfo\" line 1: Missing integer."},
-        {"DoorOpen X\n$MAP song 1", "SC_GetNumber: Bad numeric constant \"song\".\nScript sndinfo, Line 2"},
+        {"DoorOpen X\n$MAP song 1", "SC_GetNumber: Bad numeric constant \"song\". Script sndinfo, Line 2"},
         {"$MAP 1", "Script error, \"sndinfo\" line 1: Missing string."},
         {"DoorOpen", "Script error, \"sndinfo\" line 1: Missing string."},
         {"NoSuchTag", "Script error, \"sndinfo\" line 1: Missing string."},

@@ -476,12 +476,14 @@ TEST_F(MirelSound, BadSequenceScriptsAreFatal)
         {long_sequence, "Script error, \"SNDSEQ\" line 130: sound sequence Wind is longer than 256 words "
                         "(1024 bytes), the most one sequence may hold"},
     };
+    // Each refusal is one line that names the lump and its file.
     for (const case_t &c : cases)
     {
         WadWriter wad(true);
         wad.Add("SNDSEQ", c.text);
         LoadMirelWad(wad, dir.file("bad.wad"));
-        EXPECT_EXIT(SN_InitSequenceScript(), ::testing::ExitedWithCode(255), Literal(c.message))
+        EXPECT_EXIT(SN_InitSequenceScript(), ::testing::ExitedWithCode(255),
+                    Literal(c.message + " (lump SNDSEQ of " + dir.file("bad.wad") + ")"))
             << c.text;
     }
 }

@@ -225,7 +225,10 @@ TEST(MirelStartup, WarpsByWarpNumber)
         SCOPED_TRACE(number);
         r = RunMirel(dir, {"-iwad", Sample(), "-warp", number});
         EXPECT_EQ(r.exit_status, 0) << r.err;
-        FindText(r.out, "P_Init: Init Playloop state.\n-WARP: Invalid map number.\n");
+        // The line says where warp numbers come from.
+        FindText(r.out, std::string("P_Init: Init Playloop state.\n-WARP: Invalid map number: no map has the warp "
+                                    "number ") +
+                            number + " in lump MAPINFO of " + Sample() + ".\n");
         EXPECT_EQ(r.out.find("Warp to Map"), std::string::npos);
         EXPECT_EQ(r.err.find("is not in the game data"), std::string::npos) << r.err;
     }
@@ -274,7 +277,7 @@ TEST(MirelStartup, WarpsAreLookedUpAsTypedOnDataShapedAsTheGames)
     }
     const std::string iwad = wad.Write(data.file("mirel.wad"));
     const std::string demo = data.write("walk.lmp", MirelWalkDemo(35));
-    const std::string refused = "-WARP: Invalid map number.\n";
+    const std::string refused = "-WARP: Invalid map number: no map has the warp number ";
     const struct
     {
         std::vector<std::string> args;

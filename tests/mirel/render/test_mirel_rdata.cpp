@@ -191,29 +191,84 @@ TEST_F(RenderDataTest, SkyTexturesTakeTheHeightOfTheirFirstPicture)
     EXPECT_EQ(textureheight[R_TextureNumForName("NOTSKY")], 200 << 16);
 }
 
+// How many times text occurs in all.
+size_t Count(const std::string &all, const std::string &text)
+{
+    size_t n = 0;
+    for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+    {
+        ++n;
+    }
+    return n;
+}
+
+// Every patch a texture cannot have becomes the stand-in, and each lump at
+// fault is named once with its file, not once per texture: a patch number
+// past the names (TEXTURE1), a name no file holds (PNAMES), a lump that is
+// no picture (that lump). The columns the stand-in leaves uncovered are not
+// reported again.
 TEST_F(RenderDataTest, MissingPatchesWarnAndTakeTheStandIn)
 {
     // Patch 5 is past the names; "NOPIC" names no lump; "FLOORX" is no
-    // picture. The stand-in is FONTB05.
-    WadWriter wad = WithTextures({"P8", "NOPIC", "FLOORX"},
+    // picture; "BROKEN" is cut short. The stand-in is FONTB05.
+    WadWriter wad = WithTextures({"P8", "NOPIC", "FLOORX", "BROKEN"},
                                  {{"WALL", 8, 8, {{0, 0, 0}}},
                                   {"BADIDX", 8, 8, {{0, 0, 5}}},
+                                  {"BADIDX2", 8, 8, {{0, 0, 6}}},
                                   {"NOLUMP", 8, 8, {{0, 0, 1}}},
-                                  {"NOTPIC", 8, 8, {{0, 0, 2}}}},
-                                 {{"P8", Bands(8, 8, 16)}, {"FLOORX", std::string(4096, '\x05')}});
+                                  {"NOTPIC", 8, 8, {{0, 0, 2}}},
+                                  {"BROKEN1", 16, 8, {{0, 0, 3}}},
+                                  {"BROKEN2", 16, 8, {{0, 0, 3}}}},
+                                 {{"P8", Bands(8, 8, 16)},
+                                  {"FLOORX", std::string(4096, '\x05')},
+                                  {"BROKEN", std::string("\x08\0\x08", 3)}});
     wad.Add("FONTB05", MakeSolidPatch(8, 8, 99));
     Load(wad);
     const std::string out = InitTextures();
-    for (const char *name : {"BADIDX", "NOLUMP", "NOTPIC"})
+    for (const char *name : {"BADIDX", "NOLUMP", "NOTPIC", "BROKEN1", "BROKEN2"})
     {
-        EXPECT_NE(out.find(std::string("R_InitTextures: Missing patch in texture ") + name + " of "),
-                  std::string::npos)
-            << out;
         const int t = R_TextureNumForName(name);
         EXPECT_EQ(textures[t]->patches[0].patch, W_GetNumForName("FONTB05"));
         EXPECT_EQ(R_GetColumn(t, 3)[4], 99);
     }
+    const std::string file = dir.file("rdata.wad");
+    for (const std::string &line :
+         {"R_InitTextures: lump TEXTURE1 of " + file +
+              ": textures naming a patch number past the patch names, drawn with the missing-patch picture "
+              "(BADIDX, patch 5, and 1 more).\n",
+          "R_InitTextures: lump PNAMES of " + file +
+              ": patches no file holds, drawn as the missing-patch picture (NOPIC, in texture NOLUMP).\n",
+          "Warning: lump FLOORX of " + file + " is not a valid picture; going on without it.\n",
+          "Warning: lump BROKEN of " + file + " is not a valid picture; going on without it.\n"})
+    {
+        EXPECT_EQ(Count(out, line), 1u) << line << "\n" << out;
+    }
+    EXPECT_EQ(Count(out, "Missing patch"), 0u) << out;
+    EXPECT_EQ(Count(out, "column without a patch"), 0u) << out;
     EXPECT_EQ(R_GetColumn(R_TextureNumForName("WALL"), 3)[4], 19);
+}
+
+// The case of an add-on that damages a patch of the main data: the line
+// names the add-on, once for every texture that uses the patch; a damaged
+// patch no texture uses is never read.
+TEST_F(RenderDataTest, APatchAnAddOnDamagesIsNamedWithTheAddOn)
+{
+    WadWriter iwad = WithTextures({"BROWN1", "UNUSED"},
+                                  {{"BIGDOOR1", 16, 8, {{0, 0, 0}, {8, 0, 0}}}, {"BIGDOOR2", 8, 8, {{0, 0, 0}}}},
+                                  {{"BROWN1", Bands(8, 8, 16)}, {"UNUSED", Bands(8, 8, 16)}});
+    WadWriter pwad(false);
+    pwad.Add("BROWN1", std::string("\x08\0\x08", 3)).Add("UNUSED", std::string("\x08\0\x08", 3));
+    Load(iwad);
+    const std::string pwad_path = dir.file("addon.wad");
+    pwad.Write(pwad_path);
+    ASSERT_NE(W_AddFile(pwad_path.c_str()), nullptr);
+    W_GenerateHashTable();
+    const std::string out = InitTextures();
+    EXPECT_EQ(Count(out, "Warning: lump BROWN1 of " + pwad_path + " is not a valid picture"), 1u) << out;
+    EXPECT_EQ(Count(out, "BROWN1"), 1u) << out;
+    EXPECT_EQ(Count(out, "UNUSED"), 0u) << out;
+    EXPECT_EQ(Count(out, "column without a patch"), 0u) << out;
+    EXPECT_FALSE(lumpinfo[W_GetNumForName("UNUSED")]->read);
 }
 
 TEST_F(RenderDataTest, PatchesResolveThroughTheirOwnFilesNames)
@@ -293,9 +348,10 @@ TEST_F(RenderDataTest, CompositesPlacePatchesAndSplitTallColumns)
     EXPECT_LE(column[1], 254);
 }
 
-// A texture larger than any map can draw is refused with a message naming
-// it and its file, keeps its number and height and draws as the stand-in
-// picture; the others, the largest allowed too, are as defined.
+// A texture larger than any map can draw is refused, named with its lump
+// and file in one line for all such textures of the lump, keeps its number
+// and height and draws as the stand-in picture; the others, the largest
+// allowed too, are as defined.
 TEST_F(RenderDataTest, TexturesOfAbsurdSizeKeepTheirNumberAndDrawAsMissing)
 {
     WadWriter wad = WithTextures({"P8"},
@@ -325,10 +381,6 @@ TEST_F(RenderDataTest, TexturesOfAbsurdSizeKeepTheirNumberAndDrawAsMissing)
         EXPECT_EQ(R_TextureNumForName(c.name), t) << c.name;
         EXPECT_EQ(textureheight[t], c.height << 16) << c.name;
         EXPECT_EQ(texturewidth[t], c.refused ? 1 : c.width) << c.name;
-        const std::string message = "R_InitTextures: texture " + std::string(c.name) + " in " +
-                                    dir.file("rdata.wad") + " is " + std::to_string(c.width) + " x " +
-                                    std::to_string(c.height) + ", larger than any map can draw";
-        EXPECT_EQ(out.find(message) != std::string::npos, c.refused) << c.name << "\n" << out;
         if (c.refused)
         {
             EXPECT_EQ(R_GetColumn(t, 999)[4], 99) << c.name;
@@ -336,6 +388,12 @@ TEST_F(RenderDataTest, TexturesOfAbsurdSizeKeepTheirNumberAndDrawAsMissing)
     }
     EXPECT_EQ(R_GetColumn(0, 3)[4], 19);
     EXPECT_EQ(R_GetColumn(4, 3)[4], 19);
+    EXPECT_EQ(Count(out, "R_InitTextures: lump TEXTURE1 of " + dir.file("rdata.wad") +
+                             ": textures larger than any map can draw (at most 16384 on a side and 67108864 "
+                             "texels in all), drawn as missing (HUGE, 32767 x 32767, and 1 more).\n"),
+              1u)
+        << out;
+    EXPECT_EQ(Count(out, "larger than any map can draw"), 1u) << out;
 }
 
 // The composites of one level keep to a budget: past it a texture is drawn

@@ -79,6 +79,23 @@ TEST_F(MapInfoTest, EntriesCopyTheDefaultsAndKeepTheirSong)
     EXPECT_EQ(P_GetMapNextMap(MapCount + 1), 1);
 }
 
+// A sky no texture has is a fault of the MAPINFO lump: texture 0, and
+// one line for the lump naming it and its file, the first such sky and
+// how many more.
+TEST_F(MapInfoTest, SkiesNoTextureHasAreToldInOneLine)
+{
+    ::testing::internal::CaptureStderr();
+    Read("map 1 \"One\"\nsky1 NOSKY 0\nmap 2 \"Two\"\nsky2 NOSKY2 1\n");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string line = "P_InitMapInfo: lump MAPINFO of " + dir.file("mapinfo.wad") +
+                             ": skies no texture lump defines, given texture 0 (map 1, NOSKY on line 2, and 1 more).\n";
+    EXPECT_NE(err.find(line), std::string::npos) << err;
+    // Named once, in that line alone.
+    EXPECT_EQ(err.find("NOSKY"), err.rfind("NOSKY")) << err;
+    EXPECT_EQ(MapInfo[1].sky1Texture, 0);
+    EXPECT_EQ(MapInfo[2].sky2Texture, 0);
+}
+
 TEST_F(MapInfoTest, WarpNumbersTranslateToTheLowestMap)
 {
     Read("map 3 c warptrans 9\nmap 4 d warptrans 9\nmap 5 e\nmap 5 again\n");

@@ -251,7 +251,8 @@ TEST_F(NodesTest, DeePBSPWithoutNodesOrSubsectors)
     ASSERT_EQ(one.ssectors.size(), 6u);
     ::testing::internal::CaptureStderr();
     Load(one);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("P_LoadNodes: No nodes in map, but only one subsector.\n"),
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                  " (MAP01): no nodes, which a map of one subsector does without (0 nodes).\n"),
               std::string::npos);
     EXPECT_EQ(numnodes, 0);
 
@@ -297,7 +298,7 @@ TEST_F(NodesTest, BrokenNodeDataIsRefused)
         {"more segs", "XNOD" + more_segs, "P_LoadNodes: Incorrect number of segs in Vornix nodes!"},
         {"fewer segs", "XNOD" + fewer_segs, "P_LoadNodes: Incorrect number of segs in Vornix nodes!"},
         {"seg vertex", "XNOD" + bad_vertex, "P_LoadSegs: seg 0 references a non-existent vertex 5000"},
-        {"seg line", "XNOD" + bad_line, "P_LoadSegs: seg 0 references a non-existent linedef 999"},
+        {"seg line", "XNOD" + bad_line, "P_LoadSegs: seg 0 references a non-existent linedef 999 (NODES of MAP01"},
         {"kept", "XNOD" + too_many_kept, "original vertexes, the map has"},
         {"inflate", "ZNOD" + std::string(64, 'x'), "P_LoadNodes: Error during Vornix nodes decompression!"},
         {"inflate cut", "ZNOD" + Deflate(stream).substr(0, 20), "P_LoadNodes: Error during Vornix nodes decompression!"},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <regex>
@@ -105,6 +106,35 @@ TEST_F(SetupTest, PlayStartUpTables)
     ASSERT_NE(TerrainTypes, nullptr);
     EXPECT_EQ(LavaInflictor.type, 244);
     EXPECT_EQ(LavaInflictor.flags2, 0x30000u);
+}
+
+// Names of flats and textures the data lacks are faults of the map's
+// SECTORS and SIDEDEFS lumps: one line for each lump, naming it, its file
+// and its map, the first such record and how many more; not again when
+// the map is loaded again (the title loop comes round).
+TEST_F(SetupTest, FaultsOfTheMapsRecordsAreToldOncePerLump)
+{
+    Start(BuildMirelMap(TwoRooms()));
+    ::testing::internal::CaptureStderr();
+    SetUpMirelLevel(1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string file = dir.file("world.wad");
+    EXPECT_NE(err.find("P_SetupLevel: lump SECTORS of " + file +
+                       " (MAP01): sectors naming a flat no file holds, given the sky flat (sector 0, FLOOR, and 3 "
+                       "more).\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("P_SetupLevel: lump SIDEDEFS of " + file +
+                       " (MAP01): sides naming a texture no texture lump defines, drawn without it (side 0, WALL, "
+                       "and "),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_EQ(sectors[0].floorpic, skyflatnum);
+
+    ::testing::internal::CaptureStderr();
+    SetUpMirelLevel(1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(SetupTest, TablesFollowTheMapLumps)
@@ -234,7 +264,7 @@ TEST_F(SetupTest, MalformedMapsAreRefused)
         {"no subsectors", [](mirel_map_t &m) { m.ssectors.clear(); },
          "P_LoadSubsectors: No subsectors in map! (SSECTORS of MAP01"},
         {"seg line", [](mirel_map_t &m) { m.segs[6] = static_cast<char>(0xE7), m.segs[7] = 0x03; },
-         "P_LoadSegs: seg 0 references a non-existent linedef 999"},
+         "P_LoadSegs: seg 0 references a non-existent linedef 999 (SEGS of MAP01"},
         {"seg vertex", [](mirel_map_t &m) { m.segs[0] = static_cast<char>(0xE7), m.segs[1] = 0x03; },
          "P_LoadSegs: seg 0 references a non-existent vertex 999"},
         {"subsector segs", [](mirel_map_t &m) { m.ssectors[2] = static_cast<char>(0xFF); },

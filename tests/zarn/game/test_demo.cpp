@@ -580,7 +580,7 @@ TEST_F(DemoTest, VersionBytesAreAcceptedOnlyByTheirOwnVersion)
         gameversion_t version;
         std::string demo;
         bool accepted;
-        const char *message;  // the refusal's details
+        const char *detail;  // what the refusal says of the versions
     } cases[] = {
         {version_zarn_1_9, MadeDemo(1, 3, 109), true, nullptr},
         {version_zarn_1_5, MadeDemo(1, 3, 109), true, nullptr},
@@ -590,16 +590,13 @@ TEST_F(DemoTest, VersionBytesAreAcceptedOnlyByTheirOwnVersion)
         {version_zarn_1_8, MadeDemo(1, 3, 108), true, nullptr},
         {version_zarn_1_2, Header({2, 1, 1, 1, 0, 0, 0}) + MadeDemo(1, 3).substr(13), true, nullptr},
         {version_zarn_1_2, MadeDemo(1, 3, 109), true, nullptr},
-        {version_zarn_1_9, MadeDemo(1, 3, 106), false,
-         "(read 106, should be 109)\n\n*** You may need to upgrade your version of Zarn to v1.9. "
-         "***\n    See: https://www.marlune.net/zarn/versions\n    This appears to be "
-         "v1.6/v1.666."},
-        {version_zarn_1_666, MadeDemo(1, 3, 109), false, "(read 109, should be 106)"},
-        {version_zarn_1_8, MadeDemo(1, 3, 107), false, "This appears to be v1.7/v1.7a."},
+        {version_zarn_1_9, MadeDemo(1, 3, 106), false, "read 106, should be 109: v1.6/v1.666"},
+        {version_zarn_1_666, MadeDemo(1, 3, 109), false, "read 109, should be 106: v1.9"},
+        {version_zarn_1_8, MadeDemo(1, 3, 107), false, "read 107, should be 108: v1.7/v1.7a"},
         {version_zarn_1_9, Header({2, 1, 1, 1, 0, 0, 0}) + MadeDemo(1, 3).substr(13), false,
-         "This appears to be v1.0/v1.1/v1.2."},
-        {version_zarn_1_9, MadeDemo(1, 3, 104), false, "This appears to be v1.4."},
-        {version_zarn_1_9, MadeDemo(1, 3, 213), false, "This appears to be 2.13 (unknown)."},
+         "read 2, should be 109: v1.0/v1.1/v1.2"},
+        {version_zarn_1_9, MadeDemo(1, 3, 104), false, "read 104, should be 109: v1.4"},
+        {version_zarn_1_9, MadeDemo(1, 3, 213), false, "read 213, should be 109: 2.13 (unknown)"},
     };
     int n = 0;
     for (const accept_case_t &c : cases)
@@ -621,11 +618,17 @@ TEST_F(DemoTest, VersionBytesAreAcceptedOnlyByTheirOwnVersion)
             EXPECT_EQ(deftotaldemotics, 3);
             continue;
         }
-        // In the title sequence the demo is reported and skipped...
+        // In the title sequence the demo is named in one line with its
+        // file and skipped...
         EXPECT_EQ(demoplayback, 0);
         EXPECT_EQ(advancedemo, 1);
-        EXPECT_NE(err.find("Demo is from a different game version!\n"), std::string::npos) << err;
-        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        std::string lump = file.substr(0, file.size() - 4);
+        for (char &ch : lump)
+        {
+            ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+        }
+        EXPECT_EQ(err, "Warning: lump " + lump + " of " + dir.file(file) + " is a demo of another game version (" +
+                           c.detail + "); the title sequence passes over it.\n");
         // ...and named on the command line it stops the program.
         ResetGame();
         gameversion = c.version;
@@ -661,8 +664,7 @@ TEST_F(DemoTest, LongTicDemosPlayFromFilesButNotFromWads)
     Play("LONG");
     Tic();
     EXPECT_EQ(demoplayback, 0);
-    EXPECT_NE(err.find("(read 111, should be 109)"), std::string::npos) << err;
-    EXPECT_NE(err.find("This appears to be v1.91 hack demo?."), std::string::npos) << err;
+    EXPECT_NE(err.find("(read 111, should be 109: v1.91 hack demo?)"), std::string::npos) << err;
 
     ResetGame();
     SetArgs({"test", "-nogui"});
@@ -675,7 +677,7 @@ TEST_F(DemoTest, LongTicDemosPlayFromFilesButNotFromWads)
     Tic();
     EXPECT_EQ(demoplayback, 0);
     EXPECT_NE(out.find("Warning: WAD contains demo with a non-vanilla extension"), std::string::npos);
-    EXPECT_NE(err.find("(read 111, should be 109)"), std::string::npos) << err;
+    EXPECT_NE(err.find("(read 111, should be 109: v1.91 hack demo?)"), std::string::npos) << err;
 }
 
 TEST_F(DemoTest, BadDemosEndCleanlyOrAreRefusedWithAMessage)
@@ -702,16 +704,16 @@ TEST_F(DemoTest, BadDemosEndCleanlyOrAreRefusedWithAMessage)
         const char *message;  // on the error stream, or null
     } cases[] = {
         {"12 bytes", MadeDemo(1, 0).substr(0, 12), 0,
-         "short.lmp is too short to play (12 bytes)\nThe title sequence passes over demo SHORT.\n"},
-        {"only a header", MadeDemo(1, 0).substr(0, 13), 0, "Demo HEADER is cut short: 0 whole tics played\n"},
+         "short.lmp is too short to play (12 bytes); the title sequence passes over it.\n"},
+        {"only a header", MadeDemo(1, 0).substr(0, 13), 0, "header.lmp is cut short: 0 whole tics played.\n"},
         {"end marker first", MadeDemo(1, 0), 0, nullptr},
-        {"cut inside a tic", two_and_a_half, 2, "Demo CUT is cut short: 2 whole tics played\n"},
-        {"no end marker", unmarked, 3, "Demo UNMARKED is cut short: 3 whole tics played\n"},
+        {"cut inside a tic", two_and_a_half, 2, "cut.lmp is cut short: 2 whole tics played.\n"},
+        {"no end marker", unmarked, 3, "unmarked.lmp is cut short: 3 whole tics played.\n"},
         {"console player not in the game", console_absent, -1,
-         "Demo CONSOLEA names player 2, who is not in the game.\nThe title sequence passes over demo CONSOLEA.\n"},
+         "consolea.lmp names player 2, who is not in the game; the title sequence passes over it.\n"},
         {"console player beyond the slots", console_beyond, -1,
-         "Demo CONSOLEB names player 8, who is not in the game."},
-        {"no player", nobody, -1, "names player 1, who is not in the game."},
+         "consoleb.lmp names player 8, who is not in the game; the title sequence passes over it.\n"},
+        {"no player", nobody, -1, "names player 1, who is not in the game; the title sequence passes over it.\n"},
     };
     const char *const names[] = {"short", "header", "marker", "cut", "unmarked", "consolea", "consoleb",
                                  "nobody"};

@@ -5,9 +5,11 @@
 // intermissions up to the end of the game, the finale's text and every
 // member of its cast, and the title loop with its pages and demos. The
 // game refuses an add-on before its first tic in one line naming a
-// damaged lump and its file, or plays it all; each line naming a damaged
-// lump names the add-on too, once. Each add-on is one case, so ctest runs
-// them side by side.
+// damaged lump and its file, or plays it all; every line it prints that
+// the same add-on undamaged does not is about the damage and names a lump
+// of the add-on and its file, each damaged lump is named once, and one no
+// reader can use is named when it was read. Each add-on is one case, so
+// ctest runs them side by side.
 
 #include <gtest/gtest.h>
 
@@ -192,6 +194,7 @@ TEST(LumpSweepChild, Play)
             advancedemo = 1;
         }),
         WaitFor("the title loop comes round", [] { return title_came_round; }),
+        Do("the lumps read", SweepPrintLumpsRead, 1),
     };
     steps.insert(steps.end(), rest.begin(), rest.end());
     const char *map = getenv(MAP_VARIABLE);

@@ -29,6 +29,7 @@
 #include "p_local.h"
 #include "p_mobj.h"
 #include "p_setup.h"
+#include "p_user.h"
 #include "process.h"
 #include "r_data.h"
 #include "r_main.h"
@@ -387,6 +388,14 @@ class LevelTest : public ::testing::Test
         err = ::testing::internal::GetCapturedStderr();
     }
 
+    // The one line of the faults of a map lump of level.wad.
+    std::string Line(const char *lump, const char *map, const std::string &faults,
+                     const char *who = "P_SetupLevel")
+    {
+        return std::string(who) + ": lump " + lump + " of " + dir.file("level.wad") + " (" + map + "): " + faults +
+               ".\n";
+    }
+
     TempDir dir;
     std::string out;
     std::string err;
@@ -488,7 +497,9 @@ TEST_F(LevelTest, MapWithoutNodesAndOneSubsectorLoads)
 
     EXPECT_EQ(numnodes, 0);
     EXPECT_EQ(R_PointInSubsector(5 << FRACBITS, 5 << FRACBITS), &subsectors[0]);
-    EXPECT_NE(err.find("P_LoadNodes: No nodes in map, but only one subsector.\n"), std::string::npos);
+    EXPECT_NE(err.find(Line("NODES", "MAP01", "no nodes, which a map of one subsector does without (0 nodes)")),
+              std::string::npos)
+        << err;
     EXPECT_EQ(out.rfind("P_SetupLevel: MAP01, Zarn format (no nodes), loaded in ", 0), 0u) << out;
 }
 
@@ -565,9 +576,8 @@ TEST_F(LevelTest, MirelFormatLinesAreReadWhenTheMapHasBehavior)
     EXPECT_EQ(lines[4].tag, 0);
     EXPECT_EQ(lines[3].back_sector, &sectors[1]);
     EXPECT_EQ(lines[4].sound_origin.z, 0);
-    EXPECT_NE(err.find("P_LoadLineDefs: Unknown special 200 at line 5\n"), std::string::npos) << err;
-    EXPECT_NE(err.find("P_LoadLineDefs: Found 1 line with unknown linedef type.\n"
-                       "THIS MAP MAY NOT WORK AS EXPECTED!\n"),
+    EXPECT_NE(err.find(Line("LINEDEFS", "E1M1",
+                            "lines with an unknown special, which does nothing (line 5, special 200)")),
               std::string::npos)
         << err;
     EXPECT_EQ(out.rfind("P_SetupLevel: E1M1, Mirel format (BSP), loaded in ", 0), 0u) << out;
@@ -586,14 +596,14 @@ TEST_F(LevelTest, LineDefsReportOddSpecialsAndSetScrollersAndSkies)
     LoadMap(rooms.map);
     SetupLevel();
 
-    EXPECT_NE(err.find("P_LoadLineDefs: Unknown special 200 at line 1.\n"), std::string::npos) << err;
-    EXPECT_NE(err.find("P_LoadLineDefs: Special linedef 1 without tag.\n"), std::string::npos);
-    EXPECT_NE(err.find("P_LoadLineDefs: linedef 6 without first sidedef!\n"), std::string::npos);
-    EXPECT_NE(err.find("P_LoadLineDefs: Found 1 unknown special linedef(s).\n"
-                       "P_LoadLineDefs: Found 1 special linedef(s) without tag.\n"
-                       "THIS MAP MAY NOT WORK AS EXPECTED!\n"),
-              std::string::npos)
-        << err;
+    // Every fault of the lump in one line naming it, its file and its map.
+    EXPECT_EQ(err, Line("LINEDEFS", "E1M1",
+                        "lines with an unknown special, which does nothing (line 1, special 200); special lines "
+                        "without a tag, which reach no sector (line 1); lines without a first side, given side 0 "
+                        "(line 6)"));
+    // The map loaded again (the title loop comes round): not told again.
+    SetupLevel();
+    EXPECT_EQ(err, "");
     EXPECT_EQ(lines[6].side_num[0], 0);
     EXPECT_EQ(lines[6].front_sector, &sectors[0]);
 
@@ -641,6 +651,36 @@ TEST_F(LevelTest, SectorSpecialsAtLevelStart)
     }
 }
 
+// A floor special the game does not know is a fault of the map's SECTORS
+// lump, met when a player stands on it: told once for the lump, and not
+// at all when the load told of the lump already.
+TEST_F(LevelTest, UnknownFloorSpecialsAreToldOnceForTheSectorsLump)
+{
+    wad_map_t room = MakeSquareRoom();
+    LoadMap(room);
+    SetupLevel();
+    ASSERT_NE(players[0].mobj, nullptr);
+    sectors[0].special = 98;
+    ::testing::internal::CaptureStderr();
+    P_PlayerInSpecialSector(&players[0]);
+    P_PlayerInSpecialSector(&players[0]);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              Line("SECTORS", "E1M1", "sectors of an unknown special, which does nothing (sector 0, special 98)",
+                   "P_PlayerInSpecialSector"));
+
+    room.sectors[0].floor_flat = "NOSUCH";
+    LoadMap(room);
+    SetupLevel();
+    EXPECT_NE(err.find(Line("SECTORS", "E1M1",
+                            "sectors naming a flat no file holds, given the sky flat (sector 0, NOSUCH)")),
+              std::string::npos)
+        << err;
+    sectors[0].special = 98;
+    ::testing::internal::CaptureStderr();
+    P_PlayerInSpecialSector(&players[0]);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(LevelTest, TwoSidedLineWithoutLeftSideGetsTheNullSectorOrNone)
 {
     // Line 0 of the square room says two-sided but has no left side.
@@ -649,7 +689,7 @@ TEST_F(LevelTest, TwoSidedLineWithoutLeftSideGetsTheNullSectorOrNone)
     LoadMap(room);
     SetupLevel();
     EXPECT_EQ(segs[0].back_sector, nullptr);
-    EXPECT_NE(err.find("P_LoadSegs: Linedef 0 has two-sided flag set, but no second sidedef\n"),
+    EXPECT_NE(err.find(Line("LINEDEFS", "E1M1", "two-sided lines without a second side, drawn one-sided (line 0)")),
               std::string::npos)
         << err;
 
@@ -665,7 +705,7 @@ TEST_F(LevelTest, TwoSidedLineWithoutLeftSideGetsTheNullSectorOrNone)
     I_GetMemoryValue(4, &ceiling);
     EXPECT_EQ(segs[0].back_sector->floor_height, floor);
     EXPECT_EQ(segs[0].back_sector->ceiling_height, ceiling);
-    EXPECT_EQ(err.find("two-sided flag set"), std::string::npos);
+    EXPECT_EQ(err.find("two-sided lines"), std::string::npos);
 }
 
 TEST_F(LevelTest, SectorsAndSidesTakeTheirFlatsAndTextures)
@@ -681,8 +721,14 @@ TEST_F(LevelTest, SectorsAndSidesTakeTheirFlatsAndTextures)
     EXPECT_EQ(sectors[0].floor_pic, 0);                 // FLOOR is the first flat
     EXPECT_EQ(sectors[0].ceiling_pic, skyflatnum);      // unknown: the sky flat
     EXPECT_EQ(skyflatnum, 2);
-    EXPECT_NE(err.find("R_FlatNumForName: NOSUCH not found\n"), std::string::npos) << err;
-    EXPECT_NE(err.find("R_TextureNumForName: MISSING not found\n"), std::string::npos);
+    EXPECT_NE(err.find(Line("SECTORS", "E1M1",
+                            "sectors naming a flat no file holds, given the sky flat (sector 0, NOSUCH)")),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find(Line("SIDEDEFS", "E1M1",
+                            "sides naming a texture no texture lump defines, drawn without it (side 1, MISSING)")),
+              std::string::npos)
+        << err;
     EXPECT_EQ(sides[0].mid_texture, 1);
     EXPECT_EQ(sides[1].top_texture, 0);
     EXPECT_EQ(sides[2].bottom_texture, 0);
@@ -899,7 +945,9 @@ TEST_F(LevelTest, ThingsSpawnByTheirPlacementRules)
     EXPECT_EQ(st_keyorskull[0], 3);
     EXPECT_EQ(deathmatch_p - deathmatchstarts, 10);
     EXPECT_EQ(playerstarts[0].x, 512);
-    EXPECT_NE(err.find("P_SpawnMapThing: Unknown type 12345 at (180, 100)\n"), std::string::npos) << err;
+    EXPECT_NE(err.find(Line("THINGS", "E1M1", "things of an unknown type, not spawned (type 12345 at (180, 100))")),
+              std::string::npos)
+        << err;
 
     // Monsters start somewhere within their spawn state's duration.
     const int32_t spawn_tics = states[mobjinfo[MT_POSSESSED].spawn_state].tics;

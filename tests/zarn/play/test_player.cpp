@@ -1138,26 +1138,23 @@ TEST_F(PlayerTest, SecretCountsOnceAndExitFloorEndsTheLevel)
     EXPECT_EQ(secretexit, 0);
 }
 
-TEST_F(PlayerTest, UnknownFloorSpecialIsReportedOnceInARow)
+// An unknown floor special is a fault of the map's sectors, told once
+// (this room has no lump: the line names none), whatever sector and tic.
+TEST_F(PlayerTest, UnknownFloorSpecialIsReportedOnce)
 {
-    // Another sector reported last, whatever ran before.
+    level_->sector(0)->special = 99;
+    ::testing::internal::CaptureStderr();
+    P_PlayerThink(player_);
+    P_PlayerThink(player_);
     sector_t other{};
     other.special = 98;
     subsector_t elsewhere{&other, 0, 0};
     subsector_t *const here = mobj_->subsector;
     mobj_->subsector = &elsewhere;
-    ::testing::internal::CaptureStderr();
     P_PlayerInSpecialSector(player_);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "P_PlayerInSpecialSector: unknown special 98\n");
     mobj_->subsector = here;
-
-    level_->sector(0)->special = 99;
-    ::testing::internal::CaptureStderr();
-    P_PlayerThink(player_);
-    P_PlayerThink(player_);
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "P_PlayerInSpecialSector: unknown special 99\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "P_PlayerInSpecialSector: sectors of an unknown special, which does nothing (sector 0, special 99).\n");
 }
 
 struct colormap_case_t

@@ -276,7 +276,9 @@ TEST_F(PlayInitTest, SwitchesLumpReplacesTheTable)
                                            Texture("SW1C"), Texture("SW2C"), -1};
     ASSERT_EQ(numswitches, 3);
     EXPECT_EQ(std::vector<int32_t>(switchlist, switchlist + 7), expected);
-    EXPECT_EQ(err, "P_InitSwitchList: could not add -(0)/NOSUCH(-1)\n");
+    // What the lump names wrong is told in one line naming it and its file.
+    EXPECT_EQ(err, "P_InitSwitchList: lump SWITCHES of " + dir.file("base.wad") +
+                       ": switches naming a texture no texture lump defines, left out (-/NOSUCH).\n");
 }
 
 TEST_F(PlayInitTest, SwitchesLumpWithoutPairsOrEndRecord)
@@ -404,11 +406,13 @@ TEST_F(PlayInitTest, AnimatedLumpSpeedsAndBadEntries)
     testing::internal::CaptureStderr();
     P_InitPicAnims();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err,
-              "P_InitPicAnims: bad cycle from WALLB to WALLA\n"
-              "P_InitPicAnims: bad speed 0 from LIQA1 of " + dir.file("base.wad") + " to LIQA2 of " +
-                  dir.file("base.wad") + "\n"
-              "P_InitPicAnims: bad speed -8 from WALLA to WALLB\n");
+    // What the lump holds wrong is told in one line naming it and its
+    // file, a flat with the file it comes from.
+    const std::string base = dir.file("base.wad");
+    EXPECT_EQ(err, "P_InitPicAnims: lump ANIMATED of " + base +
+                       ": animations whose last picture comes before the first, left out (WALLB to WALLA); "
+                       "animations of a speed below 1, left out (LIQA1 of " +
+                       base + " to LIQA2 of " + base + ", speed 0, and 1 more).\n");
     ASSERT_EQ(lastanim - anims, 6);
     ASSERT_NE(offsets, nullptr);
 

@@ -387,6 +387,22 @@ TEST_F(RDataTest, SpritePicturesAreMeasured)
 
 // ---- Bad input ----
 
+// How many times text occurs in all.
+size_t Count(const std::string &all, const std::string &text)
+{
+    size_t n = 0;
+    for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+    {
+        ++n;
+    }
+    return n;
+}
+
+// Every patch a texture cannot have becomes the stand-in, and each lump
+// at fault is named once with its file, not once per texture: a patch
+// number past the names (the TEXTURE1 lump), a name no file holds (the
+// PNAMES lump), a lump that is no picture (that lump). The columns the
+// stand-in leaves uncovered are not reported again.
 TEST_F(RDataTest, BadPatchesBecomeTheStandIn)
 {
     // A column of the last picture claims 200 texels its lump does not hold.
@@ -394,31 +410,67 @@ TEST_F(RDataTest, BadPatchesBecomeTheStandIn)
     overrun += std::string("\0\xC8\0", 3);
     PutInt32(overrun, 12, static_cast<int32_t>(overrun.size() - 3));
 
-    Load({{"GOOD", MakeSolidPatch(4, 4, 7)}, {"OVERRUN", overrun}},
-         {"GOOD", "NOPE", "FLOOR7_2", "OVERRUN"},
+    Load({{"GOOD", MakeSolidPatch(4, 4, 7)}, {"OVERRUN", overrun}, {"BROKEN", std::string("\x08\0\x08", 3)}},
+         {"GOOD", "NOPE", "FLOOR7_2", "OVERRUN", "BROKEN"},
          {{"MISSING", 4, 4, {{0, 0, 1}}},     // names a lump that does not exist
           {"NEGATIVE", 4, 4, {{0, 0, -1}}},   // index before the patch names
           {"BEYOND", 4, 4, {{0, 0, 9}}},      // index past the patch names
           {"FLATPAT", 4, 4, {{0, 0, 2}}},     // names a flat, not a picture
-          {"CUT", 2, 4, {{0, 0, 3}}}});
-    for (const char *name : {"MISSING", "NEGATIVE", "BEYOND", "FLATPAT"})
+          {"CUT", 2, 4, {{0, 0, 3}}},
+          {"BROKEN1", 8, 4, {{0, 0, 4}}},     // a damaged patch, wider than the stand-in
+          {"BROKEN2", 8, 4, {{0, 0, 4}}}});
+    for (const char *name : {"MISSING", "NEGATIVE", "BEYOND", "FLATPAT", "BROKEN1", "BROKEN2"})
     {
         const int t = R_TextureNumForName(name);
-        EXPECT_NE(err.find(std::string("R_InitTextures: Missing patch in texture ") + name + " of "),
-                  std::string::npos)
-            << err;
         EXPECT_EQ(textures[t]->patches[0].patch, W_GetNumForName("WIPCNT")) << name;
         EXPECT_EQ(OpaqueColumn(t, 0), std::vector<int>(4, 99)) << name;
     }
+    const std::string base = dir.file("base.wad");
+    for (const std::string &line :
+         {"R_InitTextures: lump PNAMES of " + base +
+              ": patches no file holds, drawn as the missing-patch picture (NOPE, in texture MISSING).\n",
+          "R_InitTextures: lump TEXTURE1 of " + base +
+              ": textures naming a patch number past the patch names, drawn with the missing-patch picture "
+              "(NEGATIVE, patch -1, and 1 more).\n",
+          "Warning: lump FLOOR7_2 of " + base + " is not a valid picture; going on without it.\n",
+          "Warning: lump BROKEN of " + base + " is not a valid picture; going on without it.\n"})
+    {
+        EXPECT_EQ(Count(err, line), 1u) << line << "\n" << err;
+    }
+    EXPECT_EQ(Count(err, "Missing patch"), 0u) << err;
+    EXPECT_EQ(Count(out, "column without a patch"), 0u) << out;
     // The readable column is drawn; the broken one stays empty.
     const int cut = R_TextureNumForName("CUT");
     EXPECT_EQ(err.find("texture CUT"), std::string::npos);
     // Its damaged patch is named once, with its file.
-    const size_t warned = err.find("Warning: lump OVERRUN of ");
-    EXPECT_NE(warned, std::string::npos) << err;
-    EXPECT_EQ(warned, err.rfind("Warning: lump OVERRUN of ")) << err;
+    EXPECT_EQ(Count(err, "Warning: lump OVERRUN of " + base + " is not a valid picture"), 1u) << err;
     EXPECT_EQ(OpaqueColumn(cut, 0), std::vector<int>(4, 6));
     EXPECT_EQ(DecodeMaskedColumn(R_GetMaskedColumn(cut, 1), 4), std::vector<int>(4, -1));
+}
+
+// The case of an add-on that damages a patch of the main data: the line
+// names the add-on, once for every texture that uses the patch; a damaged
+// patch no texture uses is never read.
+TEST_F(RDataTest, APatchAnAddOnDamagesIsNamedWithTheAddOn)
+{
+    WadWriter base(true);
+    AddBaseLumps(base);
+    base.Add("BROWN1", MakeSolidPatch(4, 4, 7)).Add("UNUSED", MakeSolidPatch(4, 4, 7));
+    base.Add("PNAMES", MakePnamesLump({"BROWN1", "UNUSED"}))
+        .Add("TEXTURE1", MakeTextureLump({{"BIGDOOR1", 8, 4, {{0, 0, 0}, {4, 0, 0}}},
+                                          {"BIGDOOR2", 4, 4, {{0, 0, 0}}},
+                                          {"A-BROWN1", 4, 4, {{0, 0, 0}}}}));
+    AddFile(base, "iwad.wad");
+    WadWriter addon;
+    addon.Add("BROWN1", std::string("\x04\0\x04", 3)).Add("UNUSED", std::string("\x04\0\x04", 3));
+    AddFile(addon, "addon.wad");
+    InitData();
+    const std::string line = "Warning: lump BROWN1 of " + dir.file("addon.wad") + " is not a valid picture";
+    EXPECT_EQ(Count(err, line), 1u) << err;
+    EXPECT_EQ(Count(err, "BROWN1"), 1u) << err;
+    EXPECT_EQ(Count(err, "UNUSED"), 0u) << err;
+    EXPECT_EQ(Count(out, "column without a patch"), 0u) << out;
+    EXPECT_FALSE(lumpinfo[W_GetNumForName("UNUSED")]->read);
 }
 
 TEST_F(RDataTest, WithoutTheStandInMissingPatchesLeaveTheTextureEmpty)
@@ -429,8 +481,8 @@ TEST_F(RDataTest, WithoutTheStandInMissingPatchesLeaveTheTextureEmpty)
     EXPECT_EQ(DecodeMaskedColumn(R_GetMaskedColumn(0, 2), 4), std::vector<int>(4, -1));
 }
 
-// A texture larger than any map can draw is refused with a message naming
-// it and its file, keeps its number (and its height, which the play code
+// A texture larger than any map can draw is refused, named with its lump
+// and file in one line for all such textures of the lump, keeps its number (and its height, which the play code
 // compares) and draws as the missing-patch picture; every other texture,
 // the largest allowed too, is as defined.
 TEST_F(RDataTest, TexturesOfAbsurdSizeKeepTheirNumberAndDrawAsMissing)
@@ -457,10 +509,6 @@ TEST_F(RDataTest, TexturesOfAbsurdSizeKeepTheirNumberAndDrawAsMissing)
         const auto &c = cases[t];
         EXPECT_EQ(R_CheckTextureNumForName(c.name), t) << c.name;
         EXPECT_EQ(textureheight[t], c.height << 16) << c.name;
-        const std::string message = "R_InitTextures: texture " + std::string(c.name) + " in " +
-                                    dir.file("base.wad") + " is " + std::to_string(c.width) + " x " +
-                                    std::to_string(c.height) + ", larger than any map can draw";
-        EXPECT_EQ(err.find(message) != std::string::npos, c.refused) << c.name << "\n" << err;
         EXPECT_EQ(texturewidth[t], c.refused ? 1 : c.width) << c.name;
         if (c.refused)
         {
@@ -471,7 +519,10 @@ TEST_F(RDataTest, TexturesOfAbsurdSizeKeepTheirNumberAndDrawAsMissing)
     }
     EXPECT_EQ(OpaqueColumn(0, 1), std::vector<int>(4, 7));
     EXPECT_EQ(OpaqueColumn(5, 1), std::vector<int>(4, 7));
-    EXPECT_EQ(err.find("Missing patch"), std::string::npos) << err;
+    EXPECT_EQ(err,
+              "R_InitTextures: lump TEXTURE1 of " + dir.file("base.wad") +
+                  ": textures larger than any map can draw (at most 16384 on a side and 67108864 texels in all), "
+                  "drawn as missing (HUGE, 32767 x 32767, and 2 more).\n");
 }
 
 // Twelve textures of the largest size, each accepted, used on one level:
