@@ -60,19 +60,35 @@ static uint64_t CurrentTime()
     return now;
 }
 
+static bool CallbackDue()
+{
+    return !OPL_Queue_IsEmpty(&callback_queue) && OPL_Queue_Peek(&callback_queue) + pause_offset <= current_time;
+}
+
 // Runs every callback that is due. Called and returns with queue_mutex held.
+// A callback is taken off the queue only while callback_mutex is held: the
+// music code holds that lock while it clears the queue and frees what the
+// callbacks point at (a song stopped), so no callback taken before that can
+// run after it on freed data. callback_mutex is always taken before
+// queue_mutex, as OPL_Lock and then OPL_ClearCallbacks take them.
 static void RunDueCallbacks()
 {
-    while (!OPL_Queue_IsEmpty(&callback_queue) &&
-           OPL_Queue_Peek(&callback_queue) + pause_offset <= current_time)
+    while (CallbackDue())
     {
+        SDL_UnlockMutex(queue_mutex);
+        SDL_LockMutex(callback_mutex);
+        SDL_LockMutex(queue_mutex);
+        if (!CallbackDue())
+        {
+            // Cleared (or run) meanwhile.
+            SDL_UnlockMutex(callback_mutex);
+            break;
+        }
         opl_callback_t callback;
         void *data;
         OPL_Queue_Pop(&callback_queue, &callback, &data);
-        SDL_UnlockMutex(queue_mutex);
-
         // A callback may queue new callbacks, so the queue is not held.
-        SDL_LockMutex(callback_mutex);
+        SDL_UnlockMutex(queue_mutex);
         callback(data);
         SDL_UnlockMutex(callback_mutex);
 

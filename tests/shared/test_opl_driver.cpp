@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "i_mixlib.h"
@@ -170,6 +171,24 @@ TEST_F(OplSdlDriver, CallbacksRunAtTheFirstSampleBoundaryAtOrAfterTheirTime)
     opl_sdl_driver.SetCallback(0, Record, Tag(5));
     Mix(1000);
     EXPECT_EQ(fired, (std::vector<intptr_t>{5, 4}));
+}
+
+// The music code stops a song by taking the lock, clearing the queue and
+// freeing what the callbacks point at. A callback the mixing thread found
+// due just then must not run after that on the freed data: here the mixer
+// is started while the lock is held, so it finds the callback due and waits;
+// once the queue is cleared and the lock let go, nothing may fire.
+TEST_F(OplSdlDriver, ACallbackClearedUnderTheLockNeverRunsAfterIt)
+{
+    opl_sdl_driver.SetCallback(0, Record, Tag(1));
+    opl_sdl_driver.Lock();
+    std::thread mixer([] { Mix(10); });
+    SDL_Delay(200);  // the mixer reaches the due callback meanwhile
+    opl_sdl_driver.ClearCallbacks();
+    fired.push_back(-1);  // the song's data is gone from here on
+    opl_sdl_driver.Unlock();
+    mixer.join();
+    EXPECT_EQ(fired, (std::vector<intptr_t>{-1})) << "a cleared callback ran after the lock was let go";
 }
 
 TEST_F(OplSdlDriver, ASilentChipMakesItsAudioAtOnceUntilTheFirstChipWrite)
