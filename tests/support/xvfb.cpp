@@ -12,6 +12,7 @@
 #include <cstring>
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include "i_video.h"
 #include "process.h"
@@ -484,4 +485,54 @@ SDL_Rect CentredPicture(const SDL_Rect &win)
         w = win.h * 4 / 3;
     }
     return {win.x + (win.w - w) / 2, win.y + (win.h - h) / 2, w, h};
+}
+
+NestedXServer::NestedXServer(const std::string &size, int first, int last) : host_("2000x1200x24", first, last)
+{
+    if (!host_.running())
+    {
+        return;
+    }
+    for (int number = first; number < last; ++number)
+    {
+        const std::string name = ":" + std::to_string(number);
+        const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+        if (PathExists("/tmp/.X11-unix/X" + std::to_string(number)) || PathExists(lock))
+        {
+            continue;
+        }
+        auto nested = std::make_unique<XProgram>(
+            host_.display(),
+            std::vector<std::string>{"Xephyr", name, "-screen", size, "-resizeable", "-nolisten", "tcp", "-noreset"});
+        // Its window on the host shows before it answers; another server
+        // may have taken the number meanwhile (its lock file names it).
+        for (int wait = 0; nested->running() && wait < 50; ++wait)
+        {
+            if (atol(ReadWholeFile(lock).c_str()) == static_cast<long>(nested->pid()) &&
+                RunXTool("DISPLAY=" + name + " xwininfo -root"))
+            {
+                nested_ = std::move(nested);
+                display_ = name;
+                return;
+            }
+            usleep(100 * 1000);
+        }
+    }
+}
+
+bool SplitIntoTwoHeads(const std::string &display, int screen_w, int screen_h)
+{
+    // The first monitor takes the screen's output (Xvfb names its one
+    // output "screen"), which would otherwise stay a third monitor over
+    // both.
+    const std::string half = std::to_string(screen_w / 2);
+    const std::string height = std::to_string(screen_h);
+    const std::string xrandr = "DISPLAY=" + display + " xrandr --setmonitor ";
+    if (!RunXTool(xrandr + "left " + half + "/300x" + height + "/240+0+0 screen") ||
+        !RunXTool(xrandr + "right " + half + "/300x" + height + "/240+" + half + "+0 none"))
+    {
+        return false;
+    }
+    const std::string heads = XToolOutput("DISPLAY=" + display + " xrandr --listmonitors");
+    return heads.find("Monitors: 2") != std::string::npos;
 }
