@@ -2103,6 +2103,14 @@ bool I_WindowSizePlain()
 // resize for vid_resize_delay ms), goes to its place. A window manager may
 // still move it there once more (to where it kept the window before the
 // switch), so the place is watched for a while.
+// SDL still counts the window maximised: its manager may have ended (and
+// with it the maximised state) a moment ago, leaving the window at the
+// maximised place and size until ManagerEnded gives it its own back.
+static bool SdlCountsMaximised()
+{
+    return (SDL_GetWindowFlags(screen) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
 static void RestoreWindowPlace()
 {
     if (!window_place_pending)
@@ -2114,17 +2122,20 @@ static void RestoreWindowPlace()
     {
         // What is saved is where the X server has the window once settled:
         // a manager may have kept it from the place asked for, and SDL
-        // takes a place asked for as the window's own.
+        // takes a place asked for as the window's own. A window SDL still
+        // counts maximised is not at a place of its own either: its manager
+        // may just have ended and left it at the maximised place.
         window_place_pending = false;
         SDL_Rect inside;
-        if (!ManagerSizedWindow() && I_XWindowRect(screen, &inside))
+        if (!ManagerSizedWindow() && !SdlCountsMaximised() && I_XWindowRect(screen, &inside))
         {
             vid_window_position_x = inside.x;
             vid_window_position_y = inside.y;
         }
         return;
     }
-    if (ManagerSizedWindow() || now <= static_cast<uint64_t>(window_place_since) + std::max(vid_resize_delay, 0))
+    if (ManagerSizedWindow() || SdlCountsMaximised() ||
+        now <= static_cast<uint64_t>(window_place_since) + std::max(vid_resize_delay, 0))
     {
         return;
     }
