@@ -6,6 +6,7 @@
 #include <SDL_syswm.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -250,6 +251,9 @@ std::vector<script_step_t> ExclusiveBack()
     };
 }
 
+// The other window that took the focus (0: none).
+long other_window_pid = 0;
+
 std::vector<script_step_t> ExclusiveSteps(const std::string &name)
 {
     std::vector<script_step_t> steps = ExclusiveFollows();
@@ -269,15 +273,43 @@ std::vector<script_step_t> ExclusiveSteps(const std::string &name)
         steps.push_back({"ended", [] { return false; }, nullptr, 2});
         return steps;
     }
-    steps.back().act = [] { XTool("xdotool windowminimize " + std::to_string(XWindowId())); };
-    steps.push_back({"minimised",
-                     Within("minimise", [] {
-                         return (SDL_GetWindowFlags(screen) & SDL_WINDOW_MINIMIZED) != 0 ? "" : "not minimised";
-                     }),
-                     nullptr, 2});
+    if (name == "exclusive, focus lost")
+    {
+        // Another window takes the focus.
+        steps.back().act = [] {
+            const std::string pid = XToolOutput("xlogo -geometry 200x200+20+20 >/dev/null 2>&1 & echo $!");
+            other_window_pid = atol(pid.c_str());
+            SCRIPT_CHECK(other_window_pid > 0);
+            XTool("xdotool search --sync --class xlogo windowactivate --sync");
+        };
+        steps.push_back({"the focus on the other window",
+                         Within("focus",
+                                [] {
+                                    return (SDL_GetWindowFlags(screen) & SDL_WINDOW_INPUT_FOCUS) == 0
+                                               ? std::string()
+                                               : "the game keeps the focus; X focus " +
+                                                     XToolOutput("xdotool getwindowfocus") + ", game " +
+                                                     std::to_string(XWindowId());
+                                }),
+                         nullptr, 2});
+    }
+    else
+    {
+        steps.back().act = [] { XTool("xdotool windowminimize " + std::to_string(XWindowId())); };
+        steps.push_back({"minimised",
+                         Within("minimise", [] {
+                             return (SDL_GetWindowFlags(screen) & SDL_WINDOW_MINIMIZED) != 0 ? "" : "not minimised";
+                         }),
+                         nullptr, 2});
+    }
     steps.push_back({"a second later", After(1000),
                      [] {
                          ExpectPlayerSize("away");
+                         if (other_window_pid > 0)
+                         {
+                             kill(static_cast<pid_t>(other_window_pid), SIGTERM);
+                             other_window_pid = 0;
+                         }
                          XTool("wmctrl -i -a " + std::to_string(XWindowId()));
                      },
                      2});

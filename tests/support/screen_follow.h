@@ -11,8 +11,9 @@
 //   at 1920x1080, the screen set to 1280x1024 during play, then the
 //   window minimised and brought back and the game quit, or a quit
 //   signal: the screen stays at 1280x1024 throughout and after the game
-//   ended (a lost focus takes the minimise's way: the video library
-//   minimises a window in exclusive full screen that loses the focus);
+//   ended;
+// - "exclusive, focus lost": the same with another window (xlogo) taking
+//   the focus instead of the minimise;
 //   icewm leaves a full-screen window at its old size when the screen
 //   shrinks, so there the game only has to stay in full screen;
 // - "plain, screen shrinks": a plain window at 1200,500 when the screen

@@ -1,9 +1,9 @@
 // The desktop's screen and the window when the screen changes under
 // marl-zarn (the cases are in tests/support/screen_follow.h): exclusive
-// full screen left by a minimise (under openbox and icewm) and by a quit
-// signal (on a server alone) after the player set another screen size
-// keeps that size; a plain window is
-// fitted into a screen that shrank and keeps its frame on the screen; a
+// full screen left by a minimise or a lost focus (under openbox and icewm)
+// and by a quit signal (on a server alone) after the player set another
+// screen size keeps that size; a plain window is fitted into a screen that
+// shrank and keeps its frame on the screen; a
 // saved size too large for the screen is fitted and written back fitted;
 // a window on the second of two heads stays there, and full screen covers
 // that head alone. Without the tools the test skips.
@@ -53,12 +53,15 @@ TEST_P(ScreenFollow, KeepsTheDesktopAndTheWindowOnIt)
     const follow_case_t c = GetParam();
     if (c.manager != nullptr && !HaveTool(c.manager))
         GTEST_SKIP() << c.manager << " is not installed";
+    if (std::string(c.kind) == "exclusive, focus lost" && !HaveTool("xlogo"))
+        GTEST_SKIP() << "xlogo is not installed";
     RunScreenFollowCase("ScreenFollowChild", c.manager, c.kind, 2070);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScreenFollow,
     testing::Values(follow_case_t{"openbox", "exclusive, minimised"}, follow_case_t{"icewm", "exclusive, minimised"},
+                    follow_case_t{"openbox", "exclusive, focus lost"}, follow_case_t{"icewm", "exclusive, focus lost"},
                     follow_case_t{nullptr, "exclusive, signal"},
                     follow_case_t{nullptr, "plain, screen shrinks"}, follow_case_t{"openbox", "plain, screen shrinks"},
                     follow_case_t{"openbox", "plain, near the top"}, follow_case_t{nullptr, "plain, too big"},
