@@ -1,49 +1,16 @@
 // The area a display covers now: SDL's display bounds, checked against the
 // X screen's current size, the screen's heads, and the part a window may
 // use (see i_screenarea.h).
-// Depends on: SDL2, i_xlib, i_xwm.
+// Depends on: SDL2, i_windowfit (the head a window lies on), i_xlib, i_xwm.
 
 #include "i_screenarea.h"
 
+#include "i_windowfit.h"
 #include "i_xlib.h"
 #include "i_xwm.h"
 
 #include <cstdint>
 #include <vector>
-
-// The squared distance from the rectangle's centre to the head: 0 inside.
-static int64_t DistanceToHead(const SDL_Rect &near, const SDL_Rect &head)
-{
-    const int64_t cx = static_cast<int64_t>(near.x) + near.w / 2;
-    const int64_t cy = static_cast<int64_t>(near.y) + near.h / 2;
-    const int64_t dx = cx < head.x ? head.x - cx : cx >= static_cast<int64_t>(head.x) + head.w ? cx - head.x - head.w + 1 : 0;
-    const int64_t dy = cy < head.y ? head.y - cy : cy >= static_cast<int64_t>(head.y) + head.h ? cy - head.y - head.h + 1 : 0;
-    return dx * dx + dy * dy;
-}
-
-// The index of the head near overlaps most, else of the nearest one; -1
-// for none.
-static int HeadOf(const SDL_Rect &near, const std::vector<SDL_Rect> &heads)
-{
-    int best = -1;
-    int64_t best_overlap = 0;
-    int64_t best_distance = 0;
-    for (size_t i = 0; i < heads.size(); ++i)
-    {
-        SDL_Rect inside;
-        const int64_t overlap = SDL_IntersectRect(&near, &heads[i], &inside) == SDL_TRUE
-                                    ? static_cast<int64_t>(inside.w) * inside.h
-                                    : 0;
-        const int64_t distance = DistanceToHead(near, heads[i]);
-        if (best < 0 || overlap > best_overlap || (overlap == best_overlap && overlap == 0 && distance < best_distance))
-        {
-            best = static_cast<int>(i);
-            best_overlap = overlap;
-            best_distance = distance;
-        }
-    }
-    return best;
-}
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
@@ -243,7 +210,7 @@ bool I_HeadBoundsNow(SDL_Window *window, const SDL_Rect &near, SDL_Rect *bounds)
     {
         return false;
     }
-    const int head = HeadOf(near, heads);
+    const int head = I_HeadOf(near, heads);
     SDL_Rect inside;
     if (head < 0 || SDL_IntersectRect(&heads[static_cast<size_t>(head)], &screen_rect, &inside) != SDL_TRUE)
     {
@@ -266,7 +233,7 @@ bool I_UsableAreaNow(SDL_Window *window, int display, const SDL_Rect &near, SDL_
             displays.push_back(SDL_GetDisplayBounds(i, &bounds) == 0 ? bounds : SDL_Rect{0, 0, 0, 0});
         }
         SDL_Rect inside;
-        const int nearest = HeadOf(near, displays);
+        const int nearest = I_HeadOf(near, displays);
         if (nearest >= 0 && SDL_IntersectRect(&near, &displays[static_cast<size_t>(nearest)], &inside) == SDL_TRUE)
         {
             display = nearest;

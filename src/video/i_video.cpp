@@ -6,7 +6,8 @@
 // m_workers (the frame turned upright in bands on the drawing threads),
 // m_bigmem (the frame buffer's pixels), i_screenarea and i_xwm (the screen,
 // its heads, their usable area and the window manager as the X server has
-// them now), i_screenkeep (the screen's size through SDL's mode changes).
+// them now), i_windowfit (a plain window fitted into that area),
+// i_screenkeep (the screen's size through SDL's mode changes).
 
 #include "i_video.h"
 
@@ -32,6 +33,7 @@
 #include "i_probememo.h"
 #include "i_screenarea.h"
 #include "i_screenkeep.h"
+#include "i_windowfit.h"
 #include "i_xwm.h"
 #include "i_system.h"
 #include "i_timer.h"
@@ -1750,42 +1752,6 @@ static bool UsableArea(const SDL_Rect &near, SDL_Rect *area)
     return I_UsableAreaNow(screen, WindowDisplay(), near, area) && area->w > 0 && area->h > 0;
 }
 
-// A plain window whose frame would reach past the usable area (a larger
-// size, or a place remembered from another screen size or display layout)
-// is shrunk to fit, keeping its shape, and moved inside, so that the whole
-// window and its title bar are always on screen; one without a place yet
-// (x or y 0) is centred in it. The rectangle is the window's inside (what
-// SDL places and sizes); the frame is the manager's around it.
-static void FitIntoArea(const SDL_Rect &area, const window_frame_t &frame, SDL_Rect *rect)
-{
-    const int room_w = std::max(1, area.w - frame.left - frame.right);
-    const int room_h = std::max(1, area.h - frame.top - frame.bottom);
-    if (rect->w > room_w || rect->h > room_h)
-    {
-        // The larger of the two reductions, so both sides fit.
-        if (static_cast<int64_t>(rect->w) * room_h > static_cast<int64_t>(rect->h) * room_w)
-        {
-            rect->h = std::max(1, static_cast<int>(static_cast<int64_t>(rect->h) * room_w / rect->w));
-            rect->w = room_w;
-        }
-        else
-        {
-            rect->w = std::max(1, static_cast<int>(static_cast<int64_t>(rect->w) * room_h / rect->h));
-            rect->h = room_h;
-        }
-    }
-    const int left = area.x + frame.left;
-    const int top = area.y + frame.top;
-    if (rect->x == 0 || rect->y == 0)
-    {
-        rect->x = left + (room_w - rect->w) / 2;
-        rect->y = top + (room_h - rect->h) / 2;
-        return;
-    }
-    rect->x = std::clamp(rect->x, left, left + room_w - rect->w);
-    rect->y = std::clamp(rect->y, top, top + room_h - rect->h);
-}
-
 // The place and size a plain window asked for at rect gets now: fitted into
 // the usable area of the head it lies on, with the manager's frame as it
 // is now; without an area, only centred on its display when it has no
@@ -1795,7 +1761,7 @@ static SDL_Rect FittedWindow(SDL_Rect rect)
     SDL_Rect area;
     if (UsableArea(rect, &area))
     {
-        FitIntoArea(area, screen != nullptr ? I_WindowFrameNow(screen) : window_frame_t{0, 0, 0, 0}, &rect);
+        I_FitIntoArea(area, screen != nullptr ? I_WindowFrameNow(screen) : window_frame_t{0, 0, 0, 0}, &rect);
     }
     else if (rect.x == 0 || rect.y == 0)
     {
@@ -1991,7 +1957,7 @@ static void ReturnToPlainWindow(bool was_fullscreen)
     SDL_Rect rect = {window_place_x, window_place_y, vid_window_width, vid_window_height};
     if (UsableArea(rect, &area))
     {
-        FitIntoArea(area, window_frame_t{0, 0, 0, 0}, &rect);
+        I_FitIntoArea(area, window_frame_t{0, 0, 0, 0}, &rect);
         window_place_x = rect.x;
         window_place_y = rect.y;
         vid_window_width = rect.w;
@@ -2194,7 +2160,7 @@ static void ManagerEnded()
         SDL_Rect area;
         if (UsableArea(rect, &area))
         {
-            FitIntoArea(area, window_frame_t{0, 0, 0, 0}, &rect);
+            I_FitIntoArea(area, window_frame_t{0, 0, 0, 0}, &rect);
         }
         I_XPlaceWindow(screen, rect);
     }
