@@ -16,6 +16,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "child_process.h"
 #include "i_system.h"
 #include "i_video.h"
 #include "process.h"
@@ -37,6 +38,8 @@ constexpr int HEADS_W = 2560;
 constexpr int HEADS_H = 1024;
 constexpr int SECOND_X = 1500;
 constexpr int SECOND_Y = 300;
+// The strip a dock keeps free along the top edge.
+constexpr int TOP_DOCK_H = 30;
 // A place that reaches past the smaller screen.
 constexpr int PLACE_X = 1200;
 constexpr int PLACE_Y = 500;
@@ -321,7 +324,7 @@ std::vector<script_step_t> ExclusiveSteps(const std::string &name)
 }
 
 // The whole frame of the window lies on the screen as it is now.
-std::string FittedFault(int screen_w, int screen_h)
+std::string FittedFault(int screen_w, int screen_h, int top = 0)
 {
     x_rect_t inside;
     if (!XWindowGeometry(XWindowId(), &inside))
@@ -337,11 +340,11 @@ std::string FittedFault(int screen_w, int screen_h)
     {
         return "not settled, window " + Describe(inside);
     }
-    if (inside.x - frame[0] < 0 || inside.y - frame[2] < 0 || inside.x + inside.w + frame[1] > screen_w ||
+    if (inside.x - frame[0] < 0 || inside.y - frame[2] < top || inside.x + inside.w + frame[1] > screen_w ||
         inside.y + inside.h + frame[3] > screen_h)
     {
         return "window " + Describe(inside) + " with its frame past the screen's " + std::to_string(screen_w) + "x" +
-               std::to_string(screen_h);
+               std::to_string(screen_h) + (top != 0 ? " below y " + std::to_string(top) : std::string());
     }
     return {};
 }
@@ -382,6 +385,13 @@ std::vector<script_step_t> PlainSteps(const std::string &name)
         return {
             {"the title bar on the screen", Within("start", [] { return FittedFault(START_W, START_H); }),
              ExpectSavedAsOnScreen, 2},
+        };
+    }
+    if (name == "plain, under a top dock")
+    {
+        return {
+            {"the title bar under the dock",
+             Within("start", [] { return FittedFault(START_W, START_H, TOP_DOCK_H); }), ExpectSavedAsOnScreen, 2},
         };
     }
     if (name == "plain, too big")
@@ -449,7 +459,7 @@ screen_script_t ScreenFollowScript()
     int y = PLACE_Y;
     int w = 640;
     int h = 480;
-    if (name == "plain, near the top")
+    if (name == "plain, near the top" || name == "plain, under a top dock")
     {
         x = 300;
         y = 5;
@@ -470,6 +480,38 @@ screen_script_t ScreenFollowScript()
                     "\nvid_window_height " + std::to_string(h) + "\nvid_fullscreen_exclusive " +
                     (Exclusive(name) ? "1" : "0") + "\n";
     return script;
+}
+
+bool IsScreenDockChild()
+{
+    return getenv("MARL_TEST_TOP_DOCK") != nullptr;
+}
+
+// A dock along the top edge that keeps its strip free of other windows
+// (_NET_WM_STRUT_PARTIAL), shown until the test ends it.
+void RunScreenDock()
+{
+    SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DOCK");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window *dock =
+        SDL_CreateWindow("dock", 0, 0, START_W, TOP_DOCK_H, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    ASSERT_NE(dock, nullptr) << SDL_GetError();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_EQ(SDL_GetWindowWMInfo(dock, &info), SDL_TRUE);
+    const std::string id = std::to_string(info.info.x11.window);
+    const std::string top = std::to_string(TOP_DOCK_H);
+    ASSERT_TRUE(RunXTool("xprop -id " + id + " -f _NET_WM_STRUT 32c -set _NET_WM_STRUT 0,0," + top + ",0"));
+    ASSERT_TRUE(RunXTool("xprop -id " + id + " -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL 0,0," + top +
+                         ",0,0,0,0,0,0," + std::to_string(START_W - 1) + ",0,0"));
+    SDL_ShowWindow(dock);
+    printf("dock shown\n");
+    fflush(stdout);
+    for (;;)
+    {
+        SDL_PumpEvents();
+        SDL_Delay(50);
+    }
 }
 
 const char *ScreenFollowToolMissing()
@@ -494,7 +536,8 @@ void RunScreenFollowCase(const std::string &child_suite, const char *manager, co
     std::unique_ptr<XvfbServer> plain;
     std::string display;
     const int last_display = first_display + 100;
-    if (name == "two heads" || name == "plain, near the top" || name == "plain, too big")
+    if (name == "two heads" || name == "plain, near the top" || name == "plain, under a top dock" ||
+        name == "plain, too big")
     {
         const bool heads = name == "two heads";
         const std::string geometry = heads ? std::to_string(HEADS_W) + "x" + std::to_string(HEADS_H) + "x24"
@@ -522,6 +565,30 @@ void RunScreenFollowCase(const std::string &child_suite, const char *manager, co
         ASSERT_TRUE(wm->running()) << manager << " did not start";
     }
     TempDir dir;
+    std::unique_ptr<ChildProcess> dock;
+    if (name == "plain, under a top dock")
+    {
+        dock = std::make_unique<ChildProcess>(
+            SelfPath(), std::vector<std::string>{SelfPath(), "--gtest_filter=" + child_suite + ".Dock"},
+            std::vector<std::string>{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "MARL_TEST_TOP_DOCK=1",
+                                     XWINDOW_CHILD_ASAN_OPTIONS},
+            dir.path());
+        ASSERT_TRUE(WaitForOutput(*dock, "dock shown", 30)) << dock->Output() << dock->Errors();
+        bool kept = false;
+        for (int wait = 0; wait < 100 && !kept; ++wait)
+        {
+            int area[4] = {0, 0, 0, 0};
+            const std::string text = XToolOutput("DISPLAY=" + display + " xprop -root _NET_WORKAREA");
+            kept = sscanf(text.c_str(), "_NET_WORKAREA(CARDINAL) = %d, %d, %d, %d", &area[0], &area[1], &area[2],
+                          &area[3]) == 4 &&
+                   area[1] >= TOP_DOCK_H;
+            if (!kept)
+            {
+                usleep(100 * 1000);
+            }
+        }
+        ASSERT_TRUE(kept) << "the manager keeps no strip for the dock";
+    }
     const process_result_t r =
         RunScriptChild(child_suite + ".Script", dir,
                        {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",

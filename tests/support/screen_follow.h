@@ -21,6 +21,8 @@
 //   its frame too, and that place is saved;
 // - "plain, near the top": a window saved at y 5 under a manager starts
 //   with its title bar on the screen;
+// - "plain, under a top dock": the same under a dock along the top edge:
+//   the title bar starts below the dock;
 // - "plain, too big": a saved 5000x4000 window starts fitted into the
 //   1920x1080 screen, and the fitted size is what is written back;
 // - "two heads": on a screen of two heads side by side, a window saved on
@@ -44,6 +46,11 @@ struct screen_script_t
     std::string config;
 };
 screen_script_t ScreenFollowScript();
+
+// Whether this process is the dock of the "plain, under a top dock" case,
+// and the dock itself (never returns).
+bool IsScreenDockChild();
+void RunScreenDock();
 
 // ---- Parent side ----
 

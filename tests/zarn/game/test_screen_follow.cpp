@@ -3,7 +3,7 @@
 // full screen left by a minimise or a lost focus (under openbox and icewm)
 // and by a quit signal (on a server alone) after the player set another
 // screen size keeps that size; a plain window is fitted into a screen that
-// shrank and keeps its frame on the screen; a
+// shrank and keeps its frame on the screen and clear of a top dock; a
 // saved size too large for the screen is fitted and written back fitted;
 // a window on the second of two heads stays there, and full screen covers
 // that head alone. Without the tools the test skips.
@@ -27,6 +27,13 @@ TEST(ScreenFollowChild, Script)
         GTEST_SKIP() << "runs only as the child of ScreenFollow";
     const screen_script_t script = ScreenFollowScript();
     RunEngineScript(script.args, script.steps, script.config);
+}
+
+TEST(ScreenFollowChild, Dock)
+{
+    if (!IsScreenDockChild())
+        GTEST_SKIP() << "runs only as the dock of ScreenFollow";
+    RunScreenDock();
 }
 
 struct follow_case_t
@@ -64,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                     follow_case_t{"openbox", "exclusive, focus lost"}, follow_case_t{"icewm", "exclusive, focus lost"},
                     follow_case_t{nullptr, "exclusive, signal"},
                     follow_case_t{nullptr, "plain, screen shrinks"}, follow_case_t{"openbox", "plain, screen shrinks"},
-                    follow_case_t{"openbox", "plain, near the top"}, follow_case_t{nullptr, "plain, too big"},
+                    follow_case_t{"openbox", "plain, near the top"},
+                    follow_case_t{"openbox", "plain, under a top dock"}, follow_case_t{nullptr, "plain, too big"},
                     follow_case_t{nullptr, "two heads"}),
     [](const testing::TestParamInfo<follow_case_t> &info) {
         std::string name = std::string(info.param.manager != nullptr ? info.param.manager : "none") + "_";
