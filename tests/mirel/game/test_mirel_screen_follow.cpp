@@ -1,10 +1,10 @@
 // The desktop's screen and the window when the screen changes under
 // marl-mirel (the cases are in tests/support/screen_follow.h): exclusive
-// full screen left by a minimise or a lost focus under openbox after the
-// player set another screen size keeps that size, and a plain window on a
-// server alone is fitted into a screen that shrank. The window code is the shared
-// layer's, as in marl-zarn, whose test runs every case. Without the tools
-// the test skips.
+// full screen left by a minimise or a lost focus under openbox, or ended
+// by a quit signal, after the player set another screen size keeps that
+// size, and a plain window on a server alone is fitted into a screen that
+// shrank. The window code is the shared layer's, as in marl-zarn, whose
+// test runs every case. Without the tools the test skips.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,15 @@ TEST(MirelScreenFollow, ExclusiveFocusLostKeepsThePlayersSize)
     if (!HaveTool("xlogo"))
         GTEST_SKIP() << "xlogo is not installed";
     RunScreenFollowCase("MirelScreenFollowChild", "openbox", "exclusive, focus lost", 2270);
+}
+
+TEST(MirelScreenFollow, ExclusiveEndedBySignalKeepsThePlayersSize)
+{
+    if (IsScriptChild())
+        GTEST_SKIP() << "inside the child";
+    if (const char *tool = ScreenFollowToolMissing())
+        GTEST_SKIP() << tool << " is not installed";
+    RunScreenFollowCase("MirelScreenFollowChild", nullptr, "exclusive, signal", 2270);
 }
 
 TEST(MirelScreenFollow, PlainWindowFittedIntoAShrunkScreen)
