@@ -1,7 +1,8 @@
 // Keyboard, mouse and window events, and the mouse acceleration.
 // Depends on: SDL2 (event queue, keyboard, mouse), the video module (window,
 // focus and full-screen state, menu pointer), the timer (millisecond clock),
-// the tic loop (uncapped frame rate setting), the joystick module.
+// the tic loop (uncapped frame rate setting), the joystick module, the
+// screen keeper (the screen's size through SDL's own mode changes).
 
 #include "i_input.h"
 
@@ -14,6 +15,7 @@
 #include "i_joystick.h"
 #include "i_system.h"
 #include "i_timer.h"
+#include "i_screenkeep.h"
 #include "i_video.h"
 #include "m_fixed.h"
 
@@ -451,6 +453,11 @@ static void HandleWindowEvent(const SDL_WindowEvent *window)
 
     case SDL_WINDOWEVENT_MINIMIZED:
         screenvisible = 0;
+        I_WindowGoneAway();
+        break;
+
+    case SDL_WINDOWEVENT_HIDDEN:
+        I_WindowGoneAway();
         break;
 
     case SDL_WINDOWEVENT_MAXIMIZED:
@@ -469,7 +476,10 @@ static void HandleWindowEvent(const SDL_WindowEvent *window)
 
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         window_focused = 1;
-        if (vid_fullscreen && vid_fullscreen_exclusive && (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) == 0)
+        // Back from a lost focus in a window, or from a minimise or another
+        // desktop in desktop full screen (see I_WindowGoneAway).
+        if (vid_fullscreen && vid_fullscreen_exclusive && !InExclusiveFullscreen() &&
+            (SDL_GetWindowFlags(screen) & SDL_WINDOW_MINIMIZED) == 0)
         {
             I_SetFullscreenFlags(I_FullscreenFlag());
         }
@@ -866,6 +876,10 @@ void I_PumpEvents()
     }
 
     SDL_PumpEvents();
+    // SDL may have set a display mode of its own in there (leaving
+    // exclusive full screen on a minimise or on another desktop): the
+    // screen gets back the size the player gave it.
+    I_KeepScreenSize(screen);
 
     SDL_Event sdlevent;
     for (;;)

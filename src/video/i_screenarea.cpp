@@ -1,12 +1,16 @@
 // The area a display covers now: SDL's display bounds, checked against the
-// X screen's current size, and the part a window may use (see
-// i_screenarea.h).
-// Depends on: SDL2, i_xlib, i_xwm.
+// X screen's current size, the screen's heads, and the part a window may
+// use (see i_screenarea.h).
+// Depends on: SDL2, i_windowfit (the head a window lies on), i_xlib, i_xwm.
 
 #include "i_screenarea.h"
 
+#include "i_windowfit.h"
 #include "i_xlib.h"
 #include "i_xwm.h"
+
+#include <cstdint>
+#include <vector>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
@@ -37,6 +41,35 @@ static bool XScreenNow(SDL_Window *window, SDL_Rect *screen_rect)
     }
     *screen_rect = {0, 0, static_cast<int>(w), static_cast<int>(h)};
     return true;
+}
+
+// The heads of the X screen the window is on, as its Xinerama extension
+// lists them (a screen without one has none).
+static bool XHeadsNow(SDL_Window *window, std::vector<SDL_Rect> *heads)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    const xinerama_t *xinerama = I_Xinerama();
+    if (xinerama == nullptr || !I_XWindowOf(window, &display, &xwindow, &x))
+    {
+        return false;
+    }
+    int count = 0;
+    xinerama_head_t *listed = xinerama->QueryScreens(display, &count);
+    heads->clear();
+    for (int i = 0; listed != nullptr && i < count; ++i)
+    {
+        if (listed[i].width > 0 && listed[i].height > 0)
+        {
+            heads->push_back({listed[i].x_org, listed[i].y_org, listed[i].width, listed[i].height});
+        }
+    }
+    if (listed != nullptr)
+    {
+        x->Free(listed);
+    }
+    return !heads->empty();
 }
 
 // The manager's work area of its current desktop (a rectangle for each of
@@ -114,6 +147,11 @@ static bool XScreenNow(SDL_Window *, SDL_Rect *)
     return false;
 }
 
+static bool XHeadsNow(SDL_Window *, std::vector<SDL_Rect> *)
+{
+    return false;
+}
+
 bool I_SetXScreenSize(SDL_Window *, int, int)
 {
     return false;
@@ -152,14 +190,58 @@ bool I_DisplayBoundsNow(SDL_Window *window, int display, SDL_Rect *bounds)
     return true;
 }
 
-bool I_UsableBoundsNow(SDL_Window *window, int display, SDL_Rect *area)
+bool I_XScreenSizeNow(SDL_Window *window, int *w, int *h)
 {
     SDL_Rect screen_rect;
     if (!XScreenNow(window, &screen_rect))
     {
+        return false;
+    }
+    *w = screen_rect.w;
+    *h = screen_rect.h;
+    return true;
+}
+
+bool I_HeadBoundsNow(SDL_Window *window, const SDL_Rect &near, SDL_Rect *bounds)
+{
+    std::vector<SDL_Rect> heads;
+    SDL_Rect screen_rect;
+    if (!XScreenNow(window, &screen_rect) || !XHeadsNow(window, &heads))
+    {
+        return false;
+    }
+    const int head = I_HeadOf(near, heads);
+    SDL_Rect inside;
+    if (head < 0 || SDL_IntersectRect(&heads[static_cast<size_t>(head)], &screen_rect, &inside) != SDL_TRUE)
+    {
+        return false;
+    }
+    *bounds = inside;
+    return true;
+}
+
+bool I_UsableAreaNow(SDL_Window *window, int display, const SDL_Rect &near, SDL_Rect *area)
+{
+    SDL_Rect screen_rect;
+    if (!XScreenNow(window, &screen_rect))
+    {
+        // SDL's displays as it read them at start-up: the one near lies on.
+        std::vector<SDL_Rect> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i)
+        {
+            SDL_Rect bounds;
+            displays.push_back(SDL_GetDisplayBounds(i, &bounds) == 0 ? bounds : SDL_Rect{0, 0, 0, 0});
+        }
+        SDL_Rect inside;
+        const int nearest = I_HeadOf(near, displays);
+        if (nearest >= 0 && SDL_IntersectRect(&near, &displays[static_cast<size_t>(nearest)], &inside) == SDL_TRUE)
+        {
+            display = nearest;
+        }
         return SDL_GetDisplayUsableBounds(display, area) == 0 && area->w > 0 && area->h > 0;
     }
-    if (!I_DisplayBoundsNow(window, display, area) || area->w <= 0 || area->h <= 0)
+    if (!I_HeadBoundsNow(window, near, area) &&
+        (!I_DisplayBoundsNow(window, display, area) || area->w <= 0 || area->h <= 0))
     {
         return false;
     }

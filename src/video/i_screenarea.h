@@ -1,9 +1,11 @@
-// The area a display covers now, and the part of it a window may use. SDL
-// reads the displays' sizes when video starts; on X11 it does not read them
-// again when the screen changes its size later (xrandr), so its bounds may
-// still hold the start-up size, and its usable area is cut from them. This
-// asks the X server for the screen's size and the manager's work area at
-// the moment they are needed.
+// The area a display covers now, the heads (monitors) of the screen, and
+// the part of them a window may use. SDL reads the displays' sizes when
+// video starts; on X11 it does not read them again when the screen changes
+// its size later (xrandr), so its bounds may still hold the start-up size,
+// and its usable area is cut from them; and it sees a screen whose heads
+// come from Xinerama as one display. This asks the X server for the
+// screen's size, its heads and the manager's work area at the moment they
+// are needed.
 // Depends on: SDL2, i_xlib (the X library SDL loaded), i_xwm (whether a
 // window manager runs).
 #pragma once
@@ -16,13 +18,26 @@
 // display's bounds at all.
 bool I_DisplayBoundsNow(SDL_Window *window, int display, SDL_Rect *bounds);
 
+// The size of the X screen the window is on, read from the server now;
+// false where it cannot be read (not on X11).
+bool I_XScreenSizeNow(SDL_Window *window, int *w, int *h);
+
+// The head of the X screen that the rectangle near lies on (the one it
+// overlaps most, else the nearest), as the X server lists its heads, cut
+// to the screen; false where the heads cannot be read (not on X11, no
+// Xinerama library), so that callers go by SDL's displays.
+bool I_HeadBoundsNow(SDL_Window *window, const SDL_Rect &near, SDL_Rect *bounds);
+
 // Sets the X screen the window is on to one of the sizes its server offers
 // (as "xrandr -s" does); false where that cannot be done.
 bool I_SetXScreenSize(SDL_Window *window, int w, int h);
 
-// The part of the display a plain window may cover now: the bounds above
-// cut to the work area the window manager gives (what its panels and docks
-// leave free) when one runs, the whole bounds when none does (a work area
-// left behind by a manager that ended counts for nothing). Without a window
-// on X11, SDL's usable bounds. False when no bounds can be read.
-bool I_UsableBoundsNow(SDL_Window *window, int display, SDL_Rect *area);
+// The part of the screen a plain window at near may cover now: the head
+// it lies on (I_HeadBoundsNow; where the heads cannot be read, the bounds
+// of the display above) cut to the work area the window manager gives
+// (what its panels and docks leave free) when one runs, the whole head
+// when none does (a work area left behind by a manager that ended counts
+// for nothing). Without a window on X11 (before it is made, or another
+// video driver), SDL's usable bounds of the display near lies on most, or
+// of display when it lies on none. False when no bounds can be read.
+bool I_UsableAreaNow(SDL_Window *window, int display, const SDL_Rect &near, SDL_Rect *area);

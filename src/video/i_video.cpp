@@ -5,7 +5,9 @@
 // read, the disk picture), v_video (scale steps, V_DrawPatch), i_pal (panes),
 // m_workers (the frame turned upright in bands on the drawing threads),
 // m_bigmem (the frame buffer's pixels), i_screenarea and i_xwm (the screen,
-// its usable area and the window manager as the X server has them now).
+// its heads, their usable area and the window manager as the X server has
+// them now), i_windowfit (a plain window fitted into that area),
+// i_screenkeep (the screen's size through SDL's mode changes).
 
 #include "i_video.h"
 
@@ -30,6 +32,8 @@
 #include "i_pal.h"
 #include "i_probememo.h"
 #include "i_screenarea.h"
+#include "i_screenkeep.h"
+#include "i_windowfit.h"
 #include "i_xwm.h"
 #include "i_system.h"
 #include "i_timer.h"
@@ -171,6 +175,8 @@ static uint64_t frame_end_us = 0;
 // switch SDL still counts the frame of the full-screen window (none), and
 // a place asked for then lands offset by the title bar.
 static bool window_place_pending = false;
+// The place has been fitted with the window's frame since it was chosen.
+static bool window_place_fitted = false;
 static bool window_place_known = false;
 static int window_place_x = 0;
 static int window_place_y = 0;
@@ -239,6 +245,32 @@ bool I_WindowStillMaximised()
     return screen != nullptr && WindowMaximised();
 }
 
+// The window's inside as the X server has it now, else as SDL has it.
+static SDL_Rect WindowRectNow()
+{
+    SDL_Rect rect = {0, 0, 0, 0};
+    if (screen != nullptr && !I_XWindowRect(screen, &rect))
+    {
+        SDL_GetWindowPosition(screen, &rect.x, &rect.y);
+        SDL_GetWindowSize(screen, &rect.w, &rect.h);
+    }
+    return rect;
+}
+
+// What full screen covers where the game sizes it itself (no manager
+// does): the head the window at near lies on, else its display, as they
+// are now.
+static bool HeadBoundsNow(const SDL_Rect &near, SDL_Rect *bounds)
+{
+    if (I_HeadBoundsNow(screen, near, bounds))
+    {
+        return true;
+    }
+    const int display = screen != nullptr ? SDL_GetWindowDisplayIndex(screen) : -1;
+    return I_DisplayBoundsNow(screen, display >= 0 ? display : vid_video_display, bounds) && bounds->w > 0 &&
+           bounds->h > 0;
+}
+
 // The window manager holds the window's size: maximised, full screen of our
 // own or the manager's (a window exactly covering its display as it is now,
 // which may differ from the size SDL read at start-up). Such a window
@@ -258,6 +290,10 @@ static bool ManagerSizedWindow()
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(screen, &w, &h);
+    if (HeadBoundsNow(WindowRectNow(), &bounds) && w == bounds.w && h == bounds.h)
+    {
+        return true;
+    }
     const int display = SDL_GetWindowDisplayIndex(screen);
     return I_DisplayBoundsNow(screen, display >= 0 ? display : vid_video_display, &bounds) &&
            w == bounds.w && h == bounds.h;
@@ -1702,64 +1738,50 @@ void CenterWindow(int *x, int *y, int width, int height)
     *y = bounds.y + (spare_h < 2 ? 0 : spare_h / 2);
 }
 
-// The part of the window's display a plain window may cover now (see
-// I_UsableBoundsNow); before the window exists, SDL's, read at start-up.
-static bool UsableArea(SDL_Rect *area)
+// The window's display, or vid_video_display where SDL cannot tell.
+static int WindowDisplay()
 {
     const int display = screen != nullptr ? SDL_GetWindowDisplayIndex(screen) : -1;
-    return I_UsableBoundsNow(screen, display >= 0 ? display : vid_video_display, area) && area->w > 0 &&
-           area->h > 0;
+    return display >= 0 ? display : vid_video_display;
 }
 
-// A plain window that would reach past the usable area (a larger size, or
-// a place remembered from another screen size or display layout) is shrunk
-// to fit, keeping its shape, and moved inside, so that the whole window is
-// always on screen; one without a place yet (x or y 0) is centred in it.
-static void FitIntoArea(const SDL_Rect &area, int *x, int *y, int *w, int *h)
+// The part of the screen a plain window at near may cover now (see
+// I_UsableAreaNow); before the window exists, SDL's, read at start-up.
+static bool UsableArea(const SDL_Rect &near, SDL_Rect *area)
 {
-    if (*w > area.w || *h > area.h)
-    {
-        // The larger of the two reductions, so both sides fit.
-        if (static_cast<int64_t>(*w) * area.h > static_cast<int64_t>(*h) * area.w)
-        {
-            *h = std::max(1, static_cast<int>(static_cast<int64_t>(*h) * area.w / *w));
-            *w = area.w;
-        }
-        else
-        {
-            *w = std::max(1, static_cast<int>(static_cast<int64_t>(*w) * area.h / *h));
-            *h = area.h;
-        }
-    }
-    if (*x == 0 || *y == 0)
-    {
-        *x = area.x + (area.w - *w) / 2;
-        *y = area.y + (area.h - *h) / 2;
-        return;
-    }
-    *x = std::clamp(*x, area.x, area.x + area.w - *w);
-    *y = std::clamp(*y, area.y, area.y + area.h - *h);
+    return I_UsableAreaNow(screen, WindowDisplay(), near, area) && area->w > 0 && area->h > 0;
 }
 
-// A window that has no position yet is centred on its display; a plain one
-// is fitted into the usable area (FitIntoArea). A full-screen window is
-// only centred: the display sizes it.
-static void PlaceWindow(int *w, int *h, bool fit)
+// The place and size a plain window asked for at rect gets now: fitted into
+// the usable area of the head it lies on, with the manager's frame as it
+// is now; without an area, only centred on its display when it has no
+// place yet.
+static SDL_Rect FittedWindow(SDL_Rect rect)
 {
     SDL_Rect area;
-    if (!fit || !UsableArea(&area))
+    if (UsableArea(rect, &area))
     {
-        if (vid_window_position_x == 0 || vid_window_position_y == 0)
-        {
-            int cx = 0;
-            int cy = 0;
-            CenterWindow(&cx, &cy, *w, *h);
-            vid_window_position_x = cx;
-            vid_window_position_y = cy;
-        }
-        return;
+        I_FitIntoArea(area, screen != nullptr ? I_WindowFrameNow(screen) : window_frame_t{0, 0, 0, 0}, &rect);
     }
-    FitIntoArea(area, &vid_window_position_x, &vid_window_position_y, w, h);
+    else if (rect.x == 0 || rect.y == 0)
+    {
+        CenterWindow(&rect.x, &rect.y, rect.w, rect.h);
+    }
+    return rect;
+}
+
+// A full-screen window with no position yet is given the place that
+// centres it on its display: the plain window's place for the way back.
+static void PlaceFullscreenWindow(int w, int h)
+{
+    if (vid_window_position_x == 0 || vid_window_position_y == 0)
+    {
+        int cx = 0;
+        int cy = 0;
+        CenterWindow(&cx, &cy, w, h);
+        vid_window_position_x = cx;
+        vid_window_position_y = cy;
+    }
 }
 
 void UpdateGrab()
@@ -1859,34 +1881,51 @@ static bool ExclusiveKeepsScreenSize()
            I_DisplayBoundsNow(screen, vid_video_display, &bounds) && bounds.w == desktop.w && bounds.h == desktop.h;
 }
 
-// Leaving exclusive full screen, SDL sets the display back to the mode it
-// read at start-up; a screen that had another size then (the player
-// changed it since) is given that size again.
-static void LeaveExclusiveFullscreen(Uint32 flags)
+static bool InSdlExclusive()
 {
-    SDL_Rect before;
-    const bool known = I_DisplayBoundsNow(screen, vid_video_display, &before);
-    SDL_SetWindowFullscreen(screen, flags);
-    SDL_Rect after;
-    if (known && I_DisplayBoundsNow(screen, vid_video_display, &after) && (after.w != before.w || after.h != before.h))
-    {
-        I_SetXScreenSize(screen, before.w, before.h);
-    }
+    return (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN;
 }
 
+// Entering or leaving exclusive full screen, SDL sets a display mode: the
+// screen's size as the player last set it is noted first and given back
+// after (see i_screenkeep.h).
 void I_SetFullscreenFlags(uint32_t flags)
 {
     if (screen == nullptr)
     {
         return;
     }
-    if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN &&
-        flags != SDL_WINDOW_FULLSCREEN)
+    const bool exclusive_before = InSdlExclusive();
+    const bool exclusive_after = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN;
+    if (exclusive_before == exclusive_after)
     {
-        LeaveExclusiveFullscreen(flags);
+        SDL_SetWindowFullscreen(screen, flags);
         return;
     }
+    // A mode SDL set since the last look is given back first.
+    I_KeepScreenSize(screen);
+    I_NoteScreenSize(screen);
     SDL_SetWindowFullscreen(screen, flags);
+    I_KeepScreenSize(screen);
+}
+
+void I_WindowGoneAway()
+{
+    if (screen == nullptr)
+    {
+        return;
+    }
+    // SDL has set its desktop mode on the way (its own handling of the
+    // event, before the game sees it).
+    I_KeepScreenSize(screen);
+    // Kept in exclusive full screen, the window would have SDL set the mode
+    // it asked for when it went full screen (perhaps of a size the screen
+    // no longer has) as it comes back; the desktop kind sets none. The
+    // focus coming back returns it to exclusive full screen.
+    if (InSdlExclusive())
+    {
+        I_SetFullscreenFlags(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
 }
 
 uint32_t I_FullscreenFlag()
@@ -1896,9 +1935,11 @@ uint32_t I_FullscreenFlag()
 }
 
 // The plain window's way back from full screen: its size, and the place it
-// had, fitted into the screen's usable area as it is now (the screen may
+// had, fitted into the usable area of its head as it is now (the screen may
 // have changed its size, a dock may have come, the place may come from a
-// session on another screen); what is fitted is what is saved.
+// session on another screen); what is fitted is what is saved. The frame
+// the manager puts back is taken in when the window is moved to its place
+// (RestoreWindowPlace).
 static void ReturnToPlainWindow(bool was_fullscreen)
 {
     AdjustWindowSize();
@@ -1913,9 +1954,14 @@ static void ReturnToPlainWindow(bool was_fullscreen)
         window_place_y = vid_window_position_y;
     }
     SDL_Rect area;
-    if (UsableArea(&area))
+    SDL_Rect rect = {window_place_x, window_place_y, vid_window_width, vid_window_height};
+    if (UsableArea(rect, &area))
     {
-        FitIntoArea(area, &window_place_x, &window_place_y, &vid_window_width, &vid_window_height);
+        I_FitIntoArea(area, window_frame_t{0, 0, 0, 0}, &rect);
+        window_place_x = rect.x;
+        window_place_y = rect.y;
+        vid_window_width = rect.w;
+        vid_window_height = rect.h;
     }
     window_place_known = window_place_x != 0 && window_place_y != 0;
     SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
@@ -1955,12 +2001,11 @@ void I_ApplyFullscreen()
     if (vid_fullscreen)
     {
         flags = fullscreen_flag;
-        // Placed on the display (and sized to it) first when no manager
-        // will, for either kind (see SetVideoMode). The screen may have
-        // changed its size since video started, and SDL's bounds may not
-        // know it.
-        if (!was_fullscreen && !framed && I_DisplayBoundsNow(screen, vid_video_display, &bounds) &&
-            bounds.w > 0 && bounds.h > 0)
+        // Placed on the head it is on (and sized to it) first when no
+        // manager will, for either kind (see SetVideoMode). The screen may
+        // have changed its size since video started, and SDL's bounds may
+        // not know it.
+        if (!was_fullscreen && !framed && HeadBoundsNow(WindowRectNow(), &bounds))
         {
             SDL_SetWindowPosition(screen, bounds.x, bounds.y);
             if (flags == SDL_WINDOW_FULLSCREEN_DESKTOP)
@@ -1996,6 +2041,7 @@ void I_ApplyFullscreen()
         if (was_fullscreen)
         {
             window_place_pending = window_place_known;
+            window_place_fitted = false;
             window_place_since = SDL_GetTicks();
         }
     }
@@ -2023,6 +2069,14 @@ bool I_WindowSizePlain()
 // resize for vid_resize_delay ms), goes to its place. A window manager may
 // still move it there once more (to where it kept the window before the
 // switch), so the place is watched for a while.
+// SDL still counts the window maximised: its manager may have ended (and
+// with it the maximised state) a moment ago, leaving the window at the
+// maximised place and size until ManagerEnded gives it its own back.
+static bool SdlCountsMaximised()
+{
+    return (SDL_GetWindowFlags(screen) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
 static void RestoreWindowPlace()
 {
     if (!window_place_pending)
@@ -2034,23 +2088,45 @@ static void RestoreWindowPlace()
     {
         // What is saved is where the X server has the window once settled:
         // a manager may have kept it from the place asked for, and SDL
-        // takes a place asked for as the window's own.
+        // takes a place asked for as the window's own. A window SDL still
+        // counts maximised is not at a place of its own either: its manager
+        // may just have ended and left it at the maximised place.
         window_place_pending = false;
         SDL_Rect inside;
-        if (!ManagerSizedWindow() && I_XWindowRect(screen, &inside))
+        if (!ManagerSizedWindow() && !SdlCountsMaximised() && I_XWindowRect(screen, &inside))
         {
             vid_window_position_x = inside.x;
             vid_window_position_y = inside.y;
         }
         return;
     }
-    if (ManagerSizedWindow() || now <= static_cast<uint64_t>(window_place_since) + std::max(vid_resize_delay, 0))
+    if (ManagerSizedWindow() || SdlCountsMaximised() ||
+        now <= static_cast<uint64_t>(window_place_since) + std::max(vid_resize_delay, 0))
     {
         return;
     }
     int x = 0;
     int y = 0;
     SDL_GetWindowPosition(screen, &x, &y);
+    if (!window_place_fitted || x != window_place_x || y != window_place_y)
+    {
+        // Fitted with the frame the manager has put around the window by
+        // now (none yet when the place was chosen), so that its title bar
+        // is on screen and clear of docks too.
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(screen, &w, &h);
+        const SDL_Rect rect = FittedWindow({window_place_x, window_place_y, w, h});
+        window_place_fitted = true;
+        window_place_x = rect.x;
+        window_place_y = rect.y;
+        if (rect.w != w || rect.h != h)
+        {
+            vid_window_width = rect.w;
+            vid_window_height = rect.h;
+            SDL_SetWindowSize(screen, rect.w, rect.h);
+        }
+    }
     if (x != window_place_x || y != window_place_y)
     {
         SDL_SetWindowPosition(screen, window_place_x, window_place_y);
@@ -2082,17 +2158,67 @@ static void ManagerEnded()
     {
         SDL_Rect rect = {vid_window_position_x, vid_window_position_y, vid_window_width, vid_window_height};
         SDL_Rect area;
-        if (UsableArea(&area))
+        if (UsableArea(rect, &area))
         {
-            FitIntoArea(area, &rect.x, &rect.y, &rect.w, &rect.h);
+            I_FitIntoArea(area, window_frame_t{0, 0, 0, 0}, &rect);
         }
         I_XPlaceWindow(screen, rect);
     }
 }
 
+// The X screen's size at the last look (0: not looked yet).
+static int followed_screen_w = 0;
+static int followed_screen_h = 0;
+
+// The window goes to a place of ours once settled (RestoreWindowPlace).
+static void SendWindowTo(int x, int y)
+{
+    window_place_x = x;
+    window_place_y = y;
+    window_place_known = true;
+    window_place_pending = true;
+    window_place_fitted = false;
+    window_place_since = SDL_GetTicks();
+}
+
+// The screen changed its size (xrandr): a plain window is fitted into its
+// head's usable area as it is now, as at start and on the way back from
+// full screen; neither the X server nor every manager keeps it on screen.
+static void FitToChangedScreen()
+{
+    int w = 0;
+    int h = 0;
+    if (!I_XScreenSizeNow(screen, &w, &h) || (w == followed_screen_w && h == followed_screen_h))
+    {
+        return;
+    }
+    const bool changed = followed_screen_w != 0;
+    followed_screen_w = w;
+    followed_screen_h = h;
+    if (!changed || !I_WindowSizePlain())
+    {
+        return;
+    }
+    const SDL_Rect now = WindowRectNow();
+    const SDL_Rect fitted = FittedWindow(now);
+    if (SDL_RectEquals(&now, &fitted) == SDL_TRUE)
+    {
+        return;
+    }
+    if (fitted.w != now.w || fitted.h != now.h)
+    {
+        vid_window_width = fitted.w;
+        vid_window_height = fitted.h;
+        SDL_SetWindowSize(screen, fitted.w, fitted.h);
+    }
+    SendWindowTo(fitted.x, fitted.y);
+    window_place_fitted = true;
+}
+
 // On an X server without a window manager nothing sizes a full-screen
-// window to the screen when the screen changes its size (xrandr), so the
-// game does, and it notices a manager that ends. Looked at twice a second.
+// window to its head when the screen changes its size (xrandr), so the
+// game does; it fits a plain window into the changed screen, and it
+// notices a manager that ends. Looked at twice a second.
 static void FollowXServer()
 {
     const uint32_t now = SDL_GetTicks();
@@ -2107,12 +2233,11 @@ static void FollowXServer()
         ManagerEnded();
     }
     manager_ran = manager;
+    FitToChangedScreen();
     SDL_Rect bounds;
     SDL_Rect inside;
-    const int display = SDL_GetWindowDisplayIndex(screen);
-    if (!manager && (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0 &&
-        I_DisplayBoundsNow(screen, display >= 0 ? display : vid_video_display, &bounds) &&
-        I_XWindowRect(screen, &inside) && SDL_RectEquals(&bounds, &inside) == SDL_FALSE)
+    if (!manager && (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0 && I_XWindowRect(screen, &inside) &&
+        HeadBoundsNow(inside, &bounds) && SDL_RectEquals(&bounds, &inside) == SDL_FALSE)
     {
         I_XPlaceWindow(screen, bounds);
     }
@@ -2538,15 +2663,36 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
             window_flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
     }
-    PlaceWindow(&w, &h, !vid_fullscreen);
+    // A plain window is made hidden, fitted into the usable area of the
+    // head its saved place lies on as SDL read the displays at start-up,
+    // then fitted again with the X server's view once the window can ask
+    // it (the screen as it is now, and heads SDL may see as one display)
+    // before it is shown. What is fitted is saved: the size the window
+    // really has.
+    const SDL_Rect saved = {vid_window_position_x, vid_window_position_y, w, h};
+    int x = 0;
+    int y = 0;
+    if (vid_fullscreen)
+    {
+        PlaceFullscreenWindow(w, h);
+        x = vid_window_position_x;
+        y = vid_window_position_y;
+    }
+    else
+    {
+        const SDL_Rect start = FittedWindow(saved);
+        x = start.x;
+        y = start.y;
+        w = start.w;
+        h = start.h;
+        window_flags |= SDL_WINDOW_HIDDEN;
+    }
 
     // A full-screen-desktop window is made at the display's own size: with
     // no window manager (kiosks, some remote desktops, an X server alone)
     // nothing resizes it, while SDL already counts it at the display's size
     // and would fit the picture to that.
     // An exclusive one is made at the display's place for the same reason.
-    int x = vid_window_position_x;
-    int y = vid_window_position_y;
     SDL_Rect bounds;
     if (vid_fullscreen && SDL_GetDisplayBounds(vid_video_display, &bounds) == 0 && bounds.w > 0 &&
         bounds.h > 0)
@@ -2574,11 +2720,21 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     // the place saved and restored stays the same from start to start.
     if (!vid_fullscreen)
     {
-        window_place_x = x;
-        window_place_y = y;
-        window_place_known = true;
-        window_place_pending = true;
-        window_place_since = SDL_GetTicks();
+        const SDL_Rect fitted = FittedWindow(saved);
+        if (fitted.w != w || fitted.h != h)
+        {
+            SDL_SetWindowSize(screen, fitted.w, fitted.h);
+        }
+        if (fitted.x != x || fitted.y != y)
+        {
+            SDL_SetWindowPosition(screen, fitted.x, fitted.y);
+        }
+        vid_window_position_x = fitted.x;
+        vid_window_position_y = fitted.y;
+        vid_window_width = fitted.w;
+        vid_window_height = fitted.h;
+        SendWindowTo(fitted.x, fitted.y);
+        SDL_ShowWindow(screen);
     }
     manager_ran = I_WindowManagerRuns(screen);
     manager_checked_at = SDL_GetTicks();
@@ -2787,11 +2943,15 @@ void I_ShutdownGraphics()
         SDL_GetRelativeMouseState(nullptr, nullptr);
     }
     mouse_grabbed = false;
-    // Destroyed in exclusive full screen, SDL would set the start-up mode.
-    if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN)
+    // Destroyed in exclusive full screen, SDL would set its desktop mode
+    // with no look after: the window leaves it first, and the screen keeps
+    // the size the player gave it (a signal that ends the game comes here
+    // too).
+    if (InSdlExclusive())
     {
         I_SetFullscreenFlags(0);
     }
+    I_KeepScreenSize(screen);
     SDL_DelEventWatch(HandleWindowResize, nullptr);
     I_FreeFrameBuffer();
     if (texture != nullptr)
@@ -2813,8 +2973,10 @@ void I_ShutdownGraphics()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     adjust_old_width = adjust_old_height = 0;
     upscale_width_factor = upscale_height_factor = 0;
-    window_place_pending = window_place_known = false;
+    window_place_pending = window_place_known = window_place_fitted = false;
     fullscreen_from_maximised = window_maximise_pending = false;
+    followed_screen_w = followed_screen_h = 0;
+    I_ForgetScreenSize();
     initialized = 0;
 }
 

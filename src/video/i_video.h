@@ -279,8 +279,14 @@ bool I_WindowStillMaximised();
 // only while the screen keeps the size SDL read at start-up.
 uint32_t I_FullscreenFlag();
 // Sets the window's SDL full-screen flags (0: a window), keeping the
-// screen's size when it leaves exclusive full screen.
+// screen's size as the player set it when it enters or leaves exclusive
+// full screen.
 void I_SetFullscreenFlags(uint32_t flags);
+// The window was minimised or hidden (another desktop): a screen size SDL
+// set on the way is given back, and a window in exclusive full screen
+// waits in desktop full screen, which sets no display mode as it comes
+// back (the focus coming back returns it to exclusive full screen).
+void I_WindowGoneAway();
 // Applies vid_vsync to the running renderer.
 void I_SetVSync();
 // Chooses the loading-disk picture and its position.

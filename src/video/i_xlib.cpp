@@ -55,6 +55,20 @@ const xrandr_t *I_Xrandr()
     return complete ? &r : nullptr;
 }
 
+const xinerama_t *I_Xinerama()
+{
+    static bool looked = false;
+    static bool complete = false;
+    static xinerama_t r = {};
+    if (!looked)
+    {
+        looked = true;
+        void *library = SDL_LoadObject("libXinerama.so.1");
+        complete = library != nullptr && Take(library, "XineramaQueryScreens", &r.QueryScreens);
+    }
+    return complete ? &r : nullptr;
+}
+
 bool I_XWindowOf(SDL_Window *window, Display **display, Window *xwindow, const xlib_t **xlib)
 {
     SDL_SysWMinfo info;

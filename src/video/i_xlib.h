@@ -53,6 +53,27 @@ struct xrandr_t
 // The routines, or null when the library or one of them cannot be had.
 const xrandr_t *I_Xrandr();
 
+// The heads (monitors) of an X screen as the X server lists them through
+// its Xinerama extension, which the window managers place windows by; the
+// server answers from RandR's monitors where it has no Xinerama of its own.
+// From the X library's Xinerama part, loaded when wanted (not every system
+// has it, and SDL loads none).
+struct xinerama_head_t
+{
+    int screen_number;
+    short x_org;
+    short y_org;
+    short width;
+    short height;
+};
+struct xinerama_t
+{
+    xinerama_head_t *(*QueryScreens)(Display *, int *);
+};
+
+// The routines, or null when the library or one of them cannot be had.
+const xinerama_t *I_Xinerama();
+
 // The X display and window of an SDL window on X11; false elsewhere (another
 // video driver, no window) or without the routines.
 bool I_XWindowOf(SDL_Window *window, Display **display, Window *xwindow, const xlib_t **xlib);

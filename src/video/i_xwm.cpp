@@ -84,6 +84,33 @@ void I_ForgetEndedManager(SDL_Window *window)
     x->Flush(display);
 }
 
+window_frame_t I_WindowFrameNow(SDL_Window *window)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    window_frame_t frame = {0, 0, 0, 0};
+    if (!I_XWindowOf(window, &display, &xwindow, &x))
+    {
+        SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right);
+        return frame;
+    }
+    long sides[4] = {0, 0, 0, 0};
+    if (!I_WindowManagerRuns(window) ||
+        I_XReadProperty(x, display, xwindow, "_NET_FRAME_EXTENTS", XA_CARDINAL, sides, 4) != 4)
+    {
+        return frame;
+    }
+    // A frame wider than any screen is no frame a manager would draw.
+    for (long &side : sides)
+    {
+        side = side < 0 || side > 4096 ? 0 : side;
+    }
+    frame = {static_cast<int>(sides[0]), static_cast<int>(sides[1]), static_cast<int>(sides[2]),
+             static_cast<int>(sides[3])};
+    return frame;
+}
+
 bool I_XWindowRect(SDL_Window *window, SDL_Rect *rect)
 {
     Display *display = nullptr;
@@ -170,6 +197,13 @@ int I_WindowMaximisedByManager(SDL_Window *)
 }
 
 void I_ForgetEndedManager(SDL_Window *) {}
+
+window_frame_t I_WindowFrameNow(SDL_Window *window)
+{
+    window_frame_t frame = {0, 0, 0, 0};
+    SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right);
+    return frame;
+}
 
 bool I_XWindowRect(SDL_Window *, SDL_Rect *)
 {

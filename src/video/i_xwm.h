@@ -31,6 +31,20 @@ int I_WindowMaximisedByManager(SDL_Window *window);
 // state (SDL reads both again as they change).
 void I_ForgetEndedManager(SDL_Window *window);
 
+// The widths of the frame a window manager puts around the window.
+struct window_frame_t
+{
+    int left;
+    int right;
+    int top;
+    int bottom;
+};
+
+// The frame around the window as its manager announces it now
+// (_NET_FRAME_EXTENTS): none where no manager runs, or before the manager
+// has framed the window. Where the X server cannot be asked, SDL's record.
+window_frame_t I_WindowFrameNow(SDL_Window *window);
+
 // The window's inside as the X server has it now, in screen coordinates.
 bool I_XWindowRect(SDL_Window *window, SDL_Rect *rect);
 

@@ -322,6 +322,28 @@ x_rect_t WorkArea()
     return area;
 }
 
+// The saved place off the screen fitted into the work area, the frame the
+// manager puts around the plain window (_NET_FRAME_EXTENTS: left, right,
+// top, bottom) inside it too: noted as the place, and whether the window
+// is there.
+bool PlainFittedIntoWorkArea(const x_rect_t &r)
+{
+    int frame[4] = {0, 0, 0, 0};
+    if (ManagerRuns())
+    {
+        const std::string text = XToolOutput("xprop -id " + std::to_string(XWindowId()) + " _NET_FRAME_EXTENTS");
+        if (sscanf(text.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &frame[0], &frame[1], &frame[2],
+                   &frame[3]) != 4)
+        {
+            return false;
+        }
+    }
+    const x_rect_t area = WorkArea();
+    place_x = std::clamp(OFF_PLACE_X, area.x + frame[0], area.x + area.w - 640 - frame[1]);
+    place_y = std::clamp(OFF_PLACE_Y, area.y + frame[2], area.y + area.h - 480 - frame[3]);
+    return PlainAtPlace(r);
+}
+
 bool ManagerStateHas(const char *state)
 {
     return XToolOutput("xprop -id " + std::to_string(XWindowId()) + " _NET_WM_STATE").find(state) !=
@@ -481,14 +503,12 @@ std::vector<script_step_t> Steps(const std::string &kind)
                  {
                      SCRIPT_CHECK(area.y + area.h <= SCREEN_H - DOCK_H);
                  }
-                 place_x = std::clamp(OFF_PLACE_X, area.x, area.x + area.w - 640);
-                 place_y = std::clamp(OFF_PLACE_Y, area.y, area.y + area.h - 480);
                  PointAtWindow();
              },
              2},
             FullScreenStep([] { AltEnter(); }),
-            {"the window inside the work area", WindowIs("window", 0, PlainAtPlace), StillIs("the place", PlainAtPlace),
-             2},
+            {"the window inside the work area", WindowIs("window", 0, PlainFittedIntoWorkArea),
+             StillIs("the place", PlainAtPlace), 2},
             // Saved once settled: where the X server has the window.
             {"its place saved", [] { return I_WindowPlaceSettled(); }, ExpectPlainPlaceSaved, 2},
         };

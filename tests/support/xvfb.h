@@ -169,6 +169,29 @@ class XProgram
     pid_t pid_ = -1;
 };
 
+// A nested Xephyr server of the size given ("1920x1080"), shown on a
+// private Xvfb, on the first free display number from first to last - 1;
+// stopped on destruction. Unlike Xvfb's, its screen takes another size
+// from a list of sizes (xrandr -s). running() once it answers.
+class NestedXServer
+{
+  public:
+    NestedXServer(const std::string &size, int first, int last);
+
+    bool running() const { return nested_.running(); }
+    std::string display() const { return nested_.display(); }
+
+  private:
+    XvfbServer host_;
+    XServer nested_;
+};
+
+// Splits the screen of the X display display (":N") into two heads side by
+// side (RandR monitors, which the server's Xinerama reports as its heads)
+// of half its width each, as two monitors on one graphics card are; true
+// once the server lists both.
+bool SplitIntoTwoHeads(const std::string &display, int screen_w, int screen_h);
+
 // Where an X window's inside lies on the screen and its size, as the X
 // server has them (xwininfo on DISPLAY): the window manager's frame and
 // what the program believes play no part. False when xwininfo fails.

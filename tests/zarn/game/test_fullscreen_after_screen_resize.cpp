@@ -20,8 +20,6 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,10 +44,9 @@ constexpr int START_H = 1080;
 constexpr int NOW_W = 1280;
 constexpr int NOW_H = 1024;
 // A saved place inside the start-up screen that reaches past the smaller
-// one, and where it fits there.
+// one, and the row where it fits there (the column in FittedX).
 constexpr int SAVED_X = 1200;
 constexpr int SAVED_Y = 500;
-constexpr int FITTED_X = NOW_W - 640;
 constexpr int FITTED_Y = SAVED_Y;
 
 unsigned long XWindowId()
@@ -164,12 +161,28 @@ void ExpectScreenKept(const char *when)
                 __LINE__);
 }
 
+// Where the saved place fits into the smaller screen: the manager's frame
+// (_NET_FRAME_EXTENTS: left, right, top, bottom) stays on it too.
+int FittedX()
+{
+    int frame[4] = {0, 0, 0, 0};
+    const std::string text = XToolOutput("xprop -id " + std::to_string(XWindowId()) + " _NET_FRAME_EXTENTS");
+    if (sscanf(text.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &frame[0], &frame[1], &frame[2],
+               &frame[3]) != 4)
+    {
+        frame[1] = 0;
+    }
+    return NOW_W - 640 - frame[1];
+}
+
 // Ready once the game is in a window and the X server has it at (x, y),
-// 640x480; a failed check after ten seconds, as for CoversScreen.
-std::function<bool()> WindowedAt(int x, int y)
+// 640x480 (x as x_now gives it then); a failed check after ten seconds, as
+// for CoversScreen.
+std::function<bool()> WindowedAt(std::function<int()> x_now, int y)
 {
     auto since = std::make_shared<uint32_t>(0);
-    return [x, y, since] {
+    return [x_now, y, since] {
+        const int x = x_now();
         if (*since == 0)
         {
             *since = SDL_GetTicks() | 1;
@@ -192,6 +205,11 @@ std::function<bool()> WindowedAt(int x, int y)
     };
 }
 
+std::function<bool()> WindowedAt(int x, int y)
+{
+    return WindowedAt([x] { return x; }, y);
+}
+
 void ExpectSavedAt(int x, int y)
 {
     SCRIPT_CHECK_EQ(vid_window_position_x, x);
@@ -205,10 +223,10 @@ std::vector<script_step_t> StartedFullScreen()
     return {
         {"full screen covers the start-up screen", CoversScreen("start", START_W, START_H), ShrinkScreen, 4},
         {"full screen follows the screen", CoversScreen("follows", NOW_W, NOW_H), AltEnter, 4},
-        {"windowed inside the screen", WindowedAt(FITTED_X, FITTED_Y), nullptr, 4},
+        {"windowed inside the screen", WindowedAt(FittedX, FITTED_Y), nullptr, 4},
         {"the fitted place saved", [] { return I_WindowPlaceSettled(); },
          [] {
-             ExpectSavedAt(FITTED_X, FITTED_Y);
+             ExpectSavedAt(FittedX(), FITTED_Y);
              AltEnter();
          },
          4},
@@ -354,30 +372,6 @@ TEST(FullScreenAfterScreenResizeChild, Script)
                         "vid_fullscreen_exclusive " + (exclusive ? "1" : "0") + "\nvid_aspect_ratio_correct 1\n");
 }
 
-// A Xephyr server of START_W x START_H, shown on a private Xvfb, on a free
-// display number from first to last - 1; stopped on destruction.
-// running() once it answers on its display.
-class NestedXServer
-{
-  public:
-    NestedXServer(int first, int last)
-        : host_("2000x1200x24", first, last),
-          nested_(host_.running() ? std::vector<std::string>{"Xephyr", "-screen",
-                                                             std::to_string(START_W) + "x" + std::to_string(START_H),
-                                                             "-resizeable", "-noreset"}
-                                  : std::vector<std::string>{},
-                  first, last, host_.display())
-    {
-    }
-
-    bool running() const { return nested_.running(); }
-    std::string display() const { return nested_.display(); }
-
-  private:
-    XvfbServer host_;
-    XServer nested_;
-};
-
 struct resize_case_t
 {
     const char *manager;    // empty: none
@@ -407,7 +401,7 @@ TEST_P(FullScreenAfterScreenResize, CoversTheScreenAsItIsNow)
         GTEST_SKIP() << tool << " is not installed";
     const resize_case_t c = GetParam();
     const bool managed = c.manager[0] != '\0';
-    NestedXServer server(1870, 1970);
+    NestedXServer server(std::to_string(START_W) + "x" + std::to_string(START_H), 1870, 1970);
     ASSERT_TRUE(server.running()) << "Xephyr did not start";
     std::unique_ptr<WindowManager> wm;
     if (managed)

@@ -1,0 +1,31 @@
+// The X screen's size kept as the player set it through SDL's own display
+// mode changes. In exclusive full screen SDL sets the display's mode:
+// entering it, the mode the window asks for (the display's current mode,
+// so the screen keeps its size), and leaving it in any way (the way back
+// to a window, a minimise, a lost focus that SDL answers with a minimise,
+// the window hidden on another desktop, the quit) the desktop mode it read
+// when video started. After the player changed the screen's size (xrandr)
+// while the game was in exclusive full screen, that remembered mode is an
+// old one, and SDL sets it behind the player's back, inside its own event
+// handling where the game cannot step in first. So the size the screen
+// has is noted while SDL sets no mode, and given back whenever SDL has set
+// one since the last look.
+// Depends on: SDL2, i_screenarea (the screen's size on the X server).
+#pragma once
+
+struct SDL_Window;
+
+// Notes the screen's size now as the player's: just before the window
+// enters exclusive full screen (after a look, see I_KeepScreenSize).
+void I_NoteScreenSize(SDL_Window *window);
+
+// Looks again. When SDL has set a mode of the window's display since the
+// last look (its record of the display's mode changed), a screen whose
+// size differs from the size noted is given that size back: true then.
+// When it has not, the size now is noted as the player's while the window
+// is in exclusive full screen (the player may change it meanwhile), and
+// nothing is kept while it is not (SDL then sets no mode of its own).
+bool I_KeepScreenSize(SDL_Window *window);
+
+// Forgets what was noted and seen: the window is gone.
+void I_ForgetScreenSize();

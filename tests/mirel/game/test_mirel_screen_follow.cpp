@@ -1,0 +1,66 @@
+// The desktop's screen and the window when the screen changes under
+// marl-mirel (the cases are in tests/support/screen_follow.h): exclusive
+// full screen left by a minimise or a lost focus under openbox, or ended
+// by a quit signal, after the player set another screen size keeps that
+// size, and a plain window on a server alone is fitted into a screen that
+// shrank. The window code is the shared layer's, as in marl-zarn, whose
+// test runs every case. Without the tools the test skips.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine_script.h"
+#include "screen_follow.h"
+#include "xvfb.h"
+
+namespace
+{
+
+TEST(MirelScreenFollowChild, Script)
+{
+    if (!IsScriptChild())
+        GTEST_SKIP() << "runs only as the child of MirelScreenFollow";
+    const screen_script_t script = ScreenFollowScript();
+    RunEngineScript(script.args, script.steps, script.config);
+}
+
+TEST(MirelScreenFollow, ExclusiveMinimisedKeepsThePlayersSize)
+{
+    if (IsScriptChild())
+        GTEST_SKIP() << "inside the child";
+    if (const char *tool = ScreenFollowToolMissing())
+        GTEST_SKIP() << tool << " is not installed";
+    RunScreenFollowCase("MirelScreenFollowChild", "openbox", "exclusive, minimised", 2270);
+}
+
+TEST(MirelScreenFollow, ExclusiveFocusLostKeepsThePlayersSize)
+{
+    if (IsScriptChild())
+        GTEST_SKIP() << "inside the child";
+    if (const char *tool = ScreenFollowToolMissing())
+        GTEST_SKIP() << tool << " is not installed";
+    if (!HaveTool("xlogo"))
+        GTEST_SKIP() << "xlogo is not installed";
+    RunScreenFollowCase("MirelScreenFollowChild", "openbox", "exclusive, focus lost", 2270);
+}
+
+TEST(MirelScreenFollow, ExclusiveEndedBySignalKeepsThePlayersSize)
+{
+    if (IsScriptChild())
+        GTEST_SKIP() << "inside the child";
+    if (const char *tool = ScreenFollowToolMissing())
+        GTEST_SKIP() << tool << " is not installed";
+    RunScreenFollowCase("MirelScreenFollowChild", nullptr, "exclusive, signal", 2270);
+}
+
+TEST(MirelScreenFollow, PlainWindowFittedIntoAShrunkScreen)
+{
+    if (IsScriptChild())
+        GTEST_SKIP() << "inside the child";
+    if (const char *tool = ScreenFollowToolMissing())
+        GTEST_SKIP() << tool << " is not installed";
+    RunScreenFollowCase("MirelScreenFollowChild", nullptr, "plain, screen shrinks", 2270);
+}
+
+}  // namespace

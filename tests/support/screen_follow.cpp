@@ -1,0 +1,623 @@
+#include "screen_follow.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "child_process.h"
+#include "i_system.h"
+#include "i_video.h"
+#include "process.h"
+#include "xvfb.h"
+
+namespace
+{
+
+// The screen the game starts on, the size the player sets during play,
+// and the smaller one a plain window has to be fitted into.
+constexpr int START_W = 1920;
+constexpr int START_H = 1080;
+constexpr int PLAY_W = 1280;
+constexpr int PLAY_H = 1024;
+constexpr int SMALL_W = 1024;
+constexpr int SMALL_H = 768;
+// Two heads side by side, and the window's place saved on the second.
+constexpr int HEADS_W = 2560;
+constexpr int HEADS_H = 1024;
+constexpr int SECOND_X = 1500;
+constexpr int SECOND_Y = 300;
+// The strip a dock keeps free along the top edge.
+constexpr int TOP_DOCK_H = 30;
+// A place that reaches past the smaller screen.
+constexpr int PLACE_X = 1200;
+constexpr int PLACE_Y = 500;
+
+std::string CaseName()
+{
+    const char *kind = getenv("MARL_TEST_SCREEN_CASE");
+    return kind != nullptr ? kind : "";
+}
+
+std::string Manager()
+{
+    const char *manager = getenv("MARL_TEST_WINDOW_MANAGER");
+    return manager != nullptr ? manager : "";
+}
+
+bool Managed()
+{
+    return !Manager().empty();
+}
+
+unsigned long XWindowId()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(screen, &info) == SDL_TRUE ? info.info.x11.window : 0;
+}
+
+std::string Describe(const x_rect_t &r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+}
+
+bool RootSize(int *w, int *h)
+{
+    const std::string text = XToolOutput("xwininfo -root");
+    const size_t width = text.find("Width:");
+    const size_t height = text.find("Height:");
+    return width != std::string::npos && height != std::string::npos &&
+           sscanf(text.c_str() + width, "Width: %d", w) == 1 && sscanf(text.c_str() + height, "Height: %d", h) == 1;
+}
+
+// The frame the manager put around the window (_NET_FRAME_EXTENTS: left,
+// right, top, bottom); false while it has announced none.
+bool FrameExtents(int sides[4])
+{
+    const std::string text = XToolOutput("xprop -id " + std::to_string(XWindowId()) + " _NET_FRAME_EXTENTS");
+    return sscanf(text.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &sides[0], &sides[1], &sides[2],
+                  &sides[3]) == 4;
+}
+
+void XTool(const std::string &command)
+{
+    ScriptCheck(RunXTool(command), command, __FILE__, __LINE__);
+}
+
+// A step's readiness: fault says what is still wrong (empty once ready).
+// Not ready within the time, the child stops with a failed check that
+// says what was last wrong: a window manager settles a window within a
+// second or two, so one that is not there by then never will be.
+std::function<bool()> Within(const std::string &what, std::function<std::string()> fault, uint32_t ms = 20000)
+{
+    auto since = std::make_shared<uint32_t>(0);
+    return [what, fault, ms, since] {
+        if (*since == 0)
+        {
+            *since = SDL_GetTicks() | 1;
+        }
+        const std::string wrong = fault();
+        if (wrong.empty())
+        {
+            return true;
+        }
+        if (SDL_GetTicks() - *since > ms)
+        {
+            ScriptCheck(false, what + ": " + wrong + ", not in time", __FILE__, __LINE__);
+            fflush(stdout);
+            _exit(1);
+        }
+        return false;
+    };
+}
+
+// Ready once ms of real time have passed since it was first asked (the
+// script's tics run faster than real time).
+std::function<bool()> After(uint32_t ms)
+{
+    auto since = std::make_shared<uint32_t>(0);
+    return [ms, since] {
+        if (*since == 0)
+        {
+            *since = SDL_GetTicks() | 1;
+        }
+        return SDL_GetTicks() - *since >= ms;
+    };
+}
+
+// What keeps the window from being in full screen exactly over area.
+std::string CoversFault(const SDL_Rect &area)
+{
+    x_rect_t inside;
+    if (!XWindowGeometry(XWindowId(), &inside))
+    {
+        return "no window";
+    }
+    if (inside.x != area.x || inside.y != area.y || inside.w != area.w || inside.h != area.h)
+    {
+        return "window " + Describe(inside);
+    }
+    if (!vid_fullscreen || (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) == 0 || need_resize)
+    {
+        return "not settled in full screen";
+    }
+    return {};
+}
+
+// What keeps the game from being in a settled plain window at x, y of
+// w x h (as the X server has it).
+std::string PlainAtFault(int x, int y, int w, int h)
+{
+    x_rect_t inside;
+    if (!XWindowGeometry(XWindowId(), &inside))
+    {
+        return "no window";
+    }
+    if (vid_fullscreen || (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0 || !I_WindowPlaceSettled())
+    {
+        return "not settled in a window, window " + Describe(inside);
+    }
+    if (inside.x != x || inside.y != y || inside.w != w || inside.h != h)
+    {
+        return "window " + Describe(inside);
+    }
+    return {};
+}
+
+void SetScreenSize(int w, int h)
+{
+    XTool("xrandr -s " + std::to_string(w) + "x" + std::to_string(h));
+    int now_w = 0;
+    int now_h = 0;
+    SCRIPT_CHECK(RootSize(&now_w, &now_h));
+    SCRIPT_CHECK_EQ(now_w, w);
+    SCRIPT_CHECK_EQ(now_h, h);
+}
+
+// The screen has the size the player gave it during play.
+void ExpectPlayerSize(const char *when)
+{
+    int w = 0;
+    int h = 0;
+    SCRIPT_CHECK(RootSize(&w, &h));
+    ScriptCheck(w == PLAY_W && h == PLAY_H,
+                std::string(when) + ": the screen is " + std::to_string(w) + "x" + std::to_string(h), __FILE__,
+                __LINE__);
+}
+
+// Without a manager the keys go to the window under the pointer.
+void AltEnter()
+{
+    XTool("xdotool mousemove --window " + std::to_string(XWindowId()) + " 200 200");
+    XTool("xdotool key alt+Return");
+}
+
+void Quit()
+{
+    printf("quitting\n");
+    fflush(stdout);
+    I_Quit();
+}
+
+// Exclusive full screen over the start-up screen, the screen set smaller
+// during play, and the game following it.
+std::vector<script_step_t> ExclusiveFollows()
+{
+    return {
+        {"exclusive full screen over the start-up screen",
+         Within("start", [] { return CoversFault({0, 0, START_W, START_H}); }),
+         [] { SetScreenSize(PLAY_W, PLAY_H); }, 4},
+        // icewm leaves a full-screen window at its size when the screen
+        // shrinks: there the game only has to stay in full screen.
+        {"full screen follows the screen", Within("follows",
+                                                  [] {
+                                                      return Manager() == "icewm" && vid_fullscreen
+                                                                 ? std::string()
+                                                                 : CoversFault({0, 0, PLAY_W, PLAY_H});
+                                                  }),
+         nullptr, 2},
+    };
+}
+
+// Back in full screen over the screen as the player set it, which it
+// keeps; then the quit.
+std::vector<script_step_t> ExclusiveBack()
+{
+    return {
+        {"full screen again",
+         Within("back",
+                [] {
+                    return Manager() == "icewm" && vid_fullscreen && window_focused != 0 &&
+                                   (SDL_GetWindowFlags(screen) & SDL_WINDOW_MINIMIZED) == 0
+                               ? std::string()
+                               : CoversFault({0, 0, PLAY_W, PLAY_H});
+                }),
+         nullptr, 2},
+        {"a second later", After(1000),
+         [] {
+             ExpectPlayerSize("back in full screen");
+             Quit();
+         },
+         2},
+    };
+}
+
+// The other window that took the focus (0: none).
+long other_window_pid = 0;
+
+std::vector<script_step_t> ExclusiveSteps(const std::string &name)
+{
+    std::vector<script_step_t> steps = ExclusiveFollows();
+    if (name == "exclusive, signal")
+    {
+        steps.push_back({"a quit signal", After(500),
+                         [] {
+                             // The engine's own handlers, as its main
+                             // installs them (the script enters past it).
+                             I_InstallQuitSignals();
+                             printf("quitting\n");
+                             fflush(stdout);
+                             raise(SIGTERM);
+                         },
+                         2});
+        // The signal ends the game at the next tic.
+        steps.push_back({"ended", [] { return false; }, nullptr, 2});
+        return steps;
+    }
+    if (name == "exclusive, focus lost")
+    {
+        // Another window takes the focus.
+        steps.back().act = [] {
+            const std::string pid = XToolOutput("xlogo -geometry 200x200+20+20 >/dev/null 2>&1 & echo $!");
+            other_window_pid = atol(pid.c_str());
+            SCRIPT_CHECK(other_window_pid > 0);
+            XTool("xdotool search --sync --class xlogo windowactivate --sync");
+        };
+        steps.push_back({"the focus on the other window",
+                         Within("focus",
+                                [] {
+                                    return (SDL_GetWindowFlags(screen) & SDL_WINDOW_INPUT_FOCUS) == 0
+                                               ? std::string()
+                                               : "the game keeps the focus; X focus " +
+                                                     XToolOutput("xdotool getwindowfocus") + ", game " +
+                                                     std::to_string(XWindowId());
+                                }),
+                         nullptr, 2});
+    }
+    else
+    {
+        steps.back().act = [] { XTool("xdotool windowminimize " + std::to_string(XWindowId())); };
+        steps.push_back({"minimised",
+                         Within("minimise", [] {
+                             return (SDL_GetWindowFlags(screen) & SDL_WINDOW_MINIMIZED) != 0 ? "" : "not minimised";
+                         }),
+                         nullptr, 2});
+    }
+    steps.push_back({"a second later", After(1000),
+                     [] {
+                         ExpectPlayerSize("away");
+                         if (other_window_pid > 0)
+                         {
+                             kill(static_cast<pid_t>(other_window_pid), SIGTERM);
+                             other_window_pid = 0;
+                         }
+                         XTool("wmctrl -i -a " + std::to_string(XWindowId()));
+                     },
+                     2});
+    for (script_step_t &step : ExclusiveBack())
+    {
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+// The whole frame of the window lies on the screen as it is now.
+std::string FittedFault(int screen_w, int screen_h, int top = 0)
+{
+    x_rect_t inside;
+    if (!XWindowGeometry(XWindowId(), &inside))
+    {
+        return "no window";
+    }
+    int frame[4] = {0, 0, 0, 0};
+    if (Managed() && !FrameExtents(frame))
+    {
+        return "no frame yet";
+    }
+    if (!I_WindowPlaceSettled())
+    {
+        return "not settled, window " + Describe(inside);
+    }
+    if (inside.x - frame[0] < 0 || inside.y - frame[2] < top || inside.x + inside.w + frame[1] > screen_w ||
+        inside.y + inside.h + frame[3] > screen_h)
+    {
+        return "window " + Describe(inside) + " with its frame past the screen's " + std::to_string(screen_w) + "x" +
+               std::to_string(screen_h) + (top != 0 ? " below y " + std::to_string(top) : std::string());
+    }
+    return {};
+}
+
+void ExpectSavedAsOnScreen()
+{
+    x_rect_t inside;
+    SCRIPT_CHECK(XWindowGeometry(XWindowId(), &inside));
+    SCRIPT_CHECK_EQ(vid_window_position_x, inside.x);
+    SCRIPT_CHECK_EQ(vid_window_position_y, inside.y);
+    SCRIPT_CHECK_EQ(vid_window_width, inside.w);
+    SCRIPT_CHECK_EQ(vid_window_height, inside.h);
+}
+
+std::vector<script_step_t> PlainSteps(const std::string &name)
+{
+    if (name == "plain, screen shrinks")
+    {
+        return {
+            {"the window at its place", Within("start", [] { return PlainAtFault(PLACE_X, PLACE_Y, 640, 480); }),
+             [] { SetScreenSize(SMALL_W, SMALL_H); }, 4},
+            {"fitted into the smaller screen", Within("fitted", [] { return FittedFault(SMALL_W, SMALL_H); }),
+             [] {
+                 ExpectSavedAsOnScreen();
+                 SCRIPT_CHECK_EQ(vid_window_width, 640);
+                 SCRIPT_CHECK_EQ(vid_window_height, 480);
+                 if (!Managed())
+                 {
+                     SCRIPT_CHECK_EQ(vid_window_position_x, SMALL_W - 640);
+                     SCRIPT_CHECK_EQ(vid_window_position_y, SMALL_H - 480);
+                 }
+             },
+             2},
+        };
+    }
+    if (name == "plain, near the top")
+    {
+        return {
+            {"the title bar on the screen", Within("start", [] { return FittedFault(START_W, START_H); }),
+             ExpectSavedAsOnScreen, 2},
+        };
+    }
+    if (name == "plain, under a top dock")
+    {
+        return {
+            {"the title bar under the dock",
+             Within("start", [] { return FittedFault(START_W, START_H, TOP_DOCK_H); }), ExpectSavedAsOnScreen, 2},
+        };
+    }
+    if (name == "plain, too big")
+    {
+        // 5000x4000 keeps its shape in 1080 rows, centred.
+        return {
+            {"fitted into the screen", Within("start", [] { return PlainAtFault(285, 0, 1350, 1080); }),
+             [] {
+                 ExpectSavedAsOnScreen();
+                 Quit();
+             },
+             2},
+        };
+    }
+    // Two heads.
+    return {
+        {"on the second head", Within("start", [] { return PlainAtFault(SECOND_X, SECOND_Y, 640, 480); }), AltEnter,
+         4},
+        {"full screen over the second head alone",
+         Within("full screen", [] { return CoversFault({HEADS_W / 2, 0, HEADS_W / 2, HEADS_H}); }), AltEnter, 4},
+        {"back at the saved place", Within("back", [] { return PlainAtFault(SECOND_X, SECOND_Y, 640, 480); }),
+         ExpectSavedAsOnScreen, 2},
+    };
+}
+
+bool Exclusive(const std::string &name)
+{
+    return name.rfind("exclusive", 0) == 0;
+}
+
+// Ends with a quit (and its check of the screen and the saved settings
+// in the parent) rather than the script's end.
+bool Quits(const std::string &name)
+{
+    return Exclusive(name) || name == "plain, too big";
+}
+
+// The value of a setting in a configuration file ("name value" lines).
+std::string ConfigValue(const std::string &text, const std::string &name)
+{
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::istringstream words(line);
+        std::string key;
+        std::string value;
+        if (words >> key >> value && key == name)
+        {
+            return value;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+screen_script_t ScreenFollowScript()
+{
+    const std::string name = CaseName();
+    screen_script_t script;
+    script.args = {Exclusive(name) ? "-fullscreen" : "-window", "-warp", "1", "-skill", "3", "-nograbmouse"};
+    script.steps = Exclusive(name) ? ExclusiveSteps(name) : PlainSteps(name);
+    int x = PLACE_X;
+    int y = PLACE_Y;
+    int w = 640;
+    int h = 480;
+    if (name == "plain, near the top" || name == "plain, under a top dock")
+    {
+        x = 300;
+        y = 5;
+    }
+    else if (name == "plain, too big")
+    {
+        x = y = 0;
+        w = 5000;
+        h = 4000;
+    }
+    else if (name == "two heads")
+    {
+        x = SECOND_X;
+        y = SECOND_Y;
+    }
+    script.config = "vid_graphical_startup 0\nvid_aspect_ratio_correct 1\nvid_window_position_x " + std::to_string(x) +
+                    "\nvid_window_position_y " + std::to_string(y) + "\nvid_window_width " + std::to_string(w) +
+                    "\nvid_window_height " + std::to_string(h) + "\nvid_fullscreen_exclusive " +
+                    (Exclusive(name) ? "1" : "0") + "\n";
+    return script;
+}
+
+bool IsScreenDockChild()
+{
+    return getenv("MARL_TEST_TOP_DOCK") != nullptr;
+}
+
+// A dock along the top edge that keeps its strip free of other windows
+// (_NET_WM_STRUT_PARTIAL), shown until the test ends it.
+void RunScreenDock()
+{
+    SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DOCK");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window *dock =
+        SDL_CreateWindow("dock", 0, 0, START_W, TOP_DOCK_H, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    ASSERT_NE(dock, nullptr) << SDL_GetError();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_EQ(SDL_GetWindowWMInfo(dock, &info), SDL_TRUE);
+    const std::string id = std::to_string(info.info.x11.window);
+    const std::string top = std::to_string(TOP_DOCK_H);
+    ASSERT_TRUE(RunXTool("xprop -id " + id + " -f _NET_WM_STRUT 32c -set _NET_WM_STRUT 0,0," + top + ",0"));
+    ASSERT_TRUE(RunXTool("xprop -id " + id + " -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL 0,0," + top +
+                         ",0,0,0,0,0,0," + std::to_string(START_W - 1) + ",0,0"));
+    SDL_ShowWindow(dock);
+    printf("dock shown\n");
+    fflush(stdout);
+    for (;;)
+    {
+        SDL_PumpEvents();
+        SDL_Delay(50);
+    }
+}
+
+const char *ScreenFollowToolMissing()
+{
+    for (const char *tool : {"Xvfb", "Xephyr", "xrandr", "xdotool", "wmctrl", "xwininfo", "xprop"})
+    {
+        if (!HaveTool(tool))
+        {
+            return tool;
+        }
+    }
+    return MissingWindowManagerTool();
+}
+
+void RunScreenFollowCase(const std::string &child_suite, const char *manager, const char *kind, int first_display)
+{
+    const std::string name = kind;
+    SCOPED_TRACE(std::string(manager != nullptr ? manager : "no manager") + ", " + name);
+    // The cases that change the screen's size run on a nested server,
+    // whose RandR offers a list of sizes; the others on Xvfb.
+    std::unique_ptr<NestedXServer> nested;
+    std::unique_ptr<XvfbServer> plain;
+    std::string display;
+    const int last_display = first_display + 100;
+    if (name == "two heads" || name == "plain, near the top" || name == "plain, under a top dock" ||
+        name == "plain, too big")
+    {
+        const bool heads = name == "two heads";
+        const std::string geometry = heads ? std::to_string(HEADS_W) + "x" + std::to_string(HEADS_H) + "x24"
+                                           : std::to_string(START_W) + "x" + std::to_string(START_H) + "x24";
+        plain = std::make_unique<XvfbServer>(geometry.c_str(), first_display, last_display);
+        ASSERT_TRUE(plain->running()) << "Xvfb did not start";
+        display = plain->display();
+        if (heads)
+        {
+            ASSERT_TRUE(SplitIntoTwoHeads(display, HEADS_W, HEADS_H))
+                << XToolOutput("DISPLAY=" + display + " xrandr --listmonitors");
+        }
+    }
+    else
+    {
+        nested = std::make_unique<NestedXServer>(std::to_string(START_W) + "x" + std::to_string(START_H),
+                                                 first_display, last_display);
+        ASSERT_TRUE(nested->running()) << "Xephyr did not start";
+        display = nested->display();
+    }
+    std::unique_ptr<WindowManager> wm;
+    if (manager != nullptr)
+    {
+        wm = std::make_unique<WindowManager>(display, manager);
+        ASSERT_TRUE(wm->running()) << manager << " did not start";
+    }
+    TempDir dir;
+    std::unique_ptr<ChildProcess> dock;
+    if (name == "plain, under a top dock")
+    {
+        dock = std::make_unique<ChildProcess>(
+            SelfPath(), std::vector<std::string>{SelfPath(), "--gtest_filter=" + child_suite + ".Dock"},
+            std::vector<std::string>{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "MARL_TEST_TOP_DOCK=1",
+                                     XWINDOW_CHILD_ASAN_OPTIONS},
+            dir.path());
+        ASSERT_TRUE(WaitForOutput(*dock, "dock shown", 30)) << dock->Output() << dock->Errors();
+        bool kept = false;
+        for (int wait = 0; wait < 100 && !kept; ++wait)
+        {
+            int area[4] = {0, 0, 0, 0};
+            const std::string text = XToolOutput("DISPLAY=" + display + " xprop -root _NET_WORKAREA");
+            kept = sscanf(text.c_str(), "_NET_WORKAREA(CARDINAL) = %d, %d, %d, %d", &area[0], &area[1], &area[2],
+                          &area[3]) == 4 &&
+                   area[1] >= TOP_DOCK_H;
+            if (!kept)
+            {
+                usleep(100 * 1000);
+            }
+        }
+        ASSERT_TRUE(kept) << "the manager keeps no strip for the dock";
+    }
+    const process_result_t r =
+        RunScriptChild(child_suite + ".Script", dir,
+                       {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+                        "MARL_TEST_SCREEN_CASE=" + name,
+                        std::string("MARL_TEST_WINDOW_MANAGER=") + (manager != nullptr ? manager : ""),
+                        XWINDOW_CHILD_ASAN_OPTIONS},
+                       180);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    if (Quits(name))
+    {
+        EXPECT_NE(r.out.find("quitting"), std::string::npos) << r.out << r.err;
+        EXPECT_EQ(r.out.find("failed at"), std::string::npos) << r.out << r.err;
+    }
+    else
+    {
+        EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+    }
+    if (Exclusive(name))
+    {
+        // The game has ended: the screen keeps the size the player gave it.
+        const std::string root = XToolOutput("DISPLAY=" + display + " xwininfo -root");
+        EXPECT_NE(root.find("Width: " + std::to_string(PLAY_W)), std::string::npos) << root;
+        EXPECT_NE(root.find("Height: " + std::to_string(PLAY_H)), std::string::npos) << root;
+    }
+    if (name == "plain, too big")
+    {
+        // What is written back is the size the window had.
+        const std::string config = ReadWholeFile(dir.path() + "/script.ini");
+        EXPECT_EQ(ConfigValue(config, "vid_window_width"), "1350") << config;
+        EXPECT_EQ(ConfigValue(config, "vid_window_height"), "1080") << config;
+    }
+}
