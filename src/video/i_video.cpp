@@ -2112,10 +2112,11 @@ static void RestoreWindowPlace()
     {
         // Fitted with the frame the manager has put around the window by
         // now (none yet when the place was chosen), so that its title bar
-        // is on screen and clear of docks too.
-        int w = 0;
-        int h = 0;
-        SDL_GetWindowSize(screen, &w, &h);
+        // is on screen and clear of docks too. The size fitted is the
+        // plain window's own: the window may still have the size a
+        // manager gave it maximised, which is never to be saved as its own.
+        const int w = vid_window_width;
+        const int h = vid_window_height;
         const SDL_Rect rect = FittedWindow({window_place_x, window_place_y, w, h});
         window_place_fitted = true;
         window_place_x = rect.x;
