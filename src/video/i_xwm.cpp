@@ -10,6 +10,85 @@
 
 #include <X11/Xatom.h>
 
+#include <cstdio>
+
+// How long a manager may take to map a new window before it is passed over.
+static constexpr Uint32 MANAGER_MAP_WAIT_MS = 5000;
+
+bool I_ShowWindowBounded(SDL_Window *window)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    // Off X, SDL's showing is its own. On X the map below is at once
+    // without a manager, and a manager of any kind may be slow.
+    if (!I_XWindowOf(window, &display, &xwindow, &x))
+    {
+        SDL_ShowWindow(window);
+        return true;
+    }
+    x->MapRaised(display, xwindow);
+    x->Flush(display);
+    const Uint64 until = SDL_GetTicks64() + MANAGER_MAP_WAIT_MS;
+    XWindowAttributes attributes = {};
+    bool mapped = false;
+    while (!(mapped = x->GetWindowAttributes(display, xwindow, &attributes) != 0 &&
+                      attributes.map_state != IsUnmapped) &&
+           SDL_GetTicks64() < until)
+    {
+        SDL_Delay(10);
+    }
+    if (!mapped)
+    {
+        fprintf(stderr,
+                "I_ShowWindowBounded: the window manager has not shown the window in %u seconds; the game goes "
+                "on, and the window appears when the manager shows it\n",
+                MANAGER_MAP_WAIT_MS / 1000);
+        // The map event SDL's showing waits for, sent by the window to
+        // itself: that wait ends at once, and the manager's own map event
+        // comes later like any other.
+        XEvent event = {};
+        event.xmap.type = MapNotify;
+        event.xmap.display = display;
+        event.xmap.event = xwindow;
+        event.xmap.window = xwindow;
+        event.xmap.override_redirect = False;
+        x->SendEvent(display, xwindow, False, StructureNotifyMask, &event);
+        x->Flush(display);
+    }
+    // SDL sees the window mapped already (or its map event waiting), and
+    // only takes the rest of its showing.
+    SDL_ShowWindow(window);
+    return mapped;
+}
+
+bool I_AskAgainToShow(SDL_Window *window)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    XWindowAttributes attributes = {};
+    if (!I_XWindowOf(window, &display, &xwindow, &x) || x->GetWindowAttributes(display, xwindow, &attributes) == 0 ||
+        attributes.map_state != IsUnmapped)
+    {
+        return false;
+    }
+    x->MapRaised(display, xwindow);
+    x->Flush(display);
+    return true;
+}
+
+SDL_Window *I_CreateWindowBounded(const char *title, int x, int y, int w, int h, Uint32 flags, bool *manager_late)
+{
+    SDL_Window *window = SDL_CreateWindow(title, x, y, w, h, flags | SDL_WINDOW_HIDDEN);
+    const bool late = window != nullptr && (flags & SDL_WINDOW_HIDDEN) == 0 && !I_ShowWindowBounded(window);
+    if (manager_late != nullptr)
+    {
+        *manager_late = late;
+    }
+    return window;
+}
+
 bool I_WindowManagerRuns(SDL_Window *window)
 {
     Display *display = nullptr;
@@ -156,6 +235,26 @@ void I_PassOverGoneWindows(SDL_Window *window)
 }
 
 #else
+
+bool I_ShowWindowBounded(SDL_Window *window)
+{
+    SDL_ShowWindow(window);
+    return true;
+}
+
+bool I_AskAgainToShow(SDL_Window *)
+{
+    return false;
+}
+
+SDL_Window *I_CreateWindowBounded(const char *title, int x, int y, int w, int h, Uint32 flags, bool *manager_late)
+{
+    if (manager_late != nullptr)
+    {
+        *manager_late = false;
+    }
+    return SDL_CreateWindow(title, x, y, w, h, flags);
+}
 
 void I_PassOverGoneWindows(SDL_Window *) {}
 

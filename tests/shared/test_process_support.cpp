@@ -287,8 +287,9 @@ TEST(StallChild, NeverStarts)
     }
     NoteStalledPid(helper);
     NoteStalledPid(getpid());
+    // Not flushed: a script child's output goes out line by line, as an
+    // engine's does, so the stall's report shows the line.
     printf("starting\n");
-    fflush(stdout);
     for (;;)
         pause();
 }

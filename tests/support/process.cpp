@@ -2,6 +2,7 @@
 
 #include "process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -578,10 +579,15 @@ void ReportStall(const std::string &who, const process_result_t &r)
     std::string awaited;
     std::vector<std::string> lines = r.awaited;
     lines.push_back(FIRST_TIC_LINE);
+    std::vector<std::string> named;  // each once, however many helpers named it
     for (const std::string &line : lines)
     {
         const std::string shown = !line.empty() && line.back() == '\n' ? line.substr(0, line.size() - 1) : line;
-        awaited += (awaited.empty() ? "\"" : " or \"") + shown + "\"";
+        if (std::find(named.begin(), named.end(), shown) == named.end())
+        {
+            named.push_back(shown);
+            awaited += (awaited.empty() ? "\"" : " or \"") + shown + "\"";
+        }
     }
     stall_report(who + " stalled in its start: it did not print " + awaited + " in the " +
                  std::to_string(r.start_limit_s) + " seconds it was given\n" + DescribeEnd(r) +
