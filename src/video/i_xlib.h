@@ -23,6 +23,8 @@ struct xlib_t
     int (*MapRaised)(Display *, Window);
     Status (*GetWindowAttributes)(Display *, Window, XWindowAttributes *);
     Status (*SendEvent)(Display *, Window, Bool, long, XEvent *);
+    Display *(*OpenDisplay)(const char *);
+    int (*CloseDisplay)(Display *);
     Bool (*TranslateCoordinates)(Display *, Window, Window, int, int, int *, int *, Window *);
     int (*Free)(void *);
     int (*Flush)(Display *);

@@ -10,56 +10,84 @@
 
 #include <X11/Xatom.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
 
 // How long a manager may take to map a new window before it is passed over.
 static constexpr Uint32 MANAGER_MAP_WAIT_MS = 5000;
+
+// Between a showing and the watch that ends its wait.
+struct show_watch_t
+{
+    std::mutex lock;
+    std::condition_variable shown;
+    bool done = false;    // the showing has returned
+    bool passed = false;  // the watch ended the wait
+};
+
+// Waits the manager's time, then, while the showing still waits, sends the
+// window the map event SDL's showing waits for, over a connection of its own
+// (SDL's is held by that wait): the wait ends at once, and the manager's own
+// map event comes later like any other.
+static void WatchShowing(show_watch_t *watch, const xlib_t *x, std::string display_name, Window xwindow)
+{
+    std::unique_lock<std::mutex> held(watch->lock);
+    if (watch->shown.wait_for(held, std::chrono::milliseconds(MANAGER_MAP_WAIT_MS), [&] { return watch->done; }))
+    {
+        return;
+    }
+    // The lock is held on: the showing, and so the window, lasts until the
+    // event is out.
+    Display *own = x->OpenDisplay(display_name.c_str());
+    if (own == nullptr)
+    {
+        return;
+    }
+    XEvent event = {};
+    event.xmap.type = MapNotify;
+    event.xmap.display = own;
+    event.xmap.event = xwindow;
+    event.xmap.window = xwindow;
+    event.xmap.override_redirect = False;
+    x->SendEvent(own, xwindow, False, StructureNotifyMask, &event);
+    x->CloseDisplay(own);
+    watch->passed = true;
+}
 
 bool I_ShowWindowBounded(SDL_Window *window)
 {
     Display *display = nullptr;
     Window xwindow = 0;
     const xlib_t *x = nullptr;
-    // Off X, SDL's showing is its own. On X the map below is at once
-    // without a manager, and a manager of any kind may be slow.
-    if (!I_XWindowOf(window, &display, &xwindow, &x))
+    // Off X, SDL's showing is its own. On X it is SDL's too, only watched:
+    // without a manager the map is at once, and a manager of any kind may
+    // be slow.
+    if (!I_XWindowOf(window, &display, &xwindow, &x) || DisplayString(display) == nullptr)
     {
         SDL_ShowWindow(window);
         return true;
     }
-    x->MapRaised(display, xwindow);
-    x->Flush(display);
-    const Uint64 until = SDL_GetTicks64() + MANAGER_MAP_WAIT_MS;
-    XWindowAttributes attributes = {};
-    bool mapped = false;
-    while (!(mapped = x->GetWindowAttributes(display, xwindow, &attributes) != 0 &&
-                      attributes.map_state != IsUnmapped) &&
-           SDL_GetTicks64() < until)
+    show_watch_t watch;
+    std::thread watcher(WatchShowing, &watch, x, std::string(DisplayString(display)), xwindow);
+    SDL_ShowWindow(window);
     {
-        SDL_Delay(10);
+        std::lock_guard<std::mutex> held(watch.lock);
+        watch.done = true;
     }
-    if (!mapped)
+    watch.shown.notify_one();
+    watcher.join();
+    if (watch.passed)
     {
         fprintf(stderr,
                 "I_ShowWindowBounded: the window manager has not shown the window in %u seconds; the game goes "
                 "on, and the window appears when the manager shows it\n",
                 MANAGER_MAP_WAIT_MS / 1000);
-        // The map event SDL's showing waits for, sent by the window to
-        // itself: that wait ends at once, and the manager's own map event
-        // comes later like any other.
-        XEvent event = {};
-        event.xmap.type = MapNotify;
-        event.xmap.display = display;
-        event.xmap.event = xwindow;
-        event.xmap.window = xwindow;
-        event.xmap.override_redirect = False;
-        x->SendEvent(display, xwindow, False, StructureNotifyMask, &event);
-        x->Flush(display);
     }
-    // SDL sees the window mapped already (or its map event waiting), and
-    // only takes the rest of its showing.
-    SDL_ShowWindow(window);
-    return mapped;
+    return !watch.passed;
 }
 
 bool I_AskAgainToShow(SDL_Window *window)

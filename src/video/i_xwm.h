@@ -11,16 +11,16 @@
 
 // Shows the window as SDL_ShowWindow does, but waits for the window manager
 // a few seconds at the most. SDL's own showing on X11 waits, with no limit,
-// until the window is mapped, which under a manager is the manager's doing:
-// one that is slow to answer (on a machine under full load) or never
-// answers would hold the whole start, before its first tic, for as long.
-// The window is mapped here and SDL shows it once the manager has; a
-// manager that has not by then is passed over (SDL is told the window is
-// mapped, one line says so) and shows the window when it comes to it.
-// False then: the caller makes nothing that would make the window anew
-// (an OpenGL renderer for a window made without OpenGL), since SDL would
-// wait for the manager to show that one. Every window of the engines is
-// shown here.
+// for the event that says the window is mapped, which under a manager is
+// the manager's doing: one that is slow to answer (on a machine under full
+// load) or never answers would hold the whole start, before its first tic,
+// for as long. The showing is SDL's own, watched from a thread: a manager
+// that has not mapped the window by then is passed over (the watch sends
+// the awaited event itself, one line says so) and shows the window when
+// it comes to it. False then: the caller makes nothing that would make the
+// window anew (an OpenGL renderer for a window made without OpenGL), since
+// SDL would wait for the manager to show that one. Every window of the
+// engines is shown here.
 bool I_ShowWindowBounded(SDL_Window *window);
 // Asks the manager again to show a window it has not shown yet (one that was
 // still starting up may have dropped the request); false once the window is
