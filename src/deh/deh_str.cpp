@@ -146,6 +146,26 @@ void DEH_AddStringReplacement(const char *old_text, const char *new_text)
     AddToHashTable(sub);
 }
 
+void DEH_ClearStringReplacements()
+{
+    for (int i = 0; i < hash_table_length; ++i)
+    {
+        if (hash_table[i] != nullptr)
+        {
+            Z_Free(hash_table[i]->from_text);
+            Z_Free(hash_table[i]->to_text);
+            Z_Free(hash_table[i]);
+        }
+    }
+    if (hash_table != nullptr)
+    {
+        Z_Free(hash_table);
+    }
+    hash_table = nullptr;
+    hash_table_entries = 0;
+    hash_table_length = -1;
+}
+
 // ---------------------------------------------------------------------------
 // Format vetting
 // ---------------------------------------------------------------------------

@@ -16,8 +16,11 @@ inline char *DEH_String(char *text)
 }
 
 // Registers new_text as the replacement of old_text, or replaces an earlier
-// replacement. Both are copied; entries are never removed.
+// replacement. Both are copied; a game never removes an entry.
 void DEH_AddStringReplacement(const char *old_text, const char *new_text);
+// Drops every replacement: each text is itself again, as before any patch
+// was read (for the tests, which read many patches in one process).
+void DEH_ClearStringReplacements();
 
 // Output through the replacement of format, used only when its conversions
 // take the caller's arguments in the same order and kinds (trailing ones may

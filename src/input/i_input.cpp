@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include <SDL.h>
 
@@ -188,6 +189,12 @@ static bool key_held[256];
 // The focus left: the held keys, mouse buttons and gamepad state still wait
 // to be released (posted as room in the ring allows, before any later event).
 static bool release_pending = false;
+
+void I_ForgetHeldInput()
+{
+    memset(key_held, 0, sizeof(key_held));
+    release_pending = false;
+}
 
 static void NoteKey(int keycode, bool down)
 {

@@ -202,6 +202,10 @@ void I_SetRelativeMouseSource(relative_mouse_source_t source);
 // Forgets the acceleration history and the motion kept for the per-frame
 // reading (start of a run, tests).
 void I_ResetMouseAccel();
+// Forgets the keys held and a release that a focus loss left pending, for
+// input started anew in the same process (tests start it per case): what
+// was held before is not the new input's to release.
+void I_ForgetHeldInput();
 // Forgets what window events told of the window's recent moves, resizes
 // and maximised state, for a window made anew (tests make one per case).
 void I_ForgetWindowEvents();

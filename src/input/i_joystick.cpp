@@ -338,6 +338,8 @@ void I_RefreshControllerState()
 
 void I_ShutdownGamepad()
 {
+    // A pad shut down holds nothing that a later focus loss could release.
+    pad_held = false;
     if (gamepad == nullptr)
     {
         return;
@@ -349,6 +351,7 @@ void I_ShutdownGamepad()
 
 void I_ShutdownJoystick()
 {
+    pad_held = false;
     if (joystick == nullptr)
     {
         return;

@@ -169,6 +169,31 @@ static void CloseClient()
 
 // ---- Connecting ----
 
+// Everything a game leaves in the client, as it is when the program starts:
+// an attempt to connect polls the client, and nothing of an earlier game in
+// the same process (the tests play many) may run or be sent meanwhile.
+static void ForgetEarlierGame()
+{
+    client_state = NET_STATE_WAITING_LAUNCH;
+    memset(&settings, 0, sizeof(settings));
+    SetStartMessage(nullptr);
+    game_data_arrived = false;
+    start_refused = false;
+    may_go_on = false;
+    game_end_reason[0] = '\0';
+    start_aborted = false;
+    memset(send_queue, 0, sizeof(send_queue));
+    memset(&last_ticcmd, 0, sizeof(last_ticcmd));
+    memset(recvwindow, 0, sizeof(recvwindow));
+    recvwindow_start = 0;
+    memset(recvwindow_cmd_base, 0, sizeof(recvwindow_cmd_base));
+    need_to_acknowledge = false;
+    gamedata_recv_time = 0;
+    last_latency = 0;
+    last_error = 0;
+    cumul_error = 0;
+}
+
 static void SendSYN(const net_connect_data_t *data)
 {
     net_packet_t *packet = NET_NewPacket(10);
@@ -249,6 +274,7 @@ bool NET_CL_Connect(net_addr_t *addr, const net_connect_data_t *data)
 
     net_client_connected = true;
     net_client_received_wait_data = false;
+    ForgetEarlierGame();
     NET_Conn_FreeQueue(&client_connection);
     NET_Conn_InitClient(&client_connection, addr, NET_PROTOCOL_UNKNOWN);
     SetRejectReason("Unknown reason");

@@ -13,6 +13,7 @@
 
 #include "i_system.h"
 #include "i_timer.h"
+#include "i_xwm.h"
 #include "m_argv.h"
 #include "m_misc.h"
 #include "net_client.h"
@@ -312,9 +313,17 @@ static void CheckMasterStatus()
     }
 }
 
+// Starts the text screen, its window (when the game has none yet) shown
+// as the game's windows are (i_xwm.h).
+static bool StartTextScreen()
+{
+    TXT_ShowSDLWindow = I_ShowWindowBounded;
+    return TXT_Init() != 0;
+}
+
 void NET_ConnectDialogOpen(const char *address)
 {
-    if (connect_window != nullptr || !TXT_Init())
+    if (connect_window != nullptr || !StartTextScreen())
     {
         return;
     }
@@ -369,7 +378,7 @@ void NET_WaitDialogOpen()
     {
         NET_ConnectDialogClose(true);
     }
-    else if (!TXT_Init())
+    else if (!StartTextScreen())
     {
         fprintf(stderr, "Failed to initialize GUI\n");
         exit(-1);

@@ -25,6 +25,12 @@ const uint8_t ega_colors[16][3] = {
 uint8_t *screendata = nullptr;
 SDL_Window *TXT_SDLWindow = nullptr;
 SDL_Renderer *TXT_SDLRenderer = nullptr;
+static bool ShowSDLWindow(SDL_Window *window)
+{
+    SDL_ShowWindow(window);
+    return true;
+}
+bool (*TXT_ShowSDLWindow)(SDL_Window *window) = ShowSDLWindow;
 
 static SDL_Surface *screenbuffer = nullptr;
 static const txt_font_t *font = nullptr;
@@ -148,9 +154,11 @@ int TXT_Init()
 
     if (TXT_SDLWindow == nullptr)
     {
-        const Uint32 flags = highdpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
-        TXT_SDLWindow = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         screen_image_w, screen_image_h, flags);
+        // Shown once its renderer is made: an OpenGL renderer makes the
+        // window anew, which SDL shows again when it was shown.
+        const Uint32 flags = (highdpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0) | SDL_WINDOW_HIDDEN;
+        TXT_SDLWindow = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen_image_w,
+                                         screen_image_h, flags);
         if (TXT_SDLWindow == nullptr)
         {
             TXT_Shutdown();
@@ -177,6 +185,10 @@ int TXT_Init()
             return 0;
         }
         owns_renderer = true;
+    }
+    if (owns_window)
+    {
+        TXT_ShowSDLWindow(TXT_SDLWindow);
     }
 
     if (font == &highdpi_font)

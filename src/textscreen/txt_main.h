@@ -86,6 +86,11 @@ extern uint8_t *screendata;
 // TXT_Shutdown); TXT_Init sets them to its own otherwise.
 extern SDL_Window *TXT_SDLWindow;
 extern SDL_Renderer *TXT_SDLRenderer;
+// How TXT_Init shows a window of its own, made hidden and given its
+// renderer first: SDL_ShowWindow unless the program names another before
+// (the engines name theirs, which waits for the window manager a few
+// seconds at the most).
+extern bool (*TXT_ShowSDLWindow)(SDL_Window *window);
 
 // Starts the text screen; 1 on success, 0 on failure (nothing printed).
 int TXT_Init();

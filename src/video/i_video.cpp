@@ -2645,6 +2645,27 @@ static void LeaveProbedSoftwareRenderer(Uint32 extra_flags)
 }
 
 // Window, renderer, textures and panes.
+// A window the manager did not show in time at the start is asked for again
+// once a second (a manager still starting up may have dropped the request)
+// until it is shown, for a minute at the most.
+constexpr Uint64 SHOW_ASKED_FOR_MS = 60000;
+static Uint64 show_asked_until = 0;
+static Uint64 show_asked_at = 0;
+
+static void AskAgainToShow()
+{
+    const Uint64 now = SDL_GetTicks64();
+    if (now < show_asked_at + 1000)
+    {
+        return;
+    }
+    show_asked_at = now;
+    if (now > show_asked_until || !I_AskAgainToShow(screen))
+    {
+        show_asked_until = 0;
+    }
+}
+
 static void SetVideoMode(const SDL_DisplayMode &mode)
 {
     const int r = ClampedResolution();
@@ -2707,9 +2728,11 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
         }
     }
 
+    bool manager_late = false;
+    show_asked_until = 0;
     if (screen == nullptr)
     {
-        screen = SDL_CreateWindow("", x, y, w, h, window_flags);
+        screen = I_CreateWindowBounded("", x, y, w, h, window_flags, &manager_late);
         if (screen == nullptr)
         {
             I_Error("Error creating window for video startup: %s", SDL_GetError());
@@ -2757,7 +2780,16 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     default_renderer_flags = renderer_flags;
     probe_chose_software = false;
     probe_ran = false;
-    if (ProbeWanted(renderer_flags))
+    if (manager_late)
+    {
+        // An OpenGL renderer would make the window anew, and SDL would wait
+        // for the manager to show that one: this run presents in software
+        // (the setting is not changed), with nothing to probe.
+        CreateRenderer(SOFTWARE_RENDERER_FLAGS, true);
+        show_asked_until = SDL_GetTicks64() + SHOW_ASKED_FOR_MS;
+        show_asked_at = SDL_GetTicks64();
+    }
+    else if (ProbeWanted(renderer_flags))
     {
         ChooseRendererByProbe(renderer_flags);
     }
@@ -3076,6 +3108,10 @@ void I_FinishUpdate()
     if (!initialized || renderer == nullptr || argbbuffer == nullptr)
     {
         return;
+    }
+    if (show_asked_until != 0)
+    {
+        AskAgainToShow();
     }
     if (need_resize)
     {

@@ -30,6 +30,11 @@ const xlib_t *I_Xlib()
                    Take(library, "XChangeProperty", &x.ChangeProperty) &&
                    Take(library, "XDeleteProperty", &x.DeleteProperty) &&
                    Take(library, "XMoveResizeWindow", &x.MoveResizeWindow) &&
+                   Take(library, "XMapRaised", &x.MapRaised) &&
+                   Take(library, "XGetWindowAttributes", &x.GetWindowAttributes) &&
+                   Take(library, "XSendEvent", &x.SendEvent) &&
+                   Take(library, "XOpenDisplay", &x.OpenDisplay) &&
+                   Take(library, "XCloseDisplay", &x.CloseDisplay) &&
                    Take(library, "XTranslateCoordinates", &x.TranslateCoordinates) &&
                    Take(library, "XFree", &x.Free) && Take(library, "XFlush", &x.Flush) &&
                    Take(library, "XSync", &x.Sync) && Take(library, "XSetErrorHandler", &x.SetErrorHandler);

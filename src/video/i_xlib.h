@@ -20,6 +20,11 @@ struct xlib_t
     int (*ChangeProperty)(Display *, Window, Atom, Atom, int, int, const unsigned char *, int);
     int (*DeleteProperty)(Display *, Window, Atom);
     int (*MoveResizeWindow)(Display *, Window, int, int, unsigned int, unsigned int);
+    int (*MapRaised)(Display *, Window);
+    Status (*GetWindowAttributes)(Display *, Window, XWindowAttributes *);
+    Status (*SendEvent)(Display *, Window, Bool, long, XEvent *);
+    Display *(*OpenDisplay)(const char *);
+    int (*CloseDisplay)(Display *);
     Bool (*TranslateCoordinates)(Display *, Window, Window, int, int, int *, int *, Window *);
     int (*Free)(void *);
     int (*Flush)(Display *);

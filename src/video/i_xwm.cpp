@@ -10,6 +10,113 @@
 
 #include <X11/Xatom.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// How long a manager may take to map a new window before it is passed over.
+static constexpr Uint32 MANAGER_MAP_WAIT_MS = 5000;
+
+// Between a showing and the watch that ends its wait.
+struct show_watch_t
+{
+    std::mutex lock;
+    std::condition_variable shown;
+    bool done = false;    // the showing has returned
+    bool passed = false;  // the watch ended the wait
+};
+
+// Waits the manager's time, then, while the showing still waits, sends the
+// window the map event SDL's showing waits for, over a connection of its own
+// (SDL's is held by that wait): the wait ends at once, and the manager's own
+// map event comes later like any other.
+static void WatchShowing(show_watch_t *watch, const xlib_t *x, std::string display_name, Window xwindow)
+{
+    std::unique_lock<std::mutex> held(watch->lock);
+    if (watch->shown.wait_for(held, std::chrono::milliseconds(MANAGER_MAP_WAIT_MS), [&] { return watch->done; }))
+    {
+        return;
+    }
+    // The lock is held on: the showing, and so the window, lasts until the
+    // event is out.
+    Display *own = x->OpenDisplay(display_name.c_str());
+    if (own == nullptr)
+    {
+        return;
+    }
+    XEvent event = {};
+    event.xmap.type = MapNotify;
+    event.xmap.display = own;
+    event.xmap.event = xwindow;
+    event.xmap.window = xwindow;
+    event.xmap.override_redirect = False;
+    x->SendEvent(own, xwindow, False, StructureNotifyMask, &event);
+    x->CloseDisplay(own);
+    watch->passed = true;
+}
+
+bool I_ShowWindowBounded(SDL_Window *window)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    // Off X, SDL's showing is its own. On X it is SDL's too, only watched:
+    // without a manager the map is at once, and a manager of any kind may
+    // be slow.
+    if (!I_XWindowOf(window, &display, &xwindow, &x) || DisplayString(display) == nullptr)
+    {
+        SDL_ShowWindow(window);
+        return true;
+    }
+    show_watch_t watch;
+    std::thread watcher(WatchShowing, &watch, x, std::string(DisplayString(display)), xwindow);
+    SDL_ShowWindow(window);
+    {
+        std::lock_guard<std::mutex> held(watch.lock);
+        watch.done = true;
+    }
+    watch.shown.notify_one();
+    watcher.join();
+    if (watch.passed)
+    {
+        fprintf(stderr,
+                "I_ShowWindowBounded: the window manager has not shown the window in %u seconds; the game goes "
+                "on, and the window appears when the manager shows it\n",
+                MANAGER_MAP_WAIT_MS / 1000);
+    }
+    return !watch.passed;
+}
+
+bool I_AskAgainToShow(SDL_Window *window)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    XWindowAttributes attributes = {};
+    if (!I_XWindowOf(window, &display, &xwindow, &x) || x->GetWindowAttributes(display, xwindow, &attributes) == 0 ||
+        attributes.map_state != IsUnmapped)
+    {
+        return false;
+    }
+    x->MapRaised(display, xwindow);
+    x->Flush(display);
+    return true;
+}
+
+SDL_Window *I_CreateWindowBounded(const char *title, int x, int y, int w, int h, Uint32 flags, bool *manager_late)
+{
+    SDL_Window *window = SDL_CreateWindow(title, x, y, w, h, flags | SDL_WINDOW_HIDDEN);
+    const bool late = window != nullptr && (flags & SDL_WINDOW_HIDDEN) == 0 && !I_ShowWindowBounded(window);
+    if (manager_late != nullptr)
+    {
+        *manager_late = late;
+    }
+    return window;
+}
+
 bool I_WindowManagerRuns(SDL_Window *window)
 {
     Display *display = nullptr;
@@ -183,6 +290,26 @@ void I_PassOverGoneWindows(SDL_Window *window)
 }
 
 #else
+
+bool I_ShowWindowBounded(SDL_Window *window)
+{
+    SDL_ShowWindow(window);
+    return true;
+}
+
+bool I_AskAgainToShow(SDL_Window *)
+{
+    return false;
+}
+
+SDL_Window *I_CreateWindowBounded(const char *title, int x, int y, int w, int h, Uint32 flags, bool *manager_late)
+{
+    if (manager_late != nullptr)
+    {
+        *manager_late = false;
+    }
+    return SDL_CreateWindow(title, x, y, w, h, flags);
+}
 
 void I_PassOverGoneWindows(SDL_Window *) {}
 

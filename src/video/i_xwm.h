@@ -1,12 +1,35 @@
 // The X window manager as the X server shows it now: whether one runs,
 // whether it holds the window maximised, and what one that ended left on
-// the window; and the window's place on the X server, read and set
-// directly where no manager sizes it. SDL reads these properties only as
-// their changes come, and keeps what a manager that ended left behind.
+// the window; the window's place on the X server, read and set directly
+// where no manager sizes it; and windows shown without waiting on the
+// manager. SDL reads these properties only as their changes come, and
+// keeps what a manager that ended left behind.
 // Depends on: SDL2, i_xlib (the X library SDL loaded).
 #pragma once
 
 #include <SDL.h>
+
+// Shows the window as SDL_ShowWindow does, but waits for the window manager
+// a few seconds at the most. SDL's own showing on X11 waits, with no limit,
+// for the event that says the window is mapped, which under a manager is
+// the manager's doing: one that is slow to answer (on a machine under full
+// load) or never answers would hold the whole start, before its first tic,
+// for as long. The showing is SDL's own, watched from a thread: a manager
+// that has not mapped the window by then is passed over (the watch sends
+// the awaited event itself, one line says so) and shows the window when
+// it comes to it. False then: the caller makes nothing that would make the
+// window anew (an OpenGL renderer for a window made without OpenGL), since
+// SDL would wait for the manager to show that one. Every window of the
+// engines is shown here.
+bool I_ShowWindowBounded(SDL_Window *window);
+// Asks the manager again to show a window it has not shown yet (one that was
+// still starting up may have dropped the request); false once the window is
+// mapped, or where there is nothing to ask.
+bool I_AskAgainToShow(SDL_Window *window);
+// SDL_CreateWindow with the window shown through I_ShowWindowBounded (when
+// it is to be shown); *manager_late, when given, is set when that was false.
+SDL_Window *I_CreateWindowBounded(const char *title, int x, int y, int w, int h, Uint32 flags,
+                                  bool *manager_late = nullptr);
 
 // From now on an X error about a window that no longer exists, other than
 // the window's own, is passed over; every other error goes on to the

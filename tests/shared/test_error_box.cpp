@@ -167,6 +167,8 @@ TEST(ErrorBox, ShownByAFreshProcessThatGoesWithTheEngine)
         std::vector<std::string> args = {c.binary, "-iwad", c.iwad, "-window", "-nosound"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         ChildProcess engine(c.binary, args, env, dir.path());
+        // It errs before its first tic: its start is made by the error.
+        engine.WatchStart(0, {c.message});
 
         // The box is up: the engine waits for its process, which is the
         // program run anew with the box's private arguments, in a process

@@ -145,6 +145,8 @@ class Input : public ::testing::Test
         joywait = 0;
         controller_refresh_wait = 0;
         I_ResetMouseAccel();
+        I_ForgetHeldInput();
+        I_ForgetWindowEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 

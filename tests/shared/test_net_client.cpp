@@ -77,7 +77,9 @@ class NetClient : public ::testing::Test
         net_player_name = name;
         server_seq = 0;
         memset(ticdata, 0, sizeof(ticdata));
+        // As the network start leaves them.
         recvtic = 0;
+        offsetms = 0;
         localplayer = 0;
     }
     void TearDown() override

@@ -13,7 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <chrono>
+#include <condition_variable>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,8 +32,10 @@
 
 #include "child_process.h"
 #include "engine_script.h"
+#include "netgame_ends.h"
 #include "netgame_peers.h"
 #include "process.h"
+#include "start_stall.h"
 #include "test_main.h"
 #include "xvfb.h"
 
@@ -237,8 +243,7 @@ TEST(ProcessRunner, AStartThatEndsOrStallsWithoutTheAwaitedLineFailsWithIt)
 // ---- Stalled starts ----
 
 constexpr const char *STALL_PIDS = "MARL_STALL_PIDS";
-constexpr const char *STALL_TEXT =
-    "stalled in its start: it did not print \"TryRunTics: the game has run its first tic.\"";
+constexpr const char *STALL_TEXT = "stalled in its start: it did not print ";
 
 // Appends the process's id to the file that STALL_PIDS names.
 static void NoteStalledPid(pid_t pid)
@@ -282,8 +287,9 @@ TEST(StallChild, NeverStarts)
     }
     NoteStalledPid(helper);
     NoteStalledPid(getpid());
+    // Not flushed: a script child's output goes out line by line, as an
+    // engine's does, so the stall's report shows the line.
     printf("starting\n");
-    fflush(stdout);
     for (;;)
         pause();
 }
@@ -392,7 +398,9 @@ TEST(StalledStart, EveryLauncherEndsItAndWhatItStarted)
             if (message.find(STALL_TEXT) != std::string::npos)
             {
                 ++told;
-                EXPECT_NE(message.find("in the 1 seconds it was given"), std::string::npos) << message;
+                EXPECT_NE(message.find("\"TryRunTics: the game has run its first tic.\" in the 1 seconds it was given"),
+                          std::string::npos)
+                    << message;
                 EXPECT_NE(message.find("    starting\n"), std::string::npos) << message;
             }
         }
@@ -408,6 +416,14 @@ TEST(StalledStart, EveryLauncherEndsItAndWhatItStarted)
     EXPECT_TRUE(again.stalled);
     EXPECT_EQ(again.out, "");
     EXPECT_EQ(again.err, std::string(STALL_NOT_STARTED) + "\n");
+    // Nor is a child's: it is as one that stalled, ended already.
+    ChildProcess child(MARL_ZARN_BINARY, {MARL_ZARN_BINARY, "-nogui"}, {}, dir.path());
+    EXPECT_EQ(child.pid(), -1);
+    EXPECT_FALSE(child.Running());
+    const process_result_t never = child.Wait(10);
+    EXPECT_TRUE(never.stalled);
+    EXPECT_EQ(never.exit_status, -1);
+    EXPECT_EQ(never.err, std::string(STALL_NOT_STARTED) + "\n");
 }
 
 // A start that runs its first tic is not watched any more, however long
@@ -423,6 +439,331 @@ TEST(StalledStart, AStartedRunOrAProgramNotWatchedPlaysOn)
     EXPECT_EQ(engine.out, std::string(FIRST_TIC_LINE) + "done\n");
     EXPECT_FALSE(other.stalled);
     EXPECT_EQ(other.out, "done\n");
+}
+
+// Which starts the rule watches, and what they await besides the first tic.
+TEST(StalledStart, EngineStartsAreKnownByTheProgramsTheyRun)
+{
+    const std::string self = "/some/folder/test_something";
+    const std::string script_child = std::string(SCRIPT_CHILD_VARIABLE) + "=/some/folder";
+    const struct
+    {
+        const char *what;
+        std::string program;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        bool watched;
+        bool dedicated;
+    } cases[] = {
+        {"an engine", MARL_ZARN_BINARY, {"marl-zarn", "-nogui"}, {}, true, false},
+        {"the other engine", MARL_MIREL_BINARY, {MARL_MIREL_BINARY}, {}, true, false},
+        {"a wrapper script", "/bin/sh", {"sh", "-c", "exec \"$0\" \"$@\"", MARL_MIREL_BINARY, "-warp", "1"}, {},
+         true, false},
+        {"a dedicated server", MARL_ZARN_BINARY, {MARL_ZARN_BINARY, "-DEDICATED"}, {}, true, true},
+        {"a script child", self, {self, "--gtest_filter=X.Y"}, {script_child}, true, false},
+        {"a script child's variable removed", self, {self}, {std::string(SCRIPT_CHILD_VARIABLE) + "="}, false,
+         false},
+        {"another program", "/usr/bin/xdotool", {"xdotool", "key", "F2"}, {}, false, false},
+        {"a file named like an engine's settings", "/bin/cat", {"cat", "/home/u/marl-zarn.ini"}, {}, false, false},
+    };
+    SetStartTimeLimit(7);
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const start_watch_t watch = EngineStartWatch(c.program, c.args, c.env);
+        EXPECT_EQ(watch.limit_s, c.watched ? 7 : 0);
+        EXPECT_EQ(watch.awaited, c.dedicated ? std::vector<std::string>{DEDICATED_SERVER_LINE}
+                                             : std::vector<std::string>{});
+    }
+    SetStartTimeLimit(0);
+    const start_watch_t refusal = {30, {"-port 0: a port is"}};
+    EXPECT_TRUE(StartMade(refusal, "", "R_Init\n-port 0: a port is a number\n"));
+    EXPECT_TRUE(StartMade(refusal, std::string("R_Init\n") + FIRST_TIC_LINE, ""));
+    EXPECT_FALSE(StartMade(refusal, "-port 0:", "R_Init\n"));
+}
+
+// ---- The injected stall ----
+
+// Run by the StalledStart sweeps only: a script child that stalls in its
+// first SDL start-up call as an engine's start would, through the
+// preloaded stall (start_stall.h), noting quit requests as an engine does.
+TEST(StallChild, InitsSDL)
+{
+    if (!IsScriptChild() || getenv(START_STALL_VARIABLE) == nullptr)
+        GTEST_SKIP() << "run by the StalledStart sweeps";
+    struct sigaction action = {};
+    action.sa_handler = NoteQuitRequest;
+    sigaction(SIGTERM, &action, nullptr);
+    printf("starting\n");
+    fflush(stdout);
+    SDL_InitSubSystem(SDL_INIT_TIMER);
+    printf("%s", FIRST_TIC_LINE);
+}
+
+// The stall preloaded into every engine this process starts, the start's
+// limit short and the backtraces off (but where asked), until the scope
+// ends however it ends.
+struct injected_stall_t
+{
+    std::string preload;
+    bool had_preload = false;
+
+    injected_stall_t(int limit_s, bool backtraces)
+    {
+        const char *old = getenv("LD_PRELOAD");
+        had_preload = old != nullptr;
+        preload = old != nullptr ? old : "";
+        const std::string all = std::string(MARL_START_STALL_LIBRARY) + (preload.empty() ? "" : ":" + preload);
+        setenv("LD_PRELOAD", all.c_str(), 1);
+        setenv(START_STALL_VARIABLE, "1", 1);
+        SetStartTimeLimit(limit_s);
+        SetStallBacktraces(backtraces);
+    }
+    ~injected_stall_t()
+    {
+        if (had_preload)
+            setenv("LD_PRELOAD", preload.c_str(), 1);
+        else
+            unsetenv("LD_PRELOAD");
+        unsetenv(START_STALL_VARIABLE);
+        SetStartTimeLimit(0);
+        SetStallBacktraces(true);
+        ForgetStalls();
+    }
+};
+
+// The children of this process, by id.
+static std::vector<pid_t> ChildrenOfThisProcess()
+{
+    std::vector<pid_t> children;
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc", ec))
+    {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = ReadWholeFile("/proc/" + name + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 1));
+        std::string state;
+        long ppid = 0;
+        fields >> state >> ppid;
+        if (ppid == getpid())
+            children.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return children;
+}
+
+// Kills every child of this process with its group once the time is up,
+// unless the scope ended first: a helper that misses a stall would wait
+// out its own limit (a minute or many), and so ends in seconds instead.
+class Watchdog
+{
+  public:
+    explicit Watchdog(std::chrono::seconds limit)
+        : thread_([this, limit] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!done_cv_.wait_for(lock, limit, [this] { return done_; }))
+              {
+                  fired_ = true;
+                  for (const pid_t child : ChildrenOfThisProcess())
+                  {
+                      kill(-child, SIGKILL);
+                      kill(child, SIGKILL);
+                  }
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        done_cv_.notify_all();
+        thread_.join();
+    }
+    bool Fired()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return fired_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable done_cv_;
+    bool done_ = false;
+    bool fired_ = false;
+    std::thread thread_;
+};
+
+struct stalled_helper_t
+{
+    const char *helper;
+    std::string awaited;  // besides the first tic's line; empty: that alone
+    std::function<void()> run;
+};
+
+// Runs each helper with the stall injected into the engines it starts, and
+// expects it to end within the start's limit and its grace, with one stall
+// reported that names the line it awaited, and nothing left running.
+static void ExpectEachStallEndsItsHelper(const std::vector<stalled_helper_t> &helpers)
+{
+    constexpr int LIMIT_S = 1;
+    const injected_stall_t stall(LIMIT_S, false);
+    const auto bound = std::chrono::seconds(LIMIT_S + STALL_GRACE_S + 8);
+    for (const stalled_helper_t &h : helpers)
+    {
+        SCOPED_TRACE(h.helper);
+        ForgetStalls();
+        ::testing::TestPartResultArray failures;
+        const auto started = std::chrono::steady_clock::now();
+        bool overran = false;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            Watchdog dog(bound + std::chrono::seconds(2));
+            h.run();
+            overran = dog.Fired();
+        }
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_FALSE(overran) << "the stall was missed: the helper ran on until it was killed";
+        EXPECT_LT(took, bound) << "the helper waited on after the stall";
+        EXPECT_TRUE(StallSeen());
+        const std::string first_tic = std::string("\"") + FIRST_TIC_LINE;
+        const std::string named =
+            (h.awaited.empty() ? "" : "\"" + h.awaited + "\" or ") + first_tic.substr(0, first_tic.size() - 1) +
+            "\" in the 1 seconds it was given";
+        int told = 0;
+        for (int i = 0; i < failures.size(); ++i)
+        {
+            const std::string message = failures.GetTestPartResult(i).message();
+            if (message.find(STALL_TEXT) != std::string::npos)
+            {
+                ++told;
+                EXPECT_NE(message.find(STALL_TEXT + named), std::string::npos) << message;
+                EXPECT_NE(message.find("its threads as it was ended:\n    no backtrace: turned off"),
+                          std::string::npos)
+                    << message;
+            }
+        }
+        EXPECT_EQ(told, 1) << failures.size() << " failures";
+        EXPECT_EQ(ChildrenOfThisProcess(), std::vector<pid_t>{});
+    }
+}
+
+// The support's ways of running an engine, each with the stall injected
+// into the engine itself: the runs, the children and the script children
+// are all watched, however their program is started.
+TEST(StalledStart, EveryWayOfStartingAnEngineEndsAStall)
+{
+    TempDir dir;
+    const std::vector<std::string> zarn = {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD};
+    const std::vector<std::string> env = IsolatedEngineEnv(dir);
+    const std::string child = "StallChild.InitsSDL";
+    std::vector<stalled_helper_t> helpers = {
+        {"RunProcess of an engine", "", [&] { RunProcess(MARL_ZARN_BINARY, zarn, env, dir.path(), 60); }},
+        {"RunProcess of a script that starts one", "",
+         [&] {
+             RunProcess("/bin/sh", {"sh", "-c", "exec \"$0\" \"$@\"", MARL_MIREL_BINARY, "-nogui", "-iwad",
+                                    MARL_MIREL_SAMPLE_WAD},
+                        env, dir.path(), 60);
+         }},
+        {"ChildProcess of an engine", "",
+         [&] {
+             ChildProcess engine(MARL_ZARN_BINARY, zarn, env, dir.path());
+             EXPECT_FALSE(WaitForOutput(engine, "never", 60));
+             engine.Wait(60);
+         }},
+        {"RunEngine", "",
+         [&] {
+             RunEngine(MARL_MIREL_BINARY, {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD}, env,
+                       dir.path(), 60);
+         }},
+        {"RunEngineUntil", "", [&] { RunEngineUntil(MARL_ZARN_BINARY, zarn, env, dir.path(), "never", 60); }},
+        {"RunEngineThroughStart", "a line that never comes",
+         [&] { RunEngineThroughStart(MARL_ZARN_BINARY, zarn, env, dir.path(), "a line that never comes", 60); }},
+        {"RunScriptChild", "", [&] { RunScriptChild(child, dir, {}, 60); }},
+        {"StartScriptChild", "", [&] { StartScriptChild(child, dir)->Wait(60); }},
+        {"RunScriptChildrenAtOnce", "", [&] { RunScriptChildrenAtOnce(child, {{}, {}}, 60); }},
+    };
+    if (MissingXTool() == nullptr)
+    {
+        helpers.push_back({"RunScriptChildOnDesktop", "", [&] { RunScriptChildOnDesktop(child, dir, 1800, 1900, ""); }});
+    }
+    ExpectEachStallEndsItsHelper(helpers);
+}
+
+// The network helpers, whose waits for servers, players and packets look
+// at no engine of their own: each gives up as the stall is found, and a
+// refusal's start awaits the refusal.
+TEST(StalledStart, EveryNetworkHelperEndsAStall)
+{
+    const netgame_engine_t zarn = {"StallChild.InitsSDL", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, false};
+    const netgame_ends_engine_t ends = {zarn, 30};
+    const std::string port = std::to_string(FreeUdpPort());
+    const std::vector<stalled_helper_t> helpers = {
+        {"StartNetPeer", "", [&] { FinishNetPeer(*StartNetPeer(zarn, "-warp 1", 100)); }},
+        {"RunEngineAlone", "-port 70000: a port is a number from 1 to 65535",
+         [&] { RunEngineAlone(zarn, {"-warp", "1", "-port", "70000"}, "-port 70000: a port is a number from 1 to 65535"); }},
+        {"ExpectSettingsRefused",
+         "D_StartNetGame: the server would refuse these game settings: the episode or map does not exist in this game",
+         [&] { ExpectSettingsRefused(zarn, {"-warp", "33"}, "the episode or map does not exist in this game"); }},
+        {"ExpectRefusedBeforeConnecting", "-warp xyz: not a whole number\" or \"D_InitNetGame:",
+         [&] {
+             ExpectRefusedBeforeConnecting(zarn, {"-privateserver", "-port", port, "-warp", "xyz"},
+                                           "-warp xyz: not a whole number");
+         }},
+        {"ExpectNetSwitchesRefused", "-nodes 20: the players to wait for are a number from 1 to 16",
+         [&] { ExpectNetSwitchesRefused(zarn); }},
+        {"ExpectQuitSignalLeavesTheHeldStart", NET_CONNECTED_LINE, [&] { ExpectQuitSignalLeavesTheHeldStart(zarn); }},
+        {"ExpectQuitSignalLeavesAConnectAttempt", NET_INIT_LINE,
+         [&] { ExpectQuitSignalLeavesAConnectAttempt(zarn); }},
+        {"ExpectALostVerdictOrWordStillEndsTheLacker", "",
+         [&] { ExpectALostVerdictOrWordStillEndsTheLacker(ends); }},
+        {"ExpectTwoLackersOnOtherDataEndAlikeInEitherOrder", "",
+         [&] { ExpectTwoLackersOnOtherDataEndAlikeInEitherOrder(ends); }},
+        {"ExpectAWatcherLeftAloneToldWhy", "", [&] { ExpectAWatcherLeftAloneToldWhy(ends); }},
+    };
+    ExpectEachStallEndsItsHelper(helpers);
+}
+
+// A stall is shown with the threads of the stalled engine as they were
+// when the watch ended it: here the injected stall inside SDL's start.
+TEST(StalledStart, AStallIsShownWithTheStalledEnginesThreads)
+{
+    const injected_stall_t stall(3, true);
+    TempDir dir;
+    ChildProcess engine(MARL_ZARN_BINARY, {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD},
+                        IsolatedEngineEnv(dir), dir.path());
+    // Past its first lines, a moment before its first call into SDL.
+    EXPECT_TRUE(WaitForOutput(engine, "W_Init: Init WADfiles.", 30)) << engine.Output() << engine.Errors();
+    ::testing::TestPartResultArray failures;
+    process_result_t r;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        r = engine.Wait(60);
+    }
+    ASSERT_TRUE(r.stalled) << DescribeEnd(r);
+    ASSERT_EQ(failures.size(), 1);
+    const std::string message = failures.GetTestPartResult(0).message();
+    const size_t threads = message.find("its threads as it was ended:\n  process " + std::to_string(engine.pid()) +
+                                        " (" + MARL_ZARN_BINARY + "):\n");
+    ASSERT_NE(threads, std::string::npos) << message;
+    if (access("/usr/bin/gdb", X_OK) != 0)
+    {
+        EXPECT_NE(message.find("no backtrace: gdb is not installed", threads), std::string::npos) << message;
+        return;
+    }
+    const std::string shown = message.substr(threads);
+    EXPECT_NE(shown.find("\n    Thread 1 "), std::string::npos) << message;
+    EXPECT_NE(shown.find(" in SDL_InitSubSystem "), std::string::npos) << message;
+    EXPECT_NE(shown.find(" in D_ZarnMain"), std::string::npos) << message;
+    EXPECT_EQ(r.backtrace, shown.substr(shown.find('\n') + 1)) << r.backtrace;
 }
 
 // ---- The end of a test program ----

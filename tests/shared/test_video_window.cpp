@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@
 #include "i_video.h"
 #include "m_argv.h"
 #include "m_config.h"
+#include "child_process.h"
+#include "fake_net.h"
 #include "process.h"
 #include "w_wad.h"
 #include "wad_writer.h"
@@ -83,6 +86,93 @@ TEST(VideoWindow, RealWindowShowsTheFrameBuffer)
 TEST(VideoWindow, SoftwareRendererLoadsNoOpenGl)
 {
     RunChildren("VideoWindowAloneChild.*", 120);
+}
+
+// A window manager that is slow to map a window (one that a machine under
+// full load starves, here one stopped outright) holds no start for longer
+// than a few seconds: each engine shows its window, the Mirel start-up
+// screen its own and the network's dialog its own, says that the manager
+// did not, and the start runs on (to the first tic; the dialog to its
+// attempt's end). Once the manager runs again, it shows the window.
+TEST(VideoWindow, NoStartWaitsLongForTheWindowManagerToShowItsWindow)
+{
+    if (const char *tool = MissingWindowManagerTool())
+    {
+        GTEST_SKIP() << tool << " is not installed";
+    }
+    XvfbServer server("1024x768x24", 90, 200);
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
+    WindowManager manager(server.display());
+    ASSERT_TRUE(manager.running()) << "openbox did not start";
+    // Held until the test lets it go, or ends however it ends.
+    struct held_t
+    {
+        pid_t pid;
+        explicit held_t(pid_t p) : pid(p) { kill(pid, SIGSTOP); }
+        ~held_t() { kill(pid, SIGCONT); }
+    };
+    auto held = std::make_unique<held_t>(manager.pid());
+
+    const std::string nobody = "127.0.0.1:" + std::to_string(FreeUdpPort());
+    const struct
+    {
+        const char *what;
+        const char *binary;
+        const char *iwad;
+        const char *config;  // settings of the run
+        std::vector<std::string> args;
+        std::string until;
+    } cases[] = {
+        {"marl-zarn's window", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, "", {}, FIRST_TIC_LINE},
+        {"marl-mirel's start-up screen and window", MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD,
+         "vid_graphical_startup 1\n", {}, FIRST_TIC_LINE},
+        // Nothing answers there: the dialog shows the attempt until it fails.
+        {"the network's dialog", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, "", {"-connect", nobody},
+         "D_InitNetGame: Failed to connect to " + nobody},
+    };
+    // All at once, so that the test waits for the manager's few seconds once.
+    std::vector<std::unique_ptr<TempDir>> dirs;
+    std::vector<std::unique_ptr<ChildProcess>> engines;
+    for (const auto &c : cases)
+    {
+        dirs.push_back(std::make_unique<TempDir>());
+        const TempDir &dir = *dirs.back();
+        const std::string config = dir.write("settings.ini", std::string("vid_fullscreen 0\n") + c.config);
+        std::vector<std::string> args = {c.binary, "-nogui", "-iwad", c.iwad, "-config", config, "-nosound"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<std::string> env = IsolatedEngineEnv(dir);
+        env.insert(env.end(), {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+                               "XSCREENSAVER_WINDOW=", XWINDOW_CHILD_ASAN_OPTIONS});
+        engines.push_back(std::make_unique<ChildProcess>(c.binary, args, env, dir.path()));
+        engines.back()->WatchStart(0, {c.until});
+    }
+    for (size_t i = 0; i < engines.size(); ++i)
+    {
+        SCOPED_TRACE(cases[i].what);
+        ChildProcess &engine = *engines[i];
+        const auto through = [&] { return (engine.Output() + engine.Errors()).find(cases[i].until) != std::string::npos; };
+        for (int wait = 0; wait < 500 && !through() && engine.Running(); ++wait)
+        {
+            usleep(50000);
+        }
+        EXPECT_TRUE(through()) << "waited for the window manager\n" << engine.Output() << engine.Errors();
+        EXPECT_NE(engine.Errors().find("I_ShowWindowBounded: the window manager has not shown the window in 5 "
+                                       "seconds; the game goes on"),
+                  std::string::npos)
+            << engine.Errors();
+    }
+
+    // The first engine's window, once the manager maps it.
+    held.reset();
+    bool shown = false;
+    for (int i = 0; i < 200 && !shown; ++i)
+    {
+        shown = RunXTool("DISPLAY=" + server.display() + " xdotool search --onlyvisible --name 'Marlune: The'");
+        usleep(50000);
+    }
+    EXPECT_TRUE(shown) << engines[0]->Output() << engines[0]->Errors();
+    engines[0]->Signal(SIGTERM);
+    EXPECT_EQ(engines[0]->Wait(20).exit_status, 0);
 }
 
 // ---- Child side ----

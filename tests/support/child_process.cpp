@@ -2,6 +2,7 @@
 
 #include "child_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +13,20 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+namespace
+{
+
+// The children whose start is watched and not yet decided, in the order
+// they started.
+std::vector<ChildProcess *> watched;
+
+void Unwatch(ChildProcess *child)
+{
+    watched.erase(std::remove(watched.begin(), watched.end(), child), watched.end());
+}
+
+}  // namespace
 
 ChildProcess::ChildProcess(const std::string &program, const std::vector<std::string> &args,
                            const std::vector<std::string> &env, const std::string &dir)
@@ -30,6 +45,21 @@ ChildProcess::ChildProcess(const std::string &program, const std::vector<std::st
 
     program_ = program;
     started_at_ = time(nullptr);
+    watch_ = EngineStartWatch(program, args, env);
+    if (watch_.limit_s > 0 && StallSeen())
+    {
+        // Not made: it would meet the same stall. Seen as a stalled child
+        // that has ended (pid stays -1, so that no signal goes anywhere).
+        const std::string note = std::string(STALL_NOT_STARTED) + "\n";
+        [[maybe_unused]] ssize_t ignored = write(err, note.data(), note.size());
+        close(out);
+        close(err);
+        fprintf(stderr, "%s: %s", program.c_str(), note.c_str());
+        stalled_ = true;
+        reaped_ = true;
+        not_started_ = true;
+        return;
+    }
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ < 0)
@@ -45,6 +75,7 @@ ChildProcess::ChildProcess(const std::string &program, const std::vector<std::st
         {
             _exit(127);
         }
+        LetParentTrace(parent);
         dup2(out, 1);
         dup2(err, 2);
         close(out);
@@ -87,10 +118,15 @@ ChildProcess::ChildProcess(const std::string &program, const std::vector<std::st
     setpgid(pid_, pid_);
     close(out);
     close(err);
+    if (watch_.limit_s > 0)
+    {
+        watched.push_back(this);
+    }
 }
 
 ChildProcess::~ChildProcess()
 {
+    Unwatch(this);
     // Killed on purpose here, so its end is not described.
     if (!reaped_ && pid_ > 0)
     {
@@ -103,26 +139,48 @@ ChildProcess::~ChildProcess()
     }
 }
 
-void ChildProcess::WatchStart(int limit_s)
+void ChildProcess::WatchStart(int limit_s, const std::vector<std::string> &awaited)
 {
-    start_limit_s_ = limit_s > 0 ? limit_s : StartTimeLimit();
+    watch_.limit_s = limit_s > 0 ? limit_s : StartTimeLimit();
+    watch_.awaited.insert(watch_.awaited.end(), awaited.begin(), awaited.end());
+    if (!reaped_ && !started_ && std::find(watched.begin(), watched.end(), this) == watched.end())
+    {
+        watched.push_back(this);
+    }
 }
 
-bool ChildProcess::CheckStart()
+void ChildProcess::Reap()
 {
-    if (start_limit_s_ <= 0 || started_ || stalled_)
+    while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR)
     {
-        return false;
+    }
+    reaped_ = true;
+}
+
+void ChildProcess::CheckStart()
+{
+    if (reaped_ || started_ || stalled_)
+    {
+        Unwatch(this);
+        return;
+    }
+    // One that ended by itself did not stall, whatever it printed.
+    if (waitpid(pid_, &status_, WNOHANG) == pid_)
+    {
+        reaped_ = true;
+        Unwatch(this);
+        return;
     }
     const bool after_stall = StallSeen();
-    if (!after_stall && time(nullptr) < started_at_ + start_limit_s_)
+    if (!after_stall && time(nullptr) < started_at_ + watch_.limit_s)
     {
-        return false;
+        return;
     }
-    if (Output().find(FIRST_TIC_LINE) != std::string::npos)
+    Unwatch(this);
+    if (StartMade(watch_, Output(), Errors()))
     {
         started_ = true;
-        return false;
+        return;
     }
     stalled_ = true;
     if (after_stall)
@@ -130,24 +188,31 @@ bool ChildProcess::CheckStart()
         kill(-pid_, SIGKILL);
         fprintf(stderr, "child %ld (%s): ended at once, %s\n", static_cast<long>(pid_), program_.c_str(),
                 STALL_NOT_STARTED);
+        Reap();
+        return;
     }
-    else
+    backtrace_ = EndStalledGroup(pid_);
+    Reap();
+    ReportStall("child " + std::to_string(pid_) + " (" + program_ + ")", Result());
+}
+
+bool AStartStalled()
+{
+    // A look may end a child and so change the list.
+    const std::vector<ChildProcess *> now = watched;
+    for (ChildProcess *child : now)
     {
-        EndStalledGroup(pid_);
+        if (std::find(watched.begin(), watched.end(), child) != watched.end())
+        {
+            child->CheckStart();
+        }
     }
-    while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR)
-    {
-    }
-    reaped_ = true;
-    if (!after_stall)
-    {
-        ReportStall("child " + std::to_string(pid_) + " (" + program_ + ")", Result());
-    }
-    return true;
+    return StallSeen();
 }
 
 bool ChildProcess::Running()
 {
+    AStartStalled();
     if (reaped_ || pid_ <= 0)
     {
         return false;
@@ -156,9 +221,10 @@ bool ChildProcess::Running()
     if (done == pid_)
     {
         reaped_ = true;
+        Unwatch(this);
         return false;
     }
-    return !CheckStart();
+    return true;
 }
 
 void ChildProcess::Signal(int sig)
@@ -171,6 +237,10 @@ void ChildProcess::Signal(int sig)
 
 bool ChildProcess::CatchesSignal(int sig) const
 {
+    if (pid_ <= 0)
+    {
+        return false;
+    }
     const std::string status = ReadWholeFile("/proc/" + std::to_string(pid_) + "/status");
     const size_t at = status.find("SigCgt:");
     if (at == std::string::npos)
@@ -201,10 +271,8 @@ process_result_t ChildProcess::Wait(int timeout_s)
         {
             kill(-pid_, SIGKILL);
             kill(pid_, SIGKILL);
-            while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR)
-            {
-            }
-            reaped_ = true;
+            Reap();
+            Unwatch(this);
             timed_out = true;
             break;
         }
@@ -223,7 +291,10 @@ process_result_t ChildProcess::Wait(int timeout_s)
 process_result_t ChildProcess::Result() const
 {
     process_result_t result;
-    if (WIFEXITED(status_))
+    if (not_started_)
+    {
+    }
+    else if (WIFEXITED(status_))
     {
         result.exit_status = WEXITSTATUS(status_);
     }
@@ -234,7 +305,9 @@ process_result_t ChildProcess::Result() const
     result.out = Output();
     result.err = Errors();
     result.stalled = stalled_;
-    result.start_limit_s = start_limit_s_;
+    result.start_limit_s = watch_.limit_s;
+    result.awaited = watch_.awaited;
+    result.backtrace = backtrace_;
     return result;
 }
 
@@ -247,7 +320,7 @@ bool WaitForOutput(ChildProcess &child, const std::string &text, int timeout_s)
         {
             return true;
         }
-        if (!child.Running() || time(nullptr) > deadline)
+        if (!child.Running() || StallSeen() || time(nullptr) > deadline)
         {
             return child.Output().find(text) != std::string::npos;
         }

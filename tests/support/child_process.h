@@ -16,19 +16,23 @@ class ChildProcess
   public:
     // Starts program with args (argument 0 first) in dir with extra
     // environment entries as RunProcess takes them, in a process group of
-    // its own. Standard output and error go to files in dir.
+    // its own. Standard output and error go to files in dir. An engine's
+    // start is watched as EngineStartWatch says ("Stalled starts" in
+    // process.h); after a stall earlier in the same test, such a start is
+    // not made: the child is as one that stalled, ended already.
     ChildProcess(const std::string &program, const std::vector<std::string> &args,
                  const std::vector<std::string> &env, const std::string &dir);
     // Kills a child still running, with its process group, and reaps it,
     // quietly.
     ~ChildProcess();
-    // Watches the start of a child that runs an engine's game loop (see
-    // "Stalled starts" in process.h): from now on, a child that has not
-    // printed the first tic's line limit_s after its start (0:
-    // StartTimeLimit()) is ended and reported as stalled by the next look
-    // at it (Running, and so WaitForOutput and Wait). A stall earlier in
-    // the same test ends it at that look already.
-    void WatchStart(int limit_s = 0);
+    // Watches the start of a child as an engine's whatever its program (a
+    // stand-in too), awaiting the lines in awaited besides the first tic's
+    // (see "Stalled starts" in process.h; those of EngineStartWatch are
+    // kept): a child that has printed none of them limit_s after its start
+    // (0: StartTimeLimit()) is ended and reported as stalled by the next
+    // look at any child (AStartStalled). A stall earlier in the same test
+    // ends it at that look already.
+    void WatchStart(int limit_s = 0, const std::vector<std::string> &awaited = {});
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
 
@@ -50,18 +54,33 @@ class ChildProcess
     int status_ = 0;
     bool reaped_ = false;
     time_t started_at_ = 0;
-    int start_limit_s_ = 0;  // 0: the start is not watched
-    bool started_ = false;   // the first tic's line was seen
+    start_watch_t watch_;   // limit 0: the start is not watched
+    bool started_ = false;  // a line it awaited was seen
     bool stalled_ = false;
+    bool not_started_ = false;  // after a stall earlier in the test
+    std::string backtrace_;
     std::string program_;
-    // True when the watched start has stalled; the child is then ended.
-    bool CheckStart();
+    friend bool AStartStalled();
+    // Looks at a watched start once: ends the child when it has stalled.
+    void CheckStart();
+    void Reap();
     // How the reaped child ended, and what it printed.
     process_result_t Result() const;
     std::string out_path_;
     std::string err_path_;
 };
 
+// Looks at the start of every watched child still running (ending and
+// reporting one that stalled, ending at once the others after a stall) and
+// says whether a start of the running test has stalled (StallSeen). Every
+// look at a child (Running, and so Signal, Wait and WaitForOutput) makes
+// it, and so does every wait of the support that waits on something else
+// (a server's answer, a packet): such a wait gives up once it is true, so
+// that a test whose start stalled fails within the start's limit wherever
+// it waits.
+bool AStartStalled();
+
 // Waits up to timeout_s for the child's standard output to contain text;
-// false when it did not (or the child ended without printing it).
+// false when it did not (or the child ended without printing it, or a
+// start of the test stalled).
 bool WaitForOutput(ChildProcess &child, const std::string &text, int timeout_s);

@@ -27,7 +27,7 @@
 namespace
 {
 
-constexpr const char *CHILD_ENV = "MARL_ENGINE_SCRIPT_CHILD";
+constexpr const char *CHILD_ENV = SCRIPT_CHILD_VARIABLE;
 // The game clock runs this many times faster than real time.
 constexpr uint64_t CLOCK_SPEED = 4;
 // Built tics a step may wait for its condition, and the least real time:

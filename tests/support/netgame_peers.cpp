@@ -140,7 +140,7 @@ bool WaitForNetServer(net_peer_t &host, int port, int timeout_s)
     const uint8_t query[2] = {0, NET_PACKET_TYPE_QUERY};
     const time_t deadline = time(nullptr) + timeout_s;
     bool answered = false;
-    while (!answered && host.process->Running() && time(nullptr) < deadline)
+    while (!answered && host.process->Running() && !AStartStalled() && time(nullptr) < deadline)
     {
         PaceNetQuery();
         sendto(fd, query, sizeof(query), 0, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
@@ -205,15 +205,17 @@ std::optional<std::string> PrintedAfter(const net_peer_t &peer, const std::strin
     return out.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-process_result_t RunEngineAlone(const netgame_engine_t &engine, const std::vector<std::string> &args)
+process_result_t RunEngineAlone(const netgame_engine_t &engine, const std::vector<std::string> &args,
+                                const std::string &refusal)
 {
     TempDir dir;
     std::vector<std::string> all_args = {engine.program, "-iwad", engine.sample_wad, "-nogui"};
     all_args.insert(all_args.end(), args.begin(), args.end());
-    return RunProcess(engine.program, all_args,
-                      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path(), "ZARNWADDIR=",
-                       "ZARNWADPATH="},
-                      dir.path(), 60);
+    // An engine that plays on instead is asked to quit at its first tic.
+    return RunEngineUntilAny(engine.program, all_args,
+                             {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path(), "ZARNWADDIR=",
+                              "ZARNWADPATH="},
+                             dir.path(), {FIRST_TIC_LINE}, 60, false, {refusal});
 }
 
 void ExpectSettingsRefused(const netgame_engine_t &engine, const std::vector<std::string> &settings,
@@ -221,14 +223,15 @@ void ExpectSettingsRefused(const netgame_engine_t &engine, const std::vector<std
 {
     std::vector<std::string> args = {"-privateserver", "-nodes", "1", "-port", std::to_string(FreeUdpPort())};
     args.insert(args.end(), settings.begin(), settings.end());
-    const process_result_t r = RunEngineAlone(engine, args);
+    const std::string refusal = "D_StartNetGame: the server would refuse these game settings: " + reason;
+    const process_result_t r = RunEngineAlone(engine, args, refusal);
+    if (r.stalled)
+        return;  // reported
     std::string named;
     for (const std::string &s : settings)
         named += s + " ";
     EXPECT_EQ(r.exit_status, 255) << named << "\n" << r.out << r.err;
-    EXPECT_NE(r.err.find("D_StartNetGame: the server would refuse these game settings: " + reason),
-              std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find(refusal), std::string::npos) << r.err;
     // The host's own server does not say it a second time.
     EXPECT_EQ((r.out + r.err).find(reason), (r.out + r.err).rfind(reason)) << r.out << r.err;
 }
@@ -243,6 +246,8 @@ void ExpectRefusedBeforeConnecting(const netgame_engine_t &engine, const std::ve
                        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path(), "ZARNWADDIR=",
                         "ZARNWADPATH="},
                        dir.path());
+    // The refusal makes the start, and so does the host's server opening.
+    child.WatchStart(0, {message, "D_InitNetGame:"});
     // A host that has taken its start opens its server and waits.
     if (WaitForOutput(child, "D_InitNetGame:", 60))
     {
@@ -250,6 +255,8 @@ void ExpectRefusedBeforeConnecting(const netgame_engine_t &engine, const std::ve
         child.Signal(SIGTERM);
     }
     const process_result_t r = child.Wait(10);
+    if (r.stalled)
+        return;  // reported
     EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
     EXPECT_NE(r.err.find(message + "\n"), std::string::npos) << r.err;
     const std::string both = r.out + r.err;
@@ -293,7 +300,7 @@ std::optional<net_querydata_t> QueryNetServer(int port)
 {
     const int fd = OpenTestSocket();
     std::optional<net_querydata_t> answer;
-    for (int attempt = 0; attempt < 10 && !answer; ++attempt)
+    for (int attempt = 0; attempt < 10 && !answer && !AStartStalled(); ++attempt)
     {
         PaceNetQuery();
         SendToPort(fd, port, {0, NET_PACKET_TYPE_QUERY});
@@ -317,7 +324,7 @@ std::optional<net_querydata_t> QueryNetServer(int port)
 bool WaitForNetPlayers(int port, int count, int timeout_s, ChildProcess *server)
 {
     const time_t deadline = time(nullptr) + timeout_s;
-    while (time(nullptr) < deadline && (server == nullptr || server->Running()))
+    while (time(nullptr) < deadline && (server == nullptr || server->Running()) && !AStartStalled())
     {
         const std::optional<net_querydata_t> data = QueryNetServer(port);
         if (data && data->num_players == count)
@@ -410,7 +417,7 @@ bool FakeNetPlayer::WaitFor(unsigned type, int timeout_s)
     const time_t deadline = time(nullptr) + timeout_s;
     while (std::find(seen_.begin(), seen_.end(), type) == seen_.end())
     {
-        if (time(nullptr) > deadline)
+        if (time(nullptr) > deadline || AStartStalled())
             return false;
         Poll();
     }
@@ -428,11 +435,14 @@ void ExpectQuitSignalLeavesTheHeldStart(const netgame_engine_t &engine, const st
         std::vector<std::string> all = {engine.program, "-iwad", engine.sample_wad, "-nogui"};
         all.insert(all.end(), more.begin(), more.end());
         all.insert(all.end(), args.begin(), args.end());
-        return std::make_unique<ChildProcess>(
+        auto child = std::make_unique<ChildProcess>(
             engine.program, all,
             std::vector<std::string>{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path(),
                                      "ZARNWADDIR=", "ZARNWADPATH="},
             dir.path());
+        // Held before its first tic: its start is made once it has joined.
+        child->WatchStart(0, {NET_CONNECTED_LINE});
+        return child;
     };
     enum moment_t
     {
@@ -527,7 +537,9 @@ void ExpectQuitSignalLeavesAConnectAttempt(const netgame_engine_t &engine)
                         {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path(), "ZARNWADDIR=",
                          "ZARNWADPATH="},
                         dir.path());
-    ASSERT_TRUE(WaitForOutput(joiner, "NET_Init: Init network", 60)) << joiner.Output() << joiner.Errors();
+    // It never joins: its start is made once it tries to.
+    joiner.WatchStart(0, {NET_INIT_LINE});
+    ASSERT_TRUE(WaitForOutput(joiner, NET_INIT_LINE, 60)) << joiner.Output() << joiner.Errors();
     for (int i = 0; i < 600 && !joiner.CatchesSignal(SIGTERM); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // Well inside the five seconds that an attempt lasts.
@@ -577,7 +589,9 @@ void ExpectNetSwitchesRefused(const netgame_engine_t &engine)
     };
     for (const auto &c : cases)
     {
-        const process_result_t r = RunEngineAlone(engine, c.args);
+        const process_result_t r = RunEngineAlone(engine, c.args, c.message);
+        if (r.stalled)
+            return;  // reported
         EXPECT_EQ(r.exit_status, 255) << c.message << "\n" << r.out << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         // Said once, in one line.

@@ -33,6 +33,13 @@ struct netgame_engine_t
     bool net_log;            // every peer writes its network log to net.log in its folder
 };
 
+// What an engine prints as it begins its network start (the start of
+// both engines' lines), and once it has joined its server (its own too):
+// the lines that make the start of an engine the test holds before its
+// first tic ("Stalled starts" in process.h).
+constexpr const char *NET_INIT_LINE = "NET_Init: Init network";
+constexpr const char *NET_CONNECTED_LINE = "D_InitNetGame: Connected to ";
+
 // ---- Child side: one peer ----
 
 // The engine arguments the parent gave this peer.
@@ -71,7 +78,9 @@ std::unique_ptr<net_peer_t> StartNetPeer(const netgame_engine_t &engine, const s
 void PaceNetQuery();
 // What the server at port on 127.0.0.1 says of itself, or nothing when it
 // answers none of ten queries (each waited for 300 ms, paced as above).
-// The texts of the answer are not kept (null).
+// The texts of the answer are not kept (null). Like every wait of these
+// helpers (the ones below and the players' waits), it gives up once a
+// start of the test has stalled (AStartStalled in child_process.h).
 std::optional<net_querydata_t> QueryNetServer(int port);
 // Queries the server at port until it reports count players; false when
 // timeout_s passes first, or when server (if given) ends first.
@@ -171,8 +180,11 @@ std::unique_ptr<ChildProcess> StartDedicatedNetServer(int port, const TempDir &d
 
 // Runs the engine once outside the script runner (with the sample IWAD,
 // "-nogui", dummy video and sound and a fresh home folder) with the
-// arguments, for a minute at the most.
-process_result_t RunEngineAlone(const netgame_engine_t &engine, const std::vector<std::string> &args);
+// arguments, for a minute at the most, for a start that ends with the
+// refusal (on either stream): the line its start awaits. One that plays on
+// instead is asked to quit at its first tic.
+process_result_t RunEngineAlone(const netgame_engine_t &engine, const std::vector<std::string> &args,
+                                const std::string &refusal);
 // Expects a host with these extra settings to end at once with the
 // server's refusal and reason, leaving nobody waiting.
 void ExpectSettingsRefused(const netgame_engine_t &engine, const std::vector<std::string> &settings,

@@ -2,6 +2,7 @@
 
 #include "process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <net/if.h>
 #include <poll.h>
 #include <sched.h>
+#include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -91,26 +93,55 @@ const char *EnterOwnNetwork()
 
 int start_limit_override = 0;
 bool stall_seen = false;
+bool stall_backtraces = true;
 
 void PrintStall(const std::string &text)
 {
     fprintf(stderr, "%s\n", text.c_str());
 }
 
+// The file name at the end of a path.
+std::string BaseName(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsEngineProgram(const std::string &path)
+{
+    const std::string name = BaseName(path);
+    return name == "marl-zarn" || name == "marl-mirel";
+}
+
+// Searches the text a stream gained since scanned (a line may be cut between
+// two reads) for any of the lines.
+bool Holds(const std::string &text, size_t *scanned, const std::vector<std::string> &lines)
+{
+    bool found = false;
+    for (const std::string &line : lines)
+    {
+        const size_t from = *scanned >= line.size() ? *scanned - line.size() + 1 : 0;
+        found = found || text.find(line, from) != std::string::npos;
+    }
+    *scanned = text.size();
+    return found;
+}
+
 // Runs the program as RunProcess does; watch, when given, is called with
 // the child's id and what it printed so far whenever output comes and at
-// least every 200 ms until the output ends. With start_limit_s above 0 the
+// least every 200 ms until the output ends. With start.limit_s above 0 the
 // start is watched ("Stalled starts" in process.h).
 process_result_t RunWatched(const std::string &program, const std::vector<std::string> &args,
                             const std::vector<std::string> &env, const std::string &dir,
-                            int timeout_s, bool own_network, int start_limit_s,
+                            int timeout_s, bool own_network, const start_watch_t &start,
                             const std::function<void(pid_t, const process_result_t &)> &watch)
 {
-    if (start_limit_s > 0 && stall_seen)
+    if (start.limit_s > 0 && stall_seen)
     {
         process_result_t result;
         result.stalled = true;
-        result.start_limit_s = start_limit_s;
+        result.start_limit_s = start.limit_s;
+        result.awaited = start.awaited;
         result.err = std::string(STALL_NOT_STARTED) + "\n";
         fprintf(stderr, "%s: %s", program.c_str(), result.err.c_str());
         return result;
@@ -138,6 +169,7 @@ process_result_t RunWatched(const std::string &program, const std::vector<std::s
         {
             _exit(127);
         }
+        LetParentTrace(parent);
         dup2(outpipe[1], 1);
         dup2(errpipe[1], 2);
         close(outpipe[0]);
@@ -198,25 +230,25 @@ process_result_t RunWatched(const std::string &program, const std::vector<std::s
     int open_fds = 2;
     const time_t deadline = time(nullptr) + timeout_s;
     bool killed = false;
-    const time_t start_deadline = time(nullptr) + start_limit_s;
-    bool started = start_limit_s <= 0;
+    const time_t start_deadline = time(nullptr) + start.limit_s;
+    bool started = start.limit_s <= 0;
     bool stalled = false;
-    size_t searched = 0;
-    const size_t first_tic_length = strlen(FIRST_TIC_LINE);
+    std::vector<std::string> awaited = start.awaited;
+    awaited.push_back(FIRST_TIC_LINE);
+    size_t scanned[2] = {0, 0};
 
     while (open_fds > 0)
     {
         int n = poll(fds, 2, 200);
         if (!started)
         {
-            started = result.out.find(FIRST_TIC_LINE, searched) != std::string::npos;
-            // The line may be cut between two reads.
-            searched = result.out.size() >= first_tic_length ? result.out.size() - first_tic_length + 1 : 0;
+            started = Holds(result.out, &scanned[0], awaited);
+            started = Holds(result.err, &scanned[1], awaited) || started;
         }
         if (!started && !stalled && !killed && time(nullptr) >= start_deadline)
         {
             stalled = true;
-            EndStalledGroup(pid);
+            result.backtrace = EndStalledGroup(pid);
         }
         if (time(nullptr) > deadline && !killed)
         {
@@ -260,7 +292,8 @@ process_result_t RunWatched(const std::string &program, const std::vector<std::s
     result.peak_rss_kib = usage.ru_maxrss;
     result.timed_out = killed;
     result.stalled = stalled;
-    result.start_limit_s = start_limit_s;
+    result.start_limit_s = start.limit_s;
+    result.awaited = start.awaited;
     if (WIFEXITED(status))
     {
         result.exit_status = WEXITSTATUS(status);
@@ -335,8 +368,175 @@ bool CatchesSignal(pid_t pid, int sig)
 
 void (*stall_report)(const std::string &text) = PrintStall;
 
-void EndStalledGroup(pid_t pid)
+start_watch_t EngineStartWatch(const std::string &program, const std::vector<std::string> &args,
+                               const std::vector<std::string> &env)
 {
+    bool engine = IsEngineProgram(program);
+    bool dedicated = false;
+    for (const std::string &arg : args)
+    {
+        engine = engine || IsEngineProgram(arg);
+        dedicated = dedicated || strcasecmp(arg.c_str(), "-dedicated") == 0;
+    }
+    const std::string script_child = std::string(SCRIPT_CHILD_VARIABLE) + "=";
+    for (const std::string &entry : env)
+    {
+        engine = engine || (entry.rfind(script_child, 0) == 0 && entry.size() > script_child.size());
+    }
+    start_watch_t watch;
+    if (engine)
+    {
+        watch.limit_s = StartTimeLimit();
+        if (dedicated)
+        {
+            watch.awaited.push_back(DEDICATED_SERVER_LINE);
+        }
+    }
+    return watch;
+}
+
+bool StartMade(const start_watch_t &watch, const std::string &out, const std::string &err)
+{
+    size_t scanned[2] = {0, 0};
+    std::vector<std::string> awaited = watch.awaited;
+    awaited.push_back(FIRST_TIC_LINE);
+    return Holds(out, &scanned[0], awaited) || Holds(err, &scanned[1], awaited);
+}
+
+namespace
+{
+
+// The processes of the group whose leader is pid, but the leader.
+std::vector<pid_t> GroupMembers(pid_t pid)
+{
+    std::vector<pid_t> members;
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc", ec))
+    {
+        const std::string name = entry.path().filename();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+        {
+            continue;
+        }
+        // "pid (comm) state ppid pgrp ...": comm may hold spaces and ')'.
+        const std::string stat = ReadWholeFile("/proc/" + name + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+        {
+            continue;
+        }
+        std::istringstream fields(stat.substr(close + 1));
+        std::string state;
+        long ppid = 0;
+        long pgrp = 0;
+        fields >> state >> ppid >> pgrp;
+        const pid_t member = static_cast<pid_t>(std::stol(name));
+        if (pgrp == pid && member != pid)
+        {
+            members.push_back(member);
+        }
+    }
+    return members;
+}
+
+std::string ExeOf(pid_t pid)
+{
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).string();
+}
+
+// The program's path along PATH; empty when there is none.
+std::string FindProgram(const std::string &name)
+{
+    const char *path = getenv("PATH");
+    std::istringstream folders(path != nullptr && path[0] != '\0' ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');)
+    {
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+        {
+            return candidate;
+        }
+    }
+    return "";
+}
+
+// gdb's view of the threads of pid, its frames only, each line indented.
+std::string ThreadsOf(const std::string &gdb, pid_t pid)
+{
+    // Bounded: a machine under load, or a process gdb cannot read, must
+    // not hold the watch up for long. No symbol server is asked.
+    const process_result_t r = RunProcess(gdb,
+                                          {"gdb", "-nx", "-batch", "-iex", "set debuginfod enabled off", "-ex",
+                                           "set pagination off", "-p", std::to_string(pid), "-ex",
+                                           "thread apply all bt"},
+                                          {"DEBUGINFOD_URLS="}, "", 20);
+    std::string frames;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.rfind("Thread ", 0) == 0 || line.rfind("#", 0) == 0)
+        {
+            frames += "    " + line + "\n";
+        }
+    }
+    if (!frames.empty())
+    {
+        return frames;
+    }
+    // Why not, in gdb's words: its last line that says so.
+    std::string why = r.timed_out ? "gdb did not answer in time" : "gdb showed no threads";
+    std::istringstream said(r.err + r.out);
+    for (std::string line; std::getline(said, line);)
+    {
+        if (line.find("ptrace") != std::string::npos || line.find("Could not attach") != std::string::npos ||
+            line.find("not permitted") != std::string::npos)
+        {
+            why = line;
+        }
+    }
+    return "    no backtrace: " + why + "\n";
+}
+
+}  // namespace
+
+void SetStallBacktraces(bool on)
+{
+    stall_backtraces = on;
+}
+
+std::string StallBacktrace(pid_t pid)
+{
+    if (!stall_backtraces)
+    {
+        return "    no backtrace: turned off\n";
+    }
+    const std::string gdb = FindProgram("gdb");
+    if (gdb.empty())
+    {
+        return "    no backtrace: gdb is not installed\n";
+    }
+    // The leader (the engine, or a script that started it) and the engines
+    // of its group: a few at most.
+    std::vector<pid_t> shown = {pid};
+    for (const pid_t member : GroupMembers(pid))
+    {
+        if (shown.size() < 4 && IsEngineProgram(ExeOf(member)))
+        {
+            shown.push_back(member);
+        }
+    }
+    std::string text;
+    for (const pid_t one : shown)
+    {
+        text += "  process " + std::to_string(one) + " (" + ExeOf(one) + "):\n" + ThreadsOf(gdb, one);
+    }
+    return text;
+}
+
+std::string EndStalledGroup(pid_t pid)
+{
+    const std::string backtrace = StallBacktrace(pid);
     kill(-pid, SIGTERM);
     for (int waited = 0; waited < STALL_GRACE_S * 50; ++waited)
     {
@@ -350,6 +550,7 @@ void EndStalledGroup(pid_t pid)
     }
     // Whatever else of the group is left, too.
     kill(-pid, SIGKILL);
+    return backtrace;
 }
 
 int StartTimeLimit()
@@ -375,15 +576,34 @@ void ForgetStalls()
 void ReportStall(const std::string &who, const process_result_t &r)
 {
     stall_seen = true;
-    stall_report(who + " stalled in its start: it did not print \"" +
-                 std::string(FIRST_TIC_LINE, strlen(FIRST_TIC_LINE) - 1) + "\" in the " +
-                 std::to_string(r.start_limit_s) + " seconds it was given\n" + DescribeEnd(r));
+    std::string awaited;
+    std::vector<std::string> lines = r.awaited;
+    lines.push_back(FIRST_TIC_LINE);
+    std::vector<std::string> named;  // each once, however many helpers named it
+    for (const std::string &line : lines)
+    {
+        const std::string shown = !line.empty() && line.back() == '\n' ? line.substr(0, line.size() - 1) : line;
+        if (std::find(named.begin(), named.end(), shown) == named.end())
+        {
+            named.push_back(shown);
+            awaited += (awaited.empty() ? "\"" : " or \"") + shown + "\"";
+        }
+    }
+    stall_report(who + " stalled in its start: it did not print " + awaited + " in the " +
+                 std::to_string(r.start_limit_s) + " seconds it was given\n" + DescribeEnd(r) +
+                 "  its threads as it was ended:\n" + r.backtrace);
 }
 
 bool EndWithParent(pid_t parent)
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     return getppid() == parent;
+}
+
+void LetParentTrace(pid_t parent)
+{
+    // Refused (and not needed) where the kernel has no such restriction.
+    prctl(PR_SET_PTRACER, static_cast<unsigned long>(parent), 0, 0, 0);
 }
 
 void ResetSignalsForChild()
@@ -401,22 +621,25 @@ process_result_t RunProcess(const std::string &program, const std::vector<std::s
                             const std::vector<std::string> &env, const std::string &dir,
                             int timeout_s, bool own_network)
 {
-    return RunWatched(program, args, env, dir, timeout_s, own_network, 0, nullptr);
+    return RunWatched(program, args, env, dir, timeout_s, own_network, EngineStartWatch(program, args, env),
+                      nullptr);
 }
 
 process_result_t RunEngine(const std::string &program, const std::vector<std::string> &args,
                            const std::vector<std::string> &env, const std::string &dir, int timeout_s,
                            bool own_network, int start_limit_s)
 {
-    return RunWatched(program, args, env, dir, timeout_s, own_network,
-                      start_limit_s > 0 ? start_limit_s : StartTimeLimit(), nullptr);
+    start_watch_t start = EngineStartWatch(program, args, env);
+    start.limit_s = start_limit_s > 0 ? start_limit_s : StartTimeLimit();
+    return RunWatched(program, args, env, dir, timeout_s, own_network, start, nullptr);
 }
 
 // RunEngineUntil with the quit requests beginning once any of the texts is
 // out (none given: from the start).
 process_result_t RunEngineUntilAny(const std::string &program, const std::vector<std::string> &args,
                                    const std::vector<std::string> &env, const std::string &dir,
-                                   const std::vector<std::string> &texts, int timeout_s, bool own_network)
+                                   const std::vector<std::string> &texts, int timeout_s, bool own_network,
+                                   const std::vector<std::string> &awaited)
 {
     bool seen = texts.empty();
     timespec last_request = {};
@@ -445,7 +668,10 @@ process_result_t RunEngineUntilAny(const std::string &program, const std::vector
             requested = true;
         }
     };
-    return RunWatched(program, args, env, dir, timeout_s, own_network, StartTimeLimit(), watch);
+    start_watch_t start = EngineStartWatch(program, args, env);
+    start.limit_s = StartTimeLimit();
+    start.awaited.insert(start.awaited.end(), awaited.begin(), awaited.end());
+    return RunWatched(program, args, env, dir, timeout_s, own_network, start, watch);
 }
 
 process_result_t RunEngineUntil(const std::string &program, const std::vector<std::string> &args,
@@ -475,7 +701,7 @@ std::string DescribeEnd(const process_result_t &r, size_t last_lines)
     }
     if (r.stalled)
     {
-        text += ", ended for a start that stalled (no first tic in " + std::to_string(r.start_limit_s) + " seconds)";
+        text += ", ended for a start that stalled (not made in " + std::to_string(r.start_limit_s) + " seconds)";
     }
     if (r.timed_out)
     {

@@ -22,25 +22,44 @@ struct process_result_t
     // runs built on it; ChildProcess::Wait too).
     bool timed_out = false;
     // A run watched for its start (see "Stalled starts" below) that had
-    // not run its first tic in the time given, and was ended for it.
+    // not printed a line it awaited in the time given, and was ended for it
+    // (or was not started at all after a stall earlier in its test).
     bool stalled = false;
-    int start_limit_s = 0;  // the time it was given
+    int start_limit_s = 0;                // the time it was given
+    std::vector<std::string> awaited;     // the lines it awaited
+    std::string backtrace;                // of its threads as it was ended for a stall
 };
 
 // ---- Stalled starts ----
 //
-// Every helper that starts an engine (directly, through a script that
-// execs it, or as a test program's script child or network peer) watches
-// its start: a child that has not printed FIRST_TIC_LINE within the start's
-// limit has stalled. Its whole process group is then sent the terminate
-// signal and, STALL_GRACE_S later, killed (an engine stuck in its start
-// only notes a quit request that its loop never reads), and the stall is
-// reported with the line waited for and the child's last lines.
+// Every start of an engine that a test makes is watched, however it is
+// made: the rule is kept in one place, EngineStartWatch below, which the
+// child runners (RunProcess and every run built on it, ChildProcess) ask
+// before each start. A start is an engine's when its program or one of its
+// arguments (a wrapper script hands them on) names an engine program, or
+// when it runs a test program as an engine script's child.
+//
+// A watched start is made once the child prints (on either stream) one of
+// the lines it awaits: FIRST_TIC_LINE always, a dedicated server's
+// DEDICATED_SERVER_LINE, and any line the helper that starts it names (a
+// refusal it expects, the network's line of an engine the test holds
+// before its game). A child that has printed none of them, nor ended,
+// within the start's limit has stalled. Before it is ended, the threads of
+// each stalled engine are shown (gdb, bounded in time); then its whole
+// process group is sent the terminate signal and, STALL_GRACE_S later,
+// killed (an engine stuck in its start only notes a quit request that its
+// loop never reads), and the stall is reported with the lines awaited, the
+// child's last lines and the backtrace.
 
 // The line the tic loop prints once the game has run its first tic: every
 // switch given at start-up has had its effect by then ("-warp" has set its
 // level up, "-loadgame" has loaded or refused its save).
 constexpr const char *FIRST_TIC_LINE = "TryRunTics: the game has run its first tic.\n";
+// A dedicated server runs no tics: its start is made once it says what it is.
+constexpr const char *DEDICATED_SERVER_LINE = "Dedicated server mode.\n";
+// The variable that makes a test program an engine script's child (its
+// value the script's folder; engine_script.h).
+constexpr const char *SCRIPT_CHILD_VARIABLE = "MARL_ENGINE_SCRIPT_CHILD";
 
 // RunEngineThroughStart's time limit when it is given none: an engine
 // starts on its sample data in well under a second, and in a few seconds on
@@ -69,25 +88,52 @@ constexpr int STALL_GRACE_S = 2;
 int StartTimeLimit();
 void SetStartTimeLimit(int limit_s);
 
+// How a start is watched: for limit_s (0: not watched) until it prints
+// FIRST_TIC_LINE or one of awaited.
+struct start_watch_t
+{
+    int limit_s = 0;
+    std::vector<std::string> awaited;
+};
+// The one rule: the watch a start of program with args and the extra
+// environment entries env gets. An engine's start (see above) is watched
+// for StartTimeLimit(), a dedicated server's ("-dedicated") awaiting
+// DEDICATED_SERVER_LINE too; any other program is not watched.
+start_watch_t EngineStartWatch(const std::string &program, const std::vector<std::string> &args,
+                               const std::vector<std::string> &env);
+// True once out or err holds one of the lines the watch awaits.
+bool StartMade(const start_watch_t &watch, const std::string &out, const std::string &err);
+
 // Called with the text of every stall as its child is ended: by default
 // printed on the error stream; the test programs' entry makes it a failure
 // of the running test.
 extern void (*stall_report)(const std::string &text);
 // A stall is one fault that every later start of the same test would meet
-// again: once one was reported, the watched starts that follow are ended
-// at once as stalled (a run is not started at all), so that a test of
-// many runs fails within one start's limit, not many. The test programs'
+// again: once one was reported, a watched start is not made at all (its
+// result says so, stalled) and a watched child still in its start is
+// ended at once, so that a test of many runs fails within one start's
+// limit, not many; the support's waits give up too. The test programs'
 // entry forgets the stall at the start of each test (a program without
 // that entry, a benchmark, keeps it to its end).
 bool StallSeen();
 void ForgetStalls();
 // What the error stream of a start not made for that reason holds.
 constexpr const char *STALL_NOT_STARTED = "not started: a start earlier in this test stalled";
-// Reports the stall of a run (r.start_limit_s its limit) that who made.
+// Reports the stall of a run (r.start_limit_s its limit, r.awaited its
+// lines, r.backtrace its threads) that who made.
 void ReportStall(const std::string &who, const process_result_t &r);
 // Ends a stalled child, the leader of its process group (pid), with the
-// terminate signal and the kill after the grace; it is left for its reaper.
-void EndStalledGroup(pid_t pid);
+// terminate signal and the kill after the grace; it is left for its
+// reaper. Returns the backtrace taken before (StallBacktrace).
+std::string EndStalledGroup(pid_t pid);
+// The threads of the stalled child pid, and of the engines in its process
+// group (a wrapper's), as gdb shows them; each look is bounded to a few
+// seconds. A line saying why when there is none (gdb missing, tracing
+// refused, turned off).
+std::string StallBacktrace(pid_t pid);
+// Whether stalls are shown with a backtrace (on by default; the support's
+// own tests of many stalls turn it off where they do not look at it).
+void SetStallBacktraces(bool on);
 
 // Puts the signal mask and the quit signals' dispositions back to their
 // defaults, for a child between fork and exec: a child inherits both, and
@@ -99,6 +145,10 @@ void ResetSignalsForChild();
 // engines and peers never outlive it. False when the parent is gone
 // already. Only system calls.
 bool EndWithParent(pid_t parent);
+// Lets the test process that started the calling child (parent), and what
+// it starts (gdb, for the backtrace of a stall), trace it where the kernel
+// lets a process trace only its own descendants. Only system calls.
+void LetParentTrace(pid_t parent);
 
 // How a run ended, in words: its exit status, or the signal that ended it
 // (by name) and whether the time limit sent it, then the last lines of each
@@ -110,15 +160,17 @@ std::string DescribeEnd(const process_result_t &r, size_t last_lines = 12);
 // Runs program with args (argument 0 is the program itself) in dir (empty:
 // the current folder) with extra environment entries "NAME=value"; an entry
 // "NAME=" with nothing after '=' removes NAME. Gives up after timeout_s.
-// With own_network the child runs in a network of its own (see below).
+// With own_network the child runs in a network of its own (see below). An
+// engine's start is watched as EngineStartWatch says.
 process_result_t RunProcess(const std::string &program, const std::vector<std::string> &args,
                             const std::vector<std::string> &env = {},
                             const std::string &dir = "", int timeout_s = 60,
                             bool own_network = false);
 
-// RunProcess for an engine, its start watched: one that stalls is ended
-// at start_limit_s (0: StartTimeLimit()) and reported, however long
-// timeout_s, the bound of the whole run, is.
+// RunProcess for an engine, its start watched whatever the program (a
+// stand-in too): one that stalls is ended at start_limit_s (0:
+// StartTimeLimit()) and reported, however long timeout_s, the bound of the
+// whole run, is.
 process_result_t RunEngine(const std::string &program, const std::vector<std::string> &args,
                            const std::vector<std::string> &env = {}, const std::string &dir = "",
                            int timeout_s = 60, bool own_network = false, int start_limit_s = 0);
@@ -138,18 +190,21 @@ process_result_t RunEngineUntil(const std::string &program, const std::vector<st
                                 bool own_network = false);
 
 // RunEngineUntil with the quit requests beginning once any of the texts is
-// out (none given: from the start).
+// out (none given: from the start); the start awaits the lines in awaited
+// too (see "Stalled starts").
 process_result_t RunEngineUntilAny(const std::string &program, const std::vector<std::string> &args,
                                    const std::vector<std::string> &env, const std::string &dir,
-                                   const std::vector<std::string> &texts, int timeout_s, bool own_network);
+                                   const std::vector<std::string> &texts, int timeout_s, bool own_network,
+                                   const std::vector<std::string> &awaited = {});
 
 // RunEngineUntil for text that the start-up or the game's first tic prints
 // (a refusal, a progress line, what a start switch does). An engine whose
 // game loop has run its first tic without printing until will not print it
 // any more: it is asked to quit at once, and the test fails with what it
 // printed, instead of waiting for timeout_s while the engine plays on. So
-// does one that stalls before its first tic, at timeout_s (0: the start's
-// limit, StartTimeLimit()).
+// does one that stalls before it printed until or its first tic, at the
+// start's limit (its start awaits until), or at timeout_s when that is
+// shorter (0: the start's limit, StartTimeLimit()).
 // (Defined in engine_start.cpp, with the test programs' support only: it
 // reports through GoogleTest, which the benchmark programs do without.)
 process_result_t RunEngineThroughStart(const std::string &program, const std::vector<std::string> &args,

@@ -222,6 +222,12 @@ bool RunUnderWatch()
 
 int main(int argc, char **argv)
 {
+    // Output goes out line by line, as the engines' own entry has it: a
+    // test program run as an engine (an engine script's child, or a child
+    // entry that runs the engine's start-up) then shows the watch of its
+    // start, and a failure's last lines, how far it got, not what a full
+    // buffer last held; and a program killed outright loses no line.
+    setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // Read and dropped at once, so no child started from here inherits it.

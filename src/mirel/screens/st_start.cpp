@@ -16,6 +16,7 @@
 
 #include "i_system.h"
 #include "i_timer.h"
+#include "i_xwm.h"
 #include "s_sound.h"
 #include "v_video.h"
 #include "w_wad.h"
@@ -272,7 +273,7 @@ void ST_Init()
         }
         int x = 0, y = 0;
         CenterWindow(&x, &y, HR_WIDTH, HR_HEIGHT);
-        hr_screen = SDL_CreateWindow(STARTUP_TITLE, x, y, HR_WIDTH, HR_HEIGHT, 0);
+        hr_screen = I_CreateWindowBounded(STARTUP_TITLE, x, y, HR_WIDTH, HR_HEIGHT, 0);
         if (hr_screen == nullptr)
         {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);

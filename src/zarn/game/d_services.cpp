@@ -24,6 +24,7 @@
 #include "g_game.h"
 #include "i_system.h"
 #include "i_video.h"
+#include "i_xwm.h"
 #include "m_argv.h"
 #include "m_atomic.h"
 #include "m_config.h"
@@ -161,6 +162,7 @@ static bool ShowTextScreen(const uint8_t screen_cells[ENZARN_BYTES])
         TXT_SDLWindow = screen;
         TXT_SDLRenderer = renderer;
     }
+    TXT_ShowSDLWindow = I_ShowWindowBounded;
     if (!TXT_Init())
     {
         TXT_SDLWindow = nullptr;

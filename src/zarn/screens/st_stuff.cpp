@@ -78,6 +78,18 @@ void ST_ResetForPlayer()
               oldweaponsowned);
 }
 
+void ST_ForgetFace()
+{
+    faceindex = 0;
+    st_facecount = 0;
+    priority = 0;
+    lastattackdown = -1;
+    oldhealth = -1;
+    lastcalc = 0;
+    st_oldhealth = -1;
+    st_randomnumber = 0;
+}
+
 // ---- Face ----
 
 static void SetFace(int32_t new_priority, int32_t face, int32_t count)

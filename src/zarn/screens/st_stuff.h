@@ -60,6 +60,10 @@ extern const int32_t st_yellow_alpha_cap[4];
 // owned weapons copied so that weapons kept from the last level do not
 // grin.
 void ST_ResetForPlayer();
+// The face's choice as at the program's start: a game keeps its priority,
+// count and remembered attack from level to level, as the classic bar does;
+// tests that draw the bar of many games in one process start each afresh.
+void ST_ForgetFace();
 // One status-bar tic on st_plyr.
 void ST_Ticker();
 // Selects the status bar's palette effect again after the colour tables

@@ -53,6 +53,9 @@ class Args : public ::testing::Test
     {
         configdir = saved_configdir;
         exedir = saved_exedir;
+        // The data a test loaded (the sample names the save folder after
+        // itself) is not the next test's.
+        W_Shutdown();
     }
 
     std::string Choose()

@@ -147,9 +147,15 @@ class Demos : public ::testing::Test
     void TearDown() override
     {
         SavePath = old_save_path;
-        demoplayback = demorecording = 0;
-        netgame = 0;
         singledemo = 0;
+        // A playback the test left running ends as the game ends one: its
+        // lump is let go, and no later recording takes it for its buffer.
+        if (demoplayback)
+        {
+            G_CheckDemoStatus();
+        }
+        demorecording = 0;
+        netgame = 0;
         G_RewindDiscard();
     }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -229,11 +230,15 @@ TEST_F(Lexer, ScriptsComeFromLumpsOrTheScriptsFolder)
 // to the name of another file.
 TEST_F(Lexer, DeepScriptFoldersAreReadWhole)
 {
+    // Past 4000 characters whatever the length of the temporary folder's
+    // own path, and still short of the system's limit of 4096 with the
+    // file's name.
     std::string folder = dir.path();
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; folder.size() < 4020; ++i)
     {
-        folder += "/" + std::string(200, static_cast<char>('a' + i));
-        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        const size_t length = std::min<size_t>(200, 4040 - folder.size());
+        folder += "/" + std::string(length, static_cast<char>('a' + i));
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0) << folder.size();
     }
     folder += "/";
     ASSERT_GT(folder.size(), 4000u);

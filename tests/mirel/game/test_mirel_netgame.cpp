@@ -522,9 +522,12 @@ TEST(MirelNetGame, AWarpToNoMapIsRefused)
              {"-solo-net", "-warp", "40"}})
     {
         SCOPED_TRACE(args[0]);
-        const process_result_t r = RunEngineAlone(MIREL, args);
+        const std::string refusal = "-WARP 40: no such map in the game data";
+        const process_result_t r = RunEngineAlone(MIREL, args, refusal);
+        if (r.stalled)
+            return;  // reported
         EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
-        EXPECT_NE(r.err.find("-WARP 40: no such map in the game data"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(refusal), std::string::npos) << r.err;
         EXPECT_EQ(r.out.find("Invalid map number"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("Game startup aborted"), std::string::npos) << r.out;
     }
@@ -595,9 +598,12 @@ TEST(MirelNetGame, TheOtherEnginesServerSwitchesAreRefused)
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
              {"-query", "127.0.0.1"}, {"-search"}, {"-localsearch"}, {"-dedicated"}})
     {
-        const process_result_t r = RunEngineAlone(MIREL, args);
+        const std::string refusal = args[0] + " is a switch of marl-zarn";
+        const process_result_t r = RunEngineAlone(MIREL, args, refusal);
+        if (r.stalled)
+            return;  // reported
         EXPECT_EQ(r.exit_status, 255) << args[0] << "\n" << r.out << r.err;
-        EXPECT_NE(r.err.find(args[0] + " is a switch of marl-zarn"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(refusal), std::string::npos) << r.err;
         EXPECT_EQ(r.out.find("W_Init"), std::string::npos) << r.out;
     }
 }

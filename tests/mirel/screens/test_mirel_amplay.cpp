@@ -124,6 +124,11 @@ protected:
         {
             lines[i].flags |= ML_MAPPED;
         }
+        // The map keeps its zoom and place while the level number stays
+        // the same: each test's level is a new one, seen as after a level
+        // change.
+        AM_LevelInit(0);
+        mini_lastlevel = -1;
     }
     void TearDown() override
     {

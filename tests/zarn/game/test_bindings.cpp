@@ -6,9 +6,11 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "config_snapshot.h"
 #include "d_main.h"
 #include "g_controls.h"
 #include "m_config.h"
@@ -74,7 +76,9 @@ class Bindings : public ::testing::Test
             }
         }
         D_BindVariables();
+        values_.emplace(zarn_defaults_list, NUM_CONFIG_DEFAULTS);
     }
+    void TearDown() override { values_.reset(); }
 
     // The configuration file written from the current values, as name ->
     // value text.
@@ -105,6 +109,8 @@ class Bindings : public ::testing::Test
     }
 
     TempDir dir_;
+    // What a test reads into the variables is not the next test's default.
+    std::optional<ConfigSnapshot> values_;
 };
 
 }  // namespace
@@ -202,5 +208,4 @@ TEST_F(Bindings, FileValuesReachTheVariablesOfBoundRowsOnly)
     std::string text = ReadWholeFile(path);
     EXPECT_EQ(text.find("key_jump"), std::string::npos);
     EXPECT_NE(text.find("\"Over here\""), std::string::npos);
-    sfxVolume = 8;
 }

@@ -137,6 +137,8 @@ class DehZarn : public ::testing::Test
     void TearDown() override
     {
         Restore(*pristine_);
+        // The texts a patch replaced are themselves again for the next test.
+        DEH_ClearStringReplacements();
         DEH_SetSections(nullptr);
         deh_apply_cheats = 1;
     }

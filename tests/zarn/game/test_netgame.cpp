@@ -374,7 +374,9 @@ TEST(NetGame, PortsThatAreNoPortsAreRefused)
     };
     for (const auto &c : cases)
     {
-        const process_result_t r = RunEngineAlone(ZARN, c.args);
+        const process_result_t r = RunEngineAlone(ZARN, c.args, c.message);
+        if (r.stalled)
+            return;  // reported
         EXPECT_EQ(r.exit_status, 255) << c.message << "\n" << r.out << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
@@ -412,14 +414,7 @@ TEST(NetGame, ADedicatedServerRefusesNodesOutOfBounds)
 // Waits up to a minute for the server to report that many players.
 bool WaitForPlayers(int port, int players)
 {
-    const time_t deadline = time(nullptr) + 60;
-    while (time(nullptr) < deadline)
-    {
-        const std::optional<net_querydata_t> data = QueryNetServer(port);
-        if (data && data->num_players == players)
-            return true;
-    }
-    return false;
+    return WaitForNetPlayers(port, players, 60);
 }
 
 TEST(NetGame, DedicatedServerWithFourPlayersAndADrone)
@@ -443,12 +438,10 @@ TEST(NetGame, DedicatedServerWithFourPlayersAndADrone)
     ASSERT_TRUE(WaitForPlayers(port, 4));
 
     // A fifth is turned away with the server's words.
-    const process_result_t fifth = RunEngineAlone(ZARN, {"-connect", "127.0.0.1:" + Port(port)});
+    const std::string full = "D_InitNetGame: Failed to connect to 127.0.0.1:" + Port(port) + ":\nServer is full!";
+    const process_result_t fifth = RunEngineAlone(ZARN, {"-connect", "127.0.0.1:" + Port(port)}, full);
     EXPECT_EQ(fifth.exit_status, 255);
-    EXPECT_NE(fifth.err.find("D_InitNetGame: Failed to connect to 127.0.0.1:" + Port(port) +
-                             ":\nServer is full!"),
-              std::string::npos)
-        << fifth.err;
+    EXPECT_NE(fifth.err.find(full), std::string::npos) << fifth.err;
 
     // A side screen (a drone turned 90 degrees) makes the fifth node, and
     // the controller launches.

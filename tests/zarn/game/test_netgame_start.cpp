@@ -474,11 +474,15 @@ std::unique_ptr<ChildProcess> StartPlayer(const TempDir &dir, const std::string 
     std::stringstream words(args);
     for (std::string word; words >> word;)
         argv.push_back(word);
-    return std::make_unique<ChildProcess>(
+    auto player = std::make_unique<ChildProcess>(
         MARL_ZARN_BINARY, argv,
         std::vector<std::string>{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path(), "ZARNWADDIR=",
                                  "ZARNWADPATH="},
         dir.path());
+    // The test may hold it before its first tic: its start is made once it
+    // has joined.
+    player->WatchStart(0, {NET_CONNECTED_LINE});
+    return player;
 }
 
 // A dedicated server stopped at several moments of a start (during the

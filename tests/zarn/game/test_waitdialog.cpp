@@ -20,6 +20,7 @@
 
 #include "child_process.h"
 #include "fake_net.h"
+#include "netgame_peers.h"
 #include "process.h"
 #include "textscreen/txt_font.h"
 #include "xvfb.h"
@@ -58,9 +59,12 @@ struct peer_home_t
 };
 
 // A player's engine on the sample data; a dedicated server takes no data.
+// The players wait in the dialog, before their first tic: the start of
+// each is made once it has joined (or, for one the test does not let
+// join, once it tries to: awaited).
 std::unique_ptr<ChildProcess> StartEngine(const peer_home_t &home,
                                           const std::vector<std::string> &switches,
-                                          bool with_data = true)
+                                          bool with_data = true, const char *awaited = NET_CONNECTED_LINE)
 {
     std::vector<std::string> args = {MARL_ZARN_BINARY, "-nogui", "-config", home.config};
     if (with_data)
@@ -68,7 +72,12 @@ std::unique_ptr<ChildProcess> StartEngine(const peer_home_t &home,
         args.insert(args.end(), {"-iwad", MARL_SAMPLE_WAD});
     }
     args.insert(args.end(), switches.begin(), switches.end());
-    return std::make_unique<ChildProcess>(MARL_ZARN_BINARY, args, home.env, home.dir.path());
+    auto engine = std::make_unique<ChildProcess>(MARL_ZARN_BINARY, args, home.env, home.dir.path());
+    if (with_data)
+    {
+        engine->WatchStart(0, {awaited});
+    }
+    return engine;
 }
 
 // True once something listens on the UDP port (from the kernel's table);
@@ -118,6 +127,10 @@ bool QueryUntil(int port, const std::regex &line, int timeout_s, std::string *la
         if (r.exit_status == 0 && std::regex_search(r.out, line))
         {
             return true;
+        }
+        if (AStartStalled())
+        {
+            return false;
         }
         sleep(1);
     }
@@ -268,7 +281,7 @@ bool ReadScreen(const std::string &display, const std::string &folder,
                 std::vector<cell_t> *cells, const std::string &wanted)
 {
     setenv("DISPLAY", display.c_str(), 1);
-    for (int attempt = 0; attempt < 100; ++attempt)
+    for (int attempt = 0; attempt < 100 && !AStartStalled(); ++attempt)
     {
         const x_shot_t shot = XScreenshot(folder);
         if (shot.width > 0)
@@ -423,7 +436,7 @@ TEST(WaitingDialogProgram, EscOrTheCloseButtonLeavesAConnectAttempt)
             peer_home_t home("Gamma Joiner", x.display());
             home.env.push_back(XWINDOW_CHILD_ASAN_OPTIONS);
             const auto started = std::chrono::steady_clock::now();
-            auto joiner = StartEngine(home, {"-connect", address});
+            auto joiner = StartEngine(home, {"-connect", address}, true, NET_INIT_LINE);
             TempDir shots;
             if (c.managed)
             {

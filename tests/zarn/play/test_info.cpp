@@ -731,11 +731,15 @@ TEST(GameSound, StoppingAChannelFreesIt)
     table[1] = channel_t{&S_sfx[sfx_oof], &marker, 0, 128};
     S_StopChannel(0);  // free: left alone
     S_StopChannel(5);  // outside: ignored
+    // The level's start also starts its song, which looks up its lump.
+    const std::vector<music_t> saved_music(S_music, S_music + NUMMUSIC);
     S_Start();
     EXPECT_EQ(table[1].sfxinfo, nullptr);
     EXPECT_EQ(table[1].origin, nullptr);
     EXPECT_EQ(S_sfx[sfx_oof].usefulness, use - 1);
 
+    S_StopMusic();
+    std::copy(saved_music.begin(), saved_music.end(), S_music);
     S_sfx[sfx_oof].usefulness = use;
     channels = saved_channels;
     snd_channels = saved_count;

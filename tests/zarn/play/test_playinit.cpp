@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -136,6 +137,17 @@ class PlayInitTest : public ::testing::Test
         maxbuttons = 0;
         numlinespecials = 0;
         vis_swirling_liquids = 0;
+        // The swirl tables a run builds once, at the first animation that
+        // swirls.
+        for (int32_t **table : {&offsets, &offsets1, &offsets2, &offsets3})
+        {
+            free(*table);
+            *table = nullptr;
+        }
+        for (int32_t **frames : {offset_frames, offset_frames1, offset_frames2, offset_frames3})
+        {
+            std::fill(frames, frames + SWIRL_FRAMES, nullptr);
+        }
         leveltime = 0;
         gamemode = mode_shareware;
         gameversion = version_zarn_1_9;

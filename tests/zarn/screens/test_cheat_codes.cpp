@@ -81,7 +81,17 @@ class CheatTest : public ::testing::Test
         nodrawers = 0;
         singletics = 0;
         demowarp = 0;
-        for (cheatseq_t *c : {&cheat_god, &cheat_clev, &cheat_mus, &cheat_amap})
+        // No code is part-typed from an earlier test ("qvfanyor" leaves
+        // every power-up code waiting for its last letter).
+        std::vector<cheatseq_t *> codes = {&cheat_mus,       &cheat_choppers, &cheat_god,
+                                           &cheat_ammo,      &cheat_ammonokey, &cheat_noclip,
+                                           &cheat_commercial_noclip, &cheat_clev, &cheat_mypos,
+                                           &cheat_amap};
+        for (cheatseq_t &c : cheat_powerup)
+        {
+            codes.push_back(&c);
+        }
+        for (cheatseq_t *c : codes)
         {
             c->chars_read = 0;
             c->param_chars_read = 0;

@@ -114,6 +114,7 @@ void LoadSampleLevel()
     skytexturemid = 100 * FRACUNIT;
     CT_Init();
     ST_Init();
+    ST_ForgetFace();  // what an earlier test's game left
     P_SetupLevel(1, 1);
     ::testing::internal::GetCapturedStderr();
     ::testing::internal::GetCapturedStdout();
