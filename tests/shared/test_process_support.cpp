@@ -703,7 +703,7 @@ TEST(StalledStart, EveryWayOfStartingAnEngineEndsAStall)
 TEST(StalledStart, EveryNetworkHelperEndsAStall)
 {
     const netgame_engine_t zarn = {"StallChild.InitsSDL", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, false};
-    const netgame_ends_engine_t ends = {zarn, 30};
+    const netgame_ends_engine_t ends = {zarn, 30, nullptr};
     const std::string port = std::to_string(FreeUdpPort());
     const std::vector<stalled_helper_t> helpers = {
         {"StartNetPeer", "", [&] { FinishNetPeer(*StartNetPeer(zarn, "-warp 1", 100)); }},
