@@ -2758,7 +2758,12 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
         vid_window_width = fitted.w;
         vid_window_height = fitted.h;
         SendWindowTo(fitted.x, fitted.y);
-        SDL_ShowWindow(screen);
+        // Made hidden so that it shows at its fitted place; shown waiting
+        // for the manager a few seconds at the most, as every window is.
+        if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_HIDDEN) != 0 && !I_ShowWindowBounded(screen))
+        {
+            manager_late = true;
+        }
     }
     manager_ran = I_WindowManagerRuns(screen);
     manager_checked_at = SDL_GetTicks();
