@@ -6,6 +6,7 @@
 #include "d_loop.h"
 #include "d_main.h"
 #include "d_player.h"
+#include "d_zarnloop.h"
 #include "g_controls.h"
 #include "g_game.h"
 #include "g_ticcmd.h"
@@ -46,6 +47,7 @@ void ResetPlayState()
     xom_spectating = 0;
     havessg = 1;
     gameaction = ga_nothing;
+    advancedemo = 0;
     secretexit = 0;
     levelTimer = 0;
     levelTimeCount = 0;
@@ -87,6 +89,7 @@ void ResetGameSession()
     vexhold = false;
     gamestate = GS_DEMOSCREEN;
     gameaction = ga_nothing;
+    advancedemo = 0;
     deathmatch = 0;
     netgame = 0;
     netdemo = 0;
