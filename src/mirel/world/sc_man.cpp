@@ -263,11 +263,13 @@ void SC_ScriptError(const char *message)
     {
         message = "Bad syntax.";
     }
-    // Some callers' messages end in a newline; the error is one line.
-    std::string text = message;
-    while (!text.empty() && text.back() == '\n')
+    // Some callers' messages end in a newline; the error is one line. The
+    // length is cut in place: I_Error may leave this frame without running
+    // its destructors, so nothing here is allocated.
+    int length = static_cast<int>(strlen(message));
+    while (length > 0 && message[length - 1] == '\n')
     {
-        text.pop_back();
+        --length;
     }
-    I_Error("Script error, \"%s\" line %d: %s (%s)", ScriptName, sc_Line, text.c_str(), ScriptSource.c_str());
+    I_Error("Script error, \"%s\" line %d: %.*s (%s)", ScriptName, sc_Line, length, message, ScriptSource.c_str());
 }
