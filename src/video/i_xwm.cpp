@@ -18,7 +18,7 @@
 #include <thread>
 
 // How long a manager may take to map a new window before it is passed over.
-static constexpr Uint32 MANAGER_MAP_WAIT_MS = 5000;
+static constexpr Uint32 MANAGER_MAP_WAIT_MS = 10000;
 
 // Between a showing and the watch that ends its wait.
 struct show_watch_t

@@ -156,7 +156,7 @@ TEST(VideoWindow, NoStartWaitsLongForTheWindowManagerToShowItsWindow)
             usleep(50000);
         }
         EXPECT_TRUE(through()) << "waited for the window manager\n" << engine.Output() << engine.Errors();
-        EXPECT_NE(engine.Errors().find("I_ShowWindowBounded: the window manager has not shown the window in 5 "
+        EXPECT_NE(engine.Errors().find("I_ShowWindowBounded: the window manager has not shown the window in 10 "
                                        "seconds; the game goes on"),
                   std::string::npos)
             << engine.Errors();
