@@ -2730,13 +2730,20 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
 
     bool manager_late = false;
     show_asked_until = 0;
+    // A new window is shown only once its size hints, title and icon are
+    // set: SDL sets a minimum size by moving and sizing the window too,
+    // and a manager that has just put a window full screen and gets that
+    // move may leave it inside a frame it no longer draws, offset by the
+    // title bar it had.
+    bool made_now = false;
     if (screen == nullptr)
     {
-        screen = I_CreateWindowBounded("", x, y, w, h, window_flags, &manager_late);
+        screen = I_CreateWindowBounded("", x, y, w, h, window_flags | SDL_WINDOW_HIDDEN);
         if (screen == nullptr)
         {
             I_Error("Error creating window for video startup: %s", SDL_GetError());
         }
+        made_now = true;
     }
     // A window manager puts its frame, not the window, at the place asked
     // for at creation, while SDL reports and takes later places as the
@@ -2758,19 +2765,17 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
         vid_window_width = fitted.w;
         vid_window_height = fitted.h;
         SendWindowTo(fitted.x, fitted.y);
-        // Made hidden so that it shows at its fitted place; shown waiting
-        // for the manager a few seconds at the most, as every window is.
-        if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_HIDDEN) != 0 && !I_ShowWindowBounded(screen))
-        {
-            manager_late = true;
-        }
     }
-    manager_ran = I_WindowManagerRuns(screen);
-    manager_checked_at = SDL_GetTicks();
     I_PassOverGoneWindows(screen);
     SDL_SetWindowMinimumSize(screen, SCREENWIDTH / r, actualheight / r);
     I_InitWindowTitle();
     I_InitWindowIcon();
+    if (made_now)
+    {
+        manager_late = !I_ShowWindowBounded(screen);
+    }
+    manager_ran = I_WindowManagerRuns(screen);
+    manager_checked_at = SDL_GetTicks();
 
     Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE;
     if (vid_vsync && ((!singletics && mode.refresh_rate > 0) || demowarp))
