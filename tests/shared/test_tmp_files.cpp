@@ -61,6 +61,29 @@ process_result_t Watch(const std::string &script, const std::vector<std::string>
     return r;
 }
 
+// The top entry of the machine's /tmp that holds this program's working
+// folder (a checkout or build made in /tmp), or empty: the check binds it
+// into the run's /tmp so that the run can go on working there.
+std::string WorkingEntryInTmp()
+{
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::canonical(std::filesystem::current_path(ec), ec);
+    const std::filesystem::path tmp = std::filesystem::canonical("/tmp", ec);
+    if (ec)
+    {
+        return "";
+    }
+    auto c = cwd.begin();
+    for (auto t = tmp.begin(); t != tmp.end(); ++t, ++c)
+    {
+        if (c == cwd.end() || *c != *t)
+        {
+            return "";
+        }
+    }
+    return c == cwd.end() ? "" : c->string();
+}
+
 constexpr const char *NO_PRIVATE_TMP = "marl-tmp-watch: no /tmp of its own for the run here";
 
 // Empty when the check gives runs a /tmp of their own here, else why not.
@@ -119,8 +142,11 @@ TEST(TmpWatch, GivesTheRunATmpOfItsOwnAsTheSameUser)
     {
         GTEST_SKIP() << unavailable;
     }
+    // The working folder's entry, bound in when the build lies in /tmp.
+    const std::string working = WorkingEntryInTmp();
     const process_result_t r = Watch(
-        "id -u; echo \"$TMPDIR\"; ls -A /tmp | grep -v '^\\.X11-unix$'; "
+        "id -u; echo \"$TMPDIR\"; ls -A /tmp | grep -v '^\\.X11-unix$'" +
+        (working.empty() ? std::string() : " | grep -vx '" + working + "'") + "; "
         "if [ -d /tmp/.X11-unix ] && touch /tmp/.X11-unix/marl-test 2>/dev/null; then "
         "rm -f /tmp/.X11-unix/marl-test; echo writable; fi");
     EXPECT_EQ(r.exit_status, 0) << r.err;
@@ -261,6 +287,12 @@ TEST(TmpWatch, OnlyWhatTheRunMakesCountsWhateverElseWritesTmp)
     if (!HaveTool("unshare"))
     {
         GTEST_SKIP() << "unshare is not installed";
+    }
+    // Each case mounts an empty /tmp of its own before it starts the check,
+    // which would hide a build that lies in the machine's /tmp.
+    if (!WorkingEntryInTmp().empty())
+    {
+        GTEST_SKIP() << "the build lies in /tmp, which each case covers with a /tmp of its own";
     }
     const std::string unshare = XToolOutput("command -v unshare");
     for (const machine_case_t &c : machine_cases)
