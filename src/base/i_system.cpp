@@ -440,6 +440,19 @@ static bool ErrorRecoverable()
     exit(status);
 }
 
+// Prints a fatal error on the error stream, and keeps its words in text
+// (at most 4095 characters, as the message box shows).
+static void SayError(char (&text)[4096], const char *format, va_list args)
+{
+    va_list again;
+    va_copy(again, args);
+    vfprintf(stderr, format, args);
+    fprintf(stderr, "\n\n");
+    fflush(stderr);
+    vsnprintf(text, sizeof(text), format, again);
+    va_end(again);
+}
+
 void I_Error(const char *format, ...)
 {
     if (ErrorRecoverable())
@@ -462,15 +475,10 @@ void I_Error(const char *format, ...)
     if (InExitRoutine())
     {
         const bool first = !already_quitting;
+        char text[4096] = {};
         va_list args;
         va_start(args, format);
-        vfprintf(stderr, format, args);
-        va_end(args);
-        fprintf(stderr, "\n\n");
-        fflush(stderr);
-        char text[4096] = {};
-        va_start(args, format);
-        vsnprintf(text, sizeof(text), format, args);
+        SayError(text, format, args);
         va_end(args);
         if (first)
         {
@@ -495,17 +503,10 @@ void I_Error(const char *format, ...)
     }
     already_quitting = 1;
 
+    char msgbuf[4096] = {};
     va_list args;
     va_start(args, format);
-    vfprintf(stderr, format, args);
-    va_end(args);
-    fprintf(stderr, "\n\n");
-    fflush(stderr);
-
-    // The message box shows at most 4095 characters.
-    char msgbuf[4096] = {};
-    va_start(args, format);
-    vsnprintf(msgbuf, sizeof(msgbuf), format, args);
+    SayError(msgbuf, format, args);
     va_end(args);
     memcpy(error_text, msgbuf, sizeof(error_text));
     error_safe = i_error_safe;

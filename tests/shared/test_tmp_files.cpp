@@ -27,6 +27,7 @@
 
 #include "child_process.h"
 #include "process.h"
+#include "tmp_entry.h"
 #include "xvfb.h"
 
 namespace
@@ -59,29 +60,6 @@ process_result_t Watch(const std::string &script, const std::vector<std::string>
     const process_result_t r = RunProcess(MARL_TMP_WATCH, args, {"TMPDIR=" + base.path()});
     EXPECT_TRUE(Entries(base.path()).empty()) << "the check left its folder";
     return r;
-}
-
-// The top entry of the machine's /tmp that holds this program's working
-// folder (a checkout or build made in /tmp), or empty: the check binds it
-// into the run's /tmp so that the run can go on working there.
-std::string WorkingEntryInTmp()
-{
-    std::error_code ec;
-    const std::filesystem::path cwd = std::filesystem::canonical(std::filesystem::current_path(ec), ec);
-    const std::filesystem::path tmp = std::filesystem::canonical("/tmp", ec);
-    if (ec)
-    {
-        return "";
-    }
-    auto c = cwd.begin();
-    for (auto t = tmp.begin(); t != tmp.end(); ++t, ++c)
-    {
-        if (c == cwd.end() || *c != *t)
-        {
-            return "";
-        }
-    }
-    return c == cwd.end() ? "" : c->string();
 }
 
 constexpr const char *NO_PRIVATE_TMP = "marl-tmp-watch: no /tmp of its own for the run here";

@@ -20,6 +20,7 @@
 #include "i_system.h"
 #include "i_video.h"
 #include "process.h"
+#include "dock_window.h"
 #include "xvfb.h"
 
 namespace
@@ -491,27 +492,7 @@ bool IsScreenDockChild()
 // (_NET_WM_STRUT_PARTIAL), shown until the test ends it.
 void RunScreenDock()
 {
-    SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DOCK");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window *dock =
-        SDL_CreateWindow("dock", 0, 0, START_W, TOP_DOCK_H, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
-    ASSERT_NE(dock, nullptr) << SDL_GetError();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    ASSERT_EQ(SDL_GetWindowWMInfo(dock, &info), SDL_TRUE);
-    const std::string id = std::to_string(info.info.x11.window);
-    const std::string top = std::to_string(TOP_DOCK_H);
-    ASSERT_TRUE(RunXTool("xprop -id " + id + " -f _NET_WM_STRUT 32c -set _NET_WM_STRUT 0,0," + top + ",0"));
-    ASSERT_TRUE(RunXTool("xprop -id " + id + " -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL 0,0," + top +
-                         ",0,0,0,0,0,0," + std::to_string(START_W - 1) + ",0,0"));
-    SDL_ShowWindow(dock);
-    printf("dock shown\n");
-    fflush(stdout);
-    for (;;)
-    {
-        SDL_PumpEvents();
-        SDL_Delay(50);
-    }
+    RunDockWindow(true, START_W, START_H, TOP_DOCK_H);
 }
 
 const char *ScreenFollowToolMissing()

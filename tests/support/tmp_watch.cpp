@@ -53,6 +53,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tmp_entry.h"
+
 namespace
 {
 
@@ -337,28 +339,6 @@ std::string EnterPrivateTmp(const private_tmp_t &tmp, const std::vector<std::str
         return std::string("cannot go back to the working folder ") + cwd + ": " + strerror(errno);
     }
     return "";
-}
-
-// The top entry of the machine's /tmp that holds the working folder, or
-// empty when it lies elsewhere.
-std::string WorkingEntryInTmp()
-{
-    std::error_code ec;
-    const std::filesystem::path cwd = std::filesystem::canonical(std::filesystem::current_path(ec), ec);
-    const std::filesystem::path tmp = std::filesystem::canonical("/tmp", ec);
-    if (ec)
-    {
-        return "";
-    }
-    auto c = cwd.begin();
-    for (auto t = tmp.begin(); t != tmp.end(); ++t, ++c)
-    {
-        if (c == cwd.end() || *c != *t)
-        {
-            return "";
-        }
-    }
-    return c == cwd.end() ? "" : c->string();
 }
 
 // Makes the private /tmp inside the check's folder: mode of /tmp, the

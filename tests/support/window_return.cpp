@@ -22,6 +22,7 @@
 #include "engine_script.h"
 #include "i_video.h"
 #include "process.h"
+#include "dock_window.h"
 #include "xvfb.h"
 
 namespace
@@ -607,27 +608,7 @@ bool IsWindowDockChild()
 // test ends it.
 void RunWindowDock()
 {
-    SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DOCK");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window *dock = SDL_CreateWindow("dock", 0, SCREEN_H - DOCK_H, SCREEN_W, DOCK_H,
-                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
-    ASSERT_NE(dock, nullptr) << SDL_GetError();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    ASSERT_EQ(SDL_GetWindowWMInfo(dock, &info), SDL_TRUE);
-    const std::string id = std::to_string(info.info.x11.window);
-    const std::string bottom = std::to_string(DOCK_H);
-    ASSERT_TRUE(RunXTool("xprop -id " + id + " -f _NET_WM_STRUT 32c -set _NET_WM_STRUT 0,0,0," + bottom));
-    ASSERT_TRUE(RunXTool("xprop -id " + id + " -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL 0,0,0," +
-                         bottom + ",0,0,0,0,0,0,0," + std::to_string(SCREEN_W - 1)));
-    SDL_ShowWindow(dock);
-    printf("dock shown\n");
-    fflush(stdout);
-    for (;;)
-    {
-        SDL_PumpEvents();
-        SDL_Delay(50);
-    }
+    RunDockWindow(false, SCREEN_W, SCREEN_H, DOCK_H);
 }
 
 // Ready once the manager's work area leaves the dock's strip free.
