@@ -111,7 +111,25 @@ TEST(VideoWindow, NoStartWaitsLongForTheWindowManagerToShowItsWindow)
         explicit held_t(pid_t p) : pid(p) { kill(pid, SIGSTOP); }
         ~held_t() { kill(pid, SIGCONT); }
     };
-    auto held = std::make_unique<held_t>(manager.pid());
+    // A manager stopped while it holds the server grabbed (as it does for a
+    // moment while it takes a window on) would stop the X server for every
+    // client: it is stopped once idle, and let go and stopped again where
+    // the server does not answer then.
+    const auto server_answers = [&server] {
+        return RunXTool("timeout 3 xprop -display " + server.display() + " -root _NET_SUPPORTING_WM_CHECK");
+    };
+    std::unique_ptr<held_t> held;
+    for (int attempt = 0; attempt < 5 && held == nullptr; ++attempt)
+    {
+        usleep(300 * 1000);
+        ASSERT_TRUE(server_answers()) << "the X server does not answer with the manager running";
+        held = std::make_unique<held_t>(manager.pid());
+        if (!server_answers())
+        {
+            held.reset();
+        }
+    }
+    ASSERT_NE(held, nullptr) << "the manager held the server grabbed each time it was stopped";
 
     const std::string nobody = "127.0.0.1:" + std::to_string(FreeUdpPort());
     const struct
