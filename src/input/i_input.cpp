@@ -14,6 +14,7 @@
 
 #include "d_loop.h"
 #include "i_joystick.h"
+#include "i_presses.h"
 #include "i_system.h"
 #include "i_timer.h"
 #include "i_screenkeep.h"
@@ -25,6 +26,8 @@
 event_t events[MAXEVENTS];
 int eventhead = 0;
 int eventtail = 0;
+// Beside each slot: the pump posted it as SDL's repeat of a held key.
+static bool event_repeat[MAXEVENTS];
 
 int mouse_button_state = 0;
 int SDL_mouseButton = 0;
@@ -106,7 +109,7 @@ static int EventsWaiting()
     return (eventhead - eventtail + MAXEVENTS) % MAXEVENTS;
 }
 
-void I_PostEvent(const event_t *ev)
+static void Post(const event_t *ev, bool repeat)
 {
     // A write into the last free slot would make head meet tail and the whole
     // ring read as empty, losing every queued event (key releases among
@@ -117,18 +120,28 @@ void I_PostEvent(const event_t *ev)
         return;
     }
     events[eventhead] = *ev;
+    event_repeat[eventhead] = repeat;
     eventhead = next;
+}
+
+void I_PostEvent(const event_t *ev)
+{
+    Post(ev, false);
 }
 
 bool I_PopEvent(event_t *ev)
 {
-    if (eventtail == eventhead)
+    while (eventtail != eventhead)
     {
-        return false;
+        *ev = events[eventtail];
+        const bool repeat = event_repeat[eventtail];
+        eventtail = (eventtail + 1) % MAXEVENTS;
+        if (I_NoteTakenEvent(ev, repeat))
+        {
+            return true;
+        }
     }
-    *ev = events[eventtail];
-    eventtail = (eventtail + 1) % MAXEVENTS;
-    return true;
+    return false;
 }
 
 static void PostSimple(evtype_t type, int data1, int data2, int data3)
@@ -194,6 +207,7 @@ void I_ForgetHeldInput()
 {
     memset(key_held, 0, sizeof(key_held));
     release_pending = false;
+    I_ForgetPresses();
 }
 
 static void NoteKey(int keycode, bool down)
@@ -302,7 +316,8 @@ static void HandleKeyDown(const SDL_KeyboardEvent *key)
     }
 
     NoteKey(keycode, true);
-    PostSimple(ev_keydown, keycode, data2, data3);
+    const event_t ev = {ev_keydown, keycode, data2, data3, 0, 0};
+    Post(&ev, key->repeat != 0);
 }
 
 static void HandleKeyUp(const SDL_KeyboardEvent *key)

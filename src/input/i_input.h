@@ -59,7 +59,9 @@ extern int eventtail;
 // Queues a copy of ev. When MAXEVENTS - 1 events already wait, the new one
 // is dropped (the queued ones stay intact).
 void I_PostEvent(const event_t *ev);
-// Takes the oldest waiting event into *ev; false when none waits.
+// Takes the oldest waiting event into *ev; false when none waits. The
+// repeats of a key press that ended a message are passed over
+// (i_presses.h).
 bool I_PopEvent(event_t *ev);
 
 // ---- Key codes ----
@@ -202,9 +204,10 @@ void I_SetRelativeMouseSource(relative_mouse_source_t source);
 // Forgets the acceleration history and the motion kept for the per-frame
 // reading (start of a run, tests).
 void I_ResetMouseAccel();
-// Forgets the keys held and a release that a focus loss left pending, for
-// input started anew in the same process (tests start it per case): what
-// was held before is not the new input's to release.
+// Forgets the keys held and a release that a focus loss left pending, and
+// what the fresh-press rule knows (i_presses.h), for input started anew
+// in the same process (tests start it per case): what was held before is
+// not the new input's to release.
 void I_ForgetHeldInput();
 // Forgets what window events told of the window's recent moves, resizes
 // and maximised state, for a window made anew (tests make one per case).

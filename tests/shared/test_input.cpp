@@ -13,6 +13,7 @@
 #include "d_loop.h"
 #include "i_input.h"
 #include "i_joystick.h"
+#include "i_presses.h"
 #include "i_timer.h"
 #include "i_video.h"
 
@@ -478,6 +479,65 @@ TEST_F(Input, MouseButtonsAndWheelBecomeButtonStateEvents)
     PushWheel(0, 1);
     PumpAndDrain();
     EXPECT_EQ(SDL_mouseButton, 3);
+}
+
+// What a message on screen takes from the ring: SDL's repeats of a held
+// key are no press, a mouse event presses only the buttons it adds, and
+// after the press that ended a message its repeats are passed over until
+// the key is released.
+TEST_F(Input, MessagesSeeOnlyPressesMadeAnew)
+{
+    event_t ev;
+    event_t seen;
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_SPACE, KMOD_NONE, 0, true);
+    I_PumpEvents();
+    ASSERT_TRUE(I_PopEvent(&ev));
+    EXPECT_TRUE(I_MessageSees(&ev, &seen)) << "the press";
+    ASSERT_TRUE(I_PopEvent(&ev));
+    EXPECT_FALSE(I_MessageSees(&ev, &seen)) << "SDL's repeat";
+    const event_t made = {ev_keydown, KEY_SPACE, KEY_SPACE, 0, 0, 1};
+    EXPECT_TRUE(I_MessageSees(&made, &seen)) << "an event the ring never handed out";
+
+    // Mouse: as the pump posts buttons, and motion with a button held.
+    const struct
+    {
+        event_t posted;
+        int pressed;
+    } mouse[] = {
+        {{ev_mouse, 1, 0, 0, 0, 0}, 1},  // left pressed
+        {{ev_mouse, 1, 7, -2, 0, 0}, 0}, // moved with left held
+        {{ev_mouse, 3, 0, 0, 0, 0}, 2},  // right pressed while left is held
+        {{ev_mouse, 2, 0, 0, 0, 0}, 0},  // left released
+        {{ev_mouse, 0, 0, 0, 0, 0}, 0},  // right released
+        {{ev_mouse, 8, 0, 0, 0, 0}, 8},  // wheel up
+    };
+    for (const auto &m : mouse)
+    {
+        SCOPED_TRACE(m.posted.data1);
+        I_PostEvent(&m.posted);
+        ASSERT_TRUE(I_PopEvent(&ev));
+        ASSERT_TRUE(I_MessageSees(&ev, &seen));
+        EXPECT_EQ(seen.data1, m.pressed);
+        EXPECT_EQ(seen.data2, m.posted.data2);
+    }
+
+    // The press that ended a message: its repeats never come out, its
+    // release and the next press do; other keys pass all along.
+    I_HoldBackRepeats(KEY_SPACE);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_SPACE, KMOD_NONE, 0, true);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_W, KMOD_NONE, 0, true);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_SPACE, KMOD_NONE, 0, true);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_SPACE);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_SPACE, KMOD_NONE, 0, true);
+    const std::vector<event_t> got = PumpAndDrain();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].type, ev_keydown);
+    EXPECT_EQ(got[0].data1, 'w');
+    EXPECT_EQ(got[1].type, ev_keyup);
+    EXPECT_EQ(got[2].type, ev_keydown);
+    EXPECT_EQ(got[3].type, ev_keydown) << "repeats of a later press are the game's";
 }
 
 TEST_F(Input, MouseButtonsIgnoredWhenTheMouseIsNotInUse)

@@ -20,6 +20,7 @@
 #include "i_input.h"
 #include "i_pal.h"
 #include "i_joystick.h"
+#include "i_presses.h"
 #include "i_system.h"
 #include "i_timer.h"
 #include "i_video.h"
@@ -810,7 +811,32 @@ static int MouseKey(const event_t *ev)
     return -3;
 }
 
+static bool Respond(const event_t *ev);
+
 bool MN_Responder(const event_t *ev)
+{
+    // A prompt takes only presses made while it is up: the repeats of a
+    // key held when it appeared, or held since, leave it up, and the press
+    // that ends it is its own.
+    const bool prompt_up = askforquit != 0;
+    event_t seen;
+    if (prompt_up)
+    {
+        if (!I_MessageSees(ev, &seen))
+        {
+            return true;
+        }
+        ev = &seen;
+    }
+    const bool consumed = Respond(ev);
+    if (prompt_up && !askforquit && ev->type == ev_keydown)
+    {
+        I_HoldBackRepeats(ev->data1);
+    }
+    return consumed;
+}
+
+static bool Respond(const event_t *ev)
 {
     if (testcontrols)
     {

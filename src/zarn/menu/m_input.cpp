@@ -26,6 +26,7 @@
 #include "g_levelorder.h"
 #include "i_joystick.h"
 #include "i_pal.h"
+#include "i_presses.h"
 #include "i_system.h"
 #include "i_timer.h"
 #include "i_video.h"
@@ -789,7 +790,32 @@ static bool AnswerMessage(int key)
 
 // ---- The responder ----
 
+static bool Respond(const event_t *ev);
+
 bool M_Responder(const event_t *ev)
+{
+    // A message box takes only presses made while it is up: the repeats
+    // of a key held when it appeared, or held since, leave it up, and the
+    // press that closes it is its own.
+    const bool box_up = messageToPrint != 0;
+    event_t seen;
+    if (box_up)
+    {
+        if (!I_MessageSees(ev, &seen))
+        {
+            return true;
+        }
+        ev = &seen;
+    }
+    const bool consumed = Respond(ev);
+    if (box_up && !messageToPrint && ev->type == ev_keydown)
+    {
+        I_HoldBackRepeats(ev->data1);
+    }
+    return consumed;
+}
+
+static bool Respond(const event_t *ev)
 {
     if (ev->type == ev_quit)
     {

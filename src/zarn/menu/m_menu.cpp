@@ -171,6 +171,8 @@ void M_StartMessage(const char *text, void (*routine)(int key), int needs_input)
     messageRoutine = routine;
     messageNeedsInput = needs_input;
     menuactive = 1;
+    // Gamepad buttons held now must be released before they answer it.
+    joybuttons_blocked |= joybuttons_prev;
 }
 
 std::string M_WrapToBox(const char *text)
