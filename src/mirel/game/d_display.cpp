@@ -126,13 +126,17 @@ bool D_GameOverlaysShown()
 }
 
 // The message line shows with the other overlays; over a page only the
-// menus' own answer, and that not over the load and save pages, whose
-// heading takes the line.
+// menus' own answer, and that not over a page whose heading takes the line.
 static bool MessageLineShown(bool overlays)
 {
     const player_t *p = &players[displayplayer];
     const bool answer = CT_LineHoldsMenuAnswer(p->message, p->message_tics);
-    return overlays || (answer && !MN_SaveLoadPageShown());
+    return overlays || (answer && !MN_HeadingTakesMessageLine());
+}
+
+bool D_MessageLineShown()
+{
+    return MessageLineShown(D_GameOverlaysShown());
 }
 
 // The demo timer and bar of the finale and the intermission.

@@ -35,3 +35,10 @@ void D_Display();
 // stays. Only a message the menus post as their answer stays on the
 // message line (ct_answer.h).
 bool D_GameOverlaysShown();
+// Whether this frame draws the player message line: with the overlays,
+// or over a page when it holds the menus' answer (not over the pages
+// whose heading takes the line: the main and class pages, the load and
+// save pages). A line that is not shown keeps its time
+// (the game's tic runs its countdown only while it shows), so a message
+// that comes while a page is up is read in full once the page closes.
+bool D_MessageLineShown();

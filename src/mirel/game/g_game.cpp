@@ -625,7 +625,12 @@ static void StateTickers()
         break;
     }
 
-    CT_MessageTicker(&players[displayplayer]);
+    // A line that a menu page hides keeps its time until the player can
+    // read it.
+    if (D_MessageLineShown())
+    {
+        CT_MessageTicker(&players[displayplayer]);
+    }
     MK_RefreshClocks(players[consoleplayer].world_timer);
 }
 

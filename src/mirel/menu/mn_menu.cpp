@@ -121,9 +121,10 @@ bool MN_IsFilePage(const menu_t *page)
     return page == &LoadMenu || page == &SaveMenu;
 }
 
-bool MN_SaveLoadPageShown()
+bool MN_HeadingTakesMessageLine()
 {
-    return MenuActive && !InfoType && MN_IsFilePage(CurrentMenu);
+    return MenuActive && !InfoType &&
+           (CurrentMenu == &MainMenu || CurrentMenu == &ClassMenu || MN_IsFilePage(CurrentMenu));
 }
 
 void MN_LockedMessage(const char *text)

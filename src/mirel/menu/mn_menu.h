@@ -59,9 +59,11 @@ int MN_TextAWidth(const char *text);
 
 // ---- Save pages ----
 
-// True while the load or save page is shown: its heading is drawn where
-// the player message line runs, so that line waits until the page closes.
-bool MN_SaveLoadPageShown();
+// True while a page is shown whose heading is drawn where the player
+// message line runs (the main page's logo, the class page's picture box,
+// the load and save pages' headings), so that line waits until the page
+// closes.
+bool MN_HeadingTakesMessageLine();
 
 // Reads the six slots of the shown save page.
 void MN_LoadSlotText();

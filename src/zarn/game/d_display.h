@@ -69,3 +69,9 @@ void D_Display();
 // message the menus post as their answer stays on the message line
 // (ct_answer.h).
 bool D_GameOverlaysShown();
+// Whether this frame draws the player message line: with the overlays,
+// or over a page when it holds the menus' answer (not over a page whose
+// heading takes the line: the main page, the load and save pages). A line that is not shown
+// keeps its time (CT_TickMessages), so a message that comes while a page
+// is up is read in full once the page closes.
+bool D_MessageLineShown();

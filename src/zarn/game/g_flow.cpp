@@ -539,8 +539,9 @@ void G_Ticker()
         break;
     case GS_INTERMISSION:
         // Paused, or behind a menu, the intermission stands still; the
-        // message timers below still run, so a message posted meanwhile
-        // fades.
+        // message timers below still run while the line shows, so a
+        // message posted during a pause fades, and one a menu page hides
+        // waits for the page to close.
         if (!(paused & 2) && !MenuStopsLocalGame())
         {
             WI_TickIntermission();

@@ -147,6 +147,11 @@ void M_SelectShownRow(menu_t *page)
     }
 }
 
+bool M_HeadingTakesMessageLine()
+{
+    return menuactive && (currentMenu == &MainDef || currentMenu == &LoadDef || currentMenu == &SaveDef);
+}
+
 void M_StartControlPanel()
 {
     menuactive = 1;

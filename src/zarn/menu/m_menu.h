@@ -40,9 +40,10 @@ void M_Ticker();
 void M_Drawer();
 // Opens the menu on its main page (callers test menuactive first).
 void M_StartControlPanel();
-// True while the load or save page is open: its heading is drawn where the
-// player message line runs, so that line waits until the page closes.
-bool M_SaveLoadPageShown();
+// True while a page is open whose heading is drawn where the player
+// message line runs (the main page's title picture, the load and save
+// pages' headings), so that line waits until the page closes.
+bool M_HeadingTakesMessageLine();
 // Shows text in a message box until a key is pressed, over whatever runs
 // (broken into lines that fit the box): for what the player must see even
 // on the title pages, where player messages are not drawn.

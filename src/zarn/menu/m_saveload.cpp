@@ -750,11 +750,6 @@ static void M_DrawSave()
     M_DrawSaveLoadBottomLine();
 }
 
-bool M_SaveLoadPageShown()
-{
-    return menuactive && (currentMenu == &LoadDef || currentMenu == &SaveDef);
-}
-
 // ---- What tests read ----
 
 const char *M_SaveSlotName(int slot)

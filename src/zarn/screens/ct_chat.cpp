@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "am_map.h"
+#include "d_display.h"
 #include "d_iwad.h"
 #include "d_player.h"
 #include "d_settings.h"
@@ -71,8 +72,10 @@ void CT_SetMessage(player_t *player, const char *text, int priority, const uint8
 
 void CT_TickMessages()
 {
+    // A line that a menu page hides keeps its time until the player can
+    // read it.
     player_t *p = &players[displayplayer];
-    if (p->message_tics > 0)
+    if (p->message_tics > 0 && D_MessageLineShown())
     {
         --p->message_tics;
     }
@@ -80,7 +83,7 @@ void CT_TickMessages()
     {
         ultimatemsg = 0;
     }
-    if (p->center_message_tics > 0)
+    if (p->center_message_tics > 0 && D_GameOverlaysShown())
     {
         --p->center_message_tics;
     }

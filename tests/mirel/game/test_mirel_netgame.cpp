@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,14 +29,17 @@
 #include <utility>
 #include <vector>
 
+#include "d_display.h"
 #include "d_loop.h"
 #include "d_player.h"
 #include "engine_script.h"
 #include "fake_net.h"
 #include "g_game.h"
 #include "g_ticcmd.h"
+#include "i_input.h"
 #include "mirel_checksum.h"
 #include "mirel_wad.h"
+#include "mn_menu.h"
 #include "netgame_peers.h"
 #include "p_game.h"
 #include "p_setup.h"
@@ -609,3 +613,88 @@ TEST(MirelNetGame, TheOtherEnginesServerSwitchesAreRefused)
 }
 
 }  // namespace
+
+// ---- A chat line under the menu ----
+
+namespace
+{
+
+constexpr netgame_engine_t MIREL_CHAT = {"MirelNetGameChild.ChatPeer", MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD,
+                                         MIREL.net_log};
+constexpr int CHAT_QUIT_TIC = 700;
+
+bool ChatArrived()
+{
+    const player_t &p = players[consoleplayer];
+    return strstr(p.message, "HI THERE") != nullptr && p.message_tics > 0;
+}
+
+int chat_arrived_at;
+
+// The host types a line to everyone; the joiner has the main menu open
+// when it arrives, keeps it open for three seconds, then closes it.
+[[noreturn]] void RunChatPeer(bool host)
+{
+    script_build_hook = [](ticcmd_t *cmd, int maketic) { ScriptedInput(cmd, consoleplayer, maketic); };
+    std::vector<script_step_t> steps = {
+        {"in the level", [] { return gamestate == GS_LEVEL && gametic >= 70; }, nullptr, 1},
+    };
+    if (host)
+    {
+        steps.push_back({"the chat key", [] { return gametic >= 200; }, [] { PostKey('t', 't'); }, 2});
+        for (const script_step_t &step : TypeText("hi there"))
+            steps.push_back(step);
+        steps.push_back({"sent", nullptr, [] { PostKey(KEY_ENTER); }, 2});
+    }
+    else
+    {
+        steps.push_back({"the main menu opens", [] { return gametic >= 120; }, [] { PostKey(KEY_ESCAPE); }, 2});
+        steps.push_back({"the line arrives under it", ChatArrived, [] {
+                             SCRIPT_CHECK(MenuActive);
+                             SCRIPT_CHECK(!D_MessageLineShown());
+                             chat_arrived_at = gametic;
+                         }, 1});
+        steps.push_back({"three seconds on", [] { return gametic >= chat_arrived_at + 105; }, [] {
+                             SCRIPT_CHECK(MenuActive);
+                             printf("under the menu: %d tics left\n", players[consoleplayer].message_tics);
+                             PostKey(KEY_ESCAPE);
+                         }, 3});
+        steps.push_back({"the menu closed", nullptr, [] {
+                             SCRIPT_CHECK(!MenuActive);
+                             SCRIPT_CHECK(ChatArrived());
+                             SCRIPT_CHECK(D_MessageLineShown());
+                             printf("after the menu: %d tics left\n", players[consoleplayer].message_tics);
+                         }, 1});
+    }
+    steps.push_back(NetPeerLeaveStep());
+    RunEngineScript(NetPeerArgs(), steps);
+}
+
+}  // namespace
+
+TEST(MirelNetGameChild, ChatPeer)
+{
+    if (!IsScriptChild())
+        GTEST_SKIP() << "one peer of the chat game below";
+    RunChatPeer(getenv("MARL_CHAT_HOST") != nullptr);
+}
+
+// A chat line that arrives while the main menu is open waits, hidden, with
+// its full time, and is read in full once the menu closes.
+TEST(MirelNetGame, AChatLineThatComesUnderTheMenuShowsInFullAfterIt)
+{
+    const int port = FreeUdpPort();
+    auto host = StartNetPeer(MIREL_CHAT, "-privateserver -port " + Port(port) + " -nodes 2 -warp 1 -skill 2",
+                             CHAT_QUIT_TIC + 35, {"MARL_CHAT_HOST=1"});
+    auto joiner = StartNetPeer(MIREL_CHAT, "-connect 127.0.0.1:" + Port(port), CHAT_QUIT_TIC);
+    FinishNetPeer(*host);
+    FinishNetPeer(*joiner);
+    ASSERT_EQ(host->result.exit_status, 0) << DescribeNetPeer(*host);
+    ASSERT_EQ(joiner->result.exit_status, 0) << DescribeNetPeer(*joiner);
+    EXPECT_EQ(host->result.out.find("check failed"), std::string::npos) << DescribeNetPeer(*host);
+    EXPECT_EQ(joiner->result.out.find("check failed"), std::string::npos) << DescribeNetPeer(*joiner);
+    EXPECT_EQ(PrintedAfter(*joiner, "under the menu: "), "140 tics left") << DescribeNetPeer(*joiner);
+    const std::optional<std::string> after = PrintedAfter(*joiner, "after the menu: ");
+    ASSERT_TRUE(after.has_value()) << DescribeNetPeer(*joiner);
+    EXPECT_GE(atoi(after->c_str()), 130) << *after;
+}

@@ -408,8 +408,9 @@ void Sweep(const scene_t (&scenes)[N])
 
 // The menus' own answer on the message line (the refusal to save outside
 // a game, told while the page stays) stays over a page, but not over the
-// save page, whose heading takes that line; a message of the game does
-// not.
+// pages whose heading takes that line (the main page's logo, the class
+// page's picture box, the save page's heading); a message of the game
+// does not.
 void Answers()
 {
     const int32_t was_singletics = singletics;
@@ -425,6 +426,8 @@ void Answers()
     };
     const frame_t files = page(MENU_FILES);
     const frame_t save = page(MENU_SAVE);
+    const frame_t main = page(MENU_MAIN);
+    const frame_t classes = page(MENU_CLASS);
     Message(true);
     SCRIPT_CHECK(page(MENU_FILES) == files);
     const int32_t was_usergame = usergame;
@@ -434,6 +437,8 @@ void Answers()
     usergame = was_usergame;
     SCRIPT_CHECK(page(MENU_FILES) != files);
     SCRIPT_CHECK(page(MENU_SAVE) == save);
+    SCRIPT_CHECK(page(MENU_MAIN) == main);
+    SCRIPT_CHECK(page(MENU_CLASS) == classes);
     players[consoleplayer].message_lock = 0;
     Message(true);  // the game's again
     SCRIPT_CHECK(page(MENU_FILES) == files);

@@ -490,7 +490,8 @@ TEST_F(GameFlowTest, PauseSpecialTogglesTheGamePauseAndLocalPauseSkipsCommands)
 TEST_F(GameFlowTest, MessagesFadeWhileTheIntermissionIsHeld)
 {
     // The intermission ticker does not run while it is held, so it needs
-    // no pictures here.
+    // no pictures here. Held by the menu, the page hides the line: the
+    // message waits, with its time, until the page closes.
     for (const bool by_menu : {false, true})
     {
         SCOPED_TRACE(by_menu ? "menu" : "pause");
@@ -501,7 +502,12 @@ TEST_F(GameFlowTest, MessagesFadeWhileTheIntermissionIsHeld)
         Tic();
         Tic();
         EXPECT_EQ(gamestate, GS_INTERMISSION);
-        EXPECT_EQ(players[0].message_tics, 138);
+        EXPECT_EQ(players[0].message_tics, by_menu ? 140 : 138);
+        if (by_menu)
+        {
+            menuactive = 0;
+            paused = 2;
+        }
         players[0].message_tics = 1;
         Tic();
         EXPECT_EQ(players[0].message_tics, 0);

@@ -33,7 +33,9 @@
 #include "engine_script.h"
 #include "fake_net.h"
 #include "g_game.h"
+#include "i_input.h"
 #include "i_video.h"
+#include "m_menu.h"
 #include "net_client.h"
 #include "net_io.h"
 #include "net_packet.h"
@@ -533,3 +535,87 @@ TEST(NetGame, ASettingTheServerRefusesEndsTheStartOnEveryPeer)
 }
 
 }  // namespace
+
+// ---- A chat line under the menu ----
+
+namespace
+{
+
+constexpr netgame_engine_t ZARN_CHAT = {"NetGameChild.ChatPeer", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, true};
+constexpr int CHAT_QUIT_TIC = 700;
+
+bool ChatArrived()
+{
+    const player_t &p = players[consoleplayer];
+    return p.message != nullptr && strstr(p.message, "HI THERE") != nullptr && p.message_tics > 0;
+}
+
+int chat_arrived_at;
+
+// The host types a line to everyone; the joiner has the main menu open
+// when it arrives, keeps it open for three seconds, then closes it.
+[[noreturn]] void RunChatPeer(bool host)
+{
+    script_build_hook = [](ticcmd_t *cmd, int maketic) { NetPeerInput(cmd, consoleplayer, maketic); };
+    std::vector<script_step_t> steps = {
+        {"in the level", [] { return gamestate == GS_LEVEL && gametic >= 70; }, nullptr, 1},
+    };
+    if (host)
+    {
+        steps.push_back({"the chat key", [] { return gametic >= 200; }, [] { PostKey('t', 't'); }, 2});
+        for (const script_step_t &step : TypeText("hi there"))
+            steps.push_back(step);
+        steps.push_back({"sent", nullptr, [] { PostKey(KEY_ENTER); }, 2});
+    }
+    else
+    {
+        steps.push_back({"the main menu opens", [] { return gametic >= 120; }, [] { PostKey(KEY_ESCAPE); }, 2});
+        steps.push_back({"the line arrives under it", ChatArrived, [] {
+                             SCRIPT_CHECK(menuactive);
+                             SCRIPT_CHECK(!D_MessageLineShown());
+                             chat_arrived_at = gametic;
+                         }, 1});
+        steps.push_back({"three seconds on", [] { return gametic >= chat_arrived_at + 105; }, [] {
+                             SCRIPT_CHECK(menuactive);
+                             printf("under the menu: %d tics left\n", players[consoleplayer].message_tics);
+                             PostKey(KEY_ESCAPE);
+                         }, 3});
+        steps.push_back({"the menu closed", nullptr, [] {
+                             SCRIPT_CHECK(!menuactive);
+                             SCRIPT_CHECK(ChatArrived());
+                             SCRIPT_CHECK(D_MessageLineShown());
+                             printf("after the menu: %d tics left\n", players[consoleplayer].message_tics);
+                         }, 1});
+    }
+    steps.push_back(NetPeerLeaveStep());
+    RunEngineScript(NetPeerArgs(), steps);
+}
+
+}  // namespace
+
+TEST(NetGameChild, ChatPeer)
+{
+    if (!IsScriptChild())
+        GTEST_SKIP() << "one peer of the chat game below";
+    RunChatPeer(getenv("MARL_CHAT_HOST") != nullptr);
+}
+
+// A chat line that arrives while the main menu is open waits, hidden, with
+// its full time, and is read in full once the menu closes.
+TEST(NetGame, AChatLineThatComesUnderTheMenuShowsInFullAfterIt)
+{
+    const int port = FreeUdpPort();
+    auto host = StartNetPeer(ZARN_CHAT, "-privateserver -port " + Port(port) + " -nodes 2 -warp 1 -skill 2",
+                             CHAT_QUIT_TIC + 35, {"MARL_CHAT_HOST=1"});
+    auto joiner = StartNetPeer(ZARN_CHAT, "-connect 127.0.0.1:" + Port(port), CHAT_QUIT_TIC);
+    FinishNetPeer(*host);
+    FinishNetPeer(*joiner);
+    ASSERT_EQ(host->result.exit_status, 0) << DescribeNetPeer(*host);
+    ASSERT_EQ(joiner->result.exit_status, 0) << DescribeNetPeer(*joiner);
+    EXPECT_EQ(host->result.out.find("check failed"), std::string::npos) << DescribeNetPeer(*host);
+    EXPECT_EQ(joiner->result.out.find("check failed"), std::string::npos) << DescribeNetPeer(*joiner);
+    EXPECT_EQ(PrintedAfter(*joiner, "under the menu: "), "140 tics left") << DescribeNetPeer(*joiner);
+    const std::optional<std::string> after = PrintedAfter(*joiner, "after the menu: ");
+    ASSERT_TRUE(after.has_value()) << DescribeNetPeer(*joiner);
+    EXPECT_GE(atoi(after->c_str()), 130) << *after;
+}

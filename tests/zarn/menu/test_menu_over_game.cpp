@@ -439,8 +439,8 @@ void Sweep(const scene_t (&scenes)[N])
 }
 
 // The menus' own answer on the message line ("Messages OFF" from the
-// options page) stays over a page, but not over the save page, whose
-// heading takes that line; a message of the game does not.
+// options page) stays over a page, but not over the main and save pages,
+// whose title and heading take that line; a message of the game does not.
 void Answers()
 {
     singletics = 1;
@@ -455,11 +455,13 @@ void Answers()
     };
     const frame_t options = page(&MK_Def_Main);
     const frame_t save = page(&SaveDef);
+    const frame_t main = page(&MainDef);
     Message(true);
     SCRIPT_CHECK(page(&MK_Def_Main) == options);
     M_ChangeMessages(0);
     SCRIPT_CHECK(page(&MK_Def_Main) != options);
     SCRIPT_CHECK(page(&SaveDef) == save);
+    SCRIPT_CHECK(page(&MainDef) == main);
     M_ChangeMessages(0);
     Message(true);  // the game's again
     SCRIPT_CHECK(page(&MK_Def_Main) == options);
