@@ -354,3 +354,22 @@ bool M_StrToInt(const char *text, int32_t *value)
     }
     return sscanf(text, " %d", value) == 1;
 }
+
+// ---- Dropped files ----
+
+static std::vector<std::string> dropped_wads;
+
+void M_NoteDroppedWad(const char *path)
+{
+    dropped_wads.emplace_back(path);
+}
+
+const std::vector<std::string> &M_DroppedWads()
+{
+    return dropped_wads;
+}
+
+void M_ForgetDroppedWads()
+{
+    dropped_wads.clear();
+}

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
+#include <vector>
 
 extern int myargc;
 extern char **myargv;
@@ -63,6 +65,15 @@ const switch_t *M_FindSwitch(switch_tables_t tables, const char *text);
 // take the switch for a file name. A switch of the tables that its reader
 // never sees (a repetition) is held to the same rule.
 void M_RefuseUnusableSwitchValues(switch_tables_t tables);
+
+// WAD files dropped onto the program (bare file arguments) that were taken
+// as add-ons because their names are no IWAD's, for the advice when no
+// IWAD is found; noted by the guessing of switches for bare files.
+void M_NoteDroppedWad(const char *path);
+// The dropped WADs noted, in their order.
+const std::vector<std::string> &M_DroppedWads();
+// Forgets them (the guessing starts anew).
+void M_ForgetDroppedWads();
 
 // Replaces the argument at position by the arguments read from filename.
 void LoadResponseFile(int position, const char *filename);

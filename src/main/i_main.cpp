@@ -126,6 +126,7 @@ static bool LooksLikeDemo(const char *path)
 
 void M_AddLooseFiles()
 {
+    M_ForgetDroppedWads();
     if (myargc < 2)
     {
         return;
@@ -164,6 +165,8 @@ void M_AddLooseFiles()
         else if (EndsWithNoCase(base, ".wad"))
         {
             type = FILETYPE_PWAD;
+            // Perhaps meant as the game's data under another name.
+            M_NoteDroppedWad(arg);
         }
         else if (EndsWithNoCase(base, ".lmp"))
         {

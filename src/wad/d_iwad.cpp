@@ -480,6 +480,7 @@ char *D_FindIWAD(gamemission_t *mission)
     // Not a fault of the program: the message box shows it as information.
     i_error_safe = 1;
     I_Error("Game mode indeterminate, no IWAD file was found.\n"
+            "%s"
             "Try to do following:\n"
             "- Copy IWAD file into the folder with executable file.\n"
             "- Drag and drop IWAD file onto executable file.\n"
@@ -487,7 +488,27 @@ char *D_FindIWAD(gamemission_t *mission)
             "\n"
             "Valid IWAD files are:\n"
             "%s",
-            SearchedNames().c_str());
+            D_DroppedWadAdvice("one of the valid IWAD files below").c_str(), SearchedNames().c_str());
+}
+
+std::string D_DroppedWadAdvice(const char *names)
+{
+    const std::vector<std::string> &dropped = M_DroppedWads();
+    if (dropped.empty() || M_CheckParmWithArgs("-iwad", 1) > 0)
+    {
+        return "";
+    }
+    std::string files;
+    for (const std::string &path : dropped)
+    {
+        files += (files.empty() ? "" : ", ") + path;
+    }
+    const std::string iwad = dropped.size() == 1 ? dropped[0] : "FILE";
+    return std::string(dropped.size() == 1 ? "The file dropped, " : "The files dropped, ") + files +
+           (dropped.size() == 1 ? ", was added as an add-on, not as the IWAD:\n"
+                                : ", were added as add-ons, not as the IWAD:\n") +
+           "a dropped file is the IWAD only when named as " + names + ".\n" +
+           "Rename it so, or start with -iwad " + iwad + "\n\n";
 }
 
 char *D_LocateIWAD()

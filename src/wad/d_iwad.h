@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 enum gamemission_t : int32_t
 {
@@ -123,6 +124,11 @@ char *D_TryFindWADByName(const char *name);
 // True when name (a base name) is one of the known game-data file names,
 // compared ignoring case.
 bool D_IsIWADName(const char *name);
+// The advice for WAD files dropped onto the program that were taken as
+// add-ons (their names are no IWAD's) when no IWAD is found: the files,
+// the naming rule (names tells which names count) and "-iwad"; empty when
+// none was dropped or "-iwad" was given.
+std::string D_DroppedWadAdvice(const char *names);
 
 // The file "-iwad" names (arg): under its own name, then in the folder
 // list (allocated path). Fatal when there is none, with the system's reason

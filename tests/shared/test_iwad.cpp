@@ -18,6 +18,7 @@
 #include "test_args.h"
 #include "d_iwad.h"
 #include "deh_main.h"
+#include "i_main.h"
 #include "i_system.h"
 #include "m_argv.h"
 #include "process.h"
@@ -479,6 +480,37 @@ TEST(IwadFind, NoIwadAnywhereIsAnOrdinaryEnd)
         "qrb\\.wad, opalix1\\.wad, opalix2\\.wad, opaldm\\.wad, frux\\.wad,\n"
         "zolt\\.wad, tryxasa\\.wad or tryxabd\\.wad\n\n"
         "\\[safe=1\\]\n$");
+}
+
+// Files dropped onto the program whose names are no IWAD's are added as
+// add-ons; when then no IWAD is found, the end names them, the naming rule
+// and "-iwad" (the spec's lines follow as before). With "-iwad" given, or
+// nothing dropped, it says nothing of drops.
+TEST(IwadFind, DroppedFilesThatAreNoIwadAreNamedWithTheRule)
+{
+    EmptyWorld world;
+    const std::string game = world.root.write("mine/mygame.wad", "");
+    const std::string more = world.root.write("mine/extra.wad", "");
+    SetArgs({world.bin + "/marl-zarn", game});
+    M_AddLooseFiles();
+    ASSERT_EQ(M_DroppedWads(), std::vector<std::string>{game});
+    gamemission_t mission;
+    EXPECT_EXIT(D_FindIWAD(&mission), ::testing::ExitedWithCode(255),
+                "^Game mode indeterminate, no IWAD file was found\\.\n"
+                "The file dropped, " + game + ", was added as an add-on, not as the IWAD:\n"
+                "a dropped file is the IWAD only when named as one of the valid IWAD files below\\.\n"
+                "Rename it so, or start with -iwad " + game + "\n\n"
+                "Try to do following:\n");
+    M_NoteDroppedWad(more.c_str());
+    EXPECT_EQ(D_DroppedWadAdvice("x.wad"), "The files dropped, " + game + ", " + more +
+                                               ", were added as add-ons, not as the IWAD:\n"
+                                               "a dropped file is the IWAD only when named as x.wad.\n"
+                                               "Rename it so, or start with -iwad FILE\n\n");
+    SetArgs({world.bin + "/marl-zarn", "-iwad", game});
+    EXPECT_EQ(D_DroppedWadAdvice("x.wad"), "");
+    // A command line with a switch guesses nothing, and forgets the drops.
+    M_AddLooseFiles();
+    EXPECT_TRUE(M_DroppedWads().empty());
 }
 
 // ---- Identification ----

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <cstring>
 #include <initializer_list>
 #include <ctime>
@@ -118,6 +119,7 @@ static char *FindIWAD()
         return D_FindIWADArgument(myargv[p + 1]);
     }
 
+    std::string names;
     for (int i = 0; i < num_iwads; ++i)
     {
         if (iwads[i].mission != mission_mirel)
@@ -129,9 +131,12 @@ static char *FindIWAD()
         {
             return found;
         }
+        names += (names.empty() ? "" : " or ") + std::string(iwads[i].name);
     }
+    const std::string advice = D_DroppedWadAdvice(names.c_str());
     I_Error("Game mode indeterminate. No IWAD was found. Try specifying\n"
-            "one with the '-iwad' command line parameter.");
+            "one with the '-iwad' command line parameter.%s%s",
+            advice.empty() ? "" : "\n\n", advice.c_str());
 }
 
 static const char *MissionDescription(gamemission_t mission)
