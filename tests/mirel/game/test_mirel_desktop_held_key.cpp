@@ -1,15 +1,17 @@
-// marl-mirel in a real window on Xvfb under openbox, with the X server's
-// own key auto-repeat on (xset r on) and real key events (xdotool): S held
-// (walking backwards) as the player goes through a portal to the next map,
-// which an add-on has damaged. The refusal's notice stays up while S is
-// held and repeats; only Enter, pressed afterwards, closes it, and Enter
-// held after that opens no menu. Without the tools the test skips.
+// marl-mirel in a real window on Xvfb, without a window manager and under
+// openbox, fluxbox and icewm, with the X server's own key auto-repeat on
+// (xset r on) and real key events (xdotool): S held (walking backwards) as
+// the player goes through a portal to the next map, which an add-on has
+// damaged. The refusal's notice stays up while S is held and repeats; only
+// Enter, pressed afterwards, closes it, and Enter held after that opens no
+// menu. Without the tools the test skips.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,14 @@ void XTool(const std::string &command)
     SCRIPT_CHECK(RunXTool(command));
 }
 
+// With a manager, keys go to the window it gave the focus; without one, to
+// the window under the pointer, which the grab keeps there.
+bool HasFocus()
+{
+    const char *manager = getenv("MARL_TEST_WINDOW_MANAGER");
+    return window_focused && (manager == nullptr || manager[0] == '\0' || XFocusWindow() == XWindowId());
+}
+
 bool NoticeUp()
 {
     std::string words;
@@ -58,7 +68,7 @@ TEST(MirelHeldKeyDesktopChild, PortalIntoARefusedMap)
         GTEST_SKIP() << "the engine of the test below";
     std::vector<script_step_t> steps = {
         {"MAP01 plays in the window", [] {
-             return gamestate == GS_LEVEL && leveltime > 35 && window_focused && XFocusWindow() == XWindowId();
+             return gamestate == GS_LEVEL && leveltime > 35 && HasFocus();
          }, nullptr, 2},
         {"auto-repeat on", nullptr, [] {
              XTool("xset r on r rate 250 30");
@@ -88,16 +98,27 @@ TEST(MirelHeldKeyDesktopChild, PortalIntoARefusedMap)
     RunEngineScript({"-warp", "1", "-window", "-file", ScriptFolder() + "/damaged.wad"}, steps);
 }
 
-TEST(MirelHeldKeyDesktop, PortalIntoARefusedMap)
+class MirelHeldKeyDesktop : public testing::TestWithParam<const char *>
 {
-    if (MissingWindowManagerTool() != nullptr)
-        GTEST_SKIP() << MissingWindowManagerTool() << " is not installed";
+};
+
+TEST_P(MirelHeldKeyDesktop, PortalIntoARefusedMap)
+{
+    if (MissingXTool() != nullptr || !HaveTool("xdotool") || !HaveTool("xset"))
+        GTEST_SKIP() << "the X tools are not installed";
+    const std::string manager = GetParam();
+    if (!manager.empty() && !HaveTool(manager.c_str()))
+        GTEST_SKIP() << manager << " is not installed";
     TempDir dir;
     WriteMapsAddOn(MARL_MIREL_SAMPLE_WAD, dir.file("damaged.wad"), {"MAP02"}, {"MAP02"});
-    const process_result_t r =
-        RunScriptChildOnDesktop("MirelHeldKeyDesktopChild.PortalIntoARefusedMap", dir, 2400, 2500);
+    const process_result_t r = RunScriptChildOnDesktop("MirelHeldKeyDesktopChild.PortalIntoARefusedMap", dir, 2400, 2500, manager.c_str());
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Managers, MirelHeldKeyDesktop, testing::Values("", "openbox", "fluxbox", "icewm"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                             return std::string(*info.param != '\0' ? info.param : "none");
+                         });
 
 }  // namespace

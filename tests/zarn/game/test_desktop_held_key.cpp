@@ -1,5 +1,6 @@
-// marl-zarn in a real window on Xvfb under openbox, with the X server's
-// own key auto-repeat on (xset r on) and real key events (xdotool): Space
+// marl-zarn in a real window on Xvfb, without a window manager and under
+// openbox, fluxbox and icewm, with the X server's own key auto-repeat on
+// (xset r on) and real key events (xdotool): Space
 // pressed through the intermission of the sample's first map and held as
 // the game goes on into the next map, which an add-on has damaged. The
 // refusal's notice stays up while Space is held and repeats; only Enter,
@@ -12,6 +13,7 @@
 #include <SDL_syswm.h>
 
 #include <cstring>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,14 @@ void XTool(const std::string &command)
     SCRIPT_CHECK(RunXTool(command));
 }
 
+// With a manager, keys go to the window it gave the focus; without one, to
+// the window under the pointer, which the grab keeps there.
+bool HasFocus()
+{
+    const char *manager = getenv("MARL_TEST_WINDOW_MANAGER");
+    return window_focused && (manager == nullptr || manager[0] == '\0' || XFocusWindow() == XWindowId());
+}
+
 bool NoticeUp()
 {
     return messageToPrint && messageString != nullptr && strstr(messageString, "MAP02") != nullptr;
@@ -56,7 +66,7 @@ TEST(HeldKeyDesktopChild, IntermissionIntoARefusedMap)
         GTEST_SKIP() << "the engine of the test below";
     std::vector<script_step_t> steps = {
         {"MAP01 plays in the window", [] {
-             return gamestate == GS_LEVEL && leveltime > 35 && window_focused && XFocusWindow() == XWindowId();
+             return gamestate == GS_LEVEL && leveltime > 35 && HasFocus();
          }, nullptr, 2},
         {"auto-repeat on", nullptr, [] {
              XTool("xset r on r rate 250 30");
@@ -89,16 +99,27 @@ TEST(HeldKeyDesktopChild, IntermissionIntoARefusedMap)
     RunEngineScript({"-warp", "1", "-skill", "3", "-window", "-file", ScriptFolder() + "/damaged.wad"}, steps);
 }
 
-TEST(HeldKeyDesktop, IntermissionIntoARefusedMap)
+class HeldKeyDesktop : public testing::TestWithParam<const char *>
 {
-    if (MissingWindowManagerTool() != nullptr)
-        GTEST_SKIP() << MissingWindowManagerTool() << " is not installed";
+};
+
+TEST_P(HeldKeyDesktop, IntermissionIntoARefusedMap)
+{
+    if (MissingXTool() != nullptr || !HaveTool("xdotool") || !HaveTool("xset"))
+        GTEST_SKIP() << "the X tools are not installed";
+    const std::string manager = GetParam();
+    if (!manager.empty() && !HaveTool(manager.c_str()))
+        GTEST_SKIP() << manager << " is not installed";
     TempDir dir;
     WriteMapsAddOn(MARL_SAMPLE_WAD, dir.file("damaged.wad"), {"MAP02"}, {"MAP02"});
-    const process_result_t r =
-        RunScriptChildOnDesktop("HeldKeyDesktopChild.IntermissionIntoARefusedMap", dir, 2300, 2400);
+    const process_result_t r = RunScriptChildOnDesktop("HeldKeyDesktopChild.IntermissionIntoARefusedMap", dir, 2300, 2400, manager.c_str());
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Managers, HeldKeyDesktop, testing::Values("", "openbox", "fluxbox", "icewm"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                             return std::string(*info.param != '\0' ? info.param : "none");
+                         });
 
 }  // namespace
