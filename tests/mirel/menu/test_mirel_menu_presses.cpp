@@ -83,6 +83,8 @@ const std::vector<prompt_t> &Prompts()
         {"a save whose map is not available", 10, [] { MN_ForceLoadGame("OTHER.WAD", nullptr, "MAP02"); },
          SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN, KEY_ENTER},
         {"the quit prompt", 1, [] { SCQuitGame(0); }, SDL_SCANCODE_Y, SDL_SCANCODE_N, 'n'},
+        // The key that opens it, held: it would also answer it at once.
+        {"the quit prompt with its key held", 1, [] { SCQuitGame(0); }, SDL_SCANCODE_F10, SDL_SCANCODE_N, 'n'},
         {"the end game prompt", 2, [] { SCEndGame(0); }, SDL_SCANCODE_Y, SDL_SCANCODE_N, 'n'},
         {"the suicide prompt", 5, [] { MN_Ask(5, true); }, SDL_SCANCODE_Y, SDL_SCANCODE_N, 'n'},
         {"the key bindings reset", 7, [] { MN_Ask(7, false); }, SDL_SCANCODE_Y, SDL_SCANCODE_N, 'n'},

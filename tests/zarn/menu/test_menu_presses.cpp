@@ -136,6 +136,9 @@ const std::vector<box_t> &Boxes()
          [] { M_EndGame(0); }, SDL_SCANCODE_Y, SDL_SCANCODE_N, 'n'},
         {"the quit prompt", "quit",
          [] { M_QuitZARN(0); }, SDL_SCANCODE_Y, SDL_SCANCODE_N, 'n'},
+        // The key that opens it, held: it would also answer it at once.
+        {"the quit prompt with its key held", "quit",
+         [] { M_QuitZARN(0); }, SDL_SCANCODE_F10, SDL_SCANCODE_N, 'n'},
     };
     return boxes;
 }
