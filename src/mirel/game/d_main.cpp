@@ -565,8 +565,41 @@ static void CheckTitlePage()
     }
 }
 
+// A demo starts the game it holds (a recording from a save takes the
+// save's skill and map: "-recordfrom"), so a "-loadgame" beside a demo
+// switch would go unused: a recording refuses it, naming the switch that
+// records from a save, and a playback says in one line that it is not used.
+static void CheckLoadGameWithDemos()
+{
+    const int l = M_CheckParmWithArgs("-loadgame", 1);
+    if (l == 0)
+    {
+        return;
+    }
+    const char *slot = myargv[l + 1];
+    const int r = M_CheckParmWithArgs("-record", 1);
+    if (r > 0)
+    {
+        I_Error("-loadgame %s with -record %s: a recording from a save is made with -recordfrom %s %s", slot,
+                myargv[r + 1], slot, myargv[r + 1]);
+    }
+    if (M_CheckParm("-recordfrom") > 0)
+    {
+        I_Error("-loadgame %s with -recordfrom: the save to record from is the slot given to -recordfrom", slot);
+    }
+    for (const char *demo : {"-playdemo", "-timedemo"})
+    {
+        if (M_CheckParmWithArgs(demo, 1) > 0)
+        {
+            fprintf(stderr, "-loadgame %s is not used with %s: a demo starts the game it holds.\n", slot, demo);
+            return;
+        }
+    }
+}
+
 static void ChooseFirst()
 {
+    CheckLoadGameWithDemos();
     const int p = M_CheckParm("-recordfrom");
     if (p > 0)
     {
@@ -613,6 +646,11 @@ static void ChooseFirst()
     demowarp = 0;
     if (M_CheckParmWithArgs("-timedemo", 1) > 0)
     {
+        const int warp = M_CheckParmWithArgs("-warp", 1);
+        if (warp > 0)
+        {
+            I_NoteWarpUnusedByTimeDemo(warp, false);
+        }
         gameaction = ga_playdemo;
         defdemoname = demolumpname;
         defdemolump = demofilelump;

@@ -1120,7 +1120,7 @@ static void EndPlayback(ticcmd_t *cmd)
         // reached: nothing was shown, and the run has failed.
         if (demowarp)
         {
-            D_RefuseUnreachedWarp(G_MapLumpName(startepisode, startmap));
+            D_RefuseUnreachedWarp(G_MapLumpName(demowarp_episode, demowarp));
         }
         I_Quit();
     }
