@@ -489,6 +489,22 @@ static int SlotArgument(const char *option, const char *text)
     return static_cast<int>(slot);
 }
 
+// Records demo name of a new game of skill, episode and map and plays it.
+// A demo holds no more of a game than its map, skill and classes, and its
+// playback starts them as a new game, so the recording starts them so too:
+// the hub maps, world variables, deferred scripts and reborn copy of an
+// earlier run or of a loaded save would lead the game recorded away from
+// the game played back.
+[[noreturn]] static void RecordNewGame(int skill, int episode, int map, const char *name)
+{
+    G_StartNewInit();
+    if (!G_RecordDemo(skill, episode, map, name))
+    {
+        G_RefuseRecording();
+    }
+    QX_GameLoop();
+}
+
 [[noreturn]] static void RecordFrom(int p)
 {
     // The slot and the demo name both follow the switch.
@@ -511,11 +527,7 @@ static int SlotArgument(const char *option, const char *text)
         }
         I_Error("-recordfrom: the game in save slot %d was not loaded, so no demo is recorded", GameLoadSlot);
     }
-    if (!G_RecordDemo(gameskill, gameepisode, gamemap, myargv[p + 2]))
-    {
-        G_RefuseRecording();
-    }
-    QX_GameLoop();
+    RecordNewGame(gameskill, gameepisode, gamemap, myargv[p + 2]);
 }
 
 // A start map that the data lacks (its warp number is known to the map
@@ -619,14 +631,7 @@ static void ChooseFirst()
     const int r = M_CheckParmWithArgs("-record", 1);
     if (r > 0 && present())
     {
-        // A new game: the live and reborn slots of an earlier run must not
-        // reach this one (its playback starts without them).
-        G_StartNewInit();
-        if (!G_RecordDemo(startskill, startepisode, startmap, myargv[r + 1]))
-        {
-            G_RefuseRecording();
-        }
-        QX_GameLoop();
+        RecordNewGame(startskill, startepisode, startmap, myargv[r + 1]);
     }
 
     if (M_CheckParmWithArgs("-playdemo", 1) > 0)
