@@ -212,6 +212,13 @@ void I_NoteUnusedWarpWord(int p, const char *map)
             myargv[p + 1], myargv[p + 2], map, myargv[p + 2]);
 }
 
+void I_NoteWarpUnusedByTimeDemo(int p, bool two_words)
+{
+    const bool second = two_words && p + 2 < myargc && myargv[p + 2][0] != '-';
+    fprintf(stderr, "-warp %s%s%s is not used with -timedemo: the timing run plays the whole demo from its start.\n",
+            myargv[p + 1], second ? " " : "", second ? myargv[p + 2] : "");
+}
+
 void I_NoteUnusedEpisode(int p, const char *map)
 {
     if (JoiningNetGame())

@@ -40,3 +40,8 @@ void I_NoteUnusedWarpWord(int p, const char *map);
 // not used on data without episodes, naming the start map, unless this
 // engine joins a network game.
 void I_NoteUnusedEpisode(int p, const char *map);
+
+// Says in one line on the error stream that the "-warp" at position p is
+// not used with "-timedemo", whose run times the whole demo from its
+// start; two_words: the warp's second word (episode data) is named too.
+void I_NoteWarpUnusedByTimeDemo(int p, bool two_words);

@@ -494,6 +494,22 @@ static int SlotArgument(const char *option, const char *text)
     return static_cast<int>(slot);
 }
 
+// Records demo name of a new game of skill, episode and map and plays it.
+// A demo holds no more of a game than its map, skill and classes, and its
+// playback starts them as a new game, so the recording starts them so too:
+// the hub maps, world variables, deferred scripts and reborn copy of an
+// earlier run or of a loaded save would lead the game recorded away from
+// the game played back.
+[[noreturn]] static void RecordNewGame(int skill, int episode, int map, const char *name)
+{
+    G_StartNewInit();
+    if (!G_RecordDemo(skill, episode, map, name))
+    {
+        G_RefuseRecording();
+    }
+    QX_GameLoop();
+}
+
 [[noreturn]] static void RecordFrom(int p)
 {
     // The slot and the demo name both follow the switch.
@@ -516,11 +532,7 @@ static int SlotArgument(const char *option, const char *text)
         }
         I_Error("-recordfrom: the game in save slot %d was not loaded, so no demo is recorded", GameLoadSlot);
     }
-    if (!G_RecordDemo(gameskill, gameepisode, gamemap, myargv[p + 2]))
-    {
-        G_RefuseRecording();
-    }
-    QX_GameLoop();
+    RecordNewGame(gameskill, gameepisode, gamemap, myargv[p + 2]);
 }
 
 // A start map that the data lacks (its warp number is known to the map
@@ -570,8 +582,41 @@ static void CheckTitlePage()
     }
 }
 
+// A demo starts the game it holds (a recording from a save takes the
+// save's skill and map: "-recordfrom"), so a "-loadgame" beside a demo
+// switch would go unused: a recording refuses it, naming the switch that
+// records from a save, and a playback says in one line that it is not used.
+static void CheckLoadGameWithDemos()
+{
+    const int l = M_CheckParmWithArgs("-loadgame", 1);
+    if (l == 0)
+    {
+        return;
+    }
+    const char *slot = myargv[l + 1];
+    const int r = M_CheckParmWithArgs("-record", 1);
+    if (r > 0)
+    {
+        I_Error("-loadgame %s with -record %s: a recording from a save is made with -recordfrom %s %s", slot,
+                myargv[r + 1], slot, myargv[r + 1]);
+    }
+    if (M_CheckParm("-recordfrom") > 0)
+    {
+        I_Error("-loadgame %s with -recordfrom: the save to record from is the slot given to -recordfrom", slot);
+    }
+    for (const char *demo : {"-playdemo", "-timedemo"})
+    {
+        if (M_CheckParmWithArgs(demo, 1) > 0)
+        {
+            fprintf(stderr, "-loadgame %s is not used with %s: a demo starts the game it holds.\n", slot, demo);
+            return;
+        }
+    }
+}
+
 static void ChooseFirst()
 {
+    CheckLoadGameWithDemos();
     const int p = M_CheckParm("-recordfrom");
     if (p > 0)
     {
@@ -591,14 +636,7 @@ static void ChooseFirst()
     const int r = M_CheckParmWithArgs("-record", 1);
     if (r > 0 && present())
     {
-        // A new game: the live and reborn slots of an earlier run must not
-        // reach this one (its playback starts without them).
-        G_StartNewInit();
-        if (!G_RecordDemo(startskill, startepisode, startmap, myargv[r + 1]))
-        {
-            G_RefuseRecording();
-        }
-        QX_GameLoop();
+        RecordNewGame(startskill, startepisode, startmap, myargv[r + 1]);
     }
 
     if (M_CheckParmWithArgs("-playdemo", 1) > 0)
@@ -618,6 +656,11 @@ static void ChooseFirst()
     demowarp = 0;
     if (M_CheckParmWithArgs("-timedemo", 1) > 0)
     {
+        const int warp = M_CheckParmWithArgs("-warp", 1);
+        if (warp > 0)
+        {
+            I_NoteWarpUnusedByTimeDemo(warp, false);
+        }
         gameaction = ga_playdemo;
         defdemoname = demolumpname;
         defdemolump = demofilelump;

@@ -575,7 +575,7 @@ bool G_CheckDemoStatus()
             if (demowarp)
             {
                 char map[16];
-                snprintf(map, sizeof(map), "MAP%02d", startmap);
+                snprintf(map, sizeof(map), "MAP%02d", demowarp);
                 D_RefuseUnreachedWarp(map);
             }
             I_Quit();

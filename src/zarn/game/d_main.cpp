@@ -433,6 +433,7 @@ static void StartOptions()
     {
         D_ParseWarp(warp, &startepisode, &startmap);
         demowarp = startmap;
+        demowarp_episode = gamemode == mode_commercial ? 0 : startepisode;
         autostart = 1;
     }
 
@@ -531,6 +532,11 @@ static void ChooseFirst()
     demowarp = 0;
     if (M_CheckParmWithArgs("-timedemo", 1) > 0)
     {
+        const int warp = M_CheckParmWithArgs("-warp", 1);
+        if (warp > 0)
+        {
+            I_NoteWarpUnusedByTimeDemo(warp, gamemode != mode_commercial);
+        }
         nodrawers = M_CheckParm("-nodraw") > 0;
         timingdemo = 1;
         singletics = 1;

@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -35,6 +37,7 @@
 #include "p_setup.h"
 #include "r_data.h"
 #include "s_sound.h"
+#include "sha1.h"
 #include "w_file.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -73,6 +76,11 @@ static constexpr ptrdiff_t DEMO_GROW_MARGIN = 16;
 static constexpr size_t DEMO_MIN_BUFFER = 1024;
 // "-maxdemo" in KiB is limited to 1 GiB.
 static constexpr long DEMO_MAX_KIB = 1024 * 1024;
+
+// The save the game being recorded or played started from: its slot, -1
+// for a new game, and the SHA-1 of its file in hex.
+static int origin_slot = -1;
+static std::string origin_digest;
 
 static int RecordSize()
 {
@@ -237,6 +245,75 @@ void G_RefuseRecording()
     I_Error("G_RecordDemo: cannot record demo %s: %s", demoname != nullptr ? demoname : "", why.c_str());
 }
 
+// ---- Demos from a saved game ----
+
+// The SHA-1 of the file at path in hex; false with the reason in *why when
+// it cannot be read.
+static bool FileDigest(const char *path, std::string *hex, const char **why)
+{
+    FILE *file = M_OpenRegularFile(path, why);
+    if (file == nullptr)
+    {
+        return false;
+    }
+    sha1_context_t context;
+    SHA1_Init(&context);
+    uint8_t chunk[8192];
+    size_t n = 0;
+    while ((n = fread(chunk, 1, sizeof(chunk), file)) > 0)
+    {
+        SHA1_Update(&context, chunk, n);
+    }
+    const bool failed = ferror(file) != 0;
+    const int error = errno;
+    fclose(file);
+    if (failed)
+    {
+        *why = strerror(error);
+        return false;
+    }
+    sha1_digest_t digest;
+    SHA1_Final(digest, &context);
+    hex->clear();
+    for (const uint8_t byte : digest)
+    {
+        char two[3];
+        M_snprintf(two, sizeof(two), "%02x", byte);
+        *hex += two;
+    }
+    return true;
+}
+
+void G_RecordFromLoad(int slot, const char *path, bool loaded)
+{
+    const char *why = nullptr;
+    std::string digest;
+    if (!loaded || !FileDigest(path, &digest, &why))
+    {
+        AbandonRecording();
+        if (!loaded)
+        {
+            I_Error("-record: the game in save slot %d was not loaded, so no demo is recorded", slot);
+        }
+        I_Error("-record: %s cannot be read back (%s), so no demo is recorded", path, why);
+    }
+    origin_slot = slot;
+    origin_digest = digest;
+    // Nothing was recorded before the load: the header now names the
+    // loaded game, as far as a header can.
+    if (!G_BeginRecording())
+    {
+        fprintf(stderr, "G_RecordDemo: could not write %s: %s; the recording goes on and is written at its end.\n",
+                demoname, demo_file.why.c_str());
+    }
+}
+
+void G_RecordFromNewGame()
+{
+    origin_slot = -1;
+    origin_digest.clear();
+}
+
 // Doubles the recording buffer, keeping its contents and positions.
 static void GrowDemoBuffer()
 {
@@ -356,6 +433,12 @@ static void PutCommandLine(memfile_t *stream)
     {
         mem_fputs(" -solo-net", stream);
     }
+    if (origin_slot >= 0)
+    {
+        char loadgame[32];
+        M_snprintf(loadgame, sizeof(loadgame), " -loadgame %d", origin_slot);
+        mem_fputs(loadgame, stream);
+    }
 }
 
 std::string G_DemoFooter()
@@ -367,21 +450,41 @@ std::string G_DemoFooter()
     size_t cmd_length = 0;
     mem_buffer(cmdline, &cmd_bytes, &cmd_length);
 
+    // A game from a save adds the lump naming it; a classic demo's footer
+    // has the four lumps alone.
+    std::string origin;
+    if (origin_slot >= 0)
+    {
+        origin = std::to_string(origin_slot) + " " + origin_digest;
+    }
+
     const int32_t L = static_cast<int32_t>(strlen(DEMO_PORTNAME));
     const int32_t C = static_cast<int32_t>(cmd_length);
+    const int32_t G = static_cast<int32_t>(origin.size());
+    const int32_t texts = 14 + L + C + (origin.empty() ? 0 : G + 1);
 
     memfile_t *stream = mem_open_write(1024);
     mem_fputs("PWAD", stream);
-    PutInt32(stream, 4);
-    PutInt32(stream, 14 + L + C);
+    PutInt32(stream, origin.empty() ? 4 : 6);
+    PutInt32(stream, texts);
     mem_fputs(DEMO_PORTNAME, stream);
     mem_fputs("\n", stream);
     mem_fwrite(cmd_bytes, 1, cmd_length, stream);
     mem_fputs("\n", stream);
+    if (!origin.empty())
+    {
+        mem_fputs(origin.c_str(), stream);
+        mem_fputs("\n", stream);
+    }
     PutEntry(stream, 12, L, "PORTNAME");
     PutEntry(stream, 12 + L, 1, "");
     PutEntry(stream, 13 + L, C, "CMDLINE");
     PutEntry(stream, 13 + L + C, 1, "");
+    if (!origin.empty())
+    {
+        PutEntry(stream, 14 + L + C, G, "LOADGAME");
+        PutEntry(stream, 14 + L + C + G, 1, "");
+    }
 
     void *bytes = nullptr;
     size_t length = 0;
@@ -390,6 +493,80 @@ std::string G_DemoFooter()
     mem_close(stream);
     mem_close(cmdline);
     return footer;
+}
+
+static uint32_t GetUint32(const uint8_t *p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+// The text of a "LOADGAME" lump: the slot in decimal, one blank and 40
+// lower-case hex digits.
+static bool ReadOrigin(const std::string &text, int *slot, std::string *digest)
+{
+    const size_t blank = text.find(' ');
+    if (blank == 0 || blank == std::string::npos || blank > 3 || text.size() != blank + 1 + 40)
+    {
+        return false;
+    }
+    int value = 0;
+    for (size_t i = 0; i < blank; ++i)
+    {
+        if (text[i] < '0' || text[i] > '9')
+        {
+            return false;
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    // Sixteen pages of eight slots.
+    if (value > 159 || value % 10 > 7)
+    {
+        return false;
+    }
+    const std::string hex = text.substr(blank + 1);
+    if (hex.find_first_not_of("0123456789abcdef") != std::string::npos)
+    {
+        return false;
+    }
+    *slot = value;
+    *digest = hex;
+    return true;
+}
+
+bool G_DemoSaveOrigin(const uint8_t *footer, const uint8_t *end, int *slot, std::string *digest)
+{
+    *slot = -1;
+    const size_t size = end > footer ? static_cast<size_t>(end - footer) : 0;
+    if (size < 12 || memcmp(footer, "PWAD", 4) != 0)
+    {
+        return false;
+    }
+    const uint32_t count = GetUint32(footer + 4);
+    const uint32_t directory = GetUint32(footer + 8);
+    // Not a footer of this engine: the demo is read as a classic one.
+    if (directory > size || count > (size - directory) / 16)
+    {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint8_t *entry = footer + directory + 16 * static_cast<size_t>(i);
+        if (memcmp(entry + 8, "LOADGAME", 8) != 0)
+        {
+            continue;
+        }
+        const uint32_t position = GetUint32(entry);
+        const uint32_t length = GetUint32(entry + 4);
+        if (position > size || length > size - position ||
+            !ReadOrigin(std::string(reinterpret_cast<const char *>(footer) + position, length), slot, digest))
+        {
+            *slot = -2;
+            return false;
+        }
+        return true;
+    }
+    return false;
 }
 
 // ---- Playback ----
@@ -599,6 +776,114 @@ static const char *DemoFileName(int lump)
     return file != nullptr && file->path != nullptr ? file->path : "?";
 }
 
+// What DemoStartSlot gives for a demo it refused.
+static constexpr int NO_START = -2;
+
+// The demo's name in messages: its file's, else its lump's.
+static const char *ShownDemoName()
+{
+    return demoshownname != nullptr ? demoshownname : defdemoname;
+}
+
+// The save slot whose game the demo starts from, -1 for a new game, or
+// NO_START once the demo has been refused. A demo whose footer names the
+// save it was recorded from plays from that save: from the slot of
+// "-loadgame" when given, else from the slot it was recorded from, and
+// only when the file there is that save; an older demo plays a new game,
+// or the save of "-loadgame" as it always did. body: the first record.
+static int DemoStartSlot(int lump, const uint8_t *body, int players)
+{
+    const bool asked = M_ParmExists("-loadgame") && startloadgame >= 0;
+    const int32_t tics = G_CountDemoTics(body, demoend, players, longtics != 0);
+    const uint8_t *marker = body + static_cast<ptrdiff_t>(tics) * players * RecordSize();
+    int recorded = -1;
+    std::string digest;
+    if (marker < demoend && *marker == DEMOMARKER)
+    {
+        G_DemoSaveOrigin(marker + 1, demoend, &recorded, &digest);
+    }
+    origin_slot = -1;
+    origin_digest.clear();
+
+    char message[1024];
+    char fault[1024];
+    if (recorded == -2)
+    {
+        M_snprintf(message, sizeof(message), "Demo %s names the saved game it starts from in a form that cannot be read.",
+                   ShownDemoName());
+        RefuseDemo(lump, message, "names the saved game it starts from in a form that cannot be read");
+        return NO_START;
+    }
+    if (recorded < 0 && !asked)
+    {
+        return -1;
+    }
+
+    const int slot = asked ? startloadgame : recorded;
+    const char *path = P_FoundSaveGameFile(slot);
+    const char *why = nullptr;
+    std::string found;
+    bool readable = G_NameLoadFile(path);
+    if (!readable)
+    {
+        why = strerror(ENAMETOOLONG);
+    }
+    else if (recorded >= 0)
+    {
+        readable = FileDigest(savename, &found, &why);
+    }
+    else
+    {
+        // An older demo given "-loadgame": the file must be there at least.
+        FILE *file = M_OpenRegularFile(savename, &why);
+        readable = file != nullptr;
+        if (file != nullptr)
+        {
+            fclose(file);
+        }
+    }
+
+    const char *needs = "give -loadgame with the slot that holds that save";
+    if (!readable || (recorded >= 0 && found != digest))
+    {
+        char holds[512];
+        if (!readable)
+        {
+            M_snprintf(holds, sizeof(holds), "%s cannot be opened (%s)", path, why);
+        }
+        else
+        {
+            M_snprintf(holds, sizeof(holds), "%s holds another game", path);
+        }
+        if (recorded >= 0)
+        {
+            M_snprintf(message, sizeof(message), "Demo %s starts from the game saved in slot %d as it was recorded; %s, so the demo is not played: %s.",
+                       ShownDemoName(), recorded, holds, needs);
+            M_snprintf(fault, sizeof(fault), "starts from the game saved in slot %d as it was recorded; %s", recorded,
+                       holds);
+        }
+        else
+        {
+            M_snprintf(message, sizeof(message), "Demo %s: -loadgame %d: %s, so the demo is not played.",
+                       ShownDemoName(), slot, holds);
+            M_snprintf(fault, sizeof(fault), "is given -loadgame %d, and %s", slot, holds);
+        }
+        RefuseDemo(lump, message, fault);
+        return NO_START;
+    }
+    if (recorded >= 0)
+    {
+        if (!asked)
+        {
+            printf("Demo %s starts from the game saved in slot %d: %s.\n", ShownDemoName(), recorded, savename);
+        }
+        // A recording that takes over goes on from the same save.
+        origin_slot = slot;
+        origin_digest = digest;
+    }
+    return slot;
+}
+
 void G_DoPlayDemo()
 {
     if (demorecording && demobuffer != nullptr)
@@ -684,16 +969,27 @@ void G_DoPlayDemo()
         return;
     }
 
+    int players = 0;
+    for (const int flag : ingame)
+    {
+        players += flag ? 1 : 0;
+    }
+    // The save the demo starts from is found before anything of the game
+    // changes too.
+    const int slot = DemoStartSlot(lump, demo_p, players);
+    if (slot == NO_START)
+    {
+        return;
+    }
+
     deathmatch = header[0];
     respawnparm = header[1];
     fastparm = header[2];
     nomonsters = header[3];
     consoleplayer = console;
-    int players = 0;
     for (int i = 0; i < MAXPLAYERS; ++i)
     {
         playeringame[i] = ingame[i];
-        players += ingame[i] ? 1 : 0;
     }
 
     if (playeringame[1] || M_ParmExists("-solo-net") || M_ParmExists("-netdemo"))
@@ -711,24 +1007,19 @@ void G_DoPlayDemo()
     {
         G_RewindClearQueue();
     }
-    if (M_ParmExists("-loadgame") && startloadgame >= 0)
+    if (slot >= 0)
     {
         gameaction = ga_nothing;
-        FILE *save = G_NameLoadFile(P_FoundSaveGameFile(startloadgame)) ? M_OpenRegularFile(savename) : nullptr;
-        if (save != nullptr)
+        // The demo goes on from that game only.
+        if (G_DoLoadGame() != LOAD_DONE)
         {
-            fclose(save);
-            // The demo goes on from that game only.
-            if (G_DoLoadGame() != LOAD_DONE)
-            {
-                char message[300];
-                M_snprintf(message, sizeof(message), "Demo %s starts from %s, which was not loaded.",
-                           defdemoname, savename);
-                char fault[300];
-                M_snprintf(fault, sizeof(fault), "starts from %s, which was not loaded", savename);
-                RefuseDemo(lump, message, fault);
-                return;
-            }
+            char message[300];
+            M_snprintf(message, sizeof(message), "Demo %s starts from %s, which was not loaded.",
+                       defdemoname, savename);
+            char fault[300];
+            M_snprintf(fault, sizeof(fault), "starts from %s, which was not loaded", savename);
+            RefuseDemo(lump, message, fault);
+            return;
         }
     }
     else
@@ -829,7 +1120,7 @@ static void EndPlayback(ticcmd_t *cmd)
         // reached: nothing was shown, and the run has failed.
         if (demowarp)
         {
-            D_RefuseUnreachedWarp(G_MapLumpName(startepisode, startmap));
+            D_RefuseUnreachedWarp(G_MapLumpName(demowarp_episode, demowarp));
         }
         I_Quit();
     }

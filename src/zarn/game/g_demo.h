@@ -89,11 +89,32 @@ void G_FinishRecording();
 // line says so.
 void G_FinishRecordingAtLoad();
 
+// ---- Demos that start from a saved game ----
+
+// The load "-loadgame" asked for has run while a recording was set up:
+// the recording holds the loaded game (slot, read from file path), so its
+// header is written again for that game and its footer will name the save
+// and its digest, for playback to load that save or refuse. A save that
+// did not load (loaded false) leaves the recording no game: it is dropped
+// and the program ends with the reason.
+void G_RecordFromLoad(int slot, const char *path, bool loaded);
+// The game that starts now is a new one: a demo recorded from here on
+// starts from no save.
+void G_RecordFromNewGame();
+
 // ---- Pieces exposed for tests ----
 
 // The footer appended after the end marker: a PWAD image holding the
-// version text and the command line that reproduce the game.
+// version text and the command line that reproduce the game; for a game
+// that started from a save, the command line ends in "-loadgame SLOT" and
+// a lump "LOADGAME" holds the slot and the save file's SHA-1 in hex.
 std::string G_DemoFooter();
+// Reads the save a demo starts from out of the bytes after its end marker:
+// true with *slot and the 40 hex digits of its digest in *digest when a
+// footer names one; false with *slot -1 when there is no such footer (a
+// classic demo, or none at all). A footer that names a save in a form
+// this engine cannot read is false with *slot -2.
+bool G_DemoSaveOrigin(const uint8_t *footer, const uint8_t *end, int *slot, std::string *digest);
 // Number of tics a demo body holds: whole records from body up to the end
 // marker or the end, with players records per tic.
 int32_t G_CountDemoTics(const uint8_t *body, const uint8_t *end, int players, bool long_turns);

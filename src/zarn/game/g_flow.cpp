@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "am_map.h"
 #include "ct_chat.h"
@@ -170,6 +171,7 @@ static void DoNewGame()
         G_RewindClearQueue();
     }
     G_InitNew(d_skill, d_episode, d_map);
+    G_RecordFromNewGame();
     gameaction = ga_nothing;
 }
 
@@ -177,7 +179,9 @@ static void DoLoadGame()
 {
     gameaction = ga_nothing;
 
-    // A file that is refused changes nothing; the loader says why.
+    // A file that is refused changes nothing; the loader says why. The
+    // file's name goes with a player who died (see G_DoLoadGame).
+    const std::string loaded = savename;
     const loadresult_t result = G_DoLoadGame(true);
     if (result == LOAD_DONE && !mouse_look)
     {
@@ -188,7 +192,11 @@ static void DoLoadGame()
     // later is another, which no playback could reach, so the recording
     // ends with the game it holds and the loaded one, or the title loop
     // after a load that lost the game, goes on unrecorded.
-    if (startloadgame < 0 && result == LOAD_DONE)
+    if (startloadgame >= 0 && demorecording)
+    {
+        G_RecordFromLoad(startloadgame, loaded.c_str(), result == LOAD_DONE);
+    }
+    else if (startloadgame < 0 && result == LOAD_DONE)
     {
         G_FinishRecordingAtLoad();
     }

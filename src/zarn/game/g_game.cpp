@@ -41,6 +41,7 @@ int32_t demoplayback;
 int32_t demorecording;
 int32_t demostarttic;
 int32_t demo_gotonextlvl;
+int32_t demowarp_episode;
 int32_t timingdemo;
 int32_t nodrawers;
 int32_t paused;

@@ -80,6 +80,9 @@ extern int32_t demoplayback;
 extern int32_t demorecording;
 extern int32_t demostarttic;      // gametic at which the demo started
 extern int32_t demo_gotonextlvl;  // a demo asked to skip to the next level
+// The episode of the map a played demo fast-forwards to (demowarp); 0 on
+// data of 32 maps, whose maps are told by their number alone.
+extern int32_t demowarp_episode;
 extern int32_t timingdemo;
 extern int32_t nodrawers;
 extern int32_t paused;

@@ -672,7 +672,7 @@ void P_SetupLevel(int32_t episode, int32_t map)
     wminfo.maxfrags = 0;
     wminfo.partime = 180;
     players[consoleplayer].view_z = 1;
-    if (demowarp == map)
+    if (demowarp == map && (demowarp_episode == 0 || demowarp_episode == episode))
     {
         demowarp = 0;
         singletics = 0;

@@ -521,9 +521,13 @@ static bool Warp()
     if (demoplayback)
     {
         demowarp = map;
+        demowarp_episode = episode;
         nodrawers = 1;
         singletics = 1;
-        if (gamemap >= map)
+        // At or past the target, the demo starts again to get there; on
+        // episode data another episode is never the target's map.
+        const bool reached = episode != 0 && gameepisode != episode ? gameepisode > episode : gamemap >= map;
+        if (reached)
         {
             G_DoPlayDemo();
         }

@@ -306,6 +306,9 @@ TEST(MirelStartup, WarpsAreLookedUpAsTypedOnDataShapedAsTheGames)
         {{"-privateserver", "-nodes", "1", "-port", std::to_string(FreeUdpPort()), "-warp", "2", "3"}, 0,
          "-warp 2 3 warps to MAP02; the second number (3) is not used", true},
         {{"-playdemo", demo, "-warp", "2"}, 255, demo + " never reaches MAP02\n", true, true},
+        // A timing run times the whole demo, and says that the warp goes unused.
+        {{"-timedemo", demo, "-warp", "2"}, 0,
+         "-warp 2 is not used with -timedemo: the timing run plays the whole demo from its start.\n", true, true},
     };
     for (const auto &c : cases)
     {
@@ -560,6 +563,17 @@ TEST(MirelStartup, LoadGameOfAnUnusableSaveSaysWhy)
          "-recordfrom: the game in save slot 2 was not loaded, so no demo is recorded"},
         {{"-recordfrom", "7", "refused"}, 255, "-recordfrom: '7' is not a save slot"},
         {{"-recordfrom", "x", "refused"}, 255, "-recordfrom: 'x' is not a save slot"},
+        // A demo starts the game it holds: beside a recording "-loadgame" is
+        // refused for the switch that records from a save, beside a
+        // playback it goes unused, and says so.
+        {{"-loadgame", "0", "-record", "x"}, 255,
+         "-loadgame 0 with -record x: a recording from a save is made with -recordfrom 0 x"},
+        {{"-recordfrom", "0", "x", "-loadgame", "2"}, 255,
+         "-loadgame 2 with -recordfrom: the save to record from is the slot given to -recordfrom"},
+        {{"-loadgame", "0", "-playdemo", "demo1"}, 0,
+         "-loadgame 0 is not used with -playdemo: a demo starts the game it holds.\n"},
+        {{"-timedemo", "demo1", "-loadgame", "3"}, 0,
+         "-loadgame 3 is not used with -timedemo: a demo starts the game it holds.\n"},
     };
     for (const auto &c : cases)
     {

@@ -8,7 +8,8 @@
 // slot's game file and every map file; the quit prompt ends the program;
 // the level keys skip a played demo to its next level and restart it, and
 // restart a recording under its first name, which then plays back in step
-// over a hub trip.
+// over a hub trip; a recording from a save made in the hub plays back in
+// step over a trip to a map the save holds.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@
 #include "mirel_checksum.h"
 #include "mirel_walk.h"
 #include "mn_local.h"
+#include "p_acs.h"
 #include "p_mobj.h"
 #include "p_world.h"
 #include "preview_lines.h"
@@ -211,7 +213,7 @@ std::vector<script_step_t> SaveSteps(int slot, const std::string &name)
         Key("enter starts the description", KEY_ENTER),
         Check("a fresh hub description", [slot] {
             SCRIPT_CHECK(FileMenuKeySteal);
-            SCRIPT_CHECK(std::string(SlotText[slot]) == "HUB 1.1, Fighter[");
+            SCRIPT_CHECK(std::string(SlotText[slot]) == "HUB 1." + std::to_string(gamemap) + ", Fighter[");
         }),
     };
     for (int i = 0; i < 16; ++i)
@@ -827,24 +829,47 @@ TEST(MirelMenuDemoChild, RecordThenReload)
                     });
 }
 
+// Plays the demo file to its end, which ends the program ("-playdemo"),
+// noting sum() after every tic of the playback in played.sums.
+[[noreturn]] void PlayNotingSums(std::vector<std::string> args, uint64_t (*sum)())
+{
+    static uint64_t (*noted)() = nullptr;
+    noted = sum;
+    script_after_tic_hook = [] {
+        if (demoplayback)
+        {
+            sums.push_back(noted());
+        }
+    };
+    atexit([] { WriteSums("played.sums"); });
+    RunEngineScript(std::move(args), {
+                                         WaitFor("the demo's end", [] { return false; }),
+                                     });
+}
+
+// The sums the recording noted (recorded.sums) and its playback
+// (played.sums) agree tic for tic, over at least min_tics.
+void ExpectPlayedAsRecorded(const TempDir &dir, size_t min_tics)
+{
+    const std::string recorded = ReadWholeFile(dir.file("recorded.sums"));
+    EXPECT_GE(recorded.size(), min_tics * sizeof(uint64_t));
+    const std::string played = ReadWholeFile(dir.file("played.sums"));
+    size_t same = 0;
+    while (same + 8 <= recorded.size() && same + 8 <= played.size() &&
+           recorded.compare(same, 8, played, same, 8) == 0)
+    {
+        same += 8;
+    }
+    EXPECT_EQ(same / 8, recorded.size() / 8) << "tics alike, of " << played.size() / 8 << " played";
+}
+
 TEST(MirelMenuDemoChild, PlayTheSecondRecording)
 {
     if (!IsScriptChild())
     {
         GTEST_SKIP() << "run by MirelMenuGame.ReloadRestartsTheRecording";
     }
-    script_after_tic_hook = [] {
-        if (demoplayback)
-        {
-            sums.push_back(MirelHubChecksum());
-        }
-    };
-    // The demo's end ends the program ("-playdemo").
-    atexit([] { WriteSums("played.sums"); });
-    RunEngineScript({"-playdemo", "rec-00000.lmp"},
-                    {
-                        WaitFor("the demo's end", [] { return false; }),
-                    });
+    PlayNotingSums({"-playdemo", "rec-00000.lmp"}, MirelHubChecksum);
 }
 
 TEST(MirelMenuGame, ReloadRestartsTheRecording)
@@ -884,16 +909,159 @@ TEST(MirelMenuGame, ReloadRestartsTheRecording)
     r = RunChild("MirelMenuDemoChild.PlayTheSecondRecording", dir);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_EQ(r.out.find("check failed"), std::string::npos) << r.out;
-    const std::string recorded = ReadWholeFile(dir.file("recorded.sums"));
-    EXPECT_GE(recorded.size(), 60 * sizeof(uint64_t));
-    const std::string played = ReadWholeFile(dir.file("played.sums"));
-    size_t same = 0;
-    while (same + 8 <= recorded.size() && same + 8 <= played.size() &&
-           recorded.compare(same, 8, played, same, 8) == 0)
+    ExpectPlayedAsRecorded(dir, 60);
+}
+
+// ---- A recording from a save made in the hub ----
+
+// The hub trip of the save and of the recording from it: on map 2 the
+// player stands for 30 tics, then walks backwards into the portal wall to
+// map 1; there, entered beside the portal wall back to map 2, it stands
+// for 100 tics (the gate of the hall opens meanwhile) and walks backwards
+// into that wall; back on map 2 it stands. The tics are counted from each
+// arrival, so a map entered in the state a save left it is walked alike.
+int trip_arrivals = 0;
+int trip_map = 0;
+int trip_tics = 0;
+
+void TripWalk(ticcmd_t *cmd)
+{
+    if (gamestate != GS_LEVEL || gameaction != ga_nothing)
     {
-        same += 8;
+        return;
     }
-    EXPECT_EQ(same / 8, recorded.size() / 8) << "tics alike, of " << played.size() / 8 << " played";
+    if (gamemap != trip_map)
+    {
+        trip_map = gamemap;
+        ++trip_arrivals;
+        trip_tics = 0;
+    }
+    ++trip_tics;
+    const bool back = trip_arrivals < 3 && trip_tics > (trip_arrivals == 1 ? 30 : 100);
+    cmd->forwardmove = static_cast<int8_t>(back ? -25 : 0);
+    cmd->sidemove = 0;
+    cmd->angleturn = 0;
+    cmd->lookfly = 0;
+    cmd->arti = 0;
+    if ((cmd->buttons & BT_SPECIAL) == 0)
+    {
+        cmd->buttons = 0;
+    }
+}
+
+// A recording is no user's game (usergame), so the level is looked at
+// directly.
+bool BackOnMap2(int tics)
+{
+    return gamestate == GS_LEVEL && gameaction == ga_nothing && trip_arrivals == 3 && gamemap == 2 &&
+           trip_tics >= tics;
+}
+
+// The hub's world and its world variables, which the map scripts count
+// the visits of map 2 in.
+uint64_t TripSum()
+{
+    uint64_t h = MirelHubChecksum();
+    for (const int32_t v : WorldVars)
+    {
+        h = (h ^ static_cast<uint32_t>(v)) * 0x100000001b3ull;
+    }
+    return h;
+}
+
+TEST(MirelMenuDemoChild, SaveAfterAHubTrip)
+{
+    if (!IsScriptChild())
+    {
+        GTEST_SKIP() << "run by MirelMenuGame.RecordingFromAHubSavePlaysBackInStep";
+    }
+    script_command_hook = TripWalk;
+    std::vector<script_step_t> steps = {WaitFor("back on map 2", [] { return BackOnMap2(10); })};
+    Append(steps, SaveSteps(0, "TRIP"));
+    // Map 2's script counted its first entry; the way back found the map
+    // as it was left.
+    steps.push_back(Check("the hub's count of visits", [] { SCRIPT_CHECK_EQ(WorldVars[0], 1); }));
+    RunEngineScript(Args({"-warp", "2", "-skill", "3"}), std::move(steps));
+}
+
+TEST(MirelMenuDemoChild, RecordFromTheSave)
+{
+    if (!IsScriptChild())
+    {
+        GTEST_SKIP() << "run by MirelMenuGame.RecordingFromAHubSavePlaysBackInStep";
+    }
+    script_command_hook = TripWalk;
+    script_after_tic_hook = [] {
+        if (demorecording)
+        {
+            sums.push_back(TripSum());
+        }
+    };
+    RunEngineScript(Args({"-recordfrom", "0", "fromsave"}),
+                    {
+                        WaitFor("recording", [] { return demorecording && gamestate == GS_LEVEL; }),
+                        Check("the save's map and skill", [] {
+                            SCRIPT_CHECK_EQ(gamemap, 2);
+                            SCRIPT_CHECK_EQ(gameskill, 2);
+                        }),
+                        WaitFor("to map 1 and back", [] { return BackOnMap2(40); }),
+                        {"q ends the recording", nullptr,
+                         [] {
+                             WriteSums("recorded.sums");
+                             PostKeyDown('q');
+                         },
+                         35},
+                        Check("still running", [] { SCRIPT_CHECK(false); }),
+                    });
+}
+
+TEST(MirelMenuDemoChild, PlayTheRecordingFromTheSave)
+{
+    if (!IsScriptChild())
+    {
+        GTEST_SKIP() << "run by MirelMenuGame.RecordingFromAHubSavePlaysBackInStep";
+    }
+    PlayNotingSums(Args({"-playdemo", "fromsave.lmp"}), TripSum);
+}
+
+// A save made on map 2 after a trip to map 1 holds map 1 as the trip left
+// it and the count of map 2's visits in a world variable. A recording from
+// it is a demo of map 2 at the save's skill, which playback starts as a new
+// game: the recording starts the same way, so the trip to map 1 and back
+// plays back to the very worlds it recorded (map 1 not as the save left
+// it), and the save stays as it was.
+TEST(MirelMenuGame, RecordingFromAHubSavePlaysBackInStep)
+{
+    if (IsScriptChild())
+    {
+        GTEST_SKIP();
+    }
+    TempDir dir;
+    ExpectDone(RunChild("MirelMenuDemoChild.SaveAfterAHubTrip", dir));
+    const char *const save_files[] = {"saves/mrl0.sav", "saves/mrl001.sav", "saves/mrl002.sav"};
+    std::vector<std::string> saved;
+    for (const char *name : save_files)
+    {
+        saved.push_back(ReadWholeFile(dir.file(name)));
+        ASSERT_FALSE(saved.back().empty()) << name;
+    }
+    process_result_t r = RunChild("MirelMenuDemoChild.RecordFromTheSave", dir);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("check failed"), std::string::npos) << r.out;
+    EXPECT_NE((r.out + r.err).find("Demo fromsave.lmp recorded"), std::string::npos) << r.out << r.err;
+    const std::string demo = ReadWholeFile(dir.file("fromsave.lmp"));
+    ASSERT_GT(demo.size(), 20u) << r.out << r.err;
+    EXPECT_EQ(demo[0], 2);  // the save's skill
+    EXPECT_EQ(demo[2], 2);  // and map
+
+    r = RunChild("MirelMenuDemoChild.PlayTheRecordingFromTheSave", dir);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("check failed"), std::string::npos) << r.out;
+    ExpectPlayedAsRecorded(dir, 170);
+    for (size_t i = 0; i < saved.size(); ++i)
+    {
+        EXPECT_TRUE(ReadWholeFile(dir.file(save_files[i])) == saved[i]) << save_files[i] << " changed";
+    }
 }
 
 }  // namespace

@@ -18,11 +18,16 @@
 #include <tuple>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "d_display.h"
 #include "d_iwad.h"
 #include "d_loop.h"
 #include "d_main.h"
@@ -32,13 +37,16 @@
 #include "g_demo.h"
 #include "g_game.h"
 #include "g_ticcmd.h"
+#include "m_controls.h"
 #include "i_system.h"
 #include "info.h"
 #include "m_config.h"
+#include "m_misc.h"
 #include "m_random.h"
 #include "p_init.h"
 #include "p_local.h"
 #include "p_mobj.h"
+#include "p_saveg.h"
 #include "p_setup.h"
 #include "play_state.h"
 #include "process.h"
@@ -47,6 +55,7 @@
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "sample_demo_data.h"
+#include "sha1.h"
 #include "world_checksum.h"
 #include "z_zone.h"
 
@@ -555,6 +564,78 @@ TEST_F(DemoTest, FooterIsAWadNamingTheEngineAndTheCommandLine)
         const std::string text = G_DemoFooter();
         EXPECT_EQ(text.find(" -complevel"), level == nullptr ? std::string::npos : text.find(level))
             << version;
+    }
+}
+
+// The save a demo starts from is read from its footer's "LOADGAME" lump
+// only: a footer without one (a classic demo's), or no footer of this
+// engine at all, is a new game; a lump whose text is not a slot and a
+// digest, or that lies beyond the footer, is told apart (-2) so that the
+// demo is refused rather than played as a new game.
+TEST(DemoFooter, TheSaveADemoStartsFromIsReadFromItsFooterOnly)
+{
+    const std::string digest(40, 'a');
+    // A footer of the texts given, lumps in that order; stretch moves the
+    // last lump's size beyond the footer.
+    const auto footer = [](const std::vector<std::pair<std::string, std::string>> &lumps, bool stretch = false) {
+        std::string texts;
+        std::vector<std::tuple<int32_t, int32_t, std::string>> entries;
+        for (const auto &[name, text] : lumps)
+        {
+            entries.emplace_back(12 + static_cast<int32_t>(texts.size()), static_cast<int32_t>(text.size()), name);
+            texts += text;
+        }
+        if (stretch)
+        {
+            std::get<1>(entries.back()) += 100;
+        }
+        std::string bytes = "PWAD";
+        AppendInt32(bytes, static_cast<int32_t>(lumps.size()));
+        AppendInt32(bytes, 12 + static_cast<int32_t>(texts.size()));
+        bytes += texts;
+        for (const auto &[position, size, name] : entries)
+        {
+            AppendInt32(bytes, position);
+            AppendInt32(bytes, size);
+            AppendName8(bytes, name);
+        }
+        return bytes;
+    };
+    const std::pair<std::string, std::string> port = {"PORTNAME", "Marlune Zarn 9.1"};
+    const std::pair<std::string, std::string> line = {"CMDLINE", "-iwad \"x.wad\" -loadgame 12"};
+    std::string no_directory = footer({port, {"LOADGAME", "3 " + digest}});
+    no_directory.resize(no_directory.size() - 8);
+    const struct
+    {
+        const char *what;
+        std::string bytes;
+        int slot;
+    } cases[] = {
+        {"classic", footer({port, {"", "\n"}, line, {"", "\n"}}), -1},
+        {"from a save", footer({port, line, {"LOADGAME", "12 " + digest}}), 12},
+        {"slot 157", footer({{"LOADGAME", "157 " + digest}}), 157},
+        {"none", "", -1},
+        {"no wad", "IWAD" + footer({port}).substr(4), -1},
+        {"directory cut short", no_directory, -1},
+        {"slot 8", footer({{"LOADGAME", "8 " + digest}}), -2},
+        {"slot 160", footer({{"LOADGAME", "160 " + digest}}), -2},
+        {"no slot", footer({{"LOADGAME", " " + digest}}), -2},
+        {"short digest", footer({{"LOADGAME", "3 " + digest.substr(1)}}), -2},
+        {"upper case", footer({{"LOADGAME", "3 " + std::string(40, 'A')}}), -2},
+        {"beyond the footer", footer({{"LOADGAME", "3 " + digest}}, true), -2},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto *bytes = reinterpret_cast<const uint8_t *>(c.bytes.data());
+        int slot = 99;
+        std::string read;
+        EXPECT_EQ(G_DemoSaveOrigin(bytes, bytes + c.bytes.size(), &slot, &read), c.slot >= 0);
+        EXPECT_EQ(slot, c.slot);
+        if (c.slot >= 0)
+        {
+            EXPECT_EQ(read, digest);
+        }
     }
 }
 
@@ -1126,6 +1207,236 @@ TEST(DemoProgram, WriteFailingDuringTheGameSaysWhyAndKeepsARecoveryFile)
 // as the program's own handler takes it; the program then plays and times
 // it. The recording waits for the tics it needs rather than for a time, in
 // which a busy machine may not run any.
+// ---- A demo recorded from a saved game ----
+
+constexpr const char *FROM_SAVE_PHASE = "MARL_FROM_SAVE_PHASE";
+constexpr const char *FROM_SAVE_ARGS = "MARL_FROM_SAVE_ARGS";
+
+std::vector<std::string> Words(const std::string &text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+    {
+        words.push_back(word);
+    }
+    return words;
+}
+
+std::vector<std::string> LinesOf(const std::string &path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+    {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string HexSha1(const std::string &bytes)
+{
+    sha1_context_t context;
+    SHA1_Init(&context);
+    SHA1_Update(&context, bytes.data(), bytes.size());
+    sha1_digest_t digest;
+    SHA1_Final(digest, &context);
+    std::string hex;
+    for (const uint8_t byte : digest)
+    {
+        char two[3];
+        snprintf(two, sizeof(two), "%02x", byte);
+        hex += two;
+    }
+    return hex;
+}
+
+// The child's phases: "save N" plays MAP02 for a while (longer for a
+// higher N) and saves into slot N; "record" and "play" note the world
+// after every tic of the demo, in live.sums and played.sums.
+[[noreturn]] void FromSaveChild(const std::string &phase, const std::vector<std::string> &args)
+{
+    static FILE *sums = nullptr;
+    static bool recording_phase = false;
+    recording_phase = phase == "record";
+    if (phase != "play")
+    {
+        script_command_hook = [](ticcmd_t *cmd) {
+            if (cmd->buttons & BT_SPECIAL)
+            {
+                return;
+            }
+            const int phase_of = gametic / 25;
+            cmd->forwardmove = static_cast<int8_t>(phase_of % 4 == 3 ? -20 : 30);
+            cmd->sidemove = static_cast<int8_t>(phase_of % 3 == 1 ? 24 : 0);
+            cmd->angleturn = static_cast<int16_t>(phase_of % 5 == 2 ? 3 * 256 : 0);
+            cmd->buttons = gametic % 30 == 10 ? BT_ATTACK : 0;
+        };
+    }
+    if (phase == "record" || phase == "play")
+    {
+        script_after_tic_hook = [] {
+            if (!(recording_phase ? demorecording : demoplayback))
+            {
+                return;
+            }
+            if (sums == nullptr)
+            {
+                sums = fopen((ScriptFolder() + (recording_phase ? "/live.sums" : "/played.sums")).c_str(), "w");
+            }
+            if (sums != nullptr)
+            {
+                fprintf(sums, "%d %d %016llx\n", static_cast<int>(defdemotics), static_cast<int>(gamemap),
+                        static_cast<unsigned long long>(FullWorldChecksum()));
+                // A demo's end ends the program.
+                fflush(sums);
+            }
+        };
+    }
+
+    std::vector<script_step_t> steps;
+    if (phase.rfind("save ", 0) == 0)
+    {
+        static int slot = 0;
+        slot = std::stoi(phase.substr(5));
+        steps = {
+            {"the level runs", [] { return gamestate == GS_LEVEL && leveltime >= 40 + 30 * slot; }, nullptr, 0},
+            {"save",
+             nullptr,
+             [] {
+                 savegameslot = slot;
+                 M_StringCopy(savedescription, "FROM HERE", sizeof(savedescription));
+                 sendsave = 1;
+             },
+             2},
+            {"saved", [] { return access(P_SaveGameFile(slot), F_OK) == 0; }, nullptr, 5},
+            {"SIGTERM",
+             nullptr,
+             [] {
+                 I_InstallQuitSignals();
+                 raise(SIGTERM);
+             },
+             35},
+            {"still running", nullptr, [] { SCRIPT_CHECK(false); }},
+        };
+    }
+    else if (phase == "record")
+    {
+        steps = {
+            {"the recorded game runs", [] { return demorecording && gamestate == GS_LEVEL && defdemotics >= 70; },
+             nullptr, 0},
+            {"q ends the recording", nullptr, [] { PostKeyDown(key_demo_quit); }, 35},
+            {"still running", nullptr, [] { SCRIPT_CHECK(false); }},
+        };
+    }
+    else
+    {
+        steps = {{"the demo's end", [] { return false; }, nullptr, 0}};
+    }
+    RunEngineScript(args, steps);
+}
+
+// A demo recorded from a save ("-record NAME -loadgame N") says so in its
+// footer (its command line ends in "-loadgame N", and a lump holds the
+// slot and the save's digest) and its header names the loaded map. Played
+// or timed, with or without "-loadgame", it loads that save and plays the
+// live game tic for tic; where no slot holds that save (missing, or
+// another game saved there) it is refused in one line naming what it
+// needs. A recording whose save does not load records nothing.
+TEST(DemoProgram, ADemoFromASaveSaysSoAndPlaysOnlyFromThatSave)
+{
+    if (IsScriptChild())
+    {
+        FromSaveChild(getenv(FROM_SAVE_PHASE), Words(getenv(FROM_SAVE_ARGS)));
+    }
+
+    TempDir dir;
+    const auto run = [&dir](const std::string &phase, const std::string &args) {
+        return RunScriptChild("DemoProgram.ADemoFromASaveSaysSoAndPlaysOnlyFromThatSave", dir,
+                              {std::string(FROM_SAVE_PHASE) + "=" + phase, std::string(FROM_SAVE_ARGS) + "=" + args});
+    };
+    const std::string saves = dir.file("saves");
+    const auto slot = [&saves](int n) { return saves + "/zarnsav" + std::to_string(n) + ".sav"; };
+    for (int n : {0, 1})
+    {
+        const process_result_t r = run("save " + std::to_string(n), "-warp 2 -skill 3");
+        ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+        ASSERT_TRUE(std::filesystem::exists(slot(n))) << r.out << r.err;
+    }
+    const std::string save0 = ReadWholeFile(slot(0));
+    ASSERT_NE(save0, ReadWholeFile(slot(1)));
+
+    process_result_t r = run("record", "-loadgame 0 -record run");
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("check failed"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Demo run.lmp recorded"), std::string::npos) << r.err;
+    const std::string demo = ReadWholeFile(dir.file("run.lmp"));
+    ASSERT_GT(demo.size(), 13u);
+    EXPECT_EQ(demo.substr(0, 4), Header({109, 2, 1, 2})) << "the header names the loaded game's map";
+    EXPECT_NE(demo.find("-complevel 2 -loadgame 0\n"), std::string::npos);
+    EXPECT_NE(demo.find("\n0 " + HexSha1(save0) + "\n"), std::string::npos);
+    EXPECT_NE(demo.find("LOADGAME"), std::string::npos);
+    const std::vector<std::string> live = LinesOf(dir.file("live.sums"));
+    ASSERT_GE(live.size(), 70u);
+
+    const std::string needs = ", so the demo is not played: give -loadgame with the slot that holds that save.";
+    const std::string recorded = "Demo RUN starts from the game saved in slot 0 as it was recorded; ";
+    struct case_t
+    {
+        std::function<void()> before;  // changes the save folder first, or null
+        std::string args;
+        std::string said;  // on standard output for a demo played, else the refusal
+    } cases[] = {
+        {nullptr, "-playdemo run", "Demo RUN starts from the game saved in slot 0: " + slot(0) + ".\n"},
+        {nullptr, "-playdemo run -loadgame 0", ""},
+        {nullptr, "-timedemo run", "Demo RUN starts from the game saved in slot 0: " + slot(0) + ".\n"},
+        // The save moved to another slot: named there, it plays.
+        {[&] { std::filesystem::rename(slot(0), slot(3)); }, "-playdemo run -loadgame 3", ""},
+        {nullptr, "-playdemo run", recorded + slot(0) + " cannot be opened (No such file or directory)" + needs},
+        {nullptr, "-timedemo run", recorded + slot(0) + " cannot be opened (No such file or directory)" + needs},
+        // Another game saved where the demo's save was.
+        {[&] { std::filesystem::copy_file(slot(1), slot(0)); }, "-playdemo run", recorded + slot(0) + " holds another game" + needs},
+        {nullptr, "-playdemo run -loadgame 1", recorded + slot(1) + " holds another game" + needs},
+        {nullptr, "-playdemo run -loadgame 3", ""},
+    };
+    for (const case_t &c : cases)
+    {
+        SCOPED_TRACE(c.args);
+        if (c.before)
+        {
+            c.before();
+        }
+        std::filesystem::remove(dir.file("played.sums"));
+        r = run("play", c.args);
+        const bool refused = c.said.rfind("Demo RUN starts from the game saved in slot 0 as", 0) == 0;
+        if (refused)
+        {
+            EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+            EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+            EXPECT_FALSE(std::filesystem::exists(dir.file("played.sums"))) << "nothing of the demo was played";
+            continue;
+        }
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        if (c.args.rfind("-timedemo", 0) == 0)
+        {
+            EXPECT_NE(r.err.find("Timed " + std::to_string(live.size()) + " gametics"), std::string::npos) << r.err;
+        }
+        const std::vector<std::string> played = LinesOf(dir.file("played.sums"));
+        EXPECT_TRUE(played == live) << "the played game parts from the recorded one: " << played.size()
+                                    << " tics played, " << live.size() << " recorded; first played: "
+                                    << (played.empty() ? "" : played[0]) << ", first recorded: " << live[0];
+    }
+
+    // A recording asked for from a save that does not load records nothing.
+    r = run("record", "-loadgame 5 -record none");
+    EXPECT_EQ(r.exit_status, 255) << r.out << r.err;
+    EXPECT_NE(r.err.find("-record: the game in save slot 5 was not loaded, so no demo is recorded"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.lmp")));
+}
+
 TEST(DemoProgram, RecordedDemoPlaysAndTimesThroughTheProgram)
 {
     if (IsScriptChild())

@@ -726,6 +726,13 @@ TEST(Startup, StartMapsAreTakenAsTypedInEveryStartPath)
     const std::string episodes = MakeEpisodeIwad(data, "zarn.wad");
     const std::string maps = MakeMapSetIwad(data, "zarn2.wad");
     const std::string demo = data.write("walk.lmp", ZarnWalkDemo(35));
+    // The same walk on E2M3: a demo of episode 2 never reaches a map of
+    // episode 1 of the same number.
+    std::string on_e2m3 = ZarnWalkDemo(35);
+    on_e2m3[2] = 2;
+    on_e2m3[3] = 3;
+    const std::string e2m3 = data.write("e2m3.lmp", on_e2m3);
+    const std::string timed = " is not used with -timedemo: the timing run plays the whole demo from its start.\n";
     const std::string port = std::to_string(FreeUdpPort());
     const std::vector<std::string> host = {"-privateserver", "-nodes", "1", "-port", port};
     const std::string unused = "the second number (5) is not used: this game's maps have one number each.\n";
@@ -758,6 +765,11 @@ TEST(Startup, StartMapsAreTakenAsTypedInEveryStartPath)
         {false, {"-playdemo", demo, "-warp", "33"}, 0, "P_SetupLevel: MAP01", "MAP33 is not in the game data\n", ""},
         {true, {"-playdemo", demo, "-warp", "1", "9"}, 255, "", demo + " never reaches E1M9\n", "", true},
         {false, {"-playdemo", demo, "-warp", "3"}, 255, "", demo + " never reaches MAP03\n", "", true},
+        {true, {"-playdemo", e2m3, "-warp", "1", "3"}, 255, "", e2m3 + " never reaches E1M3\n", "", true},
+        {true, {"-playdemo", e2m3, "-warp", "23"}, 0, "P_SetupLevel: E2M3", "", ""},
+        // A timing run times the whole demo, and says that the warp goes unused.
+        {true, {"-timedemo", e2m3, "-warp", "1", "3"}, 0, "P_SetupLevel: E2M3", "", "-warp 1 3" + timed, true},
+        {false, {"-timedemo", demo, "-warp", "3"}, 0, "P_SetupLevel: MAP01", "", "-warp 3" + timed, true},
         // The classic reading of 32-map data, said in one line.
         {false, {"-warp", "1", "5"}, 0, "P_SetupLevel: MAP01", "", "-warp 1 5 warps to MAP01; " + unused},
         {false, {"-warp", "2", "5", "-record", "two"}, 0, "P_SetupLevel: MAP02", "", "-warp 2 5 warps to MAP02; " + unused},

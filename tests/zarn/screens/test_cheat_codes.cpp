@@ -14,6 +14,7 @@
 #include "ct_chat.h"
 #include "d_iwad.h"
 #include "d_loop.h"
+#include "d_zarnloop.h"
 #include "deh_io.h"
 #include "deh_main.h"
 #include "deh_zarn.h"
@@ -41,7 +42,7 @@ namespace
 
 // Lumps whose presence the music and warp codes look up.
 const char *const kPresentLumps[] = {"MAP01",  "MAP02",  "MAP33",  "E1M1",   "E1M3",  "E1M5",
-                                     "E1M9",   "E4M1",   "D_E1M1", "D_RUNNIN", "D_E2M1"};
+                                     "E1M9",   "E4M1",   "D_E1M1", "D_RUNNIN", "D_E2M1", "DEMOCUT"};
 
 class CheatTest : public ::testing::Test
 {
@@ -497,6 +498,49 @@ TEST_F(CheatTest, WarpFastForwardsADemoBeingPlayed)
     EXPECT_EQ(nodrawers, 1);
     EXPECT_EQ(singletics, 1);
     EXPECT_EQ(gameaction, ga_nothing);
+}
+
+// On episode data the target's episode counts: a demo in another episode
+// is never on the target's map, and it starts again only when it is past
+// the target (a later episode, or a later map of the same one).
+TEST_F(CheatTest, WarpThroughADemoOnEpisodeDataCountsTheEpisode)
+{
+    const struct
+    {
+        int episode, map;
+        const char *digits;
+        int target_episode, target_map;
+        bool starts_again;
+    } cases[] = {
+        {1, 3, "41", 4, 1, false},
+        {4, 1, "15", 1, 5, true},
+        {1, 3, "15", 1, 5, false},
+        {1, 5, "13", 1, 3, true},
+        {1, 3, "13", 1, 3, true},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.digits);
+        SetUp();
+        gameversion = version_sovrane;  // which has a fourth episode
+        gameepisode = c.episode;
+        gamemap = c.map;
+        demoplayback = 1;
+        singledemo = 0;
+        // Started again, the demo (one byte, too short to play) is passed
+        // over at once.
+        defdemoname = "DEMOCUT";
+        defdemolump = -1;
+        advancedemo = 0;
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(Type(std::string("qvhowa") + c.digits));
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(demowarp, c.target_map);
+        EXPECT_EQ(demowarp_episode, c.target_episode);
+        EXPECT_EQ(advancedemo == 1, c.starts_again);
+        demoplayback = 0;
+        advancedemo = 0;
+    }
 }
 
 TEST_F(CheatTest, WarpWhileRecordingRestartsTheRecordingOnTheNewMap)
