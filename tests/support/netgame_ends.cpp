@@ -491,7 +491,7 @@ void ExpectAWaitForAWordSaysWhomAndEndsInTime(const netgame_ends_engine_t &e)
                                                                      : "Waiting for the server: "});
             watches.push_back({peer.get(), "Disconnected from server.\n"});
         }
-        WatchPrinted(watches, fired, 120);
+        WatchPrinted(watches, fired, static_cast<int>(LINK_LOSS_S) + 10);
         for (const printed_watch_t &w : watches)
             EXPECT_GE(w.at, 0) << "never printed: " << w.text << "\n" << DescribeNetPeer(*w.peer);
         for (size_t i = 2; i < watches.size(); i += 2)
