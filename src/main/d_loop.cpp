@@ -185,8 +185,9 @@ static std::string WaitText(const char *what, int own_left_ms)
     }
     else if (NET_CL_ServerSilence() > SERVER_SILENT_MS)
     {
+        const int silence = NET_CL_ServerSilence();
         text = "Waiting for the server";
-        left = NET_CONNECTION_TIMEOUT - NET_CL_ServerSilence();
+        left = silence < NET_CONNECTION_TIMEOUT ? NET_CONNECTION_TIMEOUT - silence : 0;
     }
     else
     {
@@ -195,7 +196,7 @@ static std::string WaitText(const char *what, int own_left_ms)
     if (own_left_ms >= 0 && (left < 0 || own_left_ms < left))
         left = own_left_ms;
     if (left >= 0)
-        text += ": " + std::to_string((left < 0 ? 0 : left + 999) / 1000) + " s left";
+        text += ": " + std::to_string((left + 999) / 1000) + " s left";
     return text;
 }
 
