@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -582,9 +583,12 @@ void ExpectTheScreenLivesWhileAWordIsAwaited(const netgame_ends_engine_t &e, int
         const x_shot_t shot = XScreenshot(shots.path(), &error);
         EXPECT_GT(shot.width, 0) << error;
         if (dump != nullptr)
-            std::system(("cp " + shots.file("root.ppm") + " " + dump + "/shot" + std::to_string(++shot_number) +
-                         ".ppm")
-                            .c_str());
+        {
+            std::error_code ignored;
+            std::filesystem::copy_file(shots.file("root.ppm"),
+                                       std::string(dump) + "/shot" + std::to_string(++shot_number) + ".ppm",
+                                       std::filesystem::copy_options::overwrite_existing, ignored);
+        }
         upper->assign(shot.rgb.begin(), shot.rgb.begin() + static_cast<long>(shot.rgb.size() * 2 / 5));
         return shot.rgb;
     };
