@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "d_iwad.h"
 #include "i_system.h"
@@ -62,9 +64,10 @@ static void NoRunTic(ticcmd_t *, int32_t *) {}
 static void NoMenu() {}
 static void NoPump() {}
 static int AnswerNo() { return 0; }
+static void NoNotice(const char *) {}
 
 static loop_interface_t registered_interface = {NoEvents, NoTiccmd, NoRunTic, NoMenu};
-static loop_hooks_t hooks = {NoPump, AnswerNo, AnswerNo};
+static loop_hooks_t hooks = {NoPump, AnswerNo, AnswerNo, NoPump, NoPump, NoNotice};
 
 const loop_interface_t *loop_interface = &registered_interface;
 
@@ -82,6 +85,180 @@ void D_RegisterLoopHooks(const loop_hooks_t *new_hooks)
     hooks.ScreenVisible = new_hooks->ScreenVisible ? new_hooks->ScreenVisible : AnswerNo;
     hooks.LevelClockAdvanced =
         new_hooks->LevelClockAdvanced ? new_hooks->LevelClockAdvanced : AnswerNo;
+    hooks.WaitEvents = new_hooks->WaitEvents ? new_hooks->WaitEvents : NoPump;
+    hooks.DrawFrame = new_hooks->DrawFrame ? new_hooks->DrawFrame : NoPump;
+    hooks.ShowNotice = new_hooks->ShowNotice ? new_hooks->ShowNotice : NoNotice;
+}
+
+// ---- Waiting for somebody ----
+//
+// A network game that waits (for the commands of a player, for a player's
+// word at a map change, for the server's answer or its goodbye) says on
+// the screen whom it waits for and how long is left. A wait inside a tic
+// keeps the window alive itself: it draws, and its events go to the menus,
+// so the player can leave through them, the quit key or the close button.
+
+// A game that has run no tic for this long waits for somebody.
+static constexpr int WAIT_LINE_AFTER_MS = 1000;
+// The server's count for a player's link runs from its last packet: while
+// that is this fresh, the link is alive and no time is given.
+static constexpr int LIVE_LINK_MS = NET_CONNECTION_TIMEOUT - 2000;
+// A server silent this long may be lost: its own link-loss time is shown.
+static constexpr int SERVER_SILENT_MS = 2000;
+// Frames drawn per second during a wait inside a tic.
+static constexpr int WAIT_FRAME_MS = 1000 / TICRATE;
+
+static std::string wait_line;
+// The start of the line as it was last printed on the terminal: each new
+// wait, or new players awaited, is printed once, not every count.
+static std::string printed_wait;
+// Set while a wait inside a tic runs the window: the display's calls of
+// NetUpdate then build no command, as the game stands still.
+static bool waiting_in_tic = false;
+// When the main loop last ran a tic in a network game, while it waits.
+static bool stalled = false;
+static uint32_t stalled_since;
+// The client was in a game: once it closes, this player plays on alone
+// and is told why.
+static bool connected_in_game = false;
+static std::string pending_notice;
+
+const char *D_NetWaitLine()
+{
+    return wait_line.empty() ? nullptr : wait_line.c_str();
+}
+
+static void SetWaitLine(const std::string &line)
+{
+    wait_line = line;
+    const std::string head = line.substr(0, line.find(':'));
+    if (!line.empty() && head != printed_wait)
+    {
+        printf("%s\n", line.c_str());
+        fflush(stdout);
+    }
+    printed_wait = head;
+}
+
+// 'a', 'a' and 'b', 'a', 'b' and 'c'.
+static std::string NameList(const std::vector<net_awaited_t> &players)
+{
+    std::string text;
+    for (size_t i = 0; i < players.size(); ++i)
+    {
+        if (i > 0)
+            text += i + 1 == players.size() ? " and " : ", ";
+        text += "'" + players[i].name + "'";
+    }
+    return text;
+}
+
+// The line of a wait: the players the server says the game waits for,
+// else a server gone silent, else what (the wait's own words); then the
+// time left until the first bound: the awaited players' links taken for
+// lost, the server's, or the wait's own (own_left_ms, -1 for none).
+static std::string WaitText(const char *what, int own_left_ms)
+{
+    std::vector<net_awaited_t> others;
+    bool unheard = false;
+    int left = -1;
+    for (const net_awaited_t &player : NET_CL_Awaited())
+    {
+        if (!drone && player.player == localplayer)
+        {
+            unheard = true;
+            left = player.ms_left;
+            continue;
+        }
+        others.push_back(player);
+        if (player.ms_left < LIVE_LINK_MS && player.ms_left > left)
+            left = player.ms_left;
+    }
+    std::string text;
+    if (unheard)
+    {
+        text = "The server does not hear this player";
+    }
+    else if (!others.empty())
+    {
+        text = "Waiting for " + NameList(others);
+    }
+    else if (NET_CL_ServerSilence() > SERVER_SILENT_MS)
+    {
+        const int silence = NET_CL_ServerSilence();
+        text = "Waiting for the server";
+        left = silence < NET_CONNECTION_TIMEOUT ? NET_CONNECTION_TIMEOUT - silence : 0;
+    }
+    else
+    {
+        text = what;
+    }
+    if (own_left_ms >= 0 && (left < 0 || own_left_ms < left))
+        left = own_left_ms;
+    if (left >= 0)
+        text += ": " + std::to_string((left + 999) / 1000) + " s left";
+    return text;
+}
+
+// One pass of a wait inside a tic: the network runs, and once a frame is
+// due the window does too (events to the menus, the menus' tick, a frame
+// with the line). A quit, a signal or the window's close ends the program
+// from here as anywhere, its exit routines telling the server.
+static void WaitPass(const std::string &line)
+{
+    static uint32_t last_frame;
+    if (I_QuitSignalled())
+        I_Quit();
+    NET_CL_Run();
+    NET_SV_Run();
+    SetWaitLine(line);
+    const uint32_t now = static_cast<uint32_t>(I_GetTimeMS());
+    if (now - last_frame >= static_cast<uint32_t>(WAIT_FRAME_MS))
+    {
+        last_frame = now;
+        waiting_in_tic = true;
+        hooks.PumpEvents();
+        hooks.WaitEvents();
+        loop_interface->RunMenu();
+        hooks.DrawFrame();
+        waiting_in_tic = false;
+    }
+    I_Sleep(1);
+}
+
+// The main loop's own wait: TryRunTics returns while the tics are missing,
+// and the frames it then draws carry the line once the wait is long enough.
+static void NoteStall(bool waiting)
+{
+    const uint32_t now = static_cast<uint32_t>(I_GetTimeMS());
+    if (!waiting || !net_client_connected)
+    {
+        if (stalled)
+            SetWaitLine("");
+        stalled = false;
+        return;
+    }
+    if (!stalled)
+    {
+        stalled = true;
+        stalled_since = now;
+    }
+    if (now - stalled_since >= static_cast<uint32_t>(WAIT_LINE_AFTER_MS))
+        SetWaitLine(WaitText("Waiting for the other players", -1));
+}
+
+// Once the client has closed in a game, this player plays on alone: after
+// the tic in which the others leave (whose own messages come first), it is
+// told why.
+static void NoteClosedClient()
+{
+    if (connected_in_game && !net_client_connected)
+    {
+        const char *gone = NET_CL_ServerGoneText();
+        pending_notice = std::string(gone != nullptr ? gone : "Disconnected from server.") + " You play on alone.";
+    }
+    // Tics run only once the game has started.
+    connected_in_game = net_client_connected;
 }
 
 // Game time in tics, moved by the network client's clock adjustment under
@@ -137,7 +314,7 @@ bool BuildNewTic()
 
 void NetUpdate()
 {
-    if (singletics)
+    if (singletics || waiting_in_tic)
         return;
 
     if (net_client_connected)
@@ -334,17 +511,23 @@ void TryRunTics()
         if (!PlayersInGame() || lowtic < gametic / ticdup + counts)
         {
             // A stalled network game gives the menus and the screen a
-            // chance to run.
+            // chance to run, and the screen says whom it waits for.
             if (I_GetTime() / ticdup - entertic > 4)
+            {
+                NoteStall(PlayersInGame());
                 return;
+            }
             I_Sleep(1);
         }
     }
+    NoteStall(false);
 
     while (counts--)
     {
         if (!PlayersInGame())
             return;
+
+        NoteClosedClient();
 
         ticdata_t *set = &ticdata[(gametic / ticdup) % BACKUPTICS];
 
@@ -362,6 +545,12 @@ void TryRunTics()
             ReportFirstTic();
 
             TicdupSquash(set);
+        }
+
+        if (!pending_notice.empty())
+        {
+            hooks.ShowNotice(pending_notice.c_str());
+            pending_notice.clear();
         }
 
         if (!singletics)
@@ -523,21 +712,25 @@ static bool LeaveNetGame(const char *reason, bool cannot_go_on)
     bool told = false;
     while (net_client_connected && !NET_CL_MayGoOn())
     {
-        if (I_QuitSignalled())
-            I_Quit();
         const uint32_t now = static_cast<uint32_t>(I_GetTimeMS());
         if (!told && NET_CL_GameEndReason() != nullptr)
         {
             told = true;
             told_at = now;
         }
-        if (told ? now - told_at >= static_cast<uint32_t>(HeldWait(NET_TOLD_GRACE))
-                 : now - start >= static_cast<uint32_t>(NET_VERDICT_WAIT))
+        const uint32_t bound = static_cast<uint32_t>(told ? HeldWait(NET_TOLD_GRACE) : NET_VERDICT_WAIT);
+        const uint32_t waited = now - (told ? told_at : start);
+        if (waited >= bound)
             break;
-        NET_CL_Run();
-        NET_SV_Run();
-        I_Sleep(1);
+        const int left = static_cast<int>(bound - waited);
+        if (!told)
+            WaitPass(WaitText("Waiting for the server's answer", left));
+        else if (server_initialized)
+            WaitPass(WaitText("Waiting for the other players to have the words", left));
+        else
+            WaitPass(WaitText("Waiting for the server's goodbye", left));
     }
+    SetWaitLine("");
     if (NET_CL_GameEndReason() != nullptr)
         NET_CL_EndWithVerdict();
     // Going on alike, or alone once the server has gone (the client has

@@ -43,6 +43,16 @@ struct loop_hooks_t
     int (*ScreenVisible)();
     // Non-zero when the level clock has advanced since the last drawn frame.
     int (*LevelClockAdvanced)();
+    // While a network game waits inside a tic (for the server's answer at a
+    // map change, or its goodbye): dispatches the queued events to the
+    // menus alone, so Escape opens them and the quit key and the window's
+    // close button quit, while nothing reaches the game itself.
+    void (*WaitEvents)();
+    // Draws and shows one frame of the current screen, with the menus and
+    // the wait line (D_NetWaitLine).
+    void (*DrawFrame)();
+    // Shows the console player a message, as the game's own are shown.
+    void (*ShowNotice)(const char *text);
 };
 
 // The registered game interface (never null; no-ops until registered).
@@ -106,6 +116,10 @@ void D_CheckNetSwitches(bool networked);
 void D_StartNetGame(net_gamesettings_t *settings);
 // Exit routine: leaves a network game in an orderly way.
 void D_QuitNetGame();
+// What the screen says while a network game waits for somebody (a player's
+// commands or word, the server's answer or goodbye): whom it waits for and
+// how long is left. Null while it does not wait.
+const char *D_NetWaitLine();
 // A player (or watcher) of a network game whose own data lacks what the
 // game needs next (the next map is missing, and the game can go on
 // without it: to its end, or staying where it is) tells the server the

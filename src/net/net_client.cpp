@@ -99,6 +99,23 @@ static int64_t asked_tic = -1;
 // The server has said that the start is aborted: the server decides, so
 // this player ends with its words even when a tic has reached it.
 static bool start_aborted = false;
+// The server's words in the game that it goes (its host quit, or it shut
+// down): this player then plays on alone, and is told so.
+static char server_gone_text[512];
+// Whom the server last said the game waits for, and when. A note naming
+// this player says that the server does not hear it: by unheard_deadline
+// the server has taken its link for lost and goes on without it.
+static std::vector<net_awaited_t> awaited;
+static int32_t awaited_time;
+static bool unheard = false;
+static int32_t unheard_deadline;
+// A note older than this says nothing any more: the server sends one every
+// second while somebody is awaited.
+static constexpr int AWAITED_NOTE_LIFE = 3000;
+// How long past the time the server gave this player's link this client
+// waits before it takes the link for lost too: the server's clock and
+// this one's count the time from different packets.
+static constexpr int UNHEARD_MARGIN = 2000;
 
 // This client's commands as sent, by tic.
 struct send_entry_t
@@ -182,6 +199,9 @@ static void ForgetEarlierGame()
     may_go_on = false;
     game_end_reason[0] = '\0';
     start_aborted = false;
+    server_gone_text[0] = '\0';
+    awaited.clear();
+    unheard = false;
     memset(send_queue, 0, sizeof(send_queue));
     memset(&last_ticcmd, 0, sizeof(last_ticcmd));
     memset(recvwindow, 0, sizeof(recvwindow));
@@ -473,6 +493,9 @@ static void ParseGameStart(net_packet_t *packet)
     local_reason[0] = '\0';
     word_tic = -1;
     asked_tic = -1;
+    server_gone_text[0] = '\0';
+    awaited.clear();
+    unheard = false;
 }
 
 void NET_CL_SendTics(int start, int end)
@@ -569,6 +592,10 @@ static void ParseConsoleMessage(net_packet_t *packet)
         {
             start_aborted = true;
         }
+        if (client_state == NET_STATE_IN_GAME && NET_ServerGoneText(text))
+        {
+            M_snprintf(server_gone_text, sizeof(server_gone_text), "%s", text);
+        }
     }
 }
 
@@ -614,6 +641,85 @@ static void ParseAskWord(net_packet_t *packet)
         return;
     }
     asked_tic = tic;
+}
+
+// The server says whom the game waits for (net_defs.h). A note it cannot
+// read is dropped whole.
+static void ParseAwaited(net_packet_t *packet)
+{
+    unsigned int count;
+    if (client_state != NET_STATE_IN_GAME || !NET_ReadInt8(packet, &count) ||
+        count > static_cast<unsigned>(NET_MAX_AWAITED))
+    {
+        NET_Log("client: error: a note of players awaited out of place");
+        return;
+    }
+    std::vector<net_awaited_t> list;
+    bool self = false;
+    int self_left = 0;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        unsigned int player;
+        unsigned int seconds;
+        const char *name = nullptr;
+        if (!NET_ReadInt8(packet, &player) || !NET_ReadInt16(packet, &seconds) ||
+            (name = NET_ReadSafeString(packet)) == nullptr)
+        {
+            NET_Log("client: error: a note of players awaited cut short");
+            return;
+        }
+        const int left = static_cast<int>(seconds > 60 ? 60 : seconds) * 1000;
+        list.push_back({static_cast<int>(player), left, name});
+        if (!drone && static_cast<int>(player) == settings.consoleplayer)
+        {
+            self = true;
+            self_left = left;
+        }
+    }
+    const int32_t now = I_GetTimeMS();
+    awaited = list;
+    awaited_time = now;
+    if (self && !unheard)
+    {
+        NET_Log("client: the server does not hear this player; it takes the link for lost in %d ms", self_left);
+    }
+    unheard = self;
+    unheard_deadline = now + self_left + UNHEARD_MARGIN;
+}
+
+std::vector<net_awaited_t> NET_CL_Awaited()
+{
+    std::vector<net_awaited_t> list;
+    if (!net_client_connected)
+    {
+        return list;
+    }
+    const int32_t since = Elapsed(I_GetTimeMS(), awaited_time);
+    if (since > AWAITED_NOTE_LIFE)
+    {
+        return list;
+    }
+    for (net_awaited_t entry : awaited)
+    {
+        entry.ms_left = entry.ms_left > since ? entry.ms_left - since : 0;
+        list.push_back(entry);
+    }
+    return list;
+}
+
+int NET_CL_ServerSilence()
+{
+    if (!net_client_connected)
+    {
+        return 0;
+    }
+    const int32_t silence = Elapsed(I_GetTimeMS(), client_connection.keepalive_received);
+    return silence > 0 ? silence : 0;
+}
+
+const char *NET_CL_ServerGoneText()
+{
+    return !net_client_connected && server_gone_text[0] != '\0' ? server_gone_text : nullptr;
 }
 
 // Writes a word about the map change at tic (net_defs.h).
@@ -945,6 +1051,9 @@ static void ParsePacket(net_packet_t *packet)
     case NET_PACKET_TYPE_ASK_WORD:
         ParseAskWord(packet);
         break;
+    case NET_PACKET_TYPE_AWAITED:
+        ParseAwaited(packet);
+        break;
     default:
         break;
     }
@@ -971,6 +1080,17 @@ void NET_CL_Run()
     }
 
     NET_Conn_Run(&client_connection);
+
+    // The server has said for its whole link-loss time that it does not
+    // hear this player: it has gone on without it, and this player's link
+    // is lost as surely as if nothing came back either.
+    if (client_state == NET_STATE_IN_GAME && unheard && client_connection.state == NET_CONN_STATE_CONNECTED &&
+        Elapsed(I_GetTimeMS(), unheard_deadline) > 0)
+    {
+        NET_Log("client: the server has not heard this player for its link-loss time");
+        client_connection.state = NET_CONN_STATE_DISCONNECTED;
+        client_connection.disconnect_reason = NET_DISCONNECT_TIMEOUT;
+    }
 
     if (!connecting && (client_connection.state == NET_CONN_STATE_DISCONNECTED ||
                         client_connection.state == NET_CONN_STATE_DISCONNECTED_SLEEP))

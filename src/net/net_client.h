@@ -88,6 +88,23 @@ const char *NET_CL_GameEndReason();
 // the server's last message since the launch (why it ended the start), or
 // "Lost connection to server".
 const char *NET_CL_LostConnectionReason();
+// A player the server says the game waits for: its number, its name and
+// the milliseconds until the server takes its link for lost.
+struct net_awaited_t
+{
+    int player;
+    int ms_left;
+    std::string name;
+};
+// Whom the game waits for, as the server said last, the times counted down
+// since; empty when it said nobody, or nothing for a few seconds.
+std::vector<net_awaited_t> NET_CL_Awaited();
+// Milliseconds since anything came from the server (0 when not connected).
+int NET_CL_ServerSilence();
+// Once the client has closed in a game this player plays on alone: the
+// server's words about its going ("The host '...' quit."), or null when it
+// said none (the link was lost).
+const char *NET_CL_ServerGoneText();
 // Asks the server to launch the game (only the controller's request counts).
 void NET_CL_LaunchGame();
 // Hands the local command for tic maketic to the server.

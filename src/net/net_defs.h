@@ -89,7 +89,16 @@ enum net_packet_type_t : int
     // make of the map change the game made at that tic? Answered once the
     // client has run the tic (a word, below).
     NET_PACKET_TYPE_ASK_WORD = 17,
+    // Server to client, plain, once a second while the game stands still
+    // for some player (its commands, or its word on a map change, have not
+    // come for a while), and once more, empty, when it moves again: u8 the
+    // number of players awaited, then for each u8 its player number, u16
+    // the seconds until the server takes its link for lost, and its name.
+    NET_PACKET_TYPE_AWAITED = 18,
 };
+
+// Most players one note of those awaited names.
+constexpr int NET_MAX_AWAITED = 8;
 
 // A client's word about a map change, sent as a reliable REJECTED in a
 // running game: the reason (empty for NET_WORD_HOLDS), u8 one of these,

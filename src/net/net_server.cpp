@@ -136,6 +136,20 @@ static int32_t master_resolve_time;
 static int64_t round_tic = -1;
 static int64_t decided_tic = -1;
 static bool decided_all_lacked = false;
+
+// Whom the game waits for (SendAwaitedNotes): the oldest tic still held
+// and since when, and the last note sent to the clients.
+static uint32_t awaited_window_start;
+static int32_t awaited_window_time;
+static int32_t awaited_note_time;
+static bool awaited_noted;
+
+static void ForgetAwaited()
+{
+    awaited_window_start = 0;
+    awaited_window_time = I_GetTimeMS();
+    awaited_noted = false;
+}
 // NET_SV_Shutdown has begun: the players are leaving because the server
 // goes, not of their own accord, and nothing more is started or aborted.
 static bool shutting_down = false;
@@ -781,6 +795,14 @@ bool NET_StartAbortedText(const char *text)
     return strncmp(text, ABORTED, sizeof(ABORTED) - 1) == 0;
 }
 
+bool NET_ServerGoneText(const char *text)
+{
+    // The words AnnounceShutdown sends to a player whose game has begun.
+    static constexpr char HOST[] = "The host '";
+    static constexpr char SERVER[] = "The server shut down";
+    return strncmp(text, HOST, sizeof(HOST) - 1) == 0 || strncmp(text, SERVER, sizeof(SERVER) - 1) == 0;
+}
+
 static void ForgetWord(net_client_t *client)
 {
     client->word_kind = -1;
@@ -908,6 +930,7 @@ static void CheckStartGame()
     memset(recvwindow, 0, sizeof(recvwindow));
     recvwindow_start = 0;
     ForgetWords();
+    ForgetAwaited();
 }
 
 static void ParseGameStart(net_packet_t *packet, net_client_t *client)
@@ -2004,6 +2027,86 @@ static void UpdateMasterServer()
     }
 }
 
+// ---- Whom the game waits for ----
+
+// A game that has not moved for this long waits for somebody, and every
+// client is told whom once a second meanwhile.
+static constexpr int AWAITED_AFTER = 1000;
+static constexpr int AWAITED_INTERVAL = 1000;
+
+// Whether the game waits for this player: its word on the map change
+// being decided has not come, or (no word gathered) its command for the
+// oldest tic still held is missing while the game has not moved for a
+// while. A watcher never holds the game.
+static bool AwaitedPlayer(const net_client_t *client, bool game_held)
+{
+    if (!ClientConnected(client) || client->drone)
+    {
+        return false;
+    }
+    if (round_tic >= 0)
+    {
+        return !HasSpoken(client, round_tic);
+    }
+    const int player = client->player_number;
+    return game_held && player >= 0 && player < NET_MAXPLAYERS && !recvwindow[0][player].active;
+}
+
+// Tells every client whom the game waits for and how long each has until
+// its link is taken for lost (an empty note once nobody is awaited), so
+// that their screens can say what they wait for; a player that finds
+// itself named learns that the server does not hear it.
+static void SendAwaitedNotes()
+{
+    const int32_t now = I_GetTimeMS();
+    if (recvwindow_start != awaited_window_start)
+    {
+        awaited_window_start = recvwindow_start;
+        awaited_window_time = now;
+    }
+    const bool game_held = Elapsed(now, awaited_window_time) > AWAITED_AFTER;
+
+    const net_client_t *awaited[NET_MAX_AWAITED];
+    int count = 0;
+    for (const net_client_t &client : clients)
+    {
+        if (count < NET_MAX_AWAITED && AwaitedPlayer(&client, game_held))
+        {
+            awaited[count++] = &client;
+        }
+    }
+    // Once a second while somebody is awaited, and once when nobody is.
+    const bool due = count > 0 ? !awaited_noted || Elapsed(now, awaited_note_time) >= AWAITED_INTERVAL
+                               : awaited_noted;
+    if (!due)
+    {
+        return;
+    }
+    awaited_noted = count > 0;
+    awaited_note_time = now;
+    for (net_client_t &client : clients)
+    {
+        if (!ClientConnected(&client))
+        {
+            continue;
+        }
+        net_packet_t *packet = NET_NewPacket(64);
+        NET_WriteInt16(packet, NET_PACKET_TYPE_AWAITED);
+        NET_WriteInt8(packet, static_cast<unsigned>(count));
+        for (int i = 0; i < count; ++i)
+        {
+            const int32_t silent = Elapsed(now, awaited[i]->connection.keepalive_received);
+            const int32_t left =
+                silent >= NET_CONNECTION_TIMEOUT ? 0 : (NET_CONNECTION_TIMEOUT - silent + 999) / 1000;
+            NET_WriteInt8(packet, static_cast<unsigned>(awaited[i]->player_number));
+            NET_WriteInt16(packet, static_cast<unsigned>(left));
+            NET_WriteString(packet, awaited[i]->name != nullptr ? awaited[i]->name : "");
+        }
+        NET_Conn_SendPacket(&client.connection, packet);
+        NET_FreePacket(packet);
+    }
+}
+
 void NET_SV_Run()
 {
     if (!server_initialized)
@@ -2046,6 +2149,7 @@ void NET_SV_Run()
         CheckWords();
         AdvanceWindow();
         CheckResends();
+        SendAwaitedNotes();
     }
 
     // Once the last player of a game has gone, the game is over: new

@@ -52,6 +52,9 @@ extern const char *(*net_launch_check)(const net_gamesettings_t *settings, int n
 // True when a message of the server says that the start is aborted: the
 // player who gets it ends its start with it, whatever has arrived since.
 bool NET_StartAbortedText(const char *text);
+// Whether a server's message says that it goes (its host quit, or it shut
+// down) to a player whose game has begun, which then plays on alone.
+bool NET_ServerGoneText(const char *text);
 
 // Why a game cannot repeat this many earlier commands in every packet, or
 // null when it can (0 to 64): the one bound of "-extratics", with or

@@ -136,7 +136,7 @@ int GameLevelClockAdvanced()
 }
 
 constexpr loop_interface_t test_interface = {GameEvents, GameBuild, GameRunTic, GameMenu};
-constexpr loop_hooks_t test_hooks = {GamePump, GameScreenVisible, GameLevelClockAdvanced};
+constexpr loop_hooks_t test_hooks = {GamePump, GameScreenVisible, GameLevelClockAdvanced, nullptr, nullptr, nullptr};
 
 class Loop : public ::testing::Test
 {

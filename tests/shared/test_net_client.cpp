@@ -798,6 +798,67 @@ TEST_F(NetClient, AnAskedWordIsAnsweredOnceTheTicHasRun)
     }
 }
 
+// The server's note of the players the game waits for: a note that does
+// not read whole is dropped; a good one counts down and is forgotten when
+// no other follows; one that names this player says that the server does
+// not hear it, and once the time it gives has passed (and a margin for the
+// two clocks) the client takes its link for lost, unless a later note no
+// longer names it.
+TEST_F(NetClient, ANoteOfPlayersAwaitedIsReadWholeAndOneNamingThisPlayerEndsItsLinkInTime)
+{
+    const auto note = [](std::vector<std::pair<int, int>> players, unsigned count) {
+        bytes_t b;
+        Put16(b, NET_PACKET_TYPE_AWAITED);
+        Put8(b, count);
+        for (const auto &[player, seconds] : players)
+        {
+            Put8(b, static_cast<unsigned>(player));
+            Put16(b, static_cast<unsigned>(seconds));
+            PutText(b, player == 0 ? "ctrl" : "me");
+        }
+        return b;
+    };
+    Connect();
+    EnterGame(2, 1);
+    // The game has begun: a lost link leaves this player to play on alone.
+    FromServer(GameData(0, {1}, 0x01));
+
+    bytes_t cut = note({{0, 20}}, 1);
+    cut.resize(cut.size() - 3);
+    for (const bytes_t &bad : {note({{0, 20}}, 9), cut, note({}, 1)})
+    {
+        FromServer(bad);
+        EXPECT_TRUE(NET_CL_Awaited().empty());
+    }
+
+    FromServer(note({{0, 20}}, 1));
+    FakeAdvance(1000);
+    std::vector<net_awaited_t> awaited = NET_CL_Awaited();
+    ASSERT_EQ(awaited.size(), 1u);
+    EXPECT_EQ(awaited[0].player, 0);
+    EXPECT_EQ(awaited[0].name, "ctrl");
+    EXPECT_EQ(awaited[0].ms_left, 19000);
+    FakeAdvance(3000);
+    EXPECT_TRUE(NET_CL_Awaited().empty());
+
+    // Named, then no longer: the link stands.
+    FromServer(note({{1, 2}}, 1));
+    FromServer(note({{0, 20}}, 1));
+    FakeAdvance(6000);
+    NET_CL_Run();
+    EXPECT_TRUE(net_client_connected);
+
+    FromServer(note({{0, 20}, {1, 2}}, 2));
+    FakeAdvance(3900);
+    NET_CL_Run();
+    EXPECT_TRUE(net_client_connected);
+    testing::internal::CaptureStdout();
+    FakeAdvance(200);
+    NET_CL_Run();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Disconnected from server.\n");
+    EXPECT_FALSE(net_client_connected);
+}
+
 // Engines started in the same second get names of their own: sixteen
 // processes forked at once each draw one, and (41 adjectives by 25 nouns)
 // nearly all of them differ. A name drawn from the time of day would be

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "process.h"
 #include "udp_relay.h"
 #include "wad_writer.h"
+#include "xvfb.h"
 
 namespace
 {
@@ -35,9 +37,9 @@ const std::string NO_MAP02 = "MAP02 is not in the game data";
 
 std::unique_ptr<net_peer_t> StartPeer(const netgame_ends_engine_t &e, const std::string &args,
                                       const std::string &name, const std::string &iwad, int quit_tic,
-                                      bool leaves_map01 = true)
+                                      bool leaves_map01 = true, std::vector<std::string> env = {})
 {
-    std::vector<std::string> env = {"MARL_NET_PLAYER_NAME=" + name};
+    env.push_back("MARL_NET_PLAYER_NAME=" + name);
     if (!iwad.empty())
         env.push_back(std::string(SCRIPT_IWAD_VARIABLE) + "=" + iwad);
     if (leaves_map01)
@@ -368,4 +370,287 @@ void ExpectAWatcherLeftInTheWaitingRoomKeepsWaiting(const netgame_ends_engine_t 
     EXPECT_EQ(watcher->result.exit_status, 255) << DescribeNetPeer(*watcher);
     EXPECT_NE(watcher->result.err.find("The game ended: the players left.\n"), std::string::npos)
         << DescribeNetPeer(*watcher);
+}
+
+
+namespace
+{
+
+constexpr unsigned RELIABLE_ASK_WORD = NET_RELIABLE_PACKET | NET_PACKET_TYPE_ASK_WORD;
+// A player's link is taken for lost after this much silence, and a player
+// the server does not hear is told so in time to know it to a second or two.
+constexpr double LINK_LOSS_S = NET_CONNECTION_TIMEOUT / 1000.0;
+
+using steady = std::chrono::steady_clock;
+
+double SecondsSince(steady::time_point start)
+{
+    return std::chrono::duration<double>(steady::now() - start).count();
+}
+
+// A text to look for in what a peer prints, and when it first stood there
+// (seconds from the watch's start; -1 never).
+struct printed_watch_t
+{
+    net_peer_t *peer;
+    std::string text;
+    double at = -1;
+};
+
+// Watches the peers' output from start until every text has stood there,
+// every watched peer has ended or timeout_s has passed.
+void WatchPrinted(std::vector<printed_watch_t> &watches, steady::time_point start, int timeout_s)
+{
+    for (;;)
+    {
+        bool waiting = false;
+        bool running = false;
+        for (printed_watch_t &w : watches)
+        {
+            if (w.at < 0 && w.peer->process->Output().find(w.text) != std::string::npos)
+                w.at = SecondsSince(start);
+            waiting = waiting || w.at < 0;
+            running = running || w.peer->process->Running();
+        }
+        if (!waiting || !running || AStartStalled() || SecondsSince(start) > timeout_s)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+void AwaitFired(UdpRelay &relay, const net_peer_t &peer)
+{
+    const steady::time_point start = steady::now();
+    while (!relay.Counts().fired && peer.process->Running() && SecondsSince(start) < 240 && !AStartStalled())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+}  // namespace
+
+void ExpectAWaitForAWordSaysWhomAndEndsInTime(const netgame_ends_engine_t &e)
+{
+    TempDir data;
+    const std::string small = WithoutMap02(e, data, "nomap02.wad");
+    struct
+    {
+        const char *what;
+        bool dedicated;
+        relay_direction_t lost;  // the awaited players' link that is lost from the server's question on
+        int silent;              // players awaited, each through a relay of its own
+    } cases[] = {
+        {"a dedicated server, the awaited player's uplink lost", true, RELAY_TO_SERVER, 1},
+        {"a listen host, the awaited player's uplink lost", false, RELAY_TO_SERVER, 1},
+        {"a dedicated server, the awaited player's downlink lost", true, RELAY_TO_CLIENT, 1},
+        {"a dedicated server, two awaited players' uplinks lost", true, RELAY_TO_SERVER, 2},
+    };
+    const char *const names[] = {"other", "third"};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const int port = FreeUdpPort();
+        TempDir server_dir;
+        std::unique_ptr<ChildProcess> server;
+        std::unique_ptr<net_peer_t> controller;
+        const std::string nodes = " -nodes " + std::to_string(c.silent + 1) + " -warp 1";
+        if (c.dedicated)
+        {
+            server = StartDedicatedNetServer(port, server_dir);
+            ASSERT_TRUE(WaitForNetPlayers(port, 0, 240, server.get()));
+            controller = StartPeer(e, At(port) + nodes, "ctrl", small, 600);
+            ASSERT_TRUE(WaitForNetPlayers(port, 1, 240, server.get()));
+        }
+        else
+        {
+            controller = StartPeer(e, "-privateserver -port " + std::to_string(port) + nodes, "ctrl", small, 600);
+            ASSERT_TRUE(WaitForNetServer(*controller, port)) << controller->process->Errors();
+        }
+        std::vector<std::unique_ptr<UdpRelay>> relays;
+        std::vector<std::unique_ptr<net_peer_t>> awaited;
+        for (int i = 0; i < c.silent; ++i)
+        {
+            relays.push_back(std::make_unique<UdpRelay>(port));
+            relays.back()->SetRule({RELIABLE_ASK_WORD, RELAY_TO_CLIENT, 120000, 0, c.lost});
+            awaited.push_back(StartPeer(e, At(relays.back()->Port()), names[i], "", 700));
+            if (i + 1 < c.silent)
+            {
+                ASSERT_TRUE(WaitForNetPlayers(port, i + 2, 240, server.get()));
+            }
+        }
+        AwaitFired(*relays[0], *controller);
+        const steady::time_point fired = steady::now();
+
+        // The waiting player names whom it waits for; each awaited player
+        // learns that the server does not hear it (or that it does not hear
+        // the server), and takes its link for lost within the link-loss
+        // time: it then plays on alone.
+        std::vector<printed_watch_t> watches;
+        watches.push_back({controller.get(),
+                           c.silent == 2 ? "Waiting for 'other' and 'third'" : "Waiting for 'other'"});
+        for (auto &peer : awaited)
+        {
+            watches.push_back({peer.get(), c.lost == RELAY_TO_SERVER ? "The server does not hear this player: "
+                                                                     : "Waiting for the server: "});
+            watches.push_back({peer.get(), "Disconnected from server.\n"});
+        }
+        WatchPrinted(watches, fired, static_cast<int>(LINK_LOSS_S) + 10);
+        for (const printed_watch_t &w : watches)
+            EXPECT_GE(w.at, 0) << "never printed: " << w.text << "\n" << DescribeNetPeer(*w.peer);
+        for (size_t i = 2; i < watches.size(); i += 2)
+            EXPECT_LE(watches[i].at, LINK_LOSS_S + 5) << DescribeNetPeer(*watches[i].peer);
+
+        FinishNetPeer(*controller);
+        const double controller_end = SecondsSince(fired);
+        for (auto &peer : awaited)
+            FinishNetPeer(*peer);
+        if (server)
+        {
+            server->Signal(SIGTERM);
+            server->Wait(10);
+        }
+
+        for (auto &relay : relays)
+            EXPECT_TRUE(relay->Counts().fired);
+        for (auto &peer : awaited)
+        {
+            EXPECT_EQ(peer->result.exit_status, 0) << DescribeNetPeer(*peer);
+            EXPECT_EQ(PrintedAfter(*peer, "left on map ").value_or(""), "2") << DescribeNetPeer(*peer);
+        }
+        if (c.lost == RELAY_TO_SERVER)
+        {
+            // The awaited players, taken for lost, no longer count: the
+            // controller goes on with its data.
+            EXPECT_EQ(controller->result.exit_status, 0) << DescribeNetPeer(*controller);
+            EXPECT_TRUE(PrintedAfter(*controller, "peer leaves at ").has_value()) << DescribeNetPeer(*controller);
+        }
+        else
+        {
+            // The server still hears the awaited player, which hears
+            // nothing: the controller's wait ends at its own bound, with
+            // its reason.
+            ExpectLeftForTheMissingMap(*controller);
+            EXPECT_LE(controller_end, NET_VERDICT_WAIT / 1000.0 + 10) << DescribeNetPeer(*controller);
+        }
+    }
+}
+
+void ExpectTheScreenLivesWhileAWordIsAwaited(const netgame_ends_engine_t &e, int first_display, int last_display)
+{
+    if (const char *missing = MissingWindowManagerTool())
+        GTEST_SKIP() << missing << " is not installed";
+    XvfbServer xvfb("1024x768x24", first_display, last_display);
+    ASSERT_TRUE(xvfb.running());
+    WindowManager wm(xvfb.display());
+    ASSERT_TRUE(wm.running());
+    // The X tools of this process go to the same display.
+    const char *old_display = getenv("DISPLAY");
+    const std::string saved_display = old_display != nullptr ? old_display : "";
+    setenv("DISPLAY", xvfb.display().c_str(), 1);
+    struct restore_t
+    {
+        std::string value;
+        bool had;
+        ~restore_t()
+        {
+            if (had)
+                setenv("DISPLAY", value.c_str(), 1);
+            else
+                unsetenv("DISPLAY");
+        }
+    } restore{saved_display, old_display != nullptr};
+
+    TempDir data, shots;
+    const std::string small = WithoutMap02(e, data, "nomap02.wad");
+    const int port = FreeUdpPort();
+    TempDir server_dir;
+    auto server = StartDedicatedNetServer(port, server_dir);
+    ASSERT_TRUE(WaitForNetPlayers(port, 0, 240, server.get()));
+    UdpRelay relay(port);
+    relay.SetRule({RELIABLE_ASK_WORD, RELAY_TO_CLIENT, 120000, 0, RELAY_TO_SERVER});
+    auto controller = StartPeer(e, At(port) + " -nodes 2 -warp 1", "ctrl", small, 3000, true,
+                                {"DISPLAY=" + xvfb.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+                                 XWINDOW_CHILD_ASAN_OPTIONS});
+    ASSERT_TRUE(WaitForNetPlayers(port, 1, 240, server.get()));
+    auto other = StartPeer(e, At(relay.Port()), "other", "", 700);
+    ASSERT_TRUE(WaitForOutput(*controller->process, "Waiting for 'other'", 240)) << DescribeNetPeer(*controller);
+    const steady::time_point waiting = steady::now();
+
+    // A picture of the screen's upper part (the line stands lower down)
+    // and of the whole.
+    const char *dump = getenv("MARL_NETWAIT_SHOTS");
+    int shot_number = 0;
+    auto shoot = [&](std::vector<uint8_t> *upper) {
+        std::string error;
+        const x_shot_t shot = XScreenshot(shots.path(), &error);
+        EXPECT_GT(shot.width, 0) << error;
+        if (dump != nullptr)
+        {
+            std::error_code ignored;
+            std::filesystem::copy_file(shots.file("root.ppm"),
+                                       std::string(dump) + "/shot" + std::to_string(++shot_number) + ".ppm",
+                                       std::filesystem::copy_options::overwrite_existing, ignored);
+        }
+        upper->assign(shot.rgb.begin(), shot.rgb.begin() + static_cast<long>(shot.rgb.size() * 2 / 5));
+        return shot.rgb;
+    };
+    std::vector<uint8_t> upper1, upper2, upper3;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::vector<uint8_t> first = shoot(&upper1);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const std::vector<uint8_t> second = shoot(&upper2);
+    // The count goes down on the line; nothing else moves.
+    EXPECT_NE(first, second);
+    EXPECT_EQ(upper1, upper2);
+
+    // Escape opens the menu over the waiting screen.
+    // The engine's is the only window on this display.
+    const std::string window = "xdotool search --sync --onlyvisible --name Marlune windowactivate --sync";
+    EXPECT_TRUE(RunXTool(window + " key Escape"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    shoot(&upper3);
+    EXPECT_NE(upper2, upper3);
+    EXPECT_TRUE(controller->process->Running()) << DescribeNetPeer(*controller);
+
+    // The quit key and its prompt's "y" end the program at once, as a quit
+    // does, long before the wait would end.
+    EXPECT_TRUE(RunXTool(window + " key Escape"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(RunXTool(window + " key F10"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_TRUE(RunXTool(window + " key y"));
+    const process_result_t quit = controller->process->Wait(20);
+    const double quit_at = SecondsSince(waiting);
+    FinishNetPeer(*other);
+    server->Signal(SIGTERM);
+    const process_result_t served = server->Wait(10);
+
+    EXPECT_EQ(quit.exit_status, 0) << quit.out << quit.err;
+    EXPECT_LT(quit_at, LINK_LOSS_S - 5) << quit.out;
+    // The player it waited for, whom the server never heard, plays on alone.
+    EXPECT_NE(other->result.out.find("Disconnected from server.\n"), std::string::npos) << DescribeNetPeer(*other);
+    EXPECT_FALSE(PrintedAfter(*other, "left on map ").value_or("").empty()) << DescribeNetPeer(*other);
+    EXPECT_NE(served.out.find("Client 'other' timed out"), std::string::npos) << served.out;
+}
+
+void ExpectAJoinerToldOnScreenThatTheHostQuit(const netgame_ends_engine_t &e)
+{
+    const int port = FreeUdpPort();
+    auto host = StartPeer(e, "-privateserver -port " + std::to_string(port) + " -nodes 2 -warp 1", "hoster", "", 120,
+                          false);
+    ASSERT_TRUE(WaitForNetServer(*host, port)) << host->process->Errors();
+    auto joiner = StartPeer(e, At(port), "joiner", "", 400, false, {"MARL_NET_SHOW_MESSAGES=1"});
+    FinishNetPeer(*host);
+    FinishNetPeer(*joiner);
+
+    EXPECT_EQ(host->result.exit_status, 0) << DescribeNetPeer(*host);
+    // The terminal and the screen both say it; the screen has the last word
+    // of the tic in which the host's player left.
+    EXPECT_NE(joiner->result.out.find("Message from server:\nThe host 'hoster' quit.\n"), std::string::npos)
+        << DescribeNetPeer(*joiner);
+    const std::string shown = "message: The host 'hoster' quit. You play on alone.\n";
+    const size_t at = joiner->result.out.find(shown);
+    EXPECT_NE(at, std::string::npos) << DescribeNetPeer(*joiner);
+    EXPECT_EQ(joiner->result.out.find("message: ", at + shown.size()), std::string::npos) << DescribeNetPeer(*joiner);
+    // It plays on alone to its own end.
+    EXPECT_EQ(joiner->result.exit_status, 0) << DescribeNetPeer(*joiner);
+    EXPECT_TRUE(PrintedAfter(*joiner, "peer leaves at ").has_value()) << DescribeNetPeer(*joiner);
 }

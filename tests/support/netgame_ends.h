@@ -66,3 +66,22 @@ void ExpectAnErrorInAnExitRoutineSkipsNoRoutineAfterIt(const netgame_ends_engine
 // registers an exit routine that ends in a fatal error, then ends with a
 // fatal error of its own (or quits, as the parent says), with the box.
 [[noreturn]] void RunExitRoutinesChild();
+
+// A player whose data lacks MAP02 waits at the map change for the word of
+// the others, whose link to the server is lost from the server's question
+// on (a dedicated server and a listen host; the uplink or the downlink;
+// one or two players at once): it says whom it waits for, and each player
+// awaited learns within the link-loss time that the server does not hear
+// it (or that it hears nothing), takes its link for lost and plays on
+// alone; the waiting player goes on without them, or, while the server
+// still hears the silent one, ends at its wait's bound with its reason.
+void ExpectAWaitForAWordSaysWhomAndEndsInTime(const netgame_ends_engine_t &e);
+// The same wait in a real window (Xvfb from first_display, openbox): the
+// screen goes on drawing (the line's count changes, the rest stands),
+// Escape opens the menu and the quit key with "y" quits at once.
+void ExpectTheScreenLivesWhileAWordIsAwaited(const netgame_ends_engine_t &e, int first_display, int last_display);
+// A listen host quits: its joiner is told so on the screen, with the words
+// the server sends and that it plays on alone, and plays on. The joiner's
+// peer prints its message line as "message: TEXT" when it changes
+// (MARL_NET_SHOW_MESSAGES).
+void ExpectAJoinerToldOnScreenThatTheHostQuit(const netgame_ends_engine_t &e);

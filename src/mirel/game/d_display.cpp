@@ -51,6 +51,10 @@ int vid_banners = 1;
 
 int32_t wipegamestate = GS_DEMOSCREEN;
 
+// The row of the line that says whom a network game waits for: above the
+// status bar, below the middle where the pause sign goes.
+static constexpr int WAIT_LINE_Y = 148;
+
 // The game state of the previous frame; -1 rebuilds the view border.
 static int32_t oldgamestate = -1;
 
@@ -469,6 +473,11 @@ void D_Display()
         if (MessageLineShown(overlays))
         {
             CT_DrawMessage(&players[displayplayer]);
+        }
+        // Whom a network game waits for, over whatever stands still.
+        if (const char *line = D_NetWaitLine())
+        {
+            MN_DrTextACentered(line, WAIT_LINE_Y, nullptr);
         }
         MN_Drawer();
     }

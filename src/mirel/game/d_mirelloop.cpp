@@ -9,11 +9,13 @@
 #include <string>
 
 #include "am_map.h"
+#include "ct_message.h"
 #include "d_display.h"
 #include "d_events.h"
 #include "d_player.h"
 #include "g_game.h"
 #include "g_ticcmd.h"
+#include "i_input.h"
 #include "i_sound.h"
 #include "i_video.h"
 #include "m_argv.h"
@@ -43,7 +45,36 @@ static int MouseFrameBlocked()
     return automapactive && automap_mouse_pan && !am_followplayer;
 }
 
-const loop_hooks_t mirel_loop_hooks = {I_PumpEvents, ScreenVisible, LevelClockAdvanced};
+// While a network game waits inside a tic, only the menus take events: the
+// game stands still, and a menu's request to it (a screenshot) must not
+// replace the action that the waiting tic has set.
+static void WaitEvents()
+{
+    event_t ev;
+    while (I_PopEvent(&ev))
+    {
+        const gameaction_t pending = gameaction;
+        MN_Responder(&ev);
+        gameaction = pending;
+    }
+}
+
+static void DrawFrame()
+{
+    if (screenvisible)
+    {
+        D_Display();
+    }
+}
+
+// Said over whatever holds the line (the message that the others left).
+static void ShowNotice(const char *text)
+{
+    CT_SetPriorityMessage(&players[consoleplayer], text, MESSAGETICS, false);
+}
+
+const loop_hooks_t mirel_loop_hooks = {I_PumpEvents, ScreenVisible, LevelClockAdvanced,
+                                       WaitEvents,   DrawFrame,     ShowNotice};
 // Mouse motion becomes part of the commands once the command builder reads
 // it.
 const input_game_hooks_t mirel_input_hooks = {MouseFrameBlocked, nullptr, nullptr};

@@ -59,6 +59,10 @@ fixed_t fractionaltic;
 int vid_screenwipe = 1;
 saveg_preview_t saveg_preview_cache;
 
+// The row of the line that says whom a network game waits for: above the
+// status bar, below the middle where the centre message and pause sign go.
+static constexpr int WAIT_LINE_Y = 148;
+
 // The game state of the previous frame; -1 rebuilds the view border.
 static int oldgamestate = -1;
 
@@ -494,6 +498,8 @@ void D_Display()
         {
             CT_DrawCenterMessage();
         }
+        // Whom a network game waits for, over whatever stands still.
+        M_WriteTextCentered(WAIT_LINE_Y, D_NetWaitLine(), nullptr);
         M_Drawer();
     }
 

@@ -74,7 +74,38 @@ static void AddMouseMotion(int x, int y)
     mousey += y;
 }
 
-const loop_hooks_t zarn_loop_hooks = {I_PumpEvents, ScreenVisible, LevelClockAdvanced};
+// While a network game waits inside a tic, only the menus take events: the
+// game stands still, and a menu's request to it (a screenshot) must not
+// replace the action that the waiting tic has set.
+static void WaitEvents()
+{
+    event_t ev;
+    while (I_PopEvent(&ev))
+    {
+        const int32_t pending = gameaction;
+        M_Responder(&ev);
+        gameaction = pending;
+    }
+}
+
+static void DrawFrame()
+{
+    if (screenvisible)
+    {
+        D_Display();
+    }
+}
+
+// The message line keeps the text it is given, so the notice keeps its own.
+static void ShowNotice(const char *text)
+{
+    static char notice[256];
+    snprintf(notice, sizeof(notice), "%s", text);
+    CT_SetMessage(&players[consoleplayer], notice, 1);
+}
+
+const loop_hooks_t zarn_loop_hooks = {I_PumpEvents, ScreenVisible, LevelClockAdvanced,
+                                      WaitEvents,   DrawFrame,     ShowNotice};
 const input_game_hooks_t zarn_input_hooks = {MouseFrameBlocked, AddMouseMotion, G_PrepTiccmd};
 
 // ---- The tic function ----

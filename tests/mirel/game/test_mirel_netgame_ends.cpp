@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "d_loop.h"
+#include "d_player.h"
 #include "engine_script.h"
 #include "g_game.h"
 #include "netgame_ends.h"
@@ -37,9 +38,18 @@ constexpr netgame_ends_engine_t MIREL = {
     // could walk into or use takes them elsewhere.
     const char *exit_at = getenv("MARL_NET_EXIT_AT");
     const int exit_tic = exit_at != nullptr ? atoi(exit_at) : -1;
-    script_after_tic_hook = [exit_tic] {
+    // What the message line shows, each time it changes.
+    const bool show_messages = getenv("MARL_NET_SHOW_MESSAGES") != nullptr;
+    script_after_tic_hook = [exit_tic, show_messages] {
         if (gametic == exit_tic)
             G_Completed(2, 0);
+        static std::string shown;
+        const player_t &console = players[consoleplayer];
+        if (show_messages && console.message_tics > 0 && shown != console.message)
+        {
+            shown = console.message;
+            printf("message: %s\n", console.message);
+        }
     };
     std::vector<script_step_t> steps;
     steps.push_back({"in the level", [] { return gamestate == GS_LEVEL; }, [] { printf("in the level\n"); }, 1});
@@ -95,6 +105,21 @@ TEST(MirelNetGameEnds, ARefusedLevelEndsTheGameForEveryPeer)
 TEST(MirelNetGameEnds, AWatcherLeftInTheWaitingRoomKeepsWaiting)
 {
     ExpectAWatcherLeftInTheWaitingRoomKeepsWaiting(MIREL);
+}
+
+TEST(MirelNetGameEnds, AWaitForAWordSaysWhomAndEndsInTime)
+{
+    ExpectAWaitForAWordSaysWhomAndEndsInTime(MIREL);
+}
+
+TEST(MirelNetGameEnds, TheScreenLivesWhileAWordIsAwaited)
+{
+    ExpectTheScreenLivesWhileAWordIsAwaited(MIREL, 2400, 2500);
+}
+
+TEST(MirelNetGameEnds, AJoinerIsToldOnScreenThatTheHostQuit)
+{
+    ExpectAJoinerToldOnScreenThatTheHostQuit(MIREL);
 }
 
 TEST(MirelNetGameEnds, AnErrorInAnExitRoutineSkipsNoRoutineAfterIt)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "d_loop.h"
+#include "d_player.h"
 #include "engine_script.h"
 #include "g_game.h"
 #include "netgame_ends.h"
@@ -32,18 +33,26 @@ constexpr netgame_ends_engine_t ZARN = {
     // Every peer leaves the level after the same tic, as when a player
     // crosses an exit line, and fires and uses on through the screens
     // between levels.
-    if (const char *exit_at = getenv("MARL_NET_EXIT_AT"))
-    {
-        const int tic = atoi(exit_at);
+    const char *exit_at = getenv("MARL_NET_EXIT_AT");
+    const int exit_tic = exit_at != nullptr ? atoi(exit_at) : -1;
+    if (exit_at != nullptr)
         script_build_hook = [](ticcmd_t *cmd, int maketic) { NetPeerInput(cmd, consoleplayer, maketic); };
-        script_after_tic_hook = [tic] {
-            if (gametic == tic)
-            {
-                secretexit = 0;
-                gameaction = ga_completed;
-            }
-        };
-    }
+    // What the message line shows, each time it changes.
+    const bool show_messages = getenv("MARL_NET_SHOW_MESSAGES") != nullptr;
+    script_after_tic_hook = [exit_tic, show_messages] {
+        if (gametic == exit_tic)
+        {
+            secretexit = 0;
+            gameaction = ga_completed;
+        }
+        static std::string shown;
+        const char *message = players[consoleplayer].message;
+        if (show_messages && message != nullptr && players[consoleplayer].message_tics > 0 && shown != message)
+        {
+            shown = message;
+            printf("message: %s\n", message);
+        }
+    };
     std::vector<script_step_t> steps;
     steps.push_back({"in the level", [] { return gamestate == GS_LEVEL; }, [] { printf("in the level\n"); }, 1});
     steps.push_back({"leaving", [] { return gametic + 10 >= NetPeerQuitTic(); },
@@ -98,6 +107,21 @@ TEST(NetGameEnds, ARefusedLevelEndsTheGameForEveryPeer)
 TEST(NetGameEnds, AWatcherLeftInTheWaitingRoomKeepsWaiting)
 {
     ExpectAWatcherLeftInTheWaitingRoomKeepsWaiting(ZARN);
+}
+
+TEST(NetGameEnds, AWaitForAWordSaysWhomAndEndsInTime)
+{
+    ExpectAWaitForAWordSaysWhomAndEndsInTime(ZARN);
+}
+
+TEST(NetGameEnds, TheScreenLivesWhileAWordIsAwaited)
+{
+    ExpectTheScreenLivesWhileAWordIsAwaited(ZARN, 2300, 2400);
+}
+
+TEST(NetGameEnds, AJoinerIsToldOnScreenThatTheHostQuit)
+{
+    ExpectAJoinerToldOnScreenThatTheHostQuit(ZARN);
 }
 
 TEST(NetGameEnds, AnErrorInAnExitRoutineSkipsNoRoutineAfterIt)
