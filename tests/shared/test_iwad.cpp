@@ -484,7 +484,7 @@ TEST(IwadFind, NoIwadAnywhereIsAnOrdinaryEnd)
 
 // Files dropped onto the program whose names are no IWAD's are added as
 // add-ons; when then no IWAD is found, the end names them, the naming rule
-// and "-iwad" (the spec's lines follow as before). With "-iwad" given, or
+// and "-iwad" (the usual advice follows as before). With "-iwad" given, or
 // nothing dropped, it says nothing of drops.
 TEST(IwadFind, DroppedFilesThatAreNoIwadAreNamedWithTheRule)
 {
