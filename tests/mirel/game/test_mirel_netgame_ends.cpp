@@ -34,16 +34,18 @@ constexpr netgame_ends_engine_t MIREL = {
 {
     // Every peer leaves the map for MAP02 after the same tic, as when a
     // player crosses an exit line. The players stand still: nothing they
-    // could walk into or use takes them elsewhere.
+    // could walk into or use takes them elsewhere. Each notes when it runs
+    // each tic.
     const char *exit_at = getenv("MARL_NET_EXIT_AT");
     const int exit_tic = exit_at != nullptr ? atoi(exit_at) : -1;
     script_after_tic_hook = [exit_tic] {
+        NetPeerNoteTic(gametic);
         if (gametic == exit_tic)
             G_Completed(2, 0);
     };
     std::vector<script_step_t> steps;
     steps.push_back({"in the level", [] { return gamestate == GS_LEVEL; }, [] { printf("in the level\n"); }, 1});
-    steps.push_back({"leaving", [] { return gametic + 10 >= NetPeerQuitTic(); },
+    steps.push_back({"leaving", [] { return gametic + 10 >= NetPeerQuitTic() || NetPeerQuitAsked(); },
                      [] { printf("left on map %d\n", static_cast<int>(gamemap)); }, 1});
     steps.push_back(NetPeerLeaveStep());
     const char *name = getenv("MARL_NET_PLAYER_NAME");
@@ -95,6 +97,16 @@ TEST(MirelNetGameEnds, ARefusedLevelEndsTheGameForEveryPeer)
 TEST(MirelNetGameEnds, AWatcherLeftInTheWaitingRoomKeepsWaiting)
 {
     ExpectAWatcherLeftInTheWaitingRoomKeepsWaiting(MIREL);
+}
+
+TEST(MirelNetGameEnds, ALinkLostAnyWayHoldsNobodyLongerThanTheLinkLoss)
+{
+    ExpectALinkLostAnyWayHoldsNobodyLongerThanTheLinkLoss(MIREL);
+}
+
+TEST(MirelNetGameEnds, PlayersCutOffTogetherOrLeavingMeanwhileHoldNobodyLonger)
+{
+    ExpectPlayersCutOffTogetherOrLeavingMeanwhileHoldNobodyLonger(MIREL);
 }
 
 TEST(MirelNetGameEnds, AnErrorInAnExitRoutineSkipsNoRoutineAfterIt)

@@ -31,22 +31,22 @@ constexpr netgame_ends_engine_t ZARN = {
 {
     // Every peer leaves the level after the same tic, as when a player
     // crosses an exit line, and fires and uses on through the screens
-    // between levels.
-    if (const char *exit_at = getenv("MARL_NET_EXIT_AT"))
-    {
-        const int tic = atoi(exit_at);
+    // between levels. Each notes when it runs each tic.
+    const char *exit_at = getenv("MARL_NET_EXIT_AT");
+    const int exit_tic = exit_at != nullptr ? atoi(exit_at) : -1;
+    if (exit_at != nullptr)
         script_build_hook = [](ticcmd_t *cmd, int maketic) { NetPeerInput(cmd, consoleplayer, maketic); };
-        script_after_tic_hook = [tic] {
-            if (gametic == tic)
-            {
-                secretexit = 0;
-                gameaction = ga_completed;
-            }
-        };
-    }
+    script_after_tic_hook = [exit_tic] {
+        NetPeerNoteTic(gametic);
+        if (gametic == exit_tic)
+        {
+            secretexit = 0;
+            gameaction = ga_completed;
+        }
+    };
     std::vector<script_step_t> steps;
     steps.push_back({"in the level", [] { return gamestate == GS_LEVEL; }, [] { printf("in the level\n"); }, 1});
-    steps.push_back({"leaving", [] { return gametic + 10 >= NetPeerQuitTic(); },
+    steps.push_back({"leaving", [] { return gametic + 10 >= NetPeerQuitTic() || NetPeerQuitAsked(); },
                      [] { printf("left on map %d\n", static_cast<int>(gamemap)); }, 1});
     steps.push_back(NetPeerLeaveStep());
     const char *name = getenv("MARL_NET_PLAYER_NAME");
@@ -98,6 +98,16 @@ TEST(NetGameEnds, ARefusedLevelEndsTheGameForEveryPeer)
 TEST(NetGameEnds, AWatcherLeftInTheWaitingRoomKeepsWaiting)
 {
     ExpectAWatcherLeftInTheWaitingRoomKeepsWaiting(ZARN);
+}
+
+TEST(NetGameEnds, ALinkLostAnyWayHoldsNobodyLongerThanTheLinkLoss)
+{
+    ExpectALinkLostAnyWayHoldsNobodyLongerThanTheLinkLoss(ZARN);
+}
+
+TEST(NetGameEnds, PlayersCutOffTogetherOrLeavingMeanwhileHoldNobodyLonger)
+{
+    ExpectPlayersCutOffTogetherOrLeavingMeanwhileHoldNobodyLonger(ZARN);
 }
 
 TEST(NetGameEnds, AnErrorInAnExitRoutineSkipsNoRoutineAfterIt)
