@@ -1264,7 +1264,7 @@ static void NoteWord(net_client_t *client, const char *reason, unsigned kind, in
         return;
     }
     // What goes to the others names no folder of this player's.
-    const std::string said = NET_PublicText(reason);
+    const std::string said = NET_PublicPeerText(reason);
     if (tic <= decided_tic || (round_tic >= 0 && tic < round_tic))
     {
         LateWord(client, said.c_str(), kind, tic);
@@ -1324,7 +1324,7 @@ static void ParseStartRefusal(net_packet_t *packet, net_client_t *client)
     }
     client->launched = false;
     BroadcastMessage("Game startup aborted: player '%s' cannot start the game: %.200s.", client->name,
-                     NET_PublicText(reason.c_str()).c_str());
+                     NET_PublicPeerText(reason.c_str()).c_str());
     EndForEveryone();
 }
 
