@@ -121,6 +121,8 @@ static net_client_t *sv_players[NET_MAXPLAYERS];
 static int server_state = NET_STATE_WAITING_LAUNCH;
 static int sv_gamemode = mode_indetermined;
 static int sv_gamemission = mission_none;
+// The player limit of the game chosen (that of its first player's engine).
+static int sv_max_players = NET_MAXPLAYERS;
 static net_gamesettings_t sv_settings;
 // The controller's valid settings have arrived since the launch.
 static bool sv_settings_received;
@@ -220,6 +222,8 @@ static int NumClients()
     return count;
 }
 
+// The first client's, else that of the game chosen (its last player's
+// slot may still linger after its goodbye), else the most any game holds.
 static int MaxPlayers()
 {
     for (const net_client_t &client : clients)
@@ -227,7 +231,7 @@ static int MaxPlayers()
         if (ClientConnected(&client))
             return client.max_players;
     }
-    return NET_MAXPLAYERS;
+    return sv_gamemode != mode_indetermined ? sv_max_players : NET_MAXPLAYERS;
 }
 
 static net_client_t *Controller()
@@ -676,6 +680,7 @@ static void ParseSYN(net_packet_t *packet, net_client_t *client, net_addr_t *add
     {
         sv_gamemode = data.gamemode;
         sv_gamemission = data.gamemission;
+        sv_max_players = data.max_players;
         NET_Log("server: new game, mode=%d, mission=%d", sv_gamemode, sv_gamemission);
     }
 
@@ -733,6 +738,9 @@ static void SendQueryResponse(net_addr_t *addr)
     query.version = net_game_name;
     query.server_state = server_state;
     query.num_players = NumPlayers();
+    // Before the first player has chosen the game the answer says so
+    // (game mode 4), and the limit is the most any game holds: the game
+    // chosen sets the one that counts (four or eight).
     query.max_players = MaxPlayers();
     query.gamemode = sv_gamemode;
     query.gamemission = sv_gamemission;

@@ -1507,6 +1507,33 @@ TEST_F(NetServer, AWatcherLeftInTheWaitingRoomKeepsWaiting)
     EXPECT_EQ(w.Count(NET_PACKET_TYPE_GAMESTART), 1);
 }
 
+// A query answer says that no game is chosen (game mode 4) until the
+// first player has joined; then it gives that player's game and limit,
+// also while its slot lingers after its goodbye, until nobody is left.
+TEST_F(NetServer, AQueryGivesTheGameChosenAndItsLimit)
+{
+    // Players, limit and game mode, after the version text and the state.
+    const auto query = [&] {
+        FakeAdvance(1000);
+        strangers.clear();
+        FakeInject("querier", bytes_t{0, NET_PACKET_TYPE_QUERY});
+        Poll();
+        EXPECT_EQ(strangers.size(), 1u);
+        const bytes_t &b = strangers.at(0).bytes;
+        const size_t at = 2 + strlen("Marlune Zarn 9.1") + 2;
+        return std::vector<unsigned>{b.at(at), b.at(at + 1), b.at(at + 2)};
+    };
+    EXPECT_EQ(query(), (std::vector<unsigned>{0, 8, 4}));
+    TestClient &a = Join("a");
+    ASSERT_EQ(a.Count(NET_PACKET_TYPE_SYN), 1);
+    EXPECT_EQ(query(), (std::vector<unsigned>{1, 4, 2}));
+    FakeInject("a", bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+    Poll();
+    EXPECT_EQ(query(), (std::vector<unsigned>{0, 4, 2}));
+    PollFor(5000);
+    EXPECT_EQ(query(), (std::vector<unsigned>{0, 8, 4}));
+}
+
 TEST_F(NetServer, QueriesAreAnsweredAtALimitedRate)
 {
     Join("a");
