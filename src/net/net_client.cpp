@@ -1110,10 +1110,13 @@ void NET_CL_Run()
             CloseClient();
             NET_CL_EndWithVerdict();
         }
-        // A server that fell silent said nothing about it: a message of
-        // the waiting room from long before is no reason.
-        if (client_connection.disconnect_reason == NET_DISCONNECT_TIMEOUT &&
-            client_state == NET_STATE_WAITING_LAUNCH)
+        // A server that fell silent, or took this client's link for lost
+        // and said only goodbye, said nothing about it: a message of the
+        // waiting room from long before is no reason. Only a start that
+        // ends has one.
+        if (client_state == NET_STATE_WAITING_LAUNCH &&
+            (client_connection.disconnect_reason == NET_DISCONNECT_TIMEOUT ||
+             (start_message != nullptr && !NET_StartAbortedText(start_message))))
         {
             SetStartMessage(nullptr);
         }

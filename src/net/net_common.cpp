@@ -178,12 +178,27 @@ bool NET_Conn_Packet(net_connection_t *conn, net_packet_t *packet, unsigned int 
     }
 }
 
+void NET_Conn_GiveUp(net_connection_t *conn)
+{
+    if (conn->state != NET_CONN_STATE_CONNECTED)
+    {
+        return;
+    }
+    conn->state = NET_CONN_STATE_DISCONNECTED;
+    conn->disconnect_reason = NET_DISCONNECT_TIMEOUT;
+    // A link that fails one way only still carries this the other way:
+    // the peer then lets go at once instead of waiting out a silence of
+    // its own, which could start only now that this end stops sending.
+    // Nothing is sent after it.
+    SendBare(conn, NET_PACKET_TYPE_DISCONNECT);
+}
+
 static void RunConnected(net_connection_t *conn, int32_t now)
 {
     if (Elapsed(now, conn->keepalive_received) > CONNECTION_TIMEOUT_LEN)
     {
-        conn->state = NET_CONN_STATE_DISCONNECTED;
-        conn->disconnect_reason = NET_DISCONNECT_TIMEOUT;
+        NET_Conn_GiveUp(conn);
+        return;
     }
 
     if (Elapsed(now, conn->keepalive_sent) > KEEPALIVE_PERIOD)

@@ -34,5 +34,10 @@ bool NET_Conn_Packet(net_connection_t *conn, net_packet_t *packet, unsigned int 
 void NET_Conn_Run(net_connection_t *conn);
 // Starts an orderly disconnect (nothing when already leaving or gone).
 void NET_Conn_Disconnect(net_connection_t *conn);
+// Takes a connected link for lost (reason timeout) and tells the peer so
+// once, with a goodbye that is not waited for. NET_Conn_Run does this
+// after the silence of NET_CONNECTION_TIMEOUT; an owner that finds the
+// peer silent in its own way does it too.
+void NET_Conn_GiveUp(net_connection_t *conn);
 // Frees the queued reliable messages.
 void NET_Conn_FreeQueue(net_connection_t *conn);

@@ -6,8 +6,16 @@
 
 #include <string>
 
-// The text with every file path in it cut to the file's base name: first
-// the paths of the files this engine loaded (which may hold spaces), then
-// every word that holds a '/' keeps only what follows the last one (marks
-// before the path, such as an opening quote, are kept).
+// The text with every file path in it cut to the file's base name: the
+// paths of the files this engine loaded (which may hold spaces), every
+// absolute or home path (with the spaces of what it names on this
+// machine), and every other word that begins with "./" or "../", or holds
+// a '/' and names a file with an extension or a folder that is there. The
+// marks around a path, such as quotes and brackets, stay; words that are
+// no paths ("and/or", "1/2") stay as written.
 std::string NET_PublicText(const char *text);
+// The same for a text that a peer wrote on its machine, before it goes on
+// to the others: paths are known by their form alone, and nothing of this
+// machine's folders is looked at (the peer would learn what is here from
+// what becomes of its words).
+std::string NET_PublicPeerText(const char *text);

@@ -87,10 +87,17 @@ void NET_QueryPrintCallback(net_addr_t *addr, net_querydata_t *data, unsigned in
     }
     FormattedPrintf(5, "%4i", static_cast<int>(ping));
     FormattedPrintf(22, "%s", NET_AddrToString(addr));
-    FormattedPrintf(4, "%i/%i ", data->num_players, data->max_players);
+    // A server whose first player has not come yet takes as many players
+    // as that player's game holds (four or eight): it cannot say how many.
     if (data->gamemode != mode_indetermined)
     {
+        FormattedPrintf(4, "%i/%i ", data->num_players, data->max_players);
         printf("(%s) ", NET_GameShortName(data->gamemode, data->gamemission));
+    }
+    else
+    {
+        FormattedPrintf(4, "%i/? ", data->num_players);
+        printf("(game not chosen yet) ");
     }
     if (data->server_state != 0)
     {

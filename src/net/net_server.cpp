@@ -92,6 +92,8 @@ struct net_client_t
     char word[256];              // the reason it gave (none for NET_WORD_HOLDS)
     int32_t connect_time;        // decides the controller
     int32_t gamedata_time;
+    bool standing;               // the game stands on it (CheckSilentClients) ...
+    int32_t standing_since;      // ... since then, with nothing it needs from it
     bool lowres_turn;
     int32_t send_tic;            // next tic to put into tic_queue
     net_tic_t tic_queue[BACKUPTICS];
@@ -119,6 +121,8 @@ static net_client_t *sv_players[NET_MAXPLAYERS];
 static int server_state = NET_STATE_WAITING_LAUNCH;
 static int sv_gamemode = mode_indetermined;
 static int sv_gamemission = mission_none;
+// The player limit of the game chosen (that of its first player's engine).
+static int sv_max_players = NET_MAXPLAYERS;
 static net_gamesettings_t sv_settings;
 // The controller's valid settings have arrived since the launch.
 static bool sv_settings_received;
@@ -232,6 +236,8 @@ static int NumClients()
     return count;
 }
 
+// The first client's, else that of the game chosen (its last player's
+// slot may still linger after its goodbye), else the most any game holds.
 static int MaxPlayers()
 {
     for (const net_client_t &client : clients)
@@ -239,7 +245,7 @@ static int MaxPlayers()
         if (ClientConnected(&client))
             return client.max_players;
     }
-    return NET_MAXPLAYERS;
+    return sv_gamemode != mode_indetermined ? sv_max_players : NET_MAXPLAYERS;
 }
 
 static net_client_t *Controller()
@@ -566,6 +572,7 @@ static void InitClientSlot(net_client_t *client, net_addr_t *addr, int protocol,
     client->word_tic = -1;
     client->word[0] = '\0';
     client->gamedata_time = 0;
+    client->standing = false;
     memset(client->tic_queue, 0, sizeof(client->tic_queue));
     for (net_tic_t &tic : client->tic_queue)
     {
@@ -687,6 +694,7 @@ static void ParseSYN(net_packet_t *packet, net_client_t *client, net_addr_t *add
     {
         sv_gamemode = data.gamemode;
         sv_gamemission = data.gamemission;
+        sv_max_players = data.max_players;
         NET_Log("server: new game, mode=%d, mission=%d", sv_gamemode, sv_gamemission);
     }
 
@@ -744,6 +752,9 @@ static void SendQueryResponse(net_addr_t *addr)
     query.version = net_game_name;
     query.server_state = server_state;
     query.num_players = NumPlayers();
+    // Before the first player has chosen the game the answer says so
+    // (game mode 4), and the limit is the most any game holds: the game
+    // chosen sets the one that counts (four or eight).
     query.max_players = MaxPlayers();
     query.gamemode = sv_gamemode;
     query.gamemission = sv_gamemission;
@@ -919,6 +930,7 @@ static void CheckStartGame()
             continue;
         }
         client.gamedata_time = now;
+        client.standing = false;
         net_gamesettings_t settings = sv_settings;
         settings.consoleplayer = client.player_number;
         net_packet_t *packet = NET_Conn_NewReliable(&client.connection, NET_PACKET_TYPE_GAMESTART);
@@ -1283,7 +1295,7 @@ static void NoteWord(net_client_t *client, const char *reason, unsigned kind, in
         return;
     }
     // What goes to the others names no folder of this player's.
-    const std::string said = NET_PublicText(reason);
+    const std::string said = NET_PublicPeerText(reason);
     if (tic <= decided_tic || (round_tic >= 0 && tic < round_tic))
     {
         LateWord(client, said.c_str(), kind, tic);
@@ -1343,7 +1355,7 @@ static void ParseStartRefusal(net_packet_t *packet, net_client_t *client)
     }
     client->launched = false;
     BroadcastMessage("Game startup aborted: player '%s' cannot start the game: %.200s.", client->name,
-                     NET_PublicText(reason.c_str()).c_str());
+                     NET_PublicPeerText(reason.c_str()).c_str());
     EndForEveryone();
 }
 
@@ -1447,6 +1459,7 @@ static void RaiseAck(net_client_t *client, int ack)
     {
         NET_Log("server: acknowledged up to %d", ack);
         client->acked_tic = static_cast<uint32_t>(ack);
+        client->standing = false;
     }
 }
 
@@ -1493,6 +1506,10 @@ static void ParseGameData(net_packet_t *packet, net_client_t *client)
             continue;
         }
         recv_entry_t &entry = recvwindow[row][player];
+        if (!entry.active)
+        {
+            client->standing = false;
+        }
         entry.active = true;
         entry.latency = latency;
         entry.diff = diff;
@@ -1738,6 +1755,96 @@ static void CheckResends()
                                   recvwindow_start + static_cast<uint32_t>(row - 1));
                 run_start = -1;
             }
+        }
+    }
+}
+
+// The first row of the receive window that lacks the player's command;
+// BACKUPTICS when it has them all.
+static int FirstMissingRow(int player)
+{
+    int row = 0;
+    while (row < BACKUPTICS && recvwindow[row][player].active)
+    {
+        ++row;
+    }
+    return row;
+}
+
+// Whether the game stands on the client: the streams cannot go on without
+// something only it gives. A player's command: its command is missing at
+// the first row that lacks anyone's, and the server has sent it every tic
+// before that row, all it needs to have made that command. (A player held
+// back by another's missing command has made its own for that row and
+// more.) Any client's acknowledgement: it is the lowest, and a stream has
+// run as far beyond it as a stream may.
+static bool GameStandsOn(const net_client_t *client, int stand_row)
+{
+    const int player = client->player_number;
+    if (!client->drone && player >= 0 && player < NET_MAXPLAYERS && stand_row < BACKUPTICS &&
+        FirstMissingRow(player) == stand_row &&
+        static_cast<int64_t>(client->send_tic) >= static_cast<int64_t>(recvwindow_start) + stand_row)
+    {
+        return true;
+    }
+    const uint32_t lowest = LowestAck();
+    if (client->acked_tic != lowest)
+    {
+        return false;
+    }
+    for (const net_client_t &other : clients)
+    {
+        if (ClientConnected(&other) &&
+            static_cast<int32_t>(static_cast<uint32_t>(other.send_tic) - lowest) > MAX_ACK_LEAD)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A client whose link has failed toward it hears nothing, so it makes no
+// commands and acknowledges nothing, yet its keep-alives and resend
+// requests keep its connection from timing out: the game would stand on
+// it until its own end of the link timed out, and the server's only then.
+// So a client on which the game has stood for the link-loss time without
+// sending one command or acknowledgement the game lacked counts as silent
+// and is given up as a timed-out link. While the words of a map change
+// are gathered, players legitimately send no commands: the words decide,
+// and a silent player there is given up when its link times out.
+static void CheckSilentClients()
+{
+    const int32_t now = I_GetTimeMS();
+    int stand_row = BACKUPTICS;
+    for (int p = 0; p < NET_MAXPLAYERS; ++p)
+    {
+        if (sv_players[p] != nullptr && ClientConnected(sv_players[p]))
+        {
+            const int row = FirstMissingRow(p);
+            stand_row = row < stand_row ? row : stand_row;
+        }
+    }
+    for (net_client_t &client : clients)
+    {
+        if (!ClientConnected(&client))
+        {
+            continue;
+        }
+        if (round_tic >= 0 || client.word_kind >= 0 || !GameStandsOn(&client, stand_row))
+        {
+            client.standing = false;
+            continue;
+        }
+        if (!client.standing)
+        {
+            client.standing = true;
+            client.standing_since = now;
+        }
+        else if (Elapsed(now, client.standing_since) > NET_CONNECTION_TIMEOUT)
+        {
+            NET_Log("server: the game has stood on %s for %d ms without anything it needs from it",
+                    NET_AddrToString(client.addr), Elapsed(now, client.standing_since));
+            NET_Conn_GiveUp(&client.connection);
         }
     }
 }
@@ -2149,6 +2256,7 @@ void NET_SV_Run()
         CheckWords();
         AdvanceWindow();
         CheckResends();
+        CheckSilentClients();
         SendAwaitedNotes();
     }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include "net_public.h"
 #include "net_query.h"
 #include "net_structrw.h"
+#include "process.h"
 #include "test_args.h"
 #include "w_wad.h"
 
@@ -727,27 +729,55 @@ TEST_F(NetClient, AWordGoesOutWithoutFoldersAndItsVerdictSaysItOnce)
 }
 
 // What goes to other players names a file by its base name: the loaded
-// files' paths (which may hold spaces) and every other word with a folder
-// in it, keeping the marks around it; text without a path is unchanged.
-TEST(NetPublicText, FilesAreNamedByTheirBaseNames)
+// files' paths (which may hold spaces), saves, configuration files, every
+// absolute or home path (with the spaces of the folders it names that are
+// on this machine), keeping the marks around it; words that are no paths,
+// and text without a path, arrive as written. A peer's text is cut by its
+// form alone.
+TEST(NetPublicText, PathsLoseTheirFoldersAndOtherWordsStay)
 {
     const char *const files[] = {"/srv/games/zarn data/zarn2.wad", "relative/add on.wad", "plain.wad", nullptr};
     wad_filenames = const_cast<char **>(files);
+    TempDir here;
+    const std::string games = here.file("My Games");
+    ASSERT_EQ(mkdir(games.c_str(), 0700), 0);
+    const char *old_home = getenv("HOME");
+    const std::string saved_home = old_home != nullptr ? old_home : "";
+    setenv("HOME", here.path().c_str(), 1);
     const struct
     {
-        const char *text;
-        const char *sent;
+        std::string text;
+        std::string sent;
     } cases[] = {
         {"MAP02 is not in the game data", "MAP02 is not in the game data"},
+        {"kept: and/or, 1/2 of it, w/o TCP/IP. read/write (see http://example.org/help)",
+         "kept: and/or, 1/2 of it, w/o TCP/IP. read/write (see http://example.org/help)"},
         {"(SIDEDEFS of MAP02, lump 3095 in /home/u/x/addon.wad)", "(SIDEDEFS of MAP02, lump 3095 in addon.wad)"},
         {"lump 7 in /srv/games/zarn data/zarn2.wad.", "lump 7 in zarn2.wad."},
         {"read 'relative/add on.wad' and \"./dir/b.deh\"", "read 'add on.wad' and \"b.deh\""},
         {"in plain.wad, then ~/saves/x.dsg", "in plain.wad, then x.dsg"},
         {"two\n/a/b/c.wad lines", "two\nc.wad lines"},
+        {"Bad savegame: cut short (saves/zarnsav0.sav); no conf/marl-zarn.ini",
+         "Bad savegame: cut short (zarnsav0.sav); no marl-zarn.ini"},
+        {"nothing at /nowhere/at/all", "nothing at all"},
+        // Spaces in paths that are not loaded files, as far as this
+        // machine has what they name.
+        {"cannot read " + games + "/save 1.sav now", "cannot read save 1.sav now"},
+        {"no room in '" + games + "'.", "no room in 'My Games'."},
+        {"~/My Games/x.wad and/or " + games + "/y z.wad", "x.wad and/or y z.wad"},
+        {"in " + games + "\nMore lines", "in My Games\nMore lines"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(NET_PublicText(c.text), c.sent) << c.text;
+        EXPECT_EQ(NET_PublicText(c.text.c_str()), c.sent) << c.text;
+    // A peer's words, passed on, are cut by their form alone: the folders
+    // of this machine are not looked at.
+    EXPECT_EQ(NET_PublicPeerText(("cannot read " + games + "/x y.wad").c_str()), "cannot read My Games/x y.wad");
+    EXPECT_EQ(NET_PublicPeerText("in /home/u/x/addon.wad, and/or ~/a/b.sav"), "in addon.wad, and/or b.sav");
     wad_filenames = nullptr;
+    if (old_home != nullptr)
+        setenv("HOME", saved_home.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 // Asked what its data made of a map change, a client answers once it has

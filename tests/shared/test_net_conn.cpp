@@ -1,7 +1,7 @@
 // Reliable connections on a fake clock and a test transport: keepalives,
-// the timeout, the disconnect handshake with its five tries, and reliable
-// messages delivered exactly once and in order across lost packets and
-// the wrap of the sequence numbers.
+// the timeout and the goodbye it sends, the disconnect handshake with its
+// five tries, and reliable messages delivered exactly once and in order
+// across lost packets and the wrap of the sequence numbers.
 
 #include <gtest/gtest.h>
 
@@ -83,6 +83,15 @@ TEST_F(NetConn, SilentPeerGetsKeepalivesThenTimesOut)
     NET_Conn_Run(&a);
     EXPECT_EQ(a.state, NET_CONN_STATE_DISCONNECTED);
     EXPECT_EQ(a.disconnect_reason, NET_DISCONNECT_TIMEOUT);
+    // The peer is told once, in case only this way of the link failed;
+    // nothing follows it.
+    EXPECT_EQ(SentTypes("b"), std::vector<unsigned>{NET_PACKET_TYPE_DISCONNECT});
+    for (int s = 0; s < 10; ++s)
+    {
+        FakeAdvance(1000);
+        NET_Conn_Run(&a);
+    }
+    EXPECT_TRUE(SentTypes("b").empty());
 
     // Anything from the peer keeps the link alive.
     NET_Conn_InitServer(&b, FakeAddr("a"), 0);

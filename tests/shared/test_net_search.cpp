@@ -90,7 +90,8 @@ TEST_F(NetSearch, ListingColumnsAndGameNames)
         {2, 1, 0, "  12 10.0.0.1:2342         3/4 (zarn2) Friday"},
         {2, 8, 0, "  12 10.0.0.1:2342         3/4 (brevok) Friday"},
         {2, 9, 0, "  12 10.0.0.1:2342         3/4 (?) Friday"},
-        {4, 1, 0, "  12 10.0.0.1:2342         3/4 Friday"},
+        // No game chosen yet: the limit is that of the game to come.
+        {4, 1, 0, "  12 10.0.0.1:2342         3/? (game not chosen yet) Friday"},
     };
     bool first = true;
     for (const auto &c : cases)

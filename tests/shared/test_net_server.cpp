@@ -810,6 +810,87 @@ TEST_F(NetServer, PlayerLeavingMidGameLeavesTheOthersRunning)
     EXPECT_EQ(c.Count(NET_PACKET_TYPE_DISCONNECT), 0);
 }
 
+// A client whose link fails toward it hears nothing more: a player makes
+// no more commands once it is eight tics beyond what reached it, a watcher
+// acknowledges nothing, yet the keep-alives and resend requests of either
+// keep its connection up. Once the game has stood on it for the link-loss
+// time it is given up as a timed-out link, and the others play on; the
+// players held back with it meanwhile, as silent as it, stay.
+TEST_F(NetServer, AClientTheGameStandsOnIsGivenUpAfterTheLinkLossTime)
+{
+    for (const bool watcher : {false, true})
+    {
+        SCOPED_TRACE(watcher ? "a watcher cut off" : "a player cut off");
+        NET_SV_Init();
+        NET_SV_AddModule(&fake_net_module);
+        clients.clear();
+        TestClient &a = Join("a");
+        TestClient &cut = Join("cut", watcher);
+        TestClient &c = Join("c");
+        StartGame({"a", "cut", "c"});
+        std::map<std::string, unsigned> made;
+        int ms = 0;
+        // Each client as an engine plays it: it acknowledges the tics that
+        // reached it (a player in its commands, made at most eight tics
+        // beyond them), asks for the next one every 300 ms and keeps its
+        // link alive every second.
+        const auto play = [&](int for_ms) {
+            for (const int end = ms + for_ms; ms < end; ms += 10)
+            {
+                for (TestClient *client : {&a, &cut, &c})
+                {
+                    unsigned have = 0;
+                    for (const auto tics = TicsReceived(*client); tics.count(have) != 0;)
+                        ++have;
+                    if (client == &cut && watcher)
+                    {
+                        bytes_t ack;
+                        Put16(ack, NET_PACKET_TYPE_GAMEDATA_ACK);
+                        Put8(ack, have & 0xFF);
+                        FakeInject(client->name, ack);
+                    }
+                    for (unsigned &next = made[client->name]; !(client == &cut && watcher) && next <= have + 8;
+                         ++next)
+                        SendGameData(*client, have & 0xFF, next & 0xFF, {1});
+                    if (ms % 300 == 0)
+                    {
+                        bytes_t resend;
+                        Put16(resend, NET_PACKET_TYPE_GAMEDATA_RESEND);
+                        Put32(resend, have);
+                        Put8(resend, 1);
+                        FakeInject(client->name, resend);
+                    }
+                    if (ms % 1000 == 0)
+                        FakeInject(client->name, bytes_t{0, NET_PACKET_TYPE_KEEPALIVE});
+                }
+                Poll();
+            }
+        };
+        const auto tics_of_a = [&] { return static_cast<unsigned>(TicsReceived(a).size()); };
+        const auto given_up = [&] {
+            const message_t *told = a.Last(NET_PACKET_TYPE_CONSOLE_MESSAGE);
+            return told != nullptr && std::string(told->body.begin(), told->body.end() - 1) ==
+                                          "Client 'Player cut' timed out and disconnected";
+        };
+        play(300);
+        ASSERT_GT(tics_of_a(), 20u);
+        cut.losing = true;
+        play(500);
+        const unsigned stood_at = tics_of_a();
+        play(28900);
+        EXPECT_EQ(tics_of_a(), stood_at);
+        EXPECT_FALSE(given_up());
+        play(1200);
+        EXPECT_TRUE(given_up());
+        play(300);
+        EXPECT_GT(tics_of_a(), stood_at + 20);
+        // a's latest tic holds c's command alone.
+        EXPECT_EQ(TicsReceived(a).rbegin()->second, watcher ? 0x02u : 0x04u);
+        for (TestClient *player : {&a, &c})
+            EXPECT_EQ(player->Count(NET_PACKET_TYPE_DISCONNECT), 0) << player->name;
+    }
+}
+
 // A player whose data cannot start the started game refuses it before its
 // first command: the start ends for everyone with the reason naming the
 // player. Once the player (whose data is not the controller's) has sent a
@@ -1424,6 +1505,33 @@ TEST_F(NetServer, AWatcherLeftInTheWaitingRoomKeepsWaiting)
     EXPECT_EQ(WaitData(w).num_players, 1);
     StartGame({"p1", "w"});
     EXPECT_EQ(w.Count(NET_PACKET_TYPE_GAMESTART), 1);
+}
+
+// A query answer says that no game is chosen (game mode 4) until the
+// first player has joined; then it gives that player's game and limit,
+// also while its slot lingers after its goodbye, until nobody is left.
+TEST_F(NetServer, AQueryGivesTheGameChosenAndItsLimit)
+{
+    // Players, limit and game mode, after the version text and the state.
+    const auto query = [&] {
+        FakeAdvance(1000);
+        strangers.clear();
+        FakeInject("querier", bytes_t{0, NET_PACKET_TYPE_QUERY});
+        Poll();
+        EXPECT_EQ(strangers.size(), 1u);
+        const bytes_t &b = strangers.at(0).bytes;
+        const size_t at = 2 + strlen("Marlune Zarn 9.1") + 2;
+        return std::vector<unsigned>{b.at(at), b.at(at + 1), b.at(at + 2)};
+    };
+    EXPECT_EQ(query(), (std::vector<unsigned>{0, 8, 4}));
+    TestClient &a = Join("a");
+    ASSERT_EQ(a.Count(NET_PACKET_TYPE_SYN), 1);
+    EXPECT_EQ(query(), (std::vector<unsigned>{1, 4, 2}));
+    FakeInject("a", bytes_t{0, NET_PACKET_TYPE_DISCONNECT});
+    Poll();
+    EXPECT_EQ(query(), (std::vector<unsigned>{0, 4, 2}));
+    PollFor(5000);
+    EXPECT_EQ(query(), (std::vector<unsigned>{0, 8, 4}));
 }
 
 TEST_F(NetServer, QueriesAreAnsweredAtALimitedRate)

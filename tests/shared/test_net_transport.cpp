@@ -420,6 +420,33 @@ TEST(UdpRelay, ADropWindowLosesBothWaysFromTheTrigger)
     EXPECT_EQ(counts.dropped[RELAY_TO_SERVER], 1);
 }
 
+// A window that opens some time after the trigger passes everything
+// until then, the trigger too, and then loses its way only.
+TEST(UdpRelay, ADropWindowCanOpenAfterTheTrigger)
+{
+    TestSocket server, client;
+    UdpRelay relay(server.local_port);
+    relay.SetRule({6, RELAY_TO_CLIENT, 500, 0, RELAY_TO_CLIENT, 300});
+    int relay_side = 0;
+    client.SendTo(relay.Port(), Message(0, 0));
+    ASSERT_EQ(ReceiveWithin(server, 2000, &relay_side), Message(0, 0));
+    const auto sent = std::chrono::steady_clock::now();
+    server.SendTo(relay_side, Message(6, 1));
+    EXPECT_EQ(ReceiveWithin(client, 2000), Message(6, 1));
+    EXPECT_TRUE(relay.Counts().fired);
+    std::this_thread::sleep_until(sent + std::chrono::milliseconds(400));
+    server.SendTo(relay_side, Message(6, 2));
+    EXPECT_FALSE(ReceiveWithin(client, 200).has_value());
+    client.SendTo(relay.Port(), Message(6, 3));
+    EXPECT_EQ(ReceiveWithin(server, 2000), Message(6, 3));
+    std::this_thread::sleep_until(sent + std::chrono::milliseconds(900));
+    server.SendTo(relay_side, Message(6, 4));
+    EXPECT_EQ(ReceiveWithin(client, 2000), Message(6, 4));
+    const relay_counts_t counts = relay.Counts();
+    EXPECT_EQ(counts.dropped[RELAY_TO_CLIENT], 1);
+    EXPECT_EQ(counts.dropped[RELAY_TO_SERVER], 0);
+}
+
 // A delay rule holds back the affected way's datagrams in its window by
 // its delay, the trigger first; what comes after the window waits behind
 // them, so the server gets all in the order sent, while the other way

@@ -425,6 +425,34 @@ void AwaitFired(UdpRelay &relay, const net_peer_t &peer)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
+// The link-loss time: an end that hears nothing for it gives the link up.
+constexpr int64_t LINK_LOSS_MS = NET_CONNECTION_TIMEOUT;
+// What a game may stand beyond it: the goodbye crossing, the server's
+// next poll, the players' tic loops going on.
+constexpr int64_t STAND_MARGIN_MS = 4000;
+// Every loss starts this long into the game and lasts a second longer
+// than the link-loss time, so that it is the giving up that ends it.
+constexpr int LOSS_AFTER_MS = 2000;
+constexpr int LOSS_MS = NET_CONNECTION_TIMEOUT + 1000;
+// Tics the players run in all: some hundreds before the loss, as many after.
+constexpr int PLAY_TICS = 800;
+
+relay_rule_t LinkLoss(relay_direction_t way)
+{
+    return {NET_PACKET_TYPE_GAMEDATA, RELAY_TO_CLIENT, LOSS_MS, 0, way, LOSS_AFTER_MS};
+}
+
+// Expects a player whose game stood on a lost link to have stood about
+// the link-loss time, no longer, and then played to its end.
+void ExpectStoodTheLinkLossAtMost(const net_peer_t &peer)
+{
+    EXPECT_EQ(peer.result.exit_status, 0) << DescribeNetPeer(peer);
+    EXPECT_TRUE(PrintedAfter(peer, "peer leaves at ").has_value()) << DescribeNetPeer(peer);
+    const int64_t stood = LongestStandMs(peer);
+    EXPECT_LE(stood, LINK_LOSS_MS + STAND_MARGIN_MS) << DescribeNetPeer(peer);
+    EXPECT_GE(stood, LINK_LOSS_MS - STAND_MARGIN_MS) << DescribeNetPeer(peer);
+}
+
 }  // namespace
 
 void ExpectAWaitForAWordSaysWhomAndEndsInTime(const netgame_ends_engine_t &e)
@@ -653,4 +681,112 @@ void ExpectAJoinerToldOnScreenThatTheHostQuit(const netgame_ends_engine_t &e)
     // It plays on alone to its own end.
     EXPECT_EQ(joiner->result.exit_status, 0) << DescribeNetPeer(*joiner);
     EXPECT_TRUE(PrintedAfter(*joiner, "peer leaves at ").has_value()) << DescribeNetPeer(*joiner);
+}
+
+void ExpectALinkLostAnyWayHoldsNobodyLongerThanTheLinkLoss(const netgame_ends_engine_t &e)
+{
+    struct game_t
+    {
+        const char *what;
+        relay_direction_t lost;
+        int port = 0;
+        std::unique_ptr<net_peer_t> host = nullptr;
+        std::unique_ptr<UdpRelay> relay = nullptr;
+        std::unique_ptr<net_peer_t> joiner = nullptr;
+    } games[] = {{"the host's way lost", RELAY_TO_CLIENT},
+                 {"the joiner's way lost", RELAY_TO_SERVER},
+                 {"both ways lost", RELAY_BOTH}};
+    // The games run side by side: each stands for the link-loss time.
+    for (game_t &g : games)
+    {
+        g.port = FreeUdpPort();
+        g.host = StartPeer(e, "-privateserver -port " + std::to_string(g.port) + " -nodes 2 -warp 1",
+                           "hoster", "", PLAY_TICS, false);
+        ASSERT_TRUE(WaitForNetServer(*g.host, g.port)) << g.what << g.host->process->Errors();
+        g.relay = std::make_unique<UdpRelay>(g.port);
+        g.relay->SetRule(LinkLoss(g.lost));
+        g.joiner = StartPeer(e, At(g.relay->Port()), "joiner", "", PLAY_TICS, false);
+    }
+    for (game_t &g : games)
+    {
+        FinishNetPeer(*g.joiner);
+        FinishNetPeer(*g.host);
+    }
+    for (game_t &g : games)
+    {
+        SCOPED_TRACE(g.what);
+        const relay_counts_t counts = g.relay->Counts();
+        EXPECT_TRUE(counts.fired);
+        EXPECT_EQ(counts.dropped[RELAY_TO_CLIENT] > 0, g.lost != RELAY_TO_SERVER);
+        EXPECT_EQ(counts.dropped[RELAY_TO_SERVER] > 0, g.lost != RELAY_TO_CLIENT);
+        ExpectStoodTheLinkLossAtMost(*g.host);
+        ExpectStoodTheLinkLossAtMost(*g.joiner);
+        // The joiner plays on alone once the link is given up.
+        EXPECT_NE(g.joiner->result.out.find("Disconnected from server."), std::string::npos)
+            << DescribeNetPeer(*g.joiner);
+    }
+}
+
+void ExpectPlayersCutOffTogetherOrLeavingMeanwhileHoldNobodyLonger(const netgame_ends_engine_t &e)
+{
+    struct game_t
+    {
+        const char *what;
+        bool third_cut;  // else it quits while the game stands on the second
+        int port = 0;
+        std::unique_ptr<TempDir> dir = nullptr;
+        std::unique_ptr<ChildProcess> server = nullptr;
+        std::unique_ptr<UdpRelay> second_relay = nullptr, third_relay = nullptr;
+        std::unique_ptr<net_peer_t> first = nullptr, second = nullptr, third = nullptr;
+    } games[] = {{"two players cut off at once", true}, {"one cut off, another quitting meanwhile", false}};
+    for (game_t &g : games)
+    {
+        g.port = FreeUdpPort();
+        g.dir = std::make_unique<TempDir>();
+        g.server = StartDedicatedNetServer(g.port, *g.dir);
+        ASSERT_TRUE(WaitForNetPlayers(g.port, 0, 240, g.server.get())) << g.what;
+        g.second_relay = std::make_unique<UdpRelay>(g.port);
+        g.second_relay->SetRule(LinkLoss(RELAY_TO_CLIENT));
+        g.third_relay = std::make_unique<UdpRelay>(g.port);
+        if (g.third_cut)
+            g.third_relay->SetRule(LinkLoss(RELAY_TO_CLIENT));
+        g.first = StartPeer(e, At(g.port) + " -nodes 3 -warp 1", "first", "", PLAY_TICS, false);
+        ASSERT_TRUE(WaitForNetPlayers(g.port, 1, 240, g.server.get())) << g.what;
+        g.second = StartPeer(e, At(g.second_relay->Port()), "second", "", PLAY_TICS, false);
+        ASSERT_TRUE(WaitForNetPlayers(g.port, 2, 240, g.server.get())) << g.what;
+        g.third = StartPeer(e, At(g.third_relay->Port()), "third", "", PLAY_TICS, false);
+    }
+    // The third player of the second game quits some seconds into the
+    // second's loss, while the game stands.
+    game_t &quitting = games[1];
+    for (int i = 0; i < 2400 && !quitting.second_relay->Counts().fired && !AStartStalled(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(LOSS_AFTER_MS + 8000));
+    AskNetPeerToQuit(*quitting.third);
+    for (game_t &g : games)
+    {
+        for (net_peer_t *p : {g.first.get(), g.second.get(), g.third.get()})
+            FinishNetPeer(*p);
+        g.server->Signal(SIGTERM);
+        g.server->Wait(10);
+    }
+    for (game_t &g : games)
+    {
+        SCOPED_TRACE(g.what);
+        EXPECT_GT(g.second_relay->Counts().dropped[RELAY_TO_CLIENT], 0);
+        ExpectStoodTheLinkLossAtMost(*g.first);
+        ExpectStoodTheLinkLossAtMost(*g.second);
+        if (g.third_cut)
+        {
+            EXPECT_GT(g.third_relay->Counts().dropped[RELAY_TO_CLIENT], 0);
+            ExpectStoodTheLinkLossAtMost(*g.third);
+        }
+        else
+        {
+            // It quit while the game stood, long before its last tic.
+            EXPECT_EQ(g.third->result.exit_status, 0) << DescribeNetPeer(*g.third);
+            EXPECT_LT(std::stoi(PrintedAfter(*g.third, "peer leaves at ").value_or("9999")), PLAY_TICS / 2)
+                << DescribeNetPeer(*g.third);
+        }
+    }
 }

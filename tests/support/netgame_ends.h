@@ -57,6 +57,18 @@ void ExpectAWatcherLeftAloneToldWhy(const netgame_ends_engine_t &e);
 // player, who launches it.
 void ExpectAWatcherLeftInTheWaitingRoomKeepsWaiting(const netgame_ends_engine_t &e);
 
+// A joiner's link to a listen host fails for a second more than the
+// link-loss time, some seconds into the game: the host's way only, the
+// joiner's way only, or both. Neither player's game stands longer than
+// the link-loss time (and a little): the end that hears nothing gives the
+// link up and says so, or the server gives up a player on which the game
+// stands; the host plays on without the joiner, which plays on alone.
+void ExpectALinkLostAnyWayHoldsNobodyLongerThanTheLinkLoss(const netgame_ends_engine_t &e);
+// The same with a dedicated server and three players: two lose the
+// server's way at once, or one loses it and another quits while the game
+// stands on it. The player left stands no longer than the link-loss time.
+void ExpectPlayersCutOffTogetherOrLeavingMeanwhileHoldNobodyLonger(const netgame_ends_engine_t &e);
+
 // An error inside an exit routine, while a fatal error ends the program or
 // while it quits, skips no routine after it: the demo being recorded is
 // written, the settings are saved, the screen is given back, and the

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -39,8 +40,11 @@ namespace
 constexpr const char *ARGS_ENV = "MARL_NET_ARGS";
 constexpr const char *QUIT_ENV = "MARL_NET_QUIT";
 constexpr const char *CHECKSUM_FILE = "checksums.txt";
+constexpr const char *TIC_TIME_FILE = "tic_times.txt";
+constexpr const char *QUIT_FILE = "quit-now";
 
 std::map<int, uint64_t> recorded;
+std::map<int, int64_t> tic_times;
 
 }  // namespace
 
@@ -63,20 +67,35 @@ int NetPeerQuitTic()
     return text != nullptr ? atoi(text) : 0;
 }
 
+bool NetPeerQuitAsked()
+{
+    return access((ScriptFolder() + "/" + QUIT_FILE).c_str(), F_OK) == 0;
+}
+
 void NetPeerRecord(int tic, uint64_t sum)
 {
     recorded[tic] = sum;
 }
 
+void NetPeerNoteTic(int tic)
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    tic_times.emplace(tic, std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
 script_step_t NetPeerLeaveStep()
 {
     const int quit_tic = NetPeerQuitTic();
-    return {"leave", [quit_tic] { return gametic >= quit_tic; },
+    return {"leave", [quit_tic] { return gametic >= quit_tic || NetPeerQuitAsked(); },
             [] {
                 std::ofstream out(ScriptFolder() + "/" + CHECKSUM_FILE);
                 for (const auto &[tic, sum] : recorded)
                     out << tic << " " << sum << "\n";
                 out.close();
+                std::ofstream times(ScriptFolder() + "/" + TIC_TIME_FILE);
+                for (const auto &[tic, ms] : tic_times)
+                    times << tic << " " << ms << "\n";
+                times.close();
                 printf("peer leaves at %d\n", gametic);
                 fflush(stdout);
                 I_Quit();
@@ -151,6 +170,11 @@ bool WaitForNetServer(net_peer_t &host, int port, int timeout_s)
     return answered;
 }
 
+void AskNetPeerToQuit(const net_peer_t &peer)
+{
+    std::ofstream(peer.dir->file(QUIT_FILE)) << "now\n";
+}
+
 void FinishNetPeer(net_peer_t &peer)
 {
     peer.result = peer.process->Wait(900);
@@ -159,6 +183,10 @@ void FinishNetPeer(net_peer_t &peer)
     uint64_t sum;
     while (in >> tic >> sum)
         peer.checksums[tic] = sum;
+    std::ifstream times(peer.dir->file(TIC_TIME_FILE));
+    int64_t ms;
+    while (times >> tic >> ms)
+        peer.tic_times[tic] = ms;
 }
 
 std::string DescribeNetPeer(const net_peer_t &peer)
@@ -167,6 +195,18 @@ std::string DescribeNetPeer(const net_peer_t &peer)
     return "exit " + std::to_string(peer.result.exit_status) + " signal " +
            std::to_string(peer.result.signal) + "\n" + out.substr(out.size() > 3000 ? out.size() - 3000 : 0) +
            peer.result.err;
+}
+
+int64_t LongestStandMs(const net_peer_t &peer)
+{
+    int64_t longest = 0;
+    for (auto it = peer.tic_times.begin(); it != peer.tic_times.end(); ++it)
+    {
+        const auto next = std::next(it);
+        if (next != peer.tic_times.end() && next->first == it->first + 1)
+            longest = std::max(longest, next->second - it->second);
+    }
+    return longest;
 }
 
 int FirstWorldDifference(const net_peer_t &a, const net_peer_t &b, int limit, int *common)

@@ -46,11 +46,18 @@ constexpr const char *NET_CONNECTED_LINE = "D_InitNetGame: Connected to ";
 std::vector<std::string> NetPeerArgs();
 // The tic at which the parent asked this peer to leave.
 int NetPeerQuitTic();
+// Whether the parent has asked this peer to quit now (AskNetPeerToQuit),
+// whatever its tic: a player who quits while the game stands.
+bool NetPeerQuitAsked();
 // Records the world checksum after a tic (a later record of the same tic
 // replaces the earlier).
 void NetPeerRecord(int tic, uint64_t sum);
-// The last step: at the quit tic, writes the recorded checksums to the
-// script folder, prints "peer leaves at <tic>" and quits.
+// Records when, in wall-clock milliseconds, the peer ran a tic (the first
+// time it ran it), so that the parent sees how long the game stood.
+void NetPeerNoteTic(int tic);
+// The last step: at the quit tic (or once asked to quit), writes the
+// recorded checksums to the script folder, prints "peer leaves at <tic>"
+// and quits. The steps before it wait for NetPeerQuitAsked() too.
 script_step_t NetPeerLeaveStep();
 // Input that differs by player and changes every few tics: moving,
 // turning, firing and using, so that monsters, doors and shots all take
@@ -66,6 +73,7 @@ struct net_peer_t
     std::unique_ptr<ChildProcess> process;
     process_result_t result;           // after FinishNetPeer
     std::map<int, uint64_t> checksums;  // tic -> world checksum, after FinishNetPeer
+    std::map<int, int64_t> tic_times;   // tic -> when it ran (ms), after FinishNetPeer (NetPeerNoteTic)
 };
 
 // Starts a peer in the background with the engine arguments, asked to
@@ -150,11 +158,18 @@ void ExpectNetSwitchesRefused(const netgame_engine_t &engine);
 // the peer that runs it ends first or timeout_s passes. Joiners started
 // after it find the server there, however long the host took to start.
 bool WaitForNetServer(net_peer_t &host, int port, int timeout_s = 600);
+// Asks the peer to quit at once, as a player does from the menu, also
+// while its game stands (a quit signal to a peer ends only the engine's
+// own start: the script's engine leaves the signals to SDL).
+void AskNetPeerToQuit(const net_peer_t &peer);
 // Waits for the peer's end (a limit far above any real game's length) and
 // reads its checksums.
 void FinishNetPeer(net_peer_t &peer);
 // How the peer ended and the last of what it printed, for failure messages.
 std::string DescribeNetPeer(const net_peer_t &peer);
+// The longest time in milliseconds between two tics one after the other
+// that the peer noted (NetPeerNoteTic): how long its game stood at most.
+int64_t LongestStandMs(const net_peer_t &peer);
 
 // The first tic below limit at which both peers ran and their worlds
 // differ; -1 when they agree throughout. The count of tics both ran below

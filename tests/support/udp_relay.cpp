@@ -163,9 +163,11 @@ void UdpRelay::Pass(int way, bytes_t bytes)
         {
             counts_.fired = true;
             counts_.trigger = bytes;
-            window_end_ = now + std::chrono::milliseconds(rule_.window_ms);
+            window_start_ = now + std::chrono::milliseconds(rule_.after_ms);
+            window_end_ = window_start_ + std::chrono::milliseconds(rule_.window_ms);
         }
-        const bool hit = counts_.fired && now < window_end_ && (rule_.affected == RELAY_BOTH || rule_.affected == way);
+        const bool hit = counts_.fired && now >= window_start_ && now < window_end_ &&
+                         (rule_.affected == RELAY_BOTH || rule_.affected == way);
         if (hit && rule_.delay_ms <= 0)
         {
             drop = true;

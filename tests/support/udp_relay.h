@@ -27,8 +27,10 @@ enum relay_direction_t
 // its start, the reliable bit included) is trigger_type goes the trigger
 // way, every datagram going the affected way (or both) during the next
 // window_ms, that one included, is dropped, or with delay_ms above 0 held
-// back that long. Held datagrams keep their order: whatever follows them
-// the same way waits behind them.
+// back that long. With after_ms above 0 the window opens that long after
+// the trigger instead (the trigger itself passes), as when a link fails
+// some way into a game. Held datagrams keep their order: whatever follows
+// them the same way waits behind them.
 struct relay_rule_t
 {
     unsigned trigger_type;
@@ -36,6 +38,7 @@ struct relay_rule_t
     int window_ms;
     int delay_ms;  // 0: drop
     relay_direction_t affected;
+    int after_ms = 0;
 };
 
 // What the relay has done so far.
@@ -80,6 +83,7 @@ class UdpRelay
     std::mutex mutex_;              // the rule and the counts
     bool have_rule_ = false;
     relay_rule_t rule_{};
+    std::chrono::steady_clock::time_point window_start_;
     std::chrono::steady_clock::time_point window_end_;
     relay_counts_t counts_;
     std::deque<held_t> held_[2];

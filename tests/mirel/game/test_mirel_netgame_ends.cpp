@@ -35,12 +35,14 @@ constexpr netgame_ends_engine_t MIREL = {
 {
     // Every peer leaves the map for MAP02 after the same tic, as when a
     // player crosses an exit line. The players stand still: nothing they
-    // could walk into or use takes them elsewhere.
+    // could walk into or use takes them elsewhere. Each notes when it runs
+    // each tic.
     const char *exit_at = getenv("MARL_NET_EXIT_AT");
     const int exit_tic = exit_at != nullptr ? atoi(exit_at) : -1;
     // What the message line shows, each time it changes.
     const bool show_messages = getenv("MARL_NET_SHOW_MESSAGES") != nullptr;
     script_after_tic_hook = [exit_tic, show_messages] {
+        NetPeerNoteTic(gametic);
         if (gametic == exit_tic)
             G_Completed(2, 0);
         static std::string shown;
@@ -53,7 +55,7 @@ constexpr netgame_ends_engine_t MIREL = {
     };
     std::vector<script_step_t> steps;
     steps.push_back({"in the level", [] { return gamestate == GS_LEVEL; }, [] { printf("in the level\n"); }, 1});
-    steps.push_back({"leaving", [] { return gametic + 10 >= NetPeerQuitTic(); },
+    steps.push_back({"leaving", [] { return gametic + 10 >= NetPeerQuitTic() || NetPeerQuitAsked(); },
                      [] { printf("left on map %d\n", static_cast<int>(gamemap)); }, 1});
     steps.push_back(NetPeerLeaveStep());
     const char *name = getenv("MARL_NET_PLAYER_NAME");
@@ -120,6 +122,16 @@ TEST(MirelNetGameEnds, TheScreenLivesWhileAWordIsAwaited)
 TEST(MirelNetGameEnds, AJoinerIsToldOnScreenThatTheHostQuit)
 {
     ExpectAJoinerToldOnScreenThatTheHostQuit(MIREL);
+}
+
+TEST(MirelNetGameEnds, ALinkLostAnyWayHoldsNobodyLongerThanTheLinkLoss)
+{
+    ExpectALinkLostAnyWayHoldsNobodyLongerThanTheLinkLoss(MIREL);
+}
+
+TEST(MirelNetGameEnds, PlayersCutOffTogetherOrLeavingMeanwhileHoldNobodyLonger)
+{
+    ExpectPlayersCutOffTogetherOrLeavingMeanwhileHoldNobodyLonger(MIREL);
 }
 
 TEST(MirelNetGameEnds, AnErrorInAnExitRoutineSkipsNoRoutineAfterIt)

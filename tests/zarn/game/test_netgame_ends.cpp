@@ -32,7 +32,7 @@ constexpr netgame_ends_engine_t ZARN = {
 {
     // Every peer leaves the level after the same tic, as when a player
     // crosses an exit line, and fires and uses on through the screens
-    // between levels.
+    // between levels. Each notes when it runs each tic.
     const char *exit_at = getenv("MARL_NET_EXIT_AT");
     const int exit_tic = exit_at != nullptr ? atoi(exit_at) : -1;
     if (exit_at != nullptr)
@@ -40,6 +40,7 @@ constexpr netgame_ends_engine_t ZARN = {
     // What the message line shows, each time it changes.
     const bool show_messages = getenv("MARL_NET_SHOW_MESSAGES") != nullptr;
     script_after_tic_hook = [exit_tic, show_messages] {
+        NetPeerNoteTic(gametic);
         if (gametic == exit_tic)
         {
             secretexit = 0;
@@ -55,7 +56,7 @@ constexpr netgame_ends_engine_t ZARN = {
     };
     std::vector<script_step_t> steps;
     steps.push_back({"in the level", [] { return gamestate == GS_LEVEL; }, [] { printf("in the level\n"); }, 1});
-    steps.push_back({"leaving", [] { return gametic + 10 >= NetPeerQuitTic(); },
+    steps.push_back({"leaving", [] { return gametic + 10 >= NetPeerQuitTic() || NetPeerQuitAsked(); },
                      [] { printf("left on map %d\n", static_cast<int>(gamemap)); }, 1});
     steps.push_back(NetPeerLeaveStep());
     const char *name = getenv("MARL_NET_PLAYER_NAME");
@@ -122,6 +123,16 @@ TEST(NetGameEnds, TheScreenLivesWhileAWordIsAwaited)
 TEST(NetGameEnds, AJoinerIsToldOnScreenThatTheHostQuit)
 {
     ExpectAJoinerToldOnScreenThatTheHostQuit(ZARN);
+}
+
+TEST(NetGameEnds, ALinkLostAnyWayHoldsNobodyLongerThanTheLinkLoss)
+{
+    ExpectALinkLostAnyWayHoldsNobodyLongerThanTheLinkLoss(ZARN);
+}
+
+TEST(NetGameEnds, PlayersCutOffTogetherOrLeavingMeanwhileHoldNobodyLonger)
+{
+    ExpectPlayersCutOffTogetherOrLeavingMeanwhileHoldNobodyLonger(ZARN);
 }
 
 TEST(NetGameEnds, AnErrorInAnExitRoutineSkipsNoRoutineAfterIt)

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -537,6 +538,34 @@ TEST(Startup, CommandLineChoicesAndBadInput)
         if (c.error != nullptr)
         {
             EXPECT_NE(r.err.find(c.error), std::string::npos) << what << "\n" << r.err;
+        }
+    }
+}
+
+// A dedicated server refuses every switch that chooses the game or its
+// data, as the README lists them, in either case of letters: they belong
+// to the first player who joins.
+TEST(Startup, ADedicatedServerRefusesEveryGameOption)
+{
+    static const char *const options[] = {
+        "-iwad", "-file", "-merge", "-deh", "-af", "-as", "-aa", "-cdrom", "-gameversion",
+        "-warp", "-wart", "-episode", "-skill", "-nomonsters", "-respawn", "-fast", "-turbo",
+        "-deathmatch", "-altdeath", "-timer", "-avg", "-loadgame", "-longtics", "-shorttics",
+        "-extratics", "-dup",
+    };
+    for (const char *option : options)
+    {
+        for (const bool upper : {false, true})
+        {
+            std::string given = option;
+            if (upper)
+                std::transform(given.begin(), given.end(), given.begin(), ::toupper);
+            TempDir dir;
+            const std::string refusal =
+                std::string("The command line parameter '") + option + "' was specified to a dedicated server.";
+            const process_result_t r = RunEngine(dir, {"-dedicated", given, "1"}, refusal);
+            EXPECT_EQ(r.exit_status, 255) << given << "\n" << r.out << r.err;
+            EXPECT_NE(r.err.find(refusal), std::string::npos) << given << "\n" << r.err;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -62,17 +63,20 @@ struct peer_home_t
 // The players wait in the dialog, before their first tic: the start of
 // each is made once it has joined (or, for one the test does not let
 // join, once it tries to: awaited).
+// Another engine's program plays its own sample.
 std::unique_ptr<ChildProcess> StartEngine(const peer_home_t &home,
                                           const std::vector<std::string> &switches,
-                                          bool with_data = true, const char *awaited = NET_CONNECTED_LINE)
+                                          bool with_data = true, const char *awaited = NET_CONNECTED_LINE,
+                                          const char *program = MARL_ZARN_BINARY)
 {
-    std::vector<std::string> args = {MARL_ZARN_BINARY, "-nogui", "-config", home.config};
+    const bool mirel = std::string(program) == MARL_MIREL_BINARY;
+    std::vector<std::string> args = {program, "-nogui", "-config", home.config};
     if (with_data)
     {
-        args.insert(args.end(), {"-iwad", MARL_SAMPLE_WAD});
+        args.insert(args.end(), {"-iwad", mirel ? MARL_MIREL_SAMPLE_WAD : MARL_SAMPLE_WAD});
     }
     args.insert(args.end(), switches.begin(), switches.end());
-    auto engine = std::make_unique<ChildProcess>(MARL_ZARN_BINARY, args, home.env, home.dir.path());
+    auto engine = std::make_unique<ChildProcess>(program, args, home.env, home.dir.path());
     if (with_data)
     {
         engine->WatchStart(0, {awaited});
@@ -137,6 +141,10 @@ bool QueryUntil(int port, const std::regex &line, int timeout_s, std::string *la
     return false;
 }
 
+// A dedicated server that nobody has joined says that its game is not
+// chosen yet; the first player's game chooses it, with its player limit
+// (four for marl-zarn's games, eight for marl-mirel's), and once that
+// player has gone the next may choose another.
 TEST(ServerQuery, ListsADedicatedServerAndGivesUpOnSilence)
 {
     const int port = FreeUdpPort();
@@ -150,8 +158,31 @@ TEST(ServerQuery, ListsADedicatedServerAndGivesUpOnSilence)
     const std::string address = "127.0.0.1:" + std::to_string(port);
     const std::regex listing("\nQuerying '" + address + "'\\.\\.\\.\n\n"
                              "Ping Address           Players Description\n=+\n"
-                             " +[0-9]+ " + address + " +0/8 Unnamed server\n$");
+                             " +[0-9]+ " + address + " +0/\\? \\(game not chosen yet\\) Unnamed server\n$");
     EXPECT_TRUE(std::regex_search(r.out, listing)) << r.out;
+
+    const std::string not_chosen = " +0/\\? \\(game not chosen yet\\) ";
+    const struct
+    {
+        const char *program;
+        const char *in;    // with the player in
+        const char *gone;  // while its slot lingers after its goodbye
+    } joiners[] = {{MARL_ZARN_BINARY, " +1/4 \\(zarn2\\) Unnamed server\n", " +0/4 \\(zarn2\\) "},
+                   {MARL_MIREL_BINARY, " +1/8 \\(mirel\\) Unnamed server\n", " +0/8 \\(mirel\\) "}};
+    for (const auto &j : joiners)
+    {
+        SCOPED_TRACE(j.program);
+        peer_home_t player_home("Player");
+        auto player = StartEngine(player_home, {"-connect", address}, true, NET_CONNECTED_LINE, j.program);
+        std::string last;
+        EXPECT_TRUE(QueryUntil(port, std::regex(address + j.in), 30, &last)) << last << player->Errors();
+        player->Signal(SIGTERM);
+        EXPECT_EQ(player->Wait(30).exit_status, 0);
+        const process_result_t gone = Query(port);
+        EXPECT_TRUE(std::regex_search(gone.out, std::regex(address + "(" + j.gone + "|" + not_chosen + ")")))
+            << gone.out;
+        EXPECT_TRUE(QueryUntil(port, std::regex(address + not_chosen), 30, &last)) << last;
+    }
 
     // Nothing on this port: three queries, two seconds apart, then the end.
     const int silent = FreeUdpPort();
