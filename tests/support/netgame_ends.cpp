@@ -527,7 +527,6 @@ void ExpectAWaitForAWordSaysWhomAndEndsInTime(const netgame_ends_engine_t &e)
             EXPECT_LE(watches[i].at, LINK_LOSS_S + 5) << DescribeNetPeer(*watches[i].peer);
 
         FinishNetPeer(*controller);
-        const double controller_end = SecondsSince(fired);
         for (auto &peer : awaited)
             FinishNetPeer(*peer);
         if (server)
@@ -543,21 +542,11 @@ void ExpectAWaitForAWordSaysWhomAndEndsInTime(const netgame_ends_engine_t &e)
             EXPECT_EQ(peer->result.exit_status, 0) << DescribeNetPeer(*peer);
             EXPECT_EQ(PrintedAfter(*peer, "left on map ").value_or(""), "2") << DescribeNetPeer(*peer);
         }
-        if (c.lost == RELAY_TO_SERVER)
-        {
-            // The awaited players, taken for lost, no longer count: the
-            // controller goes on with its data.
-            EXPECT_EQ(controller->result.exit_status, 0) << DescribeNetPeer(*controller);
-            EXPECT_TRUE(PrintedAfter(*controller, "peer leaves at ").has_value()) << DescribeNetPeer(*controller);
-        }
-        else
-        {
-            // The server still hears the awaited player, which hears
-            // nothing: the controller's wait ends at its own bound, with
-            // its reason.
-            ExpectLeftForTheMissingMap(*controller);
-            EXPECT_LE(controller_end, NET_VERDICT_WAIT / 1000.0 + 10) << DescribeNetPeer(*controller);
-        }
+        // However the awaited players' link failed, they are taken for lost
+        // within the link-loss time (the server no longer hears them, or
+        // they no longer hear it and say goodbye), and then no longer count:
+        // the controller goes on with its data.
+        ExpectStoodTheLinkLossAtMost(*controller);
     }
 }
 
