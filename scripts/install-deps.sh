@@ -14,6 +14,7 @@ xvfb x11-apps imagemagick python3 python3-pil
 openbox fluxbox icewm xdotool wmctrl x11-utils
 xserver-xephyr x11-xserver-utils
 bc
+gdb
 "
 
 missing=""
