@@ -259,7 +259,7 @@ process_result_t RunWatched(const std::string &program, const std::vector<std::s
                 result.backtrace = EndStalledGroup(pid);
             }
         }
-        if (time(nullptr) > deadline && !killed)
+        if (time(nullptr) > deadline && !killed && !stalled)
         {
             kill(-pid, SIGKILL);
             killed = true;
