@@ -3,6 +3,7 @@
 # this machine lacks. Safe to run again: present packages are skipped.
 set -e
 
+# gdb shows the threads of an engine whose start stalls in a test's report.
 PACKAGES="
 g++ make cmake ninja-build pkg-config ccache
 libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -506,6 +506,16 @@ TEST(StallChild, InitsSDL)
         SDL_Delay(10);
 }
 
+// The stall library as the build made it, or where this variable says (a
+// copy or link of it in another folder).
+constexpr const char *STALL_LIBRARY_VARIABLE = "MARL_TEST_STALL_LIBRARY";
+
+static std::string StallLibrary()
+{
+    const char *elsewhere = getenv(STALL_LIBRARY_VARIABLE);
+    return elsewhere != nullptr && elsewhere[0] != '\0' ? elsewhere : MARL_START_STALL_LIBRARY;
+}
+
 // The stall preloaded, where the test asks, into every engine this process
 // starts, the start's limit short and the backtraces off (but where asked),
 // until the scope ends however it ends.
@@ -521,7 +531,7 @@ struct injected_stall_t
         // goes in by a link in a folder of the test's, wherever the build
         // lies.
         const std::string link = folder.file("libmarl-start-stall.so");
-        EXPECT_EQ(symlink(MARL_START_STALL_LIBRARY, link.c_str()), 0) << link << ": " << strerror(errno);
+        EXPECT_EQ(symlink(StallLibrary().c_str(), link.c_str()), 0) << link << ": " << strerror(errno);
         EXPECT_EQ(link.find_first_of(" :"), std::string::npos)
             << "the temporary folder's path holds a space or a colon, which LD_PRELOAD cannot take: " << link;
         const char *old = getenv("LD_PRELOAD");
@@ -852,6 +862,28 @@ TEST(StalledStart, AStallIsShownWithTheStalledEnginesThreads)
     EXPECT_NE(shown.find(" in SDL_InitSubSystem "), std::string::npos) << message;
     EXPECT_NE(shown.find(" in D_ZarnMain"), std::string::npos) << message;
     EXPECT_EQ(r.backtrace, shown.substr(shown.find('\n') + 1)) << r.backtrace;
+}
+
+// The stall tests and the check of /tmp, run from a folder whose path
+// holds spaces, quotes and a letter beyond ASCII, with the program and the
+// stall library reached through it, pass as they do anywhere.
+TEST(StalledStart, TheChecksPassFromAPathWithASpaceAQuoteAndAnAccent)
+{
+    TempDir dir;
+    const std::string odd = dir.file("sp ace/\xc3\xb6'q \"x");
+    std::filesystem::create_directories(odd);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string program = odd + "/" + std::filesystem::path(self).filename().string();
+    const std::string library = odd + "/libmarl-start-stall.so";
+    ASSERT_EQ(symlink(self.c_str(), program.c_str()), 0) << strerror(errno);
+    ASSERT_EQ(symlink(StallLibrary().c_str(), library.c_str()), 0) << strerror(errno);
+    const process_result_t r = RunProcess(
+        MARL_TMP_WATCH,
+        {MARL_TMP_WATCH, "--", program, "--gtest_filter=StalledStart.AStallIsShownWithTheStalledEnginesThreads"},
+        {std::string(STALL_LIBRARY_VARIABLE) + "=" + library}, odd, 120);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("[  PASSED  ] 1 test."), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(r.err.find("cannot be preloaded"), std::string::npos) << r.err;
 }
 
 // ---- The end of a test program ----
