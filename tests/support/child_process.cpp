@@ -307,7 +307,7 @@ process_result_t ChildProcess::Wait(int timeout_s)
     bool timed_out = false;
     while (Running())
     {
-        if (time(nullptr) > deadline)
+        if (time(nullptr) > deadline && !WatchHoldsDeadline(watch_))
         {
             kill(-pid_, SIGKILL);
             kill(pid_, SIGKILL);

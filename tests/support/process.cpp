@@ -259,7 +259,7 @@ process_result_t RunWatched(const std::string &program, const std::vector<std::s
                 result.backtrace = EndStalledGroup(pid);
             }
         }
-        if (time(nullptr) > deadline && !killed && !stalled)
+        if (time(nullptr) > deadline && !killed && !stalled && !WatchHoldsDeadline(watched))
         {
             kill(-pid, SIGKILL);
             killed = true;
@@ -693,6 +693,16 @@ stall_t WatchLook(engine_watch_t &w, pid_t pid)
     // Looked at once a second: a second more than the limit, so that the
     // limit is never cut short by where the looks fall.
     return now > w.last_ran + w.start.limit_s ? stall_t::RUNS_NO_MORE : stall_t::NONE;
+}
+
+bool WatchHoldsDeadline(const engine_watch_t &w)
+{
+    if (w.start.limit_s <= 0 || w.started_with.empty())
+    {
+        return false;
+    }
+    const time_t now = time(nullptr);
+    return w.quit_asked != 0 || now - w.last_ran >= 2;
 }
 
 void SetStallBacktraces(bool on)

@@ -150,6 +150,11 @@ void WatchQuitAsked(engine_watch_t &w);
 // start the caller marks made (WatchStartMade) once it sees an awaited
 // line. The processes are looked at once a second at most.
 stall_t WatchLook(engine_watch_t &w, pid_t pid);
+// Whether a run's own time limit, once past, waits for the watch's
+// verdict on the child: it was asked to quit, or its engines have not been
+// seen running lately, so that a stall is reported as one (within the
+// limit) rather than as a run that outlived its time.
+bool WatchHoldsDeadline(const engine_watch_t &w);
 // What the main threads of the engines of the group led by pid (the leader
 // itself when it is an engine or, with leader_is_engine, whatever it is)
 // have run so far, as a mark that changes whenever any of them runs; "T"
