@@ -254,7 +254,8 @@ process_result_t RunEngine(const std::string &program, const std::vector<std::st
 // collected. Nothing waits for a time that a busy machine can miss: only
 // timeout_s, far above any real run, ends a run that never prints until
 // (the engine is then killed, as by RunProcess), and the start's limit one
-// that stalls before its first tic (see "Stalled starts").
+// that stalls before its first tic, or that does not end within that limit
+// once it was asked to quit (see "Stalled starts").
 process_result_t RunEngineUntil(const std::string &program, const std::vector<std::string> &args,
                                 const std::vector<std::string> &env, const std::string &dir,
                                 const std::string &until, int timeout_s = 900,
