@@ -3,6 +3,7 @@
 # this machine lacks. Safe to run again: present packages are skipped.
 set -e
 
+# gdb shows the threads of an engine whose start stalls in a test's report.
 PACKAGES="
 g++ make cmake ninja-build pkg-config ccache
 libgtest-dev libgmock-dev googletest libbenchmark-dev
@@ -14,6 +15,7 @@ xvfb x11-apps imagemagick python3 python3-pil
 openbox fluxbox icewm xdotool wmctrl x11-utils
 xserver-xephyr x11-xserver-utils
 bc
+gdb
 "
 
 missing=""

@@ -244,6 +244,7 @@ TEST(ProcessRunner, AStartThatEndsOrStallsWithoutTheAwaitedLineFailsWithIt)
 
 constexpr const char *STALL_PIDS = "MARL_STALL_PIDS";
 constexpr const char *STALL_TEXT = "stalled in its start: it did not print ";
+constexpr const char *STALL_TEXT_START = " stalled ";
 
 // Appends the process's id to the file that STALL_PIDS names.
 static void NoteStalledPid(pid_t pid)
@@ -484,9 +485,10 @@ TEST(StalledStart, EngineStartsAreKnownByTheProgramsTheyRun)
 
 // ---- The injected stall ----
 
-// Run by the StalledStart sweeps only: a script child that stalls in its
-// first SDL start-up call as an engine's start would, through the
-// preloaded stall (start_stall.h), noting quit requests as an engine does.
+// Run by the StalledStart sweeps only: a script child that stalls where the
+// preloaded stall (start_stall.h) says, as an engine would: in its first
+// SDL start-up call, or in its loop after its first tic; it notes quit
+// requests as an engine does.
 TEST(StallChild, InitsSDL)
 {
     if (!IsScriptChild() || getenv(START_STALL_VARIABLE) == nullptr)
@@ -497,25 +499,47 @@ TEST(StallChild, InitsSDL)
     printf("starting\n");
     fflush(stdout);
     SDL_InitSubSystem(SDL_INIT_TIMER);
-    printf("%s", FIRST_TIC_LINE);
+    // Stalled after its start: its loop's first wait never returns.
+    fputs(FIRST_TIC_LINE, stdout);
+    fflush(stdout);
+    for (;;)
+        SDL_Delay(10);
 }
 
-// The stall preloaded into every engine this process starts, the start's
-// limit short and the backtraces off (but where asked), until the scope
-// ends however it ends.
+// The stall library as the build made it, or where this variable says (a
+// copy or link of it in another folder).
+constexpr const char *STALL_LIBRARY_VARIABLE = "MARL_TEST_STALL_LIBRARY";
+
+static std::string StallLibrary()
+{
+    const char *elsewhere = getenv(STALL_LIBRARY_VARIABLE);
+    return elsewhere != nullptr && elsewhere[0] != '\0' ? elsewhere : MARL_START_STALL_LIBRARY;
+}
+
+// The stall preloaded, where the test asks, into every engine this process
+// starts, the start's limit short and the backtraces off (but where asked),
+// until the scope ends however it ends.
 struct injected_stall_t
 {
+    TempDir folder;
     std::string preload;
     bool had_preload = false;
 
-    injected_stall_t(int limit_s, bool backtraces)
+    injected_stall_t(int limit_s, bool backtraces, const char *where = STALL_AT_INIT)
     {
+        // The loader splits LD_PRELOAD at spaces and colons: the library
+        // goes in by a link in a folder of the test's, wherever the build
+        // lies.
+        const std::string link = folder.file("libmarl-start-stall.so");
+        EXPECT_EQ(symlink(StallLibrary().c_str(), link.c_str()), 0) << link << ": " << strerror(errno);
+        EXPECT_EQ(link.find_first_of(" :"), std::string::npos)
+            << "the temporary folder's path holds a space or a colon, which LD_PRELOAD cannot take: " << link;
         const char *old = getenv("LD_PRELOAD");
         had_preload = old != nullptr;
         preload = old != nullptr ? old : "";
-        const std::string all = std::string(MARL_START_STALL_LIBRARY) + (preload.empty() ? "" : ":" + preload);
+        const std::string all = link + (preload.empty() ? "" : ":" + preload);
         setenv("LD_PRELOAD", all.c_str(), 1);
-        setenv(START_STALL_VARIABLE, "1", 1);
+        setenv(START_STALL_VARIABLE, where, 1);
         SetStartTimeLimit(limit_s);
         SetStallBacktraces(backtraces);
     }
@@ -607,14 +631,33 @@ struct stalled_helper_t
     std::function<void()> run;
 };
 
-// Runs each helper with the stall injected into the engines it starts, and
-// expects it to end within the start's limit and its grace, with one stall
-// reported that names the line it awaited, and nothing left running.
-static void ExpectEachStallEndsItsHelper(const std::vector<stalled_helper_t> &helpers)
+// What a stall report says after "stalled " of a stall in the start that
+// awaited the line (and the first tic's) with the sweeps' limit.
+static std::string StalledInStart(const std::string &awaited)
+{
+    const std::string first_tic(FIRST_TIC_LINE, strlen(FIRST_TIC_LINE) - 1);
+    return std::string("in its start: it did not print ") + (awaited.empty() ? "" : "\"" + awaited + "\" or ") +
+           "\"" + first_tic + "\" in the 1 seconds it was given";
+}
+
+// The same of a stall after a start made by the line.
+static std::string StalledAfterStart(const std::string &printed)
+{
+    return "after its start: it printed \"" + printed + "\", then ";
+}
+
+// Runs each helper with the stall injected where asked into the engines it
+// starts, and expects it to end within the start's limit and its grace,
+// with one stall reported that says what the start awaited (told, given
+// the helper's awaited line), nothing left running, and no later start of
+// the same test made.
+static void ExpectEachStallEndsItsHelper(const std::vector<stalled_helper_t> &helpers, const char *where,
+                                         const std::function<std::string(const std::string &)> &told)
 {
     constexpr int LIMIT_S = 1;
-    const injected_stall_t stall(LIMIT_S, false);
-    const auto bound = std::chrono::seconds(LIMIT_S + STALL_GRACE_S + 8);
+    const injected_stall_t stall(LIMIT_S, false, where);
+    // A stall after the start is found by looks a second apart.
+    const auto bound = std::chrono::seconds(LIMIT_S + STALL_GRACE_S + 10);
     for (const stalled_helper_t &h : helpers)
     {
         SCOPED_TRACE(h.helper);
@@ -633,68 +676,123 @@ static void ExpectEachStallEndsItsHelper(const std::vector<stalled_helper_t> &he
         EXPECT_FALSE(overran) << "the stall was missed: the helper ran on until it was killed";
         EXPECT_LT(took, bound) << "the helper waited on after the stall";
         EXPECT_TRUE(StallSeen());
-        const std::string first_tic = std::string("\"") + FIRST_TIC_LINE;
-        const std::string named =
-            (h.awaited.empty() ? "" : "\"" + h.awaited + "\" or ") + first_tic.substr(0, first_tic.size() - 1) +
-            "\" in the 1 seconds it was given";
-        int told = 0;
+        const std::string expected = STALL_TEXT_START + told(h.awaited);
+        int reports = 0;
         for (int i = 0; i < failures.size(); ++i)
         {
             const std::string message = failures.GetTestPartResult(i).message();
-            if (message.find(STALL_TEXT) != std::string::npos)
+            if (message.find(" stalled ") != std::string::npos)
             {
-                ++told;
-                EXPECT_NE(message.find(STALL_TEXT + named), std::string::npos) << message;
+                ++reports;
+                EXPECT_NE(message.find(expected), std::string::npos) << message;
                 EXPECT_NE(message.find("its threads as it was ended:\n    no backtrace: turned off"),
                           std::string::npos)
                     << message;
             }
         }
-        EXPECT_EQ(told, 1) << failures.size() << " failures";
+        EXPECT_EQ(reports, 1) << failures.size() << " failures";
         EXPECT_EQ(ChildrenOfThisProcess(), std::vector<pid_t>{});
+        // The next start of the test is not made.
+        const process_result_t next = RunProcess(MARL_ZARN_BINARY, {MARL_ZARN_BINARY, "-nogui"}, {}, "", 60);
+        EXPECT_EQ(next.err, std::string(STALL_NOT_STARTED) + "\n");
     }
 }
 
-// The support's ways of running an engine, each with the stall injected
-// into the engine itself: the runs, the children and the script children
-// are all watched, however their program is started.
-TEST(StalledStart, EveryWayOfStartingAnEngineEndsAStall)
+// The support's ways of running an engine: the runs, the children and the
+// script children are all watched, however their program is started.
+static std::vector<stalled_helper_t> EveryWayOfStartingAnEngine(const TempDir &dir)
 {
-    TempDir dir;
     const std::vector<std::string> zarn = {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD};
     const std::vector<std::string> env = IsolatedEngineEnv(dir);
     const std::string child = "StallChild.InitsSDL";
     std::vector<stalled_helper_t> helpers = {
-        {"RunProcess of an engine", "", [&] { RunProcess(MARL_ZARN_BINARY, zarn, env, dir.path(), 60); }},
+        {"RunProcess of an engine", "", [&, zarn, env] { RunProcess(MARL_ZARN_BINARY, zarn, env, dir.path(), 60); }},
         {"RunProcess of a script that starts one", "",
-         [&] {
-             RunProcess("/bin/sh", {"sh", "-c", "exec \"$0\" \"$@\"", MARL_MIREL_BINARY, "-nogui", "-iwad",
+         [&, env] {
+             RunProcess("/bin/sh", {"sh", "-c", "\"$0\" \"$@\"; echo its end", MARL_MIREL_BINARY, "-nogui", "-iwad",
                                     MARL_MIREL_SAMPLE_WAD},
                         env, dir.path(), 60);
          }},
         {"ChildProcess of an engine", "",
-         [&] {
+         [&, zarn, env] {
              ChildProcess engine(MARL_ZARN_BINARY, zarn, env, dir.path());
              EXPECT_FALSE(WaitForOutput(engine, "never", 60));
              engine.Wait(60);
          }},
         {"RunEngine", "",
-         [&] {
+         [&, env] {
              RunEngine(MARL_MIREL_BINARY, {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD}, env,
                        dir.path(), 60);
          }},
-        {"RunEngineUntil", "", [&] { RunEngineUntil(MARL_ZARN_BINARY, zarn, env, dir.path(), "never", 60); }},
+        {"RunEngineUntil", "", [&, zarn, env] { RunEngineUntil(MARL_ZARN_BINARY, zarn, env, dir.path(), "never", 60); }},
         {"RunEngineThroughStart", "a line that never comes",
-         [&] { RunEngineThroughStart(MARL_ZARN_BINARY, zarn, env, dir.path(), "a line that never comes", 60); }},
-        {"RunScriptChild", "", [&] { RunScriptChild(child, dir, {}, 60); }},
-        {"StartScriptChild", "", [&] { StartScriptChild(child, dir)->Wait(60); }},
-        {"RunScriptChildrenAtOnce", "", [&] { RunScriptChildrenAtOnce(child, {{}, {}}, 60); }},
+         [&, zarn, env] {
+             RunEngineThroughStart(MARL_ZARN_BINARY, zarn, env, dir.path(), "a line that never comes", 60);
+         }},
+        {"RunScriptChild", "", [&, child] { RunScriptChild(child, dir, {}, 60); }},
+        {"StartScriptChild", "", [&, child] { StartScriptChild(child, dir)->Wait(60); }},
+        {"RunScriptChildrenAtOnce", "", [&, child] { RunScriptChildrenAtOnce(child, {{}, {}}, 60); }},
     };
     if (MissingXTool() == nullptr)
     {
-        helpers.push_back({"RunScriptChildOnDesktop", "", [&] { RunScriptChildOnDesktop(child, dir, 1800, 1900, ""); }});
+        helpers.push_back(
+            {"RunScriptChildOnDesktop", "", [&, child] { RunScriptChildOnDesktop(child, dir, 1800, 1900, ""); }});
     }
-    ExpectEachStallEndsItsHelper(helpers);
+    return helpers;
+}
+
+// Every way of starting an engine, the engine stalled in its first call
+// into SDL, before its first tic.
+TEST(StalledStart, EveryWayOfStartingAnEngineEndsAStall)
+{
+    TempDir dir;
+    ExpectEachStallEndsItsHelper(EveryWayOfStartingAnEngine(dir), STALL_AT_INIT, StalledInStart);
+}
+
+// The same with the engine stalled after its first tic: the start was
+// made, and the watch that goes on until the engine ends finds the stall.
+TEST(StalledStart, EveryWayOfStartingAnEngineEndsAStallAfterItsStart)
+{
+    TempDir dir;
+    const std::string first_tic(FIRST_TIC_LINE, strlen(FIRST_TIC_LINE) - 1);
+    ExpectEachStallEndsItsHelper(EveryWayOfStartingAnEngine(dir), STALL_AFTER_FIRST_TIC,
+                                 [&first_tic](const std::string &) { return StalledAfterStart(first_tic); });
+}
+
+// Starts made by a line that the engine prints before its first call into
+// SDL (as a refusal is, or a line of its start-up), where it then stalls:
+// the quit the helper or the test asks lands within the limit or the engine
+// is ended, named by that line; so does one left to run.
+TEST(StalledStart, AStartMadeBeforeTheStallEndsItToo)
+{
+    TempDir dir;
+    const std::vector<std::string> env = IsolatedEngineEnv(dir);
+    const std::string early = "W_Init: Init WADfiles.";
+    const std::vector<std::string> zarn = {MARL_ZARN_BINARY, "-nogui", "-iwad", MARL_SAMPLE_WAD};
+    const std::vector<std::string> mirel = {MARL_MIREL_BINARY, "-nogui", "-iwad", MARL_MIREL_SAMPLE_WAD};
+    const std::vector<stalled_helper_t> helpers = {
+        {"RunEngineThroughStart of Zarn", early,
+         [&] { RunEngineThroughStart(MARL_ZARN_BINARY, zarn, env, dir.path(), early, 300); }},
+        {"RunEngineThroughStart of Mirel", early,
+         [&] { RunEngineThroughStart(MARL_MIREL_BINARY, mirel, env, dir.path(), early, 300); }},
+        {"RunEngineUntilAny", early,
+         [&] { RunEngineUntilAny(MARL_ZARN_BINARY, zarn, env, dir.path(), {early}, 300, false, {early}); }},
+        {"ChildProcess asked to quit", early,
+         [&] {
+             ChildProcess engine(MARL_MIREL_BINARY, mirel, env, dir.path());
+             engine.WatchStart(0, {early});
+             EXPECT_TRUE(WaitForOutput(engine, early, 60));
+             engine.Signal(SIGTERM);
+             engine.Wait(300);
+         }},
+        {"ChildProcess left to run", early,
+         [&] {
+             ChildProcess engine(MARL_ZARN_BINARY, zarn, env, dir.path());
+             engine.WatchStart(0, {early});
+             EXPECT_FALSE(WaitForOutput(engine, "never", 300));
+         }},
+    };
+    ExpectEachStallEndsItsHelper(helpers, STALL_AT_INIT, StalledAfterStart);
 }
 
 // The network helpers, whose waits for servers, players and packets look
@@ -728,7 +826,7 @@ TEST(StalledStart, EveryNetworkHelperEndsAStall)
          [&] { ExpectTwoLackersOnOtherDataEndAlikeInEitherOrder(ends); }},
         {"ExpectAWatcherLeftAloneToldWhy", "", [&] { ExpectAWatcherLeftAloneToldWhy(ends); }},
     };
-    ExpectEachStallEndsItsHelper(helpers);
+    ExpectEachStallEndsItsHelper(helpers, STALL_AT_INIT, StalledInStart);
 }
 
 // A stall is shown with the threads of the stalled engine as they were
@@ -754,7 +852,7 @@ TEST(StalledStart, AStallIsShownWithTheStalledEnginesThreads)
     const size_t threads = message.find("its threads as it was ended:\n  process " + std::to_string(engine.pid()) +
                                         " (" + MARL_ZARN_BINARY + "):\n");
     ASSERT_NE(threads, std::string::npos) << message;
-    if (access("/usr/bin/gdb", X_OK) != 0)
+    if (FindProgram("gdb").empty())
     {
         EXPECT_NE(message.find("no backtrace: gdb is not installed", threads), std::string::npos) << message;
         return;
@@ -764,6 +862,28 @@ TEST(StalledStart, AStallIsShownWithTheStalledEnginesThreads)
     EXPECT_NE(shown.find(" in SDL_InitSubSystem "), std::string::npos) << message;
     EXPECT_NE(shown.find(" in D_ZarnMain"), std::string::npos) << message;
     EXPECT_EQ(r.backtrace, shown.substr(shown.find('\n') + 1)) << r.backtrace;
+}
+
+// The stall tests and the check of /tmp, run from a folder whose path
+// holds spaces, quotes and a letter beyond ASCII, with the program and the
+// stall library reached through it, pass as they do anywhere.
+TEST(StalledStart, TheChecksPassFromAPathWithASpaceAQuoteAndAnAccent)
+{
+    TempDir dir;
+    const std::string odd = dir.file("sp ace/\xc3\xb6'q \"x");
+    std::filesystem::create_directories(odd);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string program = odd + "/" + std::filesystem::path(self).filename().string();
+    const std::string library = odd + "/libmarl-start-stall.so";
+    ASSERT_EQ(symlink(self.c_str(), program.c_str()), 0) << strerror(errno);
+    ASSERT_EQ(symlink(StallLibrary().c_str(), library.c_str()), 0) << strerror(errno);
+    const process_result_t r = RunProcess(
+        MARL_TMP_WATCH,
+        {MARL_TMP_WATCH, "--", program, "--gtest_filter=StalledStart.AStallIsShownWithTheStalledEnginesThreads"},
+        {std::string(STALL_LIBRARY_VARIABLE) + "=" + library}, odd, 120);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("[  PASSED  ] 1 test."), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(r.err.find("cannot be preloaded"), std::string::npos) << r.err;
 }
 
 // ---- The end of a test program ----

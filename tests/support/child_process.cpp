@@ -44,9 +44,8 @@ ChildProcess::ChildProcess(const std::string &program, const std::vector<std::st
     }
 
     program_ = program;
-    started_at_ = time(nullptr);
-    watch_ = EngineStartWatch(program, args, env);
-    if (watch_.limit_s > 0 && StallSeen())
+    watch_ = WatchChild(EngineStartWatch(program, args, env));
+    if (watch_.start.limit_s > 0 && StallSeen())
     {
         // Not made: it would meet the same stall. Seen as a stalled child
         // that has ended (pid stays -1, so that no signal goes anywhere).
@@ -118,7 +117,7 @@ ChildProcess::ChildProcess(const std::string &program, const std::vector<std::st
     setpgid(pid_, pid_);
     close(out);
     close(err);
-    if (watch_.limit_s > 0)
+    if (watch_.start.limit_s > 0)
     {
         watched.push_back(this);
     }
@@ -141,9 +140,9 @@ ChildProcess::~ChildProcess()
 
 void ChildProcess::WatchStart(int limit_s, const std::vector<std::string> &awaited)
 {
-    watch_.limit_s = limit_s > 0 ? limit_s : StartTimeLimit();
-    watch_.awaited.insert(watch_.awaited.end(), awaited.begin(), awaited.end());
-    if (!reaped_ && !started_ && std::find(watched.begin(), watched.end(), this) == watched.end())
+    watch_.start.limit_s = limit_s > 0 ? limit_s : StartTimeLimit();
+    watch_.start.awaited.insert(watch_.start.awaited.end(), awaited.begin(), awaited.end());
+    if (!reaped_ && !stalled_ && std::find(watched.begin(), watched.end(), this) == watched.end())
     {
         watched.push_back(this);
     }
@@ -159,7 +158,7 @@ void ChildProcess::Reap()
 
 void ChildProcess::CheckStart()
 {
-    if (reaped_ || started_ || stalled_)
+    if (reaped_ || stalled_)
     {
         Unwatch(this);
         return;
@@ -171,26 +170,63 @@ void ChildProcess::CheckStart()
         Unwatch(this);
         return;
     }
+    const time_t now = time(nullptr);
     const bool after_stall = StallSeen();
-    if (!after_stall && time(nullptr) < started_at_ + watch_.limit_s)
+    if (watch_.started_with.empty())
     {
-        return;
+        const bool due = now >= watch_.begun + watch_.start.limit_s;
+        // Its output is read once a second at most, and at the limit.
+        if (!after_stall && !due && now < output_looked_ + 1)
+        {
+            return;
+        }
+        output_looked_ = now;
+        const std::string line = AwaitedLineSeen(watch_.start, Output(), Errors());
+        if (!line.empty())
+        {
+            WatchStartMade(watch_, line);
+            return;
+        }
+        if (!after_stall && !due)
+        {
+            return;
+        }
+        if (after_stall)
+        {
+            // Still in its start after a stall elsewhere in the test: it
+            // would only meet the same fault.
+            Unwatch(this);
+            stalled_ = true;
+            kill(-pid_, SIGKILL);
+            fprintf(stderr, "child %ld (%s): ended at once, %s\n", static_cast<long>(pid_), program_.c_str(),
+                    STALL_NOT_STARTED);
+            Reap();
+            return;
+        }
+    }
+    else
+    {
+        const stall_t stall = WatchLook(watch_, pid_);
+        if (stall == stall_t::NONE)
+        {
+            return;
+        }
+        stalled_quitting_ = stall == stall_t::QUITTING;
+        if (after_stall)
+        {
+            // The test fails already; a second report of the same fault
+            // would tell nothing new.
+            Unwatch(this);
+            stalled_ = true;
+            kill(-pid_, SIGKILL);
+            fprintf(stderr, "child %ld (%s): stalled too after its start, ended at once\n", static_cast<long>(pid_),
+                    program_.c_str());
+            Reap();
+            return;
+        }
     }
     Unwatch(this);
-    if (StartMade(watch_, Output(), Errors()))
-    {
-        started_ = true;
-        return;
-    }
     stalled_ = true;
-    if (after_stall)
-    {
-        kill(-pid_, SIGKILL);
-        fprintf(stderr, "child %ld (%s): ended at once, %s\n", static_cast<long>(pid_), program_.c_str(),
-                STALL_NOT_STARTED);
-        Reap();
-        return;
-    }
     backtrace_ = EndStalledGroup(pid_);
     Reap();
     ReportStall("child " + std::to_string(pid_) + " (" + program_ + ")", Result());
@@ -231,6 +267,10 @@ void ChildProcess::Signal(int sig)
 {
     if (Running())
     {
+        if (sig == SIGTERM || sig == SIGINT || sig == SIGHUP || sig == SIGQUIT)
+        {
+            WatchQuitAsked(watch_);
+        }
         kill(pid_, sig);
     }
 }
@@ -267,7 +307,7 @@ process_result_t ChildProcess::Wait(int timeout_s)
     bool timed_out = false;
     while (Running())
     {
-        if (time(nullptr) > deadline)
+        if (time(nullptr) > deadline && !WatchHoldsDeadline(watch_))
         {
             kill(-pid_, SIGKILL);
             kill(pid_, SIGKILL);
@@ -305,9 +345,14 @@ process_result_t ChildProcess::Result() const
     result.out = Output();
     result.err = Errors();
     result.stalled = stalled_;
-    result.start_limit_s = watch_.limit_s;
-    result.awaited = watch_.awaited;
+    result.start_limit_s = watch_.start.limit_s;
+    result.awaited = watch_.start.awaited;
     result.backtrace = backtrace_;
+    if (stalled_)
+    {
+        result.started_with = watch_.started_with;
+        result.stalled_quitting = stalled_quitting_;
+    }
     return result;
 }
 

@@ -38,6 +38,9 @@ class ChildProcess
 
     pid_t pid() const { return pid_; }
     bool Running();
+    // Sends the signal to a child still running. A quit signal (terminate,
+    // interrupt, hang-up, quit) to a watched child is a request to quit
+    // that must land within the start's limit (see "Stalled starts").
     void Signal(int sig);
     // True once the child has a handler installed for the signal.
     bool CatchesSignal(int sig) const;
@@ -53,15 +56,15 @@ class ChildProcess
     pid_t pid_ = -1;
     int status_ = 0;
     bool reaped_ = false;
-    time_t started_at_ = 0;
-    start_watch_t watch_;   // limit 0: the start is not watched
-    bool started_ = false;  // a line it awaited was seen
+    engine_watch_t watch_;  // limit 0: not watched
+    time_t output_looked_ = 0;  // the last look for an awaited line
     bool stalled_ = false;
+    bool stalled_quitting_ = false;
     bool not_started_ = false;  // after a stall earlier in the test
     std::string backtrace_;
     std::string program_;
     friend bool AStartStalled();
-    // Looks at a watched start once: ends the child when it has stalled.
+    // Looks at a watched child once: ends the child when it has stalled.
     void CheckStart();
     void Reap();
     // How the reaped child ended, and what it printed.

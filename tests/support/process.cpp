@@ -129,12 +129,13 @@ bool Holds(const std::string &text, size_t *scanned, const std::vector<std::stri
 
 // Runs the program as RunProcess does; watch, when given, is called with
 // the child's id and what it printed so far whenever output comes and at
-// least every 200 ms until the output ends. With start.limit_s above 0 the
-// start is watched ("Stalled starts" in process.h).
+// least every 200 ms until the output ends, and returns true once it has
+// asked the child to quit. With start.limit_s above 0 the child is watched
+// from its start to its end ("Stalled starts" in process.h).
 process_result_t RunWatched(const std::string &program, const std::vector<std::string> &args,
                             const std::vector<std::string> &env, const std::string &dir,
                             int timeout_s, bool own_network, const start_watch_t &start,
-                            const std::function<void(pid_t, const process_result_t &)> &watch)
+                            const std::function<bool(pid_t, const process_result_t &)> &watch)
 {
     if (start.limit_s > 0 && stall_seen)
     {
@@ -230,8 +231,7 @@ process_result_t RunWatched(const std::string &program, const std::vector<std::s
     int open_fds = 2;
     const time_t deadline = time(nullptr) + timeout_s;
     bool killed = false;
-    const time_t start_deadline = time(nullptr) + start.limit_s;
-    bool started = start.limit_s <= 0;
+    engine_watch_t watched = WatchChild(start);
     bool stalled = false;
     std::vector<std::string> awaited = start.awaited;
     awaited.push_back(FIRST_TIC_LINE);
@@ -240,24 +240,33 @@ process_result_t RunWatched(const std::string &program, const std::vector<std::s
     while (open_fds > 0)
     {
         int n = poll(fds, 2, 200);
-        if (!started)
+        if (start.limit_s > 0 && watched.started_with.empty())
         {
-            started = Holds(result.out, &scanned[0], awaited);
-            started = Holds(result.err, &scanned[1], awaited) || started;
+            const bool on_out = Holds(result.out, &scanned[0], awaited);
+            const bool on_err = Holds(result.err, &scanned[1], awaited);
+            if (on_out || on_err)
+            {
+                WatchStartMade(watched, AwaitedLineSeen(start, result.out, result.err));
+            }
         }
-        if (!started && !stalled && !killed && time(nullptr) >= start_deadline)
+        if (!stalled && !killed)
         {
-            stalled = true;
-            result.backtrace = EndStalledGroup(pid);
+            const stall_t stall = WatchLook(watched, pid);
+            if (stall != stall_t::NONE)
+            {
+                stalled = true;
+                result.stalled_quitting = stall == stall_t::QUITTING;
+                result.backtrace = EndStalledGroup(pid);
+            }
         }
-        if (time(nullptr) > deadline && !killed)
+        if (time(nullptr) > deadline && !killed && !stalled && !WatchHoldsDeadline(watched))
         {
             kill(-pid, SIGKILL);
             killed = true;
         }
-        if (watch && !killed && !stalled)
+        if (watch && !killed && !stalled && watch(pid, result))
         {
-            watch(pid, result);
+            WatchQuitAsked(watched);
         }
         if (n <= 0)
         {
@@ -294,6 +303,7 @@ process_result_t RunWatched(const std::string &program, const std::vector<std::s
     result.stalled = stalled;
     result.start_limit_s = start.limit_s;
     result.awaited = start.awaited;
+    result.started_with = stalled ? watched.started_with : "";
     if (WIFEXITED(status))
     {
         result.exit_status = WEXITSTATUS(status);
@@ -379,12 +389,14 @@ start_watch_t EngineStartWatch(const std::string &program, const std::vector<std
         dedicated = dedicated || strcasecmp(arg.c_str(), "-dedicated") == 0;
     }
     const std::string script_child = std::string(SCRIPT_CHILD_VARIABLE) + "=";
+    bool child = false;
     for (const std::string &entry : env)
     {
-        engine = engine || (entry.rfind(script_child, 0) == 0 && entry.size() > script_child.size());
+        child = child || (entry.rfind(script_child, 0) == 0 && entry.size() > script_child.size());
     }
     start_watch_t watch;
-    if (engine)
+    watch.script_child = child;
+    if (engine || child)
     {
         watch.limit_s = StartTimeLimit();
         if (dedicated)
@@ -397,10 +409,21 @@ start_watch_t EngineStartWatch(const std::string &program, const std::vector<std
 
 bool StartMade(const start_watch_t &watch, const std::string &out, const std::string &err)
 {
-    size_t scanned[2] = {0, 0};
+    return !AwaitedLineSeen(watch, out, err).empty();
+}
+
+std::string AwaitedLineSeen(const start_watch_t &watch, const std::string &out, const std::string &err)
+{
     std::vector<std::string> awaited = watch.awaited;
     awaited.push_back(FIRST_TIC_LINE);
-    return Holds(out, &scanned[0], awaited) || Holds(err, &scanned[1], awaited);
+    for (const std::string &line : awaited)
+    {
+        if (!line.empty() && (out.find(line) != std::string::npos || err.find(line) != std::string::npos))
+        {
+            return line;
+        }
+    }
+    return "";
 }
 
 namespace
@@ -445,7 +468,86 @@ std::string ExeOf(pid_t pid)
     return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).string();
 }
 
-// The program's path along PATH; empty when there is none.
+// The descendants of pid, by the kernel's lists of each task's children
+// (recursively, a few levels at most).
+void AddDescendants(pid_t pid, int depth, std::vector<pid_t> &found)
+{
+    std::error_code ec;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto &task : std::filesystem::directory_iterator(tasks, ec))
+    {
+        std::istringstream children(ReadWholeFile(task.path().string() + "/children"));
+        for (long child; children >> child;)
+        {
+            found.push_back(static_cast<pid_t>(child));
+            if (depth < 4)
+            {
+                AddDescendants(static_cast<pid_t>(child), depth + 1, found);
+            }
+        }
+    }
+}
+
+// What the main thread of pid has run: its time on a processor and the
+// times it was put on one (scheduler statistics), else its processor ticks
+// and context switches. "T" while it is stopped, empty once it is gone or
+// has ended.
+std::string MainThreadMark(pid_t pid)
+{
+    const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
+    const std::string stat = ReadWholeFile(task + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size())
+    {
+        return "";
+    }
+    const char state = stat[close + 2];
+    if (state == 'T' || state == 't')
+    {
+        return "T";
+    }
+    if (state == 'Z' || state == 'X')
+    {
+        return "";
+    }
+    std::string mark = ReadWholeFile(task + "/schedstat");
+    if (mark.empty())
+    {
+        // utime and stime are the 12th and 13th fields after the name.
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        for (int i = 0; i < 13 && fields >> field; ++i)
+        {
+            if (i >= 11)
+            {
+                mark += field + " ";
+            }
+        }
+        const std::string status = ReadWholeFile(task + "/status");
+        for (const char *key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"})
+        {
+            const size_t at = status.find(key);
+            if (at != std::string::npos)
+            {
+                mark += status.substr(at, status.find('\n', at) - at);
+            }
+        }
+    }
+    else
+    {
+        // Time on a processor, time waiting for one, times run: the wait
+        // grows while it is ready to run but not given a processor, which
+        // is no running.
+        std::istringstream fields(mark);
+        std::string on_cpu, waiting, runs;
+        fields >> on_cpu >> waiting >> runs;
+        mark = on_cpu + " " + runs;
+    }
+    return mark;
+}
+
+}  // namespace
+
 std::string FindProgram(const std::string &name)
 {
     const char *path = getenv("PATH");
@@ -460,6 +562,9 @@ std::string FindProgram(const std::string &name)
     }
     return "";
 }
+
+namespace
+{
 
 // gdb's view of the threads of pid, its frames only, each line indented.
 std::string ThreadsOf(const std::string &gdb, pid_t pid)
@@ -499,6 +604,106 @@ std::string ThreadsOf(const std::string &gdb, pid_t pid)
 }
 
 }  // namespace
+
+std::string EnginesRunMark(pid_t pid, bool leader_is_engine)
+{
+    std::vector<pid_t> engines;
+    if (leader_is_engine || IsEngineProgram(ExeOf(pid)))
+    {
+        engines.push_back(pid);
+    }
+    std::vector<pid_t> descendants;
+    AddDescendants(pid, 0, descendants);
+    for (const pid_t one : descendants)
+    {
+        if (IsEngineProgram(ExeOf(one)))
+        {
+            engines.push_back(one);
+        }
+    }
+    std::string mark;
+    for (const pid_t one : engines)
+    {
+        const std::string ran = MainThreadMark(one);
+        if (ran == "T")
+        {
+            return ran;
+        }
+        if (!ran.empty())
+        {
+            mark += std::to_string(one) + ":" + ran + ";";
+        }
+    }
+    return mark;
+}
+
+engine_watch_t WatchChild(const start_watch_t &start)
+{
+    engine_watch_t w;
+    w.start = start;
+    w.begun = time(nullptr);
+    w.last_ran = w.begun;
+    return w;
+}
+
+void WatchStartMade(engine_watch_t &w, const std::string &line)
+{
+    w.started_with = line;
+    w.made = time(nullptr);
+    w.last_ran = w.made;
+}
+
+void WatchQuitAsked(engine_watch_t &w)
+{
+    if (w.quit_asked == 0)
+    {
+        w.quit_asked = time(nullptr);
+    }
+}
+
+stall_t WatchLook(engine_watch_t &w, pid_t pid)
+{
+    if (w.start.limit_s <= 0)
+    {
+        return stall_t::NONE;
+    }
+    const time_t now = time(nullptr);
+    if (w.started_with.empty())
+    {
+        return now >= w.begun + w.start.limit_s ? stall_t::IN_START : stall_t::NONE;
+    }
+    if (w.quit_asked != 0 && now >= std::max(w.quit_asked, w.made) + w.start.limit_s)
+    {
+        return stall_t::QUITTING;
+    }
+    if (now < w.looked + 1)
+    {
+        return stall_t::NONE;
+    }
+    w.looked = now;
+    const std::string mark = EnginesRunMark(pid, w.start.script_child);
+    // A group without an engine (a stand-in) is not looked at; one with a
+    // stopped engine is held on purpose.
+    if (mark.empty() || mark == "T" || mark != w.ran_mark)
+    {
+        w.ran_mark = mark;
+        w.last_ran = now;
+        return stall_t::NONE;
+    }
+    // Looked at once a second: a second more than the limit, so that the
+    // limit is never cut short by where the looks fall.
+    return now > w.last_ran + w.start.limit_s ? stall_t::RUNS_NO_MORE : stall_t::NONE;
+}
+
+bool WatchHoldsDeadline(const engine_watch_t &w)
+{
+    if (w.start.limit_s <= 0 || w.started_with.empty())
+    {
+        return false;
+    }
+    const time_t now = time(nullptr);
+    return w.quit_asked != 0 || now - w.last_ran >= 2;
+}
 
 void SetStallBacktraces(bool on)
 {
@@ -589,9 +794,24 @@ void ReportStall(const std::string &who, const process_result_t &r)
             awaited += (awaited.empty() ? "\"" : " or \"") + shown + "\"";
         }
     }
-    stall_report(who + " stalled in its start: it did not print " + awaited + " in the " +
-                 std::to_string(r.start_limit_s) + " seconds it was given\n" + DescribeEnd(r) +
-                 "  its threads as it was ended:\n" + r.backtrace);
+    std::string what;
+    if (r.started_with.empty())
+    {
+        what = "in its start: it did not print " + awaited + " in the " + std::to_string(r.start_limit_s) +
+               " seconds it was given";
+    }
+    else
+    {
+        const std::string &line = r.started_with;
+        what = "after its start: it printed \"" + (line.back() == '\n' ? line.substr(0, line.size() - 1) : line) +
+               "\", then " +
+               (r.stalled_quitting ? "did not end in the " + std::to_string(r.start_limit_s) +
+                                         " seconds after it was asked to quit"
+                                   : "its main thread did not run for " + std::to_string(r.start_limit_s) +
+                                         " seconds");
+    }
+    stall_report(who + " stalled " + what + "\n" + DescribeEnd(r) + "  its threads as it was ended:\n" +
+                 r.backtrace);
 }
 
 bool EndWithParent(pid_t parent)
@@ -653,7 +873,7 @@ process_result_t RunEngineUntilAny(const std::string &program, const std::vector
         }
         if (!seen)
         {
-            return;
+            return false;
         }
         timespec now;
         clock_gettime(CLOCK_MONOTONIC, &now);
@@ -667,6 +887,9 @@ process_result_t RunEngineUntilAny(const std::string &program, const std::vector
             last_request = now;
             requested = true;
         }
+        // The quit is asked from here on, caught or not: an engine that
+        // never takes it has stalled as one that never acts on it.
+        return true;
     };
     start_watch_t start = EngineStartWatch(program, args, env);
     start.limit_s = StartTimeLimit();
@@ -699,9 +922,13 @@ std::string DescribeEnd(const process_result_t &r, size_t last_lines)
     {
         text = "ended with exit status " + std::to_string(r.exit_status);
     }
-    if (r.stalled)
+    if (r.stalled && r.started_with.empty())
     {
         text += ", ended for a start that stalled (not made in " + std::to_string(r.start_limit_s) + " seconds)";
+    }
+    else if (r.stalled)
+    {
+        text += ", ended for a stall after its start";
     }
     if (r.timed_out)
     {

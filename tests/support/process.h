@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <time.h>
 
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ struct process_result_t
     int start_limit_s = 0;                // the time it was given
     std::vector<std::string> awaited;     // the lines it awaited
     std::string backtrace;                // of its threads as it was ended for a stall
+    // A stall after the start was made: the awaited line the child had
+    // printed (empty for a stall in its start), and whether it stalled on
+    // its way out (it did not end in the limit after it was asked to quit)
+    // rather than by running no more.
+    std::string started_with;
+    bool stalled_quitting = false;
 };
 
 // ---- Stalled starts ----
@@ -50,6 +57,17 @@ struct process_result_t
 // killed (an engine stuck in its start only notes a quit request that its
 // loop never reads), and the stall is reported with the lines awaited, the
 // child's last lines and the backtrace.
+//
+// A start that was made is still watched, with the same limit, until the
+// child ends: it has stalled after its start when the test asked it to
+// quit and it has not ended within the limit since, or when the main
+// thread of its engine (the child, or the engines of its process group: a
+// wrapper's, an error box's) has not run at all for the limit and none of
+// them is stopped (a test may stop one on purpose). An engine's loop runs
+// many times a second, even while it waits for players or for input, so
+// one whose main thread never runs is blocked for good. Such a stall is
+// ended and reported in the same way, with the line the start had
+// printed.
 
 // The line the tic loop prints once the game has run its first tic: every
 // switch given at start-up has had its effect by then ("-warp" has set its
@@ -94,7 +112,57 @@ struct start_watch_t
 {
     int limit_s = 0;
     std::vector<std::string> awaited;
+    // The child runs an engine in its own main thread (a script child)
+    // whatever its program is called.
+    bool script_child = false;
 };
+
+// The watch of one child from its start to its end, as the child runners
+// keep it (see "Stalled starts").
+struct engine_watch_t
+{
+    start_watch_t start;        // limit_s 0: not watched
+    time_t begun = 0;           // when the child was started
+    std::string started_with;   // the awaited line it printed; empty while in its start
+    time_t made = 0;            // when it was seen
+    time_t quit_asked = 0;      // the test's first request to quit, 0 while none
+    time_t last_ran = 0;        // when its engines were last seen running
+    std::string ran_mark;       // what they had run by then
+    time_t looked = 0;          // the last look at its engines
+};
+// How a look at a watched child found it.
+enum class stall_t
+{
+    NONE,
+    IN_START,      // no awaited line within the limit
+    QUITTING,      // asked to quit, not ended within the limit since
+    RUNS_NO_MORE,  // started, but its engines' main threads have not run for the limit
+};
+// Begins the watch of the child just started.
+engine_watch_t WatchChild(const start_watch_t &start);
+// Notes that the child's start was made: it printed the awaited line.
+void WatchStartMade(engine_watch_t &w, const std::string &line);
+// Notes that the test asked the child to quit (the first request counts;
+// the limit runs from it, or from the start's being made when that came
+// later).
+void WatchQuitAsked(engine_watch_t &w);
+// Looks at the watched child pid (the leader of its process group), whose
+// start the caller marks made (WatchStartMade) once it sees an awaited
+// line. The processes are looked at once a second at most.
+stall_t WatchLook(engine_watch_t &w, pid_t pid);
+// Whether a run's own time limit, once past, waits for the watch's
+// verdict on the child: it was asked to quit, or its engines have not been
+// seen running lately, so that a stall is reported as one (within the
+// limit) rather than as a run that outlived its time.
+bool WatchHoldsDeadline(const engine_watch_t &w);
+// What the main threads of the engines of the group led by pid (the leader
+// itself when it is an engine or, with leader_is_engine, whatever it is)
+// have run so far, as a mark that changes whenever any of them runs; "T"
+// while one of them is stopped, empty when the group has no engine.
+std::string EnginesRunMark(pid_t pid, bool leader_is_engine);
+// The first line of awaited (and FIRST_TIC_LINE) that out or err holds;
+// empty when none.
+std::string AwaitedLineSeen(const start_watch_t &watch, const std::string &out, const std::string &err);
 // The one rule: the watch a start of program with args and the extra
 // environment entries env gets. An engine's start (see above) is watched
 // for StartTimeLimit(), a dedicated server's ("-dedicated") awaiting
@@ -131,6 +199,9 @@ std::string EndStalledGroup(pid_t pid);
 // seconds. A line saying why when there is none (gdb missing, tracing
 // refused, turned off).
 std::string StallBacktrace(pid_t pid);
+// The program's path along PATH (/usr/bin:/bin when PATH is empty), as
+// the backtrace of a stall finds gdb; empty when there is none.
+std::string FindProgram(const std::string &name);
 // Whether stalls are shown with a backtrace (on by default; the support's
 // own tests of many stalls turn it off where they do not look at it).
 void SetStallBacktraces(bool on);
@@ -183,7 +254,8 @@ process_result_t RunEngine(const std::string &program, const std::vector<std::st
 // collected. Nothing waits for a time that a busy machine can miss: only
 // timeout_s, far above any real run, ends a run that never prints until
 // (the engine is then killed, as by RunProcess), and the start's limit one
-// that stalls before its first tic (see "Stalled starts").
+// that stalls before its first tic, or that does not end within that limit
+// once it was asked to quit (see "Stalled starts").
 process_result_t RunEngineUntil(const std::string &program, const std::vector<std::string> &args,
                                 const std::vector<std::string> &env, const std::string &dir,
                                 const std::string &until, int timeout_s = 900,

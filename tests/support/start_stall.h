@@ -1,7 +1,13 @@
 // The stall that the stalled-start tests inject into the engines they start
 // (start_stall.cpp, built as a library of its own): the library is
-// preloaded through LD_PRELOAD, and the variable, set to anything, makes the
-// first SDL_Init or SDL_InitSubSystem of an engine block for good.
+// preloaded through LD_PRELOAD, and the variable says where an engine's
+// main thread blocks for good.
 #pragma once
 
 constexpr const char *START_STALL_VARIABLE = "MARL_TEST_STALL_START";
+// Its values. Any other value (a start stall of old, "1") is "init".
+// In its start: the first SDL_Init or SDL_InitSubSystem never returns.
+constexpr const char *STALL_AT_INIT = "init";
+// After its start: once the first tic's line is printed, the next call
+// into SDL's clock, delay or event queue never returns.
+constexpr const char *STALL_AFTER_FIRST_TIC = "tic";

@@ -11,8 +11,9 @@
 // (/tmp/.X11-unix) is bound in read-only, so that the tests' X servers
 // see which display numbers the machine's servers hold (they listen on
 // abstract sockets alone, which every mount namespace shares, and never
-// touch that folder); so is the top entry of /tmp that holds the working
-// folder, when the run works inside /tmp. Nothing another program makes in
+// touch that folder). The top entry of /tmp that holds the working folder,
+// when the run works inside /tmp, is bound in writable, as the run writes
+// into its build folder. Nothing another program makes in
 // the machine's /tmp reaches the private one, and nothing the run makes
 // reaches the machine's: whatever appears in the private /tmp is the
 // run's doing. It is watched with inotify for the whole run, so that a
