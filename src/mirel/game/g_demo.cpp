@@ -499,8 +499,9 @@ static bool WriteRecording(std::string *message)
 }
 
 // The recording ended while the program goes on, said in one line, with
-// what follows when the player may not expect the end (null: nothing).
-static void FinishRecording(const char *after)
+// why it ended (cause, after the name) and what follows when the player
+// may not expect the end (null: nothing).
+static void FinishRecording(const char *after, const char *cause = nullptr)
 {
     if (!demorecording)
     {
@@ -508,6 +509,10 @@ static void FinishRecording(const char *after)
     }
     std::string message;
     const bool written = WriteRecording(&message);
+    if (cause != nullptr)
+    {
+        message += std::string(written ? ": " : "; ") + cause;
+    }
     if (after != nullptr)
     {
         message += std::string("; ") + after;
@@ -523,6 +528,13 @@ void G_FinishRecording()
 void G_FinishRecordingAtLoad()
 {
     FinishRecording("the loaded game goes on unrecorded");
+}
+
+void G_FinishRecordingAtDeparture(int player)
+{
+    char cause[40];
+    snprintf(cause, sizeof(cause), "player %d left the game", player + 1);
+    FinishRecording("the game goes on unrecorded", cause);
 }
 
 void G_RestartRecording(int skill, int episode, int map)

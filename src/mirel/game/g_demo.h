@@ -72,6 +72,10 @@ void G_FinishRecording();
 // its start, so the loaded one, which no playback could reach, goes on
 // unrecorded, and the line says so.
 void G_FinishRecordingAtLoad();
+// The same when player (0-based) has left a network game: the demo holds
+// every player of its header on every tic, so it ends in that tic, and
+// the game goes on for everyone, unrecorded.
+void G_FinishRecordingAtDeparture(int player);
 // Writes the recording made so far and records anew, under the name the
 // first recording of the run was given, a new game of skill, episode and
 // map; nothing without a recording.

@@ -129,10 +129,9 @@ static void PlayersLeft(const int32_t *ingame)
             S_StartSound(nullptr, SFX_CHAT);
         }
         playeringame[i] = 0;
-        if (demorecording)
-        {
-            G_CheckDemoStatus();
-        }
+        // The demo's header names the players of every tic: it ends here,
+        // and the game goes on for everyone.
+        G_FinishRecordingAtDeparture(i);
     }
 }
 

@@ -848,10 +848,11 @@ enum class recording_end_t
     program_goes_on,
 };
 
-// Ends the recording and writes the file. after: what follows, added to
-// the line when the program goes on and the player may not expect the end
-// (null: nothing).
-static void EndRecording(recording_end_t how, const char *after = nullptr)
+// Ends the recording and writes the file. When the program goes on, the
+// line says why the recording ended (cause, after the name) and what
+// follows (after) where the player may not expect the end (null:
+// nothing).
+static void EndRecording(recording_end_t how, const char *after = nullptr, const char *cause = nullptr)
 {
     if (demobuffer == nullptr)
     {
@@ -891,6 +892,10 @@ static void EndRecording(recording_end_t how, const char *after = nullptr)
     }
     if (how == recording_end_t::program_goes_on)
     {
+        if (cause != nullptr)
+        {
+            message += std::string(ok ? ": " : "; ") + cause;
+        }
         if (after != nullptr)
         {
             message += std::string("; ") + after;
@@ -951,6 +956,16 @@ void G_FinishRecordingAtLoad()
     if (demorecording)
     {
         EndRecording(recording_end_t::program_goes_on, "the loaded game goes on unrecorded");
+    }
+}
+
+void G_FinishRecordingAtDeparture(int player)
+{
+    if (demorecording && !demoplayback)
+    {
+        char cause[40];
+        M_snprintf(cause, sizeof(cause), "player %d left the game", player + 1);
+        EndRecording(recording_end_t::program_goes_on, "the game goes on unrecorded", cause);
     }
 }
 

@@ -88,6 +88,10 @@ void G_FinishRecording();
 // loaded one, which no playback could reach, goes on unrecorded, and the
 // line says so.
 void G_FinishRecordingAtLoad();
+// The same when player (0-based) has left a network game: the demo holds
+// every player of its header on every tic, so it ends in that tic, and
+// the game goes on for everyone, unrecorded.
+void G_FinishRecordingAtDeparture(int player);
 
 // ---- Pieces exposed for tests ----
 
