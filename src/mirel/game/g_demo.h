@@ -76,7 +76,15 @@ void G_FinishRecordingAtLoad();
 // every player of its header on every tic, so it ends in that tic, and
 // the game goes on for everyone, unrecorded.
 void G_FinishRecordingAtDeparture(int player);
-// Writes the recording made so far and records anew, under the name the
-// first recording of the run was given, a new game of skill, episode and
-// map; nothing without a recording.
+// The same when a map refused during play gives up the game recorded: the
+// demo holds it up to the refusal, and the game goes back to the title.
+void G_FinishRecordingAtRefusal();
+// Asks for the recording to start over, at the next tic's game actions,
+// with a new game of skill, episode and map (ga_recordnew); nothing
+// without a recording.
 void G_RestartRecording(int skill, int episode, int map);
+// That action: writes the recording made so far and records anew, under
+// the name the first recording of the run was given, the new game; one
+// line names both files. A map refused as the new game starts leaves the
+// demo written and no file of the new one.
+void G_DoRecordNew();
