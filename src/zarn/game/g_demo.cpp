@@ -833,6 +833,9 @@ static void EndPlayback(ticcmd_t *cmd)
         demoend = buffer + size;
         // The file now starts with the played part.
         M_RecordRestart(&demo_file);
+        // The demo named on the command line is over: the run records the
+        // game that goes on from it, and ends as any recording does.
+        singledemo = 0;
 
         nodrawers = 0;
         singletics = 0;

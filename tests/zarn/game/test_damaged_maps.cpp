@@ -30,6 +30,7 @@
 #include "g_game.h"
 #include "g_save.h"
 #include "i_input.h"
+#include "i_system.h"
 #include "m_controls.h"
 #include "m_local.h"
 #include "m_misc.h"
@@ -458,7 +459,9 @@ bool Recording(const std::string &file)
 // on), then leaves MAP01 for damaged MAP02 (the recording ends with the
 // game: the title); "play" plays that demo back; "restart" presses the
 // next-level key, which would start the recording over with a new game of
-// damaged MAP02.
+// damaged MAP02; "short" records MAP01 for a while and quits, and
+// "continue" plays that demo with "-record", the recording taking over at
+// its end, and leaves MAP01 for damaged MAP02.
 [[noreturn]] void RunRecordingPhase(const std::string &phase)
 {
     const std::string demo = RecordingBase() + ".lmp";
@@ -477,6 +480,23 @@ bool Recording(const std::string &file)
         DriveByLevelTime();
         args = {"-file", AddOn(), "-playdemo", demo};
         steps = {WaitFor("the demo ends the run", [] { return false; })};
+    }
+    else if (phase == "short")
+    {
+        DriveByLevelTime();
+        args.insert(args.end(), {"-record", RecordingBase()});
+        steps = {WaitFor("MAP01 plays a while", [] { return Played(1, 140); }), Do("quit", [] { I_Quit(); })};
+    }
+    else if (phase == "continue")
+    {
+        DriveByLevelTime();
+        args = {"-file", AddOn(), "-playdemo", demo, "-record", ScriptFolder() + "/cont"};
+        steps = {
+            WaitFor("the recording takes over on MAP01",
+                    [] { return demorecording && !demoplayback && gamestate == GS_LEVEL; }),
+            WaitFor("MAP01 ends", [] { return gamestate != GS_LEVEL || messageToPrint; }),
+        };
+        steps = Then(steps, RefusalShown("next level", "P_LoadSideDefs", title_unrecorded));
     }
     else if (phase == "record")
     {
@@ -537,8 +557,9 @@ void ExpectRefusals(const process_result_t &r, const std::string &addon, size_t 
 // ends the recording with it, written and said in one line, and the title
 // follows with the refusal on screen, as without a recording. The demo
 // plays back the game tic for tic up to the refusal, which ends that run.
-// A recording that would start over with a refused new game (the
-// next-level key) ends the same way, and no file of the new game is left.
+// A recording that continued a played demo, and one that would start over
+// with a refused new game (the next-level key), end the same way, and no
+// file of the new game is left.
 TEST(DamagedMaps, ARecordingEndsWithTheGameARefusedMapGivesUp)
 {
     if (IsScriptChild())
@@ -565,6 +586,19 @@ TEST(DamagedMaps, ARecordingEndsWithTheGameARefusedMapGivesUp)
         EXPECT_EQ(played.exit_status, 255) << played.out << played.err;
         EXPECT_EQ(TerminalRefusals(played.err, addon).size(), 1u) << played.err;
         ExpectSameWorlds(WorldReports(r.out), WorldReports(played.out));
+    }
+    {
+        SCOPED_TRACE("a recording that continued a played demo");
+        TempDir dir;
+        const std::string addon =
+            WriteMapsAddOn(MARL_SAMPLE_WAD, dir.file("damaged.wad"), {"MAP01", "MAP02", "MAP03"}, {"MAP02"});
+        const process_result_t first = RunRecordingPhase("short", dir);
+        ASSERT_EQ(first.exit_status, 0) << first.out << first.err;
+        const process_result_t r = RunRecordingPhase("continue", dir);
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+        ExpectRefusals(r, addon, 1);
+        EXPECT_NE(r.out.find("Demo " + dir.file("cont.lmp") + ended), std::string::npos) << r.out << r.err;
     }
     {
         SCOPED_TRACE("a recording that would start over with a refused new game");
