@@ -21,13 +21,14 @@ static void ShowNothing(const char *) {}
 
 static void DoNothing() {}
 
-static d_refusal_hooks_t hooks = {AnswerNo, ShowNothing, DoNothing, AnswerNo, DoNothing, DoNothing};
+static d_refusal_hooks_t hooks = {AnswerNo, DoNothing, ShowNothing, DoNothing, AnswerNo, DoNothing, DoNothing};
 
 void D_SetRefusalHooks(const d_refusal_hooks_t *given)
 {
     const d_refusal_hooks_t none = {};
     const d_refusal_hooks_t &h = given != nullptr ? *given : none;
     hooks.RunEndsOnRefusal = h.RunEndsOnRefusal != nullptr ? h.RunEndsOnRefusal : AnswerNo;
+    hooks.EndRecording = h.EndRecording != nullptr ? h.EndRecording : DoNothing;
     hooks.ShowNotice = h.ShowNotice != nullptr ? h.ShowNotice : ShowNothing;
     hooks.AbandonLevel = h.AbandonLevel != nullptr ? h.AbandonLevel : DoNothing;
     hooks.DemoPlays = h.DemoPlays != nullptr ? h.DemoPlays : AnswerNo;
@@ -55,6 +56,9 @@ void D_LevelRefused(const char *text, bool demo_start)
         I_Error("%s", text);
     }
     const bool first = I_WarnOnce(text);
+    // The demo holds the game up to the refusal, which ends that game; the
+    // program goes on as it does without a recording.
+    hooks.EndRecording();
     const bool demo = hooks.DemoPlays() || demo_start;
     hooks.AbandonLevel();
     if (demo)

@@ -2,9 +2,10 @@
 // whose lumps the level set-up refuses ends that load instead of the
 // program (I_TryRecoverable). What follows is one rule for both engines:
 // a run that exists for its demo or timing ends with the refusal; any
-// other prints it once, tells the player on screen in the words of the
-// line (files by their base names), and lets the half-built level go:
-// a title-loop demo is passed over, anything else goes to the title
+// other prints it once, ends a recording of the game (written, and said
+// in one line), tells the player on screen in the words of the line
+// (files by their base names), and lets the half-built level go: a
+// title-loop demo is passed over, anything else goes to the title
 // sequence. What the refused attempt set for its own time only is put
 // back by the unwinding of the attempt (d_held_t).
 // Depends on: recoverable errors, the lump directory's file names, the
@@ -13,9 +14,12 @@
 
 struct d_refusal_hooks_t
 {
-    // True when the run exists for what it plays, times or records: a
-    // refused map ends it.
+    // True when the run exists for what it plays or times: a refused map
+    // ends it.
     bool (*RunEndsOnRefusal)();
+    // Ends a recording of the game that is given up: the demo is written
+    // and said in one line, and the program goes on.
+    void (*EndRecording)();
     // The engine's message prompt ended by a key, over whatever runs.
     void (*ShowNotice)(const char *text);
     // Lets the half-built level go: nothing may draw or tick it (the

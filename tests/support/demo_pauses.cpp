@@ -869,6 +869,11 @@ void ExpectDemoPlaysThePausedGame(const demo_pause_engine_t &e, const demo_pause
     if (w == STARTS_OVER)
     {
         demos.push_back(std::string(DEMO_NAME) + "-00000.lmp");
+        // The new file is named as the recording starts over, before any
+        // of it is written.
+        EXPECT_NE(said.find("Demo " + demos[0] + " recorded; the new game is recorded into " + demos[1] + "\n"),
+                  std::string::npos)
+            << said;
     }
     EXPECT_FALSE(Exists(dir.file(std::string(DEMO_NAME) + (w == STARTS_OVER ? "-00001.lmp" : "-00000.lmp"))))
         << "a recording started over once too often\n"

@@ -83,19 +83,37 @@ void NetPeerNoteTic(int tic)
     tic_times.emplace(tic, std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
+namespace
+{
+
+// The checksums of the tics run, and when each tic ran.
+void WriteChecksums()
+{
+    std::ofstream out(ScriptFolder() + "/" + CHECKSUM_FILE);
+    for (const auto &[tic, sum] : recorded)
+        out << tic << " " << sum << "\n";
+    out.close();
+    std::ofstream times(ScriptFolder() + "/" + TIC_TIME_FILE);
+    for (const auto &[tic, ms] : tic_times)
+        times << tic << " " << ms << "\n";
+}
+
+}  // namespace
+
+void NetPeerKeepChecksumsAtQuit()
+{
+    static bool kept = false;
+    if (!kept)
+        I_AtExit(WriteChecksums, false);
+    kept = true;
+}
+
 script_step_t NetPeerLeaveStep()
 {
     const int quit_tic = NetPeerQuitTic();
     return {"leave", [quit_tic] { return gametic >= quit_tic || NetPeerQuitAsked(); },
             [] {
-                std::ofstream out(ScriptFolder() + "/" + CHECKSUM_FILE);
-                for (const auto &[tic, sum] : recorded)
-                    out << tic << " " << sum << "\n";
-                out.close();
-                std::ofstream times(ScriptFolder() + "/" + TIC_TIME_FILE);
-                for (const auto &[tic, ms] : tic_times)
-                    times << tic << " " << ms << "\n";
-                times.close();
+                WriteChecksums();
                 printf("peer leaves at %d\n", gametic);
                 fflush(stdout);
                 I_Quit();
@@ -103,7 +121,7 @@ script_step_t NetPeerLeaveStep()
             1};
 }
 
-uint32_t NetPeerInput(ticcmd_t *cmd, int player, int tic)
+uint32_t NetPeerInput(ticcmd_t *cmd, int player, int tic, bool coarse_turns)
 {
     uint32_t h = static_cast<uint32_t>(tic / 6) * 2654435761u ^ static_cast<uint32_t>(player + 1) * 40503u;
     h ^= h >> 13;
@@ -111,7 +129,10 @@ uint32_t NetPeerInput(ticcmd_t *cmd, int player, int tic)
     h ^= h >> 15;
     cmd->forwardmove = static_cast<int8_t>(static_cast<int>(h & 63) - 20);
     cmd->sidemove = static_cast<int8_t>(static_cast<int>((h >> 6) & 31) - 16);
-    cmd->angleturn = static_cast<int16_t>((static_cast<int>((h >> 11) & 15) - 7) * 160);
+    int turn = (static_cast<int>((h >> 11) & 15) - 7) * 160;
+    if (coarse_turns)
+        turn = (turn + 128) & ~0xFF;
+    cmd->angleturn = static_cast<int16_t>(turn);
     cmd->buttons = 0;
     if (((h >> 15) & 3) == 0)
         cmd->buttons |= BT_ATTACK;
@@ -670,4 +691,107 @@ std::unique_ptr<ChildProcess> StartDedicatedNetServer(int port, const TempDir &d
         MARL_ZARN_BINARY,
         std::vector<std::string>{MARL_ZARN_BINARY, "-dedicated", "-privateserver", "-port", std::to_string(port)},
         std::vector<std::string>{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path()}, dir.path());
+}
+
+// ---- A recording that ends as a player leaves ----
+
+namespace
+{
+
+// How often text stands in what the peer printed.
+int CountOf(const std::string &in, const std::string &text)
+{
+    int n = 0;
+    for (size_t at = in.find(text); at != std::string::npos; at = in.find(text, at + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+void ExpectARecordingEndsAsAPlayerLeavesAndTheGameGoesOn(const netgame_engine_t &engine)
+{
+    struct
+    {
+        const char *what;
+        bool dedicated;
+        int recorder;  // the peer that records: 0 the first player, 1 the one who joined next
+    } cases[] = {
+        {"the listen host records", false, 0},
+        {"a joiner of the listen host records", false, 1},
+        {"a player of a dedicated server records", true, 0},
+    };
+    constexpr int TICS = 900;
+    constexpr int LEAVE = 350;
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const int port = FreeUdpPort();
+        const std::string connect = "-connect 127.0.0.1:" + std::to_string(port);
+        TempDir record, server_dir;
+        const std::string demo = record.file("rec");
+        const auto recording = [&](int peer) { return peer == c.recorder ? " -record " + demo : std::string(); };
+
+        // Joined one after the other, so that the one who leaves is player 3.
+        std::unique_ptr<ChildProcess> server;
+        std::unique_ptr<net_peer_t> first;
+        if (c.dedicated)
+        {
+            server = StartDedicatedNetServer(port, server_dir);
+            ASSERT_TRUE(WaitForNetPlayers(port, 0, 240, server.get()));
+            first = StartNetPeer(engine, connect + " -nodes 3 -warp 1" + recording(0), TICS);
+        }
+        else
+        {
+            // The host stays past its players, who would otherwise be told
+            // that it quit before their own end.
+            first = StartNetPeer(engine, "-privateserver -port " + std::to_string(port) + " -nodes 3 -warp 1" +
+                                             recording(0),
+                                 TICS + 70);
+            ASSERT_TRUE(WaitForNetServer(*first, port)) << first->process->Errors();
+        }
+        ASSERT_TRUE(WaitForNetPlayers(port, 1, 240, server.get()));
+        auto second = StartNetPeer(engine, connect + recording(1), TICS);
+        ASSERT_TRUE(WaitForNetPlayers(port, 2, 240, server.get()));
+        auto leaver = StartNetPeer(engine, connect, LEAVE);
+        FinishNetPeer(*leaver);
+        FinishNetPeer(*second);
+        FinishNetPeer(*first);
+        if (server)
+        {
+            server->Signal(SIGTERM);
+            server->Wait(10);
+        }
+
+        ASSERT_EQ(leaver->result.exit_status, 0) << DescribeNetPeer(*leaver);
+        net_peer_t *const peers[] = {first.get(), second.get()};
+        for (net_peer_t *p : peers)
+        {
+            ASSERT_EQ(p->result.exit_status, 0) << DescribeNetPeer(*p);
+            // Everyone played on to the end.
+            EXPECT_TRUE(PrintedAfter(*p, "peer leaves at ").has_value()) << DescribeNetPeer(*p);
+        }
+        ExpectSameWorld(*first, *second, TICS, TICS - 5);
+        ExpectSameWorld(*first, *leaver, LEAVE, LEAVE - 5);
+
+        // The recording ended once, said in one line, and nothing more was
+        // written at the program's end.
+        const net_peer_t &recorder = *peers[c.recorder];
+        const std::string said = recorder.result.out + recorder.result.err;
+        const std::string line = "Demo " + demo + ".lmp recorded: player 3 left the game; the game goes on unrecorded\n";
+        EXPECT_EQ(CountOf(recorder.result.out, line), 1) << DescribeNetPeer(recorder);
+        EXPECT_EQ(CountOf(said, "Demo "), 1) << DescribeNetPeer(recorder);
+
+        // The demo plays the recorder's world up to where the player left.
+        auto playback = StartNetPeer(engine, "-playdemo " + demo + ".lmp", 100000);
+        FinishNetPeer(*playback);
+        EXPECT_EQ(playback->result.exit_status, 0) << DescribeNetPeer(*playback);
+        ASSERT_FALSE(playback->checksums.empty()) << DescribeNetPeer(*playback);
+        int common = 0;
+        EXPECT_EQ(FirstWorldDifference(*playback, recorder, TICS, &common), -1) << DescribeNetPeer(*playback);
+        EXPECT_EQ(common, static_cast<int>(playback->checksums.size()));
+        const int end = playback->checksums.rbegin()->first;
+        EXPECT_GE(end, LEAVE - 10) << DescribeNetPeer(*playback);
+        EXPECT_LT(end, TICS - 200) << DescribeNetPeer(*playback);
+    }
 }

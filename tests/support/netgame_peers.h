@@ -62,8 +62,14 @@ script_step_t NetPeerLeaveStep();
 // Input that differs by player and changes every few tics: moving,
 // turning, firing and using, so that monsters, doors and shots all take
 // part. Other fields are left as they are. Returns the draw the input
-// came from, for an engine that scripts more fields from it.
-uint32_t NetPeerInput(ticcmd_t *cmd, int player, int tic);
+// came from, for an engine that scripts more fields from it. With
+// coarse_turns (the game turns in steps of 256, as when a player records)
+// the turn is rounded to such a step, as the game's own command builder
+// rounds it: every peer then runs the turn that the network carries.
+uint32_t NetPeerInput(ticcmd_t *cmd, int player, int tic, bool coarse_turns = false);
+// Has the recorded checksums written out also when the peer quits before
+// its leaving step (a demo played to its end quits the program).
+void NetPeerKeepChecksumsAtQuit();
 
 // ---- Parent side ----
 
@@ -178,6 +184,14 @@ int FirstWorldDifference(const net_peer_t &a, const net_peer_t &b, int limit, in
 // Expects the worlds equal on every tic both ran below limit, and at least
 // min_common such tics.
 void ExpectSameWorld(const net_peer_t &reference, const net_peer_t &other, int limit, int min_common);
+
+// A player who records (the listen host, a joiner of it, a player of a
+// dedicated server) while another player leaves: the recording ends in
+// that tic, written and said in one line ("Demo NAME.lmp recorded: player
+// 3 left the game; the game goes on unrecorded"), and the game goes on for
+// everyone, the recorder too, in step to the end. The demo, played back
+// alone, gives the recorder's world tic for tic up to its end.
+void ExpectARecordingEndsAsAPlayerLeavesAndTheGameGoesOn(const netgame_engine_t &engine);
 
 // The rest of the first line the peer printed after key; nothing when it
 // never printed key.

@@ -67,6 +67,15 @@ static std::string orig_demoname;
 static int demo_counter;
 // The file of the recording, written as the recording grows.
 static record_file_t demo_file;
+// The line of a recording that ended to start over, said with the new
+// file's name once that is known (empty: none); false when it failed.
+static std::string restart_line;
+static bool restart_written;
+// The new game a restart asked for (not the menus' pending game, which a
+// rebirth starts and which the playback keeps as it was).
+static int restart_skill;
+static int restart_episode;
+static int restart_map;
 
 static constexpr int MAXDEMO_DEFAULT = 0x20000;
 
@@ -90,6 +99,23 @@ static int RecordSize()
 }
 
 // ---- Recording ----
+
+// Says how the recording that started over ended, with the file of the
+// new game (null: none), which the series numbers beyond the player's
+// guess; nothing when no recording started over.
+static void SayRestart(const char *new_file)
+{
+    if (restart_line.empty())
+    {
+        return;
+    }
+    if (new_file != nullptr)
+    {
+        restart_line += std::string("; the new game is recorded into ") + new_file;
+    }
+    fprintf(restart_written ? stdout : stderr, "%s\n", restart_line.c_str());
+    restart_line.clear();
+}
 
 // Any file of the name, a named pipe too (looked at, not opened, so that
 // it cannot hold up the recording).
@@ -124,8 +150,22 @@ bool G_RecordDemo(int skill, int episode, int map, const char *name)
     // before the game is set up.
     if (!M_RecordStart(&demo_file, demoname.c_str(), "G_RecordDemo"))
     {
+        SayRestart(nullptr);
         return false;
     }
+    // A map refused as the game is set up drops the file with the attempt
+    // (the refusal then says how the demo that ended ended).
+    struct abandon_on_refusal_t
+    {
+        bool armed = true;
+        ~abandon_on_refusal_t()
+        {
+            if (armed)
+            {
+                M_RecordAbandon(&demo_file);
+            }
+        }
+    } abandon_on_refusal;
 
     longtics = D_NonStandardRecord(M_ParmExists("-longtics"), "vvVelmoor longtics demo") ? 1 : 0;
     lowres_turn = !longtics;
@@ -136,6 +176,8 @@ bool G_RecordDemo(int skill, int episode, int map, const char *name)
 
     G_InitNew(skill, episode, map);
     usergame = 0;
+    abandon_on_refusal.armed = false;
+    SayRestart(demoname.c_str());
 
     size_t size = MAXDEMO_DEFAULT;
     const int p = M_CheckParmWithArgs("-maxdemo", 1);
@@ -499,8 +541,9 @@ static bool WriteRecording(std::string *message)
 }
 
 // The recording ended while the program goes on, said in one line, with
-// what follows when the player may not expect the end (null: nothing).
-static void FinishRecording(const char *after)
+// why it ended (cause, after the name) and what follows when the player
+// may not expect the end (null: nothing).
+static void FinishRecording(const char *after, const char *cause = nullptr)
 {
     if (!demorecording)
     {
@@ -508,6 +551,10 @@ static void FinishRecording(const char *after)
     }
     std::string message;
     const bool written = WriteRecording(&message);
+    if (cause != nullptr)
+    {
+        message += std::string(written ? ": " : "; ") + cause;
+    }
     if (after != nullptr)
     {
         message += std::string("; ") + after;
@@ -525,18 +572,50 @@ void G_FinishRecordingAtLoad()
     FinishRecording("the loaded game goes on unrecorded");
 }
 
+void G_FinishRecordingAtDeparture(int player)
+{
+    char cause[40];
+    snprintf(cause, sizeof(cause), "player %d left the game", player + 1);
+    FinishRecording("the game goes on unrecorded", cause);
+}
+
+void G_FinishRecordingAtRefusal()
+{
+    // A recording that started over with the refused game has already
+    // ended; it is said now, with what follows.
+    if (!restart_line.empty())
+    {
+        restart_line += "; the game goes back to the title";
+        SayRestart(nullptr);
+        return;
+    }
+    FinishRecording("the game goes back to the title");
+}
+
 void G_RestartRecording(int skill, int episode, int map)
 {
     if (!demorecording || orig_demoname.empty())
     {
         return;
     }
-    G_FinishRecording();
+    restart_skill = skill;
+    restart_episode = episode;
+    restart_map = map;
+    gameaction = ga_recordnew;
+}
+
+void G_DoRecordNew()
+{
+    if (!demorecording || orig_demoname.empty())
+    {
+        return;
+    }
+    restart_written = WriteRecording(&restart_line);
     demoname.clear();
     // The new recording starts as its playback will: from a new game's
     // empty hub, world variables and reborn slot.
     G_StartNewInit();
-    if (G_RecordDemo(skill, episode, map, orig_demoname.c_str()))
+    if (G_RecordDemo(restart_skill, restart_episode, restart_map, orig_demoname.c_str()))
     {
         return;
     }
@@ -551,7 +630,7 @@ void G_RestartRecording(int skill, int episode, int map)
     // unrecorded.
     fprintf(stderr, "G_RecordDemo: cannot record demo %s: %s; the new game is not recorded.\n", demoname.c_str(),
             demo_file.why.c_str());
-    G_InitNew(skill, episode, map);
+    G_InitNew(restart_skill, restart_episode, restart_map);
 }
 
 bool G_CheckDemoStatus()

@@ -72,7 +72,19 @@ void G_FinishRecording();
 // its start, so the loaded one, which no playback could reach, goes on
 // unrecorded, and the line says so.
 void G_FinishRecordingAtLoad();
-// Writes the recording made so far and records anew, under the name the
-// first recording of the run was given, a new game of skill, episode and
-// map; nothing without a recording.
+// The same when player (0-based) has left a network game: the demo holds
+// every player of its header on every tic, so it ends in that tic, and
+// the game goes on for everyone, unrecorded.
+void G_FinishRecordingAtDeparture(int player);
+// The same when a map refused during play gives up the game recorded: the
+// demo holds it up to the refusal, and the game goes back to the title.
+void G_FinishRecordingAtRefusal();
+// Asks for the recording to start over, at the next tic's game actions,
+// with a new game of skill, episode and map (ga_recordnew); nothing
+// without a recording.
 void G_RestartRecording(int skill, int episode, int map);
+// That action: writes the recording made so far and records anew, under
+// the name the first recording of the run was given, the new game; one
+// line names both files. A map refused as the new game starts leaves the
+// demo written and no file of the new one.
+void G_DoRecordNew();

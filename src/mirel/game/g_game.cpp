@@ -129,10 +129,9 @@ static void PlayersLeft(const int32_t *ingame)
             S_StartSound(nullptr, SFX_CHAT);
         }
         playeringame[i] = 0;
-        if (demorecording)
-        {
-            G_CheckDemoStatus();
-        }
+        // The demo's header names the players of every tic: it ends here,
+        // and the game goes on for everyone.
+        G_FinishRecordingAtDeparture(i);
     }
 }
 
@@ -346,6 +345,9 @@ static void RunGameActions()
         case ga_rewind:
             G_DoRewind();
             return;
+        case ga_recordnew:
+            G_DoRecordNew();
+            return;
         default:
             break;
         }
@@ -360,7 +362,7 @@ static void RunGameActions()
 
 static bool RunEndsOnRefusal()
 {
-    return singledemo || timingdemo || demorecording;
+    return singledemo || timingdemo;
 }
 
 static void AbandonLevel()
@@ -394,8 +396,9 @@ static void StartTitle()
     advancedemo = 1;
 }
 
-const d_refusal_hooks_t mirel_refusal_hooks = {RunEndsOnRefusal, MN_ShowNotice, AbandonLevel,
-                                               DemoPlays,        PassOverDemo,  StartTitle};
+const d_refusal_hooks_t mirel_refusal_hooks = {RunEndsOnRefusal, G_FinishRecordingAtRefusal, MN_ShowNotice,
+                                               AbandonLevel,     DemoPlays,                  PassOverDemo,
+                                               StartTitle};
 
 static void RunGameActionsRecovering()
 {

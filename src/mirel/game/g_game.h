@@ -80,3 +80,6 @@ void G_XOM_ChangeGameSpeed(int direction);
 // every way into a new map checks it and refuses instead of ending the
 // program.
 bool G_MapMissing(int map);
+// The map of a warp number (as MAPINFO's "next" names maps); -1, after
+// telling the player, when no map of MAPINFO has it.
+int G_MapOfWarpNumber(int warp);

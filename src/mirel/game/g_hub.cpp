@@ -160,6 +160,20 @@ bool G_MapMissing(int map)
     return true;
 }
 
+int G_MapOfWarpNumber(int warp)
+{
+    const int map = P_TranslateMap(warp);
+    if (map >= 1)
+    {
+        return map;
+    }
+    char text[64];
+    snprintf(text, sizeof(text), "no map has the warp number %d", warp);
+    fprintf(stderr, "%s in %s\n", text, P_MapInfoSource());
+    CT_SetPriorityMessage(&players[consoleplayer], text, MESSAGETICS, false);
+    return -1;
+}
+
 void G_Completed(int map, int position)
 {
     if (map >= 1)

@@ -343,18 +343,24 @@ static void NextLevel()
         NewGameSameSkill();
         return;
     }
+    // A next map that no map answers, or that the data lacks, is told and
+    // refused, recording or not.
+    const int map = G_MapOfWarpNumber(next);
+    if (map < 1)
+    {
+        return;
+    }
     if (demorecording)
     {
         // A new game of the next map instead of the travel there, which
         // would carry the player's belongings and the hub along.
-        const int map = P_TranslateMap(next);
-        if (map >= 1 && !G_MapMissing(map))
+        if (!G_MapMissing(map))
         {
             G_RestartRecording(gameskill, gameepisode, map);
         }
         return;
     }
-    G_Completed(P_TranslateMap(next), 0);
+    G_Completed(map, 0);
     SuppressNextHubText = gameaction == ga_completed;
 }
 

@@ -45,6 +45,9 @@ enum gameaction_t : int32_t
     ga_worlddone = 11,  // never requested
     ga_screenshot = 12,
     ga_rewind = 13,
+    // The recording starts over with a new game (the menus and the level
+    // keys while recording): G_DoRecordNew.
+    ga_recordnew = 14,
 };
 
 extern gamestate_t gamestate;

@@ -111,7 +111,8 @@ const input_game_hooks_t zarn_input_hooks = {MouseFrameBlocked, AddMouseMotion, 
 // ---- The tic function ----
 
 // A player whose in-game flag dropped has left: the console player is
-// told with a message that holds the line, and a recording ends.
+// told with a message that holds the line, and a recording ends (its
+// header names the players of every tic) while the game goes on.
 static void PlayerLeft(int i)
 {
     snprintf(exitmsg, sizeof(exitmsg), "%s", DEH_String("Player 1 left the game"));
@@ -131,10 +132,7 @@ static void PlayerLeft(int i)
         players[i].mobj->interp_state = 0;
     }
 
-    if (demorecording)
-    {
-        G_CheckDemoStatus();
-    }
+    G_FinishRecordingAtDeparture(i);
 }
 
 void RunTic(ticcmd_t *cmds, int32_t *ingame)

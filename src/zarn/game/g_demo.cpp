@@ -197,27 +197,62 @@ bool G_BeginRecording()
     return M_RecordBegin(&demo_file, demobuffer, static_cast<size_t>(demo_p - demobuffer));
 }
 
-void G_RestartRecording(int skill, int episode, int map)
+// A restart asked for, done once its new game has started.
+static bool restart_pending;
+
+void G_RestartRecording()
 {
-    if (orig_demoname == nullptr)
+    if (!demorecording || orig_demoname == nullptr)
     {
         return;
     }
-    // The new game is already requested, so ending the recording writes
-    // the file and goes on.
-    G_CheckDemoStatus();
+    if (demoplayback)
+    {
+        // A played demo that the recording is to continue: the played part
+        // becomes the recording's start now, as at a take-over.
+        G_CheckDemoStatus();
+    }
+    restart_pending = demorecording != 0;
+}
+
+void G_DropPendingRecording()
+{
+    restart_pending = false;
+}
+
+static bool WriteRecording(std::string *message);
+
+void G_StartPendingRecording()
+{
+    if (!restart_pending)
+    {
+        return;
+    }
+    restart_pending = false;
+    if (!demorecording || demoplayback || demobuffer == nullptr)
+    {
+        return;
+    }
+    // The line goes to the error stream, as every end of a recording
+    // that a new game follows.
+    std::string ended;
+    WriteRecording(&ended);
+    // The new game is the user's, as when its recording started with it.
+    const int32_t user = usergame;
     const bool started = G_RecordDemo(orig_demoname);
-    // The header names the game that starts at the next tic, not the one
-    // that is ending.
-    gameskill = skill;
-    gameepisode = episode;
-    gamemap = map;
+    usergame = user;
     if (!started)
     {
+        fprintf(stderr, "%s\n", ended.c_str());
         fprintf(stderr, "G_RecordDemo: cannot record demo %s: %s; the new game is not recorded.\n", demoname,
                 demo_file.why.c_str());
+        return;
     }
-    else if (!G_BeginRecording())
+    // The names of both files, the new one before anything of it is
+    // written: the series gives it a number the player cannot guess.
+    fprintf(stderr, "%s; the new game is recorded into %s\n", ended.c_str(), demoname);
+    // The header names the game as the new-game action started it.
+    if (!G_BeginRecording())
     {
         fprintf(stderr, "G_RecordDemo: could not write %s: %s; the recording goes on and is written at its end.\n",
                 demoname, demo_file.why.c_str());
@@ -1089,6 +1124,9 @@ static void EndPlayback(ticcmd_t *cmd)
         demoend = buffer + size;
         // The file now starts with the played part.
         M_RecordRestart(&demo_file);
+        // The demo named on the command line is over: the run records the
+        // game that goes on from it, and ends as any recording does.
+        singledemo = 0;
 
         nodrawers = 0;
         singletics = 0;
@@ -1139,18 +1177,11 @@ enum class recording_end_t
     program_goes_on,
 };
 
-// Ends the recording and writes the file. after: what follows, added to
-// the line when the program goes on and the player may not expect the end
-// (null: nothing).
-static void EndRecording(recording_end_t how, const char *after = nullptr)
+// Writes the end marker, the footer and the file, and frees the buffer.
+// The outcome in words: "Demo X recorded", or the failure with its reason
+// and where the recording was kept. False when the file was not written.
+static bool WriteRecording(std::string *message)
 {
-    if (demobuffer == nullptr)
-    {
-        // The buffer went to a played demo that never started.
-        demorecording = 0;
-        return;
-    }
-
     if (demo_p >= demoend)
     {
         GrowDemoBuffer();
@@ -1174,14 +1205,36 @@ static void EndRecording(recording_end_t how, const char *after = nullptr)
     demorecording = 0;
 
     // A failure names its reason and where the recording was kept.
-    std::string message = std::string(ok ? "Demo " : "Failed to record Demo ") + demoname;
-    message += ok ? " recorded" : ": " + demo_file.why;
+    *message = std::string(ok ? "Demo " : "Failed to record Demo ") + demoname;
+    *message += ok ? " recorded" : ": " + demo_file.why;
     if (!ok)
     {
-        message += kept.empty() ? "; no copy of it could be kept" : "; it was kept in " + kept;
+        *message += kept.empty() ? "; no copy of it could be kept" : "; it was kept in " + kept;
     }
+    return ok;
+}
+
+// Ends the recording and writes the file. When the program goes on, the
+// line says why the recording ended (cause, after the name) and what
+// follows (after) where the player may not expect the end (null:
+// nothing).
+static void EndRecording(recording_end_t how, const char *after = nullptr, const char *cause = nullptr)
+{
+    if (demobuffer == nullptr)
+    {
+        // The buffer went to a played demo that never started.
+        demorecording = 0;
+        return;
+    }
+
+    std::string message;
+    const bool ok = WriteRecording(&message);
     if (how == recording_end_t::program_goes_on)
     {
+        if (cause != nullptr)
+        {
+            message += std::string(ok ? ": " : "; ") + cause;
+        }
         if (after != nullptr)
         {
             message += std::string("; ") + after;
@@ -1242,6 +1295,28 @@ void G_FinishRecordingAtLoad()
     if (demorecording)
     {
         EndRecording(recording_end_t::program_goes_on, "the loaded game goes on unrecorded");
+    }
+}
+
+void G_FinishRecordingAtDeparture(int player)
+{
+    if (demorecording && !demoplayback)
+    {
+        char cause[40];
+        M_snprintf(cause, sizeof(cause), "player %d left the game", player + 1);
+        EndRecording(recording_end_t::program_goes_on, "the game goes on unrecorded", cause);
+    }
+}
+
+void G_FinishRecordingAtRefusal()
+{
+    // The new game a restart waited for was refused.
+    restart_pending = false;
+    // A recording set up to continue a demo being played holds nothing of
+    // its own yet: its buffer is the played demo's.
+    if (demorecording && !demoplayback)
+    {
+        EndRecording(recording_end_t::program_goes_on, "the game goes back to the title");
     }
 }
 

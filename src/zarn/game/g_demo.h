@@ -47,10 +47,20 @@ bool G_RecordDemo(const char *name);
 // full disk): the recording goes on in memory and is written, or kept, at
 // its end, unless the caller refuses it.
 bool G_BeginRecording();
-// Ends the recording (the new game of skill, episode and map already
-// requested, so the program goes on) and records that game under the
-// first name given; a file that cannot take it is told in one line.
-void G_RestartRecording(int skill, int episode, int map);
+// Asks for the recording to start over with the new game already
+// requested (the menus, the level keys, the warp cheat): once that game
+// has started (G_StartPendingRecording), the demo so far is written and
+// the new game is recorded under the first name given. A new game that
+// does not start (a map the data lacks or refuses) leaves the recording
+// as it was.
+void G_RestartRecording();
+// Run by the new-game action once its game has started: a restart asked
+// for is done now, the header naming the game as it starts, and one line
+// names both files; a file that cannot take the new game is told in one
+// line and that game goes on unrecorded.
+void G_StartPendingRecording();
+// Forgets a restart asked for: its new game did not start.
+void G_DropPendingRecording();
 // Drops the recording that could not start and ends the program with the
 // reason (the start-up's "-record").
 [[noreturn]] void G_RefuseRecording();
@@ -88,6 +98,13 @@ void G_FinishRecording();
 // loaded one, which no playback could reach, goes on unrecorded, and the
 // line says so.
 void G_FinishRecordingAtLoad();
+// The same when player (0-based) has left a network game: the demo holds
+// every player of its header on every tic, so it ends in that tic, and
+// the game goes on for everyone, unrecorded.
+void G_FinishRecordingAtDeparture(int player);
+// The same when a map refused during play gives up the game recorded: the
+// demo holds it up to the refusal, and the game goes back to the title.
+void G_FinishRecordingAtRefusal();
 
 // ---- Demos that start from a saved game ----
 

@@ -53,6 +53,7 @@ int32_t qvtabnum = -1;
 int32_t d_skill;
 int32_t d_episode;
 int32_t d_map;
+int32_t d_keepgame;
 int32_t singledemo;
 int32_t netdemo;
 int32_t defdemotics;
@@ -108,6 +109,7 @@ void G_DeferedInitNew(int skill, int episode, int map)
     d_skill = skill;
     d_episode = episode;
     d_map = map;
+    d_keepgame = 0;
     gameaction = ga_newgame;
 }
 
@@ -165,13 +167,36 @@ static void DoNewGame()
     }
     coop_spawns = 0;
     consoleplayer = 0;
+    G_InitNew(d_skill, d_episode, d_map);
+    G_RecordFromNewGame();
+    // Once the new game stands: a map refused as it starts leaves the
+    // frames of the game in progress, which may be put back.
     G_RewindReenable();
     if (!rewind_restoring)
     {
         G_RewindClearQueue();
     }
-    G_InitNew(d_skill, d_episode, d_map);
-    G_RecordFromNewGame();
+    gameaction = ga_nothing;
+    G_StartPendingRecording();
+}
+
+// A new game that keeps the game in progress when its map is refused (the
+// warp cheat's): that game comes back exactly as it was, its recording
+// going on, as after a refused load.
+static void DoNewGameKeepingGame()
+{
+    // What the new game's start resets and a full frame does not hold.
+    const int32_t tics = defdemotics;
+    const int32_t start = demostarttic;
+    const int32_t music = qvtabnum;
+    if (G_ChangeKeepingGame(DoNewGame) != kept_change_t::kept)
+    {
+        return;
+    }
+    defdemotics = tics;
+    demostarttic = start;
+    qvtabnum = music;
+    G_DropPendingRecording();
     gameaction = ga_nothing;
 }
 
@@ -274,15 +299,28 @@ static void RunGameAction()
         G_DoLoadLevel();
         break;
     case ga_newgame:
-        // A map the data does not hold is refused; the game goes on as it was.
+    {
+        const bool keep = d_keepgame != 0;
+        d_keepgame = 0;
+        // A map the data does not hold is refused; the game goes on as it
+        // was, and so does its recording.
         if (!G_NewGameMapExists(d_episode, d_map))
         {
             G_RefuseMissingMap(G_MapLumpName(d_episode, d_map));
+            G_DropPendingRecording();
             gameaction = ga_nothing;
             break;
         }
-        DoNewGame();
+        if (keep)
+        {
+            DoNewGameKeepingGame();
+        }
+        else
+        {
+            DoNewGame();
+        }
         break;
+    }
     case ga_loadgame:
         DoLoadGame();
         break;
@@ -322,7 +360,7 @@ static void RunGameAction()
 
 static bool RunEndsOnRefusal()
 {
-    return singledemo || timingdemo || demorecording;
+    return singledemo || timingdemo;
 }
 
 static void AbandonLevel()
@@ -352,8 +390,9 @@ static void StartTitle()
     advancedemo = 1;
 }
 
-const d_refusal_hooks_t zarn_refusal_hooks = {RunEndsOnRefusal, M_ShowNotice, AbandonLevel,
-                                              DemoPlays,        PassOverDemo, StartTitle};
+const d_refusal_hooks_t zarn_refusal_hooks = {RunEndsOnRefusal, G_FinishRecordingAtRefusal, M_ShowNotice,
+                                              AbandonLevel,     DemoPlays,                  PassOverDemo,
+                                              StartTitle};
 
 // ---- Commands of the tic ----
 

@@ -25,6 +25,9 @@ extern int32_t qvtabnum;       // music forced by the music cheat; -1 none
 extern int32_t d_skill;
 extern int32_t d_episode;
 extern int32_t d_map;
+// The new game requested keeps the game in progress when its map is
+// refused (the warp cheat's, a jump within the game as a load is).
+extern int32_t d_keepgame;
 extern int32_t singledemo;     // one demo from the command line; quit at its end
 extern int32_t netdemo;        // the demo played or recorded is a network demo
 extern int32_t defdemotics;    // tics of the demo played or recorded so far

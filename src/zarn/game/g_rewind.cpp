@@ -507,14 +507,10 @@ static void RestoreNewest()
     }
 }
 
-// The game in progress while a restore runs: a map the data refuses now
-// (a file changed under the game) must not lose it.
+// The game in progress while a change of level runs: a map the data
+// refuses now (a file changed under the game, a damaged add-on) must not
+// lose it.
 static keyframe_t *kept_game;
-// What a full frame does not hold: the pause, and the level's run counter,
-// which the view's bob follows.
-static int32_t kept_paused;
-static int32_t kept_realleveltime;
-static int32_t kept_oldleveltime;
 
 static void FreeKeptGame()
 {
@@ -533,11 +529,25 @@ static void PutBackKeptGame()
     put_back = G_RewindLoadFullKeyframe(kept_game->data, kept_game->size) != 0;
 }
 
-// After a refused restore: the game in progress comes back as it was, the
-// frame stays, and the player is told; without it (not on a level, or its
-// own map refused now too) the refusal goes to the title as any other.
-static void RestoreRefused(const char *text)
+kept_change_t G_ChangeKeepingGame(void (*change)())
 {
+    // What a full frame does not hold: the pause, and the level's run
+    // counter, which the view's bob follows.
+    const int32_t kept_paused = paused;
+    const int32_t kept_realleveltime = realleveltime;
+    const int32_t kept_oldleveltime = oldleveltime;
+    FreeKeptGame();
+    if (gamestate == GS_LEVEL)
+    {
+        kept_game = G_RewindSaveFullKeyframe();
+    }
+    char text[4096];
+    if (I_TryRecoverable(change, text, sizeof(text)))
+    {
+        FreeKeptGame();
+        return kept_change_t::done;
+    }
+
     char again[4096];
     put_back = false;
     if (kept_game != nullptr && I_TryRecoverable(PutBackKeptGame, again, sizeof(again)) && put_back)
@@ -549,11 +559,14 @@ static void RestoreRefused(const char *text)
     FreeKeptGame();
     if (!put_back)
     {
+        // Without it (not on a level, or its own map refused now too) the
+        // refusal goes to the title as any other.
         D_LevelRefused(text, false);
-        return;
+        return kept_change_t::lost;
     }
     I_WarnOnce(text);
     D_ShowRefusal(text);
+    return kept_change_t::kept;
 }
 
 void G_DoRewind()
@@ -575,22 +588,8 @@ void G_DoRewind()
         return;
     }
 
-    FreeKeptGame();
-    if (gamestate == GS_LEVEL)
-    {
-        kept_game = G_RewindSaveFullKeyframe();
-        kept_paused = paused;
-        kept_realleveltime = realleveltime;
-        kept_oldleveltime = oldleveltime;
-    }
-    char text[4096];
-    if (!I_TryRecoverable(RestoreNewest, text, sizeof(text)))
-    {
-        RestoreRefused(text);
-        return;
-    }
-    FreeKeptGame();
-    if (!restored)
+    // A refused restore keeps the game in progress and the frame.
+    if (G_ChangeKeepingGame(RestoreNewest) != kept_change_t::done || !restored)
     {
         return;
     }

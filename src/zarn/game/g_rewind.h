@@ -68,6 +68,21 @@ void G_RewindReenable();
 // restore runs).
 void G_RewindClearQueue();
 
+// How a change of level that keeps the game in progress went.
+enum class kept_change_t
+{
+    done,  // the change ran to its end
+    kept,  // a map was refused: the game in progress is back as it was
+    lost,  // a map was refused and nothing could be put back: the title
+};
+// Runs change, which replaces the level being played (a rewind restore, a
+// new game the warp cheat asks for). A map refused during it puts the game
+// in progress back exactly as it was (from a full frame taken first) and
+// tells the player, once on the error stream and on screen each time;
+// without a level to put back, or when its own map is refused now too,
+// the refusal takes the common road to the title (D_LevelRefused).
+kept_change_t G_ChangeKeepingGame(void (*change)());
+
 // A full frame of the current game, or null when it could not be written.
 keyframe_t *G_RewindSaveFullKeyframe();
 // Restores the world from a full frame's image: 1 when restored, 0 when

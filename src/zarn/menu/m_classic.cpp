@@ -314,18 +314,13 @@ static void M_Episode(int row)
     M_SetupNextMenu(&NewDef);
 }
 
-void M_RestartRecording(int skill, int episode, int map)
-{
-    G_RestartRecording(skill, episode, map);
-}
-
 void M_StartNewGame(int skill)
 {
     G_DeferedInitNew(skill, epi + 1, 1);
     savename[0] = '\0';
     if (demorecording)
     {
-        M_RestartRecording(skill, epi + 1, 1);
+        G_RestartRecording();
     }
     menuactive = 0;
     menu_mouse_allow = 0;

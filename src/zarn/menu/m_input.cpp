@@ -496,7 +496,7 @@ static bool LevelKey(int key)
         {
             gamemap = startmap;
             StartMap(gameepisode, startmap);
-            M_RestartRecording(gameskill, gameepisode, startmap);
+            G_RestartRecording();
         }
         else
         {
@@ -524,7 +524,7 @@ static bool LevelKey(int key)
         }
         if (StartMap(Episode(next), Map(next)) && demorecording)
         {
-            M_RestartRecording(gameskill, Episode(next), Map(next));
+            G_RestartRecording();
         }
         return true;
     }

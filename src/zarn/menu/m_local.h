@@ -178,9 +178,6 @@ void M_MusicVol(int argument);
 const char *M_QuitPrompt();
 // Starts a new game at skill on the chosen episode's first map.
 void M_StartNewGame(int skill);
-// Restarts a demo being recorded under its first name for the new game
-// already requested (skill, episode and map go into its header).
-void M_RestartRecording(int skill, int episode, int map);
 
 // ---- Save and load pages ----
 

@@ -536,18 +536,13 @@ static bool Warp()
 
     Player()->cheat_key_hold = CHEAT_HOLD_DONE;
     Message(DEH_String("Changing Level..."));
-    d_skill = gameskill;
-    d_episode = episode;
-    d_map = map;
+    G_DeferedInitNew(gameskill, episode, map);
+    // A map refused as it starts keeps the game in progress, as a refused
+    // load does.
+    d_keepgame = 1;
     savename[0] = '\0';
-    gameaction = ga_newgame;
-
-    if (demorecording && orig_demoname != nullptr)
-    {
-        // The recording restarts on the new map; its header names the map
-        // the new game starts on.
-        G_RestartRecording(gameskill, episode == 0 ? 1 : episode, map);
-    }
+    // The recording starts over with the new game, once it has started.
+    G_RestartRecording();
     return false;
 }
 

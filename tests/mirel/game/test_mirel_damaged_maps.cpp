@@ -7,8 +7,10 @@
 // or a save loaded at start-up; on with the title loop after a title-loop
 // demo (told once); on exactly as it was after a save loaded from the menu
 // or by quick load, or a rewind into a map changed on disk since, the game
-// then playing on as one that never tried. A damaged start map is refused
-// at start-up, before the first tic.
+// then playing on as one that never tried. A recording ends with a game
+// given up, written, the program going on; its demo plays back the game
+// up to the refusal. A damaged start map is refused at start-up, before
+// the first tic.
 
 #include <gtest/gtest.h>
 
@@ -475,6 +477,120 @@ TEST(MirelDamagedMaps, EveryMapLoadDuringPlayTellsTheRefusalOnScreen)
             EXPECT_EQ(never.exit_status, 0) << never.out << never.err;
             EXPECT_NE(never.out.find("script done (0 failed checks)"), std::string::npos) << never.out << never.err;
             ExpectSameWorlds(WorldReports(r.out), WorldReports(never.out));
+        }
+    }
+}
+
+// ---- Refusals while recording ----
+
+std::string RecordingBase()
+{
+    return ScriptFolder() + "/rec";
+}
+
+// The child of a recording phase (MARL_REFUSED_PHASE): "record" travels
+// from map 1 into damaged map 2 (the recording ends with the game: the
+// title); "play" plays that demo back; "restart" presses the next-level
+// key, which starts the recording over with a new game of damaged map 3.
+[[noreturn]] void RunRecordingPhase(const std::string &phase)
+{
+    const std::string demo = RecordingBase() + ".lmp";
+    const auto title_unrecorded = [] {
+        SCRIPT_CHECK(AtTheTitle());
+        SCRIPT_CHECK(!demorecording);
+    };
+    std::vector<std::string> args = {"-savedir", ScriptFolder() + "/saves", "-file", AddOn(), "-warp", "1"};
+    std::vector<script_step_t> steps;
+    if (phase == "play")
+    {
+        DriveByLevelTime();
+        args.insert(args.end(), {"-playdemo", demo});
+        steps = {WaitFor("the demo ends the run", [] { return false; })};
+    }
+    else if (phase == "record")
+    {
+        DriveByLevelTime();
+        args.insert(args.end(), {"-record", RecordingBase()});
+        steps = {WaitFor("map 1 is left", [] { return gameaction != ga_nothing || gamestate != GS_LEVEL || askforquit; })};
+        steps = Then(steps, RefusalShown("hub travel", "P_LOADSIDEDEFS", title_unrecorded));
+        steps = Then(steps, {{"the title loop runs", nullptr, nullptr, 35},
+                             Do("still the title loop", [] { SCRIPT_CHECK(AtTheTitle()); }, 0)});
+    }
+    else
+    {
+        args.insert(args.end(), {"-record", RecordingBase()});
+        steps = {
+            // A recorded game is no user's game (the demo's).
+            WaitFor("map 1 plays", [] { return gamestate == GS_LEVEL && gamemap == 1 && leveltime >= 35; }),
+            Do("a next-level key", [] { key_nextlevel = 'n'; }, 0),
+            Key("the next-level key", 'n', 1),
+        };
+        steps = Then(steps, RefusalShown("next-level key", "P_LOADSIDEDEFS", title_unrecorded));
+    }
+    RunEngineScript(args, steps);
+}
+
+process_result_t RunRecordingPhase(const char *phase, const TempDir &dir)
+{
+    return RunScriptChild("MirelDamagedMaps.ARecordingEndsWithTheGameARefusedMapGivesUp", dir,
+                          {std::string("MARL_REFUSED_PHASE=") + phase});
+}
+
+// Expects the run's refusals of the add-on, on the error stream and on
+// screen, to be one, naming the map's sidedefs.
+void ExpectOneRefusal(const process_result_t &r, const std::string &addon)
+{
+    const std::vector<std::string> lines = TerminalRefusals(r.err, addon);
+    const auto screens = ScreenReports(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    ASSERT_EQ(screens.size(), 1u) << r.out;
+    EXPECT_NE(lines[0].find("(SIDEDEFS of MAP0"), std::string::npos) << lines[0];
+    ExpectScreenSaysRefusal(screens[0].second, lines[0], addon);
+}
+
+// A map refused while recording (a hub travel, or the new game that a
+// recording starts over with): the recording ends with the game, written
+// and said in one line, and the title follows with the refusal on screen,
+// as without a recording; the program ends only when the player quits.
+// The demo plays back the game tic for tic up to the refusal, which ends
+// that run; no file of a refused new game is left.
+TEST(MirelDamagedMaps, ARecordingEndsWithTheGameARefusedMapGivesUp)
+{
+    if (IsScriptChild())
+    {
+        const char *phase = getenv("MARL_REFUSED_PHASE");
+        RunRecordingPhase(phase != nullptr ? phase : "");
+    }
+
+    const std::string ended = " recorded; the game goes back to the title\n";
+    struct
+    {
+        const char *what;
+        const char *phase;
+        const char *damaged;
+    } cases[] = {
+        {"a hub travel into a damaged map", "record", "MAP02"},
+        {"a recording that would start over with a refused new game", "restart", "MAP03"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string addon =
+            WriteMapsAddOn(MARL_MIREL_SAMPLE_WAD, dir.file("damaged.wad"), {"MAP01", "MAP02", "MAP03"}, {c.damaged});
+        const process_result_t r = RunRecordingPhase(c.phase, dir);
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+        ExpectOneRefusal(r, addon);
+        EXPECT_NE(r.out.find("Demo " + dir.file("rec.lmp") + ended), std::string::npos) << r.out << r.err;
+        EXPECT_EQ((r.out + r.err).find("new game is recorded"), std::string::npos) << r.out << r.err;
+        EXPECT_TRUE(ReadWholeFile(dir.file("rec-00000.lmp")).empty()) << "a file of the refused game";
+        if (strcmp(c.phase, "record") == 0)
+        {
+            const process_result_t played = RunRecordingPhase("play", dir);
+            EXPECT_EQ(played.exit_status, 255) << played.out << played.err;
+            EXPECT_EQ(TerminalRefusals(played.err, addon).size(), 1u) << played.err;
+            ExpectSameWorlds(WorldReports(r.out), WorldReports(played.out));
         }
     }
 }

@@ -11,8 +11,9 @@
 // start for everyone with the reason; a host whose data lacks the next map
 // ends the game for everyone; once a dedicated server's first controller
 // has left, the players still there decide. Every player plays the host's
-// time limit. A warp no map can answer is refused before anything
-// connects. A quit signal leaves a start another player holds; the other
+// time limit. A player who records while another leaves ends the demo
+// and plays on with the others. A warp no map can answer is refused
+// before anything connects. A quit signal leaves a start another player holds; the other
 // engine's server switches are refused.
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ constexpr netgame_engine_t MIREL = {"MirelNetGameChild.Peer", MARL_MIREL_BINARY,
 // up and down and jumping.
 void ScriptedInput(ticcmd_t *cmd, int player, int tic)
 {
-    const uint32_t h = NetPeerInput(cmd, player, tic);
+    const uint32_t h = NetPeerInput(cmd, player, tic, lowres_turn != 0);
     // Look up for a while, then down: by the step, and by the mouse look
     // with a different amount on every peer.
     const int look = (tic / 40) % 2 == 0 ? 2 : 14;  // +2, then -2
@@ -93,6 +94,9 @@ void ScriptedInput(ticcmd_t *cmd, int player, int tic)
         if (gametic == exit_tic)
             G_Completed(2, 0);
     };
+
+    // A demo played to its end quits before the leaving step.
+    NetPeerKeepChecksumsAtQuit();
 
     std::vector<script_step_t> steps;
     steps.push_back({"in the level", [] { return gamestate == GS_LEVEL; },
@@ -578,6 +582,11 @@ TEST(MirelNetGame, AWarpNoMapCanAnswerIsRefusedBeforeAnyoneJoins)
         SCOPED_TRACE(c.message);
         ExpectRefusedBeforeConnecting(MIREL, c.args, c.message);
     }
+}
+
+TEST(MirelNetGame, ARecordingEndsAsAPlayerLeavesAndTheGameGoesOn)
+{
+    ExpectARecordingEndsAsAPlayerLeavesAndTheGameGoesOn(MIREL);
 }
 
 TEST(MirelNetGame, AQuitSignalLeavesAHeldStartAtOnce)

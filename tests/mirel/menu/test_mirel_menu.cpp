@@ -668,6 +668,51 @@ TEST_F(MirelMenu, LevelKeysTravelReloadAndRefuseWhereTheyMayNot)
     MapCount = saved_count;
 }
 
+// A next map that no map of MAPINFO answers, or whose lump the data lacks,
+// is told on screen and refused by the next-level key, recording or not:
+// the game stays on its map.
+TEST_F(MirelMenu, TheNextLevelKeyTellsANextMapThatIsMissing)
+{
+    const int saved_count = MapCount;
+    const mapinfo_t saved[3] = {MapInfo[1], MapInfo[2], MapInfo[9]};
+    MapCount = 9;
+    MapInfo[1].warpTrans = 1;
+    MapInfo[1].nextMap = 9;  // map 9, whose lump the data lacks
+    MapInfo[2].warpTrans = 2;
+    MapInfo[2].nextMap = 7;  // no map has warp number 7
+    MapInfo[9].warpTrans = 9;
+    key_nextlevel = 'n';
+    InGame();
+    struct
+    {
+        int map;
+        const char *told;
+    } cases[] = {{1, "MAP09 is not in the game data"}, {2, "no map has the warp number 7"}};
+    for (const bool recording : {false, true})
+    {
+        for (const auto &c : cases)
+        {
+            SCOPED_TRACE(std::string(c.told) + (recording ? ", recording" : ""));
+            demorecording = recording ? 1 : 0;
+            gamemap = c.map;
+            gameaction = ga_nothing;
+            players[0].message[0] = '\0';
+            players[0].message_lock = 0;
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(Key('n', 'n'));
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_STREQ(players[0].message, c.told);
+            EXPECT_NE(err.find(c.told), std::string::npos) << err;
+            EXPECT_EQ(gameaction, ga_nothing);
+            EXPECT_EQ(gamemap, c.map);
+        }
+    }
+    demorecording = 0;
+    MapInfo[1] = saved[0];
+    MapInfo[2] = saved[1];
+    MapInfo[9] = saved[2];
+    MapCount = saved_count;
+}
 
 // The level keys' other branches: a reborn slot makes reload a rebirth; a
 // played demo skips to its next level (paused, the level is left instead)

@@ -5,9 +5,12 @@
 // and the game goes where it must: to the title sequence after the next
 // level, a new game or a save loaded at start-up; on with the title loop
 // after a title-loop demo (told once); on exactly as it was after a save
-// loaded from the menu or by quick load, or a rewind into a map changed on
-// disk since, the game then playing on as one that never tried. A damaged
-// start map is refused at start-up, before the first tic.
+// loaded from the menu or by quick load, the level-warp cheat, or a rewind
+// into a map changed on disk since, the game then playing on as one that
+// never tried. A recording goes the same way: on with a game kept, ended
+// and written with a game given up, the program going on; its demo plays
+// back the game up to the refusal. A damaged start map is refused at
+// start-up, before the first tic.
 
 #include <gtest/gtest.h>
 
@@ -23,9 +26,11 @@
 #include "d_main.h"
 #include "d_zarnloop.h"
 #include "engine_script.h"
+#include "g_demo.h"
 #include "g_game.h"
 #include "g_save.h"
 #include "i_input.h"
+#include "i_system.h"
 #include "m_controls.h"
 #include "m_local.h"
 #include "m_misc.h"
@@ -181,8 +186,9 @@ bool Played(int map, int time)
 
 // The game on MAP01 of an add-on that damages MAP03 meets the refusal of a
 // save made on MAP03 (loaded from the menu, by quick load choosing the
-// slot, and by quick load at once), then on MAP02 that of a rewind into
-// MAP01, which the add-on damages by then. Without "tried" it plays the
+// slot, and by quick load at once) and of the level-warp cheat to MAP03,
+// then on MAP02 that of a rewind into MAP01, which the add-on damages by
+// then. Without "tried" it plays the
 // same game without trying.
 std::vector<script_step_t> GameKeptSteps(bool tried)
 {
@@ -227,6 +233,12 @@ std::vector<script_step_t> GameKeptSteps(bool tried)
                                 Key("y", 'y', 1),
                             });
         steps = Then(steps, RefusalShown("quick load", "game not loaded", on_map(1)));
+    }
+    if (tried)
+    {
+        // A jump within the game, as a load: the game stays as it was.
+        steps = Then(steps, TypeText("qvhowa03"));
+        steps = Then(steps, RefusalShown("warp cheat", "P_LoadSideDefs", on_map(1)));
     }
     steps.push_back(WaitFor("MAP02 plays", [] { return Played(2, 5); }));
     steps.push_back(Do("MAP01 changes on disk", [] {
@@ -382,7 +394,7 @@ TEST(DamagedMaps, EveryMapLoadDuringPlayTellsTheRefusalOnScreen)
         {"new game", {"MAP02"}, {"MAP02"}},
         {"title-loop demo", {"MAP02"}, {"MAP02"}},
         {"start-up load", {"MAP02"}, {"MAP02"}, "2", true},
-        {"game kept", {"MAP01", "MAP03"}, {"MAP03"}, "3", false, 4, true},
+        {"game kept", {"MAP01", "MAP03"}, {"MAP03"}, "3", false, 5, true},
     };
     for (const parent_case_t &c : cases)
     {
@@ -427,6 +439,178 @@ TEST(DamagedMaps, EveryMapLoadDuringPlayTellsTheRefusalOnScreen)
             EXPECT_NE(never.out.find("script done (0 failed checks)"), std::string::npos) << never.out << never.err;
             ExpectSameWorlds(WorldReports(r.out), WorldReports(never.out));
         }
+    }
+}
+
+// ---- Refusals while recording ----
+
+std::string RecordingBase()
+{
+    return ScriptFolder() + "/rec";
+}
+
+bool Recording(const std::string &file)
+{
+    return demorecording && demoname != nullptr && file == demoname;
+}
+
+// The child of a recording phase (MARL_REFUSED_PHASE): "record" types the
+// warp cheat into damaged MAP03 on MAP01 (the game and its recording go
+// on), then leaves MAP01 for damaged MAP02 (the recording ends with the
+// game: the title); "play" plays that demo back; "restart" presses the
+// next-level key, which would start the recording over with a new game of
+// damaged MAP02; "short" records MAP01 for a while and quits, and
+// "continue" plays that demo with "-record", the recording taking over at
+// its end, and leaves MAP01 for damaged MAP02.
+[[noreturn]] void RunRecordingPhase(const std::string &phase)
+{
+    const std::string demo = RecordingBase() + ".lmp";
+    const auto still_recording = [demo] {
+        SCRIPT_CHECK(gamestate == GS_LEVEL && gamemap == 1 && usergame);
+        SCRIPT_CHECK(Recording(demo));
+    };
+    const auto title_unrecorded = [] {
+        SCRIPT_CHECK(AtTheTitle());
+        SCRIPT_CHECK(!demorecording);
+    };
+    std::vector<std::string> args = {"-file", AddOn(), "-warp", "1", "-skill", "3"};
+    std::vector<script_step_t> steps;
+    if (phase == "play")
+    {
+        DriveByLevelTime();
+        args = {"-file", AddOn(), "-playdemo", demo};
+        steps = {WaitFor("the demo ends the run", [] { return false; })};
+    }
+    else if (phase == "short")
+    {
+        DriveByLevelTime();
+        args.insert(args.end(), {"-record", RecordingBase()});
+        steps = {WaitFor("MAP01 plays a while", [] { return Played(1, 140); }), Do("quit", [] { I_Quit(); })};
+    }
+    else if (phase == "continue")
+    {
+        DriveByLevelTime();
+        args = {"-file", AddOn(), "-playdemo", demo, "-record", ScriptFolder() + "/cont"};
+        steps = {
+            WaitFor("the recording takes over on MAP01",
+                    [] { return demorecording && !demoplayback && gamestate == GS_LEVEL; }),
+            WaitFor("MAP01 ends", [] { return gamestate != GS_LEVEL || messageToPrint; }),
+        };
+        steps = Then(steps, RefusalShown("next level", "P_LoadSideDefs", title_unrecorded));
+    }
+    else if (phase == "record")
+    {
+        DriveByLevelTime();
+        args.insert(args.end(), {"-record", RecordingBase()});
+        steps = {
+            WaitFor("MAP01 plays", [] { return Played(1, 70); }),
+            // The cheat's first letter is the demo-quit key's by default.
+            Do("the demo-quit key elsewhere", [] { key_demo_quit = ';'; }, 0),
+        };
+        steps = Then(steps, TypeText("qvhowa03"));
+        steps = Then(steps, RefusalShown("warp cheat", "P_LoadSideDefs", still_recording));
+        steps.push_back(WaitFor("MAP01 ends", [] { return gamestate != GS_LEVEL || messageToPrint; }));
+        steps = Then(steps, RefusalShown("next level", "P_LoadSideDefs", title_unrecorded));
+        steps = Then(steps, {{"the title loop runs", nullptr, nullptr, 35},
+                             Do("still the title loop", [] { SCRIPT_CHECK(AtTheTitle()); }, 0)});
+    }
+    else
+    {
+        args.insert(args.end(), {"-record", RecordingBase()});
+        steps = {
+            WaitFor("MAP01 plays", [] { return Played(1, 35); }),
+            Do("a next-level key", [] {
+                key_demo_quit = ';';
+                key_nextlevel = 'n';
+            }, 0),
+            Key("the next-level key", 'n', 1),
+        };
+        steps = Then(steps, RefusalShown("next-level key", "P_LoadSideDefs", title_unrecorded));
+    }
+    RunEngineScript(args, steps);
+}
+
+process_result_t RunRecordingPhase(const char *phase, const TempDir &dir)
+{
+    return RunScriptChild("DamagedMaps.ARecordingEndsWithTheGameARefusedMapGivesUp", dir,
+                          {std::string("MARL_REFUSED_PHASE=") + phase});
+}
+
+// Expects the run's refusals of the add-on, on the error stream and on
+// screen, to be count, each naming the map's sidedefs.
+void ExpectRefusals(const process_result_t &r, const std::string &addon, size_t count)
+{
+    const std::vector<std::string> lines = TerminalRefusals(r.err, addon);
+    const auto screens = ScreenReports(r.out);
+    ASSERT_EQ(lines.size(), count) << r.err;
+    ASSERT_EQ(screens.size(), count) << r.out;
+    for (size_t i = 0; i < count; ++i)
+    {
+        SCOPED_TRACE(screens[i].first);
+        EXPECT_NE(lines[i].find("(SIDEDEFS of MAP0"), std::string::npos) << lines[i];
+        ExpectScreenSaysRefusal(screens[i].second, lines[i], addon);
+    }
+}
+
+// A map refused while recording: the warp cheat keeps the game and its
+// recording, as a refused load does; a next level that gives the game up
+// ends the recording with it, written and said in one line, and the title
+// follows with the refusal on screen, as without a recording. The demo
+// plays back the game tic for tic up to the refusal, which ends that run.
+// A recording that continued a played demo, and one that would start over
+// with a refused new game (the next-level key), end the same way, and no
+// file of the new game is left.
+TEST(DamagedMaps, ARecordingEndsWithTheGameARefusedMapGivesUp)
+{
+    if (IsScriptChild())
+    {
+        const char *phase = getenv("MARL_REFUSED_PHASE");
+        RunRecordingPhase(phase != nullptr ? phase : "");
+    }
+
+    const std::string ended = " recorded; the game goes back to the title\n";
+    {
+        SCOPED_TRACE("a game recorded across a refused warp, then a refused next level");
+        TempDir dir;
+        const std::string addon =
+            WriteMapsAddOn(MARL_SAMPLE_WAD, dir.file("damaged.wad"), {"MAP01", "MAP02", "MAP03"}, {"MAP02", "MAP03"});
+        const process_result_t r = RunRecordingPhase("record", dir);
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+        ExpectRefusals(r, addon, 2);
+        EXPECT_NE(r.out.find("Demo " + dir.file("rec.lmp") + ended), std::string::npos) << r.out << r.err;
+        EXPECT_EQ((r.out + r.err).find("new game is recorded"), std::string::npos) << r.out << r.err;
+        EXPECT_TRUE(ReadWholeFile(dir.file("rec-00000.lmp")).empty());
+
+        const process_result_t played = RunRecordingPhase("play", dir);
+        EXPECT_EQ(played.exit_status, 255) << played.out << played.err;
+        EXPECT_EQ(TerminalRefusals(played.err, addon).size(), 1u) << played.err;
+        ExpectSameWorlds(WorldReports(r.out), WorldReports(played.out));
+    }
+    {
+        SCOPED_TRACE("a recording that continued a played demo");
+        TempDir dir;
+        const std::string addon =
+            WriteMapsAddOn(MARL_SAMPLE_WAD, dir.file("damaged.wad"), {"MAP01", "MAP02", "MAP03"}, {"MAP02"});
+        const process_result_t first = RunRecordingPhase("short", dir);
+        ASSERT_EQ(first.exit_status, 0) << first.out << first.err;
+        const process_result_t r = RunRecordingPhase("continue", dir);
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+        ExpectRefusals(r, addon, 1);
+        EXPECT_NE(r.out.find("Demo " + dir.file("cont.lmp") + ended), std::string::npos) << r.out << r.err;
+    }
+    {
+        SCOPED_TRACE("a recording that would start over with a refused new game");
+        TempDir dir;
+        const std::string addon =
+            WriteMapsAddOn(MARL_SAMPLE_WAD, dir.file("damaged.wad"), {"MAP01", "MAP02", "MAP03"}, {"MAP02"});
+        const process_result_t r = RunRecordingPhase("restart", dir);
+        EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+        ExpectRefusals(r, addon, 1);
+        EXPECT_NE(r.out.find("Demo " + dir.file("rec.lmp") + ended), std::string::npos) << r.out << r.err;
+        EXPECT_TRUE(ReadWholeFile(dir.file("rec-00000.lmp")).empty()) << "a file of the refused game";
     }
 }
 

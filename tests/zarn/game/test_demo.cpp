@@ -468,19 +468,26 @@ TEST_F(DemoTest, FinishedRecordingStopsTheProgramUnlessANewGameIsPending)
     EXPECT_EQ(demorecording, 0);
     EXPECT_EQ(demobuffer, nullptr);
     EXPECT_EQ(err, "");
-    // A recording restarted with a new game (the menus, the warp cheat)
-    // there: the game goes on unrecorded, told in one line.
+    // A recording started over with a new game (the menus, the warp
+    // cheat) whose first name's folder is gone: the demo so far is written
+    // and said, and the new game goes on unrecorded, told in one line.
     static char lost_name[] = "no/such/folder/lost";
+    Quiet([] {
+        ASSERT_TRUE(G_RecordDemo("before"));
+        G_BeginRecording();
+    });
     char *saved_orig = orig_demoname;
     orig_demoname = lost_name;
-    gameaction = ga_newgame;
-    Quiet([] { G_RestartRecording(2, 1, 3); });
-    EXPECT_EQ(err, "G_RecordDemo: cannot record demo no/such/folder/lost.lmp: cannot create a temporary file "
+    Quiet([] {
+        G_RestartRecording();
+        G_StartPendingRecording();
+    });
+    EXPECT_EQ(err, "Demo before.lmp recorded\n"
+                   "G_RecordDemo: cannot record demo no/such/folder/lost.lmp: cannot create a temporary file "
                    "in no/such/folder: No such file or directory; the new game is not recorded.\n");
     EXPECT_EQ(demorecording, 0);
-    EXPECT_EQ(gamemap, 3);
+    EXPECT_FALSE(ReadWholeFile(dir.file("before.lmp")).empty());
     orig_demoname = saved_orig;
-    gameaction = ga_nothing;
 
     // A folder gone by the end: the failure says why, and the recording is
     // kept in a private recovery file of the per-user folder.

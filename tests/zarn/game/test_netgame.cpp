@@ -3,7 +3,8 @@
 // players, each a headless marl-zarn run of this program with scripted
 // input. Every peer writes the world checksum of every tic it runs; they
 // must all agree, also when one peer loses and delays packets, when a
-// player leaves mid-game, and with a watching drone. A fifth player is
+// player leaves mid-game (also while another records a demo, which ends
+// there and plays back that game), and with a watching drone. A fifth player is
 // turned away. A start that cannot go ahead (a player leaving between the
 // launch and the start, settings or a first map the host refuses) ends on
 // every peer with the reason, and nobody plays. A joiner's window is open
@@ -33,6 +34,7 @@
 #include "engine_script.h"
 #include "fake_net.h"
 #include "g_game.h"
+#include "g_ticcmd.h"
 #include "i_input.h"
 #include "i_video.h"
 #include "m_menu.h"
@@ -136,11 +138,15 @@ bool WatchedRecv(net_addr_t **addr, net_packet_t **packet)
     }
     unwatched_recv = netlib_module.RecvPacket;
     netlib_module.RecvPacket = WatchedRecv;
-    script_build_hook = [](ticcmd_t *cmd, int maketic) { NetPeerInput(cmd, consoleplayer, maketic); };
+    script_build_hook = [](ticcmd_t *cmd, int maketic) {
+        NetPeerInput(cmd, consoleplayer, maketic, lowres_turn != 0);
+    };
     script_after_tic_hook = [] {
         if (gamestate == GS_LEVEL)
             NetPeerRecord(gametic, FullWorldChecksum());
     };
+    // A demo played to its end quits before the leaving step.
+    NetPeerKeepChecksumsAtQuit();
 
     // Who plays, every 300 tics.
     std::vector<script_step_t> steps;
@@ -283,6 +289,11 @@ TEST(NetGame, APlayerWhoLeavesLeavesTheOthersRunning)
     // The host leaves last: its server says so and lets nobody wait.
     EXPECT_NE(host->result.err.find("SV: Shutting down server...\n"), std::string::npos);
     EXPECT_EQ(host->result.err.find("SV: Timed out"), std::string::npos);
+}
+
+TEST(NetGame, ARecordingEndsAsAPlayerLeavesAndTheGameGoesOn)
+{
+    ExpectARecordingEndsAsAPlayerLeavesAndTheGameGoesOn(ZARN);
 }
 
 // Settings the server would refuse end the controller's start at once,

@@ -543,7 +543,7 @@ TEST_F(CheatTest, WarpThroughADemoOnEpisodeDataCountsTheEpisode)
     }
 }
 
-TEST_F(CheatTest, WarpWhileRecordingRestartsTheRecordingOnTheNewMap)
+TEST_F(CheatTest, WarpWhileRecordingRestartsTheRecordingOnceTheNewGameStarts)
 {
     const std::string name = dir_.file("warp");
     SetArgs({"test_cheat", "-nogui", "-maxdemo", "1"});
@@ -551,20 +551,41 @@ TEST_F(CheatTest, WarpWhileRecordingRestartsTheRecordingOnTheNewMap)
     gamemap = 1;
     G_RecordDemo(name.c_str());
     G_BeginRecording();
-    demorecording = 1;
 
     Type("qvhowa02");
 
+    // A new game that keeps this one should its map be refused, and the
+    // recording of this one goes on until the new game has started.
     EXPECT_EQ(gameaction, ga_newgame);
-    EXPECT_FALSE(ReadWholeFile(name + ".lmp").empty()) << "the first recording was written";
+    EXPECT_EQ(d_map, 2);
+    EXPECT_EQ(d_keepgame, 1);
     ASSERT_NE(demoname, nullptr);
+    EXPECT_EQ(std::string(demoname), name + ".lmp");
+    EXPECT_EQ(demorecording, 1);
+
+    // The new-game action has started the game on MAP02.
+    gamemap = 2;
+    ::testing::internal::CaptureStderr();
+    G_StartPendingRecording();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "Demo " + name + ".lmp recorded; the new game is recorded into " + name + "-00000.lmp\n");
+    EXPECT_FALSE(ReadWholeFile(name + ".lmp").empty()) << "the first recording was written";
     EXPECT_EQ(std::string(demoname), name + "-00000.lmp");
     EXPECT_EQ(demorecording, 1);
     ASSERT_NE(demobuffer, nullptr);
     EXPECT_EQ(demobuffer[3], 2) << "the new header names the map the game starts on";
 
-    G_CheckDemoStatus();
+    // A restart whose new game does not start leaves the recording as it is.
+    Type("qvhowa01");
+    G_DropPendingRecording();
+    G_StartPendingRecording();
+    EXPECT_EQ(std::string(demoname), name + "-00000.lmp");
+
     gameaction = ga_nothing;
+    d_keepgame = 0;
+    ::testing::internal::CaptureStdout();
+    G_FinishRecording();
+    ::testing::internal::GetCapturedStdout();
     free(orig_demoname);
     orig_demoname = nullptr;
 }
