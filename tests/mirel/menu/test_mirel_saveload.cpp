@@ -194,7 +194,8 @@ TEST_F(MirelSaves, PagesDrawTheSlotsPreviewAndSummary)
 // the frame display while either page is open, under its quick title too,
 // and shows again once the page closes. It waits over every other page as
 // well; only the menus' own answer (a refusal told while the page stays)
-// stays on the line there, though not over these two pages.
+// stays on the line there, though not over these two pages nor over the
+// main page, whose logo the line would cross.
 TEST_F(MirelSaves, MessageLineWaitsWhileTheLoadOrSavePageIsOpen)
 {
     InGame();
@@ -227,7 +228,7 @@ TEST_F(MirelSaves, MessageLineWaitsWhileTheLoadOrSavePageIsOpen)
          {page_case_t{MENU_LOAD, 0, false, true}, page_case_t{MENU_LOAD, 1, false, true},
           page_case_t{MENU_SAVE, 0, false, true}, page_case_t{MENU_SAVE, 1, false, true},
           page_case_t{MENU_MAIN, 0, false, true}, page_case_t{MENU_MK_MAIN, 0, false, true},
-          page_case_t{MENU_MAIN, 0, true, false}, page_case_t{MENU_FILES, 0, true, false},
+          page_case_t{MENU_MAIN, 0, true, true}, page_case_t{MENU_FILES, 0, true, false},
           page_case_t{MENU_LOAD, 0, true, true}, page_case_t{MENU_SAVE, 1, true, true}})
     {
         SCOPED_TRACE("page " + std::to_string(c.page) + " quick " + std::to_string(c.quick) + " answer " +
