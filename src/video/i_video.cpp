@@ -2414,14 +2414,81 @@ static void DestroyRenderer()
     I_ForgetColorPanes();
 }
 
+// The OpenGL driver of SDL's that a renderer with these flags is made on
+// first: the one SDL_RENDER_DRIVER names, else the first of SDL's list
+// that has the flags; empty for the software renderer (or none at all).
+static std::string GlDriverFor(Uint32 flags)
+{
+    if ((flags & SDL_RENDERER_SOFTWARE) != 0)
+    {
+        return {};
+    }
+    const char *hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    std::string name = hint != nullptr ? hint : "";
+    for (int i = 0; name.empty() && i < SDL_GetNumRenderDrivers(); ++i)
+    {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & flags) == flags)
+        {
+            name = info.name;
+        }
+    }
+    return name.rfind("opengl", 0) == 0 ? name : std::string();
+}
+
+// The OpenGL driver the window was made for (its flag and context
+// attributes), empty for a window made without OpenGL.
+static std::string window_gl_driver;
+
+// An OpenGL renderer made for a window that was not made for it makes the
+// window anew, and SDL shows the new one waiting for the window manager
+// with no limit: a manager slow to answer (or stopped) would hold the game
+// there. A window made with the flag and attributes the driver asks for is
+// kept as it is.
+static void PrepareGlWindow(const std::string &driver)
+{
+    if (driver == "opengles2")
+    {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    }
+    else if (driver == "opengl")
+    {
+        SDL_GL_ResetAttributes();
+    }
+}
+
+static bool WindowShown()
+{
+    return (SDL_GetWindowFlags(screen) & SDL_WINDOW_HIDDEN) == 0;
+}
+
+// Shows the window through the bounded showing; one the manager does not
+// show in time is asked for again for a while (AskAgainToShow).
+static void ShowWindowBounded();
+
 // The window's renderer with these flags (any existing one is destroyed
 // first), falling back to the software renderer when another cannot be
 // made; then its logical size, a black window, the panes, the frame texture
 // and the upscaled texture. The frame buffer is made anew only with
 // new_frame_buffer, so a renderer can be swapped under a running game.
+// A shown window that the renderer would make anew is hidden first, so
+// that SDL makes the new one hidden, and shown again afterwards through
+// the bounded showing; the screen's size is kept through the display modes
+// SDL sets as an exclusive full-screen window goes and comes back.
 static void CreateRenderer(Uint32 flags, bool new_frame_buffer)
 {
     DestroyRenderer();
+    const std::string driver = GlDriverFor(flags);
+    const bool shown = WindowShown();
+    const bool remade = !driver.empty() && driver != window_gl_driver;
+    if (shown && remade)
+    {
+        I_KeepScreenSize(screen);
+        I_NoteScreenSize(screen);
+        SDL_HideWindow(screen);
+    }
     renderer = SDL_CreateRenderer(screen, -1, flags);
     if (renderer == nullptr && (flags & SDL_RENDERER_SOFTWARE) == 0)
     {
@@ -2434,6 +2501,21 @@ static void CreateRenderer(Uint32 flags, bool new_frame_buffer)
     if (renderer == nullptr)
     {
         I_Error("Error creating renderer for screen window: %s", SDL_GetError());
+    }
+    if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_OPENGL) == 0)
+    {
+        window_gl_driver.clear();
+    }
+    else if (remade)
+    {
+        window_gl_driver = driver;
+    }
+    // Also where SDL hid the window on its way to an OpenGL driver that
+    // failed and left it hidden.
+    if (shown && !WindowShown())
+    {
+        ShowWindowBounded();
+        I_KeepScreenSize(screen);
     }
     renderer_vsync = (flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_RendererInfo info;
@@ -2666,6 +2748,34 @@ static void AskAgainToShow()
     }
 }
 
+static void ShowWindowBounded()
+{
+    if (!I_ShowWindowBounded(screen))
+    {
+        show_asked_until = SDL_GetTicks64() + SHOW_ASKED_FOR_MS;
+        show_asked_at = SDL_GetTicks64();
+    }
+}
+
+// The OpenGL driver the start makes its first renderer on other than the
+// software one: none where the software renderer is forced, or where the
+// probe's outcome kept for this place is the software renderer (a window
+// made for OpenGL loads the whole OpenGL stack), or on a driver without
+// windows to show.
+static std::string StartGlDriver(Uint32 flags)
+{
+    if (!DriverShowsWindows())
+    {
+        return {};
+    }
+    bool software = false;
+    if (ProbeWanted(flags) && I_RecallProbe(ProbePlace(), &software) && software)
+    {
+        return {};
+    }
+    return GlDriverFor(flags);
+}
+
 static void SetVideoMode(const SDL_DisplayMode &mode)
 {
     const int r = ClampedResolution();
@@ -2735,10 +2845,33 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     // and a manager that has just put a window full screen and gets that
     // move may leave it inside a frame it no longer draws, offset by the
     // title bar it had.
+    Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE;
+    if (vid_vsync && ((!singletics && mode.refresh_rate > 0) || demowarp))
+    {
+        renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
+    }
+    if (vid_force_software_renderer)
+    {
+        vid_vsync = 0;
+        renderer_flags = SOFTWARE_RENDERER_FLAGS;
+    }
     bool made_now = false;
     if (screen == nullptr)
     {
-        screen = I_CreateWindowBounded("", x, y, w, h, window_flags | SDL_WINDOW_HIDDEN);
+        // Made for the OpenGL driver the start makes a renderer on, if it
+        // makes one (see PrepareGlWindow); a system where such a window
+        // cannot be made gets one without OpenGL.
+        const std::string driver = StartGlDriver(renderer_flags);
+        if (!driver.empty())
+        {
+            PrepareGlWindow(driver);
+            screen = I_CreateWindowBounded("", x, y, w, h, window_flags | SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+            window_gl_driver = screen != nullptr ? driver : std::string();
+        }
+        if (screen == nullptr)
+        {
+            screen = I_CreateWindowBounded("", x, y, w, h, window_flags | SDL_WINDOW_HIDDEN);
+        }
         if (screen == nullptr)
         {
             I_Error("Error creating window for video startup: %s", SDL_GetError());
@@ -2777,24 +2910,14 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     manager_ran = I_WindowManagerRuns(screen);
     manager_checked_at = SDL_GetTicks();
 
-    Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE;
-    if (vid_vsync && ((!singletics && mode.refresh_rate > 0) || demowarp))
-    {
-        renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
-    }
-    if (vid_force_software_renderer)
-    {
-        vid_vsync = 0;
-        renderer_flags = SOFTWARE_RENDERER_FLAGS;
-    }
     default_renderer_flags = renderer_flags;
     probe_chose_software = false;
     probe_ran = false;
     if (manager_late)
     {
-        // An OpenGL renderer would make the window anew, and SDL would wait
-        // for the manager to show that one: this run presents in software
-        // (the setting is not changed), with nothing to probe.
+        // A manager that has not shown the window in time leaves nothing
+        // to time the renderers on: this run presents in software (the
+        // setting is not changed), and the window is asked for again.
         CreateRenderer(SOFTWARE_RENDERER_FLAGS, true);
         show_asked_until = SDL_GetTicks64() + SHOW_ASKED_FOR_MS;
         show_asked_at = SDL_GetTicks64();
@@ -3013,6 +3136,7 @@ void I_ShutdownGraphics()
     renderer = nullptr;
     SDL_DestroyWindow(screen);
     screen = nullptr;
+    window_gl_driver.clear();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     adjust_old_width = adjust_old_height = 0;
     upscale_width_factor = upscale_height_factor = 0;

@@ -1,7 +1,14 @@
-// The stall that the stalled-start tests inject into the engines they start
-// (start_stall.cpp, built as a library of its own): the library is
-// preloaded through LD_PRELOAD, and the variable, set to anything, makes the
-// first SDL_Init or SDL_InitSubSystem of an engine block for good.
+// The stalls that the stalled-start tests inject into the engines they
+// start (start_stall.cpp, built as a library of its own): the library is
+// preloaded through LD_PRELOAD, and the first variable, set to anything,
+// makes the first SDL_Init or SDL_InitSubSystem of an engine block for
+// good.
 #pragma once
 
 constexpr const char *START_STALL_VARIABLE = "MARL_TEST_STALL_START";
+// Set to a window manager's process id, the same library stops that
+// manager as an engine's first SDL_CreateRenderer for other than the
+// software renderer is entered (a manager starved just then), and says so
+// on the standard error stream (STOPPED_AT_RENDERER_LINE).
+constexpr const char *STOP_MANAGER_AT_RENDERER_VARIABLE = "MARL_TEST_STOP_MANAGER_AT_RENDERER";
+constexpr const char *STOPPED_AT_RENDERER_LINE = "test: the window manager is stopped as the renderer is made";
