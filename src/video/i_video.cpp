@@ -1763,9 +1763,14 @@ static SDL_Rect FittedWindow(SDL_Rect rect)
     {
         I_FitIntoArea(area, screen != nullptr ? I_WindowFrameNow(screen) : window_frame_t{0, 0, 0, 0}, &rect);
     }
-    else if (rect.x == 0 || rect.y == 0)
+    else if (rect.x == WINDOW_NO_PLACE || rect.y == WINDOW_NO_PLACE)
     {
         CenterWindow(&rect.x, &rect.y, rect.w, rect.h);
+    }
+    // Nowhere to centre it: the top left corner.
+    if (rect.x == WINDOW_NO_PLACE || rect.y == WINDOW_NO_PLACE)
+    {
+        rect.x = rect.y = 0;
     }
     return rect;
 }
@@ -1774,7 +1779,7 @@ static SDL_Rect FittedWindow(SDL_Rect rect)
 // centres it on its display: the plain window's place for the way back.
 static void PlaceFullscreenWindow(int w, int h)
 {
-    if (vid_window_position_x == 0 || vid_window_position_y == 0)
+    if (!I_SettingsHavePlace(vid_window_position_x, vid_window_position_y))
     {
         int cx = 0;
         int cy = 0;
@@ -1841,7 +1846,7 @@ static void KeepWindowState()
     fullscreen_from_maximised = WindowMaximised();
     if (fullscreen_from_maximised || window_place_pending)
     {
-        if (!window_place_known && vid_window_position_x != 0 && vid_window_position_y != 0)
+        if (!window_place_known && I_SettingsHavePlace(vid_window_position_x, vid_window_position_y))
         {
             window_place_x = vid_window_position_x;
             window_place_y = vid_window_position_y;
@@ -1948,22 +1953,20 @@ static void ReturnToPlainWindow(bool was_fullscreen)
         SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
         return;
     }
-    if (!window_place_known)
-    {
-        window_place_x = vid_window_position_x;
-        window_place_y = vid_window_position_y;
-    }
+    SDL_Rect rect = window_place_known
+                        ? SDL_Rect{window_place_x, window_place_y, vid_window_width, vid_window_height}
+                        : I_SavedWindowRect(vid_window_position_x, vid_window_position_y, vid_window_width,
+                                            vid_window_height);
     SDL_Rect area;
-    SDL_Rect rect = {window_place_x, window_place_y, vid_window_width, vid_window_height};
     if (UsableArea(rect, &area))
     {
         I_FitIntoArea(area, window_frame_t{0, 0, 0, 0}, &rect);
-        window_place_x = rect.x;
-        window_place_y = rect.y;
         vid_window_width = rect.w;
         vid_window_height = rect.h;
     }
-    window_place_known = window_place_x != 0 && window_place_y != 0;
+    window_place_known = rect.x != WINDOW_NO_PLACE && rect.y != WINDOW_NO_PLACE;
+    window_place_x = window_place_known ? rect.x : 0;
+    window_place_y = window_place_known ? rect.y : 0;
     SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
 }
 
@@ -2032,7 +2035,8 @@ void I_ApplyFullscreen()
         {
             ReturnToPlainWindow(was_fullscreen);
         }
-        else if (was_fullscreen && !window_place_known && vid_window_position_x != 0 && vid_window_position_y != 0)
+        else if (was_fullscreen && !window_place_known &&
+                 I_SettingsHavePlace(vid_window_position_x, vid_window_position_y))
         {
             window_place_x = vid_window_position_x;
             window_place_y = vid_window_position_y;
@@ -2157,11 +2161,16 @@ static void ManagerEnded()
     window_maximise_pending = false;
     if ((flags & SDL_WINDOW_FULLSCREEN) == 0 && (flags & SDL_WINDOW_MAXIMIZED) != 0)
     {
-        SDL_Rect rect = {vid_window_position_x, vid_window_position_y, vid_window_width, vid_window_height};
+        SDL_Rect rect =
+            I_SavedWindowRect(vid_window_position_x, vid_window_position_y, vid_window_width, vid_window_height);
         SDL_Rect area;
         if (UsableArea(rect, &area))
         {
             I_FitIntoArea(area, window_frame_t{0, 0, 0, 0}, &rect);
+        }
+        if (rect.x == WINDOW_NO_PLACE || rect.y == WINDOW_NO_PLACE)
+        {
+            rect.x = rect.y = 0;
         }
         I_XPlaceWindow(screen, rect);
     }
@@ -2200,7 +2209,10 @@ static void FitToChangedScreen()
     {
         return;
     }
-    const SDL_Rect now = WindowRectNow();
+    // A window still on its way to its place is fitted at that place.
+    const SDL_Rect now = window_place_pending
+                             ? SDL_Rect{window_place_x, window_place_y, vid_window_width, vid_window_height}
+                             : WindowRectNow();
     const SDL_Rect fitted = FittedWindow(now);
     if (SDL_RectEquals(&now, &fitted) == SDL_TRUE)
     {
@@ -2214,6 +2226,21 @@ static void FitToChangedScreen()
     }
     SendWindowTo(fitted.x, fitted.y);
     window_place_fitted = true;
+}
+
+// A manager may move a settled plain window and have SDL report the move
+// at a place the window does not have, or not at all: the place kept is
+// where the X server has the window, while the window has its plain size
+// (a manager maximising it moves it first).
+static void KeepPlaceAsOnServer()
+{
+    SDL_Rect inside;
+    if (I_WindowPlaceSettled() && I_XWindowRect(screen, &inside) && inside.w == vid_window_width &&
+        inside.h == vid_window_height)
+    {
+        vid_window_position_x = inside.x;
+        vid_window_position_y = inside.y;
+    }
 }
 
 // On an X server without a window manager nothing sizes a full-screen
@@ -2235,6 +2262,7 @@ static void FollowXServer()
     }
     manager_ran = manager;
     FitToChangedScreen();
+    KeepPlaceAsOnServer();
     SDL_Rect bounds;
     SDL_Rect inside;
     if (!manager && (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0 && I_XWindowRect(screen, &inside) &&
@@ -2801,7 +2829,7 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     // it (the screen as it is now, and heads SDL may see as one display)
     // before it is shown. What is fitted is saved: the size the window
     // really has.
-    const SDL_Rect saved = {vid_window_position_x, vid_window_position_y, w, h};
+    const SDL_Rect saved = I_SavedWindowRect(vid_window_position_x, vid_window_position_y, w, h);
     int x = 0;
     int y = 0;
     if (vid_fullscreen)
@@ -2877,6 +2905,12 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
             I_Error("Error creating window for video startup: %s", SDL_GetError());
         }
         made_now = true;
+    }
+    // The screen's size as the window is fitted into it: a change from here
+    // on, however early, is followed (FitToChangedScreen).
+    if (!I_XScreenSizeNow(screen, &followed_screen_w, &followed_screen_h))
+    {
+        followed_screen_w = followed_screen_h = 0;
     }
     // A window manager puts its frame, not the window, at the place asked
     // for at creation, while SDL reports and takes later places as the

@@ -362,23 +362,48 @@ void ExpectSavedAsOnScreen()
 
 std::vector<script_step_t> PlainSteps(const std::string &name)
 {
-    if (name == "plain, screen shrinks")
+    if (name == "plain, screen shrinks" || name == "plain, screen shrinks at once")
     {
+        const script_step_t fitted = {"fitted into the smaller screen",
+                                      Within("fitted", [] { return FittedFault(SMALL_W, SMALL_H); }),
+                                      [] {
+                                          // Saved once settled where the
+                                          // manager had it, if it moved it.
+                                          SDL_Delay(1500);
+                                          SDL_PumpEvents();
+                                          I_FinishUpdate();
+                                          ExpectSavedAsOnScreen();
+                                          SCRIPT_CHECK_EQ(vid_window_width, 640);
+                                          SCRIPT_CHECK_EQ(vid_window_height, 480);
+                                          if (!Managed())
+                                          {
+                                              SCRIPT_CHECK_EQ(vid_window_position_x, SMALL_W - 640);
+                                              SCRIPT_CHECK_EQ(vid_window_position_y, SMALL_H - 480);
+                                          }
+                                      },
+                                      2};
+        if (name == "plain, screen shrinks at once")
+        {
+            // As soon as the window is at its place, a moment after the
+            // game has placed it there and well before the game's first
+            // look at the screen's size since.
+            return {{"the window just placed",
+                     [placed = Within("placed",
+                                      [] {
+                                          x_rect_t inside;
+                                          return XWindowGeometry(XWindowId(), &inside) && inside.x == PLACE_X &&
+                                                         inside.y == PLACE_Y
+                                                     ? std::string()
+                                                     : "window " + Describe(inside);
+                                      }),
+                      after = After(150)] { return placed() && after(); },
+                     [] { SetScreenSize(SMALL_W, SMALL_H); }, 4},
+                    fitted};
+        }
         return {
             {"the window at its place", Within("start", [] { return PlainAtFault(PLACE_X, PLACE_Y, 640, 480); }),
              [] { SetScreenSize(SMALL_W, SMALL_H); }, 4},
-            {"fitted into the smaller screen", Within("fitted", [] { return FittedFault(SMALL_W, SMALL_H); }),
-             [] {
-                 ExpectSavedAsOnScreen();
-                 SCRIPT_CHECK_EQ(vid_window_width, 640);
-                 SCRIPT_CHECK_EQ(vid_window_height, 480);
-                 if (!Managed())
-                 {
-                     SCRIPT_CHECK_EQ(vid_window_position_x, SMALL_W - 640);
-                     SCRIPT_CHECK_EQ(vid_window_position_y, SMALL_H - 480);
-                 }
-             },
-             2},
+            fitted,
         };
     }
     if (name == "plain, near the top")
