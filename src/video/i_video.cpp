@@ -2906,6 +2906,18 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
         }
         made_now = true;
     }
+    // Full screen covers the monitor the saved place lies on, as the X
+    // server lists the screen's monitors (SDL may see several as one
+    // display, whose bounds it was made at): the window, still hidden, goes
+    // there first, where a manager puts it full screen and where without
+    // one it stays. Exclusive full screen takes SDL's display as it is.
+    SDL_Rect head;
+    if (made_now && vid_fullscreen && !vid_fullscreen_exclusive &&
+        I_HeadBoundsNow(screen, saved, &head) &&
+        (head.x != x || head.y != y || head.w != w || head.h != h))
+    {
+        I_XPlaceWindow(screen, head);
+    }
     // The screen's size as the window is fitted into it: a change from here
     // on, however early, is followed (FitToChangedScreen).
     if (!I_XScreenSizeNow(screen, &followed_screen_w, &followed_screen_h))

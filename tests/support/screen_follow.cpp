@@ -432,6 +432,17 @@ std::vector<script_step_t> PlainSteps(const std::string &name)
              2},
         };
     }
+    if (name == "two heads, started full screen")
+    {
+        return {
+            {"full screen over the second head alone",
+             Within("start", [] { return CoversFault({HEADS_W / 2, 0, HEADS_W / 2, HEADS_H}); }), AltEnter, 4},
+            {"back at the saved place", Within("back", [] { return PlainAtFault(SECOND_X, SECOND_Y, 640, 480); }),
+             AltEnter, 4},
+            {"full screen over the second head again",
+             Within("again", [] { return CoversFault({HEADS_W / 2, 0, HEADS_W / 2, HEADS_H}); }), nullptr, 2},
+        };
+    }
     // Two heads.
     return {
         {"on the second head", Within("start", [] { return PlainAtFault(SECOND_X, SECOND_Y, 640, 480); }), AltEnter,
@@ -446,6 +457,11 @@ std::vector<script_step_t> PlainSteps(const std::string &name)
 bool Exclusive(const std::string &name)
 {
     return name.rfind("exclusive", 0) == 0;
+}
+
+bool StartsFullScreen(const std::string &name)
+{
+    return Exclusive(name) || name == "two heads, started full screen";
 }
 
 // Ends with a quit (and its check of the screen and the saved settings
@@ -479,7 +495,7 @@ screen_script_t ScreenFollowScript()
 {
     const std::string name = CaseName();
     screen_script_t script;
-    script.args = {Exclusive(name) ? "-fullscreen" : "-window", "-warp", "1", "-skill", "3", "-nograbmouse"};
+    script.args = {StartsFullScreen(name) ? "-fullscreen" : "-window", "-warp", "1", "-skill", "3", "-nograbmouse"};
     script.steps = Exclusive(name) ? ExclusiveSteps(name) : PlainSteps(name);
     int x = PLACE_X;
     int y = PLACE_Y;
@@ -496,7 +512,7 @@ screen_script_t ScreenFollowScript()
         w = 5000;
         h = 4000;
     }
-    else if (name == "two heads")
+    else if (name.rfind("two heads", 0) == 0)
     {
         x = SECOND_X;
         y = SECOND_Y;
@@ -542,10 +558,10 @@ void RunScreenFollowCase(const std::string &child_suite, const char *manager, co
     std::unique_ptr<XvfbServer> plain;
     std::string display;
     const int last_display = first_display + 100;
-    if (name == "two heads" || name == "plain, near the top" || name == "plain, under a top dock" ||
+    if (name.rfind("two heads", 0) == 0 || name == "plain, near the top" || name == "plain, under a top dock" ||
         name == "plain, too big")
     {
-        const bool heads = name == "two heads";
+        const bool heads = name.rfind("two heads", 0) == 0;
         const std::string geometry = heads ? std::to_string(HEADS_W) + "x" + std::to_string(HEADS_H) + "x24"
                                            : std::to_string(START_W) + "x" + std::to_string(START_H) + "x24";
         plain = std::make_unique<XvfbServer>(geometry.c_str(), first_display, last_display);

@@ -76,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
                     follow_case_t{"openbox", "plain, screen shrinks at once"},
                     follow_case_t{"openbox", "plain, near the top"},
                     follow_case_t{"openbox", "plain, under a top dock"}, follow_case_t{nullptr, "plain, too big"},
-                    follow_case_t{nullptr, "two heads"}),
+                    follow_case_t{nullptr, "two heads"}, follow_case_t{nullptr, "two heads, started full screen"},
+                    follow_case_t{"openbox", "two heads, started full screen"},
+                    follow_case_t{"fluxbox", "two heads, started full screen"},
+                    follow_case_t{"icewm", "two heads, started full screen"}),
     [](const testing::TestParamInfo<follow_case_t> &info) {
         std::string name = std::string(info.param.manager != nullptr ? info.param.manager : "none") + "_";
         for (const char *c = info.param.kind; *c != '\0'; ++c)
