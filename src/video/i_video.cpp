@@ -2243,6 +2243,41 @@ static void KeepPlaceAsOnServer()
     }
 }
 
+// A full-screen window that does not cover its head as the head is now
+// (the screen changed its size) is made to: placed there directly where
+// no manager runs, else, once the manager has had a look's time to do it
+// itself and has not (icewm leaves full-screen windows at their size),
+// the manager is asked to put it full screen anew, once for each size the
+// head takes while the window does not cover it, so that a manager with
+// an idea of its own is not asked without end. What decides is what the window is on the X server.
+static bool fullscreen_short_seen = false;
+static SDL_Rect fullscreen_asked_for = {0, 0, 0, 0};
+
+static void FollowWithFullscreen(bool manager)
+{
+    SDL_Rect bounds;
+    SDL_Rect inside;
+    const bool short_of_head = (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0 &&
+                               I_XWindowRect(screen, &inside) && HeadBoundsNow(inside, &bounds) &&
+                               SDL_RectEquals(&bounds, &inside) == SDL_FALSE;
+    const bool seen_before = fullscreen_short_seen;
+    fullscreen_short_seen = short_of_head;
+    if (!short_of_head)
+    {
+        fullscreen_asked_for = {0, 0, 0, 0};
+        return;
+    }
+    if (!manager)
+    {
+        I_XPlaceWindow(screen, bounds);
+    }
+    else if (seen_before && SDL_RectEquals(&bounds, &fullscreen_asked_for) == SDL_FALSE)
+    {
+        fullscreen_asked_for = bounds;
+        I_XAskFullscreenAgain(screen);
+    }
+}
+
 // On an X server without a window manager nothing sizes a full-screen
 // window to its head when the screen changes its size (xrandr), so the
 // game does; it fits a plain window into the changed screen, and it
@@ -2263,13 +2298,7 @@ static void FollowXServer()
     manager_ran = manager;
     FitToChangedScreen();
     KeepPlaceAsOnServer();
-    SDL_Rect bounds;
-    SDL_Rect inside;
-    if (!manager && (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0 && I_XWindowRect(screen, &inside) &&
-        HeadBoundsNow(inside, &bounds) && SDL_RectEquals(&bounds, &inside) == SDL_FALSE)
-    {
-        I_XPlaceWindow(screen, bounds);
-    }
+    FollowWithFullscreen(manager);
 }
 
 static void LeaveProbedSoftwareRenderer(Uint32 extra_flags);
@@ -3189,6 +3218,8 @@ void I_ShutdownGraphics()
     window_place_pending = window_place_known = window_place_fitted = false;
     fullscreen_from_maximised = window_maximise_pending = false;
     followed_screen_w = followed_screen_h = 0;
+    fullscreen_short_seen = false;
+    fullscreen_asked_for = {0, 0, 0, 0};
     I_ForgetScreenSize();
     initialized = 0;
 }

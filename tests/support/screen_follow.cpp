@@ -32,6 +32,9 @@ constexpr int START_W = 1920;
 constexpr int START_H = 1080;
 constexpr int PLAY_W = 1280;
 constexpr int PLAY_H = 1024;
+// A larger one than the start's, which a nested server also offers.
+constexpr int GROWN_W = 1600;
+constexpr int GROWN_H = 1200;
 constexpr int SMALL_W = 1024;
 constexpr int SMALL_H = 768;
 // Two heads side by side, and the window's place saved on the second.
@@ -220,14 +223,7 @@ std::vector<script_step_t> ExclusiveFollows()
         {"exclusive full screen over the start-up screen",
          Within("start", [] { return CoversFault({0, 0, START_W, START_H}); }),
          [] { SetScreenSize(PLAY_W, PLAY_H); }, 4},
-        // icewm leaves a full-screen window at its size when the screen
-        // shrinks: there the game only has to stay in full screen.
-        {"full screen follows the screen", Within("follows",
-                                                  [] {
-                                                      return Manager() == "icewm" && vid_fullscreen
-                                                                 ? std::string()
-                                                                 : CoversFault({0, 0, PLAY_W, PLAY_H});
-                                                  }),
+        {"full screen follows the screen", Within("follows", [] { return CoversFault({0, 0, PLAY_W, PLAY_H}); }),
          nullptr, 2},
     };
 }
@@ -237,15 +233,7 @@ std::vector<script_step_t> ExclusiveFollows()
 std::vector<script_step_t> ExclusiveBack()
 {
     return {
-        {"full screen again",
-         Within("back",
-                [] {
-                    return Manager() == "icewm" && vid_fullscreen && window_focused != 0 &&
-                                   (SDL_GetWindowFlags(screen) & SDL_WINDOW_MINIMIZED) == 0
-                               ? std::string()
-                               : CoversFault({0, 0, PLAY_W, PLAY_H});
-                }),
-         nullptr, 2},
+        {"full screen again", Within("back", [] { return CoversFault({0, 0, PLAY_W, PLAY_H}); }), nullptr, 2},
         {"a second later", After(1000),
          [] {
              ExpectPlayerSize("back in full screen");
@@ -432,6 +420,20 @@ std::vector<script_step_t> PlainSteps(const std::string &name)
              2},
         };
     }
+    if (name.rfind("desktop, screen changes", 0) == 0)
+    {
+        // Full screen follows the screen as it shrinks and as it grows.
+        return {
+            {"full screen over the start-up screen",
+             Within("start", [] { return CoversFault({0, 0, START_W, START_H}); }),
+             [] { SetScreenSize(PLAY_W, PLAY_H); }, 4},
+            {"full screen over the smaller screen",
+             Within("smaller", [] { return CoversFault({0, 0, PLAY_W, PLAY_H}); }),
+             [] { SetScreenSize(GROWN_W, GROWN_H); }, 4},
+            {"full screen over the larger screen",
+             Within("larger", [] { return CoversFault({0, 0, GROWN_W, GROWN_H}); }), nullptr, 2},
+        };
+    }
     if (name == "two heads, started full screen")
     {
         return {
@@ -461,7 +463,8 @@ bool Exclusive(const std::string &name)
 
 bool StartsFullScreen(const std::string &name)
 {
-    return Exclusive(name) || name == "two heads, started full screen";
+    return Exclusive(name) || name == "two heads, started full screen" ||
+           name.rfind("desktop, screen changes", 0) == 0;
 }
 
 // Ends with a quit (and its check of the screen and the saved settings
@@ -613,7 +616,11 @@ void RunScreenFollowCase(const std::string &child_suite, const char *manager, co
     }
     const process_result_t r =
         RunScriptChild(child_suite + ".Script", dir,
-                       {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+                       {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
+                        // The cases present through the software renderer's
+                        // own stretch, those named so through OpenGL.
+                        name.find("OpenGL") != std::string::npos ? "SDL_RENDER_DRIVER=opengl"
+                                                                  : "SDL_RENDER_DRIVER=software",
                         "MARL_TEST_SCREEN_CASE=" + name,
                         std::string("MARL_TEST_WINDOW_MANAGER=") + (manager != nullptr ? manager : ""),
                         XWINDOW_CHILD_ASAN_OPTIONS},

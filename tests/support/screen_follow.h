@@ -13,9 +13,12 @@
 //   signal: the screen stays at 1280x1024 throughout and after the game
 //   ended;
 // - "exclusive, focus lost": the same with another window (xlogo) taking
-//   the focus instead of the minimise;
-//   icewm leaves a full-screen window at its old size when the screen
-//   shrinks, so there the game only has to stay in full screen;
+//   the focus instead of the minimise; full screen follows the screen
+//   under each manager, also one that leaves full-screen windows at their
+//   size (icewm);
+// - "desktop, screen changes" (and "..., OpenGL", through that renderer):
+//   desktop full screen covers the screen as it shrinks to 1280x1024 and
+//   as it grows to 1600x1200;
 // - "plain, screen shrinks": a plain window at 1200,500 when the screen
 //   goes from 1920x1080 to 1024x768 is fitted into the smaller screen,
 //   its frame too, and that place is saved;
@@ -27,7 +30,11 @@
 //   1920x1080 screen, and the fitted size is what is written back;
 // - "two heads": on a screen of two heads side by side, a window saved on
 //   the second head starts there, full screen without a manager covers
-//   that head alone, and the way back returns to the saved place.
+//   that head alone, and the way back returns to the saved place;
+// - "two heads, started full screen": the same place, the game started
+//   in full screen: it covers the second head alone from the start;
+// - "plain, screen shrinks at once": as "plain, screen shrinks", the
+//   screen set smaller a moment after the window was first placed.
 #pragma once
 
 #include <string>

@@ -2,8 +2,9 @@
 // marl-mirel (the cases are in tests/support/screen_follow.h): exclusive
 // full screen left by a minimise or a lost focus under openbox, or ended
 // by a quit signal, after the player set another screen size keeps that
-// size, and a plain window on a server alone is fitted into a screen that
-// shrank. The window code is the shared layer's, as in marl-zarn, whose
+// size; desktop full screen follows the screen under icewm, which leaves
+// full-screen windows at their size; and a plain window on a server alone
+// is fitted into a screen that shrank. The window code is the shared layer's, as in marl-zarn, whose
 // test runs every case. Without the tools the test skips.
 
 #include <gtest/gtest.h>
@@ -52,6 +53,17 @@ TEST(MirelScreenFollow, ExclusiveEndedBySignalKeepsThePlayersSize)
     if (const char *tool = ScreenFollowToolMissing())
         GTEST_SKIP() << tool << " is not installed";
     RunScreenFollowCase("MirelScreenFollowChild", nullptr, "exclusive, signal", 2270);
+}
+
+TEST(MirelScreenFollow, FullScreenFollowsTheScreenUnderAManagerThatDoesNot)
+{
+    if (IsScriptChild())
+        GTEST_SKIP() << "inside the child";
+    if (const char *tool = ScreenFollowToolMissing())
+        GTEST_SKIP() << tool << " is not installed";
+    if (!HaveTool("icewm"))
+        GTEST_SKIP() << "icewm is not installed";
+    RunScreenFollowCase("MirelScreenFollowChild", "icewm", "desktop, screen changes", 2270);
 }
 
 TEST(MirelScreenFollow, PlainWindowFittedIntoAShrunkScreen)
