@@ -140,7 +140,85 @@ bool I_SetXScreenSize(SDL_Window *window, int w, int h)
     return set;
 }
 
+// The connection and root whose changes of size are watched.
+static Display *notice_display = nullptr;
+static Window notice_root = 0;
+
+bool I_XWatchScreenNotices(SDL_Window *window)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    XWindowAttributes attributes = {};
+    if (!I_XWindowOf(window, &display, &xwindow, &x))
+    {
+        return false;
+    }
+    const Window root = I_XRootOf(x, display, xwindow);
+    if (root == 0 || x->GetWindowAttributes(display, root, &attributes) == 0)
+    {
+        return false;
+    }
+    // The root's own changes come as its structure's notices; what SDL
+    // asked of the root already is kept.
+    x->SelectInput(display, root, attributes.your_event_mask | StructureNotifyMask);
+    x->Flush(display);
+    notice_display = display;
+    notice_root = root;
+    return true;
+}
+
+bool I_XScreenNotice(SDL_Window *window, const SDL_SysWMmsg *message, int *w, int *h, unsigned long *serial)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11 || notice_root == 0)
+    {
+        return false;
+    }
+    const XEvent &event = message->msg.x11.event;
+    if (event.type != ConfigureNotify || event.xconfigure.window != notice_root || event.xconfigure.width <= 0 ||
+        event.xconfigure.height <= 0 || !I_XWindowOf(window, &display, &xwindow, &x) || display != notice_display)
+    {
+        return false;
+    }
+    *w = event.xconfigure.width;
+    *h = event.xconfigure.height;
+    *serial = event.xconfigure.serial;
+    return true;
+}
+
+unsigned long I_XSyncPoint(SDL_Window *window)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    if (!I_XWindowOf(window, &display, &xwindow, &x))
+    {
+        return 0;
+    }
+    const unsigned long point = NextRequest(display);
+    x->Sync(display, False);
+    return point;
+}
+
 #else
+
+bool I_XWatchScreenNotices(SDL_Window *)
+{
+    return false;
+}
+
+bool I_XScreenNotice(SDL_Window *, const SDL_SysWMmsg *, int *, int *, unsigned long *)
+{
+    return false;
+}
+
+unsigned long I_XSyncPoint(SDL_Window *)
+{
+    return 0;
+}
 
 static bool XScreenNow(SDL_Window *, SDL_Rect *)
 {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 // SDL's bounds of the display, corrected to the X screen as it is now when
 // the window is on X11: the whole screen when SDL knows one display only,
@@ -41,3 +42,20 @@ bool I_SetXScreenSize(SDL_Window *window, int w, int h);
 // video driver), SDL's usable bounds of the display near lies on most, or
 // of display when it lies on none. False when no bounds can be read.
 bool I_UsableAreaNow(SDL_Window *window, int display, const SDL_Rect &near, SDL_Rect *area);
+
+// Has the X server send the window's connection a notice of every change
+// of the screen's size (the root window's structure notices, which SDL
+// passes to the program with its other X events once SDL_SYSWMEVENT is
+// on): false where that cannot be had (not on X11).
+bool I_XWatchScreenNotices(SDL_Window *window);
+
+// The screen's new size from such a notice among SDL's X events, and the
+// number of the last request of the window's connection that the server
+// had handled when it sent it; false for every other event.
+bool I_XScreenNotice(SDL_Window *window, const SDL_SysWMmsg *message, int *w, int *h, unsigned long *serial);
+
+// Waits until the X server has handled every request of the window's
+// connection so far, and gives the number of the request that waited:
+// a notice the server sent before it has a lower number, one it sent
+// after it this number or a higher one. 0 where there is no X server.
+unsigned long I_XSyncPoint(SDL_Window *window);

@@ -2934,6 +2934,7 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
             I_Error("Error creating window for video startup: %s", SDL_GetError());
         }
         made_now = true;
+        I_WatchScreenSize(screen);
     }
     // Full screen covers the monitor the saved place lies on, as the X
     // server lists the screen's monitors (SDL may see several as one
@@ -3193,6 +3194,7 @@ void I_ShutdownGraphics()
         I_SetFullscreenFlags(0);
     }
     I_KeepScreenSize(screen);
+    I_ForgetScreenSize();
     SDL_DelEventWatch(HandleWindowResize, nullptr);
     I_FreeFrameBuffer();
     if (texture != nullptr)
@@ -3220,7 +3222,6 @@ void I_ShutdownGraphics()
     followed_screen_w = followed_screen_h = 0;
     fullscreen_short_seen = false;
     fullscreen_asked_for = {0, 0, 0, 0};
-    I_ForgetScreenSize();
     initialized = 0;
 }
 

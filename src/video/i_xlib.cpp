@@ -37,7 +37,8 @@ const xlib_t *I_Xlib()
                    Take(library, "XCloseDisplay", &x.CloseDisplay) &&
                    Take(library, "XTranslateCoordinates", &x.TranslateCoordinates) &&
                    Take(library, "XFree", &x.Free) && Take(library, "XFlush", &x.Flush) &&
-                   Take(library, "XSync", &x.Sync) && Take(library, "XSetErrorHandler", &x.SetErrorHandler);
+                   Take(library, "XSync", &x.Sync) && Take(library, "XSetErrorHandler", &x.SetErrorHandler) &&
+                   Take(library, "XSelectInput", &x.SelectInput);
     }
     return complete ? &x : nullptr;
 }

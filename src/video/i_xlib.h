@@ -30,6 +30,7 @@ struct xlib_t
     int (*Flush)(Display *);
     int (*Sync)(Display *, Bool);
     int (*(*SetErrorHandler)(int (*)(Display *, XErrorEvent *)))(Display *, XErrorEvent *);
+    int (*SelectInput)(Display *, Window, long);
 };
 
 // The routines, or null when the X library or one of them cannot be had.

@@ -246,9 +246,31 @@ std::vector<script_step_t> ExclusiveBack()
 // The other window that took the focus (0: none).
 long other_window_pid = 0;
 
+// The game window's map state on the X server (xwininfo's "Map State").
+bool WindowUnmapped()
+{
+    return XToolOutput("xwininfo -id " + std::to_string(XWindowId())).find("IsUnMapped") != std::string::npos;
+}
+
+// Waits (the game held) until ready or about two seconds have passed.
+void HoldUntil(const std::function<bool()> &ready)
+{
+    for (int wait = 0; wait < 40 && !ready(); ++wait)
+    {
+        usleep(50 * 1000);
+    }
+}
+
 std::vector<script_step_t> ExclusiveSteps(const std::string &name)
 {
     std::vector<script_step_t> steps = ExclusiveFollows();
+    const bool at_once = name.find("at once") != std::string::npos;
+    if (at_once)
+    {
+        // The screen's size set and the window sent away in one step: the
+        // game sees both in the same look at its events.
+        steps.pop_back();
+    }
     if (name == "exclusive, signal")
     {
         steps.push_back({"a quit signal", After(500),
@@ -265,14 +287,23 @@ std::vector<script_step_t> ExclusiveSteps(const std::string &name)
         steps.push_back({"ended", [] { return false; }, nullptr, 2});
         return steps;
     }
-    if (name == "exclusive, focus lost")
+    if (name.rfind("exclusive, focus lost", 0) == 0)
     {
         // Another window takes the focus.
-        steps.back().act = [] {
+        steps.back().act = [at_once] {
+            if (at_once)
+            {
+                SetScreenSize(PLAY_W, PLAY_H);
+            }
             const std::string pid = XToolOutput("xlogo -geometry 200x200+20+20 >/dev/null 2>&1 & echo $!");
             other_window_pid = atol(pid.c_str());
             SCRIPT_CHECK(other_window_pid > 0);
             XTool("xdotool search --sync --class xlogo windowactivate --sync");
+            if (at_once)
+            {
+                // Past the moment SDL takes a lost focus as final.
+                usleep(400 * 1000);
+            }
         };
         steps.push_back({"the focus on the other window",
                          Within("focus",
@@ -287,7 +318,17 @@ std::vector<script_step_t> ExclusiveSteps(const std::string &name)
     }
     else
     {
-        steps.back().act = [] { XTool("xdotool windowminimize " + std::to_string(XWindowId())); };
+        steps.back().act = [at_once] {
+            if (at_once)
+            {
+                SetScreenSize(PLAY_W, PLAY_H);
+            }
+            XTool("xdotool windowminimize " + std::to_string(XWindowId()));
+            if (at_once)
+            {
+                HoldUntil(WindowUnmapped);
+            }
+        };
         steps.push_back({"minimised",
                          Within("minimise", [] {
                              return (SDL_GetWindowFlags(screen) & SDL_WINDOW_MINIMIZED) != 0 ? "" : "not minimised";

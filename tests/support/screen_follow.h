@@ -16,6 +16,9 @@
 //   the focus instead of the minimise; full screen follows the screen
 //   under each manager, also one that leaves full-screen windows at their
 //   size (icewm);
+// - "exclusive, minimised at once", "exclusive, focus lost at once": the
+//   same with the screen's size set and the window sent away in one step,
+//   which the game takes in at one look at its events;
 // - "desktop, screen changes" (and "..., OpenGL", through that renderer):
 //   desktop full screen covers the screen as it shrinks to 1280x1024 and
 //   as it grows to 1600x1200;

@@ -1,6 +1,7 @@
 // The desktop's screen and the window when the screen changes under
 // marl-mirel (the cases are in tests/support/screen_follow.h): exclusive
-// full screen left by a minimise or a lost focus under openbox, or ended
+// full screen left by a minimise (also one that comes with the change of
+// size at once) or a lost focus under openbox, or ended
 // by a quit signal, after the player set another screen size keeps that
 // size; desktop full screen follows the screen under icewm, which leaves
 // full-screen windows at their size; and a plain window on a server alone
@@ -44,6 +45,15 @@ TEST(MirelScreenFollow, ExclusiveFocusLostKeepsThePlayersSize)
     if (!HaveTool("xlogo"))
         GTEST_SKIP() << "xlogo is not installed";
     RunScreenFollowCase("MirelScreenFollowChild", "openbox", "exclusive, focus lost", 2270);
+}
+
+TEST(MirelScreenFollow, ExclusiveMinimisedAtOnceKeepsThePlayersSize)
+{
+    if (IsScriptChild())
+        GTEST_SKIP() << "inside the child";
+    if (const char *tool = ScreenFollowToolMissing())
+        GTEST_SKIP() << tool << " is not installed";
+    RunScreenFollowCase("MirelScreenFollowChild", "openbox", "exclusive, minimised at once", 2270);
 }
 
 TEST(MirelScreenFollow, ExclusiveEndedBySignalKeepsThePlayersSize)

@@ -60,7 +60,7 @@ TEST_P(ScreenFollow, KeepsTheDesktopAndTheWindowOnIt)
     const follow_case_t c = GetParam();
     if (c.manager != nullptr && !HaveTool(c.manager))
         GTEST_SKIP() << c.manager << " is not installed";
-    if (std::string(c.kind) == "exclusive, focus lost" && !HaveTool("xlogo"))
+    if (std::string(c.kind).rfind("exclusive, focus lost", 0) == 0 && !HaveTool("xlogo"))
         GTEST_SKIP() << "xlogo is not installed";
     RunScreenFollowCase("ScreenFollowChild", c.manager, c.kind, 2070);
 }
@@ -69,6 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScreenFollow,
     testing::Values(follow_case_t{"openbox", "exclusive, minimised"}, follow_case_t{"icewm", "exclusive, minimised"},
                     follow_case_t{"openbox", "exclusive, focus lost"}, follow_case_t{"icewm", "exclusive, focus lost"},
+                    follow_case_t{"openbox", "exclusive, minimised at once"},
+                    follow_case_t{"fluxbox", "exclusive, minimised at once"},
+                    follow_case_t{"icewm", "exclusive, minimised at once"},
+                    follow_case_t{"openbox", "exclusive, focus lost at once"},
+                    follow_case_t{"icewm", "exclusive, focus lost at once"},
                     follow_case_t{nullptr, "exclusive, signal"},
                     follow_case_t{nullptr, "desktop, screen changes"}, follow_case_t{"openbox", "desktop, screen changes"},
                     follow_case_t{"fluxbox", "desktop, screen changes"}, follow_case_t{"icewm", "desktop, screen changes"},
