@@ -2,8 +2,9 @@
 // the part of them a window may use. SDL reads the displays' sizes when
 // video starts; on X11 it does not read them again when the screen changes
 // its size later (xrandr), so its bounds may still hold the start-up size,
-// and its usable area is cut from them; and it sees a screen whose heads
-// come from Xinerama as one display. This asks the X server for the
+// and its usable area is cut from them; and it sees one display for an
+// output split into monitors ("xrandr --setmonitor") and only the first of
+// the screens a server joins into one. This asks the X server for the
 // screen's size, its heads and the manager's work area at the moment they
 // are needed.
 // Depends on: SDL2, i_xlib (the X library SDL loaded), i_xwm (whether a
@@ -25,8 +26,8 @@ bool I_XScreenSizeNow(SDL_Window *window, int *w, int *h);
 
 // The head of the X screen that the rectangle near lies on (the one it
 // overlaps most, else the nearest), as the X server lists its heads, cut
-// to the screen; false where the heads cannot be read (not on X11, no
-// Xinerama library), so that callers go by SDL's displays.
+// to the screen; false where the heads cannot be read (not on X11, neither
+// Xinerama nor RandR monitors), so that callers go by SDL's displays.
 bool I_HeadBoundsNow(SDL_Window *window, const SDL_Rect &near, SDL_Rect *bounds);
 
 // Sets the X screen the window is on to one of the sizes its server offers

@@ -61,6 +61,21 @@ const xrandr_t *I_Xrandr()
     return complete ? &r : nullptr;
 }
 
+const xrandr_monitors_t *I_XrandrMonitors()
+{
+    static bool looked = false;
+    static bool complete = false;
+    static xrandr_monitors_t r = {};
+    if (!looked)
+    {
+        looked = true;
+        void *library = SDL_LoadObject("libXrandr.so.2");
+        complete = library != nullptr && Take(library, "XRRGetMonitors", &r.GetMonitors) &&
+                   Take(library, "XRRFreeMonitors", &r.FreeMonitors);
+    }
+    return complete ? &r : nullptr;
+}
+
 const xinerama_t *I_Xinerama()
 {
     static bool looked = false;

@@ -21,6 +21,7 @@
 #include "i_video.h"
 #include "process.h"
 #include "dock_window.h"
+#include "hide_library.h"
 #include "xvfb.h"
 
 namespace
@@ -47,6 +48,19 @@ constexpr int TOP_DOCK_H = 30;
 // A place that reaches past the smaller screen.
 constexpr int PLACE_X = 1200;
 constexpr int PLACE_Y = 500;
+
+// The cases on two heads: an Xvfb screen split into RandR monitors ("two
+// heads..."), or two nested screens joined into one ("two joined
+// screens...").
+bool OnTwoHeads(const std::string &name)
+{
+    return name.rfind("two heads", 0) == 0 || name.rfind("two joined screens", 0) == 0;
+}
+
+bool StartedFullScreenCase(const std::string &name)
+{
+    return name.find("started full screen") != std::string::npos;
+}
 
 std::string CaseName()
 {
@@ -475,7 +489,7 @@ std::vector<script_step_t> PlainSteps(const std::string &name)
              Within("larger", [] { return CoversFault({0, 0, GROWN_W, GROWN_H}); }), nullptr, 2},
         };
     }
-    if (name == "two heads, started full screen")
+    if (OnTwoHeads(name) && StartedFullScreenCase(name))
     {
         return {
             {"full screen over the second head alone",
@@ -504,7 +518,7 @@ bool Exclusive(const std::string &name)
 
 bool StartsFullScreen(const std::string &name)
 {
-    return Exclusive(name) || name == "two heads, started full screen" ||
+    return Exclusive(name) || StartedFullScreenCase(name) ||
            name.rfind("desktop, screen changes", 0) == 0;
 }
 
@@ -556,7 +570,7 @@ screen_script_t ScreenFollowScript()
         w = 5000;
         h = 4000;
     }
-    else if (name.rfind("two heads", 0) == 0)
+    else if (OnTwoHeads(name))
     {
         x = SECOND_X;
         y = SECOND_Y;
@@ -602,10 +616,11 @@ void RunScreenFollowCase(const std::string &child_suite, const char *manager, co
     std::unique_ptr<XvfbServer> plain;
     std::string display;
     const int last_display = first_display + 100;
-    if (name.rfind("two heads", 0) == 0 || name == "plain, near the top" || name == "plain, under a top dock" ||
+    const bool joined = name.rfind("two joined screens", 0) == 0;
+    if ((OnTwoHeads(name) && !joined) || name == "plain, near the top" || name == "plain, under a top dock" ||
         name == "plain, too big")
     {
-        const bool heads = name.rfind("two heads", 0) == 0;
+        const bool heads = OnTwoHeads(name);
         const std::string geometry = heads ? std::to_string(HEADS_W) + "x" + std::to_string(HEADS_H) + "x24"
                                            : std::to_string(START_W) + "x" + std::to_string(START_H) + "x24";
         plain = std::make_unique<XvfbServer>(geometry.c_str(), first_display, last_display);
@@ -613,9 +628,17 @@ void RunScreenFollowCase(const std::string &child_suite, const char *manager, co
         display = plain->display();
         if (heads)
         {
-            ASSERT_TRUE(SplitIntoTwoHeads(display, HEADS_W, HEADS_H))
+            const bool output_kept = name.find("three monitors") != std::string::npos;
+            ASSERT_TRUE(SplitIntoTwoHeads(display, HEADS_W, HEADS_H, output_kept))
                 << XToolOutput("DISPLAY=" + display + " xrandr --listmonitors");
         }
+    }
+    else if (joined)
+    {
+        nested = std::make_unique<NestedXServer>(std::to_string(HEADS_W / 2) + "x" + std::to_string(HEADS_H),
+                                                 first_display, last_display, true);
+        ASSERT_TRUE(nested->running()) << "Xephyr did not start";
+        display = nested->display();
     }
     else
     {
@@ -655,17 +678,21 @@ void RunScreenFollowCase(const std::string &child_suite, const char *manager, co
         }
         ASSERT_TRUE(kept) << "the manager keeps no strip for the dock";
     }
-    const process_result_t r =
-        RunScriptChild(child_suite + ".Script", dir,
-                       {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
-                        // The cases present through the software renderer's
-                        // own stretch, those named so through OpenGL.
-                        name.find("OpenGL") != std::string::npos ? "SDL_RENDER_DRIVER=opengl"
-                                                                  : "SDL_RENDER_DRIVER=software",
-                        "MARL_TEST_SCREEN_CASE=" + name,
-                        std::string("MARL_TEST_WINDOW_MANAGER=") + (manager != nullptr ? manager : ""),
-                        XWINDOW_CHILD_ASAN_OPTIONS},
-                       180);
+    std::vector<std::string> env = {
+        "DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
+        // The cases present through the software renderer's own stretch,
+        // those named so through OpenGL.
+        name.find("OpenGL") != std::string::npos ? "SDL_RENDER_DRIVER=opengl" : "SDL_RENDER_DRIVER=software",
+        "MARL_TEST_SCREEN_CASE=" + name,
+        std::string("MARL_TEST_WINDOW_MANAGER=") + (manager != nullptr ? manager : ""), XWINDOW_CHILD_ASAN_OPTIONS};
+    if (name.find("no Xinerama library") != std::string::npos)
+    {
+        // The game as on a system without it (SDL needs none); the
+        // manager, a program of its own, keeps its own.
+        env.push_back(std::string("LD_PRELOAD=") + MARL_HIDE_LIBRARY);
+        env.push_back(std::string(HIDE_LIBRARY_VARIABLE) + "=libXinerama.so.1");
+    }
+    const process_result_t r = RunScriptChild(child_suite + ".Script", dir, env, 180);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     if (Quits(name))
     {

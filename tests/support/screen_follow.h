@@ -1,10 +1,10 @@
 // The window and the desktop's screen size when the screen changes under
 // the game, for both engines' tests: a table of cases, each a real engine
 // run in a real window on a real X server (a nested Xephyr server whose
-// size xrandr changes, or an Xvfb server split into two heads), with or
-// without a window manager, driven by the X tools (xrandr, xdotool, wmctrl)
-// and checked against the X server's own view (xwininfo, xprop) and what
-// the game saves.
+// size xrandr changes, an Xvfb server split into two heads, or two nested
+// screens joined into one), with or without a window manager, driven by
+// the X tools (xrandr, xdotool, wmctrl) and checked against the X server's
+// own view (xwininfo, xprop) and what the game saves.
 //
 // The cases (MARL_TEST_SCREEN_CASE):
 // - "exclusive, minimised", "exclusive, signal": exclusive full screen
@@ -35,7 +35,13 @@
 //   the second head starts there, full screen without a manager covers
 //   that head alone, and the way back returns to the saved place;
 // - "two heads, started full screen": the same place, the game started
-//   in full screen: it covers the second head alone from the start;
+//   in full screen: it covers the second head alone from the start, the
+//   way back is to the saved place and full screen again covers the
+//   second head; also with the screen's output kept as a monitor of its
+//   own over both ("two heads, three monitors, ..."), with the game
+//   unable to load the Xinerama library ("two heads, no Xinerama
+//   library, ...", and "..., OpenGL"), and on two nested screens joined
+//   into one, where RandR sees only the first ("two joined screens, ...");
 // - "plain, screen shrinks at once": as "plain, screen shrinks", the
 //   screen set smaller a moment after the window was first placed.
 #pragma once

@@ -4,7 +4,9 @@
 // size at once) or a lost focus under openbox, or ended
 // by a quit signal, after the player set another screen size keeps that
 // size; desktop full screen follows the screen under icewm, which leaves
-// full-screen windows at their size; and a plain window on a server alone
+// full-screen windows at their size; a full-screen start on a screen of
+// two heads covers the one the saved place lies on, also where the game
+// cannot load the Xinerama library; and a plain window on a server alone
 // is fitted into a screen that shrank. The window code is the shared layer's, as in marl-zarn, whose
 // test runs every case. Without the tools the test skips.
 
@@ -74,6 +76,16 @@ TEST(MirelScreenFollow, FullScreenFollowsTheScreenUnderAManagerThatDoesNot)
     if (!HaveTool("icewm"))
         GTEST_SKIP() << "icewm is not installed";
     RunScreenFollowCase("MirelScreenFollowChild", "icewm", "desktop, screen changes", 2270);
+}
+
+TEST(MirelScreenFollow, FullScreenStartCoversTheSavedPlacesHead)
+{
+    if (IsScriptChild())
+        GTEST_SKIP() << "inside the child";
+    if (const char *tool = ScreenFollowToolMissing())
+        GTEST_SKIP() << tool << " is not installed";
+    RunScreenFollowCase("MirelScreenFollowChild", nullptr, "two heads, no Xinerama library, started full screen",
+                        2270);
 }
 
 TEST(MirelScreenFollow, PlainWindowFittedIntoAShrunkScreen)

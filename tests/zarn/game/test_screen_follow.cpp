@@ -6,7 +6,9 @@
 // shrank and keeps its frame on the screen and clear of a top dock; a
 // saved size too large for the screen is fitted and written back fitted;
 // a window on the second of two heads stays there, and full screen covers
-// that head alone. Without the tools the test skips.
+// that head alone, from the start too, however the heads are made and
+// whether or not the game can load the Xinerama library. Without the tools
+// the test skips.
 
 #include <gtest/gtest.h>
 
@@ -87,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                     follow_case_t{nullptr, "two heads"}, follow_case_t{nullptr, "two heads, started full screen"},
                     follow_case_t{"openbox", "two heads, started full screen"},
                     follow_case_t{"fluxbox", "two heads, started full screen"},
-                    follow_case_t{"icewm", "two heads, started full screen"}),
+                    follow_case_t{"icewm", "two heads, started full screen"},
+                    follow_case_t{nullptr, "two heads, three monitors, started full screen"},
+                    follow_case_t{nullptr, "two heads, no Xinerama library, started full screen"},
+                    follow_case_t{"icewm", "two heads, no Xinerama library, started full screen"},
+                    follow_case_t{nullptr, "two heads, no Xinerama library, started full screen, OpenGL"},
+                    follow_case_t{nullptr, "two joined screens, started full screen"}),
     [](const testing::TestParamInfo<follow_case_t> &info) {
         std::string name = std::string(info.param.manager != nullptr ? info.param.manager : "none") + "_";
         for (const char *c = info.param.kind; *c != '\0'; ++c)
