@@ -2833,6 +2833,22 @@ static std::string StartGlDriver(Uint32 flags)
     return GlDriverFor(flags);
 }
 
+// Whether a head of the X screen is part of vid_video_display, whose mode
+// exclusive full screen keeps: always where SDL sees one display (a screen
+// split into monitors, or joined from several screens); where it sees one
+// for each output, only that display's own head, so that no other display
+// is given its mode.
+static bool HeadOfVideoDisplay(const SDL_Rect &head)
+{
+    if (SDL_GetNumVideoDisplays() <= 1)
+    {
+        return true;
+    }
+    SDL_Rect bounds;
+    const SDL_Point centre = {head.x + head.w / 2, head.y + head.h / 2};
+    return SDL_GetDisplayBounds(vid_video_display, &bounds) == 0 && SDL_PointInRect(&centre, &bounds) == SDL_TRUE;
+}
+
 static void SetVideoMode(const SDL_DisplayMode &mode)
 {
     const int r = ClampedResolution();
@@ -2940,11 +2956,13 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     // server lists the screen's monitors (SDL may see several as one
     // display, whose bounds it was made at): the window, still hidden, goes
     // there first, where a manager puts it full screen and where without
-    // one it stays. Exclusive full screen takes SDL's display as it is.
+    // one it stays. Exclusive full screen too (left over the whole display
+    // it would be followed to the first head it covers), where that head
+    // is part of the display whose mode it keeps (HeadOfVideoDisplay).
     SDL_Rect head;
-    if (made_now && vid_fullscreen && !vid_fullscreen_exclusive &&
-        I_HeadBoundsNow(screen, saved, &head) &&
-        (head.x != x || head.y != y || head.w != w || head.h != h))
+    if (made_now && vid_fullscreen && I_HeadBoundsNow(screen, saved, &head) &&
+        (head.x != x || head.y != y || head.w != w || head.h != h) &&
+        (!vid_fullscreen_exclusive || HeadOfVideoDisplay(head)))
     {
         I_XPlaceWindow(screen, head);
     }

@@ -578,7 +578,7 @@ screen_script_t ScreenFollowScript()
     script.config = "vid_graphical_startup 0\nvid_aspect_ratio_correct 1\nvid_window_position_x " + std::to_string(x) +
                     "\nvid_window_position_y " + std::to_string(y) + "\nvid_window_width " + std::to_string(w) +
                     "\nvid_window_height " + std::to_string(h) + "\nvid_fullscreen_exclusive " +
-                    (Exclusive(name) ? "1" : "0") + "\n";
+                    (Exclusive(name) || name.find(", exclusive") != std::string::npos ? "1" : "0") + "\n";
     return script;
 }
 

@@ -37,11 +37,12 @@
 // - "two heads, started full screen": the same place, the game started
 //   in full screen: it covers the second head alone from the start, the
 //   way back is to the saved place and full screen again covers the
-//   second head; also with the screen's output kept as a monitor of its
-//   own over both ("two heads, three monitors, ..."), with the game
-//   unable to load the Xinerama library ("two heads, no Xinerama
-//   library, ...", and "..., OpenGL"), and on two nested screens joined
-//   into one, where RandR sees only the first ("two joined screens, ...");
+//   second head; also in exclusive full screen ("two heads, exclusive,
+//   ..."), with the screen's output kept as a monitor of its own over
+//   both ("two heads, three monitors, ..."), with the game unable to load
+//   the Xinerama library ("two heads, no Xinerama library, ...", and
+//   "..., OpenGL"), and on two nested screens joined into one, where
+//   RandR sees only the first ("two joined screens, ...");
 // - "plain, screen shrinks at once": as "plain, screen shrinks", the
 //   screen set smaller a moment after the window was first placed.
 #pragma once
