@@ -900,8 +900,10 @@ void I_PumpEvents()
     SDL_PumpEvents();
     // SDL may have set a display mode of its own in there (leaving
     // exclusive full screen on a minimise or on another desktop): the
-    // screen gets back the size the player gave it.
+    // screen gets back the size the player gave it. The X server's events
+    // SDL passes on were read for that as they came in.
     I_KeepScreenSize(screen);
+    SDL_FlushEvent(SDL_SYSWMEVENT);
 
     SDL_Event sdlevent;
     for (;;)

@@ -43,31 +43,55 @@ static bool XScreenNow(SDL_Window *window, SDL_Rect *screen_rect)
     return true;
 }
 
-// The heads of the X screen the window is on, as its Xinerama extension
-// lists them (a screen without one has none).
+// The heads of the X screen the window is on: as its Xinerama extension
+// lists them, which the managers place windows by and which also knows a
+// screen joined from several; where the system lacks Xinerama's library
+// (SDL does not need it) or the server lists none, the screen's RandR
+// monitors, which hold the same heads (outputs and monitors made with
+// "xrandr --setmonitor"). A screen with neither has none.
 static bool XHeadsNow(SDL_Window *window, std::vector<SDL_Rect> *heads)
 {
     Display *display = nullptr;
     Window xwindow = 0;
     const xlib_t *x = nullptr;
-    const xinerama_t *xinerama = I_Xinerama();
-    if (xinerama == nullptr || !I_XWindowOf(window, &display, &xwindow, &x))
+    if (!I_XWindowOf(window, &display, &xwindow, &x))
     {
         return false;
     }
-    int count = 0;
-    xinerama_head_t *listed = xinerama->QueryScreens(display, &count);
     heads->clear();
-    for (int i = 0; listed != nullptr && i < count; ++i)
+    if (const xinerama_t *xinerama = I_Xinerama())
     {
-        if (listed[i].width > 0 && listed[i].height > 0)
+        int count = 0;
+        xinerama_head_t *listed = xinerama->QueryScreens(display, &count);
+        for (int i = 0; listed != nullptr && i < count; ++i)
         {
-            heads->push_back({listed[i].x_org, listed[i].y_org, listed[i].width, listed[i].height});
+            if (listed[i].width > 0 && listed[i].height > 0)
+            {
+                heads->push_back({listed[i].x_org, listed[i].y_org, listed[i].width, listed[i].height});
+            }
+        }
+        if (listed != nullptr)
+        {
+            x->Free(listed);
         }
     }
-    if (listed != nullptr)
+    const xrandr_monitors_t *randr = I_XrandrMonitors();
+    const Window root = heads->empty() && randr != nullptr ? I_XRootOf(x, display, xwindow) : 0;
+    if (root != 0)
     {
-        x->Free(listed);
+        int count = 0;
+        xrandr_monitor_t *listed = randr->GetMonitors(display, root, True, &count);
+        for (int i = 0; listed != nullptr && i < count; ++i)
+        {
+            if (listed[i].width > 0 && listed[i].height > 0)
+            {
+                heads->push_back({listed[i].x, listed[i].y, listed[i].width, listed[i].height});
+            }
+        }
+        if (listed != nullptr)
+        {
+            randr->FreeMonitors(listed);
+        }
     }
     return !heads->empty();
 }
@@ -140,7 +164,85 @@ bool I_SetXScreenSize(SDL_Window *window, int w, int h)
     return set;
 }
 
+// The connection and root whose changes of size are watched.
+static Display *notice_display = nullptr;
+static Window notice_root = 0;
+
+bool I_XWatchScreenNotices(SDL_Window *window)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    XWindowAttributes attributes = {};
+    if (!I_XWindowOf(window, &display, &xwindow, &x))
+    {
+        return false;
+    }
+    const Window root = I_XRootOf(x, display, xwindow);
+    if (root == 0 || x->GetWindowAttributes(display, root, &attributes) == 0)
+    {
+        return false;
+    }
+    // The root's own changes come as its structure's notices; what SDL
+    // asked of the root already is kept.
+    x->SelectInput(display, root, attributes.your_event_mask | StructureNotifyMask);
+    x->Flush(display);
+    notice_display = display;
+    notice_root = root;
+    return true;
+}
+
+bool I_XScreenNotice(SDL_Window *window, const SDL_SysWMmsg *message, int *w, int *h, unsigned long *serial)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11 || notice_root == 0)
+    {
+        return false;
+    }
+    const XEvent &event = message->msg.x11.event;
+    if (event.type != ConfigureNotify || event.xconfigure.window != notice_root || event.xconfigure.width <= 0 ||
+        event.xconfigure.height <= 0 || !I_XWindowOf(window, &display, &xwindow, &x) || display != notice_display)
+    {
+        return false;
+    }
+    *w = event.xconfigure.width;
+    *h = event.xconfigure.height;
+    *serial = event.xconfigure.serial;
+    return true;
+}
+
+unsigned long I_XSyncPoint(SDL_Window *window)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    if (!I_XWindowOf(window, &display, &xwindow, &x))
+    {
+        return 0;
+    }
+    const unsigned long point = NextRequest(display);
+    x->Sync(display, False);
+    return point;
+}
+
 #else
+
+bool I_XWatchScreenNotices(SDL_Window *)
+{
+    return false;
+}
+
+bool I_XScreenNotice(SDL_Window *, const SDL_SysWMmsg *, int *, int *, unsigned long *)
+{
+    return false;
+}
+
+unsigned long I_XSyncPoint(SDL_Window *)
+{
+    return 0;
+}
 
 static bool XScreenNow(SDL_Window *, SDL_Rect *)
 {

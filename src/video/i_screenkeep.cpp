@@ -1,5 +1,6 @@
 // The X screen's size kept as the player set it (see i_screenkeep.h).
-// Depends on: SDL2, i_screenarea.
+// Depends on: SDL2, i_screenarea (the screen's size and its notices on the
+// X server).
 
 #include "i_screenkeep.h"
 
@@ -16,6 +17,12 @@ static bool seen = false;
 static int seen_display = -1;
 static SDL_DisplayMode seen_mode = {};
 
+// The window whose screen's notices are read (see I_WatchScreenSize), and
+// the first request number after the changes of the screen's size that
+// SDL and the look made themselves: their notices came before it.
+static SDL_Window *watched = nullptr;
+static unsigned long own_changes_before = 0;
+
 static bool InSdlExclusive(SDL_Window *window)
 {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN;
@@ -30,8 +37,9 @@ static bool SameMode(const SDL_DisplayMode &a, const SDL_DisplayMode &b)
            a.driverdata == b.driverdata;
 }
 
-// Whether SDL has set a mode of the window's display since the last look.
-static bool SdlSetMode(SDL_Window *window)
+// Whether SDL has set a mode of the window's display since the last look;
+// with look, the look is this one.
+static bool SdlSetMode(SDL_Window *window, bool look = true)
 {
     const int display = SDL_GetWindowDisplayIndex(window);
     SDL_DisplayMode mode;
@@ -40,10 +48,51 @@ static bool SdlSetMode(SDL_Window *window)
         return false;
     }
     const bool changed = seen && seen_display == display && !SameMode(mode, seen_mode);
-    seen = true;
-    seen_display = display;
-    seen_mode = mode;
+    if (look)
+    {
+        seen = true;
+        seen_display = display;
+        seen_mode = mode;
+    }
     return changed;
+}
+
+// A notice of the screen's new size, read as SDL takes the X server's
+// events in, in the order they came and before SDL handles those after
+// it: a size the player set just before a minimise or a lost focus that
+// SDL answers with its own mode is noted before SDL sets that mode, even
+// where both come in at one look. Noted while the window is in exclusive
+// full screen and SDL has set no mode since the last look, unless the
+// notice came of a change SDL or the look made.
+static int SDLCALL NoteScreenNotice(void *, SDL_Event *event)
+{
+    int w = 0;
+    int h = 0;
+    unsigned long serial = 0;
+    if (event->type != SDL_SYSWMEVENT || watched == nullptr ||
+        !I_XScreenNotice(watched, event->syswm.msg, &w, &h, &serial))
+    {
+        return 0;
+    }
+    if (InSdlExclusive(watched) && serial >= own_changes_before && !SdlSetMode(watched, false))
+    {
+        noted = true;
+        noted_w = w;
+        noted_h = h;
+    }
+    return 0;
+}
+
+void I_WatchScreenSize(SDL_Window *window)
+{
+    if (watched != nullptr || window == nullptr || !I_XWatchScreenNotices(window))
+    {
+        return;
+    }
+    watched = window;
+    own_changes_before = 0;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_AddEventWatch(NoteScreenNotice, nullptr);
 }
 
 void I_NoteScreenSize(SDL_Window *window)
@@ -78,7 +127,12 @@ bool I_KeepScreenSize(SDL_Window *window)
     }
     if (sdl_set)
     {
-        return noted && (w != noted_w || h != noted_h) && I_SetXScreenSize(window, noted_w, noted_h);
+        const bool given_back = noted && (w != noted_w || h != noted_h) && I_SetXScreenSize(window, noted_w, noted_h);
+        if (window == watched)
+        {
+            own_changes_before = I_XSyncPoint(window);
+        }
+        return given_back;
     }
     noted = true;
     noted_w = w;
@@ -88,6 +142,12 @@ bool I_KeepScreenSize(SDL_Window *window)
 
 void I_ForgetScreenSize()
 {
+    if (watched != nullptr)
+    {
+        SDL_DelEventWatch(NoteScreenNotice, nullptr);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+        watched = nullptr;
+    }
     noted = false;
     seen = false;
     seen_display = -1;

@@ -9,11 +9,17 @@
 // old one, and SDL sets it behind the player's back, inside its own event
 // handling where the game cannot step in first. So the size the screen
 // has is noted while SDL sets no mode, and given back whenever SDL has set
-// one since the last look.
+// one since the last look; on X11 it is noted from the X server's notices
+// of each change as SDL takes them in, so that a change and a minimise
+// that come in together are told apart in the order they came.
 // Depends on: SDL2, i_screenarea (the screen's size on the X server).
 #pragma once
 
 struct SDL_Window;
+
+// From now on the window's screen's notices of its size are read (on X11,
+// where the server sends them): call once the window is made.
+void I_WatchScreenSize(SDL_Window *window);
 
 // Notes the screen's size now as the player's: just before the window
 // enters exclusive full screen (after a look, see I_KeepScreenSize).
@@ -27,5 +33,6 @@ void I_NoteScreenSize(SDL_Window *window);
 // nothing is kept while it is not (SDL then sets no mode of its own).
 bool I_KeepScreenSize(SDL_Window *window);
 
-// Forgets what was noted and seen: the window is gone.
+// Forgets what was noted and seen, and stops reading notices: the window
+// is gone.
 void I_ForgetScreenSize();

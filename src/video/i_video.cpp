@@ -1763,9 +1763,14 @@ static SDL_Rect FittedWindow(SDL_Rect rect)
     {
         I_FitIntoArea(area, screen != nullptr ? I_WindowFrameNow(screen) : window_frame_t{0, 0, 0, 0}, &rect);
     }
-    else if (rect.x == 0 || rect.y == 0)
+    else if (rect.x == WINDOW_NO_PLACE || rect.y == WINDOW_NO_PLACE)
     {
         CenterWindow(&rect.x, &rect.y, rect.w, rect.h);
+    }
+    // Nowhere to centre it: the top left corner.
+    if (rect.x == WINDOW_NO_PLACE || rect.y == WINDOW_NO_PLACE)
+    {
+        rect.x = rect.y = 0;
     }
     return rect;
 }
@@ -1774,7 +1779,7 @@ static SDL_Rect FittedWindow(SDL_Rect rect)
 // centres it on its display: the plain window's place for the way back.
 static void PlaceFullscreenWindow(int w, int h)
 {
-    if (vid_window_position_x == 0 || vid_window_position_y == 0)
+    if (!I_SettingsHavePlace(vid_window_position_x, vid_window_position_y))
     {
         int cx = 0;
         int cy = 0;
@@ -1841,7 +1846,7 @@ static void KeepWindowState()
     fullscreen_from_maximised = WindowMaximised();
     if (fullscreen_from_maximised || window_place_pending)
     {
-        if (!window_place_known && vid_window_position_x != 0 && vid_window_position_y != 0)
+        if (!window_place_known && I_SettingsHavePlace(vid_window_position_x, vid_window_position_y))
         {
             window_place_x = vid_window_position_x;
             window_place_y = vid_window_position_y;
@@ -1948,22 +1953,20 @@ static void ReturnToPlainWindow(bool was_fullscreen)
         SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
         return;
     }
-    if (!window_place_known)
-    {
-        window_place_x = vid_window_position_x;
-        window_place_y = vid_window_position_y;
-    }
+    SDL_Rect rect = window_place_known
+                        ? SDL_Rect{window_place_x, window_place_y, vid_window_width, vid_window_height}
+                        : I_SavedWindowRect(vid_window_position_x, vid_window_position_y, vid_window_width,
+                                            vid_window_height);
     SDL_Rect area;
-    SDL_Rect rect = {window_place_x, window_place_y, vid_window_width, vid_window_height};
     if (UsableArea(rect, &area))
     {
         I_FitIntoArea(area, window_frame_t{0, 0, 0, 0}, &rect);
-        window_place_x = rect.x;
-        window_place_y = rect.y;
         vid_window_width = rect.w;
         vid_window_height = rect.h;
     }
-    window_place_known = window_place_x != 0 && window_place_y != 0;
+    window_place_known = rect.x != WINDOW_NO_PLACE && rect.y != WINDOW_NO_PLACE;
+    window_place_x = window_place_known ? rect.x : 0;
+    window_place_y = window_place_known ? rect.y : 0;
     SDL_SetWindowSize(screen, vid_window_width, vid_window_height);
 }
 
@@ -2032,7 +2035,8 @@ void I_ApplyFullscreen()
         {
             ReturnToPlainWindow(was_fullscreen);
         }
-        else if (was_fullscreen && !window_place_known && vid_window_position_x != 0 && vid_window_position_y != 0)
+        else if (was_fullscreen && !window_place_known &&
+                 I_SettingsHavePlace(vid_window_position_x, vid_window_position_y))
         {
             window_place_x = vid_window_position_x;
             window_place_y = vid_window_position_y;
@@ -2157,11 +2161,16 @@ static void ManagerEnded()
     window_maximise_pending = false;
     if ((flags & SDL_WINDOW_FULLSCREEN) == 0 && (flags & SDL_WINDOW_MAXIMIZED) != 0)
     {
-        SDL_Rect rect = {vid_window_position_x, vid_window_position_y, vid_window_width, vid_window_height};
+        SDL_Rect rect =
+            I_SavedWindowRect(vid_window_position_x, vid_window_position_y, vid_window_width, vid_window_height);
         SDL_Rect area;
         if (UsableArea(rect, &area))
         {
             I_FitIntoArea(area, window_frame_t{0, 0, 0, 0}, &rect);
+        }
+        if (rect.x == WINDOW_NO_PLACE || rect.y == WINDOW_NO_PLACE)
+        {
+            rect.x = rect.y = 0;
         }
         I_XPlaceWindow(screen, rect);
     }
@@ -2200,7 +2209,10 @@ static void FitToChangedScreen()
     {
         return;
     }
-    const SDL_Rect now = WindowRectNow();
+    // A window still on its way to its place is fitted at that place.
+    const SDL_Rect now = window_place_pending
+                             ? SDL_Rect{window_place_x, window_place_y, vid_window_width, vid_window_height}
+                             : WindowRectNow();
     const SDL_Rect fitted = FittedWindow(now);
     if (SDL_RectEquals(&now, &fitted) == SDL_TRUE)
     {
@@ -2214,6 +2226,56 @@ static void FitToChangedScreen()
     }
     SendWindowTo(fitted.x, fitted.y);
     window_place_fitted = true;
+}
+
+// A manager may move a settled plain window and have SDL report the move
+// at a place the window does not have, or not at all: the place kept is
+// where the X server has the window, while the window has its plain size
+// (a manager maximising it moves it first).
+static void KeepPlaceAsOnServer()
+{
+    SDL_Rect inside;
+    if (I_WindowPlaceSettled() && I_XWindowRect(screen, &inside) && inside.w == vid_window_width &&
+        inside.h == vid_window_height)
+    {
+        vid_window_position_x = inside.x;
+        vid_window_position_y = inside.y;
+    }
+}
+
+// A full-screen window that does not cover its head as the head is now
+// (the screen changed its size) is made to: placed there directly where
+// no manager runs, else, once the manager has had a look's time to do it
+// itself and has not (icewm leaves full-screen windows at their size),
+// the manager is asked to put it full screen anew, once for each size the
+// head takes while the window does not cover it, so that a manager with
+// an idea of its own is not asked without end. What decides is what the window is on the X server.
+static bool fullscreen_short_seen = false;
+static SDL_Rect fullscreen_asked_for = {0, 0, 0, 0};
+
+static void FollowWithFullscreen(bool manager)
+{
+    SDL_Rect bounds;
+    SDL_Rect inside;
+    const bool short_of_head = (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0 &&
+                               I_XWindowRect(screen, &inside) && HeadBoundsNow(inside, &bounds) &&
+                               SDL_RectEquals(&bounds, &inside) == SDL_FALSE;
+    const bool seen_before = fullscreen_short_seen;
+    fullscreen_short_seen = short_of_head;
+    if (!short_of_head)
+    {
+        fullscreen_asked_for = {0, 0, 0, 0};
+        return;
+    }
+    if (!manager)
+    {
+        I_XPlaceWindow(screen, bounds);
+    }
+    else if (seen_before && SDL_RectEquals(&bounds, &fullscreen_asked_for) == SDL_FALSE)
+    {
+        fullscreen_asked_for = bounds;
+        I_XAskFullscreenAgain(screen);
+    }
 }
 
 // On an X server without a window manager nothing sizes a full-screen
@@ -2235,13 +2297,8 @@ static void FollowXServer()
     }
     manager_ran = manager;
     FitToChangedScreen();
-    SDL_Rect bounds;
-    SDL_Rect inside;
-    if (!manager && (SDL_GetWindowFlags(screen) & SDL_WINDOW_FULLSCREEN) != 0 && I_XWindowRect(screen, &inside) &&
-        HeadBoundsNow(inside, &bounds) && SDL_RectEquals(&bounds, &inside) == SDL_FALSE)
-    {
-        I_XPlaceWindow(screen, bounds);
-    }
+    KeepPlaceAsOnServer();
+    FollowWithFullscreen(manager);
 }
 
 static void LeaveProbedSoftwareRenderer(Uint32 extra_flags);
@@ -2414,14 +2471,81 @@ static void DestroyRenderer()
     I_ForgetColorPanes();
 }
 
+// The OpenGL driver of SDL's that a renderer with these flags is made on
+// first: the one SDL_RENDER_DRIVER names, else the first of SDL's list
+// that has the flags; empty for the software renderer (or none at all).
+static std::string GlDriverFor(Uint32 flags)
+{
+    if ((flags & SDL_RENDERER_SOFTWARE) != 0)
+    {
+        return {};
+    }
+    const char *hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    std::string name = hint != nullptr ? hint : "";
+    for (int i = 0; name.empty() && i < SDL_GetNumRenderDrivers(); ++i)
+    {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & flags) == flags)
+        {
+            name = info.name;
+        }
+    }
+    return name.rfind("opengl", 0) == 0 ? name : std::string();
+}
+
+// The OpenGL driver the window was made for (its flag and context
+// attributes), empty for a window made without OpenGL.
+static std::string window_gl_driver;
+
+// An OpenGL renderer made for a window that was not made for it makes the
+// window anew, and SDL shows the new one waiting for the window manager
+// with no limit: a manager slow to answer (or stopped) would hold the game
+// there. A window made with the flag and attributes the driver asks for is
+// kept as it is.
+static void PrepareGlWindow(const std::string &driver)
+{
+    if (driver == "opengles2")
+    {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    }
+    else if (driver == "opengl")
+    {
+        SDL_GL_ResetAttributes();
+    }
+}
+
+static bool WindowShown()
+{
+    return (SDL_GetWindowFlags(screen) & SDL_WINDOW_HIDDEN) == 0;
+}
+
+// Shows the window through the bounded showing; one the manager does not
+// show in time is asked for again for a while (AskAgainToShow).
+static void ShowWindowBounded();
+
 // The window's renderer with these flags (any existing one is destroyed
 // first), falling back to the software renderer when another cannot be
 // made; then its logical size, a black window, the panes, the frame texture
 // and the upscaled texture. The frame buffer is made anew only with
 // new_frame_buffer, so a renderer can be swapped under a running game.
+// A shown window that the renderer would make anew is hidden first, so
+// that SDL makes the new one hidden, and shown again afterwards through
+// the bounded showing; the screen's size is kept through the display modes
+// SDL sets as an exclusive full-screen window goes and comes back.
 static void CreateRenderer(Uint32 flags, bool new_frame_buffer)
 {
     DestroyRenderer();
+    const std::string driver = GlDriverFor(flags);
+    const bool shown = WindowShown();
+    const bool remade = !driver.empty() && driver != window_gl_driver;
+    if (shown && remade)
+    {
+        I_KeepScreenSize(screen);
+        I_NoteScreenSize(screen);
+        SDL_HideWindow(screen);
+    }
     renderer = SDL_CreateRenderer(screen, -1, flags);
     if (renderer == nullptr && (flags & SDL_RENDERER_SOFTWARE) == 0)
     {
@@ -2434,6 +2558,21 @@ static void CreateRenderer(Uint32 flags, bool new_frame_buffer)
     if (renderer == nullptr)
     {
         I_Error("Error creating renderer for screen window: %s", SDL_GetError());
+    }
+    if ((SDL_GetWindowFlags(screen) & SDL_WINDOW_OPENGL) == 0)
+    {
+        window_gl_driver.clear();
+    }
+    else if (remade)
+    {
+        window_gl_driver = driver;
+    }
+    // Also where SDL hid the window on its way to an OpenGL driver that
+    // failed and left it hidden.
+    if (shown && !WindowShown())
+    {
+        ShowWindowBounded();
+        I_KeepScreenSize(screen);
     }
     renderer_vsync = (flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_RendererInfo info;
@@ -2666,6 +2805,50 @@ static void AskAgainToShow()
     }
 }
 
+static void ShowWindowBounded()
+{
+    if (!I_ShowWindowBounded(screen))
+    {
+        show_asked_until = SDL_GetTicks64() + SHOW_ASKED_FOR_MS;
+        show_asked_at = SDL_GetTicks64();
+    }
+}
+
+// The OpenGL driver the start makes its first renderer on other than the
+// software one: none where the software renderer is forced, or where the
+// probe's outcome kept for this place is the software renderer (a window
+// made for OpenGL loads the whole OpenGL stack), or on a driver without
+// windows to show.
+static std::string StartGlDriver(Uint32 flags)
+{
+    if (!DriverShowsWindows())
+    {
+        return {};
+    }
+    bool software = false;
+    if (ProbeWanted(flags) && I_RecallProbe(ProbePlace(), &software) && software)
+    {
+        return {};
+    }
+    return GlDriverFor(flags);
+}
+
+// Whether a head of the X screen is part of vid_video_display, whose mode
+// exclusive full screen keeps: always where SDL sees one display (a screen
+// split into monitors, or joined from several screens); where it sees one
+// for each output, only that display's own head, so that no other display
+// is given its mode.
+static bool HeadOfVideoDisplay(const SDL_Rect &head)
+{
+    if (SDL_GetNumVideoDisplays() <= 1)
+    {
+        return true;
+    }
+    SDL_Rect bounds;
+    const SDL_Point centre = {head.x + head.w / 2, head.y + head.h / 2};
+    return SDL_GetDisplayBounds(vid_video_display, &bounds) == 0 && SDL_PointInRect(&centre, &bounds) == SDL_TRUE;
+}
+
 static void SetVideoMode(const SDL_DisplayMode &mode)
 {
     const int r = ClampedResolution();
@@ -2691,7 +2874,7 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     // it (the screen as it is now, and heads SDL may see as one display)
     // before it is shown. What is fitted is saved: the size the window
     // really has.
-    const SDL_Rect saved = {vid_window_position_x, vid_window_position_y, w, h};
+    const SDL_Rect saved = I_SavedWindowRect(vid_window_position_x, vid_window_position_y, w, h);
     int x = 0;
     int y = 0;
     if (vid_fullscreen)
@@ -2735,15 +2918,59 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     // and a manager that has just put a window full screen and gets that
     // move may leave it inside a frame it no longer draws, offset by the
     // title bar it had.
+    Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE;
+    if (vid_vsync && ((!singletics && mode.refresh_rate > 0) || demowarp))
+    {
+        renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
+    }
+    if (vid_force_software_renderer)
+    {
+        vid_vsync = 0;
+        renderer_flags = SOFTWARE_RENDERER_FLAGS;
+    }
     bool made_now = false;
     if (screen == nullptr)
     {
-        screen = I_CreateWindowBounded("", x, y, w, h, window_flags | SDL_WINDOW_HIDDEN);
+        // Made for the OpenGL driver the start makes a renderer on, if it
+        // makes one (see PrepareGlWindow); a system where such a window
+        // cannot be made gets one without OpenGL.
+        const std::string driver = StartGlDriver(renderer_flags);
+        if (!driver.empty())
+        {
+            PrepareGlWindow(driver);
+            screen = I_CreateWindowBounded("", x, y, w, h, window_flags | SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+            window_gl_driver = screen != nullptr ? driver : std::string();
+        }
+        if (screen == nullptr)
+        {
+            screen = I_CreateWindowBounded("", x, y, w, h, window_flags | SDL_WINDOW_HIDDEN);
+        }
         if (screen == nullptr)
         {
             I_Error("Error creating window for video startup: %s", SDL_GetError());
         }
         made_now = true;
+        I_WatchScreenSize(screen);
+    }
+    // Full screen covers the monitor the saved place lies on, as the X
+    // server lists the screen's monitors (SDL may see several as one
+    // display, whose bounds it was made at): the window, still hidden, goes
+    // there first, where a manager puts it full screen and where without
+    // one it stays. Exclusive full screen too (left over the whole display
+    // it would be followed to the first head it covers), where that head
+    // is part of the display whose mode it keeps (HeadOfVideoDisplay).
+    SDL_Rect head;
+    if (made_now && vid_fullscreen && I_HeadBoundsNow(screen, saved, &head) &&
+        (head.x != x || head.y != y || head.w != w || head.h != h) &&
+        (!vid_fullscreen_exclusive || HeadOfVideoDisplay(head)))
+    {
+        I_XPlaceWindow(screen, head);
+    }
+    // The screen's size as the window is fitted into it: a change from here
+    // on, however early, is followed (FitToChangedScreen).
+    if (!I_XScreenSizeNow(screen, &followed_screen_w, &followed_screen_h))
+    {
+        followed_screen_w = followed_screen_h = 0;
     }
     // A window manager puts its frame, not the window, at the place asked
     // for at creation, while SDL reports and takes later places as the
@@ -2777,24 +3004,14 @@ static void SetVideoMode(const SDL_DisplayMode &mode)
     manager_ran = I_WindowManagerRuns(screen);
     manager_checked_at = SDL_GetTicks();
 
-    Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE;
-    if (vid_vsync && ((!singletics && mode.refresh_rate > 0) || demowarp))
-    {
-        renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
-    }
-    if (vid_force_software_renderer)
-    {
-        vid_vsync = 0;
-        renderer_flags = SOFTWARE_RENDERER_FLAGS;
-    }
     default_renderer_flags = renderer_flags;
     probe_chose_software = false;
     probe_ran = false;
     if (manager_late)
     {
-        // An OpenGL renderer would make the window anew, and SDL would wait
-        // for the manager to show that one: this run presents in software
-        // (the setting is not changed), with nothing to probe.
+        // A manager that has not shown the window in time leaves nothing
+        // to time the renderers on: this run presents in software (the
+        // setting is not changed), and the window is asked for again.
         CreateRenderer(SOFTWARE_RENDERER_FLAGS, true);
         show_asked_until = SDL_GetTicks64() + SHOW_ASKED_FOR_MS;
         show_asked_at = SDL_GetTicks64();
@@ -2995,6 +3212,7 @@ void I_ShutdownGraphics()
         I_SetFullscreenFlags(0);
     }
     I_KeepScreenSize(screen);
+    I_ForgetScreenSize();
     SDL_DelEventWatch(HandleWindowResize, nullptr);
     I_FreeFrameBuffer();
     if (texture != nullptr)
@@ -3013,13 +3231,15 @@ void I_ShutdownGraphics()
     renderer = nullptr;
     SDL_DestroyWindow(screen);
     screen = nullptr;
+    window_gl_driver.clear();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     adjust_old_width = adjust_old_height = 0;
     upscale_width_factor = upscale_height_factor = 0;
     window_place_pending = window_place_known = window_place_fitted = false;
     fullscreen_from_maximised = window_maximise_pending = false;
     followed_screen_w = followed_screen_h = 0;
-    I_ForgetScreenSize();
+    fullscreen_short_seen = false;
+    fullscreen_asked_for = {0, 0, 0, 0};
     initialized = 0;
 }
 

@@ -59,7 +59,7 @@ void I_FitIntoArea(const SDL_Rect &area, const window_frame_t &frame, SDL_Rect *
     }
     const int left = area.x + frame.left;
     const int top = area.y + frame.top;
-    if (rect->x == 0 || rect->y == 0)
+    if (rect->x == WINDOW_NO_PLACE || rect->y == WINDOW_NO_PLACE)
     {
         rect->x = left + (room_w - rect->w) / 2;
         rect->y = top + (room_h - rect->h) / 2;
@@ -67,4 +67,18 @@ void I_FitIntoArea(const SDL_Rect &area, const window_frame_t &frame, SDL_Rect *
     }
     rect->x = std::clamp(rect->x, left, left + room_w - rect->w);
     rect->y = std::clamp(rect->y, top, top + room_h - rect->h);
+}
+
+bool I_SettingsHavePlace(int x, int y)
+{
+    return x != 0 || y != 0;
+}
+
+SDL_Rect I_SavedWindowRect(int x, int y, int w, int h)
+{
+    if (!I_SettingsHavePlace(x, y))
+    {
+        return {WINDOW_NO_PLACE, WINDOW_NO_PLACE, w, h};
+    }
+    return {x, y, w, h};
 }

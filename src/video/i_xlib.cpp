@@ -37,7 +37,8 @@ const xlib_t *I_Xlib()
                    Take(library, "XCloseDisplay", &x.CloseDisplay) &&
                    Take(library, "XTranslateCoordinates", &x.TranslateCoordinates) &&
                    Take(library, "XFree", &x.Free) && Take(library, "XFlush", &x.Flush) &&
-                   Take(library, "XSync", &x.Sync) && Take(library, "XSetErrorHandler", &x.SetErrorHandler);
+                   Take(library, "XSync", &x.Sync) && Take(library, "XSetErrorHandler", &x.SetErrorHandler) &&
+                   Take(library, "XSelectInput", &x.SelectInput);
     }
     return complete ? &x : nullptr;
 }
@@ -56,6 +57,21 @@ const xrandr_t *I_Xrandr()
                    Take(library, "XRRConfigCurrentConfiguration", &r.ConfigCurrentConfiguration) &&
                    Take(library, "XRRSetScreenConfig", &r.SetScreenConfig) &&
                    Take(library, "XRRFreeScreenConfigInfo", &r.FreeScreenConfigInfo);
+    }
+    return complete ? &r : nullptr;
+}
+
+const xrandr_monitors_t *I_XrandrMonitors()
+{
+    static bool looked = false;
+    static bool complete = false;
+    static xrandr_monitors_t r = {};
+    if (!looked)
+    {
+        looked = true;
+        void *library = SDL_LoadObject("libXrandr.so.2");
+        complete = library != nullptr && Take(library, "XRRGetMonitors", &r.GetMonitors) &&
+                   Take(library, "XRRFreeMonitors", &r.FreeMonitors);
     }
     return complete ? &r : nullptr;
 }

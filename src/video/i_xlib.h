@@ -30,6 +30,7 @@ struct xlib_t
     int (*Flush)(Display *);
     int (*Sync)(Display *, Bool);
     int (*(*SetErrorHandler)(int (*)(Display *, XErrorEvent *)))(Display *, XErrorEvent *);
+    int (*SelectInput)(Display *, Window, long);
 };
 
 // The routines, or null when the X library or one of them cannot be had.
@@ -58,11 +59,39 @@ struct xrandr_t
 // The routines, or null when the library or one of them cannot be had.
 const xrandr_t *I_Xrandr();
 
+// The monitors of an X screen as RandR lists them: those of its outputs
+// and those made with "xrandr --setmonitor" (XRRGetMonitors and its
+// record, laid out as the library has it). From the same library, looked
+// up apart: one older than RandR 1.5 has the routines above but not these.
+struct xrandr_monitor_t
+{
+    Atom name;
+    Bool primary;
+    Bool automatic;
+    int noutput;
+    int x;
+    int y;
+    int width;
+    int height;
+    int mwidth;
+    int mheight;
+    XID *outputs;
+};
+struct xrandr_monitors_t
+{
+    xrandr_monitor_t *(*GetMonitors)(Display *, Window, Bool, int *);
+    void (*FreeMonitors)(xrandr_monitor_t *);
+};
+
+// The routines, or null when the library or one of them cannot be had.
+const xrandr_monitors_t *I_XrandrMonitors();
+
 // The heads (monitors) of an X screen as the X server lists them through
 // its Xinerama extension, which the window managers place windows by; the
-// server answers from RandR's monitors where it has no Xinerama of its own.
-// From the X library's Xinerama part, loaded when wanted (not every system
-// has it, and SDL loads none).
+// server answers from RandR's monitors where it has no Xinerama of its own,
+// and from its screens where it joins several into one (where RandR sees
+// only the first). From the X library's Xinerama part, loaded when wanted:
+// SDL loads none and does not need it, so a system may well lack it.
 struct xinerama_head_t
 {
     int screen_number;

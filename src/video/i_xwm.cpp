@@ -245,6 +245,39 @@ bool I_XWindowRect(SDL_Window *window, SDL_Rect *rect)
     return true;
 }
 
+bool I_XAskFullscreenAgain(SDL_Window *window)
+{
+    Display *display = nullptr;
+    Window xwindow = 0;
+    const xlib_t *x = nullptr;
+    if (!I_XWindowOf(window, &display, &xwindow, &x))
+    {
+        return false;
+    }
+    const Window root = I_XRootOf(x, display, xwindow);
+    const Atom state = x->InternAtom(display, "_NET_WM_STATE", False);
+    const Atom fullscreen = x->InternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    if (root == 0 || state == None || fullscreen == None)
+    {
+        return false;
+    }
+    // _NET_WM_STATE_REMOVE, then _NET_WM_STATE_ADD, from a normal program.
+    for (const long action : {0L, 1L})
+    {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = xwindow;
+        event.xclient.message_type = state;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = action;
+        event.xclient.data.l[1] = static_cast<long>(fullscreen);
+        event.xclient.data.l[3] = 1;
+        x->SendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    }
+    x->Flush(display);
+    return true;
+}
+
 bool I_XPlaceWindow(SDL_Window *window, const SDL_Rect &rect)
 {
     Display *display = nullptr;
@@ -333,6 +366,11 @@ window_frame_t I_WindowFrameNow(SDL_Window *window)
 }
 
 bool I_XWindowRect(SDL_Window *, SDL_Rect *)
+{
+    return false;
+}
+
+bool I_XAskFullscreenAgain(SDL_Window *)
 {
     return false;
 }

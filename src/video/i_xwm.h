@@ -71,6 +71,13 @@ window_frame_t I_WindowFrameNow(SDL_Window *window);
 // The window's inside as the X server has it now, in screen coordinates.
 bool I_XWindowRect(SDL_Window *window, SDL_Rect *rect);
 
+// Asks the window manager to put the window full screen anew (out of its
+// full-screen state and back in, as the manager's own requests do): a
+// manager that does not resize full-screen windows when the screen changes
+// its size (icewm) covers the screen as it is now then. False where there
+// is no X server to ask.
+bool I_XAskFullscreenAgain(SDL_Window *window);
+
 // Moves and sizes the window on the X server: with no manager nothing else
 // would, SDL keeps a size asked of a full-screen window for later, and it
 // offsets a place by a frame a manager that ended left behind.

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -33,7 +34,9 @@
 #include "m_config.h"
 #include "child_process.h"
 #include "fake_net.h"
+#include "manager_stop.h"
 #include "process.h"
+#include "start_stall.h"
 #include "w_wad.h"
 #include "wad_writer.h"
 #include "xvfb.h"
@@ -104,32 +107,15 @@ TEST(VideoWindow, NoStartWaitsLongForTheWindowManagerToShowItsWindow)
     ASSERT_TRUE(server.running()) << "Xvfb did not start";
     WindowManager manager(server.display());
     ASSERT_TRUE(manager.running()) << "openbox did not start";
-    // Held until the test lets it go, or ends however it ends.
+    // Stopped until the test lets it go, or ends however it ends.
     struct held_t
     {
         pid_t pid;
-        explicit held_t(pid_t p) : pid(p) { kill(pid, SIGSTOP); }
+        explicit held_t(pid_t p) : pid(p) {}
         ~held_t() { kill(pid, SIGCONT); }
     };
-    // A manager stopped while it holds the server grabbed (as it does for a
-    // moment while it takes a window on) would stop the X server for every
-    // client: it is stopped once idle, and let go and stopped again where
-    // the server does not answer then.
-    const auto server_answers = [&server] {
-        return RunXTool("timeout 3 xprop -display " + server.display() + " -root _NET_SUPPORTING_WM_CHECK");
-    };
-    std::unique_ptr<held_t> held;
-    for (int attempt = 0; attempt < 5 && held == nullptr; ++attempt)
-    {
-        usleep(300 * 1000);
-        ASSERT_TRUE(server_answers()) << "the X server does not answer with the manager running";
-        held = std::make_unique<held_t>(manager.pid());
-        if (!server_answers())
-        {
-            held.reset();
-        }
-    }
-    ASSERT_NE(held, nullptr) << "the manager held the server grabbed each time it was stopped";
+    ASSERT_TRUE(StopWindowManagerIdle(manager.pid(), server.display())) << "the manager held the server grabbed each time it was stopped";
+    std::unique_ptr<held_t> held = std::make_unique<held_t>(manager.pid());
 
     const std::string nobody = "127.0.0.1:" + std::to_string(FreeUdpPort());
     const struct
@@ -191,6 +177,126 @@ TEST(VideoWindow, NoStartWaitsLongForTheWindowManagerToShowItsWindow)
     EXPECT_TRUE(shown) << engines[0]->Output() << engines[0]->Errors();
     engines[0]->Signal(SIGTERM);
     EXPECT_EQ(engines[0]->Wait(20).exit_status, 0);
+}
+
+// The same for the showing of a window that a renderer makes anew: the
+// window manager is stopped just as each engine makes its renderer (a
+// preloaded hook, as a manager starved right then), on SDL's first choice
+// of renderer, after the probe's software one and without a probe: the
+// start runs on to its first tic without waiting for the manager.
+TEST(VideoWindow, NoRendererWaitsLongForTheWindowManagerToShowItsWindow)
+{
+    if (const char *tool = MissingWindowManagerTool())
+    {
+        GTEST_SKIP() << tool << " is not installed";
+    }
+    if (!HaveTool("xprop") || !HaveTool("timeout"))
+    {
+        GTEST_SKIP() << "xprop is not installed";
+    }
+    const struct
+    {
+        const char *what;
+        const char *binary;
+        const char *iwad;
+        const char *config;
+        const char *renderer;  // SDL_RENDER_DRIVER, empty: SDL's choice
+    } cases[] = {
+        {"marl-zarn, the probe", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, "", ""},
+        {"marl-zarn, full screen, the probe", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, "vid_fullscreen 1\n", ""},
+        {"marl-zarn, OpenGL named", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, "", "opengl"},
+        {"marl-zarn, OpenGL ES named", MARL_ZARN_BINARY, MARL_SAMPLE_WAD, "", "opengles2"},
+        {"marl-mirel, its start-up screen and the probe", MARL_MIREL_BINARY, MARL_MIREL_SAMPLE_WAD,
+         "vid_graphical_startup 1\n", ""},
+    };
+    struct run_t
+    {
+        std::unique_ptr<XvfbServer> server;
+        std::unique_ptr<WindowManager> manager;
+        std::unique_ptr<TempDir> dir;
+        std::unique_ptr<ChildProcess> engine;
+        ~run_t()
+        {
+            if (manager != nullptr)
+            {
+                kill(manager->pid(), SIGCONT);
+            }
+        }
+    };
+    // All at once, each on a server and manager of its own.
+    std::vector<std::unique_ptr<run_t>> runs;
+    for (const auto &c : cases)
+    {
+        auto run = std::make_unique<run_t>();
+        run->server = std::make_unique<XvfbServer>("1024x768x24", 90, 200);
+        ASSERT_TRUE(run->server->running()) << "Xvfb did not start";
+        run->manager = std::make_unique<WindowManager>(run->server->display());
+        ASSERT_TRUE(run->manager->running()) << "openbox did not start";
+        run->dir = std::make_unique<TempDir>();
+        const TempDir &dir = *run->dir;
+        const std::string config = dir.write("settings.ini", std::string("vid_fullscreen 0\n") + c.config);
+        const std::vector<std::string> args = {c.binary, "-nogui", "-iwad", c.iwad, "-config", config, "-nosound"};
+        std::vector<std::string> env = IsolatedEngineEnv(dir);
+        env.insert(env.end(), {"DISPLAY=" + run->server->display(), "SDL_VIDEODRIVER=x11",
+                               std::string("SDL_RENDER_DRIVER=") + c.renderer, "XSCREENSAVER_WINDOW=",
+                               std::string("LD_PRELOAD=") + MARL_START_STALL_LIBRARY,
+                               std::string(STOP_MANAGER_AT_RENDERER_VARIABLE) + "=" +
+                                   std::to_string(run->manager->pid()),
+                               XWINDOW_CHILD_ASAN_OPTIONS});
+        run->engine = std::make_unique<ChildProcess>(c.binary, args, env, dir.path());
+        run->engine->WatchStart(0, {FIRST_TIC_LINE});
+        runs.push_back(std::move(run));
+    }
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        SCOPED_TRACE(cases[i].what);
+        ChildProcess &engine = *runs[i]->engine;
+        const auto ran = [&] { return engine.Output().find(FIRST_TIC_LINE) != std::string::npos; };
+        for (int wait = 0; wait < 500 && !ran() && engine.Running(); ++wait)
+        {
+            usleep(50000);
+        }
+        EXPECT_NE(engine.Errors().find(STOPPED_AT_RENDERER_LINE), std::string::npos)
+            << "the manager was not stopped at the renderer\n" << engine.Errors();
+        EXPECT_TRUE(ran()) << "waited for the window manager\n" << engine.Output() << engine.Errors();
+        // Nor for the bounded showing's few seconds: the window the start
+        // showed is the one it keeps.
+        EXPECT_EQ(engine.Errors().find("I_ShowWindowBounded"), std::string::npos) << engine.Errors();
+        kill(runs[i]->manager->pid(), SIGCONT);
+        engine.Signal(SIGTERM);
+        EXPECT_EQ(engine.Wait(20).exit_status, 0) << engine.Output() << engine.Errors();
+    }
+}
+
+// A renderer made during play for a window that was made without OpenGL
+// (the probe's kept outcome was the software renderer, then smooth scaling
+// is switched on) shows the window made anew without waiting on a stopped
+// window manager longer than the bounded showing, and the picture comes
+// once the manager runs again.
+TEST(VideoWindow, RendererMadeDuringPlayWaitsNotForTheWindowManager)
+{
+    if (getenv(CHILD_VARIABLE) != nullptr)
+    {
+        GTEST_SKIP() << "inside the child";
+    }
+    if (const char *tool = MissingWindowManagerTool())
+    {
+        GTEST_SKIP() << tool << " is not installed";
+    }
+    XvfbServer server("1280x1024x24", 90, 200);
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
+    WindowManager manager(server.display());
+    ASSERT_TRUE(manager.running()) << "openbox did not start";
+    const std::string self = SelfPath();
+    const process_result_t result = RunProcess(
+        self, {self, "--gtest_filter=VideoWindowManagedChild.*"},
+        {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", std::string(CHILD_VARIABLE) + "=1",
+         "MARL_TEST_MANAGER_PID=" + std::to_string(manager.pid()), XWINDOW_CHILD_ASAN_OPTIONS},
+        "", 120);
+    kill(manager.pid(), SIGCONT);
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("[  PASSED  ]"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("[  SKIPPED ]"), std::string::npos) << result.out;
 }
 
 // ---- Child side ----
@@ -804,6 +910,55 @@ TEST_F(VideoWindowChild, ResizeFullScreenAndDiskKeepTheFrame)
     const int disk_y = y + top + 188 * (w * 3 / 4) / 200;
     EXPECT_TRUE(Near(shot.At(disk_x, disk_y), 0xfafafa, 2)) << std::hex << shot.At(disk_x, disk_y);
     W_Shutdown();
+}
+
+
+// Runs under a window manager (VideoWindow.RendererMadeDuringPlay...).
+class VideoWindowManagedChild : public VideoWindowChild
+{
+};
+
+TEST_F(VideoWindowManagedChild, RendererMadeDuringPlayShowsTheWindowBounded)
+{
+    const char *pid_text = getenv("MARL_TEST_MANAGER_PID");
+    ASSERT_NE(pid_text, nullptr);
+    const pid_t manager = static_cast<pid_t>(atol(pid_text));
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    SDL_DisplayMode mode;
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &mode), 0);
+    const std::string place = I_ProbePlace(SDL_GetCurrentVideoDriver(), 0, SDL_GetDisplayName(0), mode.w, mode.h);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    M_SetStringVariable(&vid_presentation_probe, (place + "=software").c_str());
+    Init({"-2"});
+    ASSERT_TRUE(I_ProbeChoseSoftware());
+    // Made without OpenGL: a start that keeps the software renderer loads
+    // none of it.
+    EXPECT_EQ(SDL_GetWindowFlags(screen) & SDL_WINDOW_OPENGL, 0u);
+    FillBlocks();
+    ExpectPicture(640, 480);
+
+    ASSERT_TRUE(StopWindowManagerIdle(manager));
+    // A showing that waits on the manager with no limit ends when the
+    // manager runs again: it does after 20 seconds, and the time shows it.
+    std::thread let_go([manager] {
+        SDL_Delay(20000);
+        kill(manager, SIGCONT);
+    });
+    vid_smooth_scaling = 1;
+    const uint32_t before = SDL_GetTicks();
+    I_FinishUpdate();
+    const uint32_t took = SDL_GetTicks() - before;
+    kill(manager, SIGCONT);
+    let_go.detach();
+    EXPECT_FALSE(I_ProbeChoseSoftware());
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
+    EXPECT_EQ(info.flags & SDL_RENDERER_SOFTWARE, 0u) << info.name;
+    // The bounded showing's ten seconds and a margin for a loaded machine.
+    EXPECT_LT(took, 15000u);
+    // The manager shows the window made anew.
+    ExpectPicture(640, 480);
+    M_SetStringVariable(&vid_presentation_probe, "");
 }
 
 }  // namespace

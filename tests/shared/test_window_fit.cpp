@@ -58,8 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         // y 5 under a dock 30 high along the top: the title bar below it.
         fit_case_t{"under a top dock", {0, 30, 1920, 1050}, FRAMED, {300, 5, 640, 480}, {300, 50, 640, 480}},
         // Too big for the screen: shrunk, shape kept, and centred.
-        fit_case_t{"too big, no place", {0, 0, 1920, 1080}, NO_FRAME, {0, 0, 5000, 4000}, {285, 0, 1350, 1080}},
-        fit_case_t{"too big, framed", {0, 0, 1920, 1080}, FRAMED, {0, 0, 5000, 4000}, {299, 20, 1322, 1058}},
+        fit_case_t{"too big, no place", {0, 0, 1920, 1080}, NO_FRAME, {WINDOW_NO_PLACE, WINDOW_NO_PLACE, 5000, 4000},
+                   {285, 0, 1350, 1080}},
+        fit_case_t{"too big, framed", {0, 0, 1920, 1080}, FRAMED, {WINDOW_NO_PLACE, WINDOW_NO_PLACE, 5000, 4000},
+                   {299, 20, 1322, 1058}},
+        // 0 is a place: the screen's left or top edge, kept.
+        fit_case_t{"at the left edge", {0, 0, 1920, 1080}, NO_FRAME, {0, 300, 640, 480}, {0, 300, 640, 480}},
+        fit_case_t{"at the top left corner", {0, 0, 1920, 1080}, NO_FRAME, {0, 0, 640, 480}, {0, 0, 640, 480}},
         // A place on the second head of two side by side stays there.
         fit_case_t{"on the second head", {1280, 0, 1280, 1024}, NO_FRAME, {1500, 300, 640, 480},
                    {1500, 300, 640, 480}},
@@ -75,6 +80,20 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// Both 0 in the settings say that no place was kept; one 0 is a place.
+TEST(WindowFitSettings, BothZeroIsNoPlace)
+{
+    const SDL_Rect none = I_SavedWindowRect(0, 0, 640, 480);
+    EXPECT_EQ(none.x, WINDOW_NO_PLACE);
+    EXPECT_EQ(none.y, WINDOW_NO_PLACE);
+    for (const SDL_Point place : {SDL_Point{0, 80}, SDL_Point{100, 0}, SDL_Point{-1280, 0}})
+    {
+        const SDL_Rect rect = I_SavedWindowRect(place.x, place.y, 640, 480);
+        EXPECT_EQ(rect.x, place.x);
+        EXPECT_EQ(rect.y, place.y);
+    }
+}
 
 TEST(WindowHead, TheHeadOverlappedMostElseTheNearest)
 {

@@ -21,6 +21,7 @@
 #include "i_video.h"
 #include "process.h"
 #include "dock_window.h"
+#include "hide_library.h"
 #include "xvfb.h"
 
 namespace
@@ -32,6 +33,9 @@ constexpr int START_W = 1920;
 constexpr int START_H = 1080;
 constexpr int PLAY_W = 1280;
 constexpr int PLAY_H = 1024;
+// A larger one than the start's, which a nested server also offers.
+constexpr int GROWN_W = 1600;
+constexpr int GROWN_H = 1200;
 constexpr int SMALL_W = 1024;
 constexpr int SMALL_H = 768;
 // Two heads side by side, and the window's place saved on the second.
@@ -44,6 +48,19 @@ constexpr int TOP_DOCK_H = 30;
 // A place that reaches past the smaller screen.
 constexpr int PLACE_X = 1200;
 constexpr int PLACE_Y = 500;
+
+// The cases on two heads: an Xvfb screen split into RandR monitors ("two
+// heads..."), or two nested screens joined into one ("two joined
+// screens...").
+bool OnTwoHeads(const std::string &name)
+{
+    return name.rfind("two heads", 0) == 0 || name.rfind("two joined screens", 0) == 0;
+}
+
+bool StartedFullScreenCase(const std::string &name)
+{
+    return name.find("started full screen") != std::string::npos;
+}
 
 std::string CaseName()
 {
@@ -220,14 +237,7 @@ std::vector<script_step_t> ExclusiveFollows()
         {"exclusive full screen over the start-up screen",
          Within("start", [] { return CoversFault({0, 0, START_W, START_H}); }),
          [] { SetScreenSize(PLAY_W, PLAY_H); }, 4},
-        // icewm leaves a full-screen window at its size when the screen
-        // shrinks: there the game only has to stay in full screen.
-        {"full screen follows the screen", Within("follows",
-                                                  [] {
-                                                      return Manager() == "icewm" && vid_fullscreen
-                                                                 ? std::string()
-                                                                 : CoversFault({0, 0, PLAY_W, PLAY_H});
-                                                  }),
+        {"full screen follows the screen", Within("follows", [] { return CoversFault({0, 0, PLAY_W, PLAY_H}); }),
          nullptr, 2},
     };
 }
@@ -237,15 +247,7 @@ std::vector<script_step_t> ExclusiveFollows()
 std::vector<script_step_t> ExclusiveBack()
 {
     return {
-        {"full screen again",
-         Within("back",
-                [] {
-                    return Manager() == "icewm" && vid_fullscreen && window_focused != 0 &&
-                                   (SDL_GetWindowFlags(screen) & SDL_WINDOW_MINIMIZED) == 0
-                               ? std::string()
-                               : CoversFault({0, 0, PLAY_W, PLAY_H});
-                }),
-         nullptr, 2},
+        {"full screen again", Within("back", [] { return CoversFault({0, 0, PLAY_W, PLAY_H}); }), nullptr, 2},
         {"a second later", After(1000),
          [] {
              ExpectPlayerSize("back in full screen");
@@ -258,9 +260,31 @@ std::vector<script_step_t> ExclusiveBack()
 // The other window that took the focus (0: none).
 long other_window_pid = 0;
 
+// The game window's map state on the X server (xwininfo's "Map State").
+bool WindowUnmapped()
+{
+    return XToolOutput("xwininfo -id " + std::to_string(XWindowId())).find("IsUnMapped") != std::string::npos;
+}
+
+// Waits (the game held) until ready or about two seconds have passed.
+void HoldUntil(const std::function<bool()> &ready)
+{
+    for (int wait = 0; wait < 40 && !ready(); ++wait)
+    {
+        usleep(50 * 1000);
+    }
+}
+
 std::vector<script_step_t> ExclusiveSteps(const std::string &name)
 {
     std::vector<script_step_t> steps = ExclusiveFollows();
+    const bool at_once = name.find("at once") != std::string::npos;
+    if (at_once)
+    {
+        // The screen's size set and the window sent away in one step: the
+        // game sees both in the same look at its events.
+        steps.pop_back();
+    }
     if (name == "exclusive, signal")
     {
         steps.push_back({"a quit signal", After(500),
@@ -277,14 +301,23 @@ std::vector<script_step_t> ExclusiveSteps(const std::string &name)
         steps.push_back({"ended", [] { return false; }, nullptr, 2});
         return steps;
     }
-    if (name == "exclusive, focus lost")
+    if (name.rfind("exclusive, focus lost", 0) == 0)
     {
         // Another window takes the focus.
-        steps.back().act = [] {
+        steps.back().act = [at_once] {
+            if (at_once)
+            {
+                SetScreenSize(PLAY_W, PLAY_H);
+            }
             const std::string pid = XToolOutput("xlogo -geometry 200x200+20+20 >/dev/null 2>&1 & echo $!");
             other_window_pid = atol(pid.c_str());
             SCRIPT_CHECK(other_window_pid > 0);
             XTool("xdotool search --sync --class xlogo windowactivate --sync");
+            if (at_once)
+            {
+                // Past the moment SDL takes a lost focus as final.
+                usleep(400 * 1000);
+            }
         };
         steps.push_back({"the focus on the other window",
                          Within("focus",
@@ -299,7 +332,17 @@ std::vector<script_step_t> ExclusiveSteps(const std::string &name)
     }
     else
     {
-        steps.back().act = [] { XTool("xdotool windowminimize " + std::to_string(XWindowId())); };
+        steps.back().act = [at_once] {
+            if (at_once)
+            {
+                SetScreenSize(PLAY_W, PLAY_H);
+            }
+            XTool("xdotool windowminimize " + std::to_string(XWindowId()));
+            if (at_once)
+            {
+                HoldUntil(WindowUnmapped);
+            }
+        };
         steps.push_back({"minimised",
                          Within("minimise", [] {
                              return (SDL_GetWindowFlags(screen) & SDL_WINDOW_MINIMIZED) != 0 ? "" : "not minimised";
@@ -362,23 +405,48 @@ void ExpectSavedAsOnScreen()
 
 std::vector<script_step_t> PlainSteps(const std::string &name)
 {
-    if (name == "plain, screen shrinks")
+    if (name == "plain, screen shrinks" || name == "plain, screen shrinks at once")
     {
+        const script_step_t fitted = {"fitted into the smaller screen",
+                                      Within("fitted", [] { return FittedFault(SMALL_W, SMALL_H); }),
+                                      [] {
+                                          // Saved once settled where the
+                                          // manager had it, if it moved it.
+                                          SDL_Delay(1500);
+                                          SDL_PumpEvents();
+                                          I_FinishUpdate();
+                                          ExpectSavedAsOnScreen();
+                                          SCRIPT_CHECK_EQ(vid_window_width, 640);
+                                          SCRIPT_CHECK_EQ(vid_window_height, 480);
+                                          if (!Managed())
+                                          {
+                                              SCRIPT_CHECK_EQ(vid_window_position_x, SMALL_W - 640);
+                                              SCRIPT_CHECK_EQ(vid_window_position_y, SMALL_H - 480);
+                                          }
+                                      },
+                                      2};
+        if (name == "plain, screen shrinks at once")
+        {
+            // As soon as the window is at its place, a moment after the
+            // game has placed it there and well before the game's first
+            // look at the screen's size since.
+            return {{"the window just placed",
+                     [placed = Within("placed",
+                                      [] {
+                                          x_rect_t inside;
+                                          return XWindowGeometry(XWindowId(), &inside) && inside.x == PLACE_X &&
+                                                         inside.y == PLACE_Y
+                                                     ? std::string()
+                                                     : "window " + Describe(inside);
+                                      }),
+                      after = After(150)] { return placed() && after(); },
+                     [] { SetScreenSize(SMALL_W, SMALL_H); }, 4},
+                    fitted};
+        }
         return {
             {"the window at its place", Within("start", [] { return PlainAtFault(PLACE_X, PLACE_Y, 640, 480); }),
              [] { SetScreenSize(SMALL_W, SMALL_H); }, 4},
-            {"fitted into the smaller screen", Within("fitted", [] { return FittedFault(SMALL_W, SMALL_H); }),
-             [] {
-                 ExpectSavedAsOnScreen();
-                 SCRIPT_CHECK_EQ(vid_window_width, 640);
-                 SCRIPT_CHECK_EQ(vid_window_height, 480);
-                 if (!Managed())
-                 {
-                     SCRIPT_CHECK_EQ(vid_window_position_x, SMALL_W - 640);
-                     SCRIPT_CHECK_EQ(vid_window_position_y, SMALL_H - 480);
-                 }
-             },
-             2},
+            fitted,
         };
     }
     if (name == "plain, near the top")
@@ -407,6 +475,31 @@ std::vector<script_step_t> PlainSteps(const std::string &name)
              2},
         };
     }
+    if (name.rfind("desktop, screen changes", 0) == 0)
+    {
+        // Full screen follows the screen as it shrinks and as it grows.
+        return {
+            {"full screen over the start-up screen",
+             Within("start", [] { return CoversFault({0, 0, START_W, START_H}); }),
+             [] { SetScreenSize(PLAY_W, PLAY_H); }, 4},
+            {"full screen over the smaller screen",
+             Within("smaller", [] { return CoversFault({0, 0, PLAY_W, PLAY_H}); }),
+             [] { SetScreenSize(GROWN_W, GROWN_H); }, 4},
+            {"full screen over the larger screen",
+             Within("larger", [] { return CoversFault({0, 0, GROWN_W, GROWN_H}); }), nullptr, 2},
+        };
+    }
+    if (OnTwoHeads(name) && StartedFullScreenCase(name))
+    {
+        return {
+            {"full screen over the second head alone",
+             Within("start", [] { return CoversFault({HEADS_W / 2, 0, HEADS_W / 2, HEADS_H}); }), AltEnter, 4},
+            {"back at the saved place", Within("back", [] { return PlainAtFault(SECOND_X, SECOND_Y, 640, 480); }),
+             AltEnter, 4},
+            {"full screen over the second head again",
+             Within("again", [] { return CoversFault({HEADS_W / 2, 0, HEADS_W / 2, HEADS_H}); }), nullptr, 2},
+        };
+    }
     // Two heads.
     return {
         {"on the second head", Within("start", [] { return PlainAtFault(SECOND_X, SECOND_Y, 640, 480); }), AltEnter,
@@ -421,6 +514,12 @@ std::vector<script_step_t> PlainSteps(const std::string &name)
 bool Exclusive(const std::string &name)
 {
     return name.rfind("exclusive", 0) == 0;
+}
+
+bool StartsFullScreen(const std::string &name)
+{
+    return Exclusive(name) || StartedFullScreenCase(name) ||
+           name.rfind("desktop, screen changes", 0) == 0;
 }
 
 // Ends with a quit (and its check of the screen and the saved settings
@@ -454,7 +553,7 @@ screen_script_t ScreenFollowScript()
 {
     const std::string name = CaseName();
     screen_script_t script;
-    script.args = {Exclusive(name) ? "-fullscreen" : "-window", "-warp", "1", "-skill", "3", "-nograbmouse"};
+    script.args = {StartsFullScreen(name) ? "-fullscreen" : "-window", "-warp", "1", "-skill", "3", "-nograbmouse"};
     script.steps = Exclusive(name) ? ExclusiveSteps(name) : PlainSteps(name);
     int x = PLACE_X;
     int y = PLACE_Y;
@@ -471,7 +570,7 @@ screen_script_t ScreenFollowScript()
         w = 5000;
         h = 4000;
     }
-    else if (name == "two heads")
+    else if (OnTwoHeads(name))
     {
         x = SECOND_X;
         y = SECOND_Y;
@@ -479,7 +578,7 @@ screen_script_t ScreenFollowScript()
     script.config = "vid_graphical_startup 0\nvid_aspect_ratio_correct 1\nvid_window_position_x " + std::to_string(x) +
                     "\nvid_window_position_y " + std::to_string(y) + "\nvid_window_width " + std::to_string(w) +
                     "\nvid_window_height " + std::to_string(h) + "\nvid_fullscreen_exclusive " +
-                    (Exclusive(name) ? "1" : "0") + "\n";
+                    (Exclusive(name) || name.find(", exclusive") != std::string::npos ? "1" : "0") + "\n";
     return script;
 }
 
@@ -517,10 +616,11 @@ void RunScreenFollowCase(const std::string &child_suite, const char *manager, co
     std::unique_ptr<XvfbServer> plain;
     std::string display;
     const int last_display = first_display + 100;
-    if (name == "two heads" || name == "plain, near the top" || name == "plain, under a top dock" ||
+    const bool joined = name.rfind("two joined screens", 0) == 0;
+    if ((OnTwoHeads(name) && !joined) || name == "plain, near the top" || name == "plain, under a top dock" ||
         name == "plain, too big")
     {
-        const bool heads = name == "two heads";
+        const bool heads = OnTwoHeads(name);
         const std::string geometry = heads ? std::to_string(HEADS_W) + "x" + std::to_string(HEADS_H) + "x24"
                                            : std::to_string(START_W) + "x" + std::to_string(START_H) + "x24";
         plain = std::make_unique<XvfbServer>(geometry.c_str(), first_display, last_display);
@@ -528,9 +628,17 @@ void RunScreenFollowCase(const std::string &child_suite, const char *manager, co
         display = plain->display();
         if (heads)
         {
-            ASSERT_TRUE(SplitIntoTwoHeads(display, HEADS_W, HEADS_H))
+            const bool output_kept = name.find("three monitors") != std::string::npos;
+            ASSERT_TRUE(SplitIntoTwoHeads(display, HEADS_W, HEADS_H, output_kept))
                 << XToolOutput("DISPLAY=" + display + " xrandr --listmonitors");
         }
+    }
+    else if (joined)
+    {
+        nested = std::make_unique<NestedXServer>(std::to_string(HEADS_W / 2) + "x" + std::to_string(HEADS_H),
+                                                 first_display, last_display, true);
+        ASSERT_TRUE(nested->running()) << "Xephyr did not start";
+        display = nested->display();
     }
     else
     {
@@ -570,13 +678,21 @@ void RunScreenFollowCase(const std::string &child_suite, const char *manager, co
         }
         ASSERT_TRUE(kept) << "the manager keeps no strip for the dock";
     }
-    const process_result_t r =
-        RunScriptChild(child_suite + ".Script", dir,
-                       {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
-                        "MARL_TEST_SCREEN_CASE=" + name,
-                        std::string("MARL_TEST_WINDOW_MANAGER=") + (manager != nullptr ? manager : ""),
-                        XWINDOW_CHILD_ASAN_OPTIONS},
-                       180);
+    std::vector<std::string> env = {
+        "DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
+        // The cases present through the software renderer's own stretch,
+        // those named so through OpenGL.
+        name.find("OpenGL") != std::string::npos ? "SDL_RENDER_DRIVER=opengl" : "SDL_RENDER_DRIVER=software",
+        "MARL_TEST_SCREEN_CASE=" + name,
+        std::string("MARL_TEST_WINDOW_MANAGER=") + (manager != nullptr ? manager : ""), XWINDOW_CHILD_ASAN_OPTIONS};
+    if (name.find("no Xinerama library") != std::string::npos)
+    {
+        // The game as on a system without it (SDL needs none); the
+        // manager, a program of its own, keeps its own.
+        env.push_back(std::string("LD_PRELOAD=") + MARL_HIDE_LIBRARY);
+        env.push_back(std::string(HIDE_LIBRARY_VARIABLE) + "=libXinerama.so.1");
+    }
+    const process_result_t r = RunScriptChild(child_suite + ".Script", dir, env, 180);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     if (Quits(name))
     {

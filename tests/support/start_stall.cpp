@@ -8,7 +8,12 @@
 // program takes them, so an engine that only notes a quit request stays
 // stuck. In any other program, and without the variable, every call goes
 // on to SDL or the C library.
-// Depends on: the wrapped functions found through the dynamic linker.
+// With STOP_MANAGER_AT_RENDERER_VARIABLE, an engine's first SDL_CreateRenderer
+// for other than the software renderer stops the window manager first
+// (SIGSTOP; the test lets it go), so that whatever that renderer shows
+// waits on a manager that does not answer.
+// Depends on: the wrapped functions found through the dynamic linker, the X
+// tools (xprop, to see that the X server still answers).
 
 #include <dlfcn.h>
 #include <sys/syscall.h>
@@ -20,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "manager_stop.h"
 #include "process.h"
 #include "start_stall.h"
 
@@ -96,6 +102,21 @@ template <typename F>
 F Next(const char *name)
 {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+void StopManager()
+{
+    static bool stopped_once = false;
+    const char *pid_text = getenv(STOP_MANAGER_AT_RENDERER_VARIABLE);
+    if (stopped_once || pid_text == nullptr || !IsEngine())
+    {
+        return;
+    }
+    stopped_once = true;
+    if (StopWindowManagerIdle(static_cast<pid_t>(atol(pid_text))))
+    {
+        fprintf(stderr, "%s\n", STOPPED_AT_RENDERER_LINE);
+    }
 }
 
 }  // namespace
@@ -184,4 +205,17 @@ extern "C" size_t fwrite(const void *data, size_t size, size_t count, FILE *stre
     const size_t result = next(data, size, count, stream);
     NotePrinted(static_cast<const char *>(data), size * count);
     return result;
+}
+
+// SDL's flag for its software renderer.
+constexpr uint32_t SOFTWARE_RENDERER = 0x1;
+
+extern "C" void *SDL_CreateRenderer(void *window, int index, uint32_t flags)
+{
+    if ((flags & SOFTWARE_RENDERER) == 0)
+    {
+        StopManager();
+    }
+    static const auto next = Next<void *(*)(void *, int, uint32_t)>("SDL_CreateRenderer");
+    return next != nullptr ? next(window, index, flags) : nullptr;
 }

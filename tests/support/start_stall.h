@@ -11,3 +11,9 @@ constexpr const char *STALL_AT_INIT = "init";
 // After its start: once the first tic's line is printed, the next call
 // into SDL's clock, delay or event queue never returns.
 constexpr const char *STALL_AFTER_FIRST_TIC = "tic";
+// Set to a window manager's process id, the same library stops that
+// manager as an engine's first SDL_CreateRenderer for other than the
+// software renderer is entered (a manager starved just then), and says so
+// on the standard error stream (STOPPED_AT_RENDERER_LINE).
+constexpr const char *STOP_MANAGER_AT_RENDERER_VARIABLE = "MARL_TEST_STOP_MANAGER_AT_RENDERER";
+constexpr const char *STOPPED_AT_RENDERER_LINE = "test: the window manager is stopped as the renderer is made";

@@ -540,7 +540,7 @@ std::vector<script_step_t> Steps(const std::string &kind)
              2},
         };
     }
-    if (kind == "plain" || kind == "exclusive")
+    if (kind == "plain" || kind == "exclusive" || kind == "at the left edge")
     {
         return {
             LevelAtPlace([] { AltEnter(); }),
@@ -586,12 +586,17 @@ window_script_t WindowReturnScript(std::function<bool()> level_runs_now)
     const char *kind = getenv("MARL_TEST_WINDOW_CASE");
     const std::string name = kind != nullptr ? kind : "";
     const bool off_screen = name == "off the screen";
+    // A place at the screen's left edge is a place like any other.
+    if (name == "at the left edge")
+    {
+        place_x = 0;
+    }
     window_script_t script;
     script.args = {name == "started full screen" || off_screen ? "-fullscreen" : "-window", "-warp", "1", "-skill", "3",
                    "-nograbmouse"};
     script.steps = Steps(name);
     script.config = "vid_graphical_startup 0\nvid_window_position_x " +
-                    std::to_string(off_screen ? OFF_PLACE_X : PLACE_X) + "\nvid_window_position_y " +
+                    std::to_string(off_screen ? OFF_PLACE_X : place_x) + "\nvid_window_position_y " +
                     std::to_string(off_screen ? OFF_PLACE_Y : PLACE_Y) +
                     "\nvid_window_width 640\nvid_window_height 480\nvid_fullscreen_exclusive " +
                     (name == "exclusive" ? "1" : "0") + "\n";

@@ -11,7 +11,8 @@
 // The cases (MARL_TEST_WINDOW_CASE): "plain", "quick" (four presses at
 // once), "started full screen", "exclusive", "off the screen" (started full
 // screen with a place saved past the screen's edges, with a dock along the
-// bottom when a manager runs), and with a manager "maximised", "maximised,
+// bottom when a manager runs), "at the left edge" (as "plain", the place
+// saved at x 0), and with a manager "maximised", "maximised,
 // minimised", "maximised, other desktop" and "manager ends".
 #pragma once
 

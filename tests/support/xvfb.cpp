@@ -611,15 +611,22 @@ SDL_Rect CentredPicture(const SDL_Rect &win)
     return {win.x + (win.w - w) / 2, win.y + (win.h - h) / 2, w, h};
 }
 
-NestedXServer::NestedXServer(const std::string &size, int first, int last)
+static std::vector<std::string> NestedArgs(const std::string &size, bool joined)
+{
+    if (joined)
+    {
+        return {"Xephyr", "+xinerama", "-screen", size, "-screen", size, "-noreset"};
+    }
+    return {"Xephyr", "-screen", size, "-resizeable", "-noreset"};
+}
+
+NestedXServer::NestedXServer(const std::string &size, int first, int last, bool joined)
     : host_("2000x1200x24", first, last),
-      nested_(host_.running() ? std::vector<std::string>{"Xephyr", "-screen", size, "-resizeable", "-noreset"}
-                              : std::vector<std::string>{},
-              first, last, host_.display())
+      nested_(host_.running() ? NestedArgs(size, joined) : std::vector<std::string>{}, first, last, host_.display())
 {
 }
 
-bool SplitIntoTwoHeads(const std::string &display, int screen_w, int screen_h)
+bool SplitIntoTwoHeads(const std::string &display, int screen_w, int screen_h, bool output_kept)
 {
     // The first monitor takes the screen's output (Xvfb names its one
     // output "screen"), which would otherwise stay a third monitor over
@@ -627,11 +634,11 @@ bool SplitIntoTwoHeads(const std::string &display, int screen_w, int screen_h)
     const std::string half = std::to_string(screen_w / 2);
     const std::string height = std::to_string(screen_h);
     const std::string xrandr = "DISPLAY=" + display + " xrandr --setmonitor ";
-    if (!RunXTool(xrandr + "left " + half + "/300x" + height + "/240+0+0 screen") ||
+    if (!RunXTool(xrandr + "left " + half + "/300x" + height + "/240+0+0 " + (output_kept ? "none" : "screen")) ||
         !RunXTool(xrandr + "right " + half + "/300x" + height + "/240+" + half + "+0 none"))
     {
         return false;
     }
     const std::string heads = XToolOutput("DISPLAY=" + display + " xrandr --listmonitors");
-    return heads.find("Monitors: 2") != std::string::npos;
+    return heads.find(output_kept ? "Monitors: 3" : "Monitors: 2") != std::string::npos;
 }

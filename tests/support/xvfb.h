@@ -173,10 +173,13 @@ class XProgram
 // private Xvfb, on the first free display number from first to last - 1;
 // stopped on destruction. Unlike Xvfb's, its screen takes another size
 // from a list of sizes (xrandr -s). running() once it answers.
+// With joined, two screens of that size, side by side, joined into one
+// (Xinerama): one X screen of two heads, each screen's own output, as two
+// graphics cards give; RandR sees only the first of them.
 class NestedXServer
 {
   public:
-    NestedXServer(const std::string &size, int first, int last);
+    NestedXServer(const std::string &size, int first, int last, bool joined = false);
 
     bool running() const { return nested_.running(); }
     std::string display() const { return nested_.display(); }
@@ -189,8 +192,12 @@ class NestedXServer
 // Splits the screen of the X display display (":N") into two heads side by
 // side (RandR monitors, which the server's Xinerama reports as its heads)
 // of half its width each, as two monitors on one graphics card are; true
-// once the server lists both.
-bool SplitIntoTwoHeads(const std::string &display, int screen_w, int screen_h);
+// once the server lists them. The first monitor takes the screen's output;
+// with output_kept, neither does, and the output keeps a monitor of its own
+// over both (three listed). The server must have been started with
+// -noreset, or be held by a client: a server that starts over when its
+// last client leaves drops the monitors the moment xrandr ends.
+bool SplitIntoTwoHeads(const std::string &display, int screen_w, int screen_h, bool output_kept = false);
 
 // Where an X window's inside lies on the screen and its size, as the X
 // server has them (xwininfo on DISPLAY): the window manager's frame and

@@ -6,7 +6,9 @@
 // shrank and keeps its frame on the screen and clear of a top dock; a
 // saved size too large for the screen is fitted and written back fitted;
 // a window on the second of two heads stays there, and full screen covers
-// that head alone. Without the tools the test skips.
+// that head alone, from the start too, however the heads are made and
+// whether or not the game can load the Xinerama library. Without the tools
+// the test skips.
 
 #include <gtest/gtest.h>
 
@@ -60,7 +62,7 @@ TEST_P(ScreenFollow, KeepsTheDesktopAndTheWindowOnIt)
     const follow_case_t c = GetParam();
     if (c.manager != nullptr && !HaveTool(c.manager))
         GTEST_SKIP() << c.manager << " is not installed";
-    if (std::string(c.kind) == "exclusive, focus lost" && !HaveTool("xlogo"))
+    if (std::string(c.kind).rfind("exclusive, focus lost", 0) == 0 && !HaveTool("xlogo"))
         GTEST_SKIP() << "xlogo is not installed";
     RunScreenFollowCase("ScreenFollowChild", c.manager, c.kind, 2070);
 }
@@ -69,11 +71,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScreenFollow,
     testing::Values(follow_case_t{"openbox", "exclusive, minimised"}, follow_case_t{"icewm", "exclusive, minimised"},
                     follow_case_t{"openbox", "exclusive, focus lost"}, follow_case_t{"icewm", "exclusive, focus lost"},
+                    follow_case_t{"openbox", "exclusive, minimised at once"},
+                    follow_case_t{"fluxbox", "exclusive, minimised at once"},
+                    follow_case_t{"icewm", "exclusive, minimised at once"},
+                    follow_case_t{"openbox", "exclusive, focus lost at once"},
+                    follow_case_t{"icewm", "exclusive, focus lost at once"},
                     follow_case_t{nullptr, "exclusive, signal"},
+                    follow_case_t{nullptr, "desktop, screen changes"}, follow_case_t{"openbox", "desktop, screen changes"},
+                    follow_case_t{"fluxbox", "desktop, screen changes"}, follow_case_t{"icewm", "desktop, screen changes"},
+                    follow_case_t{"icewm", "desktop, screen changes, OpenGL"},
                     follow_case_t{nullptr, "plain, screen shrinks"}, follow_case_t{"openbox", "plain, screen shrinks"},
+                    follow_case_t{"icewm", "plain, screen shrinks"}, follow_case_t{"fluxbox", "plain, screen shrinks"},
+                    follow_case_t{nullptr, "plain, screen shrinks at once"},
+                    follow_case_t{"openbox", "plain, screen shrinks at once"},
                     follow_case_t{"openbox", "plain, near the top"},
                     follow_case_t{"openbox", "plain, under a top dock"}, follow_case_t{nullptr, "plain, too big"},
-                    follow_case_t{nullptr, "two heads"}),
+                    follow_case_t{nullptr, "two heads"}, follow_case_t{nullptr, "two heads, started full screen"},
+                    follow_case_t{"openbox", "two heads, started full screen"},
+                    follow_case_t{"fluxbox", "two heads, started full screen"},
+                    follow_case_t{"icewm", "two heads, started full screen"},
+                    follow_case_t{nullptr, "two heads, exclusive, started full screen"},
+                    follow_case_t{"fluxbox", "two heads, exclusive, started full screen"},
+                    follow_case_t{"icewm", "two heads, exclusive, started full screen"},
+                    follow_case_t{nullptr, "two heads, three monitors, started full screen"},
+                    follow_case_t{nullptr, "two heads, no Xinerama library, started full screen"},
+                    follow_case_t{"icewm", "two heads, no Xinerama library, started full screen"},
+                    follow_case_t{nullptr, "two heads, no Xinerama library, started full screen, OpenGL"},
+                    follow_case_t{nullptr, "two joined screens, started full screen"}),
     [](const testing::TestParamInfo<follow_case_t> &info) {
         std::string name = std::string(info.param.manager != nullptr ? info.param.manager : "none") + "_";
         for (const char *c = info.param.kind; *c != '\0'; ++c)

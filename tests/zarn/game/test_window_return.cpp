@@ -5,7 +5,7 @@
 // and size saved, also after it was minimised or its desktop was switched
 // away and back; a plain window comes back at its place and size, also
 // after quick presses, after a start in full screen and from exclusive full
-// screen; a place saved off the screen comes back fitted into what a dock
+// screen, and at x 0 too; a place saved off the screen comes back fitted into what a dock
 // leaves free; after the manager ended, a maximised window goes back to its
 // plain place, and full screen and the way back work as on a server without
 // one. Managers that are not installed are skipped.
@@ -55,7 +55,7 @@ TEST_P(WindowReturn, ComesBackAsItWas)
     // Nothing maximises a window without a manager.
     const std::vector<const char *> kinds =
         manager.empty() ? std::vector<const char *>{"plain", "quick", "started full screen", "exclusive",
-                                                    "off the screen"}
+                                                    "off the screen", "at the left edge"}
                         : std::vector<const char *>{"maximised", "plain", "quick", "started full screen",
                                                     "exclusive", "off the screen", "maximised, minimised",
                                                     "maximised, other desktop", "manager ends"};
