@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,7 @@
 #include "engine_script.h"
 #include "netgame_ends.h"
 #include "netgame_peers.h"
+#include "preload.h"
 #include "process.h"
 #include "start_stall.h"
 #include "test_main.h"
@@ -527,17 +529,10 @@ struct injected_stall_t
 
     injected_stall_t(int limit_s, bool backtraces, const char *where = STALL_AT_INIT)
     {
-        // The loader splits LD_PRELOAD at spaces and colons: the library
-        // goes in by a link in a folder of the test's, wherever the build
-        // lies.
-        const std::string link = folder.file("libmarl-start-stall.so");
-        EXPECT_EQ(symlink(StallLibrary().c_str(), link.c_str()), 0) << link << ": " << strerror(errno);
-        EXPECT_EQ(link.find_first_of(" :"), std::string::npos)
-            << "the temporary folder's path holds a space or a colon, which LD_PRELOAD cannot take: " << link;
         const char *old = getenv("LD_PRELOAD");
         had_preload = old != nullptr;
         preload = old != nullptr ? old : "";
-        const std::string all = link + (preload.empty() ? "" : ":" + preload);
+        const std::string all = PreloadValue(folder, StallLibrary(), preload);
         setenv("LD_PRELOAD", all.c_str(), 1);
         setenv(START_STALL_VARIABLE, where, 1);
         SetStartTimeLimit(limit_s);
@@ -884,6 +879,49 @@ TEST(StalledStart, TheChecksPassFromAPathWithASpaceAQuoteAndAnAccent)
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("[  PASSED  ] 1 test."), std::string::npos) << r.out << r.err;
     EXPECT_EQ(r.err.find("cannot be preloaded"), std::string::npos) << r.err;
+}
+
+// A library under a path the loader would split goes into LD_PRELOAD by a
+// link whose path it keeps whole, and every preload the tests make goes
+// through that one helper: a library named in LD_PRELOAD directly would
+// not be loaded from such a checkout, and its test would miss what it tests.
+TEST(StalledStart, EveryPreloadGoesInByALinkTheLoaderKeepsWhole)
+{
+    TempDir dir, links;
+    const std::string odd = dir.file("sp ace:\xc3\xb6'q");
+    std::filesystem::create_directories(odd);
+    const std::string library = odd + "/libmarl-start-stall.so";
+    ASSERT_EQ(symlink(StallLibrary().c_str(), library.c_str()), 0) << strerror(errno);
+    const std::string value = PreloadValue(links, library, "/lib/other.so");
+    const std::string first = value.substr(0, value.find(':'));
+    EXPECT_EQ(value, first + ":/lib/other.so");
+    EXPECT_EQ(first.find(' '), std::string::npos) << value;
+    EXPECT_EQ(std::filesystem::canonical(first), std::filesystem::canonical(StallLibrary())) << value;
+    // Spelt in two pieces, so that the sweep below does not find itself.
+    const std::string variable = std::string("LD_") + "PRELOAD";
+    EXPECT_EQ(PreloadEntry(links, library), variable + "=" + first);
+
+    std::string direct;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(MARL_TESTS_DIR))
+    {
+        const std::string path = entry.path().string();
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || name == "preload.cpp" || name == "preload.h" ||
+            (entry.path().extension() != ".cpp" && entry.path().extension() != ".h" &&
+             entry.path().extension() != ".sh"))
+            continue;
+        std::ifstream in(path);
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number)
+        {
+            if (line.find("\"" + variable + "=") != std::string::npos ||
+                (line.find(" setenv(\"" + variable + "\"") != std::string::npos &&
+                 line.find("preload.c_str()") == std::string::npos && line.find("all.c_str()") == std::string::npos &&
+                 line.find("kept.c_str()") == std::string::npos))
+                direct += path + ":" + std::to_string(number) + ": " + line + "\n";
+        }
+    }
+    EXPECT_TRUE(direct.empty()) << "LD_PRELOAD set without PreloadValue or PreloadEntry:\n" << direct;
 }
 
 // ---- The end of a test program ----

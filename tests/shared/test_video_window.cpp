@@ -35,6 +35,7 @@
 #include "child_process.h"
 #include "fake_net.h"
 #include "manager_stop.h"
+#include "preload.h"
 #include "process.h"
 #include "start_stall.h"
 #include "w_wad.h"
@@ -239,7 +240,7 @@ TEST(VideoWindow, NoRendererWaitsLongForTheWindowManagerToShowItsWindow)
         std::vector<std::string> env = IsolatedEngineEnv(dir);
         env.insert(env.end(), {"DISPLAY=" + run->server->display(), "SDL_VIDEODRIVER=x11",
                                std::string("SDL_RENDER_DRIVER=") + c.renderer, "XSCREENSAVER_WINDOW=",
-                               std::string("LD_PRELOAD=") + MARL_START_STALL_LIBRARY,
+                               PreloadEntry(dir, MARL_START_STALL_LIBRARY),
                                std::string(STOP_MANAGER_AT_RENDERER_VARIABLE) + "=" +
                                    std::to_string(run->manager->pid()),
                                XWINDOW_CHILD_ASAN_OPTIONS});

@@ -19,6 +19,7 @@
 #include "child_process.h"
 #include "i_system.h"
 #include "i_video.h"
+#include "preload.h"
 #include "process.h"
 #include "dock_window.h"
 #include "hide_library.h"
@@ -689,7 +690,7 @@ void RunScreenFollowCase(const std::string &child_suite, const char *manager, co
     {
         // The game as on a system without it (SDL needs none); the
         // manager, a program of its own, keeps its own.
-        env.push_back(std::string("LD_PRELOAD=") + MARL_HIDE_LIBRARY);
+        env.push_back(PreloadEntry(dir, MARL_HIDE_LIBRARY));
         env.push_back(std::string(HIDE_LIBRARY_VARIABLE) + "=libXinerama.so.1");
     }
     const process_result_t r = RunScriptChild(child_suite + ".Script", dir, env, 180);
