@@ -4,6 +4,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 ASAN_ALL_BUILD ?= build-asan-all
+TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
@@ -12,7 +13,7 @@ CMAKE_ARGS ?=
 export CCACHE_BASEDIR  := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps build build-asan run run-mirel test test-release test-asan test-asan-all fuzz bench bench-all clean sample-demos test-times
+.PHONY: all deps build build-asan run run-mirel test test-release test-asan test-asan-all build-tsan test-tsan fuzz bench bench-all clean sample-demos test-times
 
 all: build
 
@@ -81,6 +82,25 @@ test-asan-all: deps $(ASAN_ALL_BUILD)/build.ninja
 	cmake --build $(ASAN_ALL_BUILD) -j $(JOBS)
 	cd $(ASAN_ALL_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Every test program under ThreadSanitizer, in a build folder of its own
+# (not part of `make test`): the drawing threads and the audio thread
+# against the main thread.
+$(TSAN_BUILD)/build.ninja: Makefile | deps
+	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARL_SANITIZE_THREAD=ON $(WERROR) $(CMAKE_ARGS)
+
+build-tsan: deps $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+
+# Races are looked for in the project's code: the system's libraries (the
+# GL drivers, SDL, the sound servers) are not instrumented and their own
+# locking looks racy from outside. Sizes that cannot be had give a null
+# pointer, which tests of the refusals expect, as in the checking build.
+# TSAN_OPTIONS in the environment comes after, and wins.
+TSAN_RUN_OPTIONS ?= ignore_noninstrumented_modules=1 allocator_may_return_null=1 second_deadlock_stack=1
+
+test-tsan: build-tsan
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="$(TSAN_RUN_OPTIONS) $$TSAN_OPTIONS" ctest --output-on-failure -j $(JOBS)
+
 # Each phase of `make test` in a fresh clone with an empty compiler cache,
 # timed (JOBS=2 and CPUS=0,1 give the two-core figures). The timing script
 # adds its figures up with bc, which deps installs.
@@ -116,4 +136,4 @@ sample-demos: build
 	cmake --build $(BUILD) --target mirel-sample-demos
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(ASAN_ALL_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(ASAN_ALL_BUILD) $(TSAN_BUILD)

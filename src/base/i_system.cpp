@@ -5,6 +5,7 @@
 
 #include "i_system.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -125,8 +126,14 @@ void I_Quit()
     exit(0);
 }
 
+// The quit and error-box handlers run on whichever thread the signal is
+// delivered to (a drawing or audio thread as often as the main thread),
+// so the values they share with the main thread are atomics, which are
+// safe in a handler when free of locks.
+static_assert(std::atomic<int>::is_always_lock_free);
+
 // Termination signals received so far (capped, so it cannot wrap).
-static volatile sig_atomic_t quit_signals = 0;
+static std::atomic<int> quit_signals{0};
 
 // The signals that end the program as the quit prompt's "yes" does: an
 // interrupt or terminate request, the terminal that started the program
@@ -135,9 +142,9 @@ static constexpr int QUIT_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
 static void QuitSignalHandler(int)
 {
-    if (quit_signals < 1000000)
+    if (quit_signals.load() < 1000000)
     {
-        quit_signals = quit_signals + 1;
+        quit_signals.fetch_add(1);
     }
 }
 
@@ -179,16 +186,17 @@ static constexpr char ERROR_BOX_SWITCH[] = "-_error-box";
 // is running the program anew known to show a box.
 static bool error_box_program = false;
 
-static volatile sig_atomic_t error_box_status = -1;
-static volatile sig_atomic_t error_box_pid = 0;
+static std::atomic<int> error_box_status{-1};
+static std::atomic<int> error_box_pid{0};
 
 static void ErrorBoxSignalHandler(int)
 {
-    if (error_box_pid > 0)
+    const pid_t pid = error_box_pid.load();
+    if (pid > 0)
     {
-        kill(-error_box_pid, SIGKILL);
+        kill(-pid, SIGKILL);
     }
-    _exit(error_box_status);
+    _exit(error_box_status.load());
 }
 
 // In the box process: the engine ended, so the box and the dialog program
@@ -302,7 +310,7 @@ static void ShowErrorBox(const char *text, int status)
 
 bool I_QuitSignalled()
 {
-    return quit_signals != 0;
+    return quit_signals.load() != 0;
 }
 
 // The text of the fatal error being handled, for exit routines that pass

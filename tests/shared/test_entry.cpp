@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_args.h"
@@ -247,6 +251,34 @@ TEST(EntryDeath, ErrorRunsOnlyFlaggedRoutinesNewestFirst)
             I_Error("Broken %d", 42);
         },
         ::testing::ExitedWithCode(255), "^Broken 42\n\nexit C\nexit A\n$");
+}
+
+// The kernel hands a quit signal sent to the program to any thread that
+// does not block it: one that a drawing or audio thread takes is seen by
+// the main thread (and the race-checking build finds no race in it).
+TEST(EntryDeath, QuitSignalTakenByAnotherThreadIsSeen)
+{
+    EXPECT_EXIT(
+        {
+            I_InstallQuitSignals();
+            std::atomic<bool> done{false};
+            std::thread other([&done] {
+                while (!done.load())
+                {
+                    usleep(1000);
+                }
+            });
+            pthread_kill(other.native_handle(), SIGTERM);
+            for (int waited = 0; waited < 5000 && !I_QuitSignalled(); ++waited)
+            {
+                usleep(1000);
+            }
+            const bool seen = I_QuitSignalled();
+            done.store(true);
+            other.join();
+            exit(seen ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(EntryDeath, QuitRunsEveryRoutineNewestFirst)

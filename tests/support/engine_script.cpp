@@ -22,6 +22,7 @@
 #include "i_input.h"
 #include "i_timer.h"
 #include "test_args.h"
+#include "v_frame.h"
 #include "xvfb.h"
 
 namespace
@@ -111,7 +112,17 @@ void RunSteps()
 void ScriptEvents()
 {
     ++built_tics;
-    RunSteps();
+    if (V_DrawingFrame())
+    {
+        if (script_in_frame_hook)
+        {
+            script_in_frame_hook();
+        }
+    }
+    else
+    {
+        RunSteps();
+    }
     original.ProcessEvents();
 }
 
@@ -140,6 +151,9 @@ void ScriptRunTic(ticcmd_t *cmds, int32_t *ingame)
 // The clock: SDL's counter, sped up. Every reading also checks that the
 // registered loop interface is the wrapped one, and wraps it again when
 // the engine has registered its own since.
+// What script_tics_in_frames has added to the clock.
+uint64_t clock_leaps;
+
 uint64_t ScriptCounter()
 {
     if (loop_interface->ProcessEvents != ScriptEvents)
@@ -151,7 +165,11 @@ uint64_t ScriptCounter()
         wrapped.RunTic = ScriptRunTic;
         D_RegisterLoopCallbacks(&wrapped);
     }
-    return SDL_GetPerformanceCounter() * CLOCK_SPEED;
+    if (script_tics_in_frames && V_DrawingFrame())
+    {
+        clock_leaps += SDL_GetPerformanceFrequency() / TICRATE + 1;
+    }
+    return SDL_GetPerformanceCounter() * CLOCK_SPEED + clock_leaps;
 }
 
 uint64_t ScriptFrequency()
@@ -175,6 +193,8 @@ void Post(evtype_t type, int data1, int data2, int data3)
 bool script_leak_check;
 std::function<void(ticcmd_t *cmd)> script_command_hook;
 std::function<void()> script_after_tic_hook;
+std::function<void()> script_in_frame_hook;
+bool script_tics_in_frames;
 std::function<void(ticcmd_t *cmd, int maketic)> script_build_hook;
 
 namespace

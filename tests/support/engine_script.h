@@ -3,8 +3,12 @@
 // engine on that engine's sample IWAD (SDL's dummy video and audio) while a list of steps posts
 // input events and checks the game between tics. Steps run in order from
 // the loop's event step, keyed to built tics, so a script does the same
-// on every run however fast frames come. The clock runs several times
-// faster than real time to keep runs short.
+// on every run however fast frames come; never from an event step inside
+// a frame (the network step the renderer runs between its phases, or the
+// display after the menus), where a step that draws frames of its own or
+// changes the view would meet the frame's half-drawn state: such a step
+// waits for the next event step outside a frame. The clock runs several
+// times faster than real time to keep runs short.
 //
 // Parent side: RunScriptChild runs the named test of this program as the
 // child and returns what it printed. Child side: the test body calls
@@ -78,6 +82,13 @@ extern bool script_leak_check;
 extern std::function<void(ticcmd_t *cmd)> script_command_hook;
 // Called after every tic the game runs.
 extern std::function<void()> script_after_tic_hook;
+// Called from every event step inside a frame, before the engine reads its
+// events: what it posts is handled there, in the middle of the frame.
+extern std::function<void()> script_in_frame_hook;
+// While set, each reading of the clock inside a frame comes a tic after the
+// one before, so that every network step of a frame runs the event step
+// (and script_in_frame_hook). The game's clock keeps the tics it gained.
+extern bool script_tics_in_frames;
 // Called with every command the game builds for the console player, with
 // its tic number, before the command leaves for the network: input
 // scripted here is what every peer of a network game sees.
@@ -124,5 +135,5 @@ void PostKeyDown(int key, int ch = 0);
 void PostQuit();
 // Steps that type text on the keyboard, one key per step.
 std::vector<script_step_t> TypeText(const std::string &text);
-// Built tics so far.
+// Built tics so far (the event steps inside frames among them).
 int32_t ScriptTic();

@@ -4,7 +4,8 @@
 // Depends on: the tic loop, the timer, video and palette, the 2D drawer,
 // post effects, the renderer, the status bar, the automap, chat and
 // messages, the intermission, the finale, the wipe, the menus, widgets,
-// demos, the game flow, the command builder, the player records.
+// demos, the game flow, the command builder, the player records, the
+// frame mark (v_frame).
 
 #include "d_display.h"
 
@@ -39,6 +40,7 @@
 #include "r_main.h"
 #include "sb_bar.h"
 #include "v_draw.h"
+#include "v_frame.h"
 #include "v_pproc.h"
 #include "v_preview.h"
 #include "v_trans.h"
@@ -411,6 +413,10 @@ void D_Display()
         R_ExecuteSetViewSize();
         oldgamestate = -1;
     }
+
+    // From here to the presentation the view's tables stay as they are: a
+    // change asked for meanwhile is carried out by the next frame's start.
+    const v_frame_mark_t frame;
 
     do_wipe = gamestate != wipegamestate && vid_screenwipe;
     if (do_wipe)

@@ -11,7 +11,8 @@
 // renderer's phases (r_bsp, r_plane, r_segs, r_things), the thread pool
 // (m_workers), the light tables, the post-processing effects, the status
 // bar (redraw request, its edge over the view), the saved game's picture
-// request, the cosmetic random stream, the automap state.
+// request, the cosmetic random stream, the automap state, the frame mark
+// (v_frame).
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,7 @@
 #include "r_segs.h"
 #include "r_things.h"
 #include "sb_bar.h"
+#include "v_frame.h"
 #include "v_pproc.h"
 
 fixed_t viewz;
@@ -256,6 +258,9 @@ void R_RenderPlayerView(player_t *player)
     {
         return;
     }
+    // The network steps between the phases may handle keys and menu rows
+    // that change the view: those wait for the next frame (v_frame.h).
+    const v_frame_mark_t frame;
     MKRender = mkrender_t{};
     R_ForgetLitColumns();
     R_SetupFrame(player);

@@ -3,7 +3,8 @@
 // Depends on: w_wad (PLAYPAL, the fade tables, trantbl lumps), z_zone,
 // i_pal (pal_color, colour settings, colour-blind matrices), i_gamma,
 // r_collight (colormaps, NUMCOLORMAPS, the banks), v_video (shadow_alpha),
-// r_main (view width and detail for the scale light).
+// r_main (view width and detail for the scale light, the view-size
+// request), v_frame (the frame being drawn).
 
 #include "r_light.h"
 
@@ -16,6 +17,7 @@
 #include "i_system.h"
 #include "m_bigmem.h"
 #include "r_main.h"
+#include "v_frame.h"
 #include "v_video.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -310,8 +312,22 @@ static lighttable_t *Row(int row)
     return colormaps + static_cast<size_t>(std::clamp(row, 0, std::max(NUMCOLORMAPS - 1, 0))) * 256;
 }
 
+static bool light_tables_waiting;
+
+bool R_LightTablesWaiting()
+{
+    return light_tables_waiting;
+}
+
 void R_InitLightTables()
 {
+    if (V_DrawingFrame())
+    {
+        light_tables_waiting = true;
+        setsizeneeded = 1;
+        return;
+    }
+    light_tables_waiting = false;
     FreeLightTables();
 
     if (vid_truecolor != 0)

@@ -5,7 +5,7 @@
 // Depends on: the frame buffer and its size (i_video), the angle tables,
 // the drawers, the light tables (r_light), the 2D drawer (border
 // pictures), zone memory, screenshots (i_shot), the status bar (redraw
-// request), the mirrored-levels setting.
+// request), the mirrored-levels setting, the frame being drawn (v_frame).
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +19,7 @@
 #include "r_light.h"
 #include "r_main.h"
 #include "sb_bar.h"
+#include "v_frame.h"
 #include "v_video.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -206,7 +207,19 @@ static void PlaneSlopes()
 
 void R_ExecuteSetViewSize()
 {
+    // The phases of a frame being drawn read the tables it began with: a
+    // change asked for inside it (by a key or a menu row handled in the
+    // frame's network step) waits for the next frame's start.
+    if (V_DrawingFrame())
+    {
+        setsizeneeded = 1;
+        return;
+    }
     setsizeneeded = 0;
+    if (R_LightTablesWaiting())
+    {
+        R_InitLightTables();
+    }
     // The view's window may take rows others kept.
     V_MarkWritten(V_EVERY_ROW);
 

@@ -2,7 +2,8 @@
 // Depends on: the tic loop, the timer, video and palette, the 2D drawer,
 // post effects, the renderer, the status bar, the automap, the
 // intermission, the finale, the wipes, the menus and font, widgets, the
-// message line, game sound, demos, the tic function and command builder.
+// message line, game sound, demos, the tic function and command builder,
+// the frame mark (v_frame).
 
 #include "d_display.h"
 
@@ -44,6 +45,7 @@
 #include "s_sound.h"
 #include "st_draw.h"
 #include "st_stuff.h"
+#include "v_frame.h"
 #include "v_pproc.h"
 #include "v_preview.h"
 #include "v_trans.h"
@@ -436,6 +438,10 @@ void D_Display()
         R_ExecuteSetViewSize();
         oldgamestate = -1;
     }
+
+    // From here to the presentation the view's tables stay as they are: a
+    // change asked for meanwhile is carried out by the next frame's start.
+    const v_frame_mark_t frame;
 
     const bool wipe = wipe_CaptureStart(gamestate);
 

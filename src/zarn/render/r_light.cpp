@@ -5,7 +5,8 @@
 // blend between the COLORMAP lump's rows, so light falls off smoothly.
 // Depends on: the lump directory and cache, zone memory, the palette module
 // (pal_color, the colour settings and filter), the gamma curves, the
-// coloured-light banks and the renderer's data flags (original_colormap).
+// coloured-light banks, the renderer's data flags (original_colormap), the
+// view-size request (r_main) and the frame being drawn (v_frame).
 
 #include "r_light.h"
 
@@ -22,6 +23,8 @@
 #include "m_bigmem.h"
 #include "m_fixed.h"
 #include "r_data.h"
+#include "r_main.h"
+#include "v_frame.h"
 #include "v_video.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -516,8 +519,22 @@ static T *AllocTable(size_t count)
     return table;
 }
 
+static bool light_tables_waiting;
+
+bool R_LightTablesWaiting()
+{
+    return light_tables_waiting;
+}
+
 void R_InitLightTables()
 {
+    if (V_DrawingFrame())
+    {
+        light_tables_waiting = true;
+        setsizeneeded = 1;
+        return;
+    }
+    light_tables_waiting = false;
     if (colormaps == nullptr || NUMCOLORMAPS <= 0)
     {
         I_Error("R_InitLightTables: the colormaps are not built");

@@ -1,7 +1,8 @@
 // Renderer view state and the set-up of each frame: the eye placed between
 // tics, the frame's stages in order, and the clean-screenshot hook.
 // Depends on: fixed point and the angle tables, the shared plane geometry,
-// the level, the renderer's stages, the game core's globals.
+// the level, the renderer's stages, the game core's globals, the frame
+// mark (v_frame).
 
 #include "r_main.h"
 
@@ -29,6 +30,7 @@
 #include "r_segs.h"
 #include "r_things.h"
 #include "st_stuff.h"
+#include "v_frame.h"
 #include "v_pproc.h"
 
 int vis_fake_contrast = 1;
@@ -223,6 +225,9 @@ static void ScrollWallsBetweenTics()
 
 void R_RenderPlayerView(player_t *player)
 {
+    // The network steps between the phases may handle keys and menu rows
+    // that change the view: those wait for the next frame (v_frame.h).
+    const v_frame_mark_t frame;
     MKRender = {};
     R_ForgetLitColumns();
     SetupFrame(player);

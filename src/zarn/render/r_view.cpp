@@ -8,7 +8,8 @@
 // Depends on: the frame buffer and its sizes (i_video), fixed point and the
 // fine tangent table, the light tables (r_light), the drawers (r_draw), the
 // 2D drawer (border pictures and flat), the lump cache, patch strings, the
-// game mode and the status bar's redraw flag.
+// game mode, the status bar's redraw flag and the frame being drawn
+// (v_frame).
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "r_flatlump.h"
 #include "r_light.h"
 #include "r_main.h"
+#include "v_frame.h"
 #include "v_video.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -325,7 +327,19 @@ static void SetMirror()
 
 void R_ExecuteSetViewSize()
 {
+    // The phases of a frame being drawn read the tables it began with: a
+    // change asked for inside it (by a key or a menu row handled in the
+    // frame's network step) waits for the next frame's start.
+    if (V_DrawingFrame())
+    {
+        setsizeneeded = 1;
+        return;
+    }
     setsizeneeded = 0;
+    if (R_LightTablesWaiting())
+    {
+        R_InitLightTables();
+    }
     // The view's window may take rows others kept.
     V_MarkWritten(V_EVERY_ROW);
 

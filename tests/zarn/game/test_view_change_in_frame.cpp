@@ -1,0 +1,383 @@
+// A change of the view asked for in the middle of a frame, in the running
+// engine on the sample IWAD. Every key and options row that changes what
+// the view's tables are built from (the screen-size keys with the
+// flip-levels key, the detail key, the field of view, pixel scaling,
+// flipped levels, rendering mode, resolution and wide screen) is pressed
+// through the event queue from the network step that the renderer runs
+// after its BSP walk, where the planes it collected wait to be drawn: the
+// frame ends on the tables it began with, the request waits past it, and
+// the next frame's start carries it out. The script's own steps, which may
+// draw and rebuild the view, never run inside a frame. And in a real
+// window under Xvfb, as a player does it: uncapped frames, the view over
+// the whole screen, "-" or "=" and the flip-levels key pressed together,
+// many times over.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "d_display.h"
+#include "d_loop.h"
+#include "d_zarnloop.h"
+#include "engine_script.h"
+#include "g_game.h"
+#include "i_input.h"
+#include "i_pal.h"
+#include "i_shot.h"
+#include "i_video.h"
+#include "m_controls.h"
+#include "m_local.h"
+#include "m_options.h"
+#include "m_optpages.h"
+#include "process.h"
+#include "r_light.h"
+#include "r_main.h"
+#include "v_frame.h"
+#include "xvfb.h"
+
+namespace
+{
+
+// ---- Parent side ----
+
+void RunChild(const std::string &name)
+{
+    TempDir dir;
+    const process_result_t r = RunScriptChild("ViewChangeInFrame." + name, dir);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+}
+
+// ---- Child helpers ----
+
+bool InLevel()
+{
+    return main_loop_started && gamestate == GS_LEVEL && gametic > 10 && gameaction == ga_nothing;
+}
+
+// What the frame's phases read of the view, and the sizes it is built for.
+struct view_t
+{
+    int screen_w, screen_h, window_w, window_h, window_x, window_y, columns, detail;
+    fixed_t projection, centerx;
+    int mirror;  // the window column drawn for column 0
+    int light_levels, colormap_rows;
+    bool operator==(const view_t &) const = default;
+};
+
+view_t View()
+{
+    return {SCREENWIDTH,  SCREENHEIGHT, scaledviewwidth, viewheight, viewwindowx, viewwindowy,
+            viewwidth,    detailshift,  projection,      centerxfrac, flipviewwidth[0], LIGHTLEVELS,
+            NUMCOLORMAPS};
+}
+
+std::string Describe(const view_t &v)
+{
+    return std::to_string(v.screen_w) + "x" + std::to_string(v.screen_h) + ", window " +
+           std::to_string(v.window_w) + "x" + std::to_string(v.window_h) + " at " + std::to_string(v.window_x) +
+           "," + std::to_string(v.window_y) + ", detail " + std::to_string(v.detail) + ", projection " +
+           std::to_string(v.projection) + ", mirror " + std::to_string(v.mirror) + ", light levels " +
+           std::to_string(v.light_levels);
+}
+
+void OpenRow(menu_t *page, const char *label)
+{
+    menuactive = 1;
+    messageToPrint = 0;
+    currentMenu = page;
+    itemOn = -1;
+    for (int i = 0; i < page->numitems; ++i)
+    {
+        if (page->menuitems[i].name != nullptr && strcmp(page->menuitems[i].name, label) == 0)
+        {
+            itemOn = static_cast<int16_t>(i);
+        }
+    }
+    SCRIPT_CHECK(itemOn >= 0);
+}
+
+void CloseMenu()
+{
+    menuactive = 0;
+    currentMenu = &MainDef;
+}
+
+menu_t *FlipLevelsPage()
+{
+    for (menu_t *page : GameplayMenus)
+    {
+        for (int i = 0; i < page->numitems; ++i)
+        {
+            if (page->menuitems[i].name != nullptr && strcmp(page->menuitems[i].name, "FLIP LEVELS HORIZONTALLY") == 0)
+            {
+                return page;
+            }
+        }
+    }
+    return GameplayMenus[0];
+}
+
+// One change: set up outside a frame, keys pressed inside one after the
+// walk, and what the view is like once a frame has carried it out.
+struct change_t
+{
+    const char *name;
+    std::function<void()> prepare;
+    std::vector<int> keys;
+    std::function<bool(const view_t &before, const view_t &after)> changed;
+};
+
+std::vector<change_t> Changes()
+{
+    const auto flip_key = [] { key_flip_levels = 'j'; };
+    return {
+        {"a smaller screen with the flip-levels key",
+         [flip_key] {
+             CloseMenu();
+             flip_key();
+             dp_screen_size = 11;
+             R_SetViewSize(11, 0);
+         },
+         {KEY_MINUS, 'j'},
+         [](const view_t &b, const view_t &a) {
+             return dp_screen_size == 10 && a.window_h == SCREENHEIGHT - 32 * vid_resolution && a.mirror != b.mirror;
+         }},
+        {"a larger screen with the flip-levels key", [] {}, {KEY_EQUALS, 'j'},
+         [](const view_t &b, const view_t &a) {
+             return dp_screen_size == 11 && a.window_h == SCREENHEIGHT && a.mirror != b.mirror;
+         }},
+        {"the detail key", [] {}, {KEY_F5}, [](const view_t &b, const view_t &a) { return a.detail != b.detail; }},
+        {"the field of view",
+         [] {
+             vid_fov = 90;
+             OpenRow(&MK_Def_Display, "FIELD OF VIEW");
+         },
+         {KEY_RIGHTARROW},
+         [](const view_t &b, const view_t &a) { return vid_fov == 91 && a.projection != b.projection; }},
+        {"pixel scaling", [] { OpenRow(&MK_Def_Video_1, "PIXEL SCALING"); }, {KEY_RIGHTARROW},
+         [](const view_t &, const view_t &) { return !R_LightTablesWaiting(); }},
+        {"flipped levels", [] { OpenRow(FlipLevelsPage(), "FLIP LEVELS HORIZONTALLY"); }, {KEY_RIGHTARROW},
+         [](const view_t &b, const view_t &a) { return a.mirror != b.mirror; }},
+        {"the rendering mode", [] { OpenRow(&MK_Def_Video_1, "RENDERING MODE"); }, {KEY_RIGHTARROW},
+         [](const view_t &b, const view_t &a) { return vid_truecolor != 0 && a.light_levels != b.light_levels; }},
+        {"the rendering resolution", [] { OpenRow(&MK_Def_Video_1, "RENDERING RESOLUTION"); }, {KEY_RIGHTARROW},
+         [](const view_t &b, const view_t &a) {
+             return a.screen_h == 200 * vid_resolution && a.screen_h != b.screen_h;
+         }},
+        {"wide screen", [] { OpenRow(&MK_Def_Video_1, "WIDESCREEN MODE"); }, {KEY_RIGHTARROW, KEY_RIGHTARROW},
+         [](const view_t &b, const view_t &a) {
+             return vid_widescreen == 2 && (a.screen_w != b.screen_w || a.projection != b.projection);
+         }},
+    };
+}
+
+// The frame the keys were pressed in: what it began with, and what it
+// ended with (at its last network step, after the menus).
+struct pressed_t
+{
+    bool done = false;
+    bool next_frame = false;  // a later frame has begun
+    view_t began{};
+    view_t ended{};
+    bool waits = false;  // a request waits for the next frame
+};
+pressed_t pressed;
+
+// Called at every network step inside a frame while armed: the keys go in
+// after the walk, before the planes; the next frame is known by its walk
+// not having begun.
+void InFrame(const change_t &c)
+{
+    const bool walked = MKRender.segs != 0;
+    const bool planes = MKRender.planes != 0;
+    if (!pressed.done)
+    {
+        if (walked && !planes)
+        {
+            pressed.done = true;
+            pressed.began = View();
+            for (int key : c.keys)
+            {
+                PostKey(key, key < 128 ? key : 0);
+            }
+        }
+        return;
+    }
+    if (!walked)
+    {
+        pressed.next_frame = true;
+    }
+    if (!pressed.next_frame)
+    {
+        pressed.ended = View();
+        pressed.waits = setsizeneeded != 0 || post_rendering_hook != nullptr;
+    }
+}
+
+std::vector<script_step_t> Sweep()
+{
+    std::vector<script_step_t> steps;
+    for (const change_t &c : Changes())
+    {
+        steps.push_back({std::string(c.name) + ": armed", nullptr,
+                         [c] {
+                             c.prepare();
+                             pressed = {};
+                             script_tics_in_frames = true;
+                             script_in_frame_hook = [c] { InFrame(c); };
+                         },
+                         0});
+        steps.push_back({std::string(c.name) + ": the frame ends as it began",
+                         [] { return pressed.done && pressed.next_frame; },
+                         [c] {
+                             script_tics_in_frames = false;
+                             script_in_frame_hook = nullptr;
+                             ScriptCheck(pressed.ended == pressed.began,
+                                         std::string(c.name) + ": the frame began with " + Describe(pressed.began) +
+                                             " and ended with " + Describe(pressed.ended),
+                                         __FILE__, __LINE__);
+                             ScriptCheck(pressed.waits,
+                                         std::string(c.name) + ": no change waits for the next frame", __FILE__,
+                                         __LINE__);
+                         },
+                         0});
+        steps.push_back({std::string(c.name) + ": carried out by the next frame",
+                         [] { return setsizeneeded == 0 && post_rendering_hook == nullptr; },
+                         [c] {
+                             const view_t now = View();
+                             ScriptCheck(c.changed(pressed.began, now),
+                                         std::string(c.name) + ": the view is still " + Describe(now), __FILE__,
+                                         __LINE__);
+                             // The tables are those of the settings now.
+                             R_ExecuteSetViewSize();
+                             ScriptCheck(View() == now,
+                                         std::string(c.name) + ": a rebuild now gives " + Describe(View()) +
+                                             ", the frame drew with " + Describe(now),
+                                         __FILE__, __LINE__);
+                         },
+                         2});
+    }
+    steps.push_back({"back to the game", nullptr, CloseMenu, 2});
+    return steps;
+}
+
+TEST(ViewChangeInFrame, EveryKeyAndRowWaitsForTheNextFrame)
+{
+    if (IsScriptChild())
+    {
+        std::vector<script_step_t> steps = {{"the level runs", InLevel, nullptr, 2}};
+        for (script_step_t &s : Sweep())
+        {
+            steps.push_back(std::move(s));
+        }
+        RunEngineScript({"-warp", "1"}, std::move(steps), "vid_uncapped_fps 1\n");
+    }
+    RunChild("EveryKeyAndRowWaitsForTheNextFrame");
+}
+
+// ---- The script's own steps ----
+
+// A script step never runs inside a frame, even while every frame's
+// network steps run the event step: a step may draw frames of its own and
+// rebuild the view at once, as the menu sweeps over the game do.
+TEST(ViewChangeInFrame, ScriptStepsRunBetweenFrames)
+{
+    if (IsScriptChild())
+    {
+        static int in_frame_event_steps;
+        std::vector<script_step_t> steps = {{"the level runs", InLevel,
+                                             [] {
+                                                 script_tics_in_frames = true;
+                                                 script_in_frame_hook = [] { ++in_frame_event_steps; };
+                                             },
+                                             1}};
+        for (int i = 0; i < 30; ++i)
+        {
+            steps.push_back({"a step that rebuilds the view and draws", nullptr,
+                             [i] {
+                                 SCRIPT_CHECK(!V_DrawingFrame());
+                                 const int size = i % 2 == 0 ? 10 : 11;
+                                 R_SetViewSize(size, 0);
+                                 D_Display();
+                                 SCRIPT_CHECK_EQ(viewheight, size == 10 ? SCREENHEIGHT - 32 * vid_resolution
+                                                                        : SCREENHEIGHT);
+                             },
+                             1});
+        }
+        steps.push_back({"the frames ran event steps", nullptr, [] {
+                             script_tics_in_frames = false;
+                             script_in_frame_hook = nullptr;
+                             SCRIPT_CHECK(in_frame_event_steps >= 30);
+                         },
+                         0});
+        RunEngineScript({"-warp", "1"}, std::move(steps));
+    }
+    RunChild("ScriptStepsRunBetweenFrames");
+}
+
+// ---- Real keys in a window ----
+
+constexpr int WINDOW_TRIES = 40;
+int window_tries;
+
+bool Focused()
+{
+    return screen != nullptr && (SDL_GetWindowFlags(screen) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+// "-" or "=" and J in one go, sent while the game keeps drawing frames.
+script_step_t Press(bool smaller)
+{
+    return {smaller ? "- and J" : "= and J", nullptr,
+            [smaller] {
+                SCRIPT_CHECK(RunXTool(std::string("(xdotool key --delay 0 ") + (smaller ? "minus" : "equal") +
+                                      " j &)"));
+            },
+            0};
+}
+
+script_step_t Shown(bool smaller)
+{
+    return {smaller ? "the smaller view is drawn" : "the whole view is drawn",
+            [smaller] {
+                const int height = smaller ? SCREENHEIGHT - 32 * vid_resolution : SCREENHEIGHT;
+                return dp_screen_size == (smaller ? 10 : 11) && setsizeneeded == 0 && viewheight == height;
+            },
+            [smaller] { window_tries += smaller; }, 3};
+}
+
+TEST(ViewChangeInFrame, ScreenSizeAndFlipKeysTogetherInAWindow)
+{
+    if (IsScriptChild())
+    {
+        std::vector<script_step_t> steps = {{"the level runs in the focused window",
+                                             [] { return InLevel() && Focused(); }, nullptr, 10}};
+        for (int i = 0; i < WINDOW_TRIES; ++i)
+        {
+            steps.push_back(Press(true));
+            steps.push_back(Shown(true));
+            steps.push_back(Press(false));
+            steps.push_back(Shown(false));
+        }
+        steps.push_back({"every try", nullptr, [] { SCRIPT_CHECK_EQ(window_tries, WINDOW_TRIES); }, 0});
+        RunEngineScript({"-warp", "1"}, std::move(steps),
+                        "vid_uncapped_fps 1\ndp_screen_size 11\nkey_flip_levels 36\n");
+    }
+    if (MissingWindowManagerTool() != nullptr)
+    {
+        GTEST_SKIP() << MissingWindowManagerTool() << " is not installed";
+    }
+    TempDir dir;
+    const process_result_t r =
+        RunScriptChildOnDesktop("ViewChangeInFrame.ScreenSizeAndFlipKeysTogetherInAWindow", dir, 2000, 2100);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+}
+
+}  // namespace
