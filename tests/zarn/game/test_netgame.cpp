@@ -33,6 +33,7 @@
 #include "d_player.h"
 #include "engine_script.h"
 #include "fake_net.h"
+#include "g_demo.h"
 #include "g_game.h"
 #include "g_ticcmd.h"
 #include "i_input.h"
@@ -138,6 +139,9 @@ bool WatchedRecv(net_addr_t **addr, net_packet_t **packet)
     }
     unwatched_recv = netlib_module.RecvPacket;
     netlib_module.RecvPacket = WatchedRecv;
+    // A recording buffer that may grow only so far.
+    if (const char *largest = getenv("MARL_NET_DEMO_LARGEST"))
+        demo_largest_buffer = strtoul(largest, nullptr, 10);
     script_build_hook = [](ticcmd_t *cmd, int maketic) {
         NetPeerInput(cmd, consoleplayer, maketic, lowres_turn != 0);
     };
@@ -293,7 +297,29 @@ TEST(NetGame, APlayerWhoLeavesLeavesTheOthersRunning)
 
 TEST(NetGame, ARecordingEndsAsAPlayerLeavesAndTheGameGoesOn)
 {
-    ExpectARecordingEndsAsAPlayerLeavesAndTheGameGoesOn(ZARN);
+    ExpectRecordingEndsLetTheGameGoOn(ZARN, DepartureRecordingEnds());
+}
+
+// A command that no demo can hold and a recording buffer that cannot grow
+// end a demo: in a network game only the recording ends and everyone
+// plays on; alone, the program ends with the demo, as a classic one does.
+TEST(NetGame, EveryOtherEndOfARecordingLetsTheGameGoOn)
+{
+    std::vector<recording_end_case_t> cases(3);
+    cases[0].what = "a player moves as no demo can hold while the host records";
+    cases[0].env = {"MARL_NET_MARKER_MOVE=250 2"};
+    cases[0].cause = "player 3 made a move that no demo can hold";
+    cases[1].what = "the buffer of a player of a dedicated server who records is full";
+    cases[1].dedicated = true;
+    cases[1].recorder_args = "-maxdemo 1";
+    cases[1].env = {"MARL_NET_DEMO_LARGEST=4096"};
+    cases[1].cause = "the demo reached its largest size";
+    cases[2].what = "the player who records alone moves as no demo can hold";
+    cases[2].alone = true;
+    cases[2].env = {"MARL_NET_MARKER_MOVE=250 0"};
+    for (recording_end_case_t &c : cases)
+        c.at = 250;
+    ExpectRecordingEndsLetTheGameGoOn(ZARN, cases);
 }
 
 // Settings the server would refuse end the controller's start at once,
