@@ -12,8 +12,10 @@
 // ends the game for everyone; once a dedicated server's first controller
 // has left, the players still there decide. Every player plays the host's
 // time limit. A player who records while another leaves ends the demo
-// and plays on with the others. A warp no map can answer is refused
-// before anything connects. A quit signal leaves a start another player holds; the other
+// and plays on with the others, and so do a death and a map left with
+// "-nodemoextend" and a move no demo can hold (alone, the program ends
+// with the demo). A warp no map can answer is refused before anything
+// connects. A quit signal leaves a start another player holds; the other
 // engine's server switches are refused.
 
 #include <gtest/gtest.h>

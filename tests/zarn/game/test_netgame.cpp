@@ -4,7 +4,8 @@
 // input. Every peer writes the world checksum of every tic it runs; they
 // must all agree, also when one peer loses and delays packets, when a
 // player leaves mid-game (also while another records a demo, which ends
-// there and plays back that game), and with a watching drone. A fifth player is
+// there and plays back that game, as it does at a move no demo can hold
+// and a full recording buffer), and with a watching drone. A fifth player is
 // turned away. A start that cannot go ahead (a player leaving between the
 // launch and the start, settings or a first map the host refuses) ends on
 // every peer with the reason, and nobody plays. A joiner's window is open
