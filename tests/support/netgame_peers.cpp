@@ -19,6 +19,8 @@
 #include <iterator>
 #include <sstream>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -104,7 +106,7 @@ void NetPeerKeepChecksumsAtQuit()
 {
     static bool kept = false;
     if (!kept)
-        I_AtExit(WriteChecksums, false);
+        I_AtExit(WriteChecksums, true);
     kept = true;
 }
 
@@ -138,6 +140,14 @@ uint32_t NetPeerInput(ticcmd_t *cmd, int player, int tic, bool coarse_turns)
         cmd->buttons |= BT_ATTACK;
     if (tic % 70 == player * 10)
         cmd->buttons |= BT_USE;
+    static const std::pair<int, int> marker_move = [] {
+        std::pair<int, int> at{-1, -1};
+        if (const char *text = getenv("MARL_NET_MARKER_MOVE"))
+            std::istringstream(text) >> at.first >> at.second;
+        return at;
+    }();
+    if (tic == marker_move.first && player == marker_move.second)
+        cmd->forwardmove = -128;
     return h;
 }
 
@@ -693,7 +703,7 @@ std::unique_ptr<ChildProcess> StartDedicatedNetServer(int port, const TempDir &d
         std::vector<std::string>{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path()}, dir.path());
 }
 
-// ---- A recording that ends as a player leaves ----
+// ---- The ends of a recording ----
 
 namespace
 {
@@ -707,91 +717,134 @@ int CountOf(const std::string &in, const std::string &text)
     return n;
 }
 
+// The peers of one game, in the order they joined.
+struct recording_game_t
+{
+    std::unique_ptr<ChildProcess> server;
+    std::vector<std::unique_ptr<net_peer_t>> peers;
+};
+
+// Plays the case's game: three players (joined one after the other, so
+// that the third is player 3), or the recorder alone.
+void PlayRecordingGame(const netgame_engine_t &engine, const recording_end_case_t &c, const std::string &demo,
+                       const TempDir &server_dir, recording_game_t *game)
+{
+    const auto recording = [&](int peer) {
+        return peer == c.recorder ? " -record " + demo + " " + c.recorder_args : std::string();
+    };
+    if (c.alone)
+    {
+        game->peers.push_back(StartNetPeer(engine, "-warp 1" + recording(0), c.tics, c.env));
+        FinishNetPeer(*game->peers[0]);
+        return;
+    }
+    const int port = FreeUdpPort();
+    const std::string connect = "-connect 127.0.0.1:" + std::to_string(port);
+    if (c.dedicated)
+    {
+        game->server = StartDedicatedNetServer(port, server_dir);
+        ASSERT_TRUE(WaitForNetPlayers(port, 0, 240, game->server.get()));
+        game->peers.push_back(StartNetPeer(engine, connect + " -nodes 3 -warp 1" + recording(0), c.tics, c.env));
+    }
+    else
+    {
+        // The host stays past its players, who would otherwise be told
+        // that it quit before their own end.
+        game->peers.push_back(StartNetPeer(
+            engine, "-privateserver -port " + std::to_string(port) + " -nodes 3 -warp 1" + recording(0),
+            c.tics + 70, c.env));
+        ASSERT_TRUE(WaitForNetServer(*game->peers[0], port)) << game->peers[0]->process->Errors();
+    }
+    ASSERT_TRUE(WaitForNetPlayers(port, 1, 240, game->server.get()));
+    game->peers.push_back(StartNetPeer(engine, connect + recording(1), c.tics, c.env));
+    ASSERT_TRUE(WaitForNetPlayers(port, 2, 240, game->server.get()));
+    game->peers.push_back(StartNetPeer(engine, connect, c.third_leaves ? c.at : c.tics, c.env));
+    // The first to end first: a recorder whose program ended with its
+    // demo takes the others' game down at once.
+    for (int i = 2; i >= 0; --i)
+        FinishNetPeer(*game->peers[static_cast<size_t>(i)]);
+    if (game->server)
+    {
+        game->server->Signal(SIGTERM);
+        game->server->Wait(10);
+    }
+}
+
 }  // namespace
 
-void ExpectARecordingEndsAsAPlayerLeavesAndTheGameGoesOn(const netgame_engine_t &engine)
+std::vector<recording_end_case_t> DepartureRecordingEnds()
 {
-    struct
+    std::vector<recording_end_case_t> cases;
+    for (const auto &[what, dedicated, recorder] :
+         {std::tuple{"the listen host records", false, 0}, std::tuple{"a joiner of the listen host records", false, 1},
+          std::tuple{"a player of a dedicated server records", true, 0}})
     {
-        const char *what;
-        bool dedicated;
-        int recorder;  // the peer that records: 0 the first player, 1 the one who joined next
-    } cases[] = {
-        {"the listen host records", false, 0},
-        {"a joiner of the listen host records", false, 1},
-        {"a player of a dedicated server records", true, 0},
-    };
-    constexpr int TICS = 900;
-    constexpr int LEAVE = 350;
-    for (const auto &c : cases)
+        recording_end_case_t c;
+        c.what = what;
+        c.dedicated = dedicated;
+        c.recorder = recorder;
+        c.third_leaves = true;
+        c.cause = "player 3 left the game";
+        c.at = 350;
+        c.tics = 900;
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+void ExpectRecordingEndsLetTheGameGoOn(const netgame_engine_t &engine, const std::vector<recording_end_case_t> &cases)
+{
+    for (const recording_end_case_t &c : cases)
     {
         SCOPED_TRACE(c.what);
-        const int port = FreeUdpPort();
-        const std::string connect = "-connect 127.0.0.1:" + std::to_string(port);
         TempDir record, server_dir;
         const std::string demo = record.file("rec");
-        const auto recording = [&](int peer) { return peer == c.recorder ? " -record " + demo : std::string(); };
+        recording_game_t game;
+        PlayRecordingGame(engine, c, demo, server_dir, &game);
+        if (::testing::Test::HasFatalFailure())
+            return;
 
-        // Joined one after the other, so that the one who leaves is player 3.
-        std::unique_ptr<ChildProcess> server;
-        std::unique_ptr<net_peer_t> first;
-        if (c.dedicated)
+        const net_peer_t &recorder = *game.peers[static_cast<size_t>(c.recorder)];
+        const std::string said = recorder.result.out + recorder.result.err;
+        // A demo played back ends with its program; a recording ended by
+        // a rule of the game says so once, and nothing more is written at
+        // the program's end.
+        EXPECT_EQ(CountOf(said, "Demo "), 1) << DescribeNetPeer(recorder);
+        if (c.alone)
         {
-            server = StartDedicatedNetServer(port, server_dir);
-            ASSERT_TRUE(WaitForNetPlayers(port, 0, 240, server.get()));
-            first = StartNetPeer(engine, connect + " -nodes 3 -warp 1" + recording(0), TICS);
+            // Alone, the demo ends the program, as it always has.
+            EXPECT_EQ(recorder.result.exit_status, 0) << DescribeNetPeer(recorder);
+            EXPECT_EQ(CountOf(said, "Demo " + demo + ".lmp recorded\n"), 1) << DescribeNetPeer(recorder);
+            EXPECT_FALSE(PrintedAfter(recorder, "peer leaves at ").has_value()) << DescribeNetPeer(recorder);
         }
         else
         {
-            // The host stays past its players, who would otherwise be told
-            // that it quit before their own end.
-            first = StartNetPeer(engine, "-privateserver -port " + std::to_string(port) + " -nodes 3 -warp 1" +
-                                             recording(0),
-                                 TICS + 70);
-            ASSERT_TRUE(WaitForNetServer(*first, port)) << first->process->Errors();
-        }
-        ASSERT_TRUE(WaitForNetPlayers(port, 1, 240, server.get()));
-        auto second = StartNetPeer(engine, connect + recording(1), TICS);
-        ASSERT_TRUE(WaitForNetPlayers(port, 2, 240, server.get()));
-        auto leaver = StartNetPeer(engine, connect, LEAVE);
-        FinishNetPeer(*leaver);
-        FinishNetPeer(*second);
-        FinishNetPeer(*first);
-        if (server)
-        {
-            server->Signal(SIGTERM);
-            server->Wait(10);
+            for (size_t i = 0; i < game.peers.size(); ++i)
+            {
+                const net_peer_t &p = *game.peers[i];
+                ASSERT_EQ(p.result.exit_status, 0) << "peer " << i << ": " << DescribeNetPeer(p);
+                // Everyone played on to the end.
+                EXPECT_TRUE(PrintedAfter(p, "peer leaves at ").has_value())
+                    << "peer " << i << ": " << DescribeNetPeer(p);
+            }
+            ExpectSameWorld(*game.peers[0], *game.peers[1], c.tics, c.tics - 5);
+            const int third_until = c.third_leaves ? c.at : c.tics;
+            ExpectSameWorld(*game.peers[0], *game.peers[2], third_until, third_until - 5);
+            const std::string line = "Demo " + demo + ".lmp recorded: " + c.cause + "; the game goes on unrecorded\n";
+            EXPECT_EQ(CountOf(recorder.result.out, line), 1) << DescribeNetPeer(recorder);
         }
 
-        ASSERT_EQ(leaver->result.exit_status, 0) << DescribeNetPeer(*leaver);
-        net_peer_t *const peers[] = {first.get(), second.get()};
-        for (net_peer_t *p : peers)
-        {
-            ASSERT_EQ(p->result.exit_status, 0) << DescribeNetPeer(*p);
-            // Everyone played on to the end.
-            EXPECT_TRUE(PrintedAfter(*p, "peer leaves at ").has_value()) << DescribeNetPeer(*p);
-        }
-        ExpectSameWorld(*first, *second, TICS, TICS - 5);
-        ExpectSameWorld(*first, *leaver, LEAVE, LEAVE - 5);
-
-        // The recording ended once, said in one line, and nothing more was
-        // written at the program's end.
-        const net_peer_t &recorder = *peers[c.recorder];
-        const std::string said = recorder.result.out + recorder.result.err;
-        const std::string line = "Demo " + demo + ".lmp recorded: player 3 left the game; the game goes on unrecorded\n";
-        EXPECT_EQ(CountOf(recorder.result.out, line), 1) << DescribeNetPeer(recorder);
-        EXPECT_EQ(CountOf(said, "Demo "), 1) << DescribeNetPeer(recorder);
-
-        // The demo plays the recorder's world up to where the player left.
-        auto playback = StartNetPeer(engine, "-playdemo " + demo + ".lmp", 100000);
+        // The demo plays the recorder's world up to where the recording
+        // ended.
+        auto playback = StartNetPeer(engine, "-playdemo " + demo + ".lmp " + c.recorder_args, 100000, c.env);
         FinishNetPeer(*playback);
         EXPECT_EQ(playback->result.exit_status, 0) << DescribeNetPeer(*playback);
         ASSERT_FALSE(playback->checksums.empty()) << DescribeNetPeer(*playback);
         int common = 0;
-        EXPECT_EQ(FirstWorldDifference(*playback, recorder, TICS, &common), -1) << DescribeNetPeer(*playback);
+        EXPECT_EQ(FirstWorldDifference(*playback, recorder, c.tics, &common), -1) << DescribeNetPeer(*playback);
         EXPECT_EQ(common, static_cast<int>(playback->checksums.size()));
         const int end = playback->checksums.rbegin()->first;
-        EXPECT_GE(end, LEAVE - 10) << DescribeNetPeer(*playback);
-        EXPECT_LT(end, TICS - 200) << DescribeNetPeer(*playback);
+        EXPECT_GE(end, c.at - 10) << DescribeNetPeer(*playback);
+        EXPECT_LT(end, c.tics - 200) << DescribeNetPeer(*playback);
     }
 }

@@ -66,9 +66,13 @@ script_step_t NetPeerLeaveStep();
 // coarse_turns (the game turns in steps of 256, as when a player records)
 // the turn is rounded to such a step, as the game's own command builder
 // rounds it: every peer then runs the turn that the network carries.
+// MARL_NET_MARKER_MOVE="TIC PLAYER" in the environment (player 0-based)
+// makes that player's command of that tic one a demo cannot hold, a
+// forward move of -128.
 uint32_t NetPeerInput(ticcmd_t *cmd, int player, int tic, bool coarse_turns = false);
 // Has the recorded checksums written out also when the peer quits before
-// its leaving step (a demo played to its end quits the program).
+// its leaving step (a demo played to its end quits the program) or ends
+// with a fatal error (a recording alone ends the program so).
 void NetPeerKeepChecksumsAtQuit();
 
 // ---- Parent side ----
@@ -185,13 +189,33 @@ int FirstWorldDifference(const net_peer_t &a, const net_peer_t &b, int limit, in
 // min_common such tics.
 void ExpectSameWorld(const net_peer_t &reference, const net_peer_t &other, int limit, int min_common);
 
-// A player who records (the listen host, a joiner of it, a player of a
-// dedicated server) while another player leaves: the recording ends in
-// that tic, written and said in one line ("Demo NAME.lmp recorded: player
-// 3 left the game; the game goes on unrecorded"), and the game goes on for
-// everyone, the recorder too, in step to the end. The demo, played back
-// alone, gives the recorder's world tic for tic up to its end.
-void ExpectARecordingEndsAsAPlayerLeavesAndTheGameGoesOn(const netgame_engine_t &engine);
+// One way a recording ends, for ExpectRecordingEndsLetTheGameGoOn: three
+// players join one after the other (so that the third is player 3), or the
+// recorder plays alone, and one of them records.
+struct recording_end_case_t
+{
+    std::string what;
+    bool dedicated = false;     // the players join a dedicated server, else the first one's
+    int recorder = 0;           // the peer that records: 0 the first player, 1 the one who joined next
+    bool alone = false;         // the recorder plays alone, under the classic rule
+    bool third_leaves = false;  // player 3 leaves at tic at
+    std::string recorder_args;  // beside "-record", for the demo's playback too ("-nodemoextend")
+    std::vector<std::string> env;  // for every peer and the playback: what the peer test scripts
+    std::string cause;          // why the recording ended, as its line says it
+    int at = 0;                 // the recording ends at this tic or a little later
+    int tics = 700;             // the game's length
+};
+// The recording ends as player 3 leaves, recorded by the listen host, by a
+// joiner of it and by a player of a dedicated server.
+std::vector<recording_end_case_t> DepartureRecordingEnds();
+// Plays each case. In a network game the recording ends in the tic of its
+// case, written and said in one line ("Demo NAME.lmp recorded: CAUSE; the
+// game goes on unrecorded"), and the game goes on for everyone, the
+// recorder too, in step to the end. Alone, the recording ends the program
+// with "Demo NAME.lmp recorded", as classic demos do. Either way nothing
+// more is said of the demo, and the demo, played back alone, gives the
+// recorder's world tic for tic up to its end.
+void ExpectRecordingEndsLetTheGameGoOn(const netgame_engine_t &engine, const std::vector<recording_end_case_t> &cases);
 
 // The rest of the first line the peer printed after key; nothing when it
 // never printed key.

@@ -572,11 +572,39 @@ void G_FinishRecordingAtLoad()
     FinishRecording("the loaded game goes on unrecorded");
 }
 
-void G_FinishRecordingAtDeparture(int player)
+bool G_EndDemoByRule(const char *cause)
 {
-    char cause[40];
-    snprintf(cause, sizeof(cause), "player %d left the game", player + 1);
-    FinishRecording("the game goes on unrecorded", cause);
+    // A program that ends with its demo would end the game of every other
+    // player too (the host's server goes with it), and a joiner would
+    // leave: in a network game only the recording ends, and the game goes
+    // on for everyone. Alone ("-solo-net" too), or while a demo plays, the
+    // demo ends as it always has.
+    if (demorecording && !demoplayback && netgame && !solonet)
+    {
+        FinishRecording("the game goes on unrecorded", cause);
+        return false;
+    }
+    return G_CheckDemoStatus();
+}
+
+void G_CheckRecordableTic(const ticcmd_t *cmds)
+{
+    if (!demorecording)
+    {
+        return;
+    }
+    for (int i = 0; i < maxplayers && i < MAXPLAYERS; ++i)
+    {
+        // A record that begins with the end marker would end the demo's
+        // playback there, short of everything recorded after it.
+        if (playeringame[i] && static_cast<uint8_t>(cmds[i].forwardmove) == DEMOMARKER)
+        {
+            char cause[64];
+            snprintf(cause, sizeof(cause), "player %d made a move that no demo can hold", i + 1);
+            G_EndDemoByRule(cause);
+            return;
+        }
+    }
 }
 
 void G_FinishRecordingAtRefusal()

@@ -72,13 +72,23 @@ void G_FinishRecording();
 // its start, so the loaded one, which no playback could reach, goes on
 // unrecorded, and the line says so.
 void G_FinishRecordingAtLoad();
-// The same when player (0-based) has left a network game: the demo holds
-// every player of its header on every tic, so it ends in that tic, and
-// the game goes on for everyone, unrecorded.
-void G_FinishRecordingAtDeparture(int player);
 // The same when a map refused during play gives up the game recorded: the
 // demo holds it up to the refusal, and the game goes back to the title.
 void G_FinishRecordingAtRefusal();
+// A rule that ends the demo in this tic, cause saying why in words
+// ("player 2 died"): a player who left (the demo holds the players of its
+// header on every tic), with "-nodemoextend" a death or a map left, a
+// command no record can hold. In a network game that others play, a
+// recording ends here, written and said in one line with the cause
+// ("Demo NAME.lmp recorded: player 2 died; the game goes on
+// unrecorded"), and the game goes on for everyone; otherwise the demo
+// ends as G_CheckDemoStatus ends it (alone, a recording ends the
+// program), whose answer this is.
+bool G_EndDemoByRule(const char *cause);
+// Ends the recording by that rule before a tic whose commands (cmds, by
+// player) a demo cannot hold: a forward move of -128 reads as the end
+// marker. Nothing without a recording.
+void G_CheckRecordableTic(const ticcmd_t *cmds);
 // Asks for the recording to start over, at the next tic's game actions,
 // with a new game of skill, episode and map (ga_recordnew); nothing
 // without a recording.

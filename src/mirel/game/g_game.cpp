@@ -129,9 +129,13 @@ static void PlayersLeft(const int32_t *ingame)
             S_StartSound(nullptr, SFX_CHAT);
         }
         playeringame[i] = 0;
-        // The demo's header names the players of every tic: it ends here,
-        // and the game goes on for everyone.
-        G_FinishRecordingAtDeparture(i);
+        // The demo's header names the players of every tic: it ends here.
+        if (demorecording)
+        {
+            char cause[40];
+            snprintf(cause, sizeof(cause), "player %d left the game", i + 1);
+            G_EndDemoByRule(cause);
+        }
     }
 }
 
@@ -210,9 +214,14 @@ static void RebirthCheck()
         {
             continue;
         }
-        if (!demoextend && G_CheckDemoStatus())
+        if (!demoextend && (demorecording || demoplayback))
         {
-            continue;
+            char cause[40];
+            snprintf(cause, sizeof(cause), "player %d died", i + 1);
+            if (G_EndDemoByRule(cause))
+            {
+                continue;
+            }
         }
         if (netgame)
         {
@@ -486,6 +495,7 @@ static void PlayersCommands()
     {
         return;
     }
+    G_CheckRecordableTic(netcmds);
     for (int i = 0; i < maxplayers && i < NET_MAXPLAYERS; ++i)
     {
         if (!playeringame[i])

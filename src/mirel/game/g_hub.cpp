@@ -202,7 +202,8 @@ void G_Completed(int map, int position)
 void G_DoCompleted()
 {
     gameaction = ga_nothing;
-    if (!demoextend && G_CheckDemoStatus())
+    if (!demoextend && (demorecording || demoplayback) &&
+        G_EndDemoByRule(LeaveMap == -1 && LeavePosition == -1 ? "the last map was left" : "the map was left"))
     {
         return;
     }

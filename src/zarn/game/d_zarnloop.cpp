@@ -132,7 +132,12 @@ static void PlayerLeft(int i)
         players[i].mobj->interp_state = 0;
     }
 
-    G_FinishRecordingAtDeparture(i);
+    if (demorecording)
+    {
+        char cause[40];
+        snprintf(cause, sizeof(cause), "player %d left the game", i + 1);
+        G_EndDemoByRule(cause);
+    }
 }
 
 void RunTic(ticcmd_t *cmds, int32_t *ingame)

@@ -49,6 +49,7 @@ uint8_t *demoend;
 char *demoname;
 char *orig_demoname;
 int32_t starttime;
+size_t demo_largest_buffer;
 
 // The command being filled when playback ends; the end of playback marks
 // it when a recording takes over.
@@ -349,14 +350,25 @@ void G_RecordFromNewGame()
     origin_digest.clear();
 }
 
+// The largest recording buffer, which doubling may not pass.
+static size_t DemoLargestBuffer()
+{
+    return demo_largest_buffer != 0 ? demo_largest_buffer : static_cast<size_t>(INT32_MAX);
+}
+
+static bool DemoBufferAtItsLargest()
+{
+    return static_cast<size_t>(demoend - demobuffer) > DemoLargestBuffer() / 2;
+}
+
 // Doubles the recording buffer, keeping its contents and positions.
 static void GrowDemoBuffer()
 {
     const size_t size = static_cast<size_t>(demoend - demobuffer);
     const size_t position = static_cast<size_t>(demo_p - demobuffer);
-    if (size > static_cast<size_t>(INT32_MAX) / 2)
+    if (DemoBufferAtItsLargest())
     {
-        I_Error("G_WriteDemoTiccmd: demo buffer would exceed %i bytes", INT32_MAX);
+        I_Error("G_WriteDemoTiccmd: demo buffer would exceed %zu bytes", DemoLargestBuffer());
     }
     uint8_t *grown = static_cast<uint8_t *>(Z_Malloc(size * 2, PU_STATIC, nullptr));
     memcpy(grown, demobuffer, size);
@@ -1298,13 +1310,54 @@ void G_FinishRecordingAtLoad()
     }
 }
 
-void G_FinishRecordingAtDeparture(int player)
+void G_EndDemoByRule(const char *cause)
 {
-    if (demorecording && !demoplayback)
+    // A program that ends with its demo would end the game of every other
+    // player too (the host's server goes with it), and a joiner would
+    // leave: in a network game only the recording ends, and the game goes
+    // on for everyone. Alone ("-solo-net" too), or while a demo plays, the
+    // demo ends as it always has.
+    if (demorecording && !demoplayback && netgame && !solonet)
     {
-        char cause[40];
-        M_snprintf(cause, sizeof(cause), "player %d left the game", player + 1);
         EndRecording(recording_end_t::program_goes_on, "the game goes on unrecorded", cause);
+        return;
+    }
+    G_CheckDemoStatus();
+}
+
+void G_CheckRecordableTic(const ticcmd_t *cmds)
+{
+    if (!demorecording || demoplayback || demobuffer == nullptr)
+    {
+        return;
+    }
+    int players = 0;
+    for (int i = 0; i < MAXPLAYERS; ++i)
+    {
+        if (!playeringame[i])
+        {
+            continue;
+        }
+        ++players;
+        // A record that begins with the end marker ends the demo there.
+        if (static_cast<uint8_t>(cmds[i].forwardmove) == DEMOMARKER)
+        {
+            char cause[64];
+            M_snprintf(cause, sizeof(cause), "player %d made a move that no demo can hold", i + 1);
+            G_EndDemoByRule(cause);
+            return;
+        }
+    }
+    // A buffer that cannot double any more ends the recording while the
+    // tic, the end marker and the footer still fit.
+    if (DemoBufferAtItsLargest())
+    {
+        const size_t tic = static_cast<size_t>(players * RecordSize() + DEMO_GROW_MARGIN);
+        const size_t needed = tic + 1 + G_DemoFooter().size();
+        if (static_cast<size_t>(demoend - demo_p) < needed)
+        {
+            G_EndDemoByRule("the demo reached its largest size");
+        }
     }
 }
 

@@ -98,13 +98,24 @@ void G_FinishRecording();
 // loaded one, which no playback could reach, goes on unrecorded, and the
 // line says so.
 void G_FinishRecordingAtLoad();
-// The same when player (0-based) has left a network game: the demo holds
-// every player of its header on every tic, so it ends in that tic, and
-// the game goes on for everyone, unrecorded.
-void G_FinishRecordingAtDeparture(int player);
 // The same when a map refused during play gives up the game recorded: the
 // demo holds it up to the refusal, and the game goes back to the title.
 void G_FinishRecordingAtRefusal();
+// A rule that ends the demo in this tic, cause saying why in words
+// ("player 3 left the game"): a player who left (the demo holds the
+// players of its header on every tic), a command no record can hold, a
+// buffer that cannot grow. In a network game that others play, a
+// recording ends here, written and said in one line with the cause
+// ("Demo NAME.lmp recorded: player 3 left the game; the game goes on
+// unrecorded"), and the game goes on for everyone; otherwise the demo
+// ends as G_CheckDemoStatus ends it (alone, a recording ends the
+// program).
+void G_EndDemoByRule(const char *cause);
+// Ends the recording by that rule before a tic that the demo cannot hold:
+// a command (cmds, by player) with a forward move of -128, which reads as
+// the end marker, or a buffer at its largest size without room for the
+// tic and the demo's end. Nothing without a recording.
+void G_CheckRecordableTic(const ticcmd_t *cmds);
 
 // ---- Demos that start from a saved game ----
 
@@ -120,6 +131,10 @@ void G_RecordFromLoad(int slot, const char *path, bool loaded);
 void G_RecordFromNewGame();
 
 // ---- Pieces exposed for tests ----
+
+// The largest size in bytes that the recording buffer may double to; 0
+// (as the game runs) for the most a demo can take.
+extern size_t demo_largest_buffer;
 
 // The footer appended after the end marker: a PWAD image holding the
 // version text and the command line that reproduce the game; for a game

@@ -418,6 +418,7 @@ static void CheckConsistency(int i, const ticcmd_t *cmd)
 
 static void ReadCommands()
 {
+    G_CheckRecordableTic(netcmds);
     for (int i = 0; i < MAXPLAYERS; ++i)
     {
         if (!playeringame[i])

@@ -12,8 +12,10 @@
 // ends the game for everyone; once a dedicated server's first controller
 // has left, the players still there decide. Every player plays the host's
 // time limit. A player who records while another leaves ends the demo
-// and plays on with the others. A warp no map can answer is refused
-// before anything connects. A quit signal leaves a start another player holds; the other
+// and plays on with the others, and so do a death and a map left with
+// "-nodemoextend" and a move no demo can hold (alone, the program ends
+// with the demo). A warp no map can answer is refused before anything
+// connects. A quit signal leaves a start another player holds; the other
 // engine's server switches are refused.
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +46,7 @@
 #include "mn_menu.h"
 #include "netgame_peers.h"
 #include "p_game.h"
+#include "p_mobj.h"
 #include "p_setup.h"
 #include "wad_writer.h"
 
@@ -63,7 +67,9 @@ void ScriptedInput(ticcmd_t *cmd, int player, int tic)
     // with a different amount on every peer.
     const int look = (tic / 40) % 2 == 0 ? 2 : 14;  // +2, then -2
     cmd->lookfly = static_cast<uint8_t>(look);
-    cmd->lookdir = static_cast<int32_t>((h >> 17) & 7) - 3;
+    // A recording carries no mouse look (the game's own builder folds it
+    // into the look step), which a player alone would run.
+    cmd->lookdir = demorecording ? 0 : static_cast<int32_t>((h >> 17) & 7) - 3;
     if (tic % 150 == 75 + player)
         cmd->arti = AFLAG_JUMP;
 }
@@ -77,13 +83,22 @@ void ScriptedInput(ticcmd_t *cmd, int player, int tic)
         if (save_special && maketic % 100 == 50)
             cmd->buttons = BT_SPECIAL | BTS_SAVEGAME | (6 << BTS_SAVESHIFT);
     };
-    // Every peer leaves the map for MAP02 after the same tic, as when a
-    // player crosses an exit line.
+    // Every peer leaves the map for MAP02 (or the map of MARL_NET_EXIT_TO,
+    // -1 for the game's end) after the same tic, as when a player crosses
+    // an exit line.
     const char *exit_at = getenv("MARL_NET_EXIT_AT");
     const int exit_tic = exit_at != nullptr ? atoi(exit_at) : -1;
+    const char *exit_to = getenv("MARL_NET_EXIT_TO");
+    const int exit_map = exit_to != nullptr ? atoi(exit_to) : 2;
+    // And MARL_NET_KILL="TIC PLAYER" (0-based) kills that player after
+    // that tic, as a monster's blow would.
+    int kill_tic = -1;
+    int kill_player = -1;
+    if (const char *kill = getenv("MARL_NET_KILL"))
+        std::istringstream(kill) >> kill_tic >> kill_player;
     // From the first tic in the level on (players who reach an exit go on
     // through the screens between levels and the next map).
-    script_after_tic_hook = [exit_tic] {
+    script_after_tic_hook = [exit_tic, exit_map, kill_tic, kill_player] {
         static bool started;
         // The deathmatch clock as the first tic in the level left it.
         if (!started && gamestate == GS_LEVEL)
@@ -92,7 +107,9 @@ void ScriptedInput(ticcmd_t *cmd, int player, int tic)
         if (started)
             NetPeerRecord(gametic, MirelWorldChecksum() ^ static_cast<uint64_t>(gamestate));
         if (gametic == exit_tic)
-            G_Completed(2, 0);
+            G_Completed(exit_map, exit_map == -1 ? -1 : 0);
+        if (gametic == kill_tic && players[kill_player].mo != nullptr)
+            P_DamageMobj(players[kill_player].mo, nullptr, nullptr, 10000);
     };
 
     // A demo played to its end quits before the leaving step.
@@ -586,7 +603,39 @@ TEST(MirelNetGame, AWarpNoMapCanAnswerIsRefusedBeforeAnyoneJoins)
 
 TEST(MirelNetGame, ARecordingEndsAsAPlayerLeavesAndTheGameGoesOn)
 {
-    ExpectARecordingEndsAsAPlayerLeavesAndTheGameGoesOn(MIREL);
+    ExpectRecordingEndsLetTheGameGoOn(MIREL, DepartureRecordingEnds());
+}
+
+// With "-nodemoextend" a death and a map left (the last map too) end a
+// demo, as they end classic demos, and so does a command that no demo can
+// hold: in a network game only the recording ends and everyone plays on;
+// alone, the program ends with the demo.
+TEST(MirelNetGame, EveryOtherEndOfARecordingLetsTheGameGoOn)
+{
+    std::vector<recording_end_case_t> cases(5);
+    cases[0].what = "a player dies while the host records";
+    cases[0].env = {"MARL_NET_KILL=250 1"};
+    cases[0].cause = "player 2 died";
+    cases[1].what = "the map is left while a joiner records";
+    cases[1].recorder = 1;
+    cases[1].env = {"MARL_NET_EXIT_AT=250"};
+    cases[1].cause = "the map was left";
+    cases[2].what = "the last map is left while a player of a dedicated server records";
+    cases[2].dedicated = true;
+    cases[2].env = {"MARL_NET_EXIT_AT=250", "MARL_NET_EXIT_TO=-1"};
+    cases[2].cause = "the last map was left";
+    cases[3].what = "a player moves as no demo can hold while the host records";
+    cases[3].env = {"MARL_NET_MARKER_MOVE=250 2"};
+    cases[3].cause = "player 3 made a move that no demo can hold";
+    cases[4].what = "the player who records alone dies";
+    cases[4].alone = true;
+    cases[4].env = {"MARL_NET_KILL=250 0"};
+    for (recording_end_case_t &c : cases)
+    {
+        c.recorder_args = "-nodemoextend";
+        c.at = 250;
+    }
+    ExpectRecordingEndsLetTheGameGoOn(MIREL, cases);
 }
 
 TEST(MirelNetGame, AQuitSignalLeavesAHeldStartAtOnce)

@@ -4,7 +4,8 @@
 // input. Every peer writes the world checksum of every tic it runs; they
 // must all agree, also when one peer loses and delays packets, when a
 // player leaves mid-game (also while another records a demo, which ends
-// there and plays back that game), and with a watching drone. A fifth player is
+// there and plays back that game, as it does at a move no demo can hold
+// and a full recording buffer), and with a watching drone. A fifth player is
 // turned away. A start that cannot go ahead (a player leaving between the
 // launch and the start, settings or a first map the host refuses) ends on
 // every peer with the reason, and nobody plays. A joiner's window is open
@@ -33,6 +34,7 @@
 #include "d_player.h"
 #include "engine_script.h"
 #include "fake_net.h"
+#include "g_demo.h"
 #include "g_game.h"
 #include "g_ticcmd.h"
 #include "i_input.h"
@@ -138,6 +140,9 @@ bool WatchedRecv(net_addr_t **addr, net_packet_t **packet)
     }
     unwatched_recv = netlib_module.RecvPacket;
     netlib_module.RecvPacket = WatchedRecv;
+    // A recording buffer that may grow only so far.
+    if (const char *largest = getenv("MARL_NET_DEMO_LARGEST"))
+        demo_largest_buffer = strtoul(largest, nullptr, 10);
     script_build_hook = [](ticcmd_t *cmd, int maketic) {
         NetPeerInput(cmd, consoleplayer, maketic, lowres_turn != 0);
     };
@@ -293,7 +298,29 @@ TEST(NetGame, APlayerWhoLeavesLeavesTheOthersRunning)
 
 TEST(NetGame, ARecordingEndsAsAPlayerLeavesAndTheGameGoesOn)
 {
-    ExpectARecordingEndsAsAPlayerLeavesAndTheGameGoesOn(ZARN);
+    ExpectRecordingEndsLetTheGameGoOn(ZARN, DepartureRecordingEnds());
+}
+
+// A command that no demo can hold and a recording buffer that cannot grow
+// end a demo: in a network game only the recording ends and everyone
+// plays on; alone, the program ends with the demo, as a classic one does.
+TEST(NetGame, EveryOtherEndOfARecordingLetsTheGameGoOn)
+{
+    std::vector<recording_end_case_t> cases(3);
+    cases[0].what = "a player moves as no demo can hold while the host records";
+    cases[0].env = {"MARL_NET_MARKER_MOVE=250 2"};
+    cases[0].cause = "player 3 made a move that no demo can hold";
+    cases[1].what = "the buffer of a player of a dedicated server who records is full";
+    cases[1].dedicated = true;
+    cases[1].recorder_args = "-maxdemo 1";
+    cases[1].env = {"MARL_NET_DEMO_LARGEST=4096"};
+    cases[1].cause = "the demo reached its largest size";
+    cases[2].what = "the player who records alone moves as no demo can hold";
+    cases[2].alone = true;
+    cases[2].env = {"MARL_NET_MARKER_MOVE=250 0"};
+    for (recording_end_case_t &c : cases)
+        c.at = 250;
+    ExpectRecordingEndsLetTheGameGoOn(ZARN, cases);
 }
 
 // Settings the server would refuse end the controller's start at once,
