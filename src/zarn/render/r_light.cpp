@@ -396,6 +396,12 @@ static uint8_t ContrastAlpha(float contrast, float limit, float cap)
 
 void R_InitColormaps()
 {
+    // The frame's phases still to come read the rows it began with (and
+    // hold pointers into the coloured-light banks, which this reallocates).
+    if (V_WaitForFrameEnd(R_InitColormaps))
+    {
+        return;
+    }
     const lumpindex_t playpal_lump = W_GetNumForName("PLAYPAL");
     const lumpindex_t colormap_lump = W_GetNumForName("COLORMAP");
     if (CachedSize(playpal_lump) < 256 * 3)

@@ -68,7 +68,8 @@ extern int a11y_invul;
 // table, from PLAYPAL and COLORMAP with the current settings; then the
 // coloured-light banks.
 // colormaps keeps its address across calls. PLAYPAL or COLORMAP missing is
-// fatal.
+// fatal. Asked for while a frame is drawn, the rebuild waits for the
+// frame's end (V_WaitForFrameEnd).
 void R_InitColormaps();
 
 // Sets the light constants for the colour mode and rebuilds zlight (its

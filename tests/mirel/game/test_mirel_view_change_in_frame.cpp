@@ -22,6 +22,7 @@
 
 #include "d_loop.h"
 #include "engine_script.h"
+#include "fnv1a.h"
 #include "g_game.h"
 #include "i_input.h"
 #include "i_pal.h"
@@ -33,8 +34,11 @@
 #include "mn_menu.h"
 #include "mn_options.h"
 #include "process.h"
+#include "r_collight.h"
 #include "r_light.h"
 #include "r_main.h"
+#include "v_frame.h"
+#include "wad_writer.h"
 #include "xvfb.h"
 
 namespace
@@ -42,9 +46,15 @@ namespace
 
 // ---- Parent side ----
 
+// Every sector of the level tinted, so that sprites and planes draw
+// through a coloured-light bank, which a colour rebuild reallocates.
+constexpr const char *COLOURED_LIGHT = "MAP01 {\nALL C08040\n}\n";
+constexpr const char *COLOURED_WAD = "coloured.wad";
+
 void RunChild(const std::string &name)
 {
     TempDir dir;
+    WadWriter().Add("COLLIGHT", COLOURED_LIGHT).Write(dir.file(COLOURED_WAD));
     const process_result_t r = RunScriptChild("MirelViewChangeInFrame." + name, dir);
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
@@ -64,14 +74,43 @@ struct view_t
     fixed_t projection, centerx;
     int mirror;  // the window column drawn for column 0
     int light_levels, colormap_rows;
+    int64_t colours;  // the colour tables, the palette-mode table and the colour banks
     bool operator==(const view_t &) const = default;
 };
+
+int64_t Colours()
+{
+    fnv1a_t h;
+    for (int i = 0; i < NUMCOLORMAPS * 256; ++i)
+    {
+        h.Add(colormaps[i]);
+    }
+    for (pixel_t c : pal_color)
+    {
+        h.Add(c);
+    }
+    const uint8_t *nearest = I_PALTransMap();
+    for (int i = 0; i < 32768; ++i)
+    {
+        h.Add(nearest[i]);
+    }
+    for (int b = 1; b < collight_num_banks; ++b)
+    {
+        const collight_bank_t &bank = collight_banks[b];
+        h.Add(reinterpret_cast<intptr_t>(bank.tables));
+        for (int i = 0; i < bank.row_count * 256; ++i)
+        {
+            h.Add(bank.tables[i]);
+        }
+    }
+    return static_cast<int64_t>(h.hash);
+}
 
 view_t View()
 {
     return {SCREENWIDTH,  SCREENHEIGHT, scaledviewwidth, viewheight, viewwindowx, viewwindowy,
             viewwidth,    detailshift,  projection,      centerxfrac, flipviewwidth[0], LIGHTLEVELS,
-            NUMCOLORMAPS};
+            NUMCOLORMAPS, Colours()};
 }
 
 std::string Describe(const view_t &v)
@@ -80,7 +119,7 @@ std::string Describe(const view_t &v)
            std::to_string(v.window_w) + "x" + std::to_string(v.window_h) + " at " + std::to_string(v.window_x) +
            "," + std::to_string(v.window_y) + ", detail " + std::to_string(v.detail) + ", projection " +
            std::to_string(v.projection) + ", mirror " + std::to_string(v.mirror) + ", light levels " +
-           std::to_string(v.light_levels);
+           std::to_string(v.light_levels) + ", colours " + std::to_string(v.colours);
 }
 
 void OpenRow(menu_t *page, const char *label)
@@ -114,9 +153,13 @@ struct change_t
     std::function<bool(const view_t &before, const view_t &after)> changed;
 };
 
+// Names made for the rows below live as long as the program.
+std::vector<std::string> names;
+
 std::vector<change_t> Changes()
 {
-    return {
+    names.reserve(64);
+    std::vector<change_t> changes = {
         {"a smaller screen with the flip-levels key",
          [] {
              CloseMenu();
@@ -156,6 +199,29 @@ std::vector<change_t> Changes()
              return vid_widescreen == 2 && (a.screen_w != b.screen_w || a.projection != b.projection);
          }},
     };
+    // The gamma key and row in each rendering mode, with every sector's
+    // light coloured.
+    for (int mode : {0, 1, 2})
+    {
+        const std::string in = std::string(" in rendering mode ") + std::to_string(mode);
+        const auto set_mode = [mode] {
+            CloseMenu();
+            vid_truecolor = mode;
+            mn_services.InitTrueColormaps();
+            mn_services.InitLightTables();
+            mn_services.ExecuteSetViewSize();
+            key_menu_gamma = KEY_F11;
+        };
+        const auto new_colours = [](const view_t &b, const view_t &a) {
+            return a.colours != b.colours && collight_num_banks > 1;
+        };
+        names.push_back("the gamma key" + in);
+        changes.push_back({names.back().c_str(), set_mode, {KEY_F11}, new_colours});
+        names.push_back("the gamma row" + in);
+        changes.push_back({names.back().c_str(), [] { OpenRow(&MK_Def_Display, "GAMMA-CORRECTION"); },
+                           {KEY_RIGHTARROW}, new_colours});
+    }
+    return changes;
 }
 
 // The frame the keys were pressed in: what it began with, and what it
@@ -197,7 +263,7 @@ void InFrame(const change_t &c)
     if (!pressed.next_frame)
     {
         pressed.ended = View();
-        pressed.waits = setsizeneeded != 0 || post_rendering_hook != nullptr;
+        pressed.waits = setsizeneeded != 0 || post_rendering_hook != nullptr || V_WaitingRebuilds() > 0;
     }
 }
 
@@ -229,7 +295,7 @@ std::vector<script_step_t> Sweep()
                          },
                          0});
         steps.push_back({std::string(c.name) + ": carried out by the next frame",
-                         [] { return setsizeneeded == 0 && post_rendering_hook == nullptr; },
+                         [] { return setsizeneeded == 0 && post_rendering_hook == nullptr && V_WaitingRebuilds() == 0; },
                          [c] {
                              const view_t now = View();
                              ScriptCheck(c.changed(pressed.began, now),
@@ -257,7 +323,8 @@ TEST(MirelViewChangeInFrame, EveryKeyAndRowWaitsForTheNextFrame)
         {
             steps.push_back(std::move(s));
         }
-        RunEngineScript({"-warp", "1"}, std::move(steps), "vid_uncapped_fps 1\n");
+        RunEngineScript({"-warp", "1", "-file", ScriptFolder() + "/" + COLOURED_WAD}, std::move(steps),
+                        "vid_uncapped_fps 1\n");
     }
     RunChild("EveryKeyAndRowWaitsForTheNextFrame");
 }
