@@ -4,13 +4,15 @@
 #include "v_frame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
-// Main thread only: the display, the renderer's frame driver and the event
-// handling they call all run there. The drawers of worker threads read the
-// options' values taken at the frame's start, which the main thread wrote
-// before it handed them any work.
-static int frame_marks;
+// Marked on the main thread only: the display, the renderer's frame driver
+// and the event handling they call all run there. The drawers of worker
+// threads read it too (through the options), and the options' values taken
+// at the frame's start, which the main thread wrote before it handed them
+// any work.
+static std::atomic<int> frame_marks{0};
 // Every option object; constant-initialised, so objects of any file may
 // link themselves in during static start-up.
 static v_frame_option_t *first_option = nullptr;
@@ -23,7 +25,7 @@ static std::vector<void (*)()> &Waiting()
 
 bool V_DrawingFrame()
 {
-    return frame_marks > 0;
+    return frame_marks.load(std::memory_order_relaxed) > 0;
 }
 
 v_frame_mark_t::v_frame_mark_t()

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "d_loop.h"
+#include "d_settings.h"
 #include "engine_script.h"
 #include "fnv1a.h"
 #include "g_game.h"
@@ -35,6 +36,7 @@
 #include "mn_options.h"
 #include "process.h"
 #include "r_collight.h"
+#include "r_drawopts.h"
 #include "r_light.h"
 #include "r_main.h"
 #include "v_frame.h"
@@ -75,8 +77,37 @@ struct view_t
     int mirror;  // the window column drawn for column 0
     int light_levels, colormap_rows;
     int64_t colours;  // the colour tables, the palette-mode table and the colour banks
+    int64_t options;  // the options the drawers read
     bool operator==(const view_t &) const = default;
 };
+
+int64_t Options()
+{
+    fnv1a_t h;
+    for (const v_frame_option_t *o : {&frame_flip_levels, &frame_brightmaps, &frame_translucency, &frame_sprite_light, &frame_sprite_shadows, &frame_linear_sky, &frame_flip_corpses, &frame_uncapped_fps})
+    {
+        h.Add((*o)());
+    }
+    return static_cast<int64_t>(h.hash);
+}
+
+// The same options as they are set now (in the order above).
+int64_t SetOptions()
+{
+    fnv1a_t h;
+    for (int o : {gp_flip_levels, vis_brightmaps, vis_translucency, vis_sprite_light, vis_sprite_shadows, vis_linear_sky, vis_flip_corpses, vid_uncapped_fps})
+    {
+        h.Add(o);
+    }
+    return static_cast<int64_t>(h.hash);
+}
+
+// The sprites (and, in Mirel, the flats) are mirrored as the view's column
+// table mirrors the walls.
+bool MirroredAlike()
+{
+    return (frame_flip_levels() != 0) == (flipviewwidth[0] != 0);
+}
 
 int64_t Colours()
 {
@@ -110,7 +141,7 @@ view_t View()
 {
     return {SCREENWIDTH,  SCREENHEIGHT, scaledviewwidth, viewheight, viewwindowx, viewwindowy,
             viewwidth,    detailshift,  projection,      centerxfrac, flipviewwidth[0], LIGHTLEVELS,
-            NUMCOLORMAPS, Colours()};
+            NUMCOLORMAPS, Colours(),     Options()};
 }
 
 std::string Describe(const view_t &v)
@@ -119,7 +150,8 @@ std::string Describe(const view_t &v)
            std::to_string(v.window_w) + "x" + std::to_string(v.window_h) + " at " + std::to_string(v.window_x) +
            "," + std::to_string(v.window_y) + ", detail " + std::to_string(v.detail) + ", projection " +
            std::to_string(v.projection) + ", mirror " + std::to_string(v.mirror) + ", light levels " +
-           std::to_string(v.light_levels) + ", colours " + std::to_string(v.colours);
+           std::to_string(v.light_levels) + ", colours " + std::to_string(v.colours) +
+           ", options " + std::to_string(v.options);
 }
 
 void OpenRow(menu_t *page, const char *label)
@@ -221,6 +253,16 @@ std::vector<change_t> Changes()
         changes.push_back({names.back().c_str(), [] { OpenRow(&MK_Def_Display, "GAMMA-CORRECTION"); },
                            {KEY_RIGHTARROW}, new_colours});
     }
+    // The other colour settings, and options the drawers read.
+    for (const char *row : {"SATURATION", "CONTRAST", "RED INTENSITY", "GREEN INTENSITY", "BLUE INTENSITY"})
+    {
+        names.push_back(std::string("the ") + row + " row");
+        changes.push_back({names.back().c_str(), [row] { OpenRow(&MK_Def_Display, row); }, {KEY_RIGHTARROW},
+                           [](const view_t &b, const view_t &a) { return a.colours != b.colours; }});
+    }
+    const auto new_options = [](const view_t &b, const view_t &a) { return a.options != b.options; };
+    changes.push_back({"brightmaps", [] { OpenRow(&MK_Def_Gameplay_1, "BRIGHTMAPS"); }, {KEY_RIGHTARROW}, new_options});
+    changes.push_back({"translucency", [] { OpenRow(&MK_Def_Gameplay_1, "EXTRA TRANSLUCENCY"); }, {KEY_RIGHTARROW}, new_options});
     return changes;
 }
 
@@ -233,6 +275,7 @@ struct pressed_t
     view_t began{};
     view_t ended{};
     bool waits = false;  // a request waits for the next frame
+    bool mirrored_apart = false;  // the sprites were mirrored otherwise than the walls
 };
 pressed_t pressed;
 
@@ -262,8 +305,10 @@ void InFrame(const change_t &c)
     }
     if (!pressed.next_frame)
     {
+        pressed.mirrored_apart = pressed.mirrored_apart || !MirroredAlike();
         pressed.ended = View();
-        pressed.waits = setsizeneeded != 0 || post_rendering_hook != nullptr || V_WaitingRebuilds() > 0;
+        pressed.waits = setsizeneeded != 0 || post_rendering_hook != nullptr || V_WaitingRebuilds() > 0 ||
+                        SetOptions() != Options();
     }
 }
 
@@ -292,6 +337,9 @@ std::vector<script_step_t> Sweep()
                              ScriptCheck(pressed.waits,
                                          std::string(c.name) + ": no change waits for the next frame", __FILE__,
                                          __LINE__);
+                             ScriptCheck(!pressed.mirrored_apart,
+                                         std::string(c.name) + ": the sprites were mirrored otherwise than the walls",
+                                         __FILE__, __LINE__);
                          },
                          0});
         steps.push_back({std::string(c.name) + ": carried out by the next frame",
@@ -301,6 +349,9 @@ std::vector<script_step_t> Sweep()
                              ScriptCheck(c.changed(pressed.began, now),
                                          std::string(c.name) + ": the view is still " + Describe(now), __FILE__,
                                          __LINE__);
+                             ScriptCheck(MirroredAlike(),
+                                         std::string(c.name) + ": the sprites are mirrored otherwise than the walls",
+                                         __FILE__, __LINE__);
                              // The tables are those of the settings now.
                              R_ExecuteSetViewSize();
                              ScriptCheck(View() == now,
