@@ -1,21 +1,26 @@
 // A change of the view asked for in the middle of a frame, in the running
-// engine on the sample IWAD. Every key and options row that changes what
-// the view's tables are built from (the screen-size keys with the
-// flip-levels key, the detail key, the field of view, pixel scaling,
-// flipped levels, rendering mode, resolution and wide screen) is pressed
-// through the event queue from the network step that the renderer runs
-// after its BSP walk, where the planes it collected wait to be drawn: the
-// frame ends on the tables it began with, the request waits past it, and
-// the next frame's start carries it out. The script's own steps, which may
-// draw and rebuild the view, never run inside a frame. And in a real
-// window under Xvfb, as a player does it: uncapped frames, the view over
-// the whole screen, "-" or "=" and the flip-levels key pressed together,
-// many times over.
+// engine on the sample IWAD with every sector's light coloured. Every key
+// and options row that changes what the view's tables are built from (the
+// screen-size keys with the flip-levels key, the detail key, the field of
+// view, pixel scaling, flipped levels, rendering mode, resolution and wide
+// screen), the colour tables (the gamma key and row in each rendering mode,
+// saturation, contrast and the intensities) or an option the drawers read
+// (brightmaps, translucency) is pressed through the event queue from the
+// network step that the renderer runs after its BSP walk, where the planes
+// it collected wait to be drawn: the frame ends on the tables and options
+// it began with, its sprites mirrored as its walls, the request waits past
+// it, and the next frame carries it out. Pressed in the middle of a view
+// the renderer draws, the view's pixels are those of a view drawn without
+// the change. The script's own steps, which may draw and rebuild the view,
+// never run inside a frame. And in a real window under Xvfb, as a player
+// does it: uncapped frames, the view over the whole screen, "-" or "=" and
+// the flip-levels key pressed together, many times over.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -31,6 +36,7 @@
 #include "i_input.h"
 #include "i_pal.h"
 #include "i_shot.h"
+#include "i_gamma.h"
 #include "i_video.h"
 #include "m_controls.h"
 #include "m_local.h"
@@ -205,6 +211,7 @@ struct change_t
     std::function<void()> prepare;
     std::vector<int> keys;
     std::function<bool(const view_t &before, const view_t &after)> changed;
+    bool shows_in_view = true;  // the sample's view shows the change
 };
 
 // Names made for the rows below live as long as the program.
@@ -239,7 +246,7 @@ std::vector<change_t> Changes()
          {KEY_RIGHTARROW},
          [](const view_t &b, const view_t &a) { return vid_fov == 91 && a.projection != b.projection; }},
         {"pixel scaling", [] { OpenRow(&MK_Def_Video_1, "PIXEL SCALING"); }, {KEY_RIGHTARROW},
-         [](const view_t &, const view_t &) { return !R_LightTablesWaiting(); }},
+         [](const view_t &, const view_t &) { return !R_LightTablesWaiting(); }, false},
         {"flipped levels", [] { OpenRow(GameplayPage("FLIP LEVELS HORIZONTALLY"), "FLIP LEVELS HORIZONTALLY"); }, {KEY_RIGHTARROW},
          [](const view_t &b, const view_t &a) { return a.mirror != b.mirror; }},
         {"the rendering mode", [] { OpenRow(&MK_Def_Video_1, "RENDERING MODE"); }, {KEY_RIGHTARROW},
@@ -285,7 +292,9 @@ std::vector<change_t> Changes()
     }
     const auto new_options = [](const view_t &b, const view_t &a) { return a.options != b.options; };
     changes.push_back({"brightmaps", [] { OpenRow(GameplayPage("BRIGHTMAPS"), "BRIGHTMAPS"); }, {KEY_RIGHTARROW}, new_options});
-    changes.push_back({"translucency", [] { OpenRow(GameplayPage("TRANSLUCENCY"), "TRANSLUCENCY"); }, {KEY_RIGHTARROW}, new_options});
+    changes.push_back(
+        {"translucency", [] { OpenRow(GameplayPage("TRANSLUCENCY"), "TRANSLUCENCY"); }, {KEY_RIGHTARROW}, new_options,
+         false});
     return changes;
 }
 
@@ -401,6 +410,147 @@ TEST(ViewChangeInFrame, EveryKeyAndRowWaitsForTheNextFrame)
                         "vid_uncapped_fps 1\n");
     }
     RunChild("EveryKeyAndRowWaitsForTheNextFrame");
+}
+
+// ---- The frame's pixels ----
+
+// What the rows change.
+struct settings_t
+{
+    int gamma, truecolor, saturation, flip, brightmaps, translucency, screen_size, blocks, detail, detail_level,
+        fov, smooth, resolution, widescreen;
+    float contrast, red, green, blue;
+    bool operator==(const settings_t &) const = default;
+};
+
+settings_t Settings()
+{
+    return {vid_gamma,      vid_truecolor,    vid_saturation, gp_flip_levels, vis_brightmaps,     vis_translucency,
+            dp_screen_size, setblocks,        setdetail,      dp_detail_level, vid_fov,           vid_smooth_scaling,
+            vid_resolution, vid_widescreen,   vid_contrast,   vid_r_intensity, vid_g_intensity,   vid_b_intensity};
+}
+
+// Sets the settings and builds every table from them, as between frames.
+void Apply(const settings_t &s)
+{
+    vid_gamma = s.gamma;
+    vid_truecolor = s.truecolor;
+    vid_saturation = s.saturation;
+    gp_flip_levels = s.flip;
+    vis_brightmaps = s.brightmaps;
+    vis_translucency = s.translucency;
+    dp_screen_size = s.screen_size;
+    setblocks = s.blocks;
+    setdetail = s.detail;
+    dp_detail_level = s.detail_level;
+    vid_fov = s.fov;
+    vid_smooth_scaling = s.smooth;
+    vid_resolution = s.resolution;
+    vid_widescreen = s.widescreen;
+    vid_contrast = s.contrast;
+    vid_r_intensity = s.red;
+    vid_g_intensity = s.green;
+    vid_b_intensity = s.blue;
+    R_InitColormaps();
+    I_InitPALTransMaps();
+    R_InitLightTables();
+    R_ExecuteSetViewSize();
+}
+
+// The view window of the frame buffer, drawn by the renderer alone.
+std::vector<pixel_t> DrawView()
+{
+    R_RenderPlayerView(&players[displayplayer]);
+    std::vector<pixel_t> pixels;
+    for (int x = viewwindowx; x < viewwindowx + scaledviewwidth; ++x)
+    {
+        for (int y = viewwindowy; y < viewwindowy + viewheight; ++y)
+        {
+            pixels.push_back(I_VideoBuffer[static_cast<size_t>(x) * SCREENHEIGHT + y]);
+        }
+    }
+    return pixels;
+}
+
+size_t Differing(const std::vector<pixel_t> &a, const std::vector<pixel_t> &b)
+{
+    if (a.size() != b.size())
+    {
+        return std::max(a.size(), b.size());
+    }
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        n += a[i] != b[i];
+    }
+    return n;
+}
+
+// Each change whose frame is presented (one that asks for a one-shot
+// routine ends its frame unshown) made in the middle of a view the
+// renderer draws: the view's pixels are those of a view drawn wholly
+// without the change, and a view drawn after it shows the change.
+std::vector<script_step_t> PixelSweep()
+{
+    std::vector<script_step_t> steps;
+    for (const change_t &c : Changes())
+    {
+        steps.push_back({std::string(c.name) + ": drawn in the middle of a view", nullptr,
+                         [c] {
+                             c.prepare();
+                             // What the frame's start does.
+                             if (setsizeneeded)
+                             {
+                                 R_ExecuteSetViewSize();
+                             }
+                             const settings_t before = Settings();
+                             pressed = {};
+                             script_tics_in_frames = true;
+                             script_in_frame_hook = [c] { InFrame(c); };
+                             const std::vector<pixel_t> drawn = DrawView();
+                             script_tics_in_frames = false;
+                             script_in_frame_hook = nullptr;
+                             const settings_t after = Settings();
+                             if (post_rendering_hook != nullptr)
+                             {
+                                 void (*hook)() = post_rendering_hook;
+                                 post_rendering_hook = nullptr;
+                                 hook();
+                                 return;
+                             }
+                             ScriptCheck(pressed.done && !(after == before),
+                                         std::string(c.name) + ": nothing changed", __FILE__, __LINE__);
+                             Apply(before);
+                             const std::vector<pixel_t> unchanged = DrawView();
+                             Apply(after);
+                             const std::vector<pixel_t> changed = DrawView();
+                             ScriptCheck(Differing(drawn, unchanged) == 0,
+                                         std::string(c.name) + ": " + std::to_string(Differing(drawn, unchanged)) +
+                                             " pixels differ from a view drawn without the change",
+                                         __FILE__, __LINE__);
+                             ScriptCheck(!c.shows_in_view || Differing(changed, unchanged) > 0,
+                                         std::string(c.name) + ": the change does not show in the view", __FILE__,
+                                         __LINE__);
+                         },
+                         1});
+    }
+    steps.push_back({"back to the game", nullptr, CloseMenu, 2});
+    return steps;
+}
+
+TEST(ViewChangeInFrame, TheViewIsDrawnAsItBegan)
+{
+    if (IsScriptChild())
+    {
+        std::vector<script_step_t> steps = {{"the level runs", InLevel, nullptr, 2}};
+        for (script_step_t &s : PixelSweep())
+        {
+            steps.push_back(std::move(s));
+        }
+        RunEngineScript({"-warp", "1", "-file", ScriptFolder() + "/" + COLOURED_WAD}, std::move(steps),
+                        "vid_uncapped_fps 1\n");
+    }
+    RunChild("TheViewIsDrawnAsItBegan");
 }
 
 // ---- The script's own steps ----
