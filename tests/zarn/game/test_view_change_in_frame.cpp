@@ -14,7 +14,8 @@
 // the change. The script's own steps, which may draw and rebuild the view,
 // never run inside a frame. And in a real window under Xvfb, as a player
 // does it: uncapped frames, the view over the whole screen, "-" or "=" and
-// the flip-levels key pressed together, many times over.
+// the flip-levels key pressed together, many times over, and the gamma key
+// on the coloured level.
 
 #include <gtest/gtest.h>
 
@@ -652,4 +653,104 @@ TEST(ViewChangeInFrame, ScreenSizeAndFlipKeysTogetherInAWindow)
     EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
 }
 
+
+// ---- The gamma key in a window ----
+
+// The gamma key pressed through xdotool while uncapped frames are drawn on
+// the coloured level, every network step of a frame running the event
+// pump: presses taken in the middle of a frame wait for its end, and no
+// frame changes its colours half-way.
+constexpr int GAMMA_PRESSES = 40;
+int gamma_presses;
+int gamma_in_frame;       // network steps that found a press waiting for the frame's end
+bool colours_changed;     // a frame's colours changed while it was drawn
+int64_t frame_colours;    // the colours the frame being drawn began with
+int32_t watched_frame = -1;
+
+// Row 0 of the light tables and the first bank's table: cheap enough to
+// take at every network step of every frame.
+int64_t FirstRows()
+{
+    fnv1a_t h;
+    for (int i = 0; i < 256; ++i)
+    {
+        h.Add(colormaps[i]);
+    }
+    if (collight_num_banks > 1)
+    {
+        h.Add(reinterpret_cast<intptr_t>(collight_banks[1].tables));
+        for (int i = 0; i < 256; ++i)
+        {
+            h.Add(collight_banks[1].tables[i]);
+        }
+    }
+    return static_cast<int64_t>(h.hash);
+}
+
+void WatchColours()
+{
+    // The renderer counts its frames in validcount (the game's tics count
+    // too, but none runs inside a frame).
+    if (validcount != watched_frame)
+    {
+        watched_frame = validcount;
+        frame_colours = FirstRows();
+        return;
+    }
+    colours_changed = colours_changed || FirstRows() != frame_colours;
+    gamma_in_frame += V_WaitingRebuilds() > 0;
+}
+
+std::vector<script_step_t> GammaPresses()
+{
+    std::vector<script_step_t> steps;
+    for (int i = 1; i <= GAMMA_PRESSES; ++i)
+    {
+        steps.push_back({"the gamma key", nullptr,
+                         [] { SCRIPT_CHECK(RunXTool("(xdotool key --delay 0 F11 &)")); }, 0});
+        steps.push_back({"the new gamma is drawn",
+                         [i] { return vid_gamma == (10 + i) % GAMMA_LEVELS && V_WaitingRebuilds() == 0; },
+                         [] { ++gamma_presses; }, 3});
+    }
+    return steps;
+}
+
+TEST(ViewChangeInFrame, GammaKeyInAWindow)
+{
+    if (IsScriptChild())
+    {
+        std::vector<script_step_t> steps = {{"the level runs in the focused window",
+                                             [] { return InLevel() && Focused() && collight_num_banks > 1; },
+                                             [] {
+                                                 key_menu_gamma = KEY_F11;
+                                                 vid_gamma = 10;
+                                                 script_tics_in_frames = true;
+                                                 script_in_frame_hook = WatchColours;
+                                             },
+                                             10}};
+        for (script_step_t &s : GammaPresses())
+        {
+            steps.push_back(std::move(s));
+        }
+        steps.push_back({"every press", nullptr, [] {
+                             script_tics_in_frames = false;
+                             script_in_frame_hook = nullptr;
+                             SCRIPT_CHECK_EQ(gamma_presses, GAMMA_PRESSES);
+                             SCRIPT_CHECK(!colours_changed);
+                             SCRIPT_CHECK(gamma_in_frame > 0);
+                         },
+                         0});
+        RunEngineScript({"-warp", "1", "-file", ScriptFolder() + "/" + COLOURED_WAD}, std::move(steps),
+                        "vid_uncapped_fps 1\n");
+    }
+    if (MissingWindowManagerTool() != nullptr)
+    {
+        GTEST_SKIP() << MissingWindowManagerTool() << " is not installed";
+    }
+    TempDir dir;
+    WadWriter().Add("COLLIGHT", COLOURED_LIGHT).Write(dir.file(COLOURED_WAD));
+    const process_result_t r = RunScriptChildOnDesktop("ViewChangeInFrame.GammaKeyInAWindow", dir, 2600, 2700);
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("script done (0 failed checks)"), std::string::npos) << r.out << r.err;
+}
 }  // namespace
