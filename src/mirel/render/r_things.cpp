@@ -302,7 +302,8 @@ void R_ProjectSprite(mobj_t *thing)
     {
         vis->colormap[0] = vis->colormap[1] = colormaps;
     }
-    else if (frame_brightmaps() && (thing->type == 180 || thing->type == 188 || thing->type == 202 || thing->type == 205))
+    else if (frame_brightmaps() &&
+             (thing->type == 180 || thing->type == 188 || thing->type == 202 || thing->type == 205))
     {
         vis->colormap[0] =
             R_ColLight_Apply(spritecolorbank, spritelights[std::min(index + 18, MAXLIGHTSCALE - 1)]);
@@ -588,7 +589,8 @@ static void DrawVisSprite(const vissprite_t *vis, int x1, int x2)
     }
     if ((flags & MF_GLOWSPRITE) && frame_translucency())
     {
-        spritefunc = vis->brightframe && frame_translucency() == 1 && LevelUseFullBright ? tladdcolfunc : extratlcolfunc;
+        spritefunc =
+            vis->brightframe && frame_translucency() == 1 && LevelUseFullBright ? tladdcolfunc : extratlcolfunc;
     }
 
     dc_iscale = std::abs(vis->xiscale) >> detailshift;

@@ -93,7 +93,9 @@ struct view_t
 int64_t Options()
 {
     fnv1a_t h;
-    for (const v_frame_option_t *o : {&frame_flip_levels, &frame_brightmaps, &frame_translucency, &frame_sprite_light, &frame_sprite_shadows, &frame_linear_sky, &frame_flip_corpses, &frame_uncapped_fps})
+    for (const v_frame_option_t *o : {
+         &frame_flip_levels, &frame_brightmaps, &frame_translucency, &frame_sprite_light, &frame_sprite_shadows,
+         &frame_linear_sky, &frame_flip_corpses, &frame_uncapped_fps})
     {
         h.Add((*o)());
     }
@@ -104,7 +106,9 @@ int64_t Options()
 int64_t SetOptions()
 {
     fnv1a_t h;
-    for (int o : {gp_flip_levels, vis_brightmaps, vis_translucency, vis_sprite_light, vis_sprite_shadows, vis_linear_sky, vis_flip_corpses, vid_uncapped_fps})
+    for (int o : {
+         gp_flip_levels, vis_brightmaps, vis_translucency, vis_sprite_light, vis_sprite_shadows, vis_linear_sky,
+         vis_flip_corpses, vid_uncapped_fps})
     {
         h.Add(o);
     }
@@ -356,7 +360,9 @@ std::vector<script_step_t> Sweep()
                          },
                          0});
         steps.push_back({std::string(c.name) + ": carried out by the next frame",
-                         [] { return setsizeneeded == 0 && post_rendering_hook == nullptr && V_WaitingRebuilds() == 0; },
+                         [] {
+                             return setsizeneeded == 0 && post_rendering_hook == nullptr && V_WaitingRebuilds() == 0;
+                         },
                          [c] {
                              const view_t now = View();
                              ScriptCheck(c.changed(pressed.began, now),

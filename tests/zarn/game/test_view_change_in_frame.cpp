@@ -96,7 +96,10 @@ struct view_t
 int64_t Options()
 {
     fnv1a_t h;
-    for (const v_frame_option_t *o : {&frame_flip_levels, &frame_brightmaps, &frame_translucency, &frame_sprite_light, &frame_sprite_shadows, &frame_improved_fuzz, &frame_invul_sky, &frame_linear_sky, &frame_flip_corpses, &frame_colored_blood, &frame_floating_powerups, &frame_uncapped_fps})
+    for (const v_frame_option_t *o : {
+         &frame_flip_levels, &frame_brightmaps, &frame_translucency, &frame_sprite_light, &frame_sprite_shadows,
+         &frame_improved_fuzz, &frame_invul_sky, &frame_linear_sky, &frame_flip_corpses, &frame_colored_blood,
+         &frame_floating_powerups, &frame_uncapped_fps})
     {
         h.Add((*o)());
     }
@@ -107,7 +110,9 @@ int64_t Options()
 int64_t SetOptions()
 {
     fnv1a_t h;
-    for (int o : {gp_flip_levels, vis_brightmaps, vis_translucency, vis_sprite_light, vis_sprite_shadows, vis_improved_fuzz, vis_invul_sky, vis_linear_sky, vis_flip_corpses, vis_colored_blood, phys_floating_powerups, vid_uncapped_fps})
+    for (int o : {
+         gp_flip_levels, vis_brightmaps, vis_translucency, vis_sprite_light, vis_sprite_shadows, vis_improved_fuzz,
+         vis_invul_sky, vis_linear_sky, vis_flip_corpses, vis_colored_blood, phys_floating_powerups, vid_uncapped_fps})
     {
         h.Add(o);
     }
@@ -248,7 +253,9 @@ std::vector<change_t> Changes()
          [](const view_t &b, const view_t &a) { return vid_fov == 91 && a.projection != b.projection; }},
         {"pixel scaling", [] { OpenRow(&MK_Def_Video_1, "PIXEL SCALING"); }, {KEY_RIGHTARROW},
          [](const view_t &, const view_t &) { return !R_LightTablesWaiting(); }, false},
-        {"flipped levels", [] { OpenRow(GameplayPage("FLIP LEVELS HORIZONTALLY"), "FLIP LEVELS HORIZONTALLY"); }, {KEY_RIGHTARROW},
+        {"flipped levels",
+         [] { OpenRow(GameplayPage("FLIP LEVELS HORIZONTALLY"), "FLIP LEVELS HORIZONTALLY"); },
+         {KEY_RIGHTARROW},
          [](const view_t &b, const view_t &a) { return a.mirror != b.mirror; }},
         {"the rendering mode", [] { OpenRow(&MK_Def_Video_1, "RENDERING MODE"); }, {KEY_RIGHTARROW},
          [](const view_t &b, const view_t &a) { return vid_truecolor != 0 && a.light_levels != b.light_levels; }},
@@ -292,7 +299,8 @@ std::vector<change_t> Changes()
                            [](const view_t &b, const view_t &a) { return a.colours != b.colours; }});
     }
     const auto new_options = [](const view_t &b, const view_t &a) { return a.options != b.options; };
-    changes.push_back({"brightmaps", [] { OpenRow(GameplayPage("BRIGHTMAPS"), "BRIGHTMAPS"); }, {KEY_RIGHTARROW}, new_options});
+    changes.push_back(
+        {"brightmaps", [] { OpenRow(GameplayPage("BRIGHTMAPS"), "BRIGHTMAPS"); }, {KEY_RIGHTARROW}, new_options});
     changes.push_back(
         {"translucency", [] { OpenRow(GameplayPage("TRANSLUCENCY"), "TRANSLUCENCY"); }, {KEY_RIGHTARROW}, new_options,
          false});
@@ -376,7 +384,9 @@ std::vector<script_step_t> Sweep()
                          },
                          0});
         steps.push_back({std::string(c.name) + ": carried out by the next frame",
-                         [] { return setsizeneeded == 0 && post_rendering_hook == nullptr && V_WaitingRebuilds() == 0; },
+                         [] {
+                             return setsizeneeded == 0 && post_rendering_hook == nullptr && V_WaitingRebuilds() == 0;
+                         },
                          [c] {
                              const view_t now = View();
                              ScriptCheck(c.changed(pressed.began, now),
