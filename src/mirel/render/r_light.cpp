@@ -328,22 +328,16 @@ static lighttable_t *Row(int row)
     return colormaps + static_cast<size_t>(std::clamp(row, 0, std::max(NUMCOLORMAPS - 1, 0))) * 256;
 }
 
-static bool light_tables_waiting;
-
-bool R_LightTablesWaiting()
-{
-    return light_tables_waiting;
-}
-
 void R_InitLightTables()
 {
-    if (V_DrawingFrame())
+    // The frame's phases still to come read the tables it began with. The
+    // rebuild leaves scalelight to the view-size set-up, which is asked for
+    // too, for the next frame's start.
+    if (V_WaitForFrameEnd(R_InitLightTables))
     {
-        light_tables_waiting = true;
         setsizeneeded = 1;
         return;
     }
-    light_tables_waiting = false;
     FreeLightTables();
 
     if (vid_truecolor != 0)

@@ -525,22 +525,16 @@ static T *AllocTable(size_t count)
     return table;
 }
 
-static bool light_tables_waiting;
-
-bool R_LightTablesWaiting()
-{
-    return light_tables_waiting;
-}
-
 void R_InitLightTables()
 {
-    if (V_DrawingFrame())
+    // The frame's phases still to come read the tables it began with. The
+    // rebuild leaves scalelight to the view-size set-up, which is asked for
+    // too, for the next frame's start.
+    if (V_WaitForFrameEnd(R_InitLightTables))
     {
-        light_tables_waiting = true;
         setsizeneeded = 1;
         return;
     }
-    light_tables_waiting = false;
     if (colormaps == nullptr || NUMCOLORMAPS <= 0)
     {
         I_Error("R_InitLightTables: the colormaps are not built");

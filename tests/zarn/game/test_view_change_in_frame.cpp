@@ -90,8 +90,25 @@ struct view_t
     int light_levels, colormap_rows;
     int64_t colours;  // the colour tables, the palette-mode table and the colour banks
     int64_t options;  // the options the drawers read
+    int64_t light;    // the rows the scale light picks, and the tables' places
     bool operator==(const view_t &) const = default;
 };
+
+int64_t Light()
+{
+    fnv1a_t h;
+    h.Add(reinterpret_cast<intptr_t>(scalelight));
+    h.Add(reinterpret_cast<intptr_t>(zlight));
+    for (int i = 0; i < LIGHTLEVELS; ++i)
+    {
+        for (int j = 0; j < MAXLIGHTSCALE; ++j)
+        {
+            const lighttable_t *row = scalelight[i][j];
+            h.Add(row == nullptr ? -1 : row - colormaps);
+        }
+    }
+    return static_cast<int64_t>(h.hash);
+}
 
 int64_t Options()
 {
@@ -158,7 +175,7 @@ view_t View()
 {
     return {SCREENWIDTH,  SCREENHEIGHT, scaledviewwidth, viewheight, viewwindowx, viewwindowy,
             viewwidth,    detailshift,  projection,      centerxfrac, flipviewwidth[0], LIGHTLEVELS,
-            NUMCOLORMAPS, Colours(),     Options()};
+            NUMCOLORMAPS, Colours(),     Options(),       Light()};
 }
 
 std::string Describe(const view_t &v)
@@ -252,7 +269,7 @@ std::vector<change_t> Changes()
          {KEY_RIGHTARROW},
          [](const view_t &b, const view_t &a) { return vid_fov == 91 && a.projection != b.projection; }},
         {"pixel scaling", [] { OpenRow(&MK_Def_Video_1, "PIXEL SCALING"); }, {KEY_RIGHTARROW},
-         [](const view_t &, const view_t &) { return !R_LightTablesWaiting(); }, false},
+         [](const view_t &, const view_t &) { return V_WaitingRebuilds() == 0; }, false},
         {"flipped levels",
          [] { OpenRow(GameplayPage("FLIP LEVELS HORIZONTALLY"), "FLIP LEVELS HORIZONTALLY"); },
          {KEY_RIGHTARROW},
