@@ -5,8 +5,8 @@
 // renderer's phases and after the menus), and with it the event responders
 // and the menus: the phases still to run read the tables and the options
 // the frame began with. So whatever would rebuild those tables there only
-// asks (the view size through its request flag, the colour tables through
-// V_WaitForFrameEnd), and the options the drawers read are taken as the
+// asks (the view size through its request flag, the light and colour
+// tables through V_WaitForFrameEnd), and the options the drawers read are taken as the
 // frame begins (v_frame_option_t).
 // Depends on: nothing.
 #pragma once
@@ -27,12 +27,12 @@ class v_frame_mark_t
     v_frame_mark_t &operator=(const v_frame_mark_t &) = delete;
 };
 
-// A rebuild of what the frame draws with (colour tables, colour banks),
-// called at the top of the rebuild itself: false outside a frame, and the
-// caller rebuilds at once; true while a frame is drawn, and the caller
-// returns, for `rebuild` runs as the frame ends instead. Asked for more
-// than once in a frame it runs once; waiting rebuilds run in the order they
-// were first asked for.
+// A rebuild of what the frame draws with (light and colour tables, colour
+// banks, the palette-mode table), called at the top of the rebuild itself:
+// false outside a frame, and the caller rebuilds at once; true while a
+// frame is drawn, and the caller returns, for `rebuild` runs as the frame
+// ends instead. Asked for more than once in a frame it runs once; waiting
+// rebuilds run in the order they were first asked for.
 bool V_WaitForFrameEnd(void (*rebuild)());
 // Rebuilds waiting for the frame's end.
 int V_WaitingRebuilds();
