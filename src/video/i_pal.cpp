@@ -1,7 +1,8 @@
 // Palette effects as colour panes, the colour adjustment shared with the
 // renderers' palette build, and the nearest-colour tables of palette mode.
 // Depends on: SDL2, i_video (frame-buffer surface, renderer, curpane),
-// z_zone (tables), i_system (fatal errors), the game's demo-warp flag.
+// z_zone (tables), i_system (fatal errors), the game's demo-warp flag,
+// v_frame (the frame being drawn).
 
 #include "i_pal.h"
 
@@ -14,6 +15,7 @@
 #include <mutex>
 
 #include "i_system.h"
+#include "v_frame.h"
 #include "z_zone.h"
 
 pixel_t pal_color[256];
@@ -512,6 +514,12 @@ static void FillRedLevel(int r5)
 // which may never need it, does not pay for it.
 void I_InitPALTransMaps()
 {
+    // Palette-mode drawers of the frame's phases still to come look colours
+    // up in the table of the palette the frame began with.
+    if (V_WaitForFrameEnd(I_InitPALTransMaps))
+    {
+        return;
+    }
     std::lock_guard<std::mutex> lock(pal_fill_mutex);
     if (pal_table == nullptr)
     {

@@ -94,7 +94,8 @@ bool I_PaneColor(const SDL_Texture *pane, pixel_t *color);
 // next I_SetColorPanes.
 void I_ForgetColorPanes();
 // Takes pal_color as the palette of the nearest-colour table (filled at
-// its next look-up).
+// its next look-up). Asked for while a frame is drawn, it waits for the
+// frame's end (V_WaitForFrameEnd).
 void I_InitPALTransMaps();
 // The column search the table's fill uses: 2 AVX2 (the default where the
 // processor has it), 1 SSE2. Both fill the same table.

@@ -1,7 +1,8 @@
 // Coloured sector lighting: COLLIGHT lump parsing, colour banks and their
 // tinted copies of the light tables.
 // Depends on: w_wad (lump directory), d_iwad (gamemission), i_video
-// (video_mirel_engine), i_system (I_Realloc), m_misc.
+// (video_mirel_engine), i_system (I_Realloc), m_misc, v_frame (the frame
+// being drawn).
 
 #include "r_collight.h"
 
@@ -15,6 +16,7 @@
 #include "d_iwad.h"
 #include "i_system.h"
 #include "m_misc.h"
+#include "v_frame.h"
 #include "w_wad.h"
 
 collight_bank_t *collight_banks = nullptr;
@@ -286,6 +288,12 @@ void CL_BuildBank(collight_bank_t *bank)
 
 void R_ColLight_RebuildBanks()
 {
+    // Sprites and planes of the frame being drawn hold rows of the tables
+    // that a rebuild reallocates.
+    if (V_WaitForFrameEnd(R_ColLight_RebuildBanks))
+    {
+        return;
+    }
     if (collight_num_banks < 2)
     {
         return;

@@ -53,7 +53,8 @@ void R_ColLight_LoadMapLUT(const char *marker, uint16_t *first_bank, int numsect
                            size_t stride);
 
 // Rebuilds the tinted tables of banks 1 onwards after the light tables
-// changed; frees them when there are no light tables.
+// changed; frees them when there are no light tables. Asked for while a
+// frame is drawn, it waits for the frame's end (V_WaitForFrameEnd).
 void R_ColLight_RebuildBanks();
 
 // The same row of the bank's tinted tables when row is one of the rows

@@ -414,7 +414,6 @@ static bool GammaKey(int key)
     CT_SetMessage(&players[consoleplayer], gammalvls[vid_gamma].message);
     CT_NoteMenuAnswer(gammalvls[vid_gamma].message);
     MN_ApplyGamma();
-    SB_state = -1;
     return true;
 }
 

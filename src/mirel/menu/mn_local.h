@@ -258,5 +258,6 @@ void MN_MK_TypeOfAsk();
 constexpr int ASK_NOTICE = 12;
 const std::vector<std::string> &MN_NoticeLines();
 
-// Gamma changed: the colour tables and the view border again.
+// Gamma changed: the colour tables, the view border and the status bar
+// again; asked for in the middle of a frame, once that frame is drawn.
 void MN_ApplyGamma();

@@ -4,7 +4,8 @@
 // screens and the cursor over a darkened frame, sliders and page rings.
 // The responder is in mn_input.cpp, the pages in their own modules.
 // Depends on: the lump directory and cache, 2D drawing, the colour
-// translations, the renderer's view-size requests, sound, the game state.
+// translations, the renderer's view-size requests, sound, the game state,
+// the frame being drawn (v_frame).
 
 #include <algorithm>
 #include <cctype>
@@ -32,6 +33,7 @@
 #include "r_light.h"
 #include "r_main.h"
 #include "v_draw.h"
+#include "v_frame.h"
 #include "v_trans.h"
 #include "v_video.h"
 #include "w_wad.h"
@@ -268,10 +270,17 @@ void MN_DrTextB(const char *text, int x, int y)
 
 void MN_ApplyGamma()
 {
+    // Pressed in the middle of a frame, once that frame is drawn: its
+    // phases still to come read the colour tables it began with.
+    if (V_WaitForFrameEnd(MN_ApplyGamma))
+    {
+        return;
+    }
     SB_PaletteFlash(true);
     R_InitTrueColormaps(LevelUseFullBright ? "COLORMAP" : "FOGMAP");
     I_InitPALTransMaps();
     R_FillBackScreen();
+    SB_state = -1;
 }
 
 // ---- Start-up ----

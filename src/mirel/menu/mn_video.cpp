@@ -3,7 +3,8 @@
 // post-processing effects (a ring of two pages), and the display page with
 // field of view, shading, brightness, the colour settings and messages.
 // Depends on: the option pages' shared rules, the video and palette
-// modules, the renderer, the player message slot.
+// modules, the renderer, the player message slot, the frame being drawn
+// (v_frame).
 
 #include <SDL.h>
 
@@ -29,6 +30,7 @@
 #include "r_main.h"
 #include "sb_bar.h"
 #include "st_start.h"
+#include "v_frame.h"
 #include "v_pproc.h"
 #include "v_trans.h"
 #include "v_video.h"
@@ -446,15 +448,26 @@ static void M_MK_LevelBrightness(int d)
     MN_Clamp(&dp_level_brightness, d, 0, 8);
 }
 
-static void M_MK_Gamma(int d)
+// The colour tables for the new gamma, at once or, chosen in the middle of
+// a frame, once that frame is drawn (v_frame.h).
+static void ApplyGamma()
 {
-    ShadePause();
-    vid_gamma = M_INT_Slider(std::clamp(vid_gamma, 0, GAMMA_LEVELS - 1), GAMMA_LEVELS - 1, d, true);
+    if (V_WaitForFrameEnd(ApplyGamma))
+    {
+        return;
+    }
     mn_services.SetPalette();
     mn_services.InitTrueColormaps();
     mn_services.InitPALTransMaps();
     mn_services.FillBackScreen();
     SB_state = -1;
+}
+
+static void M_MK_Gamma(int d)
+{
+    ShadePause();
+    vid_gamma = M_INT_Slider(std::clamp(vid_gamma, 0, GAMMA_LEVELS - 1), GAMMA_LEVELS - 1, d, true);
+    ApplyGamma();
 }
 
 static void M_MK_Saturation(int d)

@@ -1,7 +1,8 @@
 // BSP walk and line clipping of the Mirel view.
-// Depends on: the world records, view geometry (point-to-angle, the side
-// rule), the planes (r_plane), sprite collection (r_things), wall ranges
-// (r_segs), the frame clock and the automap state.
+// Depends on: the world records, view geometry (point-to-angle, the side rule),
+// the planes (r_plane), sprite collection (r_things), wall ranges (r_segs), the
+// frame clock and the automap state, the options as the frame being drawn sees
+// them (r_drawopts).
 
 #include "r_bsp.h"
 
@@ -12,6 +13,7 @@
 #include "d_view.h"
 #include "i_system.h"
 #include "r_data.h"
+#include "r_drawopts.h"
 #include "r_geom.h"
 #include "r_plane.h"
 #include "r_segs.h"
@@ -49,7 +51,7 @@ void R_ClearClipSegs()
 
 void R_SectorDrawHeights(sector_t *sector)
 {
-    if (vid_uncapped_fps && sector->oldgametic == gametic - 1 && sector->specialdata != nullptr)
+    if (frame_uncapped_fps() && sector->oldgametic == gametic - 1 && sector->specialdata != nullptr)
     {
         sector->interpfloorheight = sector->floorheight;
         sector->interpceilingheight = sector->ceilingheight;

@@ -8,13 +8,15 @@
 // Depends on: r_main.h (view window tables, centery), i_video.h
 // (vid_resolution), i_pal.h (pal_color, I_PALTransMap, additive_lut_8,
 // vid_truecolor), r_light.h (additive_lut_32, sprite_shadow_alpha),
-// d_settings.h (mirrored levels), r_litcolumn.h (magnified wall columns).
+// d_settings.h (mirrored levels), r_litcolumn.h (magnified wall columns), the
+// options as the frame being drawn sees them (r_drawopts).
 
 #include "r_draw.h"
 
 #include "d_settings.h"
 #include "i_pal.h"
 #include "i_video.h"
+#include "r_drawopts.h"
 #include "r_light.h"
 #include "r_litcolumn.h"
 #include "r_main.h"
@@ -523,7 +525,7 @@ void R_DrawSpan()
     fixed_t xfrac = ds_xfrac;
     fixed_t yfrac = ds_yfrac;
     pixel_t *const row = ylookup[ds_y];
-    if (gp_flip_levels)
+    if (frame_flip_levels())
     {
         for (int x = ds_x1; x <= ds_x2; ++x)
         {

@@ -6,13 +6,13 @@
 // sprites, planes and sky, sprites and masked walls, weapon sprites (the
 // three after the walk in one hand-out of bands of columns) and the view's
 // post-processing effects.
-// Depends on: the players and map objects, the game clock and flow, the
-// tic commands' local view and spectator camera, the world records, the
-// renderer's phases (r_bsp, r_plane, r_segs, r_things), the thread pool
-// (m_workers), the light tables, the post-processing effects, the status
-// bar (redraw request, its edge over the view), the saved game's picture
-// request, the cosmetic random stream, the automap state, the frame mark
-// (v_frame).
+// Depends on: the players and map objects, the game clock and flow, the tic
+// commands' local view and spectator camera, the world records, the renderer's
+// phases (r_bsp, r_plane, r_segs, r_things), the thread pool (m_workers), the
+// light tables, the post-processing effects, the status bar (redraw request,
+// its edge over the view), the saved game's picture request, the cosmetic
+// random stream, the automap state, the frame mark (v_frame), the options as
+// the frame being drawn sees them (r_drawopts).
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +33,7 @@
 #include "p_mobj.h"
 #include "p_tick.h"
 #include "r_bsp.h"
+#include "r_drawopts.h"
 #include "r_geom.h"
 #include "r_light.h"
 #include "r_litcolumn.h"
@@ -90,7 +91,7 @@ void R_SetupFrame(player_t *player)
     if (xom_spectating)
     {
         const int32_t look = XOM_camera_lookdir;
-        if (!vid_uncapped_fps)
+        if (!frame_uncapped_fps())
         {
             viewx = XOM_camera_x;
             viewy = XOM_camera_y;
@@ -114,7 +115,7 @@ void R_SetupFrame(player_t *player)
     {
         const bool local = player == &players[consoleplayer] && player->player_state != PST_DEAD &&
                            !demoplayback && !demorecording && !netgame && mo->reaction_time == 0;
-        const bool interpolate = vid_uncapped_fps && leveltime > 1 && mo->interp == 1 && ClockRuns() && !do_wipe;
+        const bool interpolate = frame_uncapped_fps() && leveltime > 1 && mo->interp == 1 && ClockRuns() && !do_wipe;
         if (!interpolate)
         {
             viewx = mo->x;
@@ -170,7 +171,7 @@ void R_SetupFrame(player_t *player)
             }
             quaketime = leveltime;
         }
-        if (!vid_uncapped_fps)
+        if (!frame_uncapped_fps())
         {
             viewx += x_quake;
             viewy += y_quake;
@@ -283,7 +284,7 @@ void R_RenderPlayerView(player_t *player)
 
     Net();
 
-    if (vid_uncapped_fps && !xom_freeze)
+    if (frame_uncapped_fps() && !xom_freeze)
     {
         if (leveltime > oldleveltime)
         {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "i_gamma.h"
 #include "i_pal.h"
@@ -218,8 +219,23 @@ static int ShadowStrength(float base, float contrast)
     return static_cast<int>(std::min(v, limit));
 }
 
+// The fade table of a rebuild asked for while a frame was drawn.
+static std::string waiting_fade;
+
+static void RebuildWaitingColormaps()
+{
+    R_InitTrueColormaps(waiting_fade.c_str());
+}
+
 void R_InitTrueColormaps(const char *fadename)
 {
+    // The frame's phases still to come read the rows it began with (and
+    // hold pointers into the coloured-light banks, which this reallocates).
+    if (V_WaitForFrameEnd(RebuildWaitingColormaps))
+    {
+        waiting_fade = fadename;
+        return;
+    }
     int playpal_lump;
     int fade_lump;
     const uint8_t *playpal = CacheLumpAtLeast("PLAYPAL", 256 * 3, &playpal_lump);
@@ -312,22 +328,16 @@ static lighttable_t *Row(int row)
     return colormaps + static_cast<size_t>(std::clamp(row, 0, std::max(NUMCOLORMAPS - 1, 0))) * 256;
 }
 
-static bool light_tables_waiting;
-
-bool R_LightTablesWaiting()
-{
-    return light_tables_waiting;
-}
-
 void R_InitLightTables()
 {
-    if (V_DrawingFrame())
+    // The frame's phases still to come read the tables it began with. The
+    // rebuild leaves scalelight to the view-size set-up, which is asked for
+    // too, for the next frame's start.
+    if (V_WaitForFrameEnd(R_InitLightTables))
     {
-        light_tables_waiting = true;
         setsizeneeded = 1;
         return;
     }
-    light_tables_waiting = false;
     FreeLightTables();
 
     if (vid_truecolor != 0)

@@ -57,12 +57,11 @@ constexpr int NUM_TRANSLATION_TABLES = 21;
 
 // Sets the light constants for the colour mode and reallocates the light
 // tables (the zlight rows empty). Needs colormaps and NUMCOLORMAPS. Asked
-// for while a frame is drawn (V_DrawingFrame), whose phases still read the
-// old tables, the rebuild waits: it asks for a view rebuild
-// (setsizeneeded), and R_ExecuteSetViewSize does it first.
+// for while a frame is drawn, whose phases still read the old tables, the
+// rebuild waits for the frame's end (V_WaitForFrameEnd) and asks for the
+// view rebuild of the next frame's start (setsizeneeded), which fills the
+// scale light.
 void R_InitLightTables();
-// True while a rebuild asked for inside a frame waits.
-bool R_LightTablesWaiting();
 
 // Row `light` (0 .. LIGHTLEVELS - 1) of zlight, made on the first call
 // after R_InitLightTables. On the game thread only: the frame's plane

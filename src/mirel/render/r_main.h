@@ -112,10 +112,9 @@ extern int32_t quaketime;
 // Renderer start-up, after the start-up line "R_Init: Init Mirel refresh
 // daemon - [" (its progress dots follow that line; the caller ends it).
 void R_Init();
-// Applies setblocks, setdetail, vid_widescreen and vid_fov (after the
-// light tables, when a rebuild of them waits). Called while a frame is
-// drawn (V_DrawingFrame) it only asks, and the frame display carries the
-// request out at the start of the next frame.
+// Applies setblocks, setdetail, vid_widescreen and vid_fov. Called while a
+// frame is drawn (V_DrawingFrame) it only asks, and the frame display
+// carries the request out at the start of the next frame.
 void R_ExecuteSetViewSize();
 // Redraws background_buffer for the current view window; nothing when the
 // view is as wide as the screen.

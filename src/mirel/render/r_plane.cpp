@@ -1,10 +1,11 @@
 // Planes and sky of the Mirel view: flat columns drawn by the helper
 // threads during the walk, and flat and sky planes drawn down the columns
 // of the frame in bands on the drawing threads.
-// Depends on: the view tables, the light tables (zlight, coloured light),
-// flats and textures (r_data), the span drawer (R_MapPlane), the worker
-// pool (m_workers) and never-moving storage (m_drain), the level clock,
-// the sky state of the level, the frame buffer.
+// Depends on: the view tables, the light tables (zlight, coloured light), flats
+// and textures (r_data), the span drawer (R_MapPlane), the worker pool
+// (m_workers) and never-moving storage (m_drain), the level clock, the sky
+// state of the level, the frame buffer, the options as the frame being drawn
+// sees them (r_drawopts).
 
 #include "r_plane.h"
 
@@ -29,6 +30,7 @@
 #include "p_anim.h"
 #include "p_tick.h"
 #include "r_data.h"
+#include "r_drawopts.h"
 #include "r_flatlump.h"
 #include "r_flattexels.h"
 #include "r_geom.h"
@@ -535,7 +537,7 @@ static bool MakeSkyCol(const skyjob_t &job, int x, skycol_t &c)
     }
     angle_t a;
     int64_t step;
-    if (vis_linear_sky == 1)
+    if (frame_linear_sky() == 1)
     {
         a = linearskyangle[x];
         step = FRACUNIT / job.r;
@@ -544,7 +546,7 @@ static bool MakeSkyCol(const skyjob_t &job, int x, skycol_t &c)
     {
         a = xtoviewangle[x];
         step = FRACUNIT / job.r;
-        if (vis_linear_sky == 2)
+        if (frame_linear_sky() == 2)
         {
             step = (step * std::abs(finecosine[a >> ANGLETOFINESHIFT])) >> FRACBITS;
         }
@@ -833,7 +835,7 @@ static planeview_t PlaneView(const visplane_t *plane, const uint8_t *source, int
         flowx = swirlCoord_x >> shift;
         flowy = swirlCoord_y >> shift;
     }
-    if (!vid_uncapped_fps)
+    if (!frame_uncapped_fps())
     {
         interpfactor = 0;
     }
@@ -1361,7 +1363,7 @@ void R_PreparePlanes()
     fixed_t angleoff2 = 0;
     int coloff1 = 0;
     int coloff2 = 0;
-    if (vid_uncapped_fps)
+    if (frame_uncapped_fps())
     {
         if (ClockRuns())
         {

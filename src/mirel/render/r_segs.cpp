@@ -1,9 +1,9 @@
 // Wall ranges of the Mirel view.
-// Depends on: the BSP walk (curline and its sectors, the line
-// classification, solidcol), the planes, the view and light tables,
-// textures and brightmaps (r_data), the column drawer, coloured light, the
-// automap state. Wall columns may be recorded during the walk and drawn by
-// the plane phase's bands.
+// Depends on: the BSP walk (curline and its sectors, the line classification,
+// solidcol), the planes, the view and light tables, textures and brightmaps
+// (r_data), the column drawer, coloured light, the automap state. Wall columns
+// may be recorded during the walk and drawn by the plane phase's bands, the
+// options as the frame being drawn sees them (r_drawopts).
 
 #include "r_segs.h"
 
@@ -20,6 +20,7 @@
 #include "mk_widgets.h"
 #include "r_bsp.h"
 #include "r_data.h"
+#include "r_drawopts.h"
 #include "r_flatcols.h"
 #include "r_geom.h"
 #include "r_light.h"
@@ -429,7 +430,7 @@ static void RenderSegLoop()
     const int r = std::max(vid_resolution, 1);
     const int lastlight = MAXLIGHTSCALE - 1;
     const int bank = frontsector != nullptr ? frontsector->colbank : 0;
-    const bool brightrow = fixedcolormap == nullptr && vis_brightmaps && LevelUseFullBright;
+    const bool brightrow = fixedcolormap == nullptr && frame_brightmaps() && LevelUseFullBright;
     int lightindex = -1;
     const lighttable_t *lit = nullptr;
 

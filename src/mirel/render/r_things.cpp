@@ -1,10 +1,10 @@
 // Sprite projection, weapon sprites and the masked phase of the Mirel view.
 // Depends on: the map objects and players (actors), the state table (state
 // numbers pick brightmaps), the sprite frame tables and pictures (r_data),
-// light tables and coloured light, brightmaps, wall ranges (r_segs), the
-// BSP walk (side test, current sectors), view geometry, the drawers, the
-// bands of the view (r_plane), the thread pool and the run cache of masked
-// columns (r_sprun).
+// light tables and coloured light, brightmaps, wall ranges (r_segs), the BSP
+// walk (side test, current sectors), view geometry, the drawers, the bands of
+// the view (r_plane), the thread pool and the run cache of masked columns
+// (r_sprun), the options as the frame being drawn sees them (r_drawopts).
 
 #include "r_things.h"
 
@@ -29,6 +29,7 @@
 #include "r_bmaps.h"
 #include "r_bsp.h"
 #include "r_data.h"
+#include "r_drawopts.h"
 #include "r_geom.h"
 #include "r_light.h"
 #include "r_plane.h"
@@ -174,7 +175,7 @@ void R_ProjectSprite(mobj_t *thing)
     fixed_t y = thing->y;
     fixed_t z = thing->z;
     angle_t angle = thing->angle;
-    if (vid_uncapped_fps && thing->interp == 1 && ClockRuns() &&
+    if (frame_uncapped_fps() && thing->interp == 1 && ClockRuns() &&
         !(xom_freeze && thing->type != MT_PLAYER_FIGHTER && thing->type != MT_PLAYER_CLERIC &&
           thing->type != MT_PLAYER_MAGE))
     {
@@ -208,7 +209,7 @@ void R_ProjectSprite(mobj_t *thing)
     if (sprframe->rotate)
     {
         const angle_t ang = R_PointToAngleSlope(x, y);
-        const angle_t d = gp_flip_levels ? angle - ang : ang - angle;
+        const angle_t d = frame_flip_levels() ? angle - ang : ang - angle;
         const unsigned rot = (d + 0x90000000u) >> 29;
         lump = sprframe->lump[rot];
         flip = sprframe->flip[rot] != 0;
@@ -223,8 +224,8 @@ void R_ProjectSprite(mobj_t *thing)
         return;  // a picture that could not be read at start-up
     }
 
-    bool mirrored = (gp_flip_levels != 0) != flip;
-    if (vis_flip_corpses && (thing->flags & MF_MIRRORABLE) && !(thing->flags & MF_SHOOTABLE) && thing->mirror)
+    bool mirrored = (frame_flip_levels() != 0) != flip;
+    if (frame_flip_corpses() && (thing->flags & MF_MIRRORABLE) && !(thing->flags & MF_SHOOTABLE) && thing->mirror)
     {
         mirrored = !mirrored;
     }
@@ -301,7 +302,8 @@ void R_ProjectSprite(mobj_t *thing)
     {
         vis->colormap[0] = vis->colormap[1] = colormaps;
     }
-    else if (vis_brightmaps && (thing->type == 180 || thing->type == 188 || thing->type == 202 || thing->type == 205))
+    else if (frame_brightmaps() &&
+             (thing->type == 180 || thing->type == 188 || thing->type == 202 || thing->type == 205))
     {
         vis->colormap[0] =
             R_ColLight_Apply(spritecolorbank, spritelights[std::min(index + 18, MAXLIGHTSCALE - 1)]);
@@ -312,7 +314,7 @@ void R_ProjectSprite(mobj_t *thing)
         vis->colormap[0] = R_ColLight_Apply(spritecolorbank, spritelights[index]);
         vis->colormap[1] = colormaps;
     }
-    vis->brightmap = R_BrightmapForThingState(StateNumber(thing->state), vis_brightmaps != 0);
+    vis->brightmap = R_BrightmapForThingState(StateNumber(thing->state), frame_brightmaps() != 0);
     if (thing->flags & MF_GLOWSPRITE)
     {
         vis->brightframe = thing->frame & FF_FULLBRIGHT;
@@ -585,9 +587,10 @@ static void DrawVisSprite(const vissprite_t *vis, int x1, int x2)
         dc_translation = translationtables - 256 +
                          256 * ((8 - 1) * vis->pclass + static_cast<int>((flags >> MF_TRANSSHIFT) & 7));
     }
-    if ((flags & MF_GLOWSPRITE) && vis_translucency)
+    if ((flags & MF_GLOWSPRITE) && frame_translucency())
     {
-        spritefunc = vis->brightframe && vis_translucency == 1 && LevelUseFullBright ? tladdcolfunc : extratlcolfunc;
+        spritefunc =
+            vis->brightframe && frame_translucency() == 1 && LevelUseFullBright ? tladdcolfunc : extratlcolfunc;
     }
 
     dc_iscale = std::abs(vis->xiscale) >> detailshift;
@@ -607,7 +610,7 @@ static void DrawVisSprite(const vissprite_t *vis, int x1, int x2)
 
     // A flattened shadow on the floor under the thing.
     const mobj_t *mo = vis->mo;
-    if (!vis->psprite && vis_sprite_shadows && LevelUseFullBright && mo != nullptr &&
+    if (!vis->psprite && frame_sprite_shadows() && LevelUseFullBright && mo != nullptr &&
         (mo->flags & (MF_SHOOTABLE | MF_CORPSE)) && mo->type != 101 && !(mo->flags & (MF_SHADOW | MF_ALTTRANSLUCENT)) &&
         vis->scale > 0x3FFF && vis->colormap[0] != nullptr)
     {
@@ -677,7 +680,7 @@ static void DrawVisSprite(const vissprite_t *vis, int x1, int x2)
             (static_cast<int64_t>(centery - viewheight / 2) * FRACUNIT * dc_iscale) >> FRACBITS);
     }
 
-    const bool column_light = vis_sprite_light && mo != nullptr && vis->colormap[0] != nullptr &&
+    const bool column_light = frame_sprite_light() && mo != nullptr && vis->colormap[0] != nullptr &&
                               fixedcolormap == nullptr && !(mo->frame & FF_FULLBRIGHT) &&
                               (vis->scale >> detailshift) >= 1;
     const spritecolumns_t job{vis, bytes, patch, baseclip, width, column_light};
@@ -747,13 +750,13 @@ static void ProjectPlayerSprites()
         }
         fixed_t sx = psp->draw_x;
         fixed_t sy = psp->draw_y;
-        if (vid_uncapped_fps && ClockRuns())
+        if (frame_uncapped_fps() && ClockRuns())
         {
             sx = Lerp(psp->old_draw_x, psp->draw_x);
             sy = Lerp(psp->old_draw_y, psp->draw_y);
         }
         int64_t offset = spriteoffset[lump];
-        const bool mirrored = (gp_flip_levels != 0) != flip;
+        const bool mirrored = (frame_flip_levels() != 0) != flip;
         if (mirrored)
         {
             offset = 2LL * sx + spritewidth[lump] - offset - (320LL << FRACBITS);
@@ -834,7 +837,7 @@ static void ProjectPlayerSprites()
             vis->colormap[0] = R_ColLight_Apply(spritecolorbank, spritelights[MAXLIGHTSCALE - 1]);
             vis->colormap[1] = LevelUseFullBright ? colormaps : vis->colormap[0];
         }
-        vis->brightmap = R_BrightmapForWeaponState(StateNumber(psp->state), vis_brightmaps != 0);
+        vis->brightmap = R_BrightmapForWeaponState(StateNumber(psp->state), frame_brightmaps() != 0);
         HoldVisSprite(vis);
         ++weaponcount;
     }
@@ -952,7 +955,7 @@ static void RenderMaskedSegRange(drawseg_t *ds, int x1, int x2)
                     index = static_cast<uint32_t>(MAXLIGHTSCALE - 1);
                 }
                 dc_colormap[0] = R_ColLight_Apply(frontsector->colbank, lights[index]);
-                dc_colormap[1] = vis_brightmaps ? colormaps : dc_colormap[0];
+                dc_colormap[1] = frame_brightmaps() ? colormaps : dc_colormap[0];
             }
             else
             {

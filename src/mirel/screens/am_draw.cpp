@@ -1,13 +1,15 @@
 // Line drawing of the Mirel automap: painting rules, colour choice of the
 // two drawers and the line figures.
-// Depends on: the shared line drawers, the automap settings, the column
-// mirror, the fine trigonometric tables.
+// Depends on: the shared line drawers, the automap settings, the column mirror,
+// the fine trigonometric tables, the options as the frame being drawn sees them
+// (r_drawopts).
 
 #include "am_draw.h"
 
 #include "am_map.h"
 #include "d_settings.h"
 #include "i_video.h"
+#include "r_drawopts.h"
 #include "r_main.h"
 
 const uint8_t aa_colour_numbers[NUM_AA_COLOURS] = {96,  112, 80,  198, 159, 177, 40,  236, 213,
@@ -90,7 +92,7 @@ void AM_SetLineStyle()
     if (drawing_minimap)
     {
         am_column_table = nullptr;
-        am_mirror_in_frame = gp_flip_levels;
+        am_mirror_in_frame = frame_flip_levels();
     }
     else
     {

@@ -57,6 +57,8 @@ extern int LevelUseFullBright;
 // from the current picture settings, then the coloured-light banks.
 // colormaps keeps its address across calls. A missing or short PLAYPAL or
 // fade table is fatal. The level set-up calls it with its map's fade table.
+// Asked for while a frame is drawn, the rebuild waits for the frame's end
+// (V_WaitForFrameEnd), with the fade table last asked for.
 void R_InitTrueColormaps(const char *fadename);
 // The start-up check of the fog table R_InitTrueColormaps reads for a map
 // with a fade table of its own: missing or too short is fatal, naming it

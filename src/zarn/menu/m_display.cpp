@@ -1,12 +1,14 @@
 // The display options page: field of view, menu background shading, extra
 // level brightness, the colour settings of the palette (gamma, saturation,
 // contrast, red, green and blue intensity) and the player messages. Colour
-// changes rebuild the colour tables (gamma at once, the others at the
-// start of the next frame) and keep the menu's darkening off for a second
+// changes rebuild the colour tables (gamma at once, or once the frame is
+// drawn when chosen in the middle of one; the others at the start of the
+// next frame) and keep the menu's darkening off for a second
 // so that the new colours are seen as they are.
 // Depends on: the options pages' shared rules and services, the palette
 // and colour settings, the renderer's field of view, the status bar, the
-// message settings, the gamma level texts, the game clock.
+// message settings, the gamma level texts, the game clock, the frame
+// being drawn (v_frame).
 
 #include "m_options.h"
 
@@ -23,6 +25,7 @@
 #include "p_render.h"
 #include "sounds.h"
 #include "st_stuff.h"
+#include "v_frame.h"
 #include "v_video.h"
 
 static void M_MK_FOV(int choice);
@@ -92,10 +95,14 @@ static void SuspendShading()
     shade_wait = I_GetTime() + 35;
 }
 
-static void M_MK_Gamma(int choice)
+// The colour tables for the new gamma, at once or, chosen in the middle of
+// a frame, once that frame is drawn (v_frame.h).
+static void ApplyGamma()
 {
-    SuspendShading();
-    M_MK_Store(&vid_gamma, M_StepClamp(vid_gamma, choice, 0, NUM_GAMMA_LEVELS - 1));
+    if (V_WaitForFrameEnd(ApplyGamma))
+    {
+        return;
+    }
     // The status bar's palette is -1 until its next tic after a level
     // start; it restores the tint it has chosen, or none.
     mk_services.RestorePalette();
@@ -103,6 +110,13 @@ static void M_MK_Gamma(int choice)
     mk_services.InitPALTransMaps();
     mk_services.FillBackScreen();
     st_fullupdate = 1;
+}
+
+static void M_MK_Gamma(int choice)
+{
+    SuspendShading();
+    M_MK_Store(&vid_gamma, M_StepClamp(vid_gamma, choice, 0, NUM_GAMMA_LEVELS - 1));
+    ApplyGamma();
 }
 
 static void M_MK_ColourHook()

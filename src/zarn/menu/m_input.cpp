@@ -8,7 +8,8 @@
 // a key; the first that decides ends the call.
 // Depends on: the menu framework and pages, the controls, the game flow
 // and demos, the renderer's view size and colour tables, the palette, the
-// status bar's palette, the message line, chat, the automap, the timer.
+// status bar's palette, the message line, chat, the automap, the timer,
+// the frame being drawn (v_frame).
 
 #include "m_local.h"
 
@@ -36,6 +37,7 @@
 #include "r_main.h"
 #include "sounds.h"
 #include "st_stuff.h"
+#include "v_frame.h"
 
 // Where the key being handled came from: typed characters and the
 // pointer rules depend on it.
@@ -533,6 +535,22 @@ static bool LevelKey(int key)
 
 // ---- Gamma ----
 
+// The colour tables for the new gamma: pressed in the middle of a frame,
+// once that frame is drawn, for its phases still to come read the tables
+// it began with.
+static void ApplyGamma()
+{
+    if (V_WaitForFrameEnd(ApplyGamma))
+    {
+        return;
+    }
+    ST_RestorePalette();
+    R_InitColormaps();
+    I_InitPALTransMaps();
+    R_FillBackScreen();
+    st_fullupdate = 1;
+}
+
 static bool GammaKey(int key)
 {
     int step = 0;
@@ -565,11 +583,7 @@ static bool GammaKey(int key)
         M_StartSound(sfx_stnmov);
     }
     M_PostAnswer(DEH_String(gammalvls[level].message));
-    ST_RestorePalette();
-    R_InitColormaps();
-    I_InitPALTransMaps();
-    R_FillBackScreen();
-    st_fullupdate = 1;
+    ApplyGamma();
     return true;
 }
 

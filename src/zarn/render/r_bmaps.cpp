@@ -1,8 +1,9 @@
 // Brightmaps: the built-in masks, the BRGHTMPS lexer and statement parser,
 // and the lookups that give walls, flats, sprites and weapon states their
 // tables.
-// Depends on: the lump directory and cache, the flat numbering (r_data.h),
-// the sprite names (info.h), the game mission, the brightmap setting.
+// Depends on: the lump directory and cache, the flat numbering (r_data.h), the
+// sprite names (info.h), the game mission, the brightmap setting, the options
+// as the frame being drawn sees them (r_drawopts).
 
 #include "r_bmaps.h"
 
@@ -24,6 +25,7 @@
 #include "p_tick.h"
 #include "r_data.h"
 #include "r_draw.h"
+#include "r_drawopts.h"
 #include "w_wad.h"
 
 int32_t bmapflatnum[3] = {-1, -1, -1};
@@ -767,7 +769,7 @@ const uint8_t *BM_LookupTexture(const char *name)
 
 const uint8_t *BM_LookupFlat(int flat)
 {
-    if (!vis_brightmaps)
+    if (!frame_brightmaps())
     {
         return no_brightmap;
     }
@@ -787,7 +789,7 @@ const uint8_t *BM_LookupFlat(int flat)
 
 const uint8_t *BM_LookupSprite(int sprite)
 {
-    if (!vis_brightmaps)
+    if (!frame_brightmaps())
     {
         switch (sprite)
         {
@@ -852,7 +854,7 @@ const uint8_t *BM_LookupSprite(int sprite)
 
 const uint8_t *BM_LookupState(int state)
 {
-    if (!vis_brightmaps)
+    if (!frame_brightmaps())
     {
         return no_brightmap;
     }

@@ -4,8 +4,9 @@
 // copies into a record first; the span drawers read the ds_ globals. All
 // write the column-major frame buffer through the view window tables.
 // Depends on: r_main.h (window tables, view size), i_video.h, i_pal.h,
-// v_video.h (shadow_alpha), r_light.h (fuzz_alpha, palette reverse
-// lookup), d_settings.h (fuzz style), g_game.h (level tics), m_random.h.
+// v_video.h (shadow_alpha), r_light.h (fuzz_alpha, palette reverse lookup),
+// d_settings.h (fuzz style), g_game.h (level tics), m_random.h, the options as
+// the frame being drawn sees them (r_drawopts).
 
 #include "r_draw.h"
 
@@ -18,6 +19,7 @@
 #include "i_video.h"
 #include "m_random.h"
 #include "r_data.h"
+#include "r_drawopts.h"
 #include "r_litcolumn.h"
 #include "r_main.h"
 #include "v_video.h"
@@ -631,8 +633,8 @@ static void DrawFuzzGeneric(const drawcolumn_t &c)
         return;
 
     const int r = vid_resolution;
-    const bool block = r >= 2 && (Gray || vis_improved_fuzz <= 3);
-    const bool rerandom = !Gray && vis_improved_fuzz == 1 && realleveltime > oldleveltime;
+    const bool block = r >= 2 && (Gray || frame_improved_fuzz() <= 3);
+    const bool rerandom = !Gray && frame_improved_fuzz() == 1 && realleveltime > oldleveltime;
     pixel_t *const fb = I_VideoBuffer;
     auto colour = [](pixel_t c) { return Gray ? FuzzGray(c) : FuzzColour(c); };
 

@@ -396,6 +396,12 @@ static uint8_t ContrastAlpha(float contrast, float limit, float cap)
 
 void R_InitColormaps()
 {
+    // The frame's phases still to come read the rows it began with (and
+    // hold pointers into the coloured-light banks, which this reallocates).
+    if (V_WaitForFrameEnd(R_InitColormaps))
+    {
+        return;
+    }
     const lumpindex_t playpal_lump = W_GetNumForName("PLAYPAL");
     const lumpindex_t colormap_lump = W_GetNumForName("COLORMAP");
     if (CachedSize(playpal_lump) < 256 * 3)
@@ -519,22 +525,16 @@ static T *AllocTable(size_t count)
     return table;
 }
 
-static bool light_tables_waiting;
-
-bool R_LightTablesWaiting()
-{
-    return light_tables_waiting;
-}
-
 void R_InitLightTables()
 {
-    if (V_DrawingFrame())
+    // The frame's phases still to come read the tables it began with. The
+    // rebuild leaves scalelight to the view-size set-up, which is asked for
+    // too, for the next frame's start.
+    if (V_WaitForFrameEnd(R_InitLightTables))
     {
-        light_tables_waiting = true;
         setsizeneeded = 1;
         return;
     }
-    light_tables_waiting = false;
     if (colormaps == nullptr || NUMCOLORMAPS <= 0)
     {
         I_Error("R_InitLightTables: the colormaps are not built");

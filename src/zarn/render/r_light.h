@@ -68,18 +68,18 @@ extern int a11y_invul;
 // table, from PLAYPAL and COLORMAP with the current settings; then the
 // coloured-light banks.
 // colormaps keeps its address across calls. PLAYPAL or COLORMAP missing is
-// fatal.
+// fatal. Asked for while a frame is drawn, the rebuild waits for the
+// frame's end (V_WaitForFrameEnd).
 void R_InitColormaps();
 
 // Sets the light constants for the colour mode and rebuilds zlight (its
 // rows empty), and the scalelight and scalelightfixed arrays (scalelight
 // is filled by the view-size set-up). Needs colormaps and NUMCOLORMAPS to
-// be current. Asked for while a frame is drawn (V_DrawingFrame), whose
-// phases still read the old tables, the rebuild waits: it asks for a view
-// rebuild (setsizeneeded), and R_ExecuteSetViewSize does it first.
+// be current. Asked for while a frame is drawn, whose phases still read
+// the old tables, the rebuild waits for the frame's end
+// (V_WaitForFrameEnd) and asks for the view rebuild of the next frame's
+// start (setsizeneeded), which fills scalelight.
 void R_InitLightTables();
-// True while a rebuild asked for inside a frame waits.
-bool R_LightTablesWaiting();
 
 // Row `light` (0 .. LIGHTLEVELS - 1) of zlight, made on the first call
 // after R_InitLightTables. On the game thread only: the frame's plane

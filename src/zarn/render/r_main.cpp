@@ -1,8 +1,8 @@
 // Renderer view state and the set-up of each frame: the eye placed between
 // tics, the frame's stages in order, and the clean-screenshot hook.
-// Depends on: fixed point and the angle tables, the shared plane geometry,
-// the level, the renderer's stages, the game core's globals, the frame
-// mark (v_frame).
+// Depends on: fixed point and the angle tables, the shared plane geometry, the
+// level, the renderer's stages, the game core's globals, the frame mark
+// (v_frame), the options as the frame being drawn sees them (r_drawopts).
 
 #include "r_main.h"
 
@@ -25,6 +25,7 @@
 #include "p_spec.h"
 #include "r_bsp.h"
 #include "r_draw.h"
+#include "r_drawopts.h"
 #include "r_masked.h"
 #include "r_plane.h"
 #include "r_segs.h"
@@ -87,7 +88,7 @@ angle_t LerpAngle(angle_t oldangle, angle_t newangle)
 
 bool R_InterpolateFrames()
 {
-    return vid_uncapped_fps && !timingdemo;
+    return frame_uncapped_fps() && !timingdemo;
 }
 
 static void SetupFrame(player_t *player)

@@ -79,10 +79,9 @@ extern int *flipviewwidth;                     // the same for the view window
 
 // Asks for a new view size and detail on the next frame.
 void R_SetViewSize(int blocks, int detail);
-// Rebuilds every table above (after the light tables, when a rebuild of
-// them waits), then the view border; sets st_fullupdate. Called while a
-// frame is drawn (V_DrawingFrame) it only asks, and the frame display
-// carries the request out at the start of the next frame.
+// Rebuilds every table above, then the view border; sets st_fullupdate.
+// Called while a frame is drawn (V_DrawingFrame) it only asks, and the
+// frame display carries the request out at the start of the next frame.
 void R_ExecuteSetViewSize();
 
 // ---- View border ----

@@ -3,10 +3,11 @@
 // drawer, interleaved with the sprites by depth. Each band of columns does
 // the whole sequence in its own columns on a drawing thread; what the
 // bands read (composite textures, sprite pictures) is made ready before.
-// Depends on: r_segs (draw segments), r_things (sorting, sprite clipping,
-// the masked column drawer), r_data (textures), r_light, r_main (view
-// values), r_draw (drawers and the fuzz phase), the coloured-light banks,
-// r_bands and m_workers (the bands and the threads).
+// Depends on: r_segs (draw segments), r_things (sorting, sprite clipping, the
+// masked column drawer), r_data (textures), r_light, r_main (view values),
+// r_draw (drawers and the fuzz phase), the coloured-light banks, r_bands and
+// m_workers (the bands and the threads), the options as the frame being drawn
+// sees them (r_drawopts).
 
 #include "r_masked.h"
 
@@ -26,6 +27,7 @@
 #include "r_collight.h"
 #include "r_data.h"
 #include "r_draw.h"
+#include "r_drawopts.h"
 #include "r_light.h"
 #include "r_main.h"
 #include "r_segs.h"
@@ -131,7 +133,7 @@ void R_RenderMaskedSegRange(maskdraw_t &m, drawseg_t *ds, int x1, int x2)
                 const int index = std::clamp((scale / std::max(vid_resolution, 1)) >> LIGHTSCALESHIFT, 0,
                                              MAXLIGHTSCALE - 1);
                 m.dc.colormap[0] = R_ColLight_Apply(front->color_bank, lights[index]);
-                m.dc.colormap[1] = vis_brightmaps ? colormaps : m.dc.colormap[0];
+                m.dc.colormap[1] = frame_brightmaps() ? colormaps : m.dc.colormap[0];
             }
             // 32.32 rows of the texture's top and bottom edges.
             const int64_t top = (static_cast<int64_t>(centeryfrac) << 16) - static_cast<int64_t>(scale) * texturemid;
@@ -388,7 +390,7 @@ void R_DrawMasked(bool weapon)
     // in order) or a fuzz block crosses a band edge.
     if (fuzzed && job.bands > 1)
     {
-        if (vis_improved_fuzz == 1 || !FuzzBlocksStayInBands(job.bands))
+        if (frame_improved_fuzz() == 1 || !FuzzBlocksStayInBands(job.bands))
         {
             job.bands = 1;
         }

@@ -3,10 +3,11 @@
 // as texture columns and the other flat planes down their columns, in
 // bands.
 // Depends on: r_main.h (view values and window tables), r_draw.h, r_data.h,
-// r_light.h, r_sky.h, r_bands.h (bands), m_workers.h
-// (band threads), m_drain.h (storage that never moves), p_setup.h (lines, sides), p_spec.h and p_tick.h
-// (swirl tables and flow), g_game.h (leveltime), g_controls.h (mouse
-// look), d_settings.h, d_display.h (sky centre), w_wad.h, i_system.h.
+// r_light.h, r_sky.h, r_bands.h (bands), m_workers.h (band threads), m_drain.h
+// (storage that never moves), p_setup.h (lines, sides), p_spec.h and p_tick.h
+// (swirl tables and flow), g_game.h (leveltime), g_controls.h (mouse look),
+// d_settings.h, d_display.h (sky centre), w_wad.h, i_system.h, the options as
+// the frame being drawn sees them (r_drawopts).
 
 #include "r_plane.h"
 
@@ -39,6 +40,7 @@
 #include "r_collight.h"
 #include "r_data.h"
 #include "r_draw.h"
+#include "r_drawopts.h"
 #include "r_flatlump.h"
 #include "r_flattexels.h"
 #include "r_segs.h"
@@ -401,7 +403,7 @@ static bool PrepareSky(const visplane_t *pl, SkyJob &job)
     job.flip = flip;
     job.texturemid = texturemid;
     job.iscale = iscale;
-    job.cm = vis_invul_sky && fixedcolormap != nullptr ? fixedcolormap : colormaps;
+    job.cm = frame_invul_sky() && fixedcolormap != nullptr ? fixedcolormap : colormaps;
     job.width = texturewidth[texture];
     job.pow2 = job.width > 0 && (job.width & (job.width - 1)) == 0;
     job.draw = R_RecordDrawer(colfunc);
@@ -429,9 +431,9 @@ static void DrawSkyBand(const SkyJob &job, int x0, int x1)
         c.yl = static_cast<int>(top);
         c.yh = static_cast<int>(bottom);
         c.x = x;
-        const angle_t colangle = vis_linear_sky == 1 ? linearskyangle[x] : xtoviewangle[x];
+        const angle_t colangle = frame_linear_sky() == 1 ? linearskyangle[x] : xtoviewangle[x];
         c.iscale = job.iscale;
-        if (vis_linear_sky == 2)
+        if (frame_linear_sky() == 2)
         {
             const fixed_t cs = finecosine[xtoviewangle[x] >> ANGLETOFINESHIFT];
             c.iscale = static_cast<fixed_t>((static_cast<int64_t>(job.iscale) * std::llabs(cs)) >> FRACBITS);

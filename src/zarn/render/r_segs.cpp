@@ -3,8 +3,9 @@
 // loop that draws the upper, middle and lower walls front to back.
 // Depends on: r_bsp (current seg and sectors, solidcol, the subsector's
 // planes), r_main (view values and tables), r_plane (plane checks), r_draw
-// (colfunc and its dc_ inputs), r_data (textures), r_light (scalelight),
-// the coloured-light banks, the automap's flags.
+// (colfunc and its dc_ inputs), r_data (textures), r_light (scalelight), the
+// coloured-light banks, the automap's flags, the options as the frame being
+// drawn sees them (r_drawopts).
 
 #include "r_segs.h"
 
@@ -23,6 +24,7 @@
 #include "r_collight.h"
 #include "r_data.h"
 #include "r_draw.h"
+#include "r_drawopts.h"
 #include "r_flatcols.h"
 #include "r_light.h"
 #include "r_main.h"
@@ -328,7 +330,7 @@ static void DrawQueuedColumn(const WallCol &c, drawcolumn_t &d, int lightdiv)
         const int scaled = lightdiv == 1 ? c.scale : c.scale / lightdiv;
         const int index = std::clamp(scaled >> LIGHTSCALESHIFT, 0, MAXLIGHTSCALE - 1);
         d.colormap[0] = r.colorbank > 0 ? R_ColLight_Apply(r.colorbank, r.lights[index]) : r.lights[index];
-        d.colormap[1] = vis_brightmaps ? colormaps : d.colormap[0];
+        d.colormap[1] = frame_brightmaps() ? colormaps : d.colormap[0];
     }
     d.iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(c.scale));
     d.x = x;
@@ -512,7 +514,7 @@ static void RenderSegLoop(int first, int stop)
     walltex[WALL_MID].texnum = midtexture;
     walltex[WALL_BOTTOM].texnum = bottomtexture;
     const lighttable_t *const fixedcm = fixedcolormap;
-    const lighttable_t *const brightcm = vis_brightmaps ? colormaps : nullptr;
+    const lighttable_t *const brightcm = frame_brightmaps() ? colormaps : nullptr;
     lighttable_t **const lights = walllights;
     const int lightshift = LIGHTSCALESHIFT;
     const int lightmax = MAXLIGHTSCALE - 1;

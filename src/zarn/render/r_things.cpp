@@ -9,8 +9,9 @@
 // clipped by the walls in front of it; the weapon sprites go on top.
 // Depends on: the lump directory and cache, zone memory, patch strings, the
 // game tables, the sprite lump range and sizes (r_data), the view values and
-// tables (r_main), the light tables, the column drawers, the draw segments
-// and the masked-wall code.
+// tables (r_main), the light tables, the column drawers, the draw segments and
+// the masked-wall code, the options as the frame being drawn sees them
+// (r_drawopts).
 
 #include "r_things.h"
 
@@ -43,6 +44,7 @@
 #include "r_collight.h"
 #include "r_data.h"
 #include "r_draw.h"
+#include "r_drawopts.h"
 #include "r_main.h"
 #include "r_masked.h"
 #include "r_segs.h"
@@ -408,7 +410,7 @@ static void SetThingRows(vissprite_t *vis, const mobj_t *thing, int index)
 // Blood and crushed remains of some monsters are drawn in their colour.
 static const uint8_t *BloodTranslation(const mobj_t *thing)
 {
-    if (vis_colored_blood == 0 || thing->target == nullptr)
+    if (frame_colored_blood() == 0 || thing->target == nullptr)
     {
         return nullptr;
     }
@@ -527,7 +529,7 @@ void R_ProjectSprite(mobj_t *thing)
         z = LerpTic(thing->old_z, thing->z);
         angle = LerpAngle(thing->old_angle, thing->angle);
     }
-    if (phys_floating_powerups && IsFloatingPowerup(thing->type))
+    if (frame_floating_powerups() && IsFloatingPowerup(thing->type))
     {
         // fractionaltic only means something while frames are uncapped.
         z = R_InterpolateFrames() && levelran && !xom_freeze ? LerpTic(thing->old_bob_z, thing->bob_z)
@@ -570,7 +572,7 @@ void R_ProjectSprite(mobj_t *thing)
             return;
         }
         const angle_t ang = R_PointToAngleSlope(x, y);
-        const angle_t a = gp_flip_levels ? angle - ang : ang - angle;
+        const angle_t a = frame_flip_levels() ? angle - ang : ang - angle;
         if (sprframe->rotate == 1)
         {
             slot = static_cast<int>((a + 0x90000000u) >> 29);
@@ -586,9 +588,9 @@ void R_ProjectSprite(mobj_t *thing)
     {
         return;
     }
-    const bool flipcorpse = vis_flip_corpses && (thing->flags & MF_MIRRORALLOWED) && !(thing->flags & MF_SHOOTABLE)
+    const bool flipcorpse = frame_flip_corpses() && (thing->flags & MF_MIRRORALLOWED) && !(thing->flags & MF_SHOOTABLE)
                             && thing->mirror;
-    const bool mirrored = ((sprframe->flip[slot] != 0) != (gp_flip_levels != 0)) != flipcorpse;
+    const bool mirrored = ((sprframe->flip[slot] != 0) != (frame_flip_levels() != 0)) != flipcorpse;
 
     // Columns.
     tx -= mirrored ? static_cast<int64_t>(spritewidth[lump]) - spriteoffset[lump] : spriteoffset[lump];
@@ -623,7 +625,7 @@ void R_ProjectSprite(mobj_t *thing)
 
     int index = (xscale / std::max(vid_resolution, 1)) >> (LIGHTSCALESHIFT - detailshift);
     index = std::clamp(index, 0, MAXLIGHTSCALE - 1);
-    if ((thing->flags & MF_SHADOW) && vis_improved_fuzz != 2)
+    if ((thing->flags & MF_SHADOW) && frame_improved_fuzz() != 2)
     {
         vis->colormap[0] = vis->colormap[1] = nullptr;
     }
@@ -994,7 +996,7 @@ void R_ReleaseVisSprite(vissprite_t *vis)
 
 static bool DrawsShadow(const vissprite_t *vis)
 {
-    return vis_sprite_shadows && vis->thing != nullptr && (vis->thing->flags & (MF_SHOOTABLE | MF_CORPSE))
+    return frame_sprite_shadows() && vis->thing != nullptr && (vis->thing->flags & (MF_SHOOTABLE | MF_CORPSE))
            && !(vis->thing->flags & MF_SHADOW) && vis->scale > 0x3FFF && vis->colormap[0] != nullptr;
 }
 
@@ -1094,9 +1096,9 @@ void R_DrawVisSprite(maskdraw_t &m, const vissprite_t *vis)
     drawfunc_t drawer;
     if (vis->colormap[0] == nullptr)
     {
-        drawer = vis_improved_fuzz == 3 ? fuzzbwcolfunc : fuzzcolfunc;
+        drawer = frame_improved_fuzz() == 3 ? fuzzbwcolfunc : fuzzcolfunc;
     }
-    else if ((vis->flags & MF_SHADOW) && vis_improved_fuzz == 2)
+    else if ((vis->flags & MF_SHADOW) && frame_improved_fuzz() == 2)
     {
         drawer = translated ? transtlfuzzcolfunc : fuzztlcolfunc;
     }
@@ -1104,9 +1106,9 @@ void R_DrawVisSprite(maskdraw_t &m, const vissprite_t *vis)
     {
         drawer = transcolfunc;
     }
-    else if ((vis->flags & MF_TRANSLUCENT) && vis_translucency != 0)
+    else if ((vis->flags & MF_TRANSLUCENT) && frame_translucency() != 0)
     {
-        drawer = vis->additive != 0 && vis_translucency == 1 ? tladdcolfunc : tlcolfunc;
+        drawer = vis->additive != 0 && frame_translucency() == 1 ? tladdcolfunc : tlcolfunc;
     }
     else
     {
@@ -1149,7 +1151,7 @@ void R_DrawVisSprite(maskdraw_t &m, const vissprite_t *vis)
     m.dc.iscale = (vis->texstep < 0 ? -vis->texstep : vis->texstep) >> detailshift;
     m.topscreen = static_cast<int64_t>(centeryfrac) - ((static_cast<int64_t>(vis->texturemid) * vis->scale) >> 16);
 
-    const bool perColumnLight = vis_sprite_light && vis->thing != nullptr && vis->colormap[0] != nullptr
+    const bool perColumnLight = frame_sprite_light() && vis->thing != nullptr && vis->colormap[0] != nullptr
                                 && fixedcolormap == nullptr && !(vis->thing->frame & FF_FULLBRIGHT);
     for (int x = x1; x <= x2; ++x)
     {
@@ -1385,7 +1387,7 @@ static bool ProjectWeaponSprite(const player_t *player, const pspdef_t *psp, vis
         sy = LerpTic(psp->prev_draw_y, psp->draw_y);
     }
 
-    const bool mirrored = (sprframe->flip[0] != 0) != (gp_flip_levels != 0);
+    const bool mirrored = (sprframe->flip[0] != 0) != (frame_flip_levels() != 0);
     const int64_t fromcentre = static_cast<int64_t>(sx) - (160 << FRACBITS);
     const int64_t tx = mirrored ? -fromcentre + spriteoffset[lump] - spritewidth[lump] : fromcentre - spriteoffset[lump];
     int64_t x1 = 0;
@@ -1409,7 +1411,7 @@ static bool ProjectWeaponSprite(const player_t *player, const pspdef_t *psp, vis
     const int invisibility = player->powers[power_invisibility];
     if (invisibility > 128 || (invisibility & 8))
     {
-        if (vis_improved_fuzz != 2)
+        if (frame_improved_fuzz() != 2)
         {
             vis.colormap[0] = vis.colormap[1] = nullptr;
         }

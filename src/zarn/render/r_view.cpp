@@ -336,10 +336,6 @@ void R_ExecuteSetViewSize()
         return;
     }
     setsizeneeded = 0;
-    if (R_LightTablesWaiting())
-    {
-        R_InitLightTables();
-    }
     // The view's window may take rows others kept.
     V_MarkWritten(V_EVERY_ROW);
 

@@ -2,11 +2,12 @@
 // the minimap, and their layers (grid, walls coloured by scheme, highlight
 // connectors, player arrows, things while revealed, the spectator's body,
 // crosshair, marks) and the level name.
-// Depends on: the automap's state, the line drawers and minimap window, the level's world
-// records and map objects, the players, the view position and column
-// mirror of the renderer, the game flow's state, the 2D drawer, palette and
-// shade factors, colour translations, the HUD font and widget settings, the
-// display's rule for overlays over the menu.
+// Depends on: the automap's state, the line drawers and minimap window, the
+// level's world records and map objects, the players, the view position and
+// column mirror of the renderer, the game flow's state, the 2D drawer, palette
+// and shade factors, colour translations, the HUD font and widget settings, the
+// display's rule for overlays over the menu, the options as the frame being
+// drawn sees them (r_drawopts).
 
 #include "am_local.h"
 
@@ -29,6 +30,7 @@
 #include "p_mapdata.h"
 #include "p_mobj.h"
 #include "p_setup.h"
+#include "r_drawopts.h"
 #include "r_main.h"
 #include "st_cheat.h"
 #include "v_trans.h"
@@ -53,7 +55,7 @@ static int Colour(int n)
 // runs.
 static bool Interpolating()
 {
-    return vid_uncapped_fps && realleveltime > oldleveltime;
+    return frame_uncapped_fps() && realleveltime > oldleveltime;
 }
 
 static void ObjectPosition(const mobj_t *mo, mappoint_t *pt)
@@ -517,7 +519,7 @@ void AM_drawMarks()
         {
             gx = flipscreenwidth[f_x + px] / r - 1;
         }
-        else if (gp_flip_levels)
+        else if (frame_flip_levels())
         {
             gx = (f_x + f_w - 1 - px) / r - 1;
         }
@@ -750,7 +752,7 @@ void AM_MiniDrawer()
 
     drawing_minimap = 1;
     am_column_table = nullptr;
-    am_mirror_in_frame = gp_flip_levels != 0;
+    am_mirror_in_frame = frame_flip_levels() != 0;
     am_line_radius = AM_Thickness(automap_mini_thick);
     if (am_grid)
     {
