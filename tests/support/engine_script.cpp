@@ -167,7 +167,11 @@ uint64_t ScriptCounter()
     }
     if (script_tics_in_frames && V_DrawingFrame())
     {
-        clock_leaps += SDL_GetPerformanceFrequency() / TICRATE + 1;
+        // A tic and a little more than a millisecond: the game's clock
+        // rounds down to whole milliseconds before it counts tics, so a
+        // leap of one tic alone (28.57 ms) can read as 28 ms and leave the
+        // tic count where it was.
+        clock_leaps += SDL_GetPerformanceFrequency() / TICRATE + SDL_GetPerformanceFrequency() * 3 / 2000;
     }
     return SDL_GetPerformanceCounter() * CLOCK_SPEED + clock_leaps;
 }

@@ -547,7 +547,9 @@ std::vector<script_step_t> PixelSweep()
                                  return;
                              }
                              ScriptCheck(pressed.done && !(after == before),
-                                         std::string(c.name) + ": nothing changed", __FILE__, __LINE__);
+                                         std::string(c.name) + (pressed.done ? ": nothing changed"
+                                                                             : ": the keys were never pressed"),
+                                         __FILE__, __LINE__);
                              Apply(before);
                              const std::vector<pixel_t> unchanged = DrawView();
                              Apply(after);
