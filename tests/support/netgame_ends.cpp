@@ -389,7 +389,7 @@ double SecondsSince(steady::time_point start)
 }
 
 // A text to look for in what a peer prints, and when it first stood there
-// (seconds from the watch's start; -1 never).
+// (seconds from its game's server's question; -1 never).
 struct printed_watch_t
 {
     net_peer_t *peer;
@@ -397,32 +397,45 @@ struct printed_watch_t
     double at = -1;
 };
 
-// Watches the peers' output from start until every text has stood there,
-// every watched peer has ended or timeout_s has passed.
-void WatchPrinted(std::vector<printed_watch_t> &watches, steady::time_point start, int timeout_s)
+// Watches each game's peers from the moment its first relay fires (the
+// server's question passes it) until every text of every game has stood
+// there, every watched peer has ended, or timeout_s has passed for each
+// game; a game whose question never comes within 240 s is given up.
+template <typename game_t, size_t N>
+void WatchPrinted(game_t (&games)[N], int timeout_s)
 {
+    const steady::time_point begun = steady::now();
+    steady::time_point fired[N];
+    bool asked[N] = {};
     for (;;)
     {
         bool waiting = false;
         bool running = false;
-        for (printed_watch_t &w : watches)
+        for (size_t i = 0; i < N; ++i)
         {
-            if (w.at < 0 && w.peer->process->Output().find(w.text) != std::string::npos)
-                w.at = SecondsSince(start);
-            waiting = waiting || w.at < 0;
-            running = running || w.peer->process->Running();
+            game_t &g = games[i];
+            if (!asked[i] && g.relays[0]->Counts().fired)
+            {
+                asked[i] = true;
+                fired[i] = steady::now();
+            }
+            for (printed_watch_t &w : g.watches)
+            {
+                running = running || w.peer->process->Running();
+                if (!asked[i])
+                {
+                    waiting = waiting || SecondsSince(begun) < 240;
+                    continue;
+                }
+                if (w.at < 0 && w.peer->process->Output().find(w.text) != std::string::npos)
+                    w.at = SecondsSince(fired[i]);
+                waiting = waiting || (w.at < 0 && SecondsSince(fired[i]) <= timeout_s);
+            }
         }
-        if (!waiting || !running || AStartStalled() || SecondsSince(start) > timeout_s)
+        if (!waiting || !running || AStartStalled())
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-}
-
-void AwaitFired(UdpRelay &relay, const net_peer_t &peer)
-{
-    const steady::time_point start = steady::now();
-    while (!relay.Counts().fired && peer.process->Running() && SecondsSince(start) < 240 && !AStartStalled())
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 // The link-loss time: an end that hears nothing for it gives the link up.
@@ -459,85 +472,91 @@ void ExpectAWaitForAWordSaysWhomAndEndsInTime(const netgame_ends_engine_t &e)
 {
     TempDir data;
     const std::string small = WithoutMap02(e, data, "nomap02.wad");
-    struct
+    struct game_t
     {
         const char *what;
         bool dedicated;
         relay_direction_t lost;  // the awaited players' link that is lost from the server's question on
         int silent;              // players awaited, each through a relay of its own
-    } cases[] = {
+        int port = 0;
+        std::unique_ptr<TempDir> server_dir = nullptr;
+        std::unique_ptr<ChildProcess> server = nullptr;
+        std::unique_ptr<net_peer_t> controller = nullptr;
+        std::vector<std::unique_ptr<UdpRelay>> relays = {};
+        std::vector<std::unique_ptr<net_peer_t>> awaited = {};
+        std::vector<printed_watch_t> watches = {};
+    } games[] = {
         {"a dedicated server, the awaited player's uplink lost", true, RELAY_TO_SERVER, 1},
         {"a listen host, the awaited player's uplink lost", false, RELAY_TO_SERVER, 1},
         {"a dedicated server, the awaited player's downlink lost", true, RELAY_TO_CLIENT, 1},
         {"a dedicated server, two awaited players' uplinks lost", true, RELAY_TO_SERVER, 2},
     };
     const char *const names[] = {"other", "third"};
-    for (const auto &c : cases)
+    // The games run side by side: each waits for its word about the
+    // link-loss time, and each is timed from its own server's question.
+    for (game_t &g : games)
     {
-        SCOPED_TRACE(c.what);
-        const int port = FreeUdpPort();
-        TempDir server_dir;
-        std::unique_ptr<ChildProcess> server;
-        std::unique_ptr<net_peer_t> controller;
-        const std::string nodes = " -nodes " + std::to_string(c.silent + 1) + " -warp 1";
-        if (c.dedicated)
+        g.port = FreeUdpPort();
+        const std::string nodes = " -nodes " + std::to_string(g.silent + 1) + " -warp 1";
+        if (g.dedicated)
         {
-            server = StartDedicatedNetServer(port, server_dir);
-            ASSERT_TRUE(WaitForNetPlayers(port, 0, 240, server.get()));
-            controller = StartPeer(e, At(port) + nodes, "ctrl", small, 600);
-            ASSERT_TRUE(WaitForNetPlayers(port, 1, 240, server.get()));
+            g.server_dir = std::make_unique<TempDir>();
+            g.server = StartDedicatedNetServer(g.port, *g.server_dir);
+            ASSERT_TRUE(WaitForNetPlayers(g.port, 0, 240, g.server.get())) << g.what;
+            g.controller = StartPeer(e, At(g.port) + nodes, "ctrl", small, 600);
+            ASSERT_TRUE(WaitForNetPlayers(g.port, 1, 240, g.server.get())) << g.what;
         }
         else
         {
-            controller = StartPeer(e, "-privateserver -port " + std::to_string(port) + nodes, "ctrl", small, 600);
-            ASSERT_TRUE(WaitForNetServer(*controller, port)) << controller->process->Errors();
+            g.controller = StartPeer(e, "-privateserver -port " + std::to_string(g.port) + nodes, "ctrl", small, 600);
+            ASSERT_TRUE(WaitForNetServer(*g.controller, g.port)) << g.what << g.controller->process->Errors();
         }
-        std::vector<std::unique_ptr<UdpRelay>> relays;
-        std::vector<std::unique_ptr<net_peer_t>> awaited;
-        for (int i = 0; i < c.silent; ++i)
+        for (int i = 0; i < g.silent; ++i)
         {
-            relays.push_back(std::make_unique<UdpRelay>(port));
-            relays.back()->SetRule({RELIABLE_ASK_WORD, RELAY_TO_CLIENT, 120000, 0, c.lost});
-            awaited.push_back(StartPeer(e, At(relays.back()->Port()), names[i], "", 700));
-            if (i + 1 < c.silent)
+            g.relays.push_back(std::make_unique<UdpRelay>(g.port));
+            g.relays.back()->SetRule({RELIABLE_ASK_WORD, RELAY_TO_CLIENT, 120000, 0, g.lost});
+            g.awaited.push_back(StartPeer(e, At(g.relays.back()->Port()), names[i], "", 700));
+            if (i + 1 < g.silent)
             {
-                ASSERT_TRUE(WaitForNetPlayers(port, i + 2, 240, server.get()));
+                ASSERT_TRUE(WaitForNetPlayers(g.port, i + 2, 240, g.server.get())) << g.what;
             }
         }
-        AwaitFired(*relays[0], *controller);
-        const steady::time_point fired = steady::now();
-
         // The waiting player names whom it waits for; each awaited player
         // learns that the server does not hear it (or that it does not hear
         // the server), and takes its link for lost within the link-loss
         // time: it then plays on alone.
-        std::vector<printed_watch_t> watches;
-        watches.push_back({controller.get(),
-                           c.silent == 2 ? "Waiting for 'other' and 'third'" : "Waiting for 'other'"});
-        for (auto &peer : awaited)
+        g.watches.push_back({g.controller.get(),
+                             g.silent == 2 ? "Waiting for 'other' and 'third'" : "Waiting for 'other'"});
+        for (auto &peer : g.awaited)
         {
-            watches.push_back({peer.get(), c.lost == RELAY_TO_SERVER ? "The server does not hear this player: "
-                                                                     : "Waiting for the server: "});
-            watches.push_back({peer.get(), "Disconnected from server.\n"});
+            g.watches.push_back({peer.get(), g.lost == RELAY_TO_SERVER ? "The server does not hear this player: "
+                                                                       : "Waiting for the server: "});
+            g.watches.push_back({peer.get(), "Disconnected from server.\n"});
         }
-        WatchPrinted(watches, fired, static_cast<int>(LINK_LOSS_S) + 10);
-        for (const printed_watch_t &w : watches)
-            EXPECT_GE(w.at, 0) << "never printed: " << w.text << "\n" << DescribeNetPeer(*w.peer);
-        for (size_t i = 2; i < watches.size(); i += 2)
-            EXPECT_LE(watches[i].at, LINK_LOSS_S + 5) << DescribeNetPeer(*watches[i].peer);
+    }
+    WatchPrinted(games, static_cast<int>(LINK_LOSS_S) + 10);
 
-        FinishNetPeer(*controller);
-        for (auto &peer : awaited)
+    for (game_t &g : games)
+    {
+        FinishNetPeer(*g.controller);
+        for (auto &peer : g.awaited)
             FinishNetPeer(*peer);
-        if (server)
+        if (g.server)
         {
-            server->Signal(SIGTERM);
-            server->Wait(10);
+            g.server->Signal(SIGTERM);
+            g.server->Wait(10);
         }
-
-        for (auto &relay : relays)
+    }
+    for (game_t &g : games)
+    {
+        SCOPED_TRACE(g.what);
+        for (const printed_watch_t &w : g.watches)
+            EXPECT_GE(w.at, 0) << "never printed: " << w.text << "\n" << DescribeNetPeer(*w.peer);
+        for (size_t i = 2; i < g.watches.size(); i += 2)
+            EXPECT_LE(g.watches[i].at, LINK_LOSS_S + 5) << DescribeNetPeer(*g.watches[i].peer);
+        for (auto &relay : g.relays)
             EXPECT_TRUE(relay->Counts().fired);
-        for (auto &peer : awaited)
+        for (auto &peer : g.awaited)
         {
             EXPECT_EQ(peer->result.exit_status, 0) << DescribeNetPeer(*peer);
             EXPECT_EQ(PrintedAfter(*peer, "left on map ").value_or(""), "2") << DescribeNetPeer(*peer);
@@ -546,7 +565,7 @@ void ExpectAWaitForAWordSaysWhomAndEndsInTime(const netgame_ends_engine_t &e)
         // within the link-loss time (the server no longer hears them, or
         // they no longer hear it and say goodbye), and then no longer count:
         // the controller goes on with its data.
-        ExpectStoodTheLinkLossAtMost(*controller);
+        ExpectStoodTheLinkLossAtMost(*g.controller);
     }
 }
 
