@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -401,17 +403,17 @@ struct printed_watch_t
 // server's question passes it) until every text of every game has stood
 // there, every watched peer has ended, or timeout_s has passed for each
 // game; a game whose question never comes within 240 s is given up.
-template <typename game_t, size_t N>
-void WatchPrinted(game_t (&games)[N], int timeout_s)
+template <typename game_t>
+void WatchPrinted(std::span<game_t> games, int timeout_s)
 {
     const steady::time_point begun = steady::now();
-    steady::time_point fired[N];
-    bool asked[N] = {};
+    std::vector<steady::time_point> fired(games.size());
+    std::vector<bool> asked(games.size());
     for (;;)
     {
         bool waiting = false;
         bool running = false;
-        for (size_t i = 0; i < N; ++i)
+        for (size_t i = 0; i < games.size(); ++i)
         {
             game_t &g = games[i];
             if (!asked[i] && g.relays[0]->Counts().fired)
@@ -466,77 +468,92 @@ void ExpectStoodTheLinkLossAtMost(const net_peer_t &peer)
     EXPECT_GE(stood, LINK_LOSS_MS - STAND_MARGIN_MS) << DescribeNetPeer(peer);
 }
 
-}  // namespace
-
-void ExpectAWaitForAWordSaysWhomAndEndsInTime(const netgame_ends_engine_t &e)
+// A game whose server asks a word of its players at the map change, the
+// awaited players' link lost from the question on.
+struct word_game_t
 {
-    TempDir data;
-    const std::string small = WithoutMap02(e, data, "nomap02.wad");
-    struct game_t
-    {
-        const char *what;
-        bool dedicated;
-        relay_direction_t lost;  // the awaited players' link that is lost from the server's question on
-        int silent;              // players awaited, each through a relay of its own
-        int port = 0;
-        std::unique_ptr<TempDir> server_dir = nullptr;
-        std::unique_ptr<ChildProcess> server = nullptr;
-        std::unique_ptr<net_peer_t> controller = nullptr;
-        std::vector<std::unique_ptr<UdpRelay>> relays = {};
-        std::vector<std::unique_ptr<net_peer_t>> awaited = {};
-        std::vector<printed_watch_t> watches = {};
-    } games[] = {
-        {"a dedicated server, the awaited player's uplink lost", true, RELAY_TO_SERVER, 1},
-        {"a listen host, the awaited player's uplink lost", false, RELAY_TO_SERVER, 1},
-        {"a dedicated server, the awaited player's downlink lost", true, RELAY_TO_CLIENT, 1},
-        {"a dedicated server, two awaited players' uplinks lost", true, RELAY_TO_SERVER, 2},
-    };
+    const char *what;
+    bool dedicated;
+    relay_direction_t lost;  // the awaited players' link that is lost from the server's question on
+    int silent;              // players awaited, each through a relay of its own
+    int port = 0;
+    std::unique_ptr<TempDir> server_dir = nullptr;
+    std::unique_ptr<ChildProcess> server = nullptr;
+    std::unique_ptr<net_peer_t> controller = nullptr;
+    std::vector<std::unique_ptr<UdpRelay>> relays = {};
+    std::vector<std::unique_ptr<net_peer_t>> awaited = {};
+    std::vector<printed_watch_t> watches = {};
+};
+
+// Starts the game's server and players through their relays (false when
+// a start failed, which has been reported).
+bool StartWordGame(const netgame_ends_engine_t &e, const std::string &iwad, word_game_t &g)
+{
     const char *const names[] = {"other", "third"};
-    // The games run side by side: each waits for its word about the
-    // link-loss time, and each is timed from its own server's question.
-    for (game_t &g : games)
+    g.port = FreeUdpPort();
+    const std::string nodes = " -nodes " + std::to_string(g.silent + 1) + " -warp 1";
+    if (g.dedicated)
     {
-        g.port = FreeUdpPort();
-        const std::string nodes = " -nodes " + std::to_string(g.silent + 1) + " -warp 1";
-        if (g.dedicated)
+        g.server_dir = std::make_unique<TempDir>();
+        g.server = StartDedicatedNetServer(g.port, *g.server_dir);
+        if (!WaitForNetPlayers(g.port, 0, 240, g.server.get()))
         {
-            g.server_dir = std::make_unique<TempDir>();
-            g.server = StartDedicatedNetServer(g.port, *g.server_dir);
-            ASSERT_TRUE(WaitForNetPlayers(g.port, 0, 240, g.server.get())) << g.what;
-            g.controller = StartPeer(e, At(g.port) + nodes, "ctrl", small, 600);
-            ASSERT_TRUE(WaitForNetPlayers(g.port, 1, 240, g.server.get())) << g.what;
+            ADD_FAILURE() << g.what << ": the server did not start";
+            return false;
         }
-        else
+        g.controller = StartPeer(e, At(g.port) + nodes, "ctrl", iwad, 600);
+        if (!WaitForNetPlayers(g.port, 1, 240, g.server.get()))
         {
-            g.controller = StartPeer(e, "-privateserver -port " + std::to_string(g.port) + nodes, "ctrl", small, 600);
-            ASSERT_TRUE(WaitForNetServer(*g.controller, g.port)) << g.what << g.controller->process->Errors();
+            ADD_FAILURE() << g.what << ": the controller did not join";
+            return false;
         }
-        for (int i = 0; i < g.silent; ++i)
+    }
+    else
+    {
+        g.controller = StartPeer(e, "-privateserver -port " + std::to_string(g.port) + nodes, "ctrl", iwad, 600);
+        if (!WaitForNetServer(*g.controller, g.port))
         {
-            g.relays.push_back(std::make_unique<UdpRelay>(g.port));
-            g.relays.back()->SetRule({RELIABLE_ASK_WORD, RELAY_TO_CLIENT, 120000, 0, g.lost});
-            g.awaited.push_back(StartPeer(e, At(g.relays.back()->Port()), names[i], "", 700));
-            if (i + 1 < g.silent)
-            {
-                ASSERT_TRUE(WaitForNetPlayers(g.port, i + 2, 240, g.server.get())) << g.what;
-            }
+            ADD_FAILURE() << g.what << ": the host did not start\n" << g.controller->process->Errors();
+            return false;
         }
-        // The waiting player names whom it waits for; each awaited player
-        // learns that the server does not hear it (or that it does not hear
-        // the server), and takes its link for lost within the link-loss
-        // time: it then plays on alone.
-        g.watches.push_back({g.controller.get(),
-                             g.silent == 2 ? "Waiting for 'other' and 'third'" : "Waiting for 'other'"});
-        for (auto &peer : g.awaited)
+    }
+    for (int i = 0; i < g.silent; ++i)
+    {
+        g.relays.push_back(std::make_unique<UdpRelay>(g.port));
+        g.relays.back()->SetRule({RELIABLE_ASK_WORD, RELAY_TO_CLIENT, 120000, 0, g.lost});
+        g.awaited.push_back(StartPeer(e, At(g.relays.back()->Port()), names[i], "", 700));
+        if (i + 1 < g.silent && !WaitForNetPlayers(g.port, i + 2, 240, g.server.get()))
         {
-            g.watches.push_back({peer.get(), g.lost == RELAY_TO_SERVER ? "The server does not hear this player: "
-                                                                       : "Waiting for the server: "});
-            g.watches.push_back({peer.get(), "Disconnected from server.\n"});
+            ADD_FAILURE() << g.what << ": player " << names[i] << " did not join";
+            return false;
         }
+    }
+    // The waiting player names whom it waits for; each awaited player
+    // learns that the server does not hear it (or that it does not hear
+    // the server), and takes its link for lost within the link-loss time:
+    // it then plays on alone.
+    g.watches.push_back({g.controller.get(),
+                         g.silent == 2 ? "Waiting for 'other' and 'third'" : "Waiting for 'other'"});
+    for (auto &peer : g.awaited)
+    {
+        g.watches.push_back({peer.get(), g.lost == RELAY_TO_SERVER ? "The server does not hear this player: "
+                                                                   : "Waiting for the server: "});
+        g.watches.push_back({peer.get(), "Disconnected from server.\n"});
+    }
+    return true;
+}
+
+// Runs the games side by side, each timed from its own server's question.
+void RunWordGames(const netgame_ends_engine_t &e, const std::string &iwad, std::span<word_game_t> games)
+{
+    for (word_game_t &g : games)
+    {
+        if (!StartWordGame(e, iwad, g))
+            return;
     }
     WatchPrinted(games, static_cast<int>(LINK_LOSS_S) + 10);
 
-    for (game_t &g : games)
+    for (word_game_t &g : games)
     {
         FinishNetPeer(*g.controller);
         for (auto &peer : g.awaited)
@@ -547,7 +564,7 @@ void ExpectAWaitForAWordSaysWhomAndEndsInTime(const netgame_ends_engine_t &e)
             g.server->Wait(10);
         }
     }
-    for (game_t &g : games)
+    for (word_game_t &g : games)
     {
         SCOPED_TRACE(g.what);
         for (const printed_watch_t &w : g.watches)
@@ -567,6 +584,26 @@ void ExpectAWaitForAWordSaysWhomAndEndsInTime(const netgame_ends_engine_t &e)
         // the controller goes on with its data.
         ExpectStoodTheLinkLossAtMost(*g.controller);
     }
+}
+
+}  // namespace
+
+void ExpectAWaitForAWordSaysWhomAndEndsInTime(const netgame_ends_engine_t &e)
+{
+    TempDir data;
+    const std::string small = WithoutMap02(e, data, "nomap02.wad");
+    word_game_t games[] = {
+        {"a dedicated server, the awaited player's uplink lost", true, RELAY_TO_SERVER, 1},
+        {"a listen host, the awaited player's uplink lost", false, RELAY_TO_SERVER, 1},
+        {"a dedicated server, the awaited player's downlink lost", true, RELAY_TO_CLIENT, 1},
+        {"a dedicated server, two awaited players' uplinks lost", true, RELAY_TO_SERVER, 2},
+    };
+    // Each game waits for its word about the link-loss time, so they run
+    // side by side; the checking build's engines take about a processor
+    // each, and run one game at a time.
+    const size_t together = CHECKING_BUILD ? 1 : std::size(games);
+    for (size_t first = 0; first < std::size(games); first += together)
+        RunWordGames(e, small, std::span<word_game_t>(games + first, std::min(together, std::size(games) - first)));
 }
 
 void ExpectTheScreenLivesWhileAWordIsAwaited(const netgame_ends_engine_t &e, int first_display, int last_display)

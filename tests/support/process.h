@@ -85,16 +85,17 @@ constexpr const char *SCRIPT_CHILD_VARIABLE = "MARL_ENGINE_SCRIPT_CHILD";
 // minute has stalled. The sanitizer build starts many times slower and
 // keeps the old two minutes.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int START_TIME_LIMIT_S = 120;
+constexpr bool CHECKING_BUILD = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int START_TIME_LIMIT_S = 120;
+constexpr bool CHECKING_BUILD = true;
 #else
-constexpr int START_TIME_LIMIT_S = 30;
+constexpr bool CHECKING_BUILD = false;
 #endif
 #else
-constexpr int START_TIME_LIMIT_S = 30;
+constexpr bool CHECKING_BUILD = false;
 #endif
+constexpr int START_TIME_LIMIT_S = CHECKING_BUILD ? 120 : 30;
 
 // A stalled child gets this long after the terminate signal to end by
 // itself before it is killed.
