@@ -6,6 +6,11 @@ ASAN_BUILD ?= build-asan
 ASAN_ALL_BUILD ?= build-asan-all
 TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
+# Most of the main build's tests wait on the clock (network games over
+# loopback, timers, child processes) rather than the processor: at -j2 they
+# kept two processors under a third busy, so ctest runs two per job there.
+# The checking build's tests keep the processors busy and run one per job.
+TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 CMAKE_ARGS ?=
 
 # Compiler cache entries are keyed by paths relative to the checkout, so a
@@ -65,7 +70,7 @@ TMP_CHECK ?= 1
 TMP_WATCH = $(if $(filter 0,$(TMP_CHECK)),,./tests/marl-tmp-watch --)
 
 test-release: build
-	cd $(BUILD) && $(TMP_WATCH) ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(TMP_WATCH) ctest --output-on-failure -j $(TEST_JOBS)
 
 # The checking build's tests, and each fuzzer for a short, fixed run.
 test-asan: build-asan
