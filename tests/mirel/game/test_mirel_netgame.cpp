@@ -691,9 +691,14 @@ int chat_arrived_at;
 
 // The host types a line to everyone; the joiner has the main menu open
 // when it arrives, keeps it open for three seconds, then closes it.
+// The chat line's time left after the first tic with the menu closed.
+int first_tic_left = -1;
+
 [[noreturn]] void RunChatPeer(bool host)
 {
-    script_build_hook = [](ticcmd_t *cmd, int maketic) { ScriptedInput(cmd, consoleplayer, maketic); };
+    // The players stand still: a pickup's message would take the chat
+    // line's place on the message line.
+    script_build_hook = nullptr;
     std::vector<script_step_t> steps = {
         {"in the level", [] { return gamestate == GS_LEVEL && gametic >= 70; }, nullptr, 1},
     };
@@ -716,12 +721,20 @@ int chat_arrived_at;
                              SCRIPT_CHECK(MenuActive);
                              printf("under the menu: %d tics left\n", players[consoleplayer].message_tics);
                              PostKey(KEY_ESCAPE);
+                             // What the line has left once the first tic with
+                             // the menu closed has run (how many tics run in
+                             // the next built ones depends on the machine's
+                             // load and the other peer).
+                             script_after_tic_hook = [] {
+                                 if (!MenuActive && first_tic_left < 0)
+                                     first_tic_left = players[consoleplayer].message_tics;
+                             };
                          }, 3});
-        steps.push_back({"the menu closed", nullptr, [] {
+        steps.push_back({"the menu closed and a tic run", [] { return first_tic_left >= 0; }, [] {
                              SCRIPT_CHECK(!MenuActive);
                              SCRIPT_CHECK(ChatArrived());
                              SCRIPT_CHECK(D_MessageLineShown());
-                             printf("after the menu: %d tics left\n", players[consoleplayer].message_tics);
+                             printf("after the menu's first tic: %d tics left\n", first_tic_left);
                          }, 1});
     }
     steps.push_back(NetPeerLeaveStep());
@@ -752,7 +765,6 @@ TEST(MirelNetGame, AChatLineThatComesUnderTheMenuShowsInFullAfterIt)
     EXPECT_EQ(host->result.out.find("check failed"), std::string::npos) << DescribeNetPeer(*host);
     EXPECT_EQ(joiner->result.out.find("check failed"), std::string::npos) << DescribeNetPeer(*joiner);
     EXPECT_EQ(PrintedAfter(*joiner, "under the menu: "), "140 tics left") << DescribeNetPeer(*joiner);
-    const std::optional<std::string> after = PrintedAfter(*joiner, "after the menu: ");
-    ASSERT_TRUE(after.has_value()) << DescribeNetPeer(*joiner);
-    EXPECT_GE(atoi(after->c_str()), 130) << *after;
+    // The first tic the line is shown in takes the first of its 140.
+    EXPECT_EQ(PrintedAfter(*joiner, "after the menu's first tic: "), "139 tics left") << DescribeNetPeer(*joiner);
 }
